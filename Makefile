@@ -1,0 +1,36 @@
+# Two entry points: `make run` and `make test`. Both install what is missing first.
+
+JOBS ?= $(shell nproc)
+export CCACHE_DIR ?= /var/cache/quorlen-ccache
+export CCACHE_MAXSIZE ?= 5G
+
+RELEASE_DIR := build/release
+TEST_DIR := build/test
+
+.PHONY: setup run build test bench clean
+
+setup:
+	@bash scripts/setup
+
+$(RELEASE_DIR)/build.ninja:
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORLEN_BUILD_TESTS=OFF
+
+build: setup $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+run: build
+	@bash scripts/run-app $(RELEASE_DIR)/App/Sources/quorlen
+
+$(TEST_DIR)/build.ninja:
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORLEN_SANITIZE=ON \
+		-DQUORLEN_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+
+test: setup $(TEST_DIR)/build.ninja
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(RELEASE_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf build

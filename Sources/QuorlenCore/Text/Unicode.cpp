@@ -1,0 +1,183 @@
+#include "Unicode.h"
+
+#include <QTextBoundaryFinder>
+
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/ustring.h>
+
+namespace quorlen::Unicode {
+
+namespace {
+
+bool isAsciiWhiteSpace(char32_t c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
+
+QString fromIcu(const icu::UnicodeString& s)
+{
+    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
+}
+
+icu::UnicodeString toIcu(QStringView text)
+{
+    return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()),
+                              static_cast<int32_t>(text.size()));
+}
+
+}  // namespace
+
+bool isAscii(QStringView text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80) return false;
+    }
+    return true;
+}
+
+bool isWhiteSpace(char32_t c)
+{
+    if (c < 0x80) return isAsciiWhiteSpace(c);
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
+}
+
+bool isAlphabetic(char32_t c)
+{
+    if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC);
+}
+
+bool hasNumericType(char32_t c)
+{
+    if (c < 0x80) return c >= '0' && c <= '9';
+    return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
+std::optional<long long> wholeNumberValue(char32_t c)
+{
+    if (c < 0x80) {
+        if (c >= '0' && c <= '9') return static_cast<long long>(c - '0');
+        return std::nullopt;
+    }
+    const double v = u_getNumericValue(static_cast<UChar32>(c));
+    if (v == U_NO_NUMERIC_VALUE) return std::nullopt;
+    const auto whole = static_cast<long long>(v);
+    if (static_cast<double>(whole) != v) return std::nullopt;
+    return whole;
+}
+
+bool isUppercaseLetter(char32_t c)
+{
+    if (c < 0x80) return c >= 'A' && c <= 'Z';
+    return u_charType(static_cast<UChar32>(c)) == U_UPPERCASE_LETTER;
+}
+
+bool isSpaceSeparator(char32_t c)
+{
+    if (c < 0x80) return c == 0x20;
+    return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
+}
+
+Scalar scalarAt(QStringView text, qsizetype i)
+{
+    const char16_t u = text[i].unicode();
+    if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        return {QChar::surrogateToUcs4(u, text[i + 1].unicode()), i, 2};
+    }
+    return {u, i, 1};
+}
+
+std::vector<Scalar> scalars(QStringView text)
+{
+    std::vector<Scalar> out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size();) {
+        const Scalar s = scalarAt(text, i);
+        out.push_back(s);
+        i += s.width;
+    }
+    return out;
+}
+
+std::vector<Grapheme> graphemes(QStringView text)
+{
+    std::vector<Grapheme> out;
+    out.reserve(static_cast<size_t>(text.size()));
+    if (isAscii(text)) {
+        // In ASCII every character is one cluster, except CR LF.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+                out.push_back({i, 2});
+                ++i;
+            } else {
+                out.push_back({i, 1});
+            }
+        }
+        return out;
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype previous = 0;
+    for (qsizetype next = finder.toNextBoundary(); next != -1; next = finder.toNextBoundary()) {
+        if (next > previous) out.push_back({previous, next - previous});
+        previous = next;
+    }
+    return out;
+}
+
+qsizetype graphemeCount(QStringView text)
+{
+    if (isAscii(text)) {
+        qsizetype n = text.size();
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] == u'\r' && text[i + 1] == u'\n') --n;
+        }
+        return n;
+    }
+    return static_cast<qsizetype>(graphemes(text).size());
+}
+
+QString lowercased(QStringView text)
+{
+    if (isAscii(text)) return text.toString().toLower();
+    icu::UnicodeString s = toIcu(text);
+    s.toLower(icu::Locale::getRoot());
+    return fromIcu(s);
+}
+
+QString uppercased(QStringView text)
+{
+    if (isAscii(text)) return text.toString().toUpper();
+    icu::UnicodeString s = toIcu(text);
+    s.toUpper(icu::Locale::getRoot());
+    return fromIcu(s);
+}
+
+QString nfc(QStringView text)
+{
+    if (isAscii(text)) return text.toString();
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* n = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return text.toString();
+    const icu::UnicodeString out = n->normalize(toIcu(text), status);
+    if (U_FAILURE(status)) return text.toString();
+    return fromIcu(out);
+}
+
+QString nfd(QStringView text)
+{
+    if (isAscii(text)) return text.toString();
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* n = icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status)) return text.toString();
+    const icu::UnicodeString out = n->normalize(toIcu(text), status);
+    if (U_FAILURE(status)) return text.toString();
+    return fromIcu(out);
+}
+
+bool isWhiteSpaceCharacter(QStringView text, const Grapheme& g)
+{
+    if (g.length <= 0) return false;
+    return isWhiteSpace(scalarAt(text, g.start).value);
+}
+
+}  // namespace quorlen::Unicode

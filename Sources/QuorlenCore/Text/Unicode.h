@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+namespace quorlen {
+
+// The one place Unicode character properties, grapheme clusters, casing and normalisation
+// come from, so every rule in the app uses the same tables. ASCII input takes a fast path
+// and never pays for ICU or grapheme segmentation.
+namespace Unicode {
+
+// A grapheme cluster (user-perceived character) as a UTF-16 range of the string it came from.
+struct Grapheme {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    qsizetype end() const { return start + length; }
+    bool operator==(const Grapheme&) const = default;
+};
+
+// A Unicode scalar with the UTF-16 offset and width (1 or 2 units) it has in its string.
+struct Scalar {
+    char32_t value = 0;
+    qsizetype offset = 0;
+    qsizetype width = 1;
+};
+
+bool isAscii(QStringView text);
+
+// Scalar properties.
+bool isWhiteSpace(char32_t c);    // White_Space
+bool isAlphabetic(char32_t c);    // Alphabetic (not QChar::isLetter)
+bool hasNumericType(char32_t c);  // Numeric_Type is Decimal, Digit or Numeric
+// The whole-number value of a scalar whose numeric value is an integer (any script's digits,
+// Roman numerals, ...); none for other scalars and for fractions.
+std::optional<long long> wholeNumberValue(char32_t c);
+bool isUppercaseLetter(char32_t c);  // general category Lu
+bool isSpaceSeparator(char32_t c);   // general category Zs
+
+// Scalars of a UTF-16 string; a lone surrogate is returned as itself.
+std::vector<Scalar> scalars(QStringView text);
+// The scalar that starts at UTF-16 offset i (a lone surrogate is returned as itself).
+Scalar scalarAt(QStringView text, qsizetype i);
+
+// Extended grapheme clusters.
+std::vector<Grapheme> graphemes(QStringView text);
+qsizetype graphemeCount(QStringView text);
+
+// Full default (locale-independent) case mappings.
+QString lowercased(QStringView text);
+QString uppercased(QStringView text);
+
+// Canonical composition / decomposition.
+QString nfc(QStringView text);
+QString nfd(QStringView text);
+
+// Whitespace as the core module means it: a character (grapheme cluster) whose first scalar is
+// White_Space.
+bool isWhiteSpaceCharacter(QStringView text, const Grapheme& g);
+
+}  // namespace Unicode
+}  // namespace quorlen

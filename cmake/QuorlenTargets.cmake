@@ -1,0 +1,40 @@
+# Helpers shared by every module's CMakeLists.
+
+# Warnings are on for our own targets only, and are fixed rather than silenced.
+function(quorlen_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+endfunction()
+
+# A module library built from every source under its folder, so adding a file needs no
+# CMake edit.
+function(quorlen_module target dir)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    if(NOT sources)
+        # A module with no code yet still links, so its dependants build.
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE "${dir}")
+        set(${target}_VISIBILITY INTERFACE PARENT_SCOPE)
+        return()
+    endif()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC "${dir}")
+    set(${target}_VISIBILITY PUBLIC PARENT_SCOPE)
+    quorlen_warnings(${target})
+endfunction()
+
+# One GoogleTest executable per module; every TEST is its own ctest case.
+function(quorlen_test target dir)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+    add_executable(${target} ${sources})
+    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
+    target_include_directories(${target} PRIVATE "${dir}")
+    target_compile_definitions(${target} PRIVATE
+        QUORLEN_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/Tests/Fixtures")
+    quorlen_warnings(${target})
+    gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC")
+endfunction()
