@@ -1,0 +1,131 @@
+#include "WikiLink.h"
+
+#include "Text/TextLines.h"
+#include "Text/Unicode.h"
+
+namespace quorlen {
+
+namespace {
+
+bool isLineBreak(QStringView c)
+{
+    return c == u"\n" || c == u"\r\n" || c == u"\r" || c == u"\u000B" || c == u"\u000C"
+        || c == u"\u0085" || c == u"\u2028" || c == u"\u2029";
+}
+
+QString trimmingSpacesAndTabs(QStringView text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && (text[from] == u' ' || text[from] == u'\t')) ++from;
+    while (to > from && (text[to - 1] == u' ' || text[to - 1] == u'\t')) --to;
+    return text.mid(from, to - from).toString();
+}
+
+QString lastPathPart(const QString& page)
+{
+    const QStringList pieces = page.split(u'/');
+    for (auto it = pieces.crbegin(); it != pieces.crend(); ++it) {
+        if (!it->isEmpty()) return *it;
+    }
+    return page;
+}
+
+// The lower-cased, canonically composed form names and paths are compared in.
+QString comparable(QStringView text) { return Unicode::nfc(Unicode::lowercased(text)); }
+
+}  // namespace
+
+std::vector<QStringView> WikiLink::characters(QStringView line)
+{
+    std::vector<QStringView> out;
+    const auto clusters = Unicode::graphemes(line);
+    out.reserve(clusters.size());
+    for (const auto& g : clusters) out.push_back(line.mid(g.start, g.length));
+    return out;
+}
+
+std::optional<WikiLink> WikiLink::make(std::span<const QStringView> chars, qsizetype at)
+{
+    const auto count = static_cast<qsizetype>(chars.size());
+    auto ch = [&](qsizetype k) { return chars[static_cast<size_t>(k)]; };
+    if (at < 0 || at >= count) return std::nullopt;
+
+    const bool embed = ch(at) == u"!";
+    const qsizetype b = embed ? at + 1 : at;
+    if (b + 1 >= count || ch(b) != u"[" || ch(b + 1) != u"[") return std::nullopt;
+
+    const qsizetype c = b + 2;
+    qsizetype j = c;
+    for (;; ++j) {
+        if (j >= count) return std::nullopt;
+        if (ch(j) == u"]" && j + 1 < count && ch(j + 1) == u"]") break;
+        if (ch(j) == u"[" || isLineBreak(ch(j))) return std::nullopt;
+    }
+    if (j == c) return std::nullopt;
+
+    if (embed) {
+        WikiLink link{std::nullopt, QString(), j + 2};
+        // Dropping an embed that stands alone between spaces leaves one space, not two.
+        const bool afterSpaceOrStart = at == 0 || ch(at - 1) == u" ";
+        if (j + 2 < count && ch(j + 2) == u" " && afterSpaceOrStart) link.end = j + 3;
+        return link;
+    }
+
+    QString content;
+    for (qsizetype k = c; k < j; ++k) content += ch(k);
+
+    QString target = content;
+    QString alias;
+    if (const qsizetype bar = content.indexOf(u'|'); bar >= 0) {
+        target = content.left(bar);
+        alias = trimmingSpacesAndTabs(QStringView(content).mid(bar + 1));
+    }
+    QString page = trimmingWhitespace(target);
+    QString heading;
+    if (const qsizetype hash = target.indexOf(u'#'); hash >= 0) {
+        page = trimmingWhitespace(QStringView(target).left(hash));
+        heading = trimmingWhitespace(QStringView(target).mid(hash + 1));
+    }
+    const QString last = lastPathPart(page);
+
+    QString shown;
+    if (!alias.isEmpty()) {
+        shown = alias;
+    } else if (!heading.isEmpty()) {
+        shown = last.isEmpty() ? heading : last + QStringLiteral(" \u203A ") + heading;
+    } else {
+        shown = last;
+    }
+    return WikiLink{page, shown, j + 2};
+}
+
+std::optional<QString> WikiLink::resolve(QStringView note, const QStringList& paths)
+{
+    QString name = comparable(note);
+    if (name.endsWith(u".md")) name.chop(3);
+    if (name.isEmpty()) return std::nullopt;
+    const bool hasFolder = name.contains(u'/');
+    const QString boundedName = u'/' + name;
+
+    std::optional<QString> found;
+    for (const QString& path : paths) {
+        const QString lower = comparable(path);
+        const qsizetype slash = lower.lastIndexOf(u'/');
+        const qsizetype dot = lower.lastIndexOf(u'.');
+        // A leading dot names a hidden file, not an extension.
+        if (dot <= slash + 1) continue;
+        const QStringView extension = QStringView(lower).mid(dot + 1);
+        if (extension != u"md" && extension != u"markdown") continue;
+        const QStringView stem = QStringView(lower).left(dot);
+
+        const bool named = hasFolder ? (stem == name || stem.endsWith(boundedName))
+                                     : stem.mid(slash + 1) == name;
+        if (!named) continue;
+        if (found) return std::nullopt;
+        found = path;
+    }
+    return found;
+}
+
+}  // namespace quorlen
