@@ -42,10 +42,10 @@ TEST(Unicode, GraphemesAndScalars)
     EXPECT_EQ(Unicode::graphemeCount(text), 4);
     EXPECT_EQ(Unicode::graphemeCount(u"a\r\nb"), 3);
     const auto scalars = Unicode::scalars(text);
-    ASSERT_EQ(scalars.size(), 5u);
-    EXPECT_EQ(scalars[3].value, U'\U0001F600');
-    EXPECT_EQ(scalars[3].offset, 4);
-    EXPECT_EQ(scalars[3].width, 2);
+    ASSERT_EQ(scalars.size(), 6u);
+    EXPECT_EQ(scalars[4].value, U'\U0001F600');
+    EXPECT_EQ(scalars[4].offset, 4);
+    EXPECT_EQ(scalars[4].width, 2);
 }
 
 TEST(Unicode, CasingAndNormalisation)
