@@ -9,6 +9,7 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <array>
 #include <memory>
 #include <mutex>
 
@@ -97,8 +98,9 @@ qint64 roundedQuotient(qint64 n, qint64 d) { return (2 * n + d) / (2 * d); }
 
 }  // namespace
 
-QString FriendlyDate::toRaw(Style style)
+QString toRaw(FriendlyDate::Style style)
 {
+    using Style = FriendlyDate::Style;
     switch (style) {
     case Style::ordinal: return QStringLiteral("ordinal");
     case Style::dayMonthYear: return QStringLiteral("dayMonthYear");
@@ -108,9 +110,19 @@ QString FriendlyDate::toRaw(Style style)
     return {};
 }
 
-std::optional<FriendlyDate::Style> FriendlyDate::fromRaw(QStringView raw)
+template <>
+std::span<const FriendlyDate::Style> allCases<FriendlyDate::Style>()
 {
-    for (Style style : allCases) {
+    using Style = FriendlyDate::Style;
+    static constexpr Style cases[] = {Style::ordinal, Style::dayMonthYear, Style::iso,
+                                      Style::system};
+    return cases;
+}
+
+template <>
+std::optional<FriendlyDate::Style> fromRaw<FriendlyDate::Style>(QStringView raw)
+{
+    for (FriendlyDate::Style style : allCases<FriendlyDate::Style>()) {
         if (raw == toRaw(style)) return style;
     }
     return std::nullopt;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "Model/Calendar.h"
+#include "Model/RawValue.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <QStringView>
 
-#include <array>
 #include <optional>
 
 namespace quorlen {
@@ -17,11 +17,8 @@ namespace quorlen {
 // the chosen style. Every operation is a pure function of the value, the moment and "now".
 class FriendlyDate {
 public:
+    // How absolute days are written; stored by its raw value, the case name.
     enum class Style { ordinal, dayMonthYear, iso, system };
-    static constexpr std::array<Style, 4> allCases{Style::ordinal, Style::dayMonthYear,
-                                                   Style::iso, Style::system};
-    static QString toRaw(Style style);
-    static std::optional<Style> fromRaw(QStringView raw);
 
     Style style = Style::ordinal;
     // The widest distance in calendar days, either way, still written relatively; none means
@@ -51,5 +48,11 @@ public:
 
     bool operator==(const FriendlyDate& other) const = default;
 };
+
+QString toRaw(FriendlyDate::Style style);
+template <>
+std::optional<FriendlyDate::Style> fromRaw<FriendlyDate::Style>(QStringView raw);
+template <>
+std::span<const FriendlyDate::Style> allCases<FriendlyDate::Style>();
 
 }  // namespace quorlen

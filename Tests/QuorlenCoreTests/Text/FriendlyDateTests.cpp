@@ -41,14 +41,14 @@ TEST(FriendlyDate, StyleRawValuesAndOrder)
         {Style::iso, "iso"},
         {Style::system, "system"},
     };
-    ASSERT_EQ(FriendlyDate::allCases.size(), cases.size());
+    ASSERT_EQ(allCases<Style>().size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(FriendlyDate::allCases[i], cases[i].first);
-        EXPECT_EQ(FriendlyDate::toRaw(cases[i].first), cases[i].second);
-        EXPECT_EQ(FriendlyDate::fromRaw(cases[i].second), cases[i].first);
+        EXPECT_EQ(allCases<Style>()[i], cases[i].first);
+        EXPECT_EQ(toRaw(cases[i].first), cases[i].second);
+        EXPECT_EQ(fromRaw<Style>(cases[i].second), cases[i].first);
     }
-    EXPECT_EQ(FriendlyDate::fromRaw(u"Ordinal"), std::nullopt);
-    EXPECT_EQ(FriendlyDate::fromRaw(u""), std::nullopt);
+    EXPECT_EQ(fromRaw<Style>(u"Ordinal"), std::nullopt);
+    EXPECT_EQ(fromRaw<Style>(u""), std::nullopt);
 }
 
 TEST(FriendlyDate, RelativeWithinThirtyDays)
@@ -161,7 +161,7 @@ TEST(FriendlyDate, AbsoluteFormsByStyleAndLocale)
     for (const Case& c : cases) {
         const FriendlyDate fd = make(c.style, 30, c.locale);
         const std::string label =
-            FriendlyDate::toRaw(c.style).toStdString() + " " + c.locale.name().toStdString();
+            toRaw(c.style).toStdString() + " " + c.locale.name().toStdString();
         EXPECT_EQ(fd.absolute(moment, true), c.withYear) << label;
         EXPECT_EQ(fd.absolute(moment, false), c.withoutYear) << label;
     }
@@ -209,7 +209,7 @@ TEST(FriendlyDate, TemplatesAndFixedPatternsUseTheCalendarsZone)
 
 TEST(FriendlyDate, InvalidMomentHasNoAbsoluteForm)
 {
-    for (Style style : FriendlyDate::allCases) {
+    for (Style style : allCases<Style>()) {
         EXPECT_EQ(make(style).absolute(QDateTime(), true), "");
     }
 }
