@@ -1,0 +1,340 @@
+#include "SearchQuery.h"
+
+#include "Markdown/InlineMarkdown.h"
+#include "Tags/MentionExtractor.h"
+#include "Tags/TagExtractor.h"
+#include "Text/Unicode.h"
+
+#include <QHash>
+#include <QLocale>
+
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace quorlen {
+
+namespace {
+
+// A process-wide memo table, emptied whole when it reaches its bound. The lock is held only to
+// look up or store; the value is computed outside it, so two threads may both compute the same
+// entry and the later store wins with the same value.
+template <typename Value>
+class MemoTable {
+public:
+    explicit MemoTable(qsizetype bound) : bound(bound) {}
+
+    template <typename Compute>
+    Value value(QStringView key, Compute compute)
+    {
+        const QString text = key.toString();
+        {
+            std::lock_guard guard(lock);
+            if (const auto it = table.constFind(text); it != table.cend()) return *it;
+        }
+        Value computed = compute(key);
+        std::lock_guard guard(lock);
+        if (table.size() >= bound) table.clear();
+        table.insert(text, computed);
+        return computed;
+    }
+
+private:
+    const qsizetype bound;
+    std::mutex lock;
+    QHash<QString, Value> table;
+};
+
+MemoTable<QString>& foldedFields()
+{
+    static MemoTable<QString> table(40'000);
+    return table;
+}
+
+MemoTable<QStringList>& knownFields()
+{
+    static MemoTable<QStringList> table(20'000);
+    return table;
+}
+
+// Turkish and Azerbaijani fold the dotted and dotless i by their own rules.
+uint32_t caseFoldOptions()
+{
+    static const uint32_t options = [] {
+        const QLocale::Language language = QLocale().language();
+        return language == QLocale::Turkish || language == QLocale::Azerbaijani
+            ? U_FOLD_CASE_EXCLUDE_SPECIAL_I
+            : U_FOLD_CASE_DEFAULT;
+    }();
+    return options;
+}
+
+QString foldedAscii(QStringView text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        to[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+    }
+    return out;
+}
+
+// Text cut at UTF-16 positions may hold half of a surrogate pair; it reads as U+FFFD.
+QString lenient(QStringView text)
+{
+    QString out = text.toString();
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out[i];
+        if (c.isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            out[i] = QChar(0xFFFD);
+        }
+    }
+    return out;
+}
+
+// The folded text of a string cut into its characters, with where each character's folding
+// starts, so that finds in the folded text map back to whole characters.
+struct FoldedCharacters {
+    std::vector<Unicode::Grapheme> graphemes;
+    QString text;
+    std::vector<qsizetype> bounds;  // folded offset of each character's start; one more at the end
+
+    explicit FoldedCharacters(QStringView source) : graphemes(Unicode::graphemes(source))
+    {
+        const bool ascii = Unicode::isAscii(source);
+        bounds.reserve(graphemes.size() + 1);
+        bounds.push_back(0);
+        for (const auto& g : graphemes) {
+            const QStringView character = source.mid(g.start, g.length);
+            text += ascii ? foldedAscii(character) : SearchQuery::fold(character);
+            bounds.push_back(text.size());
+        }
+    }
+
+    qsizetype count() const { return static_cast<qsizetype>(graphemes.size()); }
+
+    // The character whose folding starts at `offset`, skipping characters that fold to nothing.
+    std::optional<qsizetype> characterStartingAt(qsizetype offset) const
+    {
+        const auto it = std::upper_bound(bounds.begin(), bounds.end() - 1, offset);
+        const auto index = static_cast<qsizetype>(it - bounds.begin()) - 1;
+        if (index < 0 || index >= count() || bounds[static_cast<size_t>(index)] != offset) return std::nullopt;
+        return index;
+    }
+
+    // The first character whose folding ends at `offset`.
+    std::optional<qsizetype> characterEndingAt(qsizetype offset) const
+    {
+        const auto it = std::lower_bound(bounds.begin() + 1, bounds.end(), offset);
+        if (it == bounds.end() || *it != offset) return std::nullopt;
+        return static_cast<qsizetype>(it - bounds.begin()) - 1;
+    }
+};
+
+// Finds of the terms as ranges of characters [first, last], sorted by start and merged.
+std::vector<std::pair<qsizetype, qsizetype>> characterRanges(const SearchQuery& query,
+                                                             const FoldedCharacters& folded)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> finds;
+    for (const QString& needle : query.folded) {
+        if (needle.isEmpty()) continue;
+        qsizetype from = 0;
+        while (from <= folded.text.size()) {
+            const qsizetype at = folded.text.indexOf(needle, from);
+            if (at < 0) break;
+            const auto first = folded.characterStartingAt(at);
+            const auto last = folded.characterEndingAt(at + needle.size());
+            if (first && last && *last >= *first) {
+                finds.emplace_back(*first, *last + 1);
+                from = at + needle.size();
+            } else {
+                // A find that splits a character is no find; look on from the next position.
+                from = at + 1;
+            }
+        }
+    }
+    std::stable_sort(finds.begin(), finds.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    std::vector<std::pair<qsizetype, qsizetype>> merged;
+    for (const auto& find : finds) {
+        if (!merged.empty() && find.first <= merged.back().second) {
+            merged.back().second = std::max(merged.back().second, find.second);
+        } else {
+            merged.push_back(find);
+        }
+    }
+    return merged;
+}
+
+QString foldedField(QStringView field)
+{
+    return foldedFields().value(field, [](QStringView text) { return SearchQuery::fold(text); });
+}
+
+}  // namespace
+
+QString SearchQuery::fold(QStringView text)
+{
+    if (Unicode::isAscii(text)) return foldedAscii(text);
+
+    const QString decomposed = Unicode::nfd(text);
+    icu::UnicodeString icu(reinterpret_cast<const UChar*>(decomposed.utf16()),
+                           static_cast<int32_t>(decomposed.size()));
+    icu.foldCase(caseFoldOptions());
+    // Case folding can produce precomposed letters again; decompose once more before the marks go.
+    const QString caseFolded = Unicode::nfd(
+        QStringView(reinterpret_cast<const char16_t*>(icu.getBuffer()), icu.length()));
+
+    QString stripped;
+    stripped.reserve(caseFolded.size());
+    for (qsizetype i = 0; i < caseFolded.size();) {
+        const Unicode::Scalar s = Unicode::scalarAt(caseFolded, i);
+        if (u_charType(static_cast<UChar32>(s.value)) != U_NON_SPACING_MARK) {
+            stripped.append(QStringView(caseFolded).mid(i, s.width));
+        }
+        i += s.width;
+    }
+    return Unicode::nfc(stripped);
+}
+
+SearchQuery::SearchQuery(QStringView text)
+{
+    qsizetype start = -1;
+    auto endTerm = [&](qsizetype end) {
+        if (start >= 0 && end > start) terms.append(text.mid(start, end - start).toString());
+        start = -1;
+    };
+    for (qsizetype i = 0; i < text.size();) {
+        const Unicode::Scalar s = Unicode::scalarAt(text, i);
+        if (Unicode::isWhiteSpace(s.value)) {
+            endTerm(i);
+        } else if (start < 0) {
+            start = i;
+        }
+        i += s.width;
+    }
+    endTerm(text.size());
+
+    for (const QString& term : terms) {
+        QString f = fold(term);
+        needles.push_back(Unicode::nfc(f).toUtf8());
+        folded.append(std::move(f));
+    }
+}
+
+bool SearchQuery::matches(const QStringList& fields) const
+{
+    if (terms.isEmpty()) return true;
+    QStringList foldedTexts;
+    foldedTexts.reserve(fields.size());
+    for (const QString& field : fields) foldedTexts.append(foldedField(field));
+    return std::all_of(folded.cbegin(), folded.cend(), [&](const QString& term) {
+        return std::any_of(foldedTexts.cbegin(), foldedTexts.cend(),
+                           [&](const QString& field) { return field.contains(term); });
+    });
+}
+
+SearchQuery::Haystack SearchQuery::haystack(const QStringList& fields)
+{
+    QString joined;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0) joined += QChar(u'\0');
+        joined += Unicode::nfc(fold(fields[i]));
+    }
+    return Haystack{joined.toUtf8()};
+}
+
+bool SearchQuery::matches(const Haystack& haystack) const
+{
+    const char* bytes = haystack.bytes.constData();
+    const auto size = static_cast<size_t>(haystack.bytes.size());
+    return std::all_of(needles.cbegin(), needles.cend(), [&](const QByteArray& needle) {
+        return needle.isEmpty()
+            || memmem(bytes, size, needle.constData(), static_cast<size_t>(needle.size())) != nullptr;
+    });
+}
+
+bool SearchQuery::narrows(const SearchQuery& earlier) const
+{
+    return std::all_of(earlier.needles.cbegin(), earlier.needles.cend(), [&](const QByteArray& inner) {
+        return inner.isEmpty()
+            || std::any_of(needles.cbegin(), needles.cend(),
+                           [&](const QByteArray& outer) { return outer.contains(inner); });
+    });
+}
+
+QStringList SearchQuery::fields(QStringView text)
+{
+    return knownFields().value(text, [](QStringView source) {
+        const std::vector<Tag> tags = TagExtractor::tags(source);
+        const std::vector<MentionExtractor::Match> mentions = MentionExtractor::matches(source);
+
+        std::vector<std::pair<qsizetype, qsizetype>> cuts;
+        cuts.reserve(tags.size() + mentions.size());
+        for (const Tag& tag : tags) cuts.emplace_back(tag.range.lower, tag.range.upper);
+        for (const auto& mention : mentions) cuts.emplace_back(mention.range.lower, mention.range.upper);
+        std::stable_sort(cuts.begin(), cuts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+        QString remaining;
+        qsizetype p = 0;
+        for (const auto& [start, end] : cuts) {
+            if (start < p) continue;
+            remaining += lenient(source.mid(p, start - p));
+            remaining += u' ';
+            p = end;
+        }
+        remaining += lenient(source.mid(p));
+
+        QString plain;
+        for (const auto& span : InlineMarkdown::spans(remaining)) plain += span.text;
+
+        QStringList out{plain};
+        for (const Tag& tag : tags) {
+            const auto kind = tag.role().kind();
+            if (kind == TagRole::Kind::todo || kind == TagRole::Kind::todone || kind == TagRole::Kind::idea) continue;
+            out.append(tag.description());
+        }
+        for (const auto& mention : mentions) out.append(QStringLiteral("@") + mention.handle);
+        return out;
+    });
+}
+
+std::vector<SearchQuery::Range> SearchQuery::ranges(QStringView text) const
+{
+    const FoldedCharacters folded(text);
+    std::vector<Range> out;
+    for (const auto& [first, last] : characterRanges(*this, folded)) {
+        out.push_back({folded.graphemes[static_cast<size_t>(first)].start,
+                       folded.graphemes[static_cast<size_t>(last - 1)].end()});
+    }
+    return out;
+}
+
+std::vector<SearchQuery::Offset> SearchQuery::offsets(QStringView text) const
+{
+    const FoldedCharacters folded(text);
+    std::vector<Offset> out;
+    for (const auto& [first, last] : characterRanges(*this, folded)) out.push_back({first, last});
+    return out;
+}
+
+std::vector<SearchQuery::Piece> SearchQuery::pieces(QStringView text) const
+{
+    std::vector<Piece> out;
+    qsizetype p = 0;
+    for (const Range& range : ranges(text)) {
+        if (p < range.start) out.push_back({text.mid(p, range.start - p).toString(), false});
+        out.push_back({text.mid(range.start, range.end - range.start).toString(), true});
+        p = range.end;
+    }
+    if (p < text.size() || out.empty()) out.push_back({text.mid(p).toString(), false});
+    return out;
+}
+
+}  // namespace quorlen
