@@ -1,5 +1,7 @@
 #include "SnoozeDay.h"
 
+#include "Tags/Tag.h"
+
 #include <QDate>
 #include <QList>
 
@@ -49,6 +51,17 @@ SnoozeDay SnoozeDay::make(const QDateTime& moment, const Calendar& calendar)
     if (!date.isValid())
         return SnoozeDay{};
     return SnoozeDay{date.year(), date.month(), date.day()};
+}
+
+std::optional<SnoozeDay> SnoozeDay::fromTag(const Tag& tag)
+{
+    if (tag.role().kind() != TagRole::Kind::snooze)
+        return std::nullopt;
+    // The role is decided on the lower-cased name; the day is read from the raw text.
+    const qsizetype slash = tag.raw.indexOf(u'/');
+    if (slash < 0)
+        return std::nullopt;
+    return parse(QStringView(tag.raw).mid(slash + 1));
 }
 
 QString SnoozeDay::description() const

@@ -12,6 +12,8 @@
 
 namespace quorlen {
 
+struct Tag;
+
 // The calendar day on which a snoozed task wakes, written in task files as the tag
 // "snooze/YYYY-MM-DD". A day carries no zone: every operation that turns it into a moment or
 // does arithmetic on it takes a calendar.
@@ -25,6 +27,9 @@ struct SnoozeDay {
     static std::optional<SnoozeDay> parse(QStringView text);
     // The day a moment falls on in the calendar's zone.
     static SnoozeDay make(const QDateTime& moment, const Calendar& calendar);
+    // The day a snooze tag carries: the text after its first "/" when the tag's role is
+    // snooze; none for any other tag, for the bare snooze words and for text that is no day.
+    static std::optional<SnoozeDay> fromTag(const Tag& tag);
 
     // "2025-03-07".
     QString description() const;

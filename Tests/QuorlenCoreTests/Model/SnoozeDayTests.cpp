@@ -146,3 +146,32 @@ TEST(SnoozeDay, AddsDaysAndMonthsWithCarry)
     EXPECT_EQ((SnoozeDay{2024, 9, 7}).addingDays(1, santiago), (SnoozeDay{2024, 9, 8}));
     EXPECT_EQ((SnoozeDay{2024, 9, 8}).addingDays(1, santiago), (SnoozeDay{2024, 9, 9}));
 }
+
+#include "Tags/Tag.h"
+
+TEST(SnoozeDay, TakesTheDayFromASnoozeTag)
+{
+    struct Case {
+        const char* raw;
+        std::optional<SnoozeDay> day;
+    };
+    const std::vector<Case> cases = {
+        {"snooze/2025-03-07", SnoozeDay{2025, 3, 7}},
+        {"Snoozed/2025-03-07", SnoozeDay{2025, 3, 7}},
+        {"future/2025-03-07", SnoozeDay{2025, 3, 7}},
+        {"SNOOZE/2025-03-07", SnoozeDay{2025, 3, 7}},
+        {"snooze", std::nullopt},
+        {"snoozed", std::nullopt},
+        {"future", std::nullopt},
+        {"snooze/", std::nullopt},
+        {"snooze/2025-3-7", std::nullopt},
+        {"snooze/tomorrow", std::nullopt},
+        {"snooze/2025-03-07/x", std::nullopt},
+        {"later/2025-03-07", std::nullopt},  // not a snooze role
+        {"todo/2025-03-07", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const Tag tag{QString::fromUtf8(c.raw), {0, qsizetype(qstrlen(c.raw)) + 1}};
+        EXPECT_EQ(SnoozeDay::fromTag(tag), c.day) << c.raw;
+    }
+}
