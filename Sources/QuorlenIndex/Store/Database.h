@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Store/DatabaseError.h"
+#include "Store/SqlValue.h"
+#include "Store/Statement.h"
+
+#include <QString>
+
+#include <expected>
+#include <memory>
+#include <map>
+
+struct sqlite3;
+
+namespace quorlen {
+
+// One SQLite connection. It is not thread-safe by itself: `DatabaseQueue` hands it to one
+// block at a time. Statements are prepared once per SQL text and kept for reuse.
+class Database {
+public:
+    // Opens (creating when missing) the database file at `path`, with SQLite's defaults.
+    static std::expected<std::unique_ptr<Database>, DatabaseError> open(const QString& path);
+    // A private database in memory; it ends with this object.
+    static std::expected<std::unique_ptr<Database>, DatabaseError> openInMemory();
+
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database();
+
+    // A cached prepared statement for `sql`. When the cached one is already in use (a
+    // statement run while another with the same text is stepping), a fresh one is prepared.
+    // Inside a read block, a statement that would write is refused.
+    std::expected<Statement, DatabaseError> statement(const QString& sql);
+    // Prepares, binds and runs `sql` to completion.
+    std::expected<void, DatabaseError> execute(const QString& sql, const SqlValues& arguments = {});
+
+    qint64 lastInsertRowID() const;
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int changes() const;
+    bool inTransaction() const;
+
+    bool isReadOnly() const { return readOnly_; }
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+
+private:
+    explicit Database(sqlite3* connection);
+    static std::expected<std::unique_ptr<Database>, DatabaseError> openPath(const QByteArray& path);
+
+    sqlite3* connection_ = nullptr;
+    std::map<QString, std::unique_ptr<Statement::CacheSlot>> cache_;
+    bool readOnly_ = false;
+};
+
+}  // namespace quorlen

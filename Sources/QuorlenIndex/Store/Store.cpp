@@ -1,0 +1,52 @@
+#include "Store/Store.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace quorlen {
+
+Store::Store(std::unique_ptr<DatabaseQueue> db, const Clock& clock, Calendar calendar)
+    : db_(std::move(db)), clock_(&clock), calendar_(std::move(calendar))
+{
+}
+
+const QStringList& Store::cacheTables()
+{
+    static const QStringList tables = {QStringLiteral("rootState"), QStringLiteral("folder"),
+                                       QStringLiteral("file"), QStringLiteral("item"),
+                                       QStringLiteral("project")};
+    return tables;
+}
+
+std::expected<std::unique_ptr<Store>, DatabaseError> Store::make(
+    std::expected<std::unique_ptr<DatabaseQueue>, DatabaseError> queue, const Clock& clock,
+    Calendar calendar)
+{
+    if (!queue)
+        return std::unexpected(queue.error());
+    if (auto migrated = migrator(clock).migrate(**queue); !migrated)
+        return std::unexpected(migrated.error());
+    return std::unique_ptr<Store>(new Store(std::move(*queue), clock, std::move(calendar)));
+}
+
+std::expected<std::unique_ptr<Store>, DatabaseError> Store::open(const QString& path,
+                                                                 const Clock& clock,
+                                                                 Calendar calendar)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        return std::unexpected(DatabaseError{
+            DatabaseError::Kind::fileSystem, 0,
+            QStringLiteral("Couldn't create the folder %1").arg(QDir::toNativeSeparators(folder)),
+            {}});
+    }
+    return make(DatabaseQueue::open(path), clock, std::move(calendar));
+}
+
+std::expected<std::unique_ptr<Store>, DatabaseError> Store::openInMemory(const Clock& clock,
+                                                                         Calendar calendar)
+{
+    return make(DatabaseQueue::openInMemory(), clock, std::move(calendar));
+}
+
+}  // namespace quorlen

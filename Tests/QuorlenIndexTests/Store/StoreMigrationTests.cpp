@@ -1,0 +1,274 @@
+#include "Store/Store.h"
+#include "Store/StoredItem.h"
+#include "Store/ValueStorage.h"
+#include "StoreTestSupport.h"
+
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+using namespace quorlen;
+using namespace quorlen::test;
+
+namespace {
+
+const QStringList allIdentifiers = {
+    "v1", "v2: skipped symlinks", "v3: done seen", "v4: journal", "v5: ideas seen", "v6: commits",
+    "v7: open items seen", "v8: posts", "v9: local commits", "v10: squashed",
+    "v11: symlink names", "v12: post fields", "v13: link safety", "v14: testing files",
+    "v15: test files", "v16: file focus", "v17: title focus", "v18: title focus for Publish",
+    "v19: section focus", "v20: project start", "v21: notes", "v22: stale squashed",
+    "v23: project names", "v24: earlier project names", "v25: blogs",
+};
+
+QDateTime at(int hour, int minute = 0)
+{
+    return QDateTime(QDate(2026, 3, 5), QTime(hour, minute), QTimeZone::utc());
+}
+
+QStringList applied(DatabaseQueue& queue)
+{
+    QStringList identifiers;
+    for (const SqlValues& row :
+         query(queue, QStringLiteral("SELECT identifier FROM appliedMigration ORDER BY rowid")))
+        identifiers.append(std::get<QString>(row[0]));
+    return identifiers;
+}
+
+// A database stopped after `last`, as an older version of the app would have left it.
+std::unique_ptr<DatabaseQueue> openedUpTo(const QString& path, const QString& last, const Clock& clock)
+{
+    auto queue = DatabaseQueue::open(path);
+    EXPECT_TRUE(queue.has_value());
+    auto migrated = Store::migrator(clock).migrate(**queue, last);
+    EXPECT_TRUE(migrated.has_value()) << migrated.error().description().toStdString();
+    return std::move(*queue);
+}
+
+QString payload(const QString& kind, const QString& status, const QString& text,
+                std::optional<QString> heading, quint64 neighbours = 7)
+{
+    StoredItem stored;
+    stored.line = 3;
+    stored.text = text;
+    stored.kind = kind;
+    stored.status = status;
+    stored.source = QStringLiteral("taskFile:checkbox-list");
+    stored.form = QStringLiteral("checkbox");
+    stored.anchor = Anchor{QStringLiteral("elsewhere.md"), text, std::move(heading), neighbours};
+    return *ValueStorage::json(stored.toJson());
+}
+
+void insertItem(DatabaseQueue& queue, const QString& path, const QString& kind, const QString& json)
+{
+    execute(queue,
+            QStringLiteral("INSERT INTO item (rootID, path, line, kind, status, priority, focus, "
+                           "snoozed, payload) VALUES ('R', ?, 3, ?, 'open', NULL, 0, 0, ?)"),
+            {path, kind, json});
+}
+
+}  // namespace
+
+TEST(StoreMigrations, RegisteredInOrder)
+{
+    EXPECT_EQ(Store::migrator().identifiers(), allIdentifiers);
+}
+
+TEST(StoreMigrations, FreshFileHasTheFinalSchema)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quorlen/sub/index.sqlite"));
+    auto store = Store::open(path);
+    ASSERT_TRUE(store.has_value()) << store.error().description().toStdString();
+    EXPECT_EQ(columnText((*store)->db()), readFixture(QStringLiteral("Store/index-columns.txt")));
+    EXPECT_EQ(schemaText((*store)->db()), readFixture(QStringLiteral("Store/index-schema.txt")));
+    EXPECT_EQ(applied((*store)->db()), allIdentifiers);
+}
+
+TEST(StoreMigrations, ReopeningRunsNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.sqlite"));
+    {
+        auto store = Store::open(path);
+        ASSERT_TRUE(store.has_value());
+        execute((*store)->db(), QStringLiteral("INSERT INTO rootState (rootID, eventID, "
+                                               "configProblems) VALUES ('R', 42, '[]')"));
+    }
+    auto store = Store::open(path);
+    ASSERT_TRUE(store.has_value());
+    // A migration that clears event ids would have run again otherwise.
+    auto rows = query((*store)->db(), QStringLiteral("SELECT eventID FROM rootState"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], SqlValue(qint64(42)));
+    EXPECT_EQ(applied((*store)->db()), allIdentifiers);
+    EXPECT_EQ(schemaText((*store)->db()), readFixture(QStringLiteral("Store/index-schema.txt")));
+}
+
+TEST(StoreMigrations, UnknownRecordedIdentifiersAreIgnored)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.sqlite"));
+    {
+        FixedClock clock(at(9));
+        auto queue = openedUpTo(path, QStringLiteral("v25: blogs"), clock);
+        execute(*queue, QStringLiteral("INSERT INTO appliedMigration VALUES ('v99: future')"));
+    }
+    EXPECT_TRUE(Store::open(path).has_value());
+}
+
+TEST(StoreMigrations, FileAtV7UpgradesToTheLast)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.sqlite"));
+    FixedClock clock(at(9));
+    {
+        auto queue = openedUpTo(path, QStringLiteral("v7: open items seen"), clock);
+        EXPECT_EQ(applied(*queue), allIdentifiers.mid(0, 7));
+        execute(*queue, QStringLiteral("INSERT INTO rootState (rootID, eventID, configProblems) "
+                                       "VALUES ('R', 42, '[]'), ('S', 7, '[]')"));
+        execute(*queue, QStringLiteral("INSERT INTO folder (rootID, path, markers, chapterFiles, "
+                                       "symlinkedFolders) VALUES ('R', 'a', '[]', 0, 2)"));
+        execute(*queue, QStringLiteral("INSERT INTO file (rootID, path, inode, mtime, size, hash, "
+                                       "evicted, shape, reviewedKey, reviewedDay, declaresProject, "
+                                       "plan) VALUES ('R', 'a.md', 1, 2.5, 3, NULL, 0, NULL, NULL, "
+                                       "NULL, 0, NULL)"));
+        execute(*queue, QStringLiteral("INSERT INTO doneSeen VALUES ('k', 'R', 'a.md', "
+                                       "'2026-01-01 00:00:00.000', 1)"));
+        execute(*queue, QStringLiteral("INSERT INTO ideaSeen VALUES ('R', 'a.md', 'k', "
+                                       "'2026-01-01 00:00:00.000', 1)"));
+        execute(*queue, QStringLiteral("INSERT INTO project (rootID, path, name, signals, commits) "
+                                       "VALUES ('R', '', 'p', '[]', '[]')"));
+    }
+    auto store = Store::open(path, clock);
+    ASSERT_TRUE(store.has_value()) << store.error().description().toStdString();
+    DatabaseQueue& db = (*store)->db();
+    EXPECT_EQ(applied(db), allIdentifiers);
+    EXPECT_EQ(schemaText(db), readFixture(QStringLiteral("Store/index-schema.txt")));
+    EXPECT_EQ(query(db, QStringLiteral("SELECT count(*) FROM rootState WHERE eventID IS NULL"))[0][0],
+              SqlValue(qint64(2)));
+    EXPECT_EQ(query(db, QStringLiteral("SELECT symlinkedFolders, symlinks FROM folder"))[0],
+              (SqlValues{qint64(2), QStringLiteral("[]")}));
+    EXPECT_EQ(query(db, QStringLiteral("SELECT squashed FROM doneSeen"))[0][0], SqlValue(qint64(0)));
+    EXPECT_EQ(query(db, QStringLiteral("SELECT staleSquashed FROM ideaSeen"))[0][0],
+              SqlValue(qint64(0)));
+    EXPECT_EQ(query(db, QStringLiteral("SELECT post, focusLine, headings, note FROM file"))[0],
+              (SqlValues{nullptr, nullptr, nullptr, nullptr}));
+    EXPECT_EQ(query(db, QStringLiteral("SELECT localCommits, started FROM project"))[0],
+              (SqlValues{nullptr, nullptr}));
+    for (const char* table : {"projectName", "projectEarlierName", "blog"}) {
+        EXPECT_EQ(query(db, QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table))[0][0],
+                  SqlValue(qint64(0)));
+    }
+}
+
+TEST(StoreMigrations, SeedingIdeaSeenFromOpenItems)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.sqlite"));
+    FixedClock clock(at(9));
+    {
+        auto queue = openedUpTo(path, QStringLiteral("v4: journal"), clock);
+        insertItem(*queue, "a.md", "idea", payload("idea", "open", "Fly", QStringLiteral("Plans")));
+        insertItem(*queue, "a.md", "idea", payload("idea", "done", "Swim", QStringLiteral("Plans")));
+        insertItem(*queue, "a.md", "todo", payload("todo", "open", "Walk", QStringLiteral("Plans")));
+        // The same heading and text again: one mark.
+        insertItem(*queue, "a.md", "todo", payload("todo", "open", "Walk", QStringLiteral("Plans"), 9));
+        insertItem(*queue, "b.md", "bug", payload("bug", "open", "Crash", std::nullopt));
+        // A source word this version does not know: the item cannot be rebuilt.
+        QString unknown = payload("todo", "open", "Odd", std::nullopt);
+        unknown.replace(QStringLiteral("taskFile:checkbox-list"), QStringLiteral("taskFile:"));
+        insertItem(*queue, "b.md", "todo", unknown);
+    }
+    // v5 runs at 09:00, v7 at 10:00? One clock for the whole open: every mark gets its time.
+    clock.set(at(10));
+    auto store = Store::open(path, clock);
+    ASSERT_TRUE(store.has_value()) << store.error().description().toStdString();
+    const auto rows = query((*store)->db(), QStringLiteral(
+        "SELECT rootID, path, key, firstSeen, onFirstRead, staleSquashed FROM ideaSeen ORDER BY path, key"));
+    const QString separator(QChar(0x1F));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (SqlValues{QStringLiteral("R"), QStringLiteral("a.md"),
+                                  QStringLiteral("Plans") + separator + QStringLiteral("Fly"),
+                                  QStringLiteral("2026-03-05 10:00:00.000"), qint64(1), qint64(0)}));
+    EXPECT_EQ(rows[1][2], SqlValue(QStringLiteral("Plans") + separator + QStringLiteral("Walk")));
+    EXPECT_EQ(rows[2][2], SqlValue(separator + QStringLiteral("Crash")));
+}
+
+TEST(StoreMigrations, UnreadablePayloadFailsTheMigrationAndItRunsAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.sqlite"));
+    FixedClock clock(at(9));
+    {
+        auto queue = openedUpTo(path, QStringLiteral("v4: journal"), clock);
+        insertItem(*queue, "a.md", "idea", QStringLiteral("{not json"));
+    }
+    auto failed = Store::open(path, clock);
+    ASSERT_FALSE(failed.has_value());
+    {
+        auto queue = DatabaseQueue::open(path);
+        ASSERT_TRUE(queue.has_value());
+        EXPECT_EQ(applied(**queue), allIdentifiers.mid(0, 4));
+        EXPECT_TRUE(query(**queue, QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE name = 'ideaSeen'")).empty());
+        execute(**queue, QStringLiteral("DELETE FROM item"));
+    }
+    auto store = Store::open(path, clock);
+    ASSERT_TRUE(store.has_value());
+    EXPECT_EQ(applied((*store)->db()), allIdentifiers);
+}
+
+TEST(StoreMigrations, JournalRowsGoAtV4)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.sqlite"));
+    FixedClock clock(at(9));
+    {
+        auto queue = openedUpTo(path, QStringLiteral("v3: done seen"), clock);
+        execute(*queue, QStringLiteral("INSERT INTO journal (rootID, path, original, writtenHash, "
+                                       "state, createdAt) VALUES ('R', 'a.md', x'00', NULL, "
+                                       "'pending', '2026-01-01 00:00:00.000')"));
+    }
+    auto store = Store::open(path, clock);
+    ASSERT_TRUE(store.has_value());
+    EXPECT_EQ(query((*store)->db(), QStringLiteral("SELECT count(*) FROM journal"))[0][0],
+              SqlValue(qint64(0)));
+}
+
+TEST(StoreMigrations, InMemoryStoresAreIndependent)
+{
+    auto first = Store::openInMemory();
+    auto second = Store::openInMemory();
+    ASSERT_TRUE(first.has_value() && second.has_value());
+    execute((*first)->db(), QStringLiteral("INSERT INTO promotion VALUES ('R', 'a')"));
+    EXPECT_EQ(query((*second)->db(), QStringLiteral("SELECT count(*) FROM promotion"))[0][0],
+              SqlValue(qint64(0)));
+    EXPECT_EQ(applied((*second)->db()), allIdentifiers);
+}
+
+TEST(StoreMigrations, NotADatabaseFailsToOpen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.sqlite"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    auto store = Store::open(path);
+    ASSERT_FALSE(store.has_value());
+    EXPECT_EQ(store.error().kind, DatabaseError::Kind::sqlite);
+    EXPECT_EQ(store.error().code & 0xff, 26);  // SQLITE_NOTADB
+}
+
+TEST(StoreMigrations, FolderThatCannotBeMadeFails)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto store = Store::open(dir.filePath(QStringLiteral("blocker/index.sqlite")));
+    ASSERT_FALSE(store.has_value());
+    EXPECT_EQ(store.error().kind, DatabaseError::Kind::fileSystem);
+}
