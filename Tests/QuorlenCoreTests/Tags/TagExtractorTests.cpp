@@ -85,6 +85,17 @@ TEST(TagExtractor, RangesCountUtf16Units)
     }
 }
 
+TEST(TagExtractor, PriorityDigitsOfAnyScript)
+{
+    // A full-width four and an Arabic-Indic three; a lone surrogate before them is harmless.
+    const std::vector<Tag> tags = TagExtractor::tags(s(u"\xD800 #p\uFF14 and #p\u0663 #p\uFF15"));
+    ASSERT_EQ(tags.size(), 3u);
+    EXPECT_EQ(tags[0].role(), TagRole(Priority::p4));
+    EXPECT_EQ(tags[1].role(), TagRole(Priority::p3));
+    EXPECT_EQ(tags[2].role(), TagRole::Kind::category);
+    EXPECT_EQ(tags[0].range, (Tag::Range{2, 5}));
+}
+
 TEST(TagExtractor, MasksFlagScalars)
 {
     const QString text = s(u"`a` [t](d) ![i](p) [[w]]");
