@@ -10,10 +10,8 @@ namespace {
 
 std::expected<QString, QString> requiredString(const JsonValue& json, const QString& key)
 {
-    if (!json.contains(key))
-        return std::unexpected(QStringLiteral("Missing key \"%1\".").arg(key));
-    if (const auto value = json[key].toString())
-        return *value;
+    if (!json.contains(key)) return std::unexpected(QStringLiteral("Missing key \"%1\".").arg(key));
+    if (const auto value = json[key].toString()) return *value;
     return std::unexpected(QStringLiteral("The value of \"%1\" is not a string.").arg(key));
 }
 
@@ -23,8 +21,7 @@ QString neighbourValue(const MarkdownDocument& document, qsizetype from, qsizety
 {
     for (qsizetype i = from; i >= 0 && i < document.count(); i += step) {
         const MarkdownLine& line = document[i];
-        if (!line.isBlank())
-            return ItemText::normalized(line.content());
+        if (!line.isBlank()) return ItemText::normalized(line.content());
     }
     return QString();
 }
@@ -43,8 +40,7 @@ JsonValue Anchor::toJson() const
     JsonValue::Object object;
     object.emplace(QStringLiteral("path"), path);
     object.emplace(QStringLiteral("text"), text);
-    if (heading)
-        object.emplace(QStringLiteral("heading"), *heading);
+    if (heading) object.emplace(QStringLiteral("heading"), *heading);
     object.emplace(QStringLiteral("neighbours"), neighbours);
     return JsonValue(std::move(object));
 }
@@ -54,11 +50,9 @@ std::expected<Anchor, QString> Anchor::fromJson(const JsonValue& json)
     if (!json.isObject())
         return std::unexpected(QStringLiteral("An anchor must be a JSON object."));
     auto path = requiredString(json, QStringLiteral("path"));
-    if (!path)
-        return std::unexpected(path.error());
+    if (!path) return std::unexpected(path.error());
     auto text = requiredString(json, QStringLiteral("text"));
-    if (!text)
-        return std::unexpected(text.error());
+    if (!text) return std::unexpected(text.error());
 
     std::optional<QString> heading;
     const JsonValue& headingValue = json[QStringLiteral("heading")];

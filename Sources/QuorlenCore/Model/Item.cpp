@@ -14,27 +14,30 @@ namespace quorlen {
 
 namespace {
 
-bool hasRole(const Tag& tag, TagRole::Kind kind) { return tag.role().kind() == kind; }
+bool hasRole(const Tag& tag, TagRole::Kind kind)
+{
+    return tag.role().kind() == kind;
+}
 
 template <typename Visit>
 void forEachTag(const Item& item, Visit&& visit)
 {
-    for (const Tag& tag : item.tags)
-        visit(tag);
-    for (const Tag& tag : item.inheritedTags)
-        visit(tag);
+    for (const Tag& tag : item.tags) visit(tag);
+    for (const Tag& tag : item.inheritedTags) visit(tag);
 }
 
 std::optional<Tag> firstSnoozeTag(const std::vector<Tag>& tags)
 {
     for (const Tag& tag : tags) {
-        if (hasRole(tag, TagRole::Kind::snooze))
-            return tag;
+        if (hasRole(tag, TagRole::Kind::snooze)) return tag;
     }
     return std::nullopt;
 }
 
-char16_t partnerOf(char16_t opening) { return opening == u'(' ? u')' : u']'; }
+char16_t partnerOf(char16_t opening)
+{
+    return opening == u'(' ? u')' : u']';
+}
 
 // The task written in the brackets around a todo tag: the text between the opening bracket and
 // the "#", and between the tag's end and the closing bracket, white space collapsed. Empty when
@@ -44,20 +47,18 @@ QString bracketedTask(QStringView text, const Tag& tag)
     qsizetype opening = -1;
     for (qsizetype i = tag.range.lower - 1; i >= 0; --i) {
         const char16_t u = text[i].unicode();
-        if (u == u')' || u == u']')
-            return QString();
+        if (u == u')' || u == u']') return QString();
         if (u == u'(' || u == u'[') {
             opening = i;
             break;
         }
     }
-    if (opening < 0)
-        return QString();
-    const qsizetype closing = text.indexOf(QChar(partnerOf(text[opening].unicode())), tag.range.upper);
-    if (closing < 0)
-        return QString();
-    const QString joined = text.mid(opening + 1, tag.range.lower - opening - 1).toString() + u' '
-        + text.mid(tag.range.upper, closing - tag.range.upper).toString();
+    if (opening < 0) return QString();
+    const qsizetype closing =
+        text.indexOf(QChar(partnerOf(text[opening].unicode())), tag.range.upper);
+    if (closing < 0) return QString();
+    const QString joined = text.mid(opening + 1, tag.range.lower - opening - 1).toString() + u' ' +
+                           text.mid(tag.range.upper, closing - tag.range.upper).toString();
     return ItemText::collapsingWhitespace(joined);
 }
 
@@ -99,16 +100,14 @@ std::optional<Priority> Item::priority(const std::vector<Tag>& tags)
     std::optional<Priority> best;
     for (const Tag& tag : tags) {
         const std::optional<Priority> priority = tag.role().priority();
-        if (priority && (!best || *priority < *best))
-            best = priority;
+        if (priority && (!best || *priority < *best)) best = priority;
     }
     return best;
 }
 
 std::optional<Priority> Item::priority() const
 {
-    if (const auto own = priority(tags))
-        return own;
+    if (const auto own = priority(tags)) return own;
     return priority(inheritedTags);
 }
 
@@ -123,8 +122,7 @@ std::optional<TestState> Item::testState() const
     if (form != ItemForm::checkbox || !isNamed(path, names(WellKnownFile::tests)))
         return std::nullopt;
     for (const Tag& tag : tags) {
-        if (hasRole(tag, TagRole::Kind::fail))
-            return TestState::fail;
+        if (hasRole(tag, TagRole::Kind::fail)) return TestState::fail;
     }
     // A test line written "- [!] ..." failed.
     if (const auto listItem = MarkdownLine::parseListItem(text)) {
@@ -137,8 +135,7 @@ std::optional<TestState> Item::testState() const
 
 std::optional<Tag> Item::snoozeTag() const
 {
-    if (auto own = firstSnoozeTag(tags))
-        return own;
+    if (auto own = firstSnoozeTag(tags)) return own;
     return firstSnoozeTag(inheritedTags);
 }
 
@@ -151,13 +148,11 @@ std::optional<SnoozeDay> Item::snoozeDay() const
 bool Item::isSnoozed(const QDateTime& moment, const Calendar& calendar) const
 {
     const auto tag = snoozeTag();
-    if (!tag)
-        return false;
+    if (!tag) return false;
     // The bare words (snooze, snoozed, future) and a mistyped day both hide the item for good:
     // better hidden than shown on the wrong day.
     const auto day = SnoozeDay::fromTag(*tag);
-    if (!day)
-        return true;
+    if (!day) return true;
     return moment < day->start(calendar);
 }
 
@@ -166,7 +161,10 @@ bool Item::isSnoozed(const Clock& clock, const Calendar& calendar) const
     return isSnoozed(clock.now(), calendar);
 }
 
-bool Item::isSnoozed() const { return isSnoozed(Clock::system(), Calendar::current()); }
+bool Item::isSnoozed() const
+{
+    return isSnoozed(Clock::system(), Calendar::current());
+}
 
 bool Item::wakesToday(const QDateTime& moment, const Calendar& calendar) const
 {
@@ -192,22 +190,18 @@ QStringList Item::categoryTags() const
 {
     QStringList result;
     forEachTag(*this, [&](const Tag& tag) {
-        if (!hasRole(tag, TagRole::Kind::category))
-            return;
+        if (!hasRole(tag, TagRole::Kind::category)) return;
         const QString name = tag.name();
-        if (!result.contains(name))
-            result.append(name);
+        if (!result.contains(name)) result.append(name);
     });
     return result;
 }
 
 QString Item::displayText() const
 {
-    if (patternText)
-        return *patternText;
+    if (patternText) return *patternText;
     if (source.isTaskFile(TaskShape::headerReport)) {
-        if (const auto heading = MarkdownLine::parseHeading(text))
-            return heading->text;
+        if (const auto heading = MarkdownLine::parseHeading(text)) return heading->text;
         return trimmingWhitespace(text);
     }
     return ItemText::display(MarkdownLine(line, text, MarkdownLine::Region::body));
@@ -217,16 +211,14 @@ QString Item::taskText() const
 {
     QStringList tasks;
     for (const Tag& tag : tags) {
-        if (!hasRole(tag, TagRole::Kind::todo) && !hasRole(tag, TagRole::Kind::todone))
-            continue;
-        if (tag.range.lower < 0 || tag.range.upper > text.size() || tag.range.lower > tag.range.upper)
+        if (!hasRole(tag, TagRole::Kind::todo) && !hasRole(tag, TagRole::Kind::todone)) continue;
+        if (tag.range.lower < 0 || tag.range.upper > text.size() ||
+            tag.range.lower > tag.range.upper)
             continue;
         const QString task = bracketedTask(text, tag);
-        if (!task.isEmpty())
-            tasks.append(task);
+        if (!task.isEmpty()) tasks.append(task);
     }
-    if (tasks.isEmpty())
-        return displayText();
+    if (tasks.isEmpty()) return displayText();
     return tasks.join(QStringLiteral(" \u00B7 "));
 }
 

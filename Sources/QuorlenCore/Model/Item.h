@@ -26,9 +26,9 @@ namespace quorlen {
 // heading, or a line of a custom pattern. Readers fill the fields; the members below derive what
 // lists and rows show.
 struct Item {
-    QString path;                   // "/"-separated, as the reader was given it
-    qsizetype line = 0;             // 0-based line index in the file
-    QString text;                   // the whole line as written, without its terminator
+    QString path;        // "/"-separated, as the reader was given it
+    qsizetype line = 0;  // 0-based line index in the file
+    QString text;        // the whole line as written, without its terminator
     ItemKind kind = ItemKind::todo;
     ItemStatus status = ItemStatus::open;
     ItemSource source;

@@ -6,18 +6,24 @@ namespace quorlen {
 
 namespace {
 
-constexpr std::array kAllCases = {ItemKind::todo, ItemKind::idea, ItemKind::principle, ItemKind::bug, ItemKind::triage};
+constexpr std::array kAllCases = {ItemKind::todo, ItemKind::idea, ItemKind::principle,
+                                  ItemKind::bug, ItemKind::triage};
 
 }  // namespace
 
 QString toRaw(ItemKind itemKind)
 {
     switch (itemKind) {
-    case ItemKind::todo: return QStringLiteral("todo");
-    case ItemKind::idea: return QStringLiteral("idea");
-    case ItemKind::principle: return QStringLiteral("principle");
-    case ItemKind::bug: return QStringLiteral("bug");
-    case ItemKind::triage: return QStringLiteral("triage");
+        case ItemKind::todo:
+            return QStringLiteral("todo");
+        case ItemKind::idea:
+            return QStringLiteral("idea");
+        case ItemKind::principle:
+            return QStringLiteral("principle");
+        case ItemKind::bug:
+            return QStringLiteral("bug");
+        case ItemKind::triage:
+            return QStringLiteral("triage");
     }
     return {};
 }
@@ -26,8 +32,7 @@ template <>
 std::optional<ItemKind> fromRaw<ItemKind>(QStringView raw)
 {
     for (const ItemKind itemKind : kAllCases) {
-        if (raw == toRaw(itemKind))
-            return itemKind;
+        if (raw == toRaw(itemKind)) return itemKind;
     }
     return std::nullopt;
 }

@@ -20,7 +20,10 @@ struct ItemSource {
     static ItemSource taggedLine() { return {Kind::taggedLine, std::nullopt}; }
 
     // Whether the item came from a task file read in that shape.
-    bool isTaskFile(TaskShape taskShape) const { return kind == Kind::taskFile && shape == taskShape; }
+    bool isTaskFile(TaskShape taskShape) const
+    {
+        return kind == Kind::taskFile && shape == taskShape;
+    }
 
     bool operator==(const ItemSource&) const = default;
 };

@@ -13,8 +13,10 @@ constexpr std::array kAllCases = {ItemStatus::open, ItemStatus::done};
 QString toRaw(ItemStatus itemStatus)
 {
     switch (itemStatus) {
-    case ItemStatus::open: return QStringLiteral("open");
-    case ItemStatus::done: return QStringLiteral("done");
+        case ItemStatus::open:
+            return QStringLiteral("open");
+        case ItemStatus::done:
+            return QStringLiteral("done");
     }
     return {};
 }
@@ -23,8 +25,7 @@ template <>
 std::optional<ItemStatus> fromRaw<ItemStatus>(QStringView raw)
 {
     for (const ItemStatus itemStatus : kAllCases) {
-        if (raw == toRaw(itemStatus))
-            return itemStatus;
+        if (raw == toRaw(itemStatus)) return itemStatus;
     }
     return std::nullopt;
 }

@@ -14,11 +14,16 @@ constexpr std::array kAllShapes = {TaskShape::checkboxList, TaskShape::headerRep
 QString toRaw(TaskShape shape)
 {
     switch (shape) {
-    case TaskShape::checkboxList: return QStringLiteral("checkbox-list");
-    case TaskShape::headerReport: return QStringLiteral("header-report");
-    case TaskShape::taggedLines: return QStringLiteral("tagged-lines");
-    case TaskShape::plan: return QStringLiteral("plan");
-    case TaskShape::pattern: return QStringLiteral("pattern");
+        case TaskShape::checkboxList:
+            return QStringLiteral("checkbox-list");
+        case TaskShape::headerReport:
+            return QStringLiteral("header-report");
+        case TaskShape::taggedLines:
+            return QStringLiteral("tagged-lines");
+        case TaskShape::plan:
+            return QStringLiteral("plan");
+        case TaskShape::pattern:
+            return QStringLiteral("pattern");
     }
     return {};
 }
@@ -27,8 +32,7 @@ template <>
 std::optional<TaskShape> fromRaw<TaskShape>(QStringView raw)
 {
     for (const TaskShape shape : kAllShapes) {
-        if (raw == toRaw(shape))
-            return shape;
+        if (raw == toRaw(shape)) return shape;
     }
     return std::nullopt;
 }

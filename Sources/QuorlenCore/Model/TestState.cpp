@@ -13,9 +13,12 @@ constexpr std::array kAllCases = {TestState::notRun, TestState::pass, TestState:
 QString toRaw(TestState testState)
 {
     switch (testState) {
-    case TestState::notRun: return QStringLiteral("notRun");
-    case TestState::pass: return QStringLiteral("pass");
-    case TestState::fail: return QStringLiteral("fail");
+        case TestState::notRun:
+            return QStringLiteral("notRun");
+        case TestState::pass:
+            return QStringLiteral("pass");
+        case TestState::fail:
+            return QStringLiteral("fail");
     }
     return {};
 }
@@ -24,8 +27,7 @@ template <>
 std::optional<TestState> fromRaw<TestState>(QStringView raw)
 {
     for (const TestState testState : kAllCases) {
-        if (raw == toRaw(testState))
-            return testState;
+        if (raw == toRaw(testState)) return testState;
     }
     return std::nullopt;
 }

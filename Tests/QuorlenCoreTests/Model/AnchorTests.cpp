@@ -15,22 +15,32 @@ std::expected<Anchor, QString> read(const char* json)
     return Anchor::fromJson(*value);
 }
 
-QByteArray written(const Anchor& anchor) { return anchor.toJson().write().value(); }
+QByteArray written(const Anchor& anchor)
+{
+    return anchor.toJson().write().value();
+}
 
 }  // namespace
 
 TEST(AnchorJson, WritesSortedKeysAndLeavesOutAnAbsentHeading)
 {
-    EXPECT_EQ(written(Anchor{"notes/TODO.md", "Ship it", "Release", 42}),
-              QByteArray(R"({"heading":"Release","neighbours":42,"path":"notes/TODO.md","text":"Ship it"})"));
+    EXPECT_EQ(
+        written(Anchor{"notes/TODO.md", "Ship it", "Release", 42}),
+        QByteArray(
+            R"({"heading":"Release","neighbours":42,"path":"notes/TODO.md","text":"Ship it"})"));
     EXPECT_EQ(written(Anchor{"a/b.md", "x", std::nullopt, 0}),
               QByteArray(R"({"neighbours":0,"path":"a/b.md","text":"x"})"));
 }
 
 TEST(AnchorJson, NeighboursKeepTheFullUnsigned64BitRange)
 {
-    const std::vector<quint64> values = {0ULL, 1ULL, (1ULL << 53) + 1, (1ULL << 63) - 1, 1ULL << 63,
-                                         (1ULL << 63) + 12345, 0xcbf29ce484222325ULL,
+    const std::vector<quint64> values = {0ULL,
+                                         1ULL,
+                                         (1ULL << 53) + 1,
+                                         (1ULL << 63) - 1,
+                                         1ULL << 63,
+                                         (1ULL << 63) + 12345,
+                                         0xcbf29ce484222325ULL,
                                          0xffffffffffffffffULL};
     for (const quint64 neighbours : values) {
         const Anchor anchor{"p/TODO.md", "text", std::nullopt, neighbours};
@@ -85,12 +95,9 @@ TEST(Anchor, EqualityAndHashCoverEveryField)
 {
     const Anchor base{"p", "t", QStringLiteral("H"), 7};
     const std::vector<Anchor> others = {
-        {"q", "t", QStringLiteral("H"), 7},
-        {"p", "u", QStringLiteral("H"), 7},
-        {"p", "t", QStringLiteral("I"), 7},
-        {"p", "t", std::nullopt, 7},
-        {"p", "t", QString(), 7},
-        {"p", "t", QStringLiteral("H"), 8},
+        {"q", "t", QStringLiteral("H"), 7}, {"p", "u", QStringLiteral("H"), 7},
+        {"p", "t", QStringLiteral("I"), 7}, {"p", "t", std::nullopt, 7},
+        {"p", "t", QString(), 7},           {"p", "t", QStringLiteral("H"), 8},
     };
     QSet<Anchor> set = {base, base};
     for (const Anchor& other : others) {
@@ -127,12 +134,12 @@ TEST(AnchorNeighbours, HashesTheNormalisedNearestNonBlankLines)
     };
     const std::vector<Case> cases = {
         {"- [ ] a\n- [ ] b\n- [ ] c\n", 1, "a", "c"},
-        {"- [ ] a\n- [ ] b\n", 0, "", "b"},                        // first line
-        {"- [ ] a\n- [ ] b", 1, "a", ""},                          // last line
-        {"- [ ] only", 0, "", ""},                                 // one line
-        {"\n  \n- [ ] x\n\t\n\n", 2, "", ""},                      // blank neighbours only
-        {"- [ ] a\n\n \t \n- [ ] b\n\n\n- [ ] c", 3, "a", "c"},    // blanks are skipped
-        {".\n- [ ] b\n", 1, ".", ""},                              // one visible character counts
+        {"- [ ] a\n- [ ] b\n", 0, "", "b"},                      // first line
+        {"- [ ] a\n- [ ] b", 1, "a", ""},                        // last line
+        {"- [ ] only", 0, "", ""},                               // one line
+        {"\n  \n- [ ] x\n\t\n\n", 2, "", ""},                    // blank neighbours only
+        {"- [ ] a\n\n \t \n- [ ] b\n\n\n- [ ] c", 3, "a", "c"},  // blanks are skipped
+        {".\n- [ ] b\n", 1, ".", ""},                            // one visible character counts
         // Neighbours are normalised: markers, boxes, tags, @-dates and strikes go.
         {"## Release #p1\n- [x] ~~Ship it~~ #todone\n- [ ] Call  Ana @2025-03-07 #todo ^call\n", 1,
          "Release", "Call Ana"},

@@ -8,19 +8,25 @@ using namespace quorlen;
 
 namespace {
 
-QString s(const char16_t* text) { return QStringView(text).toString(); }
+QString s(const char16_t* text)
+{
+    return QStringView(text).toString();
+}
 
 // An item for one line, its own tags found as a reader finds them.
 Item itemOn(const QString& text, const QString& path = QStringLiteral("notes/TODO.md"),
             ItemForm form = ItemForm::checkbox, ItemStatus status = ItemStatus::open)
 {
-    return Item(path, 0, text, ItemKind::todo, status, ItemSource::taskFile(TaskShape::checkboxList),
-                form, TagExtractor::tags(text), {}, std::nullopt, {},
-                Anchor{path, text, std::nullopt, 0}, std::nullopt);
+    return Item(path, 0, text, ItemKind::todo, status,
+                ItemSource::taskFile(TaskShape::checkboxList), form, TagExtractor::tags(text), {},
+                std::nullopt, {}, Anchor{path, text, std::nullopt, 0}, std::nullopt);
 }
 
 // Inherited tags as they would be found on a heading line.
-std::vector<Tag> tagsOf(const char* heading) { return TagExtractor::tags(QString::fromUtf8(heading)); }
+std::vector<Tag> tagsOf(const char* heading)
+{
+    return TagExtractor::tags(QString::fromUtf8(heading));
+}
 
 QDateTime at(const QTimeZone& zone, int y, int m, int d, int h, int min, int sec = 0)
 {
@@ -57,12 +63,9 @@ TEST(Item, PriorityPrefersTheLineOverInheritedTags)
         std::optional<Priority> priority;
     };
     const std::vector<Case> cases = {
-        {"- [ ] a #p3", "## H #p0", Priority::p3},
-        {"- [ ] a", "## H #p0", Priority::p0},
-        {"- [ ] a #p2 #P0", "", Priority::p0},
-        {"- [ ] a #p4 #p1", "", Priority::p1},
-        {"- [ ] a #p5 #P", "## H #p9", std::nullopt},
-        {"- [ ] a", "", std::nullopt},
+        {"- [ ] a #p3", "## H #p0", Priority::p3},    {"- [ ] a", "## H #p0", Priority::p0},
+        {"- [ ] a #p2 #P0", "", Priority::p0},        {"- [ ] a #p4 #p1", "", Priority::p1},
+        {"- [ ] a #p5 #P", "## H #p9", std::nullopt}, {"- [ ] a", "", std::nullopt},
     };
     for (const Case& c : cases) {
         Item item = itemOn(QString::fromUtf8(c.line));
@@ -108,7 +111,8 @@ TEST(Item, TestStateOnlyForCheckboxesInTestFiles)
         {"- [ ] logs in", "TESTING.md.bak", box, open, std::nullopt},
     };
     for (const Case& c : cases) {
-        const Item item = itemOn(QString::fromUtf8(c.line), QString::fromUtf8(c.path), c.form, c.status);
+        const Item item =
+            itemOn(QString::fromUtf8(c.line), QString::fromUtf8(c.path), c.form, c.status);
         EXPECT_EQ(item.testState(), c.state) << c.line << " in " << c.path;
     }
     // Only the line's own #fail counts.
@@ -126,7 +130,8 @@ TEST(Item, SnoozeTagAndDay)
         std::optional<SnoozeDay> day;
     };
     const std::vector<Case> cases = {
-        {"- [ ] a #snooze/2025-03-07 #future/2026-01-01", "", "snooze/2025-03-07", SnoozeDay{2025, 3, 7}},
+        {"- [ ] a #snooze/2025-03-07 #future/2026-01-01", "", "snooze/2025-03-07",
+         SnoozeDay{2025, 3, 7}},
         {"- [ ] a #Snoozed/2025-03-07", "", "Snoozed/2025-03-07", SnoozeDay{2025, 3, 7}},
         {"- [ ] a #snooze", "", "snooze", std::nullopt},
         {"- [ ] a #future", "## H #snooze/2025-03-07", "future", std::nullopt},
@@ -200,7 +205,8 @@ TEST(Item, SnoozedUntilMidnightOfTheWakeDayInTheCalendarPassed)
     Item inherited = itemOn("- [ ] a");
     inherited.inheritedTags = tagsOf("## Later #snooze");
     EXPECT_TRUE(inherited.isSnoozed(at(berlin, 2025, 1, 1, 0, 0), berlinCalendar));
-    // The no-argument form asks the real clock: a day long past never snoozes, bare words always do.
+    // The no-argument form asks the real clock: a day long past never snoozes, bare words always
+    // do.
     EXPECT_FALSE(itemOn("- [ ] a #snooze/2001-01-01").isSnoozed());
     EXPECT_TRUE(itemOn("- [ ] a #snooze").isSnoozed());
 }
@@ -247,7 +253,8 @@ TEST(Item, DisplayText)
         {"- [ ]   many    spaced\twords  ", checkbox, std::nullopt, "many spaced words"},
         {"## Release **v2** #todo ##", report, std::nullopt, "Release **v2** #todo"},
         {"  not a heading  ", report, std::nullopt, "not a heading"},
-        {"TODO: captured", ItemSource::taggedLine(), QStringLiteral("  as captured "), "  as captured "},
+        {"TODO: captured", ItemSource::taggedLine(), QStringLiteral("  as captured "),
+         "  as captured "},
         {"## Heading #idea", ItemSource::taggedHeading(), std::nullopt, "Heading #idea"},
     };
     for (const Case& c : cases) {
@@ -278,5 +285,6 @@ TEST(Item, TaskTextCollectsBracketedTasks)
         {"(x #todo y) and #todo z", "x y"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(itemOn(c.line, "notes.md", ItemForm::line).taskText(), c.taskText) << c.line.toStdString();
+        EXPECT_EQ(itemOn(c.line, "notes.md", ItemForm::line).taskText(), c.taskText)
+            << c.line.toStdString();
 }

@@ -8,7 +8,10 @@ using namespace quorlen;
 
 namespace {
 
-QString s(const char16_t* text) { return QStringView(text).toString(); }
+QString s(const char16_t* text)
+{
+    return QStringView(text).toString();
+}
 
 }  // namespace
 
@@ -37,13 +40,12 @@ TEST(SnoozeDay, ReadsOnlyTheStrictForm)
         {QStringLiteral("2025-03-07 "), std::nullopt},
         {QStringLiteral("+025-03-07"), std::nullopt},
         {QStringLiteral("2025-03-0a"), std::nullopt},
-        {s(u"\uFF12025-03-07"), std::nullopt},   // full-width digit
-        {s(u"2025-03-0\u0667"), std::nullopt},   // Arabic-Indic digit
+        {s(u"\uFF12025-03-07"), std::nullopt},  // full-width digit
+        {s(u"2025-03-0\u0667"), std::nullopt},  // Arabic-Indic digit
         {QString(), std::nullopt},
         {QStringLiteral("tomorrow"), std::nullopt},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(SnoozeDay::parse(c.text), c.day) << c.text.toStdString();
+    for (const Case& c : cases) EXPECT_EQ(SnoozeDay::parse(c.text), c.day) << c.text.toStdString();
 }
 
 TEST(SnoozeDay, WritesDescriptionAndTag)
@@ -61,7 +63,8 @@ TEST(SnoozeDay, OrdersByYearThenMonthThenDay)
     EXPECT_LE((SnoozeDay{2025, 2, 1}), (SnoozeDay{2025, 2, 1}));
     EXPECT_GT((SnoozeDay{2025, 2, 2}), (SnoozeDay{2025, 2, 1}));
     EXPECT_GE((SnoozeDay{2026, 1, 1}), (SnoozeDay{2025, 12, 31}));
-    const QSet<SnoozeDay> days = {SnoozeDay{2025, 3, 7}, SnoozeDay{2025, 3, 7}, SnoozeDay{2025, 7, 3}};
+    const QSet<SnoozeDay> days = {SnoozeDay{2025, 3, 7}, SnoozeDay{2025, 3, 7},
+                                  SnoozeDay{2025, 7, 3}};
     EXPECT_EQ(days.size(), 2);
 }
 
@@ -82,8 +85,7 @@ TEST(SnoozeDay, DescriptionOfAnyFourDigitYearDayReadsBack)
     const QDateTime first(QDate(1000, 1, 1), QTime(12, 0), QTimeZone::utc());
     for (qint64 step = 0; step < 9000 * 366; step += 9973) {
         const SnoozeDay day = SnoozeDay::make(first.addDays(step), calendar);
-        if (day.year > 9999)
-            break;
+        if (day.year > 9999) break;
         EXPECT_EQ(SnoozeDay::parse(day.description()), day) << day.description().toStdString();
     }
 }
@@ -103,7 +105,8 @@ TEST(SnoozeDay, StartIsMidnightInTheCalendarZone)
     EXPECT_EQ(start.toTimeZone(santiago).time(), QTime(1, 0));
     // Fields that name no date give the distant past.
     EXPECT_EQ((SnoozeDay{2025, 2, 30}).start(Calendar()), SnoozeDay::distantPast());
-    EXPECT_LT(SnoozeDay::distantPast(), QDateTime(QDate(1000, 1, 1), QTime(0, 0), QTimeZone::utc()));
+    EXPECT_LT(SnoozeDay::distantPast(),
+              QDateTime(QDate(1000, 1, 1), QTime(0, 0), QTimeZone::utc()));
 }
 
 TEST(SnoozeDay, AddsDaysAndMonthsWithCarry)
@@ -115,14 +118,10 @@ TEST(SnoozeDay, AddsDaysAndMonthsWithCarry)
         SnoozeDay to;
     };
     const std::vector<Case> cases = {
-        {{2025, 12, 31}, 1, 0, {2026, 1, 1}},
-        {{2025, 3, 1}, -1, 0, {2025, 2, 28}},
-        {{2024, 2, 28}, 1, 0, {2024, 2, 29}},
-        {{2025, 3, 7}, 0, 0, {2025, 3, 7}},
-        {{2025, 3, 7}, 365, 0, {2026, 3, 7}},
-        {{2025, 1, 31}, 0, 1, {2025, 2, 28}},
-        {{2024, 1, 31}, 0, 1, {2024, 2, 29}},
-        {{2025, 11, 15}, 0, 3, {2026, 2, 15}},
+        {{2025, 12, 31}, 1, 0, {2026, 1, 1}},  {{2025, 3, 1}, -1, 0, {2025, 2, 28}},
+        {{2024, 2, 28}, 1, 0, {2024, 2, 29}},  {{2025, 3, 7}, 0, 0, {2025, 3, 7}},
+        {{2025, 3, 7}, 365, 0, {2026, 3, 7}},  {{2025, 1, 31}, 0, 1, {2025, 2, 28}},
+        {{2024, 1, 31}, 0, 1, {2024, 2, 29}},  {{2025, 11, 15}, 0, 3, {2026, 2, 15}},
         {{2025, 3, 31}, 0, -1, {2025, 2, 28}},
     };
     // Across a daylight-saving change the result is still a whole day further on.
@@ -133,9 +132,8 @@ TEST(SnoozeDay, AddsDaysAndMonthsWithCarry)
         for (const Case& c : cases) {
             const SnoozeDay result = c.months != 0 ? c.from.addingMonths(c.months, calendar)
                                                    : c.from.addingDays(c.days, calendar);
-            EXPECT_EQ(result, c.to) << c.from.description().toStdString() << " + " << c.days
-                                    << "d " << c.months << "m in "
-                                    << calendar.timeZone.id().toStdString();
+            EXPECT_EQ(result, c.to) << c.from.description().toStdString() << " + " << c.days << "d "
+                                    << c.months << "m in " << calendar.timeZone.id().toStdString();
         }
     }
     const Calendar berlin(QTimeZone("Europe/Berlin"));
