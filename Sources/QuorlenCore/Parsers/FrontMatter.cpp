@@ -1,0 +1,150 @@
+#include "Parsers/FrontMatter.h"
+
+#include "Markdown/MarkdownDocument.h"
+#include "Text/Unicode.h"
+
+#include <QRegularExpression>
+
+namespace quorlen {
+
+namespace {
+
+// Whether the text's first (or last) character, as a grapheme cluster, is exactly `c`: a quote
+// followed by a combining mark is another character.
+bool firstCharacterIs(QStringView text, QChar c)
+{
+    if (text.isEmpty() || text.front() != c) return false;
+    return Unicode::isAscii(text) || Unicode::graphemes(text).front().length == 1;
+}
+
+bool lastCharacterIs(QStringView text, QChar c)
+{
+    if (text.isEmpty() || text.back() != c) return false;
+    return Unicode::isAscii(text) || Unicode::graphemes(text).back().length == 1;
+}
+
+// A blank first character in the sense of `trimmingWhitespace()`.
+bool startsWithWhitespace(QStringView text)
+{
+    if (text.isEmpty()) return false;
+    if (text.front().unicode() < 0x80) return Unicode::isWhiteSpace(text.front().unicode());
+    return Unicode::isWhiteSpace(Unicode::scalarAt(text, 0).value);
+}
+
+}  // namespace
+
+std::optional<FrontMatter> FrontMatter::make(const MarkdownDocument& document)
+{
+    const std::optional<LineRange>& block = document.frontMatterRange();
+    if (!block || block->isEmpty() || block->upper > document.count()) return std::nullopt;
+
+    FrontMatter result;
+    result.range = *block;
+    result.format = trimmingWhitespace(document[block->lower].text) == u"+++" ? Format::toml : Format::yaml;
+    const QChar separator = result.format == Format::toml ? u'=' : u':';
+
+    for (qsizetype i = block->lower + 1; i < block->upper - 1; ++i) {
+        const QString& line = document[i].text;
+
+        if (result.format == Format::yaml && !result.fields.empty() && !line.isEmpty()
+            && (line.front() == u' ' || line.front() == u'-')) {
+            // A continuation line: a dash item of the list under the last key, or skipped.
+            const QString trimmed = trimmingWhitespace(line);
+            Field& last = result.fields.back();
+            if (trimmed.startsWith(u"- ") && (last.value.isEmpty() || last.list)) {
+                if (!last.list) last.list = QStringList();
+                last.list->append(unquote(QStringView(trimmed).mid(2)));
+            }
+            continue;
+        }
+
+        if (line.isEmpty() || startsWithWhitespace(line) || line.front() == u'#' || line.front() == u'[') continue;
+        const qsizetype at = line.indexOf(separator);
+        if (at < 0) continue;
+
+        const QString raw = trimmingWhitespace(QStringView(line).mid(at + 1));
+        result.fields.push_back(Field{unquote(trimmingWhitespace(QStringView(line).left(at))), unquote(raw),
+                                      inlineList(raw), i});
+    }
+    return result;
+}
+
+const FrontMatter::Field* FrontMatter::field(QStringView key) const
+{
+    for (const Field& f : fields) {
+        if (f.key == key) return &f;
+    }
+    return nullptr;
+}
+
+std::optional<QString> FrontMatter::string(QStringView key) const
+{
+    const Field* f = field(key);
+    if (!f || f->value.isEmpty()) return std::nullopt;
+    return f->value;
+}
+
+std::optional<bool> FrontMatter::boolean(QStringView key) const
+{
+    const Field* f = field(key);
+    if (!f) return std::nullopt;
+    const QString word = Unicode::lowercased(f->value);
+    if (word == u"true" || word == u"yes") return true;
+    if (word == u"false" || word == u"no") return false;
+    return std::nullopt;
+}
+
+std::optional<QStringList> FrontMatter::list(QStringView key) const
+{
+    const Field* f = field(key);
+    if (!f) return std::nullopt;
+    return f->list;
+}
+
+std::optional<FrontMatter::DateComponents> FrontMatter::day(QStringView key) const
+{
+    static const QRegularExpression pattern(QStringLiteral("\\A(\\d{4})-(\\d{2})-(\\d{2})"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    const Field* f = field(key);
+    if (!f) return std::nullopt;
+    const QRegularExpressionMatch match = pattern.match(f->value);
+    if (!match.hasMatch()) return std::nullopt;
+
+    int parts[3] = {0, 0, 0};
+    for (int group = 1; group <= 3; ++group) {
+        // "\d" takes any script's digits; only ASCII ones read as a number here.
+        const QStringView digits = match.capturedView(group);
+        int number = 0;
+        for (const QChar c : digits) {
+            if (c < u'0' || c > u'9') return std::nullopt;
+            number = number * 10 + (c.unicode() - u'0');
+        }
+        parts[group - 1] = number;
+    }
+    return DateComponents{parts[0], parts[1], parts[2]};
+}
+
+QString FrontMatter::unquote(QStringView text)
+{
+    const bool quoted = !text.isEmpty() && (text.front() == u'"' || text.front() == u'\'');
+    if (quoted && firstCharacterIs(text, text.front()) && lastCharacterIs(text, text.front())
+        && (Unicode::isAscii(text) ? text.size() : Unicode::graphemeCount(text)) >= 2) {
+        return text.mid(1, text.size() - 2).toString();
+    }
+    const qsizetype comment = text.indexOf(u" #");
+    if (comment >= 0) return trimmingWhitespace(text.left(comment));
+    return text.toString();
+}
+
+std::optional<QStringList> FrontMatter::inlineList(QStringView text)
+{
+    if (!firstCharacterIs(text, u'[') || !lastCharacterIs(text, u']') || text.size() < 2) return std::nullopt;
+    const QString inner = trimmingWhitespace(text.mid(1, text.size() - 2));
+    QStringList items;
+    if (inner.isEmpty()) return items;
+    for (const QStringView piece : QStringView(inner).split(u',', Qt::SkipEmptyParts))
+        items.append(unquote(trimmingWhitespace(piece)));
+    return items;
+}
+
+}  // namespace quorlen
