@@ -1,0 +1,218 @@
+#include "Clipboard/ClipTransform.h"
+
+#include "Clipboard/ClipText.h"
+#include "Text/Unicode.h"
+
+namespace quorlen::ClipTransforms {
+
+namespace {
+
+QString group(const QRegularExpressionMatch& m, int a, int b)
+{
+    return m.capturedStart(a) >= 0 ? m.captured(a) : m.captured(b);
+}
+
+QString plainLine(const QString& line)
+{
+    static const QRegularExpression heading = ClipText::regex(QStringLiteral("^(\\s*)#{1,6}\\s+"));
+    static const QRegularExpression link = ClipText::regex(QStringLiteral("!?\\[([^\\]]*)\\]\\([^)]*\\)"));
+    static const QRegularExpression bold = ClipText::regex(QStringLiteral("\\*\\*(.+?)\\*\\*|__(.+?)__"));
+    static const QRegularExpression starItalic =
+        ClipText::regex(QStringLiteral("(^|[^\\w*])\\*(?!\\s)([^*]+?)\\*(?![\\w*])"));
+    static const QRegularExpression underscoreItalic =
+        ClipText::regex(QStringLiteral("(^|\\W)_(?!\\s)([^_]+?)_(?!\\w)"));
+    static const QRegularExpression code = ClipText::regex(QStringLiteral("`([^`]+)`"));
+
+    QString out = line;
+    if (out.contains(u'#')) {
+        out = ClipText::replaceAll(out, heading, [](const QRegularExpressionMatch& m) { return m.captured(1); });
+    }
+    if (out.contains(u'[')) {
+        out = ClipText::replaceAll(out, link, [](const QRegularExpressionMatch& m) { return m.captured(1); });
+    }
+    const bool stars = out.contains(u'*');
+    const bool underscores = out.contains(u'_');
+    if (stars || underscores) {
+        out = ClipText::replaceAll(out, bold, [](const QRegularExpressionMatch& m) { return group(m, 1, 2); });
+    }
+    if (stars) {
+        out = ClipText::replaceAll(out, starItalic,
+                                   [](const QRegularExpressionMatch& m) { return m.captured(1) + m.captured(2); });
+    }
+    if (underscores) {
+        out = ClipText::replaceAll(out, underscoreItalic,
+                                   [](const QRegularExpressionMatch& m) { return m.captured(1) + m.captured(2); });
+    }
+    if (out.contains(u'`')) {
+        out = ClipText::replaceAll(out, code, [](const QRegularExpressionMatch& m) { return m.captured(1); });
+    }
+    return out;
+}
+
+QString slackInline(QStringView text)
+{
+    static const QRegularExpression boldItalic =
+        ClipText::regex(QStringLiteral("\\*\\*\\*(.+?)\\*\\*\\*|___(.+?)___"));
+    static const QRegularExpression bold = ClipText::regex(QStringLiteral("\\*\\*(.+?)\\*\\*"));
+    static const QRegularExpression italic = ClipText::regex(QStringLiteral("\\*([^*\\x{1}\\x{2}]+?)\\*"));
+    static const QRegularExpression strike = ClipText::regex(QStringLiteral("~~(.+?)~~"));
+
+    QString out = text.toString();
+    const QChar open(0x01);
+    const QChar close(0x02);
+    if (out.contains(u'*') || out.contains(u'_')) {
+        out = ClipText::replaceAll(out, boldItalic, [&](const QRegularExpressionMatch& m) {
+            return u'_' + (open + group(m, 1, 2)) + close + u'_';
+        });
+    }
+    if (out.contains(u'*')) {
+        out = ClipText::replaceAll(out, bold, [&](const QRegularExpressionMatch& m) {
+            return open + m.captured(1) + close;
+        });
+        out = ClipText::replaceAll(out, italic, [](const QRegularExpressionMatch& m) {
+            return u'_' + m.captured(1) + u'_';
+        });
+    }
+    if (out.contains(u'~')) {
+        out = ClipText::replaceAll(out, strike, [](const QRegularExpressionMatch& m) {
+            return u'~' + m.captured(1) + u'~';
+        });
+    }
+    out.replace(open, u'*');
+    out.replace(close, u'*');
+    return out;
+}
+
+QString slackLine(const QString& line)
+{
+    static const QRegularExpression heading = ClipText::wholeRegex(QStringLiteral("#{1,6}\\s+(.+?)\\s*"));
+    if (line.startsWith(u'#')) {
+        const QRegularExpressionMatch m = heading.match(line);
+        if (m.hasMatch()) return u'*' + m.captured(1) + u'*';
+    }
+    if (!line.contains(u'`')) return slackInline(line);
+    QStringList pieces = ClipText::splitAtBackticks(line);
+    for (qsizetype i = 0; i < pieces.size(); i += 2) pieces[i] = slackInline(pieces[i]);
+    return pieces.join(u'`');
+}
+
+QString notionLine(const QString& line)
+{
+    static const QRegularExpression callout =
+        ClipText::wholeRegex(QStringLiteral("(>\\s*)\\[!(\\w+)\\][-+]?\\s*(.*)"));
+    static const QRegularExpression embed = ClipText::regex(QStringLiteral("!\\[\\[[^\\]]+\\]\\]"));
+    static const QRegularExpression aliased = ClipText::regex(QStringLiteral("\\[\\[[^\\]|]+\\|([^\\]]+)\\]\\]"));
+    static const QRegularExpression wiki = ClipText::regex(QStringLiteral("\\[\\[([^\\]|]+)\\]\\]"));
+    static const QRegularExpression taskTag = ClipText::regex(QStringLiteral(
+        "\\s*#(?:todos?|todones?|ideas?|ideation|principle|p[0-4]|focus|(?:snoozed?|future)(?:\\/[\\w-]+)?|moved)\\b"));
+
+    QString out = line;
+    if (out.startsWith(u'>')) {
+        const QRegularExpressionMatch m = callout.match(out);
+        if (m.hasMatch()) {
+            const QString word = m.captured(2);
+            const std::vector<Unicode::Grapheme> chars = Unicode::graphemes(word);
+            const qsizetype firstEnd = chars.empty() ? 0 : chars.front().end();
+            const QString label = Unicode::uppercased(QStringView(word).left(firstEnd))
+                + Unicode::lowercased(QStringView(word).mid(firstEnd));
+            out = m.captured(3).isEmpty()
+                ? m.captured(1) + QStringLiteral("**") + label + QStringLiteral("**")
+                : m.captured(1) + QStringLiteral("**") + label + QStringLiteral(":** ") + m.captured(3);
+        }
+    }
+    if (out.contains(u"[[")) {
+        out = ClipText::replaceAll(out, embed, [](const QRegularExpressionMatch&) { return QString(); });
+        out = ClipText::replaceAll(out, aliased, [](const QRegularExpressionMatch& m) { return m.captured(1); });
+        out = ClipText::replaceAll(out, wiki, [](const QRegularExpressionMatch& m) { return m.captured(1); });
+    }
+    if (out.contains(u'#')) {
+        out = ClipText::replaceAll(out, taskTag, [](const QRegularExpressionMatch&) { return QString(); });
+    }
+    return trimTrailing(out);
+}
+
+bool isOpeningAfter(std::optional<char32_t> before)
+{
+    if (!before) return true;
+    const char32_t c = *before;
+    return Unicode::isWhiteSpace(c) || c == U'(' || c == U'[' || c == U'{' || c == 0x2014;
+}
+
+QString typeset(QStringView text)
+{
+    QString s = text.toString();
+    if (s.contains(u'-')) s.replace(QStringLiteral("--"), QStringLiteral("\u2014"));
+    if (s.contains(u'>')) s.replace(QStringLiteral("->"), QStringLiteral("\u2192"));
+    if (s.contains(u'<')) s.replace(QStringLiteral("<-"), QStringLiteral("\u2190"));
+    if (s.contains(u'.')) s.replace(QStringLiteral("..."), QStringLiteral("\u2026"));
+    if (!s.contains(u'"') && !s.contains(u'\'')) return s;
+
+    // The character before a quote decides whether it opens: white space, an opening bracket
+    // or an em dash before it, or nothing at all.
+    std::optional<char32_t> before;
+    for (qsizetype i = 0; i < s.size();) {
+        const Unicode::Scalar sc = Unicode::scalarAt(s, i);
+        if (sc.value == U'"') {
+            s[i] = QChar(isOpeningAfter(before) ? 0x201C : 0x201D);
+        } else if (sc.value == U'\'') {
+            s[i] = QChar(isOpeningAfter(before) ? 0x2018 : 0x2019);
+        }
+        before = sc.value;
+        i += sc.width;
+    }
+    return s;
+}
+
+QString typographyLine(const QString& line)
+{
+    if (!line.contains(u'`')) return typeset(line);
+    QStringList pieces = ClipText::splitAtBackticks(line);
+    for (qsizetype i = 0; i < pieces.size(); i += 2) pieces[i] = typeset(pieces[i]);
+    return pieces.join(u'`');
+}
+
+// Runs `rewrite` over every line outside fenced blocks; fence lines and the lines between
+// them pass through unchanged, or fence lines are dropped when `dropFences` is set.
+template <typename Rewrite>
+QString outsideFences(QStringView text, bool dropFences, Rewrite rewrite)
+{
+    const QStringList in = lines(text);
+    QStringList out;
+    out.reserve(in.size());
+    bool inFence = false;
+    for (const QString& line : in) {
+        if (ClipText::isFenceLine(line)) {
+            inFence = !inFence;
+            if (!dropFences) out.append(line);
+        } else if (inFence) {
+            out.append(line);
+        } else {
+            out.append(rewrite(line));
+        }
+    }
+    return out.join(u'\n');
+}
+
+}  // namespace
+
+QString plain(QStringView text)
+{
+    return outsideFences(text, true, plainLine);
+}
+
+QString slack(QStringView text)
+{
+    return outsideFences(text, false, slackLine);
+}
+
+QString notion(QStringView text)
+{
+    return outsideFences(text, false, notionLine);
+}
+
+QString typography(QStringView text)
+{
+    return outsideFences(text, false, typographyLine);
+}
+
+}  // namespace quorlen::ClipTransforms

@@ -1,0 +1,167 @@
+#include "Clipboard/MarkdownStyle.h"
+
+#include "Clipboard/ClipText.h"
+#include "Clipboard/ClipTransform.h"
+#include "Text/TextLines.h"
+#include "Text/Unicode.h"
+
+#include <algorithm>
+
+namespace quorlen {
+
+QString MarkdownStyle::toRaw() const
+{
+    switch (value_) {
+    case standard: return QStringLiteral("standard");
+    case boldHeadings: return QStringLiteral("boldHeadings");
+    case stars: return QStringLiteral("stars");
+    case plainLinks: return QStringLiteral("plainLinks");
+    }
+    return {};
+}
+
+std::optional<MarkdownStyle> MarkdownStyle::fromRaw(QStringView raw)
+{
+    for (Value v : allCases()) {
+        if (MarkdownStyle(v).toRaw() == raw) return MarkdownStyle(v);
+    }
+    return std::nullopt;
+}
+
+QString MarkdownStyle::title() const
+{
+    switch (value_) {
+    case standard: return QStringLiteral("Standard");
+    case boldHeadings: return QStringLiteral("Bold headings");
+    case stars: return QStringLiteral("Stars");
+    case plainLinks: return QStringLiteral("Plain links");
+    }
+    return {};
+}
+
+QString MarkdownStyle::apply(QStringView text) const
+{
+    static const QRegularExpression headingLine = ClipText::wholeRegex(QStringLiteral("(#{1,6})\\s+.+"));
+    const QStringList lines = ClipTransforms::lines(text);
+
+    std::vector<bool> fenced(static_cast<size_t>(lines.size()), false);
+    bool inFence = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const bool fence = ClipText::isFenceLine(lines[i]);
+        fenced[static_cast<size_t>(i)] = fence || inFence;
+        if (fence) inFence = !inFence;
+    }
+
+    qsizetype shallowest = 7;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (fenced[static_cast<size_t>(i)] || !lines[i].startsWith(u'#')) continue;
+        const QRegularExpressionMatch m = headingLine.match(lines[i]);
+        if (m.hasMatch()) shallowest = std::min(shallowest, m.capturedLength(1));
+    }
+    const qsizetype labelLevel = shallowest == 7 ? 2 : std::min<qsizetype>(shallowest + 1, 6);
+
+    QStringList out;
+    out.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (fenced[static_cast<size_t>(i)]) {
+            out.append(lines[i]);
+        } else if (const auto label = boldLabel(lines, i, fenced)) {
+            out.append(rewrite(QString(labelLevel, u'#') + u' ' + *label));
+        } else {
+            out.append(rewrite(lines[i]));
+        }
+    }
+    return out.join(u'\n');
+}
+
+std::optional<QString> MarkdownStyle::boldLabel(const QStringList& lines, qsizetype index,
+                                                const std::vector<bool>& fenced) const
+{
+    static const QRegularExpression boldOnly =
+        ClipText::wholeRegex(QStringLiteral("\\*\\*([^*]+)\\*\\*|__([^_]+)__"));
+    const QStringView line = lines[index];
+    const QStringView start = ClipText::leadingTrimmed(line);
+    if (!start.startsWith(u"**") && !start.startsWith(u"__")) return std::nullopt;
+    const QString trimmed = trimmingWhitespace(line);
+    const QRegularExpressionMatch m = boldOnly.match(trimmed);
+    if (!m.hasMatch()) return std::nullopt;
+    const QString label = trimmingWhitespace(m.hasCaptured(1) ? m.capturedView(1) : m.capturedView(2));
+    if (label.isEmpty() || Unicode::graphemeCount(label) > 60) return std::nullopt;
+    if (QStringView(u".,;:!?").contains(label.back())) return std::nullopt;
+    auto blank = [&](qsizetype i) {
+        if (i < 0 || i >= lines.size()) return true;
+        if (fenced[static_cast<size_t>(i)]) return false;
+        return ClipText::isBlank(lines[i]);
+    };
+    if (!blank(index - 1) || !blank(index + 1)) return std::nullopt;
+    return label;
+}
+
+QString MarkdownStyle::rewrite(const QString& line) const
+{
+    static const QRegularExpression heading = ClipText::wholeRegex(QStringLiteral("(#{1,6})\\s+(.+?)\\s*"));
+    static const QRegularExpression bullet = ClipText::prefixRegex(QStringLiteral("(\\s*)[-*+](\\s+)"));
+
+    if (line.startsWith(u'#')) {
+        const QRegularExpressionMatch m = heading.match(line);
+        if (m.hasMatch()) {
+            const QString text = inlineText(m.capturedView(2));
+            switch (value_) {
+            case standard:
+            case stars: return m.captured(1) + u' ' + text;
+            case boldHeadings: return QStringLiteral("**") + text + QStringLiteral("**");
+            case plainLinks: return text;
+            }
+        }
+    }
+    const QStringView start = ClipText::leadingTrimmed(line);
+    if (!start.isEmpty() && (start[0] == u'-' || start[0] == u'*' || start[0] == u'+')) {
+        const QRegularExpressionMatch m = bullet.match(line);
+        if (m.hasMatch()) {
+            return m.captured(1) + (value_ == stars ? u'*' : u'-') + m.captured(2)
+                + inlineText(QStringView(line).mid(m.capturedEnd()));
+        }
+    }
+    return inlineText(line);
+}
+
+QString MarkdownStyle::inlineText(QStringView text) const
+{
+    if (!text.contains(u'`')) return spans(text);
+    QStringList pieces = ClipText::splitAtBackticks(text);
+    for (qsizetype i = 0; i < pieces.size(); i += 2) pieces[i] = spans(pieces[i]);
+    return pieces.join(u'`');
+}
+
+QString MarkdownStyle::spans(QStringView text) const
+{
+    static const QRegularExpression bold = ClipText::regex(QStringLiteral("\\*\\*(.+?)\\*\\*|__(.+?)__"));
+    static const QRegularExpression italic = ClipText::regex(QStringLiteral(
+        "(^|[^\\w*\\\\])\\*(?!\\s)([^*\\x{1}\\x{2}]+?)\\*(?![\\w*])|(^|\\W)_(?!\\s)([^_\\x{1}\\x{2}]+?)_(?!\\w)"));
+    static const QRegularExpression link = ClipText::regex(QStringLiteral("\\[([^\\]]+)\\]\\(([^)\\s]+)\\)"));
+
+    const bool plainLinksStyle = value_ == plainLinks;
+    QString out = text.toString();
+    if (out.contains(u'*') || out.contains(u'_')) {
+        out = ClipText::replaceAll(out, bold, [](const QRegularExpressionMatch& m) {
+            return QChar(0x01) + (m.hasCaptured(1) ? m.captured(1) : m.captured(2)) + QChar(0x02);
+        });
+        const QChar mark = plainLinksStyle ? u'_' : u'*';
+        out = ClipText::replaceAll(out, italic, [mark](const QRegularExpressionMatch& m) {
+            const bool star = m.hasCaptured(2);
+            return (star ? m.captured(1) : m.captured(3)) + mark + (star ? m.captured(2) : m.captured(4)) + mark;
+        });
+        const QString boldMark = plainLinksStyle ? QStringLiteral("__") : QStringLiteral("**");
+        out.replace(QChar(0x01), boldMark);
+        out.replace(QChar(0x02), boldMark);
+    }
+    if (plainLinksStyle && out.contains(u'[')) {
+        out = ClipText::replaceAll(out, link, [](const QRegularExpressionMatch& m) {
+            if (m.capturedView(1) == m.capturedView(2)) return m.captured(1);
+            return m.captured(1) + QStringLiteral(" (") + m.captured(2) + u')';
+        });
+    }
+    return out;
+}
+
+}  // namespace quorlen
