@@ -1,0 +1,91 @@
+#include "Parsers/CheckboxListParser.h"
+
+#include "Model/WellKnownFile.h"
+#include "Parsers/ReaderSupport.h"
+#include "Parsers/SectionStatus.h"
+#include "Text/ItemText.h"
+
+#include <QRegularExpression>
+
+namespace quorlen::CheckboxListParser {
+
+namespace {
+
+constexpr QChar kCheckMark(0x2713);  // ✓
+
+// A round log line of a test plan: "- 2025-03-07 · new round for 2.1".
+bool isRoundLogLine(const QString& text)
+{
+    static const QRegularExpression start(QStringLiteral("\\A- \\d{4}-\\d{2}-\\d{2} \u00b7 "),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    static const QString round = QStringLiteral(" \u00b7 new round for ");
+    return text.contains(round) && start.match(text).hasMatch();
+}
+
+}  // namespace
+
+std::optional<ItemKind> explicitKind(std::span<const TagRole> roles)
+{
+    for (const TagRole& role : roles) {
+        switch (role.kind()) {
+        case TagRole::Kind::todo:
+        case TagRole::Kind::todone: return ItemKind::todo;
+        case TagRole::Kind::idea: return ItemKind::idea;
+        case TagRole::Kind::principle: return ItemKind::principle;
+        case TagRole::Kind::bug: return ItemKind::bug;
+        default: break;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<Item> parse(const MarkdownDocument& document, const QString& path, ItemKind kind)
+{
+    std::vector<Item> items;
+    const bool testFile = isNamed(path, names(WellKnownFile::tests));
+    std::optional<QString> section;
+    std::optional<bool> sectionDone;
+
+    for (const MarkdownLine& line : document.lines()) {
+        if (!line.isBody()) continue;
+        if (line.heading) {
+            section = ReaderSupport::sectionLabel(line.heading->text);
+            sectionDone = SectionStatus::classify(line.heading->text);
+            continue;
+        }
+        if (!line.listItem || line.listItem->ordered || line.listItem->indent != 0) continue;
+        const QString content = line.content();
+        QString normalized = ItemText::normalized(content);
+        if (normalized.isEmpty()) continue;
+
+        const auto& box = line.listItem->checkbox;
+        bool doneMark = false;
+        if (box) {
+            doneMark = box->isDone();
+        } else {
+            if (testFile && isRoundLogLine(line.text)) continue;
+            doneMark = content.startsWith(kCheckMark) || ItemText::isStruckThrough(content)
+                || sectionDone == true;
+        }
+
+        const auto roles = ReaderSupport::roles(line.tags);
+        const bool fails = testFile && ReaderSupport::hasRole(roles, TagRole::Kind::fail);
+        const bool done = (doneMark || ReaderSupport::hasRole(roles, TagRole::Kind::todone)) && !fails;
+
+        Item item;
+        item.path = path;
+        item.line = line.index;
+        item.text = line.text;
+        item.kind = explicitKind(roles).value_or(kind);
+        item.status = done ? ItemStatus::done : ItemStatus::open;
+        item.source = ItemSource::taskFile(TaskShape::checkboxList);
+        item.form = box ? ItemForm::checkbox : ItemForm::plainBullet;
+        item.tags = line.tags;
+        item.section = section;
+        item.anchor = ReaderSupport::anchor(document, line.index, path, std::move(normalized), section);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+}  // namespace quorlen::CheckboxListParser

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Markdown/MarkdownDocument.h"
+#include "Model/Item.h"
+#include "Model/ItemKind.h"
+#include "Tags/TagRole.h"
+
+#include <QString>
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace quorlen {
+
+// Reads the common form of a well-known task file: top-level bullets, most with a box, grouped
+// under headings, where a heading such as "Done" or "Fixed" closes the plain bullets beneath it.
+namespace CheckboxListParser {
+
+// The kind a line's own tags give, by the first deciding role: #todo and #todone give todo,
+// #idea idea, #principle principle, #bug bug. None when no role decides.
+std::optional<ItemKind> explicitKind(std::span<const TagRole> roles);
+
+// The items of the document, in line order; `kind` is the format's kind, used when a line's
+// tags give none.
+std::vector<Item> parse(const MarkdownDocument& document, const QString& path, ItemKind kind);
+
+}  // namespace CheckboxListParser
+}  // namespace quorlen

@@ -1,0 +1,131 @@
+#include "Parsers/Glob.h"
+
+#include "Text/Unicode.h"
+
+#include <QHash>
+
+#include <cstdint>
+#include <vector>
+
+namespace quorlen {
+
+namespace {
+
+// Characters as integers: a one-unit character is its code unit; any longer character (a
+// surrogate pair, a base with combining marks, CR LF) gets an id above the code-unit range,
+// shared by every character with the same canonical composition.
+using Symbol = std::uint32_t;
+constexpr Symbol kFirstLongSymbol = 0x10000;
+
+class Alphabet {
+public:
+    std::vector<Symbol> symbols(QStringView text)
+    {
+        std::vector<Symbol> out;
+        if (Unicode::isAscii(text) && !text.contains(u'\r')) {
+            out.reserve(static_cast<size_t>(text.size()));
+            for (const QChar c : text) out.push_back(c.unicode());
+            return out;
+        }
+        const auto clusters = Unicode::graphemes(text);
+        out.reserve(clusters.size());
+        for (const auto& g : clusters) {
+            const QString composed = Unicode::nfc(text.mid(g.start, g.length));
+            if (composed.size() == 1) {
+                out.push_back(composed.front().unicode());
+                continue;
+            }
+            auto it = m_long.constFind(composed);
+            if (it == m_long.constEnd())
+                it = m_long.insert(composed, kFirstLongSymbol + static_cast<Symbol>(m_long.size()));
+            out.push_back(*it);
+        }
+        return out;
+    }
+
+private:
+    QHash<QString, Symbol> m_long;
+};
+
+class Matcher {
+public:
+    Matcher(std::vector<Symbol> pattern, std::vector<Symbol> subject)
+        : m_p(std::move(pattern)), m_s(std::move(subject)),
+          m_width(m_s.size() + 1), m_memo((m_p.size() + 1) * m_width, kUnknown)
+    {
+    }
+
+    bool step(size_t p, size_t s)
+    {
+        std::int8_t& slot = m_memo[p * m_width + s];
+        if (slot != kUnknown) return slot == kTrue;
+        const bool result = decide(p, s);
+        slot = result ? kTrue : kFalse;
+        return result;
+    }
+
+private:
+    static constexpr std::int8_t kUnknown = -1, kFalse = 0, kTrue = 1;
+
+    bool decide(size_t p, size_t s)
+    {
+        const size_t m = m_p.size(), n = m_s.size();
+        if (p == m) return s == n;
+        const Symbol c = m_p[p];
+        if (c == u'*' && p + 1 < m && m_p[p + 1] == u'*') {
+            if (p + 2 < m && m_p[p + 2] == u'/') {
+                // "**/": no folder at all, or any run ending at a folder boundary.
+                if (step(p + 3, s)) return true;
+                for (size_t k = s; k < n; ++k) {
+                    if (m_s[k] == u'/' && step(p + 3, k + 1)) return true;
+                }
+                return false;
+            }
+            for (size_t k = s; k <= n; ++k) {
+                if (step(p + 2, k)) return true;
+            }
+            return false;
+        }
+        if (c == u'*') {
+            if (step(p + 1, s)) return true;
+            for (size_t k = s; k < n; ++k) {
+                if (m_s[k] == u'/') return false;
+                if (step(p + 1, k + 1)) return true;
+            }
+            return false;
+        }
+        if (s == n) return false;
+        if (c == u'?') return m_s[s] != u'/' && step(p + 1, s + 1);
+        return c == m_s[s] && step(p + 1, s + 1);
+    }
+
+    std::vector<Symbol> m_p, m_s;
+    size_t m_width;
+    std::vector<std::int8_t> m_memo;
+};
+
+// The last non-empty "/"-component, or the whole path when there is none.
+QStringView fileName(QStringView path)
+{
+    qsizetype end = path.size();
+    while (end > 0 && path[end - 1] == u'/') --end;
+    if (end == 0) return path;
+    const qsizetype slash = path.left(end).lastIndexOf(u'/');
+    return path.mid(slash + 1, end - slash - 1);
+}
+
+}  // namespace
+
+bool Glob::matches(QStringView path) const
+{
+    QStringView working = pattern;
+    if (working.startsWith(u'/')) working = working.mid(1);
+    const QStringView subject = pattern.contains(u'/') ? path : fileName(path);
+    Alphabet alphabet;
+    auto p = alphabet.symbols(working);
+    auto s = alphabet.symbols(subject);
+    Matcher matcher(std::move(p), std::move(s));
+    return matcher.step(0, 0);
+}
+
+}  // namespace quorlen

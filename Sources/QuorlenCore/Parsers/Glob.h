@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace quorlen {
+
+// A path pattern as written in a folder's settings and ignore files: "*" runs within one folder,
+// "**" runs across folders, "?" is one character other than "/". There are no character classes
+// and no escapes. A pattern without "/" is matched against the file name only; one with "/" (a
+// leading "/" anchors it at the top) against the whole relative path.
+struct Glob {
+    QString pattern;
+
+    Glob() = default;
+    explicit Glob(QString pattern) : pattern(std::move(pattern)) {}
+
+    // Whether the glob matches a "/"-separated relative path. Characters are user-perceived
+    // characters compared up to canonical equivalence, with letter case counting. Each call
+    // decides every (pattern, subject) position pair at most once, so patterns with many stars
+    // stay polynomial.
+    bool matches(QStringView path) const;
+
+    bool operator==(const Glob&) const = default;
+};
+
+}  // namespace quorlen

@@ -1,0 +1,117 @@
+#include "Parsers/HeaderReportParser.h"
+
+#include "Parsers/CheckboxListParser.h"
+#include "Parsers/ReaderSupport.h"
+#include "Parsers/SectionStatus.h"
+#include "Text/ItemText.h"
+
+#include <QRegularExpression>
+
+namespace quorlen::HeaderReportParser {
+
+namespace {
+
+bool isTopLevelBullet(const MarkdownLine& line)
+{
+    return line.listItem && !line.listItem->ordered && line.listItem->indent == 0;
+}
+
+struct StatusSection {
+    std::optional<QString> label;
+    bool done = false;
+};
+
+Item headingItem(const MarkdownDocument& document, const MarkdownLine& line, const QString& path,
+                 ItemKind formatKind, LineRange block, bool headingDone, ItemForm form,
+                 const std::optional<QString>& section)
+{
+    std::vector<Tag> tags;
+    for (qsizetype i = block.lower; i < block.upper; ++i) {
+        const auto& lineTags = document[i].tags;
+        tags.insert(tags.end(), lineTags.begin(), lineTags.end());
+    }
+    const auto roles = ReaderSupport::roles(tags);
+    const bool done = headingDone || ReaderSupport::hasRole(roles, TagRole::Kind::todone);
+
+    Item item;
+    item.path = path;
+    item.line = line.index;
+    item.text = line.text;
+    item.kind = CheckboxListParser::explicitKind(roles).value_or(formatKind);
+    item.status = done ? ItemStatus::done : ItemStatus::open;
+    item.source = ItemSource::taskFile(TaskShape::headerReport);
+    item.form = form;
+    item.tags = std::move(tags);
+    item.section = section;
+    item.block = block;
+    item.anchor = ReaderSupport::anchor(document, line, path, section);
+    return item;
+}
+
+}  // namespace
+
+bool matches(const MarkdownDocument& document)
+{
+    bool hasLevel3 = false, hasStatusSection = false, hasPlainBullet = false;
+    for (const MarkdownLine& line : document.lines()) {
+        if (!line.isBody()) continue;
+        if (isTopLevelBullet(line)) {
+            if (line.listItem->checkbox) return false;
+            hasPlainBullet = true;
+        } else if (line.heading) {
+            if (line.heading->level == 3) hasLevel3 = true;
+            if (line.heading->level == 2 && SectionStatus::sectionStatus(line.heading->text)) hasStatusSection = true;
+        }
+    }
+    if (!hasLevel3) return false;
+    return hasStatusSection || !hasPlainBullet;
+}
+
+std::vector<Item> parse(const MarkdownDocument& document, const QString& path, ItemKind kind)
+{
+    std::vector<Item> items;
+    std::optional<StatusSection> status;
+    for (const MarkdownLine& line : document.lines()) {
+        if (!line.isBody() || !line.heading) continue;
+        const int level = line.heading->level;
+        const QString& text = line.heading->text;
+        if (level == 2) {
+            if (const auto strict = SectionStatus::sectionStatus(text)) {
+                status = StatusSection{ReaderSupport::sectionLabel(text), *strict};
+                continue;
+            }
+            status.reset();
+            const bool headingDone = SectionStatus::classify(text).value_or(false);
+            items.push_back(headingItem(document, line, path, kind, blockRange(document, line.index, 1, 2),
+                                        headingDone, ItemForm::headerStandalone, std::nullopt));
+        } else if (level == 3 && status) {
+            items.push_back(headingItem(document, line, path, kind, blockRange(document, line.index, 1, 3),
+                                        status->done, ItemForm::headerNested, status->label));
+        }
+    }
+    return items;
+}
+
+LineRange blockRange(const MarkdownDocument& document, qsizetype start, int minLevel, int maxLevel)
+{
+    for (qsizetype i = start + 1; i < document.count(); ++i) {
+        const auto& heading = document[i].heading;
+        if (heading && heading->level >= minLevel && heading->level <= maxLevel) return {start, i};
+    }
+    return {start, document.count()};
+}
+
+bool isGuide(const MarkdownDocument& document, const std::vector<Item>& items)
+{
+    static const QRegularExpression numbered(QStringLiteral("\\AT\\d+\\b"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    for (const Item& item : items) {
+        if (!numbered.match(ItemText::label(item.displayText())).hasMatch()) return false;
+    }
+    for (const MarkdownLine& line : document.lines()) {
+        if (line.isBody() && line.listItem && line.listItem->checkbox) return false;
+    }
+    return true;
+}
+
+}  // namespace quorlen::HeaderReportParser

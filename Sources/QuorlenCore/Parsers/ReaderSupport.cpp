@@ -1,0 +1,42 @@
+#include "Parsers/ReaderSupport.h"
+
+#include "Text/ItemText.h"
+
+#include <algorithm>
+
+namespace quorlen::ReaderSupport {
+
+std::vector<TagRole> roles(std::span<const Tag> tags)
+{
+    std::vector<TagRole> out;
+    out.reserve(tags.size());
+    for (const Tag& tag : tags) out.push_back(tag.role());
+    return out;
+}
+
+bool hasRole(std::span<const TagRole> roles, TagRole::Kind kind)
+{
+    return std::any_of(roles.begin(), roles.end(), [kind](const TagRole& r) { return r.kind() == kind; });
+}
+
+Anchor anchor(const MarkdownDocument& document, const MarkdownLine& line, const QString& path,
+              const std::optional<QString>& section)
+{
+    return Anchor{path, ItemText::normalized(line.content()), section,
+                  Anchor::neighbourHash(document, line.index)};
+}
+
+Anchor anchor(const MarkdownDocument& document, qsizetype line, const QString& path, QString normalized,
+              const std::optional<QString>& section)
+{
+    return Anchor{path, std::move(normalized), section, Anchor::neighbourHash(document, line)};
+}
+
+std::optional<QString> sectionLabel(QStringView headingText)
+{
+    QString label = ItemText::label(headingText);
+    if (label.isEmpty()) return std::nullopt;
+    return label;
+}
+
+}  // namespace quorlen::ReaderSupport
