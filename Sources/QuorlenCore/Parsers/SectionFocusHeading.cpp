@@ -1,0 +1,85 @@
+#include "Parsers/SectionFocusHeading.h"
+
+#include "Markdown/MarkdownDocument.h"
+#include "Text/ItemText.h"
+
+#include <limits>
+#include <vector>
+
+namespace quorlen::SectionFocus {
+
+namespace {
+
+std::expected<qint64, QString> requiredInteger(const JsonValue& json, const QString& key)
+{
+    if (!json.contains(key)) return std::unexpected(QStringLiteral("Missing key \"%1\".").arg(key));
+    if (const auto value = json[key].toInt64()) return *value;
+    return std::unexpected(QStringLiteral("The value of \"%1\" is not an integer.").arg(key));
+}
+
+}  // namespace
+
+JsonValue Heading::toJson() const
+{
+    return JsonValue::Object{
+        {QStringLiteral("end"), static_cast<long long>(end)},
+        {QStringLiteral("focus"), focus},
+        {QStringLiteral("level"), level},
+        {QStringLiteral("line"), static_cast<long long>(line)},
+        {QStringLiteral("title"), title},
+    };
+}
+
+std::expected<Heading, QString> Heading::fromJson(const JsonValue& json)
+{
+    if (!json.isObject()) return std::unexpected(QStringLiteral("A heading must be a JSON object."));
+    Heading heading;
+
+    const auto line = requiredInteger(json, QStringLiteral("line"));
+    if (!line) return std::unexpected(line.error());
+    heading.line = *line;
+    const auto end = requiredInteger(json, QStringLiteral("end"));
+    if (!end) return std::unexpected(end.error());
+    heading.end = *end;
+    const auto level = requiredInteger(json, QStringLiteral("level"));
+    if (!level) return std::unexpected(level.error());
+    if (*level < std::numeric_limits<int>::min() || *level > std::numeric_limits<int>::max())
+        return std::unexpected(QStringLiteral("The value of \"level\" is out of range."));
+    heading.level = static_cast<int>(*level);
+
+    const QString titleKey = QStringLiteral("title");
+    if (!json.contains(titleKey)) return std::unexpected(QStringLiteral("Missing key \"title\"."));
+    const auto title = json[titleKey].toString();
+    if (!title) return std::unexpected(QStringLiteral("The value of \"title\" is not a string."));
+    heading.title = *title;
+
+    const QString focusKey = QStringLiteral("focus");
+    if (!json.contains(focusKey)) return std::unexpected(QStringLiteral("Missing key \"focus\"."));
+    const auto focus = json[focusKey].toBool();
+    if (!focus) return std::unexpected(QStringLiteral("The value of \"focus\" is not a Boolean."));
+    heading.focus = *focus;
+    return heading;
+}
+
+std::vector<Heading> headings(const MarkdownDocument& document)
+{
+    std::vector<Heading> result;
+    std::vector<size_t> open;  // sections still running, levels rising from bottom to top
+    for (const MarkdownLine& line : document.lines()) {
+        if (!line.isBody() || !line.heading) continue;
+        const int level = line.heading->level;
+        // This heading ends every open section of its own level or a deeper one.
+        while (!open.empty() && result[open.back()].level >= level) {
+            result[open.back()].end = line.index;
+            open.pop_back();
+        }
+        bool focus = false;
+        for (const Tag& tag : line.tags) focus = focus || tag.role().kind() == TagRole::Kind::focus;
+        open.push_back(result.size());
+        result.push_back(
+            Heading{line.index, level, ItemText::label(line.heading->text), focus, document.count()});
+    }
+    return result;
+}
+
+}  // namespace quorlen::SectionFocus
