@@ -1,0 +1,49 @@
+#include "Store/DismissedSuggestionRecord.h"
+
+#include "Store/ValueStorage.h"
+
+namespace quorlen {
+
+const QString DismissedSuggestionRecord::tableName = QStringLiteral("dismissedSuggestion");
+
+const QStringList& DismissedSuggestionRecord::columns()
+{
+    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("path"), QStringLiteral("kind")};
+    return list;
+}
+
+const QStringList& DismissedSuggestionRecord::keyColumns()
+{
+    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("path"), QStringLiteral("kind")};
+    return list;
+}
+
+std::expected<SqlValues, DatabaseError> DismissedSuggestionRecord::encode() const
+{
+    SqlValues values;
+    values.reserve(3);
+    values.emplace_back(rootID);
+    values.emplace_back(path);
+    values.emplace_back(kind);
+    return values;
+}
+
+std::expected<DismissedSuggestionRecord, DatabaseError> DismissedSuggestionRecord::decode(const Row& row)
+{
+    DismissedSuggestionRecord record;
+    if (auto value = row.text(u"rootID"))
+        record.rootID = std::move(*value);
+    else
+        return std::unexpected(value.error());
+    if (auto value = row.text(u"path"))
+        record.path = std::move(*value);
+    else
+        return std::unexpected(value.error());
+    if (auto value = row.text(u"kind"))
+        record.kind = std::move(*value);
+    else
+        return std::unexpected(value.error());
+    return record;
+}
+
+}  // namespace quorlen

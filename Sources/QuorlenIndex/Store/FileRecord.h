@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Model/NoteFacts.h"
+#include "Model/PostFacts.h"
+#include "Parsers/SectionFocusHeading.h"
+#include "Store/DatabaseError.h"
+#include "Store/PlanPhaseRecord.h"
+#include "Store/Row.h"
+#include "Store/SqlValue.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+#include <optional>
+#include <vector>
+
+namespace quorlen {
+
+// One indexed file: its identity on disk, what the scanner read of it and the facts it keeps
+// so lists can be built without reading the file again.
+
+struct FileRecord {
+    QString rootID;
+    QString path;
+    qint64 inode = 0;
+    double mtime = 0;  // seconds since 1970, nanoseconds as the fraction
+    qint64 size = 0;
+    std::optional<QByteArray> hash;  // SHA-256 of the content; none when not read
+    bool evicted = false;  // the content was not on disk
+    std::optional<QString> shape;  // raw TaskShape it was read with
+    std::optional<QString> reviewedKey;  // "reviewed" or "updated"
+    std::optional<QString> reviewedDay;  // yyyy-MM-dd
+    bool declaresProject = false;  // front matter has "project"
+    std::optional<std::vector<PlanPhaseRecord>> plan;
+    std::optional<PostFacts> post;
+    std::optional<qint64> focusLine;
+    std::optional<std::vector<SectionFocus::Heading>> headings;
+    std::optional<NoteFacts> note;
+
+    static const QString tableName;
+    // The table's columns, in table order; `encode()` gives one value per column in this order.
+    static const QStringList& columns();
+    // The primary key's columns.
+    static const QStringList& keyColumns();
+    std::expected<SqlValues, DatabaseError> encode() const;
+    static std::expected<FileRecord, DatabaseError> decode(const Row& row);
+
+    bool operator==(const FileRecord&) const = default;
+};
+
+}  // namespace quorlen

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Store/DatabaseError.h"
+#include "Store/Row.h"
+#include "Store/SqlValue.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+#include <optional>
+
+namespace quorlen {
+
+// When an open item (of any kind) was first seen, keyed by its file and seen key.
+
+struct IdeaSeenRecord {
+    QString rootID;
+    QString path;
+    QString key;  // seen key: heading, U+001F, text
+    QDateTime firstSeen;
+    bool onFirstRead = false;  // made at the first reading of its file, or seeded
+    bool staleSquashed = false;
+
+    static const QString tableName;
+    // The table's columns, in table order; `encode()` gives one value per column in this order.
+    static const QStringList& columns();
+    // The primary key's columns.
+    static const QStringList& keyColumns();
+    std::expected<SqlValues, DatabaseError> encode() const;
+    static std::expected<IdeaSeenRecord, DatabaseError> decode(const Row& row);
+
+    bool operator==(const IdeaSeenRecord&) const = default;
+};
+
+}  // namespace quorlen

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Store/DatabaseError.h"
+#include "Store/Row.h"
+#include "Store/SqlValue.h"
+#include "Store/StoredItem.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+#include <optional>
+
+namespace quorlen {
+
+// One item row: the item whole as its payload, with the columns lists filter and sort on.
+
+struct ItemRecord {
+    std::optional<qint64> id;  // absent until inserted
+    QString rootID;
+    QString path;
+    qint64 line = 0;
+    QString kind;  // raw ItemKind
+    QString status;  // "open" or "done"
+    std::optional<qint64> priority;  // 0 (p0) to 4 (p4)
+    bool focus = false;
+    bool snoozed = false;  // snoozed when the row was written
+    StoredItem payload;
+
+    static const QString tableName;
+    // The table's columns, in table order; `encode()` gives one value per column in this order.
+    static const QStringList& columns();
+    // The primary key's columns.
+    static const QStringList& keyColumns();
+    std::expected<SqlValues, DatabaseError> encode() const;
+    static std::expected<ItemRecord, DatabaseError> decode(const Row& row);
+
+    bool operator==(const ItemRecord&) const = default;
+};
+
+}  // namespace quorlen

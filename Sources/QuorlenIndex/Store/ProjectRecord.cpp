@@ -1,0 +1,98 @@
+#include "Store/ProjectRecord.h"
+
+#include "Store/ValueStorage.h"
+
+namespace quorlen {
+
+const QString ProjectRecord::tableName = QStringLiteral("project");
+
+const QStringList& ProjectRecord::columns()
+{
+    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("path"), QStringLiteral("name"), QStringLiteral("signals"), QStringLiteral("lastCommit"), QStringLiteral("commits"), QStringLiteral("branch"), QStringLiteral("remote"), QStringLiteral("localCommits"), QStringLiteral("started")};
+    return list;
+}
+
+const QStringList& ProjectRecord::keyColumns()
+{
+    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("path")};
+    return list;
+}
+
+std::expected<SqlValues, DatabaseError> ProjectRecord::encode() const
+{
+    SqlValues values;
+    values.reserve(10);
+    values.emplace_back(rootID);
+    values.emplace_back(path);
+    values.emplace_back(name);
+    {
+        auto json = ValueStorage::json(ValueStorage::stringArray(signalNames));
+        if (!json)
+            return std::unexpected(json.error());
+        values.emplace_back(std::move(*json));
+    }
+    values.emplace_back(lastCommit ? ValueStorage::date(*lastCommit) : SqlValue(nullptr));
+    {
+        auto json = ValueStorage::json(ValueStorage::numberArray(commits));
+        if (!json)
+            return std::unexpected(json.error());
+        values.emplace_back(std::move(*json));
+    }
+    values.emplace_back(ValueStorage::optional(branch));
+    values.emplace_back(ValueStorage::optional(remote));
+    values.emplace_back(ValueStorage::optional(localCommits));
+    values.emplace_back(ValueStorage::optional(started));
+    return values;
+}
+
+std::expected<ProjectRecord, DatabaseError> ProjectRecord::decode(const Row& row)
+{
+    ProjectRecord record;
+    if (auto value = row.text(u"rootID"))
+        record.rootID = std::move(*value);
+    else
+        return std::unexpected(value.error());
+    if (auto value = row.text(u"path"))
+        record.path = std::move(*value);
+    else
+        return std::unexpected(value.error());
+    if (auto value = row.text(u"name"))
+        record.name = std::move(*value);
+    else
+        return std::unexpected(value.error());
+    if (auto value = row.strings(u"signals"))
+        record.signalNames = std::move(*value);
+    else
+        return std::unexpected(value.error());
+    if (auto value = row.optionalDate(u"lastCommit"))
+        record.lastCommit = std::move(*value);
+    else
+        return std::unexpected(value.error());
+    if (auto value = row.json(u"commits")) {
+        auto parsed = ValueStorage::numbers(*value);
+        if (!parsed)
+            return std::unexpected(parsed.error());
+        record.commits = std::move(*parsed);
+    } else {
+        return std::unexpected(value.error());
+    }
+    if (auto value = row.optionalText(u"branch"))
+        record.branch = std::move(*value);
+    else
+        return std::unexpected(value.error());
+    if (auto value = row.optionalText(u"remote"))
+        record.remote = std::move(*value);
+    else
+        return std::unexpected(value.error());
+    if (auto value = row.optionalInteger(u"localCommits"))
+        record.localCommits = std::move(*value);
+    else
+        return std::unexpected(value.error());
+    if (auto value = row.optionalReal(u"started"))
+        record.started = std::move(*value);
+    else
+        return std::unexpected(value.error());
+    return record;
+}
+
+}  // namespace quorlen

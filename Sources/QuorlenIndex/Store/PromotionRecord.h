@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Store/DatabaseError.h"
+#include "Store/Row.h"
+#include "Store/SqlValue.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+#include <optional>
+
+namespace quorlen {
+
+// A folder the user made a project.
+
+struct PromotionRecord {
+    QString rootID;
+    QString path;
+
+    static const QString tableName;
+    // The table's columns, in table order; `encode()` gives one value per column in this order.
+    static const QStringList& columns();
+    // The primary key's columns.
+    static const QStringList& keyColumns();
+    std::expected<SqlValues, DatabaseError> encode() const;
+    static std::expected<PromotionRecord, DatabaseError> decode(const Row& row);
+
+    bool operator==(const PromotionRecord&) const = default;
+};
+
+}  // namespace quorlen
