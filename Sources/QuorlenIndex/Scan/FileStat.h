@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace quorlen {
+
+// What the file system says about one path, without following a symbolic link.
+struct FileStat {
+    enum class Kind { file, directory, symlink, other };
+
+    Kind kind = Kind::other;
+    quint64 inode = 0;
+    qint32 device = 0;
+    double mtime = 0;  // seconds since 1970 UTC, with the nanoseconds as a fraction
+    qint64 size = 0;
+    // Content not on the disk (cloud placeholders). Linux file systems have no such flag.
+    bool isDataless = false;
+
+    // None when lstat fails for any reason.
+    static std::optional<FileStat> of(const QString& absolutePath);
+
+    bool operator==(const FileStat&) const = default;
+};
+
+// A folder's canonical location (links, "." and ".." resolved); when that fails (missing
+// folder, unmounted volume), the path in clean form with links left as they are.
+QString realPath(const QString& absolutePath);
+
+}  // namespace quorlen
