@@ -1,0 +1,91 @@
+#include "Model/TriageListItem.h"
+
+#include "Text/Unicode.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace quorlen {
+
+namespace {
+
+// Spaces and tabs: the space separators and U+0009, never line breaks.
+bool isHorizontalBlank(QChar c) { return c == u'\t' || Unicode::isSpaceSeparator(c.unicode()); }
+
+QString trimmingBlanks(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isHorizontalBlank(text.at(start))) ++start;
+    while (end > start && isHorizontalBlank(text.at(end - 1))) --end;
+    return text.mid(start, end - start).toString();
+}
+
+}  // namespace
+
+std::optional<qsizetype> TriageListItem::closingBracketStart(QStringView text)
+{
+    int depth = 0;
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        if (text.at(i) == u')') {
+            ++depth;
+        } else if (text.at(i) == u'(') {
+            if (depth == 1) return i;
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+TriageListItem TriageListItem::make(qint64 number, QStringView text)
+{
+    static const QRegularExpression recommendation(
+        QRegularExpression::anchoredPattern(QStringLiteral("recommended:?\\s*(\\w+)")),
+        QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
+
+    QString t = text.toString();
+    if (t.startsWith(u"**")) {
+        const qsizetype close = t.indexOf(u"**", 2);
+        if (close >= 0) {
+            t.remove(close, 2);
+            t.remove(0, 2);
+        }
+    }
+
+    TriageListItem item;
+    item.number = number;
+    item.text = t;
+    if (!t.endsWith(u')')) return item;
+    const std::optional<qsizetype> open = closingBracketStart(t);
+    if (!open) return item;
+
+    QStringList reasons;
+    const QStringView inside = QStringView(t).mid(*open + 1, t.size() - *open - 2);
+    for (const QStringView rawPiece : inside.split(u';')) {
+        const QString piece = trimmingBlanks(rawPiece);
+        if (piece.isEmpty()) continue;
+        const QRegularExpressionMatch match = recommendation.match(piece);
+        if (match.hasMatch()) {
+            if (const auto choice = triageChoiceFromWord(match.captured(1))) {
+                item.recommended = choice;
+                continue;
+            }
+        }
+        reasons.append(piece);
+    }
+    if (!reasons.isEmpty()) item.reason = reasons.join(QStringLiteral("; "));
+    const QString before = trimmingBlanks(QStringView(t).left(*open));
+    if (!before.isEmpty()) item.text = before;
+    return item;
+}
+
+QString TriageListItem::written() const
+{
+    QStringList pieces;
+    if (reason && !reason->isEmpty()) pieces.append(*reason);
+    if (recommended) pieces.append(QStringLiteral("recommended: ") + toRaw(*recommended));
+    if (pieces.isEmpty()) return text;
+    return text + QStringLiteral(" (") + pieces.join(QStringLiteral("; ")) + u')';
+}
+
+}  // namespace quorlen
