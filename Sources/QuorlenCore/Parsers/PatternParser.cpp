@@ -1,0 +1,45 @@
+#include "Parsers/PatternParser.h"
+
+#include "Parsers/CheckboxListParser.h"
+#include "Parsers/ReaderSupport.h"
+#include "Text/ItemText.h"
+#include "Text/TextLines.h"
+
+namespace quorlen::PatternParser {
+
+std::vector<Item> parse(const MarkdownDocument& document, const QString& path, const LinePattern& pattern,
+                        ItemKind kind)
+{
+    std::vector<Item> items;
+    const LinePattern::Expression expression = pattern.compiled();
+    std::optional<QString> section;
+
+    for (const MarkdownLine& line : document.lines()) {
+        if (!line.isBody()) continue;
+        if (line.heading) section = ReaderSupport::sectionLabel(line.heading->text);
+        auto m = LinePattern::match(line.text, expression);
+        if (!m || trimmingWhitespace(m->text).isEmpty()) continue;
+
+        const auto roles = ReaderSupport::roles(line.tags);
+        const bool done = m->isDone() || ReaderSupport::hasRole(roles, TagRole::Kind::todone);
+
+        Item item;
+        item.path = path;
+        item.line = line.index;
+        item.text = line.text;
+        item.kind = CheckboxListParser::explicitKind(roles).value_or(kind);
+        item.status = done ? ItemStatus::done : ItemStatus::open;
+        item.source = ItemSource::taskFile(TaskShape::pattern);
+        item.form = ItemForm::pattern;
+        item.tags = line.tags;
+        if (m->priority && !Item::priority(line.tags))
+            item.inheritedTags.push_back(Tag{m->priority->tag(), Tag::Range{0, 0}});
+        item.section = section;
+        item.anchor = ReaderSupport::anchor(document, line, path, section);
+        item.patternText = std::move(m->text);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+}  // namespace quorlen::PatternParser
