@@ -15,6 +15,10 @@
 #include <cstring>
 #include <mutex>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace quorlen {
 
 namespace {
@@ -172,6 +176,49 @@ std::vector<std::pair<qsizetype, qsizetype>> characterRanges(const SearchQuery& 
     return merged;
 }
 
+// Whether `needle` occurs in `haystack` as contiguous bytes. Matching runs over every item of a
+// task list on each keystroke, so the common case (short needles, short haystacks, mostly
+// misses) compares sixteen candidate starts at once on their first and last bytes.
+bool containsBytes(const char* haystack, size_t size, const char* needle, size_t length)
+{
+    if (length == 0) return true;
+    if (length > size) return false;
+    if (length == 1) return std::memchr(haystack, needle[0], size) != nullptr;
+    auto matchesAt = [&](size_t i) { return std::memcmp(haystack + i + 1, needle + 1, length - 2) == 0; };
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i first = _mm_set1_epi8(needle[0]);
+    const __m128i last = _mm_set1_epi8(needle[length - 1]);
+    // Candidate starts run from 0 to size - length; a block looks at sixteen of them.
+    const size_t starts = size - length + 1;
+    auto block = [&](size_t at, unsigned skip) {
+        const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(haystack + at));
+        const __m128i lasts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(haystack + at + length - 1));
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(firsts, first), _mm_cmpeq_epi8(lasts, last))));
+        mask &= ~((1u << skip) - 1u);
+        while (mask != 0) {
+            if (matchesAt(at + static_cast<size_t>(__builtin_ctz(mask)))) return true;
+            mask &= mask - 1;
+        }
+        return false;
+    };
+    if (starts >= 16) {
+        for (; i + 16 <= starts; i += 16) {
+            if (block(i, 0)) return true;
+        }
+        // The last few starts: one more block that overlaps the previous one, skipping the
+        // starts already looked at.
+        if (i < starts) return block(starts - 16, static_cast<unsigned>(i - (starts - 16)));
+        return false;
+    }
+#endif
+    for (; i + length <= size; ++i) {
+        if (haystack[i] == needle[0] && haystack[i + length - 1] == needle[length - 1] && matchesAt(i)) return true;
+    }
+    return false;
+}
+
 QString foldedField(QStringView field)
 {
     return foldedFields().value(field, [](QStringView text) { return SearchQuery::fold(text); });
@@ -255,8 +302,7 @@ bool SearchQuery::matches(const Haystack& haystack) const
     const char* bytes = haystack.bytes.constData();
     const auto size = static_cast<size_t>(haystack.bytes.size());
     return std::all_of(needles.cbegin(), needles.cend(), [&](const QByteArray& needle) {
-        return needle.isEmpty()
-            || memmem(bytes, size, needle.constData(), static_cast<size_t>(needle.size())) != nullptr;
+        return containsBytes(bytes, size, needle.constData(), static_cast<size_t>(needle.size()));
     });
 }
 

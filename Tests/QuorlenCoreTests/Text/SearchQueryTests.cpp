@@ -103,6 +103,30 @@ TEST(SearchQuery, HaystackKeepsFieldsApart)
     EXPECT_EQ(SearchQuery::haystack({s(u"Cr\u00E8me BR\u00DBL\u00C9E")}).bytes, QByteArray("creme brulee"));
 }
 
+TEST(SearchQuery, FindsNeedlesAtEveryPlaceOfHaystacksOfEveryLength)
+{
+    const QStringList terms = {"q", "qz", "qzy", "qzwy", "qzwvutsy"};
+    for (const QString& term : terms) {
+        const SearchQuery query(term);
+        // A near miss: same first and last byte, different middle.
+        QByteArray nearMiss = term.toUtf8();
+        if (nearMiss.size() > 2) nearMiss[1] = 'x';
+        for (qsizetype size = 0; size <= 48; ++size) {
+            EXPECT_FALSE(query.matches(SearchQuery::Haystack{QByteArray(size, 'x')})) << size;
+            for (qsizetype at = 0; at + term.size() <= size; ++at) {
+                QByteArray bytes(size, 'x');
+                bytes.replace(at, term.size(), term.toUtf8());
+                EXPECT_TRUE(query.matches(SearchQuery::Haystack{bytes})) << term.toStdString() << " " << size << " " << at;
+                if (nearMiss.size() > 2) {
+                    QByteArray missed(size, 'x');
+                    missed.replace(at, nearMiss.size(), nearMiss);
+                    EXPECT_FALSE(query.matches(SearchQuery::Haystack{missed})) << term.toStdString() << " " << size;
+                }
+            }
+        }
+    }
+}
+
 TEST(SearchQuery, NarrowsAnEarlierQuery)
 {
     struct Case {
