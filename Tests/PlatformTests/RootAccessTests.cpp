@@ -25,8 +25,8 @@ TEST(RootAccess, ReplacedFolderIsStaleAndRefreshed)
     const QString folder = dir.filePath(QStringLiteral("vault"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QByteArray data = RootAccess::bookmark(folder).value();
-    ASSERT_TRUE(QDir(folder).removeRecursively());
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("other"))));  // take the old inode
+    // The old folder stays on disk under another name, so the new one has another inode.
+    ASSERT_TRUE(QDir().rename(folder, dir.filePath(QStringLiteral("vault-old"))));
     ASSERT_TRUE(QDir().mkpath(folder));
     const auto resolved = RootAccess::resolve(data);
     ASSERT_TRUE(resolved.has_value());
