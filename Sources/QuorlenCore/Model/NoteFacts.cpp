@@ -13,7 +13,10 @@ namespace quorlen {
 namespace {
 
 // Spaces and tabs: the space separators and U+0009, never line breaks.
-bool isHorizontalBlank(QChar c) { return c == u'\t' || Unicode::isSpaceSeparator(c.unicode()); }
+bool isHorizontalBlank(QChar c)
+{
+    return c == u'\t' || Unicode::isSpaceSeparator(c.unicode());
+}
 
 QString trimmingBlanks(QStringView text)
 {
@@ -24,7 +27,8 @@ QString trimmingBlanks(QStringView text)
     return text.mid(start, end - start).toString();
 }
 
-std::expected<std::optional<QString>, QString> optionalString(const JsonValue& json, const QString& key)
+std::expected<std::optional<QString>, QString> optionalString(const JsonValue& json,
+                                                              const QString& key)
 {
     const JsonValue& value = json[key];
     if (value.isNull()) return std::optional<QString>();
@@ -34,7 +38,8 @@ std::expected<std::optional<QString>, QString> optionalString(const JsonValue& j
 
 }  // namespace
 
-std::optional<NoteFacts> NoteFacts::make(const MarkdownDocument& document, const FrontMatter* frontMatter,
+std::optional<NoteFacts> NoteFacts::make(const MarkdownDocument& document,
+                                         const FrontMatter* frontMatter,
                                          std::span<const Tag> fileTags)
 {
     NoteFacts facts;
@@ -46,8 +51,8 @@ std::optional<NoteFacts> NoteFacts::make(const MarkdownDocument& document, const
         }
     }
     // A "working_on" note makes a draft whatever the "draft" field says.
-    facts.draft = facts.note || facts.draftTag
-        || (frontMatter && frontMatter->boolean(u"draft").value_or(false));
+    facts.draft = facts.note || facts.draftTag ||
+                  (frontMatter && frontMatter->boolean(u"draft").value_or(false));
 
     if (frontMatter) {
         if (const auto title = frontMatter->string(u"title")) {
@@ -70,7 +75,8 @@ std::optional<QString> NoteFacts::heading(const MarkdownDocument& document)
         QString text = line.heading->text;
         const std::vector<Tag> tags = TagExtractor::tags(text);
         // Last first, so the earlier ranges stay valid.
-        for (auto tag = tags.rbegin(); tag != tags.rend(); ++tag) text = FileFocus::cutting(tag->range, text);
+        for (auto tag = tags.rbegin(); tag != tags.rend(); ++tag)
+            text = FileFocus::cutting(tag->range, text);
         QString title = trimmingBlanks(text);
         if (title.isEmpty()) return std::nullopt;
         return title;
@@ -90,7 +96,8 @@ JsonValue NoteFacts::toJson() const
 
 std::expected<NoteFacts, QString> NoteFacts::fromJson(const JsonValue& json)
 {
-    if (!json.isObject()) return std::unexpected(QStringLiteral("Note facts must be a JSON object."));
+    if (!json.isObject())
+        return std::unexpected(QStringLiteral("Note facts must be a JSON object."));
     NoteFacts facts;
     const QString draftKey = QStringLiteral("draft");
     if (!json.contains(draftKey)) return std::unexpected(QStringLiteral("Missing key \"draft\"."));
@@ -108,7 +115,8 @@ std::expected<NoteFacts, QString> NoteFacts::fromJson(const JsonValue& json)
     const JsonValue& draftTag = json[QStringLiteral("draftTag")];
     if (!draftTag.isNull()) {
         facts.draftTag = draftTag.toBool();
-        if (!facts.draftTag) return std::unexpected(QStringLiteral("The value of \"draftTag\" is not a Boolean."));
+        if (!facts.draftTag)
+            return std::unexpected(QStringLiteral("The value of \"draftTag\" is not a Boolean."));
     }
     return facts;
 }

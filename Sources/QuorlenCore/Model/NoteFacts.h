@@ -20,12 +20,13 @@ struct FrontMatter;
 struct NoteFacts {
     std::optional<QString> title;
     bool draft = false;
-    std::optional<QString> note;      // the front-matter field "working_on"
-    std::optional<bool> draftTag;     // true when the file's tags include draft; never false
+    std::optional<QString> note;   // the front-matter field "working_on"
+    std::optional<bool> draftTag;  // true when the file's tags include draft; never false
 
     // The facts of a document, given its front matter (null when it has none) and the tags
     // that apply to the whole file; none when the document has neither a title nor a draft mark.
-    static std::optional<NoteFacts> make(const MarkdownDocument& document, const FrontMatter* frontMatter,
+    static std::optional<NoteFacts> make(const MarkdownDocument& document,
+                                         const FrontMatter* frontMatter,
                                          std::span<const Tag> fileTags);
 
     // The title given by the document's first level-1 body heading, without its tags; none when
@@ -43,8 +44,8 @@ struct NoteFacts {
 inline size_t qHash(const NoteFacts& facts, size_t seed = 0) noexcept
 {
     return qHashMulti(seed, facts.title.has_value(), facts.title.value_or(QString()), facts.draft,
-                      facts.note.has_value(), facts.note.value_or(QString()), facts.draftTag.has_value(),
-                      facts.draftTag.value_or(false));
+                      facts.note.has_value(), facts.note.value_or(QString()),
+                      facts.draftTag.has_value(), facts.draftTag.value_or(false));
 }
 
 }  // namespace quorlen

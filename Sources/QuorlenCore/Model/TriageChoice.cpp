@@ -11,16 +11,22 @@ namespace {
 constexpr std::array kAllChoices = {TriageChoice::plan, TriageChoice::later, TriageChoice::drop};
 
 // Spaces and tabs: the space separators and U+0009, never line breaks.
-bool isHorizontalBlank(QChar c) { return c == u'\t' || Unicode::isSpaceSeparator(c.unicode()); }
+bool isHorizontalBlank(QChar c)
+{
+    return c == u'\t' || Unicode::isSpaceSeparator(c.unicode());
+}
 
 }  // namespace
 
 QString toRaw(TriageChoice choice)
 {
     switch (choice) {
-    case TriageChoice::plan: return QStringLiteral("plan");
-    case TriageChoice::later: return QStringLiteral("later");
-    case TriageChoice::drop: return QStringLiteral("drop");
+        case TriageChoice::plan:
+            return QStringLiteral("plan");
+        case TriageChoice::later:
+            return QStringLiteral("later");
+        case TriageChoice::drop:
+            return QStringLiteral("drop");
     }
     return {};
 }
@@ -43,9 +49,12 @@ std::span<const TriageChoice> allCases<TriageChoice>()
 QString title(TriageChoice choice)
 {
     switch (choice) {
-    case TriageChoice::plan: return QStringLiteral("Plan");
-    case TriageChoice::later: return QStringLiteral("Later");
-    case TriageChoice::drop: return QStringLiteral("Drop");
+        case TriageChoice::plan:
+            return QStringLiteral("Plan");
+        case TriageChoice::later:
+            return QStringLiteral("Later");
+        case TriageChoice::drop:
+            return QStringLiteral("Drop");
     }
     return {};
 }

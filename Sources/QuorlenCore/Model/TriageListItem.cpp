@@ -10,7 +10,10 @@ namespace quorlen {
 namespace {
 
 // Spaces and tabs: the space separators and U+0009, never line breaks.
-bool isHorizontalBlank(QChar c) { return c == u'\t' || Unicode::isSpaceSeparator(c.unicode()); }
+bool isHorizontalBlank(QChar c)
+{
+    return c == u'\t' || Unicode::isSpaceSeparator(c.unicode());
+}
 
 QString trimmingBlanks(QStringView text)
 {

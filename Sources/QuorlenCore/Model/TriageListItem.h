@@ -13,8 +13,8 @@ namespace quorlen {
 // parenthesised tail the reasons and the agent's recommended choice. Reading and writing back
 // are each other's inverse for the text and tail the app cares about.
 struct TriageListItem {
-    qint64 number = 0;  // as written; numbers may skip or repeat
-    QString text;       // without the tail
+    qint64 number = 0;                        // as written; numbers may skip or repeat
+    QString text;                             // without the tail
     std::optional<QString> reason;            // the tail's other pieces joined with "; "
     std::optional<TriageChoice> recommended;  // from a "recommended: <choice>" piece
 

@@ -14,21 +14,28 @@ namespace {
 // no "#", so a line with several arrows matches at its last one.
 const QRegularExpression& recordPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("\\s\u2192\\s(\\p{Lu}[^\u2192#]*?)\\s*$"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression pattern(
+        QStringLiteral("\\s\u2192\\s(\\p{Lu}[^\u2192#]*?)\\s*$"),
+        QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }
 
-MarkdownLine bodyLine(const QString& text) { return MarkdownLine(0, text, MarkdownLine::Region::body); }
+MarkdownLine bodyLine(const QString& text)
+{
+    return MarkdownLine(0, text, MarkdownLine::Region::body);
+}
 
 }  // namespace
 
 TriageChoice TriageRecord::choice() const
 {
     switch (m_kind) {
-    case Kind::planned: return TriageChoice::plan;
-    case Kind::later: return TriageChoice::later;
-    case Kind::dropped: return TriageChoice::drop;
+        case Kind::planned:
+            return TriageChoice::plan;
+        case Kind::later:
+            return TriageChoice::later;
+        case Kind::dropped:
+            return TriageChoice::drop;
     }
     return TriageChoice::plan;
 }
@@ -36,9 +43,12 @@ TriageChoice TriageRecord::choice() const
 QString TriageRecord::place() const
 {
     switch (m_kind) {
-    case Kind::planned: return m_phase;
-    case Kind::later: return QStringLiteral("Future");
-    case Kind::dropped: return QStringLiteral("Drop");
+        case Kind::planned:
+            return m_phase;
+        case Kind::later:
+            return QStringLiteral("Future");
+        case Kind::dropped:
+            return QStringLiteral("Drop");
     }
     return {};
 }
@@ -70,9 +80,12 @@ QString TriageRecord::writing(const std::optional<TriageRecord>& record, QString
 
     if (!record) return text;
     switch (record->kind()) {
-    case Kind::later: return LineEdit::appending(text, u"\u2192 Future");
-    case Kind::planned: return LineEdit::appending(text, QStringLiteral("\u2192 ") + record->phase());
-    case Kind::dropped: return LineEdit::strikingThrough(bodyLine(text));
+        case Kind::later:
+            return LineEdit::appending(text, u"\u2192 Future");
+        case Kind::planned:
+            return LineEdit::appending(text, QStringLiteral("\u2192 ") + record->phase());
+        case Kind::dropped:
+            return LineEdit::strikingThrough(bodyLine(text));
     }
     return text;
 }

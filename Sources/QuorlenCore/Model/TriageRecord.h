@@ -17,7 +17,10 @@ public:
     enum class Kind { planned, later, dropped };
 
     // `phase` is the phase's record text, such as "Phase 3" or "Sorted".
-    static TriageRecord planned(QString phase) { return TriageRecord(Kind::planned, std::move(phase)); }
+    static TriageRecord planned(QString phase)
+    {
+        return TriageRecord(Kind::planned, std::move(phase));
+    }
     static TriageRecord later() { return TriageRecord(Kind::later, {}); }
     static TriageRecord dropped() { return TriageRecord(Kind::dropped, {}); }
 

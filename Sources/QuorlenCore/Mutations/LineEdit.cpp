@@ -9,7 +9,10 @@ namespace quorlen {
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
 
 // Edits work on code units; a half of a surrogate pair left alone decodes as U+FFFD.
 QString repairingSurrogates(QString text)
@@ -46,7 +49,8 @@ Span textSpan(const MarkdownLine& line)
 
     std::vector<Tag::Range> trailing;
     for (const Tag& tag : line.tags) {
-        if (tag.range.lower >= start && liesIn(tag.range, text.size())) trailing.push_back(tag.range);
+        if (tag.range.lower >= start && liesIn(tag.range, text.size()))
+            trailing.push_back(tag.range);
     }
 
     qsizetype end = text.size();
@@ -73,8 +77,8 @@ std::optional<QString> unstriking(const MarkdownLine& line)
     const Span span = textSpan(line);
     const QString& text = line.text;
     if (span.size() < 4) return std::nullopt;
-    if (text.at(span.start) != u'~' || text.at(span.start + 1) != u'~' || text.at(span.end - 2) != u'~'
-        || text.at(span.end - 1) != u'~') {
+    if (text.at(span.start) != u'~' || text.at(span.start + 1) != u'~' ||
+        text.at(span.end - 2) != u'~' || text.at(span.end - 1) != u'~') {
         return std::nullopt;
     }
     QString out = text;
@@ -98,7 +102,8 @@ QString appending(QStringView line, QStringView text)
 QString renaming(QStringView line, const Tag& tag, QStringView newName)
 {
     if (!liesIn(tag.range, line.size())) return line.toString();
-    const bool capitals = tag.raw == Unicode::uppercased(tag.raw) && tag.raw != Unicode::lowercased(tag.raw);
+    const bool capitals =
+        tag.raw == Unicode::uppercased(tag.raw) && tag.raw != Unicode::lowercased(tag.raw);
     const QString name = capitals ? Unicode::uppercased(newName) : newName.toString();
     QString out = line.toString();
     out.replace(tag.range.lower, tag.range.size(), u'#' + name);

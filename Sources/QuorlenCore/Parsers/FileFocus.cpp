@@ -51,16 +51,19 @@ std::optional<TitleTag> titleTag(const MarkdownDocument& document)
     const std::optional<FrontMatter> frontMatter = FrontMatter::make(document);
     if (!frontMatter) return std::nullopt;
     const FrontMatter::Field* title = frontMatter->field(u"title");
-    if (!title || title->list || title->line < 0 || title->line >= document.count()) return std::nullopt;
+    if (!title || title->list || title->line < 0 || title->line >= document.count())
+        return std::nullopt;
 
     const QString& line = document[title->line].text;
-    const qsizetype separator = line.indexOf(frontMatter->format == FrontMatter::Format::toml ? u'=' : u':');
+    const qsizetype separator =
+        line.indexOf(frontMatter->format == FrontMatter::Format::toml ? u'=' : u':');
     if (separator < 0) return std::nullopt;
 
     qsizetype start = separator + 1;
     while (start < line.size() && (line.at(start) == u' ' || line.at(start) == u'\t')) ++start;
     QString value = trimmingTrailingWhitespace(QStringView(line).mid(start));
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front()) {
         value = value.mid(1, value.size() - 2);
         ++start;
     }

@@ -40,14 +40,15 @@ std::optional<FrontMatter> FrontMatter::make(const MarkdownDocument& document)
 
     FrontMatter result;
     result.range = *block;
-    result.format = trimmingWhitespace(document[block->lower].text) == u"+++" ? Format::toml : Format::yaml;
+    result.format =
+        trimmingWhitespace(document[block->lower].text) == u"+++" ? Format::toml : Format::yaml;
     const QChar separator = result.format == Format::toml ? u'=' : u':';
 
     for (qsizetype i = block->lower + 1; i < block->upper - 1; ++i) {
         const QString& line = document[i].text;
 
-        if (result.format == Format::yaml && !result.fields.empty() && !line.isEmpty()
-            && (line.front() == u' ' || line.front() == u'-')) {
+        if (result.format == Format::yaml && !result.fields.empty() && !line.isEmpty() &&
+            (line.front() == u' ' || line.front() == u'-')) {
             // A continuation line: a dash item of the list under the last key, or skipped.
             const QString trimmed = trimmingWhitespace(line);
             Field& last = result.fields.back();
@@ -58,13 +59,15 @@ std::optional<FrontMatter> FrontMatter::make(const MarkdownDocument& document)
             continue;
         }
 
-        if (line.isEmpty() || startsWithWhitespace(line) || line.front() == u'#' || line.front() == u'[') continue;
+        if (line.isEmpty() || startsWithWhitespace(line) || line.front() == u'#' ||
+            line.front() == u'[')
+            continue;
         const qsizetype at = line.indexOf(separator);
         if (at < 0) continue;
 
         const QString raw = trimmingWhitespace(QStringView(line).mid(at + 1));
-        result.fields.push_back(Field{unquote(trimmingWhitespace(QStringView(line).left(at))), unquote(raw),
-                                      inlineList(raw), i});
+        result.fields.push_back(Field{unquote(trimmingWhitespace(QStringView(line).left(at))),
+                                      unquote(raw), inlineList(raw), i});
     }
     return result;
 }
@@ -127,8 +130,8 @@ std::optional<FrontMatter::DateComponents> FrontMatter::day(QStringView key) con
 QString FrontMatter::unquote(QStringView text)
 {
     const bool quoted = !text.isEmpty() && (text.front() == u'"' || text.front() == u'\'');
-    if (quoted && firstCharacterIs(text, text.front()) && lastCharacterIs(text, text.front())
-        && (Unicode::isAscii(text) ? text.size() : Unicode::graphemeCount(text)) >= 2) {
+    if (quoted && firstCharacterIs(text, text.front()) && lastCharacterIs(text, text.front()) &&
+        (Unicode::isAscii(text) ? text.size() : Unicode::graphemeCount(text)) >= 2) {
         return text.mid(1, text.size() - 2).toString();
     }
     const qsizetype comment = text.indexOf(u" #");
@@ -138,7 +141,8 @@ QString FrontMatter::unquote(QStringView text)
 
 std::optional<QStringList> FrontMatter::inlineList(QStringView text)
 {
-    if (!firstCharacterIs(text, u'[') || !lastCharacterIs(text, u']') || text.size() < 2) return std::nullopt;
+    if (!firstCharacterIs(text, u'[') || !lastCharacterIs(text, u']') || text.size() < 2)
+        return std::nullopt;
     const QString inner = trimmingWhitespace(text.mid(1, text.size() - 2));
     QStringList items;
     if (inner.isEmpty()) return items;

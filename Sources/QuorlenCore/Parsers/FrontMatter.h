@@ -38,7 +38,7 @@ struct FrontMatter {
     };
 
     Format format = Format::yaml;
-    LineRange range;  // the block, both delimiter lines included
+    LineRange range;            // the block, both delimiter lines included
     std::vector<Field> fields;  // in line order; a key may occur more than once
 
     // None when the document has no front-matter block.

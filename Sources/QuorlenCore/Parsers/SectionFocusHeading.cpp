@@ -32,7 +32,8 @@ JsonValue Heading::toJson() const
 
 std::expected<Heading, QString> Heading::fromJson(const JsonValue& json)
 {
-    if (!json.isObject()) return std::unexpected(QStringLiteral("A heading must be a JSON object."));
+    if (!json.isObject())
+        return std::unexpected(QStringLiteral("A heading must be a JSON object."));
     Heading heading;
 
     const auto line = requiredInteger(json, QStringLiteral("line"));
@@ -76,8 +77,8 @@ std::vector<Heading> headings(const MarkdownDocument& document)
         bool focus = false;
         for (const Tag& tag : line.tags) focus = focus || tag.role().kind() == TagRole::Kind::focus;
         open.push_back(result.size());
-        result.push_back(
-            Heading{line.index, level, ItemText::label(line.heading->text), focus, document.count()});
+        result.push_back(Heading{line.index, level, ItemText::label(line.heading->text), focus,
+                                 document.count()});
     }
     return result;
 }

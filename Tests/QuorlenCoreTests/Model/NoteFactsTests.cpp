@@ -35,7 +35,8 @@ TEST(NoteFacts, FactsOfADocument)
     } cases[] = {
         {"Just text\n", "", std::nullopt},
         {"Just text\n", "#Draft", make(std::nullopt, true, std::nullopt, true)},
-        {"---\nworking_on: intro\ndraft: false\n---\n", "", make(std::nullopt, true, QString("intro"))},
+        {"---\nworking_on: intro\ndraft: false\n---\n", "",
+         make(std::nullopt, true, QString("intro"))},
         {"---\ndraft: yes\n---\n# Plan #focus\n", "", make(QString("Plan"), true)},
         {"---\ntitle: '#focus'\n---\n# Heading\n", "", make(QString("Heading"), false)},
         {"---\ntitle: Real #focus\n---\n# Heading\n", "", make(QString("Real"), false)},
@@ -49,7 +50,8 @@ TEST(NoteFacts, FactsOfADocument)
         {"Intro\n# Title\n# Other\n", "", make(QString("Title"), false)},
         {"# \u00A0Spaced #a\u00A0\n", "", make(QString("Spaced"), false)},
     };
-    for (const auto& c : cases) EXPECT_EQ(facts(c.text, c.fileTags), c.facts) << c.text.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(facts(c.text, c.fileTags), c.facts) << c.text.toStdString();
 }
 
 TEST(NoteFacts, StoredForm)
@@ -60,10 +62,11 @@ TEST(NoteFacts, StoredForm)
     EXPECT_EQ(json, QByteArray(R"({"draft":true,"draftTag":true,"note":"n","title":"T"})"));
     EXPECT_EQ(NoteFacts::fromJson(JsonValue::parse(json).value()), full);
 
-    EXPECT_EQ(NoteFacts::fromJson(JsonValue::parse(R"({"draft":false,"title":null,"extra":1})").value()),
-              make(std::nullopt, false));
-    for (const char* bad : {R"({})", R"({"draft":"yes"})", R"({"draft":true,"title":3})", R"({"draft":true,"draftTag":1})",
-                            R"([true])"}) {
+    EXPECT_EQ(
+        NoteFacts::fromJson(JsonValue::parse(R"({"draft":false,"title":null,"extra":1})").value()),
+        make(std::nullopt, false));
+    for (const char* bad : {R"({})", R"({"draft":"yes"})", R"({"draft":true,"title":3})",
+                            R"({"draft":true,"draftTag":1})", R"([true])"}) {
         EXPECT_FALSE(NoteFacts::fromJson(JsonValue::parse(QByteArrayView(bad)).value())) << bad;
     }
 }

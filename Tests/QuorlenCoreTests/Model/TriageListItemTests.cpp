@@ -12,13 +12,15 @@ TEST(TriageListItem, ReadsTextReasonAndRecommendation)
         std::optional<QString> reason;
         std::optional<TriageChoice> recommended;
     } cases[] = {
-        {"**Cache the index** (slow on large vaults; recommended: plan)", "Cache the index", "slow on large vaults",
-         TriageChoice::plan},
-        {"Add caching to the index (slow start; recommended: plan)", "Add caching to the index", "slow start",
-         TriageChoice::plan},
-        {"Remove the old importer (Recommended Drop)", "Remove the old importer", std::nullopt, TriageChoice::drop},
+        {"**Cache the index** (slow on large vaults; recommended: plan)", "Cache the index",
+         "slow on large vaults", TriageChoice::plan},
+        {"Add caching to the index (slow start; recommended: plan)", "Add caching to the index",
+         "slow start", TriageChoice::plan},
+        {"Remove the old importer (Recommended Drop)", "Remove the old importer", std::nullopt,
+         TriageChoice::drop},
         {"Fix it (recommended: maybe)", "Fix it", "recommended: maybe", std::nullopt},
-        {"Fix the crash (seen twice; see (logs))", "Fix the crash", "seen twice; see (logs)", std::nullopt},
+        {"Fix the crash (seen twice; see (logs))", "Fix the crash", "seen twice; see (logs)",
+         std::nullopt},
         {"(recommended: later)", "(recommended: later)", std::nullopt, TriageChoice::later},
         {"(see notes)", "(see notes)", "see notes", std::nullopt},
         {"Tidy the README", "Tidy the README", std::nullopt, std::nullopt},
@@ -38,9 +40,12 @@ TEST(TriageListItem, ReadsTextReasonAndRecommendation)
 
 TEST(TriageListItem, WritesTheTailBack)
 {
-    EXPECT_EQ(TriageListItem::make(1, u"**Cache the index** (slow on large vaults; recommended: plan)").written(),
-              QString("Cache the index (slow on large vaults; recommended: plan)"));
-    EXPECT_EQ((TriageListItem{1, "T", std::nullopt, TriageChoice::later}).written(), QString("T (recommended: later)"));
+    EXPECT_EQ(
+        TriageListItem::make(1, u"**Cache the index** (slow on large vaults; recommended: plan)")
+            .written(),
+        QString("Cache the index (slow on large vaults; recommended: plan)"));
+    EXPECT_EQ((TriageListItem{1, "T", std::nullopt, TriageChoice::later}).written(),
+              QString("T (recommended: later)"));
     EXPECT_EQ((TriageListItem{1, "T", QString(""), std::nullopt}).written(), QString("T"));
     EXPECT_EQ((TriageListItem{1, "T", QString("why"), std::nullopt}).written(), QString("T (why)"));
 }

@@ -22,7 +22,8 @@ TEST(TriageChoice, RawValuesTitlesAndOrder)
     EXPECT_EQ(raws, (QStringList{"plan", "later", "drop"}));
     EXPECT_EQ(titles, (QStringList{"Plan", "Later", "Drop"}));
     EXPECT_EQ(fromRaw<TriageChoice>(u"Plan"), std::nullopt);
-    EXPECT_EQ(QSet<TriageChoice>({TriageChoice::plan, TriageChoice::plan, TriageChoice::drop}).size(), 2);
+    EXPECT_EQ(
+        QSet<TriageChoice>({TriageChoice::plan, TriageChoice::plan, TriageChoice::drop}).size(), 2);
 }
 
 TEST(TriageChoice, FromWord)
@@ -66,7 +67,8 @@ TEST(TriageRecord, ReadsTheRecordOfALine)
         {"- plain idea", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(TriageRecord::read(c.line), c.record) << c.line.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(TriageRecord::read(c.line), c.record) << c.line.toStdString();
 }
 
 TEST(TriageRecord, WritingReplacesTheEarlierRecord)
@@ -79,20 +81,24 @@ TEST(TriageRecord, WritingReplacesTheEarlierRecord)
     const QString dropped = TriageRecord::writing(TriageRecord::dropped(), planned);
     EXPECT_EQ(dropped, QString("- ~~Try a dark theme~~ #idea"));
     EXPECT_EQ(TriageRecord::writing(std::nullopt, dropped), line);
-    EXPECT_EQ(TriageRecord::writing(TriageRecord::later(), dropped), QString("- Try a dark theme #idea → Future"));
+    EXPECT_EQ(TriageRecord::writing(TriageRecord::later(), dropped),
+              QString("- Try a dark theme #idea → Future"));
     EXPECT_EQ(TriageRecord::writing(TriageRecord::dropped(), dropped), dropped);
 }
 
 TEST(TriageRecord, WritingLaterKeepsTrailingSpacesAndSkipsTheSpaceOnABlankLine)
 {
-    EXPECT_EQ(TriageRecord::writing(TriageRecord::later(), u"- idea  "), QString("- idea → Future  "));
+    EXPECT_EQ(TriageRecord::writing(TriageRecord::later(), u"- idea  "),
+              QString("- idea → Future  "));
     EXPECT_EQ(TriageRecord::writing(TriageRecord::later(), u""), QString("→ Future"));
     EXPECT_EQ(TriageRecord::writing(TriageRecord::later(), u"  "), QString("→ Future  "));
 }
 
 TEST(TriageRecord, ItemTextLeavesOutRecordStrikeAndTags)
 {
-    EXPECT_EQ(TriageRecord::itemText(u"- [ ] ~~Try a dark theme~~ #idea → Phase 3"), QString("Try a dark theme"));
-    EXPECT_EQ(TriageRecord::itemText(u"- Try a  dark theme #idea → Future"), QString("Try a dark theme"));
+    EXPECT_EQ(TriageRecord::itemText(u"- [ ] ~~Try a dark theme~~ #idea → Phase 3"),
+              QString("Try a dark theme"));
+    EXPECT_EQ(TriageRecord::itemText(u"- Try a  dark theme #idea → Future"),
+              QString("Try a dark theme"));
     EXPECT_EQ(TriageRecord::itemText(u"Plain idea"), QString("Plain idea"));
 }

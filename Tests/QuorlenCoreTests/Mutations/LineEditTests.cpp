@@ -8,7 +8,10 @@ using namespace quorlen;
 
 namespace {
 
-MarkdownLine body(const QString& text) { return MarkdownLine(0, text, MarkdownLine::Region::body); }
+MarkdownLine body(const QString& text)
+{
+    return MarkdownLine(0, text, MarkdownLine::Region::body);
+}
 
 Tag tagNamed(const QString& line, const QString& raw)
 {
@@ -36,7 +39,8 @@ TEST(LineEdit, StrikesTheTextSpanThrough)
         {"", "~~~~"},
         {"1. [x] numbered", "1. [x] ~~numbered~~"},
     };
-    for (const auto& c : cases) EXPECT_EQ(LineEdit::strikingThrough(body(c.line)), c.struck) << c.line.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(LineEdit::strikingThrough(body(c.line)), c.struck) << c.line.toStdString();
 }
 
 TEST(LineEdit, TextSpanLeavesOutMarkerIndentTrailingBlanksAndTrailingTags)
@@ -68,7 +72,8 @@ TEST(LineEdit, AppendsAfterTheLastNonWhitespace)
         {"task", "task #focus"},
         {"task\t\u00A0", "task #focus\t\u00A0"},
     };
-    for (const auto& c : cases) EXPECT_EQ(LineEdit::appending(c.line, u"#focus"), c.result) << c.line.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(LineEdit::appending(c.line, u"#focus"), c.result) << c.line.toStdString();
 }
 
 TEST(LineEdit, RenamesKeepingAllCapitals)
@@ -78,15 +83,13 @@ TEST(LineEdit, RenamesKeepingAllCapitals)
         QString raw;
         QString result;
     } cases[] = {
-        {"#TODO fix", "TODO", "#TODONE fix"},
-        {"#Todo fix", "Todo", "#todone fix"},
-        {"#todo fix", "todo", "#todone fix"},
-        {"a #P1 b", "P1", "a #TODONE b"},
-        {"a #p1 b", "p1", "a #todone b"},
-        {"x #ÉTÉ", "ÉTÉ", "x #TODONE"},
+        {"#TODO fix", "TODO", "#TODONE fix"}, {"#Todo fix", "Todo", "#todone fix"},
+        {"#todo fix", "todo", "#todone fix"}, {"a #P1 b", "P1", "a #TODONE b"},
+        {"a #p1 b", "p1", "a #todone b"},     {"x #ÉTÉ", "ÉTÉ", "x #TODONE"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LineEdit::renaming(c.line, tagNamed(c.line, c.raw), u"todone"), c.result) << c.line.toStdString();
+        EXPECT_EQ(LineEdit::renaming(c.line, tagNamed(c.line, c.raw), u"todone"), c.result)
+            << c.line.toStdString();
 }
 
 TEST(LineEdit, RemovesTagsWithOneNeighbouringSpace)
@@ -96,14 +99,10 @@ TEST(LineEdit, RemovesTagsWithOneNeighbouringSpace)
         QStringList raws;
         QString result;
     } cases[] = {
-        {"a #p1 b", {"p1"}, "a b"},
-        {"#p1 task", {"p1"}, "task"},
-        {"task #p1", {"p1"}, "task"},
-        {"#p1", {"p1"}, ""},
-        {"a\t#p1", {"p1"}, "a\t"},
-        {"x #p1 #p2", {"p1", "p2"}, "x"},
-        {"x #p1 #p2", {"p2", "p1"}, "x"},
-        {"a  #p1  b", {"p1"}, "a   b"},
+        {"a #p1 b", {"p1"}, "a b"},       {"#p1 task", {"p1"}, "task"},
+        {"task #p1", {"p1"}, "task"},     {"#p1", {"p1"}, ""},
+        {"a\t#p1", {"p1"}, "a\t"},        {"x #p1 #p2", {"p1", "p2"}, "x"},
+        {"x #p1 #p2", {"p2", "p1"}, "x"}, {"a  #p1  b", {"p1"}, "a   b"},
         {"#p1\tb", {"p1"}, "\tb"},
     };
     for (const auto& c : cases) {
@@ -133,5 +132,6 @@ TEST(LineEdit, ACutThroughASurrogatePairLeavesAReplacementCharacter)
 {
     // A range that splits "😀" (two code units) must not leave half a pair behind.
     const QString line = QStringView(u"a\U0001F600b").toString();
-    EXPECT_EQ(LineEdit::renaming(line, Tag{"x", {2, 3}}, u"y"), QStringView(u"a\uFFFD#yb").toString());
+    EXPECT_EQ(LineEdit::renaming(line, Tag{"x", {2, 3}}, u"y"),
+              QStringView(u"a\uFFFD#yb").toString());
 }

@@ -12,10 +12,11 @@ TEST(FileFocus, MarkerLines)
         QString line;
         bool marker;
     } cases[] = {
-        {"#focus", true},       {"#focus   ", true},  {" #focus", false}, {"#focus now", false},
-        {"#Focus", false},      {"#FOCUS", false},    {"", false},        {"#focused", false},
+        {"#focus", true},  {"#focus   ", true}, {" #focus", false}, {"#focus now", false},
+        {"#Focus", false}, {"#FOCUS", false},   {"", false},        {"#focused", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(FileFocus::isMarker(c.line), c.marker) << c.line.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(FileFocus::isMarker(c.line), c.marker) << c.line.toStdString();
 }
 
 TEST(FileFocus, TitleTagPointsIntoTheWholeLine)
@@ -49,13 +50,11 @@ TEST(FileFocus, DisplayTitleCutsEveryFocusTag)
         QString title;
         QString shown;
     } cases[] = {
-        {"Plan #focus", "Plan"},
-        {"#focus Plan", "Plan"},
-        {"a #focus b #Focus", "a b"},
-        {"#focus", ""},
-        {"Keep #todo", "Keep #todo"},
+        {"Plan #focus", "Plan"}, {"#focus Plan", "Plan"},      {"a #focus b #Focus", "a b"},
+        {"#focus", ""},          {"Keep #todo", "Keep #todo"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FileFocus::displayTitle(c.title), c.shown) << c.title.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(FileFocus::displayTitle(c.title), c.shown) << c.title.toStdString();
 }
 
 TEST(FileFocus, CuttingTakesOneAdjacentSpace)
@@ -82,7 +81,8 @@ TEST(FileFocus, Adding)
         {"a\n#focus\n", std::nullopt},
         {"---\ntitle: T #focus\n---\n", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(FileFocus::adding(c.text), c.result) << c.text.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(FileFocus::adding(c.text), c.result) << c.text.toStdString();
     // The byte-order mark survives.
     EXPECT_EQ(FileFocus::adding(QStringView(u"\uFEFFText").toString()),
               QStringView(u"\uFEFF#focus\n\nText").toString());
@@ -105,5 +105,6 @@ TEST(FileFocus, Removing)
         {"No focus\n", std::nullopt},
         {"```\n#focus\n```\n", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(FileFocus::removing(c.text), c.result) << c.text.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(FileFocus::removing(c.text), c.result) << c.text.toStdString();
 }

@@ -8,7 +8,10 @@ using namespace quorlen;
 
 namespace {
 
-std::optional<FrontMatter> read(const QString& text) { return FrontMatter::make(MarkdownDocument(text)); }
+std::optional<FrontMatter> read(const QString& text)
+{
+    return FrontMatter::make(MarkdownDocument(text));
+}
 
 // The front matter of a YAML block holding the given lines.
 FrontMatter yaml(const QStringList& lines)
@@ -84,7 +87,8 @@ TEST(FrontMatter, InlineListsInBrackets)
         {"a]", std::nullopt},
         {"plain", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(FrontMatter::inlineList(c.value), c.list) << c.value.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(FrontMatter::inlineList(c.value), c.list) << c.value.toStdString();
 
     const FrontMatter fm = yaml({"tags: [a, 'b c', ]"});
     EXPECT_EQ(fm.fields[0].value, QString("[a, 'b c', ]"));
@@ -93,7 +97,8 @@ TEST(FrontMatter, InlineListsInBrackets)
 
 TEST(FrontMatter, YamlDashListsUnderAKey)
 {
-    const FrontMatter fm = yaml({"tags:", "  - a", "- 'b'", "-   c", "title: x", "  - skipped", "other:", "  nested: 1"});
+    const FrontMatter fm = yaml(
+        {"tags:", "  - a", "- 'b'", "-   c", "title: x", "  - skipped", "other:", "  nested: 1"});
     ASSERT_EQ(fm.fields.size(), 3u);
     EXPECT_EQ(fm.list(u"tags"), (QStringList{"a", "b", "  c"}));
     EXPECT_EQ(fm.list(u"title"), std::nullopt);
@@ -107,7 +112,8 @@ TEST(FrontMatter, YamlDashListsUnderAKey)
 
 TEST(FrontMatter, SkipsLinesThatAreNoKeyLines)
 {
-    const FrontMatter fm = yaml({"  leading: blank", "# comment: x", "no separator", "[table]", "key: v"});
+    const FrontMatter fm =
+        yaml({"  leading: blank", "# comment: x", "no separator", "[table]", "key: v"});
     ASSERT_EQ(fm.fields.size(), 1u);
     EXPECT_EQ(fm.fields[0].key, QString("key"));
     EXPECT_EQ(fm.fields[0].line, 5);
@@ -119,9 +125,9 @@ TEST(FrontMatter, SkipsLinesThatAreNoKeyLines)
 
 TEST(FrontMatter, TypedLookups)
 {
-    const FrontMatter fm = yaml({"draft: Yes", "a: no", "b: 1", "empty:", "title: first", "title: second",
-                                 "date: 2024-05-06T10:00:00Z", "bad: 6 May 2024", "odd: 2024-13-45",
-                                 "arabic: ٢٠٢٤-05-06"});
+    const FrontMatter fm = yaml({"draft: Yes", "a: no", "b: 1", "empty:", "title: first",
+                                 "title: second", "date: 2024-05-06T10:00:00Z", "bad: 6 May 2024",
+                                 "odd: 2024-13-45", "arabic: ٢٠٢٤-05-06"});
     EXPECT_EQ(fm.boolean(u"draft"), true);
     EXPECT_EQ(fm.boolean(u"a"), false);
     EXPECT_EQ(fm.boolean(u"b"), std::nullopt);

@@ -28,7 +28,8 @@ TEST(SectionFocusHeadings, SectionsEndAtTheNextHeadingOfTheSameOrHigherLevel)
 TEST(SectionFocusHeadings, TitlesFocusAndRegions)
 {
     const MarkdownDocument document(
-        u"---\n# front: x\n---\n## Ship it #focus #p1\n```\n# code\n```\n# **Bold** @ana #FOCUS\n###### Deep\n");
+        u"---\n# front: x\n---\n## Ship it #focus #p1\n```\n# code\n```\n# **Bold** @ana "
+        u"#FOCUS\n###### Deep\n");
     const std::vector<Heading> headings = SectionFocus::headings(document);
     const std::vector<Heading> expected = {
         {3, 2, "Ship it", true, 7},
@@ -45,9 +46,11 @@ TEST(SectionFocusHeadings, JsonForm)
     const QByteArray json = heading.toJson().write().value();
     EXPECT_EQ(json, QByteArray(R"({"end":7,"focus":true,"level":2,"line":3,"title":"Ship / it"})"));
     EXPECT_EQ(Heading::fromJson(JsonValue::parse(json).value()), heading);
-    EXPECT_EQ(Heading::fromJson(
-                  JsonValue::parse(R"({"end":7,"focus":false,"level":2,"line":3,"title":"","x":[]})").value()),
-              (Heading{3, 2, "", false, 7}));
+    EXPECT_EQ(
+        Heading::fromJson(
+            JsonValue::parse(R"({"end":7,"focus":false,"level":2,"line":3,"title":"","x":[]})")
+                .value()),
+        (Heading{3, 2, "", false, 7}));
     for (const char* bad : {R"({"focus":true,"level":2,"line":3,"title":"t"})",
                             R"({"end":7,"level":2,"line":3,"title":"t"})",
                             R"({"end":7,"focus":true,"line":3,"title":"t"})",
