@@ -104,8 +104,9 @@ private:
     std::vector<std::int8_t> m_memo;
 };
 
-// The last non-empty "/"-component, or the whole path when there is none.
-QStringView fileName(QStringView path)
+}  // namespace
+
+QStringView Glob::fileName(QStringView path)
 {
     qsizetype end = path.size();
     while (end > 0 && path[end - 1] == u'/') --end;
@@ -113,8 +114,6 @@ QStringView fileName(QStringView path)
     const qsizetype slash = path.left(end).lastIndexOf(u'/');
     return path.mid(slash + 1, end - slash - 1);
 }
-
-}  // namespace
 
 bool Glob::matches(QStringView path) const
 {

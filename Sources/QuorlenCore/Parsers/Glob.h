@@ -21,6 +21,9 @@ struct Glob {
     // stay polynomial.
     bool matches(QStringView path) const;
 
+    // The last non-empty "/"-component of a path, or the whole path when it has none.
+    static QStringView fileName(QStringView path);
+
     bool operator==(const Glob&) const = default;
 };
 
