@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Parsers/FrontMatter.h"
 #include "Tags/Tag.h"
 #include "Text/JsonValue.h"
 
@@ -13,7 +14,6 @@
 namespace quorlen {
 
 class MarkdownDocument;
-struct FrontMatter;
 
 // What is known about a Markdown document as a piece of writing: its title, whether it is a
 // draft, and the "working_on" note from its front matter.
@@ -28,6 +28,13 @@ struct NoteFacts {
     static std::optional<NoteFacts> make(const MarkdownDocument& document,
                                          const FrontMatter* frontMatter,
                                          std::span<const Tag> fileTags);
+
+    static std::optional<NoteFacts> make(const MarkdownDocument& document,
+                                         const std::optional<FrontMatter>& frontMatter,
+                                         std::span<const Tag> fileTags)
+    {
+        return make(document, frontMatter ? &*frontMatter : nullptr, fileTags);
+    }
 
     // The title given by the document's first level-1 body heading, without its tags; none when
     // there is no such heading or nothing is left of it (later headings are not tried).

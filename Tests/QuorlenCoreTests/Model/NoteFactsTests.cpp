@@ -15,7 +15,7 @@ std::optional<NoteFacts> facts(const QString& text, const QString& fileTagText =
     const MarkdownDocument document(text);
     const std::optional<FrontMatter> frontMatter = FrontMatter::make(document);
     const std::vector<Tag> tags = TagExtractor::tags(fileTagText);
-    return NoteFacts::make(document, frontMatter ? &*frontMatter : nullptr, tags);
+    return NoteFacts::make(document, frontMatter, tags);
 }
 
 NoteFacts make(std::optional<QString> title, bool draft, std::optional<QString> note = {},
