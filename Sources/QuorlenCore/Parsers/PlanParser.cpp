@@ -1,0 +1,72 @@
+#include "Parsers/PlanParser.h"
+
+#include "Parsers/CheckboxListParser.h"
+#include "Parsers/ReaderSupport.h"
+#include "Text/ItemText.h"
+
+namespace quorlen::PlanParser {
+
+namespace {
+
+struct OpenPhase {
+    Plan::Phase phase;
+    int level = 2;
+};
+
+}  // namespace
+
+Result parse(const MarkdownDocument& document, const QString& path)
+{
+    Result result;
+    std::optional<OpenPhase> open;
+    auto record = [&] {
+        if (open && open->phase.total > 0) result.plan.phases.push_back(open->phase);
+        open.reset();
+    };
+    auto start = [&](const MarkdownLine& line, int level) {
+        open = OpenPhase{Plan::Phase{ItemText::label(line.heading->text), line.index, 0, 0}, level};
+    };
+
+    for (const MarkdownLine& line : document.lines()) {
+        if (!line.isBody()) continue;
+        if (line.heading) {
+            const int level = line.heading->level;
+            if (level == 2) {
+                record();
+                start(line, 2);
+            } else if (level == 3 && (!open || open->level == 3)) {
+                record();
+                start(line, 3);
+            }
+            continue;
+        }
+        if (!line.listItem || !line.listItem->checkbox) continue;
+        QString normalized = ItemText::normalized(line.content());
+        if (normalized.isEmpty()) continue;
+
+        const auto roles = ReaderSupport::roles(line.tags);
+        const bool done = line.listItem->checkbox->isDone() || ReaderSupport::hasRole(roles, TagRole::Kind::todone);
+        if (open) {
+            ++open->phase.total;
+            if (done) ++open->phase.done;
+        }
+        const std::optional<QString> section = open ? std::optional<QString>(open->phase.name) : std::nullopt;
+
+        Item item;
+        item.path = path;
+        item.line = line.index;
+        item.text = line.text;
+        item.kind = CheckboxListParser::explicitKind(roles).value_or(ItemKind::todo);
+        item.status = done ? ItemStatus::done : ItemStatus::open;
+        item.source = ItemSource::taskFile(TaskShape::plan);
+        item.form = ItemForm::checkbox;
+        item.tags = line.tags;
+        item.section = section;
+        item.anchor = ReaderSupport::anchor(document, line.index, path, std::move(normalized), section);
+        result.items.push_back(std::move(item));
+    }
+    record();
+    return result;
+}
+
+}  // namespace quorlen::PlanParser

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Markdown/MarkdownDocument.h"
+#include "Model/Item.h"
+#include "Model/ItemKind.h"
+#include "Model/ItemStatus.h"
+#include "Tags/TagRole.h"
+
+#include <QString>
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace quorlen {
+
+// Reads the tasks of an ordinary note: lines the user tags (#todo, #idea, ...), headings the
+// user tags with the list below them as their tasks, and, in a note that declares a kind on its
+// title or on a line of tags alone, every checkbox line and every line marked TODO.
+namespace TaggedLinesParser {
+
+// The items of the document, in line order; inherited tags are left empty.
+std::vector<Item> parse(const MarkdownDocument& document, const QString& path);
+
+// The kind that roles give: triage, then idea, then principle, then todo (#todo or #todone).
+std::optional<ItemKind> kind(std::span<const TagRole> roles);
+
+// Done for a #todone tag, a done box or struck-through content; open otherwise.
+ItemStatus status(const MarkdownLine& line, std::span<const TagRole> roles);
+
+}  // namespace TaggedLinesParser
+}  // namespace quorlen
