@@ -1,0 +1,76 @@
+#include "Parsers/DocumentParser.h"
+
+#include "Parsers/CheckboxListParser.h"
+#include "Parsers/FileFocus.h"
+#include "Parsers/HeaderReportParser.h"
+#include "Parsers/PatternParser.h"
+#include "Parsers/PlanParser.h"
+#include "Parsers/TagLevels.h"
+#include "Parsers/TaggedLinesParser.h"
+#include "Text/TextLines.h"
+
+namespace quorlen::DocumentParser {
+
+namespace {
+
+void readShape(ParsedDocument& parsed, const MarkdownDocument& document, const QString& path,
+               const TaskFormat& format, TaskShape shape)
+{
+    if (format.detectsHeaderReport && shape == TaskShape::checkboxList && HeaderReportParser::matches(document))
+        shape = TaskShape::headerReport;
+    parsed.shape = shape;
+    switch (shape) {
+    case TaskShape::checkboxList:
+        parsed.items = CheckboxListParser::parse(document, path, format.kind);
+        break;
+    case TaskShape::headerReport:
+        parsed.items = HeaderReportParser::parse(document, path, format.kind);
+        // A numbered test guide is not a list of tests.
+        if (isNamed(path, names(WellKnownFile::tests)) && HeaderReportParser::isGuide(document, parsed.items))
+            parsed.items.clear();
+        break;
+    case TaskShape::plan: {
+        auto result = PlanParser::parse(document, path);
+        parsed.plan = std::move(result.plan);
+        parsed.items = std::move(result.items);
+        break;
+    }
+    case TaskShape::taggedLines:
+    case TaskShape::pattern:
+        parsed.items = TaggedLinesParser::parse(document, path);
+        break;
+    }
+}
+
+}  // namespace
+
+ParsedDocument parse(const MarkdownDocument& document, const QString& path, const TaskFormat& format)
+{
+    ParsedDocument parsed;
+    parsed.path = path;
+    parsed.frontMatter = FrontMatter::make(document);
+
+    if (const auto* pattern = std::get_if<LinePattern>(&format.reader)) {
+        parsed.shape = TaskShape::pattern;
+        parsed.items = PatternParser::parse(document, path, *pattern, format.kind);
+    } else {
+        readShape(parsed, document, path, format, std::get<TaskShape>(format.reader));
+    }
+
+    const TagLevels levels(document);
+    parsed.items = levels.apply(std::move(parsed.items));
+    parsed.note = NoteFacts::make(document, parsed.frontMatter, levels.file);
+    parsed.focusLine = FileFocus::line(document);
+    parsed.titleFocus = FileFocus::titleTag(document).has_value();
+    parsed.headings = SectionFocus::headings(document);
+    return parsed;
+}
+
+ParsedDocument parse(QStringView text, const QString& path, std::span<const TaskFormat> formats,
+                     const QSet<WellKnownFile>& off)
+{
+    const MarkdownDocument document = MarkdownDocument::fromLines(TextLines(text).contents());
+    return parse(document, path, TaskFormat::resolve(path, formats, off));
+}
+
+}  // namespace quorlen::DocumentParser

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Markdown/MarkdownDocument.h"
+#include "Model/WellKnownFile.h"
+#include "Parsers/ParsedDocument.h"
+#include "Parsers/TaskFormat.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringView>
+
+#include <span>
+
+namespace quorlen {
+
+// The single entry through which a file's text becomes what the rest of the system knows about
+// it. Parsing never fails: any text gives a ParsedDocument.
+namespace DocumentParser {
+
+// Reads a classified document under its format: front matter, the format's reader, tag levels,
+// note facts, focus line, title focus and headings, in that order.
+ParsedDocument parse(const MarkdownDocument& document, const QString& path, const TaskFormat& format);
+
+// Splits and classifies the whole text, resolves its format from the path, the folder's custom
+// formats and the switched-off well-known files, and reads it.
+ParsedDocument parse(QStringView text, const QString& path, std::span<const TaskFormat> formats,
+                     const QSet<WellKnownFile>& off);
+
+}  // namespace DocumentParser
+}  // namespace quorlen
