@@ -1,16 +1,38 @@
 #pragma once
 
+#include "Model/Anchor.h"
 #include "Model/Calendar.h"
 #include "Model/Clock.h"
+#include "Model/Item.h"
 #include "Store/DatabaseError.h"
 #include "Store/DatabaseQueue.h"
+#include "Store/DismissedSuggestionRecord.h"
+#include "Store/DoneSeenRecord.h"
+#include "Store/FileRecord.h"
+#include "Store/FolderRecord.h"
+#include "Store/GrantRecord.h"
+#include "Store/HiddenHealthKey.h"
+#include "Store/IdeaSeenRecord.h"
+#include "Store/ItemRecord.h"
 #include "Store/Migrator.h"
+#include "Store/ProjectRecord.h"
+#include "Store/PromotionRecord.h"
+#include "Store/RootPath.h"
+#include "Store/RootStateRecord.h"
+#include "Store/TagLinkRecord.h"
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <expected>
+#include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace quorlen {
 
@@ -35,6 +57,81 @@ public:
     // The tables whose rows a walk of the folders can build again, in deletion order.
     static const QStringList& cacheTables();
 
+    // The text that keys done marks and interface state: the anchor as canonical JSON with
+    // "/" escaped ({"heading":...,"neighbours":N,"path":...,"text":...}, heading left out
+    // when absent).
+    static std::expected<QString, DatabaseError> anchorKey(const Anchor& anchor);
+    // An open item's seen key: heading (empty when none), U+001F, text.
+    static QString seenKey(const Anchor& anchor);
+
+    template <class T>
+    using Result = std::expected<T, DatabaseError>;
+
+    // Folders, files, items and projects.
+    Result<void> removeRoot(const QString& rootID);
+    Result<void> clearCache();
+    Result<std::vector<GrantRecord>> grants();
+    Result<void> save(const GrantRecord& record);
+    Result<qint64> nextGrantPosition();
+    Result<std::optional<RootStateRecord>> rootState(const QString& rootID);
+    Result<void> save(const RootStateRecord& record);
+    Result<void> save(const FolderRecord& record);
+    Result<std::map<QString, FileRecord>> files(const QString& rootID);
+    Result<std::optional<FileRecord>> file(const QString& rootID, const QString& path);
+    Result<std::vector<FileRecord>> allFiles();
+    Result<std::vector<FolderRecord>> folders(const QString& rootID);
+    Result<std::vector<FolderRecord>> allFolders();
+    // Saves the file row; with a list of items, replaces its item rows and brings its seen
+    // marks in line, keeping the first-seen dates of marks that stay.
+    Result<void> save(const FileRecord& record, const std::optional<std::vector<Item>>& items,
+                      const QDateTime& now);
+    // Every row of the file or folder at `path` and under it (the whole root for "").
+    Result<void> forget(const QString& rootID, const QString& path);
+    // Removes what a walk under `path` did not see.
+    Result<void> forgetUnseen(const QString& rootID, const QString& path, const QSet<QString>& files,
+                              const QSet<QString>& folders);
+    Result<void> replaceProjects(const std::vector<ProjectRecord>& records, const QString& rootID);
+    Result<std::vector<ProjectRecord>> projectRecords();
+    Result<std::vector<ItemRecord>> itemRecords(const std::optional<QString>& rootID);
+
+    // Choices, seen marks and interface state.
+    struct SeenMark {
+        RootPath file;
+        QString key;
+        QDateTime time;
+    };
+    struct SeenEntry {
+        RootPath file;
+        QString key;
+    };
+    Result<std::vector<PromotionRecord>> promotions();
+    Result<void> setPromoted(const RootPath& project, bool promoted);
+    Result<std::vector<RootPath>> blogs();
+    Result<void> setBlog(const RootPath& folder, bool blog);
+    Result<std::vector<DismissedSuggestionRecord>> dismissedSuggestions();
+    Result<void> dismiss(const RootPath& folder, const QString& kind, bool dismissed);
+    Result<void> setSquashed(const QStringList& anchorKeys, bool squashed);
+    Result<void> markDone(const QStringList& anchorKeys, const QDateTime& time);
+    Result<void> markSeen(const std::vector<SeenMark>& entries);
+    Result<void> setStaleSquashed(const std::vector<SeenEntry>& entries, bool squashed);
+    Result<QHash<RootPath, QString>> projectNames();
+    Result<void> setProjectName(const RootPath& project, const std::optional<QString>& name);
+    Result<QHash<RootPath, QStringList>> projectEarlierNames();
+    Result<void> setProjectEarlierNames(const RootPath& project, const QStringList& names);
+    Result<std::map<QString, TagLinkRecord>> tagLinks();
+    Result<void> save(const TagLinkRecord& record);
+    Result<void> clearTagLink(const QString& tag);
+    Result<QHash<RootPath, QString>> driftDocs();
+    Result<void> setDriftDoc(const RootPath& project, const std::optional<QString>& doc);
+    Result<QSet<HiddenHealthKey>> hiddenHealth();
+    Result<void> setHidden(const HiddenHealthKey& key, bool hidden);
+    Result<std::map<QString, DoneSeenRecord>> doneSeen();
+    Result<QHash<RootPath, std::map<QString, IdeaSeenRecord>>> ideasSeen();
+    Result<void> setUIState(const QString& key, const Anchor& anchor,
+                            const std::optional<QByteArray>& value);
+    Result<std::optional<QByteArray>> uiState(const QString& key, const Anchor& anchor);
+
+    // The connection itself, for the journal's own statements and for checks.
     DatabaseQueue& db() { return *db_; }
 
 private:

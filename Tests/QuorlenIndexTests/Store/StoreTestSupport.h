@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
 #include <vector>
 
 namespace quorlen::test {
@@ -25,3 +26,11 @@ QString columnText(DatabaseQueue& queue);
 QString readFixture(const QString& relativePath);
 
 }  // namespace quorlen::test
+
+QT_BEGIN_NAMESPACE
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE

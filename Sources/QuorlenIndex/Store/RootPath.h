@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Text/JsonValue.h"
+
+#include <QHashFunctions>
+#include <QString>
+
+#include <compare>
+#include <expected>
+#include <functional>
+
+namespace quorlen {
+
+// A file or folder inside a watched folder: the folder's root id and a "/"-separated path
+// relative to it (empty for the folder itself). Ordered by root, then path, in code-point
+// order.
+struct RootPath {
+    QString root;
+    QString path;
+
+    // Whether `other` is this path or lies under it, in the same watched folder.
+    bool contains(const RootPath& other) const;
+
+    // {"path": ..., "root": ...}
+    JsonValue toJson() const;
+    // Requires "root" and "path" as texts; other members are ignored.
+    static std::expected<RootPath, QString> fromJson(const JsonValue& json);
+
+    bool operator==(const RootPath&) const = default;
+    std::strong_ordering operator<=>(const RootPath& other) const;
+};
+
+inline size_t qHash(const RootPath& value, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, value.root, value.path);
+}
+
+}  // namespace quorlen
+
+template <>
+struct std::hash<quorlen::RootPath> {
+    size_t operator()(const quorlen::RootPath& value) const noexcept { return quorlen::qHash(value); }
+};
