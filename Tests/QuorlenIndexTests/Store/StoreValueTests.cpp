@@ -1,0 +1,282 @@
+#include "Store/DatabaseQueue.h"
+#include "Store/FileRecord.h"
+#include "Store/FolderRecord.h"
+#include "Store/GrantRecord.h"
+#include "Store/JournalRecord.h"
+#include "Store/ProjectRecord.h"
+#include "Store/RecordTable.h"
+#include "Store/Store.h"
+#include "Store/StoredItem.h"
+#include "Store/TagLinkRecord.h"
+#include "Store/ValueStorage.h"
+#include "StoreTestSupport.h"
+
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace quorlen;
+using namespace quorlen::test;
+
+namespace {
+
+std::unique_ptr<Store> memoryStore()
+{
+    auto store = Store::openInMemory();
+    EXPECT_TRUE(store.has_value());
+    return std::move(*store);
+}
+
+template <class R>
+std::vector<R> fetchAll(Store& store)
+{
+    auto records = store.db().read([](Database& db) { return RecordTable::fetch<R>(db); });
+    EXPECT_TRUE(records.has_value()) << (records ? "" : records.error().description().toStdString());
+    return records ? *records : std::vector<R>();
+}
+
+template <class R>
+std::expected<qint64, DatabaseError> insert(Store& store, const R& record)
+{
+    return store.db().write([&](Database& db) { return RecordTable::insert(db, record); });
+}
+
+JournalRecord journal(qint64 change)
+{
+    return JournalRecord{std::nullopt, change, QStringLiteral("Edit"), QStringLiteral("R"),
+                         QStringLiteral("a.md"), std::nullopt, std::nullopt, QByteArray("new"),
+                         QByteArray(32, '\x01'), false, {QStringLiteral("docs/new")}, std::nullopt,
+                         JournalRecord::State::pending,
+                         QDateTime(QDate(2026, 3, 5), QTime(9, 5, 3, 250), QTimeZone::utc())};
+}
+
+}  // namespace
+
+TEST(StoreValues, DatesAreUtcTextWithMilliseconds)
+{
+    const QDateTime moment(QDate(2026, 3, 5), QTime(9, 5, 3, 250), QTimeZone::utc());
+    EXPECT_EQ(ValueStorage::dateText(moment), QStringLiteral("2026-03-05 09:05:03.250"));
+    EXPECT_EQ(ValueStorage::dateText(moment.toTimeZone(QTimeZone(3600))),
+              QStringLiteral("2026-03-05 09:05:03.250"));
+    EXPECT_EQ(ValueStorage::parseDate(QStringLiteral("2026-03-05 09:05:03.250")), moment);
+    EXPECT_EQ(ValueStorage::parseDate(QStringLiteral("2026-03-05 09:05:03")), moment.addMSecs(-250));
+    EXPECT_FALSE(ValueStorage::parseDate(QStringLiteral("yesterday")).has_value());
+}
+
+TEST(StoreValues, JsonEscapesSlashesAndRefusesNonFiniteNumbers)
+{
+    EXPECT_EQ(*ValueStorage::json(ValueStorage::stringArray({QStringLiteral("docs/new")})),
+              QStringLiteral("[\"docs\\/new\"]"));
+    EXPECT_EQ(*ValueStorage::json(ValueStorage::stringArray({})), QStringLiteral("[]"));
+    auto refused = ValueStorage::json(ValueStorage::numberArray({std::numeric_limits<double>::infinity()}));
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().kind, DatabaseError::Kind::encoding);
+}
+
+TEST(StoreValues, AnchorKeys)
+{
+    Anchor anchor{QStringLiteral("notes/a.md"), QStringLiteral("Ship it"), std::nullopt,
+                  18446744073709551615ull};
+    EXPECT_EQ(*Store::anchorKey(anchor),
+              QStringLiteral(R"({"neighbours":18446744073709551615,"path":"notes\/a.md","text":"Ship it"})"));
+    anchor.heading = QStringLiteral("Ünïcode");
+    EXPECT_EQ(*Store::anchorKey(anchor),
+              QStringLiteral(R"({"heading":"Ünïcode","neighbours":18446744073709551615,"path":"notes\/a.md","text":"Ship it"})"));
+    Anchor other = anchor;
+    other.neighbours = 1;
+    EXPECT_NE(*Store::anchorKey(anchor), *Store::anchorKey(other));
+    EXPECT_EQ(Store::seenKey(Anchor{QStringLiteral("a"), QStringLiteral("x"), std::nullopt, 0}),
+              QString(QChar(0x1F)) + QStringLiteral("x"));
+}
+
+TEST(StoreValues, JournalRecordRoundTripAndStoredForms)
+{
+    auto store = memoryStore();
+    const JournalRecord record = journal(1);
+    auto id = insert(*store, record);
+    ASSERT_TRUE(id.has_value());
+    const auto rows = query(store->db(), QStringLiteral(
+        "SELECT removesFile, createdFolders, createdAt, state, original FROM journal"));
+    EXPECT_EQ(rows[0], (SqlValues{qint64(0), QStringLiteral("[\"docs\\/new\"]"),
+                                  QStringLiteral("2026-03-05 09:05:03.250"), QStringLiteral("pending"),
+                                  nullptr}));
+    const auto read = fetchAll<JournalRecord>(*store);
+    ASSERT_EQ(read.size(), 1u);
+    JournalRecord expected = record;
+    expected.id = *id;
+    EXPECT_EQ(read[0], expected);
+}
+
+TEST(StoreValues, JournalIdsAreNeverReused)
+{
+    auto store = memoryStore();
+    const qint64 first = *insert(*store, journal(1));
+    const qint64 second = *insert(*store, journal(2));
+    EXPECT_GT(second, first);
+    execute(store->db(), QStringLiteral("DELETE FROM journal WHERE id = ?"), {second});
+    EXPECT_GT(*insert(*store, journal(3)), second);
+}
+
+TEST(StoreValues, UnreadableRowsFailTheRead)
+{
+    struct Case {
+        const char* name;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"unknown journal state",
+         "INSERT INTO journal (change, label, rootID, path, writtenHash, removesFile, createdFolders, "
+         "state, createdAt) VALUES (1, 'x', 'R', 'a', x'00', 0, '[]', 'done', '2026-03-05 09:05:03.250')"},
+        {"time that is no time",
+         "INSERT INTO journal (change, label, rootID, path, writtenHash, removesFile, createdFolders, "
+         "state, createdAt) VALUES (1, 'x', 'R', 'a', x'00', 0, '[]', 'pending', 'soon')"},
+        {"list that is no JSON",
+         "INSERT INTO journal (change, label, rootID, path, writtenHash, removesFile, createdFolders, "
+         "state, createdAt) VALUES (1, 'x', 'R', 'a', x'00', 0, '[oops', 'pending', '2026-03-05 09:05:03.250')"},
+    };
+    for (const Case& c : cases) {
+        auto store = memoryStore();
+        execute(store->db(), QString::fromUtf8(c.sql));
+        auto read = store->db().read([](Database& db) { return RecordTable::fetch<JournalRecord>(db); });
+        ASSERT_FALSE(read.has_value()) << c.name;
+        EXPECT_EQ(read.error().kind, DatabaseError::Kind::decoding) << c.name;
+    }
+}
+
+TEST(StoreValues, ProjectWithoutGitFactsAndOldRows)
+{
+    auto store = memoryStore();
+    ProjectRecord record{QStringLiteral("R"), QString(), QStringLiteral("Site"), {}, std::nullopt, {},
+                         std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    ASSERT_TRUE(insert(*store, record).has_value());
+    EXPECT_EQ(query(store->db(), QStringLiteral(
+                  "SELECT signals, lastCommit, commits, branch, remote, localCommits, started FROM project"))[0],
+              (SqlValues{QStringLiteral("[]"), nullptr, QStringLiteral("[]"), nullptr, nullptr, nullptr, nullptr}));
+    // A row as written before the commit columns existed.
+    execute(store->db(), QStringLiteral("INSERT INTO project (rootID, path, name, signals) VALUES ('S', 'p', 'Old', '[\"git\"]')"));
+    const auto read = fetchAll<ProjectRecord>(*store);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0], record);
+    EXPECT_TRUE(read[1].commits.empty());
+    EXPECT_EQ(read[1].signalNames, QStringList{QStringLiteral("git")});
+    record.commits = {std::nan("")};
+    record.path = QStringLiteral("other");
+    auto refused = insert(*store, record);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().kind, DatabaseError::Kind::encoding);
+    EXPECT_EQ(fetchAll<ProjectRecord>(*store).size(), 2u);
+}
+
+TEST(StoreValues, GrantInsertFailsOnExistingKeySaveUpdates)
+{
+    auto store = memoryStore();
+    GrantRecord grant{QStringLiteral("R"), QByteArray("bm"), QStringLiteral("/home/a"), 0,
+                      QDateTime(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc())};
+    ASSERT_TRUE(insert(*store, grant).has_value());
+    grant.path = QStringLiteral("/home/b");
+    auto again = insert(*store, grant);
+    ASSERT_FALSE(again.has_value());
+    EXPECT_EQ(again.error().code & 0xff, 19);  // SQLITE_CONSTRAINT
+    ASSERT_TRUE(store->save(grant).has_value());
+    EXPECT_EQ(fetchAll<GrantRecord>(*store), std::vector<GrantRecord>{grant});
+}
+
+TEST(StoreValues, FolderAndFileRowsWithDefaultsAndNulls)
+{
+    auto store = memoryStore();
+    execute(store->db(), QStringLiteral("INSERT INTO folder (rootID, path, markers, chapterFiles) VALUES ('R', 'a', '[\".git\"]', 2)"));
+    const auto folders = fetchAll<FolderRecord>(*store);
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(folders[0].symlinkedFolders, 0);
+    EXPECT_TRUE(folders[0].symlinks.isEmpty());
+    EXPECT_EQ(folders[0].markers, QStringList{QStringLiteral(".git")});
+
+    FileRecord file;
+    file.rootID = QStringLiteral("R");
+    file.path = QStringLiteral("a.md");
+    file.inode = 12;
+    file.mtime = 1772700000.125;
+    file.size = 3;
+    ASSERT_TRUE(store->save(file, std::nullopt, QDateTime::currentDateTimeUtc()).has_value());
+    EXPECT_EQ(query(store->db(), QStringLiteral(
+                  "SELECT hash, shape, reviewedKey, reviewedDay, plan, post, focusLine, headings, note FROM file"))[0],
+              SqlValues(9, nullptr));
+    EXPECT_EQ(**store->file(QStringLiteral("R"), QStringLiteral("a.md")), file);
+
+    PostFacts post(QStringLiteral("Hello"), QStringLiteral("2026-03-05"), false, std::nullopt,
+                   std::map<QString, QString>{{QStringLiteral("url"), QStringLiteral("/hello/")}});
+    file.post = post;
+    file.plan = std::vector<PlanPhaseRecord>{{QStringLiteral("One"), 2, 1, 3}};
+    file.headings = std::vector<SectionFocus::Heading>{{4, 2, QStringLiteral("Intro"), true, 9}};
+    file.note = NoteFacts{QStringLiteral("N"), true, std::nullopt, std::nullopt};
+    file.hash = QByteArray(32, '\x02');
+    file.shape = QStringLiteral("checkbox-list");
+    ASSERT_TRUE(store->save(file, std::nullopt, QDateTime::currentDateTimeUtc()).has_value());
+    EXPECT_EQ(query(store->db(), QStringLiteral("SELECT post FROM file"))[0][0],
+              SqlValue(QStringLiteral(R"({"date":"2026-03-05","draft":false,"fields":{"url":"\/hello\/"},"title":"Hello"})")));
+    EXPECT_EQ(**store->file(QStringLiteral("R"), QStringLiteral("a.md")), file);
+
+    execute(store->db(), QStringLiteral("UPDATE file SET post = '{\"title\":\"x\"}'"));
+    EXPECT_FALSE(store->file(QStringLiteral("R"), QStringLiteral("a.md")).has_value());
+}
+
+TEST(StoreValues, TagLinkWithoutProject)
+{
+    auto store = memoryStore();
+    ASSERT_TRUE(store->save(TagLinkRecord{QStringLiteral("writing"), std::nullopt, std::nullopt}).has_value());
+    const auto links = *store->tagLinks();
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_FALSE(links.at(QStringLiteral("writing")).rootID.has_value());
+    EXPECT_FALSE(links.at(QStringLiteral("writing")).path.has_value());
+}
+
+TEST(StoreValues, StoredItemRoundTripAndUnknownWords)
+{
+    Item item(QStringLiteral("a.md"), 4, QStringLiteral("- [ ] Ship #p2"), ItemKind::todo, ItemStatus::open,
+              ItemSource::taskFile(TaskShape::checkboxList), ItemForm::checkbox,
+              {Tag{QStringLiteral("p2"), {10, 13}}}, {}, std::nullopt, {5, 6}, std::nullopt,
+              Anchor{QStringLiteral("a.md"), QStringLiteral("Ship"), std::nullopt, 3}, std::nullopt);
+    const StoredItem stored(item);
+    EXPECT_EQ(stored.source, QStringLiteral("taskFile:checkbox-list"));
+    const JsonValue json = stored.toJson();
+    for (const char* absent : {"block", "section", "patternText"})
+        EXPECT_FALSE(json.contains(QString::fromLatin1(absent))) << absent;
+    EXPECT_EQ(StoredItem::fromJson(json)->item(QStringLiteral("a.md")), item);
+    // The rebuilt item takes the path it is given, not the anchor's.
+    EXPECT_EQ(stored.item(QStringLiteral("b.md"))->path, QStringLiteral("b.md"));
+
+    struct Case {
+        const char* name;
+        void (*change)(StoredItem&);
+        bool rebuilds;
+    };
+    const Case cases[] = {
+        {"empty shape", [](StoredItem& s) { s.source = QStringLiteral("taskFile:"); }, false},
+        {"unknown shape", [](StoredItem& s) { s.source = QStringLiteral("taskFile:list"); }, false},
+        {"capital T", [](StoredItem& s) { s.source = QStringLiteral("TaggedLine"); }, false},
+        {"tagged line", [](StoredItem& s) { s.source = QStringLiteral("taggedLine"); }, true},
+        {"unknown kind", [](StoredItem& s) { s.kind = QStringLiteral("Todo"); }, false},
+        {"unknown status", [](StoredItem& s) { s.status = QStringLiteral("closed"); }, false},
+        {"unknown form", [](StoredItem& s) { s.form = QStringLiteral("box"); }, false},
+    };
+    for (const Case& c : cases) {
+        StoredItem changed = stored;
+        c.change(changed);
+        EXPECT_EQ(changed.item(QStringLiteral("a.md")).has_value(), c.rebuilds) << c.name;
+    }
+    for (std::vector<qint64> block : {std::vector<qint64>{1}, std::vector<qint64>{1, 2, 3}}) {
+        StoredItem changed = stored;
+        changed.block = block;
+        EXPECT_FALSE(changed.item(QStringLiteral("a.md"))->block.has_value());
+    }
+    StoredItem withBlock = stored;
+    withBlock.block = std::vector<qint64>{4, 7};
+    EXPECT_EQ(withBlock.item(QStringLiteral("a.md"))->block, (LineRange{4, 7}));
+
+    JsonValue::Object missingAnchor = *json.object();
+    missingAnchor.erase(QStringLiteral("anchor"));
+    EXPECT_FALSE(StoredItem::fromJson(JsonValue(missingAnchor)).has_value());
+}
