@@ -1,0 +1,411 @@
+#include "Store/Store.h"
+#include "Store/ValueStorage.h"
+#include "StoreTestSupport.h"
+
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+using namespace quorlen;
+using namespace quorlen::test;
+
+namespace {
+
+QDateTime day(int d, int hour = 0)
+{
+    return QDateTime(QDate(2026, 3, d), QTime(hour, 0), QTimeZone::utc());
+}
+
+const QString R = QStringLiteral("R");
+
+FileRecord fileRow(const QString& path)
+{
+    FileRecord record;
+    record.rootID = R;
+    record.path = path;
+    record.inode = 1;
+    record.mtime = 2;
+    record.size = 3;
+    return record;
+}
+
+Item item(const QString& text, ItemStatus status, std::optional<QString> heading = QStringLiteral("H"),
+          quint64 neighbours = 1, std::vector<Tag> tags = {}, std::vector<Tag> inherited = {})
+{
+    return Item(QStringLiteral("a.md"), 2, text, ItemKind::todo, status, ItemSource::taggedLine(),
+                ItemForm::line, std::move(tags), std::move(inherited), std::nullopt, {}, std::nullopt,
+                Anchor{QStringLiteral("a.md"), text, std::move(heading), neighbours}, std::nullopt);
+}
+
+Tag tag(const char* raw)
+{
+    return Tag{QString::fromUtf8(raw), {0, qsizetype(qstrlen(raw)) + 1}};
+}
+
+struct StoreFixture : ::testing::Test {
+    FixedClock clock{day(5, 12)};
+    std::unique_ptr<Store> store;
+
+    void SetUp() override
+    {
+        auto opened = Store::openInMemory(clock, Calendar());
+        ASSERT_TRUE(opened.has_value());
+        store = std::move(*opened);
+    }
+
+    void save(const QString& path, std::optional<std::vector<Item>> items, const QDateTime& now)
+    {
+        auto saved = store->save(fileRow(path), items, now);
+        ASSERT_TRUE(saved.has_value()) << saved.error().description().toStdString();
+    }
+
+    qint64 count(const QString& table, const QString& where = {})
+    {
+        QString sql = QStringLiteral("SELECT count(*) FROM ") + table;
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+        return std::get<qint64>(query(store->db(), sql)[0][0]);
+    }
+
+    DoneSeenRecord onlyDoneMark()
+    {
+        auto marks = *store->doneSeen();
+        EXPECT_EQ(marks.size(), 1u);
+        return marks.begin()->second;
+    }
+};
+
+}  // namespace
+
+using StoreFiles = StoreFixture;
+using StoreChoices = StoreFixture;
+
+TEST_F(StoreFiles, NextGrantPosition)
+{
+    EXPECT_EQ(*store->nextGrantPosition(), 0);
+    for (auto [id, position] : {std::pair{"a", 0}, std::pair{"b", 3}})
+        ASSERT_TRUE(store->save(GrantRecord{QString::fromLatin1(id), QByteArray("x"), QStringLiteral("/p"),
+                                            position, day(1)}).has_value());
+    EXPECT_EQ(*store->nextGrantPosition(), 4);
+    const auto grants = *store->grants();
+    ASSERT_EQ(grants.size(), 2u);
+    EXPECT_EQ(grants[1].rootID, QStringLiteral("b"));
+}
+
+TEST_F(StoreFiles, SaveWithoutItemsTouchesOnlyTheFileRow)
+{
+    save(QStringLiteral("a.md"), std::vector<Item>{item("Open", ItemStatus::open), item("Done", ItemStatus::done)}, day(1));
+    FileRecord changed = fileRow(QStringLiteral("a.md"));
+    changed.size = 99;
+    ASSERT_TRUE(store->save(changed, std::nullopt, day(2)).has_value());
+    EXPECT_EQ((*store->file(R, QStringLiteral("a.md")))->size, 99);
+    EXPECT_EQ(count("item"), 2);
+    EXPECT_EQ(count("doneSeen"), 1);
+    EXPECT_EQ(count("ideaSeen"), 1);
+    // An empty list clears the file's items and marks.
+    save(QStringLiteral("a.md"), std::vector<Item>{}, day(3));
+    EXPECT_EQ(count("item") + count("doneSeen") + count("ideaSeen"), 0);
+}
+
+TEST_F(StoreFiles, SeenMarksKeepTheirDates)
+{
+    save(QStringLiteral("a.md"), std::vector<Item>{item("Done", ItemStatus::done), item("Open", ItemStatus::open)}, day(1));
+    DoneSeenRecord mark = onlyDoneMark();
+    EXPECT_EQ(mark.firstSeen, day(1));
+    EXPECT_TRUE(mark.onFirstRead);
+    EXPECT_EQ(mark.rootID, R);
+
+    // Saved again later: same keys keep their marks; a new open item is not on the first read.
+    save(QStringLiteral("a.md"), std::vector<Item>{item("Done", ItemStatus::done), item("Open", ItemStatus::open),
+                                                   item("New", ItemStatus::open)}, day(2));
+    EXPECT_EQ(onlyDoneMark().firstSeen, day(1));
+    const auto seen = (*store->ideasSeen())[RootPath{R, QStringLiteral("a.md")}];
+    ASSERT_EQ(seen.size(), 2u);
+    const QString separator(QChar(0x1F));
+    EXPECT_EQ(seen.at(QStringLiteral("H") + separator + QStringLiteral("Open")).firstSeen, day(1));
+    EXPECT_TRUE(seen.at(QStringLiteral("H") + separator + QStringLiteral("Open")).onFirstRead);
+    EXPECT_EQ(seen.at(QStringLiteral("H") + separator + QStringLiteral("New")).firstSeen, day(2));
+    EXPECT_FALSE(seen.at(QStringLiteral("H") + separator + QStringLiteral("New")).onFirstRead);
+}
+
+TEST_F(StoreFiles, MovedDoneItemInheritsTheVanishedMark)
+{
+    save(QStringLiteral("a.md"), std::vector<Item>{item("Done", ItemStatus::done, QStringLiteral("H"), 1)}, day(1));
+    ASSERT_TRUE(store->setSquashed({onlyDoneMark().anchor}, true).has_value());
+    save(QStringLiteral("a.md"), std::vector<Item>{item("Done", ItemStatus::done, QStringLiteral("H"), 2)}, day(3));
+    const DoneSeenRecord mark = onlyDoneMark();
+    EXPECT_EQ(mark.anchor, *Store::anchorKey(item("Done", ItemStatus::done, QStringLiteral("H"), 2).anchor));
+    EXPECT_EQ(mark.firstSeen, day(1));
+    EXPECT_TRUE(mark.onFirstRead);
+    EXPECT_TRUE(mark.squashed);
+}
+
+TEST_F(StoreFiles, DuplicateKeysGiveOneMark)
+{
+    save(QStringLiteral("a.md"),
+         std::vector<Item>{item("Done", ItemStatus::done), item("Done", ItemStatus::done),
+                           item("Open", ItemStatus::open, QStringLiteral("H"), 1),
+                           item("Open", ItemStatus::open, QStringLiteral("H"), 9)},
+         day(1));
+    EXPECT_EQ(count("doneSeen"), 1);
+    EXPECT_EQ(count("ideaSeen"), 1);
+    EXPECT_EQ(count("item"), 4);
+}
+
+TEST_F(StoreFiles, ItemRowsCarryPriorityFocusAndSnooze)
+{
+    clock.set(day(10, 12));
+    save(QStringLiteral("a.md"),
+         std::vector<Item>{
+             item("Own", ItemStatus::open, QStringLiteral("H"), 1, {tag("p2")}, {tag("p0")}),
+             item("Inherited", ItemStatus::open, QStringLiteral("H"), 1, {}, {tag("p1"), tag("focus")}),
+             item("None", ItemStatus::done),
+             item("Later", ItemStatus::open, QStringLiteral("H"), 1, {tag("snooze/2026-03-20")}),
+             item("Woken", ItemStatus::open, QStringLiteral("H"), 1, {tag("snooze/2026-03-10")}),
+         },
+         day(1));  // `now` says the 1st; the clock says the 10th, which decides snoozing.
+    const auto rows = query(store->db(), QStringLiteral("SELECT priority, focus, snoozed, status FROM item ORDER BY id"));
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], (SqlValues{qint64(2), qint64(0), qint64(0), QStringLiteral("open")}));
+    EXPECT_EQ(rows[1], (SqlValues{qint64(1), qint64(1), qint64(0), QStringLiteral("open")}));
+    EXPECT_EQ(rows[2], (SqlValues{nullptr, qint64(0), qint64(0), QStringLiteral("done")}));
+    EXPECT_EQ(rows[3][2], SqlValue(qint64(1)));
+    EXPECT_EQ(rows[4][2], SqlValue(qint64(0)));
+    const auto records = *store->itemRecords(R);
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_TRUE(records[0].id.has_value());
+    EXPECT_EQ(records[0].payload.item(QStringLiteral("a.md")), item("Own", ItemStatus::open, QStringLiteral("H"), 1, {tag("p2")}, {tag("p0")}));
+    EXPECT_TRUE(store->itemRecords(QStringLiteral("other"))->empty());
+}
+
+TEST_F(StoreFiles, FailedSaveChangesNothing)
+{
+    save(QStringLiteral("a.md"), std::vector<Item>{item("Open", ItemStatus::open)}, day(1));
+    // A later statement of the block fails: the item table is gone.
+    execute(store->db(), QStringLiteral("ALTER TABLE item RENAME TO itemGone"));
+    FileRecord changed = fileRow(QStringLiteral("a.md"));
+    changed.size = 50;
+    ASSERT_FALSE(store->save(changed, std::vector<Item>{item("Other", ItemStatus::open)}, day(2)).has_value());
+    EXPECT_EQ((*store->file(R, QStringLiteral("a.md")))->size, 3);
+    EXPECT_EQ(count("ideaSeen", QStringLiteral("key LIKE '%Open'")), 1);
+    EXPECT_EQ(count("ideaSeen"), 1);
+}
+
+TEST_F(StoreFiles, ForgetUnderAPath)
+{
+    for (const char* path : {"docs", "docs/a.md", "docs/x/b.md", "docs2/a.md", "d%cs/a.md", "d_cs/a.md"}) {
+        save(QString::fromUtf8(path), std::vector<Item>{item(QString::fromUtf8(path), ItemStatus::open)}, day(1));
+        ASSERT_TRUE(store->save(FolderRecord{R, QString::fromUtf8(path), {}, 0, 0, {}}).has_value());
+    }
+    ASSERT_TRUE(store->forget(R, QStringLiteral("docs")).has_value());
+    QStringList left;
+    const auto files = *store->files(R);
+    for (const auto& [path, record] : files)
+        left.append(path);
+    EXPECT_EQ(left, (QStringList{"d%cs/a.md", "d_cs/a.md", "docs2/a.md"}));
+    EXPECT_EQ(count("folder"), 3);
+    EXPECT_EQ(count("ideaSeen"), 3);
+    EXPECT_EQ(count("item"), 3);
+
+    ASSERT_TRUE(store->forget(R, QStringLiteral("d%cs")).has_value());
+    EXPECT_EQ(store->files(R)->size(), 2u);
+    ASSERT_TRUE(store->forget(R, QString()).has_value());
+    EXPECT_EQ(count("file") + count("folder") + count("item") + count("ideaSeen"), 0);
+}
+
+TEST_F(StoreFiles, ForgetUnseen)
+{
+    for (const char* path : {"a/1.md", "a/2.md", "b/3.md"}) {
+        save(QString::fromUtf8(path), std::vector<Item>{item(QString::fromUtf8(path), ItemStatus::done)}, day(1));
+    }
+    for (const char* path : {"a", "a/old", "b"})
+        ASSERT_TRUE(store->save(FolderRecord{R, QString::fromUtf8(path), {}, 0, 0, {}}).has_value());
+    ASSERT_TRUE(store->forgetUnseen(R, QStringLiteral("a"), {QStringLiteral("a/1.md")}, {QStringLiteral("a")}).has_value());
+    QStringList files;
+    const auto storedFiles = *store->files(R);
+    for (const auto& [path, record] : storedFiles)
+        files.append(path);
+    EXPECT_EQ(files, (QStringList{"a/1.md", "b/3.md"}));
+    QStringList folders;
+    const auto storedFolders = *store->folders(R);
+    for (const FolderRecord& folder : storedFolders)
+        folders.append(folder.path);
+    EXPECT_EQ(folders, (QStringList{"a", "b"}));
+    EXPECT_EQ(count("doneSeen"), 2);
+
+    ASSERT_TRUE(store->forgetUnseen(R, QString(), {}, {}).has_value());
+    EXPECT_EQ(count("file") + count("folder") + count("doneSeen"), 0);
+}
+
+TEST_F(StoreFiles, ReplaceProjects)
+{
+    auto project = [](const char* path) {
+        return ProjectRecord{R, QString::fromUtf8(path), QStringLiteral("P"), {QStringLiteral("git")},
+                             std::nullopt, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    };
+    ASSERT_TRUE(store->replaceProjects({project("a"), project("b")}, R).has_value());
+    EXPECT_FALSE(store->replaceProjects({project("c"), project("c")}, R).has_value());
+    EXPECT_EQ(store->projectRecords()->size(), 2u);
+    ASSERT_TRUE(store->replaceProjects({}, R).has_value());
+    EXPECT_TRUE(store->projectRecords()->empty());
+}
+
+TEST_F(StoreFiles, RemoveRootAndClearCache)
+{
+    save(QStringLiteral("a.md"), std::vector<Item>{item("Done", ItemStatus::done), item("Open", ItemStatus::open)}, day(1));
+    ASSERT_TRUE(store->save(RootStateRecord{R, 5, std::nullopt, std::nullopt, {}, day(1)}).has_value());
+    ASSERT_TRUE(store->save(GrantRecord{R, QByteArray("x"), QStringLiteral("/p"), 0, day(1)}).has_value());
+    ASSERT_TRUE(store->setPromoted({R, QStringLiteral("p")}, true).has_value());
+    ASSERT_TRUE(store->setBlog({R, QStringLiteral("p")}, true).has_value());
+    ASSERT_TRUE(store->save(TagLinkRecord{QStringLiteral("t"), R, QStringLiteral("p")}).has_value());
+    ASSERT_TRUE(store->setUIState(QStringLiteral("k"), item("Open", ItemStatus::open).anchor, QByteArray("v")).has_value());
+
+    ASSERT_TRUE(store->clearCache().has_value());
+    EXPECT_FALSE(store->rootState(R)->has_value());
+    EXPECT_EQ(count("file") + count("item"), 0);
+    EXPECT_EQ(count("doneSeen") + count("ideaSeen") + count("rootGrant") + count("promotion"), 4);
+
+    ASSERT_TRUE(store->removeRoot(R).has_value());
+    EXPECT_EQ(count("doneSeen") + count("ideaSeen") + count("rootGrant") + count("promotion") + count("blog"), 0);
+    EXPECT_EQ(count("tagLink"), 1);
+    EXPECT_EQ(count("uiState"), 1);
+}
+
+TEST_F(StoreChoices, Switches)
+{
+    const RootPath project{R, QStringLiteral("p")};
+    ASSERT_TRUE(store->setPromoted(project, true).has_value());
+    ASSERT_TRUE(store->setPromoted(project, true).has_value());
+    EXPECT_EQ(store->promotions()->size(), 1u);
+    ASSERT_TRUE(store->setPromoted({R, QStringLiteral("other")}, false).has_value());
+    ASSERT_TRUE(store->setBlog(project, true).has_value());
+    ASSERT_TRUE(store->setBlog(project, true).has_value());
+    EXPECT_EQ(*store->blogs(), std::vector<RootPath>{project});
+
+    ASSERT_TRUE(store->dismiss({QString(), QStringLiteral("writing")}, QStringLiteral("tagChoice"), true).has_value());
+    ASSERT_TRUE(store->dismiss(project, QStringLiteral("treatAsProject"), true).has_value());
+    ASSERT_TRUE(store->dismiss(project, QStringLiteral("treatAsBlog"), true).has_value());
+    EXPECT_EQ(store->dismissedSuggestions()->size(), 3u);
+    ASSERT_TRUE(store->dismiss(project, QStringLiteral("treatAsBlog"), false).has_value());
+    EXPECT_EQ(store->dismissedSuggestions()->size(), 2u);
+
+    const HiddenHealthKey whole{project, QStringLiteral("missingSetup")};
+    const HiddenHealthKey single{project, QStringLiteral("missingSetup:README.md")};
+    ASSERT_TRUE(store->setHidden({project, QStringLiteral("recency")}, false).has_value());
+    ASSERT_TRUE(store->setHidden(whole, true).has_value());
+    ASSERT_TRUE(store->setHidden(single, true).has_value());
+    EXPECT_EQ(*store->hiddenHealth(), (QSet<HiddenHealthKey>{whole, single}));
+}
+
+TEST_F(StoreChoices, NamesAndDocs)
+{
+    const RootPath project{R, QStringLiteral("p")};
+    ASSERT_TRUE(store->setProjectName(project, QStringLiteral("One")).has_value());
+    ASSERT_TRUE(store->setProjectName(project, QStringLiteral("Two")).has_value());
+    EXPECT_EQ(store->projectNames()->value(project), QStringLiteral("Two"));
+    ASSERT_TRUE(store->setProjectName(project, std::nullopt).has_value());
+    EXPECT_TRUE(store->projectNames()->isEmpty());
+
+    ASSERT_TRUE(store->setProjectEarlierNames(project, {"A", "B", "A"}).has_value());
+    EXPECT_EQ(store->projectEarlierNames()->value(project), (QStringList{"B", "A"}));
+    EXPECT_EQ(query(store->db(), QStringLiteral("SELECT position FROM projectEarlierName WHERE name = 'A'"))[0][0],
+              SqlValue(qint64(2)));
+    ASSERT_TRUE(store->setProjectEarlierNames(project, {}).has_value());
+    EXPECT_TRUE(store->projectEarlierNames()->isEmpty());
+    execute(store->db(), QStringLiteral("INSERT INTO projectEarlierName VALUES ('R', 'p', 'Late', 5), ('R', 'p', 'Early', 1)"));
+    EXPECT_EQ(store->projectEarlierNames()->value(project), (QStringList{"Early", "Late"}));
+
+    ASSERT_TRUE(store->setDriftDoc(project, QStringLiteral("docs/a.md")).has_value());
+    ASSERT_TRUE(store->setDriftDoc(project, QStringLiteral("docs/b.md")).has_value());
+    EXPECT_EQ(*store->driftDocs(), (QHash<RootPath, QString>{{project, QStringLiteral("docs/b.md")}}));
+    ASSERT_TRUE(store->setDriftDoc(project, std::nullopt).has_value());
+    EXPECT_TRUE(store->driftDocs()->isEmpty());
+
+    ASSERT_TRUE(store->save(TagLinkRecord{QStringLiteral("t"), R, QStringLiteral("p")}).has_value());
+    ASSERT_TRUE(store->clearTagLink(QStringLiteral("t")).has_value());
+    EXPECT_TRUE(store->tagLinks()->empty());
+}
+
+TEST_F(StoreChoices, SeenMarkChanges)
+{
+    save(QStringLiteral("a.md"), std::vector<Item>{item("Done", ItemStatus::done), item("Open", ItemStatus::open)}, day(1));
+    const QString key = onlyDoneMark().anchor;
+    ASSERT_TRUE(store->setSquashed({}, true).has_value());
+    ASSERT_TRUE(store->markDone({}, day(9)).has_value());
+    ASSERT_TRUE(store->markDone({QStringLiteral("missing")}, day(9)).has_value());
+    EXPECT_EQ(count("doneSeen"), 1);
+    EXPECT_FALSE(onlyDoneMark().squashed);
+
+    ASSERT_TRUE(store->setSquashed({key, QStringLiteral("missing")}, true).has_value());
+    EXPECT_TRUE(onlyDoneMark().squashed);
+    ASSERT_TRUE(store->markDone({key}, day(7)).has_value());
+    EXPECT_EQ(onlyDoneMark(), (DoneSeenRecord{key, R, QStringLiteral("a.md"), day(7), false, false}));
+
+    const RootPath file{R, QStringLiteral("a.md")};
+    const QString seenKey = Store::seenKey(item("Open", ItemStatus::open).anchor);
+    ASSERT_TRUE(store->markSeen({{file, seenKey, day(3)}, {file, seenKey, day(4)}, {file, QStringLiteral("x"), day(4)}}).has_value());
+    ASSERT_TRUE(store->setStaleSquashed({{file, seenKey}}, true).has_value());
+    const IdeaSeenRecord mark = (*store->ideasSeen())[file].at(seenKey);
+    EXPECT_EQ(mark, (IdeaSeenRecord{R, QStringLiteral("a.md"), seenKey, day(4), false, true}));
+    EXPECT_EQ(count("ideaSeen"), 1);
+}
+
+TEST_F(StoreChoices, InterfaceState)
+{
+    const Anchor anchor{QStringLiteral("a.md"), QStringLiteral("x"), std::nullopt, 1};
+    EXPECT_FALSE(store->uiState(QStringLiteral("k"), anchor)->has_value());
+    ASSERT_TRUE(store->setUIState(QStringLiteral("k"), anchor, QByteArray("one")).has_value());
+    ASSERT_TRUE(store->setUIState(QStringLiteral("k"), anchor, QByteArray("two")).has_value());
+    EXPECT_EQ(store->uiState(QStringLiteral("k"), anchor)->value(), QByteArray("two"));
+    ASSERT_TRUE(store->setUIState(QStringLiteral("k"), anchor, std::nullopt).has_value());
+    EXPECT_FALSE(store->uiState(QStringLiteral("k"), anchor)->has_value());
+}
+
+TEST(StoreAccess, NestedUseIsRefusedAndReadsCannotWrite)
+{
+    auto store = Store::openInMemory();
+    ASSERT_TRUE(store.has_value());
+    Store& s = **store;
+    auto nested = s.db().read([&](Database&) -> std::expected<void, DatabaseError> {
+        auto inner = s.promotions();
+        if (!inner)
+            return std::unexpected(inner.error());
+        return {};
+    });
+    ASSERT_FALSE(nested.has_value());
+    EXPECT_EQ(nested.error().kind, DatabaseError::Kind::misuse);
+
+    auto write = s.db().read([](Database& db) {
+        return db.execute(QStringLiteral("INSERT INTO promotion VALUES (?, ?)"), {QStringLiteral("R"), QStringLiteral("a")});
+    });
+    ASSERT_FALSE(write.has_value());
+    EXPECT_EQ(write.error().kind, DatabaseError::Kind::misuse);
+    EXPECT_TRUE(s.promotions()->empty());
+    // The connection is usable again afterwards.
+    EXPECT_TRUE(s.setPromoted({QStringLiteral("R"), QStringLiteral("a")}, true).has_value());
+}
+
+TEST(StoreAccess, ValuesAreBoundNeverPasted)
+{
+    auto store = Store::openInMemory();
+    ASSERT_TRUE(store.has_value());
+    const QString hostile = QStringLiteral("x'); DROP TABLE promotion; --");
+    ASSERT_TRUE((*store)->setPromoted({hostile, hostile}, true).has_value());
+    const auto promotions = *(*store)->promotions();
+    ASSERT_EQ(promotions.size(), 1u);
+    EXPECT_EQ(promotions[0].rootID, hostile);
+    auto twoStatements = (*store)->db().writeWithoutTransaction([](Database& db) {
+        return db.execute(QStringLiteral("SELECT 1; DELETE FROM promotion"));
+    });
+    EXPECT_FALSE(twoStatements.has_value());
+    EXPECT_EQ((*store)->promotions()->size(), 1u);
+}
+
+TEST(StoreAccess, EmptyBlobStaysABlob)
+{
+    auto store = Store::openInMemory();
+    ASSERT_TRUE(store.has_value());
+    ASSERT_TRUE((*store)->setUIState(QStringLiteral("k"), Anchor{}, QByteArray()).has_value());
+    EXPECT_EQ((*store)->uiState(QStringLiteral("k"), Anchor{})->value(), QByteArray());
+}
