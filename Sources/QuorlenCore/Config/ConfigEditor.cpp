@@ -1,0 +1,494 @@
+#include "Config/ConfigEditor.h"
+
+#include "Config/RootConfig.h"
+#include "Text/TextLines.h"
+
+#include <QSet>
+
+namespace quorlen {
+
+namespace {
+
+const QString kNothingToChange = QStringLiteral("Nothing to change.");
+const QString kTaskChanged =
+    QStringLiteral("That format has changed in the file. Nothing was changed.");
+
+Refusal couldNotRead(const QString& key)
+{
+    return Refusal::notApplicable(QStringLiteral("Couldn't read %1.").arg(key));
+}
+
+using Lines = std::vector<TextLines::Line>;
+
+QString trimmedOf(QStringView text, QStringView characters)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && characters.contains(text[start]))
+        ++start;
+    while (end > start && characters.contains(text[end - 1]))
+        --end;
+    return text.mid(start, end - start).toString();
+}
+
+bool isBlankOrTab(QChar c) { return c == u' ' || c == u'\t'; }
+
+QString leadingIndent(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && isBlankOrTab(text[i]))
+        ++i;
+    return text.first(i).toString();
+}
+
+QString trailingIndent(QStringView text)
+{
+    qsizetype i = text.size();
+    while (i > 0 && isBlankOrTab(text[i - 1]))
+        --i;
+    return text.mid(i).toString();
+}
+
+// A line's code without its comment, trimmed.
+QString codeOf(const QString& content)
+{
+    return trimmingWhitespace(RootConfig::stripComment(content));
+}
+
+// The key a line sets, read like the settings reader reads it; none without "=".
+std::optional<QString> keyOf(const QString& content)
+{
+    const QString code = codeOf(content);
+    const qsizetype equals = code.indexOf(u'=');
+    if (equals < 0)
+        return std::nullopt;
+    return trimmedOf(trimmingWhitespace(QStringView(code).first(equals)), u"\"'");
+}
+
+// Lines that stopped being last get the file's line ending; the last line keeps its own.
+QString finish(TextLines& text, const QString& eol)
+{
+    for (size_t i = 0; i + 1 < text.lines.size(); ++i)
+        if (text.lines[i].terminator.isEmpty())
+            text.lines[i].terminator = eol;
+    return text.text();
+}
+
+// The line of a top-level key; only lines before the first table header count.
+std::optional<qsizetype> keyLine(const TextLines& text, const QString& key)
+{
+    for (qsizetype i = 0; i < text.count(); ++i) {
+        const QString code = codeOf(text[i]);
+        if (code.startsWith(u'['))
+            return std::nullopt;
+        if (keyOf(text[i]) == key)
+            return i;
+    }
+    return std::nullopt;
+}
+
+// The last line of the value that begins on line k.
+qsizetype valueEnd(const TextLines& text, qsizetype k)
+{
+    QString collected = RootConfig::stripComment(text[k]);
+    qsizetype line = k;
+    while (true) {
+        const qsizetype open = collected.indexOf(u'[');
+        const QStringView fromOpen = open < 0 ? QStringView() : QStringView(collected).mid(open);
+        if (RootConfig::bracketsClosed(fromOpen) || line + 1 >= text.count())
+            return line;
+        ++line;
+        collected += u' ';
+        collected += RootConfig::stripComment(text[line]);
+    }
+}
+
+// The entries between an array's brackets, as written; empty ones dropped.
+QStringList splitEntries(QStringView text)
+{
+    QStringList entries;
+    QString current;
+    QChar quote;
+    bool escaped = false;
+    const auto flush = [&] {
+        if (!trimmingWhitespace(current).isEmpty())
+            entries << current;
+        current.clear();
+    };
+    for (const QChar c : text) {
+        if (!quote.isNull()) {
+            current += c;
+            if (escaped)
+                escaped = false;
+            else if (c == u'\\' && quote == u'"')
+                escaped = true;
+            else if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+            current += c;
+        } else if (c == u',') {
+            flush();
+        } else {
+            current += c;
+        }
+    }
+    flush();
+    return entries;
+}
+
+QStringList currentValues(const QString& key, QStringView text)
+{
+    const RootConfig config = RootConfig::parse(text);
+    if (key == QStringLiteral("follow"))
+        return config.follow;
+    if (key == QStringLiteral("promote"))
+        return config.promote;
+    return config.ignore;
+}
+
+QStringList arrayBlock(const QString& firstLine, const QStringList& entries)
+{
+    QStringList block{firstLine};
+    for (const QString& entry : entries)
+        block << QStringLiteral("  ") + entry + u',';
+    block << QStringLiteral("]");
+    return block;
+}
+
+QStringList quotedAll(const QStringList& values)
+{
+    QStringList result;
+    for (const QString& value : values)
+        result << ConfigEditor::quoted(value);
+    return result;
+}
+
+void insertLines(Lines& lines, qsizetype at, const QStringList& contents, const QString& terminator)
+{
+    Lines fresh;
+    for (const QString& content : contents)
+        fresh.emplace_back(content, terminator);
+    lines.insert(lines.begin() + at, fresh.begin(), fresh.end());
+}
+
+// Rewrites the entries of a key's array: drops those in `drop`, or replaces those reading as
+// `oldValue` by the quoted `newValue`.
+ConfigEditor::Result rewrite(const QString& key, QStringView source, const QSet<QString>& drop,
+                             const std::optional<std::pair<QString, QString>>& replacement)
+{
+    TextLines text(source);
+    const auto k = keyLine(text, key);
+    if (!k)
+        return std::unexpected(couldNotRead(key));
+    const qsizetype e = valueEnd(text, *k);
+    std::vector<qsizetype> deletions;
+    for (qsizetype j = *k; j <= e; ++j) {
+        const QString& content = text[j];
+        const QString code = RootConfig::stripComment(content);
+        const QString comment = content.mid(code.size());
+        qsizetype start = 0;
+        if (j == *k) {
+            const qsizetype open = code.indexOf(u'[');
+            start = open < 0 ? code.size() : open + 1;
+        }
+        qsizetype end = code.size();
+        if (j == e) {
+            const qsizetype close = code.lastIndexOf(u']');
+            end = close < 0 ? code.size() : close;
+        }
+        if (end < start)
+            continue;
+        const QStringView region = QStringView(code).mid(start, end - start);
+        const QStringList entries = splitEntries(region);
+        if (entries.isEmpty())
+            continue;
+        QStringList kept;
+        bool changed = false;
+        for (const QString& entry : entries) {
+            const QString trimmed = trimmingWhitespace(entry);
+            const RootConfig::Value value = RootConfig::value(trimmed);
+            const bool isString = value.kind == RootConfig::Value::Kind::string;
+            if (isString && drop.contains(value.string)) {
+                changed = true;
+            } else if (isString && replacement && value.string == replacement->first) {
+                kept << ConfigEditor::quoted(replacement->second);
+                changed = true;
+            } else {
+                kept << trimmed;
+            }
+        }
+        if (!changed)
+            continue;
+        if (j != *k && j != e && kept.isEmpty()) {
+            deletions.push_back(j);
+            continue;
+        }
+        QString rebuilt = code.first(start);
+        if (j != *k)
+            rebuilt += leadingIndent(region);
+        rebuilt += kept.join(QStringLiteral(", "));
+        if (j != e && trimmingWhitespace(region).endsWith(u',') && !kept.isEmpty())
+            rebuilt += u',';
+        if (!kept.isEmpty())
+            rebuilt += trailingIndent(region);
+        rebuilt += QStringView(code).mid(end);
+        rebuilt += comment;
+        text[j] = rebuilt;
+    }
+    for (auto it = deletions.rbegin(); it != deletions.rend(); ++it)
+        text.lines.erase(text.lines.begin() + *it);
+    return text.text();
+}
+
+// The lines [header, end) of the task table whose header is on `line` with the given glob.
+std::optional<LineRange> taskRange(int line, const std::optional<QString>& glob,
+                                   const TextLines& text, QStringView source)
+{
+    if (line < 0 || line >= text.count() || codeOf(text[line]) != QStringLiteral("[[tasks]]"))
+        return std::nullopt;
+    const RootConfig config = RootConfig::parse(source);
+    const bool found = std::any_of(config.taskEntries.begin(), config.taskEntries.end(),
+                                   [&](const RootConfig::TaskEntry& entry) {
+                                       return entry.line == line && entry.glob == glob;
+                                   });
+    if (!found)
+        return std::nullopt;
+    qsizetype end = line + 1;
+    while (end < text.count() && !codeOf(text[end]).startsWith(u'['))
+        ++end;
+    return LineRange{line, end};
+}
+
+}  // namespace
+
+QString ConfigEditor::quoted(QStringView value)
+{
+    QString result(u'"');
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == u'\\')
+            result += QStringLiteral("\\\\");
+        else if (u == u'"')
+            result += QStringLiteral("\\\"");
+        else if (u == u'\n')
+            result += QStringLiteral("\\n");
+        else if (u == u'\t')
+            result += QStringLiteral("\\t");
+        else if (c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029)
+            result += QStringLiteral("\\u") +
+                      QStringLiteral("%1").arg(uint(u), 4, 16, QChar(u'0')).toUpper();
+        else
+            result += c;
+    }
+    result += u'"';
+    return result;
+}
+
+QString ConfigEditor::newFile(const QString& key, const QStringList& values)
+{
+    return arrayBlock(key + QStringLiteral(" = ["), quotedAll(values)).join(u'\n') + u'\n';
+}
+
+QString ConfigEditor::newFile(const QStringList& ignoring)
+{
+    return newFile(QStringLiteral("ignore"), ignoring);
+}
+
+QString ConfigEditor::newFile(const QString& glob, TaskShape shape, ItemKind kind)
+{
+    return taskTable(glob, shape, kind).join(u'\n') + u'\n';
+}
+
+QStringList ConfigEditor::taskTable(const QString& glob, TaskShape shape, ItemKind kind)
+{
+    return {QStringLiteral("[[tasks]]"), QStringLiteral("glob = ") + quoted(glob),
+            QStringLiteral("shape = ") + quoted(toRaw(shape)),
+            QStringLiteral("kind = ") + quoted(toRaw(kind))};
+}
+
+ConfigEditor::Result ConfigEditor::add(const QStringList& values, const QString& key,
+                                       QStringView source)
+{
+    const QStringList current = currentValues(key, source);
+    QStringList fresh;
+    for (const QString& value : values)
+        if (!current.contains(value))
+            fresh << value;
+    if (fresh.isEmpty())
+        return std::unexpected(Refusal::notApplicable(kNothingToChange));
+
+    TextLines text(source);
+    const QString eol = text.newline();
+    const auto k = keyLine(text, key);
+    if (!k) {
+        const QStringList block = arrayBlock(key + QStringLiteral(" = ["), quotedAll(fresh));
+        for (qsizetype i = 0; i < text.count(); ++i) {
+            if (codeOf(text[i]).startsWith(u'[')) {
+                insertLines(text.lines, i, block + QStringList{QString()}, eol);
+                return finish(text, eol);
+            }
+        }
+        if (!text.lines.empty() && text.lines.back().terminator.isEmpty())
+            text.lines.back().terminator = eol;
+        insertLines(text.lines, text.count(), block, eol);
+        return finish(text, eol);
+    }
+
+    const qsizetype e = valueEnd(text, *k);
+    if (!text[e].contains(u']'))
+        return std::unexpected(couldNotRead(key));
+
+    if (e == *k) {
+        const QString& content = text[e];
+        const QString code = RootConfig::stripComment(content);
+        const QString comment = trimmingWhitespace(QStringView(content).mid(code.size()));
+        const qsizetype open = code.indexOf(u'[');
+        const qsizetype close = code.lastIndexOf(u']');
+        if (open < 0 || close < 0 || close < open)
+            return std::unexpected(couldNotRead(key));
+        QString first = trimmingWhitespace(QStringView(code).first(open)) + QStringLiteral(" [");
+        if (!comment.isEmpty())
+            first += u' ' + comment;
+        QStringList entries;
+        for (const QString& entry : splitEntries(QStringView(code).mid(open + 1, close - open - 1)))
+            entries << trimmingWhitespace(entry);
+        entries << quotedAll(fresh);
+        const QString terminator = text.lines[size_t(e)].terminator;
+        text.lines.erase(text.lines.begin() + e);
+        // An unterminated last line ends only the block's last line.
+        const QStringList block = arrayBlock(first, entries);
+        insertLines(text.lines, e, block, terminator.isEmpty() ? eol : terminator);
+        text.lines[size_t(e + block.size() - 1)].terminator = terminator;
+        return finish(text, eol);
+    }
+
+    // Over several lines: the last line with an entry before the closing line gets its comma.
+    qsizetype last = e - 1;
+    while (last > *k && codeOf(text[last]).isEmpty())
+        --last;
+    const QString lastCode = codeOf(text[last]);
+    if (!lastCode.isEmpty() && !lastCode.endsWith(u',') && !lastCode.endsWith(u'[')) {
+        QString& content = text[last];
+        const QString code = RootConfig::stripComment(content);
+        if (code.size() == content.size()) {
+            content += u',';
+        } else {
+            // Keep the comma out of the comment.
+            qsizetype at = code.size();
+            while (at > 0 && isBlankOrTab(code[at - 1]))
+                --at;
+            content.insert(at, u',');
+        }
+    }
+    const QString indent = leadingIndent(text[e - 1]);
+    QStringList added;
+    for (const QString& value : fresh)
+        added << indent + quoted(value) + u',';
+    insertLines(text.lines, e, added, eol);
+    return finish(text, eol);
+}
+
+ConfigEditor::Result ConfigEditor::addIgnores(const QStringList& values, QStringView text)
+{
+    return add(values, QStringLiteral("ignore"), text);
+}
+
+ConfigEditor::Result ConfigEditor::remove(const QStringList& values, const QString& key,
+                                          QStringView text)
+{
+    const QStringList current = currentValues(key, text);
+    QSet<QString> drop;
+    for (const QString& value : values)
+        if (current.contains(value))
+            drop.insert(value);
+    if (drop.isEmpty())
+        return std::unexpected(Refusal::notApplicable(kNothingToChange));
+    return rewrite(key, text, drop, std::nullopt);
+}
+
+ConfigEditor::Result ConfigEditor::removeIgnores(const QStringList& values, QStringView text)
+{
+    return remove(values, QStringLiteral("ignore"), text);
+}
+
+ConfigEditor::Result ConfigEditor::replace(const QString& oldValue, const QString& newValue,
+                                           const QString& key, QStringView text)
+{
+    const QStringList current = currentValues(key, text);
+    if (!current.contains(oldValue) || oldValue == newValue)
+        return std::unexpected(Refusal::notApplicable(kNothingToChange));
+    if (current.contains(newValue))
+        return remove({oldValue}, key, text);
+    return rewrite(key, text, {}, std::pair{oldValue, newValue});
+}
+
+QString ConfigEditor::addTask(const QString& glob, TaskShape shape, ItemKind kind,
+                              QStringView source)
+{
+    TextLines text(source);
+    const QString eol = text.newline();
+    if (!text.lines.empty()) {
+        TextLines::Line& last = text.lines.back();
+        if (last.terminator.isEmpty())
+            last.terminator = eol;
+        if (!trimmingWhitespace(last.content).isEmpty())
+            text.lines.emplace_back(QString(), eol);
+    }
+    insertLines(text.lines, text.count(), taskTable(glob, shape, kind), eol);
+    return finish(text, eol);
+}
+
+ConfigEditor::Result ConfigEditor::removeTask(int line, const std::optional<QString>& glob,
+                                              QStringView source)
+{
+    TextLines text(source);
+    const auto range = taskRange(line, glob, text, source);
+    if (!range)
+        return std::unexpected(Refusal::notApplicable(kTaskChanged));
+    text.lines.erase(text.lines.begin() + range->lower, text.lines.begin() + range->upper);
+    const qsizetype at = range->lower;
+    if (at == text.count() && at > 0 && trimmingWhitespace(text[at - 1]).isEmpty())
+        text.lines.erase(text.lines.begin() + (at - 1));
+    return text.text();
+}
+
+ConfigEditor::Result ConfigEditor::setShape(TaskShape shape, int line,
+                                            const std::optional<QString>& glob, QStringView source)
+{
+    TextLines text(source);
+    const QString eol = text.newline();
+    const auto range = taskRange(line, glob, text, source);
+    if (!range)
+        return std::unexpected(Refusal::notApplicable(kTaskChanged));
+    const QString shapeLine = QStringLiteral("shape = ") + quoted(toRaw(shape));
+
+    // The reader takes a key's last line, so that is the one to change.
+    std::optional<qsizetype> shapeAt;
+    std::optional<qsizetype> globAt;
+    for (qsizetype i = range->lower + 1; i < range->upper; ++i) {
+        const auto key = keyOf(text[i]);
+        if (key == QStringLiteral("shape"))
+            shapeAt = i;
+        else if (key == QStringLiteral("glob") && !globAt)
+            globAt = i;
+    }
+    if (shapeAt) {
+        QString& content = text[*shapeAt];
+        const QString code = RootConfig::stripComment(content);
+        const QString comment = trimmingWhitespace(QStringView(content).mid(code.size()));
+        QString rebuilt = leadingIndent(content) + shapeLine;
+        if (!comment.isEmpty())
+            rebuilt += u' ' + comment;
+        content = rebuilt;
+        return text.text();
+    }
+    const qsizetype after = globAt.value_or(range->lower);
+    const bool atEnd = after + 1 == text.count() && text.lines.back().terminator.isEmpty();
+    insertLines(text.lines, after + 1, {leadingIndent(text[after]) + shapeLine}, eol);
+    if (atEnd)
+        text.lines.back().terminator.clear();  // the file still ends without a line break
+    return finish(text, eol);
+}
+
+}  // namespace quorlen

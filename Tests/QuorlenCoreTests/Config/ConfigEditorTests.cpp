@@ -1,0 +1,256 @@
+#include "Config/ConfigEditor.h"
+#include "Config/RootConfig.h"
+#include "Text/TextFile.h"
+#include "Text/TextLines.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorlen;
+
+namespace {
+
+QString s(const char16_t* text) { return QStringView(text).toString(); }
+
+QString sentence(const ConfigEditor::Result& result)
+{
+    return result ? QString() : result.error().sentence();
+}
+
+const QString kNothing = "Nothing to change.";
+const QString kChanged = "That format has changed in the file. Nothing was changed.";
+
+struct EditCase {
+    QString name;
+    std::function<ConfigEditor::Result(QStringView)> edit;
+    QString before;
+    QString after;  // empty with a refusal
+    QString refusal = {};
+};
+
+void runCases(const std::vector<EditCase>& cases)
+{
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const ConfigEditor::Result result = c.edit(c.before);
+        if (c.refusal.isEmpty()) {
+            ASSERT_TRUE(result) << sentence(result).toStdString();
+            EXPECT_EQ(*result, c.after) << result->toStdString();
+        } else {
+            EXPECT_EQ(sentence(result), c.refusal);
+        }
+    }
+}
+
+auto adding(QStringList values, QString key = "ignore")
+{
+    return [=](QStringView text) { return ConfigEditor::add(values, key, text); };
+}
+auto removing(QStringList values, QString key = "ignore")
+{
+    return [=](QStringView text) { return ConfigEditor::remove(values, key, text); };
+}
+auto replacing(QString from, QString to)
+{
+    return [=](QStringView text) { return ConfigEditor::replace(from, to, "ignore", text); };
+}
+
+}  // namespace
+
+TEST(ConfigEditor, NewFilesAndTables)
+{
+    EXPECT_EQ(ConfigEditor::newFile(QStringList{"a", "b\"c"}), "ignore = [\n  \"a\",\n  \"b\\\"c\",\n]\n");
+    EXPECT_EQ(ConfigEditor::newFile("follow", {}), "follow = [\n]\n");
+    EXPECT_EQ(ConfigEditor::newFile("*.md", TaskShape::pattern, ItemKind::idea),
+              "[[tasks]]\nglob = \"*.md\"\nshape = \"pattern\"\nkind = \"idea\"\n");
+    EXPECT_EQ(ConfigEditor::taskTable("a", TaskShape::plan, ItemKind::todo),
+              QStringList({"[[tasks]]", "glob = \"a\"", "shape = \"plan\"", "kind = \"todo\""}));
+}
+
+TEST(ConfigEditor, AddsValues)
+{
+    runCases({
+        {"new block before the first table", adding({"out/"}),
+         "# settings\n[[tasks]]\nglob = \"a\"\n",
+         "# settings\nignore = [\n  \"out/\",\n]\n\n[[tasks]]\nglob = \"a\"\n"},
+        {"new block at the end of an unterminated file", adding({"x"}), "editor = \"zed\"",
+         "editor = \"zed\"\nignore = [\n  \"x\",\n]\n"},
+        {"new block in an empty text", adding({"x"}), "", "ignore = [\n  \"x\",\n]\n"},
+        {"new block takes the file's line ending", adding({"x"}, "follow"), "a = 1\r\n",
+         "a = 1\r\nfollow = [\r\n  \"x\",\r\n]\r\n"},
+        {"one-line array with a comment", adding({"c"}), "ignore = [\"a\", 'b'] # mine\nz = 1\n",
+         "ignore = [ # mine\n  \"a\",\n  'b',\n  \"c\",\n]\nz = 1\n"},
+        {"one-line array without terminator", adding({"c"}), "ignore = [\"a\"] # m",
+         "ignore = [ # m\n  \"a\",\n  \"c\",\n]"},
+        {"empty one-line array", adding({"c"}), "ignore = []\n", "ignore = [\n  \"c\",\n]\n"},
+        {"block whose last entry has no comma", adding({"c", "d"}),
+         "ignore = [\n    \"a\",\n    \"b\"\n]\n",
+         "ignore = [\n    \"a\",\n    \"b\",\n    \"c\",\n    \"d\",\n]\n"},
+        {"comma kept out of a comment", adding({"c"}), "ignore = [\n  \"a\" # first\n]\n",
+         "ignore = [\n  \"a\", # first\n  \"c\",\n]\n"},
+        {"comma goes on the last entry above a comment line", adding({"c"}),
+         "ignore = [\n  \"a\"\n  # later\n]\n", "ignore = [\n  \"a\",\n  # later\n  \"c\",\n]\n"},
+        {"opening line followed by the closing line", adding({"c"}), "ignore = [\n]\n",
+         "ignore = [\n\"c\",\n]\n"},
+        {"a value given twice is added twice", adding({"n", "n"}), "ignore = [\n]\n",
+         "ignore = [\n\"n\",\n\"n\",\n]\n"},
+        {"all present", adding({"a"}), "ignore = ['a']\n", "", kNothing},
+        {"a string, not an array", adding({"a"}), "ignore = \"x\"\n", "", "Couldn't read ignore."},
+        {"no closing bracket", adding({"b"}), "ignore = [\n  \"a\",\n", "",
+         "Couldn't read ignore."},
+        {"a bracket inside a string only", adding({"b"}), "ignore = \"]\" [\n", "",
+         "Couldn't read ignore."},
+        {"keys in tables are not top-level keys", adding({"b"}, "follow"),
+         "[x]\nfollow = [\"a\"]\n", "follow = [\n  \"b\",\n]\n\n[x]\nfollow = [\"a\"]\n"},
+    });
+}
+
+TEST(ConfigEditor, RemovesAndReplacesValues)
+{
+    runCases({
+        {"only entry of a one-line array", removing({"a"}), "ignore = [\"a\"] # c\n",
+         "ignore = [] # c\n"},
+        {"one of several on a line keeps indentation and comment", removing({"b"}),
+         "ignore = [\n  \"a\", \"b\", \"c\", # three\n]\n", "ignore = [\n  \"a\", \"c\", # three\n]\n"},
+        {"an entry alone on its line goes with the line", removing({"b"}),
+         "ignore = [\n  \"a\",\n  \"b\", # gone\n  \"c\",\n]\n", "ignore = [\n  \"a\",\n  \"c\",\n]\n"},
+        {"single quotes are found by value", removing({"b"}, "follow"),
+         "follow = ['a', 'b']\n", "follow = ['a']\n"},
+        {"entries on the key and closing lines", removing({"a", "c"}),
+         "ignore = [\"a\", \"x\",\n  \"y\",\n  \"c\"]\n", "ignore = [\"x\",\n  \"y\",\n  ]\n"},
+        {"none present", removing({"q"}), "ignore = [\"a\"]\n", "", kNothing},
+        {"a string, not an array", removing({"x"}), "ignore = \"x\"\n", "", kNothing},
+        {"replace in place", replacing("b", "B"), "ignore = [\"a\", 'b'] # c\n",
+         "ignore = [\"a\", \"B\"] # c\n"},
+        {"replace by a listed value removes", replacing("b", "a"), "ignore = [\"a\", \"b\"]\n",
+         "ignore = [\"a\"]\n"},
+        {"replace a missing value", replacing("q", "r"), "ignore = [\"a\"]\n", "", kNothing},
+        {"replace by itself", replacing("a", "a"), "ignore = [\"a\"]\n", "", kNothing},
+    });
+}
+
+TEST(ConfigEditor, WrittenValuesReadBackUnchanged)
+{
+    const QStringList values = {
+        "a\"b", s(u"back\\slash"), "#hash", "comma, and ]bracket[", "it's",
+        s(u"line\nbreak"), s(u"cr\rhere"), s(u"tab\tand\u0001ctl\u007F"),
+        s(u"sep\u2028\u2029\u0085"), "x\"\nignore = [\"evil\"]\n[[tasks]]", s(u"\\u0041"), "",
+    };
+    for (const QString& base : {QString(), QStringLiteral("ignore = [\n  \"keep\",\n]\n"),
+                                QStringLiteral("ignore = [\"keep\"]\r\n[[tasks]]\nglob = \"g\"\n")}) {
+        const auto added = ConfigEditor::add(values, "ignore", base);
+        ASSERT_TRUE(added);
+        const RootConfig config = RootConfig::parse(*added);
+        QStringList expected = RootConfig::parse(base).ignore;
+        expected += values;
+        EXPECT_EQ(config.ignore, expected) << added->toStdString();
+        EXPECT_EQ(config.taskEntries.size(), RootConfig::parse(base).taskEntries.size());
+        // Each value comes out again, one at a time.
+        QString text = *added;
+        for (const QString& value : values) {
+            const auto removed = ConfigEditor::remove({value}, "ignore", text);
+            ASSERT_TRUE(removed) << value.toStdString();
+            text = *removed;
+        }
+        EXPECT_EQ(RootConfig::parse(text).ignore, RootConfig::parse(base).ignore);
+    }
+    const QString file = ConfigEditor::newFile(values);
+    EXPECT_EQ(RootConfig::parse(file).ignore, values);
+    EXPECT_EQ(TextLines(file).count(), values.size() + 2);
+
+    const QString glob = s(u"a\"]\n[x]\r\\");
+    const QString table = ConfigEditor::newFile(glob, TaskShape::plan, ItemKind::bug);
+    const RootConfig config = RootConfig::parse(table);
+    ASSERT_EQ(config.tasks.size(), 1u);
+    EXPECT_EQ(config.tasks[0].glob.pattern, glob);
+    const auto replaced = ConfigEditor::replace("a\"b", "new\none", "ignore", ConfigEditor::newFile(values));
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(RootConfig::parse(*replaced).ignore.first(), "new\none");
+}
+
+TEST(ConfigEditor, AddThenRemoveGivesBackTheBytes)
+{
+    const QByteArray original =
+        "\xEF\xBB\xBF# mine\r\nignore = [ # list\r\n\t\"a\", # first\r\n\r\n\t'b',\r\n]\r\n"
+        "follow = [\"l\"]\n\r\n[[tasks]]\r\nglob = \"x\"";
+    const auto file = TextFile::decode(original);
+    ASSERT_TRUE(file);
+    const QStringList values = {"c", s(u"d\r\n\"e\""), "#f"};
+    const auto added = ConfigEditor::addIgnores(values, file->text);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(*added, s(u"\uFEFF# mine\r\nignore = [ # list\r\n\t\"a\", # first\r\n\r\n\t'b',\r\n"
+                        u"\t\"c\",\r\n\t\"d\\u000D\\n\\\"e\\\"\",\r\n\t\"#f\",\r\n]\r\n"
+                        u"follow = [\"l\"]\n\r\n[[tasks]]\r\nglob = \"x\""));
+    const auto removed = ConfigEditor::removeIgnores(values, *added);
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(file->encoded(*removed).value(), original);
+
+    // When the last entry had no comma, the comma the add gave it stays behind.
+    const QString bare = s(u"\uFEFFignore = [\r\n  \"a\"\r\n]\r\n");
+    const auto again = ConfigEditor::removeIgnores({"z"}, *ConfigEditor::addIgnores({"z"}, bare));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, s(u"\uFEFFignore = [\r\n  \"a\",\r\n]\r\n"));
+}
+
+TEST(ConfigEditor, TaskTables)
+{
+    const QString text =
+        "ignore = [\"a\"]\n"   // 0
+        "\n"                   // 1
+        "[[tasks]]\n"          // 2
+        "glob = \"a.md\"\n"    // 3
+        "shape = \"pattern\" # fix me\n"  // 4
+        "# about b\n"          // 5
+        "\n"                   // 6
+        "[[tasks]]\n"          // 7
+        "  glob = \"b.md\"\n"  // 8
+        "  kind = \"bug\"\n"   // 9
+        "\n"                   // 10
+        "[[ tasks ]]\n"        // 11
+        "glob = \"c.md\"\n";   // 12
+    runCases({
+        {"remove a middle table with its trailing lines",
+         [](QStringView t) { return ConfigEditor::removeTask(2, QString("a.md"), t); }, text,
+         "ignore = [\"a\"]\n\n[[tasks]]\n  glob = \"b.md\"\n  kind = \"bug\"\n\n[[ tasks ]]\nglob = \"c.md\"\n"},
+        {"wrong glob",
+         [](QStringView t) { return ConfigEditor::removeTask(2, QString("b.md"), t); }, text, "", kChanged},
+        {"not a header",
+         [](QStringView t) { return ConfigEditor::removeTask(3, QString("a.md"), t); }, text, "", kChanged},
+        {"spaces inside the header",
+         [](QStringView t) { return ConfigEditor::removeTask(11, QString("c.md"), t); }, text, "", kChanged},
+        {"out of range",
+         [](QStringView t) { return ConfigEditor::removeTask(40, std::nullopt, t); }, text, "", kChanged},
+        {"remove the last table and the blank line before it",
+         [](QStringView t) { return ConfigEditor::removeTask(2, QString("g"), t); },
+         "a = 1\n\n[[tasks]]\nglob = \"g\"\n# end\n", "a = 1\n"},
+        {"remove a table without glob",
+         [](QStringView t) { return ConfigEditor::removeTask(0, std::nullopt, t); },
+         "[[tasks]]\nshape = \"plan\"\n", ""},
+        {"replace a shape line, keeping indentation and comment",
+         [](QStringView t) { return ConfigEditor::setShape(TaskShape::plan, 2, QString("a.md"), t); },
+         "a = 1\n\n[[tasks]]\nglob = \"a.md\"\n  shape = \"x\"   # fix\r\n",
+         "a = 1\n\n[[tasks]]\nglob = \"a.md\"\n  shape = \"plan\" # fix\r\n"},
+        {"insert a shape after the glob line",
+         [](QStringView t) { return ConfigEditor::setShape(TaskShape::checkboxList, 7, QString("b.md"), t); },
+         text, QString(text).replace("  glob = \"b.md\"\n", "  glob = \"b.md\"\n  shape = \"checkbox-list\"\n")},
+        {"insert after the header without glob, at an unterminated end",
+         [](QStringView t) { return ConfigEditor::setShape(TaskShape::taggedLines, 0, std::nullopt, t); },
+         "[[tasks]]", "[[tasks]]\nshape = \"tagged-lines\""},
+        {"set shape on a changed table",
+         [](QStringView t) { return ConfigEditor::setShape(TaskShape::plan, 7, QString("x"), t); },
+         text, "", kChanged},
+    });
+
+    EXPECT_EQ(ConfigEditor::addTask("*.todo", TaskShape::plan, ItemKind::todo, u"a = 1"),
+              "a = 1\n\n[[tasks]]\nglob = \"*.todo\"\nshape = \"plan\"\nkind = \"todo\"\n");
+    EXPECT_EQ(ConfigEditor::addTask("g", TaskShape::plan, ItemKind::idea, u"a = 1\r\n  \r\n"),
+              "a = 1\r\n  \r\n[[tasks]]\r\nglob = \"g\"\r\nshape = \"plan\"\r\nkind = \"idea\"\r\n");
+    EXPECT_EQ(ConfigEditor::addTask("g", TaskShape::plan, ItemKind::idea, u""),
+              ConfigEditor::newFile("g", TaskShape::plan, ItemKind::idea));
+
+    // A shape chosen for a faulty table mends it.
+    const QString faulty = "[[tasks]]\nglob = \"a.md\"\nshape = \"pattern\"\n";
+    ASSERT_TRUE(RootConfig::parse(faulty).taskEntries[0].needsShape());
+    const auto mended = ConfigEditor::setShape(TaskShape::plan, 0, QString("a.md"), faulty);
+    ASSERT_TRUE(mended);
+    EXPECT_TRUE(RootConfig::parse(*mended).problems.isEmpty());
+}
