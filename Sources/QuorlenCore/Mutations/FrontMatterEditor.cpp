@@ -114,6 +114,49 @@ Sentence written(QStringView value, FrontMatter::Format format, std::optional<QC
     return std::unexpected(kUnquotableValue.toString());
 }
 
+// The bracket depth after reading `text` from `depth`, skipping quoted strings; `quote` carries
+// an open string from line to line.
+int bracketDepth(QStringView text, int depth, QChar& quote)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quote != QChar()) {
+            if (quote == u'"' && c == u'\\') ++i;
+            else if (c == quote) quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'#') {
+            break;
+        } else if (c == u'[') {
+            ++depth;
+        } else if (c == u']') {
+            --depth;
+        }
+    }
+    return depth;
+}
+
+// In TOML, the line after the last line of a value that runs over several lines (an array or a
+// multi-line string), so that its closing line goes with it; `first` when it ends on its line.
+qsizetype tomlValueEnd(const TextLines& lines, qsizetype first, qsizetype closing, QStringView oldValue)
+{
+    for (const QStringView delimiter : {QStringView(u"\"\"\""), QStringView(u"'''")}) {
+        if (!oldValue.startsWith(delimiter) || oldValue.indexOf(delimiter, 3) >= 0) continue;
+        for (qsizetype i = first; i < closing; ++i) {
+            if (lines[i].contains(delimiter)) return i + 1;
+        }
+        return first;
+    }
+    if (!oldValue.startsWith(u'[')) return first;
+    QChar quote;
+    int depth = bracketDepth(oldValue, 0, quote);
+    for (qsizetype i = first; i < closing && depth > 0; ++i) {
+        depth = bracketDepth(lines[i], depth, quote);
+        if (depth <= 0) return i + 1;
+    }
+    return first;
+}
+
 QChar separatorOf(FrontMatter::Format format)
 {
     return format == FrontMatter::Format::toml ? QChar(u'=') : QChar(u':');
@@ -139,12 +182,15 @@ Sentence changing(TextLines lines, const FrontMatter& frontMatter, const FrontMa
     const Sentence newValue = written(value, frontMatter.format, oldQuote);
     if (!newValue) return newValue;
 
-    lines[field.line] = line.left(separator + 1) + gap + *newValue;
-
-    // The old value's continuation lines go with it.
+    // The old value's continuation lines go with it; in TOML also the closing line of an array
+    // or multi-line string, which would otherwise be left behind and break the file.
     const qsizetype closing = frontMatter.range.upper - 1;
     qsizetype end = field.line + 1;
+    if (frontMatter.format == FrontMatter::Format::toml)
+        end = tomlValueEnd(lines, end, closing, oldValue);
     while (end < closing && lines[end].startsWith(u' ')) ++end;
+
+    lines[field.line] = line.left(separator + 1) + gap + *newValue;
     if (end > field.line + 1) lines.replace(LineRange{field.line + 1, end}, {});
     return lines.text();
 }

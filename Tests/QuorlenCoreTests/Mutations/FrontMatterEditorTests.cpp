@@ -77,6 +77,15 @@ TEST(FrontMatterEditor, Setting)
         {text({"---", "title: Same", "---"}), "title", "Same", refused(u"Already Same.")},
         {text({"---", "tags: [a]", "---"}), "tags", "[a]", text({"---", "tags: \"[a]\"", "---"})},
         {text({"---", "---"}), "title", "T", text({"---", "title: T", "---"})},
+        // A TOML array or multi-line string over several lines goes with its closing line.
+        {text({"+++", "tags = [", "  \"a]\",", "  'b',", "]", "x = 1", "+++"}), "tags", "c",
+         text({"+++", "tags = \"c\"", "x = 1", "+++"})},
+        {text({"+++", "tags = [ # note [", "\"a\" ]", "x = 1", "+++"}), "tags", "c",
+         text({"+++", "tags = \"c\"", "x = 1", "+++"})},
+        {text({"+++", "about = \"\"\"", "first", "last\"\"\"", "x = 1", "+++"}), "about", "c",
+         text({"+++", "about = \"c\"", "x = 1", "+++"})},
+        {text({"+++", "tags = [\"a\"]", "x = 1", "+++"}), "tags", "c",
+         text({"+++", "tags = \"c\"", "x = 1", "+++"})},
         {text({"Body"}), "title", "T", refused(u"It has no front-matter.")},
     };
     for (const auto& c : cases)

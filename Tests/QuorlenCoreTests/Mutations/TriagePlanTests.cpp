@@ -165,6 +165,12 @@ TEST(TriagePlan, Removing)
     for (const auto& c : cases)
         EXPECT_EQ(TriagePlan::removing(u"Dark theme", c.phase, c.plan), c.result) << c.name;
 
+    // CRLF and a missing final line break survive planning and removing.
+    const QString crlf = QStringView(u"\uFEFF# Plan\r\n\r\n## Now\r\n- [ ] A").toString();
+    const auto planned = TriagePlan::plan(u"B", QString("Now"), none, crlf);
+    EXPECT_EQ(planned.text, QStringView(u"\uFEFF# Plan\r\n\r\n## Now\r\n- [ ] A\r\n- [ ] B").toString());
+    EXPECT_EQ(TriagePlan::removing(u"B", planned.phase, planned.text), crlf);
+
     // An unterminated last line keeps the file unterminated.
     EXPECT_EQ(TriagePlan::removing(u"B", none, QString("- [ ] A\r\n- [ ] B")), QString("- [ ] A"));
 }
