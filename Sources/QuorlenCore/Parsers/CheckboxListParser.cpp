@@ -1,6 +1,7 @@
 #include "Parsers/CheckboxListParser.h"
 
 #include "Model/WellKnownFile.h"
+#include "Parsers/AnchorMaker.h"
 #include "Parsers/ReaderSupport.h"
 #include "Parsers/SectionStatus.h"
 #include "Text/ItemText.h"
@@ -45,6 +46,7 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path, I
     const bool testFile = isNamed(path, names(WellKnownFile::tests));
     std::optional<QString> section;
     std::optional<bool> sectionDone;
+    AnchorMaker anchors(document, path);
 
     for (const MarkdownLine& line : document.lines()) {
         if (!line.isBody()) continue;
@@ -54,9 +56,8 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path, I
             continue;
         }
         if (!line.listItem || line.listItem->ordered || line.listItem->indent != 0) continue;
+        if (anchors.normalized(line.index).isEmpty()) continue;
         const QString content = line.content();
-        QString normalized = ItemText::normalized(content);
-        if (normalized.isEmpty()) continue;
 
         const auto& box = line.listItem->checkbox;
         bool doneMark = false;
@@ -82,7 +83,7 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path, I
         item.form = box ? ItemForm::checkbox : ItemForm::plainBullet;
         item.tags = line.tags;
         item.section = section;
-        item.anchor = ReaderSupport::anchor(document, line.index, path, std::move(normalized), section);
+        item.anchor = anchors.anchor(line.index, section);
         items.push_back(std::move(item));
     }
     return items;

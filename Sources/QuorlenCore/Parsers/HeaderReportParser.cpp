@@ -1,5 +1,6 @@
 #include "Parsers/HeaderReportParser.h"
 
+#include "Parsers/AnchorMaker.h"
 #include "Parsers/CheckboxListParser.h"
 #include "Parsers/ReaderSupport.h"
 #include "Parsers/SectionStatus.h"
@@ -21,7 +22,7 @@ struct StatusSection {
     bool done = false;
 };
 
-Item headingItem(const MarkdownDocument& document, const MarkdownLine& line, const QString& path,
+Item headingItem(const MarkdownDocument& document, AnchorMaker& anchors, const MarkdownLine& line, const QString& path,
                  ItemKind formatKind, LineRange block, bool headingDone, ItemForm form,
                  const std::optional<QString>& section)
 {
@@ -44,7 +45,7 @@ Item headingItem(const MarkdownDocument& document, const MarkdownLine& line, con
     item.tags = std::move(tags);
     item.section = section;
     item.block = block;
-    item.anchor = ReaderSupport::anchor(document, line, path, section);
+    item.anchor = anchors.anchor(line.index, section);
     return item;
 }
 
@@ -71,6 +72,7 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path, I
 {
     std::vector<Item> items;
     std::optional<StatusSection> status;
+    AnchorMaker anchors(document, path);
     for (const MarkdownLine& line : document.lines()) {
         if (!line.isBody() || !line.heading) continue;
         const int level = line.heading->level;
@@ -82,10 +84,10 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path, I
             }
             status.reset();
             const bool headingDone = SectionStatus::classify(text).value_or(false);
-            items.push_back(headingItem(document, line, path, kind, blockRange(document, line.index, 1, 2),
+            items.push_back(headingItem(document, anchors, line, path, kind, blockRange(document, line.index, 1, 2),
                                         headingDone, ItemForm::headerStandalone, std::nullopt));
         } else if (level == 3 && status) {
-            items.push_back(headingItem(document, line, path, kind, blockRange(document, line.index, 1, 3),
+            items.push_back(headingItem(document, anchors, line, path, kind, blockRange(document, line.index, 1, 3),
                                         status->done, ItemForm::headerNested, status->label));
         }
     }

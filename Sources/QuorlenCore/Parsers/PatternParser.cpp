@@ -1,5 +1,6 @@
 #include "Parsers/PatternParser.h"
 
+#include "Parsers/AnchorMaker.h"
 #include "Parsers/CheckboxListParser.h"
 #include "Parsers/ReaderSupport.h"
 #include "Text/ItemText.h"
@@ -13,6 +14,7 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path, c
     std::vector<Item> items;
     const LinePattern::Expression expression = pattern.compiled();
     std::optional<QString> section;
+    AnchorMaker anchors(document, path);
 
     for (const MarkdownLine& line : document.lines()) {
         if (!line.isBody()) continue;
@@ -35,7 +37,7 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path, c
         if (m->priority && !Item::priority(line.tags))
             item.inheritedTags.push_back(Tag{m->priority->tag(), Tag::Range{0, 0}});
         item.section = section;
-        item.anchor = ReaderSupport::anchor(document, line, path, section);
+        item.anchor = anchors.anchor(line.index, section);
         item.patternText = std::move(m->text);
         items.push_back(std::move(item));
     }

@@ -1,5 +1,6 @@
 #include "Parsers/PlanParser.h"
 
+#include "Parsers/AnchorMaker.h"
 #include "Parsers/CheckboxListParser.h"
 #include "Parsers/ReaderSupport.h"
 #include "Text/ItemText.h"
@@ -19,6 +20,7 @@ Result parse(const MarkdownDocument& document, const QString& path)
 {
     Result result;
     std::optional<OpenPhase> open;
+    AnchorMaker anchors(document, path);
     auto record = [&] {
         if (open && open->phase.total > 0) result.plan.phases.push_back(open->phase);
         open.reset();
@@ -41,8 +43,7 @@ Result parse(const MarkdownDocument& document, const QString& path)
             continue;
         }
         if (!line.listItem || !line.listItem->checkbox) continue;
-        QString normalized = ItemText::normalized(line.content());
-        if (normalized.isEmpty()) continue;
+        if (anchors.normalized(line.index).isEmpty()) continue;
 
         const auto roles = ReaderSupport::roles(line.tags);
         const bool done = line.listItem->checkbox->isDone() || ReaderSupport::hasRole(roles, TagRole::Kind::todone);
@@ -62,7 +63,7 @@ Result parse(const MarkdownDocument& document, const QString& path)
         item.form = ItemForm::checkbox;
         item.tags = line.tags;
         item.section = section;
-        item.anchor = ReaderSupport::anchor(document, line.index, path, std::move(normalized), section);
+        item.anchor = anchors.anchor(line.index, section);
         result.items.push_back(std::move(item));
     }
     record();

@@ -19,19 +19,6 @@ bool hasRole(std::span<const TagRole> roles, TagRole::Kind kind)
     return std::any_of(roles.begin(), roles.end(), [kind](const TagRole& r) { return r.kind() == kind; });
 }
 
-Anchor anchor(const MarkdownDocument& document, const MarkdownLine& line, const QString& path,
-              const std::optional<QString>& section)
-{
-    return Anchor{path, ItemText::normalized(line.content()), section,
-                  Anchor::neighbourHash(document, line.index)};
-}
-
-Anchor anchor(const MarkdownDocument& document, qsizetype line, const QString& path, QString normalized,
-              const std::optional<QString>& section)
-{
-    return Anchor{path, std::move(normalized), section, Anchor::neighbourHash(document, line)};
-}
-
 std::optional<QString> sectionLabel(QStringView headingText)
 {
     QString label = ItemText::label(headingText);

@@ -1,6 +1,7 @@
 #include "Parsers/TaggedLinesParser.h"
 
 #include "Model/TriageRecord.h"
+#include "Parsers/AnchorMaker.h"
 #include "Parsers/ReaderSupport.h"
 #include "Parsers/TagLevels.h"
 #include "Parsers/TodoMarker.h"
@@ -22,6 +23,12 @@ bool isPlainBullet(const MarkdownLine& line) { return line.listItem && !line.lis
 // Text in a "**" or "__" pair, optionally followed by tags or @-words, and nothing else.
 bool isBoldPseudoHeading(const QString& text)
 {
+    // Most lines give themselves away at their first visible ASCII character.
+    for (const QChar c : text) {
+        if (c == u' ' || c == u'\t') continue;
+        if (c != u'*' && c != u'_' && c.unicode() < 0x80) return false;
+        break;
+    }
     const QString trimmed = trimmingWhitespace(text);
     if (!trimmed.startsWith(u"**") && !trimmed.startsWith(u"__")) return false;
     static const QRegularExpression bold(
@@ -51,8 +58,8 @@ std::optional<ItemKind> fileKind(const MarkdownDocument& document, std::optional
 }
 
 struct Walk {
-    const MarkdownDocument& document;
     const QString& path;
+    AnchorMaker anchors;
     std::vector<Item> items;
     std::optional<QString> section;
     std::optional<size_t> openHeading;  // position of the open tagged heading's item
@@ -67,7 +74,7 @@ struct Walk {
     }
 
     Item& make(const MarkdownLine& line, ItemKind kind, ItemStatus status, ItemSource source, ItemForm form,
-               const std::optional<QString>& itemSection, QString normalized)
+               const std::optional<QString>& itemSection)
     {
         Item item;
         item.path = path;
@@ -79,7 +86,7 @@ struct Walk {
         item.form = form;
         item.tags = line.tags;
         item.section = itemSection;
-        item.anchor = ReaderSupport::anchor(document, line.index, path, std::move(normalized), itemSection);
+        item.anchor = anchors.anchor(line.index, itemSection);
         items.push_back(std::move(item));
         return items.back();
     }
@@ -108,7 +115,7 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path)
 {
     const auto title = titleLine(document);
     const auto declared = fileKind(document, title);
-    Walk walk{document, path, {}, {}, {}, false, 0};
+    Walk walk{path, AnchorMaker(document, path), {}, {}, {}, false, 0};
 
     for (const MarkdownLine& line : document.lines()) {
         if (!line.isBody()) continue;
@@ -121,14 +128,12 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path)
                 walk.closeHeading();
                 continue;
             }
-            QString normalized = ItemText::normalized(line.content());
-            if (normalized.isEmpty()) {
+            if (walk.anchors.normalized(line.index).isEmpty()) {
                 walk.closeHeading();
                 continue;
             }
             const ItemStatus headingStatus = status(line, roles);
-            walk.make(line, *ownKind, headingStatus, ItemSource::taggedHeading(), ItemForm::line, walk.section,
-                      std::move(normalized));
+            walk.make(line, *ownKind, headingStatus, ItemSource::taggedHeading(), ItemForm::line, walk.section);
             walk.closeHeading();
             if (headingStatus == ItemStatus::open) {
                 walk.openHeading = walk.items.size() - 1;
@@ -141,14 +146,12 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path)
             if (walk.firstChildPending) walk.baseIndent = line.listItem->indent;
             const bool child = isCheckboxLine(line) || walk.firstChildPending || line.listItem->indent <= walk.baseIndent;
             if (child) {
-                QString normalized = ItemText::normalized(line.content());
-                if (!normalized.isEmpty()) {
+                if (!walk.anchors.normalized(line.index).isEmpty()) {
                     const size_t headingPosition = *walk.openHeading;
                     const ItemKind headingKind = walk.items[headingPosition].kind;
                     const std::optional<QString> headingSection = walk.items[headingPosition].section;
                     walk.make(line, ownKind.value_or(headingKind), status(line, roles), ItemSource::sectionChild(),
-                              isPlainBullet(line) ? ItemForm::plainBullet : ItemForm::checkbox, headingSection,
-                              std::move(normalized));
+                              isPlainBullet(line) ? ItemForm::plainBullet : ItemForm::checkbox, headingSection);
                     walk.items[headingPosition].childLines.push_back(line.index);
                 }
                 walk.firstChildPending = false;
@@ -166,13 +169,11 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path)
         if (!itemKind && declared == ItemKind::triage && isPlainBullet(line) && line.listItem->indent == 0)
             itemKind = ItemKind::triage;
         if (!itemKind) continue;
-        QString normalized = ItemText::normalized(line.content());
-        if (normalized.isEmpty()) continue;
+        if (walk.anchors.normalized(line.index).isEmpty()) continue;
         const ItemForm form = !line.listItem ? ItemForm::line
                               : isPlainBullet(line) ? ItemForm::plainBullet
                                                     : ItemForm::checkbox;
-        walk.make(line, *itemKind, status(line, roles), ItemSource::taggedLine(), form, walk.section,
-                  std::move(normalized));
+        walk.make(line, *itemKind, status(line, roles), ItemSource::taggedLine(), form, walk.section);
     }
 
     std::vector<Item>& items = walk.items;

@@ -1,0 +1,46 @@
+#include "Parsers/AnchorMaker.h"
+
+#include "Text/ItemText.h"
+#include "Text/StableHash.h"
+
+namespace quorlen {
+
+AnchorMaker::AnchorMaker(const MarkdownDocument& document, const QString& path)
+    : m_document(document), m_path(path), m_normalized(static_cast<size_t>(document.count())),
+      m_blank(static_cast<size_t>(document.count()), Blank::unknown)
+{
+}
+
+const QString& AnchorMaker::normalized(qsizetype line)
+{
+    auto& slot = m_normalized[static_cast<size_t>(line)];
+    if (!slot) slot = ItemText::normalized(m_document[line].content());
+    return *slot;
+}
+
+Anchor AnchorMaker::anchor(qsizetype line, const std::optional<QString>& section)
+{
+    return Anchor{m_path, normalized(line), section, neighbourHash(line)};
+}
+
+quint64 AnchorMaker::neighbourHash(qsizetype line)
+{
+    return StableHash::fnv1a(QString(neighbourValue(line - 1, -1) + u'\n' + neighbourValue(line + 1, +1)));
+}
+
+bool AnchorMaker::isBlank(qsizetype line)
+{
+    Blank& slot = m_blank[static_cast<size_t>(line)];
+    if (slot == Blank::unknown) slot = m_document[line].isBlank() ? Blank::yes : Blank::no;
+    return slot == Blank::yes;
+}
+
+QString AnchorMaker::neighbourValue(qsizetype from, qsizetype step)
+{
+    for (qsizetype i = from; i >= 0 && i < m_document.count(); i += step) {
+        if (!isBlank(i)) return normalized(i);
+    }
+    return QString();
+}
+
+}  // namespace quorlen

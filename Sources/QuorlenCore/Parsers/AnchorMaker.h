@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Markdown/MarkdownDocument.h"
+#include "Model/Anchor.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace quorlen {
+
+// Fills the anchors of one read of a document. An item's anchor needs the normalised content of
+// its own line and of its nearest non-blank neighbours, and neighbouring items share those lines,
+// so each line's normalised content is worked out once per read. Gives exactly what
+// `ItemText::normalized` and `Anchor::neighbourHash` give.
+class AnchorMaker {
+public:
+    AnchorMaker(const MarkdownDocument& document, const QString& path);
+
+    // `ItemText::normalized` of the line's content.
+    const QString& normalized(qsizetype line);
+
+    // The anchor of an item on `line` under `section`.
+    Anchor anchor(qsizetype line, const std::optional<QString>& section);
+
+    // `Anchor::neighbourHash` of the line.
+    quint64 neighbourHash(qsizetype line);
+
+private:
+    enum class Blank : signed char { unknown, yes, no };
+
+    bool isBlank(qsizetype line);
+    QString neighbourValue(qsizetype from, qsizetype step);
+
+    const MarkdownDocument& m_document;
+    QString m_path;
+    std::vector<std::optional<QString>> m_normalized;
+    std::vector<Blank> m_blank;
+};
+
+}  // namespace quorlen
