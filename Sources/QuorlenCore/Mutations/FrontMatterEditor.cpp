@@ -31,16 +31,23 @@ bool hasLineBreak(QStringView text)
     return false;
 }
 
-bool isBlankChar(QChar c) { return c == u' ' || c == u'\t'; }
+bool isBlankChar(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
 
-bool isControl(QChar c) { return c.unicode() < 0x20 && c != u'\t'; }
+bool isControl(QChar c)
+{
+    return c.unicode() < 0x20 && c != u'\t';
+}
 
 // ASCII digits with an optional sign, or exactly "true" or "false".
 bool isBare(QStringView value, FrontMatter::Format format)
 {
     if (value == u"true" || value == u"false") return true;
     QStringView digits = value;
-    if (!digits.isEmpty() && (digits.front() == u'+' || digits.front() == u'-')) digits = digits.mid(1);
+    if (!digits.isEmpty() && (digits.front() == u'+' || digits.front() == u'-'))
+        digits = digits.mid(1);
     if (digits.isEmpty()) return false;
     for (const QChar c : digits) {
         if (c < u'0' || c > u'9') return false;
@@ -121,8 +128,10 @@ int bracketDepth(QStringView text, int depth, QChar& quote)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (quote != QChar()) {
-            if (quote == u'"' && c == u'\\') ++i;
-            else if (c == quote) quote = QChar();
+            if (quote == u'"' && c == u'\\')
+                ++i;
+            else if (c == quote)
+                quote = QChar();
         } else if (c == u'"' || c == u'\'') {
             quote = c;
         } else if (c == u'#') {
@@ -138,7 +147,8 @@ int bracketDepth(QStringView text, int depth, QChar& quote)
 
 // In TOML, the line after the last line of a value that runs over several lines (an array or a
 // multi-line string), so that its closing line goes with it; `first` when it ends on its line.
-qsizetype tomlValueEnd(const TextLines& lines, qsizetype first, qsizetype closing, QStringView oldValue)
+qsizetype tomlValueEnd(const TextLines& lines, qsizetype first, qsizetype closing,
+                       QStringView oldValue)
 {
     for (const QStringView delimiter : {QStringView(u"\"\"\""), QStringView(u"'''")}) {
         if (!oldValue.startsWith(delimiter) || oldValue.indexOf(delimiter, 3) >= 0) continue;
@@ -200,8 +210,8 @@ Sentence adding(TextLines lines, const FrontMatter& frontMatter, QStringView key
     const Sentence newValue = written(value, frontMatter.format, std::nullopt);
     if (!newValue) return newValue;
     const bool toml = frontMatter.format == FrontMatter::Format::toml;
-    const QString line = key.toString() + (toml ? QStringLiteral(" = ") : QStringLiteral(": ")) +
-                         *newValue;
+    const QString line =
+        key.toString() + (toml ? QStringLiteral(" = ") : QStringLiteral(": ")) + *newValue;
 
     qsizetype position = frontMatter.range.upper - 1;
     if (toml) {

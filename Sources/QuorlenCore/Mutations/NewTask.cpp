@@ -23,7 +23,10 @@ bool startsWithWhitespace(QStringView text)
     return !text.isEmpty() && Unicode::isWhiteSpace(Unicode::scalarAt(text, 0).value);
 }
 
-bool holdsText(const MarkdownLine& line) { return !line.isBlank(); }
+bool holdsText(const MarkdownLine& line)
+{
+    return !line.isBlank();
+}
 
 bool isSectionHeading(const MarkdownLine& line)
 {
@@ -126,13 +129,13 @@ std::optional<QString> line(QStringView text, bool tagged)
     if (!tagged) return result;
     for (const Tag& tag : TagExtractor::tags(joined)) {
         switch (tag.role().kind()) {
-        case TagRole::Kind::todo:
-        case TagRole::Kind::todone:
-        case TagRole::Kind::idea:
-        case TagRole::Kind::principle:
-            return result;
-        default:
-            break;
+            case TagRole::Kind::todo:
+            case TagRole::Kind::todone:
+            case TagRole::Kind::idea:
+            case TagRole::Kind::principle:
+                return result;
+            default:
+                break;
         }
     }
     return result + QStringLiteral(" #todo");

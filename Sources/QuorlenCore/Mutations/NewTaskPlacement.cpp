@@ -21,14 +21,14 @@ std::expected<const JsonValue*, QString> nestedObject(const JsonValue& json, con
 JsonValue Placement::toJson() const
 {
     switch (kind) {
-    case Kind::section:
-        return JsonValue::Object{{kSection, JsonValue::Object{{QStringLiteral("_0"), name}}}};
-    case Kind::heading:
-        return JsonValue::Object{
-            {kHeading, JsonValue::Object{{QStringLiteral("line"), static_cast<long long>(line)},
-                                         {QStringLiteral("text"), text}}}};
-    case Kind::top:
-        break;
+        case Kind::section:
+            return JsonValue::Object{{kSection, JsonValue::Object{{QStringLiteral("_0"), name}}}};
+        case Kind::heading:
+            return JsonValue::Object{
+                {kHeading, JsonValue::Object{{QStringLiteral("line"), static_cast<long long>(line)},
+                                             {QStringLiteral("text"), text}}}};
+        case Kind::top:
+            break;
     }
     return JsonValue::Object{{kTop, JsonValue::Object{}}};
 }
@@ -37,12 +37,14 @@ std::expected<Placement, QString> Placement::fromJson(const JsonValue& json)
 {
     if (!json.isObject())
         return std::unexpected(QStringLiteral("A placement must be a JSON object."));
-    const int known = int(json.contains(kSection)) + int(json.contains(kHeading)) +
-                      int(json.contains(kTop));
-    if (known != 1) return std::unexpected(QStringLiteral("Invalid number of keys found, expected one."));
+    const int known =
+        int(json.contains(kSection)) + int(json.contains(kHeading)) + int(json.contains(kTop));
+    if (known != 1)
+        return std::unexpected(QStringLiteral("Invalid number of keys found, expected one."));
 
     if (json.contains(kTop)) {
-        if (const auto inner = nestedObject(json, kTop); !inner) return std::unexpected(inner.error());
+        if (const auto inner = nestedObject(json, kTop); !inner)
+            return std::unexpected(inner.error());
         return top();
     }
     if (json.contains(kSection)) {

@@ -66,13 +66,17 @@ QString markerPrefix(const MarkdownLine& line)
     return QStringLiteral("- ");
 }
 
-bool isBlankText(QStringView text) { return trimmingWhitespace(text).isEmpty(); }
+bool isBlankText(QStringView text)
+{
+    return trimmingWhitespace(text).isEmpty();
+}
 
 }  // namespace
 
 QString missingPhaseSentence(QStringView phase)
 {
-    return QStringLiteral("The phase ") + phase.toString() + QStringLiteral(" isn't in the file any more.");
+    return QStringLiteral("The phase ") + phase.toString() +
+           QStringLiteral(" isn't in the file any more.");
 }
 
 QString openTaskSentence(QStringView phase)
@@ -90,9 +94,12 @@ int indent(const MarkdownLine& line)
     if (line.listItem) return line.listItem->indent;
     int width = 0;
     for (const QChar c : line.text) {
-        if (c == u' ') width += 1;
-        else if (c == u'\t') width += 4;
-        else break;
+        if (c == u' ')
+            width += 1;
+        else if (c == u'\t')
+            width += 4;
+        else
+            break;
     }
     return width;
 }

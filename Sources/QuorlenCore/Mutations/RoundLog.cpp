@@ -11,7 +11,10 @@ namespace {
 
 const QString kNewRound = QStringLiteral(" \u00B7 new round for ");
 
-bool isBlankText(QStringView text) { return trimmingWhitespace(text).isEmpty(); }
+bool isBlankText(QStringView text)
+{
+    return trimmingWhitespace(text).isEmpty();
+}
 
 }  // namespace
 
@@ -75,7 +78,8 @@ std::pair<LineRange, QStringList> insertion(const QString& logLine, const QStrin
     return {LineRange{start, first}, with};
 }
 
-QStringList inserting(const QString& logLine, const QStringList& lines, const MarkdownDocument& document)
+QStringList inserting(const QString& logLine, const QStringList& lines,
+                      const MarkdownDocument& document)
 {
     const auto [range, with] = insertion(logLine, lines, document);
     QStringList out = lines.mid(0, range.lower);

@@ -31,7 +31,8 @@ std::optional<QString> version(QStringView line);
 
 // The lines with the log line put on top of the log block under the title, or (without a log
 // block) under the title between empty lines.
-QStringList inserting(const QString& logLine, const QStringList& lines, const MarkdownDocument& document);
+QStringList inserting(const QString& logLine, const QStringList& lines,
+                      const MarkdownDocument& document);
 // The same insertion as one replacement: the lines to replace and the lines that take their
 // place, so that a caller can leave every other line (and its terminator) as it is.
 std::pair<LineRange, QStringList> insertion(const QString& logLine, const QStringList& lines,

@@ -93,7 +93,8 @@ QString finishing(QStringView text, const QString& path)
     return finishing(text, path, Clock::system(), Calendar::current());
 }
 
-QString finishing(QStringView text, const QString& path, const Clock& clock, const Calendar& calendar)
+QString finishing(QStringView text, const QString& path, const Clock& clock,
+                  const Calendar& calendar)
 {
     TextLines lines(text);
     const MarkdownDocument document = MarkdownDocument::fromLines(lines.contents());

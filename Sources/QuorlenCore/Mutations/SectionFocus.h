@@ -38,7 +38,8 @@ QString prose(QStringView title, qsizetype near, QStringView text);
 // is read by the built-in format of its path.
 QString finishing(QStringView text, const QString& path);
 // The same, judging snoozes at the clock's moment in the calendar.
-QString finishing(QStringView text, const QString& path, const Clock& clock, const Calendar& calendar);
+QString finishing(QStringView text, const QString& path, const Clock& clock,
+                  const Calendar& calendar);
 
 // Whether the item is an open task: a todo or bug, not snoozed now, not a tagged heading, and
 // open (for a test, not yet run).

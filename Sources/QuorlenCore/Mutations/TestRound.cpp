@@ -16,7 +16,10 @@ namespace quorlen::TestRound {
 
 namespace {
 
-bool isBlankText(QStringView text) { return trimmingWhitespace(text).isEmpty(); }
+bool isBlankText(QStringView text)
+{
+    return trimmingWhitespace(text).isEmpty();
+}
 
 ParsedDocument parsed(const MarkdownDocument& document, const QString& path)
 {
@@ -157,7 +160,8 @@ std::optional<LineRange> openSection(const MarkdownDocument& document)
         if (!l.heading || l.heading->level != 2) continue;
         if (SectionStatus::sectionStatus(l.heading->text) != false) continue;
         for (qsizetype i = l.index + 1; i < document.count(); ++i) {
-            if (document[i].heading && document[i].heading->level <= 2) return LineRange{l.index, i};
+            if (document[i].heading && document[i].heading->level <= 2)
+                return LineRange{l.index, i};
         }
         return LineRange{l.index, document.count()};
     }
@@ -200,8 +204,7 @@ QString logging(const std::vector<Test>& tests, const std::optional<QString>& ra
 
     // A new or empty file starts from one LF line break, so it is written with LF.
     TextLines lines(given.isEmpty() ? QStringView(u"\n") : QStringView(given));
-    const MarkdownDocument document =
-        given.isEmpty() ? MarkdownDocument() : documentOf(lines);
+    const MarkdownDocument document = given.isEmpty() ? MarkdownDocument() : documentOf(lines);
     const std::optional<LineRange> open = openSection(document);
     const bool boxed = isNamed(path, names(WellKnownFile::todo)) || usesBoxes(document, open);
     QStringList entries;

@@ -10,7 +10,7 @@ namespace quorlen::TestRound {
 
 // One test of a test plan: a checkbox item of TESTING.md, TESTS.md or TEST.md.
 struct Test {
-    std::optional<QString> id;      // "T" and digits, as written at the start of its text
+    std::optional<QString> id;  // "T" and digits, as written at the start of its text
     QString name;
     TestState state = TestState::notRun;
     std::optional<QString> result;  // the text of its "Result:" line, when not empty

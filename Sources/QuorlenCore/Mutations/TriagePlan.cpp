@@ -35,7 +35,10 @@ std::vector<PhaseHeading> phaseHeadings(const MarkdownDocument& document)
     return headings;
 }
 
-QString newLine(QStringView line) { return QStringLiteral("- [ ] ") + line.toString(); }
+QString newLine(QStringView line)
+{
+    return QStringLiteral("- [ ] ") + line.toString();
+}
 
 // The next body heading of level 1 or 2 after `after`, or the line count.
 qsizetype phaseEnd(const MarkdownDocument& document, qsizetype after)
@@ -115,7 +118,8 @@ std::optional<qint64> phaseNumber(QStringView heading)
 
 QString record(QStringView heading)
 {
-    if (const auto number = phaseNumber(heading)) return QStringLiteral("Phase ") + QString::number(*number);
+    if (const auto number = phaseNumber(heading))
+        return QStringLiteral("Phase ") + QString::number(*number);
     return ItemText::label(heading);
 }
 
@@ -178,8 +182,8 @@ Planned plan(QStringView line, const std::optional<QString>& title,
             anchor = &h;
         }
     }
-    const qsizetype position = anchor ? phaseEnd(document, anchor->line)
-                                      : firstFuture.value_or(document.count());
+    const qsizetype position =
+        anchor ? phaseEnd(document, anchor->line) : firstFuture.value_or(document.count());
     return {insertingBlock(lines, document, position,
                            {QStringLiteral("## ") + phase, QString(), newLine(line)}),
             phase};
@@ -203,11 +207,13 @@ std::optional<QString> removing(QStringView line, const std::optional<QString>& 
 {
     TextLines lines(text);
     const MarkdownDocument document = MarkdownDocument::fromLines(lines.contents());
-    const QString target = comparable(MarkdownLine(0, newLine(line), MarkdownLine::Region::body).content());
+    const QString target =
+        comparable(MarkdownLine(0, newLine(line), MarkdownLine::Region::body).content());
 
     auto matches = [&](qsizetype i) {
         const MarkdownLine& l = document[i];
-        return l.isBody() && l.listItem && l.listItem->checkbox && comparable(l.content()) == target;
+        return l.isBody() && l.listItem && l.listItem->checkbox &&
+               comparable(l.content()) == target;
     };
 
     std::optional<qsizetype> found;

@@ -27,7 +27,10 @@ QString outcome(const std::expected<QString, Refusal>& result)
     return QStringLiteral("refused: ") + result.error().sentence();
 }
 
-QString refused(QStringView sentence) { return QStringLiteral("refused: ") + sentence.toString(); }
+QString refused(QStringView sentence)
+{
+    return QStringLiteral("refused: ") + sentence.toString();
+}
 
 }  // namespace
 
@@ -51,7 +54,8 @@ TEST(FrontMatterEditor, Publishing)
     for (const auto& c : cases)
         EXPECT_EQ(outcome(FME::publish(c.file)), c.published) << c.file.toStdString();
 
-    EXPECT_EQ(outcome(FME::unpublish(text({"---", "draft: true", "---"}))), refused(u"Already true."));
+    EXPECT_EQ(outcome(FME::unpublish(text({"---", "draft: true", "---"}))),
+              refused(u"Already true."));
     EXPECT_EQ(outcome(FME::unpublish(text({"---", "draft: false", "---"}))),
               text({"---", "draft: true", "---"}));
     EXPECT_EQ(outcome(FME::unpublish(text({"---", "title: x", "---"}))),
@@ -66,12 +70,17 @@ TEST(FrontMatterEditor, Setting)
         QString value;
         QString result;
     } cases[] = {
-        {text({"---", "title:   Old # note", "---"}), "title", "New", text({"---", "title:   New", "---"})},
-        {text({"+++", "title = 'Old'", "+++"}), "title", "New", text({"+++", "title = 'New'", "+++"})},
-        {text({"+++", "a = 1", "+++"}), "title", "My post", text({"+++", "a = 1", "title = \"My post\"", "+++"})},
-        {text({"+++", "a = 1", "+++"}), "weight", "12", text({"+++", "a = 1", "weight = 12", "+++"})},
+        {text({"---", "title:   Old # note", "---"}), "title", "New",
+         text({"---", "title:   New", "---"})},
+        {text({"+++", "title = 'Old'", "+++"}), "title", "New",
+         text({"+++", "title = 'New'", "+++"})},
+        {text({"+++", "a = 1", "+++"}), "title", "My post",
+         text({"+++", "a = 1", "title = \"My post\"", "+++"})},
+        {text({"+++", "a = 1", "+++"}), "weight", "12",
+         text({"+++", "a = 1", "weight = 12", "+++"})},
         {text({"+++", "a = 1", "+++"}), "title", "", text({"+++", "a = 1", "title = \"\"", "+++"})},
-        {text({"---", "a: 1", "---", "Body"}), "key", "value", text({"---", "a: 1", "key: value", "---", "Body"})},
+        {text({"---", "a: 1", "---", "Body"}), "key", "value",
+         text({"---", "a: 1", "key: value", "---", "Body"})},
         {text({"---", "tags:", "  - a", "  - b", "- c", "title: t", "---"}), "tags", "x",
          text({"---", "tags: x", "- c", "title: t", "---"})},
         {text({"---", "title: Same", "---"}), "title", "Same", refused(u"Already Same.")},
@@ -94,26 +103,31 @@ TEST(FrontMatterEditor, Setting)
 
 TEST(FrontMatterEditor, MarkReviewed)
 {
-    EXPECT_EQ(outcome(FME::markReviewed(text({"---", "updated: 2024-01-01", "---"}), u"2024-05-06")),
-              text({"---", "updated: 2024-05-06", "---"}));
-    EXPECT_EQ(outcome(FME::markReviewed(text({"---", "updated: 2024-01-01", "reviewed: 2024-02-02", "---"}),
-                                        u"2024-05-06")),
-              text({"---", "updated: 2024-01-01", "reviewed: 2024-05-06", "---"}));
+    EXPECT_EQ(
+        outcome(FME::markReviewed(text({"---", "updated: 2024-01-01", "---"}), u"2024-05-06")),
+        text({"---", "updated: 2024-05-06", "---"}));
+    EXPECT_EQ(
+        outcome(FME::markReviewed(
+            text({"---", "updated: 2024-01-01", "reviewed: 2024-02-02", "---"}), u"2024-05-06")),
+        text({"---", "updated: 2024-01-01", "reviewed: 2024-05-06", "---"}));
     EXPECT_EQ(outcome(FME::markReviewed(text({"---", "title: t", "---"}), u"2024-05-06")),
               text({"---", "title: t", "reviewed: 2024-05-06", "---"}));
     EXPECT_EQ(outcome(FME::markReviewed(text({"+++", "title = 't'", "+++"}), u"2024-05-06")),
               text({"+++", "title = 't'", "reviewed = \"2024-05-06\"", "+++"}));
-    EXPECT_EQ(outcome(FME::markReviewed(text({"Body"}), u"2024-05-06")), refused(u"It has no front-matter."));
+    EXPECT_EQ(outcome(FME::markReviewed(text({"Body"}), u"2024-05-06")),
+              refused(u"It has no front-matter."));
 }
 
 TEST(FrontMatterEditor, KeepsBytesOutsideTheChangedLines)
 {
     // A byte-order mark, mostly CRLF, one LF line and no final line break.
-    const QString file = QStringView(u"\uFEFF---\r\ndraft: true\r\ntitle: t\n---\r\nBody").toString();
+    const QString file =
+        QStringView(u"\uFEFF---\r\ndraft: true\r\ntitle: t\n---\r\nBody").toString();
     EXPECT_EQ(outcome(FME::publish(file)),
               QStringView(u"\uFEFF---\r\ndraft: false\r\ntitle: t\n---\r\nBody").toString());
-    EXPECT_EQ(outcome(FME::set(u"key", u"v", file)),
-              QStringView(u"\uFEFF---\r\ndraft: true\r\ntitle: t\nkey: v\r\n---\r\nBody").toString());
+    EXPECT_EQ(
+        outcome(FME::set(u"key", u"v", file)),
+        QStringView(u"\uFEFF---\r\ndraft: true\r\ntitle: t\nkey: v\r\n---\r\nBody").toString());
     // A file that is only front matter, without a final line break, stays without one.
     EXPECT_EQ(outcome(FME::set(u"key", u"v", QString("---\r\na: 1\r\n---"))),
               QString("---\r\na: 1\r\nkey: v\r\n---"));
@@ -154,8 +168,8 @@ TEST(FrontMatterEditor, QuotesValuesThatWouldNotReadBack)
     };
     for (const auto& c : cases) {
         const QString delimiter = QString::fromUtf8(c.format);
-        const QString file = delimiter + "\n" + (c.oldLine.isEmpty() ? "" : c.oldLine + "\n") +
-                             delimiter + "\n";
+        const QString file =
+            delimiter + "\n" + (c.oldLine.isEmpty() ? "" : c.oldLine + "\n") + delimiter + "\n";
         const auto result = FME::set(u"title", c.value, file);
         if (c.line.isEmpty()) {
             ASSERT_FALSE(result) << c.value.toStdString();
@@ -163,7 +177,8 @@ TEST(FrontMatterEditor, QuotesValuesThatWouldNotReadBack)
             continue;
         }
         ASSERT_TRUE(result) << c.value.toStdString();
-        EXPECT_EQ(*result, delimiter + "\n" + c.line + "\n" + delimiter + "\n") << c.value.toStdString();
+        EXPECT_EQ(*result, delimiter + "\n" + c.line + "\n" + delimiter + "\n")
+            << c.value.toStdString();
         const auto frontMatter = FrontMatter::make(MarkdownDocument(*result));
         ASSERT_TRUE(frontMatter);
         EXPECT_EQ(frontMatter->field(u"title")->value, c.value);
@@ -174,7 +189,8 @@ TEST(FrontMatterEditor, QuotesValuesThatWouldNotReadBack)
 TEST(FrontMatterEditor, RefusesLineBreaksAndKeepsTopLevelKeysOutOfTables)
 {
     const QString file = text({"---", "title: t", "---"});
-    for (const QString& value : {QString("a\nb"), QString("a\r\nb"), QString("a\rb"), QString("a\u2028b")})
+    for (const QString& value :
+         {QString("a\nb"), QString("a\r\nb"), QString("a\rb"), QString("a\u2028b")})
         EXPECT_EQ(outcome(FME::set(u"title", value, file)), refused(FME::kLineBreakInValue));
     EXPECT_EQ(outcome(FME::set(u"ti\ntle", u"x", file)), refused(FME::kLineBreakInKey));
     EXPECT_EQ(FME::kLineBreakInValue, u"A front-matter value can't hold a line break.");
@@ -185,6 +201,7 @@ TEST(FrontMatterEditor, RefusesLineBreaksAndKeepsTopLevelKeysOutOfTables)
     EXPECT_EQ(FME::kAlreadyPublished, u"Already published.");
     EXPECT_EQ(FME::unreadableSentence(u"title"), QString("Couldn't read title."));
 
-    EXPECT_EQ(outcome(FME::unpublish(text({"+++", "title = \"t\"", "[params]", "author = \"a\"", "+++"}))),
+    EXPECT_EQ(outcome(FME::unpublish(
+                  text({"+++", "title = \"t\"", "[params]", "author = \"a\"", "+++"}))),
               text({"+++", "title = \"t\"", "draft = true", "[params]", "author = \"a\"", "+++"}));
 }

@@ -60,8 +60,8 @@ TEST(NewTask, UsesCheckboxes)
 
 TEST(NewTask, SectionsAndPhaseSections)
 {
-    const QString file = text({"---", "## no: x", "---", "# Plan", "## Now", "### Detail",
-                               "```", "## Code", "```", "## Later **soon** #p1"});
+    const QString file = text({"---", "## no: x", "---", "# Plan", "## Now", "### Detail", "```",
+                               "## Code", "```", "## Later **soon** #p1"});
     EXPECT_EQ(NewTask::sections(file), (QStringList{"Now", "Later **soon** #p1"}));
     EXPECT_EQ(NewTask::section(u"Later soon", file), QString("Later **soon** #p1"));
     EXPECT_EQ(NewTask::section(u"Now", file), QString("Now"));
@@ -82,19 +82,18 @@ TEST(NewTask, AppendingToTaskFiles)
          text({"# Title", "", "- [ ] new", "", "Intro text", "## Now", "- [ ] a"})},
         {"top after front matter", text({"---", "a: 1", "---", "Para", "## Now"}), P::top(),
          text({"---", "a: 1", "---", "", "- [ ] new", "", "Para", "## Now"})},
-        {"top without sections after indented note",
-         text({"- [ ] a", "  note", "", "- [x] b"}), P::top(),
-         text({"- [ ] a", "  note", "- [ ] new", "", "- [x] b"})},
+        {"top without sections after indented note", text({"- [ ] a", "  note", "", "- [x] b"}),
+         P::top(), text({"- [ ] a", "  note", "- [ ] new", "", "- [x] b"})},
         {"top in empty file", "", P::top(), text({"- [ ] new"})},
-        {"section between open and done", text({"## Now", "- [ ] a", "- [x] b"}),
-         P::section("Now"), text({"## Now", "- [ ] a", "- [ ] new", "- [x] b"})},
+        {"section between open and done", text({"## Now", "- [ ] a", "- [x] b"}), P::section("Now"),
+         text({"## Now", "- [ ] a", "- [ ] new", "- [x] b"})},
         {"empty section", text({"## Now", "## Later"}), P::section("Now"),
          text({"## Now", "", "- [ ] new", "", "## Later"})},
         {"missing section", text({"## Now", "- [ ] a"}), P::section("Later"), std::nullopt},
         {"section in a file without sections", text({"# T", "", "Para"}), P::section("Later"),
          text({"# T", "", "Para", "", "- [ ] new"})},
-        {"heading moved down", text({"", "", "# T", "### Sub", "- [ ] a", "#### Deep", "x",
-                                     "### Next"}),
+        {"heading moved down",
+         text({"", "", "# T", "### Sub", "- [ ] a", "#### Deep", "x", "### Next"}),
          P::heading(1, "### Sub"),
          text({"", "", "# T", "### Sub", "- [ ] a", "- [ ] new", "#### Deep", "x", "### Next"})},
         {"heading section runs past deeper headings",
@@ -103,8 +102,8 @@ TEST(NewTask, AppendingToTaskFiles)
         {"heading directly followed by one of its level", text({"### Sub", "### Sub"}),
          P::heading(0, "### Sub"), text({"### Sub", "", "- [ ] new", "", "### Sub"})},
         {"heading missing", text({"## A"}), P::heading(0, "## B"), std::nullopt},
-        {"other box counts as open", text({"## Now", "- [?] a", "", "text"}),
-         P::section("Now"), text({"## Now", "- [?] a", "- [ ] new", "", "text"})},
+        {"other box counts as open", text({"## Now", "- [?] a", "", "text"}), P::section("Now"),
+         text({"## Now", "- [?] a", "- [ ] new", "", "text"})},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NewTask::appending(line, c.file, c.placement), c.result) << c.name;
@@ -112,7 +111,8 @@ TEST(NewTask, AppendingToTaskFiles)
     // A recorded line that holds the text but is not a heading fails the placement.
     EXPECT_EQ(NewTask::appending(line, text({"```", "## A", "```", "## A"}), P::heading(1, "## A")),
               text({"```", "## A", "```", "## A", "", "- [ ] new"}));
-    EXPECT_EQ(NewTask::appending(line, text({"Para", "## A"}), P::heading(0, "Para")), std::nullopt);
+    EXPECT_EQ(NewTask::appending(line, text({"Para", "## A"}), P::heading(0, "Para")),
+              std::nullopt);
 }
 
 TEST(NewTask, AppendingKeepsTerminatorsAndBom)
@@ -177,12 +177,13 @@ TEST(NewTask, PlacementJson)
     EXPECT_EQ(P::fromJson(*JsonValue::parse(R"({"top":{},"other":1})")), P::top());
 
     for (const QByteArray& bad : {QByteArray(R"({})"), QByteArray(R"({"other":{}})"),
-                                 QByteArray(R"({"top":{},"section":{"_0":"a"}})")}) {
+                                  QByteArray(R"({"top":{},"section":{"_0":"a"}})")}) {
         EXPECT_EQ(P::fromJson(*JsonValue::parse(bad)).error(),
                   QString("Invalid number of keys found, expected one."))
             << bad.toStdString();
     }
     EXPECT_FALSE(P::fromJson(*JsonValue::parse(R"({"section":{"name":"a"}})")).has_value());
-    EXPECT_FALSE(P::fromJson(*JsonValue::parse(R"({"heading":{"line":"1","text":"a"}})")).has_value());
+    EXPECT_FALSE(
+        P::fromJson(*JsonValue::parse(R"({"heading":{"line":"1","text":"a"}})")).has_value());
     EXPECT_FALSE(P::fromJson(*JsonValue::parse(R"([])")).has_value());
 }

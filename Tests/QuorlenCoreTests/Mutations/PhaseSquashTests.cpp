@@ -49,16 +49,18 @@ TEST(PhaseSquash, PreviewAndSquashTable)
         std::optional<QString> result;  // squashed with "Done (squashed): x"
         QString refusal;
     } cases[] = {
-        {"three finished items", build({"- [x] Parser", "- [x] Importer: CSV and JSON.", "- [x] Docs."}),
+        {"three finished items",
+         build({"- [x] Parser", "- [x] Importer: CSV and JSON.", "- [x] Docs."}),
          PhaseSquash::Preview{"Done (squashed): Parser; Importer; Docs", 3},
          build({"- [x] Done (squashed): x"}), ""},
-        {"earlier squash is merged", build({"- [x] Done (squashed): Parser; Importer", "- [x] Docs"}),
+        {"earlier squash is merged",
+         build({"- [x] Done (squashed): Parser; Importer", "- [x] Docs"}),
          PhaseSquash::Preview{"Done (squashed): Parser; Importer; Docs", 2},
          build({"- [x] Done (squashed): x"}), ""},
         {"deeper lines go with their block",
          build({"- [x] Parser", "  note one", "", "  note two", "- [x] Docs"}),
-         PhaseSquash::Preview{"Done (squashed): Parser; Docs", 2}, build({"- [x] Done (squashed): x"}),
-         ""},
+         PhaseSquash::Preview{"Done (squashed): Parser; Docs", 2},
+         build({"- [x] Done (squashed): x"}), ""},
         {"open task", build({"- [x] Parser", "- [ ] Tests", "- [x] Docs"}), std::nullopt,
          std::nullopt, "Build has an open task again."},
         {"nested open task", build({"- [x] Parser", "  - [ ] Tests", "- [x] Docs"}), std::nullopt,
@@ -67,16 +69,16 @@ TEST(PhaseSquash, PreviewAndSquashTable)
          PhaseSquash::Preview{"Done (squashed): Parser; Docs", 2},
          build({"- [x] Done (squashed): x", "- [ ] "}), ""},
         {"todone box", build({"- [ ] Spike #todone", "- [x] Docs"}),
-         PhaseSquash::Preview{"Done (squashed): Spike; Docs", 2}, build({"- [x] Done (squashed): x"}),
-         ""},
+         PhaseSquash::Preview{"Done (squashed): Spike; Docs", 2},
+         build({"- [x] Done (squashed): x"}), ""},
         {"todone bullet is no block", build({"- Spike #todone", "- [x] Docs"}), std::nullopt,
          std::nullopt, "Build has nothing left to squash."},
         {"numbered items", build({"1. [x] First", "2. [x] Second"}),
          PhaseSquash::Preview{"Done (squashed): First; Second", 2},
          build({"1. [x] Done (squashed): x"}), ""},
         {"other done marks", build({"- [X] Parser", "  * [-] Docs", "- [-] Docs"}),
-         PhaseSquash::Preview{"Done (squashed): Parser; Docs", 2}, build({"- [x] Done (squashed): x"}),
-         ""},
+         PhaseSquash::Preview{"Done (squashed): Parser; Docs", 2},
+         build({"- [x] Done (squashed): x"}), ""},
         {"indented marker kept", build({"  * [x] Parser", "  * [x] Docs"}),
          PhaseSquash::Preview{"Done (squashed): Parser; Docs", 2},
          build({"  * [x] Done (squashed): x"}), ""},
@@ -107,14 +109,13 @@ TEST(PhaseSquash, Refusals)
 
 TEST(PhaseSquash, FindingThePhase)
 {
-    const MarkdownDocument twice = MarkdownDocument::fromLines(
-        {"## Build", "- [x] a", "## Other", "## Build", "- [x] b"});
+    const MarkdownDocument twice =
+        MarkdownDocument::fromLines({"## Build", "- [x] a", "## Other", "## Build", "- [x] b"});
     EXPECT_EQ(PhaseSquash::range(u"Build", 0, twice), (LineRange{1, 2}));
     EXPECT_EQ(PhaseSquash::range(u"Build", 3, twice), (LineRange{4, 5}));
     EXPECT_EQ(PhaseSquash::range(u"Build", 2, twice), (LineRange{4, 5}));
     EXPECT_EQ(PhaseSquash::range(u"Build", 1, twice), (LineRange{1, 2}));
-    const MarkdownDocument tie =
-        MarkdownDocument::fromLines({"## Build", "x", "## Build", "y"});
+    const MarkdownDocument tie = MarkdownDocument::fromLines({"## Build", "x", "## Build", "y"});
     EXPECT_EQ(PhaseSquash::range(u"Build", 1, tie), (LineRange{1, 2}));
 
     // A level-3 heading is a phase only before any level-2 heading.

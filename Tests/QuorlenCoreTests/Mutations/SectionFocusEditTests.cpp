@@ -100,18 +100,20 @@ TEST(SectionFocusEdits, OpenTasks)
         {"open todo", item("- [ ] a", ItemKind::todo, ItemStatus::open), true},
         {"done todo", item("- [x] a", ItemKind::todo, ItemStatus::done), false},
         {"idea", item("- [ ] a", ItemKind::idea, ItemStatus::open), false},
-        {"snoozed until later", item("- [ ] a #snooze/2026-03-10", ItemKind::todo, ItemStatus::open),
-         false},
+        {"snoozed until later",
+         item("- [ ] a #snooze/2026-03-10", ItemKind::todo, ItemStatus::open), false},
         {"snooze that woke", item("- [ ] a #snooze/2026-03-01", ItemKind::todo, ItemStatus::open),
          true},
-        {"tagged heading", item("## Plan #todo", ItemKind::todo, ItemStatus::open,
-                                ItemSource::taggedHeading()),
+        {"tagged heading",
+         item("## Plan #todo", ItemKind::todo, ItemStatus::open, ItemSource::taggedHeading()),
          false},
-        {"failed test", item("- [ ] T1 #fail", ItemKind::todo, ItemStatus::open,
-                             ItemSource::taskFile(TaskShape::checkboxList), "TESTING.md"),
+        {"failed test",
+         item("- [ ] T1 #fail", ItemKind::todo, ItemStatus::open,
+              ItemSource::taskFile(TaskShape::checkboxList), "TESTING.md"),
          false},
-        {"test not run", item("- [ ] T1", ItemKind::todo, ItemStatus::open,
-                              ItemSource::taskFile(TaskShape::checkboxList), "TESTING.md"),
+        {"test not run",
+         item("- [ ] T1", ItemKind::todo, ItemStatus::open,
+              ItemSource::taskFile(TaskShape::checkboxList), "TESTING.md"),
          true},
     };
     for (const auto& c : cases)
@@ -132,17 +134,21 @@ TEST(SectionFocusEdits, FinishingEndsFocusWithoutOpenTasks)
         {"an open todo", text({"## Ship #focus", "- [ ] a"}), text({"## Ship #focus", "- [ ] a"})},
         {"only a snoozed todo", text({"## Ship #focus", "- [ ] a #snooze/2026-03-10"}),
          text({"## Ship", "- [ ] a #snooze/2026-03-10"})},
-        {"only an idea", text({"## Ship #focus", "- [ ] a #idea"}), text({"## Ship", "- [ ] a #idea"})},
+        {"only an idea", text({"## Ship #focus", "- [ ] a #idea"}),
+         text({"## Ship", "- [ ] a #idea"})},
         {"nested: the child ends, the parent keeps its open task",
-         text({"## Parent #focus", "- [ ] a", "### Child #focus", "- [x] b", "## Next #focus", "- [ ] c"}),
-         text({"## Parent #focus", "- [ ] a", "### Child", "- [x] b", "## Next #focus", "- [ ] c"})},
+         text({"## Parent #focus", "- [ ] a", "### Child #focus", "- [x] b", "## Next #focus",
+               "- [ ] c"}),
+         text(
+             {"## Parent #focus", "- [ ] a", "### Child", "- [x] b", "## Next #focus", "- [ ] c"})},
         {"nested: the parent's extent holds the child's task",
          text({"## Parent #focus", "### Child #focus", "- [ ] b"}),
          text({"## Parent #focus", "### Child #focus", "- [ ] b"})},
         {"nothing focused", text({"## Ship", "- [x] a"}), text({"## Ship", "- [x] a"})},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SectionFocus::finishing(c.file, "notes/TODO.md", clock, calendar), c.result) << c.name;
+        EXPECT_EQ(SectionFocus::finishing(c.file, "notes/TODO.md", clock, calendar), c.result)
+            << c.name;
 
     const QString crlf = QStringView(u"\uFEFF## Ship #focus\r\n- [x] a").toString();
     EXPECT_EQ(SectionFocus::finishing(crlf, "TODO.md", clock, calendar),

@@ -21,8 +21,9 @@ QString text(std::initializer_list<const char*> lines)
     return out;
 }
 
-const QString kPlan = text({"# Tests", "", "- [x] T1. Launch works", "- [!] T2. Sync keeps both edits",
-                            "  Result: second edit lost", "- [ ] T3. Export #p1"});
+const QString kPlan =
+    text({"# Tests", "", "- [x] T1. Launch works", "- [!] T2. Sync keeps both edits",
+          "  Result: second edit lost", "- [ ] T3. Export #p1"});
 
 QString outcome(const std::expected<QString, Refusal>& result)
 {
@@ -33,8 +34,8 @@ Item itemOn(const QString& line)
 {
     return Item("TESTING.md", 0, line, ItemKind::todo, ItemStatus::open,
                 ItemSource::taskFile(TaskShape::checkboxList), ItemForm::checkbox,
-                TagExtractor::tags(line), {}, std::nullopt, {}, Anchor{"TESTING.md", line, std::nullopt, 0},
-                std::nullopt);
+                TagExtractor::tags(line), {}, std::nullopt, {},
+                Anchor{"TESTING.md", line, std::nullopt, 0}, std::nullopt);
 }
 
 const RoundTest kT2{"T2", "Sync keeps both edits", TestState::fail, "second edit lost", 3};
@@ -45,8 +46,9 @@ TEST(TestRound, Summary)
 {
     const TestRound::Summary summary = TestRound::summary(kPlan, "TESTING.md");
     EXPECT_EQ(summary.tests,
-              (std::vector<RoundTest>{{"T1", "Launch works", TestState::pass, std::nullopt, 2}, kT2,
-                                 {"T3", "Export", TestState::notRun, std::nullopt, 5}}));
+              (std::vector<RoundTest>{{"T1", "Launch works", TestState::pass, std::nullopt, 2},
+                                      kT2,
+                                      {"T3", "Export", TestState::notRun, std::nullopt, 5}}));
     EXPECT_EQ(summary.ran, std::nullopt);
     EXPECT_EQ(summary.passed(), 1);
     EXPECT_EQ(summary.failed(), std::vector<RoundTest>{kT2});
@@ -56,47 +58,61 @@ TEST(TestRound, Summary)
 
 TEST(TestRound, NewRounds)
 {
-    const QString first = text({"# Tests", "", "- 2026-03-04 · 1 passed, 1 failed (T2), 1 not run · new round for 1.3",
-                                "", "- [ ] T1. Launch works", "- [!] T2. Sync keeps both edits",
-                                "  Result: second edit lost", "- [ ] T3. Export #p1"});
-    EXPECT_EQ(outcome(TestRound::newRound(kPlan, "TESTING.md", u"1.3", u"2026-03-04", false)), first);
+    const QString first = text(
+        {"# Tests", "", "- 2026-03-04 · 1 passed, 1 failed (T2), 1 not run · new round for 1.3", "",
+         "- [ ] T1. Launch works", "- [!] T2. Sync keeps both edits", "  Result: second edit lost",
+         "- [ ] T3. Export #p1"});
+    EXPECT_EQ(outcome(TestRound::newRound(kPlan, "TESTING.md", u"1.3", u"2026-03-04", false)),
+              first);
 
     QString cleared = first;
     cleared.replace("  Result: second edit lost", "  Result:");
-    EXPECT_EQ(outcome(TestRound::newRound(kPlan, "TESTING.md", u"1.3", u"2026-03-04", true)), cleared);
+    EXPECT_EQ(outcome(TestRound::newRound(kPlan, "TESTING.md", u"1.3", u"2026-03-04", true)),
+              cleared);
 
     EXPECT_EQ(TestRound::summary(first, "TESTING.md").ran, QString("1.3"));
     EXPECT_EQ(outcome(TestRound::newRound(first, "TESTING.md", u"1.4", u"2026-03-05", false)),
-              text({"# Tests", "", "- 2026-03-05 · 1.3: 0 passed, 1 failed (T2), 2 not run · new round for 1.4",
+              text({"# Tests", "",
+                    "- 2026-03-05 · 1.3: 0 passed, 1 failed (T2), 2 not run · new round for 1.4",
                     "- 2026-03-04 · 1 passed, 1 failed (T2), 1 not run · new round for 1.3", "",
                     "- [ ] T1. Launch works", "- [!] T2. Sync keeps both edits",
                     "  Result: second edit lost", "- [ ] T3. Export #p1"}));
 
-    EXPECT_EQ(outcome(TestRound::newRound(text({"", "  ", "- [x] T1"}), "TESTS.md", u"2", u"2026-03-04", false)),
+    EXPECT_EQ(outcome(TestRound::newRound(text({"", "  ", "- [x] T1"}), "TESTS.md", u"2",
+                                          u"2026-03-04", false)),
               text({"- 2026-03-04 · 1 passed · new round for 2", "", "- [ ] T1"}));
-    EXPECT_EQ(outcome(TestRound::newRound(text({"# Tests", "Notes"}), "TESTING.md", u"2", u"2026-03-04", false)),
+    EXPECT_EQ(outcome(TestRound::newRound(text({"# Tests", "Notes"}), "TESTING.md", u"2",
+                                          u"2026-03-04", false)),
               QStringLiteral("refused: ") + TestRound::kNoTests.toString());
     EXPECT_EQ(outcome(TestRound::newRound(kPlan, "PLAN.md", u"2", u"2026-03-04", false)),
               QString("refused: There are no tests in it."));
 
     // CRLF, a byte-order mark and a missing final line break survive; only changed lines differ.
-    const QString crlf = QStringView(u"\uFEFF# Tests\r\n\r\n- [x] T1 a\r\n  Result: ok\n- [ ] T2 b").toString();
-    EXPECT_EQ(outcome(TestRound::newRound(crlf, "TEST.md", u"3", u"2026-03-04", true)),
-              QStringView(u"\uFEFF# Tests\r\n\r\n- 2026-03-04 · 1 passed, 1 not run · new round for 3\r\n\r\n"
-                          u"- [ ] T1 a\r\n  Result:\n- [ ] T2 b").toString());
+    const QString crlf =
+        QStringView(u"\uFEFF# Tests\r\n\r\n- [x] T1 a\r\n  Result: ok\n- [ ] T2 b").toString();
+    EXPECT_EQ(
+        outcome(TestRound::newRound(crlf, "TEST.md", u"3", u"2026-03-04", true)),
+        QStringView(
+            u"\uFEFF# Tests\r\n\r\n- 2026-03-04 · 1 passed, 1 not run · new round for 3\r\n\r\n"
+            u"- [ ] T1 a\r\n  Result:\n- [ ] T2 b")
+            .toString());
 }
 
 TEST(TestRound, RoundLogLines)
 {
     TestRound::Summary summary;
     summary.ran = "1.2.0";
-    for (int i = 0; i < 5; ++i) summary.tests.push_back({std::nullopt, "p", TestState::pass, std::nullopt, i});
+    for (int i = 0; i < 5; ++i)
+        summary.tests.push_back({std::nullopt, "p", TestState::pass, std::nullopt, i});
     summary.tests.push_back({"T3", "a", TestState::fail, std::nullopt, 5});
     summary.tests.push_back({"T7", "b", TestState::fail, std::nullopt, 6});
     summary.tests.push_back({std::nullopt, "c", TestState::notRun, std::nullopt, 7});
-    EXPECT_EQ(RoundLog::line(u"2026-03-04", summary, u"1.3.0"),
-              QString("- 2026-03-04 · 1.2.0: 5 passed, 2 failed (T3, T7), 1 not run · new round for 1.3.0"));
-    const TestRound::Summary noIds{{{std::nullopt, "x", TestState::fail, std::nullopt, 0}}, std::nullopt};
+    EXPECT_EQ(
+        RoundLog::line(u"2026-03-04", summary, u"1.3.0"),
+        QString(
+            "- 2026-03-04 · 1.2.0: 5 passed, 2 failed (T3, T7), 1 not run · new round for 1.3.0"));
+    const TestRound::Summary noIds{{{std::nullopt, "x", TestState::fail, std::nullopt, 0}},
+                                   std::nullopt};
     EXPECT_EQ(RoundLog::line(u"2026-03-04", noIds, u"2"),
               QString("- 2026-03-04 · 0 passed, 1 failed · new round for 2"));
 
@@ -142,13 +158,15 @@ TEST(TestRound, IdNameAndResult)
         {"- [ ] **T5** Bold #p1", "T5", "Bold"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TestRound::idAndName(itemOn(c.line)), std::make_pair(c.id, c.name)) << c.line.toStdString();
+        EXPECT_EQ(TestRound::idAndName(itemOn(c.line)), std::make_pair(c.id, c.name))
+            << c.line.toStdString();
         EXPECT_EQ(TestRound::label(itemOn(c.line)), c.id.value_or(c.name));
     }
 
     const MarkdownDocument document = MarkdownDocument::fromLines(
         {"- [ ] T1", "  a note", "", "\tResult:  seen it  ", "- [ ] T2", "- [ ] T3", "  Result: x",
-         "- [ ] T4", "  Result:", "  Result: late", "- [ ] T5", "   Result: lower", "  result: no"});
+         "- [ ] T4", "  Result:", "  Result: late", "- [ ] T5", "   Result: lower",
+         "  result: no"});
     EXPECT_EQ(TestRound::result(0, document), QString("seen it"));
     EXPECT_EQ(TestRound::result(4, document), std::nullopt);
     EXPECT_EQ(TestRound::result(5, document), QString("x"));
@@ -158,10 +176,13 @@ TEST(TestRound, IdNameAndResult)
 
 TEST(TestRound, Entries)
 {
-    EXPECT_EQ(TestRound::entry({"T3", "Sync keeps both edits", TestState::fail, "The second edit was lost", 0},
-                               QString("1.2.0"), true),
-              QString("- [ ] **T3 failed: Sync keeps both edits (1.2.0).** The second edit was lost"));
-    EXPECT_EQ(TestRound::entry({std::nullopt, "Export to PDF", TestState::fail, std::nullopt, 0}, std::nullopt, false),
+    EXPECT_EQ(
+        TestRound::entry(
+            {"T3", "Sync keeps both edits", TestState::fail, "The second edit was lost", 0},
+            QString("1.2.0"), true),
+        QString("- [ ] **T3 failed: Sync keeps both edits (1.2.0).** The second edit was lost"));
+    EXPECT_EQ(TestRound::entry({std::nullopt, "Export to PDF", TestState::fail, std::nullopt, 0},
+                               std::nullopt, false),
               QString("- **Export to PDF failed: Export to PDF.**"));
 }
 
@@ -178,24 +199,31 @@ TEST(TestRound, Logging)
         {"missing file", std::nullopt, "BUGS.md",
          text({"- [ ] **T2 failed: Sync keeps both edits (1.2.0).** second edit lost"})},
         {"items without boxes", text({"# Bugs", "", "- Old bug"}), "BUGS.md",
-         text({"# Bugs", "", "- Old bug", "- **T2 failed: Sync keeps both edits (1.2.0).** second edit lost"})},
+         text({"# Bugs", "", "- Old bug",
+               "- **T2 failed: Sync keeps both edits (1.2.0).** second edit lost"})},
         {"todo files always box", text({"# Todo", "", "- Old", "", ""}), "TODO.md",
-         text({"# Todo", "", "- Old", "- [ ] **T2 failed: Sync keeps both edits (1.2.0).** second edit lost"})},
+         text({"# Todo", "", "- Old",
+               "- [ ] **T2 failed: Sync keeps both edits (1.2.0).** second edit lost"})},
         {"todos files always box", text({"Para"}), "notes/todos.md",
-         text({"Para", "", "- [ ] **T2 failed: Sync keeps both edits (1.2.0).** second edit lost"})},
-        {"open section", text({"# Bugs", "## Open", "- [ ] Old bug", "", "## Fixed", "- [x] Gone"}), "BUGS.md",
+         text(
+             {"Para", "", "- [ ] **T2 failed: Sync keeps both edits (1.2.0).** second edit lost"})},
+        {"open section", text({"# Bugs", "## Open", "- [ ] Old bug", "", "## Fixed", "- [x] Gone"}),
+         "BUGS.md",
          text({"# Bugs", "## Open", "- [ ] Old bug",
-               "- [ ] **T2 failed: Sync keeps both edits (1.2.0).** second edit lost", "", "## Fixed",
-               "- [x] Gone"})},
-        {"empty open section", text({"## Open", "## Fixed", "- [x] Gone"}), "BUGS.md",
-         text({"## Open", "", "- [ ] **T2 failed: Sync keeps both edits (1.2.0).** second edit lost",
+               "- [ ] **T2 failed: Sync keeps both edits (1.2.0).** second edit lost", "",
                "## Fixed", "- [x] Gone"})},
-        {"already logged", text({"- [ ] **t2 FAILED: sync**"}), "BUGS.md", text({"- [ ] **t2 FAILED: sync**"})},
+        {"empty open section", text({"## Open", "## Fixed", "- [x] Gone"}), "BUGS.md",
+         text({"## Open", "",
+               "- [ ] **T2 failed: Sync keeps both edits (1.2.0).** second edit lost", "## Fixed",
+               "- [x] Gone"})},
+        {"already logged", text({"- [ ] **t2 FAILED: sync**"}), "BUGS.md",
+         text({"- [ ] **t2 FAILED: sync**"})},
         {"closed bug is logged again", text({"- [x] **T2 failed: sync**"}), "BUGS.md",
          text({"- [x] **T2 failed: sync**",
                "- [ ] **T2 failed: Sync keeps both edits (1.2.0).** second edit lost"})},
     };
-    for (const auto& c : cases) EXPECT_EQ(TestRound::logging(t2, ran, c.file, c.path), c.result) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(TestRound::logging(t2, ran, c.file, c.path), c.result) << c.name;
 
     EXPECT_TRUE(TestRound::isLogged(kT2, text({"- [ ] **t2 FAILED: sync**"}), "BUGS.md"));
     EXPECT_FALSE(TestRound::isLogged(kT2, text({"- [x] **t2 FAILED: sync**"}), "BUGS.md"));
@@ -203,5 +231,6 @@ TEST(TestRound, Logging)
 
     // The file's terminators stay, and a file without a final line break gets one.
     EXPECT_EQ(TestRound::logging(t2, std::nullopt, QString("- [ ] a\r\n- [ ] b"), "BUGS.md"),
-              QString("- [ ] a\r\n- [ ] b\r\n- [ ] **T2 failed: Sync keeps both edits.** second edit lost\r\n"));
+              QString("- [ ] a\r\n- [ ] b\r\n- [ ] **T2 failed: Sync keeps both edits.** second "
+                      "edit lost\r\n"));
 }
