@@ -8,7 +8,11 @@ const QString DismissedSuggestionRecord::tableName = QStringLiteral("dismissedSu
 
 const QStringList& DismissedSuggestionRecord::columns()
 {
-    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("path"), QStringLiteral("kind")};
+    static const QStringList list = {
+        QStringLiteral("rootID"),
+        QStringLiteral("path"),
+        QStringLiteral("kind"),
+    };
     return list;
 }
 

@@ -8,7 +8,14 @@ const QString DoneSeenRecord::tableName = QStringLiteral("doneSeen");
 
 const QStringList& DoneSeenRecord::columns()
 {
-    static const QStringList list = {QStringLiteral("anchor"), QStringLiteral("rootID"), QStringLiteral("path"), QStringLiteral("firstSeen"), QStringLiteral("onFirstRead"), QStringLiteral("squashed")};
+    static const QStringList list = {
+        QStringLiteral("anchor"),
+        QStringLiteral("rootID"),
+        QStringLiteral("path"),
+        QStringLiteral("firstSeen"),
+        QStringLiteral("onFirstRead"),
+        QStringLiteral("squashed"),
+    };
     return list;
 }
 

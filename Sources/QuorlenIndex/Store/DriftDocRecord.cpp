@@ -8,7 +8,11 @@ const QString DriftDocRecord::tableName = QStringLiteral("driftDoc");
 
 const QStringList& DriftDocRecord::columns()
 {
-    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("projectPath"), QStringLiteral("doc")};
+    static const QStringList list = {
+        QStringLiteral("rootID"),
+        QStringLiteral("projectPath"),
+        QStringLiteral("doc"),
+    };
     return list;
 }
 

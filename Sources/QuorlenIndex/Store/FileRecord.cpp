@@ -53,7 +53,24 @@ const QString FileRecord::tableName = QStringLiteral("file");
 
 const QStringList& FileRecord::columns()
 {
-    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("path"), QStringLiteral("inode"), QStringLiteral("mtime"), QStringLiteral("size"), QStringLiteral("hash"), QStringLiteral("evicted"), QStringLiteral("shape"), QStringLiteral("reviewedKey"), QStringLiteral("reviewedDay"), QStringLiteral("declaresProject"), QStringLiteral("plan"), QStringLiteral("post"), QStringLiteral("focusLine"), QStringLiteral("headings"), QStringLiteral("note")};
+    static const QStringList list = {
+        QStringLiteral("rootID"),
+        QStringLiteral("path"),
+        QStringLiteral("inode"),
+        QStringLiteral("mtime"),
+        QStringLiteral("size"),
+        QStringLiteral("hash"),
+        QStringLiteral("evicted"),
+        QStringLiteral("shape"),
+        QStringLiteral("reviewedKey"),
+        QStringLiteral("reviewedDay"),
+        QStringLiteral("declaresProject"),
+        QStringLiteral("plan"),
+        QStringLiteral("post"),
+        QStringLiteral("focusLine"),
+        QStringLiteral("headings"),
+        QStringLiteral("note"),
+    };
     return list;
 }
 

@@ -8,7 +8,14 @@ const QString FolderRecord::tableName = QStringLiteral("folder");
 
 const QStringList& FolderRecord::columns()
 {
-    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("path"), QStringLiteral("markers"), QStringLiteral("chapterFiles"), QStringLiteral("symlinkedFolders"), QStringLiteral("symlinks")};
+    static const QStringList list = {
+        QStringLiteral("rootID"),
+        QStringLiteral("path"),
+        QStringLiteral("markers"),
+        QStringLiteral("chapterFiles"),
+        QStringLiteral("symlinkedFolders"),
+        QStringLiteral("symlinks"),
+    };
     return list;
 }
 

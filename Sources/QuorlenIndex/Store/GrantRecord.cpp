@@ -8,7 +8,13 @@ const QString GrantRecord::tableName = QStringLiteral("rootGrant");
 
 const QStringList& GrantRecord::columns()
 {
-    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("bookmark"), QStringLiteral("path"), QStringLiteral("position"), QStringLiteral("addedAt")};
+    static const QStringList list = {
+        QStringLiteral("rootID"),
+        QStringLiteral("bookmark"),
+        QStringLiteral("path"),
+        QStringLiteral("position"),
+        QStringLiteral("addedAt"),
+    };
     return list;
 }
 

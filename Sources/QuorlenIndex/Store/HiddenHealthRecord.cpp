@@ -8,7 +8,11 @@ const QString HiddenHealthRecord::tableName = QStringLiteral("hiddenHealth");
 
 const QStringList& HiddenHealthRecord::columns()
 {
-    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("projectPath"), QStringLiteral("check")};
+    static const QStringList list = {
+        QStringLiteral("rootID"),
+        QStringLiteral("projectPath"),
+        QStringLiteral("check"),
+    };
     return list;
 }
 

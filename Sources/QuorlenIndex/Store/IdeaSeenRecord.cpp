@@ -8,7 +8,14 @@ const QString IdeaSeenRecord::tableName = QStringLiteral("ideaSeen");
 
 const QStringList& IdeaSeenRecord::columns()
 {
-    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("path"), QStringLiteral("key"), QStringLiteral("firstSeen"), QStringLiteral("onFirstRead"), QStringLiteral("staleSquashed")};
+    static const QStringList list = {
+        QStringLiteral("rootID"),
+        QStringLiteral("path"),
+        QStringLiteral("key"),
+        QStringLiteral("firstSeen"),
+        QStringLiteral("onFirstRead"),
+        QStringLiteral("staleSquashed"),
+    };
     return list;
 }
 

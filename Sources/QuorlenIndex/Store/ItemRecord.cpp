@@ -8,7 +8,18 @@ const QString ItemRecord::tableName = QStringLiteral("item");
 
 const QStringList& ItemRecord::columns()
 {
-    static const QStringList list = {QStringLiteral("id"), QStringLiteral("rootID"), QStringLiteral("path"), QStringLiteral("line"), QStringLiteral("kind"), QStringLiteral("status"), QStringLiteral("priority"), QStringLiteral("focus"), QStringLiteral("snoozed"), QStringLiteral("payload")};
+    static const QStringList list = {
+        QStringLiteral("id"),
+        QStringLiteral("rootID"),
+        QStringLiteral("path"),
+        QStringLiteral("line"),
+        QStringLiteral("kind"),
+        QStringLiteral("status"),
+        QStringLiteral("priority"),
+        QStringLiteral("focus"),
+        QStringLiteral("snoozed"),
+        QStringLiteral("payload"),
+    };
     return list;
 }
 

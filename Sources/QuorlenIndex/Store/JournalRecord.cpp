@@ -19,7 +19,22 @@ const QString JournalRecord::tableName = QStringLiteral("journal");
 
 const QStringList& JournalRecord::columns()
 {
-    static const QStringList list = {QStringLiteral("id"), QStringLiteral("change"), QStringLiteral("label"), QStringLiteral("rootID"), QStringLiteral("path"), QStringLiteral("original"), QStringLiteral("originalHash"), QStringLiteral("written"), QStringLiteral("writtenHash"), QStringLiteral("removesFile"), QStringLiteral("createdFolders"), QStringLiteral("undoOf"), QStringLiteral("state"), QStringLiteral("createdAt")};
+    static const QStringList list = {
+        QStringLiteral("id"),
+        QStringLiteral("change"),
+        QStringLiteral("label"),
+        QStringLiteral("rootID"),
+        QStringLiteral("path"),
+        QStringLiteral("original"),
+        QStringLiteral("originalHash"),
+        QStringLiteral("written"),
+        QStringLiteral("writtenHash"),
+        QStringLiteral("removesFile"),
+        QStringLiteral("createdFolders"),
+        QStringLiteral("undoOf"),
+        QStringLiteral("state"),
+        QStringLiteral("createdAt"),
+    };
     return list;
 }
 

@@ -8,7 +8,12 @@ const QString ProjectEarlierNameRecord::tableName = QStringLiteral("projectEarli
 
 const QStringList& ProjectEarlierNameRecord::columns()
 {
-    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("path"), QStringLiteral("name"), QStringLiteral("position")};
+    static const QStringList list = {
+        QStringLiteral("rootID"),
+        QStringLiteral("path"),
+        QStringLiteral("name"),
+        QStringLiteral("position"),
+    };
     return list;
 }
 

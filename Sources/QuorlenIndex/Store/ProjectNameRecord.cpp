@@ -8,7 +8,11 @@ const QString ProjectNameRecord::tableName = QStringLiteral("projectName");
 
 const QStringList& ProjectNameRecord::columns()
 {
-    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("path"), QStringLiteral("name")};
+    static const QStringList list = {
+        QStringLiteral("rootID"),
+        QStringLiteral("path"),
+        QStringLiteral("name"),
+    };
     return list;
 }
 

@@ -8,7 +8,18 @@ const QString ProjectRecord::tableName = QStringLiteral("project");
 
 const QStringList& ProjectRecord::columns()
 {
-    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("path"), QStringLiteral("name"), QStringLiteral("signals"), QStringLiteral("lastCommit"), QStringLiteral("commits"), QStringLiteral("branch"), QStringLiteral("remote"), QStringLiteral("localCommits"), QStringLiteral("started")};
+    static const QStringList list = {
+        QStringLiteral("rootID"),
+        QStringLiteral("path"),
+        QStringLiteral("name"),
+        QStringLiteral("signals"),
+        QStringLiteral("lastCommit"),
+        QStringLiteral("commits"),
+        QStringLiteral("branch"),
+        QStringLiteral("remote"),
+        QStringLiteral("localCommits"),
+        QStringLiteral("started"),
+    };
     return list;
 }
 

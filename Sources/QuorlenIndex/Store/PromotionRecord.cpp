@@ -8,7 +8,10 @@ const QString PromotionRecord::tableName = QStringLiteral("promotion");
 
 const QStringList& PromotionRecord::columns()
 {
-    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("path")};
+    static const QStringList list = {
+        QStringLiteral("rootID"),
+        QStringLiteral("path"),
+    };
     return list;
 }
 

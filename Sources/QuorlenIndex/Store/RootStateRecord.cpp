@@ -8,7 +8,14 @@ const QString RootStateRecord::tableName = QStringLiteral("rootState");
 
 const QStringList& RootStateRecord::columns()
 {
-    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("eventID"), QStringLiteral("deviceUUID"), QStringLiteral("configHash"), QStringLiteral("configProblems"), QStringLiteral("scannedAt")};
+    static const QStringList list = {
+        QStringLiteral("rootID"),
+        QStringLiteral("eventID"),
+        QStringLiteral("deviceUUID"),
+        QStringLiteral("configHash"),
+        QStringLiteral("configProblems"),
+        QStringLiteral("scannedAt"),
+    };
     return list;
 }
 

@@ -8,7 +8,11 @@ const QString TagLinkRecord::tableName = QStringLiteral("tagLink");
 
 const QStringList& TagLinkRecord::columns()
 {
-    static const QStringList list = {QStringLiteral("tag"), QStringLiteral("rootID"), QStringLiteral("path")};
+    static const QStringList list = {
+        QStringLiteral("tag"),
+        QStringLiteral("rootID"),
+        QStringLiteral("path"),
+    };
     return list;
 }
 

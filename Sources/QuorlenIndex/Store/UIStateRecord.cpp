@@ -8,7 +8,11 @@ const QString UIStateRecord::tableName = QStringLiteral("uiState");
 
 const QStringList& UIStateRecord::columns()
 {
-    static const QStringList list = {QStringLiteral("key"), QStringLiteral("anchor"), QStringLiteral("value")};
+    static const QStringList list = {
+        QStringLiteral("key"),
+        QStringLiteral("anchor"),
+        QStringLiteral("value"),
+    };
     return list;
 }
 

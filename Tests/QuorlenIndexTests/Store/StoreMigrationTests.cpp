@@ -181,7 +181,7 @@ TEST(StoreMigrations, SeedingIdeaSeenFromOpenItems)
         unknown.replace(QStringLiteral("taskFile:checkbox-list"), QStringLiteral("taskFile:"));
         insertItem(*queue, "b.md", "todo", unknown);
     }
-    // v5 runs at 09:00, v7 at 10:00? One clock for the whole open: every mark gets its time.
+    // Both seeding migrations run during this open and date their marks by its clock.
     clock.set(at(10));
     auto store = Store::open(path, clock);
     ASSERT_TRUE(store.has_value()) << store.error().description().toStdString();
