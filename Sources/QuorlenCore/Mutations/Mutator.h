@@ -1,24 +1,53 @@
 #pragma once
 
+#include "Markdown/MarkdownDocument.h"
 #include "Markdown/MarkdownLine.h"
+#include "Model/Anchor.h"
 #include "Model/Calendar.h"
 #include "Model/Clock.h"
 #include "Model/Item.h"
 #include "Model/SnoozeDay.h"
 #include "Model/TestState.h"
+#include "Mutations/Edit.h"
+#include "Mutations/Mutation.h"
 #include "Mutations/Refusal.h"
+#include "Parsers/TaskFormat.h"
 #include "Tags/Priority.h"
+#include "Text/TextLines.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <expected>
 #include <optional>
+#include <span>
 
 namespace quorlen {
 
 // Turns one request to change one task into the new text of its file, or a refusal that says
-// why not.
+// why not. It re-parses the file with the readers the index uses, so it always edits what the
+// file says now. An edit that refuses changes nothing. Snooze and unsnooze ask whether the item is
+// snoozed at the clock's moment in the calendar.
 namespace Mutator {
+
+using Result = std::expected<Edit, Refusal>;
+
+// Re-parses the text, re-finds the item by its anchor and applies the mutation. The format comes
+// from the anchor's path and the custom formats; a write never treats a well-known file as
+// switched off.
+Result apply(const Mutation& mutation, const Anchor& anchor, QStringView text,
+             std::span<const TaskFormat> formats, const Clock& clock = Clock::system(),
+             const Calendar& calendar = Calendar::current());
+
+// The same for the first item that starts on a 0-based line; `missing` when none does.
+Result apply(const Mutation& mutation, qsizetype line, const QString& path, QStringView text,
+             std::span<const TaskFormat> formats, const Clock& clock = Clock::system(),
+             const Calendar& calendar = Calendar::current());
+
+// Applies the mutation to an item already found in the file's lines and document.
+Result apply(const Mutation& mutation, const Item& item, const TextLines& lines, const MarkdownDocument& document,
+             const TaskFormat& format, const Clock& clock = Clock::system(),
+             const Calendar& calendar = Calendar::current());
 
 // The new text of the item's line (without terminator), or the refusal the user sees.
 using LineResult = std::expected<QString, Refusal>;
