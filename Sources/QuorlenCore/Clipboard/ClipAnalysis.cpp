@@ -19,14 +19,14 @@ bool isLineBreak(QChar c)
     return u == u'\n' || u == u'\r' || u == 0x85 || u == 0x2028 || u == 0x2029;
 }
 
-// The text's lines with line breaks (only) trimmed from both ends of the text first.
-QStringList analysedLines(QStringView text)
+// The text with line breaks (only) trimmed from both ends: the analysis reads its lines.
+QStringView withoutOuterLineBreaks(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && isLineBreak(text[begin])) ++begin;
     while (end > begin && isLineBreak(text[end - 1])) --end;
-    return ClipTransforms::lines(text.mid(begin, end - begin));
+    return text.mid(begin, end - begin);
 }
 
 // A line starting, after optional white space, with "$" and a space.
@@ -86,14 +86,20 @@ bool ClipAnalysis::markdown(QStringView text)
 
 bool ClipAnalysis::isHardWrapped(const QStringList& lines)
 {
+    std::vector<QStringView> views(lines.begin(), lines.end());
+    return isHardWrapped(views);
+}
+
+bool ClipAnalysis::isHardWrapped(const std::vector<QStringView>& lines)
+{
     static const QRegularExpression structural =
         ClipText::prefixRegex(QStringLiteral("[-*+] |\\d+[.)] |#|>|\\||```"));
     static const QRegularExpression listItem = ClipText::prefixRegex(QStringLiteral("[-*+] |\\d+[.)] "));
     enum class Prev { other, plain, list };
     Prev prev = Prev::other;
     qsizetype prevIndent = 0;
-    for (const QString& line : lines) {
-        const QString t = trimmingWhitespace(line);
+    for (QStringView line : lines) {
+        const QStringView t = ClipText::trimmedView(line);
         if (t.isEmpty()) {
             prev = Prev::other;
             continue;
@@ -110,7 +116,7 @@ bool ClipAnalysis::isHardWrapped(const QStringList& lines)
     return false;
 }
 
-ClipAnalysis ClipAnalysis::noticing(QStringView text, const QStringList& lines, bool rich, bool links)
+ClipAnalysis ClipAnalysis::noticing(QStringView text, const std::vector<QStringView>& lines, bool rich, bool links)
 {
     static const QRegularExpression codeLook =
         ClipText::regex(QStringLiteral("(?m)^( {2,}|\\t)\\S|[{};]\\s*$|^\\s*\\$ "));
@@ -118,7 +124,7 @@ ClipAnalysis ClipAnalysis::noticing(QStringView text, const QStringList& lines, 
 
     if (rich && links) return row("Rich text with a link", {T::markdown, T::plain, T::typography}, {T::markdown}, false);
     if (rich) return row("Rich text", {T::markdown, T::plain, T::typography}, {T::markdown}, false);
-    if (std::any_of(lines.begin(), lines.end(), [](const QString& l) { return hasShellPrompt(l); })) {
+    if (std::any_of(lines.begin(), lines.end(), [](QStringView l) { return hasShellPrompt(l); })) {
         return row("Shell prompts", {T::stripPrompts, T::verbatim}, {T::stripPrompts}, true);
     }
     if (ClipTransforms::looksLikeLineArt(text)) {
@@ -147,7 +153,8 @@ ClipAnalysis ClipAnalysis::of(QStringView text, bool rich, bool links, bool unin
         return row("Link", {}, {}, false);
     }
 
-    const QStringList lines = analysedLines(text);
+    const ClipText::Lines split = ClipText::splitLines(withoutOuterLineBreaks(text));
+    const std::vector<QStringView>& lines = split.lines;
     ClipAnalysis result = noticing(text, lines, rich, links);
     const auto offers = [&](T t) {
         return std::find(result.offered.begin(), result.offered.end(), t) != result.offered.end();
@@ -161,8 +168,8 @@ ClipAnalysis ClipAnalysis::of(QStringView text, bool rich, bool links, bool unin
         result.hint = QStringLiteral("Hard-wrapped rich text");
     }
 
-    const QStringList untrimmed = ClipTransforms::lines(ClipTransforms::droppingLoneNewline(text));
-    const bool tidy = UnindentMode::tidied(untrimmed) == untrimmed;
+    const bool tidy =
+        UnindentMode::isTidy(ClipText::splitLines(text.left(ClipText::lengthWithoutLoneNewline(text))).lines);
     const auto allModes = UnindentMode::allCases();
     const bool anyRemoves = std::any_of(allModes.begin(), allModes.end(),
                                         [&](UnindentMode::Value m) { return UnindentMode(m).removes(lines); });

@@ -28,11 +28,12 @@ struct ClipAnalysis {
                            UnindentMode unindentMode, const QStringList& linkParameters);
     // A plain line directly after a plain line, or after a list item and indented deeper.
     static bool isHardWrapped(const QStringList& lines);
+    static bool isHardWrapped(const std::vector<QStringView>& lines);
     // The text shows Markdown: "**", a link, a heading mark or a backtick.
     static bool markdown(QStringView text);
 
 private:
-    static ClipAnalysis noticing(QStringView text, const QStringList& lines, bool rich, bool links);
+    static ClipAnalysis noticing(QStringView text, const std::vector<QStringView>& lines, bool rich, bool links);
 };
 
 }  // namespace quorlen

@@ -27,24 +27,6 @@ bool matches(const QRegularExpression& re, QStringView text)
     return re.match(text).hasMatch();
 }
 
-QString replaceAll(QStringView text, const QRegularExpression& re,
-                   const std::function<QString(const QRegularExpressionMatch&)>& with)
-{
-    QString out;
-    qsizetype copied = 0;
-    QRegularExpressionMatchIterator it = re.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        if (copied == 0 && out.isEmpty()) out.reserve(text.size());
-        out.append(text.mid(copied, m.capturedStart() - copied));
-        out.append(with(m));
-        copied = m.capturedEnd();
-    }
-    if (copied == 0 && out.isEmpty()) return text.toString();
-    out.append(text.mid(copied));
-    return out;
-}
-
 qsizetype indentation(QStringView line)
 {
     qsizetype n = 0;
@@ -117,6 +99,92 @@ bool endsWithCharacter(QStringView text, QChar c)
     if (before.unicode() < 0x80 || c != u' ') return true;
     const std::vector<Unicode::Grapheme> chars = Unicode::graphemes(text);
     return chars.back().length == 1;
+}
+
+Lines splitLines(QStringView text)
+{
+    Lines out;
+    QStringView source = text;
+    if (text.contains(u'\r')) {
+        out.storage = text.toString();
+        out.storage.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        out.storage.replace(u'\r', u'\n');
+        source = out.storage;
+    }
+    out.lines.reserve(static_cast<size_t>(source.count(u'\n')) + 1);
+    qsizetype start = 0;
+    for (qsizetype i = source.indexOf(u'\n'); i >= 0; i = source.indexOf(u'\n', start)) {
+        out.lines.push_back(source.mid(start, i - start));
+        start = i + 1;
+    }
+    out.lines.push_back(source.mid(start));
+    return out;
+}
+
+QStringView trimmedView(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isAsciiSpace(text[begin])) ++begin;
+    while (end > begin && isAsciiSpace(text[end - 1])) --end;
+    const QStringView rest = text.mid(begin, end - begin);
+    // ASCII at both kept edges: every trimmed unit was a whole white-space character.
+    if (rest.isEmpty() || (rest.front().unicode() < 0x80 && rest.back().unicode() < 0x80)) return rest;
+    const std::vector<Unicode::Grapheme> chars = Unicode::graphemes(text);
+    size_t first = 0;
+    size_t last = chars.size();
+    while (first < last && Unicode::isWhiteSpaceCharacter(text, chars[first])) ++first;
+    while (last > first && Unicode::isWhiteSpaceCharacter(text, chars[last - 1])) --last;
+    if (first == last) return text.mid(text.size());
+    return text.mid(chars[first].start, chars[last - 1].end() - chars[first].start);
+}
+
+QStringView withoutTrailingSpacesAndTabs(QStringView text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == u'\t')
+           && endsWithCharacter(text.left(end), text[end - 1])) {
+        --end;
+    }
+    return text.left(end);
+}
+
+QStringView withoutTrailingSpacing(QStringView text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == u'\t' || text[end - 1] == u'\n')
+           && endsWithCharacter(text.left(end), text[end - 1])) {
+        --end;
+    }
+    return text.left(end);
+}
+
+namespace {
+
+bool isLineBreakUnit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x0A || u == 0x0B || u == 0x0C || u == 0x0D || u == 0x85 || u == 0x2028
+        || u == 0x2029;
+}
+
+// The UTF-16 length of the line break that ends the text, or 0; CR LF is one character.
+qsizetype trailingLineBreak(QStringView text)
+{
+    if (text.isEmpty() || !isLineBreakUnit(text.back())) return 0;
+    if (text.back() == u'\n' && text.size() >= 2 && text[text.size() - 2] == u'\r') return 2;
+    return 1;
+}
+
+}  // namespace
+
+qsizetype lengthWithoutLoneNewline(QStringView text)
+{
+    const qsizetype last = trailingLineBreak(text);
+    if (last == 0) return text.size();
+    const QStringView rest = text.left(text.size() - last);
+    if (!rest.isEmpty() && trailingLineBreak(rest) > 0) return text.size();
+    return rest.size();
 }
 
 }  // namespace quorlen::ClipText

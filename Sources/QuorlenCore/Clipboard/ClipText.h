@@ -5,7 +5,8 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <functional>
+#include <utility>
+#include <vector>
 
 namespace quorlen {
 
@@ -23,10 +24,26 @@ QRegularExpression prefixRegex(const QString& pattern);
 
 bool matches(const QRegularExpression& re, QStringView text);
 
-// Replaces every match, left to right over non-overlapping matches, by what `with` makes of
-// it. A match error ends the replacing: the rest of the text is kept as it is.
-QString replaceAll(QStringView text, const QRegularExpression& re,
-                   const std::function<QString(const QRegularExpressionMatch&)>& with);
+// Replaces every match in `text`, left to right over non-overlapping matches, by what `with`
+// makes of it; a text without a match is left untouched. A match error ends the replacing:
+// the rest of the text is kept as it is.
+template <typename With>
+void replaceAll(QString& text, const QRegularExpression& re, With with)
+{
+    QRegularExpressionMatchIterator it = re.globalMatch(text);
+    if (!it.hasNext()) return;
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out.append(QStringView(text).mid(copied, m.capturedStart() - copied));
+        out.append(with(m));
+        copied = m.capturedEnd();
+    }
+    out.append(QStringView(text).mid(copied));
+    text = std::move(out);
+}
 
 // The number of leading characters of a line that are a space or a tab (a tab counts one and
 // is not expanded); a space that carries a combining mark is another character and ends it.
@@ -47,6 +64,24 @@ QStringList splitAtBackticks(QStringView line);
 // Whether the last character (grapheme cluster) of a non-empty text is exactly `c`: `c` is
 // its last code unit and no earlier code unit belongs to the same cluster.
 bool endsWithCharacter(QStringView text, QChar c);
+
+// A text cut into lines the way the clipboard transforms cut it (CR LF and lone CR become LF,
+// then split at LF, empty lines kept), as views: into the text itself when it holds no CR,
+// else into `storage`, which must outlive the views.
+struct Lines {
+    QString storage;
+    std::vector<QStringView> lines;
+};
+Lines splitLines(QStringView text);
+
+// The view equivalent of trimmingWhitespace().
+QStringView trimmedView(QStringView text);
+// The text without trailing spaces and tabs (whole characters).
+QStringView withoutTrailingSpacesAndTabs(QStringView text);
+// The text without trailing spaces, tabs and line feeds (whole characters).
+QStringView withoutTrailingSpacing(QStringView text);
+// The length of the text once one lone final line break is dropped.
+qsizetype lengthWithoutLoneNewline(QStringView text);
 
 }  // namespace ClipText
 }  // namespace quorlen

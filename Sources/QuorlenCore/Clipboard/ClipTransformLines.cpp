@@ -5,29 +5,10 @@
 
 namespace quorlen::ClipTransforms {
 
-namespace {
-
-bool isLineBreakUnit(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == 0x0A || u == 0x0B || u == 0x0C || u == 0x0D || u == 0x85 || u == 0x2028
-        || u == 0x2029;
-}
-
-// The UTF-16 length of the line break that ends the text, or 0 when it ends in none. CR LF is
-// one character.
-qsizetype trailingLineBreak(QStringView text)
-{
-    if (text.isEmpty() || !isLineBreakUnit(text.back())) return 0;
-    if (text.back() == u'\n' && text.size() >= 2 && text[text.size() - 2] == u'\r') return 2;
-    return 1;
-}
-
-}  // namespace
-
 QStringList lines(QStringView text)
 {
     QStringList out;
+    out.reserve(text.count(u'\n') + text.count(u'\r') + 1);
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -44,32 +25,23 @@ QStringList lines(QStringView text)
 
 QString trimTrailing(QStringView text)
 {
-    qsizetype end = text.size();
-    while (end > 0) {
-        const QStringView rest = text.left(end);
-        const QChar last = rest.back();
-        if ((last == u' ' || last == u'\t' || last == u'\n') && ClipText::endsWithCharacter(rest, last)) {
-            --end;
-        } else {
-            break;
-        }
-    }
-    return text.left(end).toString();
+    return ClipText::withoutTrailingSpacing(text).toString();
 }
 
 QString droppingLoneNewline(QStringView text)
 {
-    const qsizetype last = trailingLineBreak(text);
-    if (last == 0) return text.toString();
-    const QStringView rest = text.left(text.size() - last);
-    if (!rest.isEmpty() && trailingLineBreak(rest) > 0) return text.toString();
-    return rest.toString();
+    return text.left(ClipText::lengthWithoutLoneNewline(text)).toString();
 }
 
 QString stripPrompts(QStringView text)
 {
-    QStringList out = lines(text);
-    for (QString& line : out) {
+    const ClipText::Lines split = ClipText::splitLines(text);
+    QString out;
+    out.reserve(text.size());
+    bool first = true;
+    for (QStringView line : split.lines) {
+        if (!first) out += u'\n';
+        first = false;
         // A prompt: optional white space, then "$", "%" or ">", then one space.
         qsizetype i = 0;
         while (i < line.size()) {
@@ -79,18 +51,65 @@ QString stripPrompts(QStringView text)
         }
         if (i + 1 < line.size() && (line[i] == u'$' || line[i] == u'%' || line[i] == u'>')
             && line[i + 1] == u' ') {
-            line.remove(0, i + 2);
+            out += line.mid(i + 2);
+        } else {
+            out += line;
         }
     }
-    return out.join(u'\n');
+    return out;
 }
 
+namespace {
+
+bool isSpaceUnit(QChar c)
+{
+    return c.unicode() < 0x80 ? ((c.unicode() >= 0x09 && c.unicode() <= 0x0D) || c == u' ')
+                              : Unicode::isWhiteSpace(c.unicode());
+}
+
+// A line whose first non-white-space character is "|", "+" or "^", followed by white space.
+bool startsWithArtMark(QStringView text)
+{
+    qsizetype i = 0;
+    bool lineStart = true;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\n') {
+            lineStart = true;
+            continue;
+        }
+        if (!lineStart || isSpaceUnit(c)) continue;
+        lineStart = false;
+        if ((c == u'|' || c == u'+' || c == u'^') && i + 1 < text.size() && isSpaceUnit(text[i + 1])) return true;
+    }
+    return false;
+}
+
+// Three or more spaces between two characters that are not white space (aligned columns).
+bool hasAlignedColumns(QStringView text)
+{
+    for (qsizetype i = text.indexOf(u"   "); i >= 0; i = text.indexOf(u"   ", i)) {
+        qsizetype end = i;
+        while (end < text.size() && text[end] == u' ') ++end;
+        if (i > 0 && end < text.size() && !isSpaceUnit(text[i - 1]) && !isSpaceUnit(text[end])) return true;
+        i = end;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The same test as "(?m)-{2,}[>+|]|[<+|]-{2,}|^\s*[|+^]\s|\S {3,}\S" over the whole text,
+// written as plain scans so a long copy is read a few times at most.
 bool looksLikeLineArt(QStringView text)
 {
-    static const QRegularExpression art = ClipText::regex(
-        QStringLiteral("(?m)-{2,}[>+|]|[<+|]-{2,}|^\\s*[|+^]\\s|\\S {3,}\\S"));
     if (!text.contains(u'\n') && !text.contains(u'\r')) return false;
-    return ClipText::matches(art, text);
+    if (text.contains(u"--")) {
+        for (QStringView arrow : {u"-->", u"--+", u"--|", u"<--", u"+--", u"|--"}) {
+            if (text.contains(arrow)) return true;
+        }
+    }
+    return startsWithArtMark(text) || hasAlignedColumns(text);
 }
 
 }  // namespace quorlen::ClipTransforms

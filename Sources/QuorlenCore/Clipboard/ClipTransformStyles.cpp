@@ -12,7 +12,7 @@ QString group(const QRegularExpressionMatch& m, int a, int b)
     return m.capturedStart(a) >= 0 ? m.captured(a) : m.captured(b);
 }
 
-QString plainLine(const QString& line)
+QString plainLine(QStringView line)
 {
     static const QRegularExpression heading = ClipText::regex(QStringLiteral("^(\\s*)#{1,6}\\s+"));
     static const QRegularExpression link = ClipText::regex(QStringLiteral("!?\\[([^\\]]*)\\]\\([^)]*\\)"));
@@ -23,28 +23,26 @@ QString plainLine(const QString& line)
         ClipText::regex(QStringLiteral("(^|\\W)_(?!\\s)([^_]+?)_(?!\\w)"));
     static const QRegularExpression code = ClipText::regex(QStringLiteral("`([^`]+)`"));
 
-    QString out = line;
-    if (out.contains(u'#')) {
-        out = ClipText::replaceAll(out, heading, [](const QRegularExpressionMatch& m) { return m.captured(1); });
+    QString out = line.toString();
+    if (ClipText::leadingTrimmed(out).startsWith(u'#')) {
+        ClipText::replaceAll(out, heading, [](const QRegularExpressionMatch& m) { return m.captured(1); });
     }
-    if (out.contains(u'[')) {
-        out = ClipText::replaceAll(out, link, [](const QRegularExpressionMatch& m) { return m.captured(1); });
+    if (out.contains(u"](")) {
+        ClipText::replaceAll(out, link, [](const QRegularExpressionMatch& m) { return m.captured(1); });
     }
-    const bool stars = out.contains(u'*');
-    const bool underscores = out.contains(u'_');
-    if (stars || underscores) {
-        out = ClipText::replaceAll(out, bold, [](const QRegularExpressionMatch& m) { return group(m, 1, 2); });
+    if (out.contains(u"**") || out.contains(u"__")) {
+        ClipText::replaceAll(out, bold, [](const QRegularExpressionMatch& m) { return group(m, 1, 2); });
     }
-    if (stars) {
-        out = ClipText::replaceAll(out, starItalic,
+    if (out.contains(u'*')) {
+        ClipText::replaceAll(out, starItalic,
                                    [](const QRegularExpressionMatch& m) { return m.captured(1) + m.captured(2); });
     }
-    if (underscores) {
-        out = ClipText::replaceAll(out, underscoreItalic,
+    if (out.contains(u'_')) {
+        ClipText::replaceAll(out, underscoreItalic,
                                    [](const QRegularExpressionMatch& m) { return m.captured(1) + m.captured(2); });
     }
     if (out.contains(u'`')) {
-        out = ClipText::replaceAll(out, code, [](const QRegularExpressionMatch& m) { return m.captured(1); });
+        ClipText::replaceAll(out, code, [](const QRegularExpressionMatch& m) { return m.captured(1); });
     }
     return out;
 }
@@ -60,21 +58,23 @@ QString slackInline(QStringView text)
     QString out = text.toString();
     const QChar open(0x01);
     const QChar close(0x02);
-    if (out.contains(u'*') || out.contains(u'_')) {
-        out = ClipText::replaceAll(out, boldItalic, [&](const QRegularExpressionMatch& m) {
+    if (out.contains(u"***") || out.contains(u"___")) {
+        ClipText::replaceAll(out, boldItalic, [&](const QRegularExpressionMatch& m) {
             return u'_' + (open + group(m, 1, 2)) + close + u'_';
         });
     }
-    if (out.contains(u'*')) {
-        out = ClipText::replaceAll(out, bold, [&](const QRegularExpressionMatch& m) {
+    if (out.contains(u"**")) {
+        ClipText::replaceAll(out, bold, [&](const QRegularExpressionMatch& m) {
             return open + m.captured(1) + close;
         });
-        out = ClipText::replaceAll(out, italic, [](const QRegularExpressionMatch& m) {
+    }
+    if (out.contains(u'*')) {
+        ClipText::replaceAll(out, italic, [](const QRegularExpressionMatch& m) {
             return u'_' + m.captured(1) + u'_';
         });
     }
-    if (out.contains(u'~')) {
-        out = ClipText::replaceAll(out, strike, [](const QRegularExpressionMatch& m) {
+    if (out.contains(u"~~")) {
+        ClipText::replaceAll(out, strike, [](const QRegularExpressionMatch& m) {
             return u'~' + m.captured(1) + u'~';
         });
     }
@@ -83,7 +83,7 @@ QString slackInline(QStringView text)
     return out;
 }
 
-QString slackLine(const QString& line)
+QString slackLine(QStringView line)
 {
     static const QRegularExpression heading = ClipText::wholeRegex(QStringLiteral("#{1,6}\\s+(.+?)\\s*"));
     if (line.startsWith(u'#')) {
@@ -96,7 +96,7 @@ QString slackLine(const QString& line)
     return pieces.join(u'`');
 }
 
-QString notionLine(const QString& line)
+QString notionLine(QStringView line)
 {
     static const QRegularExpression callout =
         ClipText::wholeRegex(QStringLiteral("(>\\s*)\\[!(\\w+)\\][-+]?\\s*(.*)"));
@@ -106,8 +106,8 @@ QString notionLine(const QString& line)
     static const QRegularExpression taskTag = ClipText::regex(QStringLiteral(
         "\\s*#(?:todos?|todones?|ideas?|ideation|principle|p[0-4]|focus|(?:snoozed?|future)(?:\\/[\\w-]+)?|moved)\\b"));
 
-    QString out = line;
-    if (out.startsWith(u'>')) {
+    QString out = line.toString();
+    if (out.startsWith(u'>') && out.contains(u"[!")) {
         const QRegularExpressionMatch m = callout.match(out);
         if (m.hasMatch()) {
             const QString word = m.captured(2);
@@ -121,12 +121,14 @@ QString notionLine(const QString& line)
         }
     }
     if (out.contains(u"[[")) {
-        out = ClipText::replaceAll(out, embed, [](const QRegularExpressionMatch&) { return QString(); });
-        out = ClipText::replaceAll(out, aliased, [](const QRegularExpressionMatch& m) { return m.captured(1); });
-        out = ClipText::replaceAll(out, wiki, [](const QRegularExpressionMatch& m) { return m.captured(1); });
+        if (out.contains(u"![[")) {
+            ClipText::replaceAll(out, embed, [](const QRegularExpressionMatch&) { return QString(); });
+        }
+        ClipText::replaceAll(out, aliased, [](const QRegularExpressionMatch& m) { return m.captured(1); });
+        ClipText::replaceAll(out, wiki, [](const QRegularExpressionMatch& m) { return m.captured(1); });
     }
     if (out.contains(u'#')) {
-        out = ClipText::replaceAll(out, taskTag, [](const QRegularExpressionMatch&) { return QString(); });
+        ClipText::replaceAll(out, taskTag, [](const QRegularExpressionMatch&) { return QString(); });
     }
     return trimTrailing(out);
 }
@@ -163,7 +165,7 @@ QString typeset(QStringView text)
     return s;
 }
 
-QString typographyLine(const QString& line)
+QString typographyLine(QStringView line)
 {
     if (!line.contains(u'`')) return typeset(line);
     QStringList pieces = ClipText::splitAtBackticks(line);
@@ -171,48 +173,67 @@ QString typographyLine(const QString& line)
     return pieces.join(u'`');
 }
 
-// Runs `rewrite` over every line outside fenced blocks; fence lines and the lines between
-// them pass through unchanged, or fence lines are dropped when `dropFences` is set.
-template <typename Rewrite>
-QString outsideFences(QStringView text, bool dropFences, Rewrite rewrite)
+bool containsAny(QStringView line, QStringView characters)
 {
-    const QStringList in = lines(text);
-    QStringList out;
-    out.reserve(in.size());
+    for (QChar c : line) {
+        if (characters.contains(c)) return true;
+    }
+    return false;
+}
+
+// Runs `rewrite` over every line outside fenced blocks; fence lines and the lines between
+// them pass through unchanged, or fence lines are dropped when `dropFences` is set. A line
+// that `touches` says cannot change is copied as it is.
+template <typename Touches, typename Rewrite>
+QString outsideFences(QStringView text, bool dropFences, Touches touches, Rewrite rewrite)
+{
+    const ClipText::Lines split = ClipText::splitLines(text);
+    QString out;
+    out.reserve(text.size());
     bool inFence = false;
-    for (const QString& line : in) {
-        if (ClipText::isFenceLine(line)) {
-            inFence = !inFence;
-            if (!dropFences) out.append(line);
-        } else if (inFence) {
-            out.append(line);
+    bool first = true;
+    for (QStringView line : split.lines) {
+        const bool fence = ClipText::isFenceLine(line);
+        if (fence) inFence = !inFence;
+        if (fence && dropFences) continue;
+        if (!first) out += u'\n';
+        first = false;
+        if (fence || inFence || !touches(line)) {
+            out += line;
         } else {
-            out.append(rewrite(line));
+            out += rewrite(line);
         }
     }
-    return out.join(u'\n');
+    return out;
 }
 
 }  // namespace
 
 QString plain(QStringView text)
 {
-    return outsideFences(text, true, plainLine);
+    return outsideFences(text, true, [](QStringView l) { return containsAny(l, u"#[*_`"); }, plainLine);
 }
 
 QString slack(QStringView text)
 {
-    return outsideFences(text, false, slackLine);
+    return outsideFences(text, false, [](QStringView l) { return containsAny(l, u"#*_~`\x01\x02"); }, slackLine);
 }
 
 QString notion(QStringView text)
 {
-    return outsideFences(text, false, notionLine);
+    // Trailing spaces and tabs go from every line, so they trigger the rewrite too.
+    const auto touches = [](QStringView l) {
+        return containsAny(l, u">[#") || (!l.isEmpty() && (l.back() == u' ' || l.back() == u'\t'));
+    };
+    return outsideFences(text, false, touches, notionLine);
 }
 
 QString typography(QStringView text)
 {
-    return outsideFences(text, false, typographyLine);
+    const auto touches = [](QStringView l) {
+        return containsAny(l, u"-<>\"'") || l.contains(u"...");
+    };
+    return outsideFences(text, false, touches, typographyLine);
 }
 
 }  // namespace quorlen::ClipTransforms

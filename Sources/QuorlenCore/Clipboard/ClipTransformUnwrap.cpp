@@ -15,9 +15,22 @@ namespace {
 enum class Kind { paragraph, heading, list, quote, table, fence, code };
 
 struct OutputLine {
-    QString text;
+    QStringView view;          // the line as it came, until something is joined to it
     std::optional<Kind> kind;  // none for a blank line
     int block = 0;
+    QString joined;            // the line with what was joined to it, once something was
+    bool isJoined = false;
+
+    void join(QStringView more)
+    {
+        if (!isJoined) {
+            joined = view.toString();
+            isJoined = true;
+        }
+        joined += u' ';
+        joined += more;
+    }
+    QStringView text() const { return isJoined ? QStringView(joined) : view; }
 };
 
 bool mayStartStructure(QStringView t)
@@ -43,10 +56,10 @@ std::optional<Kind> structuralKind(QStringView t)
     return Kind::paragraph;
 }
 
-qsizetype sharedIndentation(const QStringList& lines)
+qsizetype sharedIndentation(const std::vector<QStringView>& lines)
 {
     qsizetype least = std::numeric_limits<qsizetype>::max();
-    for (const QString& line : lines) {
+    for (QStringView line : lines) {
         if (ClipText::isBlank(line)) continue;
         least = std::min(least, ClipText::indentation(line));
         if (least == 0) break;
@@ -59,17 +72,19 @@ qsizetype sharedIndentation(const QStringList& lines)
 QString unwrap(QStringView text)
 {
     // Normalise: only indentation relative to the least indented line survives.
-    QStringList working = lines(text);
+    const ClipText::Lines split = ClipText::splitLines(text);
+    std::vector<QStringView> working = split.lines;
     const qsizetype base = sharedIndentation(working);
-    const qsizetype n = working.size();
+    const qsizetype n = static_cast<qsizetype>(working.size());
     std::vector<qsizetype> indents(static_cast<size_t>(n));
-    std::vector<QString> trimmed(static_cast<size_t>(n));
+    std::vector<QStringView> trimmed(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i) {
-        QString& line = working[i];
-        if (base > 0) line.remove(0, std::min(ClipText::indentation(line), base));
-        line = trimTrailing(line);
-        indents[static_cast<size_t>(i)] = ClipText::indentation(line);
-        trimmed[static_cast<size_t>(i)] = trimmingWhitespace(line);
+        const auto u = static_cast<size_t>(i);
+        QStringView& line = working[u];
+        if (base > 0) line = line.mid(std::min(ClipText::indentation(line), base));
+        line = ClipText::withoutTrailingSpacing(line);
+        indents[u] = ClipText::indentation(line);
+        trimmed[u] = ClipText::trimmedView(line);
     }
 
     // Whether every line from i up to the next blank line is indented by at least 4, worked
@@ -88,23 +103,30 @@ QString unwrap(QStringView text)
     bool inCode = false;
     bool codeBegun = false;
 
-    auto appendToLastBlock = [&](const QString& line, Kind orKind) {
+    auto push = [&](QStringView line, std::optional<Kind> kind, int block) {
+        OutputLine o;
+        o.view = line;
+        o.kind = kind;
+        o.block = block;
+        out.push_back(std::move(o));
+    };
+    auto appendToLastBlock = [&](QStringView line, Kind orKind) {
         if (!out.empty() && out.back().kind) {
-            out.push_back({line, out.back().kind, out.back().block});
+            push(line, out.back().kind, out.back().block);
         } else {
-            out.push_back({line, orKind, ++blocks});
+            push(line, orKind, ++blocks);
         }
     };
 
     for (qsizetype i = 0; i < n; ++i) {
-        const QString& line = working[i];
-        const QString& t = trimmed[static_cast<size_t>(i)];
+        const QStringView line = working[static_cast<size_t>(i)];
+        const QStringView t = trimmed[static_cast<size_t>(i)];
 
         if (t.startsWith(u"```") || t.startsWith(u"~~~")) {
             if (inFence && !out.empty() && out.back().kind) {
-                out.push_back({line, out.back().kind, out.back().block});
+                push(line, out.back().kind, out.back().block);
             } else {
-                out.push_back({line, Kind::fence, ++blocks});
+                push(line, Kind::fence, ++blocks);
             }
             inFence = !inFence;
             mayJoin = false;
@@ -115,7 +137,7 @@ QString unwrap(QStringView text)
             continue;
         }
         if (t.isEmpty()) {
-            out.push_back({line, std::nullopt, 0});
+            push(line, std::nullopt, 0);
             mayJoin = inCode = codeBegun = false;
             continue;
         }
@@ -123,7 +145,7 @@ QString unwrap(QStringView text)
             if (const std::optional<Kind> kind = structuralKind(t)) {
                 const bool continues = (*kind == Kind::list || *kind == Kind::quote || *kind == Kind::table)
                     && !out.empty() && out.back().kind == kind;
-                out.push_back({line, kind, continues ? out.back().block : ++blocks});
+                push(line, kind, continues ? out.back().block : ++blocks);
                 inCode = false;
                 mayJoin = *kind == Kind::heading ? false : !codeBegun;
                 continue;
@@ -135,18 +157,17 @@ QString unwrap(QStringView text)
             continue;
         }
         if (mayJoin) {
-            out.back().text += u' ';
-            out.back().text += t;
+            out.back().join(t);
             inCode = false;
             mayJoin = !codeBegun;
             continue;
         }
         if (indentedRun[static_cast<size_t>(i)]) {
-            out.push_back({line, Kind::code, ++blocks});
+            push(line, Kind::code, ++blocks);
             inCode = codeBegun = true;
             mayJoin = false;
         } else {
-            out.push_back({t, Kind::paragraph, ++blocks});
+            push(t, Kind::paragraph, ++blocks);
             inCode = false;
             mayJoin = !codeBegun;
         }
@@ -161,7 +182,7 @@ QString unwrap(QStringView text)
             const OutputLine& before = out[i - 1];
             if (!art && before.kind && out[i].kind && before.block != out[i].block) result += u'\n';
         }
-        result += out[i].text;
+        result += out[i].text();
     }
     return result;
 }

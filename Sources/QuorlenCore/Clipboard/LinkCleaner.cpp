@@ -71,6 +71,20 @@ const QStringList& defaults()
 
 std::optional<QUrl> link(QStringView text)
 {
+    // Quick refusal of long copies: an ASCII white-space unit between two ASCII units, after a
+    // visible ASCII character, is white space inside the trimmed text.
+    bool seenVisible = false;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool space = (c >= 0x09 && c <= 0x0D) || c == 0x20;
+        if (!space) {
+            seenVisible = seenVisible || c < 0x80;
+            continue;
+        }
+        const char16_t next = text[i + 1].unicode();
+        const bool nextVisible = next < 0x80 && !((next >= 0x09 && next <= 0x0D) || next == 0x20);
+        if (seenVisible && nextVisible && i > 0 && text[i - 1].unicode() < 0x80) return std::nullopt;
+    }
     const QString trimmed = trimmingWhitespace(text);
     if (trimmed.isEmpty()) return std::nullopt;
     for (qsizetype i = 0; i < trimmed.size();) {

@@ -9,6 +9,29 @@
 
 namespace quorlen {
 
+namespace {
+
+// Whether rewriting could change a line: only headings, bullets, emphasis and links do.
+bool containsMarkup(QStringView line)
+{
+    for (QChar c : line) {
+        switch (c.unicode()) {
+        case u'#':
+        case u'*':
+        case u'_':
+        case u'+':
+        case u'-':
+        case u'[':
+        case 0x01:
+        case 0x02: return true;
+        default: break;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 QString MarkdownStyle::toRaw() const
 {
     switch (value_) {
@@ -42,44 +65,50 @@ QString MarkdownStyle::title() const
 QString MarkdownStyle::apply(QStringView text) const
 {
     static const QRegularExpression headingLine = ClipText::wholeRegex(QStringLiteral("(#{1,6})\\s+.+"));
-    const QStringList lines = ClipTransforms::lines(text);
+    const ClipText::Lines split = ClipText::splitLines(text);
+    const std::vector<QStringView>& lines = split.lines;
+    const qsizetype count = static_cast<qsizetype>(lines.size());
 
-    std::vector<bool> fenced(static_cast<size_t>(lines.size()), false);
+    std::vector<bool> fenced(lines.size(), false);
     bool inFence = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; i < lines.size(); ++i) {
         const bool fence = ClipText::isFenceLine(lines[i]);
-        fenced[static_cast<size_t>(i)] = fence || inFence;
+        fenced[i] = fence || inFence;
         if (fence) inFence = !inFence;
     }
 
     qsizetype shallowest = 7;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (fenced[static_cast<size_t>(i)] || !lines[i].startsWith(u'#')) continue;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (fenced[i] || !lines[i].startsWith(u'#')) continue;
         const QRegularExpressionMatch m = headingLine.match(lines[i]);
         if (m.hasMatch()) shallowest = std::min(shallowest, m.capturedLength(1));
     }
     const qsizetype labelLevel = shallowest == 7 ? 2 : std::min<qsizetype>(shallowest + 1, 6);
 
-    QStringList out;
-    out.reserve(lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    QString out;
+    out.reserve(text.size() + text.size() / 32);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0) out += u'\n';
+        const QStringView line = lines[static_cast<size_t>(i)];
         if (fenced[static_cast<size_t>(i)]) {
-            out.append(lines[i]);
+            out += line;
         } else if (const auto label = boldLabel(lines, i, fenced)) {
-            out.append(rewrite(QString(labelLevel, u'#') + u' ' + *label));
+            out += rewrite(QString(labelLevel, u'#') + u' ' + *label);
+        } else if (!containsMarkup(line)) {
+            out += line;
         } else {
-            out.append(rewrite(lines[i]));
+            out += rewrite(line);
         }
     }
-    return out.join(u'\n');
+    return out;
 }
 
-std::optional<QString> MarkdownStyle::boldLabel(const QStringList& lines, qsizetype index,
+std::optional<QString> MarkdownStyle::boldLabel(const std::vector<QStringView>& lines, qsizetype index,
                                                 const std::vector<bool>& fenced) const
 {
     static const QRegularExpression boldOnly =
         ClipText::wholeRegex(QStringLiteral("\\*\\*([^*]+)\\*\\*|__([^_]+)__"));
-    const QStringView line = lines[index];
+    const QStringView line = lines[static_cast<size_t>(index)];
     const QStringView start = ClipText::leadingTrimmed(line);
     if (!start.startsWith(u"**") && !start.startsWith(u"__")) return std::nullopt;
     const QString trimmed = trimmingWhitespace(line);
@@ -89,15 +118,15 @@ std::optional<QString> MarkdownStyle::boldLabel(const QStringList& lines, qsizet
     if (label.isEmpty() || Unicode::graphemeCount(label) > 60) return std::nullopt;
     if (QStringView(u".,;:!?").contains(label.back())) return std::nullopt;
     auto blank = [&](qsizetype i) {
-        if (i < 0 || i >= lines.size()) return true;
+        if (i < 0 || i >= static_cast<qsizetype>(lines.size())) return true;
         if (fenced[static_cast<size_t>(i)]) return false;
-        return ClipText::isBlank(lines[i]);
+        return ClipText::isBlank(lines[static_cast<size_t>(i)]);
     };
     if (!blank(index - 1) || !blank(index + 1)) return std::nullopt;
     return label;
 }
 
-QString MarkdownStyle::rewrite(const QString& line) const
+QString MarkdownStyle::rewrite(QStringView line) const
 {
     static const QRegularExpression heading = ClipText::wholeRegex(QStringLiteral("(#{1,6})\\s+(.+?)\\s*"));
     static const QRegularExpression bullet = ClipText::prefixRegex(QStringLiteral("(\\s*)[-*+](\\s+)"));
@@ -119,7 +148,7 @@ QString MarkdownStyle::rewrite(const QString& line) const
         const QRegularExpressionMatch m = bullet.match(line);
         if (m.hasMatch()) {
             return m.captured(1) + (value_ == stars ? u'*' : u'-') + m.captured(2)
-                + inlineText(QStringView(line).mid(m.capturedEnd()));
+                + inlineText(line.mid(m.capturedEnd()));
         }
     }
     return inlineText(line);
@@ -143,20 +172,24 @@ QString MarkdownStyle::spans(QStringView text) const
     const bool plainLinksStyle = value_ == plainLinks;
     QString out = text.toString();
     if (out.contains(u'*') || out.contains(u'_')) {
-        out = ClipText::replaceAll(out, bold, [](const QRegularExpressionMatch& m) {
-            return QChar(0x01) + (m.hasCaptured(1) ? m.captured(1) : m.captured(2)) + QChar(0x02);
-        });
+        if (out.contains(u"**") || out.contains(u"__")) {
+            ClipText::replaceAll(out, bold, [](const QRegularExpressionMatch& m) {
+                return QChar(0x01) + (m.hasCaptured(1) ? m.captured(1) : m.captured(2)) + QChar(0x02);
+            });
+        }
         const QChar mark = plainLinksStyle ? u'_' : u'*';
-        out = ClipText::replaceAll(out, italic, [mark](const QRegularExpressionMatch& m) {
+        ClipText::replaceAll(out, italic, [mark](const QRegularExpressionMatch& m) {
             const bool star = m.hasCaptured(2);
             return (star ? m.captured(1) : m.captured(3)) + mark + (star ? m.captured(2) : m.captured(4)) + mark;
         });
+    }
+    if (out.contains(QChar(0x01)) || out.contains(QChar(0x02))) {
         const QString boldMark = plainLinksStyle ? QStringLiteral("__") : QStringLiteral("**");
         out.replace(QChar(0x01), boldMark);
         out.replace(QChar(0x02), boldMark);
     }
-    if (plainLinksStyle && out.contains(u'[')) {
-        out = ClipText::replaceAll(out, link, [](const QRegularExpressionMatch& m) {
+    if (plainLinksStyle && out.contains(u"](")) {
+        ClipText::replaceAll(out, link, [](const QRegularExpressionMatch& m) {
             if (m.capturedView(1) == m.capturedView(2)) return m.captured(1);
             return m.captured(1) + QStringLiteral(" (") + m.captured(2) + u')';
         });

@@ -28,9 +28,9 @@ public:
     QString apply(QStringView text) const;
 
 private:
-    std::optional<QString> boldLabel(const QStringList& lines, qsizetype index,
+    std::optional<QString> boldLabel(const std::vector<QStringView>& lines, qsizetype index,
                                      const std::vector<bool>& fenced) const;
-    QString rewrite(const QString& line) const;
+    QString rewrite(QStringView line) const;
     QString inlineText(QStringView text) const;
     QString spans(QStringView text) const;
 

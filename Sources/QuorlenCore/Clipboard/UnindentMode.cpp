@@ -51,12 +51,15 @@ qsizetype UnindentMode::indent(QStringView line)
     return ClipText::indentation(line);
 }
 
-qsizetype UnindentMode::shared(const QStringList& lines, qsizetype from)
+template <typename Lines>
+qsizetype UnindentMode::shared(const Lines& lines, qsizetype from)
 {
     qsizetype least = std::numeric_limits<qsizetype>::max();
-    for (qsizetype i = from; i < lines.size(); ++i) {
-        if (ClipText::isBlank(lines[i])) continue;
-        least = std::min(least, indent(lines[i]));
+    const qsizetype count = static_cast<qsizetype>(lines.size());
+    for (qsizetype i = from; i < count; ++i) {
+        const QStringView line = lines[static_cast<size_t>(i)];
+        if (ClipText::isBlank(line)) continue;
+        least = std::min(least, indent(line));
         if (least == 0) break;
     }
     return least == std::numeric_limits<qsizetype>::max() ? 0 : least;
@@ -67,12 +70,8 @@ QStringList UnindentMode::tidied(const QStringList& lines)
     QStringList out;
     out.reserve(lines.size());
     for (const QString& line : lines) {
-        qsizetype end = line.size();
-        while (end > 0 && (line[end - 1] == u' ' || line[end - 1] == u'\t')
-               && (ClipText::endsWithCharacter(QStringView(line).left(end), line[end - 1]))) {
-            --end;
-        }
-        out.append(end == line.size() ? line : line.left(end));
+        const QStringView kept = ClipText::withoutTrailingSpacesAndTabs(line);
+        out.append(kept.size() == line.size() ? line : kept.toString());
     }
     qsizetype first = 0;
     qsizetype last = out.size();
@@ -81,60 +80,96 @@ QStringList UnindentMode::tidied(const QStringList& lines)
     return out.mid(first, last - first);
 }
 
+bool UnindentMode::isTidy(const std::vector<QStringView>& lines)
+{
+    for (QStringView line : lines) {
+        if (ClipText::withoutTrailingSpacesAndTabs(line).size() != line.size()) return false;
+    }
+    return lines.empty() || (!lines.front().isEmpty() && !lines.back().isEmpty());
+}
+
 bool UnindentMode::untidy(QStringView text)
 {
-    const QStringList lines = ClipTransforms::lines(ClipTransforms::droppingLoneNewline(text));
-    return tidied(lines) != lines;
+    const ClipText::Lines split = ClipText::splitLines(text.left(ClipText::lengthWithoutLoneNewline(text)));
+    return !isTidy(split.lines);
 }
 
 QString UnindentMode::apply(QStringView text) const
 {
-    QStringList lines = tidied(ClipTransforms::lines(text));
+    const ClipText::Lines split = ClipText::splitLines(text);
+    std::vector<QStringView> lines;
+    lines.reserve(split.lines.size());
+    for (QStringView line : split.lines) lines.push_back(ClipText::withoutTrailingSpacesAndTabs(line));
+    size_t first = 0;
+    size_t last = lines.size();
+    while (first < last && lines[first].isEmpty()) ++first;
+    while (last > first && lines[last - 1].isEmpty()) --last;
+    lines = std::vector<QStringView>(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                                     lines.begin() + static_cast<std::ptrdiff_t>(last));
+
+    qsizetype k = 0;
+    size_t from = 0;
     switch (value_) {
-    case flush:
-        for (QString& line : lines) line.remove(0, indent(line));
-        break;
-    case common: {
-        const qsizetype k = shared(lines);
-        if (k > 0) {
-            for (QString& line : lines) line.remove(0, std::min(indent(line), k));
-        }
+    case flush: k = std::numeric_limits<qsizetype>::max(); break;
+    case common: k = shared(lines); break;
+    case ignoringFirstLine:
+        k = shared(lines, 1);
+        from = 1;
         break;
     }
-    case ignoringFirstLine: {
-        const qsizetype k = shared(lines, 1);
-        if (k > 0) {
-            for (qsizetype i = 1; i < lines.size(); ++i) {
-                lines[i].remove(0, std::min(indent(lines[i]), k));
-            }
-        }
-        break;
+    QString out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += u'\n';
+        out += i < from ? lines[i] : lines[i].mid(std::min(indent(lines[i]), k));
     }
-    }
-    return lines.join(u'\n');
+    return out;
 }
 
-bool UnindentMode::removes(const QStringList& lines) const
+template <typename Lines>
+bool UnindentMode::removesFrom(const Lines& lines) const
 {
     switch (value_) {
     case common: return shared(lines) > 0;
     case ignoringFirstLine: return lines.size() >= 2 && shared(lines, 1) > 0;
     case flush:
-        return std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+        return std::any_of(lines.begin(), lines.end(), [](QStringView line) {
             return !ClipText::isBlank(line) && indent(line) >= 1;
         });
     }
     return false;
 }
 
-bool UnindentMode::firstLineAtMargin(const QStringList& lines)
+bool UnindentMode::removes(const QStringList& lines) const
+{
+    return removesFrom(lines);
+}
+
+bool UnindentMode::removes(const std::vector<QStringView>& lines) const
+{
+    return removesFrom(lines);
+}
+
+template <typename Lines>
+bool UnindentMode::atMargin(const Lines& lines)
 {
     static const QRegularExpression listOrHeading =
         ClipText::prefixRegex(QStringLiteral("[-*+] |\\d+[.)] |#"));
     if (lines.size() < 2) return false;
-    if (indent(lines[0]) != 0) return false;
-    if (ClipText::matches(listOrHeading, lines[0])) return false;
+    const QStringView first = lines[0];
+    if (indent(first) != 0) return false;
+    if (ClipText::matches(listOrHeading, first)) return false;
     return shared(lines, 1) > 0;
+}
+
+bool UnindentMode::firstLineAtMargin(const QStringList& lines)
+{
+    return atMargin(lines);
+}
+
+bool UnindentMode::firstLineAtMargin(const std::vector<QStringView>& lines)
+{
+    return atMargin(lines);
 }
 
 }  // namespace quorlen

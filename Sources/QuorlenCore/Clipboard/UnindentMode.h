@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace quorlen {
 
@@ -28,6 +29,7 @@ public:
     QString apply(QStringView text) const;
     // Whether this mode would remove any indentation from the lines.
     bool removes(const QStringList& lines) const;
+    bool removes(const std::vector<QStringView>& lines) const;
 
     // Lines without trailing spaces and tabs, and without empty lines at either end.
     static QStringList tidied(const QStringList& lines);
@@ -35,10 +37,18 @@ public:
     static bool untidy(QStringView text);
     // A block copied from the middle of indented text whose first line lost its indentation.
     static bool firstLineAtMargin(const QStringList& lines);
+    static bool firstLineAtMargin(const std::vector<QStringView>& lines);
+    // Whether tidied() would give the lines back unchanged.
+    static bool isTidy(const std::vector<QStringView>& lines);
 
 private:
     static qsizetype indent(QStringView line);
-    static qsizetype shared(const QStringList& lines, qsizetype from = 0);
+    template <typename Lines>
+    static qsizetype shared(const Lines& lines, qsizetype from = 0);
+    template <typename Lines>
+    bool removesFrom(const Lines& lines) const;
+    template <typename Lines>
+    static bool atMargin(const Lines& lines);
 
     Value value_;
 };

@@ -172,4 +172,11 @@ TEST(ClipLines, LooksLikeLineArt)
     EXPECT_TRUE(ClipTransforms::looksLikeLineArt(u"x\n| cell"));
     EXPECT_TRUE(ClipTransforms::looksLikeLineArt(u"+--+\n|  |"));
     EXPECT_FALSE(ClipTransforms::looksLikeLineArt(u"Some prose here.\nAnd more prose."));
+    EXPECT_TRUE(ClipTransforms::looksLikeLineArt(u"a\n \n  ^ here"));
+    EXPECT_TRUE(ClipTransforms::looksLikeLineArt(u"a\r\nb <-- c"));
+    EXPECT_TRUE(ClipTransforms::looksLikeLineArt(u"a---+\nb"));
+    EXPECT_FALSE(ClipTransforms::looksLikeLineArt(u"a\nb ^ c"));
+    EXPECT_FALSE(ClipTransforms::looksLikeLineArt(u"a   \n   b"));
+    EXPECT_FALSE(ClipTransforms::looksLikeLineArt(u"a -- b\nc - d"));
+    EXPECT_TRUE(ClipTransforms::looksLikeLineArt(u"a\n\u00E9    \u00E8"));
 }

@@ -68,6 +68,7 @@ TEST(MarkdownStyleTest, Emphasis)
         {standard, u"`__x__ _y_` _z_", u"`__x__ _y_` *z*"},
         {standard, u"\\*not italic*", u"\\*not italic*"},
         {standard, u"a `open __b__", u"a `open __b__"},
+        {standard, u"\u0001x\u0002", u"**x**"},
     });
 }
 
