@@ -3,6 +3,8 @@
 #include "Text/ItemText.h"
 #include "Text/StableHash.h"
 
+#include <algorithm>
+
 namespace quorlen {
 
 AnchorMaker::AnchorMaker(const MarkdownDocument& document, const QString& path)
@@ -31,7 +33,16 @@ quint64 AnchorMaker::neighbourHash(qsizetype line)
 bool AnchorMaker::isBlank(qsizetype line)
 {
     Blank& slot = m_blank[static_cast<size_t>(line)];
-    if (slot == Blank::unknown) slot = m_document[line].isBlank() ? Blank::yes : Blank::no;
+    if (slot == Blank::unknown) {
+        // A visible ASCII character settles it at once: it always starts a character of its own,
+        // and only the full rule needs the line's characters.
+        const QString& text = m_document[line].text;
+        const bool visible = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return u > 0x20 && u < 0x7F;
+        });
+        slot = (!visible && m_document[line].isBlank()) ? Blank::yes : Blank::no;
+    }
     return slot == Blank::yes;
 }
 

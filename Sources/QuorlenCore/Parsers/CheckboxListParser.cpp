@@ -65,7 +65,8 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path, I
             doneMark = box->isDone();
         } else {
             if (testFile && isRoundLogLine(line.text)) continue;
-            doneMark = content.startsWith(kCheckMark) || ItemText::isStruckThrough(content)
+            doneMark = content.startsWith(kCheckMark)
+                || (content.contains(u"~~") && ItemText::isStruckThrough(content))
                 || sectionDone == true;
         }
 

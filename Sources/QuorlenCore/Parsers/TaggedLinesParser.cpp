@@ -107,7 +107,8 @@ ItemStatus status(const MarkdownLine& line, std::span<const TagRole> roles)
 {
     if (hasRole(roles, TagRole::Kind::todone)) return ItemStatus::done;
     if (line.listItem && line.listItem->checkbox && line.listItem->checkbox->isDone()) return ItemStatus::done;
-    if (ItemText::isStruckThrough(line.content())) return ItemStatus::done;
+    // Text wrapped in "~~" holds "~~"; most lines do not, and need no closer look.
+    if (line.text.contains(u"~~") && ItemText::isStruckThrough(line.content())) return ItemStatus::done;
     return ItemStatus::open;
 }
 

@@ -1,0 +1,149 @@
+// Parsing throughput: DocumentParser over a generated corpus of notes and task files, the mix a
+// scanner meets in a real folder. Reports bytes of UTF-8 text parsed per second on one core.
+#include "Parsers/DocumentParser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <random>
+#include <vector>
+
+using namespace quorlen;
+
+namespace {
+
+struct CorpusFile {
+    QString path;
+    QString text;
+};
+
+const QStringList kWords = {"release", "parser", "garden", "invoice", "meeting", "review", "draft", "index",
+                            "folder", "export", "window", "search", "budget", "travel", "theme", "backup",
+                            "the", "a", "report", "notes", "with", "for", "and", "about", "before", "after"};
+// Real notes are mostly ASCII; now and then a word is not.
+const QStringList kOtherWords = {"caf\u00e9", "na\u00efve", "Z\u00fcrich", "\u65e5\u672c", "r\u00e9sum\u00e9"};
+
+class Generator {
+public:
+    explicit Generator(unsigned seed) : m_random(seed) {}
+
+    QString words(int count)
+    {
+        QStringList out;
+        for (int i = 0; i < count; ++i)
+            out << (pick(200) == 0 ? kOtherWords[pick(kOtherWords.size())] : kWords[pick(kWords.size())]);
+        return out.join(u' ');
+    }
+
+    QString maybeTag()
+    {
+        switch (pick(8)) {
+        case 0: return QStringLiteral(" #p%1").arg(pick(5));
+        case 1: return QStringLiteral(" #home");
+        case 2: return QStringLiteral(" @ana");
+        case 3: return QStringLiteral(" #snooze/2030-01-0%1").arg(1 + pick(9));
+        default: return {};
+        }
+    }
+
+    QString note(int sections)
+    {
+        QStringList lines = {"---", "title: " + words(3), "draft: false", "---", "# " + words(2) + " #p2", ""};
+        for (int s = 0; s < sections; ++s) {
+            lines << ((pick(4) == 0) ? "## " + words(2) + " #todo" : "## " + words(3) + maybeTag());
+            for (int i = 0; i < 8; ++i) {
+                switch (pick(10)) {
+                case 0: lines << "- [ ] " + words(5) + maybeTag(); break;
+                case 1:
+                case 2: lines << "- " + words(8); break;
+                case 3: lines << words(6) + " #todo" + maybeTag(); break;
+                case 4: lines << "  - [x] " + words(4); break;
+                case 5: lines << "" ; break;
+                default:  // a paragraph, as one long line; now and then with code and a link
+                    lines << words(12) + (pick(10) == 0 ? ", with `code #x` and a [link](http://x.org/#a). " : ". ")
+                                 + words(20) + ". " + words(15) + ".";
+                    break;
+                }
+            }
+            if (pick(5) == 0) lines << "```" << "int x = 1; // #todo not a tag" << "```";
+        }
+        return lines.join(u'\n') + u'\n';
+    }
+
+    QString todo(int sections)
+    {
+        QStringList lines = {"# " + words(2), ""};
+        for (int s = 0; s < sections; ++s) {
+            lines << (s % 3 == 2 ? QStringLiteral("## Done") : "## " + words(2) + maybeTag());
+            for (int i = 0; i < 8; ++i)
+                lines << (pick(3) == 0 ? "- " : (pick(2) ? "- [x] " : "- [ ] ")) + words(6) + maybeTag();
+            lines << "";
+        }
+        return lines.join(u'\n') + u'\n';
+    }
+
+    QString plan(int phases)
+    {
+        QStringList lines = {"# Plan", ""};
+        for (int p = 0; p < phases; ++p) {
+            lines << QStringLiteral("## Phase %1: ").arg(p + 1) + words(2);
+            for (int i = 0; i < 8; ++i) lines << (pick(2) ? "- [x] " : "- [ ] ") + words(7) + maybeTag();
+            lines << "";
+        }
+        return lines.join(u'\n') + u'\n';
+    }
+
+    QString report(int bugs)
+    {
+        QStringList lines = {"# Bugs", "", "## Open"};
+        for (int b = 0; b < bugs; ++b) {
+            if (b == bugs / 2) lines << "## Fixed";
+            lines << "### " + words(4) + maybeTag() << words(12) << "- " + words(5) << "";
+        }
+        return lines.join(u'\n') + u'\n';
+    }
+
+private:
+    int pick(qsizetype n) { return static_cast<int>(std::uniform_int_distribution<qsizetype>(0, n - 1)(m_random)); }
+
+    std::mt19937 m_random;
+};
+
+const std::vector<CorpusFile>& corpus()
+{
+    static const std::vector<CorpusFile> files = [] {
+        Generator g(42);
+        std::vector<CorpusFile> out;
+        for (int i = 0; i < 60; ++i) out.push_back({QStringLiteral("notes/note-%1.md").arg(i), g.note(8 + i % 12)});
+        for (int i = 0; i < 10; ++i) out.push_back({QStringLiteral("p%1/TODO.md").arg(i), g.todo(6 + i)});
+        for (int i = 0; i < 10; ++i) out.push_back({QStringLiteral("p%1/PLAN.md").arg(i), g.plan(5 + i)});
+        for (int i = 0; i < 10; ++i) out.push_back({QStringLiteral("p%1/BUGS.md").arg(i), g.report(10 + i)});
+        return out;
+    }();
+    return files;
+}
+
+void parseCorpus(benchmark::State& state)
+{
+    const auto& files = corpus();
+    qint64 bytes = 0;
+    for (const CorpusFile& file : files) bytes += file.text.toUtf8().size();
+    const std::vector<TaskFormat> custom;
+    const QSet<WellKnownFile> off;
+    size_t items = 0;
+    for (auto _ : state) {
+        for (const CorpusFile& file : files) {
+            const ParsedDocument parsed = DocumentParser::parse(file.text, file.path, custom, off);
+            items += parsed.items.size();
+            benchmark::DoNotOptimize(parsed);
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["items/iteration"] = static_cast<double>(items) / static_cast<double>(state.iterations());
+    state.counters["corpus_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(parseCorpus)->Unit(benchmark::kMillisecond);
+
+}  // namespace
