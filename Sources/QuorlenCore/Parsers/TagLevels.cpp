@@ -28,6 +28,37 @@ std::vector<Tag> inheritable(const std::vector<Tag>& tags)
     return out;
 }
 
+// What covering needs to know of a tag, worked out once per tag.
+struct Settles {
+    TagRole::Kind kind;
+    QString category;  // the lower-cased text of a category tag
+};
+
+Settles settlesOf(const Tag& tag)
+{
+    const auto kind = tag.role().kind();
+    return {kind, kind == TagRole::Kind::category ? Unicode::lowercased(tag.raw) : QString()};
+}
+
+bool coversSettled(const std::vector<Settles>& own, const Settles& candidate)
+{
+    for (const Settles& t : own) {
+        switch (candidate.kind) {
+        case TagRole::Kind::priority:
+            if (t.kind == TagRole::Kind::priority || t.kind == TagRole::Kind::focus) return true;
+            break;
+        case TagRole::Kind::snooze:
+            if (t.kind == TagRole::Kind::snooze) return true;
+            break;
+        case TagRole::Kind::category:
+            if (t.kind == TagRole::Kind::category && t.category == candidate.category) return true;
+            break;
+        default: break;
+        }
+    }
+    return false;
+}
+
 struct OpenHeading {
     qsizetype line;
     int level;
@@ -88,12 +119,15 @@ std::vector<Tag> TagLevels::inherited(const Item& item) const
     std::stable_sort(enclosing.begin(), enclosing.end(),
                      [](const Block* a, const Block* b) { return a->level > b->level; });
 
-    std::vector<Tag> own = item.tags;
-    own.insert(own.end(), item.inheritedTags.begin(), item.inheritedTags.end());
+    std::vector<Settles> own;
+    own.reserve(item.tags.size() + item.inheritedTags.size());
+    for (const Tag& tag : item.tags) own.push_back(settlesOf(tag));
+    for (const Tag& tag : item.inheritedTags) own.push_back(settlesOf(tag));
     std::vector<Tag> result;
     auto consider = [&](const Tag& candidate) {
-        if (covers(own, candidate)) return;
-        own.push_back(candidate);
+        Settles settled = settlesOf(candidate);
+        if (coversSettled(own, settled)) return;
+        own.push_back(std::move(settled));
         result.push_back(candidate);
     };
     for (const Block* block : enclosing) {
@@ -119,26 +153,10 @@ bool TagLevels::isBare(const MarkdownLine& line)
 
 bool TagLevels::covers(std::span<const Tag> tags, const Tag& candidate)
 {
-    const TagRole role = candidate.role();
-    const auto kind = role.kind();
-    QString candidateName;
-    if (kind == TagRole::Kind::category) candidateName = Unicode::lowercased(candidate.raw);
-    for (const Tag& tag : tags) {
-        const auto k = tag.role().kind();
-        switch (kind) {
-        case TagRole::Kind::priority:
-            if (k == TagRole::Kind::priority || k == TagRole::Kind::focus) return true;
-            break;
-        case TagRole::Kind::snooze:
-            if (k == TagRole::Kind::snooze) return true;
-            break;
-        case TagRole::Kind::category:
-            if (k == TagRole::Kind::category && Unicode::lowercased(tag.raw) == candidateName) return true;
-            break;
-        default: break;
-        }
-    }
-    return false;
+    std::vector<Settles> own;
+    own.reserve(tags.size());
+    for (const Tag& tag : tags) own.push_back(settlesOf(tag));
+    return coversSettled(own, settlesOf(candidate));
 }
 
 }  // namespace quorlen
