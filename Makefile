@@ -3,6 +3,9 @@
 JOBS ?= $(shell nproc)
 export CCACHE_DIR ?= /var/cache/quorlen-ccache
 export CCACHE_MAXSIZE ?= 5G
+# Paths are hashed relative to the checkout, so a fresh clone elsewhere reuses the cache.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= true
 
 RELEASE_DIR := build/release
 TEST_DIR := build/test
