@@ -57,7 +57,12 @@ std::expected<QString, QString> HugoRunLog::append(QStringView site, QStringView
     }
     QByteArray entry("\n");
     entry += HugoLog::mark;
-    entry += header.toUtf8();
+    // The header stays one line, so every entry still begins with its mark.
+    QString oneLine = header.toString();
+    for (QChar& c : oneLine)
+        if (c == u'\n' || c == u'\r' || c == QChar(0x85) || c == QChar(0x2028) || c == QChar(0x2029))
+            c = u' ';
+    entry += oneLine.toUtf8();
     entry += '\n';
     entry += output.first(std::min(output.size(), HugoLog::runLimit));
     if (!entry.endsWith('\n'))

@@ -141,3 +141,19 @@ TEST(HugoConfig, RecordedSite)
     EXPECT_EQ(config.contentDir, Text());
     EXPECT_EQ(config.theme, Strings());
 }
+
+// What the reader makes of a YAML site agrees with what `hugo config` printed for it.
+TEST(HugoConfig, RecordedYamlSite)
+{
+    QFile file(QStringLiteral(QUORLEN_FIXTURES_DIR "/hugo/yaml-site/hugo.yaml"));
+    QFile printed(QStringLiteral(QUORLEN_FIXTURES_DIR "/hugo/yaml-site-config.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    const HugoConfig config = HugoConfig::parse(QString::fromUtf8(file.readAll()), u"hugo.yaml");
+    const QString hugo = QString::fromUtf8(printed.readAll());
+    EXPECT_TRUE(hugo.contains(QStringLiteral("baseurl: \"%1\"").arg(config.baseURL.value_or(""))));
+    EXPECT_TRUE(hugo.contains(QStringLiteral("contentdir: \"%1\"").arg(config.contentDir.value_or(""))));
+    EXPECT_TRUE(hugo.contains(QStringLiteral("theme: [%1]").arg(config.theme.value_or(QStringList()).join(u' '))));
+    EXPECT_EQ(config.theme, Strings(QStringList{"one", "two"}));
+    EXPECT_EQ(config.themesDir, Text());  // hugo's "themes" is its default, not a setting
+}

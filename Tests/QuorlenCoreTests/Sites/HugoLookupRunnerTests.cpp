@@ -117,8 +117,8 @@ TEST(HugoRunLog, AppendsEntriesAndTrims)
     const auto first = logs.append(u"My Blog", u"hugo server 03:00", "Start\nBuilt\n");
     ASSERT_TRUE(first) << first.error().toStdString();
     EXPECT_EQ(*first, dir.filePath(QStringLiteral("logs/My Blog.log")));
-    ASSERT_TRUE(logs.append(u"My Blog", u"hugo new", "no newline"));
-    EXPECT_EQ(contents(*first), "\n=== hugo server 03:00\nStart\nBuilt\n\n=== hugo new\nno newline\n");
+    ASSERT_TRUE(logs.append(u"My Blog", u"hugo new\nx", "no newline"));
+    EXPECT_EQ(contents(*first), "\n=== hugo server 03:00\nStart\nBuilt\n\n=== hugo new x\nno newline\n");
 
     // A log past the limit is trimmed to whole entries before the next one goes in.
     QFile file(*first);

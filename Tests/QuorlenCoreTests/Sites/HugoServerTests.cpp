@@ -1,3 +1,4 @@
+#include "Sites/HugoConfig.h"
 #include "Sites/HugoServer.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +225,14 @@ TEST(HugoServer, SiteValuesNeverBecomeShellText)
                                                       gives(1313));
         EXPECT_EQ(prepared, "hugo server --port 1313") << base;
     }
+    // The base URL as a cloned site's configuration writes it.
+    const HugoConfig config = HugoConfig::parse(
+        u"baseURL = \"https://example.org/blog;touch pwned;$(id)/\"\n", u"hugo.toml");
+    const QString basePath = QUrl(config.baseURL.value_or(QString())).path();
+    EXPECT_TRUE(basePath.contains(u';'));
+    EXPECT_EQ(HugoServer::prepared(HugoServer::defaultCommand(), basePath, gives(1313)),
+              "hugo server -D -F --renderToMemory --port 1313");
+
     const char* names[] = {"x;touch y.preview.toml", "a b.preview.toml", "$(id).preview.toml",
                            "a,b.preview.toml",       "-x.preview.toml",  "../up.preview.toml",
                            "a`b`.preview.toml",      "a|b.preview.toml", "a'.preview.toml"};
