@@ -14,20 +14,6 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-// Edits work on code units; a half of a surrogate pair left alone decodes as U+FFFD.
-QString repairingSurrogates(QString text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            ++i;
-        } else if (c.isSurrogate()) {
-            text[i] = QChar(0xFFFD);
-        }
-    }
-    return text;
-}
-
 bool liesIn(const Tag::Range& range, qsizetype length)
 {
     return range.lower >= 0 && range.lower <= range.upper && range.upper <= length;
@@ -69,7 +55,7 @@ QString strikingThrough(const MarkdownLine& line)
     QString out = line.text;
     out.insert(span.end, QStringLiteral("~~"));
     out.insert(span.start, QStringLiteral("~~"));
-    return repairingSurrogates(std::move(out));
+    return Unicode::repairingSurrogates(std::move(out));
 }
 
 std::optional<QString> unstriking(const MarkdownLine& line)
@@ -84,7 +70,7 @@ std::optional<QString> unstriking(const MarkdownLine& line)
     QString out = text;
     out.remove(span.end - 2, 2);
     out.remove(span.start, 2);
-    return repairingSurrogates(std::move(out));
+    return Unicode::repairingSurrogates(std::move(out));
 }
 
 QString appending(QStringView line, QStringView text)
@@ -96,7 +82,7 @@ QString appending(QStringView line, QStringView text)
     if (point > 0) out.append(u' ');
     out.append(text);
     out.append(line.mid(point));
-    return repairingSurrogates(std::move(out));
+    return Unicode::repairingSurrogates(std::move(out));
 }
 
 QString renaming(QStringView line, const Tag& tag, QStringView newName)
@@ -107,7 +93,7 @@ QString renaming(QStringView line, const Tag& tag, QStringView newName)
     const QString name = capitals ? Unicode::uppercased(newName) : newName.toString();
     QString out = line.toString();
     out.replace(tag.range.lower, tag.range.size(), u'#' + name);
-    return repairingSurrogates(std::move(out));
+    return Unicode::repairingSurrogates(std::move(out));
 }
 
 QString removing(QStringView line, std::span<const Tag> tags)
@@ -134,7 +120,7 @@ QString removing(QStringView line, std::span<const Tag> tags)
         out.remove(from, to - from);
         limit = from;
     }
-    return repairingSurrogates(std::move(out));
+    return Unicode::repairingSurrogates(std::move(out));
 }
 
 }  // namespace LineEdit

@@ -5,6 +5,7 @@
 #include "Parsers/FrontMatter.h"
 #include "Tags/TagExtractor.h"
 #include "Text/TextLines.h"
+#include "Text/Unicode.h"
 
 #include <algorithm>
 #include <vector>
@@ -19,19 +20,6 @@ std::optional<Tag> firstFocusTag(QStringView text)
         if (tag.role().kind() == TagRole::Kind::focus) return tag;
     }
     return std::nullopt;
-}
-
-QString repairingSurrogates(QString text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            ++i;
-        } else if (c.isSurrogate()) {
-            text[i] = QChar(0xFFFD);
-        }
-    }
-    return text;
 }
 
 qsizetype frontMatterEnd(const MarkdownDocument& document)
@@ -145,7 +133,7 @@ QString cutting(Tag::Range range, QStringView text)
         ++upper;
     QString out = text.left(lower).toString();
     out.append(text.mid(upper));
-    return repairingSurrogates(std::move(out));
+    return Unicode::repairingSurrogates(std::move(out));
 }
 
 }  // namespace quorlen::FileFocus

@@ -90,16 +90,7 @@ QString foldedAscii(QStringView text)
 // Text cut at UTF-16 positions may hold half of a surrogate pair; it reads as U+FFFD.
 QString lenient(QStringView text)
 {
-    QString out = text.toString();
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const QChar c = out[i];
-        if (c.isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate()) {
-            ++i;
-        } else if (c.isSurrogate()) {
-            out[i] = QChar(0xFFFD);
-        }
-    }
-    return out;
+    return Unicode::repairingSurrogates(text.toString());
 }
 
 // The folded text of a string cut into its characters, with where each character's folding

@@ -1,5 +1,7 @@
 #include "TextFile.h"
 
+#include "Unicode.h"
+
 #include <QStringDecoder>
 
 namespace quorlen {
@@ -19,30 +21,8 @@ std::optional<QString> decodeUtf16(QByteArrayView bytes, bool littleEndian)
         units[i] = littleEndian ? static_cast<char16_t>(lo | (hi << 8))
                                 : static_cast<char16_t>((lo << 8) | hi);
     }
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const char16_t u = units[i];
-        if (QChar::isHighSurrogate(u)) {
-            if (i + 1 >= out.size() || !QChar::isLowSurrogate(units[i + 1])) return std::nullopt;
-            ++i;
-        } else if (QChar::isLowSurrogate(u)) {
-            return std::nullopt;
-        }
-    }
+    if (Unicode::hasUnpairedSurrogate(out)) return std::nullopt;
     return out;
-}
-
-bool hasUnpairedSurrogate(const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        if (QChar::isHighSurrogate(u)) {
-            if (i + 1 >= text.size() || !QChar::isLowSurrogate(text[i + 1].unicode())) return true;
-            ++i;
-        } else if (QChar::isLowSurrogate(u)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -72,7 +52,7 @@ std::optional<TextFile> TextFile::decode(QByteArrayView bytes)
 std::optional<QByteArray> TextFile::encoded(const QString& newText) const
 {
     if (encoding == Encoding::utf8) return newText.toUtf8();
-    if (hasUnpairedSurrogate(newText)) return std::nullopt;
+    if (Unicode::hasUnpairedSurrogate(newText)) return std::nullopt;
     const bool little = encoding == Encoding::utf16LittleEndian;
     QByteArray out;
     out.reserve(2 + newText.size() * 2);

@@ -57,6 +57,11 @@ QString uppercased(QStringView text);
 QString nfc(QStringView text);
 QString nfd(QStringView text);
 
+// Text cut at UTF-16 positions may hold half of a surrogate pair; each such half becomes
+// U+FFFD, as a decoder would read it.
+QString repairingSurrogates(QString text);
+bool hasUnpairedSurrogate(QStringView text);
+
 // Whitespace as the core module means it: a character (grapheme cluster) whose first scalar is
 // White_Space.
 bool isWhiteSpaceCharacter(QStringView text, const Grapheme& g);
