@@ -90,9 +90,11 @@ QString normalized(QStringView content)
     static const QRegularExpression atDate(QStringLiteral("@\\d{4}-\\d{2}-\\d{2}"), unicode);
     static const QRegularExpression blockId(QStringLiteral("\\^[A-Za-z0-9-]+\\s*\\z"), unicode);
     QString out = removingTags(content);
-    out.remove(atDate);
-    out.remove(blockId);
-    out.remove(QStringLiteral("~~"));
+    // Every line next to an item is normalised for its anchor: skip the patterns that cannot
+    // match, so the common line pays for no regular expression.
+    if (out.contains(u'@')) out.remove(atDate);
+    if (out.contains(u'^')) out.remove(blockId);
+    if (out.contains(u"~~")) out.remove(QStringLiteral("~~"));
     return collapsingWhitespace(out);
 }
 
