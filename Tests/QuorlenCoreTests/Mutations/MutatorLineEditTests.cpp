@@ -11,8 +11,8 @@ using namespace quorlen;
 
 namespace {
 
-// The facts of an item that the edits read, set one by one: Spec().form(...).kind(...).
-struct Spec {
+// The facts of an item that the edits read, set one by one: ItemFacts().form(...).kind(...).
+struct ItemFacts {
     ItemForm form_ = ItemForm::line;
     ItemKind kind_ = ItemKind::todo;
     ItemStatus status_ = ItemStatus::open;
@@ -22,17 +22,17 @@ struct Spec {
     QString inherited_;  // a text whose tags the item inherits
     std::vector<qsizetype> childLines_;
 
-    Spec form(ItemForm v) const { Spec c = *this; c.form_ = v; return c; }
-    Spec kind(ItemKind v) const { Spec c = *this; c.kind_ = v; return c; }
-    Spec done() const { Spec c = *this; c.status_ = ItemStatus::done; return c; }
-    Spec path(const QString& v) const { Spec c = *this; c.path_ = v; return c; }
-    Spec source(ItemSource v) const { Spec c = *this; c.source_ = v; return c; }
-    Spec section(const QString& v) const { Spec c = *this; c.section_ = v; return c; }
-    Spec inherited(const QString& v) const { Spec c = *this; c.inherited_ = v; return c; }
-    Spec children(std::vector<qsizetype> v) const { Spec c = *this; c.childLines_ = std::move(v); return c; }
+    ItemFacts form(ItemForm v) const { ItemFacts c = *this; c.form_ = v; return c; }
+    ItemFacts kind(ItemKind v) const { ItemFacts c = *this; c.kind_ = v; return c; }
+    ItemFacts done() const { ItemFacts c = *this; c.status_ = ItemStatus::done; return c; }
+    ItemFacts path(const QString& v) const { ItemFacts c = *this; c.path_ = v; return c; }
+    ItemFacts source(ItemSource v) const { ItemFacts c = *this; c.source_ = v; return c; }
+    ItemFacts section(const QString& v) const { ItemFacts c = *this; c.section_ = v; return c; }
+    ItemFacts inherited(const QString& v) const { ItemFacts c = *this; c.inherited_ = v; return c; }
+    ItemFacts children(std::vector<qsizetype> v) const { ItemFacts c = *this; c.childLines_ = std::move(v); return c; }
 };
 
-Item makeItem(const QString& text, const Spec& spec)
+Item makeItem(const QString& text, const ItemFacts& spec)
 {
     Item item;
     item.path = spec.path_;
@@ -77,20 +77,20 @@ Request test(TestState state)
 }
 
 const ItemSource checkboxFile = ItemSource::taskFile(TaskShape::checkboxList);
-const Spec checkbox = Spec().form(ItemForm::checkbox).path("TODO.md").source(checkboxFile);
-const Spec doneCheckbox = checkbox.done();
-const Spec testLine = checkbox.path("TESTING.md");
-const Spec passedTest = testLine.done();
-const Spec tagged;
-const Spec doneTagged = Spec().done();
-const Spec standalone = Spec().form(ItemForm::headerStandalone).kind(ItemKind::bug);
-const Spec resolved = standalone.done();
-const Spec idea = Spec().kind(ItemKind::idea);
+const ItemFacts checkbox = ItemFacts().form(ItemForm::checkbox).path("TODO.md").source(checkboxFile);
+const ItemFacts doneCheckbox = checkbox.done();
+const ItemFacts testLine = checkbox.path("TESTING.md");
+const ItemFacts passedTest = testLine.done();
+const ItemFacts tagged;
+const ItemFacts doneTagged = ItemFacts().done();
+const ItemFacts standalone = ItemFacts().form(ItemForm::headerStandalone).kind(ItemKind::bug);
+const ItemFacts resolved = standalone.done();
+const ItemFacts idea = ItemFacts().kind(ItemKind::idea);
 
 struct Case {
     const char* name;
     QString line;
-    Spec spec;
+    ItemFacts spec;
     Request request;
     QString result;  // the new line, or the refusal's sentence
     bool refused = false;
@@ -123,17 +123,17 @@ TEST(MutatorLineEdits, CompleteMarksTheLineDone)
         {"capitals and plural", "Ship it #TODO #todos", tagged, complete, "Ship it #TODONE #todones"},
         {"failing test", "- [ ] login works #fail", testLine, complete, "- [x] login works"},
         {"failing test with todo", "- [ ] step one #fail #todo", testLine, complete, "- [x] step one #todone"},
-        {"plain bullet todo", "- call Sam", Spec().form(ItemForm::plainBullet), complete, "- [x] call Sam"},
-        {"plain bullet bug", "* crash", Spec().form(ItemForm::plainBullet).kind(ItemKind::bug), complete, "* [x] crash"},
-        {"plain bullet idea", "- a thought", Spec().form(ItemForm::plainBullet).kind(ItemKind::idea), complete,
+        {"plain bullet todo", "- call Sam", ItemFacts().form(ItemForm::plainBullet), complete, "- [x] call Sam"},
+        {"plain bullet bug", "* crash", ItemFacts().form(ItemForm::plainBullet).kind(ItemKind::bug), complete, "* [x] crash"},
+        {"plain bullet idea", "- a thought", ItemFacts().form(ItemForm::plainBullet).kind(ItemKind::idea), complete,
          "- ~~a thought~~"},
         {"todo marker", "TODO: call Ana", tagged, complete, "~~TODO: call Ana~~"},
         {"standalone heading", "## Login broken", standalone, complete, "## Login broken ✅ RESOLVED"},
         {"idea line", "A thought #p1", idea, complete, "~~A thought~~ #p1"},
-        {"principle line", "Be kind", Spec().kind(ItemKind::principle), complete, "~~Be kind~~"},
+        {"principle line", "Be kind", ItemFacts().kind(ItemKind::principle), complete, "~~Be kind~~"},
         {"done", "- [x] buy milk", doneCheckbox, complete, s(RefusalSentence::alreadyDone), true},
         {"heading with children", "## Launch #todo",
-         Spec().source(ItemSource::taggedHeading()).children({1, 2}), complete,
+         ItemFacts().source(ItemSource::taggedHeading()).children({1, 2}), complete,
          s(RefusalSentence::completeChildrenOneByOne), true},
         {"nothing marks it", "Just words #p1", tagged, complete, s(RefusalSentence::nothingMarksTask), true},
     });
@@ -150,14 +150,14 @@ TEST(MutatorLineEdits, ReopenUndoesEachMark)
         {"struck", "~~Fix login~~ #todo", doneTagged, reopen, "Fix login #todo"},
         {"struck todone", "~~Fix login~~ #todone", doneTagged, reopen, "Fix login #todo"},
         {"heading todone with children", "## Launch #todone",
-         Spec().done().source(ItemSource::taggedHeading()).children({1}), reopen,
+         ItemFacts().done().source(ItemSource::taggedHeading()).children({1}), reopen,
          "## Launch #todo"},
         {"open", "- [ ] buy milk", checkbox, reopen, s(RefusalSentence::alreadyOpen), true},
         {"done through children", "## Launch #todo",
-         Spec().done().source(ItemSource::taggedHeading()).children({1}), reopen,
+         ItemFacts().done().source(ItemSource::taggedHeading()).children({1}), reopen,
          s(RefusalSentence::doneThroughChildren), true},
         {"heading not resolved", "## Crash", resolved, reopen, s(RefusalSentence::headingNotResolved), true},
-        {"done through section", "- fix it", Spec().form(ItemForm::plainBullet).done(), reopen,
+        {"done through section", "- fix it", ItemFacts().form(ItemForm::plainBullet).done(), reopen,
          s(RefusalSentence::doneThroughSection), true},
     });
 }
@@ -172,7 +172,7 @@ TEST(MutatorLineEdits, SetPriority)
         {"already", "Fix login #p1", tagged, priority(Priority::p1), s(RefusalSentence::alreadyPriority(u"p1")), true},
         {"already literal", "Fix login #p1", tagged, priority(Priority::p1), "Already #p1.", true},
         {"two, one requested", "Fix #p1 #p1", tagged, priority(Priority::p1), "Fix #p1"},
-        {"inherited", "Fix login", Spec().inherited("## Work #p0"), priority(std::nullopt),
+        {"inherited", "Fix login", ItemFacts().inherited("## Work #p0"), priority(std::nullopt),
          s(RefusalSentence::priorityFromHeading), true},
         {"none", "Fix login", tagged, priority(std::nullopt), s(RefusalSentence::noPriority), true},
     });
@@ -189,12 +189,12 @@ TEST(MutatorLineEdits, SnoozeAndUnsnooze)
         {"keep first only", "Fix #Future login #snoozed", tagged, snooze(march7), "Fix #snooze/2025-03-07 login"},
         {"already", "Fix login #snooze", tagged, snooze(std::nullopt), s(RefusalSentence::alreadySnoozed), true},
         {"already dated", "Fix login #snooze/2025-03-07", tagged, snooze(march7), "Already snoozed until 2025-03-07.", true},
-        {"heading snoozed", "Fix login", Spec().inherited("## Later #snooze"), snooze(std::nullopt),
+        {"heading snoozed", "Fix login", ItemFacts().inherited("## Later #snooze"), snooze(std::nullopt),
          s(RefusalSentence::headingSnoozed), true},
         {"unsnooze", "Fix login #snooze/2025-03-07 now", tagged, unsnooze, "Fix login now"},
         {"unsnooze passed day", "Fix login #snooze/2020-01-01", tagged, unsnooze, s(RefusalSentence::notSnoozed), true},
         {"unsnooze not snoozed", "Fix login", tagged, unsnooze, s(RefusalSentence::notSnoozed), true},
-        {"unsnooze heading", "Fix login", Spec().inherited("#snooze"), unsnooze, s(RefusalSentence::headingSnoozed), true},
+        {"unsnooze heading", "Fix login", ItemFacts().inherited("#snooze"), unsnooze, s(RefusalSentence::headingSnoozed), true},
     });
 }
 
@@ -203,12 +203,12 @@ TEST(MutatorLineEdits, UnfocusAndMakeTask)
     run({
         {"unfocus", "Ship #focus it", tagged, unfocus, "Ship it"},
         {"not focus", "Ship it", tagged, unfocus, s(RefusalSentence::notFocus), true},
-        {"focus from heading", "Ship it", Spec().inherited("#focus"), unfocus, s(RefusalSentence::focusFromHeading), true},
-        {"focus from section", "Ship it", Spec().section("Launch").inherited("#focus"), unfocus,
+        {"focus from heading", "Ship it", ItemFacts().inherited("#focus"), unfocus, s(RefusalSentence::focusFromHeading), true},
+        {"focus from section", "Ship it", ItemFacts().section("Launch").inherited("#focus"), unfocus,
          "Its focus comes from its heading, Launch.", true},
         {"idea", "Great idea #idea", idea, makeTask, "Great idea #todo"},
         {"ideas", "Great #IDEAS and #ideation", idea, makeTask, "Great #TODOS and #todo"},
-        {"idea from file kind", "- [ ] Great idea", Spec().form(ItemForm::checkbox).kind(ItemKind::idea), makeTask,
+        {"idea from file kind", "- [ ] Great idea", ItemFacts().form(ItemForm::checkbox).kind(ItemKind::idea), makeTask,
          "- [ ] Great idea #todo"},
         {"not idea", "Fix login #todo", tagged, makeTask, s(RefusalSentence::notIdea), true},
     });
