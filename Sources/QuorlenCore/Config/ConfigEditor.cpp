@@ -20,17 +20,6 @@ Refusal couldNotRead(const QString& key)
 
 using Lines = std::vector<TextLines::Line>;
 
-QString trimmedOf(QStringView text, QStringView characters)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && characters.contains(text[start]))
-        ++start;
-    while (end > start && characters.contains(text[end - 1]))
-        --end;
-    return text.mid(start, end - start).toString();
-}
-
 bool isBlankOrTab(QChar c) { return c == u' ' || c == u'\t'; }
 
 QString leadingIndent(QStringView text)
@@ -62,7 +51,7 @@ std::optional<QString> keyOf(const QString& content)
     const qsizetype equals = code.indexOf(u'=');
     if (equals < 0)
         return std::nullopt;
-    return trimmedOf(trimmingWhitespace(QStringView(code).first(equals)), u"\"'");
+    return trimming(trimmingWhitespace(QStringView(code).first(equals)), u"\"'");
 }
 
 // Lines that stopped being last get the file's line ending; the last line keeps its own.

@@ -8,17 +8,6 @@ namespace {
 
 bool isQuote(QChar c) { return c == u'"' || c == u'\''; }
 
-QString trimmedOf(QStringView text, QStringView characters)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && characters.contains(text[start]))
-        ++start;
-    while (end > start && characters.contains(text[end - 1]))
-        --end;
-    return text.mid(start, end - start).toString();
-}
-
 // A task table while the lines are read.
 struct PendingTable {
     QMap<QString, RootConfig::Value> values;
@@ -251,19 +240,19 @@ RootConfig RootConfig::parse(QStringView toml)
         if (code.isEmpty())
             continue;
         if (code.startsWith(QStringLiteral("[["))) {
-            table = trimmedOf(code, u"[] ");
+            table = trimming(code, u"[] ");
             if (table == QStringLiteral("tasks"))
                 tables.push_back({{}, int(index), {}});
             continue;
         }
         if (code.startsWith(u'[')) {
-            table = trimmedOf(code, u"[] ");
+            table = trimming(code, u"[] ");
             continue;
         }
         const qsizetype equals = code.indexOf(u'=');
         if (equals < 0)
             continue;
-        const QString key = trimmedOf(trimmingWhitespace(QStringView(code).first(equals)), u"\"'");
+        const QString key = trimming(trimmingWhitespace(QStringView(code).first(equals)), u"\"'");
         const QString valueText = trimmingWhitespace(QStringView(code).mid(equals + 1));
         if (table == QStringLiteral("tasks") && !tables.empty())
             tables.back().lines.insert(key, int(index));

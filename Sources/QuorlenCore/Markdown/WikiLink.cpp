@@ -13,14 +13,7 @@ bool isLineBreak(QStringView c)
         || c == u"\u0085" || c == u"\u2028" || c == u"\u2029";
 }
 
-QString trimmingSpacesAndTabs(QStringView text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && (text[from] == u' ' || text[from] == u'\t')) ++from;
-    while (to > from && (text[to - 1] == u' ' || text[to - 1] == u'\t')) --to;
-    return text.mid(from, to - from).toString();
-}
+QString trimmingSpacesAndTabs(QStringView text) { return trimming(text, u" \t"); }
 
 QString lastPathPart(const QString& page)
 {

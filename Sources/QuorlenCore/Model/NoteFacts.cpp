@@ -4,6 +4,7 @@
 #include "Parsers/FileFocus.h"
 #include "Parsers/FrontMatter.h"
 #include "Tags/TagExtractor.h"
+#include "Text/TextLines.h"
 #include "Text/Unicode.h"
 
 #include <vector>
@@ -11,21 +12,6 @@
 namespace quorlen {
 
 namespace {
-
-// Spaces and tabs: the space separators and U+0009, never line breaks.
-bool isHorizontalBlank(QChar c)
-{
-    return c == u'\t' || Unicode::isSpaceSeparator(c.unicode());
-}
-
-QString trimmingBlanks(QStringView text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isHorizontalBlank(text.at(start))) ++start;
-    while (end > start && isHorizontalBlank(text.at(end - 1))) --end;
-    return text.mid(start, end - start).toString();
-}
 
 std::expected<std::optional<QString>, QString> optionalString(const JsonValue& json,
                                                               const QString& key)

@@ -1,5 +1,6 @@
 #include "Model/TriageListItem.h"
 
+#include "Text/TextLines.h"
 #include "Text/Unicode.h"
 
 #include <QRegularExpression>
@@ -7,24 +8,6 @@
 
 namespace quorlen {
 
-namespace {
-
-// Spaces and tabs: the space separators and U+0009, never line breaks.
-bool isHorizontalBlank(QChar c)
-{
-    return c == u'\t' || Unicode::isSpaceSeparator(c.unicode());
-}
-
-QString trimmingBlanks(QStringView text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isHorizontalBlank(text.at(start))) ++start;
-    while (end > start && isHorizontalBlank(text.at(end - 1))) --end;
-    return text.mid(start, end - start).toString();
-}
-
-}  // namespace
 
 std::optional<qsizetype> TriageListItem::closingBracketStart(QStringView text)
 {

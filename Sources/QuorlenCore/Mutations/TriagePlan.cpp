@@ -67,14 +67,8 @@ std::optional<QString> joining(QStringView line, QStringView text, const TextLin
                               NewTask::Placement::heading(heading.line, lines[heading.line]));
 }
 
-QString trimmingBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && (text[begin] == u' ' || text[begin] == u'\t')) ++begin;
-    while (end > begin && (text[end - 1] == u' ' || text[end - 1] == u'\t')) --end;
-    return text.mid(begin, end - begin).toString();
-}
+// Only ASCII spaces and tabs here, unlike the shared trimmingSpacesAndTabs().
+QString trimmingSpacesAndTabs(QStringView text) { return trimming(text, u" \t"); }
 
 // The form in which two task texts are compared: without strike-through and comment markers.
 QString comparable(QString content)
@@ -132,7 +126,7 @@ Planned plan(QStringView line, const std::optional<QString>& title,
 
     std::optional<QString> name;
     if (title) {
-        name = trimmingBlanks(*title);
+        name = trimmingSpacesAndTabs(*title);
         if (name->isEmpty()) name.reset();
     }
     bool numbered = false;

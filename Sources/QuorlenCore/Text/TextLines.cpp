@@ -130,6 +130,25 @@ void TextLines::normalizeEnding(bool unterminated, const QString& eol)
     }
 }
 
+QString trimming(QStringView text, QStringView characters)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && characters.contains(text[start])) ++start;
+    while (end > start && characters.contains(text[end - 1])) --end;
+    return text.mid(start, end - start).toString();
+}
+
+QString trimmingBlanks(QStringView text)
+{
+    auto blank = [](QChar c) { return c == u'\t' || Unicode::isSpaceSeparator(c.unicode()); };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && blank(text[start])) ++start;
+    while (end > start && blank(text[end - 1])) --end;
+    return text.mid(start, end - start).toString();
+}
+
 QString trimmingWhitespace(QStringView text)
 {
     if (Unicode::isAscii(text)) {

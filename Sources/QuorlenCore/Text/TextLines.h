@@ -62,4 +62,10 @@ private:
 // White_Space). U+200B and U+FEFF are not whitespace.
 QString trimmingWhitespace(QStringView text);
 
+// Trims the given characters (UTF-16 units) from both ends.
+QString trimming(QStringView text, QStringView characters);
+
+// Trims spaces and tabs: the space separators (Zs) and U+0009, never line breaks.
+QString trimmingBlanks(QStringView text);
+
 }  // namespace quorlen
