@@ -18,7 +18,8 @@ const QStringList& DismissedSuggestionRecord::columns()
 
 const QStringList& DismissedSuggestionRecord::keyColumns()
 {
-    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("path"), QStringLiteral("kind")};
+    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("path"),
+                                     QStringLiteral("kind")};
     return list;
 }
 
@@ -32,21 +33,13 @@ std::expected<SqlValues, DatabaseError> DismissedSuggestionRecord::encode() cons
     return values;
 }
 
-std::expected<DismissedSuggestionRecord, DatabaseError> DismissedSuggestionRecord::decode(const Row& row)
+std::expected<DismissedSuggestionRecord, DatabaseError> DismissedSuggestionRecord::decode(
+    const Row& row)
 {
     DismissedSuggestionRecord record;
-    if (auto value = row.text(u"rootID"))
-        record.rootID = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"path"))
-        record.path = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"kind"))
-        record.kind = std::move(*value);
-    else
-        return std::unexpected(value.error());
+    if (auto error = readColumn(record.rootID, row.text(u"rootID"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.path, row.text(u"path"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.kind, row.text(u"kind"))) return std::unexpected(*error);
     return record;
 }
 

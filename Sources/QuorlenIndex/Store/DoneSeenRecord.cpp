@@ -9,12 +9,8 @@ const QString DoneSeenRecord::tableName = QStringLiteral("doneSeen");
 const QStringList& DoneSeenRecord::columns()
 {
     static const QStringList list = {
-        QStringLiteral("anchor"),
-        QStringLiteral("rootID"),
-        QStringLiteral("path"),
-        QStringLiteral("firstSeen"),
-        QStringLiteral("onFirstRead"),
-        QStringLiteral("squashed"),
+        QStringLiteral("anchor"),    QStringLiteral("rootID"),      QStringLiteral("path"),
+        QStringLiteral("firstSeen"), QStringLiteral("onFirstRead"), QStringLiteral("squashed"),
     };
     return list;
 }
@@ -41,30 +37,15 @@ std::expected<SqlValues, DatabaseError> DoneSeenRecord::encode() const
 std::expected<DoneSeenRecord, DatabaseError> DoneSeenRecord::decode(const Row& row)
 {
     DoneSeenRecord record;
-    if (auto value = row.text(u"anchor"))
-        record.anchor = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"rootID"))
-        record.rootID = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"path"))
-        record.path = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.date(u"firstSeen"))
-        record.firstSeen = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.boolean(u"onFirstRead"))
-        record.onFirstRead = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.boolean(u"squashed"))
-        record.squashed = std::move(*value);
-    else
-        return std::unexpected(value.error());
+    if (auto error = readColumn(record.anchor, row.text(u"anchor"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.rootID, row.text(u"rootID"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.path, row.text(u"path"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.firstSeen, row.date(u"firstSeen")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.onFirstRead, row.boolean(u"onFirstRead")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.squashed, row.boolean(u"squashed")))
+        return std::unexpected(*error);
     return record;
 }
 

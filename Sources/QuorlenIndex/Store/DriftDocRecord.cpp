@@ -35,18 +35,10 @@ std::expected<SqlValues, DatabaseError> DriftDocRecord::encode() const
 std::expected<DriftDocRecord, DatabaseError> DriftDocRecord::decode(const Row& row)
 {
     DriftDocRecord record;
-    if (auto value = row.text(u"rootID"))
-        record.rootID = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"projectPath"))
-        record.projectPath = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"doc"))
-        record.doc = std::move(*value);
-    else
-        return std::unexpected(value.error());
+    if (auto error = readColumn(record.rootID, row.text(u"rootID"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.projectPath, row.text(u"projectPath")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.doc, row.text(u"doc"))) return std::unexpected(*error);
     return record;
 }
 

@@ -9,16 +9,14 @@ namespace {
 std::expected<PostFacts, DatabaseError> postFrom(const JsonValue& json)
 {
     auto facts = PostFacts::fromJson(json);
-    if (!facts)
-        return std::unexpected(DatabaseError::decoding(facts.error()));
+    if (!facts) return std::unexpected(DatabaseError::decoding(facts.error()));
     return std::move(*facts);
 }
 
 std::expected<NoteFacts, DatabaseError> noteFrom(const JsonValue& json)
 {
     auto facts = NoteFacts::fromJson(json);
-    if (!facts)
-        return std::unexpected(DatabaseError::decoding(facts.error()));
+    if (!facts) return std::unexpected(DatabaseError::decoding(facts.error()));
     return std::move(*facts);
 }
 
@@ -26,8 +24,7 @@ JsonValue headingsJson(const std::vector<SectionFocus::Heading>& headings)
 {
     JsonValue::Array array;
     array.reserve(headings.size());
-    for (const SectionFocus::Heading& heading : headings)
-        array.push_back(heading.toJson());
+    for (const SectionFocus::Heading& heading : headings) array.push_back(heading.toJson());
     return JsonValue(std::move(array));
 }
 
@@ -40,8 +37,7 @@ std::expected<std::vector<SectionFocus::Heading>, DatabaseError> headingsFrom(co
     headings.reserve(array->size());
     for (const JsonValue& element : *array) {
         auto heading = SectionFocus::Heading::fromJson(element);
-        if (!heading)
-            return std::unexpected(DatabaseError::decoding(heading.error()));
+        if (!heading) return std::unexpected(DatabaseError::decoding(heading.error()));
         headings.push_back(std::move(*heading));
     }
     return headings;
@@ -97,16 +93,14 @@ std::expected<SqlValues, DatabaseError> FileRecord::encode() const
     values.emplace_back(ValueStorage::boolean(declaresProject));
     if (plan) {
         auto json = ValueStorage::json(PlanPhaseRecord::toJson((*plan)));
-        if (!json)
-            return std::unexpected(json.error());
+        if (!json) return std::unexpected(json.error());
         values.emplace_back(std::move(*json));
     } else {
         values.emplace_back(nullptr);
     }
     if (post) {
         auto json = ValueStorage::json((*post).toJson());
-        if (!json)
-            return std::unexpected(json.error());
+        if (!json) return std::unexpected(json.error());
         values.emplace_back(std::move(*json));
     } else {
         values.emplace_back(nullptr);
@@ -114,16 +108,14 @@ std::expected<SqlValues, DatabaseError> FileRecord::encode() const
     values.emplace_back(ValueStorage::optional(focusLine));
     if (headings) {
         auto json = ValueStorage::json(headingsJson((*headings)));
-        if (!json)
-            return std::unexpected(json.error());
+        if (!json) return std::unexpected(json.error());
         values.emplace_back(std::move(*json));
     } else {
         values.emplace_back(nullptr);
     }
     if (note) {
         auto json = ValueStorage::json((*note).toJson());
-        if (!json)
-            return std::unexpected(json.error());
+        if (!json) return std::unexpected(json.error());
         values.emplace_back(std::move(*json));
     } else {
         values.emplace_back(nullptr);
@@ -134,55 +126,28 @@ std::expected<SqlValues, DatabaseError> FileRecord::encode() const
 std::expected<FileRecord, DatabaseError> FileRecord::decode(const Row& row)
 {
     FileRecord record;
-    if (auto value = row.text(u"rootID"))
-        record.rootID = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"path"))
-        record.path = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.integer(u"inode"))
-        record.inode = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.real(u"mtime"))
-        record.mtime = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.integer(u"size"))
-        record.size = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.optionalBytes(u"hash"))
-        record.hash = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.boolean(u"evicted"))
-        record.evicted = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.optionalText(u"shape"))
-        record.shape = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.optionalText(u"reviewedKey"))
-        record.reviewedKey = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.optionalText(u"reviewedDay"))
-        record.reviewedDay = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.boolean(u"declaresProject"))
-        record.declaresProject = std::move(*value);
-    else
-        return std::unexpected(value.error());
+    if (auto error = readColumn(record.rootID, row.text(u"rootID"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.path, row.text(u"path"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.inode, row.integer(u"inode")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.mtime, row.real(u"mtime"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.size, row.integer(u"size"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.hash, row.optionalBytes(u"hash")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.evicted, row.boolean(u"evicted")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.shape, row.optionalText(u"shape")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.reviewedKey, row.optionalText(u"reviewedKey")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.reviewedDay, row.optionalText(u"reviewedDay")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.declaresProject, row.boolean(u"declaresProject")))
+        return std::unexpected(*error);
     if (auto value = row.optionalJson(u"plan")) {
         if (*value) {
             auto parsed = PlanPhaseRecord::listFromJson(**value);
-            if (!parsed)
-                return std::unexpected(parsed.error());
+            if (!parsed) return std::unexpected(parsed.error());
             record.plan = std::move(*parsed);
         }
     } else {
@@ -191,22 +156,18 @@ std::expected<FileRecord, DatabaseError> FileRecord::decode(const Row& row)
     if (auto value = row.optionalJson(u"post")) {
         if (*value) {
             auto parsed = postFrom(**value);
-            if (!parsed)
-                return std::unexpected(parsed.error());
+            if (!parsed) return std::unexpected(parsed.error());
             record.post = std::move(*parsed);
         }
     } else {
         return std::unexpected(value.error());
     }
-    if (auto value = row.optionalInteger(u"focusLine"))
-        record.focusLine = std::move(*value);
-    else
-        return std::unexpected(value.error());
+    if (auto error = readColumn(record.focusLine, row.optionalInteger(u"focusLine")))
+        return std::unexpected(*error);
     if (auto value = row.optionalJson(u"headings")) {
         if (*value) {
             auto parsed = headingsFrom(**value);
-            if (!parsed)
-                return std::unexpected(parsed.error());
+            if (!parsed) return std::unexpected(parsed.error());
             record.headings = std::move(*parsed);
         }
     } else {
@@ -215,8 +176,7 @@ std::expected<FileRecord, DatabaseError> FileRecord::decode(const Row& row)
     if (auto value = row.optionalJson(u"note")) {
         if (*value) {
             auto parsed = noteFrom(**value);
-            if (!parsed)
-                return std::unexpected(parsed.error());
+            if (!parsed) return std::unexpected(parsed.error());
             record.note = std::move(*parsed);
         }
     } else {

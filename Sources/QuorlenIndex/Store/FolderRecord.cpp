@@ -9,12 +9,9 @@ const QString FolderRecord::tableName = QStringLiteral("folder");
 const QStringList& FolderRecord::columns()
 {
     static const QStringList list = {
-        QStringLiteral("rootID"),
-        QStringLiteral("path"),
-        QStringLiteral("markers"),
-        QStringLiteral("chapterFiles"),
-        QStringLiteral("symlinkedFolders"),
-        QStringLiteral("symlinks"),
+        QStringLiteral("rootID"),           QStringLiteral("path"),
+        QStringLiteral("markers"),          QStringLiteral("chapterFiles"),
+        QStringLiteral("symlinkedFolders"), QStringLiteral("symlinks"),
     };
     return list;
 }
@@ -33,16 +30,14 @@ std::expected<SqlValues, DatabaseError> FolderRecord::encode() const
     values.emplace_back(path);
     {
         auto json = ValueStorage::json(ValueStorage::stringArray(markers));
-        if (!json)
-            return std::unexpected(json.error());
+        if (!json) return std::unexpected(json.error());
         values.emplace_back(std::move(*json));
     }
     values.emplace_back(chapterFiles);
     values.emplace_back(symlinkedFolders);
     {
         auto json = ValueStorage::json(ValueStorage::stringArray(symlinks));
-        if (!json)
-            return std::unexpected(json.error());
+        if (!json) return std::unexpected(json.error());
         values.emplace_back(std::move(*json));
     }
     return values;
@@ -51,30 +46,16 @@ std::expected<SqlValues, DatabaseError> FolderRecord::encode() const
 std::expected<FolderRecord, DatabaseError> FolderRecord::decode(const Row& row)
 {
     FolderRecord record;
-    if (auto value = row.text(u"rootID"))
-        record.rootID = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"path"))
-        record.path = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.strings(u"markers"))
-        record.markers = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.integer(u"chapterFiles"))
-        record.chapterFiles = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.integer(u"symlinkedFolders"))
-        record.symlinkedFolders = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.strings(u"symlinks"))
-        record.symlinks = std::move(*value);
-    else
-        return std::unexpected(value.error());
+    if (auto error = readColumn(record.rootID, row.text(u"rootID"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.path, row.text(u"path"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.markers, row.strings(u"markers")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.chapterFiles, row.integer(u"chapterFiles")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.symlinkedFolders, row.integer(u"symlinkedFolders")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.symlinks, row.strings(u"symlinks")))
+        return std::unexpected(*error);
     return record;
 }
 

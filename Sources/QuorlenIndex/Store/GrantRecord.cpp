@@ -9,11 +9,8 @@ const QString GrantRecord::tableName = QStringLiteral("rootGrant");
 const QStringList& GrantRecord::columns()
 {
     static const QStringList list = {
-        QStringLiteral("rootID"),
-        QStringLiteral("bookmark"),
-        QStringLiteral("path"),
-        QStringLiteral("position"),
-        QStringLiteral("addedAt"),
+        QStringLiteral("rootID"),   QStringLiteral("bookmark"), QStringLiteral("path"),
+        QStringLiteral("position"), QStringLiteral("addedAt"),
     };
     return list;
 }
@@ -39,26 +36,14 @@ std::expected<SqlValues, DatabaseError> GrantRecord::encode() const
 std::expected<GrantRecord, DatabaseError> GrantRecord::decode(const Row& row)
 {
     GrantRecord record;
-    if (auto value = row.text(u"rootID"))
-        record.rootID = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.bytes(u"bookmark"))
-        record.bookmark = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"path"))
-        record.path = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.integer(u"position"))
-        record.position = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.date(u"addedAt"))
-        record.addedAt = std::move(*value);
-    else
-        return std::unexpected(value.error());
+    if (auto error = readColumn(record.rootID, row.text(u"rootID"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.bookmark, row.bytes(u"bookmark")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.path, row.text(u"path"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.position, row.integer(u"position")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.addedAt, row.date(u"addedAt")))
+        return std::unexpected(*error);
     return record;
 }
 

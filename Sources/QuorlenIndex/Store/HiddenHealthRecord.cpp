@@ -18,7 +18,8 @@ const QStringList& HiddenHealthRecord::columns()
 
 const QStringList& HiddenHealthRecord::keyColumns()
 {
-    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("projectPath"), QStringLiteral("check")};
+    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("projectPath"),
+                                     QStringLiteral("check")};
     return list;
 }
 
@@ -35,18 +36,10 @@ std::expected<SqlValues, DatabaseError> HiddenHealthRecord::encode() const
 std::expected<HiddenHealthRecord, DatabaseError> HiddenHealthRecord::decode(const Row& row)
 {
     HiddenHealthRecord record;
-    if (auto value = row.text(u"rootID"))
-        record.rootID = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"projectPath"))
-        record.projectPath = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"check"))
-        record.check = std::move(*value);
-    else
-        return std::unexpected(value.error());
+    if (auto error = readColumn(record.rootID, row.text(u"rootID"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.projectPath, row.text(u"projectPath")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.check, row.text(u"check"))) return std::unexpected(*error);
     return record;
 }
 

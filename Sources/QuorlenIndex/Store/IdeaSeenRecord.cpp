@@ -9,19 +9,16 @@ const QString IdeaSeenRecord::tableName = QStringLiteral("ideaSeen");
 const QStringList& IdeaSeenRecord::columns()
 {
     static const QStringList list = {
-        QStringLiteral("rootID"),
-        QStringLiteral("path"),
-        QStringLiteral("key"),
-        QStringLiteral("firstSeen"),
-        QStringLiteral("onFirstRead"),
-        QStringLiteral("staleSquashed"),
+        QStringLiteral("rootID"),    QStringLiteral("path"),        QStringLiteral("key"),
+        QStringLiteral("firstSeen"), QStringLiteral("onFirstRead"), QStringLiteral("staleSquashed"),
     };
     return list;
 }
 
 const QStringList& IdeaSeenRecord::keyColumns()
 {
-    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("path"), QStringLiteral("key")};
+    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("path"),
+                                     QStringLiteral("key")};
     return list;
 }
 
@@ -41,30 +38,15 @@ std::expected<SqlValues, DatabaseError> IdeaSeenRecord::encode() const
 std::expected<IdeaSeenRecord, DatabaseError> IdeaSeenRecord::decode(const Row& row)
 {
     IdeaSeenRecord record;
-    if (auto value = row.text(u"rootID"))
-        record.rootID = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"path"))
-        record.path = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"key"))
-        record.key = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.date(u"firstSeen"))
-        record.firstSeen = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.boolean(u"onFirstRead"))
-        record.onFirstRead = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.boolean(u"staleSquashed"))
-        record.staleSquashed = std::move(*value);
-    else
-        return std::unexpected(value.error());
+    if (auto error = readColumn(record.rootID, row.text(u"rootID"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.path, row.text(u"path"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.key, row.text(u"key"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.firstSeen, row.date(u"firstSeen")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.onFirstRead, row.boolean(u"onFirstRead")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.staleSquashed, row.boolean(u"staleSquashed")))
+        return std::unexpected(*error);
     return record;
 }
 

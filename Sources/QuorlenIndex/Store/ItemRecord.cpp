@@ -9,15 +9,9 @@ const QString ItemRecord::tableName = QStringLiteral("item");
 const QStringList& ItemRecord::columns()
 {
     static const QStringList list = {
-        QStringLiteral("id"),
-        QStringLiteral("rootID"),
-        QStringLiteral("path"),
-        QStringLiteral("line"),
-        QStringLiteral("kind"),
-        QStringLiteral("status"),
-        QStringLiteral("priority"),
-        QStringLiteral("focus"),
-        QStringLiteral("snoozed"),
+        QStringLiteral("id"),       QStringLiteral("rootID"), QStringLiteral("path"),
+        QStringLiteral("line"),     QStringLiteral("kind"),   QStringLiteral("status"),
+        QStringLiteral("priority"), QStringLiteral("focus"),  QStringLiteral("snoozed"),
         QStringLiteral("payload"),
     };
     return list;
@@ -44,8 +38,7 @@ std::expected<SqlValues, DatabaseError> ItemRecord::encode() const
     values.emplace_back(ValueStorage::boolean(snoozed));
     {
         auto json = ValueStorage::json(payload.toJson());
-        if (!json)
-            return std::unexpected(json.error());
+        if (!json) return std::unexpected(json.error());
         values.emplace_back(std::move(*json));
     }
     return values;
@@ -54,46 +47,22 @@ std::expected<SqlValues, DatabaseError> ItemRecord::encode() const
 std::expected<ItemRecord, DatabaseError> ItemRecord::decode(const Row& row)
 {
     ItemRecord record;
-    if (auto value = row.optionalInteger(u"id"))
-        record.id = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"rootID"))
-        record.rootID = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"path"))
-        record.path = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.integer(u"line"))
-        record.line = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"kind"))
-        record.kind = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"status"))
-        record.status = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.optionalInteger(u"priority"))
-        record.priority = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.boolean(u"focus"))
-        record.focus = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.boolean(u"snoozed"))
-        record.snoozed = std::move(*value);
-    else
-        return std::unexpected(value.error());
+    if (auto error = readColumn(record.id, row.optionalInteger(u"id")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.rootID, row.text(u"rootID"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.path, row.text(u"path"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.line, row.integer(u"line"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.kind, row.text(u"kind"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.status, row.text(u"status"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.priority, row.optionalInteger(u"priority")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.focus, row.boolean(u"focus")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.snoozed, row.boolean(u"snoozed")))
+        return std::unexpected(*error);
     if (auto value = row.json(u"payload")) {
         auto parsed = StoredItem::fromJson(*value);
-        if (!parsed)
-            return std::unexpected(parsed.error());
+        if (!parsed) return std::unexpected(parsed.error());
         record.payload = std::move(*parsed);
     } else {
         return std::unexpected(value.error());

@@ -8,9 +8,9 @@ namespace {
 
 std::expected<JournalRecord::State, DatabaseError> stateFrom(const QString& text)
 {
-    if (auto state = JournalRecord::fromRaw(text))
-        return *state;
-    return std::unexpected(DatabaseError::decoding(QStringLiteral("journal state %1 names no case").arg(text)));
+    if (auto state = JournalRecord::fromRaw(text)) return *state;
+    return std::unexpected(
+        DatabaseError::decoding(QStringLiteral("journal state %1 names no case").arg(text)));
 }
 
 }  // namespace
@@ -60,8 +60,7 @@ std::expected<SqlValues, DatabaseError> JournalRecord::encode() const
     values.emplace_back(ValueStorage::boolean(removesFile));
     {
         auto json = ValueStorage::json(ValueStorage::stringArray(createdFolders));
-        if (!json)
-            return std::unexpected(json.error());
+        if (!json) return std::unexpected(json.error());
         values.emplace_back(std::move(*json));
     }
     values.emplace_back(ValueStorage::optional(undoOf));
@@ -73,74 +72,44 @@ std::expected<SqlValues, DatabaseError> JournalRecord::encode() const
 std::expected<JournalRecord, DatabaseError> JournalRecord::decode(const Row& row)
 {
     JournalRecord record;
-    if (auto value = row.optionalInteger(u"id"))
-        record.id = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.integer(u"change"))
-        record.change = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"label"))
-        record.label = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"rootID"))
-        record.rootID = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"path"))
-        record.path = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.optionalBytes(u"original"))
-        record.original = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.optionalBytes(u"originalHash"))
-        record.originalHash = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.optionalBytes(u"written"))
-        record.written = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.bytes(u"writtenHash"))
-        record.writtenHash = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.boolean(u"removesFile"))
-        record.removesFile = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.strings(u"createdFolders"))
-        record.createdFolders = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.optionalInteger(u"undoOf"))
-        record.undoOf = std::move(*value);
-    else
-        return std::unexpected(value.error());
+    if (auto error = readColumn(record.id, row.optionalInteger(u"id")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.change, row.integer(u"change")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.label, row.text(u"label"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.rootID, row.text(u"rootID"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.path, row.text(u"path"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.original, row.optionalBytes(u"original")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.originalHash, row.optionalBytes(u"originalHash")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.written, row.optionalBytes(u"written")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.writtenHash, row.bytes(u"writtenHash")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.removesFile, row.boolean(u"removesFile")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.createdFolders, row.strings(u"createdFolders")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.undoOf, row.optionalInteger(u"undoOf")))
+        return std::unexpected(*error);
     if (auto value = row.text(u"state")) {
         auto parsed = stateFrom(*value);
-        if (!parsed)
-            return std::unexpected(parsed.error());
+        if (!parsed) return std::unexpected(parsed.error());
         record.state = std::move(*parsed);
     } else {
         return std::unexpected(value.error());
     }
-    if (auto value = row.date(u"createdAt"))
-        record.createdAt = std::move(*value);
-    else
-        return std::unexpected(value.error());
+    if (auto error = readColumn(record.createdAt, row.date(u"createdAt")))
+        return std::unexpected(*error);
     return record;
 }
 
 namespace {
 
 const QString stateNames[] = {
-    QStringLiteral("pending"),     QStringLiteral("written"), QStringLiteral("undone"),
-    QStringLiteral("abandoned"),   QStringLiteral("interrupted"), QStringLiteral("kept"),
+    QStringLiteral("pending"),   QStringLiteral("written"),     QStringLiteral("undone"),
+    QStringLiteral("abandoned"), QStringLiteral("interrupted"), QStringLiteral("kept"),
     QStringLiteral("restored"),
 };
 
@@ -154,8 +123,7 @@ QString JournalRecord::toRaw(State state)
 std::optional<JournalRecord::State> JournalRecord::fromRaw(QStringView raw)
 {
     for (int i = 0; i < int(std::size(stateNames)); ++i) {
-        if (stateNames[i] == raw)
-            return static_cast<State>(i);
+        if (stateNames[i] == raw) return static_cast<State>(i);
     }
     return std::nullopt;
 }

@@ -19,7 +19,8 @@ const QStringList& ProjectEarlierNameRecord::columns()
 
 const QStringList& ProjectEarlierNameRecord::keyColumns()
 {
-    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("path"), QStringLiteral("name")};
+    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("path"),
+                                     QStringLiteral("name")};
     return list;
 }
 
@@ -34,25 +35,15 @@ std::expected<SqlValues, DatabaseError> ProjectEarlierNameRecord::encode() const
     return values;
 }
 
-std::expected<ProjectEarlierNameRecord, DatabaseError> ProjectEarlierNameRecord::decode(const Row& row)
+std::expected<ProjectEarlierNameRecord, DatabaseError> ProjectEarlierNameRecord::decode(
+    const Row& row)
 {
     ProjectEarlierNameRecord record;
-    if (auto value = row.text(u"rootID"))
-        record.rootID = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"path"))
-        record.path = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"name"))
-        record.name = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.integer(u"position"))
-        record.position = std::move(*value);
-    else
-        return std::unexpected(value.error());
+    if (auto error = readColumn(record.rootID, row.text(u"rootID"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.path, row.text(u"path"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.name, row.text(u"name"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.position, row.integer(u"position")))
+        return std::unexpected(*error);
     return record;
 }
 

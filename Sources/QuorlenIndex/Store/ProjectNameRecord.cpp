@@ -35,18 +35,9 @@ std::expected<SqlValues, DatabaseError> ProjectNameRecord::encode() const
 std::expected<ProjectNameRecord, DatabaseError> ProjectNameRecord::decode(const Row& row)
 {
     ProjectNameRecord record;
-    if (auto value = row.text(u"rootID"))
-        record.rootID = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"path"))
-        record.path = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"name"))
-        record.name = std::move(*value);
-    else
-        return std::unexpected(value.error());
+    if (auto error = readColumn(record.rootID, row.text(u"rootID"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.path, row.text(u"path"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.name, row.text(u"name"))) return std::unexpected(*error);
     return record;
 }
 

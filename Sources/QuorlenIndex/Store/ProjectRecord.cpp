@@ -9,15 +9,9 @@ const QString ProjectRecord::tableName = QStringLiteral("project");
 const QStringList& ProjectRecord::columns()
 {
     static const QStringList list = {
-        QStringLiteral("rootID"),
-        QStringLiteral("path"),
-        QStringLiteral("name"),
-        QStringLiteral("signals"),
-        QStringLiteral("lastCommit"),
-        QStringLiteral("commits"),
-        QStringLiteral("branch"),
-        QStringLiteral("remote"),
-        QStringLiteral("localCommits"),
+        QStringLiteral("rootID"),  QStringLiteral("path"),       QStringLiteral("name"),
+        QStringLiteral("signals"), QStringLiteral("lastCommit"), QStringLiteral("commits"),
+        QStringLiteral("branch"),  QStringLiteral("remote"),     QStringLiteral("localCommits"),
         QStringLiteral("started"),
     };
     return list;
@@ -38,15 +32,13 @@ std::expected<SqlValues, DatabaseError> ProjectRecord::encode() const
     values.emplace_back(name);
     {
         auto json = ValueStorage::json(ValueStorage::stringArray(signalNames));
-        if (!json)
-            return std::unexpected(json.error());
+        if (!json) return std::unexpected(json.error());
         values.emplace_back(std::move(*json));
     }
     values.emplace_back(lastCommit ? ValueStorage::date(*lastCommit) : SqlValue(nullptr));
     {
         auto json = ValueStorage::json(ValueStorage::numberArray(commits));
-        if (!json)
-            return std::unexpected(json.error());
+        if (!json) return std::unexpected(json.error());
         values.emplace_back(std::move(*json));
     }
     values.emplace_back(ValueStorage::optional(branch));
@@ -59,50 +51,28 @@ std::expected<SqlValues, DatabaseError> ProjectRecord::encode() const
 std::expected<ProjectRecord, DatabaseError> ProjectRecord::decode(const Row& row)
 {
     ProjectRecord record;
-    if (auto value = row.text(u"rootID"))
-        record.rootID = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"path"))
-        record.path = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"name"))
-        record.name = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.strings(u"signals"))
-        record.signalNames = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.optionalDate(u"lastCommit"))
-        record.lastCommit = std::move(*value);
-    else
-        return std::unexpected(value.error());
+    if (auto error = readColumn(record.rootID, row.text(u"rootID"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.path, row.text(u"path"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.name, row.text(u"name"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.signalNames, row.strings(u"signals")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.lastCommit, row.optionalDate(u"lastCommit")))
+        return std::unexpected(*error);
     if (auto value = row.json(u"commits")) {
         auto parsed = ValueStorage::numbers(*value);
-        if (!parsed)
-            return std::unexpected(parsed.error());
+        if (!parsed) return std::unexpected(parsed.error());
         record.commits = std::move(*parsed);
     } else {
         return std::unexpected(value.error());
     }
-    if (auto value = row.optionalText(u"branch"))
-        record.branch = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.optionalText(u"remote"))
-        record.remote = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.optionalInteger(u"localCommits"))
-        record.localCommits = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.optionalReal(u"started"))
-        record.started = std::move(*value);
-    else
-        return std::unexpected(value.error());
+    if (auto error = readColumn(record.branch, row.optionalText(u"branch")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.remote, row.optionalText(u"remote")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.localCommits, row.optionalInteger(u"localCommits")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.started, row.optionalReal(u"started")))
+        return std::unexpected(*error);
     return record;
 }
 

@@ -33,14 +33,8 @@ std::expected<SqlValues, DatabaseError> PromotionRecord::encode() const
 std::expected<PromotionRecord, DatabaseError> PromotionRecord::decode(const Row& row)
 {
     PromotionRecord record;
-    if (auto value = row.text(u"rootID"))
-        record.rootID = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"path"))
-        record.path = std::move(*value);
-    else
-        return std::unexpected(value.error());
+    if (auto error = readColumn(record.rootID, row.text(u"rootID"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.path, row.text(u"path"))) return std::unexpected(*error);
     return record;
 }
 

@@ -9,12 +9,9 @@ const QString RootStateRecord::tableName = QStringLiteral("rootState");
 const QStringList& RootStateRecord::columns()
 {
     static const QStringList list = {
-        QStringLiteral("rootID"),
-        QStringLiteral("eventID"),
-        QStringLiteral("deviceUUID"),
-        QStringLiteral("configHash"),
-        QStringLiteral("configProblems"),
-        QStringLiteral("scannedAt"),
+        QStringLiteral("rootID"),         QStringLiteral("eventID"),
+        QStringLiteral("deviceUUID"),     QStringLiteral("configHash"),
+        QStringLiteral("configProblems"), QStringLiteral("scannedAt"),
     };
     return list;
 }
@@ -35,8 +32,7 @@ std::expected<SqlValues, DatabaseError> RootStateRecord::encode() const
     values.emplace_back(ValueStorage::optional(configHash));
     {
         auto json = ValueStorage::json(ValueStorage::stringArray(configProblems));
-        if (!json)
-            return std::unexpected(json.error());
+        if (!json) return std::unexpected(json.error());
         values.emplace_back(std::move(*json));
     }
     values.emplace_back(scannedAt ? ValueStorage::date(*scannedAt) : SqlValue(nullptr));
@@ -46,30 +42,17 @@ std::expected<SqlValues, DatabaseError> RootStateRecord::encode() const
 std::expected<RootStateRecord, DatabaseError> RootStateRecord::decode(const Row& row)
 {
     RootStateRecord record;
-    if (auto value = row.text(u"rootID"))
-        record.rootID = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.optionalInteger(u"eventID"))
-        record.eventID = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.optionalText(u"deviceUUID"))
-        record.deviceUUID = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.optionalBytes(u"configHash"))
-        record.configHash = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.strings(u"configProblems"))
-        record.configProblems = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.optionalDate(u"scannedAt"))
-        record.scannedAt = std::move(*value);
-    else
-        return std::unexpected(value.error());
+    if (auto error = readColumn(record.rootID, row.text(u"rootID"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.eventID, row.optionalInteger(u"eventID")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.deviceUUID, row.optionalText(u"deviceUUID")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.configHash, row.optionalBytes(u"configHash")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.configProblems, row.strings(u"configProblems")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.scannedAt, row.optionalDate(u"scannedAt")))
+        return std::unexpected(*error);
     return record;
 }
 

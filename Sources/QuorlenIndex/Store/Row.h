@@ -43,4 +43,15 @@ private:
     const Statement& statement_;
 };
 
+// Moves a column's value into its record field; the error when the column could not be read,
+// so a decoder reads a field a line:
+//   if (auto error = readColumn(record.path, row.text(u"path"))) return std::unexpected(*error);
+template <typename Field, typename Value>
+std::optional<DatabaseError> readColumn(Field& field, std::expected<Value, DatabaseError>&& value)
+{
+    if (!value) return value.error();
+    field = std::move(*value);
+    return std::nullopt;
+}
+
 }  // namespace quorlen

@@ -35,18 +35,11 @@ std::expected<SqlValues, DatabaseError> TagLinkRecord::encode() const
 std::expected<TagLinkRecord, DatabaseError> TagLinkRecord::decode(const Row& row)
 {
     TagLinkRecord record;
-    if (auto value = row.text(u"tag"))
-        record.tag = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.optionalText(u"rootID"))
-        record.rootID = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.optionalText(u"path"))
-        record.path = std::move(*value);
-    else
-        return std::unexpected(value.error());
+    if (auto error = readColumn(record.tag, row.text(u"tag"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.rootID, row.optionalText(u"rootID")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.path, row.optionalText(u"path")))
+        return std::unexpected(*error);
     return record;
 }
 

@@ -35,18 +35,9 @@ std::expected<SqlValues, DatabaseError> UIStateRecord::encode() const
 std::expected<UIStateRecord, DatabaseError> UIStateRecord::decode(const Row& row)
 {
     UIStateRecord record;
-    if (auto value = row.text(u"key"))
-        record.key = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.text(u"anchor"))
-        record.anchor = std::move(*value);
-    else
-        return std::unexpected(value.error());
-    if (auto value = row.bytes(u"value"))
-        record.value = std::move(*value);
-    else
-        return std::unexpected(value.error());
+    if (auto error = readColumn(record.key, row.text(u"key"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.anchor, row.text(u"anchor"))) return std::unexpected(*error);
+    if (auto error = readColumn(record.value, row.bytes(u"value"))) return std::unexpected(*error);
     return record;
 }
 
