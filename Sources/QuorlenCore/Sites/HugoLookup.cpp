@@ -10,17 +10,6 @@ namespace quorlen {
 
 namespace {
 
-// The last `count` characters (grapheme clusters) of the text.
-QString lastCharacters(const QString& text, qsizetype count)
-{
-    if (text.size() <= count)
-        return text;
-    const std::vector<Unicode::Grapheme> characters = Unicode::graphemes(text);
-    if (static_cast<qsizetype>(characters.size()) <= count)
-        return text;
-    return text.mid(characters[characters.size() - static_cast<size_t>(count)].start);
-}
-
 // A labelled block: "<label>: none", or the label line and the text's last 2000 characters,
 // one indented line per non-empty line.
 QStringList said(const QString& label, const QString& text)
@@ -29,7 +18,7 @@ QStringList said(const QString& label, const QString& text)
     if (trimmed.isEmpty())
         return {label + QStringLiteral(": none")};
     QStringList block{label + u':'};
-    for (const QString& line : SiteText::lines(lastCharacters(trimmed, 2000), false))
+    for (const QString& line : SiteText::lines(Unicode::lastCharacters(trimmed, 2000), false))
         block << QStringLiteral("  ") + line;
     return block;
 }

@@ -16,17 +16,6 @@ bool hasErrorPrefix(QStringView line)
     return line.startsWith(u"ERROR ") || line.startsWith(u"Error: ");
 }
 
-// The last `count` characters (grapheme clusters) of the text.
-QString lastCharacters(const QString& text, qsizetype count)
-{
-    if (text.size() <= count)
-        return text;
-    const std::vector<Unicode::Grapheme> characters = Unicode::graphemes(text);
-    if (static_cast<qsizetype>(characters.size()) <= count)
-        return text;
-    return text.mid(characters[characters.size() - static_cast<size_t>(count)].start);
-}
-
 // A cause as a sentence: a partial, shortcode or template name in quotes shown in backticks,
 // and the first character upper-cased.
 QString cause(QStringView text)
@@ -66,7 +55,7 @@ QString HugoServer::errorText(QStringView output)
             errors << line;
     if (!errors.isEmpty())
         return errors.join(u'\n');
-    return trimmingWhitespace(lastCharacters(lines.join(u'\n'), 4000));
+    return trimmingWhitespace(Unicode::lastCharacters(lines.join(u'\n'), 4000));
 }
 
 std::vector<HugoReport::Problem> HugoServer::problems(QStringView output,

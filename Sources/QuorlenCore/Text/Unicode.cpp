@@ -136,6 +136,14 @@ qsizetype graphemeCount(QStringView text)
     return static_cast<qsizetype>(graphemes(text).size());
 }
 
+QString lastCharacters(const QString& text, qsizetype count)
+{
+    if (text.size() <= count) return text;
+    const std::vector<Grapheme> characters = graphemes(text);
+    if (static_cast<qsizetype>(characters.size()) <= count) return text;
+    return text.mid(characters[characters.size() - static_cast<size_t>(count)].start);
+}
+
 QString lowercased(QStringView text)
 {
     if (isAscii(text)) return text.toString().toLower();

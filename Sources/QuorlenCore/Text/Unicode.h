@@ -49,6 +49,9 @@ Scalar scalarAt(QStringView text, qsizetype i);
 std::vector<Grapheme> graphemes(QStringView text);
 qsizetype graphemeCount(QStringView text);
 
+// The last `count` characters (grapheme clusters) of the text, or all of it.
+QString lastCharacters(const QString& text, qsizetype count);
+
 // Full default (locale-independent) case mappings.
 QString lowercased(QStringView text);
 QString uppercased(QStringView text);
