@@ -1,0 +1,508 @@
+#include "Sites/StaticBlog.h"
+
+#include "Markdown/MarkdownDocument.h"
+#include "Mutations/FrontMatterEditor.h"
+#include "Parsers/FrontMatter.h"
+#include "Sites/HugoNewPost.h"
+#include "Sites/MarkdownBlog.h"
+#include "Sites/SiteText.h"
+#include "Text/Unicode.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <array>
+
+namespace quorlen {
+
+namespace {
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+QString trimmedOf(QStringView text, bool (*strip)(QChar))
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && strip(text[from]))
+        ++from;
+    while (to > from && strip(text[to - 1]))
+        --to;
+    return text.mid(from, to - from).toString();
+}
+
+QString withoutComment(QStringView value)
+{
+    QChar quote;
+    QChar before;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'#' && (i == 0 || Unicode::isWhiteSpace(before.unicode()))) {
+            return value.left(i).toString();
+        }
+        before = c;
+    }
+    return value.toString();
+}
+
+QString fileName(QStringView path) { return path.mid(path.lastIndexOf(u'/') + 1).toString(); }
+
+QString plainNumber(QStringView text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok, 10);
+    return ok ? QString::number(n) : QStringLiteral("0");
+}
+
+// Year, month and day texts of a "yyyy-mm-dd" day; three empty texts otherwise.
+std::array<QString, 3> dayParts(const std::optional<QString>& day)
+{
+    if (day) {
+        const QStringList parts = day->split(u'-', Qt::SkipEmptyParts);
+        if (parts.size() == 3)
+            return {parts[0], parts[1], parts[2]};
+    }
+    return {};
+}
+
+// Every match replaced by `with` taken literally (no group references).
+QString filled(const QString& text, const QRegularExpression& pattern, QStringView with)
+{
+    QString result;
+    qsizetype from = 0;
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        result += QStringView(text).mid(from, match.capturedStart() - from);
+        result += with;
+        from = match.capturedEnd();
+    }
+    result += QStringView(text).mid(from);
+    return result;
+}
+
+bool startsHidden(const QString& part) { return part.startsWith(u'_') || part.startsWith(u'.'); }
+
+}  // namespace
+
+StaticBlog::Config::Config(QStringView text)
+{
+    for (const QString& line : SiteText::lines(text, false)) {
+        const QChar first = line[0];
+        if (Unicode::isWhiteSpace(first.unicode()) || first == u'#' || first == u'-'
+            || first == u'[')
+            continue;
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line[i] == u':' || line[i] == u'=') {
+                at = i;
+                break;
+            }
+        }
+        if (at < 0)
+            continue;
+        const QString key = trimmedOf(QStringView(line).left(at), isBlank);
+        QString value = trimmedOf(withoutComment(QStringView(line).mid(at + 1)), isBlank);
+        if (value.size() >= 2 && (value[0] == u'"' || value[0] == u'\'')
+            && value.back() == value[0])
+            value = value.mid(1, value.size() - 2);
+        if (key.isEmpty() || key.contains(u' ') || values.contains(key))
+            continue;
+        values.emplace(key, value);
+    }
+}
+
+std::optional<QString> StaticBlog::Config::operator[](const QString& key) const
+{
+    const auto it = values.find(key);
+    if (it == values.end() || it->second.isEmpty() || it->second == u"~" || it->second == u"null")
+        return std::nullopt;
+    return it->second;
+}
+
+bool StaticBlog::Config::flag(const QString& key) const
+{
+    const auto value = (*this)[key];
+    return value && Unicode::lowercased(*value) == u"true";
+}
+
+QString StaticBlog::Config::folder(const QString& key, const QString& fallback) const
+{
+    const auto value = (*this)[key];
+    if (!value)
+        return fallback;
+    const QString trimmed = trimmedOf(*value, [](QChar c) { return c == u'/' || c == u' '; });
+    return trimmed.isEmpty() ? fallback : trimmed;
+}
+
+std::optional<QUrl> StaticBlog::Config::address() const
+{
+    auto url = (*this)[QStringLiteral("url")];
+    if (!url || !url->startsWith(u"http"))
+        return std::nullopt;
+    auto slashes = [](QChar c) { return c == u'/'; };
+    const QString base = trimmedOf((*this)[QStringLiteral("baseurl")]
+                                       .or_else([this] { return (*this)[QStringLiteral("root")]; })
+                                       .value_or(QString()),
+                                   slashes);
+    QString text = *url;
+    if (!base.isEmpty() && !text.endsWith(u'/' + base) && !text.endsWith(u'/' + base + u'/'))
+        text = trimmedOf(text, slashes) + u'/' + base;
+    if (!text.endsWith(u'/'))
+        text += u'/';
+    const QUrl result(text);
+    if (!result.isValid())
+        return std::nullopt;
+    return result;
+}
+
+const QStringList& StaticBlog::jekyllConfigs()
+{
+    static const QStringList names{QStringLiteral("_config.yml"), QStringLiteral("_config.yaml"),
+                                   QStringLiteral("_config.toml")};
+    return names;
+}
+
+const QStringList& StaticBlog::hexoConfigs()
+{
+    static const QStringList names{QStringLiteral("_config.yml"), QStringLiteral("_config.yaml")};
+    return names;
+}
+
+bool StaticBlog::isMarkdown(QStringView path)
+{
+    static const QStringList extensions{QStringLiteral("md"), QStringLiteral("markdown"),
+                                        QStringLiteral("mdown"), QStringLiteral("mkd")};
+    return extensions.contains(Unicode::lowercased(SiteText::extension(fileName(path))));
+}
+
+bool StaticBlog::isHexoPackage(QStringView packageJson)
+{
+    return packageJson.contains(u"\"hexo\"");
+}
+
+std::optional<StaticBlog::Place> StaticBlog::place(QStringView path, Kind kind,
+                                                   QStringView sourceDir)
+{
+    if (!isMarkdown(path))
+        return std::nullopt;
+    const QStringList parts = SiteText::components(path);
+    if (kind == Kind::hexo) {
+        const QStringList source = SiteText::components(sourceDir);
+        const qsizetype n = source.size();
+        if (parts.size() <= n + 1 || parts.mid(0, n) != source)
+            return std::nullopt;
+        if (parts[n] == u"_posts")
+            return Place::post({});
+        if (parts[n] == u"_drafts")
+            return Place::draft();
+        return std::nullopt;
+    }
+    const QStringList folders = parts.mid(0, parts.size() - 1);
+    if (const qsizetype drafts = folders.indexOf(QStringLiteral("_drafts")); drafts >= 0) {
+        for (qsizetype i = 0; i < drafts; ++i)
+            if (startsHidden(parts[i]))
+                return std::nullopt;
+        return Place::draft();
+    }
+    const qsizetype posts = folders.indexOf(QStringLiteral("_posts"));
+    if (posts < 0 || !namedDay(parts.back()))
+        return std::nullopt;
+    for (qsizetype i = 0; i < posts; ++i)
+        if (startsHidden(parts[i]))
+            return std::nullopt;
+    return Place::post(parts.mid(0, posts));
+}
+
+std::optional<QString> StaticBlog::swappedFolder(QStringView path)
+{
+    QStringList parts = path.toString().split(u'/');
+    parts.removeLast();
+    for (qsizetype i = parts.size() - 1; i >= 0; --i) {
+        if (parts[i] == u"_posts" || parts[i] == u"_drafts") {
+            parts[i] = parts[i] == u"_posts" ? QStringLiteral("_drafts") : QStringLiteral("_posts");
+            return parts.join(u'/');
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<StaticBlog::Day> StaticBlog::namedDay(QStringView name)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})-.+\\.(md|markdown|mdown|mkd)$"),
+        QRegularExpression::CaseInsensitiveOption
+            | QRegularExpression::UseUnicodePropertiesOption);
+    const auto match = pattern.match(name.toString());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const Day day{match.capturedView(1).toInt(), match.capturedView(2).toInt(),
+                  match.capturedView(3).toInt()};
+    if (day.month < 1 || day.month > 12 || day.day < 1 || day.day > 31)
+        return std::nullopt;
+    return day;
+}
+
+std::optional<QString> StaticBlog::dayInName(QStringView name)
+{
+    const auto day = namedDay(name);
+    if (!day)
+        return std::nullopt;
+    return QString::number(day->year).rightJustified(4, u'0') + u'-'
+           + QString::number(day->month).rightJustified(2, u'0') + u'-'
+           + QString::number(day->day).rightJustified(2, u'0');
+}
+
+QString StaticBlog::slug(QStringView path, Kind kind)
+{
+    const QString name = fileName(path);
+    const QString stem = SiteText::stem(name);
+    if (kind == Kind::jekyll && namedDay(name))
+        return stem.mid(11);
+    return stem;
+}
+
+QString StaticBlog::pagePath(Kind kind, const std::optional<QString>& permalink, QStringView title,
+                             const std::optional<QString>& day, const QStringList& categories)
+{
+    static const std::map<QString, QString> styles{
+        {QStringLiteral("date"), QStringLiteral("/:categories/:year/:month/:day/:title:output_ext")},
+        {QStringLiteral("pretty"), QStringLiteral("/:categories/:year/:month/:day/:title/")},
+        {QStringLiteral("ordinal"), QStringLiteral("/:categories/:year/:y_day/:title:output_ext")},
+        {QStringLiteral("weekdate"),
+         QStringLiteral("/:categories/:year/W:week/:short_day/:title:output_ext")},
+        {QStringLiteral("none"), QStringLiteral("/:categories/:title:output_ext")},
+    };
+    QString path;
+    if (kind == Kind::hexo) {
+        path = permalink.value_or(QStringLiteral(":year/:month/:day/:title/"));
+    } else {
+        const QString setting = permalink.value_or(QStringLiteral("date"));
+        const auto style = styles.find(setting);
+        path = style == styles.end() ? setting : style->second;
+    }
+    const auto [year, month, dayOfMonth] = dayParts(day);
+    // The day of the year, the ISO week and the weekday, as the generator writes them.
+    const QDate date(year.toInt(), month.toInt(), dayOfMonth.toInt());
+    static const std::array<const char*, 7> weekdays{"Mon", "Tue", "Wed", "Thu",
+                                                     "Fri", "Sat", "Sun"};
+    path.replace(QStringLiteral(":y_day"), date.isValid()
+                                               ? QString::number(date.dayOfYear()).rightJustified(3, u'0')
+                                               : QString());
+    path.replace(QStringLiteral(":week"),
+                 date.isValid() ? QString::number(date.weekNumber()).rightJustified(2, u'0')
+                                : QString());
+    path.replace(QStringLiteral(":short_day"),
+                 date.isValid() ? QString::fromLatin1(weekdays[date.dayOfWeek() - 1]) : QString());
+    QStringList cats;
+    for (const QString& category : categories)
+        cats << Unicode::lowercased(category).replace(u' ', u'-');
+    path.replace(QStringLiteral(":categories"), cats.join(u'/'));
+    path.replace(QStringLiteral(":output_ext"), QStringLiteral(".html"));
+    path.replace(QStringLiteral(":year"), year);
+    path.replace(QStringLiteral(":i_month"), plainNumber(month));
+    path.replace(QStringLiteral(":month"), month);
+    path.replace(QStringLiteral(":i_day"), plainNumber(dayOfMonth));
+    path.replace(QStringLiteral(":day"), dayOfMonth);
+    path.replace(QStringLiteral(":title"), title.toString());
+    path.replace(QStringLiteral(":slug"), title.toString());
+    path.replace(QStringLiteral(":name"), fileName(title));
+    path.replace(QStringLiteral(":post_title"), title.toString());
+    QString joined = SiteText::components(path).join(u'/');
+    if (path.endsWith(u'/') && !joined.isEmpty())
+        joined += u'/';
+    return joined;
+}
+
+QString StaticBlog::builtFile(QStringView pagePath)
+{
+    if (pagePath.isEmpty())
+        return QStringLiteral("index.html");
+    if (pagePath.endsWith(u'/'))
+        return pagePath.toString() + QStringLiteral("index.html");
+    if (fileName(pagePath).contains(u'.'))
+        return pagePath.toString();
+    return pagePath.toString() + QStringLiteral("/index.html");
+}
+
+QString StaticBlog::fileStem(QStringView title)
+{
+    QString plain;
+    for (const Unicode::Scalar& s : Unicode::scalars(Unicode::nfd(title))) {
+        const char32_t c = s.value;
+        if (QChar::category(c) == QChar::Mark_NonSpacing)
+            continue;
+        plain += QString::fromUcs4(&c, 1);
+    }
+    plain = Unicode::lowercased(plain);
+    QStringList pieces;
+    QString piece;
+    for (const Unicode::Scalar& s : Unicode::scalars(plain)) {
+        if (Unicode::isAlphabetic(s.value) || Unicode::hasNumericType(s.value)) {
+            piece += QString::fromUcs4(&s.value, 1);
+        } else if (!piece.isEmpty()) {
+            pieces << piece;
+            piece.clear();
+        }
+    }
+    if (!piece.isEmpty())
+        pieces << piece;
+    return Unicode::nfc(pieces.join(u'-'));
+}
+
+std::optional<QString> StaticBlog::publishedName(QStringView path, Kind kind, QStringView day,
+                                                 const std::optional<QString>& newPostName)
+{
+    const QString name = fileName(path);
+    QString extension = SiteText::extension(name);
+    if (extension.isEmpty())
+        extension = QStringLiteral("md");
+    const QString stem = SiteText::stem(name);
+    if (kind == Kind::jekyll) {
+        if (namedDay(name))
+            return name;
+        return day.toString() + u'-' + stem + u'.' + extension;
+    }
+    const QStringList parts = day.toString().split(u'-', Qt::SkipEmptyParts);
+    if (parts.size() != 3)
+        return name;
+    QString result = newPostName.value_or(QStringLiteral(":title.md"));
+    result.replace(QStringLiteral(":year"), parts[0]);
+    result.replace(QStringLiteral(":i_month"), plainNumber(parts[1]));
+    result.replace(QStringLiteral(":month"), parts[1]);
+    result.replace(QStringLiteral(":i_day"), plainNumber(parts[2]));
+    result.replace(QStringLiteral(":day"), parts[2]);
+    result.replace(QStringLiteral(":title"), stem);
+    // The site's setting may hold "/": keep the file inside the posts folder.
+    if (result.isEmpty() || result.startsWith(u'/') || result.startsWith(u'\\')
+        || (result.size() >= 2 && result[1] == u':'))
+        return std::nullopt;
+    for (const QString& part : result.split(u'/'))
+        if (part == u".." || part.split(u'\\').contains(QStringLiteral("..")))
+            return std::nullopt;
+    return result;
+}
+
+QString StaticBlog::draftName(QStringView path, Kind kind)
+{
+    const QString name = fileName(path);
+    if (kind == Kind::jekyll && namedDay(name))
+        return name.mid(11);
+    return name;
+}
+
+QString StaticBlog::publishText(QStringView text, QStringView day)
+{
+    if (auto published = MarkdownBlog::publish(text, day))
+        return *published;
+    if (auto matter = FrontMatter::make(MarkdownDocument(text)); matter && matter->field(u"date"))
+        return text.toString();
+    return FrontMatterEditor::set(u"date", day, text).value_or(text.toString());
+}
+
+QString StaticBlog::newDraft(QStringView title, Kind kind, const std::optional<QString>& scaffold,
+                             QStringView date)
+{
+    if (scaffold && !scaffold->isEmpty()) {
+        static const QRegularExpression titlePattern(
+            QStringLiteral("\\{\\{\\s*title\\s*\\}\\}"),
+            QRegularExpression::UseUnicodePropertiesOption);
+        static const QRegularExpression datePattern(
+            QStringLiteral("\\{\\{\\s*date\\s*\\}\\}"),
+            QRegularExpression::UseUnicodePropertiesOption);
+        // Title first, then date, as the generator fills its scaffold.
+        QString finalText = filled(filled(*scaffold, titlePattern, title), datePattern, date);
+        if (!finalText.endsWith(u'\n'))
+            finalText += u'\n';
+        return finalText;
+    }
+    const QString quoted = HugoNewPost::quoted(title);
+    if (kind == Kind::jekyll)
+        return QStringLiteral("---\nlayout: post\ntitle: ") + quoted + QStringLiteral("\n---\n\n");
+    return QStringLiteral("---\ntitle: ") + quoted + QStringLiteral("\ntags:\n---\n\n");
+}
+
+QString StaticBlog::previewCommand(Kind kind, bool hasGemfile)
+{
+    if (kind == Kind::hexo)
+        return QStringLiteral("npx --no-install hexo server --draft");
+    return hasGemfile ? QStringLiteral("bundle exec jekyll serve --drafts --future")
+                      : QStringLiteral("jekyll serve --drafts --future");
+}
+
+std::optional<QUrl> StaticBlog::address(QStringView output)
+{
+    static const std::array<QStringView, 2> markers{u"Server address: ", u"Hexo is running at "};
+    for (const QStringView marker : markers) {
+        const qsizetype at = output.indexOf(marker);
+        if (at < 0)
+            continue;
+        qsizetype end = at + marker.size();
+        while (end < output.size() && !Unicode::isWhiteSpace(output[end].unicode()))
+            ++end;
+        QUrl url(output.mid(at + marker.size(), end - at - marker.size()).toString(),
+                 QUrl::StrictMode);
+        if (!url.isValid() || url.host().isEmpty() || url.port() < 0)
+            continue;
+        if (url.host() == u"0.0.0.0" || url.host() == u"localhost")
+            url.setHost(QStringLiteral("127.0.0.1"));
+        url.setPath(QString());
+        return url;
+    }
+    return std::nullopt;
+}
+
+QString StaticBlog::prepared(QStringView command,
+                             const std::function<std::optional<int>()>& freePort)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    const QStringList words = command.toString().split(blanks, Qt::SkipEmptyParts);
+    for (const QString& word : words)
+        if (word == u"-P" || word == u"-p" || word == u"--port" || word.startsWith(u"--port="))
+            return command.toString();
+    const auto port = freePort();
+    if (!port)
+        return command.toString();
+    const QString number = QString::number(*port);
+    if (words.contains(QStringLiteral("jekyll")))
+        return command.toString() + QStringLiteral(" --port ") + number;
+    if (words.contains(QStringLiteral("hexo")))
+        return command.toString() + QStringLiteral(" -p ") + number;
+    if (words.contains(QStringLiteral("astro")))
+        return command.toString() + QStringLiteral(" --port ") + number;
+    for (const QString& word : words)
+        if (word == u"@11ty/eleventy" || word == u"eleventy" || word.startsWith(u"@11ty/eleventy@"))
+            return command.toString() + QStringLiteral(" --port=") + number;
+    return command.toString();
+}
+
+}  // namespace quorlen
+
+namespace quorlen {
+
+QString toRaw(StaticBlog::Kind kind)
+{
+    return kind == StaticBlog::Kind::jekyll ? QStringLiteral("jekyll") : QStringLiteral("hexo");
+}
+
+template <>
+std::optional<StaticBlog::Kind> fromRaw<StaticBlog::Kind>(QStringView raw)
+{
+    for (const StaticBlog::Kind kind : allCases<StaticBlog::Kind>())
+        if (toRaw(kind) == raw)
+            return kind;
+    return std::nullopt;
+}
+
+template <>
+std::span<const StaticBlog::Kind> allCases<StaticBlog::Kind>()
+{
+    static constexpr std::array cases{StaticBlog::Kind::jekyll, StaticBlog::Kind::hexo};
+    return cases;
+}
+
+}  // namespace quorlen
