@@ -8,6 +8,35 @@ namespace {
 
 bool isQuote(QChar c) { return c == u'"' || c == u'\''; }
 
+// Follows quoted strings character by character, as the string reader sees them: inside double
+// quotes a backslash escapes the next character, so an escaped quote does not end the string
+// (otherwise a value holding one would keep its array open to the end of the file).
+class QuotedStrings {
+public:
+    // Whether `c`, the next character, belongs to a quoted string (its quotes included).
+    bool holds(QChar c)
+    {
+        if (escaped_) {
+            escaped_ = false;
+            return true;
+        }
+        if (!quote_.isNull()) {
+            if (c == u'\\' && quote_ == u'"')
+                escaped_ = true;
+            else if (c == quote_)
+                quote_ = QChar();
+            return true;
+        }
+        if (!isQuote(c)) return false;
+        quote_ = c;
+        return true;
+    }
+
+private:
+    QChar quote_;  // null outside quotes
+    bool escaped_ = false;
+};
+
 // A task table while the lines are read.
 struct PendingTable {
     QMap<QString, RootConfig::Value> values;
@@ -74,22 +103,9 @@ bool isShapeName(const QString& shape)
 
 QString RootConfig::stripComment(QStringView line)
 {
-    QChar quote;  // null outside quotes
-    bool escaped = false;
+    QuotedStrings strings;
     for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (escaped) {
-            escaped = false;
-        } else if (!quote.isNull()) {
-            if (c == u'\\' && quote == u'"')
-                escaped = true;
-            else if (c == quote)
-                quote = QChar();
-        } else if (isQuote(c)) {
-            quote = c;
-        } else if (c == u'#') {
-            return line.first(i).toString();
-        }
+        if (!strings.holds(line[i]) && line[i] == u'#') return line.first(i).toString();
     }
     return line.toString();
 }
@@ -97,21 +113,10 @@ QString RootConfig::stripComment(QStringView line)
 bool RootConfig::bracketsClosed(QStringView text)
 {
     int depth = 0;
-    QChar quote;
-    bool escaped = false;
+    QuotedStrings strings;
     for (const QChar c : text) {
-        if (escaped) {
-            escaped = false;
-        } else if (!quote.isNull()) {
-            // An escaped double quote stays inside its string, as the string reader sees it;
-            // otherwise a value holding a quote would keep its array open to the end of the file.
-            if (c == u'\\' && quote == u'"')
-                escaped = true;
-            else if (c == quote)
-                quote = QChar();
-        } else if (isQuote(c)) {
-            quote = c;
-        } else if (c == u'[') {
+        if (strings.holds(c)) continue;
+        if (c == u'[') {
             ++depth;
         } else if (c == u']') {
             --depth;
