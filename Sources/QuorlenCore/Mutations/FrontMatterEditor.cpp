@@ -2,6 +2,7 @@
 
 #include "Markdown/MarkdownDocument.h"
 #include "Parsers/FrontMatter.h"
+#include "Text/QuotedText.h"
 #include "Text/TextLines.h"
 
 #include <optional>
@@ -100,6 +101,15 @@ bool fitsQuotes(QStringView value, QChar quote, FrontMatter::Format format)
     return readsBack(quote + value.toString() + quote, value);
 }
 
+// The value between double quotes with its quotes and backslashes escaped: the last resort for
+// a value that holds both kinds of quote, as both YAML and TOML read the escapes back.
+std::optional<QString> escapedQuotes(QStringView value)
+{
+    const QString written = u'"' + QuotedText::escaped(value) + u'"';
+    if (!readsBack(written, value)) return std::nullopt;
+    return written;
+}
+
 // The value as it is written after the separator. `oldQuote` is the quote character of the
 // value it replaces, when that was quoted.
 Sentence written(QStringView value, FrontMatter::Format format, std::optional<QChar> oldQuote)
@@ -109,6 +119,7 @@ Sentence written(QStringView value, FrontMatter::Format format, std::optional<QC
         if (fitsQuotes(value, *oldQuote, format)) return quoted(*oldQuote);
         const QChar other = *oldQuote == u'"' ? QChar(u'\'') : QChar(u'"');
         if (fitsQuotes(value, other, format)) return quoted(other);
+        if (auto escaped = escapedQuotes(value)) return *escaped;
         return std::unexpected(kUnquotableValue.toString());
     }
     if (format == FrontMatter::Format::toml) {
@@ -118,6 +129,7 @@ Sentence written(QStringView value, FrontMatter::Format format, std::optional<QC
     }
     if (fitsQuotes(value, u'"', format)) return quoted(u'"');
     if (fitsQuotes(value, u'\'', format)) return quoted(u'\'');
+    if (auto escaped = escapedQuotes(value)) return *escaped;
     return std::unexpected(kUnquotableValue.toString());
 }
 

@@ -1,6 +1,7 @@
 #include "Parsers/FrontMatter.h"
 
 #include "Markdown/MarkdownDocument.h"
+#include "Text/QuotedText.h"
 #include "Text/Unicode.h"
 
 #include <QRegularExpression>
@@ -132,7 +133,10 @@ QString FrontMatter::unquote(QStringView text)
     const bool quoted = !text.isEmpty() && (text.front() == u'"' || text.front() == u'\'');
     if (quoted && firstCharacterIs(text, text.front()) && lastCharacterIs(text, text.front()) &&
         (Unicode::isAscii(text) ? text.size() : Unicode::graphemeCount(text)) >= 2) {
-        return text.mid(1, text.size() - 2).toString();
+        // Double quotes carry escapes in YAML and TOML alike: every tool that writes a title
+        // with a quote or a backslash in it escapes them, so read them back as written.
+        const QStringView inside = text.mid(1, text.size() - 2);
+        return text.front() == u'"' ? QuotedText::unescaped(inside) : inside.toString();
     }
     const qsizetype comment = text.indexOf(u" #");
     if (comment >= 0) return trimmingWhitespace(text.left(comment));

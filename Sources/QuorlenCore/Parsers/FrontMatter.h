@@ -55,8 +55,9 @@ struct FrontMatter {
     // A value that begins with "yyyy-mm-dd" (what follows, such as a time, is ignored).
     std::optional<DateComponents> day(QStringView key) const;
 
-    // The text between matching quotes exactly as it stands (no escapes), or else the text
-    // before a " #" comment, trimmed, or else the text unchanged.
+    // The text between matching quotes (with the escapes of double quotes read; single quotes
+    // keep their text exactly), or else the text before a " #" comment, trimmed, or else the
+    // text unchanged.
     static QString unquote(QStringView text);
     // The items of a list in brackets ("[]" is an empty list), or none when the text is not
     // one. Commas inside quotes split too.

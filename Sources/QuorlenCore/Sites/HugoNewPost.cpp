@@ -3,6 +3,7 @@
 #include "Markdown/MarkdownDocument.h"
 #include "Mutations/FrontMatterEditor.h"
 #include "Sites/SiteText.h"
+#include "Text/QuotedText.h"
 #include "Text/TextLines.h"
 #include "Text/Unicode.h"
 
@@ -218,10 +219,7 @@ FrontMatter::Format HugoNewPost::format(const std::optional<QString>& archetype,
 
 QString HugoNewPost::quoted(QStringView text)
 {
-    QString escaped = text.toString();
-    escaped.replace(u'\\', QStringLiteral("\\\\"));
-    escaped.replace(u'"', QStringLiteral("\\\""));
-    return u'"' + escaped + u'"';
+    return u'"' + QuotedText::escaped(text) + u'"';
 }
 
 HugoNewPost::Kept HugoNewPost::kept(QStringView archetype)

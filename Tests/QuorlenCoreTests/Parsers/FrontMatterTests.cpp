@@ -56,7 +56,12 @@ TEST(FrontMatter, ValuesAreTrimmedUnquotedAndCutAtComments)
         {"title: Hello#draft", "Hello#draft"},
         {"title: 'Hello' # x", "'Hello'"},
         {"title: 'It''s'", "It''s"},
-        {"title: \"a\\nb\"", "a\\nb"},
+        // Double quotes read their escapes, as YAML and TOML do; single quotes keep theirs.
+        {"title: \"a\\nb\"", "a\nb"},
+        {"title: \"Say \\\"hi\\\"\"", "Say \"hi\""},
+        {"title: \"C:\\\\temp\"", "C:\\temp"},
+        {"title: \"caf\\u00E9 \\q \\uD800 \\\"", "caf\u00e9 \\q \\uD800 \\"},
+        {"title: 'C:\\temp'", "C:\\temp"},
         {"title:    spaced   ", "spaced"},
         {"title: '", "'"},
         {"title: ''", ""},

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace quorlen {
+
+// The escapes of double-quoted values in front matter and configuration files. YAML's
+// double-quoted scalars and TOML's basic strings share the backslash escapes, so one reader
+// and one writer serve both.
+namespace QuotedText {
+
+// The text written for the inside of a double-quoted value: backslashes and double quotes
+// escaped, and line breaks, tabs and other control characters written as escapes so that the
+// value stays on its one line.
+QString escaped(QStringView text);
+
+// The inside of a double-quoted value with its escapes read. An escape that names nothing
+// (an unknown letter, bad hex digits, a surrogate) is kept as written, so nothing is lost.
+QString unescaped(QStringView inside);
+
+}  // namespace QuotedText
+}  // namespace quorlen
