@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QUrl>
+
+#include <optional>
 
 namespace quorlen {
 
@@ -26,6 +29,19 @@ QString extension(QStringView name);
 
 // The name without its extension and the "." before it; the name unchanged when it has no ".".
 QString stem(QStringView name);
+
+// The text without any of `characters` at either end.
+QString trimmed(QStringView text, QStringView characters);
+
+// The local address a preview server printed, starting at `from` in its output and running to
+// the next white space: it must have a host and a port. "localhost" and "0.0.0.0" become
+// "127.0.0.1" and the path is dropped, so the address always names this machine's loopback.
+std::optional<QUrl> localAddress(QStringView output, qsizetype from);
+
+// The value of the first `key` in a configuration script followed by a separator (one of
+// `separators`) and one quoted literal ("", '' or ``). A value holding a quote or a "$" (a
+// template interpolation) is not a literal and is not taken: scripts are never run.
+std::optional<QString> quotedSetting(QStringView script, QStringView key, QStringView separators);
 
 }  // namespace SiteText
 }  // namespace quorlen
