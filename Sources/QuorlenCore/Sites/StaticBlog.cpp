@@ -6,6 +6,7 @@
 #include "Sites/HugoNewPost.h"
 #include "Sites/MarkdownBlog.h"
 #include "Sites/SiteText.h"
+#include "Text/TextLines.h"
 #include "Text/Unicode.h"
 
 #include <QDate>
@@ -297,9 +298,12 @@ QString StaticBlog::pagePath(Kind kind, const std::optional<QString>& permalink,
                                 : QString());
     path.replace(QStringLiteral(":short_day"),
                  date.isValid() ? QString::fromLatin1(weekdays[date.dayOfWeek() - 1]) : QString());
+    // Jekyll lower-cases each category and drops repeats, but keeps spaces: a folder
+    // "Release Notes" is built into "release notes/".
     QStringList cats;
     for (const QString& category : categories)
-        cats << Unicode::lowercased(category).replace(u' ', u'-');
+        if (const QString lowered = Unicode::lowercased(category); !cats.contains(lowered))
+            cats << lowered;
     path.replace(QStringLiteral(":categories"), cats.join(u'/'));
     path.replace(QStringLiteral(":output_ext"), QStringLiteral(".html"));
     path.replace(QStringLiteral(":year"), year);
@@ -413,8 +417,36 @@ QString StaticBlog::newDraft(QStringView title, Kind kind, const std::optional<Q
         static const QRegularExpression datePattern(
             QStringLiteral("\\{\\{\\s*date\\s*\\}\\}"),
             QRegularExpression::UseUnicodePropertiesOption);
-        // Title first, then date, as the generator fills its scaffold.
-        QString finalText = filled(filled(*scaffold, titlePattern, title), datePattern, date);
+        // A placeholder that is a front-matter line's whole value gets the title as a quoted
+        // value: put in bare, a title such as "Part 2: the sequel" or "#1 tips" would break the
+        // front matter or read back as something else.
+        static const QRegularExpression wholeValue(
+            QStringLiteral("\\A([^\\s#][^:]*:[ \\t]*)([\"']?)\\{\\{\\s*title\\s*\\}\\}\\2[ \\t]*\\z"),
+            QRegularExpression::UseUnicodePropertiesOption);
+        // Title first, then date, as the generator fills its scaffold; the date goes only into
+        // the scaffold's own text, so a title that mentions the placeholder keeps it.
+        auto dated = [&](QStringView text) { return filled(text.toString(), datePattern, date); };
+        TextLines lines(*scaffold);
+        const std::optional<LineRange> block =
+            MarkdownDocument::fromLines(lines.contents()).frontMatterRange();
+        for (qsizetype i = 0; i < lines.count(); ++i) {
+            const QString line = lines[i];
+            const bool inBlock = block && i > block->lower && i + 1 < block->upper;
+            if (const auto whole = inBlock ? wholeValue.match(line) : QRegularExpressionMatch();
+                whole.hasMatch()) {
+                lines[i] = dated(whole.capturedView(1)) + HugoNewPost::quoted(title);
+                continue;
+            }
+            QString result;
+            qsizetype from = 0;
+            for (auto it = titlePattern.globalMatch(line); it.hasNext();) {
+                const auto match = it.next();
+                result += dated(QStringView(line).mid(from, match.capturedStart() - from)) + title.toString();
+                from = match.capturedEnd();
+            }
+            lines[i] = result + dated(QStringView(line).mid(from));
+        }
+        QString finalText = lines.text();
         if (!finalText.endsWith(u'\n'))
             finalText += u'\n';
         return finalText;
@@ -440,17 +472,8 @@ std::optional<QUrl> StaticBlog::address(QStringView output)
         const qsizetype at = output.indexOf(marker);
         if (at < 0)
             continue;
-        qsizetype end = at + marker.size();
-        while (end < output.size() && !Unicode::isWhiteSpace(output[end].unicode()))
-            ++end;
-        QUrl url(output.mid(at + marker.size(), end - at - marker.size()).toString(),
-                 QUrl::StrictMode);
-        if (!url.isValid() || url.host().isEmpty() || url.port() < 0)
-            continue;
-        if (url.host() == u"0.0.0.0" || url.host() == u"localhost")
-            url.setHost(QStringLiteral("127.0.0.1"));
-        url.setPath(QString());
-        return url;
+        if (auto url = SiteText::localAddress(output, at + marker.size()))
+            return url;
     }
     return std::nullopt;
 }

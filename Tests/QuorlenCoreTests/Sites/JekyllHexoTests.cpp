@@ -137,9 +137,10 @@ TEST(JekyllHexo, PagePaths)
         QStringList categories;
         const char* path;
     } cases[] = {
-        {Kind::jekyll, std::nullopt, news, "release-notes/2024/03/05/hello-world.html"},
-        {Kind::jekyll, QStringLiteral("pretty"), news, "release-notes/2024/03/05/hello-world/"},
+        {Kind::jekyll, std::nullopt, news, "release notes/2024/03/05/hello-world.html"},
+        {Kind::jekyll, QStringLiteral("pretty"), news, "release notes/2024/03/05/hello-world/"},
         {Kind::jekyll, std::nullopt, {}, "2024/03/05/hello-world.html"},
+        {Kind::jekyll, std::nullopt, {"News", "news"}, "news/2024/03/05/hello-world.html"},
         {Kind::jekyll, QStringLiteral("/blog/:title/"), {}, "blog/hello-world/"},
         {Kind::jekyll, QStringLiteral("ordinal"), {}, "2024/065/hello-world.html"},
         {Kind::jekyll, QStringLiteral("weekdate"), {}, "2024/W10/Tue/hello-world.html"},
