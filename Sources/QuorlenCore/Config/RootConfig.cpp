@@ -1,5 +1,6 @@
 #include "Config/RootConfig.h"
 
+#include "Text/QuotedText.h"
 #include "Text/TextLines.h"
 
 namespace quorlen {
@@ -60,18 +61,6 @@ QString editorProblem(const QString& value)
     return QStringLiteral("editor \"%1\" isn't one of %2").arg(value, ids.join(QStringLiteral(", ")));
 }
 
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // "uXXXX" or "UXXXXXXXX" naming a Unicode scalar, as the editor writes control characters:
 // the scalar and the length of the escape after its backslash.
 std::optional<std::pair<char32_t, qsizetype>> unicodeEscape(QStringView text)
@@ -79,18 +68,10 @@ std::optional<std::pair<char32_t, qsizetype>> unicodeEscape(QStringView text)
     if (text.isEmpty() || (text[0] != u'u' && text[0] != u'U'))
         return std::nullopt;
     const qsizetype digits = text[0] == u'u' ? 4 : 8;
-    if (text.size() < 1 + digits)
+    const auto value = QuotedText::hexScalar(text.mid(1), digits);
+    if (!value)
         return std::nullopt;
-    char32_t value = 0;
-    for (qsizetype i = 1; i <= digits; ++i) {
-        const int digit = hexDigit(text[i]);
-        if (digit < 0)
-            return std::nullopt;
-        value = value * 16 + char32_t(digit);
-    }
-    if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return std::nullopt;
-    return std::pair{value, 1 + digits};
+    return std::pair{*value, 1 + digits};
 }
 
 bool isShapeName(const QString& shape)

@@ -94,10 +94,7 @@ std::optional<QUrl> Astro::Config::address() const
     QString text = SiteText::trimmed(*site, u"/");
     if (!base.isEmpty())
         text += u'/' + base;
-    const QUrl url(text + u'/');
-    if (!url.isValid())
-        return std::nullopt;
-    return url;
+    return SiteText::folderUrl(text);
 }
 
 const QStringList& Astro::configs()

@@ -53,13 +53,7 @@ std::optional<QUrl> Eleventy::address(QByteArrayView metadata)
     const QJsonValue url = document.object().value(QStringLiteral("url"));
     if (!url.isString() || !url.toString().startsWith(u"http"))
         return std::nullopt;
-    QString text = url.toString();
-    if (!text.endsWith(u'/'))
-        text += u'/';
-    const QUrl result(text);
-    if (!result.isValid())
-        return std::nullopt;
-    return result;
+    return SiteText::folderUrl(url.toString());
 }
 
 bool Eleventy::tagsPosts(QStringView dataFile)

@@ -11,15 +11,6 @@ namespace quorlen {
 
 namespace {
 
-QStringView trimmedOf(QStringView text, QStringView characters)
-{
-    while (!text.isEmpty() && characters.contains(text.front()))
-        text = text.mid(1);
-    while (!text.isEmpty() && characters.contains(text.back()))
-        text.chop(1);
-    return text;
-}
-
 // Decimal digits with an optional leading sign, and nothing else.
 std::optional<int> wholeNumber(QStringView word)
 {
@@ -122,7 +113,7 @@ std::optional<QUrl> HugoServer::address(QStringView output)
         const QStringView after = QStringView(text).mid(bind + bindMarker.size());
         const qsizetype close = after.indexOf(u')');
         if (close >= 0) {
-            const QString host = trimmedOf(after.first(close), u"[] ").toString();
+            const QString host = SiteText::trimmed(after.first(close), u"[] ");
             if (host.isEmpty() || host == u"0.0.0.0" || host == u"::")
                 url.setHost(QStringLiteral("127.0.0.1"));
             else if (host.startsWith(u"127.") || host == u"::1")
@@ -139,7 +130,7 @@ QUrl HugoServer::pageURL(const QUrl& server, const std::optional<QUrl>& baseURL,
                          QStringView pagePath)
 {
     const QString basePath =
-        baseURL ? trimmedOf(baseURL->path(QUrl::FullyDecoded), u"/").toString() : QString();
+        baseURL ? SiteText::trimmed(baseURL->path(QUrl::FullyDecoded), u"/") : QString();
     QString path = server.path(QUrl::FullyDecoded);
     if (!basePath.isEmpty()) {
         if (!path.endsWith(u'/'))
@@ -222,10 +213,10 @@ QString HugoServer::prepared(QStringView command, QStringView basePath,
             return result;
     if (!chosen)
         return result;
-    const QStringView base = trimmedOf(basePath, u"/");
+    const QString base = SiteText::trimmed(basePath, u"/");
     if (!base.isEmpty() && !isSafeArgument(base))
         return result;
-    const QString path = base.isEmpty() ? QStringLiteral("/") : u'/' + base.toString() + u'/';
+    const QString path = base.isEmpty() ? QStringLiteral("/") : u'/' + base + u'/';
     return result + QStringLiteral(" --baseURL http://127.0.0.1:%1").arg(*chosen) + path;
 }
 
@@ -263,19 +254,19 @@ QStringList HugoServer::mountSources(QStringView toml)
 {
     QStringList result;
     for (const QString& line : SiteText::lines(toml, false)) {
-        const QStringView t = trimmedOf(line, u" \t");
+        const QString t = SiteText::trimmed(line, u" \t");
         if (!t.startsWith(u"source"))
             continue;
         const qsizetype equals = t.indexOf(u'=');
         if (equals < 0)
             continue;
-        const QStringView value = trimmedOf(t.mid(equals + 1), u" \t");
+        const QString value = SiteText::trimmed(QStringView(t).mid(equals + 1), u" \t");
         if (!value.startsWith(u'"'))
             continue;
         const qsizetype close = value.indexOf(u'"', 1);
         if (close < 0)
             continue;
-        const QString source = value.mid(1, close - 1).toString();
+        const QString source = value.mid(1, close - 1);
         if (!knownMountSources().contains(source))
             result << source;
     }

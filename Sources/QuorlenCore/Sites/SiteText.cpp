@@ -64,6 +64,16 @@ QString SiteText::trimmed(QStringView text, QStringView characters)
     return text.mid(from, to - from).toString();
 }
 
+std::optional<QUrl> SiteText::folderUrl(QString text)
+{
+    if (!text.endsWith(u'/'))
+        text += u'/';
+    QUrl url(text);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
 std::optional<QUrl> SiteText::localAddress(QStringView output, qsizetype from)
 {
     if (from < 0 || from > output.size())

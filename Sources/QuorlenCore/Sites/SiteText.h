@@ -33,6 +33,10 @@ QString stem(QStringView name);
 // The text without any of `characters` at either end.
 QString trimmed(QStringView text, QStringView characters);
 
+// A site's address read from its settings: the text with a "/" at its end, as a URL; none when
+// it does not read as one.
+std::optional<QUrl> folderUrl(QString text);
+
 // The local address a preview server printed, starting at `from` in its output and running to
 // the next white space: it must have a host and a port. "localhost" and "0.0.0.0" become
 // "127.0.0.1" and the path is dropped, so the address always names this machine's loopback.

@@ -18,19 +18,6 @@ namespace quorlen {
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
-
-QString trimmedOf(QStringView text, bool (*strip)(QChar))
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && strip(text[from]))
-        ++from;
-    while (to > from && strip(text[to - 1]))
-        --to;
-    return text.mid(from, to - from).toString();
-}
-
 QString withoutComment(QStringView value)
 {
     QChar quote;
@@ -105,8 +92,8 @@ StaticBlog::Config::Config(QStringView text)
         }
         if (at < 0)
             continue;
-        const QString key = trimmedOf(QStringView(line).left(at), isBlank);
-        QString value = trimmedOf(withoutComment(QStringView(line).mid(at + 1)), isBlank);
+        const QString key = SiteText::trimmed(QStringView(line).left(at), u" \t");
+        QString value = SiteText::trimmed(withoutComment(QStringView(line).mid(at + 1)), u" \t");
         if (value.size() >= 2 && (value[0] == u'"' || value[0] == u'\'')
             && value.back() == value[0])
             value = value.mid(1, value.size() - 2);
@@ -135,7 +122,7 @@ QString StaticBlog::Config::folder(const QString& key, const QString& fallback) 
     const auto value = (*this)[key];
     if (!value)
         return fallback;
-    const QString trimmed = trimmedOf(*value, [](QChar c) { return c == u'/' || c == u' '; });
+    const QString trimmed = SiteText::trimmed(*value, u"/ ");
     return trimmed.isEmpty() ? fallback : trimmed;
 }
 
@@ -144,20 +131,14 @@ std::optional<QUrl> StaticBlog::Config::address() const
     auto url = (*this)[QStringLiteral("url")];
     if (!url || !url->startsWith(u"http"))
         return std::nullopt;
-    auto slashes = [](QChar c) { return c == u'/'; };
-    const QString base = trimmedOf((*this)[QStringLiteral("baseurl")]
-                                       .or_else([this] { return (*this)[QStringLiteral("root")]; })
-                                       .value_or(QString()),
-                                   slashes);
+    const QString base = SiteText::trimmed((*this)[QStringLiteral("baseurl")]
+                                               .or_else([this] { return (*this)[QStringLiteral("root")]; })
+                                               .value_or(QString()),
+                                           u"/");
     QString text = *url;
     if (!base.isEmpty() && !text.endsWith(u'/' + base) && !text.endsWith(u'/' + base + u'/'))
-        text = trimmedOf(text, slashes) + u'/' + base;
-    if (!text.endsWith(u'/'))
-        text += u'/';
-    const QUrl result(text);
-    if (!result.isValid())
-        return std::nullopt;
-    return result;
+        text = SiteText::trimmed(text, u"/") + u'/' + base;
+    return SiteText::folderUrl(text);
 }
 
 const QStringList& StaticBlog::jekyllConfigs()

@@ -18,23 +18,6 @@ int hexDigit(QChar c)
     return -1;
 }
 
-// The scalar named by `digits` hex digits at the start of `text`.
-std::optional<char32_t> hexScalar(QStringView text, qsizetype digits)
-{
-    if (text.size() < digits)
-        return std::nullopt;
-    char32_t value = 0;
-    for (qsizetype i = 0; i < digits; ++i) {
-        const int digit = hexDigit(text[i]);
-        if (digit < 0)
-            return std::nullopt;
-        value = value * 16 + char32_t(digit);
-    }
-    if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return std::nullopt;
-    return value;
-}
-
 std::optional<char16_t> simpleEscape(QChar c)
 {
     switch (c.unicode()) {
@@ -61,6 +44,22 @@ std::optional<char16_t> simpleEscape(QChar c)
 }
 
 }  // namespace
+
+std::optional<char32_t> QuotedText::hexScalar(QStringView text, qsizetype digits)
+{
+    if (text.size() < digits)
+        return std::nullopt;
+    char32_t value = 0;
+    for (qsizetype i = 0; i < digits; ++i) {
+        const int digit = hexDigit(text[i]);
+        if (digit < 0)
+            return std::nullopt;
+        value = value * 16 + char32_t(digit);
+    }
+    if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return std::nullopt;
+    return value;
+}
 
 QString QuotedText::escaped(QStringView text)
 {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace quorlen {
 
 // The escapes of double-quoted values in front matter and configuration files. YAML's
@@ -18,6 +20,10 @@ QString escaped(QStringView text);
 // The inside of a double-quoted value with its escapes read. An escape that names nothing
 // (an unknown letter, bad hex digits, a surrogate) is kept as written, so nothing is lost.
 QString unescaped(QStringView inside);
+
+// The Unicode scalar named by the first `digits` hex digits of `text`; none for too few digits,
+// a surrogate or a value beyond U+10FFFF.
+std::optional<char32_t> hexScalar(QStringView text, qsizetype digits);
 
 }  // namespace QuotedText
 }  // namespace quorlen
