@@ -1,4 +1,5 @@
 #include "Mutations/FrontMatterEditor.h"
+#include "Mutations/RefusalOutcome.h"
 
 #include "Markdown/MarkdownDocument.h"
 #include "Parsers/FrontMatter.h"
@@ -17,19 +18,6 @@ QString text(std::initializer_list<const char*> lines)
     QString out;
     for (const char* l : lines) out += QString::fromUtf8(l) + u'\n';
     return out;
-}
-
-// The new text, or the refusal's sentence behind "refused: ".
-QString outcome(const std::expected<QString, Refusal>& result)
-{
-    if (result) return *result;
-    EXPECT_TRUE(result.error().isNotApplicable());
-    return QStringLiteral("refused: ") + result.error().sentence();
-}
-
-QString refused(QStringView sentence)
-{
-    return QStringLiteral("refused: ") + sentence.toString();
 }
 
 }  // namespace

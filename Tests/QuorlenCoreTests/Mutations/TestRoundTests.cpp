@@ -1,3 +1,4 @@
+#include "Mutations/RefusalOutcome.h"
 #include "Mutations/RoundLog.h"
 #include "Mutations/TestRound.h"
 
@@ -24,11 +25,6 @@ QString text(std::initializer_list<const char*> lines)
 const QString kPlan =
     text({"# Tests", "", "- [x] T1. Launch works", "- [!] T2. Sync keeps both edits",
           "  Result: second edit lost", "- [ ] T3. Export #p1"});
-
-QString outcome(const std::expected<QString, Refusal>& result)
-{
-    return result ? *result : QStringLiteral("refused: ") + result.error().sentence();
-}
 
 Item itemOn(const QString& line)
 {

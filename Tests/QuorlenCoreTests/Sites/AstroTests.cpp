@@ -1,3 +1,4 @@
+#include "Mutations/RefusalOutcome.h"
 #include "Sites/Astro.h"
 #include "Sites/StaticBlog.h"
 
@@ -6,11 +7,6 @@
 using namespace quorlen;
 
 namespace {
-
-QString outcome(const std::expected<QString, Refusal>& result)
-{
-    return result ? *result : QStringLiteral("REFUSED: ") + result.error().sentence();
-}
 
 Astro::Config config(std::optional<QString> site, const char* base, const char* outDir)
 {
@@ -132,8 +128,8 @@ TEST(Astro, Publishing)
         {"---\ntitle: T\ndraft: true\n---\nBody\n", "---\ntitle: T\ndraft: false\npubDate: 2024-03-05\n---\nBody\n"},
         {"---\ntitle: T\ndraft: true\npublishDate: 2020-01-01\n---\n",
          "---\ntitle: T\ndraft: false\npublishDate: 2020-01-01\n---\n"},
-        {"---\ntitle: T\n---\n", "REFUSED: Already published."},
-        {"Body only\n", "REFUSED: It has no front-matter."},
+        {"---\ntitle: T\n---\n", "refused: Already published."},
+        {"Body only\n", "refused: It has no front-matter."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(outcome(Astro::publish(QString::fromUtf8(c.text), u"2024-03-05", u"pubDate")),

@@ -1,5 +1,6 @@
 #include "Model/NoteFacts.h"
 #include "Model/PostFacts.h"
+#include "Mutations/RefusalOutcome.h"
 #include "Sites/Eleventy.h"
 #include "Sites/StaticBlog.h"
 
@@ -9,11 +10,6 @@ using namespace quorlen;
 using Dirs = Eleventy::Dirs;
 
 namespace {
-
-QString outcome(const std::expected<QString, Refusal>& result)
-{
-    return result ? *result : QStringLiteral("REFUSED: ") + result.error().sentence();
-}
 
 Dirs dirs(const char* input, const char* output, const char* data)
 {
@@ -134,8 +130,8 @@ TEST(Eleventy, Publishing)
         // A real permalink stays.
         {"---\ntitle: T\ndraft: true\npermalink: /t/\n---\n",
          "---\ntitle: T\ndraft: false\npermalink: /t/\ndate: 2024-03-05\n---\n"},
-        {"---\ntitle: T\npermalink: /t/\n---\n", "REFUSED: Already published."},
-        {"No front matter\n", "REFUSED: Already published."},
+        {"---\ntitle: T\npermalink: /t/\n---\n", "refused: Already published."},
+        {"No front matter\n", "refused: Already published."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(outcome(Eleventy::publish(QString::fromUtf8(c.text), u"2024-03-05")),
