@@ -28,31 +28,46 @@ constexpr std::array<QStringView, 3> dateKeys{u"pubDate", u"date", u"publishDate
 
 QString twoDigits(int n) { return QString::number(n).rightJustified(2, u'0'); }
 
+// The formats tried for a date written in English words, in order, made once per thread:
+// building an ICU format loads locale data, and formats must not be shared between threads.
+const std::vector<std::unique_ptr<icu::SimpleDateFormat>>& wordedFormats()
+{
+    static constexpr std::array<const char16_t*, 5> patterns{
+        u"MMM dd yyyy", u"MMM d yyyy", u"MMMM d, yyyy", u"MMM d, yyyy", u"MMMM d yyyy"};
+    thread_local const auto formats = [] {
+        std::vector<std::unique_ptr<icu::SimpleDateFormat>> made;
+        for (const char16_t* pattern : patterns) {
+            UErrorCode status = U_ZERO_ERROR;
+            auto format = std::make_unique<icu::SimpleDateFormat>(
+                icu::UnicodeString(pattern), icu::Locale("en_US_POSIX"), status);
+            if (U_FAILURE(status))
+                continue;
+            format->setLenient(false);
+            format->adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
+            made.push_back(std::move(format));
+        }
+        return made;
+    }();
+    return formats;
+}
+
 // A date written in English words, read the way the formats say and no other way.
 std::optional<QString> wordedDay(QStringView text)
 {
-    static constexpr std::array<const char16_t*, 5> formats{
-        u"MMM dd yyyy", u"MMM d yyyy", u"MMMM d, yyyy", u"MMM d, yyyy", u"MMMM d yyyy"};
     const icu::UnicodeString input(reinterpret_cast<const UChar*>(text.utf16()),
                                    static_cast<int32_t>(text.size()));
-    for (const char16_t* pattern : formats) {
-        UErrorCode status = U_ZERO_ERROR;
-        icu::SimpleDateFormat format(icu::UnicodeString(pattern), icu::Locale("en_US_POSIX"),
-                                     status);
-        if (U_FAILURE(status))
-            continue;
-        format.setLenient(false);
-        format.adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
+    for (const auto& format : wordedFormats()) {
         icu::ParsePosition position(0);
-        const UDate moment = format.parse(input, position);
+        const UDate moment = format->parse(input, position);
         if (position.getErrorIndex() >= 0 || position.getIndex() != input.length())
             continue;
+        UErrorCode status = U_ZERO_ERROR;
         icu::GregorianCalendar calendar(icu::TimeZone::createTimeZone("UTC"), status);
         calendar.setTime(moment, status);
         const int year = calendar.get(UCAL_YEAR, status);
         const int month = calendar.get(UCAL_MONTH, status) + 1;
         const int dayOfMonth = calendar.get(UCAL_DATE, status);
-        if (U_FAILURE(status) || calendar.get(UCAL_ERA, status) != icu::GregorianCalendar::AD)
+        if (U_FAILURE(status))
             continue;
         return QString::number(year).rightJustified(4, u'0') + u'-' + twoDigits(month) + u'-'
                + twoDigits(dayOfMonth);

@@ -3,7 +3,6 @@
 #include "Markdown/MarkdownDocument.h"
 #include "Model/NoteFacts.h"
 #include "Model/PostFacts.h"
-#include "Mutations/FrontMatterEditor.h"
 #include "Parsers/FrontMatter.h"
 #include "Sites/MarkdownBlog.h"
 #include "Sites/SiteText.h"
@@ -96,9 +95,7 @@ QString Eleventy::pagePath(QStringView inside, const std::optional<QString>& per
 
 bool Eleventy::isDraft(const std::optional<PostFacts>& post, const std::optional<NoteFacts>& note)
 {
-    if (post && (post->draft || post->published == false))
-        return true;
-    if (note && note->draftTag == true)
+    if (MarkdownBlog::isDraft(post, note))
         return true;
     if (post && post->fields) {
         const auto permalink = post->fields->find(QStringLiteral("permalink"));
@@ -128,9 +125,7 @@ std::expected<QString, Refusal> Eleventy::publish(QStringView text, QStringView 
     if (published || !lifted)
         return published;
     // Lifting the permalink was the whole publish: the post only still needs its day.
-    if (auto matter = FrontMatter::make(MarkdownDocument(current)); matter && matter->field(u"date"))
-        return current;
-    return FrontMatterEditor::set(u"date", day, current).value_or(current);
+    return MarkdownBlog::dating(current, day);
 }
 
 std::optional<QUrl> Eleventy::address(QStringView output)

@@ -143,6 +143,13 @@ QString MarkdownBlog::setting(QStringView key, QStringView value, QStringView te
     return result + text.toString();
 }
 
+QString MarkdownBlog::dating(QStringView text, QStringView day)
+{
+    if (auto matter = frontMatterOf(text); matter && matter->field(u"date"))
+        return text.toString();
+    return FrontMatterEditor::set(u"date", day, text).value_or(text.toString());
+}
+
 std::expected<QString, Refusal> MarkdownBlog::publish(QStringView text, QStringView day)
 {
     QString current = text.toString();

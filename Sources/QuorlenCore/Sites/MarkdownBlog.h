@@ -54,6 +54,9 @@ std::optional<QString> removingDraftTag(QStringView text);
 // The text with the key set, a new front matter put in front when it has none; unchanged when
 // its front matter refuses the edit.
 QString setting(QStringView key, QStringView value, QStringView text);
+// The text with a `date` of the day added to its front matter when it has none; unchanged when
+// it has a date, has no front matter, or its front matter refuses the edit.
+QString dating(QStringView text, QStringView day);
 
 }  // namespace MarkdownBlog
 }  // namespace quorlen

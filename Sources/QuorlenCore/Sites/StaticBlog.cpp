@@ -1,8 +1,6 @@
 #include "Sites/StaticBlog.h"
 
 #include "Markdown/MarkdownDocument.h"
-#include "Mutations/FrontMatterEditor.h"
-#include "Parsers/FrontMatter.h"
 #include "Sites/HugoNewPost.h"
 #include "Sites/MarkdownBlog.h"
 #include "Sites/SiteText.h"
@@ -57,18 +55,21 @@ std::array<QString, 3> dayParts(const std::optional<QString>& day)
     return {};
 }
 
-// Every match replaced by `with` taken literally (no group references).
-QString filled(const QString& text, const QRegularExpression& pattern, QStringView with)
+// Every match replaced by `with` taken literally (no group references); the text between
+// matches goes through `between` when one is given.
+QString filled(QStringView text, const QRegularExpression& pattern, QStringView with,
+               const std::function<QString(QStringView)>& between = {})
 {
+    auto kept = [&](QStringView part) { return between ? between(part) : part.toString(); };
     QString result;
     qsizetype from = 0;
     for (auto it = pattern.globalMatch(text); it.hasNext();) {
         const auto match = it.next();
-        result += QStringView(text).mid(from, match.capturedStart() - from);
+        result += kept(text.mid(from, match.capturedStart() - from));
         result += with;
         from = match.capturedEnd();
     }
-    result += QStringView(text).mid(from);
+    result += kept(text.mid(from));
     return result;
 }
 
@@ -383,9 +384,7 @@ QString StaticBlog::publishText(QStringView text, QStringView day)
 {
     if (auto published = MarkdownBlog::publish(text, day))
         return *published;
-    if (auto matter = FrontMatter::make(MarkdownDocument(text)); matter && matter->field(u"date"))
-        return text.toString();
-    return FrontMatterEditor::set(u"date", day, text).value_or(text.toString());
+    return MarkdownBlog::dating(text, day);
 }
 
 QString StaticBlog::newDraft(QStringView title, Kind kind, const std::optional<QString>& scaffold,
@@ -406,7 +405,7 @@ QString StaticBlog::newDraft(QStringView title, Kind kind, const std::optional<Q
             QRegularExpression::UseUnicodePropertiesOption);
         // Title first, then date, as the generator fills its scaffold; the date goes only into
         // the scaffold's own text, so a title that mentions the placeholder keeps it.
-        auto dated = [&](QStringView text) { return filled(text.toString(), datePattern, date); };
+        auto dated = [&](QStringView text) { return filled(text, datePattern, date); };
         TextLines lines(*scaffold);
         const std::optional<LineRange> block =
             MarkdownDocument::fromLines(lines.contents()).frontMatterRange();
@@ -418,14 +417,7 @@ QString StaticBlog::newDraft(QStringView title, Kind kind, const std::optional<Q
                 lines[i] = dated(whole.capturedView(1)) + HugoNewPost::quoted(title);
                 continue;
             }
-            QString result;
-            qsizetype from = 0;
-            for (auto it = titlePattern.globalMatch(line); it.hasNext();) {
-                const auto match = it.next();
-                result += dated(QStringView(line).mid(from, match.capturedStart() - from)) + title.toString();
-                from = match.capturedEnd();
-            }
-            lines[i] = result + dated(QStringView(line).mid(from));
+            lines[i] = filled(line, titlePattern, title, dated);
         }
         QString finalText = lines.text();
         if (!finalText.endsWith(u'\n'))
