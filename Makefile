@@ -10,7 +10,7 @@ export CCACHE_NOHASHDIR ?= true
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 
-.PHONY: setup run build test bench clean
+.PHONY: setup check run build test bench clean
 
 setup:
 	@bash scripts/setup
@@ -26,9 +26,13 @@ run: build
 
 $(TEST_DIR)/build.ninja:
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORLEN_SANITIZE=ON \
-		-DQUORLEN_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+		-DQUORLEN_BUILD_BENCH=OFF -DQUORLEN_WERROR=ON \
+		-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
 
-test: setup $(TEST_DIR)/build.ninja
+check: setup
+	bash scripts/check-format
+
+test: check $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 

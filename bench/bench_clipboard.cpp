@@ -22,16 +22,27 @@ QString markdownCorpus()
     for (int n = 0; text.size() < kSize; ++n) {
         const QString i = QString::number(n);
         text += QStringLiteral("## Section ") + i + QStringLiteral("\n\n");
-        text += QStringLiteral("This paragraph has **bold** text, *italic* words, `code spans` and a [link](https://example.com/")
-            + i + QStringLiteral(")\nthat wraps onto a second line -- with \"quotes\", it's apostrophes... and -> arrows\n"
-                                 "and a third line with __more bold__ and _more italic_ before it ends.\n\n");
-        text += QStringLiteral("- first item with a #todo tag and #p2\n- second item [[Wiki Link|alias]] and ![[pic.png]]\n"
-                               "  continued line of the second item\n1. numbered ") + i + QStringLiteral("\n\n");
-        text += QStringLiteral("> [!note] Callout title\n> quoted line ") + i + QStringLiteral("\n\n");
-        text += QStringLiteral("    indented code line ") + i + QStringLiteral(";\n    another code line {\n\n");
-        text += QStringLiteral("```js\nconst x = \"in fence\" -- ") + i + QStringLiteral(";\n```\n");
-        text += QStringLiteral("$ echo prompt ") + i + QStringLiteral("\n| a | b |\n| 1 | 2 |\n\n**Label ") + i
-            + QStringLiteral("**\n\n");
+        text += QStringLiteral(
+                    "This paragraph has **bold** text, *italic* words, `code spans` and a "
+                    "[link](https://example.com/") +
+                i +
+                QStringLiteral(
+                    ")\nthat wraps onto a second line -- with \"quotes\", it's apostrophes... and "
+                    "-> arrows\n"
+                    "and a third line with __more bold__ and _more italic_ before it ends.\n\n");
+        text += QStringLiteral(
+                    "- first item with a #todo tag and #p2\n- second item [[Wiki Link|alias]] and "
+                    "![[pic.png]]\n"
+                    "  continued line of the second item\n1. numbered ") +
+                i + QStringLiteral("\n\n");
+        text +=
+            QStringLiteral("> [!note] Callout title\n> quoted line ") + i + QStringLiteral("\n\n");
+        text += QStringLiteral("    indented code line ") + i +
+                QStringLiteral(";\n    another code line {\n\n");
+        text +=
+            QStringLiteral("```js\nconst x = \"in fence\" -- ") + i + QStringLiteral(";\n```\n");
+        text += QStringLiteral("$ echo prompt ") + i +
+                QStringLiteral("\n| a | b |\n| 1 | 2 |\n\n**Label ") + i + QStringLiteral("**\n\n");
     }
     return text;
 }
@@ -42,7 +53,8 @@ QString wrappedCorpus()
     QString text;
     text.reserve(kSize + 128);
     while (text.size() < kSize) {
-        text += QStringLiteral("a long paragraph of prose that was wrapped at seventy-two columns by\n");
+        text += QStringLiteral(
+            "a long paragraph of prose that was wrapped at seventy-two columns by\n");
     }
     return text;
 }
@@ -56,8 +68,8 @@ const QString& corpus()
 void BM_Analysis(benchmark::State& state)
 {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            ClipAnalysis::of(corpus(), false, false, true, UnindentMode::common, LinkCleaner::defaults()));
+        benchmark::DoNotOptimize(ClipAnalysis::of(corpus(), false, false, true,
+                                                  UnindentMode::common, LinkCleaner::defaults()));
     }
 }
 BENCHMARK(BM_Analysis)->Unit(benchmark::kMillisecond);
@@ -68,7 +80,8 @@ void BM_Transform(benchmark::State& state)
     state.SetLabel(ClipTransforms::toRaw(transform).toStdString());
     for (auto _ : state) {
         benchmark::DoNotOptimize(ClipTransforms::apply(transform, corpus(), MarkdownStyle::standard,
-                                                       UnindentMode::common, LinkCleaner::defaults()));
+                                                       UnindentMode::common,
+                                                       LinkCleaner::defaults()));
     }
 }
 BENCHMARK(BM_Transform)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
@@ -100,8 +113,8 @@ void BM_AnalysisWithoutBlankLines(benchmark::State& state)
 {
     static const QString text = wrappedCorpus();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            ClipAnalysis::of(text, false, false, true, UnindentMode::common, LinkCleaner::defaults()));
+        benchmark::DoNotOptimize(ClipAnalysis::of(text, false, false, true, UnindentMode::common,
+                                                  LinkCleaner::defaults()));
     }
 }
 BENCHMARK(BM_AnalysisWithoutBlankLines)->Unit(benchmark::kMillisecond);

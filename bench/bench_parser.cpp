@@ -19,11 +19,13 @@ struct CorpusFile {
     QString text;
 };
 
-const QStringList kWords = {"release", "parser", "garden", "invoice", "meeting", "review", "draft", "index",
-                            "folder", "export", "window", "search", "budget", "travel", "theme", "backup",
-                            "the", "a", "report", "notes", "with", "for", "and", "about", "before", "after"};
+const QStringList kWords = {"release", "parser", "garden", "invoice", "meeting", "review", "draft",
+                            "index",   "folder", "export", "window",  "search",  "budget", "travel",
+                            "theme",   "backup", "the",    "a",       "report",  "notes",  "with",
+                            "for",     "and",    "about",  "before",  "after"};
 // Real notes are mostly ASCII; now and then a word is not.
-const QStringList kOtherWords = {"caf\u00e9", "na\u00efve", "Z\u00fcrich", "\u65e5\u672c", "r\u00e9sum\u00e9"};
+const QStringList kOtherWords = {"caf\u00e9", "na\u00efve", "Z\u00fcrich", "\u65e5\u672c",
+                                 "r\u00e9sum\u00e9"};
 
 class Generator {
 public:
@@ -33,41 +35,64 @@ public:
     {
         QStringList out;
         for (int i = 0; i < count; ++i)
-            out << (pick(200) == 0 ? kOtherWords[pick(kOtherWords.size())] : kWords[pick(kWords.size())]);
+            out << (pick(200) == 0 ? kOtherWords[pick(kOtherWords.size())]
+                                   : kWords[pick(kWords.size())]);
         return out.join(u' ');
     }
 
     QString maybeTag()
     {
         switch (pick(8)) {
-        case 0: return QStringLiteral(" #p%1").arg(pick(5));
-        case 1: return QStringLiteral(" #home");
-        case 2: return QStringLiteral(" @ana");
-        case 3: return QStringLiteral(" #snooze/2030-01-0%1").arg(1 + pick(9));
-        default: return {};
+            case 0:
+                return QStringLiteral(" #p%1").arg(pick(5));
+            case 1:
+                return QStringLiteral(" #home");
+            case 2:
+                return QStringLiteral(" @ana");
+            case 3:
+                return QStringLiteral(" #snooze/2030-01-0%1").arg(1 + pick(9));
+            default:
+                return {};
         }
     }
 
     QString note(int sections)
     {
-        QStringList lines = {"---", "title: " + words(3), "draft: false", "---", "# " + words(2) + " #p2", ""};
+        QStringList lines = {"---", "title: " + words(3),     "draft: false",
+                             "---", "# " + words(2) + " #p2", ""};
         for (int s = 0; s < sections; ++s) {
             lines << ((pick(4) == 0) ? "## " + words(2) + " #todo" : "## " + words(3) + maybeTag());
             for (int i = 0; i < 8; ++i) {
                 switch (pick(10)) {
-                case 0: lines << "- [ ] " + words(5) + maybeTag(); break;
-                case 1:
-                case 2: lines << "- " + words(8); break;
-                case 3: lines << words(6) + " #todo" + maybeTag(); break;
-                case 4: lines << "  - [x] " + words(4); break;
-                case 5: lines << "" ; break;
-                default:  // a paragraph, as one long line; now and then with code and a link
-                    lines << words(12) + (pick(10) == 0 ? ", with `code #x` and a [link](http://x.org/#a). " : ". ")
-                                 + words(20) + ". " + words(15) + ".";
-                    break;
+                    case 0:
+                        lines << "- [ ] " + words(5) + maybeTag();
+                        break;
+                    case 1:
+                    case 2:
+                        lines << "- " + words(8);
+                        break;
+                    case 3:
+                        lines << words(6) + " #todo" + maybeTag();
+                        break;
+                    case 4:
+                        lines << "  - [x] " + words(4);
+                        break;
+                    case 5:
+                        lines << "";
+                        break;
+                    default:  // a paragraph, as one long line; now and then with code and a link
+                        lines << words(12) +
+                                     (pick(10) == 0
+                                          ? ", with `code #x` and a [link](http://x.org/#a). "
+                                          : ". ") +
+                                     words(20) + ". " + words(15) + ".";
+                        break;
                 }
             }
-            if (pick(5) == 0) lines << "```" << "int x = 1; // #todo not a tag" << "```";
+            if (pick(5) == 0)
+                lines << "```"
+                      << "int x = 1; // #todo not a tag"
+                      << "```";
         }
         return lines.join(u'\n') + u'\n';
     }
@@ -78,7 +103,8 @@ public:
         for (int s = 0; s < sections; ++s) {
             lines << (s % 3 == 2 ? QStringLiteral("## Done") : "## " + words(2) + maybeTag());
             for (int i = 0; i < 8; ++i)
-                lines << (pick(3) == 0 ? "- " : (pick(2) ? "- [x] " : "- [ ] ")) + words(6) + maybeTag();
+                lines << (pick(3) == 0 ? "- " : (pick(2) ? "- [x] " : "- [ ] ")) + words(6) +
+                             maybeTag();
             lines << "";
         }
         return lines.join(u'\n') + u'\n';
@@ -89,7 +115,8 @@ public:
         QStringList lines = {"# Plan", ""};
         for (int p = 0; p < phases; ++p) {
             lines << QStringLiteral("## Phase %1: ").arg(p + 1) + words(2);
-            for (int i = 0; i < 8; ++i) lines << (pick(2) ? "- [x] " : "- [ ] ") + words(7) + maybeTag();
+            for (int i = 0; i < 8; ++i)
+                lines << (pick(2) ? "- [x] " : "- [ ] ") + words(7) + maybeTag();
             lines << "";
         }
         return lines.join(u'\n') + u'\n';
@@ -106,7 +133,10 @@ public:
     }
 
 private:
-    int pick(qsizetype n) { return static_cast<int>(std::uniform_int_distribution<qsizetype>(0, n - 1)(m_random)); }
+    int pick(qsizetype n)
+    {
+        return static_cast<int>(std::uniform_int_distribution<qsizetype>(0, n - 1)(m_random));
+    }
 
     std::mt19937 m_random;
 };
@@ -116,10 +146,14 @@ const std::vector<CorpusFile>& corpus()
     static const std::vector<CorpusFile> files = [] {
         Generator g(42);
         std::vector<CorpusFile> out;
-        for (int i = 0; i < 60; ++i) out.push_back({QStringLiteral("notes/note-%1.md").arg(i), g.note(8 + i % 12)});
-        for (int i = 0; i < 10; ++i) out.push_back({QStringLiteral("p%1/TODO.md").arg(i), g.todo(6 + i)});
-        for (int i = 0; i < 10; ++i) out.push_back({QStringLiteral("p%1/PLAN.md").arg(i), g.plan(5 + i)});
-        for (int i = 0; i < 10; ++i) out.push_back({QStringLiteral("p%1/BUGS.md").arg(i), g.report(10 + i)});
+        for (int i = 0; i < 60; ++i)
+            out.push_back({QStringLiteral("notes/note-%1.md").arg(i), g.note(8 + i % 12)});
+        for (int i = 0; i < 10; ++i)
+            out.push_back({QStringLiteral("p%1/TODO.md").arg(i), g.todo(6 + i)});
+        for (int i = 0; i < 10; ++i)
+            out.push_back({QStringLiteral("p%1/PLAN.md").arg(i), g.plan(5 + i)});
+        for (int i = 0; i < 10; ++i)
+            out.push_back({QStringLiteral("p%1/BUGS.md").arg(i), g.report(10 + i)});
         return out;
     }();
     return files;
@@ -141,7 +175,8 @@ void parseCorpus(benchmark::State& state)
         }
     }
     state.SetBytesProcessed(state.iterations() * bytes);
-    state.counters["items/iteration"] = static_cast<double>(items) / static_cast<double>(state.iterations());
+    state.counters["items/iteration"] =
+        static_cast<double>(items) / static_cast<double>(state.iterations());
     state.counters["corpus_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(parseCorpus)->Unit(benchmark::kMillisecond);

@@ -27,19 +27,46 @@ struct Generator {
         return static_cast<uint32_t>(state);
     }
     template <typename T>
-    const T& pick(const std::vector<T>& from) { return from[next() % from.size()]; }
+    const T& pick(const std::vector<T>& from)
+    {
+        return from[next() % from.size()];
+    }
 };
 
 std::vector<QString> itemTexts()
 {
-    const std::vector<QString> verbs = {"Fix", "Write", "Review", "Update", "Plan", "Test", "Ship", "Refactor",
-                                        "Document", "Investigate", "Call", "Draft"};
-    const std::vector<QString> words = {
-        "parser", "login", "release", "notes", "the", "invoice", "dashboard", "export", "import", "search",
-        "memory", "leak", "crash", "window", "settings", "backup", "schedule", "meeting", "budget", "report",
-        QStringLiteral("caf\u00E9"), QStringLiteral("Stra\u00DFe"), QStringLiteral("r\u00E9sum\u00E9"),
-        "**urgent**", "`config.yaml`", "[docs](https://example.com/docs)", "[[Project Plan]]"};
-    const std::vector<QString> tags = {"#todo", "#p1", "#p2", "#bug", "#idea", "#work", "#home", "#later"};
+    const std::vector<QString> verbs = {"Fix",      "Write",       "Review", "Update",
+                                        "Plan",     "Test",        "Ship",   "Refactor",
+                                        "Document", "Investigate", "Call",   "Draft"};
+    const std::vector<QString> words = {"parser",
+                                        "login",
+                                        "release",
+                                        "notes",
+                                        "the",
+                                        "invoice",
+                                        "dashboard",
+                                        "export",
+                                        "import",
+                                        "search",
+                                        "memory",
+                                        "leak",
+                                        "crash",
+                                        "window",
+                                        "settings",
+                                        "backup",
+                                        "schedule",
+                                        "meeting",
+                                        "budget",
+                                        "report",
+                                        QStringLiteral("caf\u00E9"),
+                                        QStringLiteral("Stra\u00DFe"),
+                                        QStringLiteral("r\u00E9sum\u00E9"),
+                                        "**urgent**",
+                                        "`config.yaml`",
+                                        "[docs](https://example.com/docs)",
+                                        "[[Project Plan]]"};
+    const std::vector<QString> tags = {"#todo", "#p1",   "#p2",   "#bug",
+                                       "#idea", "#work", "#home", "#later"};
     const std::vector<QString> people = {"@sam", "@alex", "@kim", "@jo"};
 
     Generator random;
@@ -90,4 +117,7 @@ void BM_SearchTwoTerms(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_SearchTwoTerms)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchTwoTerms)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);

@@ -2,7 +2,18 @@
 
 # Warnings are on for our own targets only, and are fixed rather than silenced.
 function(quorlen_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+        -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual)
+    if(QUORLEN_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+# Product code keeps every conversion between bytes and text explicit, so no implicit
+# Latin-1 or ASCII decoding slips in. Tests may spell expected texts as plain literals.
+function(quorlen_strict_qt target)
+    target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII
+        QT_NO_URL_CAST_FROM_STRING)
 endfunction()
 
 # A module library built from every source under its folder, so adding a file needs no
@@ -22,6 +33,7 @@ function(quorlen_module target dir)
     target_include_directories(${target} PUBLIC "${dir}")
     set(${target}_VISIBILITY PUBLIC PARENT_SCOPE)
     quorlen_warnings(${target})
+    quorlen_strict_qt(${target})
 endfunction()
 
 # One GoogleTest executable per module; every TEST is its own ctest case.
@@ -33,8 +45,9 @@ function(quorlen_test target dir)
     target_compile_definitions(${target} PRIVATE
         QUORLEN_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/Tests/Fixtures")
     quorlen_warnings(${target})
+    # A test that hangs fails after a minute instead of stalling the run.
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC" TIMEOUT 60)
 endfunction()

@@ -20,9 +20,15 @@ QuorlenApp::QuorlenApp(QObject* parent) : QObject(parent), window_(std::make_uni
 
 QuorlenApp::~QuorlenApp() = default;
 
-void QuorlenApp::start() { window_->show(); }
+void QuorlenApp::start()
+{
+    window_->show();
+}
 
-QWidget* QuorlenApp::window() const { return window_.get(); }
+QWidget* QuorlenApp::window() const
+{
+    return window_.get();
+}
 
 void QuorlenApp::quit()
 {

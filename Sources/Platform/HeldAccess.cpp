@@ -4,8 +4,14 @@ namespace quorlen {
 
 HeldAccess::HeldAccess(QString folderPath) : path_(std::move(folderPath)), started_(true) {}
 
-HeldAccess::~HeldAccess() { stop(); }
+HeldAccess::~HeldAccess()
+{
+    stop();
+}
 
-void HeldAccess::stop() { started_ = false; }
+void HeldAccess::stop()
+{
+    started_ = false;
+}
 
 }  // namespace quorlen

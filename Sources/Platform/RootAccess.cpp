@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace quorlen::RootAccess {
 
@@ -44,12 +44,14 @@ QString canonical(const QString& path)
 std::expected<QByteArray, QString> bookmark(const QString& folderPath)
 {
     if (!QDir::isAbsolutePath(folderPath)) {
-        return std::unexpected(QStringLiteral("Couldn't make a bookmark: the path isn't absolute."));
+        return std::unexpected(
+            QStringLiteral("Couldn't make a bookmark: the path isn't absolute."));
     }
     const QString path = canonical(folderPath);
     const auto identity = identityOf(path);
     if (!identity) {
-        return std::unexpected(QStringLiteral("Couldn't make a bookmark: %1").arg(identity.error()));
+        return std::unexpected(
+            QStringLiteral("Couldn't make a bookmark: %1").arg(identity.error()));
     }
     QByteArray out = kMagic;
     out += '\n' + QByteArray::number(identity->device) + ':' + QByteArray::number(identity->inode);
@@ -61,7 +63,8 @@ std::expected<Resolved, Failure> resolve(const QByteArray& bookmarkData)
 {
     const QList<QByteArray> parts = bookmarkData.split('\n');
     if (parts.size() != 3 || parts[0] != kMagic) {
-        return std::unexpected(Failure{QStringLiteral("The bookmark data isn't in the correct format.")});
+        return std::unexpected(
+            Failure{QStringLiteral("The bookmark data isn't in the correct format.")});
     }
     const QList<QByteArray> id = parts[1].split(':');
     bool deviceOk = false;
@@ -69,16 +72,17 @@ std::expected<Resolved, Failure> resolve(const QByteArray& bookmarkData)
     const Identity stored{id.value(0).toULongLong(&deviceOk), id.value(1).toULongLong(&inodeOk)};
     const QString path = QString::fromUtf8(parts[2]);
     if (id.size() != 2 || !deviceOk || !inodeOk || !QDir::isAbsolutePath(path)) {
-        return std::unexpected(Failure{QStringLiteral("The bookmark data isn't in the correct format.")});
+        return std::unexpected(
+            Failure{QStringLiteral("The bookmark data isn't in the correct format.")});
     }
     const auto now = identityOf(path);
     if (!now) {
-        return std::unexpected(
-            Failure{QStringLiteral("The folder “%1” couldn't be found: %2").arg(path, now.error())});
+        return std::unexpected(Failure{
+            QStringLiteral("The folder “%1” couldn't be found: %2").arg(path, now.error())});
     }
     Resolved resolved{path, std::nullopt};
-    const bool stale = now->device != stored.device || now->inode != stored.inode ||
-                       canonical(path) != path;
+    const bool stale =
+        now->device != stored.device || now->inode != stored.inode || canonical(path) != path;
     if (stale) {
         // A stale bookmark that cannot be refreshed still resolves; it is tried again next time.
         if (auto fresh = bookmark(path)) resolved.refreshed = *fresh;

@@ -14,7 +14,7 @@ namespace quorlen {
 namespace RootAccess {
 
 struct Resolved {
-    QString path;                        // where the bookmark points now
+    QString path;                         // where the bookmark points now
     std::optional<QByteArray> refreshed;  // a new bookmark to store, when the old one was stale
 };
 

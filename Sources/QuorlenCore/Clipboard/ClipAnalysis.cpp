@@ -45,9 +45,11 @@ bool looksObsidian(QStringView text)
 {
     static const QRegularExpression wikiOrCallout =
         ClipText::regex(QStringLiteral("\\[\\[[^\\]]+\\]\\]|(?m)^>\\s*\\[!\\w+\\]"));
-    static const QRegularExpression taskTag = ClipText::regex(QStringLiteral(
-        "\\s*#(?:todos?|todones?|ideas?|ideation|principle|p[0-4]|focus|(?:snoozed?|future)(?:\\/[\\w-]+)?|moved)\\b"));
-    if ((text.contains(u"[[") || text.contains(u"[!")) && ClipText::matches(wikiOrCallout, text)) return true;
+    static const QRegularExpression taskTag =
+        ClipText::regex(QStringLiteral("\\s*#(?:todos?|todones?|ideas?|ideation|principle|p[0-4]|"
+                                       "focus|(?:snoozed?|future)(?:\\/[\\w-]+)?|moved)\\b"));
+    if ((text.contains(u"[[") || text.contains(u"[!")) && ClipText::matches(wikiOrCallout, text))
+        return true;
     return text.contains(u'#') && ClipText::matches(taskTag, text);
 }
 
@@ -71,8 +73,8 @@ ClipAnalysis row(const char* hint, std::vector<T> offered, ClipTransformSet sugg
 
 bool ClipAnalysis::operator==(const ClipAnalysis& other) const
 {
-    return hint == other.hint && offered == other.offered && suggested == other.suggested
-        && looksLikeCode == other.looksLikeCode && unindent.toRaw() == other.unindent.toRaw();
+    return hint == other.hint && offered == other.offered && suggested == other.suggested &&
+           looksLikeCode == other.looksLikeCode && unindent.toRaw() == other.unindent.toRaw();
 }
 
 bool ClipAnalysis::markdown(QStringView text)
@@ -94,7 +96,8 @@ bool ClipAnalysis::isHardWrapped(const std::vector<QStringView>& lines)
 {
     static const QRegularExpression structural =
         ClipText::prefixRegex(QStringLiteral("[-*+] |\\d+[.)] |#|>|\\||```"));
-    static const QRegularExpression listItem = ClipText::prefixRegex(QStringLiteral("[-*+] |\\d+[.)] "));
+    static const QRegularExpression listItem =
+        ClipText::prefixRegex(QStringLiteral("[-*+] |\\d+[.)] "));
     enum class Prev { other, plain, list };
     Prev prev = Prev::other;
     qsizetype prevIndent = 0;
@@ -116,30 +119,38 @@ bool ClipAnalysis::isHardWrapped(const std::vector<QStringView>& lines)
     return false;
 }
 
-ClipAnalysis ClipAnalysis::noticing(QStringView text, const std::vector<QStringView>& lines, bool rich, bool links)
+ClipAnalysis ClipAnalysis::noticing(QStringView text, const std::vector<QStringView>& lines,
+                                    bool rich, bool links)
 {
     static const QRegularExpression codeLook =
         ClipText::regex(QStringLiteral("(?m)^( {2,}|\\t)\\S|[{};]\\s*$|^\\s*\\$ "));
     const bool code = ClipText::matches(codeLook, text);
 
-    if (rich && links) return row("Rich text with a link", {T::markdown, T::plain, T::typography}, {T::markdown}, false);
+    if (rich && links)
+        return row("Rich text with a link", {T::markdown, T::plain, T::typography}, {T::markdown},
+                   false);
     if (rich) return row("Rich text", {T::markdown, T::plain, T::typography}, {T::markdown}, false);
     if (std::any_of(lines.begin(), lines.end(), [](QStringView l) { return hasShellPrompt(l); })) {
         return row("Shell prompts", {T::stripPrompts, T::verbatim}, {T::stripPrompts}, true);
     }
     if (ClipTransforms::looksLikeLineArt(text)) {
-        return row("Line art or aligned text", {T::verbatim, T::unwrap, T::typography}, {T::verbatim}, true);
+        return row("Line art or aligned text", {T::verbatim, T::unwrap, T::typography},
+                   {T::verbatim}, true);
     }
     if (isHardWrapped(lines)) {
         if (markdown(text)) {
-            return row("Hard-wrapped Markdown", {T::unwrap, T::markdown, T::plain, T::slack, T::typography},
-                       {T::unwrap}, code);
+            return row("Hard-wrapped Markdown",
+                       {T::unwrap, T::markdown, T::plain, T::slack, T::typography}, {T::unwrap},
+                       code);
         }
         return row("Hard-wrapped text", {T::unwrap, T::plain, T::typography}, {T::unwrap}, code);
     }
-    if (looksObsidian(text)) return row("Obsidian links and tags", {T::notion, T::slack, T::plain}, {T::notion}, code);
-    if (markdown(text)) return row("Markdown", {T::markdown, T::slack, T::plain, T::typography}, {}, code);
-    if (hasStraightQuotesOrDashes(text)) return row("Straight quotes and dashes", {T::typography}, {T::typography}, code);
+    if (looksObsidian(text))
+        return row("Obsidian links and tags", {T::notion, T::slack, T::plain}, {T::notion}, code);
+    if (markdown(text))
+        return row("Markdown", {T::markdown, T::slack, T::plain, T::typography}, {}, code);
+    if (hasStraightQuotesOrDashes(text))
+        return row("Straight quotes and dashes", {T::typography}, {T::typography}, code);
     return row(nullptr, {}, {}, code);
 }
 
@@ -168,15 +179,17 @@ ClipAnalysis ClipAnalysis::of(QStringView text, bool rich, bool links, bool unin
         result.hint = QStringLiteral("Hard-wrapped rich text");
     }
 
-    const bool tidy =
-        UnindentMode::isTidy(ClipText::splitLines(text.left(ClipText::lengthWithoutLoneNewline(text))).lines);
+    const bool tidy = UnindentMode::isTidy(
+        ClipText::splitLines(text.left(ClipText::lengthWithoutLoneNewline(text))).lines);
     const auto allModes = UnindentMode::allCases();
-    const bool anyRemoves = std::any_of(allModes.begin(), allModes.end(),
-                                        [&](UnindentMode::Value m) { return UnindentMode(m).removes(lines); });
+    const bool anyRemoves =
+        std::any_of(allModes.begin(), allModes.end(),
+                    [&](UnindentMode::Value m) { return UnindentMode(m).removes(lines); });
     if (tidy && !anyRemoves) return result;
 
     const auto unwrapAt = std::find(result.offered.begin(), result.offered.end(), T::unwrap);
-    result.offered.insert(unwrapAt == result.offered.end() ? result.offered.begin() : unwrapAt + 1, T::unindent);
+    result.offered.insert(unwrapAt == result.offered.end() ? result.offered.begin() : unwrapAt + 1,
+                          T::unindent);
 
     const bool atMargin = UnindentMode::firstLineAtMargin(lines);
     UnindentMode mode = unindentMode;

@@ -33,7 +33,8 @@ struct ClipAnalysis {
     static bool markdown(QStringView text);
 
 private:
-    static ClipAnalysis noticing(QStringView text, const std::vector<QStringView>& lines, bool rich, bool links);
+    static ClipAnalysis noticing(QStringView text, const std::vector<QStringView>& lines, bool rich,
+                                 bool links);
 };
 
 }  // namespace quorlen

@@ -34,8 +34,9 @@ std::vector<Run> merged(const std::vector<Run>& runs)
             out.back().text += run.text;
             continue;
         }
-        if (onlySpacesAndTabs(run.text) && !run.link && !out.empty() && (out.back().bold || out.back().italic)
-            && i + 1 < runs.size() && sameStyle(runs[i + 1], out.back())) {
+        if (onlySpacesAndTabs(run.text) && !run.link && !out.empty() &&
+            (out.back().bold || out.back().italic) && i + 1 < runs.size() &&
+            sameStyle(runs[i + 1], out.back())) {
             out.back().text += run.text;
             continue;
         }
@@ -63,8 +64,8 @@ QString inlineHtml(QStringView line)
         if (span.italic) html = QStringLiteral("<em>") + html + QStringLiteral("</em>");
         if (span.bold) html = QStringLiteral("<strong>") + html + QStringLiteral("</strong>");
         if (span.link) {
-            html = QStringLiteral("<a href=\"") + escaped(*span.link) + QStringLiteral("\">") + html
-                + QStringLiteral("</a>");
+            html = QStringLiteral("<a href=\"") + escaped(*span.link) + QStringLiteral("\">") +
+                   html + QStringLiteral("</a>");
         }
         out += html;
     }
@@ -75,7 +76,8 @@ QString inlineHtml(QStringView line)
 
 QString markdown(const std::vector<Run>& runs)
 {
-    static const QRegularExpression bullet = ClipText::prefixRegex(QStringLiteral("\\s*[•◦▪‣·]\\s+"));
+    static const QRegularExpression bullet =
+        ClipText::prefixRegex(QStringLiteral("\\s*[•◦▪‣·]\\s+"));
     QString text;
     for (const Run& run : merged(runs)) {
         qsizetype begin = 0;
@@ -115,12 +117,14 @@ QString html(QStringView markdown)
         if (!paragraph.isEmpty()) {
             QStringList parts;
             for (const QString& line : paragraph) parts.append(inlineHtml(line));
-            blocks.append(QStringLiteral("<p>") + parts.join(QStringLiteral("<br>")) + QStringLiteral("</p>"));
+            blocks.append(QStringLiteral("<p>") + parts.join(QStringLiteral("<br>")) +
+                          QStringLiteral("</p>"));
             paragraph.clear();
         }
         if (!items.isEmpty()) {
             QString list = QStringLiteral("<ul>");
-            for (const QString& item : items) list += QStringLiteral("<li>") + inlineHtml(item) + QStringLiteral("</li>");
+            for (const QString& item : items)
+                list += QStringLiteral("<li>") + inlineHtml(item) + QStringLiteral("</li>");
             blocks.append(list + QStringLiteral("</ul>"));
             items.clear();
         }
@@ -128,8 +132,8 @@ QString html(QStringView markdown)
     const auto closeCode = [&] {
         QStringList escapedLines;
         for (const QString& line : *code) escapedLines.append(escaped(line));
-        blocks.append(QStringLiteral("<pre style=\"font-family: Menlo, monospace\">") + escapedLines.join(u'\n')
-                      + QStringLiteral("</pre>"));
+        blocks.append(QStringLiteral("<pre style=\"font-family: Menlo, monospace\">") +
+                      escapedLines.join(u'\n') + QStringLiteral("</pre>"));
         code.reset();
     };
 
@@ -154,8 +158,9 @@ QString html(QStringView markdown)
         } else if (const QRegularExpressionMatch h = heading.match(trimmed); h.hasMatch()) {
             flush();
             const QString level = QString::number(h.capturedLength(1));
-            blocks.append(QStringLiteral("<h") + level + u'>' + inlineHtml(QStringView(trimmed).mid(h.capturedEnd()))
-                          + QStringLiteral("</h") + level + u'>');
+            blocks.append(QStringLiteral("<h") + level + u'>' +
+                          inlineHtml(QStringView(trimmed).mid(h.capturedEnd())) +
+                          QStringLiteral("</h") + level + u'>');
         } else {
             if (!items.isEmpty()) flush();
             paragraph.append(trimmed);

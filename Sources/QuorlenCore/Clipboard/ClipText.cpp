@@ -34,7 +34,8 @@ qsizetype indentation(QStringView line)
     // A tab is a control character and never joins what follows; a space followed by a
     // combining mark (or another extending character) forms one character that is no space.
     if (n > 0 && n < line.size() && line[n].unicode() >= 0x80 && line[n - 1] == u' ') {
-        const auto chars = Unicode::graphemes(line.mid(n - 1, std::min<qsizetype>(64, line.size() - n + 1)));
+        const auto chars =
+            Unicode::graphemes(line.mid(n - 1, std::min<qsizetype>(64, line.size() - n + 1)));
         if (!chars.empty() && chars.front().length > 1) --n;
     }
     return n;
@@ -129,7 +130,8 @@ QStringView trimmedView(QStringView text)
     while (end > begin && isAsciiSpace(text[end - 1])) --end;
     const QStringView rest = text.mid(begin, end - begin);
     // ASCII at both kept edges: every trimmed unit was a whole white-space character.
-    if (rest.isEmpty() || (rest.front().unicode() < 0x80 && rest.back().unicode() < 0x80)) return rest;
+    if (rest.isEmpty() || (rest.front().unicode() < 0x80 && rest.back().unicode() < 0x80))
+        return rest;
     const std::vector<Unicode::Grapheme> chars = Unicode::graphemes(text);
     size_t first = 0;
     size_t last = chars.size();
@@ -142,8 +144,8 @@ QStringView trimmedView(QStringView text)
 QStringView withoutTrailingSpacesAndTabs(QStringView text)
 {
     qsizetype end = text.size();
-    while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == u'\t')
-           && endsWithCharacter(text.left(end), text[end - 1])) {
+    while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == u'\t') &&
+           endsWithCharacter(text.left(end), text[end - 1])) {
         --end;
     }
     return text.left(end);
@@ -152,8 +154,8 @@ QStringView withoutTrailingSpacesAndTabs(QStringView text)
 QStringView withoutTrailingSpacing(QStringView text)
 {
     qsizetype end = text.size();
-    while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == u'\t' || text[end - 1] == u'\n')
-           && endsWithCharacter(text.left(end), text[end - 1])) {
+    while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == u'\t' || text[end - 1] == u'\n') &&
+           endsWithCharacter(text.left(end), text[end - 1])) {
         --end;
     }
     return text.left(end);
@@ -164,8 +166,8 @@ namespace {
 bool isLineBreakUnit(QChar c)
 {
     const char16_t u = c.unicode();
-    return u == 0x0A || u == 0x0B || u == 0x0C || u == 0x0D || u == 0x85 || u == 0x2028
-        || u == 0x2029;
+    return u == 0x0A || u == 0x0B || u == 0x0C || u == 0x0D || u == 0x85 || u == 0x2028 ||
+           u == 0x2029;
 }
 
 // The UTF-16 length of the line break that ends the text, or 0; CR LF is one character.

@@ -51,8 +51,8 @@ ClipTransformSet toggling(ClipTransform transform, const ClipTransformSet& in);
 QString apply(const ClipTransformSet& transforms, QStringView text, MarkdownStyle style,
               UnindentMode unindent, const QStringList& linkParameters);
 // One transform alone applied to the text.
-QString apply(ClipTransform transform, QStringView text, MarkdownStyle style,
-              UnindentMode unindent, const QStringList& linkParameters);
+QString apply(ClipTransform transform, QStringView text, MarkdownStyle style, UnindentMode unindent,
+              const QStringList& linkParameters);
 
 // Line operations shared by the transforms and conversions.
 QStringList lines(QStringView text);

@@ -49,8 +49,8 @@ QString stripPrompts(QStringView text)
             if (!Unicode::isWhiteSpace(s.value)) break;
             i += s.width;
         }
-        if (i + 1 < line.size() && (line[i] == u'$' || line[i] == u'%' || line[i] == u'>')
-            && line[i + 1] == u' ') {
+        if (i + 1 < line.size() && (line[i] == u'$' || line[i] == u'%' || line[i] == u'>') &&
+            line[i + 1] == u' ') {
             out += line.mid(i + 2);
         } else {
             out += line;
@@ -80,7 +80,9 @@ bool startsWithArtMark(QStringView text)
         }
         if (!lineStart || isSpaceUnit(c)) continue;
         lineStart = false;
-        if ((c == u'|' || c == u'+' || c == u'^') && i + 1 < text.size() && isSpaceUnit(text[i + 1])) return true;
+        if ((c == u'|' || c == u'+' || c == u'^') && i + 1 < text.size() &&
+            isSpaceUnit(text[i + 1]))
+            return true;
     }
     return false;
 }
@@ -91,7 +93,8 @@ bool hasAlignedColumns(QStringView text)
     for (qsizetype i = text.indexOf(u"   "); i >= 0; i = text.indexOf(u"   ", i)) {
         qsizetype end = i;
         while (end < text.size() && text[end] == u' ') ++end;
-        if (i > 0 && end < text.size() && !isSpaceUnit(text[i - 1]) && !isSpaceUnit(text[end])) return true;
+        if (i > 0 && end < text.size() && !isSpaceUnit(text[i - 1]) && !isSpaceUnit(text[end]))
+            return true;
         i = end;
     }
     return false;

@@ -15,8 +15,10 @@ QString group(const QRegularExpressionMatch& m, int a, int b)
 QString plainLine(QStringView line)
 {
     static const QRegularExpression heading = ClipText::regex(QStringLiteral("^(\\s*)#{1,6}\\s+"));
-    static const QRegularExpression link = ClipText::regex(QStringLiteral("!?\\[([^\\]]*)\\]\\([^)]*\\)"));
-    static const QRegularExpression bold = ClipText::regex(QStringLiteral("\\*\\*(.+?)\\*\\*|__(.+?)__"));
+    static const QRegularExpression link =
+        ClipText::regex(QStringLiteral("!?\\[([^\\]]*)\\]\\([^)]*\\)"));
+    static const QRegularExpression bold =
+        ClipText::regex(QStringLiteral("\\*\\*(.+?)\\*\\*|__(.+?)__"));
     static const QRegularExpression starItalic =
         ClipText::regex(QStringLiteral("(^|[^\\w*])\\*(?!\\s)([^*]+?)\\*(?![\\w*])"));
     static const QRegularExpression underscoreItalic =
@@ -25,24 +27,30 @@ QString plainLine(QStringView line)
 
     QString out = line.toString();
     if (ClipText::leadingTrimmed(out).startsWith(u'#')) {
-        ClipText::replaceAll(out, heading, [](const QRegularExpressionMatch& m) { return m.captured(1); });
+        ClipText::replaceAll(out, heading,
+                             [](const QRegularExpressionMatch& m) { return m.captured(1); });
     }
     if (out.contains(u"](")) {
-        ClipText::replaceAll(out, link, [](const QRegularExpressionMatch& m) { return m.captured(1); });
+        ClipText::replaceAll(out, link,
+                             [](const QRegularExpressionMatch& m) { return m.captured(1); });
     }
     if (out.contains(u"**") || out.contains(u"__")) {
-        ClipText::replaceAll(out, bold, [](const QRegularExpressionMatch& m) { return group(m, 1, 2); });
+        ClipText::replaceAll(out, bold,
+                             [](const QRegularExpressionMatch& m) { return group(m, 1, 2); });
     }
     if (out.contains(u'*')) {
-        ClipText::replaceAll(out, starItalic,
-                                   [](const QRegularExpressionMatch& m) { return m.captured(1) + m.captured(2); });
+        ClipText::replaceAll(out, starItalic, [](const QRegularExpressionMatch& m) {
+            return m.captured(1) + m.captured(2);
+        });
     }
     if (out.contains(u'_')) {
-        ClipText::replaceAll(out, underscoreItalic,
-                                   [](const QRegularExpressionMatch& m) { return m.captured(1) + m.captured(2); });
+        ClipText::replaceAll(out, underscoreItalic, [](const QRegularExpressionMatch& m) {
+            return m.captured(1) + m.captured(2);
+        });
     }
     if (out.contains(u'`')) {
-        ClipText::replaceAll(out, code, [](const QRegularExpressionMatch& m) { return m.captured(1); });
+        ClipText::replaceAll(out, code,
+                             [](const QRegularExpressionMatch& m) { return m.captured(1); });
     }
     return out;
 }
@@ -52,7 +60,8 @@ QString slackInline(QStringView text)
     static const QRegularExpression boldItalic =
         ClipText::regex(QStringLiteral("\\*\\*\\*(.+?)\\*\\*\\*|___(.+?)___"));
     static const QRegularExpression bold = ClipText::regex(QStringLiteral("\\*\\*(.+?)\\*\\*"));
-    static const QRegularExpression italic = ClipText::regex(QStringLiteral("\\*([^*\\x{1}\\x{2}]+?)\\*"));
+    static const QRegularExpression italic =
+        ClipText::regex(QStringLiteral("\\*([^*\\x{1}\\x{2}]+?)\\*"));
     static const QRegularExpression strike = ClipText::regex(QStringLiteral("~~(.+?)~~"));
 
     QString out = text.toString();
@@ -85,7 +94,8 @@ QString slackInline(QStringView text)
 
 QString slackLine(QStringView line)
 {
-    static const QRegularExpression heading = ClipText::wholeRegex(QStringLiteral("#{1,6}\\s+(.+?)\\s*"));
+    static const QRegularExpression heading =
+        ClipText::wholeRegex(QStringLiteral("#{1,6}\\s+(.+?)\\s*"));
     if (line.startsWith(u'#')) {
         const QRegularExpressionMatch m = heading.match(line);
         if (m.hasMatch()) return u'*' + m.captured(1) + u'*';
@@ -101,10 +111,13 @@ QString notionLine(QStringView line)
     static const QRegularExpression callout =
         ClipText::wholeRegex(QStringLiteral("(>\\s*)\\[!(\\w+)\\][-+]?\\s*(.*)"));
     static const QRegularExpression embed = ClipText::regex(QStringLiteral("!\\[\\[[^\\]]+\\]\\]"));
-    static const QRegularExpression aliased = ClipText::regex(QStringLiteral("\\[\\[[^\\]|]+\\|([^\\]]+)\\]\\]"));
-    static const QRegularExpression wiki = ClipText::regex(QStringLiteral("\\[\\[([^\\]|]+)\\]\\]"));
-    static const QRegularExpression taskTag = ClipText::regex(QStringLiteral(
-        "\\s*#(?:todos?|todones?|ideas?|ideation|principle|p[0-4]|focus|(?:snoozed?|future)(?:\\/[\\w-]+)?|moved)\\b"));
+    static const QRegularExpression aliased =
+        ClipText::regex(QStringLiteral("\\[\\[[^\\]|]+\\|([^\\]]+)\\]\\]"));
+    static const QRegularExpression wiki =
+        ClipText::regex(QStringLiteral("\\[\\[([^\\]|]+)\\]\\]"));
+    static const QRegularExpression taskTag =
+        ClipText::regex(QStringLiteral("\\s*#(?:todos?|todones?|ideas?|ideation|principle|p[0-4]|"
+                                       "focus|(?:snoozed?|future)(?:\\/[\\w-]+)?|moved)\\b"));
 
     QString out = line.toString();
     if (out.startsWith(u'>') && out.contains(u"[!")) {
@@ -113,22 +126,27 @@ QString notionLine(QStringView line)
             const QString word = m.captured(2);
             const std::vector<Unicode::Grapheme> chars = Unicode::graphemes(word);
             const qsizetype firstEnd = chars.empty() ? 0 : chars.front().end();
-            const QString label = Unicode::uppercased(QStringView(word).left(firstEnd))
-                + Unicode::lowercased(QStringView(word).mid(firstEnd));
+            const QString label = Unicode::uppercased(QStringView(word).left(firstEnd)) +
+                                  Unicode::lowercased(QStringView(word).mid(firstEnd));
             out = m.captured(3).isEmpty()
-                ? m.captured(1) + QStringLiteral("**") + label + QStringLiteral("**")
-                : m.captured(1) + QStringLiteral("**") + label + QStringLiteral(":** ") + m.captured(3);
+                      ? m.captured(1) + QStringLiteral("**") + label + QStringLiteral("**")
+                      : m.captured(1) + QStringLiteral("**") + label + QStringLiteral(":** ") +
+                            m.captured(3);
         }
     }
     if (out.contains(u"[[")) {
         if (out.contains(u"![[")) {
-            ClipText::replaceAll(out, embed, [](const QRegularExpressionMatch&) { return QString(); });
+            ClipText::replaceAll(out, embed,
+                                 [](const QRegularExpressionMatch&) { return QString(); });
         }
-        ClipText::replaceAll(out, aliased, [](const QRegularExpressionMatch& m) { return m.captured(1); });
-        ClipText::replaceAll(out, wiki, [](const QRegularExpressionMatch& m) { return m.captured(1); });
+        ClipText::replaceAll(out, aliased,
+                             [](const QRegularExpressionMatch& m) { return m.captured(1); });
+        ClipText::replaceAll(out, wiki,
+                             [](const QRegularExpressionMatch& m) { return m.captured(1); });
     }
     if (out.contains(u'#')) {
-        ClipText::replaceAll(out, taskTag, [](const QRegularExpressionMatch&) { return QString(); });
+        ClipText::replaceAll(out, taskTag,
+                             [](const QRegularExpressionMatch&) { return QString(); });
     }
     return trimTrailing(out);
 }
@@ -211,12 +229,14 @@ QString outsideFences(QStringView text, bool dropFences, Touches touches, Rewrit
 
 QString plain(QStringView text)
 {
-    return outsideFences(text, true, [](QStringView l) { return containsAny(l, u"#[*_`"); }, plainLine);
+    return outsideFences(
+        text, true, [](QStringView l) { return containsAny(l, u"#[*_`"); }, plainLine);
 }
 
 QString slack(QStringView text)
 {
-    return outsideFences(text, false, [](QStringView l) { return containsAny(l, u"#*_~`\x01\x02"); }, slackLine);
+    return outsideFences(
+        text, false, [](QStringView l) { return containsAny(l, u"#*_~`\x01\x02"); }, slackLine);
 }
 
 QString notion(QStringView text)

@@ -18,7 +18,7 @@ struct OutputLine {
     QStringView view;          // the line as it came, until something is joined to it
     std::optional<Kind> kind;  // none for a blank line
     int block = 0;
-    QString joined;            // the line with what was joined to it, once something was
+    QString joined;  // the line with what was joined to it, once something was
     bool isJoined = false;
 
     void join(QStringView more)
@@ -37,8 +37,8 @@ bool mayStartStructure(QStringView t)
 {
     if (t.isEmpty()) return false;
     const QChar c = t[0];
-    return c == u'-' || c == u'*' || c == u'+' || c == u'#' || c == u'>' || c == u'|' || c.isDigit()
-        || c.isHighSurrogate();
+    return c == u'-' || c == u'*' || c == u'+' || c == u'#' || c == u'>' || c == u'|' ||
+           c.isDigit() || c.isHighSurrogate();
 }
 
 // The kind of a structural line (trimmed), or none for a plain line.
@@ -47,7 +47,8 @@ std::optional<Kind> structuralKind(QStringView t)
     static const QRegularExpression structural =
         ClipText::prefixRegex(QStringLiteral("[-*+] |\\d+[.)] |#|>|\\|"));
     static const QRegularExpression heading = ClipText::prefixRegex(QStringLiteral("#{1,6} "));
-    static const QRegularExpression list = ClipText::prefixRegex(QStringLiteral("[-*+] |\\d+[.)] "));
+    static const QRegularExpression list =
+        ClipText::prefixRegex(QStringLiteral("[-*+] |\\d+[.)] "));
     if (!mayStartStructure(t) || !ClipText::matches(structural, t)) return std::nullopt;
     if (t[0] == u'#' && ClipText::matches(heading, t)) return Kind::heading;
     if (ClipText::matches(list, t)) return Kind::list;
@@ -143,8 +144,9 @@ QString unwrap(QStringView text)
         }
         if (!inCode) {
             if (const std::optional<Kind> kind = structuralKind(t)) {
-                const bool continues = (*kind == Kind::list || *kind == Kind::quote || *kind == Kind::table)
-                    && !out.empty() && out.back().kind == kind;
+                const bool continues =
+                    (*kind == Kind::list || *kind == Kind::quote || *kind == Kind::table) &&
+                    !out.empty() && out.back().kind == kind;
                 push(line, kind, continues ? out.back().block : ++blocks);
                 inCode = false;
                 mayJoin = *kind == Kind::heading ? false : !codeBegun;

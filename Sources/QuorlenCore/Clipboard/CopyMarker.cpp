@@ -11,8 +11,8 @@ namespace {
 bool isLineEnd(QChar c)
 {
     const char16_t u = c.unicode();
-    return u == 0x0A || u == 0x0B || u == 0x0C || u == 0x0D || u == 0x85 || u == 0x2028
-        || u == 0x2029;
+    return u == 0x0A || u == 0x0B || u == 0x0C || u == 0x0D || u == 0x85 || u == 0x2028 ||
+           u == 0x2029;
 }
 
 // The end of the line starting at `start` (its first line-end unit, or the text's end).
@@ -55,7 +55,8 @@ std::optional<std::pair<qsizetype, qsizetype>> CopyMarker::firstLine(QStringView
 
 std::optional<CopyMarker> CopyMarker::parseLine(QStringView line)
 {
-    static const QRegularExpression day = ClipText::wholeRegex(QStringLiteral("\\d{4}-\\d{2}-\\d{2}"));
+    static const QRegularExpression day =
+        ClipText::wholeRegex(QStringLiteral("\\d{4}-\\d{2}-\\d{2}"));
     const QStringView trimmed = trimSpacesAndTabs(line);
     if (!trimmed.startsWith(prefix + u' ')) return std::nullopt;
 

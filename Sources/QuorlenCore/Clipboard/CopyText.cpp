@@ -58,7 +58,9 @@ QString untagged(QStringView text)
     QString out = text.toString();
     const std::vector<Tag> tags = TagExtractor::tags(text);
     for (auto it = tags.rbegin(); it != tags.rend(); ++it) {
-        if (it->range.lower < 0 || it->range.upper > out.size() || it->range.lower > it->range.upper) continue;
+        if (it->range.lower < 0 || it->range.upper > out.size() ||
+            it->range.lower > it->range.upper)
+            continue;
         out.remove(it->range.lower, it->range.size());
     }
     out = collapsed(out);
@@ -72,4 +74,3 @@ QString untagged(QStringView text)
 }
 
 }  // namespace quorlen::CopyText
-

@@ -47,7 +47,9 @@ bool matchesName(const Pattern& pattern, const QString& name)
     if (!name.startsWith(pattern.text)) return false;
     if (pattern.text.isEmpty() || name.size() == pattern.text.size()) return true;
     // Names are compared character by character: the prefix must end between two characters.
-    if (name[pattern.text.size()].unicode() < 0x80 && name[pattern.text.size() - 1].unicode() < 0x80) return true;
+    if (name[pattern.text.size()].unicode() < 0x80 &&
+        name[pattern.text.size() - 1].unicode() < 0x80)
+        return true;
     for (const Unicode::Grapheme& g : Unicode::graphemes(name)) {
         if (g.start == pattern.text.size()) return true;
         if (g.start > pattern.text.size()) return false;
@@ -60,10 +62,10 @@ bool matchesName(const Pattern& pattern, const QString& name)
 const QStringList& defaults()
 {
     static const QStringList list = {
-        QStringLiteral("utm_*"),   QStringLiteral("fbclid"),  QStringLiteral("gclid"),
-        QStringLiteral("dclid"),   QStringLiteral("gbraid"),  QStringLiteral("wbraid"),
-        QStringLiteral("msclkid"), QStringLiteral("yclid"),   QStringLiteral("mc_cid"),
-        QStringLiteral("mc_eid"),  QStringLiteral("igshid"),  QStringLiteral("ref_src"),
+        QStringLiteral("utm_*"),   QStringLiteral("fbclid"), QStringLiteral("gclid"),
+        QStringLiteral("dclid"),   QStringLiteral("gbraid"), QStringLiteral("wbraid"),
+        QStringLiteral("msclkid"), QStringLiteral("yclid"),  QStringLiteral("mc_cid"),
+        QStringLiteral("mc_eid"),  QStringLiteral("igshid"), QStringLiteral("ref_src"),
         QStringLiteral("_hsenc"),  QStringLiteral("_hsmi"),
     };
     return list;
@@ -83,7 +85,8 @@ std::optional<QUrl> link(QStringView text)
         }
         const char16_t next = text[i + 1].unicode();
         const bool nextVisible = next < 0x80 && !((next >= 0x09 && next <= 0x0D) || next == 0x20);
-        if (seenVisible && nextVisible && i > 0 && text[i - 1].unicode() < 0x80) return std::nullopt;
+        if (seenVisible && nextVisible && i > 0 && text[i - 1].unicode() < 0x80)
+            return std::nullopt;
     }
     const QString trimmed = trimmingWhitespace(text);
     if (trimmed.isEmpty()) return std::nullopt;

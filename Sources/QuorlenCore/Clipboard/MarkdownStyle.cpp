@@ -16,15 +16,17 @@ bool containsMarkup(QStringView line)
 {
     for (QChar c : line) {
         switch (c.unicode()) {
-        case u'#':
-        case u'*':
-        case u'_':
-        case u'+':
-        case u'-':
-        case u'[':
-        case 0x01:
-        case 0x02: return true;
-        default: break;
+            case u'#':
+            case u'*':
+            case u'_':
+            case u'+':
+            case u'-':
+            case u'[':
+            case 0x01:
+            case 0x02:
+                return true;
+            default:
+                break;
         }
     }
     return false;
@@ -35,10 +37,14 @@ bool containsMarkup(QStringView line)
 QString MarkdownStyle::toRaw() const
 {
     switch (value_) {
-    case standard: return QStringLiteral("standard");
-    case boldHeadings: return QStringLiteral("boldHeadings");
-    case stars: return QStringLiteral("stars");
-    case plainLinks: return QStringLiteral("plainLinks");
+        case standard:
+            return QStringLiteral("standard");
+        case boldHeadings:
+            return QStringLiteral("boldHeadings");
+        case stars:
+            return QStringLiteral("stars");
+        case plainLinks:
+            return QStringLiteral("plainLinks");
     }
     return {};
 }
@@ -54,17 +60,22 @@ std::optional<MarkdownStyle> MarkdownStyle::fromRaw(QStringView raw)
 QString MarkdownStyle::title() const
 {
     switch (value_) {
-    case standard: return QStringLiteral("Standard");
-    case boldHeadings: return QStringLiteral("Bold headings");
-    case stars: return QStringLiteral("Stars");
-    case plainLinks: return QStringLiteral("Plain links");
+        case standard:
+            return QStringLiteral("Standard");
+        case boldHeadings:
+            return QStringLiteral("Bold headings");
+        case stars:
+            return QStringLiteral("Stars");
+        case plainLinks:
+            return QStringLiteral("Plain links");
     }
     return {};
 }
 
 QString MarkdownStyle::apply(QStringView text) const
 {
-    static const QRegularExpression headingLine = ClipText::wholeRegex(QStringLiteral("(#{1,6})\\s+.+"));
+    static const QRegularExpression headingLine =
+        ClipText::wholeRegex(QStringLiteral("(#{1,6})\\s+.+"));
     const ClipText::Lines split = ClipText::splitLines(text);
     const std::vector<QStringView>& lines = split.lines;
     const qsizetype count = static_cast<qsizetype>(lines.size());
@@ -103,7 +114,8 @@ QString MarkdownStyle::apply(QStringView text) const
     return out;
 }
 
-std::optional<QString> MarkdownStyle::boldLabel(const std::vector<QStringView>& lines, qsizetype index,
+std::optional<QString> MarkdownStyle::boldLabel(const std::vector<QStringView>& lines,
+                                                qsizetype index,
                                                 const std::vector<bool>& fenced) const
 {
     static const QRegularExpression boldOnly =
@@ -114,7 +126,8 @@ std::optional<QString> MarkdownStyle::boldLabel(const std::vector<QStringView>& 
     const QString trimmed = trimmingWhitespace(line);
     const QRegularExpressionMatch m = boldOnly.match(trimmed);
     if (!m.hasMatch()) return std::nullopt;
-    const QString label = trimmingWhitespace(m.hasCaptured(1) ? m.capturedView(1) : m.capturedView(2));
+    const QString label =
+        trimmingWhitespace(m.hasCaptured(1) ? m.capturedView(1) : m.capturedView(2));
     if (label.isEmpty() || Unicode::graphemeCount(label) > 60) return std::nullopt;
     if (QStringView(u".,;:!?").contains(label.back())) return std::nullopt;
     auto blank = [&](qsizetype i) {
@@ -128,18 +141,23 @@ std::optional<QString> MarkdownStyle::boldLabel(const std::vector<QStringView>& 
 
 QString MarkdownStyle::rewrite(QStringView line) const
 {
-    static const QRegularExpression heading = ClipText::wholeRegex(QStringLiteral("(#{1,6})\\s+(.+?)\\s*"));
-    static const QRegularExpression bullet = ClipText::prefixRegex(QStringLiteral("(\\s*)[-*+](\\s+)"));
+    static const QRegularExpression heading =
+        ClipText::wholeRegex(QStringLiteral("(#{1,6})\\s+(.+?)\\s*"));
+    static const QRegularExpression bullet =
+        ClipText::prefixRegex(QStringLiteral("(\\s*)[-*+](\\s+)"));
 
     if (line.startsWith(u'#')) {
         const QRegularExpressionMatch m = heading.match(line);
         if (m.hasMatch()) {
             const QString text = inlineText(m.capturedView(2));
             switch (value_) {
-            case standard:
-            case stars: return m.captured(1) + u' ' + text;
-            case boldHeadings: return QStringLiteral("**") + text + QStringLiteral("**");
-            case plainLinks: return text;
+                case standard:
+                case stars:
+                    return m.captured(1) + u' ' + text;
+                case boldHeadings:
+                    return QStringLiteral("**") + text + QStringLiteral("**");
+                case plainLinks:
+                    return text;
             }
         }
     }
@@ -147,8 +165,8 @@ QString MarkdownStyle::rewrite(QStringView line) const
     if (!start.isEmpty() && (start[0] == u'-' || start[0] == u'*' || start[0] == u'+')) {
         const QRegularExpressionMatch m = bullet.match(line);
         if (m.hasMatch()) {
-            return m.captured(1) + (value_ == stars ? u'*' : u'-') + m.captured(2)
-                + inlineText(line.mid(m.capturedEnd()));
+            return m.captured(1) + (value_ == stars ? u'*' : u'-') + m.captured(2) +
+                   inlineText(line.mid(m.capturedEnd()));
         }
     }
     return inlineText(line);
@@ -164,23 +182,28 @@ QString MarkdownStyle::inlineText(QStringView text) const
 
 QString MarkdownStyle::spans(QStringView text) const
 {
-    static const QRegularExpression bold = ClipText::regex(QStringLiteral("\\*\\*(.+?)\\*\\*|__(.+?)__"));
-    static const QRegularExpression italic = ClipText::regex(QStringLiteral(
-        "(^|[^\\w*\\\\])\\*(?!\\s)([^*\\x{1}\\x{2}]+?)\\*(?![\\w*])|(^|\\W)_(?!\\s)([^_\\x{1}\\x{2}]+?)_(?!\\w)"));
-    static const QRegularExpression link = ClipText::regex(QStringLiteral("\\[([^\\]]+)\\]\\(([^)\\s]+)\\)"));
+    static const QRegularExpression bold =
+        ClipText::regex(QStringLiteral("\\*\\*(.+?)\\*\\*|__(.+?)__"));
+    static const QRegularExpression italic =
+        ClipText::regex(QStringLiteral("(^|[^\\w*\\\\])\\*(?!\\s)([^*\\x{1}\\x{2}]+?)\\*(?![\\w*])|"
+                                       "(^|\\W)_(?!\\s)([^_\\x{1}\\x{2}]+?)_(?!\\w)"));
+    static const QRegularExpression link =
+        ClipText::regex(QStringLiteral("\\[([^\\]]+)\\]\\(([^)\\s]+)\\)"));
 
     const bool plainLinksStyle = value_ == plainLinks;
     QString out = text.toString();
     if (out.contains(u'*') || out.contains(u'_')) {
         if (out.contains(u"**") || out.contains(u"__")) {
             ClipText::replaceAll(out, bold, [](const QRegularExpressionMatch& m) {
-                return QChar(0x01) + (m.hasCaptured(1) ? m.captured(1) : m.captured(2)) + QChar(0x02);
+                return QChar(0x01) + (m.hasCaptured(1) ? m.captured(1) : m.captured(2)) +
+                       QChar(0x02);
             });
         }
         const QChar mark = plainLinksStyle ? u'_' : u'*';
         ClipText::replaceAll(out, italic, [mark](const QRegularExpressionMatch& m) {
             const bool star = m.hasCaptured(2);
-            return (star ? m.captured(1) : m.captured(3)) + mark + (star ? m.captured(2) : m.captured(4)) + mark;
+            return (star ? m.captured(1) : m.captured(3)) + mark +
+                   (star ? m.captured(2) : m.captured(4)) + mark;
         });
     }
     if (out.contains(QChar(0x01)) || out.contains(QChar(0x02))) {

@@ -19,7 +19,10 @@ public:
     constexpr MarkdownStyle(Value value = standard) : value_(value) {}
     constexpr operator Value() const { return value_; }
 
-    static constexpr std::array<Value, 4> allCases() { return {standard, boldHeadings, stars, plainLinks}; }
+    static constexpr std::array<Value, 4> allCases()
+    {
+        return {standard, boldHeadings, stars, plainLinks};
+    }
     QString toRaw() const;
     static std::optional<MarkdownStyle> fromRaw(QStringView raw);
     QString title() const;

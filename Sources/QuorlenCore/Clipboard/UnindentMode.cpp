@@ -11,9 +11,12 @@ namespace quorlen {
 QString UnindentMode::toRaw() const
 {
     switch (value_) {
-    case common: return QStringLiteral("common");
-    case ignoringFirstLine: return QStringLiteral("ignoringFirstLine");
-    case flush: return QStringLiteral("flush");
+        case common:
+            return QStringLiteral("common");
+        case ignoringFirstLine:
+            return QStringLiteral("ignoringFirstLine");
+        case flush:
+            return QStringLiteral("flush");
     }
     return {};
 }
@@ -29,9 +32,12 @@ std::optional<UnindentMode> UnindentMode::fromRaw(QStringView raw)
 QString UnindentMode::title() const
 {
     switch (value_) {
-    case common: return QStringLiteral("Unindent");
-    case ignoringFirstLine: return QStringLiteral("Unindent \u21B3");
-    case flush: return QStringLiteral("Flush");
+        case common:
+            return QStringLiteral("Unindent");
+        case ignoringFirstLine:
+            return QStringLiteral("Unindent \u21B3");
+        case flush:
+            return QStringLiteral("Flush");
     }
     return {};
 }
@@ -39,9 +45,12 @@ QString UnindentMode::title() const
 UnindentMode UnindentMode::next() const
 {
     switch (value_) {
-    case common: return ignoringFirstLine;
-    case ignoringFirstLine: return flush;
-    case flush: return common;
+        case common:
+            return ignoringFirstLine;
+        case ignoringFirstLine:
+            return flush;
+        case flush:
+            return common;
     }
     return common;
 }
@@ -90,7 +99,8 @@ bool UnindentMode::isTidy(const std::vector<QStringView>& lines)
 
 bool UnindentMode::untidy(QStringView text)
 {
-    const ClipText::Lines split = ClipText::splitLines(text.left(ClipText::lengthWithoutLoneNewline(text)));
+    const ClipText::Lines split =
+        ClipText::splitLines(text.left(ClipText::lengthWithoutLoneNewline(text)));
     return !isTidy(split.lines);
 }
 
@@ -99,7 +109,8 @@ QString UnindentMode::apply(QStringView text) const
     const ClipText::Lines split = ClipText::splitLines(text);
     std::vector<QStringView> lines;
     lines.reserve(split.lines.size());
-    for (QStringView line : split.lines) lines.push_back(ClipText::withoutTrailingSpacesAndTabs(line));
+    for (QStringView line : split.lines)
+        lines.push_back(ClipText::withoutTrailingSpacesAndTabs(line));
     size_t first = 0;
     size_t last = lines.size();
     while (first < last && lines[first].isEmpty()) ++first;
@@ -110,12 +121,16 @@ QString UnindentMode::apply(QStringView text) const
     qsizetype k = 0;
     size_t from = 0;
     switch (value_) {
-    case flush: k = std::numeric_limits<qsizetype>::max(); break;
-    case common: k = shared(lines); break;
-    case ignoringFirstLine:
-        k = shared(lines, 1);
-        from = 1;
-        break;
+        case flush:
+            k = std::numeric_limits<qsizetype>::max();
+            break;
+        case common:
+            k = shared(lines);
+            break;
+        case ignoringFirstLine:
+            k = shared(lines, 1);
+            from = 1;
+            break;
     }
     QString out;
     out.reserve(text.size());
@@ -130,12 +145,14 @@ template <typename Lines>
 bool UnindentMode::removesFrom(const Lines& lines) const
 {
     switch (value_) {
-    case common: return shared(lines) > 0;
-    case ignoringFirstLine: return lines.size() >= 2 && shared(lines, 1) > 0;
-    case flush:
-        return std::any_of(lines.begin(), lines.end(), [](QStringView line) {
-            return !ClipText::isBlank(line) && indent(line) >= 1;
-        });
+        case common:
+            return shared(lines) > 0;
+        case ignoringFirstLine:
+            return lines.size() >= 2 && shared(lines, 1) > 0;
+        case flush:
+            return std::any_of(lines.begin(), lines.end(), [](QStringView line) {
+                return !ClipText::isBlank(line) && indent(line) >= 1;
+            });
     }
     return false;
 }

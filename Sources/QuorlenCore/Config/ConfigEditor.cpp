@@ -20,21 +20,22 @@ Refusal couldNotRead(const QString& key)
 
 using Lines = std::vector<TextLines::Line>;
 
-bool isBlankOrTab(QChar c) { return c == u' ' || c == u'\t'; }
+bool isBlankOrTab(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
 
 QString leadingIndent(QStringView text)
 {
     qsizetype i = 0;
-    while (i < text.size() && isBlankOrTab(text[i]))
-        ++i;
+    while (i < text.size() && isBlankOrTab(text[i])) ++i;
     return text.first(i).toString();
 }
 
 QString trailingIndent(QStringView text)
 {
     qsizetype i = text.size();
-    while (i > 0 && isBlankOrTab(text[i - 1]))
-        --i;
+    while (i > 0 && isBlankOrTab(text[i - 1])) --i;
     return text.mid(i).toString();
 }
 
@@ -49,8 +50,7 @@ std::optional<QString> keyOf(const QString& content)
 {
     const QString code = codeOf(content);
     const qsizetype equals = code.indexOf(u'=');
-    if (equals < 0)
-        return std::nullopt;
+    if (equals < 0) return std::nullopt;
     return trimming(trimmingWhitespace(QStringView(code).first(equals)), u"\"'");
 }
 
@@ -58,8 +58,7 @@ std::optional<QString> keyOf(const QString& content)
 QString finish(TextLines& text, const QString& eol)
 {
     for (size_t i = 0; i + 1 < text.lines.size(); ++i)
-        if (text.lines[i].terminator.isEmpty())
-            text.lines[i].terminator = eol;
+        if (text.lines[i].terminator.isEmpty()) text.lines[i].terminator = eol;
     return text.text();
 }
 
@@ -68,10 +67,8 @@ std::optional<qsizetype> keyLine(const TextLines& text, const QString& key)
 {
     for (qsizetype i = 0; i < text.count(); ++i) {
         const QString code = codeOf(text[i]);
-        if (code.startsWith(u'['))
-            return std::nullopt;
-        if (keyOf(text[i]) == key)
-            return i;
+        if (code.startsWith(u'[')) return std::nullopt;
+        if (keyOf(text[i]) == key) return i;
     }
     return std::nullopt;
 }
@@ -84,8 +81,7 @@ qsizetype valueEnd(const TextLines& text, qsizetype k)
     while (true) {
         const qsizetype open = collected.indexOf(u'[');
         const QStringView fromOpen = open < 0 ? QStringView() : QStringView(collected).mid(open);
-        if (RootConfig::bracketsClosed(fromOpen) || line + 1 >= text.count())
-            return line;
+        if (RootConfig::bracketsClosed(fromOpen) || line + 1 >= text.count()) return line;
         ++line;
         collected += u' ';
         collected += RootConfig::stripComment(text[line]);
@@ -100,8 +96,7 @@ QStringList splitEntries(QStringView text)
     QChar quote;
     bool escaped = false;
     const auto flush = [&] {
-        if (!trimmingWhitespace(current).isEmpty())
-            entries << current;
+        if (!trimmingWhitespace(current).isEmpty()) entries << current;
         current.clear();
     };
     for (const QChar c : text) {
@@ -129,18 +124,15 @@ QStringList splitEntries(QStringView text)
 QStringList currentValues(const QString& key, QStringView text)
 {
     const RootConfig config = RootConfig::parse(text);
-    if (key == QStringLiteral("follow"))
-        return config.follow;
-    if (key == QStringLiteral("promote"))
-        return config.promote;
+    if (key == QStringLiteral("follow")) return config.follow;
+    if (key == QStringLiteral("promote")) return config.promote;
     return config.ignore;
 }
 
 QStringList arrayBlock(const QString& firstLine, const QStringList& entries)
 {
     QStringList block{firstLine};
-    for (const QString& entry : entries)
-        block << QStringLiteral("  ") + entry + u',';
+    for (const QString& entry : entries) block << QStringLiteral("  ") + entry + u',';
     block << QStringLiteral("]");
     return block;
 }
@@ -148,16 +140,14 @@ QStringList arrayBlock(const QString& firstLine, const QStringList& entries)
 QStringList quotedAll(const QStringList& values)
 {
     QStringList result;
-    for (const QString& value : values)
-        result << ConfigEditor::quoted(value);
+    for (const QString& value : values) result << ConfigEditor::quoted(value);
     return result;
 }
 
 void insertLines(Lines& lines, qsizetype at, const QStringList& contents, const QString& terminator)
 {
     Lines fresh;
-    for (const QString& content : contents)
-        fresh.emplace_back(content, terminator);
+    for (const QString& content : contents) fresh.emplace_back(content, terminator);
     lines.insert(lines.begin() + at, fresh.begin(), fresh.end());
 }
 
@@ -168,8 +158,7 @@ ConfigEditor::Result rewrite(const QString& key, QStringView source, const QSet<
 {
     TextLines text(source);
     const auto k = keyLine(text, key);
-    if (!k)
-        return std::unexpected(couldNotRead(key));
+    if (!k) return std::unexpected(couldNotRead(key));
     const qsizetype e = valueEnd(text, *k);
     std::vector<qsizetype> deletions;
     for (qsizetype j = *k; j <= e; ++j) {
@@ -186,12 +175,10 @@ ConfigEditor::Result rewrite(const QString& key, QStringView source, const QSet<
             const qsizetype close = code.lastIndexOf(u']');
             end = close < 0 ? code.size() : close;
         }
-        if (end < start)
-            continue;
+        if (end < start) continue;
         const QStringView region = QStringView(code).mid(start, end - start);
         const QStringList entries = splitEntries(region);
-        if (entries.isEmpty())
-            continue;
+        if (entries.isEmpty()) continue;
         QStringList kept;
         bool changed = false;
         for (const QString& entry : entries) {
@@ -207,20 +194,16 @@ ConfigEditor::Result rewrite(const QString& key, QStringView source, const QSet<
                 kept << trimmed;
             }
         }
-        if (!changed)
-            continue;
+        if (!changed) continue;
         if (j != *k && j != e && kept.isEmpty()) {
             deletions.push_back(j);
             continue;
         }
         QString rebuilt = code.first(start);
-        if (j != *k)
-            rebuilt += leadingIndent(region);
+        if (j != *k) rebuilt += leadingIndent(region);
         rebuilt += kept.join(QStringLiteral(", "));
-        if (j != e && trimmingWhitespace(region).endsWith(u',') && !kept.isEmpty())
-            rebuilt += u',';
-        if (!kept.isEmpty())
-            rebuilt += trailingIndent(region);
+        if (j != e && trimmingWhitespace(region).endsWith(u',') && !kept.isEmpty()) rebuilt += u',';
+        if (!kept.isEmpty()) rebuilt += trailingIndent(region);
         rebuilt += QStringView(code).mid(end);
         rebuilt += comment;
         text[j] = rebuilt;
@@ -241,11 +224,9 @@ std::optional<LineRange> taskRange(int line, const std::optional<QString>& glob,
                                    [&](const RootConfig::TaskEntry& entry) {
                                        return entry.line == line && entry.glob == glob;
                                    });
-    if (!found)
-        return std::nullopt;
+    if (!found) return std::nullopt;
     qsizetype end = line + 1;
-    while (end < text.count() && !codeOf(text[end]).startsWith(u'['))
-        ++end;
+    while (end < text.count() && !codeOf(text[end]).startsWith(u'[')) ++end;
     return LineRange{line, end};
 }
 
@@ -302,10 +283,8 @@ ConfigEditor::Result ConfigEditor::add(const QStringList& values, const QString&
     const QStringList current = currentValues(key, source);
     QStringList fresh;
     for (const QString& value : values)
-        if (!current.contains(value))
-            fresh << value;
-    if (fresh.isEmpty())
-        return std::unexpected(Refusal::notApplicable(kNothingToChange));
+        if (!current.contains(value)) fresh << value;
+    if (fresh.isEmpty()) return std::unexpected(Refusal::notApplicable(kNothingToChange));
 
     TextLines text(source);
     const QString eol = text.newline();
@@ -325,8 +304,7 @@ ConfigEditor::Result ConfigEditor::add(const QStringList& values, const QString&
     }
 
     const qsizetype e = valueEnd(text, *k);
-    if (!text[e].contains(u']'))
-        return std::unexpected(couldNotRead(key));
+    if (!text[e].contains(u']')) return std::unexpected(couldNotRead(key));
 
     if (e == *k) {
         const QString& content = text[e];
@@ -334,11 +312,9 @@ ConfigEditor::Result ConfigEditor::add(const QStringList& values, const QString&
         const QString comment = trimmingWhitespace(QStringView(content).mid(code.size()));
         const qsizetype open = code.indexOf(u'[');
         const qsizetype close = code.lastIndexOf(u']');
-        if (open < 0 || close < 0 || close < open)
-            return std::unexpected(couldNotRead(key));
+        if (open < 0 || close < 0 || close < open) return std::unexpected(couldNotRead(key));
         QString first = trimmingWhitespace(QStringView(code).first(open)) + QStringLiteral(" [");
-        if (!comment.isEmpty())
-            first += u' ' + comment;
+        if (!comment.isEmpty()) first += u' ' + comment;
         QStringList entries;
         for (const QString& entry : splitEntries(QStringView(code).mid(open + 1, close - open - 1)))
             entries << trimmingWhitespace(entry);
@@ -354,8 +330,7 @@ ConfigEditor::Result ConfigEditor::add(const QStringList& values, const QString&
 
     // Over several lines: the last line with an entry before the closing line gets its comma.
     qsizetype last = e - 1;
-    while (last > *k && codeOf(text[last]).isEmpty())
-        --last;
+    while (last > *k && codeOf(text[last]).isEmpty()) --last;
     const QString lastCode = codeOf(text[last]);
     if (!lastCode.isEmpty() && !lastCode.endsWith(u',') && !lastCode.endsWith(u'[')) {
         QString& content = text[last];
@@ -365,15 +340,13 @@ ConfigEditor::Result ConfigEditor::add(const QStringList& values, const QString&
         } else {
             // Keep the comma out of the comment.
             qsizetype at = code.size();
-            while (at > 0 && isBlankOrTab(code[at - 1]))
-                --at;
+            while (at > 0 && isBlankOrTab(code[at - 1])) --at;
             content.insert(at, u',');
         }
     }
     const QString indent = leadingIndent(text[e - 1]);
     QStringList added;
-    for (const QString& value : fresh)
-        added << indent + quoted(value) + u',';
+    for (const QString& value : fresh) added << indent + quoted(value) + u',';
     insertLines(text.lines, e, added, eol);
     return finish(text, eol);
 }
@@ -389,10 +362,8 @@ ConfigEditor::Result ConfigEditor::remove(const QStringList& values, const QStri
     const QStringList current = currentValues(key, text);
     QSet<QString> drop;
     for (const QString& value : values)
-        if (current.contains(value))
-            drop.insert(value);
-    if (drop.isEmpty())
-        return std::unexpected(Refusal::notApplicable(kNothingToChange));
+        if (current.contains(value)) drop.insert(value);
+    if (drop.isEmpty()) return std::unexpected(Refusal::notApplicable(kNothingToChange));
     return rewrite(key, text, drop, std::nullopt);
 }
 
@@ -407,8 +378,7 @@ ConfigEditor::Result ConfigEditor::replace(const QString& oldValue, const QStrin
     const QStringList current = currentValues(key, text);
     if (!current.contains(oldValue) || oldValue == newValue)
         return std::unexpected(Refusal::notApplicable(kNothingToChange));
-    if (current.contains(newValue))
-        return remove({oldValue}, key, text);
+    if (current.contains(newValue)) return remove({oldValue}, key, text);
     return rewrite(key, text, {}, std::pair{oldValue, newValue});
 }
 
@@ -419,10 +389,8 @@ QString ConfigEditor::addTask(const QString& glob, TaskShape shape, ItemKind kin
     const QString eol = text.newline();
     if (!text.lines.empty()) {
         TextLines::Line& last = text.lines.back();
-        if (last.terminator.isEmpty())
-            last.terminator = eol;
-        if (!trimmingWhitespace(last.content).isEmpty())
-            text.lines.emplace_back(QString(), eol);
+        if (last.terminator.isEmpty()) last.terminator = eol;
+        if (!trimmingWhitespace(last.content).isEmpty()) text.lines.emplace_back(QString(), eol);
     }
     insertLines(text.lines, text.count(), taskTable(glob, shape, kind), eol);
     return finish(text, eol);
@@ -433,8 +401,7 @@ ConfigEditor::Result ConfigEditor::removeTask(int line, const std::optional<QStr
 {
     TextLines text(source);
     const auto range = taskRange(line, glob, text, source);
-    if (!range)
-        return std::unexpected(Refusal::notApplicable(kTaskChanged));
+    if (!range) return std::unexpected(Refusal::notApplicable(kTaskChanged));
     text.lines.erase(text.lines.begin() + range->lower, text.lines.begin() + range->upper);
     const qsizetype at = range->lower;
     if (at == text.count() && at > 0 && trimmingWhitespace(text[at - 1]).isEmpty())
@@ -448,8 +415,7 @@ ConfigEditor::Result ConfigEditor::setShape(TaskShape shape, int line,
     TextLines text(source);
     const QString eol = text.newline();
     const auto range = taskRange(line, glob, text, source);
-    if (!range)
-        return std::unexpected(Refusal::notApplicable(kTaskChanged));
+    if (!range) return std::unexpected(Refusal::notApplicable(kTaskChanged));
     const QString shapeLine = QStringLiteral("shape = ") + quoted(toRaw(shape));
 
     // The reader takes a key's last line, so that is the one to change.
@@ -467,16 +433,14 @@ ConfigEditor::Result ConfigEditor::setShape(TaskShape shape, int line,
         const QString code = RootConfig::stripComment(content);
         const QString comment = trimmingWhitespace(QStringView(content).mid(code.size()));
         QString rebuilt = leadingIndent(content) + shapeLine;
-        if (!comment.isEmpty())
-            rebuilt += u' ' + comment;
+        if (!comment.isEmpty()) rebuilt += u' ' + comment;
         content = rebuilt;
         return text.text();
     }
     const qsizetype after = globAt.value_or(range->lower);
     const bool atEnd = after + 1 == text.count() && text.lines.back().terminator.isEmpty();
     insertLines(text.lines, after + 1, {leadingIndent(text[after]) + shapeLine}, eol);
-    if (atEnd)
-        text.lines.back().terminator.clear();  // the file still ends without a line break
+    if (atEnd) text.lines.back().terminator.clear();  // the file still ends without a line break
     return finish(text, eol);
 }
 

@@ -7,7 +7,10 @@ namespace quorlen {
 
 namespace {
 
-bool isQuote(QChar c) { return c == u'"' || c == u'\''; }
+bool isQuote(QChar c)
+{
+    return c == u'"' || c == u'\'';
+}
 
 // Follows quoted strings character by character, as the string reader sees them: inside double
 // quotes a backslash escapes the next character, so an escaped quote does not end the string
@@ -56,21 +59,19 @@ std::optional<QString> stringField(const PendingTable& table, const QString& key
 QString editorProblem(const QString& value)
 {
     QStringList ids;
-    for (const Editor editor : allCases<Editor>())
-        ids << toRaw(editor);
-    return QStringLiteral("editor \"%1\" isn't one of %2").arg(value, ids.join(QStringLiteral(", ")));
+    for (const Editor editor : allCases<Editor>()) ids << toRaw(editor);
+    return QStringLiteral("editor \"%1\" isn't one of %2")
+        .arg(value, ids.join(QStringLiteral(", ")));
 }
 
 // "uXXXX" or "UXXXXXXXX" naming a Unicode scalar, as the editor writes control characters:
 // the scalar and the length of the escape after its backslash.
 std::optional<std::pair<char32_t, qsizetype>> unicodeEscape(QStringView text)
 {
-    if (text.isEmpty() || (text[0] != u'u' && text[0] != u'U'))
-        return std::nullopt;
+    if (text.isEmpty() || (text[0] != u'u' && text[0] != u'U')) return std::nullopt;
     const qsizetype digits = text[0] == u'u' ? 4 : 8;
     const auto value = QuotedText::hexScalar(text.mid(1), digits);
-    if (!value)
-        return std::nullopt;
+    if (!value) return std::nullopt;
     return std::pair{*value, 1 + digits};
 }
 
@@ -109,16 +110,13 @@ bool RootConfig::bracketsClosed(QStringView text)
 std::optional<std::pair<QString, QStringView>> RootConfig::scanString(QStringView text)
 {
     qsizetype i = 0;
-    while (i < text.size() && !isQuote(text[i]))
-        ++i;
-    if (i == text.size())
-        return std::nullopt;
+    while (i < text.size() && !isQuote(text[i])) ++i;
+    if (i == text.size()) return std::nullopt;
     const QChar quote = text[i++];
     QString collected;
     while (i < text.size()) {
         const QChar c = text[i];
-        if (c == quote)
-            return std::pair{collected, text.mid(i + 1)};
+        if (c == quote) return std::pair{collected, text.mid(i + 1)};
         if (c == u'\\' && quote == u'"' && i + 1 < text.size()) {
             const QChar next = text[i + 1];
             if (const auto scalar = unicodeEscape(text.mid(i + 1))) {
@@ -148,22 +146,19 @@ RootConfig::Value RootConfig::value(QStringView text)
         }
         return Value::makeArray(items);
     }
-    if (auto scanned = scanString(trimmed))
-        return Value::makeString(scanned->first);
+    if (auto scanned = scanString(trimmed)) return Value::makeString(scanned->first);
     return Value::makeOther();
 }
 
 bool RootConfig::TaskEntry::needsShape() const
 {
-    if (!problem || !glob || pattern)
-        return false;
+    if (!problem || !glob || pattern) return false;
     return !shape || !fromRaw<TaskShape>(*shape) || *shape == QStringLiteral("pattern");
 }
 
 int RootConfig::TaskEntry::problemLine() const
 {
-    if (!problem || !glob)
-        return line;
+    if (!problem || !glob) return line;
     QString key;
     if (shape && (!fromRaw<TaskShape>(*shape) || *shape == QStringLiteral("pattern")))
         key = QStringLiteral("shape");
@@ -185,12 +180,10 @@ RootConfig RootConfig::parse(QStringView toml)
 
     const auto store = [&](const QString& key, const Value& value) {
         if (table == QStringLiteral("tasks")) {
-            if (!tables.empty())
-                tables.back().values.insert(key, value);
+            if (!tables.empty()) tables.back().values.insert(key, value);
             return;
         }
-        if (!table.isEmpty())
-            return;
+        if (!table.isEmpty()) return;
         if (value.kind == Value::Kind::array) {
             if (key == QStringLiteral("ignore"))
                 config.ignore = value.array;
@@ -223,12 +216,10 @@ RootConfig RootConfig::parse(QStringView toml)
             }
             continue;
         }
-        if (code.isEmpty())
-            continue;
+        if (code.isEmpty()) continue;
         if (code.startsWith(QStringLiteral("[["))) {
             table = trimming(code, u"[] ");
-            if (table == QStringLiteral("tasks"))
-                tables.push_back({{}, int(index), {}});
+            if (table == QStringLiteral("tasks")) tables.push_back({{}, int(index), {}});
             continue;
         }
         if (code.startsWith(u'[')) {
@@ -236,8 +227,7 @@ RootConfig RootConfig::parse(QStringView toml)
             continue;
         }
         const qsizetype equals = code.indexOf(u'=');
-        if (equals < 0)
-            continue;
+        if (equals < 0) continue;
         const QString key = trimming(trimmingWhitespace(QStringView(code).first(equals)), u"\"'");
         const QString valueText = trimmingWhitespace(QStringView(code).mid(equals + 1));
         if (table == QStringLiteral("tasks") && !tables.empty())

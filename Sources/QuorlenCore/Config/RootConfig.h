@@ -25,8 +25,8 @@ struct RootConfig {
         std::optional<QString> shape;  // as written
         std::optional<QString> kind;   // as written
         std::optional<QString> pattern;
-        QMap<QString, int> lines;       // each key written in the table -> its last line
-        std::optional<QString> problem;  // without the "tasks #n: " prefix
+        QMap<QString, int> lines;          // each key written in the table -> its last line
+        std::optional<QString> problem;    // without the "tasks #n: " prefix
         std::optional<TaskFormat> format;  // none when the table has a problem
 
         // Whether choosing a shape can mend the table's problem.

@@ -7,16 +7,13 @@ namespace quorlen {
 std::optional<IgnoreRules::Rule> IgnoreRules::Rule::make(QStringView line, const QString& base)
 {
     QString text = line.toString();
-    if (text.endsWith(u'\r'))
-        text.chop(1);
+    if (text.endsWith(u'\r')) text.chop(1);
     // Unescaped trailing spaces go; an escaped one ends the trimming.
     while (text.endsWith(u' ')) {
-        if (text.endsWith(u"\\ "))
-            break;
+        if (text.endsWith(u"\\ ")) break;
         text.chop(1);
     }
-    if (text.isEmpty() || text.startsWith(u'#'))
-        return std::nullopt;
+    if (text.isEmpty() || text.startsWith(u'#')) return std::nullopt;
 
     Rule rule;
     rule.base = base;
@@ -24,17 +21,13 @@ std::optional<IgnoreRules::Rule> IgnoreRules::Rule::make(QStringView line, const
         rule.negated = true;
         text.remove(0, 1);
     }
-    if (text.startsWith(u'\\'))
-        text.remove(0, 1);
+    if (text.startsWith(u'\\')) text.remove(0, 1);
     rule.directoryOnly = text.endsWith(u'/');
-    while (text.endsWith(u'/'))
-        text.chop(1);
-    if (text.isEmpty())
-        return std::nullopt;
+    while (text.endsWith(u'/')) text.chop(1);
+    if (text.isEmpty()) return std::nullopt;
 
     const bool anchored = text.contains(u'/');
-    if (text.startsWith(u'/'))
-        text.remove(0, 1);
+    if (text.startsWith(u'/')) text.remove(0, 1);
     QString pattern = anchored ? QStringLiteral("/") + text : text;
     pattern.replace(QStringLiteral("\\ "), QStringLiteral(" "));
     rule.glob = Glob(pattern);
@@ -43,8 +36,7 @@ std::optional<IgnoreRules::Rule> IgnoreRules::Rule::make(QStringView line, const
 
 bool IgnoreRules::Rule::matches(QStringView path) const
 {
-    if (base.isEmpty())
-        return glob.matches(path);
+    if (base.isEmpty()) return glob.matches(path);
     // Only strictly inside the base, and seen from it.
     if (path.size() <= base.size() + 1 || !path.startsWith(base) || path[base.size()] != u'/')
         return false;
@@ -55,26 +47,22 @@ IgnoreRules::IgnoreRules(const QStringList& global, const QStringList& root)
 {
     for (const QStringList* list : {&global, &root})
         for (const QString& line : *list)
-            if (auto rule = Rule::make(line, QString()))
-                m_absolute.push_back(std::move(*rule));
+            if (auto rule = Rule::make(line, QString())) m_absolute.push_back(std::move(*rule));
 }
 
 void IgnoreRules::addGitignore(QStringView text, const QString& base)
 {
     const TextLines lines(text);
     for (const TextLines::Line& line : lines.lines)
-        if (auto rule = Rule::make(line.content, base))
-            m_gitignore.push_back(std::move(*rule));
+        if (auto rule = Rule::make(line.content, base)) m_gitignore.push_back(std::move(*rule));
 }
 
 bool IgnoreRules::absoluteMatch(QStringView path, bool isDirectory, bool checkDirectoryOnly) const
 {
     for (const Rule& rule : m_absolute) {
-        if (checkDirectoryOnly && rule.directoryOnly && !isDirectory)
-            continue;
+        if (checkDirectoryOnly && rule.directoryOnly && !isDirectory) continue;
         // Negation has no say among absolute rules: "!tmp" ignores what "tmp" would.
-        if (rule.matches(path))
-            return true;
+        if (rule.matches(path)) return true;
     }
     return false;
 }
@@ -83,18 +71,15 @@ std::optional<bool> IgnoreRules::gitignoreDecision(QStringView path, bool isDire
                                                    bool checkDirectoryOnly) const
 {
     for (auto it = m_gitignore.rbegin(); it != m_gitignore.rend(); ++it) {
-        if (checkDirectoryOnly && it->directoryOnly && !isDirectory)
-            continue;
-        if (it->matches(path))
-            return !it->negated;
+        if (checkDirectoryOnly && it->directoryOnly && !isDirectory) continue;
+        if (it->matches(path)) return !it->negated;
     }
     return std::nullopt;
 }
 
 bool IgnoreRules::ignores(QStringView path, bool isDirectory) const
 {
-    if (absoluteMatch(path, isDirectory, true))
-        return true;
+    if (absoluteMatch(path, isDirectory, true)) return true;
     return gitignoreDecision(path, isDirectory, true).value_or(false);
 }
 
@@ -103,14 +88,11 @@ bool IgnoreRules::ignoresAnywhere(QStringView path, bool isDirectory) const
     const QStringList parts = path.toString().split(u'/', Qt::SkipEmptyParts);
     QString ancestor;
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        if (i > 0)
-            ancestor += u'/';
+        if (i > 0) ancestor += u'/';
         ancestor += parts[i];
         // Ancestors are folders, so folder-only rules all count here.
-        if (absoluteMatch(ancestor, true, false))
-            return true;
-        if (gitignoreDecision(ancestor, true, false).value_or(false))
-            return true;
+        if (absoluteMatch(ancestor, true, false)) return true;
+        if (gitignoreDecision(ancestor, true, false).value_or(false)) return true;
     }
     return ignores(path, isDirectory);
 }
@@ -118,8 +100,7 @@ bool IgnoreRules::ignoresAnywhere(QStringView path, bool isDirectory) const
 QString IgnoreRules::entry(QStringView folder)
 {
     QString result;
-    if (folder.startsWith(u'!') || folder.startsWith(u'#'))
-        result += u'\\';
+    if (folder.startsWith(u'!') || folder.startsWith(u'#')) result += u'\\';
     result += folder;
     result += u'/';
     return result;
@@ -127,10 +108,8 @@ QString IgnoreRules::entry(QStringView folder)
 
 QString IgnoreRules::folder(QStringView entry)
 {
-    if (entry.startsWith(u'\\'))
-        entry = entry.mid(1);
-    while (entry.endsWith(u'/'))
-        entry.chop(1);
+    if (entry.startsWith(u'\\')) entry = entry.mid(1);
+    while (entry.endsWith(u'/')) entry.chop(1);
     return entry.toString();
 }
 

@@ -11,8 +11,14 @@ namespace {
 
 using Chars = std::span<const QStringView>;
 
-QStringView at(Chars chars, qsizetype i) { return chars[static_cast<size_t>(i)]; }
-qsizetype size(Chars chars) { return static_cast<qsizetype>(chars.size()); }
+QStringView at(Chars chars, qsizetype i)
+{
+    return chars[static_cast<size_t>(i)];
+}
+qsizetype size(Chars chars)
+{
+    return static_cast<qsizetype>(chars.size());
+}
 
 QString joined(Chars chars, qsizetype from, qsizetype to)
 {
@@ -21,9 +27,15 @@ QString joined(Chars chars, qsizetype from, qsizetype to)
     return out;
 }
 
-char32_t firstScalar(QStringView c) { return c.isEmpty() ? 0 : Unicode::scalarAt(c, 0).value; }
+char32_t firstScalar(QStringView c)
+{
+    return c.isEmpty() ? 0 : Unicode::scalarAt(c, 0).value;
+}
 
-bool isWhiteSpace(QStringView c) { return !c.isEmpty() && Unicode::isWhiteSpace(firstScalar(c)); }
+bool isWhiteSpace(QStringView c)
+{
+    return !c.isEmpty() && Unicode::isWhiteSpace(firstScalar(c));
+}
 
 bool isLetterOrNumber(QStringView c)
 {
@@ -69,18 +81,22 @@ std::optional<Link> link(Chars chars, qsizetype i)
         while (close < n && at(chars, close) != u">") ++close;
         if (close >= n) return std::nullopt;
         const QString target = joined(chars, i + 1, close);
-        const bool scheme = target.startsWith(u"http://") || target.startsWith(u"https://")
-            || target.startsWith(u"mailto:");
+        const bool scheme = target.startsWith(u"http://") || target.startsWith(u"https://") ||
+                            target.startsWith(u"mailto:");
         if (!scheme || target.contains(u' ')) return std::nullopt;
         return Link{target, 0, 0, close + 1};
     }
     if (c == u"h") {
-        if (i > 0 && !isWhiteSpace(at(chars, i - 1)) && at(chars, i - 1) != u"(") return std::nullopt;
-        if (!startsWith(chars, i, u"http://") && !startsWith(chars, i, u"https://")) return std::nullopt;
+        if (i > 0 && !isWhiteSpace(at(chars, i - 1)) && at(chars, i - 1) != u"(")
+            return std::nullopt;
+        if (!startsWith(chars, i, u"http://") && !startsWith(chars, i, u"https://"))
+            return std::nullopt;
         qsizetype end = i;
         while (end < n && !isWhiteSpace(at(chars, end))) ++end;
         static constexpr QStringView trailing = u".,;:!?)'\"";
-        while (end > i && at(chars, end - 1).size() == 1 && trailing.contains(at(chars, end - 1)[0])) --end;
+        while (end > i && at(chars, end - 1).size() == 1 &&
+               trailing.contains(at(chars, end - 1)[0]))
+            --end;
         return Link{joined(chars, i, end), 0, 0, end};
     }
     return std::nullopt;
@@ -108,7 +124,8 @@ std::optional<qsizetype> closing(Chars chars, qsizetype from, QStringView marker
             const bool markerAfter = after < n && at(chars, after) == marker;
             const QStringView before = at(chars, j - 1);
             const bool blankBefore = isWhiteSpace(before) || before == marker;
-            const bool wordAfter = marker == u"_" && after < n && isLetterOrNumber(at(chars, after));
+            const bool wordAfter =
+                marker == u"_" && after < n && isLetterOrNumber(at(chars, after));
             if (run && !markerAfter && !blankBefore && !wordAfter) return j;
         }
         ++j;
@@ -127,8 +144,8 @@ public:
             if (pending.isEmpty()) return;
             if (!out.empty()) {
                 Span& last = out.back();
-                if (!last.code && !last.wiki && last.bold == bold && last.italic == italic
-                    && last.link == link) {
+                if (!last.code && !last.wiki && last.bold == bold && last.italic == italic &&
+                    last.link == link) {
                     last.text += pending;
                     pending.clear();
                     return;
@@ -192,12 +209,13 @@ public:
                 const qsizetype width = i + 1 < n && at(chars, i + 1) == c ? 2 : 1;
                 const bool styleOn = width == 2 ? bold : italic;
                 const qsizetype after = i + width;
-                const bool plain = styleOn || after >= n || isWhiteSpace(at(chars, after))
-                    || (c == u"_" && i > 0 && isLetterOrNumber(at(chars, i - 1)));
+                const bool plain = styleOn || after >= n || isWhiteSpace(at(chars, after)) ||
+                                   (c == u"_" && i > 0 && isLetterOrNumber(at(chars, i - 1)));
                 if (!plain) {
                     if (const auto close = closing(chars, after, c, width)) {
                         flush();
-                        parse(chars.subspan(static_cast<size_t>(after), static_cast<size_t>(*close - after)),
+                        parse(chars.subspan(static_cast<size_t>(after),
+                                            static_cast<size_t>(*close - after)),
                               bold || width == 2, italic || width == 1, link);
                         i = *close + width;
                         continue;

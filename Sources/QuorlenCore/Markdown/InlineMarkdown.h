@@ -25,7 +25,11 @@ struct Span {
     explicit Span(QString text, bool bold = false, bool italic = false, bool code = false,
                   std::optional<QString> link = std::nullopt,
                   std::optional<QString> wiki = std::nullopt)
-        : text(std::move(text)), bold(bold), italic(italic), code(code), link(std::move(link)),
+        : text(std::move(text)),
+          bold(bold),
+          italic(italic),
+          code(code),
+          link(std::move(link)),
           wiki(std::move(wiki))
     {
     }

@@ -37,9 +37,14 @@ std::optional<LineRange> frontMatter(const QStringList& lines)
 
 }  // namespace
 
-MarkdownDocument::MarkdownDocument() : m_lines(std::make_shared<const std::vector<MarkdownLine>>()) {}
+MarkdownDocument::MarkdownDocument() : m_lines(std::make_shared<const std::vector<MarkdownLine>>())
+{
+}
 
-MarkdownDocument::MarkdownDocument(QStringView text) : MarkdownDocument(fromLines(TextLines(text).contents())) {}
+MarkdownDocument::MarkdownDocument(QStringView text)
+    : MarkdownDocument(fromLines(TextLines(text).contents()))
+{
+}
 
 MarkdownDocument MarkdownDocument::fromLines(const QStringList& texts)
 {
@@ -58,8 +63,8 @@ MarkdownDocument MarkdownDocument::fromLines(const QStringList& texts)
         } else if (open) {
             region = Region::code;
             const std::optional<FenceRun> run = fenceRun(text);
-            if (run && run->character == open->character && run->length >= open->length
-                && trimmingWhitespace(run->info).isEmpty()) {
+            if (run && run->character == open->character && run->length >= open->length &&
+                trimmingWhitespace(run->info).isEmpty()) {
                 open.reset();
             }
         } else if (const std::optional<FenceRun> run = fenceRun(text);

@@ -9,7 +9,10 @@ namespace quorlen {
 
 namespace {
 
-bool isBlankUnit(QChar c) { return c == u' ' || c == u'\t'; }
+bool isBlankUnit(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
 
 // One or more "#" and nothing else.
 bool onlyHashes(QStringView text)
@@ -81,7 +84,8 @@ std::optional<MarkdownLine::ListItem> MarkdownLine::parseListItem(QStringView te
     } else if (marker >= u'0' && marker <= u'9') {
         const qsizetype digitsStart = i;
         while (i < n && text[i] >= u'0' && text[i] <= u'9') ++i;
-        if (i - digitsStart > 9 || i == n || (text[i] != u'.' && text[i] != u')')) return std::nullopt;
+        if (i - digitsStart > 9 || i == n || (text[i] != u'.' && text[i] != u')'))
+            return std::nullopt;
         ++i;
         item.ordered = true;
     } else {
@@ -93,8 +97,8 @@ std::optional<MarkdownLine::ListItem> MarkdownLine::parseListItem(QStringView te
     while (p < n && isBlankUnit(text[p])) ++p;
     item.contentOffset = p;
 
-    if (n - p >= 3 && text[p] == u'[' && text[p + 2] == u']' && (p + 3 == n || isBlankUnit(text[p + 3]))
-        && !text[p + 1].isSurrogate()) {
+    if (n - p >= 3 && text[p] == u'[' && text[p + 2] == u']' &&
+        (p + 3 == n || isBlankUnit(text[p + 3])) && !text[p + 1].isSurrogate()) {
         item.checkbox = Checkbox(text.mid(p + 1, 1));
         item.checkboxOffset = p + 1;
         qsizetype content = p + 3;

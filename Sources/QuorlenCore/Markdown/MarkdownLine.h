@@ -39,10 +39,10 @@ struct MarkdownLine {
     };
 
     struct ListItem {
-        int indent = 0;         // leading blanks: a space counts 1, a tab 4
-        bool ordered = false;   // "1." or "1)" rather than "-", "*" or "+"
+        int indent = 0;        // leading blanks: a space counts 1, a tab 4
+        bool ordered = false;  // "1." or "1)" rather than "-", "*" or "+"
         std::optional<Checkbox> checkbox;
-        qsizetype contentOffset = 0;  // UTF-16 offset where the item's text starts
+        qsizetype contentOffset = 0;              // UTF-16 offset where the item's text starts
         std::optional<qsizetype> checkboxOffset;  // UTF-16 offset of the box's mark
         bool operator==(const ListItem&) const = default;
     };

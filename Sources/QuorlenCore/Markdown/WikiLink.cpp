@@ -9,11 +9,14 @@ namespace {
 
 bool isLineBreak(QStringView c)
 {
-    return c == u"\n" || c == u"\r\n" || c == u"\r" || c == u"\u000B" || c == u"\u000C"
-        || c == u"\u0085" || c == u"\u2028" || c == u"\u2029";
+    return c == u"\n" || c == u"\r\n" || c == u"\r" || c == u"\u000B" || c == u"\u000C" ||
+           c == u"\u0085" || c == u"\u2028" || c == u"\u2029";
 }
 
-QString trimmingSpacesAndTabs(QStringView text) { return trimming(text, u" \t"); }
+QString trimmingSpacesAndTabs(QStringView text)
+{
+    return trimming(text, u" \t");
+}
 
 QString lastPathPart(const QString& page)
 {
@@ -25,7 +28,10 @@ QString lastPathPart(const QString& page)
 }
 
 // The lower-cased, canonically composed form names and paths are compared in.
-QString comparable(QStringView text) { return Unicode::nfc(Unicode::lowercased(text)); }
+QString comparable(QStringView text)
+{
+    return Unicode::nfc(Unicode::lowercased(text));
+}
 
 }  // namespace
 
@@ -112,8 +118,8 @@ std::optional<QString> WikiLink::resolve(QStringView note, const QStringList& pa
         if (extension != u"md" && extension != u"markdown") continue;
         const QStringView stem = QStringView(lower).left(dot);
 
-        const bool named = hasFolder ? (stem == name || stem.endsWith(boundedName))
-                                     : stem.mid(slash + 1) == name;
+        const bool named =
+            hasFolder ? (stem == name || stem.endsWith(boundedName)) : stem.mid(slash + 1) == name;
         if (!named) continue;
         if (found) return std::nullopt;
         found = path;

@@ -2,11 +2,20 @@
 
 namespace quorlen {
 
-Calendar Calendar::current() { return Calendar(QTimeZone::systemTimeZone()); }
+Calendar Calendar::current()
+{
+    return Calendar(QTimeZone::systemTimeZone());
+}
 
-QDate Calendar::day(const QDateTime& moment) const { return moment.toTimeZone(timeZone).date(); }
+QDate Calendar::day(const QDateTime& moment) const
+{
+    return moment.toTimeZone(timeZone).date();
+}
 
-QDateTime Calendar::startOfDay(QDate day) const { return day.startOfDay(timeZone); }
+QDateTime Calendar::startOfDay(QDate day) const
+{
+    return day.startOfDay(timeZone);
+}
 
 qint64 Calendar::daysBetween(const QDateTime& from, const QDateTime& to) const
 {

@@ -66,8 +66,11 @@ std::expected<std::optional<QString>, bool> optionalString(const JsonValue& obje
 FocusFile::Focus::Focus(QString title, std::optional<QString> project,
                         std::optional<QString> folder, std::optional<QString> file,
                         std::optional<qint64> line)
-    : title(std::move(title)), project(std::move(project)), folder(std::move(folder)),
-      file(std::move(file)), line(line)
+    : title(std::move(title)),
+      project(std::move(project)),
+      folder(std::move(folder)),
+      file(std::move(file)),
+      line(line)
 {
 }
 

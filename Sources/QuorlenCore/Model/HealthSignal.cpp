@@ -25,7 +25,8 @@ QString momentText(const QDateTime& moment)
 
 std::expected<QDateTime, QString> readMoment(const JsonValue& object, const QString& key)
 {
-    if (!object.contains(key)) return std::unexpected(QStringLiteral("Missing key \"%1\".").arg(key));
+    if (!object.contains(key))
+        return std::unexpected(QStringLiteral("Missing key \"%1\".").arg(key));
     const auto text = object[key].toString();
     if (text) {
         const QDateTime moment = QDateTime::fromString(*text, Qt::ISODateWithMs);
@@ -37,7 +38,8 @@ std::expected<QDateTime, QString> readMoment(const JsonValue& object, const QStr
 
 std::expected<QString, QString> readString(const JsonValue& object, const QString& key)
 {
-    if (!object.contains(key)) return std::unexpected(QStringLiteral("Missing key \"%1\".").arg(key));
+    if (!object.contains(key))
+        return std::unexpected(QStringLiteral("Missing key \"%1\".").arg(key));
     if (auto text = object[key].toString()) return *text;
     return std::unexpected(QStringLiteral("\"%1\" must be a string.").arg(key));
 }
@@ -85,7 +87,8 @@ std::expected<HealthSignal, QString> HealthSignal::fromJson(const JsonValue& jso
 {
     static const QString caseNames[] = {QStringLiteral("recency"), QStringLiteral("docDrift"),
                                         QStringLiteral("missingSetup")};
-    if (!json.isObject()) return std::unexpected(QStringLiteral("A health signal must be an object."));
+    if (!json.isObject())
+        return std::unexpected(QStringLiteral("A health signal must be an object."));
     const QString* found = nullptr;
     int count = 0;
     for (const QString& name : caseNames) {
@@ -94,7 +97,8 @@ std::expected<HealthSignal, QString> HealthSignal::fromJson(const JsonValue& jso
             ++count;
         }
     }
-    if (count != 1) return std::unexpected(QStringLiteral("Invalid number of keys found, expected one."));
+    if (count != 1)
+        return std::unexpected(QStringLiteral("Invalid number of keys found, expected one."));
 
     const JsonValue& inner = json[*found];
     if (!inner.isObject())

@@ -67,8 +67,8 @@ namespace Health {
 
 inline constexpr int defaultStaleDays = 30;
 inline constexpr int defaultDriftDays = 30;
-inline constexpr std::array<QStringView, 4> conventionalFiles{u"README", u"LICENSE",
-                                                              u"CHANGELOG", u"CLAUDE"};
+inline constexpr std::array<QStringView, 4> conventionalFiles{u"README", u"LICENSE", u"CHANGELOG",
+                                                              u"CLAUDE"};
 
 // Always a recency signal: stale when more than the threshold lies between then and now.
 HealthSignal recency(const QDateTime& lastActivity, const QDateTime& now,

@@ -13,7 +13,7 @@ struct Plan {
         QString name;        // the label of the phase heading; may be empty
         qsizetype line = 0;  // the phase heading's line
         int done = 0;
-        int total = 0;       // at least 1 in a parsed plan
+        int total = 0;  // at least 1 in a parsed plan
 
         bool isComplete() const { return done == total; }
         bool operator==(const Phase&) const = default;

@@ -23,18 +23,15 @@ std::optional<PostFacts> PostFacts::make(const FrontMatter& frontMatter)
 {
     const bool isPost = frontMatter.field(u"title") || frontMatter.field(u"date") ||
                         frontMatter.field(u"draft") || frontMatter.field(u"published");
-    if (!isPost)
-        return std::nullopt;
+    if (!isPost) return std::nullopt;
 
     PostFacts facts;
     if (auto title = frontMatter.string(u"title")) {
         QString shown = FileFocus::displayTitle(*title);
-        if (!shown.isEmpty())
-            facts.title = shown;
+        if (!shown.isEmpty()) facts.title = shown;
     }
     auto day = frontMatter.day(u"date");
-    if (!day)
-        day = frontMatter.day(u"publishDate");
+    if (!day) day = frontMatter.day(u"publishDate");
     if (day) {
         facts.date = QStringLiteral("%1-%2-%3")
                          .arg(day->year, 4, 10, QLatin1Char('0'))
@@ -51,67 +48,53 @@ std::optional<PostFacts> PostFacts::make(const FrontMatter& frontMatter)
     };
     std::map<QString, QString> fields;
     for (const FrontMatter::Field& field : frontMatter.fields) {
-        if (field.list || known.contains(field.key) || fields.contains(field.key))
-            continue;
+        if (field.list || known.contains(field.key) || fields.contains(field.key)) continue;
         // The first field with the key decides, even when a later one has a value.
         const FrontMatter::Field* first = frontMatter.field(field.key);
         if (first && !first->list && !first->value.isEmpty())
             fields.emplace(field.key, first->value);
     }
-    if (!fields.empty())
-        facts.fields = std::move(fields);
+    if (!fields.empty()) facts.fields = std::move(fields);
     return facts;
 }
 
 std::optional<QString> PostFacts::workingNote(QStringView field) const
 {
-    if (field == defaultNoteField)
-        return note;
-    if (!fields)
-        return std::nullopt;
+    if (field == defaultNoteField) return note;
+    if (!fields) return std::nullopt;
     auto found = fields->find(field.toString());
-    if (found == fields->end())
-        return std::nullopt;
+    if (found == fields->end()) return std::nullopt;
     return found->second;
 }
 
 JsonValue PostFacts::toJson() const
 {
     JsonValue::Object object{{QStringLiteral("draft"), draft}};
-    if (title)
-        object.emplace(QStringLiteral("title"), *title);
-    if (date)
-        object.emplace(QStringLiteral("date"), *date);
-    if (note)
-        object.emplace(QStringLiteral("note"), *note);
+    if (title) object.emplace(QStringLiteral("title"), *title);
+    if (date) object.emplace(QStringLiteral("date"), *date);
+    if (note) object.emplace(QStringLiteral("note"), *note);
     if (fields) {
         JsonValue::Object members;
-        for (const auto& [key, value] : *fields)
-            members.emplace(key, value);
+        for (const auto& [key, value] : *fields) members.emplace(key, value);
         object.emplace(QStringLiteral("fields"), std::move(members));
     }
-    if (titleFocus)
-        object.emplace(QStringLiteral("titleFocus"), *titleFocus);
-    if (published)
-        object.emplace(QStringLiteral("published"), *published);
+    if (titleFocus) object.emplace(QStringLiteral("titleFocus"), *titleFocus);
+    if (published) object.emplace(QStringLiteral("published"), *published);
     return JsonValue(std::move(object));
 }
 
 std::expected<PostFacts, QString> PostFacts::fromJson(const JsonValue& json)
 {
-    if (!json.isObject())
-        return std::unexpected(QStringLiteral("post facts: not an object"));
+    if (!json.isObject()) return std::unexpected(QStringLiteral("post facts: not an object"));
     auto readText = [&](const char* key, std::optional<QString>& into) -> bool {
         const JsonValue& value = json[QString::fromLatin1(key)];
-        if (value.isNull())
-            return true;
+        if (value.isNull()) return true;
         into = value.toString();
         return into.has_value();
     };
     auto readBool = [&](const char* key, std::optional<bool>& into) -> bool {
         const JsonValue& value = json[QString::fromLatin1(key)];
-        if (value.isNull())
-            return true;
+        if (value.isNull()) return true;
         into = value.toBool();
         return into.has_value();
     };
@@ -134,7 +117,8 @@ std::expected<PostFacts, QString> PostFacts::fromJson(const JsonValue& json)
         for (const auto& [key, value] : *members) {
             auto text = value.toString();
             if (!text)
-                return std::unexpected(QStringLiteral("post facts: field %1 is not a text").arg(key));
+                return std::unexpected(
+                    QStringLiteral("post facts: field %1 is not a text").arg(key));
             map.emplace(key, *text);
         }
         facts.fields = std::move(map);

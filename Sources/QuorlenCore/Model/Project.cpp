@@ -26,11 +26,16 @@ QString toRaw(Project::Signal signal)
 {
     using Signal = Project::Signal;
     switch (signal) {
-    case Signal::git: return QStringLiteral("git");
-    case Signal::hugo: return QStringLiteral("hugo");
-    case Signal::promoted: return QStringLiteral("promoted");
-    case Signal::vault: return QStringLiteral("vault");
-    case Signal::site: return QStringLiteral("site");
+        case Signal::git:
+            return QStringLiteral("git");
+        case Signal::hugo:
+            return QStringLiteral("hugo");
+        case Signal::promoted:
+            return QStringLiteral("promoted");
+        case Signal::vault:
+            return QStringLiteral("vault");
+        case Signal::site:
+            return QStringLiteral("site");
     }
     return {};
 }
@@ -55,8 +60,11 @@ std::optional<Project::Signal> fromRaw<Project::Signal>(QStringView raw)
 
 Project::Project(QString name, QString path, std::set<Signal> signalSet,
                  std::optional<QString> folderName, QStringList earlierNames)
-    : name(name), folderName(folderName.value_or(name)), earlierNames(std::move(earlierNames)),
-      path(std::move(path)), signalSet(std::move(signalSet))
+    : name(name),
+      folderName(folderName.value_or(name)),
+      earlierNames(std::move(earlierNames)),
+      path(std::move(path)),
+      signalSet(std::move(signalSet))
 {
 }
 
@@ -84,7 +92,10 @@ QString Project::slug(QStringView text)
     return out;
 }
 
-std::set<QString> Project::tagSlugs() const { return {slug(name), slug(folderName)}; }
+std::set<QString> Project::tagSlugs() const
+{
+    return {slug(name), slug(folderName)};
+}
 
 std::set<QString> Project::earlierSlugs() const
 {

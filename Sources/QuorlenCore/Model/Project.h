@@ -19,10 +19,10 @@ struct Project {
     // Why a folder is a project; stored by its raw value, the case name.
     enum class Signal { git, hugo, promoted, vault, site };
 
-    QString name;        // the name shown (the folder's name unless the user gave another)
-    QString folderName;  // the name of the project's folder
+    QString name;              // the name shown (the folder's name unless the user gave another)
+    QString folderName;        // the name of the project's folder
     QStringList earlierNames;  // earlier names, in the order the caller gave them
-    QString path;        // the folder's path, as the detecting code gives it
+    QString path;              // the folder's path, as the detecting code gives it
     // Why the folder is a project ("signals" in the JSON form; `signals` is a Qt keyword).
     std::set<Signal> signalSet;
 

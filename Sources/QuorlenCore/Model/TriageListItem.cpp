@@ -8,7 +8,6 @@
 
 namespace quorlen {
 
-
 std::optional<qsizetype> TriageListItem::closingBracketStart(QStringView text)
 {
     int depth = 0;

@@ -16,7 +16,10 @@ namespace {
 
 using Line = TextLines::Line;
 
-bool isBlank(const Line& line) { return trimmingWhitespace(line.content).isEmpty(); }
+bool isBlank(const Line& line)
+{
+    return trimmingWhitespace(line.content).isEmpty();
+}
 
 bool isStatusHeading(const MarkdownLine& line, bool closed)
 {
@@ -68,9 +71,11 @@ bool BlockMover::isPlaceholder(QStringView content)
     return placeholder.match(trimmingWhitespace(content)).hasMatch();
 }
 
-std::expected<Edit, Refusal> BlockMover::move(const Item& item, bool toClosed, const TextLines& text)
+std::expected<Edit, Refusal> BlockMover::move(const Item& item, bool toClosed,
+                                              const TextLines& text)
 {
-    if (!item.block) return std::unexpected(Refusal::notApplicable(RefusalSentence::notBlock.toString()));
+    if (!item.block)
+        return std::unexpected(Refusal::notApplicable(RefusalSentence::notBlock.toString()));
     if (toClosed && item.isDone())
         return std::unexpected(Refusal::notApplicable(RefusalSentence::alreadyDone.toString()));
     if (!toClosed && !item.isDone())
@@ -82,7 +87,8 @@ std::expected<Edit, Refusal> BlockMover::move(const Item& item, bool toClosed, c
     const qsizetype count = text.count();
     const qsizetype first = std::clamp<qsizetype>(item.block->lower, 0, count);
     const qsizetype blockEnd = std::clamp<qsizetype>(item.block->upper, first, count);
-    if (first >= blockEnd) return std::unexpected(Refusal::notApplicable(RefusalSentence::notBlock.toString()));
+    if (first >= blockEnd)
+        return std::unexpected(Refusal::notApplicable(RefusalSentence::notBlock.toString()));
 
     // The moved lines: the block without its trailing blank lines (the heading always goes).
     qsizetype movedEnd = blockEnd;
@@ -98,7 +104,8 @@ std::expected<Edit, Refusal> BlockMover::move(const Item& item, bool toClosed, c
     const qsizetype removedEnd = blankAbove ? blockEnd : movedEnd;
     qsizetype removedStart = first;
     if (blockEnd == count) {
-        while (removedStart > 0 && isBlank(lines[static_cast<size_t>(removedStart - 1)])) --removedStart;
+        while (removedStart > 0 && isBlank(lines[static_cast<size_t>(removedStart - 1)]))
+            --removedStart;
     }
     lines.erase(lines.begin() + removedStart, lines.begin() + removedEnd);
 
@@ -125,15 +132,16 @@ std::expected<Edit, Refusal> BlockMover::move(const Item& item, bool toClosed, c
         for (qsizetype i = *heading + 1; i < sectionEnd; ++i) {
             if (!isBlank(lines[static_cast<size_t>(i)])) nonBlank.push_back(i);
         }
-        if (nonBlank.size() == 1 && isPlaceholder(lines[static_cast<size_t>(nonBlank.front())].content)) {
+        if (nonBlank.size() == 1 &&
+            isPlaceholder(lines[static_cast<size_t>(nonBlank.front())].content)) {
             const qsizetype at = nonBlank.front();
             lines.erase(lines.begin() + at);
             insertLines(lines, at, moved);
             editLine = at;
         } else {
             const qsizetype at = nonBlank.empty() ? *heading + 1 : nonBlank.back() + 1;
-            const bool separateNext = at < static_cast<qsizetype>(lines.size())
-                                      && !isBlank(lines[static_cast<size_t>(at)]);
+            const bool separateNext = at < static_cast<qsizetype>(lines.size()) &&
+                                      !isBlank(lines[static_cast<size_t>(at)]);
             std::vector<Line> inserted{blank};
             inserted.insert(inserted.end(), moved.begin(), moved.end());
             if (separateNext) inserted.push_back(blank);
@@ -163,8 +171,10 @@ std::expected<Edit, Refusal> BlockMover::move(const Item& item, bool toClosed, c
         if (lines[k].terminator.isEmpty()) lines[k].terminator = newline;
     }
     if (!lines.empty()) {
-        if (!endedWithNewline) lines.back().terminator.clear();
-        else if (lines.back().terminator.isEmpty()) lines.back().terminator = newline;
+        if (!endedWithNewline)
+            lines.back().terminator.clear();
+        else if (lines.back().terminator.isEmpty())
+            lines.back().terminator = newline;
     }
 
     TextLines result;

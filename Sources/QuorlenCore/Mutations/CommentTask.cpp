@@ -9,9 +9,15 @@ namespace {
 const QString kOpen = QStringLiteral("<!--");
 const QString kClose = QStringLiteral("-->");
 
-bool holdsText(const QString& content) { return !trimmingWhitespace(content).isEmpty(); }
+bool holdsText(const QString& content)
+{
+    return !trimmingWhitespace(content).isEmpty();
+}
 
-void removeLine(TextLines& lines, qsizetype i) { lines.replace(LineRange{i, i + 1}, {}); }
+void removeLine(TextLines& lines, qsizetype i)
+{
+    lines.replace(LineRange{i, i + 1}, {});
+}
 
 // Removes one of two blank lines that an edit left next to each other at `i`.
 void dropDoubledBlank(qsizetype i, TextLines& lines)
@@ -88,8 +94,10 @@ std::optional<TextLines> removingFromBlock(qsizetype line, const TextLines& line
     if (!opening) return std::nullopt;
     TextLines result = lines;
     const qsizetype close = result[line].indexOf(kClose);
-    if (close >= 0) result[line] = result[line].mid(close);
-    else removeLine(result, line);
+    if (close >= 0)
+        result[line] = result[line].mid(close);
+    else
+        removeLine(result, line);
 
     for (qsizetype i = *opening; i < result.count(); ++i) {
         if (!result[i].contains(kClose)) continue;
@@ -114,16 +122,16 @@ std::vector<Tag> CommentTask::taskTags(std::span<const Tag> tags)
     std::vector<Tag> out;
     for (const Tag& tag : tags) {
         switch (tag.role().kind()) {
-        case TagRole::Kind::todo:
-        case TagRole::Kind::todone:
-        case TagRole::Kind::idea:
-        case TagRole::Kind::principle:
-        case TagRole::Kind::bug:
-        case TagRole::Kind::triage:
-            out.push_back(tag);
-            break;
-        default:
-            break;
+            case TagRole::Kind::todo:
+            case TagRole::Kind::todone:
+            case TagRole::Kind::idea:
+            case TagRole::Kind::principle:
+            case TagRole::Kind::bug:
+            case TagRole::Kind::triage:
+                out.push_back(tag);
+                break;
+            default:
+                break;
         }
     }
     return out;

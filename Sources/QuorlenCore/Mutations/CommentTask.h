@@ -23,7 +23,8 @@ std::vector<Tag> taskTags(std::span<const Tag> tags);
 // an HTML comment. `taskTags` are the task's own task tags on that line (see taskTags()); a
 // comment on the task's own line is removed only when one of them lies inside it. `line` must
 // lie within the file.
-std::optional<TextLines> removing(qsizetype line, const TextLines& lines, std::span<const Tag> taskTags);
+std::optional<TextLines> removing(qsizetype line, const TextLines& lines,
+                                  std::span<const Tag> taskTags);
 
 }  // namespace CommentTask
 }  // namespace quorlen

@@ -13,10 +13,10 @@ namespace quorlen {
 class Mutation {
 public:
     enum class Kind {
-        setPriority,     // `priority()`; none takes the priority away
-        snooze,          // `until()`; none snoozes with no date
-        setTest,         // `testState()`
-        setTriage,       // `triage()`; none clears the record
+        setPriority,  // `priority()`; none takes the priority away
+        snooze,       // `until()`; none snoozes with no date
+        setTest,      // `testState()`
+        setTriage,    // `triage()`; none clears the record
         complete,
         completeInPost,  // complete a task kept in a post's comment, removing it there if it can
         reopen,

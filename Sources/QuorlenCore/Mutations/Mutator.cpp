@@ -44,7 +44,8 @@ Mutator::Result replacingLine(const Item& item, TextLines lines, const QString& 
 }
 
 // Ticks or unticks the one-character done mark of a line read through a custom line pattern.
-Mutator::Result patternEdit(bool complete, const Item& item, const TextLines& lines, const TaskFormat& format)
+Mutator::Result patternEdit(bool complete, const Item& item, const TextLines& lines,
+                            const TaskFormat& format)
 {
     const auto* pattern = std::get_if<LinePattern>(&format.reader);
     if (!pattern) return refuse(RefusalSentence::noPattern);
@@ -64,21 +65,29 @@ Mutator::LineResult lineEdit(const Mutation& mutation, const Item& item, const M
                              const Clock& clock, const Calendar& calendar)
 {
     switch (mutation.kind()) {
-    case Mutation::Kind::setPriority: return Mutator::setPriority(mutation.priority(), item, line);
-    case Mutation::Kind::snooze: return Mutator::snooze(item, line, mutation.until(), clock, calendar);
-    case Mutation::Kind::setTest: return Mutator::setTest(mutation.testState(), item, line);
-    case Mutation::Kind::setTriage:
-        if (item.kind != ItemKind::triage) return refuse(RefusalSentence::notTriageItem);
-        return TriageRecord::writing(mutation.triage(), line.text);
-    case Mutation::Kind::complete:
-    case Mutation::Kind::completeInPost: return Mutator::complete(item, line);
-    case Mutation::Kind::reopen: return Mutator::reopen(item, line);
-    case Mutation::Kind::unsnooze: return Mutator::unsnooze(item, line, clock, calendar);
-    case Mutation::Kind::focus:
-        if (item.isFocus()) return refuse(RefusalSentence::alreadyFocus);
-        return LineEdit::appending(line.text, u"#focus");
-    case Mutation::Kind::unfocus: return Mutator::unfocus(item, line);
-    case Mutation::Kind::makeTask: return Mutator::makeTask(item, line);
+        case Mutation::Kind::setPriority:
+            return Mutator::setPriority(mutation.priority(), item, line);
+        case Mutation::Kind::snooze:
+            return Mutator::snooze(item, line, mutation.until(), clock, calendar);
+        case Mutation::Kind::setTest:
+            return Mutator::setTest(mutation.testState(), item, line);
+        case Mutation::Kind::setTriage:
+            if (item.kind != ItemKind::triage) return refuse(RefusalSentence::notTriageItem);
+            return TriageRecord::writing(mutation.triage(), line.text);
+        case Mutation::Kind::complete:
+        case Mutation::Kind::completeInPost:
+            return Mutator::complete(item, line);
+        case Mutation::Kind::reopen:
+            return Mutator::reopen(item, line);
+        case Mutation::Kind::unsnooze:
+            return Mutator::unsnooze(item, line, clock, calendar);
+        case Mutation::Kind::focus:
+            if (item.isFocus()) return refuse(RefusalSentence::alreadyFocus);
+            return LineEdit::appending(line.text, u"#focus");
+        case Mutation::Kind::unfocus:
+            return Mutator::unfocus(item, line);
+        case Mutation::Kind::makeTask:
+            return Mutator::makeTask(item, line);
     }
     return refuse(RefusalSentence::nothingMarksTask);
 }
@@ -86,30 +95,38 @@ Mutator::LineResult lineEdit(const Mutation& mutation, const Item& item, const M
 }  // namespace
 
 Mutator::Result Mutator::apply(const Mutation& mutation, const Anchor& anchor, QStringView text,
-                               std::span<const TaskFormat> formats, const Clock& clock, const Calendar& calendar)
+                               std::span<const TaskFormat> formats, const Clock& clock,
+                               const Calendar& calendar)
 {
     const Reading reading = read(text, anchor.path, formats);
     const LocateResult located = Locator::locate(anchor, reading.items);
     switch (located.kind()) {
-    case LocateResult::Kind::ambiguous: return std::unexpected(Refusal::ambiguous(located.candidates()));
-    case LocateResult::Kind::missing: return std::unexpected(Refusal::missing(anchor.path));
-    case LocateResult::Kind::found: break;
+        case LocateResult::Kind::ambiguous:
+            return std::unexpected(Refusal::ambiguous(located.candidates()));
+        case LocateResult::Kind::missing:
+            return std::unexpected(Refusal::missing(anchor.path));
+        case LocateResult::Kind::found:
+            break;
     }
-    return apply(mutation, *located.item(), reading.lines, reading.document, reading.format, clock, calendar);
+    return apply(mutation, *located.item(), reading.lines, reading.document, reading.format, clock,
+                 calendar);
 }
 
-Mutator::Result Mutator::apply(const Mutation& mutation, qsizetype line, const QString& path, QStringView text,
-                               std::span<const TaskFormat> formats, const Clock& clock, const Calendar& calendar)
+Mutator::Result Mutator::apply(const Mutation& mutation, qsizetype line, const QString& path,
+                               QStringView text, std::span<const TaskFormat> formats,
+                               const Clock& clock, const Calendar& calendar)
 {
     const Reading reading = read(text, path, formats);
-    const auto found = std::ranges::find_if(reading.items, [line](const Item& item) { return item.line == line; });
+    const auto found =
+        std::ranges::find_if(reading.items, [line](const Item& item) { return item.line == line; });
     if (found == reading.items.end()) return std::unexpected(Refusal::missing(path));
-    return apply(mutation, *found, reading.lines, reading.document, reading.format, clock, calendar);
+    return apply(mutation, *found, reading.lines, reading.document, reading.format, clock,
+                 calendar);
 }
 
 Mutator::Result Mutator::apply(const Mutation& mutation, const Item& item, const TextLines& lines,
-                               const MarkdownDocument& document, const TaskFormat& format, const Clock& clock,
-                               const Calendar& calendar)
+                               const MarkdownDocument& document, const TaskFormat& format,
+                               const Clock& clock, const Calendar& calendar)
 {
     if (item.line < 0 || item.line >= lines.count() || item.line >= document.count())
         return std::unexpected(Refusal::missing(item.path));
@@ -117,8 +134,9 @@ Mutator::Result Mutator::apply(const Mutation& mutation, const Item& item, const
 
     if (kind == Mutation::Kind::completeInPost) {
         if (item.isDone()) return refuse(RefusalSentence::alreadyDone);
-        const bool inPlace = item.form == ItemForm::headerNested || item.form == ItemForm::pattern
-                             || item.source.kind == ItemSource::Kind::taggedHeading;
+        const bool inPlace = item.form == ItemForm::headerNested ||
+                             item.form == ItemForm::pattern ||
+                             item.source.kind == ItemSource::Kind::taggedHeading;
         if (!inPlace) {
             const std::vector<Tag> taskTags = CommentTask::taskTags(item.tags);
             if (const auto removed = CommentTask::removing(item.line, lines, taskTags)) {
@@ -129,7 +147,8 @@ Mutator::Result Mutator::apply(const Mutation& mutation, const Item& item, const
         return apply(Mutation::complete(), item, lines, document, format, clock, calendar);
     }
 
-    const bool completeOrReopen = kind == Mutation::Kind::complete || kind == Mutation::Kind::reopen;
+    const bool completeOrReopen =
+        kind == Mutation::Kind::complete || kind == Mutation::Kind::reopen;
     if (completeOrReopen && item.form == ItemForm::headerNested)
         return BlockMover::move(item, kind == Mutation::Kind::complete, lines);
     if (completeOrReopen && item.form == ItemForm::pattern)

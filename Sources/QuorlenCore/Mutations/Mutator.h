@@ -45,9 +45,9 @@ Result apply(const Mutation& mutation, qsizetype line, const QString& path, QStr
              const Calendar& calendar = Calendar::current());
 
 // Applies the mutation to an item already found in the file's lines and document.
-Result apply(const Mutation& mutation, const Item& item, const TextLines& lines, const MarkdownDocument& document,
-             const TaskFormat& format, const Clock& clock = Clock::system(),
-             const Calendar& calendar = Calendar::current());
+Result apply(const Mutation& mutation, const Item& item, const TextLines& lines,
+             const MarkdownDocument& document, const TaskFormat& format,
+             const Clock& clock = Clock::system(), const Calendar& calendar = Calendar::current());
 
 // The new text of the item's line (without terminator), or the refusal the user sees.
 using LineResult = std::expected<QString, Refusal>;
@@ -60,13 +60,16 @@ LineResult complete(const Item& item, const MarkdownLine& line);
 // Undoes what complete did.
 LineResult reopen(const Item& item, const MarkdownLine& line);
 // Gives the line this priority tag; none takes the line's priority tags away.
-LineResult setPriority(std::optional<Priority> priority, const Item& item, const MarkdownLine& line);
+LineResult setPriority(std::optional<Priority> priority, const Item& item,
+                       const MarkdownLine& line);
 // Tags the line #snooze, or #snooze/YYYY-MM-DD for a day. Whether the item is snoozed now is
 // asked at the clock's moment in the calendar.
 LineResult snooze(const Item& item, const MarkdownLine& line, std::optional<SnoozeDay> until,
-                  const Clock& clock = Clock::system(), const Calendar& calendar = Calendar::current());
+                  const Clock& clock = Clock::system(),
+                  const Calendar& calendar = Calendar::current());
 // Takes the line's snooze tags away while they still hold the item snoozed.
-LineResult unsnooze(const Item& item, const MarkdownLine& line, const Clock& clock = Clock::system(),
+LineResult unsnooze(const Item& item, const MarkdownLine& line,
+                    const Clock& clock = Clock::system(),
                     const Calendar& calendar = Calendar::current());
 // Takes the line's focus tags away.
 LineResult unfocus(const Item& item, const MarkdownLine& line);

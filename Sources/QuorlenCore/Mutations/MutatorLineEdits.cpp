@@ -30,13 +30,14 @@ MarkdownLine reread(const MarkdownLine& line, const QString& text)
 std::vector<Tag> tagsWithRole(const MarkdownLine& line, Kind kind)
 {
     std::vector<Tag> out;
-    std::ranges::copy_if(line.tags, std::back_inserter(out), [kind](const Tag& tag) { return tag.role().kind() == kind; });
+    std::ranges::copy_if(line.tags, std::back_inserter(out),
+                         [kind](const Tag& tag) { return tag.role().kind() == kind; });
     return out;
 }
 
 // Renames tags last first, so each rename leaves the earlier tags' positions valid.
-QString renamingEach(QString text, const std::vector<Tag>& tags, QStringView plural, QStringView pluralName,
-                     QStringView singularName)
+QString renamingEach(QString text, const std::vector<Tag>& tags, QStringView plural,
+                     QStringView pluralName, QStringView singularName)
 {
     for (auto it = tags.rbegin(); it != tags.rend(); ++it) {
         const bool isPlural = it->name() == plural;
@@ -56,7 +57,8 @@ QString replacing(const QString& text, qsizetype lower, qsizetype upper, QString
 // The checkbox mark written over, when the line is a list item whose box position is known.
 std::optional<QString> writingBox(const MarkdownLine& line, QChar mark)
 {
-    if (!line.listItem || !line.listItem->checkbox || !line.listItem->checkboxOffset) return std::nullopt;
+    if (!line.listItem || !line.listItem->checkbox || !line.listItem->checkboxOffset)
+        return std::nullopt;
     QString text = line.text;
     text[*line.listItem->checkboxOffset] = mark;
     return text;
@@ -74,7 +76,8 @@ Mutator::LineResult Mutator::complete(const Item& item, const MarkdownLine& line
     if (item.isDone()) return refuse(RefusalSentence::alreadyDone);
     if (item.source.kind == ItemSource::Kind::taggedHeading && !item.childLines.empty())
         return refuse(RefusalSentence::completeChildrenOneByOne);
-    if (item.form == ItemForm::headerStandalone) return LineEdit::appending(line.text, u"✅ RESOLVED");
+    if (item.form == ItemForm::headerStandalone)
+        return LineEdit::appending(line.text, u"✅ RESOLVED");
 
     QString text = line.text;
     bool changed = false;
@@ -105,7 +108,8 @@ Mutator::LineResult Mutator::complete(const Item& item, const MarkdownLine& line
         }
         return LineEdit::strikingThrough(line);
     }
-    if (item.kind == ItemKind::idea || item.kind == ItemKind::principle) return LineEdit::strikingThrough(line);
+    if (item.kind == ItemKind::idea || item.kind == ItemKind::principle)
+        return LineEdit::strikingThrough(line);
     return refuse(RefusalSentence::nothingMarksTask);
 }
 
@@ -118,20 +122,23 @@ Mutator::LineResult Mutator::reopen(const Item& item, const MarkdownLine& line)
 {
     if (!item.isDone()) return refuse(RefusalSentence::alreadyOpen);
     const bool hasTodone = !tagsWithRole(line, Kind::todone).empty();
-    if (item.source.kind == ItemSource::Kind::taggedHeading && !item.childLines.empty() && !hasTodone)
+    if (item.source.kind == ItemSource::Kind::taggedHeading && !item.childLines.empty() &&
+        !hasTodone)
         return refuse(RefusalSentence::doneThroughChildren);
 
     if (item.form == ItemForm::headerStandalone) {
         static const QRegularExpression resolved(
             QStringLiteral("\\s*✅?\\s*(\\*\\*)?RESOLVED(\\*\\*)?"),
-            QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+            QRegularExpression::CaseInsensitiveOption |
+                QRegularExpression::UseUnicodePropertiesOption);
         const QRegularExpressionMatch match = resolved.match(line.text);
         if (!match.hasMatch()) return refuse(RefusalSentence::headingNotResolved);
         return replacing(line.text, match.capturedStart(), match.capturedEnd(), u"");
     }
 
     const auto& listItem = line.listItem;
-    if (listItem && listItem->checkbox && listItem->checkbox->isDone() && listItem->checkboxOffset) {
+    if (listItem && listItem->checkbox && listItem->checkbox->isDone() &&
+        listItem->checkboxOffset) {
         const MarkdownLine unticked = reread(line, *writingBox(line, u' '));
         return unstrikingOr(reread(line, renamingTodone(unticked)));
     }
@@ -143,7 +150,8 @@ Mutator::LineResult Mutator::reopen(const Item& item, const MarkdownLine& line)
     return unstrikingOr(reread(line, renamingTodone(line)));
 }
 
-Mutator::LineResult Mutator::setPriority(std::optional<Priority> priority, const Item& item, const MarkdownLine& line)
+Mutator::LineResult Mutator::setPriority(std::optional<Priority> priority, const Item& item,
+                                         const MarkdownLine& line)
 {
     const auto priorityTags = tagsWithRole(line, Kind::priority);
     if (!priority) {
@@ -159,8 +167,9 @@ Mutator::LineResult Mutator::setPriority(std::optional<Priority> priority, const
     return LineEdit::renaming(LineEdit::removing(line.text, rest), priorityTags.front(), name);
 }
 
-Mutator::LineResult Mutator::snooze(const Item& item, const MarkdownLine& line, std::optional<SnoozeDay> until,
-                                    const Clock& clock, const Calendar& calendar)
+Mutator::LineResult Mutator::snooze(const Item& item, const MarkdownLine& line,
+                                    std::optional<SnoozeDay> until, const Clock& clock,
+                                    const Calendar& calendar)
 {
     const QString name = until ? until->tag() : QStringLiteral("snooze");
     const auto snoozeTags = tagsWithRole(line, Kind::snooze);
@@ -169,7 +178,8 @@ Mutator::LineResult Mutator::snooze(const Item& item, const MarkdownLine& line, 
         return LineEdit::appending(line.text, QString(u'#' + name));
     }
     if (!until) {
-        const bool anyDated = std::ranges::any_of(snoozeTags, [](const Tag& tag) { return tag.raw.contains(u'/'); });
+        const bool anyDated =
+            std::ranges::any_of(snoozeTags, [](const Tag& tag) { return tag.raw.contains(u'/'); });
         if (!anyDated) return refuse(RefusalSentence::alreadySnoozed);
     } else if (snoozeTags.size() == 1 && snoozeTags.front().name() == name) {
         return refuse(RefusalSentence::alreadySnoozedUntil(until->description()));
@@ -180,8 +190,8 @@ Mutator::LineResult Mutator::snooze(const Item& item, const MarkdownLine& line, 
     return replacing(kept, first.range.lower, first.range.upper, QString(u'#' + name));
 }
 
-Mutator::LineResult Mutator::unsnooze(const Item& item, const MarkdownLine& line, const Clock& clock,
-                                      const Calendar& calendar)
+Mutator::LineResult Mutator::unsnooze(const Item& item, const MarkdownLine& line,
+                                      const Clock& clock, const Calendar& calendar)
 {
     const auto snoozeTags = tagsWithRole(line, Kind::snooze);
     const bool snoozed = item.isSnoozed(clock, calendar);
@@ -213,12 +223,16 @@ Mutator::LineResult Mutator::makeTask(const Item& item, const MarkdownLine& line
 Mutator::LineResult Mutator::setTest(TestState state, const Item& item, const MarkdownLine& line)
 {
     const auto current = item.testState();
-    if (!current || !line.listItem || !line.listItem->checkbox) return refuse(RefusalSentence::notTest);
+    if (!current || !line.listItem || !line.listItem->checkbox)
+        return refuse(RefusalSentence::notTest);
     if (*current == state) {
         switch (state) {
-        case TestState::notRun: return refuse(RefusalSentence::testNotRun);
-        case TestState::pass: return refuse(RefusalSentence::testPassed);
-        case TestState::fail: return refuse(RefusalSentence::testFailed);
+            case TestState::notRun:
+                return refuse(RefusalSentence::testNotRun);
+            case TestState::pass:
+                return refuse(RefusalSentence::testPassed);
+            case TestState::fail:
+                return refuse(RefusalSentence::testFailed);
         }
     }
     const auto failTags = tagsWithRole(line, Kind::fail);

@@ -44,7 +44,9 @@ public:
 
 private:
     Refusal(Kind kind, QString path, std::vector<Candidate> candidates, QString sentence)
-        : m_kind(kind), m_path(std::move(path)), m_candidates(std::move(candidates)),
+        : m_kind(kind),
+          m_path(std::move(path)),
+          m_candidates(std::move(candidates)),
           m_sentence(std::move(sentence))
     {
     }

@@ -10,11 +10,14 @@ namespace RefusalSentence {
 
 inline constexpr QStringView alreadyDone = u"Already done.";
 inline constexpr QStringView alreadyOpen = u"Already open.";
-inline constexpr QStringView completeChildrenOneByOne = u"Complete the items under this heading one by one.";
+inline constexpr QStringView completeChildrenOneByOne =
+    u"Complete the items under this heading one by one.";
 inline constexpr QStringView nothingMarksTask = u"Nothing on this line marks it as a task.";
-inline constexpr QStringView doneThroughChildren = u"It's done because everything under it is. Reopen one of those.";
+inline constexpr QStringView doneThroughChildren =
+    u"It's done because everything under it is. Reopen one of those.";
 inline constexpr QStringView headingNotResolved = u"Its heading doesn't say it's resolved.";
-inline constexpr QStringView doneThroughSection = u"It's done because of the section it's in. Move it to reopen it.";
+inline constexpr QStringView doneThroughSection =
+    u"It's done because of the section it's in. Move it to reopen it.";
 inline constexpr QStringView noPriority = u"It has no priority.";
 inline constexpr QStringView priorityFromHeading = u"Its priority comes from its heading.";
 inline constexpr QStringView headingSnoozed = u"Its heading is snoozed.";

@@ -68,7 +68,10 @@ std::optional<QString> joining(QStringView line, QStringView text, const TextLin
 }
 
 // Only ASCII spaces and tabs here, unlike the shared trimmingSpacesAndTabs().
-QString trimmingSpacesAndTabs(QStringView text) { return trimming(text, u" \t"); }
+QString trimmingSpacesAndTabs(QStringView text)
+{
+    return trimming(text, u" \t");
+}
 
 // The form in which two task texts are compared: without strike-through and comment markers.
 QString comparable(QString content)

@@ -8,7 +8,9 @@
 namespace quorlen {
 
 AnchorMaker::AnchorMaker(const MarkdownDocument& document, const QString& path)
-    : m_document(document), m_path(path), m_normalized(static_cast<size_t>(document.count())),
+    : m_document(document),
+      m_path(path),
+      m_normalized(static_cast<size_t>(document.count())),
       m_blank(static_cast<size_t>(document.count()), Blank::unknown)
 {
 }
@@ -27,7 +29,8 @@ Anchor AnchorMaker::anchor(qsizetype line, const std::optional<QString>& section
 
 quint64 AnchorMaker::neighbourHash(qsizetype line)
 {
-    return StableHash::fnv1a(QString(neighbourValue(line - 1, -1) + u'\n' + neighbourValue(line + 1, +1)));
+    return StableHash::fnv1a(
+        QString(neighbourValue(line - 1, -1) + u'\n' + neighbourValue(line + 1, +1)));
 }
 
 bool AnchorMaker::isBlank(qsizetype line)

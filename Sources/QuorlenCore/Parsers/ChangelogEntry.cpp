@@ -6,7 +6,10 @@ namespace quorlen {
 
 namespace {
 
-bool isSpaceOrTab(QChar c) { return c == u' ' || c == u'\t'; }
+bool isSpaceOrTab(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
 
 QStringView trimmingSpacesAndTabs(QStringView text)
 {
@@ -17,7 +20,10 @@ QStringView trimmingSpacesAndTabs(QStringView text)
     return text.mid(from, to - from);
 }
 
-bool isVersionHeading(QStringView line) { return line.startsWith(u"## "); }
+bool isVersionHeading(QStringView line)
+{
+    return line.startsWith(u"## ");
+}
 
 // The first word after "## ", words being separated by runs of spaces; empty when there is none.
 QString versionOf(QStringView heading)

@@ -29,12 +29,17 @@ std::optional<ItemKind> explicitKind(std::span<const TagRole> roles)
 {
     for (const TagRole& role : roles) {
         switch (role.kind()) {
-        case TagRole::Kind::todo:
-        case TagRole::Kind::todone: return ItemKind::todo;
-        case TagRole::Kind::idea: return ItemKind::idea;
-        case TagRole::Kind::principle: return ItemKind::principle;
-        case TagRole::Kind::bug: return ItemKind::bug;
-        default: break;
+            case TagRole::Kind::todo:
+            case TagRole::Kind::todone:
+                return ItemKind::todo;
+            case TagRole::Kind::idea:
+                return ItemKind::idea;
+            case TagRole::Kind::principle:
+                return ItemKind::principle;
+            case TagRole::Kind::bug:
+                return ItemKind::bug;
+            default:
+                break;
         }
     }
     return std::nullopt;
@@ -65,14 +70,15 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path, I
             doneMark = box->isDone();
         } else {
             if (testFile && isRoundLogLine(line.text)) continue;
-            doneMark = content.startsWith(kCheckMark)
-                || (content.contains(u"~~") && ItemText::isStruckThrough(content))
-                || sectionDone == true;
+            doneMark = content.startsWith(kCheckMark) ||
+                       (content.contains(u"~~") && ItemText::isStruckThrough(content)) ||
+                       sectionDone == true;
         }
 
         const auto roles = ReaderSupport::roles(line.tags);
         const bool fails = testFile && ReaderSupport::hasRole(roles, TagRole::Kind::fail);
-        const bool done = (doneMark || ReaderSupport::hasRole(roles, TagRole::Kind::todone)) && !fails;
+        const bool done =
+            (doneMark || ReaderSupport::hasRole(roles, TagRole::Kind::todone)) && !fails;
 
         Item item;
         item.path = path;

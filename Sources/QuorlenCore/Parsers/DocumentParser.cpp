@@ -16,35 +16,38 @@ namespace {
 void readShape(ParsedDocument& parsed, const MarkdownDocument& document, const QString& path,
                const TaskFormat& format, TaskShape shape)
 {
-    if (format.detectsHeaderReport && shape == TaskShape::checkboxList && HeaderReportParser::matches(document))
+    if (format.detectsHeaderReport && shape == TaskShape::checkboxList &&
+        HeaderReportParser::matches(document))
         shape = TaskShape::headerReport;
     parsed.shape = shape;
     switch (shape) {
-    case TaskShape::checkboxList:
-        parsed.items = CheckboxListParser::parse(document, path, format.kind);
-        break;
-    case TaskShape::headerReport:
-        parsed.items = HeaderReportParser::parse(document, path, format.kind);
-        // A numbered test guide is not a list of tests.
-        if (isNamed(path, names(WellKnownFile::tests)) && HeaderReportParser::isGuide(document, parsed.items))
-            parsed.items.clear();
-        break;
-    case TaskShape::plan: {
-        auto result = PlanParser::parse(document, path);
-        parsed.plan = std::move(result.plan);
-        parsed.items = std::move(result.items);
-        break;
-    }
-    case TaskShape::taggedLines:
-    case TaskShape::pattern:
-        parsed.items = TaggedLinesParser::parse(document, path);
-        break;
+        case TaskShape::checkboxList:
+            parsed.items = CheckboxListParser::parse(document, path, format.kind);
+            break;
+        case TaskShape::headerReport:
+            parsed.items = HeaderReportParser::parse(document, path, format.kind);
+            // A numbered test guide is not a list of tests.
+            if (isNamed(path, names(WellKnownFile::tests)) &&
+                HeaderReportParser::isGuide(document, parsed.items))
+                parsed.items.clear();
+            break;
+        case TaskShape::plan: {
+            auto result = PlanParser::parse(document, path);
+            parsed.plan = std::move(result.plan);
+            parsed.items = std::move(result.items);
+            break;
+        }
+        case TaskShape::taggedLines:
+        case TaskShape::pattern:
+            parsed.items = TaggedLinesParser::parse(document, path);
+            break;
     }
 }
 
 }  // namespace
 
-ParsedDocument parse(const MarkdownDocument& document, const QString& path, const TaskFormat& format)
+ParsedDocument parse(const MarkdownDocument& document, const QString& path,
+                     const TaskFormat& format)
 {
     ParsedDocument parsed;
     parsed.path = path;

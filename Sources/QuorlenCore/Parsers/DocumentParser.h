@@ -19,7 +19,8 @@ namespace DocumentParser {
 
 // Reads a classified document under its format: front matter, the format's reader, tag levels,
 // note facts, focus line, title focus and headings, in that order.
-ParsedDocument parse(const MarkdownDocument& document, const QString& path, const TaskFormat& format);
+ParsedDocument parse(const MarkdownDocument& document, const QString& path,
+                     const TaskFormat& format);
 
 // Splits and classifies the whole text, resolves its format from the path, the folder's custom
 // formats and the switched-off well-known files, and reads it.

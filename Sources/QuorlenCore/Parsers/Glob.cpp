@@ -50,8 +50,10 @@ private:
 class Matcher {
 public:
     Matcher(std::vector<Symbol> pattern, std::vector<Symbol> subject)
-        : m_p(std::move(pattern)), m_s(std::move(subject)),
-          m_width(m_s.size() + 1), m_memo((m_p.size() + 1) * m_width, kUnknown)
+        : m_p(std::move(pattern)),
+          m_s(std::move(subject)),
+          m_width(m_s.size() + 1),
+          m_memo((m_p.size() + 1) * m_width, kUnknown)
     {
     }
 

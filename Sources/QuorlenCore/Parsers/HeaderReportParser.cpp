@@ -22,9 +22,9 @@ struct StatusSection {
     bool done = false;
 };
 
-Item headingItem(const MarkdownDocument& document, AnchorMaker& anchors, const MarkdownLine& line, const QString& path,
-                 ItemKind formatKind, LineRange block, bool headingDone, ItemForm form,
-                 const std::optional<QString>& section)
+Item headingItem(const MarkdownDocument& document, AnchorMaker& anchors, const MarkdownLine& line,
+                 const QString& path, ItemKind formatKind, LineRange block, bool headingDone,
+                 ItemForm form, const std::optional<QString>& section)
 {
     std::vector<Tag> tags;
     for (qsizetype i = block.lower; i < block.upper; ++i) {
@@ -61,7 +61,8 @@ bool matches(const MarkdownDocument& document)
             hasPlainBullet = true;
         } else if (line.heading) {
             if (line.heading->level == 3) hasLevel3 = true;
-            if (line.heading->level == 2 && SectionStatus::sectionStatus(line.heading->text)) hasStatusSection = true;
+            if (line.heading->level == 2 && SectionStatus::sectionStatus(line.heading->text))
+                hasStatusSection = true;
         }
     }
     if (!hasLevel3) return false;
@@ -84,11 +85,13 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path, I
             }
             status.reset();
             const bool headingDone = SectionStatus::classify(text).value_or(false);
-            items.push_back(headingItem(document, anchors, line, path, kind, blockRange(document, line.index, 1, 2),
-                                        headingDone, ItemForm::headerStandalone, std::nullopt));
+            items.push_back(headingItem(document, anchors, line, path, kind,
+                                        blockRange(document, line.index, 1, 2), headingDone,
+                                        ItemForm::headerStandalone, std::nullopt));
         } else if (level == 3 && status) {
-            items.push_back(headingItem(document, anchors, line, path, kind, blockRange(document, line.index, 1, 3),
-                                        status->done, ItemForm::headerNested, status->label));
+            items.push_back(headingItem(document, anchors, line, path, kind,
+                                        blockRange(document, line.index, 1, 3), status->done,
+                                        ItemForm::headerNested, status->label));
         }
     }
     return items;

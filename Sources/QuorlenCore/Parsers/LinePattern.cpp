@@ -42,8 +42,9 @@ std::expected<LinePattern, LinePattern::Problem> LinePattern::make(const QString
 {
     const QRegularExpression expression(source, kOptions);
     if (!expression.isValid()) {
-        return std::unexpected(Problem::invalid(
-            QStringLiteral("%1 at offset %2").arg(expression.errorString()).arg(expression.patternErrorOffset())));
+        return std::unexpected(Problem::invalid(QStringLiteral("%1 at offset %2")
+                                                    .arg(expression.errorString())
+                                                    .arg(expression.patternErrorOffset())));
     }
     if (!expression.namedCaptureGroups().contains(QStringLiteral("text")))
         return std::unexpected(Problem::missingTextGroup());
@@ -56,7 +57,8 @@ LinePattern::Expression LinePattern::compiled() const
     return Expression{bounded(kLimit + anchored, anchored), bounded(kLimit + m_source, m_source)};
 }
 
-std::optional<LinePattern::Match> LinePattern::match(const QString& line, const Expression& expression)
+std::optional<LinePattern::Match> LinePattern::match(const QString& line,
+                                                     const Expression& expression)
 {
     QRegularExpressionMatch found;
     if (expression.whole.isValid()) found = expression.whole.match(line);

@@ -35,9 +35,9 @@ public:
             bool operator==(const Done&) const = default;
         };
 
-        QString text;                     // the "text" group, untrimmed
-        std::optional<Done> done;         // when the "done" group took part
-        std::optional<Priority> priority; // when the "priority" group took part and names one
+        QString text;                      // the "text" group, untrimmed
+        std::optional<Done> done;          // when the "done" group took part
+        std::optional<Priority> priority;  // when the "priority" group took part and names one
 
         // A done group that holds something other than whitespace.
         bool isDone() const;

@@ -8,8 +8,8 @@
 
 namespace quorlen::PatternParser {
 
-std::vector<Item> parse(const MarkdownDocument& document, const QString& path, const LinePattern& pattern,
-                        ItemKind kind)
+std::vector<Item> parse(const MarkdownDocument& document, const QString& path,
+                        const LinePattern& pattern, ItemKind kind)
 {
     std::vector<Item> items;
     const LinePattern::Expression expression = pattern.compiled();

@@ -46,12 +46,14 @@ Result parse(const MarkdownDocument& document, const QString& path)
         if (anchors.normalized(line.index).isEmpty()) continue;
 
         const auto roles = ReaderSupport::roles(line.tags);
-        const bool done = line.listItem->checkbox->isDone() || ReaderSupport::hasRole(roles, TagRole::Kind::todone);
+        const bool done = line.listItem->checkbox->isDone() ||
+                          ReaderSupport::hasRole(roles, TagRole::Kind::todone);
         if (open) {
             ++open->phase.total;
             if (done) ++open->phase.done;
         }
-        const std::optional<QString> section = open ? std::optional<QString>(open->phase.name) : std::nullopt;
+        const std::optional<QString> section =
+            open ? std::optional<QString>(open->phase.name) : std::nullopt;
 
         Item item;
         item.path = path;

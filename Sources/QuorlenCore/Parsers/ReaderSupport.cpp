@@ -16,7 +16,8 @@ std::vector<TagRole> roles(std::span<const Tag> tags)
 
 bool hasRole(std::span<const TagRole> roles, TagRole::Kind kind)
 {
-    return std::any_of(roles.begin(), roles.end(), [kind](const TagRole& r) { return r.kind() == kind; });
+    return std::any_of(roles.begin(), roles.end(),
+                       [kind](const TagRole& r) { return r.kind() == kind; });
 }
 
 std::optional<QString> sectionLabel(QStringView headingText)

@@ -11,24 +11,26 @@ namespace quorlen::SectionStatus {
 namespace {
 
 // Done words first: the order decides both which meaning wins and the order of removal.
-constexpr std::array<QStringView, 5> kDoneWords = {u"fixed", u"resolved", u"completed", u"done", u"closed"};
-constexpr std::array<QStringView, 5> kOpenWords = {u"open", u"todo", u"active", u"future", u"enhancement"};
+constexpr std::array<QStringView, 5> kDoneWords = {u"fixed", u"resolved", u"completed", u"done",
+                                                   u"closed"};
+constexpr std::array<QStringView, 5> kOpenWords = {u"open", u"todo", u"active", u"future",
+                                                   u"enhancement"};
 
 bool isDecoration(QChar c)
 {
     switch (c.unicode()) {
-    case 0x2713:  // ✓
-    case 0x2705:  // ✅
-    case u'*':
-    case u':':
-    case u'.':
-    case u'_':
-    case u'-':
-    case u' ':
-    case u'\t':
-        return true;
-    default:
-        return false;
+        case 0x2713:  // ✓
+        case 0x2705:  // ✅
+        case u'*':
+        case u':':
+        case u'.':
+        case u'_':
+        case u'-':
+        case u' ':
+        case u'\t':
+            return true;
+        default:
+            return false;
     }
 }
 

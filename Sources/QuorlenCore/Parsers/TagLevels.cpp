@@ -12,10 +12,12 @@ namespace {
 bool isInheritable(const TagRole& role)
 {
     switch (role.kind()) {
-    case TagRole::Kind::priority:
-    case TagRole::Kind::snooze:
-    case TagRole::Kind::category: return true;
-    default: return false;
+        case TagRole::Kind::priority:
+        case TagRole::Kind::snooze:
+        case TagRole::Kind::category:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -44,16 +46,19 @@ bool coversSettled(const std::vector<Settles>& own, const Settles& candidate)
 {
     for (const Settles& t : own) {
         switch (candidate.kind) {
-        case TagRole::Kind::priority:
-            if (t.kind == TagRole::Kind::priority || t.kind == TagRole::Kind::focus) return true;
-            break;
-        case TagRole::Kind::snooze:
-            if (t.kind == TagRole::Kind::snooze) return true;
-            break;
-        case TagRole::Kind::category:
-            if (t.kind == TagRole::Kind::category && t.category == candidate.category) return true;
-            break;
-        default: break;
+            case TagRole::Kind::priority:
+                if (t.kind == TagRole::Kind::priority || t.kind == TagRole::Kind::focus)
+                    return true;
+                break;
+            case TagRole::Kind::snooze:
+                if (t.kind == TagRole::Kind::snooze) return true;
+                break;
+            case TagRole::Kind::category:
+                if (t.kind == TagRole::Kind::category && t.category == candidate.category)
+                    return true;
+                break;
+            default:
+                break;
         }
     }
     return false;
@@ -75,7 +80,8 @@ TagLevels::TagLevels(const MarkdownDocument& document)
         while (!stack.empty() && stack.back().level >= level) {
             OpenHeading heading = std::move(stack.back());
             stack.pop_back();
-            if (!heading.tags.empty()) blocks.push_back(Block{heading.line, heading.level, end, std::move(heading.tags)});
+            if (!heading.tags.empty())
+                blocks.push_back(Block{heading.line, heading.level, end, std::move(heading.tags)});
         }
     };
 
@@ -145,7 +151,9 @@ bool TagLevels::isBare(const MarkdownLine& line)
     std::stable_sort(byStart.begin(), byStart.end(),
                      [](const Tag& a, const Tag& b) { return a.range.lower > b.range.lower; });
     for (const Tag& tag : byStart) {
-        if (tag.range.lower < 0 || tag.range.upper > rest.size() || tag.range.lower > tag.range.upper) continue;
+        if (tag.range.lower < 0 || tag.range.upper > rest.size() ||
+            tag.range.lower > tag.range.upper)
+            continue;
         rest.remove(tag.range.lower, tag.range.size());
     }
     return trimmingWhitespace(rest).isEmpty();

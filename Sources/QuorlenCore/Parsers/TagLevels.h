@@ -17,7 +17,7 @@ struct TagLevels {
     struct Block {
         qsizetype line = 0;  // the heading's line
         int level = 1;
-        qsizetype end = 0;   // the first line after the block
+        qsizetype end = 0;      // the first line after the block
         std::vector<Tag> tags;  // never empty
         bool operator==(const Block&) const = default;
     };

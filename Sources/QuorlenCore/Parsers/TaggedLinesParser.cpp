@@ -17,8 +17,14 @@ namespace {
 
 using ReaderSupport::hasRole;
 
-bool isCheckboxLine(const MarkdownLine& line) { return line.listItem && line.listItem->checkbox; }
-bool isPlainBullet(const MarkdownLine& line) { return line.listItem && !line.listItem->checkbox; }
+bool isCheckboxLine(const MarkdownLine& line)
+{
+    return line.listItem && line.listItem->checkbox;
+}
+bool isPlainBullet(const MarkdownLine& line)
+{
+    return line.listItem && !line.listItem->checkbox;
+}
 
 // Text in a "**" or "__" pair, optionally followed by tags or @-words, and nothing else.
 bool isBoldPseudoHeading(const QString& text)
@@ -31,9 +37,9 @@ bool isBoldPseudoHeading(const QString& text)
     }
     const QString trimmed = trimmingWhitespace(text);
     if (!trimmed.startsWith(u"**") && !trimmed.startsWith(u"__")) return false;
-    static const QRegularExpression bold(
-        QRegularExpression::anchoredPattern(QStringLiteral("(\\*\\*|__)[^*_]+?\\1(\\s+[#@][\\w.\\/-]+)*")),
-        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression bold(QRegularExpression::anchoredPattern(QStringLiteral(
+                                             "(\\*\\*|__)[^*_]+?\\1(\\s+[#@][\\w.\\/-]+)*")),
+                                         QRegularExpression::UseUnicodePropertiesOption);
     return bold.match(trimmed).hasMatch();
 }
 
@@ -50,7 +56,8 @@ std::optional<ItemKind> fileKind(const MarkdownDocument& document, std::optional
 {
     for (const MarkdownLine& line : document.lines()) {
         if (!line.isBody()) continue;
-        const bool considered = line.index == title || (!line.heading && !line.listItem && TagLevels::isBare(line));
+        const bool considered =
+            line.index == title || (!line.heading && !line.listItem && TagLevels::isBare(line));
         if (!considered) continue;
         if (const auto k = kind(ReaderSupport::roles(line.tags))) return k;
     }
@@ -73,8 +80,8 @@ struct Walk {
         baseIndent = 0;
     }
 
-    Item& make(const MarkdownLine& line, ItemKind kind, ItemStatus status, ItemSource source, ItemForm form,
-               const std::optional<QString>& itemSection)
+    Item& make(const MarkdownLine& line, ItemKind kind, ItemStatus status, ItemSource source,
+               ItemForm form, const std::optional<QString>& itemSection)
     {
         Item item;
         item.path = path;
@@ -99,16 +106,19 @@ std::optional<ItemKind> kind(std::span<const TagRole> roles)
     if (hasRole(roles, TagRole::Kind::triage)) return ItemKind::triage;
     if (hasRole(roles, TagRole::Kind::idea)) return ItemKind::idea;
     if (hasRole(roles, TagRole::Kind::principle)) return ItemKind::principle;
-    if (hasRole(roles, TagRole::Kind::todo) || hasRole(roles, TagRole::Kind::todone)) return ItemKind::todo;
+    if (hasRole(roles, TagRole::Kind::todo) || hasRole(roles, TagRole::Kind::todone))
+        return ItemKind::todo;
     return std::nullopt;
 }
 
 ItemStatus status(const MarkdownLine& line, std::span<const TagRole> roles)
 {
     if (hasRole(roles, TagRole::Kind::todone)) return ItemStatus::done;
-    if (line.listItem && line.listItem->checkbox && line.listItem->checkbox->isDone()) return ItemStatus::done;
+    if (line.listItem && line.listItem->checkbox && line.listItem->checkbox->isDone())
+        return ItemStatus::done;
     // Text wrapped in "~~" holds "~~"; most lines do not, and need no closer look.
-    if (line.text.contains(u"~~") && ItemText::isStruckThrough(line.content())) return ItemStatus::done;
+    if (line.text.contains(u"~~") && ItemText::isStruckThrough(line.content()))
+        return ItemStatus::done;
     return ItemStatus::open;
 }
 
@@ -134,7 +144,8 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path)
                 continue;
             }
             const ItemStatus headingStatus = status(line, roles);
-            walk.make(line, *ownKind, headingStatus, ItemSource::taggedHeading(), ItemForm::line, walk.section);
+            walk.make(line, *ownKind, headingStatus, ItemSource::taggedHeading(), ItemForm::line,
+                      walk.section);
             walk.closeHeading();
             if (headingStatus == ItemStatus::open) {
                 walk.openHeading = walk.items.size() - 1;
@@ -145,14 +156,18 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path)
 
         if (walk.openHeading && line.listItem) {
             if (walk.firstChildPending) walk.baseIndent = line.listItem->indent;
-            const bool child = isCheckboxLine(line) || walk.firstChildPending || line.listItem->indent <= walk.baseIndent;
+            const bool child = isCheckboxLine(line) || walk.firstChildPending ||
+                               line.listItem->indent <= walk.baseIndent;
             if (child) {
                 if (!walk.anchors.normalized(line.index).isEmpty()) {
                     const size_t headingPosition = *walk.openHeading;
                     const ItemKind headingKind = walk.items[headingPosition].kind;
-                    const std::optional<QString> headingSection = walk.items[headingPosition].section;
-                    walk.make(line, ownKind.value_or(headingKind), status(line, roles), ItemSource::sectionChild(),
-                              isPlainBullet(line) ? ItemForm::plainBullet : ItemForm::checkbox, headingSection);
+                    const std::optional<QString> headingSection =
+                        walk.items[headingPosition].section;
+                    walk.make(line, ownKind.value_or(headingKind), status(line, roles),
+                              ItemSource::sectionChild(),
+                              isPlainBullet(line) ? ItemForm::plainBullet : ItemForm::checkbox,
+                              headingSection);
                     walk.items[headingPosition].childLines.push_back(line.index);
                 }
                 walk.firstChildPending = false;
@@ -166,30 +181,35 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path)
         }
 
         std::optional<ItemKind> itemKind = ownKind;
-        if (!itemKind && declared && (isCheckboxLine(line) || TodoMarker::isMarked(line))) itemKind = declared;
-        if (!itemKind && declared == ItemKind::triage && isPlainBullet(line) && line.listItem->indent == 0)
+        if (!itemKind && declared && (isCheckboxLine(line) || TodoMarker::isMarked(line)))
+            itemKind = declared;
+        if (!itemKind && declared == ItemKind::triage && isPlainBullet(line) &&
+            line.listItem->indent == 0)
             itemKind = ItemKind::triage;
         if (!itemKind) continue;
         if (walk.anchors.normalized(line.index).isEmpty()) continue;
-        const ItemForm form = !line.listItem ? ItemForm::line
+        const ItemForm form = !line.listItem        ? ItemForm::line
                               : isPlainBullet(line) ? ItemForm::plainBullet
                                                     : ItemForm::checkbox;
-        walk.make(line, *itemKind, status(line, roles), ItemSource::taggedLine(), form, walk.section);
+        walk.make(line, *itemKind, status(line, roles), ItemSource::taggedLine(), form,
+                  walk.section);
     }
 
     std::vector<Item>& items = walk.items;
     for (Item& item : items) {
-        if (item.kind == ItemKind::triage && item.source != ItemSource::taggedHeading() && TriageRecord::read(item.text))
+        if (item.kind == ItemKind::triage && item.source != ItemSource::taggedHeading() &&
+            TriageRecord::read(item.text))
             item.status = ItemStatus::done;
     }
     QHash<qsizetype, const Item*> byLine;
     for (const Item& item : items) byLine.insert(item.line, &item);
     for (Item& item : items) {
         if (item.source != ItemSource::taggedHeading() || item.childLines.empty()) continue;
-        const bool allDone = std::all_of(item.childLines.begin(), item.childLines.end(), [&](qsizetype line) {
-            const Item* child = byLine.value(line);
-            return child && child->status == ItemStatus::done;
-        });
+        const bool allDone =
+            std::all_of(item.childLines.begin(), item.childLines.end(), [&](qsizetype line) {
+                const Item* child = byLine.value(line);
+                return child && child->status == ItemStatus::done;
+            });
         if (allDone) item.status = ItemStatus::done;
     }
     return items;

@@ -54,7 +54,8 @@ TaskFormat TaskFormat::fallback()
     return TaskFormat(Glob(QStringLiteral("**")), TaskShape::taggedLines, ItemKind::todo);
 }
 
-TaskFormat TaskFormat::resolve(QStringView path, std::span<const TaskFormat> custom, const QSet<WellKnownFile>& off)
+TaskFormat TaskFormat::resolve(QStringView path, std::span<const TaskFormat> custom,
+                               const QSet<WellKnownFile>& off)
 {
     for (const TaskFormat& format : custom) {
         if (format.glob.matches(path)) return format;

@@ -42,7 +42,8 @@ struct TaskFormat {
     // The format that reads the file at a relative path: the first custom format whose glob
     // matches, else the built-in format of its file name (compared without ASCII case) unless
     // that kind is switched off, else the fallback.
-    static TaskFormat resolve(QStringView path, std::span<const TaskFormat> custom, const QSet<WellKnownFile>& off);
+    static TaskFormat resolve(QStringView path, std::span<const TaskFormat> custom,
+                              const QSet<WellKnownFile>& off);
 
     // Whether the file is a changelog that no custom format claims.
     static bool isChangelog(QStringView path, std::span<const TaskFormat> custom);

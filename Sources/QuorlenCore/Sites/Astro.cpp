@@ -26,7 +26,10 @@ namespace {
 
 constexpr std::array<QStringView, 3> dateKeys{u"pubDate", u"date", u"publishDate"};
 
-QString twoDigits(int n) { return QString::number(n).rightJustified(2, u'0'); }
+QString twoDigits(int n)
+{
+    return QString::number(n).rightJustified(2, u'0');
+}
 
 // The formats tried for a date written in English words, in order, made once per thread:
 // building an ICU format loads locale data, and formats must not be shared between threads.
@@ -40,8 +43,7 @@ const std::vector<std::unique_ptr<icu::SimpleDateFormat>>& wordedFormats()
             UErrorCode status = U_ZERO_ERROR;
             auto format = std::make_unique<icu::SimpleDateFormat>(
                 icu::UnicodeString(pattern), icu::Locale("en_US_POSIX"), status);
-            if (U_FAILURE(status))
-                continue;
+            if (U_FAILURE(status)) continue;
             format->setLenient(false);
             format->adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
             made.push_back(std::move(format));
@@ -59,18 +61,16 @@ std::optional<QString> wordedDay(QStringView text)
     for (const auto& format : wordedFormats()) {
         icu::ParsePosition position(0);
         const UDate moment = format->parse(input, position);
-        if (position.getErrorIndex() >= 0 || position.getIndex() != input.length())
-            continue;
+        if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) continue;
         UErrorCode status = U_ZERO_ERROR;
         icu::GregorianCalendar calendar(icu::TimeZone::createTimeZone("UTC"), status);
         calendar.setTime(moment, status);
         const int year = calendar.get(UCAL_YEAR, status);
         const int month = calendar.get(UCAL_MONTH, status) + 1;
         const int dayOfMonth = calendar.get(UCAL_DATE, status);
-        if (U_FAILURE(status))
-            continue;
-        return QString::number(year).rightJustified(4, u'0') + u'-' + twoDigits(month) + u'-'
-               + twoDigits(dayOfMonth);
+        if (U_FAILURE(status)) continue;
+        return QString::number(year).rightJustified(4, u'0') + u'-' + twoDigits(month) + u'-' +
+               twoDigits(dayOfMonth);
     }
     return std::nullopt;
 }
@@ -78,8 +78,7 @@ std::optional<QString> wordedDay(QStringView text)
 std::optional<QString> fieldDay(const std::map<QString, QString>& fields, const QString& key)
 {
     const auto it = fields.find(key);
-    if (it == fields.end())
-        return std::nullopt;
+    if (it == fields.end()) return std::nullopt;
     return Astro::dayOf(it->second);
 }
 
@@ -94,21 +93,18 @@ bool readsBoolean(QStringView value)
 Astro::Config::Config(QStringView text)
 {
     site = SiteText::quotedSetting(text, u"site", u":");
-    base = SiteText::trimmed(SiteText::quotedSetting(text, u"base", u":").value_or(QString()),
-                             u"/ ");
+    base =
+        SiteText::trimmed(SiteText::quotedSetting(text, u"base", u":").value_or(QString()), u"/ ");
     outDir = Eleventy::Dirs::clean(
         SiteText::quotedSetting(text, u"outDir", u":").value_or(QStringLiteral("dist")));
-    if (outDir.isEmpty())
-        outDir = QStringLiteral("dist");
+    if (outDir.isEmpty()) outDir = QStringLiteral("dist");
 }
 
 std::optional<QUrl> Astro::Config::address() const
 {
-    if (!site || !site->startsWith(u"http"))
-        return std::nullopt;
+    if (!site || !site->startsWith(u"http")) return std::nullopt;
     QString text = SiteText::trimmed(*site, u"/");
-    if (!base.isEmpty())
-        text += u'/' + base;
+    if (!base.isEmpty()) text += u'/' + base;
     return SiteText::folderUrl(text);
 }
 
@@ -133,14 +129,12 @@ const QStringList& Astro::collectionConfigs()
 QStringList Astro::globBases(QStringView contentConfig)
 {
     // "base" need not start a word: loaders are often built by helpers named after it.
-    static const QRegularExpression pattern(
-        QStringLiteral("base\\s*:\\s*[\"'`]([^\"'`$]+)[\"'`]"),
-        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression pattern(QStringLiteral("base\\s*:\\s*[\"'`]([^\"'`$]+)[\"'`]"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
     QStringList bases;
     for (auto it = pattern.globalMatch(contentConfig); it.hasNext();) {
         const QString base = Eleventy::Dirs::clean(it.next().capturedView(1));
-        if (!base.isEmpty())
-            bases << base;
+        if (!base.isEmpty()) bases << base;
     }
     return bases;
 }
@@ -155,12 +149,9 @@ std::optional<QString> Astro::day(const std::optional<std::map<QString, QString>
                                   const std::optional<QString>& date)
 {
     if (fields)
-        if (auto published = fieldDay(*fields, QStringLiteral("pubDate")))
-            return published;
-    if (date)
-        return date;
-    if (fields)
-        return fieldDay(*fields, QStringLiteral("publishDate"));
+        if (auto published = fieldDay(*fields, QStringLiteral("pubDate"))) return published;
+    if (date) return date;
+    if (fields) return fieldDay(*fields, QStringLiteral("publishDate"));
     return std::nullopt;
 }
 
@@ -176,8 +167,7 @@ QString Astro::dateKey(const std::vector<QSet<QString>>& keySets)
 {
     for (const QStringView key : dateKeys)
         for (const QSet<QString>& keys : keySets)
-            if (keys.contains(key.toString()))
-                return key.toString();
+            if (keys.contains(key.toString())) return key.toString();
     return dateKeys.front().toString();
 }
 
@@ -193,8 +183,7 @@ QString Astro::pagePath(QStringView collection, QStringView inside,
         QStringList parts = SiteText::components(inside);
         if (!parts.isEmpty()) {
             parts.back() = SiteText::stem(parts.back());
-            if (parts.back() == u"index")
-                parts.removeLast();
+            if (parts.back() == u"index") parts.removeLast();
         }
         rest = parts.join(u'/');
     }
@@ -206,12 +195,10 @@ std::expected<QString, Refusal> Astro::publish(QStringView text, QStringView day
                                                QStringView dateKey)
 {
     auto published = FrontMatterEditor::publish(text);
-    if (!published)
-        return published;
+    if (!published) return published;
     if (const auto matter = FrontMatter::make(MarkdownDocument(*published))) {
         for (const QStringView key : dateKeys)
-            if (matter->field(key))
-                return published;
+            if (matter->field(key)) return published;
     }
     return FrontMatterEditor::set(dateKey, day, *published).value_or(*published);
 }
@@ -227,8 +214,7 @@ QString Astro::newPost(QStringView title, const std::optional<QString>& newest, 
         const auto matter = FrontMatter::make(MarkdownDocument(*newest));
         if (matter && matter->format == FrontMatter::Format::yaml) {
             for (const FrontMatter::Field& field : matter->fields) {
-                if (copied.contains(field.key))
-                    continue;
+                if (copied.contains(field.key)) continue;
                 copied.insert(field.key);
                 QString value;
                 if (field.key == u"title")
@@ -258,11 +244,9 @@ QString Astro::newPost(QStringView title, const std::optional<QString>& newest, 
 
 std::optional<QUrl> Astro::address(QStringView output)
 {
-    if (!output.contains(u"Local"))
-        return std::nullopt;
+    if (!output.contains(u"Local")) return std::nullopt;
     const qsizetype at = output.indexOf(u"http://");
-    if (at < 0)
-        return std::nullopt;
+    if (at < 0) return std::nullopt;
     return SiteText::localAddress(output, at);
 }
 

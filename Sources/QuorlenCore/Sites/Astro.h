@@ -22,8 +22,8 @@ namespace quorlen {
 namespace Astro {
 
 struct Config {
-    std::optional<QString> site;            // the address as configured
-    QString base;                           // without "/" or spaces at its ends; empty for none
+    std::optional<QString> site;              // the address as configured
+    QString base;                             // without "/" or spaces at its ends; empty for none
     QString outDir = QStringLiteral("dist");  // relative to the site folder
 
     Config() = default;

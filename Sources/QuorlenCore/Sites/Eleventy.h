@@ -24,7 +24,7 @@ namespace Eleventy {
 
 // The site's folders, relative to the site folder.
 struct Dirs {
-    QString input;                            // empty: the site folder itself
+    QString input;                             // empty: the site folder itself
     QString output = QStringLiteral("_site");  // what the site is built into
     QString data = QStringLiteral("_data");    // the global data folder
 

@@ -21,12 +21,10 @@ std::optional<QString> jsonString(const JsonValue& value)
 std::optional<QStringList> jsonStrings(const JsonValue& value)
 {
     const JsonValue::Array* array = value.array();
-    if (!array)
-        return std::nullopt;
+    if (!array) return std::nullopt;
     QStringList result;
     for (const JsonValue& element : *array) {
-        if (!element.isString())
-            return std::nullopt;
+        if (!element.isString()) return std::nullopt;
         result << *element.toString();
     }
     return result;
@@ -35,8 +33,7 @@ std::optional<QStringList> jsonStrings(const JsonValue& value)
 HugoConfig fromJson(QStringView text)
 {
     const auto parsed = JsonValue::parse(text.toUtf8());
-    if (!parsed || !parsed->isObject())
-        return {};
+    if (!parsed || !parsed->isObject()) return {};
     const JsonValue& json = *parsed;
     HugoConfig config;
     config.contentDir = jsonString(json[QStringLiteral("contentDir")]);
@@ -45,8 +42,7 @@ HugoConfig fromJson(QStringView text)
     config.ignoreFiles = jsonStrings(json[QStringLiteral("ignoreFiles")]);
     const JsonValue& theme = json[QStringLiteral("theme")];
     config.theme = jsonStrings(theme);
-    if (!config.theme && theme.isString())
-        config.theme = QStringList{*theme.toString()};
+    if (!config.theme && theme.isString()) config.theme = QStringList{*theme.toString()};
     return config;
 }
 
@@ -77,16 +73,13 @@ HugoConfig::HugoConfig(std::optional<QString> contentDir, std::optional<QString>
 HugoConfig HugoConfig::parse(QStringView text, QStringView name)
 {
     const QString extension = Unicode::lowercased(SiteText::extension(name));
-    if (extension == u"json")
-        return fromJson(text);
+    if (extension == u"json") return fromJson(text);
     const QStringList lines = SiteText::lines(text, true);
-    if (extension == u"yaml" || extension == u"yml")
-        return fromLines(lines, u":", false);
+    if (extension == u"yaml" || extension == u"yml") return fromLines(lines, u":", false);
     return fromLines(lines, u"=", true);
 }
 
-HugoConfig HugoConfig::fromLines(const QStringList& lines, QStringView separator,
-                                 bool stopsAtTable)
+HugoConfig HugoConfig::fromLines(const QStringList& lines, QStringView separator, bool stopsAtTable)
 {
     std::map<QString, QString> scalars;
     std::map<QString, QStringList> lists;
@@ -108,17 +101,13 @@ HugoConfig HugoConfig::fromLines(const QStringList& lines, QStringView separator
                 lists[*dashKey] << scalar(QStringView(t).mid(2));
                 continue;
             }
-            if (t.isEmpty() || t.startsWith(u'#'))
-                continue;
+            if (t.isEmpty() || t.startsWith(u'#')) continue;
             dashKey.reset();
         }
-        if (stopsAtTable && t.startsWith(u'['))
-            break;
-        if (line.isEmpty() || startsWithWhiteSpace(line) || line.startsWith(u'#'))
-            continue;
+        if (stopsAtTable && t.startsWith(u'[')) break;
+        if (line.isEmpty() || startsWithWhiteSpace(line) || line.startsWith(u'#')) continue;
         const qsizetype at = line.indexOf(separator);
-        if (at < 0)
-            continue;
+        if (at < 0) continue;
         const QString key = trimmingWhitespace(QStringView(line).first(at));
         const QString rest = trimmingWhitespace(QStringView(line).mid(at + separator.size()));
         if (rest.isEmpty()) {
@@ -151,16 +140,11 @@ HugoConfig HugoConfig::fromLines(const QStringList& lines, QStringView separator
 HugoConfig HugoConfig::merged(const HugoConfig& other) const
 {
     HugoConfig result = *this;
-    if (!result.contentDir)
-        result.contentDir = other.contentDir;
-    if (!result.baseURL)
-        result.baseURL = other.baseURL;
-    if (!result.ignoreFiles)
-        result.ignoreFiles = other.ignoreFiles;
-    if (!result.theme)
-        result.theme = other.theme;
-    if (!result.themesDir)
-        result.themesDir = other.themesDir;
+    if (!result.contentDir) result.contentDir = other.contentDir;
+    if (!result.baseURL) result.baseURL = other.baseURL;
+    if (!result.ignoreFiles) result.ignoreFiles = other.ignoreFiles;
+    if (!result.theme) result.theme = other.theme;
+    if (!result.themesDir) result.themesDir = other.themesDir;
     return result;
 }
 
@@ -175,20 +159,15 @@ QStringList HugoConfig::replacementTargets(QStringView text)
     QStringList result;
     for (const QString& line : SiteText::lines(text, false)) {
         const QRegularExpressionMatch match = pattern.match(line);
-        if (!match.hasMatch())
-            continue;
+        if (!match.hasMatch()) continue;
         const QString rest = match.captured(1);
         for (QStringView piece : QStringView(rest).split(u',', Qt::SkipEmptyParts)) {
             const qsizetype arrow = piece.indexOf(u"->");
-            if (arrow < 0)
-                continue;
+            if (arrow < 0) continue;
             QStringView target = piece.mid(arrow + 2);
-            while (!target.isEmpty() && trimmable(target.front()))
-                target = target.mid(1);
-            while (!target.isEmpty() && trimmable(target.back()))
-                target.chop(1);
-            if (!target.isEmpty())
-                result << target.toString();
+            while (!target.isEmpty() && trimmable(target.front())) target = target.mid(1);
+            while (!target.isEmpty() && trimmable(target.back())) target.chop(1);
+            if (!target.isEmpty()) result << target.toString();
         }
     }
     return result;
@@ -210,9 +189,10 @@ const QStringList& HugoConfig::candidates()
 
 const QStringList& HugoConfig::moduleFiles()
 {
-    static const QStringList list{
-        QStringLiteral("config/_default/module.toml"), QStringLiteral("config/_default/module.yaml"),
-        QStringLiteral("config/_default/module.yml"), QStringLiteral("config/_default/module.json")};
+    static const QStringList list{QStringLiteral("config/_default/module.toml"),
+                                  QStringLiteral("config/_default/module.yaml"),
+                                  QStringLiteral("config/_default/module.yml"),
+                                  QStringLiteral("config/_default/module.json")};
     return list;
 }
 
@@ -229,23 +209,20 @@ QString HugoConfig::scalar(QStringView value)
                 read += next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t') : next;
                 continue;
             }
-            if (c == quote)
-                return read;
+            if (c == quote) return read;
             read += c;
         }
         return value.toString();
     }
     const qsizetype comment = value.indexOf(u" #");
-    if (comment >= 0)
-        return trimmingWhitespace(value.first(comment));
+    if (comment >= 0) return trimmingWhitespace(value.first(comment));
     return value.toString();
 }
 
 QStringList HugoConfig::list(QStringView text)
 {
     QStringList result;
-    if (text.isEmpty())
-        return result;
+    if (text.isEmpty()) return result;
     const QStringView rest = text.mid(1);
     QString item;
     QChar quote;  // null outside quotes
@@ -257,11 +234,9 @@ QStringList HugoConfig::list(QStringView text)
                 item += c;
             } else if (c == u',' || c == u']') {
                 const QString trimmed = trimmingWhitespace(item);
-                if (!trimmed.isEmpty())
-                    result << scalar(trimmed);
+                if (!trimmed.isEmpty()) result << scalar(trimmed);
                 item.clear();
-                if (c == u']')
-                    return result;
+                if (c == u']') return result;
             } else {
                 item += c;
             }

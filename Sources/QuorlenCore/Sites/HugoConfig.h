@@ -29,8 +29,7 @@ struct HugoConfig {
 
     // The line reader behind TOML and YAML: `separator` is "=" or ":"; with `stopsAtTable` the
     // first line that begins with "[" ends the reading.
-    static HugoConfig fromLines(const QStringList& lines, QStringView separator,
-                                bool stopsAtTable);
+    static HugoConfig fromLines(const QStringList& lines, QStringView separator, bool stopsAtTable);
 
     // Field by field, this configuration's value when it has one, else the other's.
     HugoConfig merged(const HugoConfig& other) const;

@@ -25,8 +25,7 @@ bool hasExtension(QStringView component)
 bool hasLetterOrDigit(QStringView text)
 {
     for (const Unicode::Scalar& s : Unicode::scalars(text))
-        if (Unicode::isAlphabetic(s.value) || Unicode::hasNumericType(s.value))
-            return true;
+        if (Unicode::isAlphabetic(s.value) || Unicode::hasNumericType(s.value)) return true;
     return false;
 }
 
@@ -37,23 +36,20 @@ qsizetype countWords(QStringView text)
     const std::vector<Unicode::Scalar> scalars = Unicode::scalars(text);
     for (const Unicode::Scalar& s : scalars) {
         if (Unicode::isWhiteSpace(s.value)) {
-            if (start >= 0 && hasLetterOrDigit(text.mid(start, s.offset - start)))
-                ++words;
+            if (start >= 0 && hasLetterOrDigit(text.mid(start, s.offset - start))) ++words;
             start = -1;
         } else if (start < 0) {
             start = s.offset;
         }
     }
-    if (start >= 0 && hasLetterOrDigit(text.mid(start)))
-        ++words;
+    if (start >= 0 && hasLetterOrDigit(text.mid(start))) ++words;
     return words;
 }
 
 // The first character of the text upper-cased (its full upper-case form).
 QString capitalized(QStringView text)
 {
-    if (text.isEmpty())
-        return QString();
+    if (text.isEmpty()) return QString();
     const std::vector<Unicode::Grapheme> characters = Unicode::graphemes(text);
     const qsizetype first = characters.front().length;
     return Unicode::uppercased(text.first(first)) + text.mid(first).toString();
@@ -75,8 +71,7 @@ qsizetype HugoContent::Outline::sections() const
 std::optional<qsizetype> HugoContent::Outline::line(QStringView text) const
 {
     for (const Heading& heading : headings)
-        if (heading.text == text)
-            return heading.line;
+        if (heading.text == text) return heading.line;
     return std::nullopt;
 }
 
@@ -84,8 +79,7 @@ bool HugoContent::isPost(QStringView path)
 {
     const QString name = Unicode::lowercased(lastComponent(path));
     const QString extension = SiteText::extension(name);
-    if (extension != u"md" && extension != u"markdown")
-        return false;
+    if (extension != u"md" && extension != u"markdown") return false;
     return SiteText::stem(name) != u"_index";
 }
 
@@ -97,12 +91,9 @@ bool HugoContent::isBundle(QStringView path)
 std::optional<QString> HugoContent::section(QStringView path)
 {
     QStringList folders = SiteText::components(path);
-    if (!folders.isEmpty())
-        folders.removeLast();
-    if (isBundle(path) && !folders.isEmpty())
-        folders.removeLast();
-    if (folders.isEmpty())
-        return std::nullopt;
+    if (!folders.isEmpty()) folders.removeLast();
+    if (isBundle(path) && !folders.isEmpty()) folders.removeLast();
+    if (folders.isEmpty()) return std::nullopt;
     return folders.last();
 }
 
@@ -113,29 +104,23 @@ QString HugoContent::pagePath(QStringView path, const std::optional<QString>& sl
         const QString trimmed = trimmingWhitespace(*url);
         if (!trimmed.isEmpty()) {
             QStringView rest = trimmed;
-            while (rest.startsWith(u'/'))
-                rest = rest.mid(1);
+            while (rest.startsWith(u'/')) rest = rest.mid(1);
             if (rest.isEmpty() || rest.endsWith(u'/') || hasExtension(lastComponent(rest)))
                 return rest.toString();
             return rest.toString() + u'/';
         }
     }
     QStringList components = SiteText::components(path);
-    if (components.isEmpty())
-        return QString();
+    if (components.isEmpty()) return QString();
     const QString last = components.takeLast();
     QString stem = SiteText::stem(last);
-    if (isBundle(path))
-        stem = components.isEmpty() ? QString() : components.takeLast();
+    if (isBundle(path)) stem = components.isEmpty() ? QString() : components.takeLast();
     if (slug) {
         const QString trimmed = trimmingWhitespace(*slug);
-        if (!trimmed.isEmpty())
-            stem = trimmed;
+        if (!trimmed.isEmpty()) stem = trimmed;
     }
-    if (!stem.isEmpty())
-        components << stem;
-    if (components.isEmpty())
-        return QString();
+    if (!stem.isEmpty()) components << stem;
+    if (components.isEmpty()) return QString();
     for (QString& component : components)
         component = Unicode::lowercased(component).replace(u' ', u'-');
     return components.join(u'/') + u'/';
@@ -179,29 +164,24 @@ std::optional<QString> HugoContent::intro(QStringView text)
             fence = !fence;
             continue;
         }
-        if (fence)
-            continue;
+        if (fence) continue;
         if (comment) {
-            if (t.contains(u"-->"))
-                comment = false;
+            if (t.contains(u"-->")) comment = false;
             continue;
         }
         if (t.startsWith(u"<!--") && !t.contains(u"-->")) {
-            if (!paragraph.isEmpty())
-                break;
+            if (!paragraph.isEmpty()) break;
             comment = true;
             continue;
         }
         if (t.isEmpty() || t.startsWith(u'#') || t.startsWith(u"![") || t.startsWith(u"{{") ||
             t.startsWith(u'<') || t.startsWith(u'|') || t.startsWith(u"---")) {
-            if (!paragraph.isEmpty())
-                break;
+            if (!paragraph.isEmpty()) break;
             continue;
         }
         paragraph << t;
     }
-    if (paragraph.isEmpty())
-        return std::nullopt;
+    if (paragraph.isEmpty()) return std::nullopt;
     return paragraph.join(u' ');
 }
 
@@ -211,13 +191,11 @@ HugoContent::Outline HugoContent::outline(QStringView text)
     Outline outline;
     bool comment = false;
     for (const MarkdownLine& line : document.lines()) {
-        if (!line.isBody())
-            continue;
+        if (!line.isBody()) continue;
         QStringView rest = line.text;
         if (comment) {
             const qsizetype close = rest.indexOf(u"-->");
-            if (close < 0)
-                continue;
+            if (close < 0) continue;
             rest = rest.mid(close + 3);
         }
         if (line.heading) {
@@ -242,8 +220,7 @@ HugoContent::Outline HugoContent::outline(QStringView text)
             rest = rest.mid(close + 3);
         }
         const QString trimmed = trimmingWhitespace(kept);
-        if (trimmed.startsWith(u"{{"))
-            continue;
+        if (trimmed.startsWith(u"{{")) continue;
         outline.words += countWords(trimmed);
     }
     return outline;

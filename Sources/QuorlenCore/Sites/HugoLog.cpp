@@ -6,8 +6,7 @@ namespace quorlen {
 
 QString HugoLog::ending(qint32 status, bool signalled)
 {
-    if (!signalled)
-        return QStringLiteral("exited with status %1").arg(status);
+    if (!signalled) return QStringLiteral("exited with status %1").arg(status);
     const char* description = ::strsignal(status);
     const QString text =
         description ? QString::fromLocal8Bit(description) : QStringLiteral("unknown");
@@ -16,8 +15,7 @@ QString HugoLog::ending(qint32 status, bool signalled)
 
 std::optional<QByteArray> HugoLog::trimmed(QByteArrayView data, qsizetype limit)
 {
-    if (data.size() <= limit)
-        return std::nullopt;
+    if (data.size() <= limit) return std::nullopt;
     const qsizetype cut = data.size() - limit / 2;
     qsizetype from = cut;
     const qsizetype entry = data.indexOf(QByteArrayView("\n=== "), cut);
@@ -25,8 +23,7 @@ std::optional<QByteArray> HugoLog::trimmed(QByteArrayView data, qsizetype limit)
         from = entry + 1;
     } else {
         const qsizetype newline = data.indexOf('\n', cut);
-        if (newline >= 0)
-            from = newline + 1;
+        if (newline >= 0) from = newline + 1;
     }
     QByteArray result("(Older entries were trimmed.)\n");
     result += data.sliced(from);

@@ -15,8 +15,7 @@ namespace {
 QStringList said(const QString& label, const QString& text)
 {
     const QString trimmed = trimmingWhitespace(text);
-    if (trimmed.isEmpty())
-        return {label + QStringLiteral(": none")};
+    if (trimmed.isEmpty()) return {label + QStringLiteral(": none")};
     QStringList block{label + u':'};
     for (const QString& line : SiteText::lines(Unicode::lastCharacters(trimmed, 2000), false))
         block << QStringLiteral("  ") + line;
@@ -48,15 +47,12 @@ QString HugoLookup::script(QStringView tool)
 std::optional<HugoLookup::Found> HugoLookup::found() const
 {
     QStringList lines;
-    for (const QString& line : SiteText::lines(output, false))
-        lines << trimmingWhitespace(line);
+    for (const QString& line : SiteText::lines(output, false)) lines << trimmingWhitespace(line);
     const QString ending = u'/' + tool;
     for (qsizetype i = lines.size() - 1; i >= 0; --i) {
         const QString& line = lines[i];
-        if (!line.startsWith(u'/') || !line.endsWith(ending) || line.contains(u':'))
-            continue;
-        if (i == 0)
-            return std::nullopt;
+        if (!line.startsWith(u'/') || !line.endsWith(ending) || line.contains(u':')) continue;
+        if (i == 0) return std::nullopt;
         return Found{lines[i - 1], line};
     }
     return std::nullopt;

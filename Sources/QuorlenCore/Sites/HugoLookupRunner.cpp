@@ -3,13 +3,12 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 
 namespace quorlen {
 
-HugoLookup HugoLookupRunner::run(const QString& shell, const QString& tool,
-                                 int timeoutMilliseconds)
+HugoLookup HugoLookupRunner::run(const QString& shell, const QString& tool, int timeoutMilliseconds)
 {
     QProcess process;
     process.setProgram(shell);

@@ -33,8 +33,7 @@ QString folded(QStringView text)
             c -= 0xFEE0;
         else if (c == 0x3000)
             c = U' ';
-        if (u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK)
-            continue;
+        if (u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK) continue;
         plain += QString::fromUcs4(&c, 1);
     }
     icu::UnicodeString icu(reinterpret_cast<const UChar*>(plain.utf16()),
@@ -46,10 +45,8 @@ QString folded(QStringView text)
 
 QString listed(const QStringList& names)
 {
-    if (names.size() <= 1)
-        return names.join(QString());
-    if (names.size() == 2)
-        return names[0] + QStringLiteral(" and ") + names[1];
+    if (names.size() <= 1) return names.join(QString());
+    if (names.size() == 2) return names[0] + QStringLiteral(" and ") + names[1];
     return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(", and ") +
            names.last();
 }
@@ -70,24 +67,21 @@ QString internetDate(const QDateTime& date, const QTimeZone& timeZone)
     const QDateTime local = date.toTimeZone(timeZone);
     QString text = local.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
     const int offset = local.offsetFromUtc();
-    if (offset == 0)
-        return text + u'Z';
+    if (offset == 0) return text + u'Z';
     const int minutes = std::abs(offset) / 60;
     return text + (offset < 0 ? u'-' : u'+') +
-           QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QChar(u'0')).arg(minutes % 60, 2, 10,
-                                                                              QChar(u'0'));
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QChar(u'0'))
+               .arg(minutes % 60, 2, 10, QChar(u'0'));
 }
 
 QStringList cleanedBody(const QStringList& lines)
 {
     QStringList body;
     for (const QString& line : lines)
-        if (!line.contains(u"{{"))
-            body << line;
-    while (!body.isEmpty() && trimmingWhitespace(body.first()).isEmpty())
-        body.removeFirst();
-    while (!body.isEmpty() && trimmingWhitespace(body.last()).isEmpty())
-        body.removeLast();
+        if (!line.contains(u"{{")) body << line;
+    while (!body.isEmpty() && trimmingWhitespace(body.first()).isEmpty()) body.removeFirst();
+    while (!body.isEmpty() && trimmingWhitespace(body.last()).isEmpty()) body.removeLast();
     return body;
 }
 
@@ -95,10 +89,8 @@ QString entryKey(QStringView line)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i <= line.size(); ++i) {
-        if (i < line.size() && line[i] != u':' && line[i] != u'=')
-            continue;
-        if (i > start)
-            return trimmingWhitespace(line.mid(start, i - start));
+        if (i < line.size() && line[i] != u':' && line[i] != u'=') continue;
+        if (i > start) return trimmingWhitespace(line.mid(start, i - start));
         start = i + 1;
     }
     return QString();
@@ -109,11 +101,9 @@ QString entryKey(QStringView line)
 QString HugoNewPost::sectionPath(QStringView post)
 {
     QStringList pieces = SiteText::components(post);
-    if (pieces.isEmpty())
-        return QString();
+    if (pieces.isEmpty()) return QString();
     const QString name = pieces.takeLast();
-    if (isBundleName(name) && !pieces.isEmpty())
-        pieces.removeLast();
+    if (isBundleName(name) && !pieces.isEmpty()) pieces.removeLast();
     return pieces.join(u'/');
 }
 
@@ -123,13 +113,11 @@ std::vector<HugoNewPost::Section> HugoNewPost::sections(const QStringList& posts
     std::map<QString, std::pair<int, int>> counts;  // all posts, bundle posts
     for (const QString& post : posts) {
         const QString section = sectionPath(post);
-        if (!counts.count(section))
-            order << section;
+        if (!counts.count(section)) order << section;
         auto& [all, bundles] = counts[section];
         ++all;
         const QStringList pieces = SiteText::components(post);
-        if (!pieces.isEmpty() && isBundleName(pieces.last()))
-            ++bundles;
+        if (!pieces.isEmpty() && isBundleName(pieces.last())) ++bundles;
     }
     std::vector<Section> result;
     for (const QString& section : order) {
@@ -141,12 +129,10 @@ std::vector<HugoNewPost::Section> HugoNewPost::sections(const QStringList& posts
 
 QString HugoNewPost::summary(const std::vector<Section>& sections, Layout layout)
 {
-    if (layout == Layout::folders)
-        return QStringLiteral("Folders everywhere");
-    if (layout == Layout::singleFiles)
-        return QStringLiteral("Single files everywhere");
-    const auto bundled = std::count_if(sections.begin(), sections.end(),
-                                       [](const Section& s) { return s.bundles; });
+    if (layout == Layout::folders) return QStringLiteral("Folders everywhere");
+    if (layout == Layout::singleFiles) return QStringLiteral("Single files everywhere");
+    const auto bundled =
+        std::count_if(sections.begin(), sections.end(), [](const Section& s) { return s.bundles; });
     const bool folders = bundled * 2 > static_cast<qsizetype>(sections.size());
     const QString base = folders ? QStringLiteral("Folders") : QStringLiteral("Single files");
     QStringList exceptions;
@@ -154,8 +140,7 @@ QString HugoNewPost::summary(const std::vector<Section>& sections, Layout layout
         if (section.bundles != folders)
             exceptions << (section.path.isEmpty() ? QStringLiteral("the top level")
                                                   : section.path + u'/');
-    if (exceptions.isEmpty())
-        return base + QStringLiteral(" everywhere");
+    if (exceptions.isEmpty()) return base + QStringLiteral(" everywhere");
     return base + QStringLiteral(", except ") + listed(exceptions) + QStringLiteral(" (") +
            (folders ? QStringLiteral("single files") : QStringLiteral("folders")) + u')';
 }
@@ -168,11 +153,9 @@ QString HugoNewPost::slug(QStringView title)
     for (const Unicode::Grapheme& g : Unicode::graphemes(text)) {
         const QStringView character = QStringView(text).mid(g.start, g.length);
         const char32_t first = Unicode::scalarAt(character, 0).value;
-        if (first == U'\'' || first == U'\u2019')
-            continue;
+        if (first == U'\'' || first == U'\u2019') continue;
         if (Unicode::isAlphabetic(first) || Unicode::hasNumericType(first)) {
-            if (pending && !result.isEmpty())
-                result += u'-';
+            if (pending && !result.isEmpty()) result += u'-';
             pending = false;
             result += character;
         } else {
@@ -184,7 +167,8 @@ QString HugoNewPost::slug(QStringView title)
 
 QString HugoNewPost::path(QStringView section, QStringView slug, bool bundle)
 {
-    const QString file = slug.toString() + (bundle ? QStringLiteral("/index.md") : QStringLiteral(".md"));
+    const QString file =
+        slug.toString() + (bundle ? QStringLiteral("/index.md") : QStringLiteral(".md"));
     return section.isEmpty() ? file : section.toString() + u'/' + file;
 }
 
@@ -203,16 +187,12 @@ FrontMatter::Format HugoNewPost::format(const std::optional<QString>& archetype,
                                         const std::optional<QString>& post)
 {
     for (const std::optional<QString>& text : {archetype, post}) {
-        if (!text)
-            continue;
+        if (!text) continue;
         const QStringList lines = SiteText::lines(*text, false);
-        if (lines.isEmpty())
-            continue;
+        if (lines.isEmpty()) continue;
         const QString first = trimmingWhitespace(lines.first());
-        if (first == u"+++")
-            return FrontMatter::Format::toml;
-        if (first == u"---")
-            return FrontMatter::Format::yaml;
+        if (first == u"+++") return FrontMatter::Format::toml;
+        if (first == u"---") return FrontMatter::Format::yaml;
     }
     return FrontMatter::Format::yaml;
 }
@@ -227,12 +207,12 @@ HugoNewPost::Kept HugoNewPost::kept(QStringView archetype)
     const QStringList lines = TextLines(archetype).contents();
     const MarkdownDocument document = MarkdownDocument::fromLines(lines);
     const std::optional<LineRange> block = document.frontMatterRange();
-    if (!block)
-        return {{}, cleanedBody(lines)};
+    if (!block) return {{}, cleanedBody(lines)};
     std::vector<QStringList> entries;
     for (qsizetype i = block->lower + 1; i < block->upper - 1; ++i) {
         const QString& line = lines[i];
-        const bool starts = !line.isEmpty() && !Unicode::isWhiteSpace(Unicode::scalarAt(line, 0).value);
+        const bool starts =
+            !line.isEmpty() && !Unicode::isWhiteSpace(Unicode::scalarAt(line, 0).value);
         if (starts && (!line.startsWith(u'-') || entries.empty()))
             entries.push_back({line});
         else if (!entries.empty())
@@ -241,8 +221,7 @@ HugoNewPost::Kept HugoNewPost::kept(QStringView archetype)
     Kept result;
     for (const QStringList& entry : entries) {
         const QString key = entryKey(entry.first());
-        if (key == u"title" || key == u"date" || key == u"draft")
-            continue;
+        if (key == u"title" || key == u"date" || key == u"draft") continue;
         if (std::any_of(entry.begin(), entry.end(),
                         [](const QString& line) { return line.contains(u"{{"); }))
             continue;
@@ -260,11 +239,9 @@ QString HugoNewPost::draft(QStringView title, const QDateTime& date, const QTime
                       QStringLiteral("date") + between + internetDate(date, timeZone),
                       QStringLiteral("draft") + between + QStringLiteral("true")};
     Kept from;
-    if (archetype)
-        from = kept(*archetype);
+    if (archetype) from = kept(*archetype);
     lines << from.fields << delimiter(format);
-    if (!from.body.isEmpty())
-        lines << QString() << from.body;
+    if (!from.body.isEmpty()) lines << QString() << from.body;
     return lines.join(u'\n') + u'\n';
 }
 
@@ -273,17 +250,16 @@ QString HugoNewPost::adjusted(QStringView text, QStringView title)
     TextLines lines(text);
     const MarkdownDocument document = MarkdownDocument::fromLines(lines.contents());
     const std::optional<FrontMatter> frontMatter = FrontMatter::make(document);
-    if (!frontMatter)
-        return text.toString();
-    const QString titleLine = QStringLiteral("title") + separator(frontMatter->format) + quoted(title);
+    if (!frontMatter) return text.toString();
+    const QString titleLine =
+        QStringLiteral("title") + separator(frontMatter->format) + quoted(title);
     if (const FrontMatter::Field* field = frontMatter->field(u"title"))
         lines[field->line] = titleLine;
     else
         lines.lines.insert(lines.lines.begin() + frontMatter->range.lower + 1,
                            TextLines::Line(titleLine, lines.newline()));
     const QString rebuilt = lines.text();
-    if (frontMatter->field(u"draft"))
-        return rebuilt;
+    if (frontMatter->field(u"draft")) return rebuilt;
     const std::expected<QString, Refusal> drafted =
         FrontMatterEditor::set(u"draft", u"true", rebuilt);
     return drafted ? *drafted : rebuilt;
@@ -292,12 +268,12 @@ QString HugoNewPost::adjusted(QStringView text, QStringView title)
 QString toRaw(HugoNewPost::Layout layout)
 {
     switch (layout) {
-    case HugoNewPost::Layout::matchSection:
-        return QStringLiteral("matchSection");
-    case HugoNewPost::Layout::folders:
-        return QStringLiteral("folders");
-    case HugoNewPost::Layout::singleFiles:
-        return QStringLiteral("singleFiles");
+        case HugoNewPost::Layout::matchSection:
+            return QStringLiteral("matchSection");
+        case HugoNewPost::Layout::folders:
+            return QStringLiteral("folders");
+        case HugoNewPost::Layout::singleFiles:
+            return QStringLiteral("singleFiles");
     }
     return QString();
 }
@@ -306,8 +282,7 @@ template <>
 std::optional<HugoNewPost::Layout> fromRaw<HugoNewPost::Layout>(QStringView raw)
 {
     for (const HugoNewPost::Layout layout : allCases<HugoNewPost::Layout>())
-        if (toRaw(layout) == raw)
-            return layout;
+        if (toRaw(layout) == raw) return layout;
     return std::nullopt;
 }
 

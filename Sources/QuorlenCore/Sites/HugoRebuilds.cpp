@@ -25,19 +25,16 @@ bool HugoRebuilds::read(QStringView line)
 
 bool HugoRebuilds::settle()
 {
-    if (!ended)
-        return false;
+    if (!ended) return false;
     const QStringList errors = round;
     round.clear();
     ended = false;
     if (!errors.isEmpty()) {
-        if (broken && *broken == errors)
-            return false;
+        if (broken && *broken == errors) return false;
         broken = errors;
         return true;
     }
-    if (!broken)
-        return false;
+    if (!broken) return false;
     broken.reset();
     return true;
 }

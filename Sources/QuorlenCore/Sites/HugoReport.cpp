@@ -20,12 +20,9 @@ const QString fullError = QStringLiteral("Full error");
 
 QString abbreviated(const QString& path, const QString& home)
 {
-    if (home.isEmpty() || home == u"/")
-        return path;
-    if (path == home)
-        return QStringLiteral("~");
-    if (path.startsWith(home + u'/'))
-        return u'~' + path.mid(home.size());
+    if (home.isEmpty() || home == u"/") return path;
+    if (path == home) return QStringLiteral("~");
+    if (path.startsWith(home + u'/')) return u'~' + path.mid(home.size());
     return path;
 }
 
@@ -54,7 +51,8 @@ std::pair<QString, QString> install(const QString& tool)
         return {QStringLiteral("RubyGems installs it, with Bundler:"),
                 QStringLiteral("gem install jekyll bundler")};
     if (tool == u"bundle")
-        return {QStringLiteral("RubyGems installs Bundler:"), QStringLiteral("gem install bundler")};
+        return {QStringLiteral("RubyGems installs Bundler:"),
+                QStringLiteral("gem install bundler")};
     if (tool == u"npx" || tool == u"npm" || tool == u"node")
         return {QStringLiteral("APT installs Node, which brings it:"),
                 QStringLiteral("apt-get install nodejs npm")};
@@ -71,22 +69,20 @@ icu::UnicodeString toIcu(const QString& text)
 // The items joined as the locale writes a list ("a, b, and c" in English).
 QString joined(const QStringList& items, const QLocale& locale)
 {
-    const QByteArray name = locale.language() == QLocale::C ? QByteArray("en")
-                                                            : locale.name().toUtf8();
+    const QByteArray name =
+        locale.language() == QLocale::C ? QByteArray("en") : locale.name().toUtf8();
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::ListFormatter> formatter(
         icu::ListFormatter::createInstance(icu::Locale(name.constData()), status));
     if (formatter && U_SUCCESS(status)) {
         std::vector<icu::UnicodeString> parts;
-        for (const QString& item : items)
-            parts.push_back(toIcu(item));
+        for (const QString& item : items) parts.push_back(toIcu(item));
         icu::UnicodeString result;
         formatter->format(parts.data(), static_cast<int32_t>(parts.size()), result, status);
         if (U_SUCCESS(status))
             return QString(reinterpret_cast<const QChar*>(result.getBuffer()), result.length());
     }
-    if (items.size() <= 1)
-        return items.join(QString());
+    if (items.size() <= 1) return items.join(QString());
     return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
            items.last();
 }
@@ -107,8 +103,8 @@ HugoReport HugoReport::failed(Source source, const QString& site, const QString&
     HugoReport report = begun(source, site, folder, date, log, home);
     report.command = command;
     report.outcome = QStringLiteral("hugo ") + HugoLog::ending(status, signalled);
-    report.ended = (signalled ? QStringLiteral("signal %1") : QStringLiteral("exit status %1"))
-                       .arg(status);
+    report.ended =
+        (signalled ? QStringLiteral("signal %1") : QStringLiteral("exit status %1")).arg(status);
     const std::optional<QString> printed = HugoServer::version(output);
     report.version = printed ? printed : version;
     report.problems = HugoServer::problems(output, folder);
@@ -149,9 +145,10 @@ HugoReport HugoReport::notFound(const HugoLookup& lookup, const QString& site,
     report.fullLabel = QStringLiteral("The search for ") + name;
     if (lookup.launchError) {
         report.outcome = report.ended = QStringLiteral("the login shell couldn't run");
-        report.problems = {Problem{
-            std::nullopt, QStringLiteral("Your login shell couldn't run, so %1 wasn't found").arg(name),
-            std::nullopt}};
+        report.problems = {
+            Problem{std::nullopt,
+                    QStringLiteral("Your login shell couldn't run, so %1 wasn't found").arg(name),
+                    std::nullopt}};
     } else if (lookup.timedOut) {
         report.outcome = report.ended = QStringLiteral("the login shell timed out");
         report.problems = {
@@ -206,12 +203,10 @@ void HugoReport::addRemovedHints(
 std::optional<HugoReport::Hint> HugoReport::Hint::emptyThemes(const std::vector<Theme>& themes,
                                                               const QLocale& locale)
 {
-    if (themes.empty())
-        return std::nullopt;
+    if (themes.empty()) return std::nullopt;
     std::vector<Theme> submodules;
     std::vector<Theme> folders;
-    for (const Theme& theme : themes)
-        (theme.isSubmodule ? submodules : folders).push_back(theme);
+    for (const Theme& theme : themes) (theme.isSubmodule ? submodules : folders).push_back(theme);
     auto names = [&](const std::vector<Theme>& list) {
         QStringList items;
         for (const Theme& theme : list)
@@ -220,15 +215,15 @@ std::optional<HugoReport::Hint> HugoReport::Hint::emptyThemes(const std::vector<
     };
     auto paths = [&](const std::vector<Theme>& list) {
         QStringList items;
-        for (const Theme& theme : list)
-            items << u'`' + theme.path + u'`';
+        for (const Theme& theme : list) items << u'`' + theme.path + u'`';
         return joined(items, locale);
     };
     Hint hint;
     if (!submodules.empty()) {
-        hint.line = submodules.size() == 1
-                        ? QStringLiteral("Theme %1 isn\u2019t checked out").arg(names(submodules))
-                        : QStringLiteral("Themes %1 aren\u2019t checked out").arg(names(submodules));
+        hint.line =
+            submodules.size() == 1
+                ? QStringLiteral("Theme %1 isn\u2019t checked out").arg(names(submodules))
+                : QStringLiteral("Themes %1 aren\u2019t checked out").arg(names(submodules));
         hint.command = QStringLiteral("git submodule update --init");
     } else {
         hint.line = folders.size() == 1
@@ -242,7 +237,8 @@ std::optional<HugoReport::Hint> HugoReport::Hint::emptyThemes(const std::vector<
     if (!submodules.empty())
         parts << paths(submodules) +
                      (submodules.size() == 1
-                          ? QStringLiteral(" is empty. It\u2019s a git submodule, and this fetches it:")
+                          ? QStringLiteral(
+                                " is empty. It\u2019s a git submodule, and this fetches it:")
                           : QStringLiteral(" are empty. They\u2019re git submodules, and this "
                                            "fetches them:"));
     hint.text = parts.join(u' ');
@@ -252,10 +248,8 @@ std::optional<HugoReport::Hint> HugoReport::Hint::emptyThemes(const std::vector<
 QString HugoReport::line() const
 {
     for (const Hint& hint : hints)
-        if (hint.line)
-            return *hint.line;
-    if (!problems.empty())
-        return problems.back().headline.value_or(problems.back().text);
+        if (hint.line) return *hint.line;
+    if (!problems.empty()) return problems.back().headline.value_or(problems.back().text);
     return title;
 }
 
@@ -277,20 +271,16 @@ QString HugoReport::meta(const QString& clock) const
 QString HugoReport::copyText(const QString& clock) const
 {
     QStringList lines{summary, QStringLiteral("Folder: ") + folder};
-    if (command)
-        lines << QStringLiteral("Command: ") + *command;
-    if (version)
-        lines << QStringLiteral("Hugo: ") + *version;
+    if (command) lines << QStringLiteral("Command: ") + *command;
+    if (version) lines << QStringLiteral("Hugo: ") + *version;
     lines << QStringLiteral("Ended: ") + ended + QStringLiteral(", ") + clock;
     lines << QStringLiteral("Log: ") + log;
     for (const Hint& hint : hints) {
         lines << QString();
         QString said = QStringLiteral("Hint: ") + withoutBackticks(hint.text);
-        if (hint.command)
-            said += u' ' + *hint.command;
+        if (hint.command) said += u' ' + *hint.command;
         lines << said;
-        for (const Page& page : hint.pages)
-            lines << QStringLiteral("  ") + page.path;
+        for (const Page& page : hint.pages) lines << QStringLiteral("  ") + page.path;
     }
     lines << QString() << full;
     return lines.join(u'\n');

@@ -23,7 +23,7 @@ struct HugoReport {
     enum class Source { preview, newPost };
 
     struct Problem {
-        std::optional<QString> place;     // "path, line n" or "Front matter"
+        std::optional<QString> place;  // "path, line n" or "Front matter"
         QString text;
         std::optional<QString> headline;  // a shorter statement used as the report's line
         bool operator==(const Problem&) const = default;
@@ -84,14 +84,13 @@ struct HugoReport {
                             const std::optional<QString>& version,
                             const QString& home = QDir::homePath());
     // A tool the login-shell lookup did not find. Always a preview report.
-    static HugoReport notFound(const HugoLookup& lookup, const QString& site,
-                               const QString& folder, const QDateTime& date, const QString& log,
+    static HugoReport notFound(const HugoLookup& lookup, const QString& site, const QString& folder,
+                               const QDateTime& date, const QString& log,
                                const QString& home = QDir::homePath());
 
     // One hint per removed feature named in `full`; `pages` gives the pages that set a removed
     // front-matter key.
-    void addRemovedHints(
-        const std::function<std::vector<Page>(const HugoServer::Removed&)>& pages);
+    void addRemovedHints(const std::function<std::vector<Page>(const HugoServer::Removed&)>& pages);
 
     // The report in one line (may hold backticks), and the same without backticks.
     QString line() const;

@@ -19,10 +19,8 @@ QString fileName(QStringView site)
                           s.value == U' ' || s.value == U'-' || s.value == U'_' || s.value == U'.';
         name += kept ? site.mid(s.offset, s.width).toString() : QStringLiteral("-");
     }
-    while (name.startsWith(u'.'))
-        name.remove(0, 1);
-    if (name.trimmed().isEmpty())
-        name = QStringLiteral("site");
+    while (name.startsWith(u'.')) name.remove(0, 1);
+    if (name.trimmed().isEmpty()) name = QStringLiteral("site");
     return name + QStringLiteral(".log");
 }
 
@@ -60,13 +58,13 @@ std::expected<QString, QString> HugoRunLog::append(QStringView site, QStringView
     // The header stays one line, so every entry still begins with its mark.
     QString oneLine = header.toString();
     for (QChar& c : oneLine)
-        if (c == u'\n' || c == u'\r' || c == QChar(0x85) || c == QChar(0x2028) || c == QChar(0x2029))
+        if (c == u'\n' || c == u'\r' || c == QChar(0x85) || c == QChar(0x2028) ||
+            c == QChar(0x2029))
             c = u' ';
     entry += oneLine.toUtf8();
     entry += '\n';
     entry += output.first(std::min(output.size(), HugoLog::runLimit));
-    if (!entry.endsWith('\n'))
-        entry += '\n';
+    if (!entry.endsWith('\n')) entry += '\n';
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(entry) != entry.size())
         return std::unexpected(QStringLiteral("Couldn't write the log: ") + log.errorString());
     return file;

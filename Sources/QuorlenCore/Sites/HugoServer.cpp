@@ -15,8 +15,7 @@ namespace {
 std::optional<int> wholeNumber(QStringView word)
 {
     static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!pattern.match(word).hasMatch())
-        return std::nullopt;
+    if (!pattern.match(word).hasMatch()) return std::nullopt;
     bool ok = false;
     const int value = word.toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;
@@ -46,10 +45,10 @@ const QStringList& HugoServer::oldDefaults()
 
 const QStringList& HugoServer::knownMountSources()
 {
-    static const QStringList sources{
-        QStringLiteral("content"), QStringLiteral("data"),       QStringLiteral("layouts"),
-        QStringLiteral("i18n"),    QStringLiteral("archetypes"), QStringLiteral("assets"),
-        QStringLiteral("static")};
+    static const QStringList sources{QStringLiteral("content"),    QStringLiteral("data"),
+                                     QStringLiteral("layouts"),    QStringLiteral("i18n"),
+                                     QStringLiteral("archetypes"), QStringLiteral("assets"),
+                                     QStringLiteral("static")};
     return sources;
 }
 
@@ -59,28 +58,23 @@ QStringList HugoServer::words(QStringView command)
     qsizetype start = -1;
     for (const Unicode::Scalar& s : Unicode::scalars(command)) {
         if (Unicode::isWhiteSpace(s.value)) {
-            if (start >= 0)
-                result << command.mid(start, s.offset - start).toString();
+            if (start >= 0) result << command.mid(start, s.offset - start).toString();
             start = -1;
         } else if (start < 0) {
             start = s.offset;
         }
     }
-    if (start >= 0)
-        result << command.mid(start).toString();
+    if (start >= 0) result << command.mid(start).toString();
     return result;
 }
 
 bool HugoServer::isSafeArgument(QStringView value)
 {
-    if (value.isEmpty() || value.startsWith(u'-'))
-        return false;
+    if (value.isEmpty() || value.startsWith(u'-')) return false;
     for (const QChar c : value)
-        if (!isSafeCharacter(c))
-            return false;
+        if (!isSafeCharacter(c)) return false;
     for (QStringView component : value.split(u'/'))
-        if (component == u"." || component == u"..")
-            return false;
+        if (component == u"." || component == u"..") return false;
     return true;
 }
 
@@ -95,19 +89,15 @@ std::optional<QUrl> HugoServer::address(QStringView output)
     static const QString bindMarker = QStringLiteral("(bind address ");
     const QString text = plain(output);
     const qsizetype at = text.indexOf(marker);
-    if (at < 0)
-        return std::nullopt;
+    if (at < 0) return std::nullopt;
     QString written;
     for (const Unicode::Scalar& s : Unicode::scalars(QStringView(text).mid(at + marker.size()))) {
-        if (Unicode::isWhiteSpace(s.value))
-            break;
+        if (Unicode::isWhiteSpace(s.value)) break;
         written += QStringView(text).mid(at + marker.size() + s.offset, s.width);
     }
-    if (written.startsWith(u"//"))
-        written.prepend(QStringLiteral("http:"));
+    if (written.startsWith(u"//")) written.prepend(QStringLiteral("http:"));
     QUrl url(written, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || url.port() < 0)
-        return std::nullopt;
+    if (!url.isValid() || url.host().isEmpty() || url.port() < 0) return std::nullopt;
     const qsizetype bind = text.indexOf(bindMarker);
     if (bind >= 0) {
         const QStringView after = QStringView(text).mid(bind + bindMarker.size());
@@ -133,16 +123,13 @@ QUrl HugoServer::pageURL(const QUrl& server, const std::optional<QUrl>& baseURL,
         baseURL ? SiteText::trimmed(baseURL->path(QUrl::FullyDecoded), u"/") : QString();
     QString path = server.path(QUrl::FullyDecoded);
     if (!basePath.isEmpty()) {
-        if (!path.endsWith(u'/'))
-            path += u'/';
+        if (!path.endsWith(u'/')) path += u'/';
         path += basePath + u'/';
     }
     QStringView page = pagePath;
-    while (page.startsWith(u'/'))
-        page = page.mid(1);
+    while (page.startsWith(u'/')) page = page.mid(1);
     if (!page.isEmpty()) {
-        if (!path.endsWith(u'/'))
-            path += u'/';
+        if (!path.endsWith(u'/')) path += u'/';
         path += page;
     }
     QUrl url = server;
@@ -161,8 +148,7 @@ std::optional<QString> HugoServer::errorLine(QStringView output,
         const QStringList lines = SiteText::lines(output, false);
         for (qsizetype i = lines.size() - 1; i >= 0 && !answer; --i) {
             const QString line = plain(lines[i]);
-            if (line.isEmpty() || HugoServerText::isCountLine(line))
-                continue;
+            if (line.isEmpty() || HugoServerText::isCountLine(line)) continue;
             if (line.startsWith(u"ERROR "))
                 answer = line.mid(6);
             else if (line.startsWith(u"Error: "))
@@ -171,25 +157,19 @@ std::optional<QString> HugoServer::errorLine(QStringView output,
                 answer = line;
         }
     }
-    if (answer && folder)
-        answer = HugoServerText::relative(*answer, *folder);
+    if (answer && folder) answer = HugoServerText::relative(*answer, *folder);
     return answer;
 }
 
 HugoServer::Failure HugoServer::failure(qint32 status, QStringView output)
 {
-    if (status == 126 || status == 127)
-        return Failure::command;
-    for (const QStringView phrase : {QStringView(u"unknown flag"),
-                                     QStringView(u"unknown shorthand flag"),
-                                     QStringView(u"unknown command"),
-                                     QStringView(u"command not found")})
-        if (output.contains(phrase))
-            return Failure::command;
-    if (output.contains(u"ERROR command error:"))
-        return Failure::site;
-    if (output.contains(u"\nUsage:\n"))
-        return Failure::command;
+    if (status == 126 || status == 127) return Failure::command;
+    for (const QStringView phrase :
+         {QStringView(u"unknown flag"), QStringView(u"unknown shorthand flag"),
+          QStringView(u"unknown command"), QStringView(u"command not found")})
+        if (output.contains(phrase)) return Failure::command;
+    if (output.contains(u"ERROR command error:")) return Failure::site;
+    if (output.contains(u"\nUsage:\n")) return Failure::command;
     return Failure::site;
 }
 
@@ -211,11 +191,9 @@ QString HugoServer::prepared(QStringView command, QStringView basePath,
         if (word == u"-b" || word == u"--baseURL" || word.startsWith(u"--baseURL=") ||
             word.startsWith(u"-b="))
             return result;
-    if (!chosen)
-        return result;
+    if (!chosen) return result;
     const QString base = SiteText::trimmed(basePath, u"/");
-    if (!base.isEmpty() && !isSafeArgument(base))
-        return result;
+    if (!base.isEmpty() && !isSafeArgument(base)) return result;
     const QString path = base.isEmpty() ? QStringLiteral("/") : u'/' + base + u'/';
     return result + QStringLiteral(" --baseURL http://127.0.0.1:%1").arg(*chosen) + path;
 }
@@ -225,8 +203,7 @@ std::optional<int> HugoServer::port(QStringView command)
     const QStringList given = words(command);
     for (qsizetype i = 0; i < given.size(); ++i) {
         const QString& word = given[i];
-        if (word.startsWith(u"--port="))
-            return wholeNumber(QStringView(word).mid(7));
+        if (word.startsWith(u"--port=")) return wholeNumber(QStringView(word).mid(7));
         if ((word == u"-p" || word == u"-P" || word == u"--port") && i + 1 < given.size())
             return wholeNumber(given[i + 1]);
     }
@@ -236,16 +213,14 @@ std::optional<int> HugoServer::port(QStringView command)
 bool HugoServer::setsPort(QStringView command)
 {
     for (const QString& word : words(command))
-        if (word == u"-p" || word == u"--port" || word.startsWith(u"--port="))
-            return true;
+        if (word == u"-p" || word == u"--port" || word.startsWith(u"--port=")) return true;
     return false;
 }
 
 bool HugoServer::isPreviewConfig(QStringView fileName)
 {
     const QList<QStringView> pieces = fileName.split(u'.', Qt::SkipEmptyParts);
-    if (pieces.size() < 3 || pieces[pieces.size() - 2] != u"preview")
-        return false;
+    if (pieces.size() < 3 || pieces[pieces.size() - 2] != u"preview") return false;
     const QStringView last = pieces.last();
     return last == u"toml" || last == u"yaml" || last == u"yml" || last == u"json";
 }
@@ -255,28 +230,22 @@ QStringList HugoServer::mountSources(QStringView toml)
     QStringList result;
     for (const QString& line : SiteText::lines(toml, false)) {
         const QString t = SiteText::trimmed(line, u" \t");
-        if (!t.startsWith(u"source"))
-            continue;
+        if (!t.startsWith(u"source")) continue;
         const qsizetype equals = t.indexOf(u'=');
-        if (equals < 0)
-            continue;
+        if (equals < 0) continue;
         const QString value = SiteText::trimmed(QStringView(t).mid(equals + 1), u" \t");
-        if (!value.startsWith(u'"'))
-            continue;
+        if (!value.startsWith(u'"')) continue;
         const qsizetype close = value.indexOf(u'"', 1);
-        if (close < 0)
-            continue;
+        if (close < 0) continue;
         const QString source = value.mid(1, close - 1);
-        if (!knownMountSources().contains(source))
-            result << source;
+        if (!knownMountSources().contains(source)) result << source;
     }
     return result;
 }
 
 std::optional<QString> HugoServer::command(QStringView config, QStringView preview)
 {
-    if (!isSafeArgument(config) || !isSafeArgument(preview))
-        return std::nullopt;
+    if (!isSafeArgument(config) || !isSafeArgument(preview)) return std::nullopt;
     return QStringLiteral("hugo server -D -F --renderToMemory --config ") + config.toString() +
            u',' + preview.toString();
 }

@@ -76,8 +76,7 @@ QStringList errorLines(QStringView output);
 // The full error text of a report.
 QString errorText(QStringView output);
 // What went wrong, each error line once, paths inside `folder` made relative to it.
-std::vector<HugoReport::Problem> problems(QStringView output,
-                                          const std::optional<QString>& folder);
+std::vector<HugoReport::Problem> problems(QStringView output, const std::optional<QString>& folder);
 // One error line as a problem: its place, its last cause and, for a removed feature, a
 // headline.
 HugoReport::Problem problem(QStringView line);

@@ -19,8 +19,7 @@ QString HugoServerText::plain(QStringView line)
 QStringList HugoServerText::cleanedLines(QStringView output)
 {
     QStringList lines = SiteText::lines(output, false);
-    for (QString& line : lines)
-        line = plain(line);
+    for (QString& line : lines) line = plain(line);
     return lines;
 }
 
@@ -39,8 +38,7 @@ bool HugoServerText::isErrorLine(QStringView line)
 QString HugoServerText::relative(QStringView text, QStringView folder)
 {
     QString result = text.toString();
-    if (folder.isEmpty())
-        return result;
+    if (folder.isEmpty()) return result;
     const QString inside = folder.toString() + u'/';
     result.remove(QStringLiteral("/private") + inside);
     result.remove(inside);

@@ -12,10 +12,8 @@ namespace quorlen {
 QString LoginShell::choose(const std::optional<QString>& userDatabase,
                            const std::optional<QString>& environment)
 {
-    if (userDatabase && !userDatabase->isEmpty())
-        return *userDatabase;
-    if (environment && !environment->isEmpty())
-        return *environment;
+    if (userDatabase && !userDatabase->isEmpty()) return *userDatabase;
+    if (environment && !environment->isEmpty()) return *environment;
     return QStringLiteral("/bin/sh");
 }
 
@@ -30,8 +28,7 @@ QString LoginShell::path()
         found->pw_shell)
         fromDatabase = QString::fromLocal8Bit(found->pw_shell);
     std::optional<QString> fromEnvironment;
-    if (qEnvironmentVariableIsSet("SHELL"))
-        fromEnvironment = qEnvironmentVariable("SHELL");
+    if (qEnvironmentVariableIsSet("SHELL")) fromEnvironment = qEnvironmentVariable("SHELL");
     return choose(fromDatabase, fromEnvironment);
 }
 

@@ -10,7 +10,8 @@ namespace quorlen {
 namespace LoginShell {
 
 // The first of the candidates that names a shell (is not empty).
-QString choose(const std::optional<QString>& userDatabase, const std::optional<QString>& environment);
+QString choose(const std::optional<QString>& userDatabase,
+               const std::optional<QString>& environment);
 
 // The shell for the current user, read from the user database and the environment.
 QString path();

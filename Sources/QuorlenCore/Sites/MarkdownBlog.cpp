@@ -24,17 +24,22 @@ std::optional<FrontMatter> frontMatterOf(QStringView text)
 }
 
 // The twice-the-dated-count rule: more than half.
-bool mostlyDated(qsizetype total, qsizetype dated) { return dated * 2 > total; }
+bool mostlyDated(qsizetype total, qsizetype dated)
+{
+    return dated * 2 > total;
+}
 
-QString twoDigits(int n) { return QString::number(n).rightJustified(2, u'0'); }
+QString twoDigits(int n)
+{
+    return QString::number(n).rightJustified(2, u'0');
+}
 
 }  // namespace
 
 bool MarkdownBlog::isDraft(const std::optional<PostFacts>& post,
                            const std::optional<NoteFacts>& note)
 {
-    if (post && (post->draft || post->published == false))
-        return true;
+    if (post && (post->draft || post->published == false)) return true;
     return note && note->draftTag == true;
 }
 
@@ -48,8 +53,7 @@ std::optional<QString> MarkdownBlog::namedDay(QStringView path)
         int value = 0;
         for (int i = from; i < to; ++i) {
             const char c = name[i];
-            if (c < '0' || c > '9')
-                return std::nullopt;
+            if (c < '0' || c > '9') return std::nullopt;
             value = value * 10 + (c - '0');
         }
         return value;
@@ -57,17 +61,16 @@ std::optional<QString> MarkdownBlog::namedDay(QStringView path)
     const auto year = number(0, 4);
     const auto month = number(5, 7);
     const auto dayOfMonth = number(8, 10);
-    if (!year || !month || !dayOfMonth || *month < 1 || *month > 12 || *dayOfMonth < 1
-        || *dayOfMonth > 31)
+    if (!year || !month || !dayOfMonth || *month < 1 || *month > 12 || *dayOfMonth < 1 ||
+        *dayOfMonth > 31)
         return std::nullopt;
-    return QString::fromLatin1(name.left(4)) + u'-' + twoDigits(*month) + u'-'
-           + twoDigits(*dayOfMonth);
+    return QString::fromLatin1(name.left(4)) + u'-' + twoDigits(*month) + u'-' +
+           twoDigits(*dayOfMonth);
 }
 
 std::optional<QString> MarkdownBlog::day(QStringView path, const std::optional<PostFacts>& post)
 {
-    if (post && post->date)
-        return post->date;
+    if (post && post->date) return post->date;
     return namedDay(path);
 }
 
@@ -79,8 +82,7 @@ bool MarkdownBlog::looksLikeBlog(int files, int dated)
 bool MarkdownBlog::usesNamedDays(const QStringList& names)
 {
     qsizetype dated = 0;
-    for (const QString& name : names)
-        dated += namedDay(name) ? 1 : 0;
+    for (const QString& name : names) dated += namedDay(name) ? 1 : 0;
     return !names.isEmpty() && mostlyDated(names.size(), dated);
 }
 
@@ -89,14 +91,11 @@ std::vector<std::pair<qsizetype, Tag>> MarkdownBlog::draftTagLines(const Markdow
     std::vector<std::pair<qsizetype, Tag>> found;
     bool seenTitle = false;
     for (const MarkdownLine& line : document.lines()) {
-        if (!line.isBody())
-            continue;
+        if (!line.isBody()) continue;
         if (line.heading) {
             const bool isTitle = line.heading->level == 1 && !seenTitle;
-            if (line.heading->level == 1)
-                seenTitle = true;
-            if (!isTitle)
-                continue;
+            if (line.heading->level == 1) seenTitle = true;
+            if (!isTitle) continue;
         } else if (line.listItem || !TagLevels::isBare(line)) {
             continue;
         }
@@ -113,13 +112,11 @@ std::vector<std::pair<qsizetype, Tag>> MarkdownBlog::draftTagLines(const Markdow
 std::optional<QString> MarkdownBlog::removingDraftTag(QStringView text)
 {
     const auto found = draftTagLines(MarkdownDocument(text));
-    if (found.empty())
-        return std::nullopt;
+    if (found.empty()) return std::nullopt;
     TextLines lines(text);
     for (auto it = found.rbegin(); it != found.rend(); ++it) {
         const qsizetype index = it->first;
-        if (index >= lines.count())
-            continue;
+        if (index >= lines.count()) continue;
         const QString left = FileFocus::cutting(it->second.range, lines[index]);
         if (trimmingWhitespace(left).isEmpty())
             lines.lines.erase(lines.lines.begin() + index);
@@ -131,22 +128,18 @@ std::optional<QString> MarkdownBlog::removingDraftTag(QStringView text)
 
 QString MarkdownBlog::setting(QStringView key, QStringView value, QStringView text)
 {
-    if (auto set = FrontMatterEditor::set(key, value, text))
-        return *set;
-    if (frontMatterOf(text))
-        return text.toString();
+    if (auto set = FrontMatterEditor::set(key, value, text)) return *set;
+    if (frontMatterOf(text)) return text.toString();
     const QString eol = TextLines(text).newline();
-    QString result = QStringLiteral("---") + eol + key.toString() + QStringLiteral(": ") + value.toString() + eol
-                     + QStringLiteral("---") + eol;
-    if (!text.isEmpty())
-        result += eol;
+    QString result = QStringLiteral("---") + eol + key.toString() + QStringLiteral(": ") +
+                     value.toString() + eol + QStringLiteral("---") + eol;
+    if (!text.isEmpty()) result += eol;
     return result + text.toString();
 }
 
 QString MarkdownBlog::dating(QStringView text, QStringView day)
 {
-    if (auto matter = frontMatterOf(text); matter && matter->field(u"date"))
-        return text.toString();
+    if (auto matter = frontMatterOf(text); matter && matter->field(u"date")) return text.toString();
     return FrontMatterEditor::set(u"date", day, text).value_or(text.toString());
 }
 
@@ -173,8 +166,7 @@ std::expected<QString, Refusal> MarkdownBlog::publish(QStringView text, QStringV
         else if (!changed)
             return std::unexpected(Refusal::notApplicable(kAlreadyPublished.toString()));
     }
-    if (auto matter = frontMatterOf(current); matter && matter->field(u"date"))
-        return current;
+    if (auto matter = frontMatterOf(current); matter && matter->field(u"date")) return current;
     return setting(u"date", day, current);
 }
 
@@ -194,18 +186,16 @@ std::expected<QString, Refusal> MarkdownBlog::unpublish(QStringView text, bool u
 QString MarkdownBlog::fileName(QStringView title, QStringView day, bool namedDays)
 {
     QString slug = HugoNewPost::slug(title);
-    if (slug.isEmpty())
-        slug = QStringLiteral("untitled");
+    if (slug.isEmpty()) slug = QStringLiteral("untitled");
     return (namedDays ? day.toString() + u'-' : QString()) + slug + QStringLiteral(".md");
 }
 
 QString MarkdownBlog::draft(QStringView title, const std::optional<QString>& newest,
                             bool usesPublished)
 {
-    static const std::array<QStringView, 6> notCopied{u"title",  u"date",      u"publishDate",
-                                                      u"draft",  u"published", u"working_on"};
-    const bool toml =
-        HugoNewPost::format(std::nullopt, newest) == FrontMatter::Format::toml;
+    static const std::array<QStringView, 6> notCopied{u"title", u"date",      u"publishDate",
+                                                      u"draft", u"published", u"working_on"};
+    const bool toml = HugoNewPost::format(std::nullopt, newest) == FrontMatter::Format::toml;
     const QString fence = toml ? QStringLiteral("+++") : QStringLiteral("---");
     const QString between = toml ? QStringLiteral(" = ") : QStringLiteral(": ");
     QStringList lines{fence, QStringLiteral("title") + between + HugoNewPost::quoted(title)};
@@ -214,11 +204,11 @@ QString MarkdownBlog::draft(QStringView title, const std::optional<QString>& new
     if (newest) {
         if (auto matter = frontMatterOf(*newest)) {
             for (const FrontMatter::Field& field : matter->fields) {
-                if (std::find(notCopied.begin(), notCopied.end(), QStringView(field.key))
-                    != notCopied.end())
+                if (std::find(notCopied.begin(), notCopied.end(), QStringView(field.key)) !=
+                    notCopied.end())
                     continue;
-                lines << field.key + between
-                             + (field.list ? QStringLiteral("[]") : QStringLiteral("\"\""));
+                lines << field.key + between +
+                             (field.list ? QStringLiteral("[]") : QStringLiteral("\"\""));
             }
         }
     }

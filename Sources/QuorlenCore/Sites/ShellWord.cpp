@@ -17,10 +17,8 @@ bool isPlain(QChar c)
 QString ShellWord::quoted(QStringView word)
 {
     bool plain = !word.isEmpty();
-    for (const QChar c : word)
-        plain = plain && isPlain(c);
-    if (plain)
-        return word.toString();
+    for (const QChar c : word) plain = plain && isPlain(c);
+    if (plain) return word.toString();
     QString result = QStringLiteral("'");
     for (const QChar c : word) {
         if (c == u'\'')

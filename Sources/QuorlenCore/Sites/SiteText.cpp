@@ -18,24 +18,19 @@ QStringList SiteText::lines(QStringView text, bool keepEmpty)
     qsizetype start = 0;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
-        if (!isLineBreak(text[i]))
-            continue;
-        if (keepEmpty || i > start)
-            result << text.mid(start, i - start).toString();
-        if (text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n')
-            ++i;
+        if (!isLineBreak(text[i])) continue;
+        if (keepEmpty || i > start) result << text.mid(start, i - start).toString();
+        if (text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n') ++i;
         start = i + 1;
     }
-    if (keepEmpty || start < size)
-        result << text.mid(start).toString();
+    if (keepEmpty || start < size) result << text.mid(start).toString();
     return result;
 }
 
 QStringList SiteText::components(QStringView path)
 {
     QStringList result;
-    for (QStringView piece : path.split(u'/', Qt::SkipEmptyParts))
-        result << piece.toString();
+    for (QStringView piece : path.split(u'/', Qt::SkipEmptyParts)) result << piece.toString();
     return result;
 }
 
@@ -57,33 +52,26 @@ QString SiteText::trimmed(QStringView text, QStringView characters)
 {
     qsizetype from = 0;
     qsizetype to = text.size();
-    while (from < to && characters.contains(text[from]))
-        ++from;
-    while (to > from && characters.contains(text[to - 1]))
-        --to;
+    while (from < to && characters.contains(text[from])) ++from;
+    while (to > from && characters.contains(text[to - 1])) --to;
     return text.mid(from, to - from).toString();
 }
 
 std::optional<QUrl> SiteText::folderUrl(QString text)
 {
-    if (!text.endsWith(u'/'))
-        text += u'/';
+    if (!text.endsWith(u'/')) text += u'/';
     QUrl url(text);
-    if (!url.isValid())
-        return std::nullopt;
+    if (!url.isValid()) return std::nullopt;
     return url;
 }
 
 std::optional<QUrl> SiteText::localAddress(QStringView output, qsizetype from)
 {
-    if (from < 0 || from > output.size())
-        return std::nullopt;
+    if (from < 0 || from > output.size()) return std::nullopt;
     qsizetype end = from;
-    while (end < output.size() && !Unicode::isWhiteSpace(output[end].unicode()))
-        ++end;
+    while (end < output.size() && !Unicode::isWhiteSpace(output[end].unicode())) ++end;
     QUrl url(output.mid(from, end - from).toString(), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || url.port() < 0)
-        return std::nullopt;
+    if (!url.isValid() || url.host().isEmpty() || url.port() < 0) return std::nullopt;
     if (url.host() == u"0.0.0.0" || url.host() == u"localhost")
         url.setHost(QStringLiteral("127.0.0.1"));
     url.setPath(QString());
@@ -94,13 +82,11 @@ std::optional<QString> SiteText::quotedSetting(QStringView script, QStringView k
                                                QStringView separators)
 {
     const QRegularExpression pattern(
-        QStringLiteral("\\b") + QRegularExpression::escape(key) + QStringLiteral("\\s*[")
-            + QRegularExpression::escape(separators)
-            + QStringLiteral("]\\s*[\"'`]([^\"'`$]*)[\"'`]"),
+        QStringLiteral("\\b") + QRegularExpression::escape(key) + QStringLiteral("\\s*[") +
+            QRegularExpression::escape(separators) + QStringLiteral("]\\s*[\"'`]([^\"'`$]*)[\"'`]"),
         QRegularExpression::UseUnicodePropertiesOption);
     const auto match = pattern.match(script);
-    if (!match.hasMatch())
-        return std::nullopt;
+    if (!match.hasMatch()) return std::nullopt;
     return match.captured(1);
 }
 

@@ -23,8 +23,7 @@ QString withoutComment(QStringView value)
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value[i];
         if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
+            if (c == quote) quote = QChar();
         } else if (c == u'"' || c == u'\'') {
             quote = c;
         } else if (c == u'#' && (i == 0 || Unicode::isWhiteSpace(before.unicode()))) {
@@ -35,7 +34,10 @@ QString withoutComment(QStringView value)
     return value.toString();
 }
 
-QString fileName(QStringView path) { return path.mid(path.lastIndexOf(u'/') + 1).toString(); }
+QString fileName(QStringView path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1).toString();
+}
 
 QString plainNumber(QStringView text)
 {
@@ -49,8 +51,7 @@ std::array<QString, 3> dayParts(const std::optional<QString>& day)
 {
     if (day) {
         const QStringList parts = day->split(u'-', Qt::SkipEmptyParts);
-        if (parts.size() == 3)
-            return {parts[0], parts[1], parts[2]};
+        if (parts.size() == 3) return {parts[0], parts[1], parts[2]};
     }
     return {};
 }
@@ -73,7 +74,10 @@ QString filled(QStringView text, const QRegularExpression& pattern, QStringView 
     return result;
 }
 
-bool startsHidden(const QString& part) { return part.startsWith(u'_') || part.startsWith(u'.'); }
+bool startsHidden(const QString& part)
+{
+    return part.startsWith(u'_') || part.startsWith(u'.');
+}
 
 }  // namespace
 
@@ -81,8 +85,8 @@ StaticBlog::Config::Config(QStringView text)
 {
     for (const QString& line : SiteText::lines(text, false)) {
         const QChar first = line[0];
-        if (Unicode::isWhiteSpace(first.unicode()) || first == u'#' || first == u'-'
-            || first == u'[')
+        if (Unicode::isWhiteSpace(first.unicode()) || first == u'#' || first == u'-' ||
+            first == u'[')
             continue;
         qsizetype at = -1;
         for (qsizetype i = 0; i < line.size(); ++i) {
@@ -91,15 +95,13 @@ StaticBlog::Config::Config(QStringView text)
                 break;
             }
         }
-        if (at < 0)
-            continue;
+        if (at < 0) continue;
         const QString key = SiteText::trimmed(QStringView(line).left(at), u" \t");
         QString value = SiteText::trimmed(withoutComment(QStringView(line).mid(at + 1)), u" \t");
-        if (value.size() >= 2 && (value[0] == u'"' || value[0] == u'\'')
-            && value.back() == value[0])
+        if (value.size() >= 2 && (value[0] == u'"' || value[0] == u'\'') &&
+            value.back() == value[0])
             value = value.mid(1, value.size() - 2);
-        if (key.isEmpty() || key.contains(u' ') || values.contains(key))
-            continue;
+        if (key.isEmpty() || key.contains(u' ') || values.contains(key)) continue;
         values.emplace(key, value);
     }
 }
@@ -121,8 +123,7 @@ bool StaticBlog::Config::flag(const QString& key) const
 QString StaticBlog::Config::folder(const QString& key, const QString& fallback) const
 {
     const auto value = (*this)[key];
-    if (!value)
-        return fallback;
+    if (!value) return fallback;
     const QString trimmed = SiteText::trimmed(*value, u"/ ");
     return trimmed.isEmpty() ? fallback : trimmed;
 }
@@ -130,12 +131,12 @@ QString StaticBlog::Config::folder(const QString& key, const QString& fallback) 
 std::optional<QUrl> StaticBlog::Config::address() const
 {
     auto url = (*this)[QStringLiteral("url")];
-    if (!url || !url->startsWith(u"http"))
-        return std::nullopt;
-    const QString base = SiteText::trimmed((*this)[QStringLiteral("baseurl")]
-                                               .or_else([this] { return (*this)[QStringLiteral("root")]; })
-                                               .value_or(QString()),
-                                           u"/");
+    if (!url || !url->startsWith(u"http")) return std::nullopt;
+    const QString base =
+        SiteText::trimmed((*this)[QStringLiteral("baseurl")]
+                              .or_else([this] { return (*this)[QStringLiteral("root")]; })
+                              .value_or(QString()),
+                          u"/");
     QString text = *url;
     if (!base.isEmpty() && !text.endsWith(u'/' + base) && !text.endsWith(u'/' + base + u'/'))
         text = SiteText::trimmed(text, u"/") + u'/' + base;
@@ -170,33 +171,26 @@ bool StaticBlog::isHexoPackage(QStringView packageJson)
 std::optional<StaticBlog::Place> StaticBlog::place(QStringView path, Kind kind,
                                                    QStringView sourceDir)
 {
-    if (!isMarkdown(path))
-        return std::nullopt;
+    if (!isMarkdown(path)) return std::nullopt;
     const QStringList parts = SiteText::components(path);
     if (kind == Kind::hexo) {
         const QStringList source = SiteText::components(sourceDir);
         const qsizetype n = source.size();
-        if (parts.size() <= n + 1 || parts.mid(0, n) != source)
-            return std::nullopt;
-        if (parts[n] == u"_posts")
-            return Place::post({});
-        if (parts[n] == u"_drafts")
-            return Place::draft();
+        if (parts.size() <= n + 1 || parts.mid(0, n) != source) return std::nullopt;
+        if (parts[n] == u"_posts") return Place::post({});
+        if (parts[n] == u"_drafts") return Place::draft();
         return std::nullopt;
     }
     const QStringList folders = parts.mid(0, parts.size() - 1);
     if (const qsizetype drafts = folders.indexOf(QStringLiteral("_drafts")); drafts >= 0) {
         for (qsizetype i = 0; i < drafts; ++i)
-            if (startsHidden(parts[i]))
-                return std::nullopt;
+            if (startsHidden(parts[i])) return std::nullopt;
         return Place::draft();
     }
     const qsizetype posts = folders.indexOf(QStringLiteral("_posts"));
-    if (posts < 0 || !namedDay(parts.back()))
-        return std::nullopt;
+    if (posts < 0 || !namedDay(parts.back())) return std::nullopt;
     for (qsizetype i = 0; i < posts; ++i)
-        if (startsHidden(parts[i]))
-            return std::nullopt;
+        if (startsHidden(parts[i])) return std::nullopt;
     return Place::post(parts.mid(0, posts));
 }
 
@@ -217,34 +211,29 @@ std::optional<StaticBlog::Day> StaticBlog::namedDay(QStringView name)
 {
     static const QRegularExpression pattern(
         QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})-.+\\.(md|markdown|mdown|mkd)$"),
-        QRegularExpression::CaseInsensitiveOption
-            | QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     const auto match = pattern.match(name.toString());
-    if (!match.hasMatch())
-        return std::nullopt;
+    if (!match.hasMatch()) return std::nullopt;
     const Day day{match.capturedView(1).toInt(), match.capturedView(2).toInt(),
                   match.capturedView(3).toInt()};
-    if (day.month < 1 || day.month > 12 || day.day < 1 || day.day > 31)
-        return std::nullopt;
+    if (day.month < 1 || day.month > 12 || day.day < 1 || day.day > 31) return std::nullopt;
     return day;
 }
 
 std::optional<QString> StaticBlog::dayInName(QStringView name)
 {
     const auto day = namedDay(name);
-    if (!day)
-        return std::nullopt;
-    return QString::number(day->year).rightJustified(4, u'0') + u'-'
-           + QString::number(day->month).rightJustified(2, u'0') + u'-'
-           + QString::number(day->day).rightJustified(2, u'0');
+    if (!day) return std::nullopt;
+    return QString::number(day->year).rightJustified(4, u'0') + u'-' +
+           QString::number(day->month).rightJustified(2, u'0') + u'-' +
+           QString::number(day->day).rightJustified(2, u'0');
 }
 
 QString StaticBlog::slug(QStringView path, Kind kind)
 {
     const QString name = fileName(path);
     const QString stem = SiteText::stem(name);
-    if (kind == Kind::jekyll && namedDay(name))
-        return stem.mid(11);
+    if (kind == Kind::jekyll && namedDay(name)) return stem.mid(11);
     return stem;
 }
 
@@ -252,7 +241,8 @@ QString StaticBlog::pagePath(Kind kind, const std::optional<QString>& permalink,
                              const std::optional<QString>& day, const QStringList& categories)
 {
     static const std::map<QString, QString> styles{
-        {QStringLiteral("date"), QStringLiteral("/:categories/:year/:month/:day/:title:output_ext")},
+        {QStringLiteral("date"),
+         QStringLiteral("/:categories/:year/:month/:day/:title:output_ext")},
         {QStringLiteral("pretty"), QStringLiteral("/:categories/:year/:month/:day/:title/")},
         {QStringLiteral("ordinal"), QStringLiteral("/:categories/:year/:y_day/:title:output_ext")},
         {QStringLiteral("weekdate"),
@@ -272,12 +262,12 @@ QString StaticBlog::pagePath(Kind kind, const std::optional<QString>& permalink,
     const QDate date(year.toInt(), month.toInt(), dayOfMonth.toInt());
     static const std::array<const char*, 7> weekdays{"Mon", "Tue", "Wed", "Thu",
                                                      "Fri", "Sat", "Sun"};
-    path.replace(QStringLiteral(":y_day"), date.isValid()
-                                               ? QString::number(date.dayOfYear()).rightJustified(3, u'0')
-                                               : QString());
-    path.replace(QStringLiteral(":week"),
-                 date.isValid() ? QString::number(date.weekNumber()).rightJustified(2, u'0')
-                                : QString());
+    path.replace(
+        QStringLiteral(":y_day"),
+        date.isValid() ? QString::number(date.dayOfYear()).rightJustified(3, u'0') : QString());
+    path.replace(
+        QStringLiteral(":week"),
+        date.isValid() ? QString::number(date.weekNumber()).rightJustified(2, u'0') : QString());
     path.replace(QStringLiteral(":short_day"),
                  date.isValid() ? QString::fromLatin1(weekdays[date.dayOfWeek() - 1]) : QString());
     // Jekyll lower-cases each category and drops repeats, but keeps spaces: a folder
@@ -298,19 +288,15 @@ QString StaticBlog::pagePath(Kind kind, const std::optional<QString>& permalink,
     path.replace(QStringLiteral(":name"), fileName(title));
     path.replace(QStringLiteral(":post_title"), title.toString());
     QString joined = SiteText::components(path).join(u'/');
-    if (path.endsWith(u'/') && !joined.isEmpty())
-        joined += u'/';
+    if (path.endsWith(u'/') && !joined.isEmpty()) joined += u'/';
     return joined;
 }
 
 QString StaticBlog::builtFile(QStringView pagePath)
 {
-    if (pagePath.isEmpty())
-        return QStringLiteral("index.html");
-    if (pagePath.endsWith(u'/'))
-        return pagePath.toString() + QStringLiteral("index.html");
-    if (fileName(pagePath).contains(u'.'))
-        return pagePath.toString();
+    if (pagePath.isEmpty()) return QStringLiteral("index.html");
+    if (pagePath.endsWith(u'/')) return pagePath.toString() + QStringLiteral("index.html");
+    if (fileName(pagePath).contains(u'.')) return pagePath.toString();
     return pagePath.toString() + QStringLiteral("/index.html");
 }
 
@@ -319,8 +305,7 @@ QString StaticBlog::fileStem(QStringView title)
     QString plain;
     for (const Unicode::Scalar& s : Unicode::scalars(Unicode::nfd(title))) {
         const char32_t c = s.value;
-        if (QChar::category(c) == QChar::Mark_NonSpacing)
-            continue;
+        if (QChar::category(c) == QChar::Mark_NonSpacing) continue;
         plain += QString::fromUcs4(&c, 1);
     }
     plain = Unicode::lowercased(plain);
@@ -334,8 +319,7 @@ QString StaticBlog::fileStem(QStringView title)
             piece.clear();
         }
     }
-    if (!piece.isEmpty())
-        pieces << piece;
+    if (!piece.isEmpty()) pieces << piece;
     return Unicode::nfc(pieces.join(u'-'));
 }
 
@@ -344,17 +328,14 @@ std::optional<QString> StaticBlog::publishedName(QStringView path, Kind kind, QS
 {
     const QString name = fileName(path);
     QString extension = SiteText::extension(name);
-    if (extension.isEmpty())
-        extension = QStringLiteral("md");
+    if (extension.isEmpty()) extension = QStringLiteral("md");
     const QString stem = SiteText::stem(name);
     if (kind == Kind::jekyll) {
-        if (namedDay(name))
-            return name;
+        if (namedDay(name)) return name;
         return day.toString() + u'-' + stem + u'.' + extension;
     }
     const QStringList parts = day.toString().split(u'-', Qt::SkipEmptyParts);
-    if (parts.size() != 3)
-        return name;
+    if (parts.size() != 3) return name;
     QString result = newPostName.value_or(QStringLiteral(":title.md"));
     result.replace(QStringLiteral(":year"), parts[0]);
     result.replace(QStringLiteral(":i_month"), plainNumber(parts[1]));
@@ -363,27 +344,24 @@ std::optional<QString> StaticBlog::publishedName(QStringView path, Kind kind, QS
     result.replace(QStringLiteral(":day"), parts[2]);
     result.replace(QStringLiteral(":title"), stem);
     // The site's setting may hold "/": keep the file inside the posts folder.
-    if (result.isEmpty() || result.startsWith(u'/') || result.startsWith(u'\\')
-        || (result.size() >= 2 && result[1] == u':'))
+    if (result.isEmpty() || result.startsWith(u'/') || result.startsWith(u'\\') ||
+        (result.size() >= 2 && result[1] == u':'))
         return std::nullopt;
     for (const QString& part : result.split(u'/'))
-        if (part == u".." || part.split(u'\\').contains(QStringLiteral("..")))
-            return std::nullopt;
+        if (part == u".." || part.split(u'\\').contains(QStringLiteral(".."))) return std::nullopt;
     return result;
 }
 
 QString StaticBlog::draftName(QStringView path, Kind kind)
 {
     const QString name = fileName(path);
-    if (kind == Kind::jekyll && namedDay(name))
-        return name.mid(11);
+    if (kind == Kind::jekyll && namedDay(name)) return name.mid(11);
     return name;
 }
 
 QString StaticBlog::publishText(QStringView text, QStringView day)
 {
-    if (auto published = MarkdownBlog::publish(text, day))
-        return *published;
+    if (auto published = MarkdownBlog::publish(text, day)) return *published;
     return MarkdownBlog::dating(text, day);
 }
 
@@ -394,14 +372,14 @@ QString StaticBlog::newDraft(QStringView title, Kind kind, const std::optional<Q
         static const QRegularExpression titlePattern(
             QStringLiteral("\\{\\{\\s*title\\s*\\}\\}"),
             QRegularExpression::UseUnicodePropertiesOption);
-        static const QRegularExpression datePattern(
-            QStringLiteral("\\{\\{\\s*date\\s*\\}\\}"),
-            QRegularExpression::UseUnicodePropertiesOption);
+        static const QRegularExpression datePattern(QStringLiteral("\\{\\{\\s*date\\s*\\}\\}"),
+                                                    QRegularExpression::UseUnicodePropertiesOption);
         // A placeholder that is a front-matter line's whole value gets the title as a quoted
         // value: put in bare, a title such as "Part 2: the sequel" or "#1 tips" would break the
         // front matter or read back as something else.
         static const QRegularExpression wholeValue(
-            QStringLiteral("\\A([^\\s#][^:]*:[ \\t]*)([\"']?)\\{\\{\\s*title\\s*\\}\\}\\2[ \\t]*\\z"),
+            QStringLiteral(
+                "\\A([^\\s#][^:]*:[ \\t]*)([\"']?)\\{\\{\\s*title\\s*\\}\\}\\2[ \\t]*\\z"),
             QRegularExpression::UseUnicodePropertiesOption);
         // Title first, then date, as the generator fills its scaffold; the date goes only into
         // the scaffold's own text, so a title that mentions the placeholder keeps it.
@@ -420,8 +398,7 @@ QString StaticBlog::newDraft(QStringView title, Kind kind, const std::optional<Q
             lines[i] = filled(line, titlePattern, title, dated);
         }
         QString finalText = lines.text();
-        if (!finalText.endsWith(u'\n'))
-            finalText += u'\n';
+        if (!finalText.endsWith(u'\n')) finalText += u'\n';
         return finalText;
     }
     const QString quoted = HugoNewPost::quoted(title);
@@ -432,8 +409,7 @@ QString StaticBlog::newDraft(QStringView title, Kind kind, const std::optional<Q
 
 QString StaticBlog::previewCommand(Kind kind, bool hasGemfile)
 {
-    if (kind == Kind::hexo)
-        return QStringLiteral("npx --no-install hexo server --draft");
+    if (kind == Kind::hexo) return QStringLiteral("npx --no-install hexo server --draft");
     return hasGemfile ? QStringLiteral("bundle exec jekyll serve --drafts --future")
                       : QStringLiteral("jekyll serve --drafts --future");
 }
@@ -443,10 +419,8 @@ std::optional<QUrl> StaticBlog::address(QStringView output)
     static const std::array<QStringView, 2> markers{u"Server address: ", u"Hexo is running at "};
     for (const QStringView marker : markers) {
         const qsizetype at = output.indexOf(marker);
-        if (at < 0)
-            continue;
-        if (auto url = SiteText::localAddress(output, at + marker.size()))
-            return url;
+        if (at < 0) continue;
+        if (auto url = SiteText::localAddress(output, at + marker.size())) return url;
     }
     return std::nullopt;
 }
@@ -461,8 +435,7 @@ QString StaticBlog::prepared(QStringView command,
         if (word == u"-P" || word == u"-p" || word == u"--port" || word.startsWith(u"--port="))
             return command.toString();
     const auto port = freePort();
-    if (!port)
-        return command.toString();
+    if (!port) return command.toString();
     const QString number = QString::number(*port);
     if (words.contains(QStringLiteral("jekyll")))
         return command.toString() + QStringLiteral(" --port ") + number;
@@ -489,8 +462,7 @@ template <>
 std::optional<StaticBlog::Kind> fromRaw<StaticBlog::Kind>(QStringView raw)
 {
     for (const StaticBlog::Kind kind : allCases<StaticBlog::Kind>())
-        if (toRaw(kind) == raw)
-            return kind;
+        if (toRaw(kind) == raw) return kind;
     return std::nullopt;
 }
 

@@ -15,7 +15,8 @@ bool isDayWord(const QString& handle)
 
 bool isHandleScalar(char32_t c)
 {
-    return c == U'-' || c == U'.' || c == U'_' || Unicode::isAlphabetic(c) || Unicode::hasNumericType(c);
+    return c == U'-' || c == U'.' || c == U'_' || Unicode::isAlphabetic(c) ||
+           Unicode::hasNumericType(c);
 }
 
 }  // namespace
@@ -29,7 +30,9 @@ std::vector<Match> matches(QStringView text)
     const auto n = static_cast<qsizetype>(s.size());
     const auto value = [&](qsizetype i) { return s[static_cast<size_t>(i)].value; };
     const auto skipped = [&](qsizetype i) { return bool(skip[static_cast<size_t>(i)]); };
-    const auto offset = [&](qsizetype i) { return i < n ? s[static_cast<size_t>(i)].offset : text.size(); };
+    const auto offset = [&](qsizetype i) {
+        return i < n ? s[static_cast<size_t>(i)].offset : text.size();
+    };
 
     qsizetype i = 0;
     while (i < n) {

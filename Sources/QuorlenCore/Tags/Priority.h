@@ -39,7 +39,10 @@ private:
     Value m_value;
 };
 
-inline size_t qHash(Priority p, size_t seed = 0) noexcept { return seed ^ static_cast<size_t>(p.toRaw()); }
+inline size_t qHash(Priority p, size_t seed = 0) noexcept
+{
+    return seed ^ static_cast<size_t>(p.toRaw());
+}
 
 }  // namespace quorlen
 

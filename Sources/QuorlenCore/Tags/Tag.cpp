@@ -4,10 +4,19 @@
 
 namespace quorlen {
 
-QString Tag::name() const { return Unicode::lowercased(raw); }
+QString Tag::name() const
+{
+    return Unicode::lowercased(raw);
+}
 
-TagRole Tag::role() const { return TagRole::make(name()); }
+TagRole Tag::role() const
+{
+    return TagRole::make(name());
+}
 
-QString Tag::description() const { return QStringLiteral("#") + raw; }
+QString Tag::description() const
+{
+    return QStringLiteral("#") + raw;
+}
 
 }  // namespace quorlen

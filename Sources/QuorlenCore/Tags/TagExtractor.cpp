@@ -6,11 +6,20 @@ namespace {
 
 using Scalars = std::span<const Unicode::Scalar>;
 
-qsizetype count(Scalars s) { return static_cast<qsizetype>(s.size()); }
+qsizetype count(Scalars s)
+{
+    return static_cast<qsizetype>(s.size());
+}
 
-char32_t at(Scalars s, qsizetype i) { return s[static_cast<size_t>(i)].value; }
+char32_t at(Scalars s, qsizetype i)
+{
+    return s[static_cast<size_t>(i)].value;
+}
 
-bool flagged(const std::vector<bool>& mask, qsizetype i) { return mask[static_cast<size_t>(i)]; }
+bool flagged(const std::vector<bool>& mask, qsizetype i)
+{
+    return mask[static_cast<size_t>(i)];
+}
 
 void flag(std::vector<bool>& mask, qsizetype from, qsizetype through)
 {
@@ -26,7 +35,8 @@ qsizetype backtickRun(Scalars s, qsizetype from)
 
 // The bracket that closes the one at `open`: counts openers up and closers down, passes over
 // code spans and lets a backslash escape the scalar after it. -1 when there is none.
-qsizetype matching(Scalars s, const std::vector<bool>& code, qsizetype open, char32_t opener, char32_t closer)
+qsizetype matching(Scalars s, const std::vector<bool>& code, qsizetype open, char32_t opener,
+                   char32_t closer)
 {
     int depth = 1;
     for (qsizetype j = open + 1; j < count(s); ++j) {
@@ -48,8 +58,8 @@ qsizetype matching(Scalars s, const std::vector<bool>& code, qsizetype open, cha
 bool isBodyScalar(char32_t c)
 {
     if (c < 0x80) {
-        return c == U'-' || c == U'/' || c == U'_' || (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z')
-            || (c >= U'A' && c <= U'Z');
+        return c == U'-' || c == U'/' || c == U'_' || (c >= U'0' && c <= U'9') ||
+               (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
     }
     return Unicode::isAlphabetic(c) || Unicode::hasNumericType(c);
 }
@@ -171,7 +181,9 @@ std::vector<Tag> tags(QStringView text)
     const std::vector<Unicode::Scalar> s = Unicode::scalars(text);
     const std::vector<bool> skip = skipMask(s);
     const qsizetype n = count(s);
-    const auto offset = [&](qsizetype i) { return i < n ? s[static_cast<size_t>(i)].offset : text.size(); };
+    const auto offset = [&](qsizetype i) {
+        return i < n ? s[static_cast<size_t>(i)].offset : text.size();
+    };
 
     qsizetype i = 0;
     while (i < n) {

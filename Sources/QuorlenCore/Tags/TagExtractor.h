@@ -26,7 +26,8 @@ std::vector<bool> codeSpanMask(std::span<const Unicode::Scalar> scalars);
 // Inside a link destination or reference label, or a whole image.
 std::vector<bool> linkMask(std::span<const Unicode::Scalar> scalars, const std::vector<bool>& code);
 // Inside a wiki link or wiki embed.
-std::vector<bool> wikiLinkMask(std::span<const Unicode::Scalar> scalars, const std::vector<bool>& code);
+std::vector<bool> wikiLinkMask(std::span<const Unicode::Scalar> scalars,
+                               const std::vector<bool>& code);
 // The three masks joined.
 std::vector<bool> skipMask(std::span<const Unicode::Scalar> scalars);
 

@@ -13,12 +13,26 @@ namespace quorlen {
 // What a tag means. Never stored: always derived again from a tag's lower-cased name.
 class TagRole {
 public:
-    enum class Kind { priority, todo, todone, idea, principle, bug, focus, snooze, fail, triage, category };
+    enum class Kind {
+        priority,
+        todo,
+        todone,
+        idea,
+        principle,
+        bug,
+        focus,
+        snooze,
+        fail,
+        triage,
+        category
+    };
 
     // A role without a priority. `Kind::priority` needs the priority constructor: given
     // alone it falls back to `category`, so a priority role always carries its priority.
-    constexpr TagRole(Kind kind) : m_kind(kind == Kind::priority ? Kind::category : kind) {}  // NOLINT
-    constexpr TagRole(Priority priority) : m_kind(Kind::priority), m_priority(priority) {}  // NOLINT
+    constexpr TagRole(Kind kind)
+        : m_kind(kind == Kind::priority ? Kind::category : kind) {}  // NOLINT
+    constexpr TagRole(Priority priority)
+        : m_kind(Kind::priority), m_priority(priority) {}                         // NOLINT
     constexpr TagRole(Priority::Value priority) : TagRole(Priority(priority)) {}  // NOLINT
 
     // The role of a tag name; total (`category` at worst). Callers pass the lower-cased name;

@@ -72,8 +72,8 @@ struct OrdinalFormatter {
     OrdinalFormatter()
     {
         UErrorCode status = U_ZERO_ERROR;
-        format = std::make_unique<icu::RuleBasedNumberFormat>(icu::URBNF_ORDINAL,
-                                                              icu::Locale("en"), status);
+        format = std::make_unique<icu::RuleBasedNumberFormat>(icu::URBNF_ORDINAL, icu::Locale("en"),
+                                                              status);
         if (U_FAILURE(status)) format.reset();
     }
 
@@ -94,7 +94,10 @@ OrdinalFormatter& ordinalFormatter()
 }
 
 // n / d taken to the nearest whole number, halves away from zero (n is never negative here).
-qint64 roundedQuotient(qint64 n, qint64 d) { return (2 * n + d) / (2 * d); }
+qint64 roundedQuotient(qint64 n, qint64 d)
+{
+    return (2 * n + d) / (2 * d);
+}
 
 }  // namespace
 
@@ -102,10 +105,14 @@ QString toRaw(FriendlyDate::Style style)
 {
     using Style = FriendlyDate::Style;
     switch (style) {
-    case Style::ordinal: return QStringLiteral("ordinal");
-    case Style::dayMonthYear: return QStringLiteral("dayMonthYear");
-    case Style::iso: return QStringLiteral("iso");
-    case Style::system: return QStringLiteral("system");
+        case Style::ordinal:
+            return QStringLiteral("ordinal");
+        case Style::dayMonthYear:
+            return QStringLiteral("dayMonthYear");
+        case Style::iso:
+            return QStringLiteral("iso");
+        case Style::system:
+            return QStringLiteral("system");
     }
     return {};
 }
@@ -130,7 +137,9 @@ std::optional<FriendlyDate::Style> fromRaw<FriendlyDate::Style>(QStringView raw)
 
 FriendlyDate::FriendlyDate(Style style, std::optional<int> relativeWithin, Calendar calendar,
                            QLocale locale)
-    : style(style), relativeWithin(relativeWithin), calendar(std::move(calendar)),
+    : style(style),
+      relativeWithin(relativeWithin),
+      calendar(std::move(calendar)),
       locale(std::move(locale))
 {
 }
@@ -181,8 +190,7 @@ QString FriendlyDate::string(const QDateTime& moment, const QDateTime& now, bool
     return isRelative(moment, now) ? relative(moment, now) : absolute(moment, withYear);
 }
 
-QString FriendlyDate::alternate(const QDateTime& moment, const QDateTime& now,
-                                bool withYear) const
+QString FriendlyDate::alternate(const QDateTime& moment, const QDateTime& now, bool withYear) const
 {
     return isRelative(moment, now) ? absolute(moment, withYear) : relative(moment, now);
 }
@@ -192,30 +200,30 @@ QString FriendlyDate::absolute(const QDateTime& moment, bool withYear) const
     const QDate day = calendar.day(moment);
     if (!day.isValid()) return {};
     switch (style) {
-    case Style::iso:
-        return QStringLiteral("%1-%2-%3")
-            .arg(day.year(), 4, 10, QChar(u'0'))
-            .arg(day.month(), 2, 10, QChar(u'0'))
-            .arg(day.day(), 2, 10, QChar(u'0'));
-    case Style::dayMonthYear:
-        return formatted(moment, withYear ? u"d MMMM y" : u"d MMMM", true);
-    case Style::system:
-        return formatted(moment, withYear ? u"yMMMd" : u"MMMd", false);
-    case Style::ordinal:
-        if (locale.language() != QLocale::English)
+        case Style::iso:
+            return QStringLiteral("%1-%2-%3")
+                .arg(day.year(), 4, 10, QChar(u'0'))
+                .arg(day.month(), 2, 10, QChar(u'0'))
+                .arg(day.day(), 2, 10, QChar(u'0'));
+        case Style::dayMonthYear:
+            return formatted(moment, withYear ? u"d MMMM y" : u"d MMMM", true);
+        case Style::system:
             return formatted(moment, withYear ? u"yMMMd" : u"MMMd", false);
-        {
-            QString dayText = ordinalFormatter().ordinal(day.day());
-            if (dayText.isEmpty()) dayText = QString::number(day.day());
-            // The Gregorian calendar has twelve months; the guard keeps a bad index out.
-            const int month = day.month();
-            QString text = month >= 1 && month <= 12
-                               ? QString::fromLatin1(shortMonthNames[month - 1])
-                               : QString::number(month);
-            text += u' ' + dayText;
-            if (withYear) text += QStringLiteral(", ") + QString::number(day.year());
-            return text;
-        }
+        case Style::ordinal:
+            if (locale.language() != QLocale::English)
+                return formatted(moment, withYear ? u"yMMMd" : u"MMMd", false);
+            {
+                QString dayText = ordinalFormatter().ordinal(day.day());
+                if (dayText.isEmpty()) dayText = QString::number(day.day());
+                // The Gregorian calendar has twelve months; the guard keeps a bad index out.
+                const int month = day.month();
+                QString text = month >= 1 && month <= 12
+                                   ? QString::fromLatin1(shortMonthNames[month - 1])
+                                   : QString::number(month);
+                text += u' ' + dayText;
+                if (withYear) text += QStringLiteral(", ") + QString::number(day.year());
+                return text;
+            }
     }
     return {};
 }

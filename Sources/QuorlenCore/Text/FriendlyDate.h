@@ -27,8 +27,7 @@ public:
     Calendar calendar;
     QLocale locale;
 
-    FriendlyDate(Style style, std::optional<int> relativeWithin, Calendar calendar,
-                 QLocale locale);
+    FriendlyDate(Style style, std::optional<int> relativeWithin, Calendar calendar, QLocale locale);
 
     // The relative phrase when the moment is within the window, else the absolute form.
     QString string(const QDateTime& moment, const QDateTime& now, bool withYear) const;

@@ -61,7 +61,8 @@ QString display(const MarkdownLine& line)
     QString text = line.content();
     if (isStruckThrough(text)) text.remove(QStringLiteral("~~"));
     // A task kept inside an HTML comment shows without the comment markers.
-    if (text.contains(u"<!--") || text.contains(u"-->")) text = removingCommentMarkers(std::move(text));
+    if (text.contains(u"<!--") || text.contains(u"-->"))
+        text = removingCommentMarkers(std::move(text));
     return collapsingWhitespace(text);
 }
 
@@ -71,7 +72,8 @@ QString removingTags(QStringView text)
     QString out = text.toString();
     // Last tag first, so the earlier ranges stay valid. Ranges lie on scalar boundaries, so
     // the cuts never split a surrogate pair.
-    for (auto tag = tags.rbegin(); tag != tags.rend(); ++tag) out.remove(tag->range.lower, tag->range.size());
+    for (auto tag = tags.rbegin(); tag != tags.rend(); ++tag)
+        out.remove(tag->range.lower, tag->range.size());
     return out;
 }
 

@@ -42,25 +42,41 @@ void writeString(const QString& s, bool escapeSlashes, QByteArray& out)
     for (const char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\b': out.append("\\b"); break;
-        case '\f': out.append("\\f"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
-        case '/':
-            if (escapeSlashes) out.append("\\/");
-            else out.append('/');
-            break;
-        default:
-            if (c < 0x20) {
-                out.append("\\u00");
-                out.append(hex[c >> 4]);
-                out.append(hex[c & 0xF]);
-            } else {
-                out.append(ch);
-            }
+            case '"':
+                out.append("\\\"");
+                break;
+            case '\\':
+                out.append("\\\\");
+                break;
+            case '\b':
+                out.append("\\b");
+                break;
+            case '\f':
+                out.append("\\f");
+                break;
+            case '\n':
+                out.append("\\n");
+                break;
+            case '\r':
+                out.append("\\r");
+                break;
+            case '\t':
+                out.append("\\t");
+                break;
+            case '/':
+                if (escapeSlashes)
+                    out.append("\\/");
+                else
+                    out.append('/');
+                break;
+            default:
+                if (c < 0x20) {
+                    out.append("\\u00");
+                    out.append(hex[c >> 4]);
+                    out.append(hex[c & 0xF]);
+                } else {
+                    out.append(ch);
+                }
         }
     }
     out.append('"');
@@ -159,7 +175,8 @@ private:
             if (pos_ >= text_.size()) return fail(QStringLiteral("unterminated string"));
             const char c = text_[pos_++];
             if (c == '"') break;
-            if (static_cast<unsigned char>(c) < 0x20) return fail(QStringLiteral("control character in string"));
+            if (static_cast<unsigned char>(c) < 0x20)
+                return fail(QStringLiteral("control character in string"));
             if (c != '\\') {
                 utf8.append(c);
                 continue;
@@ -167,33 +184,50 @@ private:
             if (pos_ >= text_.size()) return fail(QStringLiteral("unterminated string"));
             const char e = text_[pos_++];
             switch (e) {
-            case '"': utf8.append('"'); break;
-            case '\\': utf8.append('\\'); break;
-            case '/': utf8.append('/'); break;
-            case 'b': utf8.append('\b'); break;
-            case 'f': utf8.append('\f'); break;
-            case 'n': utf8.append('\n'); break;
-            case 'r': utf8.append('\r'); break;
-            case 't': utf8.append('\t'); break;
-            case 'u': {
-                auto unit = hex4();
-                if (!unit) return std::unexpected(unit.error());
-                char32_t scalar = *unit;
-                if (QChar::isHighSurrogate(*unit) && text_.sliced(pos_).startsWith("\\u")) {
-                    const qsizetype saved = pos_;
-                    pos_ += 2;
-                    auto low = hex4();
-                    if (low && QChar::isLowSurrogate(*low)) {
-                        scalar = QChar::surrogateToUcs4(*unit, *low);
-                    } else {
-                        pos_ = saved;
+                case '"':
+                    utf8.append('"');
+                    break;
+                case '\\':
+                    utf8.append('\\');
+                    break;
+                case '/':
+                    utf8.append('/');
+                    break;
+                case 'b':
+                    utf8.append('\b');
+                    break;
+                case 'f':
+                    utf8.append('\f');
+                    break;
+                case 'n':
+                    utf8.append('\n');
+                    break;
+                case 'r':
+                    utf8.append('\r');
+                    break;
+                case 't':
+                    utf8.append('\t');
+                    break;
+                case 'u': {
+                    auto unit = hex4();
+                    if (!unit) return std::unexpected(unit.error());
+                    char32_t scalar = *unit;
+                    if (QChar::isHighSurrogate(*unit) && text_.sliced(pos_).startsWith("\\u")) {
+                        const qsizetype saved = pos_;
+                        pos_ += 2;
+                        auto low = hex4();
+                        if (low && QChar::isLowSurrogate(*low)) {
+                            scalar = QChar::surrogateToUcs4(*unit, *low);
+                        } else {
+                            pos_ = saved;
+                        }
                     }
+                    if (QChar::isSurrogate(scalar)) scalar = 0xFFFD;
+                    utf8.append(QString::fromUcs4(&scalar, 1).toUtf8());
+                    break;
                 }
-                if (QChar::isSurrogate(scalar)) scalar = 0xFFFD;
-                utf8.append(QString::fromUcs4(&scalar, 1).toUtf8());
-                break;
-            }
-            default: return fail(QStringLiteral("bad escape"));
+                default:
+                    return fail(QStringLiteral("bad escape"));
             }
         }
         return QString::fromUtf8(utf8);
@@ -206,10 +240,14 @@ private:
         for (int k = 0; k < 4; ++k) {
             const char h = text_[pos_++];
             value = static_cast<char16_t>(value << 4);
-            if (h >= '0' && h <= '9') value |= static_cast<char16_t>(h - '0');
-            else if (h >= 'a' && h <= 'f') value |= static_cast<char16_t>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') value |= static_cast<char16_t>(h - 'A' + 10);
-            else return fail(QStringLiteral("bad \\u escape"));
+            if (h >= '0' && h <= '9')
+                value |= static_cast<char16_t>(h - '0');
+            else if (h >= 'a' && h <= 'f')
+                value |= static_cast<char16_t>(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+                value |= static_cast<char16_t>(h - 'A' + 10);
+            else
+                return fail(QStringLiteral("bad \\u escape"));
         }
         return value;
     }
@@ -246,11 +284,13 @@ private:
         }
         while (true) {
             skipSpace();
-            if (pos_ >= text_.size() || text_[pos_] != '"') return fail(QStringLiteral("expected a key"));
+            if (pos_ >= text_.size() || text_[pos_] != '"')
+                return fail(QStringLiteral("expected a key"));
             auto key = parseString();
             if (!key) return std::unexpected(key.error());
             skipSpace();
-            if (pos_ >= text_.size() || text_[pos_] != ':') return fail(QStringLiteral("expected :"));
+            if (pos_ >= text_.size() || text_[pos_] != ':')
+                return fail(QStringLiteral("expected :"));
             ++pos_;
             auto value = parseValue(depth + 1);
             if (!value) return value;
@@ -278,46 +318,58 @@ JsonValue::JsonValue(double d)
 {
 }
 
-JsonValue JsonValue::fromNumberToken(QByteArray token) { return JsonValue(Number{std::move(token)}); }
+JsonValue JsonValue::fromNumberToken(QByteArray token)
+{
+    return JsonValue(Number{std::move(token)});
+}
 
 JsonValue JsonValue::fromQt(const QJsonValue& value)
 {
     switch (value.type()) {
-    case QJsonValue::Bool: return JsonValue(value.toBool());
-    case QJsonValue::Double: {
-        const double d = value.toDouble();
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) {
-            return JsonValue(static_cast<qint64>(d));
+        case QJsonValue::Bool:
+            return JsonValue(value.toBool());
+        case QJsonValue::Double: {
+            const double d = value.toDouble();
+            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) {
+                return JsonValue(static_cast<qint64>(d));
+            }
+            return JsonValue(d);
         }
-        return JsonValue(d);
-    }
-    case QJsonValue::String: return JsonValue(value.toString());
-    case QJsonValue::Array: {
-        Array items;
-        for (const QJsonValue& item : value.toArray()) items.push_back(fromQt(item));
-        return JsonValue(std::move(items));
-    }
-    case QJsonValue::Object: {
-        Object members;
-        const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            members.emplace(it.key(), fromQt(it.value()));
+        case QJsonValue::String:
+            return JsonValue(value.toString());
+        case QJsonValue::Array: {
+            Array items;
+            for (const QJsonValue& item : value.toArray()) items.push_back(fromQt(item));
+            return JsonValue(std::move(items));
         }
-        return JsonValue(std::move(members));
-    }
-    default: return JsonValue();
+        case QJsonValue::Object: {
+            Object members;
+            const QJsonObject object = value.toObject();
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                members.emplace(it.key(), fromQt(it.value()));
+            }
+            return JsonValue(std::move(members));
+        }
+        default:
+            return JsonValue();
     }
 }
 
 JsonValue::Type JsonValue::type() const
 {
     switch (value_.index()) {
-    case 1: return Type::Bool;
-    case 2: return Type::Number;
-    case 3: return Type::String;
-    case 4: return Type::Array;
-    case 5: return Type::Object;
-    default: return Type::Null;
+        case 1:
+            return Type::Bool;
+        case 2:
+            return Type::Number;
+        case 3:
+            return Type::String;
+        case 4:
+            return Type::Array;
+        case 5:
+            return Type::Object;
+        default:
+            return Type::Null;
     }
 }
 
@@ -392,23 +444,26 @@ bool JsonValue::contains(const QString& key) const
 QJsonValue JsonValue::toQt() const
 {
     switch (type()) {
-    case Type::Bool: return *toBool();
-    case Type::Number: {
-        if (auto i = toInt64()) return QJsonValue(*i);
-        return QJsonValue(toDouble().value_or(0));
-    }
-    case Type::String: return *toString();
-    case Type::Array: {
-        QJsonArray out;
-        for (const JsonValue& item : *array()) out.append(item.toQt());
-        return out;
-    }
-    case Type::Object: {
-        QJsonObject out;
-        for (const auto& [key, item] : *object()) out.insert(key, item.toQt());
-        return out;
-    }
-    case Type::Null: break;
+        case Type::Bool:
+            return *toBool();
+        case Type::Number: {
+            if (auto i = toInt64()) return QJsonValue(*i);
+            return QJsonValue(toDouble().value_or(0));
+        }
+        case Type::String:
+            return *toString();
+        case Type::Array: {
+            QJsonArray out;
+            for (const JsonValue& item : *array()) out.append(item.toQt());
+            return out;
+        }
+        case Type::Object: {
+            QJsonObject out;
+            for (const auto& [key, item] : *object()) out.insert(key, item.toQt());
+            return out;
+        }
+        case Type::Null:
+            break;
     }
     return QJsonValue(QJsonValue::Null);
 }
@@ -418,42 +473,49 @@ namespace {
 std::expected<void, QString> writeValue(const JsonValue& value, bool escapeSlashes, QByteArray& out)
 {
     switch (value.type()) {
-    case JsonValue::Type::Null: out.append("null"); break;
-    case JsonValue::Type::Bool: out.append(*value.toBool() ? "true" : "false"); break;
-    case JsonValue::Type::Number: {
-        const QByteArray token = value.numberToken();
-        if (token == "nan" || token == "inf" || token == "-inf") {
-            return std::unexpected(QStringLiteral("A non-finite number (%1) can't be written as JSON.")
-                                       .arg(QString::fromLatin1(token)));
+        case JsonValue::Type::Null:
+            out.append("null");
+            break;
+        case JsonValue::Type::Bool:
+            out.append(*value.toBool() ? "true" : "false");
+            break;
+        case JsonValue::Type::Number: {
+            const QByteArray token = value.numberToken();
+            if (token == "nan" || token == "inf" || token == "-inf") {
+                return std::unexpected(
+                    QStringLiteral("A non-finite number (%1) can't be written as JSON.")
+                        .arg(QString::fromLatin1(token)));
+            }
+            out.append(token);
+            break;
         }
-        out.append(token);
-        break;
-    }
-    case JsonValue::Type::String: writeString(*value.toString(), escapeSlashes, out); break;
-    case JsonValue::Type::Array: {
-        out.append('[');
-        bool first = true;
-        for (const JsonValue& item : *value.array()) {
-            if (!first) out.append(',');
-            first = false;
-            if (auto r = writeValue(item, escapeSlashes, out); !r) return r;
+        case JsonValue::Type::String:
+            writeString(*value.toString(), escapeSlashes, out);
+            break;
+        case JsonValue::Type::Array: {
+            out.append('[');
+            bool first = true;
+            for (const JsonValue& item : *value.array()) {
+                if (!first) out.append(',');
+                first = false;
+                if (auto r = writeValue(item, escapeSlashes, out); !r) return r;
+            }
+            out.append(']');
+            break;
         }
-        out.append(']');
-        break;
-    }
-    case JsonValue::Type::Object: {
-        out.append('{');
-        bool first = true;
-        for (const auto& [key, item] : *value.object()) {
-            if (!first) out.append(',');
-            first = false;
-            writeString(key, escapeSlashes, out);
-            out.append(':');
-            if (auto r = writeValue(item, escapeSlashes, out); !r) return r;
+        case JsonValue::Type::Object: {
+            out.append('{');
+            bool first = true;
+            for (const auto& [key, item] : *value.object()) {
+                if (!first) out.append(',');
+                first = false;
+                writeString(key, escapeSlashes, out);
+                out.append(':');
+                if (auto r = writeValue(item, escapeSlashes, out); !r) return r;
+            }
+            out.append('}');
+            break;
         }
-        out.append('}');
-        break;
-    }
     }
     return {};
 }
@@ -469,7 +531,8 @@ QByteArray JsonValue::numberToken() const
 std::expected<QByteArray, QString> JsonValue::write(WriteOptions options) const
 {
     QByteArray out;
-    if (auto r = writeValue(*this, options.escapeSlashes, out); !r) return std::unexpected(r.error());
+    if (auto r = writeValue(*this, options.escapeSlashes, out); !r)
+        return std::unexpected(r.error());
     return out;
 }
 
@@ -482,19 +545,24 @@ bool JsonValue::operator==(const JsonValue& other) const
 {
     if (type() != other.type()) return false;
     switch (type()) {
-    case Type::Null: return true;
-    case Type::Bool: return *toBool() == *other.toBool();
-    case Type::Number: {
-        if (numberToken() == other.numberToken()) return true;
-        const auto a = toInt64(), b = other.toInt64();
-        if (a && b) return *a == *b;
-        const auto ua = toUInt64(), ub = other.toUInt64();
-        if (ua && ub) return *ua == *ub;
-        return toDouble() == other.toDouble();
-    }
-    case Type::String: return *toString() == *other.toString();
-    case Type::Array: return *array() == *other.array();
-    case Type::Object: return *object() == *other.object();
+        case Type::Null:
+            return true;
+        case Type::Bool:
+            return *toBool() == *other.toBool();
+        case Type::Number: {
+            if (numberToken() == other.numberToken()) return true;
+            const auto a = toInt64(), b = other.toInt64();
+            if (a && b) return *a == *b;
+            const auto ua = toUInt64(), ub = other.toUInt64();
+            if (ua && ub) return *ua == *ub;
+            return toDouble() == other.toDouble();
+        }
+        case Type::String:
+            return *toString() == *other.toString();
+        case Type::Array:
+            return *array() == *other.array();
+        case Type::Object:
+            return *object() == *other.object();
     }
     return false;
 }

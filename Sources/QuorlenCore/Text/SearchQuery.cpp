@@ -70,8 +70,8 @@ uint32_t caseFoldOptions()
     static const uint32_t options = [] {
         const QLocale::Language language = QLocale().language();
         return language == QLocale::Turkish || language == QLocale::Azerbaijani
-            ? U_FOLD_CASE_EXCLUDE_SPECIAL_I
-            : U_FOLD_CASE_DEFAULT;
+                   ? U_FOLD_CASE_EXCLUDE_SPECIAL_I
+                   : U_FOLD_CASE_DEFAULT;
     }();
     return options;
 }
@@ -119,7 +119,8 @@ struct FoldedCharacters {
     {
         const auto it = std::upper_bound(bounds.begin(), bounds.end() - 1, offset);
         const auto index = static_cast<qsizetype>(it - bounds.begin()) - 1;
-        if (index < 0 || index >= count() || bounds[static_cast<size_t>(index)] != offset) return std::nullopt;
+        if (index < 0 || index >= count() || bounds[static_cast<size_t>(index)] != offset)
+            return std::nullopt;
         return index;
     }
 
@@ -154,7 +155,8 @@ std::vector<std::pair<qsizetype, qsizetype>> characterRanges(const SearchQuery& 
             }
         }
     }
-    std::stable_sort(finds.begin(), finds.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(finds.begin(), finds.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 
     std::vector<std::pair<qsizetype, qsizetype>> merged;
     for (const auto& find : finds) {
@@ -175,7 +177,9 @@ bool containsBytes(const char* haystack, size_t size, const char* needle, size_t
     if (length == 0) return true;
     if (length > size) return false;
     if (length == 1) return std::memchr(haystack, needle[0], size) != nullptr;
-    auto matchesAt = [&](size_t i) { return std::memcmp(haystack + i + 1, needle + 1, length - 2) == 0; };
+    auto matchesAt = [&](size_t i) {
+        return std::memcmp(haystack + i + 1, needle + 1, length - 2) == 0;
+    };
     size_t i = 0;
 #ifdef __SSE2__
     const __m128i first = _mm_set1_epi8(needle[0]);
@@ -184,9 +188,10 @@ bool containsBytes(const char* haystack, size_t size, const char* needle, size_t
     const size_t starts = size - length + 1;
     auto block = [&](size_t at, unsigned skip) {
         const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(haystack + at));
-        const __m128i lasts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(haystack + at + length - 1));
-        auto mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(firsts, first), _mm_cmpeq_epi8(lasts, last))));
+        const __m128i lasts =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(haystack + at + length - 1));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(firsts, first), _mm_cmpeq_epi8(lasts, last))));
         mask &= ~((1u << skip) - 1u);
         while (mask != 0) {
             if (matchesAt(at + static_cast<size_t>(__builtin_ctz(mask)))) return true;
@@ -205,7 +210,9 @@ bool containsBytes(const char* haystack, size_t size, const char* needle, size_t
     }
 #endif
     for (; i + length <= size; ++i) {
-        if (haystack[i] == needle[0] && haystack[i + length - 1] == needle[length - 1] && matchesAt(i)) return true;
+        if (haystack[i] == needle[0] && haystack[i + length - 1] == needle[length - 1] &&
+            matchesAt(i))
+            return true;
     }
     return false;
 }
@@ -226,8 +233,8 @@ QString SearchQuery::fold(QStringView text)
                            static_cast<int32_t>(decomposed.size()));
     icu.foldCase(caseFoldOptions());
     // Case folding can produce precomposed letters again; decompose once more before the marks go.
-    const QString caseFolded = Unicode::nfd(
-        QStringView(reinterpret_cast<const char16_t*>(icu.getBuffer()), icu.length()));
+    const QString caseFolded =
+        Unicode::nfd(QStringView(reinterpret_cast<const char16_t*>(icu.getBuffer()), icu.length()));
 
     QString stripped;
     stripped.reserve(caseFolded.size());
@@ -299,11 +306,12 @@ bool SearchQuery::matches(const Haystack& haystack) const
 
 bool SearchQuery::narrows(const SearchQuery& earlier) const
 {
-    return std::all_of(earlier.needles.cbegin(), earlier.needles.cend(), [&](const QByteArray& inner) {
-        return inner.isEmpty()
-            || std::any_of(needles.cbegin(), needles.cend(),
-                           [&](const QByteArray& outer) { return outer.contains(inner); });
-    });
+    return std::all_of(
+        earlier.needles.cbegin(), earlier.needles.cend(), [&](const QByteArray& inner) {
+            return inner.isEmpty() ||
+                   std::any_of(needles.cbegin(), needles.cend(),
+                               [&](const QByteArray& outer) { return outer.contains(inner); });
+        });
 }
 
 QStringList SearchQuery::fields(QStringView text)
@@ -315,8 +323,10 @@ QStringList SearchQuery::fields(QStringView text)
         std::vector<std::pair<qsizetype, qsizetype>> cuts;
         cuts.reserve(tags.size() + mentions.size());
         for (const Tag& tag : tags) cuts.emplace_back(tag.range.lower, tag.range.upper);
-        for (const auto& mention : mentions) cuts.emplace_back(mention.range.lower, mention.range.upper);
-        std::stable_sort(cuts.begin(), cuts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& mention : mentions)
+            cuts.emplace_back(mention.range.lower, mention.range.upper);
+        std::stable_sort(cuts.begin(), cuts.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
 
         QString remaining;
         qsizetype p = 0;
@@ -334,7 +344,9 @@ QStringList SearchQuery::fields(QStringView text)
         QStringList out{plain};
         for (const Tag& tag : tags) {
             const auto kind = tag.role().kind();
-            if (kind == TagRole::Kind::todo || kind == TagRole::Kind::todone || kind == TagRole::Kind::idea) continue;
+            if (kind == TagRole::Kind::todo || kind == TagRole::Kind::todone ||
+                kind == TagRole::Kind::idea)
+                continue;
             out.append(tag.description());
         }
         for (const auto& mention : mentions) out.append(QStringLiteral("@") + mention.handle);

@@ -68,9 +68,12 @@ QString TextLines::newline() const
     // Order of the array is the tie-break order: LF < CR < CRLF in code points.
     std::array<qsizetype, 3> counts{0, 0, 0};
     for (const Line& line : lines) {
-        if (line.terminator == kLF) ++counts[0];
-        else if (line.terminator == kCR) ++counts[1];
-        else if (line.terminator == kCRLF) ++counts[2];
+        if (line.terminator == kLF)
+            ++counts[0];
+        else if (line.terminator == kCR)
+            ++counts[1];
+        else if (line.terminator == kCRLF)
+            ++counts[2];
     }
     size_t best = 0;
     for (size_t k = 1; k < counts.size(); ++k) {

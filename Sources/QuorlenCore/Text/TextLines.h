@@ -27,7 +27,9 @@ struct TextLines {
 
         Line() = default;
         Line(QString content, QString terminator)
-            : content(std::move(content)), terminator(std::move(terminator)) {}
+            : content(std::move(content)), terminator(std::move(terminator))
+        {
+        }
         bool operator==(const Line&) const = default;
     };
 

@@ -12,7 +12,10 @@ namespace quorlen::Unicode {
 
 namespace {
 
-bool isAsciiWhiteSpace(char32_t c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
+bool isAsciiWhiteSpace(char32_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20;
+}
 
 QString fromIcu(const icu::UnicodeString& s)
 {
@@ -81,7 +84,8 @@ bool isSpaceSeparator(char32_t c)
 Scalar scalarAt(QStringView text, qsizetype i)
 {
     const char16_t u = text[i].unicode();
-    if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+    if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
+        QChar::isLowSurrogate(text[i + 1].unicode())) {
         return {QChar::surrogateToUcs4(u, text[i + 1].unicode()), i, 2};
     }
     return {u, i, 1};

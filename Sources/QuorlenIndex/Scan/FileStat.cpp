@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
 #include <climits>
 #include <cstdlib>
-#include <sys/stat.h>
 
 namespace quorlen {
 
@@ -15,10 +15,18 @@ std::optional<FileStat> FileStat::of(const QString& absolutePath)
     if (::lstat(QFile::encodeName(absolutePath).constData(), &info) != 0) return std::nullopt;
     FileStat out;
     switch (info.st_mode & S_IFMT) {
-    case S_IFREG: out.kind = Kind::file; break;
-    case S_IFDIR: out.kind = Kind::directory; break;
-    case S_IFLNK: out.kind = Kind::symlink; break;
-    default: out.kind = Kind::other; break;
+        case S_IFREG:
+            out.kind = Kind::file;
+            break;
+        case S_IFDIR:
+            out.kind = Kind::directory;
+            break;
+        case S_IFLNK:
+            out.kind = Kind::symlink;
+            break;
+        default:
+            out.kind = Kind::other;
+            break;
     }
     out.inode = static_cast<quint64>(info.st_ino);
     out.device = static_cast<qint32>(info.st_dev);

@@ -79,26 +79,20 @@ RootContext RootContext::load(const QString& id, const QString& url, const QStri
 
     const QString prefix = context.url.endsWith(u'/') ? context.url : context.url + u'/';
     for (const QString& other : others) {
-        if (other == context.url || !other.startsWith(prefix))
-            continue;
+        if (other == context.url || !other.startsWith(prefix)) continue;
         const QString rest = other.mid(prefix.size());
-        if (!rest.isEmpty())
-            context.nested << rest;
+        if (!rest.isEmpty()) context.nested << rest;
     }
     std::sort(context.nested.begin(), context.nested.end(), codePointLess);
 
-    if (configDirectory)
-        context.configFile = configFileFor(context.url, *configDirectory);
+    if (configDirectory) context.configFile = configFileFor(context.url, *configDirectory);
 
     QFile file(context.absolute(kSettingsName));
-    if (!file.open(QIODevice::ReadOnly))
-        return context;
+    if (!file.open(QIODevice::ReadOnly)) return context;
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return context;
+    if (file.error() != QFileDevice::NoError) return context;
     const auto decoded = TextFile::decode(bytes);
-    if (!decoded)
-        return context;
+    if (!decoded) return context;
     context.config = RootConfig::parse(decoded->text);
     context.configHash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     return context;
@@ -114,18 +108,16 @@ QString RootContext::configFileFor(const QString& folder, const QString& configD
 
 QString RootContext::absolute(QStringView path) const
 {
-    if (path == kSettingsName && configFile)
-        return *configFile;
-    if (path.isEmpty())
-        return url;
+    if (path == kSettingsName && configFile) return *configFile;
+    if (path.isEmpty()) return url;
     return url.endsWith(u'/') ? url + path.toString() : url + u'/' + path.toString();
 }
 
 bool RootContext::isNested(QStringView path) const
 {
     for (const QString& folder : nested)
-        if (path == folder || (path.size() > folder.size() && path.startsWith(folder) &&
-                               path[folder.size()] == u'/'))
+        if (path == folder ||
+            (path.size() > folder.size() && path.startsWith(folder) && path[folder.size()] == u'/'))
             return true;
     return false;
 }
@@ -133,8 +125,7 @@ bool RootContext::isNested(QStringView path) const
 QByteArray RootContext::walkKey() const
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (configHash)
-        hash.addData(*configHash);
+    if (configHash) hash.addData(*configHash);
     hash.addData(nested.join(u'\n').toUtf8());
     hash.addData(QByteArrayLiteral("markers-4"));
     return hash.result();

@@ -8,8 +8,7 @@ Database::Database(sqlite3* connection) : connection_(connection) {}
 
 Database::~Database()
 {
-    for (auto& entry : cache_)
-        sqlite3_finalize(entry.second->statement);
+    for (auto& entry : cache_) sqlite3_finalize(entry.second->statement);
     sqlite3_close(connection_);
 }
 
@@ -48,9 +47,9 @@ std::expected<Statement, DatabaseError> Database::statement(const QString& sql)
         const int rc = sqlite3_prepare_v3(connection_, utf8.constData(), int(utf8.size()),
                                           SQLITE_PREPARE_PERSISTENT, &prepared, &tail);
         if (rc != SQLITE_OK) {
-            return std::unexpected(DatabaseError::sqlite(
-                sqlite3_extended_errcode(connection_), QString::fromUtf8(sqlite3_errmsg(connection_)),
-                sql));
+            return std::unexpected(
+                DatabaseError::sqlite(sqlite3_extended_errcode(connection_),
+                                      QString::fromUtf8(sqlite3_errmsg(connection_)), sql));
         }
         if (!prepared) {
             return std::unexpected(DatabaseError{DatabaseError::Kind::misuse, SQLITE_MISUSE,
@@ -77,13 +76,11 @@ std::expected<Statement, DatabaseError> Database::statement(const QString& sql)
         if (!found->second->inUse)
             return checked(Statement(connection_, found->second->statement, found->second.get()));
         auto fresh = prepare();
-        if (!fresh)
-            return std::unexpected(fresh.error());
+        if (!fresh) return std::unexpected(fresh.error());
         return checked(Statement(connection_, *fresh, nullptr));
     }
     auto prepared = prepare();
-    if (!prepared)
-        return std::unexpected(prepared.error());
+    if (!prepared) return std::unexpected(prepared.error());
     auto slot = std::make_unique<Statement::CacheSlot>();
     slot->statement = *prepared;
     Statement::CacheSlot* raw = slot.get();
@@ -94,10 +91,8 @@ std::expected<Statement, DatabaseError> Database::statement(const QString& sql)
 std::expected<void, DatabaseError> Database::execute(const QString& sql, const SqlValues& arguments)
 {
     auto prepared = statement(sql);
-    if (!prepared)
-        return std::unexpected(prepared.error());
-    if (auto bound = prepared->bind(arguments); !bound)
-        return bound;
+    if (!prepared) return std::unexpected(prepared.error());
+    if (auto bound = prepared->bind(arguments); !bound) return bound;
     return prepared->run();
 }
 

@@ -7,8 +7,8 @@
 #include <QString>
 
 #include <expected>
-#include <memory>
 #include <map>
+#include <memory>
 
 struct sqlite3;
 

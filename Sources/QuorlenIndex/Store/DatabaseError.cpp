@@ -21,22 +21,21 @@ QString DatabaseError::description() const
 {
     QString text;
     switch (kind) {
-    case Kind::sqlite:
-        text = QStringLiteral("SQLite error %1: %2").arg(code).arg(message);
-        break;
-    case Kind::decoding:
-        text = QStringLiteral("Couldn't read a stored value: ") + message;
-        break;
-    case Kind::encoding:
-        text = QStringLiteral("Couldn't store a value: ") + message;
-        break;
-    case Kind::fileSystem:
-    case Kind::misuse:
-        text = message;
-        break;
+        case Kind::sqlite:
+            text = QStringLiteral("SQLite error %1: %2").arg(code).arg(message);
+            break;
+        case Kind::decoding:
+            text = QStringLiteral("Couldn't read a stored value: ") + message;
+            break;
+        case Kind::encoding:
+            text = QStringLiteral("Couldn't store a value: ") + message;
+            break;
+        case Kind::fileSystem:
+        case Kind::misuse:
+            text = message;
+            break;
     }
-    if (!sql.isEmpty())
-        text += QStringLiteral(" - while executing `") + sql + QLatin1Char('`');
+    if (!sql.isEmpty()) text += QStringLiteral(" - while executing `") + sql + QLatin1Char('`');
     return text;
 }
 

@@ -74,19 +74,16 @@ private:
         -> std::invoke_result_t<Block, Database&>
     {
         using Result = std::invoke_result_t<Block, Database&>;
-        if (auto started = db.execute(begin); !started)
-            return std::unexpected(started.error());
+        if (auto started = db.execute(begin); !started) return std::unexpected(started.error());
         db.setReadOnly(readOnly);
         Result result = block(db);
         db.setReadOnly(false);
         if (!result) {
-            if (db.inTransaction())
-                (void)db.execute(QStringLiteral("ROLLBACK TRANSACTION"));
+            if (db.inTransaction()) (void)db.execute(QStringLiteral("ROLLBACK TRANSACTION"));
             return result;
         }
         if (auto committed = db.execute(QStringLiteral("COMMIT TRANSACTION")); !committed) {
-            if (db.inTransaction())
-                (void)db.execute(QStringLiteral("ROLLBACK TRANSACTION"));
+            if (db.inTransaction()) (void)db.execute(QStringLiteral("ROLLBACK TRANSACTION"));
             return std::unexpected(committed.error());
         }
         return result;

@@ -28,12 +28,12 @@ struct FileRecord {
     qint64 inode = 0;
     double mtime = 0;  // seconds since 1970, nanoseconds as the fraction
     qint64 size = 0;
-    std::optional<QByteArray> hash;  // SHA-256 of the content; none when not read
-    bool evicted = false;  // the content was not on disk
-    std::optional<QString> shape;  // raw TaskShape it was read with
+    std::optional<QByteArray> hash;      // SHA-256 of the content; none when not read
+    bool evicted = false;                // the content was not on disk
+    std::optional<QString> shape;        // raw TaskShape it was read with
     std::optional<QString> reviewedKey;  // "reviewed" or "updated"
     std::optional<QString> reviewedDay;  // yyyy-MM-dd
-    bool declaresProject = false;  // front matter has "project"
+    bool declaresProject = false;        // front matter has "project"
     std::optional<std::vector<PlanPhaseRecord>> plan;
     std::optional<PostFacts> post;
     std::optional<qint64> focusLine;

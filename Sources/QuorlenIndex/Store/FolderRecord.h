@@ -19,10 +19,10 @@ namespace quorlen {
 struct FolderRecord {
     QString rootID;
     QString path;
-    QStringList markers;  // marker files and folders found in it
-    qint64 chapterFiles = 0;  // how many of its files are numbered chapters
+    QStringList markers;          // marker files and folders found in it
+    qint64 chapterFiles = 0;      // how many of its files are numbered chapters
     qint64 symlinkedFolders = 0;  // symbolic links to folders (never followed)
-    QStringList symlinks;  // names of the symbolic links kept
+    QStringList symlinks;         // names of the symbolic links kept
 
     static const QString tableName;
     // The table's columns, in table order; `encode()` gives one value per column in this order.

@@ -19,7 +19,7 @@ namespace quorlen {
 struct GrantRecord {
     QString rootID;  // a new UUID's text form
     QByteArray bookmark;
-    QString path;  // absolute path when added
+    QString path;         // absolute path when added
     qint64 position = 0;  // ascending in the folder list; gaps allowed
     QDateTime addedAt;
 

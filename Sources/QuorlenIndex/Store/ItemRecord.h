@@ -22,8 +22,8 @@ struct ItemRecord {
     QString rootID;
     QString path;
     qint64 line = 0;
-    QString kind;  // raw ItemKind
-    QString status;  // "open" or "done"
+    QString kind;                    // raw ItemKind
+    QString status;                  // "open" or "done"
     std::optional<qint64> priority;  // 0 (p0) to 4 (p4)
     bool focus = false;
     bool snoozed = false;  // snoozed when the row was written

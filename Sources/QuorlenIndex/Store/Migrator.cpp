@@ -14,8 +14,7 @@ void Migrator::registerMigration(QString identifier, Body body)
 QStringList Migrator::identifiers() const
 {
     QStringList list;
-    for (const Migration& migration : migrations_)
-        list.append(migration.identifier);
+    for (const Migration& migration : migrations_) list.append(migration.identifier);
     return list;
 }
 
@@ -23,18 +22,14 @@ std::expected<QStringList, DatabaseError> Migrator::appliedIdentifiers(Database&
 {
     auto statement = db.statement(QStringLiteral("SELECT \"identifier\" FROM \"") + appliedTable +
                                   QStringLiteral("\" ORDER BY rowid"));
-    if (!statement)
-        return std::unexpected(statement.error());
+    if (!statement) return std::unexpected(statement.error());
     QStringList identifiers;
     while (true) {
         auto stepped = statement->step();
-        if (!stepped)
-            return std::unexpected(stepped.error());
-        if (!*stepped)
-            break;
+        if (!stepped) return std::unexpected(stepped.error());
+        if (!*stepped) break;
         const SqlValue value = statement->column(0);
-        if (const auto* text = std::get_if<QString>(&value))
-            identifiers.append(*text);
+        if (const auto* text = std::get_if<QString>(&value)) identifiers.append(*text);
     }
     return identifiers;
 }
@@ -53,8 +48,7 @@ std::expected<void, DatabaseError> Migrator::migrate(Database& db,
         !made)
         return made;
     auto applied = appliedIdentifiers(db);
-    if (!applied)
-        return std::unexpected(applied.error());
+    if (!applied) return std::unexpected(applied.error());
     const QSet<QString> done(applied->cbegin(), applied->cend());
 
     for (const Migration& migration : migrations_) {
@@ -67,16 +61,13 @@ std::expected<void, DatabaseError> Migrator::migrate(Database& db,
                                      QStringLiteral("\" (\"identifier\") VALUES (?)"),
                                  {migration.identifier});
             }
-            if (ran)
-                ran = db.execute(QStringLiteral("COMMIT TRANSACTION"));
+            if (ran) ran = db.execute(QStringLiteral("COMMIT TRANSACTION"));
             if (!ran) {
-                if (db.inTransaction())
-                    (void)db.execute(QStringLiteral("ROLLBACK TRANSACTION"));
+                if (db.inTransaction()) (void)db.execute(QStringLiteral("ROLLBACK TRANSACTION"));
                 return ran;
             }
         }
-        if (upTo && migration.identifier == *upTo)
-            break;
+        if (upTo && migration.identifier == *upTo) break;
     }
     return {};
 }

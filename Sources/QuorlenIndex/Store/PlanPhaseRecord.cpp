@@ -17,7 +17,8 @@ std::expected<PlanPhaseRecord, DatabaseError> PlanPhaseRecord::fromJson(const Js
     auto done = json[QStringLiteral("done")].toInt64();
     auto total = json[QStringLiteral("total")].toInt64();
     if (!name || !line || !done || !total)
-        return std::unexpected(DatabaseError::decoding(QStringLiteral("plan phase: a member is missing")));
+        return std::unexpected(
+            DatabaseError::decoding(QStringLiteral("plan phase: a member is missing")));
     return PlanPhaseRecord{*name, *line, *done, *total};
 }
 
@@ -25,12 +26,12 @@ JsonValue PlanPhaseRecord::toJson(const std::vector<PlanPhaseRecord>& phases)
 {
     JsonValue::Array array;
     array.reserve(phases.size());
-    for (const PlanPhaseRecord& phase : phases)
-        array.push_back(phase.toJson());
+    for (const PlanPhaseRecord& phase : phases) array.push_back(phase.toJson());
     return JsonValue(std::move(array));
 }
 
-std::expected<std::vector<PlanPhaseRecord>, DatabaseError> PlanPhaseRecord::listFromJson(const JsonValue& json)
+std::expected<std::vector<PlanPhaseRecord>, DatabaseError> PlanPhaseRecord::listFromJson(
+    const JsonValue& json)
 {
     const JsonValue::Array* array = json.array();
     if (!array)
@@ -39,8 +40,7 @@ std::expected<std::vector<PlanPhaseRecord>, DatabaseError> PlanPhaseRecord::list
     phases.reserve(array->size());
     for (const JsonValue& element : *array) {
         auto phase = fromJson(element);
-        if (!phase)
-            return std::unexpected(phase.error());
+        if (!phase) return std::unexpected(phase.error());
         phases.push_back(std::move(*phase));
     }
     return phases;

@@ -22,7 +22,8 @@ struct PlanPhaseRecord {
     // All four members are required.
     static std::expected<PlanPhaseRecord, DatabaseError> fromJson(const JsonValue& json);
     static JsonValue toJson(const std::vector<PlanPhaseRecord>& phases);
-    static std::expected<std::vector<PlanPhaseRecord>, DatabaseError> listFromJson(const JsonValue& json);
+    static std::expected<std::vector<PlanPhaseRecord>, DatabaseError> listFromJson(
+        const JsonValue& json);
 
     bool operator==(const PlanPhaseRecord&) const = default;
 };

@@ -22,7 +22,8 @@ struct ProjectRecord {
     QString rootID;
     QString path;
     QString name;
-    QStringList signalNames;  // column "signals" ("signals" is a Qt keyword macro): "git", "hugo", "promoted", "site", "vault"
+    QStringList signalNames;  // column "signals" ("signals" is a Qt keyword macro): "git", "hugo",
+                              // "promoted", "site", "vault"
     std::optional<QDateTime> lastCommit;
     std::vector<double> commits;  // commit times in seconds since 1970
     std::optional<QString> branch;

@@ -22,7 +22,8 @@ struct RecordTable {
 
     static QString quoted(const QString& identifier)
     {
-        return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+        return QLatin1Char('"') +
+               QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
                QLatin1Char('"');
     }
 
@@ -30,50 +31,42 @@ struct RecordTable {
     static QString keyCondition(const QStringList& columns)
     {
         QStringList parts;
-        for (const QString& column : columns)
-            parts.append(quoted(column) + QStringLiteral(" = ?"));
+        for (const QString& column : columns) parts.append(quoted(column) + QStringLiteral(" = ?"));
         return parts.join(QStringLiteral(" AND "));
     }
 
     // Rows of R's table, with an optional condition (text with "?" placeholders) and order.
     template <class R>
-    static std::expected<std::vector<R>, DatabaseError> fetch(Database& db, const QString& where = {},
+    static std::expected<std::vector<R>, DatabaseError> fetch(Database& db,
+                                                              const QString& where = {},
                                                               const SqlValues& arguments = {},
                                                               const QString& orderBy = {})
     {
         QString sql = QStringLiteral("SELECT * FROM ") + quoted(R::tableName);
-        if (!where.isEmpty())
-            sql += QStringLiteral(" WHERE ") + where;
-        if (!orderBy.isEmpty())
-            sql += QStringLiteral(" ORDER BY ") + orderBy;
+        if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+        if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
         auto statement = db.statement(sql);
-        if (!statement)
-            return std::unexpected(statement.error());
-        if (auto bound = statement->bind(arguments); !bound)
-            return std::unexpected(bound.error());
+        if (!statement) return std::unexpected(statement.error());
+        if (auto bound = statement->bind(arguments); !bound) return std::unexpected(bound.error());
         std::vector<R> records;
         while (true) {
             auto stepped = statement->step();
-            if (!stepped)
-                return std::unexpected(stepped.error());
-            if (!*stepped)
-                return records;
+            if (!stepped) return std::unexpected(stepped.error());
+            if (!*stepped) return records;
             auto record = R::decode(Row(*statement));
-            if (!record)
-                return std::unexpected(record.error());
+            if (!record) return std::unexpected(record.error());
             records.push_back(std::move(*record));
         }
     }
 
     // The row with this primary key, or none.
     template <class R>
-    static std::expected<std::optional<R>, DatabaseError> fetchOne(Database& db, const SqlValues& key)
+    static std::expected<std::optional<R>, DatabaseError> fetchOne(Database& db,
+                                                                   const SqlValues& key)
     {
         auto records = fetch<R>(db, keyCondition(R::keyColumns()), key);
-        if (!records)
-            return std::unexpected(records.error());
-        if (records->empty())
-            return std::optional<R>();
+        if (!records) return std::unexpected(records.error());
+        if (records->empty()) return std::optional<R>();
         return std::optional<R>(std::move(records->front()));
     }
 
@@ -84,8 +77,7 @@ struct RecordTable {
                                                        Conflict conflict = Conflict::fail)
     {
         auto values = record.encode();
-        if (!values)
-            return std::unexpected(values.error());
+        if (!values) return std::unexpected(values.error());
         QStringList columns;
         QStringList marks;
         for (const QString& column : R::columns()) {
@@ -97,8 +89,7 @@ struct RecordTable {
                             quoted(R::tableName) + QStringLiteral(" (") +
                             columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                             marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-        if (auto done = db.execute(sql, *values); !done)
-            return std::unexpected(done.error());
+        if (auto done = db.execute(sql, *values); !done) return std::unexpected(done.error());
         return db.lastInsertRowID();
     }
 
@@ -107,24 +98,20 @@ struct RecordTable {
     static std::expected<void, DatabaseError> save(Database& db, const R& record)
     {
         auto values = record.encode();
-        if (!values)
-            return std::unexpected(values.error());
+        if (!values) return std::unexpected(values.error());
         QStringList assignments;
         for (const QString& column : R::columns())
             assignments.append(quoted(column) + QStringLiteral(" = ?"));
         SqlValues arguments = *values;
         const SqlValues key = keyOf<R>(*values);
         arguments.insert(arguments.end(), key.begin(), key.end());
-        const QString sql = QStringLiteral("UPDATE ") + quoted(R::tableName) + QStringLiteral(" SET ") +
-                            assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
-                            keyCondition(R::keyColumns());
-        if (auto done = db.execute(sql, arguments); !done)
-            return done;
-        if (db.changes() > 0)
-            return {};
+        const QString sql = QStringLiteral("UPDATE ") + quoted(R::tableName) +
+                            QStringLiteral(" SET ") + assignments.join(QStringLiteral(", ")) +
+                            QStringLiteral(" WHERE ") + keyCondition(R::keyColumns());
+        if (auto done = db.execute(sql, arguments); !done) return done;
+        if (db.changes() > 0) return {};
         auto inserted = insert(db, record);
-        if (!inserted)
-            return std::unexpected(inserted.error());
+        if (!inserted) return std::unexpected(inserted.error());
         return {};
     }
 

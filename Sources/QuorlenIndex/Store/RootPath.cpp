@@ -16,17 +16,16 @@ std::strong_ordering compareCodePoints(const QString& a, const QString& b)
 
 bool RootPath::contains(const RootPath& other) const
 {
-    if (other.root != root)
-        return false;
-    if (path.isEmpty() || other.path == path)
-        return true;
+    if (other.root != root) return false;
+    if (path.isEmpty() || other.path == path) return true;
     return other.path.size() > path.size() && other.path.startsWith(path) &&
            other.path.at(path.size()) == QLatin1Char('/');
 }
 
 JsonValue RootPath::toJson() const
 {
-    return JsonValue(JsonValue::Object{{QStringLiteral("root"), root}, {QStringLiteral("path"), path}});
+    return JsonValue(
+        JsonValue::Object{{QStringLiteral("root"), root}, {QStringLiteral("path"), path}});
 }
 
 std::expected<RootPath, QString> RootPath::fromJson(const JsonValue& json)
@@ -40,8 +39,7 @@ std::expected<RootPath, QString> RootPath::fromJson(const JsonValue& json)
 
 std::strong_ordering RootPath::operator<=>(const RootPath& other) const
 {
-    if (auto order = compareCodePoints(root, other.root); order != 0)
-        return order;
+    if (auto order = compareCodePoints(root, other.root); order != 0) return order;
     return compareCodePoints(path, other.path);
 }
 

@@ -39,5 +39,8 @@ inline size_t qHash(const RootPath& value, size_t seed = 0) noexcept
 
 template <>
 struct std::hash<quorlen::RootPath> {
-    size_t operator()(const quorlen::RootPath& value) const noexcept { return quorlen::qHash(value); }
+    size_t operator()(const quorlen::RootPath& value) const noexcept
+    {
+        return quorlen::qHash(value);
+    }
 };

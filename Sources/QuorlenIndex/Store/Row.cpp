@@ -33,34 +33,26 @@ std::expected<SqlValue, DatabaseError> Row::value(QStringView column) const
 std::expected<std::optional<QString>, DatabaseError> Row::optionalText(QStringView column) const
 {
     auto stored = value(column);
-    if (!stored)
-        return std::unexpected(stored.error());
-    if (isNull(*stored))
-        return std::optional<QString>();
-    if (const auto* text = std::get_if<QString>(&*stored))
-        return std::optional<QString>(*text);
+    if (!stored) return std::unexpected(stored.error());
+    if (isNull(*stored)) return std::optional<QString>();
+    if (const auto* text = std::get_if<QString>(&*stored)) return std::optional<QString>(*text);
     return std::unexpected(wrongKind(column, "a text"));
 }
 
 std::expected<QString, DatabaseError> Row::text(QStringView column) const
 {
     auto read = optionalText(column);
-    if (!read)
-        return std::unexpected(read.error());
-    if (!*read)
-        return std::unexpected(wrongKind(column, "a text (it is NULL)"));
+    if (!read) return std::unexpected(read.error());
+    if (!*read) return std::unexpected(wrongKind(column, "a text (it is NULL)"));
     return **read;
 }
 
 std::expected<std::optional<qint64>, DatabaseError> Row::optionalInteger(QStringView column) const
 {
     auto stored = value(column);
-    if (!stored)
-        return std::unexpected(stored.error());
-    if (isNull(*stored))
-        return std::optional<qint64>();
-    if (const auto* integer = std::get_if<qint64>(&*stored))
-        return std::optional<qint64>(*integer);
+    if (!stored) return std::unexpected(stored.error());
+    if (isNull(*stored)) return std::optional<qint64>();
+    if (const auto* integer = std::get_if<qint64>(&*stored)) return std::optional<qint64>(*integer);
     if (const auto* real = std::get_if<double>(&*stored)) {
         // A whole number stored as REAL converts without loss.
         if (std::isfinite(*real) && std::trunc(*real) == *real && std::fabs(*real) < 9.0e18)
@@ -72,22 +64,17 @@ std::expected<std::optional<qint64>, DatabaseError> Row::optionalInteger(QString
 std::expected<qint64, DatabaseError> Row::integer(QStringView column) const
 {
     auto read = optionalInteger(column);
-    if (!read)
-        return std::unexpected(read.error());
-    if (!*read)
-        return std::unexpected(wrongKind(column, "an integer (it is NULL)"));
+    if (!read) return std::unexpected(read.error());
+    if (!*read) return std::unexpected(wrongKind(column, "an integer (it is NULL)"));
     return **read;
 }
 
 std::expected<std::optional<double>, DatabaseError> Row::optionalReal(QStringView column) const
 {
     auto stored = value(column);
-    if (!stored)
-        return std::unexpected(stored.error());
-    if (isNull(*stored))
-        return std::optional<double>();
-    if (const auto* real = std::get_if<double>(&*stored))
-        return std::optional<double>(*real);
+    if (!stored) return std::unexpected(stored.error());
+    if (isNull(*stored)) return std::optional<double>();
+    if (const auto* real = std::get_if<double>(&*stored)) return std::optional<double>(*real);
     if (const auto* integer = std::get_if<qint64>(&*stored))
         return std::optional<double>(double(*integer));
     return std::unexpected(wrongKind(column, "a number"));
@@ -96,10 +83,8 @@ std::expected<std::optional<double>, DatabaseError> Row::optionalReal(QStringVie
 std::expected<double, DatabaseError> Row::real(QStringView column) const
 {
     auto read = optionalReal(column);
-    if (!read)
-        return std::unexpected(read.error());
-    if (!*read)
-        return std::unexpected(wrongKind(column, "a number (it is NULL)"));
+    if (!read) return std::unexpected(read.error());
+    if (!*read) return std::unexpected(wrongKind(column, "a number (it is NULL)"));
     return **read;
 }
 
@@ -115,10 +100,8 @@ std::expected<bool, DatabaseError> Row::boolean(QStringView column) const
 std::expected<std::optional<QByteArray>, DatabaseError> Row::optionalBytes(QStringView column) const
 {
     auto stored = value(column);
-    if (!stored)
-        return std::unexpected(stored.error());
-    if (isNull(*stored))
-        return std::optional<QByteArray>();
+    if (!stored) return std::unexpected(stored.error());
+    if (isNull(*stored)) return std::optional<QByteArray>();
     if (const auto* bytes = std::get_if<QByteArray>(&*stored))
         return std::optional<QByteArray>(*bytes);
     if (const auto* text = std::get_if<QString>(&*stored))
@@ -129,42 +112,33 @@ std::expected<std::optional<QByteArray>, DatabaseError> Row::optionalBytes(QStri
 std::expected<QByteArray, DatabaseError> Row::bytes(QStringView column) const
 {
     auto read = optionalBytes(column);
-    if (!read)
-        return std::unexpected(read.error());
-    if (!*read)
-        return std::unexpected(wrongKind(column, "bytes (it is NULL)"));
+    if (!read) return std::unexpected(read.error());
+    if (!*read) return std::unexpected(wrongKind(column, "bytes (it is NULL)"));
     return **read;
 }
 
 std::expected<std::optional<QDateTime>, DatabaseError> Row::optionalDate(QStringView column) const
 {
     auto stored = value(column);
-    if (!stored)
-        return std::unexpected(stored.error());
-    if (isNull(*stored))
-        return std::optional<QDateTime>();
-    if (auto moment = ValueStorage::parseDate(*stored))
-        return std::optional<QDateTime>(*moment);
+    if (!stored) return std::unexpected(stored.error());
+    if (isNull(*stored)) return std::optional<QDateTime>();
+    if (auto moment = ValueStorage::parseDate(*stored)) return std::optional<QDateTime>(*moment);
     return std::unexpected(wrongKind(column, "a time"));
 }
 
 std::expected<QDateTime, DatabaseError> Row::date(QStringView column) const
 {
     auto read = optionalDate(column);
-    if (!read)
-        return std::unexpected(read.error());
-    if (!*read)
-        return std::unexpected(wrongKind(column, "a time (it is NULL)"));
+    if (!read) return std::unexpected(read.error());
+    if (!*read) return std::unexpected(wrongKind(column, "a time (it is NULL)"));
     return **read;
 }
 
 std::expected<std::optional<JsonValue>, DatabaseError> Row::optionalJson(QStringView column) const
 {
     auto read = optionalText(column);
-    if (!read)
-        return std::unexpected(read.error());
-    if (!*read)
-        return std::optional<JsonValue>();
+    if (!read) return std::unexpected(read.error());
+    if (!*read) return std::optional<JsonValue>();
     auto parsed = ValueStorage::parseJson(**read);
     if (!parsed)
         return std::unexpected(DatabaseError::decoding(
@@ -175,18 +149,15 @@ std::expected<std::optional<JsonValue>, DatabaseError> Row::optionalJson(QString
 std::expected<JsonValue, DatabaseError> Row::json(QStringView column) const
 {
     auto read = optionalJson(column);
-    if (!read)
-        return std::unexpected(read.error());
-    if (!*read)
-        return std::unexpected(wrongKind(column, "JSON (it is NULL)"));
+    if (!read) return std::unexpected(read.error());
+    if (!*read) return std::unexpected(wrongKind(column, "JSON (it is NULL)"));
     return std::move(**read);
 }
 
 std::expected<QStringList, DatabaseError> Row::strings(QStringView column) const
 {
     auto read = json(column);
-    if (!read)
-        return std::unexpected(read.error());
+    if (!read) return std::unexpected(read.error());
     return ValueStorage::strings(*read);
 }
 

@@ -11,8 +11,7 @@ namespace quorlen {
 Statement::Statement(sqlite3* connection, sqlite3_stmt* statement, CacheSlot* slot)
     : connection_(connection), statement_(statement), slot_(slot)
 {
-    if (slot_)
-        slot_->inUse = true;
+    if (slot_) slot_->inUse = true;
 }
 
 Statement::Statement(Statement&& other) noexcept
@@ -40,8 +39,7 @@ Statement::~Statement()
 
 void Statement::release()
 {
-    if (!statement_)
-        return;
+    if (!statement_) return;
     if (slot_) {
         sqlite3_reset(statement_);
         sqlite3_clear_bindings(statement_);
@@ -88,8 +86,7 @@ std::expected<void, DatabaseError> Statement::bind(const SqlValues& values)
                      : sqlite3_bind_blob64(statement_, position, bytes->constData(),
                                            sqlite3_uint64(bytes->size()), SQLITE_TRANSIENT);
         }
-        if (rc != SQLITE_OK)
-            return std::unexpected(lastError());
+        if (rc != SQLITE_OK) return std::unexpected(lastError());
     }
     return {};
 }
@@ -97,10 +94,8 @@ std::expected<void, DatabaseError> Statement::bind(const SqlValues& values)
 std::expected<bool, DatabaseError> Statement::step()
 {
     const int rc = sqlite3_step(statement_);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
     DatabaseError error = lastError();
     // Reset so a cached statement is usable again; the error above is already taken.
     sqlite3_reset(statement_);
@@ -111,10 +106,8 @@ std::expected<void, DatabaseError> Statement::run()
 {
     while (true) {
         auto stepped = step();
-        if (!stepped)
-            return std::unexpected(stepped.error());
-        if (!*stepped)
-            return {};
+        if (!stepped) return std::unexpected(stepped.error());
+        if (!*stepped) return {};
     }
 }
 
@@ -141,20 +134,21 @@ int Statement::columnIndex(QStringView name) const
 SqlValue Statement::column(int index) const
 {
     switch (sqlite3_column_type(statement_, index)) {
-    case SQLITE_INTEGER:
-        return qint64(sqlite3_column_int64(statement_, index));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(statement_, index);
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
-        return QString::fromUtf8(text, sqlite3_column_bytes(statement_, index));
-    }
-    case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, index));
-        return QByteArray(data, sqlite3_column_bytes(statement_, index));
-    }
-    default:
-        return nullptr;
+        case SQLITE_INTEGER:
+            return qint64(sqlite3_column_int64(statement_, index));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(statement_, index);
+        case SQLITE_TEXT: {
+            const auto* text =
+                reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
+            return QString::fromUtf8(text, sqlite3_column_bytes(statement_, index));
+        }
+        case SQLITE_BLOB: {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, index));
+            return QByteArray(data, sqlite3_column_bytes(statement_, index));
+        }
+        default:
+            return nullptr;
     }
 }
 

@@ -22,8 +22,7 @@ std::expected<std::unique_ptr<Store>, DatabaseError> Store::make(
     std::expected<std::unique_ptr<DatabaseQueue>, DatabaseError> queue, const Clock& clock,
     Calendar calendar)
 {
-    if (!queue)
-        return std::unexpected(queue.error());
+    if (!queue) return std::unexpected(queue.error());
     if (auto migrated = migrator(clock).migrate(**queue); !migrated)
         return std::unexpected(migrated.error());
     return std::unique_ptr<Store>(new Store(std::move(*queue), clock, std::move(calendar)));
@@ -36,7 +35,8 @@ std::expected<std::unique_ptr<Store>, DatabaseError> Store::open(const QString& 
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
         return std::unexpected(DatabaseError{
-            DatabaseError::Kind::fileSystem, 0,
+            DatabaseError::Kind::fileSystem,
+            0,
             QStringLiteral("Couldn't create the folder %1").arg(QDir::toNativeSeparators(folder)),
             {}});
     }

@@ -88,8 +88,8 @@ public:
     // Every row of the file or folder at `path` and under it (the whole root for "").
     Result<void> forget(const QString& rootID, const QString& path);
     // Removes what a walk under `path` did not see.
-    Result<void> forgetUnseen(const QString& rootID, const QString& path, const QSet<QString>& files,
-                              const QSet<QString>& folders);
+    Result<void> forgetUnseen(const QString& rootID, const QString& path,
+                              const QSet<QString>& files, const QSet<QString>& folders);
     Result<void> replaceProjects(const std::vector<ProjectRecord>& records, const QString& rootID);
     Result<std::vector<ProjectRecord>> projectRecords();
     Result<std::vector<ItemRecord>> itemRecords(const std::optional<QString>& rootID);

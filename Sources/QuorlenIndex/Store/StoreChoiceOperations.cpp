@@ -19,11 +19,9 @@ using Void = std::expected<void, DatabaseError>;
 template <class R>
 Void setRow(Database& db, const R& record, bool on)
 {
-    if (on)
-        return RecordTable::save(db, record);
+    if (on) return RecordTable::save(db, record);
     auto values = record.encode();
-    if (!values)
-        return std::unexpected(values.error());
+    if (!values) return std::unexpected(values.error());
     return RecordTable::deleteKey<R>(db, RecordTable::keyOf<R>(*values));
 }
 
@@ -31,8 +29,7 @@ Void setRow(Database& db, const R& record, bool on)
 QString placeholders(qsizetype count)
 {
     QStringList marks;
-    for (qsizetype i = 0; i < count; ++i)
-        marks.append(QStringLiteral("?"));
+    for (qsizetype i = 0; i < count; ++i) marks.append(QStringLiteral("?"));
     return marks.join(QStringLiteral(", "));
 }
 
@@ -59,20 +56,16 @@ Store::Result<std::vector<RootPath>> Store::blogs()
 {
     return db_->read([](Database& db) -> Result<std::vector<RootPath>> {
         auto statement = db.statement(QStringLiteral("SELECT \"rootID\", \"path\" FROM \"blog\""));
-        if (!statement)
-            return std::unexpected(statement.error());
+        if (!statement) return std::unexpected(statement.error());
         std::vector<RootPath> folders;
         while (true) {
             auto stepped = statement->step();
-            if (!stepped)
-                return std::unexpected(stepped.error());
-            if (!*stepped)
-                return folders;
+            if (!stepped) return std::unexpected(stepped.error());
+            if (!*stepped) return folders;
             const Row row(*statement);
             auto root = row.text(u"rootID");
             auto path = row.text(u"path");
-            if (!root || !path)
-                return std::unexpected(!root ? root.error() : path.error());
+            if (!root || !path) return std::unexpected(!root ? root.error() : path.error());
             folders.push_back({*root, *path});
         }
     });
@@ -81,15 +74,18 @@ Store::Result<std::vector<RootPath>> Store::blogs()
 Store::Result<void> Store::setBlog(const RootPath& folder, bool blog)
 {
     return db_->write([&](Database& db) {
-        return db.execute(blog ? QStringLiteral("INSERT OR IGNORE INTO \"blog\" (\"rootID\", \"path\") VALUES (?, ?)")
-                               : QStringLiteral("DELETE FROM \"blog\" WHERE \"rootID\" = ? AND \"path\" = ?"),
-                          {folder.root, folder.path});
+        return db.execute(
+            blog ? QStringLiteral(
+                       "INSERT OR IGNORE INTO \"blog\" (\"rootID\", \"path\") VALUES (?, ?)")
+                 : QStringLiteral("DELETE FROM \"blog\" WHERE \"rootID\" = ? AND \"path\" = ?"),
+            {folder.root, folder.path});
     });
 }
 
 Store::Result<std::vector<DismissedSuggestionRecord>> Store::dismissedSuggestions()
 {
-    return db_->read([](Database& db) { return RecordTable::fetch<DismissedSuggestionRecord>(db); });
+    return db_->read(
+        [](Database& db) { return RecordTable::fetch<DismissedSuggestionRecord>(db); });
 }
 
 Store::Result<void> Store::dismiss(const RootPath& folder, const QString& kind, bool dismissed)
@@ -101,31 +97,31 @@ Store::Result<void> Store::dismiss(const RootPath& folder, const QString& kind, 
 
 Store::Result<void> Store::setSquashed(const QStringList& anchorKeys, bool squashed)
 {
-    if (anchorKeys.isEmpty())
-        return db_->write([](Database&) -> Void { return {}; });
+    if (anchorKeys.isEmpty()) return db_->write([](Database&) -> Void { return {}; });
     return db_->write([&](Database& db) {
         SqlValues arguments{ValueStorage::boolean(squashed)};
         const SqlValues keys = texts(anchorKeys);
         arguments.insert(arguments.end(), keys.begin(), keys.end());
-        return db.execute(QStringLiteral("UPDATE \"doneSeen\" SET \"squashed\" = ? WHERE \"anchor\" IN (") +
-                              placeholders(anchorKeys.size()) + QLatin1Char(')'),
-                          arguments);
+        return db.execute(
+            QStringLiteral("UPDATE \"doneSeen\" SET \"squashed\" = ? WHERE \"anchor\" IN (") +
+                placeholders(anchorKeys.size()) + QLatin1Char(')'),
+            arguments);
     });
 }
 
 Store::Result<void> Store::markDone(const QStringList& anchorKeys, const QDateTime& time)
 {
-    if (anchorKeys.isEmpty())
-        return db_->write([](Database&) -> Void { return {}; });
+    if (anchorKeys.isEmpty()) return db_->write([](Database&) -> Void { return {}; });
     return db_->write([&](Database& db) {
         SqlValues arguments{ValueStorage::date(time), ValueStorage::boolean(false),
                             ValueStorage::boolean(false)};
         const SqlValues keys = texts(anchorKeys);
         arguments.insert(arguments.end(), keys.begin(), keys.end());
-        return db.execute(QStringLiteral("UPDATE \"doneSeen\" SET \"firstSeen\" = ?, \"onFirstRead\" = ?, "
-                                         "\"squashed\" = ? WHERE \"anchor\" IN (") +
-                              placeholders(anchorKeys.size()) + QLatin1Char(')'),
-                          arguments);
+        return db.execute(
+            QStringLiteral("UPDATE \"doneSeen\" SET \"firstSeen\" = ?, \"onFirstRead\" = ?, "
+                           "\"squashed\" = ? WHERE \"anchor\" IN (") +
+                placeholders(anchorKeys.size()) + QLatin1Char(')'),
+            arguments);
     });
 }
 
@@ -138,8 +134,7 @@ Store::Result<void> Store::markSeen(const std::vector<SeenMark>& entries)
                                "WHERE \"rootID\" = ? AND \"path\" = ? AND \"key\" = ?"),
                 {ValueStorage::date(entry.time), ValueStorage::boolean(false), entry.file.root,
                  entry.file.path, entry.key});
-            if (!done)
-                return done;
+            if (!done) return done;
         }
         return {};
     });
@@ -149,12 +144,11 @@ Store::Result<void> Store::setStaleSquashed(const std::vector<SeenEntry>& entrie
 {
     return db_->write([&](Database& db) -> Void {
         for (const SeenEntry& entry : entries) {
-            auto done = db.execute(QStringLiteral("UPDATE \"ideaSeen\" SET \"staleSquashed\" = ? "
-                                                  "WHERE \"rootID\" = ? AND \"path\" = ? AND \"key\" = ?"),
-                                   {ValueStorage::boolean(squashed), entry.file.root, entry.file.path,
-                                    entry.key});
-            if (!done)
-                return done;
+            auto done = db.execute(
+                QStringLiteral("UPDATE \"ideaSeen\" SET \"staleSquashed\" = ? "
+                               "WHERE \"rootID\" = ? AND \"path\" = ? AND \"key\" = ?"),
+                {ValueStorage::boolean(squashed), entry.file.root, entry.file.path, entry.key});
+            if (!done) return done;
         }
         return {};
     });
@@ -162,16 +156,17 @@ Store::Result<void> Store::setStaleSquashed(const std::vector<SeenEntry>& entrie
 
 Store::Result<QHash<RootPath, QString>> Store::projectNames()
 {
-    auto records = db_->read([](Database& db) { return RecordTable::fetch<ProjectNameRecord>(db); });
-    if (!records)
-        return std::unexpected(records.error());
+    auto records =
+        db_->read([](Database& db) { return RecordTable::fetch<ProjectNameRecord>(db); });
+    if (!records) return std::unexpected(records.error());
     QHash<RootPath, QString> names;
     for (const ProjectNameRecord& record : *records)
         names.insert({record.rootID, record.path}, record.name);
     return names;
 }
 
-Store::Result<void> Store::setProjectName(const RootPath& project, const std::optional<QString>& name)
+Store::Result<void> Store::setProjectName(const RootPath& project,
+                                          const std::optional<QString>& name)
 {
     return db_->write([&](Database& db) {
         return setRow(db, ProjectNameRecord{project.root, project.path, name.value_or(QString())},
@@ -182,10 +177,10 @@ Store::Result<void> Store::setProjectName(const RootPath& project, const std::op
 Store::Result<QHash<RootPath, QStringList>> Store::projectEarlierNames()
 {
     auto records = db_->read([](Database& db) {
-        return RecordTable::fetch<ProjectEarlierNameRecord>(db, {}, {}, QStringLiteral("\"position\""));
+        return RecordTable::fetch<ProjectEarlierNameRecord>(db, {}, {},
+                                                            QStringLiteral("\"position\""));
     });
-    if (!records)
-        return std::unexpected(records.error());
+    if (!records) return std::unexpected(records.error());
     QHash<RootPath, QStringList> names;
     for (const ProjectEarlierNameRecord& record : *records)
         names[RootPath{record.rootID, record.path}].append(record.name);
@@ -195,14 +190,15 @@ Store::Result<QHash<RootPath, QStringList>> Store::projectEarlierNames()
 Store::Result<void> Store::setProjectEarlierNames(const RootPath& project, const QStringList& names)
 {
     return db_->write([&](Database& db) -> Void {
-        if (auto done = db.execute(QStringLiteral("DELETE FROM \"projectEarlierName\" WHERE \"rootID\" = ? AND \"path\" = ?"),
-                                   {project.root, project.path});
+        if (auto done = db.execute(
+                QStringLiteral(
+                    "DELETE FROM \"projectEarlierName\" WHERE \"rootID\" = ? AND \"path\" = ?"),
+                {project.root, project.path});
             !done)
             return done;
         for (qsizetype position = 0; position < names.size(); ++position) {
             ProjectEarlierNameRecord record{project.root, project.path, names[position], position};
-            if (auto done = RecordTable::save(db, record); !done)
-                return done;
+            if (auto done = RecordTable::save(db, record); !done) return done;
         }
         return {};
     });
@@ -211,11 +207,9 @@ Store::Result<void> Store::setProjectEarlierNames(const RootPath& project, const
 Store::Result<std::map<QString, TagLinkRecord>> Store::tagLinks()
 {
     auto records = db_->read([](Database& db) { return RecordTable::fetch<TagLinkRecord>(db); });
-    if (!records)
-        return std::unexpected(records.error());
+    if (!records) return std::unexpected(records.error());
     std::map<QString, TagLinkRecord> links;
-    for (TagLinkRecord& record : *records)
-        links.emplace(record.tag, std::move(record));
+    for (TagLinkRecord& record : *records) links.emplace(record.tag, std::move(record));
     return links;
 }
 
@@ -226,14 +220,14 @@ Store::Result<void> Store::save(const TagLinkRecord& record)
 
 Store::Result<void> Store::clearTagLink(const QString& tag)
 {
-    return db_->write([&](Database& db) { return RecordTable::deleteKey<TagLinkRecord>(db, {tag}); });
+    return db_->write(
+        [&](Database& db) { return RecordTable::deleteKey<TagLinkRecord>(db, {tag}); });
 }
 
 Store::Result<QHash<RootPath, QString>> Store::driftDocs()
 {
     auto records = db_->read([](Database& db) { return RecordTable::fetch<DriftDocRecord>(db); });
-    if (!records)
-        return std::unexpected(records.error());
+    if (!records) return std::unexpected(records.error());
     QHash<RootPath, QString> docs;
     for (const DriftDocRecord& record : *records)
         docs.insert({record.rootID, record.projectPath}, record.doc);
@@ -250,9 +244,9 @@ Store::Result<void> Store::setDriftDoc(const RootPath& project, const std::optio
 
 Store::Result<QSet<HiddenHealthKey>> Store::hiddenHealth()
 {
-    auto records = db_->read([](Database& db) { return RecordTable::fetch<HiddenHealthRecord>(db); });
-    if (!records)
-        return std::unexpected(records.error());
+    auto records =
+        db_->read([](Database& db) { return RecordTable::fetch<HiddenHealthRecord>(db); });
+    if (!records) return std::unexpected(records.error());
     QSet<HiddenHealthKey> keys;
     for (const HiddenHealthRecord& record : *records)
         keys.insert({{record.rootID, record.projectPath}, record.check});
@@ -262,26 +256,24 @@ Store::Result<QSet<HiddenHealthKey>> Store::hiddenHealth()
 Store::Result<void> Store::setHidden(const HiddenHealthKey& key, bool hidden)
 {
     return db_->write([&](Database& db) {
-        return setRow(db, HiddenHealthRecord{key.project.root, key.project.path, key.check}, hidden);
+        return setRow(db, HiddenHealthRecord{key.project.root, key.project.path, key.check},
+                      hidden);
     });
 }
 
 Store::Result<std::map<QString, DoneSeenRecord>> Store::doneSeen()
 {
     auto records = db_->read([](Database& db) { return RecordTable::fetch<DoneSeenRecord>(db); });
-    if (!records)
-        return std::unexpected(records.error());
+    if (!records) return std::unexpected(records.error());
     std::map<QString, DoneSeenRecord> marks;
-    for (DoneSeenRecord& record : *records)
-        marks.emplace(record.anchor, std::move(record));
+    for (DoneSeenRecord& record : *records) marks.emplace(record.anchor, std::move(record));
     return marks;
 }
 
 Store::Result<QHash<RootPath, std::map<QString, IdeaSeenRecord>>> Store::ideasSeen()
 {
     auto records = db_->read([](Database& db) { return RecordTable::fetch<IdeaSeenRecord>(db); });
-    if (!records)
-        return std::unexpected(records.error());
+    if (!records) return std::unexpected(records.error());
     QHash<RootPath, std::map<QString, IdeaSeenRecord>> marks;
     for (IdeaSeenRecord& record : *records)
         marks[RootPath{record.rootID, record.path}].emplace(record.key, std::move(record));
@@ -292,25 +284,22 @@ Store::Result<void> Store::setUIState(const QString& key, const Anchor& anchor,
                                       const std::optional<QByteArray>& value)
 {
     auto anchorText = anchorKey(anchor);
-    if (!anchorText)
-        return std::unexpected(anchorText.error());
+    if (!anchorText) return std::unexpected(anchorText.error());
     return db_->write([&](Database& db) {
-        return setRow(db, UIStateRecord{key, *anchorText, value.value_or(QByteArray())}, value.has_value());
+        return setRow(db, UIStateRecord{key, *anchorText, value.value_or(QByteArray())},
+                      value.has_value());
     });
 }
 
 Store::Result<std::optional<QByteArray>> Store::uiState(const QString& key, const Anchor& anchor)
 {
     auto anchorText = anchorKey(anchor);
-    if (!anchorText)
-        return std::unexpected(anchorText.error());
+    if (!anchorText) return std::unexpected(anchorText.error());
     auto record = db_->read([&](Database& db) {
         return RecordTable::fetchOne<UIStateRecord>(db, {key, *anchorText});
     });
-    if (!record)
-        return std::unexpected(record.error());
-    if (!*record)
-        return std::optional<QByteArray>();
+    if (!record) return std::unexpected(record.error());
+    if (!*record) return std::optional<QByteArray>();
     return std::optional<QByteArray>((*record)->value);
 }
 

@@ -15,8 +15,7 @@ using Result = std::expected<void, DatabaseError>;
 Result run(Database& db, std::initializer_list<const char*> statements)
 {
     for (const char* sql : statements) {
-        if (auto done = db.execute(QString::fromUtf8(sql)); !done)
-            return done;
+        if (auto done = db.execute(QString::fromUtf8(sql)); !done) return done;
     }
     return {};
 }
@@ -30,22 +29,24 @@ Result clearEventIDs(Database& db)
 
 Result v1(Database& db)
 {
-    return run(db, {
-        R"(CREATE TABLE "rootState" ("rootID" TEXT PRIMARY KEY NOT NULL, "eventID" INTEGER, "deviceUUID" TEXT, "configHash" BLOB, "configProblems" TEXT NOT NULL, "scannedAt" DATETIME))",
-        R"(CREATE TABLE "folder" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "markers" TEXT NOT NULL, "chapterFiles" INTEGER NOT NULL, PRIMARY KEY ("rootID", "path")))",
-        R"(CREATE TABLE "file" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "inode" INTEGER NOT NULL, "mtime" DOUBLE NOT NULL, "size" INTEGER NOT NULL, "hash" BLOB, "evicted" BOOLEAN NOT NULL, "shape" TEXT, "reviewedKey" TEXT, "reviewedDay" TEXT, "declaresProject" BOOLEAN NOT NULL, "plan" TEXT, PRIMARY KEY ("rootID", "path")))",
-        R"(CREATE TABLE "item" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "line" INTEGER NOT NULL, "kind" TEXT NOT NULL, "status" TEXT NOT NULL, "priority" INTEGER, "focus" BOOLEAN NOT NULL, "snoozed" BOOLEAN NOT NULL, "payload" TEXT NOT NULL))",
-        R"(CREATE INDEX "itemByFile" ON "item"("rootID", "path"))",
-        R"(CREATE TABLE "project" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "name" TEXT NOT NULL, "signals" TEXT NOT NULL, "lastCommit" DATETIME, "branch" TEXT, "remote" TEXT, PRIMARY KEY ("rootID", "path")))",
-        R"(CREATE TABLE "rootGrant" ("rootID" TEXT PRIMARY KEY NOT NULL, "bookmark" BLOB NOT NULL, "path" TEXT NOT NULL, "position" INTEGER NOT NULL, "addedAt" DATETIME NOT NULL))",
-        R"(CREATE TABLE "promotion" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, PRIMARY KEY ("rootID", "path")))",
-        R"(CREATE TABLE "dismissedSuggestion" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "kind" TEXT NOT NULL, PRIMARY KEY ("rootID", "path", "kind")))",
-        R"(CREATE TABLE "tagLink" ("tag" TEXT PRIMARY KEY NOT NULL, "rootID" TEXT, "path" TEXT))",
-        R"(CREATE TABLE "driftDoc" ("rootID" TEXT NOT NULL, "projectPath" TEXT NOT NULL, "doc" TEXT NOT NULL, PRIMARY KEY ("rootID", "projectPath")))",
-        R"(CREATE TABLE "hiddenHealth" ("rootID" TEXT NOT NULL, "projectPath" TEXT NOT NULL, "check" TEXT NOT NULL, PRIMARY KEY ("rootID", "projectPath", "check")))",
-        R"(CREATE TABLE "uiState" ("key" TEXT NOT NULL, "anchor" TEXT NOT NULL, "value" BLOB NOT NULL, PRIMARY KEY ("key", "anchor")))",
-        R"(CREATE TABLE "journal" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "original" BLOB NOT NULL, "writtenHash" BLOB, "state" TEXT NOT NULL, "createdAt" DATETIME NOT NULL))",
-    });
+    return run(
+        db,
+        {
+            R"(CREATE TABLE "rootState" ("rootID" TEXT PRIMARY KEY NOT NULL, "eventID" INTEGER, "deviceUUID" TEXT, "configHash" BLOB, "configProblems" TEXT NOT NULL, "scannedAt" DATETIME))",
+            R"(CREATE TABLE "folder" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "markers" TEXT NOT NULL, "chapterFiles" INTEGER NOT NULL, PRIMARY KEY ("rootID", "path")))",
+            R"(CREATE TABLE "file" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "inode" INTEGER NOT NULL, "mtime" DOUBLE NOT NULL, "size" INTEGER NOT NULL, "hash" BLOB, "evicted" BOOLEAN NOT NULL, "shape" TEXT, "reviewedKey" TEXT, "reviewedDay" TEXT, "declaresProject" BOOLEAN NOT NULL, "plan" TEXT, PRIMARY KEY ("rootID", "path")))",
+            R"(CREATE TABLE "item" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "line" INTEGER NOT NULL, "kind" TEXT NOT NULL, "status" TEXT NOT NULL, "priority" INTEGER, "focus" BOOLEAN NOT NULL, "snoozed" BOOLEAN NOT NULL, "payload" TEXT NOT NULL))",
+            R"(CREATE INDEX "itemByFile" ON "item"("rootID", "path"))",
+            R"(CREATE TABLE "project" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "name" TEXT NOT NULL, "signals" TEXT NOT NULL, "lastCommit" DATETIME, "branch" TEXT, "remote" TEXT, PRIMARY KEY ("rootID", "path")))",
+            R"(CREATE TABLE "rootGrant" ("rootID" TEXT PRIMARY KEY NOT NULL, "bookmark" BLOB NOT NULL, "path" TEXT NOT NULL, "position" INTEGER NOT NULL, "addedAt" DATETIME NOT NULL))",
+            R"(CREATE TABLE "promotion" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, PRIMARY KEY ("rootID", "path")))",
+            R"(CREATE TABLE "dismissedSuggestion" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "kind" TEXT NOT NULL, PRIMARY KEY ("rootID", "path", "kind")))",
+            R"(CREATE TABLE "tagLink" ("tag" TEXT PRIMARY KEY NOT NULL, "rootID" TEXT, "path" TEXT))",
+            R"(CREATE TABLE "driftDoc" ("rootID" TEXT NOT NULL, "projectPath" TEXT NOT NULL, "doc" TEXT NOT NULL, PRIMARY KEY ("rootID", "projectPath")))",
+            R"(CREATE TABLE "hiddenHealth" ("rootID" TEXT NOT NULL, "projectPath" TEXT NOT NULL, "check" TEXT NOT NULL, PRIMARY KEY ("rootID", "projectPath", "check")))",
+            R"(CREATE TABLE "uiState" ("key" TEXT NOT NULL, "anchor" TEXT NOT NULL, "value" BLOB NOT NULL, PRIMARY KEY ("key", "anchor")))",
+            R"(CREATE TABLE "journal" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "original" BLOB NOT NULL, "writtenHash" BLOB, "state" TEXT NOT NULL, "createdAt" DATETIME NOT NULL))",
+        });
 }
 
 }  // namespace
@@ -55,29 +56,38 @@ Migrator Store::migrator(const Clock& clock)
     Migrator migrator;
     migrator.registerMigration(QStringLiteral("v1"), v1);
     migrator.registerMigration(QStringLiteral("v2: skipped symlinks"), [](Database& db) {
-        return run(db, {R"(ALTER TABLE "folder" ADD COLUMN "symlinkedFolders" INTEGER NOT NULL DEFAULT 0)"});
+        return run(
+            db,
+            {R"(ALTER TABLE "folder" ADD COLUMN "symlinkedFolders" INTEGER NOT NULL DEFAULT 0)"});
     });
     migrator.registerMigration(QStringLiteral("v3: done seen"), [](Database& db) {
-        return run(db, {
-            R"(CREATE TABLE "doneSeen" ("anchor" TEXT PRIMARY KEY NOT NULL, "rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "firstSeen" DATETIME NOT NULL, "onFirstRead" BOOLEAN NOT NULL))",
-            R"(CREATE INDEX "doneSeenByFile" ON "doneSeen"("rootID", "path"))",
-        });
+        return run(
+            db,
+            {
+                R"(CREATE TABLE "doneSeen" ("anchor" TEXT PRIMARY KEY NOT NULL, "rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "firstSeen" DATETIME NOT NULL, "onFirstRead" BOOLEAN NOT NULL))",
+                R"(CREATE INDEX "doneSeenByFile" ON "doneSeen"("rootID", "path"))",
+            });
     });
     migrator.registerMigration(QStringLiteral("v4: journal"), [](Database& db) {
-        return run(db, {
-            R"(DROP TABLE "journal")",
-            R"(CREATE TABLE "journal" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "change" INTEGER NOT NULL, "label" TEXT NOT NULL, "rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "original" BLOB, "originalHash" BLOB, "written" BLOB, "writtenHash" BLOB NOT NULL, "removesFile" BOOLEAN NOT NULL, "createdFolders" TEXT NOT NULL, "undoOf" INTEGER, "state" TEXT NOT NULL, "createdAt" DATETIME NOT NULL))",
-            R"(CREATE INDEX "journalByChange" ON "journal"("change"))",
-        });
+        return run(
+            db,
+            {
+                R"(DROP TABLE "journal")",
+                R"(CREATE TABLE "journal" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "change" INTEGER NOT NULL, "label" TEXT NOT NULL, "rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "original" BLOB, "originalHash" BLOB, "written" BLOB, "writtenHash" BLOB NOT NULL, "removesFile" BOOLEAN NOT NULL, "createdFolders" TEXT NOT NULL, "undoOf" INTEGER, "state" TEXT NOT NULL, "createdAt" DATETIME NOT NULL))",
+                R"(CREATE INDEX "journalByChange" ON "journal"("change"))",
+            });
     });
     migrator.registerMigration(QStringLiteral("v5: ideas seen"), [&clock](Database& db) {
-        if (auto made = run(db, {R"(CREATE TABLE "ideaSeen" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "key" TEXT NOT NULL, "firstSeen" DATETIME NOT NULL, "onFirstRead" BOOLEAN NOT NULL, PRIMARY KEY ("rootID", "path", "key")))"});
+        if (auto made = run(
+                db,
+                {R"(CREATE TABLE "ideaSeen" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "key" TEXT NOT NULL, "firstSeen" DATETIME NOT NULL, "onFirstRead" BOOLEAN NOT NULL, PRIMARY KEY ("rootID", "path", "key")))"});
             !made)
             return made;
         return StoreSeeding::seedIdeaSeen(db, StoreSeeding::Kinds::ideas, clock.now());
     });
     migrator.registerMigration(QStringLiteral("v6: commits"), [](Database& db) {
-        return run(db, {R"(ALTER TABLE "project" ADD COLUMN "commits" TEXT NOT NULL DEFAULT '[]')"});
+        return run(db,
+                   {R"(ALTER TABLE "project" ADD COLUMN "commits" TEXT NOT NULL DEFAULT '[]')"});
     });
     migrator.registerMigration(QStringLiteral("v7: open items seen"), [&clock](Database& db) {
         return StoreSeeding::seedIdeaSeen(db, StoreSeeding::Kinds::allButIdeas, clock.now());
@@ -91,16 +101,18 @@ Migrator Store::migrator(const Clock& clock)
         return run(db, {R"(ALTER TABLE "project" ADD COLUMN "localCommits" INTEGER)"});
     });
     migrator.registerMigration(QStringLiteral("v10: squashed"), [](Database& db) {
-        return run(db, {R"(ALTER TABLE "doneSeen" ADD COLUMN "squashed" BOOLEAN NOT NULL DEFAULT 0)"});
+        return run(db,
+                   {R"(ALTER TABLE "doneSeen" ADD COLUMN "squashed" BOOLEAN NOT NULL DEFAULT 0)"});
     });
     migrator.registerMigration(QStringLiteral("v11: symlink names"), [](Database& db) {
-        if (auto added = run(db, {R"(ALTER TABLE "folder" ADD COLUMN "symlinks" TEXT NOT NULL DEFAULT '[]')"});
+        if (auto added = run(
+                db, {R"(ALTER TABLE "folder" ADD COLUMN "symlinks" TEXT NOT NULL DEFAULT '[]')"});
             !added)
             return added;
         return clearEventIDs(db);
     });
-    for (const char* identifier : {"v12: post fields", "v13: link safety", "v14: testing files",
-                                   "v15: test files"})
+    for (const char* identifier :
+         {"v12: post fields", "v13: link safety", "v14: testing files", "v15: test files"})
         migrator.registerMigration(QString::fromUtf8(identifier), clearEventIDs);
     migrator.registerMigration(QStringLiteral("v16: file focus"), [](Database& db) {
         if (auto added = run(db, {R"(ALTER TABLE "file" ADD COLUMN "focusLine" INTEGER)"}); !added)
@@ -123,16 +135,24 @@ Migrator Store::migrator(const Clock& clock)
         return clearEventIDs(db);
     });
     migrator.registerMigration(QStringLiteral("v22: stale squashed"), [](Database& db) {
-        return run(db, {R"(ALTER TABLE "ideaSeen" ADD COLUMN "staleSquashed" BOOLEAN NOT NULL DEFAULT 0)"});
+        return run(
+            db,
+            {R"(ALTER TABLE "ideaSeen" ADD COLUMN "staleSquashed" BOOLEAN NOT NULL DEFAULT 0)"});
     });
     migrator.registerMigration(QStringLiteral("v23: project names"), [](Database& db) {
-        return run(db, {R"(CREATE TABLE "projectName" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "name" TEXT NOT NULL, PRIMARY KEY ("rootID", "path")))"});
+        return run(
+            db,
+            {R"(CREATE TABLE "projectName" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "name" TEXT NOT NULL, PRIMARY KEY ("rootID", "path")))"});
     });
     migrator.registerMigration(QStringLiteral("v24: earlier project names"), [](Database& db) {
-        return run(db, {R"(CREATE TABLE "projectEarlierName" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "name" TEXT NOT NULL, "position" INTEGER NOT NULL, PRIMARY KEY ("rootID", "path", "name")))"});
+        return run(
+            db,
+            {R"(CREATE TABLE "projectEarlierName" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "name" TEXT NOT NULL, "position" INTEGER NOT NULL, PRIMARY KEY ("rootID", "path", "name")))"});
     });
     migrator.registerMigration(QStringLiteral("v25: blogs"), [](Database& db) {
-        if (auto made = run(db, {R"(CREATE TABLE "blog" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, PRIMARY KEY ("rootID", "path")))"});
+        if (auto made = run(
+                db,
+                {R"(CREATE TABLE "blog" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, PRIMARY KEY ("rootID", "path")))"});
             !made)
             return made;
         return clearEventIDs(db);

@@ -20,30 +20,28 @@ std::expected<void, DatabaseError> StoreSeeding::seedIdeaSeen(Database& db, Kind
     {
         auto statement = db.statement(
             kinds == Kinds::ideas
-                ? QStringLiteral("SELECT \"rootID\", \"path\", \"payload\" FROM \"item\" WHERE \"kind\" = ?")
-                : QStringLiteral("SELECT \"rootID\", \"path\", \"payload\" FROM \"item\" WHERE \"kind\" <> ?"));
-        if (!statement)
-            return std::unexpected(statement.error());
-        if (auto bound = statement->bind({QStringLiteral("idea")}); !bound)
-            return bound;
+                ? QStringLiteral(
+                      "SELECT \"rootID\", \"path\", \"payload\" FROM \"item\" WHERE \"kind\" = ?")
+                : QStringLiteral("SELECT \"rootID\", \"path\", \"payload\" FROM \"item\" WHERE "
+                                 "\"kind\" <> ?"));
+        if (!statement) return std::unexpected(statement.error());
+        if (auto bound = statement->bind({QStringLiteral("idea")}); !bound) return bound;
         while (true) {
             auto stepped = statement->step();
-            if (!stepped)
-                return std::unexpected(stepped.error());
-            if (!*stepped)
-                break;
+            if (!stepped) return std::unexpected(stepped.error());
+            if (!*stepped) break;
             const Row row(*statement);
             auto rootID = row.text(u"rootID");
             auto path = row.text(u"path");
             auto payload = row.json(u"payload");
             if (!rootID || !path || !payload)
-                return std::unexpected(!rootID ? rootID.error() : !path ? path.error() : payload.error());
+                return std::unexpected(!rootID ? rootID.error()
+                                       : !path ? path.error()
+                                               : payload.error());
             auto stored = StoredItem::fromJson(*payload);
-            if (!stored)
-                return std::unexpected(stored.error());
+            if (!stored) return std::unexpected(stored.error());
             auto item = stored->item(*path);
-            if (!item || item->status != ItemStatus::open)
-                continue;
+            if (!item || item->status != ItemStatus::open) continue;
             marks.push_back({*rootID, *path, StoredItem::seenKey(item->anchor)});
         }
     }
@@ -53,8 +51,7 @@ std::expected<void, DatabaseError> StoreSeeding::seedIdeaSeen(Database& db, Kind
             QStringLiteral("INSERT OR IGNORE INTO \"ideaSeen\" (\"rootID\", \"path\", \"key\", "
                            "\"firstSeen\", \"onFirstRead\") VALUES (?, ?, ?, ?, ?)"),
             {mark.rootID, mark.path, mark.key, firstSeen, ValueStorage::boolean(true)});
-        if (!inserted)
-            return inserted;
+        if (!inserted) return inserted;
     }
     return {};
 }

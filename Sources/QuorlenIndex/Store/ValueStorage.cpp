@@ -22,14 +22,12 @@ std::optional<QDateTime> ValueStorage::parseDate(const SqlValue& value)
     if (const auto* integer = std::get_if<qint64>(&value))
         return QDateTime::fromMSecsSinceEpoch(*integer * 1000, QTimeZone::utc());
     if (const auto* real = std::get_if<double>(&value)) {
-        if (!std::isfinite(*real))
-            return std::nullopt;
+        if (!std::isfinite(*real)) return std::nullopt;
         return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(*real * 1000.0 + 0.5)),
                                               QTimeZone::utc());
     }
     const auto* text = std::get_if<QString>(&value);
-    if (!text)
-        return std::nullopt;
+    if (!text) return std::nullopt;
     static const QString formats[] = {
         QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
         QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
@@ -48,16 +46,14 @@ std::optional<QDateTime> ValueStorage::parseDate(const SqlValue& value)
 std::expected<QString, DatabaseError> ValueStorage::json(const JsonValue& value)
 {
     auto written = value.write({.escapeSlashes = true});
-    if (!written)
-        return std::unexpected(DatabaseError::encoding(written.error()));
+    if (!written) return std::unexpected(DatabaseError::encoding(written.error()));
     return QString::fromUtf8(*written);
 }
 
 std::expected<JsonValue, DatabaseError> ValueStorage::parseJson(const QString& text)
 {
     auto parsed = JsonValue::parse(text.toUtf8());
-    if (!parsed)
-        return std::unexpected(DatabaseError::decoding(parsed.error()));
+    if (!parsed) return std::unexpected(DatabaseError::decoding(parsed.error()));
     return std::move(*parsed);
 }
 
@@ -65,8 +61,7 @@ JsonValue ValueStorage::stringArray(const QStringList& texts)
 {
     JsonValue::Array array;
     array.reserve(std::size_t(texts.size()));
-    for (const QString& text : texts)
-        array.emplace_back(text);
+    for (const QString& text : texts) array.emplace_back(text);
     return JsonValue(std::move(array));
 }
 
@@ -74,7 +69,8 @@ std::expected<QStringList, DatabaseError> ValueStorage::strings(const JsonValue&
 {
     const JsonValue::Array* array = value.array();
     if (!array)
-        return std::unexpected(DatabaseError::decoding(QStringLiteral("Expected an array of texts")));
+        return std::unexpected(
+            DatabaseError::decoding(QStringLiteral("Expected an array of texts")));
     QStringList texts;
     texts.reserve(qsizetype(array->size()));
     for (const JsonValue& element : *array) {
@@ -90,8 +86,7 @@ JsonValue ValueStorage::numberArray(const std::vector<double>& numbers)
 {
     JsonValue::Array array;
     array.reserve(numbers.size());
-    for (double number : numbers)
-        array.emplace_back(number);
+    for (double number : numbers) array.emplace_back(number);
     return JsonValue(std::move(array));
 }
 
@@ -99,7 +94,8 @@ std::expected<std::vector<double>, DatabaseError> ValueStorage::numbers(const Js
 {
     const JsonValue::Array* array = value.array();
     if (!array)
-        return std::unexpected(DatabaseError::decoding(QStringLiteral("Expected an array of numbers")));
+        return std::unexpected(
+            DatabaseError::decoding(QStringLiteral("Expected an array of numbers")));
     std::vector<double> numbers;
     numbers.reserve(array->size());
     for (const JsonValue& element : *array) {

@@ -35,8 +35,7 @@ struct ValueStorage {
     template <class T>
     static SqlValue optional(const std::optional<T>& value)
     {
-        if (!value)
-            return nullptr;
+        if (!value) return nullptr;
         return SqlValue(*value);
     }
 };

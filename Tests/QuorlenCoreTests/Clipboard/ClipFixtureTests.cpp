@@ -33,11 +33,11 @@ QString described(const ClipAnalysis& a)
     for (ClipTransform t : ClipTransforms::allCases()) {
         if (a.suggested.contains(t)) suggested.push_back(t);
     }
-    return QStringLiteral("hint: ") + a.hint.value_or(QStringLiteral("(none)"))
-        + QStringLiteral("\noffered: ") + joined(a.offered)
-        + QStringLiteral("\nsuggested: ") + joined(suggested)
-        + QStringLiteral("\nlooksLikeCode: ") + (a.looksLikeCode ? QStringLiteral("true") : QStringLiteral("false"))
-        + QStringLiteral("\nunindent: ") + a.unindent.toRaw() + u'\n';
+    return QStringLiteral("hint: ") + a.hint.value_or(QStringLiteral("(none)")) +
+           QStringLiteral("\noffered: ") + joined(a.offered) + QStringLiteral("\nsuggested: ") +
+           joined(suggested) + QStringLiteral("\nlooksLikeCode: ") +
+           (a.looksLikeCode ? QStringLiteral("true") : QStringLiteral("false")) +
+           QStringLiteral("\nunindent: ") + a.unindent.toRaw() + u'\n';
 }
 
 class ClipFixtures : public testing::TestWithParam<const char*> {};
@@ -46,13 +46,15 @@ class ClipFixtures : public testing::TestWithParam<const char*> {};
 
 TEST_P(ClipFixtures, AnalysisAndSuggestedOutput)
 {
-    const QString dir = QStringLiteral(QUORLEN_FIXTURES_DIR "/clipboard/") + QString::fromUtf8(GetParam());
+    const QString dir =
+        QStringLiteral(QUORLEN_FIXTURES_DIR "/clipboard/") + QString::fromUtf8(GetParam());
     const QString input = readFile(dir + QStringLiteral("/input.txt"));
     ASSERT_FALSE(input.isEmpty());
 
-    const ClipAnalysis analysis = ClipAnalysis::of(input, false, false, true, UnindentMode::common,
-                                                   LinkCleaner::defaults());
-    EXPECT_EQ(described(analysis).toStdString(), readFile(dir + QStringLiteral("/analysis.txt")).toStdString());
+    const ClipAnalysis analysis =
+        ClipAnalysis::of(input, false, false, true, UnindentMode::common, LinkCleaner::defaults());
+    EXPECT_EQ(described(analysis).toStdString(),
+              readFile(dir + QStringLiteral("/analysis.txt")).toStdString());
 
     QString expected = readFile(dir + QStringLiteral("/output.txt"));
     ASSERT_TRUE(expected.endsWith(u'\n'));
@@ -63,5 +65,5 @@ TEST_P(ClipFixtures, AnalysisAndSuggestedOutput)
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, ClipFixtures,
-                         testing::Values("terminal-prompts", "hard-wrapped", "tracking-link", "callout-note",
-                                         "code-first-line-at-margin", "line-art"));
+                         testing::Values("terminal-prompts", "hard-wrapped", "tracking-link",
+                                         "callout-note", "code-first-line-at-margin", "line-art"));

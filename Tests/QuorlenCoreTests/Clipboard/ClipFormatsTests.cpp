@@ -12,7 +12,8 @@ QString S(const char16_t* text)
     return QStringView(text).toString();
 }
 
-Run R(const char16_t* text, bool bold = false, bool italic = false, std::optional<QString> link = std::nullopt)
+Run R(const char16_t* text, bool bold = false, bool italic = false,
+      std::optional<QString> link = std::nullopt)
 {
     return Run{S(text), bold, italic, std::move(link)};
 }
@@ -29,7 +30,8 @@ TEST(ClipFormatsTest, RunsToMarkdown)
               u" [**docs**](https://x.org)");
     EXPECT_EQ(ClipFormats::markdown({}), u"");
     EXPECT_EQ(ClipFormats::markdown({R(u"text\n\n\n")}), u"text");
-    EXPECT_EQ(ClipFormats::markdown({R(u"\t\u25E6 nested\n\u2022 top\r\nplain")}), u"- nested\n- top\nplain");
+    EXPECT_EQ(ClipFormats::markdown({R(u"\t\u25E6 nested\n\u2022 top\r\nplain")}),
+              u"- nested\n- top\nplain");
     // A space between an italic and a plain run does not join them.
     EXPECT_EQ(ClipFormats::markdown({R(u"it", false, true), R(u" "), R(u"plain")}), u"*it* plain");
     EXPECT_EQ(ClipFormats::markdown({R(u"a\tb", true)}), u"**a\tb**");
@@ -49,8 +51,10 @@ TEST(ClipFormatsTest, MarkdownToHtmlBlocks)
         {u"####### seven", u"<p>####### seven</p>"},
         {u"### Three", u"<h3>Three</h3>"},
         {u"   ## Indented", u"<h2>Indented</h2>"},
-        {u"```swift\n  let a = 1 < 2\n\n```", u"<pre style=\"font-family: Menlo, monospace\">  let a = 1 &lt; 2\n</pre>"},
-        {u"text\n```\nnever closed", u"<p>text</p>\n<pre style=\"font-family: Menlo, monospace\">never closed</pre>"},
+        {u"```swift\n  let a = 1 < 2\n\n```",
+         u"<pre style=\"font-family: Menlo, monospace\">  let a = 1 &lt; 2\n</pre>"},
+        {u"text\n```\nnever closed",
+         u"<p>text</p>\n<pre style=\"font-family: Menlo, monospace\">never closed</pre>"},
         {u"x\n```", u"<p>x</p>\n<pre style=\"font-family: Menlo, monospace\"></pre>"},
         {u"a < b & c", u"<p>a &lt; b &amp; c</p>"},
         {u"~~~\ncode", u"<p>~~~<br>code</p>"},
@@ -58,7 +62,8 @@ TEST(ClipFormatsTest, MarkdownToHtmlBlocks)
         {u"  - nested\n- top", u"<ul><li>nested</li><li>top</li></ul>"},
         {u"", u""},
     };
-    for (const Case& c : cases) EXPECT_EQ(ClipFormats::html(c.in), S(c.out)) << S(c.in).toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(ClipFormats::html(c.in), S(c.out)) << S(c.in).toStdString();
 }
 
 TEST(ClipFormatsTest, MarkdownToHtmlInline)

@@ -40,17 +40,14 @@ TEST(ClipLines, TrimTrailingAndLoneNewline)
         {u"a \u0301", u"a \u0301"},  // a space carrying a mark is no space
         {u"", u""},
     };
-    for (const auto& [in, out] : trims) EXPECT_EQ(ClipTransforms::trimTrailing(in), S(out)) << S(in).toStdString();
+    for (const auto& [in, out] : trims)
+        EXPECT_EQ(ClipTransforms::trimTrailing(in), S(out)) << S(in).toStdString();
 
     const std::vector<std::pair<const char16_t*, const char16_t*>> drops = {
-        {u"word\n", u"word"},
-        {u"word\n\n", u"word\n\n"},
-        {u"word\r\n", u"word"},
-        {u"word\r\n\r\n", u"word\r\n\r\n"},
-        {u"\n", u""},
-        {u"word\u2028", u"word"},
-        {u"word", u"word"},
-        {u"", u""},
+        {u"word\n", u"word"},   {u"word\n\n", u"word\n\n"},
+        {u"word\r\n", u"word"}, {u"word\r\n\r\n", u"word\r\n\r\n"},
+        {u"\n", u""},           {u"word\u2028", u"word"},
+        {u"word", u"word"},     {u"", u""},
     };
     for (const auto& [in, out] : drops) {
         EXPECT_EQ(ClipTransforms::droppingLoneNewline(in), S(out)) << S(in).toStdString();
@@ -72,7 +69,8 @@ TEST(UnindentModeTest, Vocabulary)
     EXPECT_EQ(UnindentMode(UnindentMode::common).next(), UnindentMode::ignoringFirstLine);
     EXPECT_EQ(UnindentMode(UnindentMode::ignoringFirstLine).next(), UnindentMode::flush);
     EXPECT_EQ(UnindentMode(UnindentMode::flush).next(), UnindentMode::common);
-    for (auto m : UnindentMode::allCases()) EXPECT_EQ(UnindentMode::fromRaw(UnindentMode(m).toRaw()), m);
+    for (auto m : UnindentMode::allCases())
+        EXPECT_EQ(UnindentMode::fromRaw(UnindentMode(m).toRaw()), m);
     EXPECT_EQ(UnindentMode(UnindentMode::ignoringFirstLine).toRaw(), u"ignoringFirstLine");
     EXPECT_EQ(UnindentMode::fromRaw(u"Common"), std::nullopt);
 }
@@ -148,7 +146,8 @@ TEST(ClipUnwrap, Blocks)
         {u"a\r\nb", u"a b"},
         {u"", u""},
     };
-    for (const Case& c : cases) EXPECT_EQ(ClipTransforms::unwrap(c.in), S(c.out)) << S(c.in).toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(ClipTransforms::unwrap(c.in), S(c.out)) << S(c.in).toStdString();
 }
 
 TEST(ClipUnwrap, CodeBlockAfterBlankLineKeepsItsLines)
@@ -156,7 +155,8 @@ TEST(ClipUnwrap, CodeBlockAfterBlankLineKeepsItsLines)
     EXPECT_EQ(ClipTransforms::unwrap(u"para\n\n    if x:\n        y()\n\n- item"),
               u"para\n\n    if x:\n        y()\n\n- item");
     // A line at the margin in the same run makes the run prose, not code.
-    EXPECT_EQ(ClipTransforms::unwrap(u"para\n\n    if x:\n        y()\nend"), u"para\n\nif x: y() end");
+    EXPECT_EQ(ClipTransforms::unwrap(u"para\n\n    if x:\n        y()\nend"),
+              u"para\n\nif x: y() end");
 }
 
 TEST(ClipUnwrap, LineArtGetsNoInsertedBlankLines)

@@ -32,7 +32,8 @@ TEST(ClipStyles, Plain)
         {u"before\n```\n**kept** # x\n```\nafter *y*", u"before\n**kept** # x\nafter y"},
         {u"a\r\nb", u"a\nb"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ClipTransforms::plain(c.in), S(c.out)) << S(c.in).toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(ClipTransforms::plain(c.in), S(c.out)) << S(c.in).toStdString();
 }
 
 TEST(ClipStyles, Slack)
@@ -51,7 +52,8 @@ TEST(ClipStyles, Slack)
         {u"```\n**x**\n```", u"```\n**x**\n```"},
         {u"\u0001x\u0002", u"*x*"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ClipTransforms::slack(c.in), S(c.out)) << S(c.in).toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(ClipTransforms::slack(c.in), S(c.out)) << S(c.in).toStdString();
 }
 
 TEST(ClipStyles, Notion)
@@ -69,7 +71,8 @@ TEST(ClipStyles, Notion)
         {u"#todoist stays", u"#todoist stays"},
         {u"```\n[[Keep]] #todo\n```", u"```\n[[Keep]] #todo\n```"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ClipTransforms::notion(c.in), S(c.out)) << S(c.in).toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(ClipTransforms::notion(c.in), S(c.out)) << S(c.in).toStdString();
 }
 
 TEST(ClipStyles, Typography)
@@ -87,5 +90,6 @@ TEST(ClipStyles, Typography)
         {u"`don't -- x` don't", u"`don't -- x` don\u2019t"},
         {u"```\n\"a\" -- b\n```", u"```\n\"a\" -- b\n```"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ClipTransforms::typography(c.in), S(c.out)) << S(c.in).toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(ClipTransforms::typography(c.in), S(c.out)) << S(c.in).toStdString();
 }

@@ -50,11 +50,13 @@ TEST(ClipTransform, ClashesAreTheFixedSymmetricTable)
     EXPECT_TRUE(ClipTransforms::clashes(T::cleanLink).empty());
     EXPECT_TRUE(ClipTransforms::clashes(T::stripPrompts).empty());
     EXPECT_EQ(ClipTransforms::clashes(T::markdown), (ClipTransformSet{T::plain, T::slack}));
-    EXPECT_EQ(ClipTransforms::clashes(T::verbatim),
-              (ClipTransformSet{T::unindent, T::unwrap, T::plain, T::slack, T::notion, T::typography}));
+    EXPECT_EQ(
+        ClipTransforms::clashes(T::verbatim),
+        (ClipTransformSet{T::unindent, T::unwrap, T::plain, T::slack, T::notion, T::typography}));
     for (T a : ClipTransforms::allCases()) {
         for (T b : ClipTransforms::clashes(a)) {
-            EXPECT_TRUE(ClipTransforms::clashes(b).contains(a)) << ClipTransforms::toRaw(a).toStdString();
+            EXPECT_TRUE(ClipTransforms::clashes(b).contains(a))
+                << ClipTransforms::toRaw(a).toStdString();
         }
     }
 }
@@ -71,12 +73,15 @@ TEST(ClipTransform, TogglingDropsClashesAndNeverBringsThemBack)
         {T::verbatim, {T::cleanLink, T::verbatim}, {T::cleanLink}},
         {T::markdown, {T::verbatim, T::stripPrompts}, {T::verbatim, T::stripPrompts, T::markdown}},
         {T::plain, {T::markdown, T::verbatim, T::cleanLink}, {T::cleanLink, T::plain}},
-        {T::cleanLink, {T::unwrap, T::slack, T::verbatim}, {T::unwrap, T::slack, T::verbatim, T::cleanLink}},
+        {T::cleanLink,
+         {T::unwrap, T::slack, T::verbatim},
+         {T::unwrap, T::slack, T::verbatim, T::cleanLink}},
         {T::stripPrompts, {T::plain, T::verbatim}, {T::plain, T::verbatim, T::stripPrompts}},
         {T::stripPrompts, {T::plain, T::stripPrompts}, {T::plain}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ClipTransforms::toggling(c.toggle, c.in), c.out) << ClipTransforms::toRaw(c.toggle).toStdString();
+        EXPECT_EQ(ClipTransforms::toggling(c.toggle, c.in), c.out)
+            << ClipTransforms::toRaw(c.toggle).toStdString();
     }
 }
 
@@ -97,10 +102,11 @@ TEST(ClipTransform, ApplyingASet)
                                     UnindentMode::common, {}),
               u"a\n");
     EXPECT_EQ(ClipTransforms::apply(T::cleanLink, QStringLiteral("https://x.org/?utm_source=a&b=1"),
-                                    MarkdownStyle::standard, UnindentMode::common, LinkCleaner::defaults()),
+                                    MarkdownStyle::standard, UnindentMode::common,
+                                    LinkCleaner::defaults()),
               u"https://x.org/?b=1");
-    EXPECT_EQ(ClipTransforms::apply(T::unindent, QStringLiteral("    a\n      b"), MarkdownStyle::standard,
-                                    UnindentMode::flush, {}),
+    EXPECT_EQ(ClipTransforms::apply(T::unindent, QStringLiteral("    a\n      b"),
+                                    MarkdownStyle::standard, UnindentMode::flush, {}),
               u"a\nb");
     EXPECT_EQ(ClipTransforms::apply(T::markdown, QStringLiteral("## T"), MarkdownStyle::plainLinks,
                                     UnindentMode::common, {}),

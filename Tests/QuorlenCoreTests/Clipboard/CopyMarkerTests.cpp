@@ -22,14 +22,22 @@ std::optional<QString> O(const char16_t* text)
 TEST(CopyMarkerTest, ParsesTheMarkerLine)
 {
     const CopyMarker full{S(u"Questions"), O(u"review-bot"), O(u"2025-01-31"), O(u"~/code/app")};
-    EXPECT_EQ(CopyMarker::parse(u"\u2423\u2318 Questions \u00B7 review-bot \u00B7 2025-01-31 \u00B7 in ~/code/app\n1. Why?"),
+    EXPECT_EQ(CopyMarker::parse(u"\u2423\u2318 Questions \u00B7 review-bot \u00B7 2025-01-31 "
+                                u"\u00B7 in ~/code/app\n1. Why?"),
               full);
-    EXPECT_EQ(CopyMarker::parse(u"\u2423\u2318 Questions \u00B7 2025-01-31 \u00B7 review-bot \u00B7 in ~/code/app"), full);
-    EXPECT_EQ(CopyMarker::parse(u"\n \t\r\n   \u2423\u2318 Triage\t\nbody"), (CopyMarker{S(u"Triage"), {}, {}, {}}));
-    EXPECT_EQ(CopyMarker::parse(u"\u2423\u2318 Copy \u00B7 in "), (CopyMarker{S(u"Copy"), O(u"in"), {}, {}}));
-    EXPECT_EQ(CopyMarker::parse(u"\u2423\u2318 Agents \u00B7 2025-01-01 \u00B7 2025-02-02 \u00B7 x"),
-              (CopyMarker{S(u"Agents"), O(u"2025-02-02"), O(u"2025-01-01"), {}}));
-    EXPECT_EQ(CopyMarker::parse(u"\u2423\u2318 Copy \u00B7  \u00B7 in Notes"), (CopyMarker{S(u"Copy"), {}, {}, O(u"Notes")}));
+    EXPECT_EQ(
+        CopyMarker::parse(
+            u"\u2423\u2318 Questions \u00B7 2025-01-31 \u00B7 review-bot \u00B7 in ~/code/app"),
+        full);
+    EXPECT_EQ(CopyMarker::parse(u"\n \t\r\n   \u2423\u2318 Triage\t\nbody"),
+              (CopyMarker{S(u"Triage"), {}, {}, {}}));
+    EXPECT_EQ(CopyMarker::parse(u"\u2423\u2318 Copy \u00B7 in "),
+              (CopyMarker{S(u"Copy"), O(u"in"), {}, {}}));
+    EXPECT_EQ(
+        CopyMarker::parse(u"\u2423\u2318 Agents \u00B7 2025-01-01 \u00B7 2025-02-02 \u00B7 x"),
+        (CopyMarker{S(u"Agents"), O(u"2025-02-02"), O(u"2025-01-01"), {}}));
+    EXPECT_EQ(CopyMarker::parse(u"\u2423\u2318 Copy \u00B7  \u00B7 in Notes"),
+              (CopyMarker{S(u"Copy"), {}, {}, O(u"Notes")}));
     EXPECT_EQ(CopyMarker::parse(u"\u2423\u2318 Copy\u2029x"), (CopyMarker{S(u"Copy"), {}, {}, {}}));
 
     const std::vector<const char16_t*> none = {
@@ -40,7 +48,8 @@ TEST(CopyMarkerTest, ParsesTheMarkerLine)
         u"",
         u" \n\t\n",
     };
-    for (const char16_t* text : none) EXPECT_EQ(CopyMarker::parse(text), std::nullopt) << S(text).toStdString();
+    for (const char16_t* text : none)
+        EXPECT_EQ(CopyMarker::parse(text), std::nullopt) << S(text).toStdString();
     EXPECT_EQ(CopyMarker::prefix, u"\u2423\u2318");
     EXPECT_EQ(CopyMarker::questions, u"Questions");
     EXPECT_EQ(CopyMarker::agents, u"Agents");
@@ -48,9 +57,13 @@ TEST(CopyMarkerTest, ParsesTheMarkerLine)
 
 TEST(CopyMarkerTest, RemovingTheFilingLine)
 {
-    EXPECT_EQ(CopyMarker::removingFilingLine(u"\u2423\u2318 Copy \u00B7 in Notes\n\n  \nBody\nmore"), u"Body\nmore");
-    EXPECT_EQ(CopyMarker::removingFilingLine(u"\n\u2423\u2318 Copy\r\n\r\n  indented"), u"  indented");
-    EXPECT_EQ(CopyMarker::removingFilingLine(u"\u2423\u2318 Questions\nBody"), u"\u2423\u2318 Questions\nBody");
+    EXPECT_EQ(
+        CopyMarker::removingFilingLine(u"\u2423\u2318 Copy \u00B7 in Notes\n\n  \nBody\nmore"),
+        u"Body\nmore");
+    EXPECT_EQ(CopyMarker::removingFilingLine(u"\n\u2423\u2318 Copy\r\n\r\n  indented"),
+              u"  indented");
+    EXPECT_EQ(CopyMarker::removingFilingLine(u"\u2423\u2318 Questions\nBody"),
+              u"\u2423\u2318 Questions\nBody");
     EXPECT_EQ(CopyMarker::removingFilingLine(u"\u2423\u2318 Copy \u00B7 in Notes"), u"");
     EXPECT_EQ(CopyMarker::removingFilingLine(u"\u2423\u2318 Copy\n \n"), u"");
     EXPECT_EQ(CopyMarker::removingFilingLine(u"plain"), u"plain");
@@ -88,7 +101,8 @@ TEST(CopyTextTest, PostsGroupsAndUntaggedText)
 {
     EXPECT_EQ(CopyText::post(u"Title", u"https://x.org/p"), u"Title\nhttps://x.org/p");
     EXPECT_EQ(CopyText::group(u"Plan #focus", {}), u"Plan");
-    EXPECT_EQ(CopyText::group(u"Plan", {QStringLiteral("one #p1"), QStringLiteral("two")}), u"Plan\n\n- one\n- two");
+    EXPECT_EQ(CopyText::group(u"Plan", {QStringLiteral("one #p1"), QStringLiteral("two")}),
+              u"Plan\n\n- one\n- two");
     EXPECT_EQ(CopyText::untagged(u"Review note (#p1)"), u"Review note");
     EXPECT_EQ(CopyText::untagged(u"Fix the\nparser #bug  now"), u"Fix the parser now");
     EXPECT_EQ(CopyText::untagged(u"keep `#code` and [ x ] #todo"), u"keep `#code` and [x]");

@@ -16,8 +16,8 @@ QString S(const char16_t* text)
 TEST(LinkCleanerTest, Defaults)
 {
     EXPECT_EQ(LinkCleaner::defaults(),
-              (QStringList{"utm_*", "fbclid", "gclid", "dclid", "gbraid", "wbraid", "msclkid", "yclid",
-                           "mc_cid", "mc_eid", "igshid", "ref_src", "_hsenc", "_hsmi"}));
+              (QStringList{"utm_*", "fbclid", "gclid", "dclid", "gbraid", "wbraid", "msclkid",
+                           "yclid", "mc_cid", "mc_eid", "igshid", "ref_src", "_hsenc", "_hsmi"}));
 }
 
 TEST(LinkCleanerTest, RecognisesOnlyLoneWebAndMailLinks)

@@ -20,7 +20,8 @@ struct Case {
 void check(const std::vector<Case>& cases)
 {
     for (const Case& c : cases) {
-        EXPECT_EQ(c.style.apply(c.in), S(c.out)) << c.style.toRaw().toStdString() << ": " << S(c.in).toStdString();
+        EXPECT_EQ(c.style.apply(c.in), S(c.out))
+            << c.style.toRaw().toStdString() << ": " << S(c.in).toStdString();
     }
 }
 
@@ -34,7 +35,10 @@ constexpr auto plainLinks = MarkdownStyle::plainLinks;
 TEST(MarkdownStyleTest, Vocabulary)
 {
     const std::vector<std::pair<const char*, const char*>> names = {
-        {"standard", "Standard"}, {"boldHeadings", "Bold headings"}, {"stars", "Stars"}, {"plainLinks", "Plain links"}};
+        {"standard", "Standard"},
+        {"boldHeadings", "Bold headings"},
+        {"stars", "Stars"},
+        {"plainLinks", "Plain links"}};
     for (size_t i = 0; i < names.size(); ++i) {
         const MarkdownStyle s = MarkdownStyle::allCases()[i];
         EXPECT_EQ(s.toRaw(), QLatin1String(names[i].first));

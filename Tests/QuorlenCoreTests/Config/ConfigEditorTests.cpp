@@ -9,7 +9,10 @@ using namespace quorlen;
 
 namespace {
 
-QString s(const char16_t* text) { return QStringView(text).toString(); }
+QString s(const char16_t* text)
+{
+    return QStringView(text).toString();
+}
 
 QString sentence(const ConfigEditor::Result& result)
 {
@@ -58,7 +61,8 @@ auto replacing(QString from, QString to)
 
 TEST(ConfigEditor, NewFilesAndTables)
 {
-    EXPECT_EQ(ConfigEditor::newFile(QStringList{"a", "b\"c"}), "ignore = [\n  \"a\",\n  \"b\\\"c\",\n]\n");
+    EXPECT_EQ(ConfigEditor::newFile(QStringList{"a", "b\"c"}),
+              "ignore = [\n  \"a\",\n  \"b\\\"c\",\n]\n");
     EXPECT_EQ(ConfigEditor::newFile("follow", {}), "follow = [\n]\n");
     EXPECT_EQ(ConfigEditor::newFile("*.md", TaskShape::pattern, ItemKind::idea),
               "[[tasks]]\nglob = \"*.md\"\nshape = \"pattern\"\nkind = \"idea\"\n");
@@ -110,11 +114,13 @@ TEST(ConfigEditor, RemovesAndReplacesValues)
         {"only entry of a one-line array", removing({"a"}), "ignore = [\"a\"] # c\n",
          "ignore = [] # c\n"},
         {"one of several on a line keeps indentation and comment", removing({"b"}),
-         "ignore = [\n  \"a\", \"b\", \"c\", # three\n]\n", "ignore = [\n  \"a\", \"c\", # three\n]\n"},
+         "ignore = [\n  \"a\", \"b\", \"c\", # three\n]\n",
+         "ignore = [\n  \"a\", \"c\", # three\n]\n"},
         {"an entry alone on its line goes with the line", removing({"b"}),
-         "ignore = [\n  \"a\",\n  \"b\", # gone\n  \"c\",\n]\n", "ignore = [\n  \"a\",\n  \"c\",\n]\n"},
-        {"single quotes are found by value", removing({"b"}, "follow"),
-         "follow = ['a', 'b']\n", "follow = ['a']\n"},
+         "ignore = [\n  \"a\",\n  \"b\", # gone\n  \"c\",\n]\n",
+         "ignore = [\n  \"a\",\n  \"c\",\n]\n"},
+        {"single quotes are found by value", removing({"b"}, "follow"), "follow = ['a', 'b']\n",
+         "follow = ['a']\n"},
         {"entries on the key and closing lines", removing({"a", "c"}),
          "ignore = [\"a\", \"x\",\n  \"y\",\n  \"c\"]\n", "ignore = [\"x\",\n  \"y\",\n  ]\n"},
         {"none present", removing({"q"}), "ignore = [\"a\"]\n", "", kNothing},
@@ -131,12 +137,22 @@ TEST(ConfigEditor, RemovesAndReplacesValues)
 TEST(ConfigEditor, WrittenValuesReadBackUnchanged)
 {
     const QStringList values = {
-        "a\"b", s(u"back\\slash"), "#hash", "comma, and ]bracket[", "it's",
-        s(u"line\nbreak"), s(u"cr\rhere"), s(u"tab\tand\u0001ctl\u007F"),
-        s(u"sep\u2028\u2029\u0085"), "x\"\nignore = [\"evil\"]\n[[tasks]]", s(u"\\u0041"), "",
+        "a\"b",
+        s(u"back\\slash"),
+        "#hash",
+        "comma, and ]bracket[",
+        "it's",
+        s(u"line\nbreak"),
+        s(u"cr\rhere"),
+        s(u"tab\tand\u0001ctl\u007F"),
+        s(u"sep\u2028\u2029\u0085"),
+        "x\"\nignore = [\"evil\"]\n[[tasks]]",
+        s(u"\\u0041"),
+        "",
     };
-    for (const QString& base : {QString(), QStringLiteral("ignore = [\n  \"keep\",\n]\n"),
-                                QStringLiteral("ignore = [\"keep\"]\r\n[[tasks]]\nglob = \"g\"\n")}) {
+    for (const QString& base :
+         {QString(), QStringLiteral("ignore = [\n  \"keep\",\n]\n"),
+          QStringLiteral("ignore = [\"keep\"]\r\n[[tasks]]\nglob = \"g\"\n")}) {
         const auto added = ConfigEditor::add(values, "ignore", base);
         ASSERT_TRUE(added);
         const RootConfig config = RootConfig::parse(*added);
@@ -162,7 +178,8 @@ TEST(ConfigEditor, WrittenValuesReadBackUnchanged)
     const RootConfig config = RootConfig::parse(table);
     ASSERT_EQ(config.tasks.size(), 1u);
     EXPECT_EQ(config.tasks[0].glob.pattern, glob);
-    const auto replaced = ConfigEditor::replace("a\"b", "new\none", "ignore", ConfigEditor::newFile(values));
+    const auto replaced =
+        ConfigEditor::replace("a\"b", "new\none", "ignore", ConfigEditor::newFile(values));
     ASSERT_TRUE(replaced);
     EXPECT_EQ(RootConfig::parse(*replaced).ignore.first(), "new\none");
 }
@@ -194,31 +211,36 @@ TEST(ConfigEditor, AddThenRemoveGivesBackTheBytes)
 TEST(ConfigEditor, TaskTables)
 {
     const QString text =
-        "ignore = [\"a\"]\n"   // 0
-        "\n"                   // 1
-        "[[tasks]]\n"          // 2
-        "glob = \"a.md\"\n"    // 3
+        "ignore = [\"a\"]\n"              // 0
+        "\n"                              // 1
+        "[[tasks]]\n"                     // 2
+        "glob = \"a.md\"\n"               // 3
         "shape = \"pattern\" # fix me\n"  // 4
-        "# about b\n"          // 5
-        "\n"                   // 6
-        "[[tasks]]\n"          // 7
-        "  glob = \"b.md\"\n"  // 8
-        "  kind = \"bug\"\n"   // 9
-        "\n"                   // 10
-        "[[ tasks ]]\n"        // 11
-        "glob = \"c.md\"\n";   // 12
+        "# about b\n"                     // 5
+        "\n"                              // 6
+        "[[tasks]]\n"                     // 7
+        "  glob = \"b.md\"\n"             // 8
+        "  kind = \"bug\"\n"              // 9
+        "\n"                              // 10
+        "[[ tasks ]]\n"                   // 11
+        "glob = \"c.md\"\n";              // 12
     runCases({
         {"remove a middle table with its trailing lines",
          [](QStringView t) { return ConfigEditor::removeTask(2, QString("a.md"), t); }, text,
-         "ignore = [\"a\"]\n\n[[tasks]]\n  glob = \"b.md\"\n  kind = \"bug\"\n\n[[ tasks ]]\nglob = \"c.md\"\n"},
+         "ignore = [\"a\"]\n\n[[tasks]]\n  glob = \"b.md\"\n  kind = \"bug\"\n\n[[ tasks ]]\nglob "
+         "= \"c.md\"\n"},
         {"wrong glob",
-         [](QStringView t) { return ConfigEditor::removeTask(2, QString("b.md"), t); }, text, "", kChanged},
+         [](QStringView t) { return ConfigEditor::removeTask(2, QString("b.md"), t); }, text, "",
+         kChanged},
         {"not a header",
-         [](QStringView t) { return ConfigEditor::removeTask(3, QString("a.md"), t); }, text, "", kChanged},
+         [](QStringView t) { return ConfigEditor::removeTask(3, QString("a.md"), t); }, text, "",
+         kChanged},
         {"spaces inside the header",
-         [](QStringView t) { return ConfigEditor::removeTask(11, QString("c.md"), t); }, text, "", kChanged},
+         [](QStringView t) { return ConfigEditor::removeTask(11, QString("c.md"), t); }, text, "",
+         kChanged},
         {"out of range",
-         [](QStringView t) { return ConfigEditor::removeTask(40, std::nullopt, t); }, text, "", kChanged},
+         [](QStringView t) { return ConfigEditor::removeTask(40, std::nullopt, t); }, text, "",
+         kChanged},
         {"remove the last table and the blank line before it",
          [](QStringView t) { return ConfigEditor::removeTask(2, QString("g"), t); },
          "a = 1\n\n[[tasks]]\nglob = \"g\"\n# end\n", "a = 1\n"},
@@ -226,14 +248,22 @@ TEST(ConfigEditor, TaskTables)
          [](QStringView t) { return ConfigEditor::removeTask(0, std::nullopt, t); },
          "[[tasks]]\nshape = \"plan\"\n", ""},
         {"replace a shape line, keeping indentation and comment",
-         [](QStringView t) { return ConfigEditor::setShape(TaskShape::plan, 2, QString("a.md"), t); },
+         [](QStringView t) {
+             return ConfigEditor::setShape(TaskShape::plan, 2, QString("a.md"), t);
+         },
          "a = 1\n\n[[tasks]]\nglob = \"a.md\"\n  shape = \"x\"   # fix\r\n",
          "a = 1\n\n[[tasks]]\nglob = \"a.md\"\n  shape = \"plan\" # fix\r\n"},
         {"insert a shape after the glob line",
-         [](QStringView t) { return ConfigEditor::setShape(TaskShape::checkboxList, 7, QString("b.md"), t); },
-         text, QString(text).replace("  glob = \"b.md\"\n", "  glob = \"b.md\"\n  shape = \"checkbox-list\"\n")},
+         [](QStringView t) {
+             return ConfigEditor::setShape(TaskShape::checkboxList, 7, QString("b.md"), t);
+         },
+         text,
+         QString(text).replace("  glob = \"b.md\"\n",
+                               "  glob = \"b.md\"\n  shape = \"checkbox-list\"\n")},
         {"insert after the header without glob, at an unterminated end",
-         [](QStringView t) { return ConfigEditor::setShape(TaskShape::taggedLines, 0, std::nullopt, t); },
+         [](QStringView t) {
+             return ConfigEditor::setShape(TaskShape::taggedLines, 0, std::nullopt, t);
+         },
          "[[tasks]]", "[[tasks]]\nshape = \"tagged-lines\""},
         {"set shape on a changed table",
          [](QStringView t) { return ConfigEditor::setShape(TaskShape::plan, 7, QString("x"), t); },
@@ -242,8 +272,9 @@ TEST(ConfigEditor, TaskTables)
 
     EXPECT_EQ(ConfigEditor::addTask("*.todo", TaskShape::plan, ItemKind::todo, u"a = 1"),
               "a = 1\n\n[[tasks]]\nglob = \"*.todo\"\nshape = \"plan\"\nkind = \"todo\"\n");
-    EXPECT_EQ(ConfigEditor::addTask("g", TaskShape::plan, ItemKind::idea, u"a = 1\r\n  \r\n"),
-              "a = 1\r\n  \r\n[[tasks]]\r\nglob = \"g\"\r\nshape = \"plan\"\r\nkind = \"idea\"\r\n");
+    EXPECT_EQ(
+        ConfigEditor::addTask("g", TaskShape::plan, ItemKind::idea, u"a = 1\r\n  \r\n"),
+        "a = 1\r\n  \r\n[[tasks]]\r\nglob = \"g\"\r\nshape = \"plan\"\r\nkind = \"idea\"\r\n");
     EXPECT_EQ(ConfigEditor::addTask("g", TaskShape::plan, ItemKind::idea, u""),
               ConfigEditor::newFile("g", TaskShape::plan, ItemKind::idea));
 

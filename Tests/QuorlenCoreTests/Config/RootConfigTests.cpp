@@ -7,7 +7,10 @@ using namespace quorlen;
 
 namespace {
 
-QString s(const char16_t* text) { return QStringView(text).toString(); }
+QString s(const char16_t* text)
+{
+    return QStringView(text).toString();
+}
 
 const QString kEditorIds =
     "vscode, cursor, windsurf, vscodium, zed, bbedit, nova, xcode, obsidian, ia-writer, typora, "
@@ -47,7 +50,8 @@ TEST(RootConfigReader, Helpers)
     EXPECT_FALSE(RootConfig::scanString(u"bare"));
 
     using V = RootConfig::Value;
-    EXPECT_EQ(RootConfig::value(u"[\"a\", 1, bare, 'b'] \"after\""), V::makeArray({"a", "b", "after"}));
+    EXPECT_EQ(RootConfig::value(u"[\"a\", 1, bare, 'b'] \"after\""),
+              V::makeArray({"a", "b", "after"}));
     EXPECT_EQ(RootConfig::value(u"[]"), V::makeArray({}));
     EXPECT_EQ(RootConfig::value(u"[\"a\", \"b"), V::makeArray({"a"}));
     EXPECT_EQ(RootConfig::value(u"x \"a\" y \"b\""), V::makeString("a"));
@@ -76,14 +80,18 @@ TEST(RootConfigReader, TopLevelKeys)
         // ... and when it never does, nothing after it counts.
         {"ignore = [\"a\"]\nignore = [\"b\",\neditor = \"zed\"\n", {"a"}},
         // Keys after a table header belong to the table; "[]" returns to the top level.
-        {"[[tasks]]\nignore = [\"a\"]\n[]\nignore = [\"b\"]", {"b"}, std::nullopt,
+        {"[[tasks]]\nignore = [\"a\"]\n[]\nignore = [\"b\"]",
+         {"b"},
+         std::nullopt,
          {"tasks #1: needs a glob"}},
         {"[other]\nignore = [\"a\"]", {}},
         {"Ignore = [\"a\"]", {}},
         {"\"ignore\" = ['q']", {"q"}},
         {"ignore = [\"a\\\\b\", 'c\\d', \"e\\\"f\"]", {s(u"a\\b"), s(u"c\\d"), "e\"f"}},
         {"editor = \"cursor\"", {}, Editor::cursor},
-        {"editor = \"ia-writer\"\neditor = \"nope\"", {}, Editor::iaWriter,
+        {"editor = \"ia-writer\"\neditor = \"nope\"",
+         {},
+         Editor::iaWriter,
          {"editor \"nope\" isn't one of " + kEditorIds}},
         {"editor = [\"zed\"]", {}},
         {"editor = zed", {}},
@@ -159,24 +167,24 @@ TEST(RootConfigReader, TaskTables)
 TEST(RootConfigReader, TaskEntriesAndProblemOrder)
 {
     const QString text =
-        "[[tasks]]\n"                 // 0
-        "shape = \"plan\"\n"          // 1
-        "\n"                          // 2
-        "[[ tasks ]]\n"               // 3
-        "glob = \"b.md\"\n"           // 4
-        "shape = \"pattern\"\n"       // 5
-        "[tasks]\n"                   // 6
-        "kind = \"idea\"\n"           // 7
-        "[[tasks]]\n"                 // 8
-        "glob = \"c.md\"\n"           // 9
-        "kind = \"nope\"\n"           // 10
-        "shape = \"plan\"\n"          // 11
-        "kind = \"nope\" # again\n"   // 12
-        "[]\n"                        // 13
-        "editor = \"vim\"\n"          // 14
-        "[[tasks]]\n"                 // 15
-        "glob = \"d.md\"\n"           // 16
-        "pattern = \"x\"\n";          // 17
+        "[[tasks]]\n"                // 0
+        "shape = \"plan\"\n"         // 1
+        "\n"                         // 2
+        "[[ tasks ]]\n"              // 3
+        "glob = \"b.md\"\n"          // 4
+        "shape = \"pattern\"\n"      // 5
+        "[tasks]\n"                  // 6
+        "kind = \"idea\"\n"          // 7
+        "[[tasks]]\n"                // 8
+        "glob = \"c.md\"\n"          // 9
+        "kind = \"nope\"\n"          // 10
+        "shape = \"plan\"\n"         // 11
+        "kind = \"nope\" # again\n"  // 12
+        "[]\n"                       // 13
+        "editor = \"vim\"\n"         // 14
+        "[[tasks]]\n"                // 15
+        "glob = \"d.md\"\n"          // 16
+        "pattern = \"x\"\n";         // 17
     const RootConfig config = RootConfig::parse(text);
     EXPECT_EQ(config.problems,
               QStringList({"editor \"vim\" isn't one of " + kEditorIds, "tasks #1: needs a glob",

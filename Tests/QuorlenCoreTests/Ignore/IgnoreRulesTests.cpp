@@ -49,8 +49,7 @@ TEST(IgnoreRules, ParsesLines)
         SCOPED_TRACE(c.line.toStdString());
         const auto rule = IgnoreRules::Rule::make(c.line, QStringLiteral("base"));
         ASSERT_EQ(rule.has_value(), c.hasRule);
-        if (!rule)
-            continue;
+        if (!rule) continue;
         EXPECT_EQ(rule->glob.pattern, c.pattern);
         EXPECT_EQ(rule->negated, c.negated);
         EXPECT_EQ(rule->directoryOnly, c.directoryOnly);
@@ -124,15 +123,19 @@ TEST(IgnoreRules, MatchesPaths)
         {{}, {"**/cache"}, {}, "a/b/cache", true, true, true},
         {{}, {"**/cache"}, {}, "cache", true, true, true},
         // A .gitignore with CRLF endings and a BOM.
-        {{}, {}, {{QStringView(u"\uFEFF*.tmp\r\n# c\r\n").toString(), ""}}, "a.tmp", false,
-         true, true},
+        {{},
+         {},
+         {{QStringView(u"\uFEFF*.tmp\r\n# c\r\n").toString(), ""}},
+         "a.tmp",
+         false,
+         true,
+         true},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const MatchCase& c = cases[i];
         SCOPED_TRACE(QStringLiteral("case %1: %2").arg(i).arg(c.path).toStdString());
         IgnoreRules rules(c.global, c.root);
-        for (const auto& [text, base] : c.gitignores)
-            rules.addGitignore(text, base);
+        for (const auto& [text, base] : c.gitignores) rules.addGitignore(text, base);
         EXPECT_EQ(rules.ignores(c.path, c.isDirectory), c.ignores);
         EXPECT_EQ(rules.ignoresAnywhere(c.path, c.isDirectory), c.ignoresAnywhere);
     }

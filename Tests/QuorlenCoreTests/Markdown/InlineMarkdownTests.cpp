@@ -7,12 +7,27 @@ using InlineMarkdown::Span;
 
 namespace {
 
-QString s(const char16_t* text) { return QStringView(text).toString(); }
+QString s(const char16_t* text)
+{
+    return QStringView(text).toString();
+}
 
-Span plain(QString text) { return Span(std::move(text)); }
-Span bold(QString text) { return Span(std::move(text), true); }
-Span italic(QString text) { return Span(std::move(text), false, true); }
-Span code(QString text) { return Span(std::move(text), false, false, true); }
+Span plain(QString text)
+{
+    return Span(std::move(text));
+}
+Span bold(QString text)
+{
+    return Span(std::move(text), true);
+}
+Span italic(QString text)
+{
+    return Span(std::move(text), false, true);
+}
+Span code(QString text)
+{
+    return Span(std::move(text), false, false, true);
+}
 Span linked(QString text, QString target, bool isBold = false)
 {
     return Span(std::move(text), isBold, false, false, std::move(target));
@@ -26,9 +41,9 @@ std::string describe(const std::vector<Span>& spans)
 {
     std::string out;
     for (const auto& span : spans) {
-        out += "[" + span.text.toStdString() + (span.bold ? " b" : "") + (span.italic ? " i" : "")
-            + (span.code ? " c" : "") + (span.link ? " ->" + span.link->toStdString() : "")
-            + (span.wiki ? " w:" + span.wiki->toStdString() : "") + "]";
+        out += "[" + span.text.toStdString() + (span.bold ? " b" : "") + (span.italic ? " i" : "") +
+               (span.code ? " c" : "") + (span.link ? " ->" + span.link->toStdString() : "") +
+               (span.wiki ? " w:" + span.wiki->toStdString() : "") + "]";
     }
     return out;
 }
@@ -79,7 +94,8 @@ TEST(InlineMarkdown, CutsTextIntoStyledSpans)
         {"***x***", {plain("***x***")}},
         // Bold that is already on leaves an inner opening run as text.
         {"**a **b**", {bold("a **b")}},
-        {"See [[Plan#Next|the plan]] now", {plain("See "), wiki("the plan", QString("Plan")), plain(" now")}},
+        {"See [[Plan#Next|the plan]] now",
+         {plain("See "), wiki("the plan", QString("Plan")), plain(" now")}},
         // A link to a heading of the same note names no note, so plain text after it joins it.
         {"[[#Top]] x", {plain("Top x")}},
         {"[[#Top]]`x`", {plain("Top"), code("x")}},

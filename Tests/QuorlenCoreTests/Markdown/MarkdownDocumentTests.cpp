@@ -8,7 +8,10 @@ namespace {
 
 using Region = MarkdownLine::Region;
 
-QString s(const char16_t* text) { return QStringView(text).toString(); }
+QString s(const char16_t* text)
+{
+    return QStringView(text).toString();
+}
 
 // One letter per line: f front matter, c code, b body.
 QString regions(const MarkdownDocument& document)
@@ -16,9 +19,15 @@ QString regions(const MarkdownDocument& document)
     QString out;
     for (const MarkdownLine& line : document.lines()) {
         switch (line.region) {
-        case Region::frontMatter: out += u'f'; break;
-        case Region::code: out += u'c'; break;
-        case Region::body: out += u'b'; break;
+            case Region::frontMatter:
+                out += u'f';
+                break;
+            case Region::code:
+                out += u'c';
+                break;
+            case Region::body:
+                out += u'b';
+                break;
         }
     }
     return out;
@@ -65,8 +74,9 @@ TEST(MarkdownDocument, ClassifiesFrontMatterAndFences)
 
 TEST(MarkdownDocument, OnlyBodyLinesCarryHeadingsListItemsAndTags)
 {
-    const MarkdownDocument document = MarkdownDocument::fromLines(
-        {"---", "- [ ] a #todo", "---", "# Title #p1", "- [ ] task #todo", "```", "# x #todo", "- [ ] y"});
+    const MarkdownDocument document =
+        MarkdownDocument::fromLines({"---", "- [ ] a #todo", "---", "# Title #p1",
+                                     "- [ ] task #todo", "```", "# x #todo", "- [ ] y"});
     EXPECT_FALSE(document[1].listItem);
     EXPECT_TRUE(document[1].tags.empty());
     ASSERT_TRUE(document[3].heading);

@@ -6,7 +6,10 @@ using namespace quorlen;
 
 namespace {
 
-QString s(const char16_t* text) { return QStringView(text).toString(); }
+QString s(const char16_t* text)
+{
+    return QStringView(text).toString();
+}
 
 std::optional<WikiLink> linkAt(const QString& line, qsizetype at)
 {
@@ -26,8 +29,10 @@ TEST(WikiLink, ReadsNoteShownAndEnd)
         qsizetype end;
     };
     const std::vector<Case> cases = {
-        {"See [[Projects/Plan#Next steps|the plan]] today", 4, QString("Projects/Plan"), "the plan", 41},
-        {"[[Projects/Plan#Next steps]]", 0, QString("Projects/Plan"), s(u"Plan \u203A Next steps"), 28},
+        {"See [[Projects/Plan#Next steps|the plan]] today", 4, QString("Projects/Plan"), "the plan",
+         41},
+        {"[[Projects/Plan#Next steps]]", 0, QString("Projects/Plan"), s(u"Plan \u203A Next steps"),
+         28},
         {"[[#Next steps]]", 0, QString(""), "Next steps", 15},
         {"[[Plan|]]", 0, QString("Plan"), "Plan", 9},
         {"[[ Plan ]]", 0, QString("Plan"), "Plan", 10},
@@ -58,20 +63,10 @@ TEST(WikiLink, RejectsWhatIsNoLink)
         qsizetype at;
     };
     const std::vector<Case> cases = {
-        {"[[a[b]]", 0},
-        {"[[a\nb]]", 0},
-        {"[[a\r\nb]]", 0},
-        {s(u"[[a\u2028b]]"), 0},
-        {"[[ open", 0},
-        {"[[]]", 0},
-        {"![[]]", 0},
-        {"[a]]", 0},
-        {"x [[a]]", 0},
-        {"[[a]]", 5},
-        {"[[a]]", -1},
-        {"[", 0},
-        {"!", 0},
-        {"", 0},
+        {"[[a[b]]", 0}, {"[[a\nb]]", 0}, {"[[a\r\nb]]", 0}, {s(u"[[a\u2028b]]"), 0},
+        {"[[ open", 0}, {"[[]]", 0},     {"![[]]", 0},      {"[a]]", 0},
+        {"x [[a]]", 0}, {"[[a]]", 5},    {"[[a]]", -1},     {"[", 0},
+        {"!", 0},       {"", 0},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(linkAt(c.line, c.at).has_value()) << c.line.toStdString() << " at " << c.at;

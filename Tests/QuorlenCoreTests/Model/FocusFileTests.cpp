@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 // Readable failure messages for byte values.
-static void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toStdString() << '"'; }
+static void PrintTo(const QByteArray& b, std::ostream* os)
+{
+    *os << '"' << b.toStdString() << '"';
+}
 
 using namespace quorlen;
 using Focus = FocusFile::Focus;
@@ -14,7 +17,10 @@ namespace {
 
 const QDateTime at(QDate(2025, 3, 7), QTime(9, 30), QTimeZone::utc());
 
-QByteArray encode(const FocusFile& record) { return record.encoded().value(); }
+QByteArray encode(const FocusFile& record)
+{
+    return record.encoded().value();
+}
 
 }  // namespace
 
@@ -26,7 +32,8 @@ TEST(FocusFile, ExactBytes)
     };
     const std::vector<Case> cases = {
         {FocusFile(at), R"({"at":"2025-03-07T09:30:00Z"})"},
-        {FocusFile(at, Focus("Ship it")), R"({"at":"2025-03-07T09:30:00Z","focus":{"title":"Ship it"}})"},
+        {FocusFile(at, Focus("Ship it")),
+         R"({"at":"2025-03-07T09:30:00Z","focus":{"title":"Ship it"}})"},
         {FocusFile(at, Focus("Phase 2: parser", "Quill", "/Users/me/code/quill",
                              "/Users/me/code/quill/PLAN.md", 12)),
          R"({"at":"2025-03-07T09:30:00Z","focus":{"file":"/Users/me/code/quill/PLAN.md",)"
@@ -38,10 +45,10 @@ TEST(FocusFile, ExactBytes)
          QByteArray(R"({"at":"2025-03-07T09:30:00Z","focus":{"title":"Say \"hi\" \\ )") +
              QByteArray("Привет 日本\"}}")},
         // Another zone and a fraction of a second: written in UTC, whole seconds.
-        {FocusFile(QDateTime(QDate(2025, 3, 7), QTime(10, 30, 5, 999),
-                             QTimeZone("Europe/Berlin"))),
+        {FocusFile(QDateTime(QDate(2025, 3, 7), QTime(10, 30, 5, 999), QTimeZone("Europe/Berlin"))),
          R"({"at":"2025-03-07T09:30:05Z"})"},
-        {FocusFile(QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()), Focus("x", {}, {}, {}, -3)),
+        {FocusFile(QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()),
+                   Focus("x", {}, {}, {}, -3)),
          R"({"at":"0001-01-01T00:00:00Z","focus":{"line":-3,"title":"x"}})"},
     };
     for (const Case& c : cases) {
@@ -139,8 +146,9 @@ TEST(FocusFile, DecodingRefusesWhatItMayNotBe)
 TEST(FocusFile, MomentsTheFormCannotHoldAreRefused)
 {
     EXPECT_FALSE(FocusFile(QDateTime()).encoded().has_value());
-    EXPECT_FALSE(
-        FocusFile(QDateTime(QDate(10000, 1, 1), QTime(0, 0), QTimeZone::utc())).encoded().has_value());
+    EXPECT_FALSE(FocusFile(QDateTime(QDate(10000, 1, 1), QTime(0, 0), QTimeZone::utc()))
+                     .encoded()
+                     .has_value());
     EXPECT_FALSE(
         FocusFile(QDateTime(QDate(-5, 1, 1), QTime(0, 0), QTimeZone::utc())).encoded().has_value());
 }

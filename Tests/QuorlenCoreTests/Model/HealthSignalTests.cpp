@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 // Readable failure messages for QString values.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 using namespace quorlen;
 using Tone = HealthSignal::Tone;

@@ -6,7 +6,10 @@
 
 using namespace quorlen;
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -29,24 +32,42 @@ TEST(CommentTask, RemovesTheTaskFromItsComment)
         qsizetype line;
         std::optional<QStringList> after;
     } cases[] = {
-        {"comment line and doubled blank", {"Text", "", "<!-- - [ ] fix link #todo -->", "", "More"}, 2,
+        {"comment line and doubled blank",
+         {"Text", "", "<!-- - [ ] fix link #todo -->", "", "More"},
+         2,
          QStringList{"Text", "", "More"}},
-        {"comment between words", {"Note <!-- - [ ] fix link #todo --> more"}, 0, QStringList{"Note more"}},
+        {"comment between words",
+         {"Note <!-- - [ ] fix link #todo --> more"},
+         0,
+         QStringList{"Note more"}},
         {"comment at the end", {"Note <!-- - [ ] fix link #todo -->"}, 0, QStringList{"Note"}},
         {"untagged comment", {"Note <!-- fix link -->"}, 0, std::nullopt},
-        {"second comment is the task", {"A <!-- plain --> B <!-- - [ ] fix #todo -->"}, 0,
+        {"second comment is the task",
+         {"A <!-- plain --> B <!-- - [ ] fix #todo -->"},
+         0,
          QStringList{"A <!-- plain --> B"}},
-        {"multi-line comment left empty", {"Intro", "", "<!--", "- [ ] fix link #todo", "-->", "", "More"}, 3,
+        {"multi-line comment left empty",
+         {"Intro", "", "<!--", "- [ ] fix link #todo", "-->", "", "More"},
+         3,
          QStringList{"Intro", "", "More"}},
         {"multi-line comment still holding a task",
-         {"Intro", "", "<!--", "- [ ] fix link #todo", "- [ ] other #todo", "-->", "", "More"}, 3,
+         {"Intro", "", "<!--", "- [ ] fix link #todo", "- [ ] other #todo", "-->", "", "More"},
+         3,
          QStringList{"Intro", "", "<!--", "- [ ] other #todo", "-->", "", "More"}},
-        {"task on the closing line, comment still holds one", {"<!--", "- [ ] a #todo", "- [ ] b #todo -->"}, 2,
+        {"task on the closing line, comment still holds one",
+         {"<!--", "- [ ] a #todo", "- [ ] b #todo -->"},
+         2,
          QStringList{"<!--", "- [ ] a #todo", "-->"}},
-        {"task on the closing line, comment empty", {"<!--", "- [ ] a #todo -->"}, 1, QStringList{}},
+        {"task on the closing line, comment empty",
+         {"<!--", "- [ ] a #todo -->"},
+         1,
+         QStringList{}},
         {"below a closed comment", {"<!-- note -->", "- [ ] a #todo"}, 1, std::nullopt},
         {"own line opens a comment", {"<!--", "- [ ] a #todo <!-- x"}, 1, std::nullopt},
-        {"unclosed comment keeps its opening", {"<!--", "- [ ] a #todo", "more"}, 1, QStringList{"<!--", "more"}},
+        {"unclosed comment keeps its opening",
+         {"<!--", "- [ ] a #todo", "more"},
+         1,
+         QStringList{"<!--", "more"}},
     };
     for (const auto& c : cases) EXPECT_EQ(removing(c.before, c.line), c.after) << c.name;
 }
@@ -65,7 +86,8 @@ TEST(CommentTask, OnlyACommentHoldingTheTaskTagIsTheTask)
 TEST(CommentTask, TaskTagsAreTheKindTags)
 {
     QStringList names;
-    for (const Tag& tag : CommentTask::taskTags(TagExtractor::tags(u"#todo #p1 #idea #focus #BUG #fail #x #triage #todone")))
+    for (const Tag& tag : CommentTask::taskTags(
+             TagExtractor::tags(u"#todo #p1 #idea #focus #BUG #fail #x #triage #todone")))
         names.append(tag.raw);
     EXPECT_EQ(names, (QStringList{"todo", "idea", "BUG", "triage", "todone"}));
 }
@@ -73,11 +95,13 @@ TEST(CommentTask, TaskTagsAreTheKindTags)
 TEST(CommentTask, KeepsOtherLinesByteForByte)
 {
     const TextLines text(u"A\r\nB <!-- x #todo --> C\r\nD");
-    const auto result = CommentTask::removing(1, text, CommentTask::taskTags(TagExtractor::tags(text[1])));
+    const auto result =
+        CommentTask::removing(1, text, CommentTask::taskTags(TagExtractor::tags(text[1])));
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->text(), "A\r\nB C\r\nD");
     const TextLines last(u"A\r\n<!-- x #todo -->");
-    const auto gone = CommentTask::removing(1, last, CommentTask::taskTags(TagExtractor::tags(last[1])));
+    const auto gone =
+        CommentTask::removing(1, last, CommentTask::taskTags(TagExtractor::tags(last[1])));
     ASSERT_TRUE(gone.has_value());
     EXPECT_EQ(gone->text(), "A");
 }

@@ -7,10 +7,16 @@
 
 using namespace quorlen;
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace quorlen {
-static void PrintTo(const Edit& e, std::ostream* os) { *os << "Edit{\"" << e.text.toStdString() << "\", " << e.line << "}"; }
+static void PrintTo(const Edit& e, std::ostream* os)
+{
+    *os << "Edit{\"" << e.text.toStdString() << "\", " << e.line << "}";
+}
 }  // namespace quorlen
 
 namespace {
@@ -26,8 +32,12 @@ const Calendar utc{QTimeZone::utc()};
 const std::vector<TaskFormat>& formats()
 {
     static const std::vector<TaskFormat> custom = {
-        TaskFormat(Glob("*.tasks"), *LinePattern::make(QStringLiteral("^\\[(?<done>.)\\] (?<text>.+)$")), ItemKind::todo),
-        TaskFormat(Glob("*.wide"), *LinePattern::make(QStringLiteral("^\\[(?<done>..)\\] (?<text>.+)$")), ItemKind::todo),
+        TaskFormat(Glob("*.tasks"),
+                   *LinePattern::make(QStringLiteral("^\\[(?<done>.)\\] (?<text>.+)$")),
+                   ItemKind::todo),
+        TaskFormat(Glob("*.wide"),
+                   *LinePattern::make(QStringLiteral("^\\[(?<done>..)\\] (?<text>.+)$")),
+                   ItemKind::todo),
     };
     return custom;
 }
@@ -46,7 +56,10 @@ Mutator::Result byAnchor(const Mutation& mutation, const Anchor& anchor, const Q
     return Mutator::apply(mutation, anchor, text, formats(), fixedClock(), utc);
 }
 
-QString lines(const QStringList& list) { return list.join(u'\n') + u'\n'; }
+QString lines(const QStringList& list)
+{
+    return list.join(u'\n') + u'\n';
+}
 
 struct Case {
     const char* name;
@@ -63,36 +76,48 @@ std::vector<Case> cases()
     const QString tagged = lines({"Intro", "Fix login #todo", "Outro"});
     const QString tagLine = "Fix login #todo";
     const auto withLine = [&](const QString& line) { return lines({"Intro", line, "Outro"}); };
-    const QString bugs = lines({"# Bugs", "", "## Open", "", "### Crash", "Steps", "", "## Fixed", "", "_None yet_"});
+    const QString bugs = lines(
+        {"# Bugs", "", "## Open", "", "### Crash", "Steps", "", "## Fixed", "", "_None yet_"});
     const QString triage = lines({"#triage", "", "- idea one", "- idea two"});
     const QString post = lines({"Intro", "", "Text <!-- fix link #todo --> more", "", "Outro"});
     return {
-        {"complete a checkbox", "TODO.md", lines({"# Tasks", "", "- [ ] buy milk", "- [ ] call Sam"}), 2,
-         Mutation::complete(), lines({"# Tasks", "", "- [x] buy milk", "- [ ] call Sam"}), 2},
+        {"complete a checkbox", "TODO.md",
+         lines({"# Tasks", "", "- [ ] buy milk", "- [ ] call Sam"}), 2, Mutation::complete(),
+         lines({"# Tasks", "", "- [x] buy milk", "- [ ] call Sam"}), 2},
         {"reopen", "notes.md", withLine("Fix login #todone"), 1, Mutation::reopen(), tagged, 1},
-        {"set priority", "notes.md", tagged, 1, Mutation::setPriority(Priority::p1), withLine(tagLine + " #p1"), 1},
-        {"take priority", "notes.md", withLine(tagLine + " #p2"), 1, Mutation::setPriority(std::nullopt), tagged, 1},
+        {"set priority", "notes.md", tagged, 1, Mutation::setPriority(Priority::p1),
+         withLine(tagLine + " #p1"), 1},
+        {"take priority", "notes.md", withLine(tagLine + " #p2"), 1,
+         Mutation::setPriority(std::nullopt), tagged, 1},
         {"snooze", "notes.md", tagged, 1, Mutation::snooze(SnoozeDay{2025, 3, 7}),
          withLine(tagLine + " #snooze/2025-03-07"), 1},
-        {"unsnooze", "notes.md", withLine(tagLine + " #snooze"), 1, Mutation::unsnooze(), tagged, 1},
+        {"unsnooze", "notes.md", withLine(tagLine + " #snooze"), 1, Mutation::unsnooze(), tagged,
+         1},
         {"focus", "notes.md", tagged, 1, Mutation::focus(), withLine(tagLine + " #focus"), 1},
         {"unfocus", "notes.md", withLine(tagLine + " #focus"), 1, Mutation::unfocus(), tagged, 1},
-        {"make task", "notes.md", withLine("Great idea #idea"), 1, Mutation::makeTask(), withLine("Great idea #todo"), 1},
-        {"set test", "TESTING.md", lines({"# Tests", "", "- [ ] login works", "- [ ] logout works"}), 2,
-         Mutation::setTest(TestState::fail), lines({"# Tests", "", "- [ ] login works #fail", "- [ ] logout works"}), 2},
+        {"make task", "notes.md", withLine("Great idea #idea"), 1, Mutation::makeTask(),
+         withLine("Great idea #todo"), 1},
+        {"set test", "TESTING.md",
+         lines({"# Tests", "", "- [ ] login works", "- [ ] logout works"}), 2,
+         Mutation::setTest(TestState::fail),
+         lines({"# Tests", "", "- [ ] login works #fail", "- [ ] logout works"}), 2},
         {"set triage", "inbox.md", triage, 2, Mutation::setTriage(TriageRecord::later()),
          lines({"#triage", "", "- idea one → Future", "- idea two"}), 2},
-        {"complete in post", "post.md", post, 2, Mutation::completeInPost(), lines({"Intro", "", "Text more", "", "Outro"}), 2},
+        {"complete in post", "post.md", post, 2, Mutation::completeInPost(),
+         lines({"Intro", "", "Text more", "", "Outro"}), 2},
         {"complete a block", "BUGS.md", bugs, 4, Mutation::complete(),
          lines({"# Bugs", "", "## Open", "", "## Fixed", "", "### Crash", "Steps"}), 6},
-        {"complete a pattern line", "a.tasks", lines({"Intro", "[ ] one", "[ ] two"}), 1, Mutation::complete(),
-         lines({"Intro", "[x] one", "[ ] two"}), 1},
-        {"reopen a pattern line", "a.tasks", lines({"Intro", "[x] one", "[ ] two"}), 1, Mutation::reopen(),
-         lines({"Intro", "[ ] one", "[ ] two"}), 1},
+        {"complete a pattern line", "a.tasks", lines({"Intro", "[ ] one", "[ ] two"}), 1,
+         Mutation::complete(), lines({"Intro", "[x] one", "[ ] two"}), 1},
+        {"reopen a pattern line", "a.tasks", lines({"Intro", "[x] one", "[ ] two"}), 1,
+         Mutation::reopen(), lines({"Intro", "[ ] one", "[ ] two"}), 1},
     };
 }
 
-QString crlf(QString text) { return text.replace(QStringLiteral("\n"), QStringLiteral("\r\n")); }
+QString crlf(QString text)
+{
+    return text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+}
 QString unterminated(QString text)
 {
     text.chop(text.endsWith(u"\r\n") ? 2 : 1);
@@ -107,8 +132,9 @@ TEST(Mutator, AppliesEveryMutationByAnchorAndByLine)
         SCOPED_TRACE(c.name);
         const Anchor anchor = anchorOf(c.path, c.before, c.line);
         EXPECT_EQ(byAnchor(c.mutation, anchor, c.before), (Edit{c.after, c.editLine}));
-        EXPECT_EQ(Mutator::apply(c.mutation, c.line, c.path, c.before, formats(), fixedClock(), utc),
-                  (Mutator::Result(Edit{c.after, c.editLine})));
+        EXPECT_EQ(
+            Mutator::apply(c.mutation, c.line, c.path, c.before, formats(), fixedClock(), utc),
+            (Mutator::Result(Edit{c.after, c.editLine})));
     }
 }
 
@@ -118,7 +144,8 @@ TEST(Mutator, RefindsTheItemAfterLinesWereInsertedAbove)
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         const Anchor anchor = anchorOf(c.path, c.before, c.line);
-        EXPECT_EQ(byAnchor(c.mutation, anchor, prefix + c.before), (Edit{prefix + c.after, c.editLine + 2}));
+        EXPECT_EQ(byAnchor(c.mutation, anchor, prefix + c.before),
+                  (Edit{prefix + c.after, c.editLine + 2}));
     }
 }
 
@@ -128,8 +155,10 @@ TEST(Mutator, RoundTripsTerminatorsAndByteOrderMark)
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         const Anchor anchor = anchorOf(c.path, c.before, c.line);
-        EXPECT_EQ(byAnchor(c.mutation, anchor, crlf(c.before)), (Edit{crlf(c.after), c.editLine})) << "CRLF";
-        EXPECT_EQ(byAnchor(c.mutation, anchor, unterminated(c.before)), (Edit{unterminated(c.after), c.editLine}))
+        EXPECT_EQ(byAnchor(c.mutation, anchor, crlf(c.before)), (Edit{crlf(c.after), c.editLine}))
+            << "CRLF";
+        EXPECT_EQ(byAnchor(c.mutation, anchor, unterminated(c.before)),
+                  (Edit{unterminated(c.after), c.editLine}))
             << "no final line break";
         EXPECT_EQ(byAnchor(c.mutation, anchor, bom + unterminated(crlf(c.before))),
                   (Edit{bom + unterminated(crlf(c.after)), c.editLine}))
@@ -153,7 +182,8 @@ TEST(Mutator, RefusesAmbiguousForTwoIdenticalLinesAndMissingWhenGone)
 
         TextLines gone(c.before);
         gone.replace(LineRange{c.line, c.line + 1}, {});
-        EXPECT_EQ(byAnchor(c.mutation, anchor, gone.text()), std::unexpected(Refusal::missing(c.path)));
+        EXPECT_EQ(byAnchor(c.mutation, anchor, gone.text()),
+                  std::unexpected(Refusal::missing(c.path)));
     }
 }
 
@@ -161,13 +191,15 @@ TEST(Mutator, ByLineNeedsAnItemOnThatLine)
 {
     const QString text = lines({"Fix login #todo", "", "Outro"});
     for (const qsizetype line : {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(-1)})
-        EXPECT_EQ(Mutator::apply(Mutation::complete(), line, "notes.md", text, formats(), fixedClock(), utc),
+        EXPECT_EQ(Mutator::apply(Mutation::complete(), line, "notes.md", text, formats(),
+                                 fixedClock(), utc),
                   std::unexpected(Refusal::missing("notes.md")));
 }
 
 TEST(Mutator, RefusesWithItsSentences)
 {
-    const auto refusal = [](const Mutation& m, const QString& path, const QString& text, qsizetype line) {
+    const auto refusal = [](const Mutation& m, const QString& path, const QString& text,
+                            qsizetype line) {
         const auto result = Mutator::apply(m, line, path, text, formats(), fixedClock(), utc);
         return result ? QString("applied: ") + result->text : result.error().sentence();
     };
@@ -178,9 +210,13 @@ TEST(Mutator, RefusesWithItsSentences)
               "Its format has no one-character done mark to change.");
     EXPECT_EQ(refusal(Mutation::setTriage(TriageRecord::later()), "notes.md", "Fix #todo\n", 0),
               "It isn't a triage item.");
-    EXPECT_EQ(refusal(Mutation::focus(), "notes.md", "Fix #todo #focus\n", 0), "Already the focus.");
-    EXPECT_EQ(refusal(Mutation::reopen(), "BUGS.md", lines({"## Open", "### Crash", "## Fixed"}), 1), "Already open.");
-    EXPECT_EQ(refusal(Mutation::setPriority(Priority::p1), "notes.md", "Fix #todo #p1\n", 0), "Already #p1.");
+    EXPECT_EQ(refusal(Mutation::focus(), "notes.md", "Fix #todo #focus\n", 0),
+              "Already the focus.");
+    EXPECT_EQ(
+        refusal(Mutation::reopen(), "BUGS.md", lines({"## Open", "### Crash", "## Fixed"}), 1),
+        "Already open.");
+    EXPECT_EQ(refusal(Mutation::setPriority(Priority::p1), "notes.md", "Fix #todo #p1\n", 0),
+              "Already #p1.");
     EXPECT_EQ(RefusalSentence::noPattern, u"Its format has no pattern.");
 }
 
@@ -191,7 +227,8 @@ TEST(Mutator, PatternItemWithoutAPatternFormatIsRefused)
     item.form = ItemForm::pattern;
     item.text = "[ ] one";
     const TextLines text(u"[ ] one\n");
-    const auto result = Mutator::apply(Mutation::complete(), item, text, MarkdownDocument::fromLines(text.contents()),
+    const auto result = Mutator::apply(Mutation::complete(), item, text,
+                                       MarkdownDocument::fromLines(text.contents()),
                                        TaskFormat::fallback(), fixedClock(), utc);
     EXPECT_EQ(result, std::unexpected(Refusal::notApplicable("Its format has no pattern.")));
 }
@@ -199,10 +236,12 @@ TEST(Mutator, PatternItemWithoutAPatternFormatIsRefused)
 TEST(Mutator, CompleteInPost)
 {
     const auto apply = [](const QString& text, qsizetype line) {
-        return Mutator::apply(Mutation::completeInPost(), line, "post.md", text, formats(), fixedClock(), utc);
+        return Mutator::apply(Mutation::completeInPost(), line, "post.md", text, formats(),
+                              fixedClock(), utc);
     };
     // Not in a comment: completed like any task.
-    EXPECT_EQ(apply("Intro\nFix link #todo\n", 1), (Mutator::Result(Edit{"Intro\nFix link #todone\n", 1})));
+    EXPECT_EQ(apply("Intro\nFix link #todo\n", 1),
+              (Mutator::Result(Edit{"Intro\nFix link #todone\n", 1})));
     // A comment with another tag on the task's line is not the task.
     EXPECT_EQ(apply("Intro\nFix link #todo <!-- #p1 -->\n", 1),
               (Mutator::Result(Edit{"Intro\nFix link #todone <!-- #p1 -->\n", 1})));
@@ -214,6 +253,7 @@ TEST(Mutator, CompleteInPost)
 
 TEST(Mutator, FocusKeepsTrailingSpacesAndLineEditKeepsCrlf)
 {
-    EXPECT_EQ(Mutator::apply(Mutation::focus(), 0, "notes.md", QString("Fix #todo  \r\nnext\n"), formats(), fixedClock(), utc),
+    EXPECT_EQ(Mutator::apply(Mutation::focus(), 0, "notes.md", QString("Fix #todo  \r\nnext\n"),
+                             formats(), fixedClock(), utc),
               (Mutator::Result(Edit{"Fix #todo #focus  \r\nnext\n", 0})));
 }

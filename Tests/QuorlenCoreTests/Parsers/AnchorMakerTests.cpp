@@ -17,9 +17,11 @@ TEST(AnchorMaker, AgreesWithTheSharedAnchorRules)
         "",
         "one line",
         "\n\n  \t\n",
-        "---\ntitle: x\n---\n\n# Head #p1\n\n- [ ] a #todo\n   \n- ~~b~~ @2025-01-01\n```\ncode #x\n```\nlast ^block-1",
+        "---\ntitle: x\n---\n\n# Head #p1\n\n- [ ] a #todo\n   \n- ~~b~~ @2025-01-01\n```\ncode "
+        "#x\n```\nlast ^block-1",
     };
-    QDirIterator it(QStringLiteral(QUORLEN_FIXTURES_DIR "/readers"), QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(QUORLEN_FIXTURES_DIR "/readers"), QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -34,8 +36,8 @@ TEST(AnchorMaker, AgreesWithTheSharedAnchorRules)
             EXPECT_EQ(maker.neighbourHash(i), Anchor::neighbourHash(document, i));
             EXPECT_EQ(maker.normalized(i), ItemText::normalized(document[i].content()));
             const Anchor anchor = maker.anchor(i, QString("S"));
-            EXPECT_EQ(anchor, (Anchor{"p.md", ItemText::normalized(document[i].content()), QString("S"),
-                                      Anchor::neighbourHash(document, i)}));
+            EXPECT_EQ(anchor, (Anchor{"p.md", ItemText::normalized(document[i].content()),
+                                      QString("S"), Anchor::neighbourHash(document, i)}));
         }
     }
 }

@@ -6,16 +6,17 @@ using namespace quorlen;
 
 namespace {
 
-const QString changelog = "# Changelog\n"
-                          "## 2.1.0\n"
-                          "### Added\n"
-                          "- Export to CSV. Works on any list.\n"
-                          "- Debug menu for support\n"
-                          "### Fixed\n"
-                          "- Crash on launch\n"
-                          "## 2.0.0\n"
-                          "### Added\n"
-                          "- Dark mode: follows the system\n";
+const QString changelog =
+    "# Changelog\n"
+    "## 2.1.0\n"
+    "### Added\n"
+    "- Export to CSV. Works on any list.\n"
+    "- Debug menu for support\n"
+    "### Fixed\n"
+    "- Crash on launch\n"
+    "## 2.0.0\n"
+    "### Added\n"
+    "- Dark mode: follows the system\n";
 
 }  // namespace
 
@@ -30,13 +31,15 @@ TEST(ChangelogEntry, GistKeepsTheFirstSentenceOrLabel)
         {"Ends with a stop.", "Ends with a stop."},
         {"", ""},
     };
-    for (const auto& [bullet, gist] : cases) EXPECT_EQ(ChangelogEntry::gist(bullet), gist) << bullet.toStdString();
+    for (const auto& [bullet, gist] : cases)
+        EXPECT_EQ(ChangelogEntry::gist(bullet), gist) << bullet.toStdString();
 }
 
 TEST(ChangelogEntry, LatestReadsTheNewestVersionAndAllItsBullets)
 {
-    EXPECT_EQ(ChangelogEntry::latest(changelog),
-              ChangelogEntry("2.1.0", {"Export to CSV.", "Debug menu for support", "Crash on launch"}));
+    EXPECT_EQ(
+        ChangelogEntry::latest(changelog),
+        ChangelogEntry("2.1.0", {"Export to CSV.", "Debug menu for support", "Crash on launch"}));
 
     struct Case {
         QString text;
@@ -49,10 +52,12 @@ TEST(ChangelogEntry, LatestReadsTheNewestVersionAndAllItsBullets)
         {"## [Unreleased]\r\n- A\r\n", ChangelogEntry("[Unreleased]", {"A"})},
         {"## 1.0\nNo bullets here.\n", ChangelogEntry("1.0", {})},
         // Indented bullets, asterisk bullets and indented headings are not read.
-        {"## 1.0\n  - indented\n* star\n - spaced\n- kept\n  ## 2.0\n- also\n", ChangelogEntry("1.0", {"kept", "also"})},
+        {"## 1.0\n  - indented\n* star\n - spaced\n- kept\n  ## 2.0\n- also\n",
+         ChangelogEntry("1.0", {"kept", "also"})},
         {"### Added\n- early\n## 1.0\n", ChangelogEntry("1.0", {})},
     };
-    for (const auto& c : cases) EXPECT_EQ(ChangelogEntry::latest(c.text), c.entry) << c.text.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(ChangelogEntry::latest(c.text), c.entry) << c.text.toStdString();
 }
 
 TEST(ChangelogEntry, WhatsNewGathersAddedBulletsOfRecentVersions)
@@ -63,7 +68,8 @@ TEST(ChangelogEntry, WhatsNewGathersAddedBulletsOfRecentVersions)
         int reach;
         std::optional<ChangelogEntry> entry;
     };
-    const ChangelogEntry newest("2.1.0", {"Export to CSV.", "Debug menu for support", "Crash on launch"});
+    const ChangelogEntry newest("2.1.0",
+                                {"Export to CSV.", "Debug menu for support", "Crash on launch"});
     const std::vector<Case> cases = {
         {changelog, 4, 10, ChangelogEntry("2.1.0", {"Export to CSV.", "Dark mode"}, true)},
         {changelog, 4, 1, ChangelogEntry("2.1.0", {"Export to CSV."}, true)},
@@ -74,9 +80,12 @@ TEST(ChangelogEntry, WhatsNewGathersAddedBulletsOfRecentVersions)
         {"# Changelog\n### Added\n- Early\n", 4, 10, std::nullopt},
         // Added bullets above the first version heading are not gathered.
         {"### Added\n- Early\n## 1.0\n- Fix\n", 4, 10, ChangelogEntry("1.0", {"Fix"})},
-        {"## 1.0\n### Fixed\n- Fix\n## 0.9\n### Added\n- Old\n", 4, 1, ChangelogEntry("1.0", {"Fix"})},
-        // Other lines neither end the subsection nor add; a "### Added " heading with padding counts.
-        {"## 1.0\n###  Added \t\ntext\n- A\n### added\n- B\n", 4, 10, ChangelogEntry("1.0", {"A"}, true)},
+        {"## 1.0\n### Fixed\n- Fix\n## 0.9\n### Added\n- Old\n", 4, 1,
+         ChangelogEntry("1.0", {"Fix"})},
+        // Other lines neither end the subsection nor add; a "### Added " heading with padding
+        // counts.
+        {"## 1.0\n###  Added \t\ntext\n- A\n### added\n- B\n", 4, 10,
+         ChangelogEntry("1.0", {"A"}, true)},
         {"## 1.0\n### Added\n- Debug only\n", 4, 10, ChangelogEntry("1.0", {"Debug only"})},
     };
     for (const auto& c : cases) {
@@ -87,6 +96,7 @@ TEST(ChangelogEntry, WhatsNewGathersAddedBulletsOfRecentVersions)
 
 TEST(ChangelogEntry, Title)
 {
-    EXPECT_EQ(ChangelogEntry("2.1.0", {}).title(), QStringView(u"What\u2019s new in 2.1.0").toString());
+    EXPECT_EQ(ChangelogEntry("2.1.0", {}).title(),
+              QStringView(u"What\u2019s new in 2.1.0").toString());
     EXPECT_EQ(ChangelogEntry("2.1.0", {"A"}, true).title(), "Recently added");
 }

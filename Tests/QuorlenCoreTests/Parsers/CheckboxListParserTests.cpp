@@ -11,11 +11,20 @@ using namespace quorlen;
 
 namespace {
 
-QString s(const char16_t* text) { return QStringView(text).toString(); }
+QString s(const char16_t* text)
+{
+    return QStringView(text).toString();
+}
 
-MarkdownDocument doc(const QStringList& lines) { return MarkdownDocument::fromLines(lines); }
+MarkdownDocument doc(const QStringList& lines)
+{
+    return MarkdownDocument::fromLines(lines);
+}
 
-std::optional<ItemKind> kindOf(std::vector<TagRole> roles) { return CheckboxListParser::explicitKind(roles); }
+std::optional<ItemKind> kindOf(std::vector<TagRole> roles)
+{
+    return CheckboxListParser::explicitKind(roles);
+}
 
 }  // namespace
 
@@ -34,23 +43,23 @@ TEST(CheckboxListParser, ExplicitKindTakesTheFirstDecidingRole)
 TEST(CheckboxListParser, ReadsTopLevelBulletsWithSectionsAndDoneMarks)
 {
     const auto document = doc({
-        "# Tasks",                         // 0
-        "- [ ] Write docs #p1",            // 1
-        s(u"- \u2713 Called the bank"),    // 2
-        "- ~~Old plan~~",                  // 3
-        "  - [ ] nested",                  // 4
-        "1. [ ] numbered",                 // 5
-        "- [ ]",                           // 6
-        "plain text",                      // 7
-        "## Done",                         // 8
-        "- Ship it",                       // 9
-        "- [ ] Still open",                // 10
-        "- [x] Done #idea",                // 11
-        "- [ ] Write tests #todone",       // 12
-        "### Future enhancements",         // 13
-        "- Old plan",                      // 14
-        "## #p1",                          // 15
-        "- [/] half",                      // 16
+        "# Tasks",                       // 0
+        "- [ ] Write docs #p1",          // 1
+        s(u"- \u2713 Called the bank"),  // 2
+        "- ~~Old plan~~",                // 3
+        "  - [ ] nested",                // 4
+        "1. [ ] numbered",               // 5
+        "- [ ]",                         // 6
+        "plain text",                    // 7
+        "## Done",                       // 8
+        "- Ship it",                     // 9
+        "- [ ] Still open",              // 10
+        "- [x] Done #idea",              // 11
+        "- [ ] Write tests #todone",     // 12
+        "### Future enhancements",       // 13
+        "- Old plan",                    // 14
+        "## #p1",                        // 15
+        "- [/] half",                    // 16
     });
     const auto items = CheckboxListParser::parse(document, "TODO.md", ItemKind::todo);
     struct Expect {
@@ -98,7 +107,8 @@ TEST(CheckboxListParser, ReadsTopLevelBulletsWithSectionsAndDoneMarks)
 
 TEST(CheckboxListParser, KindDefaultsToTheFormat)
 {
-    const auto items = CheckboxListParser::parse(doc({"- [ ] crash", "- [ ] nice #idea"}), "BUGS.md", ItemKind::bug);
+    const auto items = CheckboxListParser::parse(doc({"- [ ] crash", "- [ ] nice #idea"}),
+                                                 "BUGS.md", ItemKind::bug);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].kind, ItemKind::bug);
     EXPECT_EQ(items[1].kind, ItemKind::idea);
@@ -127,8 +137,8 @@ TEST(CheckboxListParser, TestFilesFailAndSkipRoundLogLines)
 TEST(CheckboxListParser, SkipsFrontMatterAndCode)
 {
     const auto items = CheckboxListParser::parse(
-        doc({"---", "- [ ] in front matter", "---", "```", "- [ ] in code", "```", "- [ ] real"}), "TODO.md",
-        ItemKind::todo);
+        doc({"---", "- [ ] in front matter", "---", "```", "- [ ] in code", "```", "- [ ] real"}),
+        "TODO.md", ItemKind::todo);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].line, 6);
 }
@@ -152,21 +162,22 @@ TEST(HeaderReportParser, MatchesTable)
         {{}, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HeaderReportParser::matches(doc(c.lines)), c.matches) << c.lines.join(" | ").toStdString();
+        EXPECT_EQ(HeaderReportParser::matches(doc(c.lines)), c.matches)
+            << c.lines.join(" | ").toStdString();
 }
 
 TEST(HeaderReportParser, NestedItemsUnderStatusSections)
 {
     const auto document = doc({
-        "# Bugs",                 // 0
-        "## Open",                // 1
-        "### Crash on launch",    // 2
-        "Happens on start #p1",   // 3
-        "#### Steps",             // 4
-        "- open the app",         // 5
-        "## Fixed",               // 6
-        "### Typo in menu",       // 7
-        "### Closed later #idea", // 8
+        "# Bugs",                  // 0
+        "## Open",                 // 1
+        "### Crash on launch",     // 2
+        "Happens on start #p1",    // 3
+        "#### Steps",              // 4
+        "- open the app",          // 5
+        "## Fixed",                // 6
+        "### Typo in menu",        // 7
+        "### Closed later #idea",  // 8
     });
     ASSERT_TRUE(HeaderReportParser::matches(document));
     const auto items = HeaderReportParser::parse(document, "BUGS.md", ItemKind::bug);
@@ -226,8 +237,8 @@ TEST(HeaderReportParser, StandaloneItemsCarryTheirBlockTags)
 
 TEST(HeaderReportParser, LevelOneAndDeeperHeadingsKeepTheSectionOpen)
 {
-    const auto items = HeaderReportParser::parse(doc({"## Fixed", "# Interlude", "#### deep", "### Typo"}),
-                                                 "BUGS.md", ItemKind::bug);
+    const auto items = HeaderReportParser::parse(
+        doc({"## Fixed", "# Interlude", "#### deep", "### Typo"}), "BUGS.md", ItemKind::bug);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].section, "Fixed");
     EXPECT_EQ(items[0].status, ItemStatus::done);
@@ -246,21 +257,26 @@ TEST(HeaderReportParser, TestGuides)
 {
     const QStringList guide = {"## Open", "### T1 Open the app", "### T2: Quit"};
     const auto guideDoc = doc(guide);
-    EXPECT_TRUE(HeaderReportParser::isGuide(guideDoc, HeaderReportParser::parse(guideDoc, "TESTING.md", ItemKind::todo)));
+    EXPECT_TRUE(HeaderReportParser::isGuide(
+        guideDoc, HeaderReportParser::parse(guideDoc, "TESTING.md", ItemKind::todo)));
     EXPECT_TRUE(HeaderReportParser::isGuide(guideDoc, {}));
 
     auto tests = guide;
     tests << "### Quit";
     const auto testsDoc = doc(tests);
-    EXPECT_FALSE(HeaderReportParser::isGuide(testsDoc, HeaderReportParser::parse(testsDoc, "TESTING.md", ItemKind::todo)));
+    EXPECT_FALSE(HeaderReportParser::isGuide(
+        testsDoc, HeaderReportParser::parse(testsDoc, "TESTING.md", ItemKind::todo)));
 
     auto withBox = guide;
     withBox << "  1. [ ] step";
     const auto boxDoc = doc(withBox);
-    EXPECT_FALSE(HeaderReportParser::isGuide(boxDoc, HeaderReportParser::parse(boxDoc, "TESTING.md", ItemKind::todo)));
+    EXPECT_FALSE(HeaderReportParser::isGuide(
+        boxDoc, HeaderReportParser::parse(boxDoc, "TESTING.md", ItemKind::todo)));
 
     const auto lowerT = doc({"## Open", "### t1 lower"});
-    EXPECT_FALSE(HeaderReportParser::isGuide(lowerT, HeaderReportParser::parse(lowerT, "TESTING.md", ItemKind::todo)));
+    EXPECT_FALSE(HeaderReportParser::isGuide(
+        lowerT, HeaderReportParser::parse(lowerT, "TESTING.md", ItemKind::todo)));
     const auto glued = doc({"## Open", "### T1x glued"});
-    EXPECT_FALSE(HeaderReportParser::isGuide(glued, HeaderReportParser::parse(glued, "TESTING.md", ItemKind::todo)));
+    EXPECT_FALSE(HeaderReportParser::isGuide(
+        glued, HeaderReportParser::parse(glued, "TESTING.md", ItemKind::todo)));
 }

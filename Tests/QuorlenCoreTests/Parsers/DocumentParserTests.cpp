@@ -9,7 +9,8 @@ using namespace quorlen;
 
 namespace {
 
-ParsedDocument parse(const QStringList& lines, const QString& path, const std::vector<TaskFormat>& formats = {},
+ParsedDocument parse(const QStringList& lines, const QString& path,
+                     const std::vector<TaskFormat>& formats = {},
                      const QSet<WellKnownFile>& off = {})
 {
     return DocumentParser::parse(lines.join(u'\n'), path, formats, off);
@@ -32,7 +33,8 @@ TEST(DocumentParser, HeaderReportsOnlyForBuiltInTaskFiles)
     EXPECT_EQ(notes.items[0].line, 2);
 
     // A custom checkbox-list format never switches to a header report.
-    const std::vector<TaskFormat> custom = {TaskFormat(Glob("*.md"), TaskShape::checkboxList, ItemKind::bug)};
+    const std::vector<TaskFormat> custom = {
+        TaskFormat(Glob("*.md"), TaskShape::checkboxList, ItemKind::bug)};
     const auto customList = parse(kReport, "TODO.md", custom);
     EXPECT_EQ(customList.shape, TaskShape::checkboxList);
     EXPECT_TRUE(customList.items.empty());

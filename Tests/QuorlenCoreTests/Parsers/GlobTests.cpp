@@ -6,7 +6,10 @@ using namespace quorlen;
 
 namespace {
 
-QString s(const char16_t* text) { return QStringView(text).toString(); }
+QString s(const char16_t* text)
+{
+    return QStringView(text).toString();
+}
 
 }  // namespace
 
@@ -65,7 +68,8 @@ TEST(Glob, MatchesTable)
         {"*/*", "a/b/c", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Glob(c.pattern).matches(c.path), c.matches) << c.pattern.toStdString() << " ~ " << c.path.toStdString();
+        EXPECT_EQ(Glob(c.pattern).matches(c.path), c.matches)
+            << c.pattern.toStdString() << " ~ " << c.path.toStdString();
 }
 
 TEST(Glob, CharactersAreGraphemesComparedUpToCanonicalEquivalence)

@@ -53,8 +53,10 @@ TEST(LinePattern, MatchesTable)
     const QString doneText = "^(?<done>[x ]) (?<text>.*)$";
     const QString withPriority = "^(?:\\((?<priority>[^)]*)\\) )?(?<text>.*)$";
     const std::vector<Case> cases = {
-        {doneText, "x Buy milk", "Buy milk", LinePattern::Match::Done{0, 1, "x"}, std::nullopt, true},
-        {doneText, "  Buy milk", "Buy milk", LinePattern::Match::Done{0, 1, " "}, std::nullopt, false},
+        {doneText, "x Buy milk", "Buy milk", LinePattern::Match::Done{0, 1, "x"}, std::nullopt,
+         true},
+        {doneText, "  Buy milk", "Buy milk", LinePattern::Match::Done{0, 1, " "}, std::nullopt,
+         false},
         {doneText, "Buy milk", std::nullopt, std::nullopt, std::nullopt, false},
         // The first match anywhere when the whole line does not match.
         {"(?<text>TODO .*)", "see TODO fix it", "TODO fix it", std::nullopt, std::nullopt, false},
@@ -88,7 +90,8 @@ TEST(LinePattern, MatchesTable)
 TEST(LinePattern, CatastrophicBacktrackingGivesNoMatch)
 {
     const QString longLine = QString(5000, u'a') + u'!';
-    for (const char* source : {"(?<text>(a+)+$)", "(?<text>(\\w+\\s?)*$)", "(?<text>(a|a)*$)", "(?<text>(.*a){12}$)"}) {
+    for (const char* source :
+         {"(?<text>(a+)+$)", "(?<text>(\\w+\\s?)*$)", "(?<text>(a|a)*$)", "(?<text>(.*a){12}$)"}) {
         SCOPED_TRACE(source);
         EXPECT_EQ(matchLine(source, longLine), std::nullopt);
     }
@@ -107,19 +110,19 @@ TEST(LinePattern, SourcesWithTheirOwnStartOptionsStillMatch)
 TEST(PatternParser, ReadsMatchingBodyLines)
 {
     const auto document = MarkdownDocument::fromLines({
-        "---",                          // 0
-        "x front matter",               // 1
-        "---",                          // 2
-        "# x Heading item",             // 3
-        "x Buy milk",                   // 4
-        "  Call mum #p0",               // 5
-        "   ",                          // 6  (text only spaces)
-        "nothing here",                 // 7
-        "```",                          // 8
-        "x in code",                    // 9
-        "```",                          // 10
-        "  done thing #todone",         // 11
-        "x idea #idea",                 // 12
+        "---",                   // 0
+        "x front matter",        // 1
+        "---",                   // 2
+        "# x Heading item",      // 3
+        "x Buy milk",            // 4
+        "  Call mum #p0",        // 5
+        "   ",                   // 6  (text only spaces)
+        "nothing here",          // 7
+        "```",                   // 8
+        "x in code",             // 9
+        "```",                   // 10
+        "  done thing #todone",  // 11
+        "x idea #idea",          // 12
     });
     const auto pattern = LinePattern::make("^(?<done>[x ]) (?<text>.*)$");
     ASSERT_TRUE(pattern.has_value());
@@ -148,7 +151,8 @@ TEST(PatternParser, ReadsMatchingBodyLines)
 
 TEST(PatternParser, HeadingsMatchAndSetTheSection)
 {
-    const auto document = MarkdownDocument::fromLines({"## TODO plan #p2", "TODO a", "TODO  ", "other"});
+    const auto document =
+        MarkdownDocument::fromLines({"## TODO plan #p2", "TODO a", "TODO  ", "other"});
     const auto pattern = LinePattern::make("TODO (?<text>.*)");
     ASSERT_TRUE(pattern.has_value());
     const auto items = PatternParser::parse(document, "log.txt", *pattern, ItemKind::bug);

@@ -51,7 +51,8 @@ TEST(PlanParser, PhasesCountTheirTasks)
         "## #p1",              // 15
         "- [x] d",             // 16
     });
-    const std::vector<Plan::Phase> phases = {{"Phase 1", 2, 2, 6}, {"Phase 2", 13, 0, 1}, {"", 15, 1, 1}};
+    const std::vector<Plan::Phase> phases = {
+        {"Phase 1", 2, 2, 6}, {"Phase 2", 13, 0, 1}, {"", 15, 1, 1}};
     EXPECT_EQ(result.plan.phases, phases);
     EXPECT_EQ(result.plan.done(), 3);
     EXPECT_EQ(result.plan.total(), 8);
@@ -90,15 +91,18 @@ TEST(PlanParser, PhasesCountTheirTasks)
 
 TEST(PlanParser, LevelThreeHeadingsArePhasesWhenNoLevelTwoIsOpen)
 {
-    const auto result = parse({"### Step A", "- [x] a", "### Step B", "- [ ] b", "## Big", "### Sub", "- [ ] c"});
-    const std::vector<Plan::Phase> phases = {{"Step A", 0, 1, 1}, {"Step B", 2, 0, 1}, {"Big", 4, 0, 1}};
+    const auto result =
+        parse({"### Step A", "- [x] a", "### Step B", "- [ ] b", "## Big", "### Sub", "- [ ] c"});
+    const std::vector<Plan::Phase> phases = {
+        {"Step A", 0, 1, 1}, {"Step B", 2, 0, 1}, {"Big", 4, 0, 1}};
     EXPECT_EQ(result.plan.phases, phases);
     EXPECT_EQ(result.items.back().section, "Big");
 }
 
 TEST(PlanParser, EverythingCompleteHasNoCurrentPhase)
 {
-    const auto result = parse({"## One", "- [x] a", "## Two", "- [X] b", "```", "- [ ] code", "```"});
+    const auto result =
+        parse({"## One", "- [x] a", "## Two", "- [X] b", "```", "- [ ] code", "```"});
     EXPECT_EQ(result.plan.total(), 2);
     EXPECT_EQ(result.plan.currentPhase(), std::nullopt);
     EXPECT_EQ(result.items.size(), 2u);

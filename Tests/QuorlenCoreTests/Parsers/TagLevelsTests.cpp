@@ -10,7 +10,10 @@ using namespace quorlen;
 
 namespace {
 
-MarkdownDocument doc(const QStringList& lines) { return MarkdownDocument::fromLines(lines); }
+MarkdownDocument doc(const QStringList& lines)
+{
+    return MarkdownDocument::fromLines(lines);
+}
 
 // An item on `line` with that line's own tags.
 Item itemOn(const MarkdownDocument& document, qsizetype line)
@@ -50,33 +53,34 @@ TEST(TagLevels, IsBare)
         {"#p1 `#code`", false},
     };
     for (const auto& [text, bare] : cases)
-        EXPECT_EQ(TagLevels::isBare(MarkdownLine(0, text, MarkdownLine::Region::body)), bare) << text.toStdString();
+        EXPECT_EQ(TagLevels::isBare(MarkdownLine(0, text, MarkdownLine::Region::body)), bare)
+            << text.toStdString();
 }
 
 TEST(TagLevels, CollectsFileTagsAndBlocks)
 {
     const auto document = doc({
-        "- above the title",     // 0
-        "# Groceries #p2 #todo", // 1
-        "- milk",                // 2
-        "## Urgent #p1",         // 3
-        "### Today #p0 #idea",   // 4
-        "- bread",               // 5
-        "### Later",             // 6
-        "- jam",                 // 7
-        "## Home #house",        // 8
-        "- mop #House",          // 9
-        "- desk #work",          // 10
-        "#p3 #errands",          // 11
-        "- #p4",                 // 12
-        "```",                   // 13
-        "#p4 #coded",            // 14
-        "```",                   // 15
-        "# Later #p4",           // 16
-        "- pay #focus",          // 17
-        "## Trip #snooze/2025-04-01", // 18
-        "- book #snooze",        // 19
-        "- pack",                // 20
+        "- above the title",           // 0
+        "# Groceries #p2 #todo",       // 1
+        "- milk",                      // 2
+        "## Urgent #p1",               // 3
+        "### Today #p0 #idea",         // 4
+        "- bread",                     // 5
+        "### Later",                   // 6
+        "- jam",                       // 7
+        "## Home #house",              // 8
+        "- mop #House",                // 9
+        "- desk #work",                // 10
+        "#p3 #errands",                // 11
+        "- #p4",                       // 12
+        "```",                         // 13
+        "#p4 #coded",                  // 14
+        "```",                         // 15
+        "# Later #p4",                 // 16
+        "- pay #focus",                // 17
+        "## Trip #snooze/2025-04-01",  // 18
+        "- book #snooze",              // 19
+        "- pack",                      // 20
     });
     const TagLevels levels(document);
     EXPECT_EQ(raws(levels.file), (QStringList{"p2", "p3", "errands"}));
@@ -92,16 +96,20 @@ TEST(TagLevels, CollectsFileTagsAndBlocks)
     EXPECT_EQ(levels.blocks[4].level, 1);
     EXPECT_EQ(levels.blocks[4].end, 21);
 
-    EXPECT_EQ(inheritedRaws(levels, document, 0), (QStringList{"p2", "errands"}));  // above the title
+    EXPECT_EQ(inheritedRaws(levels, document, 0),
+              (QStringList{"p2", "errands"}));  // above the title
     EXPECT_EQ(inheritedRaws(levels, document, 2), (QStringList{"p2", "errands"}));
     EXPECT_EQ(inheritedRaws(levels, document, 5), (QStringList{"p0", "errands"}));  // deepest first
     EXPECT_EQ(inheritedRaws(levels, document, 7), (QStringList{"p1", "errands"}));
-    EXPECT_EQ(inheritedRaws(levels, document, 9), (QStringList{"p2", "errands"}));  // #House covers #house
+    EXPECT_EQ(inheritedRaws(levels, document, 9),
+              (QStringList{"p2", "errands"}));  // #House covers #house
     EXPECT_EQ(inheritedRaws(levels, document, 10), (QStringList{"house", "p2", "errands"}));
     EXPECT_EQ(inheritedRaws(levels, document, 12), (QStringList{"house", "errands"}));  // own #p4
-    EXPECT_EQ(inheritedRaws(levels, document, 17), (QStringList{"errands"}));  // focus takes no priority
+    EXPECT_EQ(inheritedRaws(levels, document, 17),
+              (QStringList{"errands"}));  // focus takes no priority
     EXPECT_EQ(inheritedRaws(levels, document, 19), (QStringList{"p4", "errands"}));
-    EXPECT_EQ(inheritedRaws(levels, document, 20), (QStringList{"snooze/2025-04-01", "p4", "errands"}));
+    EXPECT_EQ(inheritedRaws(levels, document, 20),
+              (QStringList{"snooze/2025-04-01", "p4", "errands"}));
     // A heading's own line lies outside its own block; its own #p0 covers the #p1 above.
     EXPECT_EQ(inheritedRaws(levels, document, 4), (QStringList{"errands"}));
     EXPECT_EQ(inheritedRaws(levels, document, 6), (QStringList{"p1", "errands"}));
@@ -109,7 +117,9 @@ TEST(TagLevels, CollectsFileTagsAndBlocks)
 
 TEST(TagLevels, CoversByRole)
 {
-    const auto tags = [](const char* text) { return MarkdownLine(0, QString::fromUtf8(text), MarkdownLine::Region::body).tags; };
+    const auto tags = [](const char* text) {
+        return MarkdownLine(0, QString::fromUtf8(text), MarkdownLine::Region::body).tags;
+    };
     const auto one = [&](const char* text) { return tags(text).front(); };
     EXPECT_TRUE(TagLevels::covers(tags("#p3"), one("#p0")));
     EXPECT_TRUE(TagLevels::covers(tags("#focus"), one("#p0")));

@@ -11,9 +11,15 @@ using namespace quorlen;
 
 namespace {
 
-MarkdownDocument doc(const QStringList& lines) { return MarkdownDocument::fromLines(lines); }
+MarkdownDocument doc(const QStringList& lines)
+{
+    return MarkdownDocument::fromLines(lines);
+}
 
-std::vector<Item> parse(const QStringList& lines) { return TaggedLinesParser::parse(doc(lines), "notes/n.md"); }
+std::vector<Item> parse(const QStringList& lines)
+{
+    return TaggedLinesParser::parse(doc(lines), "notes/n.md");
+}
 
 // line, kind, status, form, source, section
 struct Expect {
@@ -64,7 +70,8 @@ TEST(TodoMarker, IsMarked)
         {"", false},
     };
     for (const auto& [text, marked] : cases)
-        EXPECT_EQ(TodoMarker::isMarked(MarkdownLine(0, text, MarkdownLine::Region::body)), marked) << text.toStdString();
+        EXPECT_EQ(TodoMarker::isMarked(MarkdownLine(0, text, MarkdownLine::Region::body)), marked)
+            << text.toStdString();
 }
 
 TEST(TaggedLinesParser, KindAndStatusRules)
@@ -75,10 +82,12 @@ TEST(TaggedLinesParser, KindAndStatusRules)
     EXPECT_EQ(kindOf({TagRole(K::todo), TagRole(K::idea)}), ItemKind::idea);
     EXPECT_EQ(kindOf({TagRole(K::todone), TagRole(K::principle)}), ItemKind::principle);
     EXPECT_EQ(kindOf({TagRole(K::todone)}), ItemKind::todo);
-    EXPECT_EQ(kindOf({TagRole(K::bug), TagRole(Priority::p1), TagRole(K::focus), TagRole(K::fail)}), std::nullopt);
+    EXPECT_EQ(kindOf({TagRole(K::bug), TagRole(Priority::p1), TagRole(K::focus), TagRole(K::fail)}),
+              std::nullopt);
 
     const auto statusOf = [](const char* text, std::vector<TagRole> roles) {
-        return TaggedLinesParser::status(MarkdownLine(0, QString::fromUtf8(text), MarkdownLine::Region::body), roles);
+        return TaggedLinesParser::status(
+            MarkdownLine(0, QString::fromUtf8(text), MarkdownLine::Region::body), roles);
     };
     EXPECT_EQ(statusOf("Pay rent", {TagRole(K::todone)}), done);
     EXPECT_EQ(statusOf("- [X] Pay", {}), done);
@@ -91,15 +100,15 @@ TEST(TaggedLinesParser, KindAndStatusRules)
 TEST(TaggedLinesParser, TaggedPlainLines)
 {
     const auto items = parse({
-        "Pay rent #todo",            // 0
-        "Idea for a talk #idea",     // 1
-        "Nice quote #principle",     // 2
-        "Pay rent #todone",          // 3
-        "~~Pay rent~~ #todo",        // 4
-        "Crash #bug #p1",            // 5
-        "#todo",                     // 6 (bare, empty text)
-        "TODO: call Ana",            // 7 (no file kind)
-        "- [ ] unmarked box",        // 8
+        "Pay rent #todo",         // 0
+        "Idea for a talk #idea",  // 1
+        "Nice quote #principle",  // 2
+        "Pay rent #todone",       // 3
+        "~~Pay rent~~ #todo",     // 4
+        "Crash #bug #p1",         // 5
+        "#todo",                  // 6 (bare, empty text)
+        "TODO: call Ana",         // 7 (no file kind)
+        "- [ ] unmarked box",     // 8
     });
     expectItems(items, {
                            {0, todo, open, ItemForm::line, line, std::nullopt},
@@ -127,7 +136,8 @@ TEST(TaggedLinesParser, FileKindFromTheTitle)
                 });
     EXPECT_TRUE(parse({"# Groceries", "- [ ] milk", "- [x] eggs", "TODO: call Ana"}).empty());
     // A bare tag line anywhere declares the kind, earlier lines included.
-    expectItems(parse({"TODO: call Ana", "text", "#todo"}), {{0, todo, open, ItemForm::line, line, std::nullopt}});
+    expectItems(parse({"TODO: call Ana", "text", "#todo"}),
+                {{0, todo, open, ItemForm::line, line, std::nullopt}});
     // A later level-1 heading is no title: it is a tagged heading and declares no file kind.
     expectItems(parse({"# Notes", "# Groceries #todo", "TODO x"}),
                 {{1, todo, open, ItemForm::line, heading, "Groceries"}});
@@ -136,16 +146,16 @@ TEST(TaggedLinesParser, FileKindFromTheTitle)
 TEST(TaggedLinesParser, TaggedHeadingsGatherChildren)
 {
     const auto items = parse({
-        "## Launch #todo",      // 0
-        "- write notes",        // 1
-        "- [ ] tag release",    // 2
-        "  - nested plain",     // 3
-        "- publish",            // 4
-        "plain under it",       // 5
-        "- [x] tagged #idea",   // 6
-        "- ",                   // 7 (empty child)
-        "## Next",              // 8
-        "- not a child",        // 9
+        "## Launch #todo",     // 0
+        "- write notes",       // 1
+        "- [ ] tag release",   // 2
+        "  - nested plain",    // 3
+        "- publish",           // 4
+        "plain under it",      // 5
+        "- [x] tagged #idea",  // 6
+        "- ",                  // 7 (empty child)
+        "## Next",             // 8
+        "- not a child",       // 9
     });
     expectItems(items, {
                            {0, todo, open, ItemForm::line, heading, "Launch"},
@@ -180,7 +190,8 @@ TEST(TaggedLinesParser, HeadingDoneWhenAllChildrenAre)
 TEST(TaggedLinesParser, HeadingsThatAreNoTaggedHeadings)
 {
     // #bug and #p1 give no kind; the heading ends the open tagged heading.
-    const auto items = parse({"## Launch #todo", "- a", "# Other #bug #p1", "- b", "## #todo", "- c"});
+    const auto items =
+        parse({"## Launch #todo", "- a", "# Other #bug #p1", "- b", "## #todo", "- c"});
     expectItems(items, {
                            {0, todo, open, ItemForm::line, heading, "Launch"},
                            {1, todo, open, ItemForm::plainBullet, child, "Launch"},
@@ -204,13 +215,13 @@ TEST(TaggedLinesParser, BoldPseudoHeadings)
 TEST(TaggedLinesParser, TriageLists)
 {
     const auto items = parse({
-        "#triage",                               // 0
-        "- Try a dark theme",                    // 1
+        "#triage",                                                    // 0
+        "- Try a dark theme",                                         // 1
         QStringView(u"- Cache the index \u2192 Phase 2").toString(),  // 2
-        "  - nested detail",                     // 3
-        "- ~~Old idea~~",                        // 4
-        "## Inbox #triage",                      // 5
-        QStringView(u"- moved \u2192 Future").toString(),  // 6
+        "  - nested detail",                                          // 3
+        "- ~~Old idea~~",                                             // 4
+        "## Inbox #triage",                                           // 5
+        QStringView(u"- moved \u2192 Future").toString(),             // 6
     });
     expectItems(items, {
                            {1, ItemKind::triage, open, ItemForm::plainBullet, line, std::nullopt},
@@ -223,5 +234,6 @@ TEST(TaggedLinesParser, TriageLists)
 
 TEST(TaggedLinesParser, FrontMatterAndCodeNeverGiveItems)
 {
-    EXPECT_TRUE(parse({"---", "title: x #todo", "---", "```", "Fix #todo", "- [ ] box", "```"}).empty());
+    EXPECT_TRUE(
+        parse({"---", "title: x #todo", "---", "```", "Fix #todo", "- [ ] box", "```"}).empty());
 }

@@ -42,7 +42,8 @@ TEST(TaskFormat, BuiltInRowsInOrder)
         EXPECT_EQ(builtIn[i].kind, rows[i].kind);
         EXPECT_EQ(builtIn[i].detectsHeaderReport, rows[i].detects);
     }
-    EXPECT_EQ(TaskFormat::changelogNames(), (QStringList{"CHANGELOG.md", "CHANGES.md", "HISTORY.md"}));
+    EXPECT_EQ(TaskFormat::changelogNames(),
+              (QStringList{"CHANGELOG.md", "CHANGES.md", "HISTORY.md"}));
     const TaskFormat fallback = TaskFormat::fallback();
     EXPECT_EQ(fallback.glob.pattern, "**");
     EXPECT_EQ(fallback.reader, TaskFormat::Reader(TaskShape::taggedLines));

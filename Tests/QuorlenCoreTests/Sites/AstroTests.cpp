@@ -50,11 +50,12 @@ TEST(Astro, Settings)
 TEST(Astro, CollectionsAndPosts)
 {
     const QString content = QStringLiteral(
-        "const blog = defineCollection({ loader: glob({ pattern: '**/*.md', base: './src/content/blog' }) });\n"
-        "const notes = defineCollection({ loader: glob({ base: \"src/notes/\", pattern: '*.mdx' }) });\n"
+        "const blog = defineCollection({ loader: glob({ pattern: '**/*.md', base: "
+        "'./src/content/blog' }) });\n"
+        "const notes = defineCollection({ loader: glob({ base: \"src/notes/\", pattern: '*.mdx' }) "
+        "});\n"
         "const db = { database: 'store', base: `${root}/x`, other: './' };\n");
-    EXPECT_EQ(Astro::globBases(content),
-              (QStringList{"src/content/blog", "src/notes", "store"}));
+    EXPECT_EQ(Astro::globBases(content), (QStringList{"src/content/blog", "src/notes", "store"}));
     EXPECT_TRUE(Astro::globBases(u"export const collections = {};").isEmpty());
 
     for (const char* post : {"a.md", "b/C.MDX", "d.markdown"})
@@ -75,9 +76,9 @@ TEST(Astro, CollectionsAndPosts)
         {"src/content/blog", "x.md", QString(), "blog/"},
     };
     for (const auto& c : pages)
-        EXPECT_EQ(Astro::pagePath(QString::fromUtf8(c.collection), QString::fromUtf8(c.inside),
-                                  c.slug),
-                  QString::fromUtf8(c.path))
+        EXPECT_EQ(
+            Astro::pagePath(QString::fromUtf8(c.collection), QString::fromUtf8(c.inside), c.slug),
+            QString::fromUtf8(c.path))
             << c.inside;
 }
 
@@ -125,7 +126,8 @@ TEST(Astro, Publishing)
         const char* text;
         const char* result;
     } cases[] = {
-        {"---\ntitle: T\ndraft: true\n---\nBody\n", "---\ntitle: T\ndraft: false\npubDate: 2024-03-05\n---\nBody\n"},
+        {"---\ntitle: T\ndraft: true\n---\nBody\n",
+         "---\ntitle: T\ndraft: false\npubDate: 2024-03-05\n---\nBody\n"},
         {"---\ntitle: T\ndraft: true\npublishDate: 2020-01-01\n---\n",
          "---\ntitle: T\ndraft: false\npublishDate: 2020-01-01\n---\n"},
         {"---\ntitle: T\n---\n", "refused: Already published."},
@@ -142,12 +144,14 @@ TEST(Astro, NewPosts)
     const QString newest = QStringLiteral(
         "---\ntitle: 'Old'\npubDate: 2024-01-01\ndescription: Something\nheroImage: /a.png\n"
         "tags:\n  - a\n  - b\ndraft: false\nfeatured: TRUE\ncats: [x]\ntitle: again\n---\nBody\n");
-    EXPECT_EQ(Astro::newPost(u"Say \"hi\"", newest, u"2024-03-05", u"pubDate", true),
-              QStringLiteral("---\ntitle: \"Say \\\"hi\\\"\"\npubDate: 2024-03-05\ndescription: \"\"\n"
-                             "heroImage: \"\"\ntags: []\ndraft: true\nfeatured: false\ncats: []\n"
-                             "---\n\n"));
+    EXPECT_EQ(
+        Astro::newPost(u"Say \"hi\"", newest, u"2024-03-05", u"pubDate", true),
+        QStringLiteral("---\ntitle: \"Say \\\"hi\\\"\"\npubDate: 2024-03-05\ndescription: \"\"\n"
+                       "heroImage: \"\"\ntags: []\ndraft: true\nfeatured: false\ncats: []\n"
+                       "---\n\n"));
     // A TOML newest post, or none, still gives a YAML front matter.
-    const QString expected = QStringLiteral("---\ntitle: \"T\"\npubDate: 2024-03-05\ndraft: true\n---\n\n");
+    const QString expected =
+        QStringLiteral("---\ntitle: \"T\"\npubDate: 2024-03-05\ndraft: true\n---\n\n");
     EXPECT_EQ(Astro::newPost(u"T", QStringLiteral("+++\ntitle = \"x\"\n+++\n"), u"2024-03-05",
                              u"pubDate", true),
               expected);
@@ -161,9 +165,11 @@ TEST(Astro, PreviewCommandAndAddress)
     EXPECT_EQ(Astro::previewCommand, u"npx --no-install astro dev");
     EXPECT_EQ(StaticBlog::prepared(Astro::previewCommand, [] { return 4322; }),
               QStringLiteral("npx --no-install astro dev --port 4322"));
-    EXPECT_EQ(Astro::address(u" astro  v4.0.0 ready in 300 ms\n\n┃ Local    http://localhost:4321/\n"),
+    EXPECT_EQ(
+        Astro::address(u" astro  v4.0.0 ready in 300 ms\n\n┃ Local    http://localhost:4321/\n"),
+        QUrl("http://127.0.0.1:4321"));
+    EXPECT_EQ(Astro::address(u"┃ Local    http://0.0.0.0:4321/docs/"),
               QUrl("http://127.0.0.1:4321"));
-    EXPECT_EQ(Astro::address(u"┃ Local    http://0.0.0.0:4321/docs/"), QUrl("http://127.0.0.1:4321"));
     for (const char16_t* none : {u"┃ Network  http://192.168.1.2:4321/", u"Local http://localhost/",
                                  u"Local https://localhost:4321/", u""})
         EXPECT_EQ(Astro::address(none), std::nullopt);

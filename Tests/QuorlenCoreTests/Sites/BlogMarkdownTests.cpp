@@ -77,11 +77,11 @@ TEST(BlogMarkdown, LooksLikeBlog)
     EXPECT_FALSE(MarkdownBlog::looksLikeBlog(6, 3));
 
     EXPECT_FALSE(MarkdownBlog::usesNamedDays({}));
-    EXPECT_TRUE(MarkdownBlog::usesNamedDays({QStringLiteral("2024-03-05-a.md"),
-                                             QStringLiteral("b/2024-03-06-b.md"),
-                                             QStringLiteral("c.md")}));
-    EXPECT_FALSE(MarkdownBlog::usesNamedDays(
-        {QStringLiteral("2024-03-05-a.md"), QStringLiteral("c.md")}));
+    EXPECT_TRUE(
+        MarkdownBlog::usesNamedDays({QStringLiteral("2024-03-05-a.md"),
+                                     QStringLiteral("b/2024-03-06-b.md"), QStringLiteral("c.md")}));
+    EXPECT_FALSE(
+        MarkdownBlog::usesNamedDays({QStringLiteral("2024-03-05-a.md"), QStringLiteral("c.md")}));
 }
 
 TEST(BlogMarkdown, DraftTagLines)
@@ -110,8 +110,7 @@ TEST(BlogMarkdown, Publishing)
         // A tag line below the title goes, and a front matter is put in front.
         {"# Title\n#Draft\nBody\n", "---\ndate: 2024-03-05\n---\n\n# Title\nBody\n"},
         {"# Title #draft\r\nBody\r\n", "---\r\ndate: 2024-03-05\r\n---\r\n\r\n# Title\r\nBody\r\n"},
-        {"---\ntitle: A\n---\n#draft\nBody",
-         "---\ntitle: A\ndate: 2024-03-05\n---\nBody"},
+        {"---\ntitle: A\n---\n#draft\nBody", "---\ntitle: A\ndate: 2024-03-05\n---\nBody"},
         // Not draft tags.
         {"# Title\n# Second #draft\n", "REFUSED: Already published."},
         {"## Sub #draft\n", "REFUSED: Already published."},
@@ -158,15 +157,17 @@ TEST(BlogMarkdown, NewDrafts)
 {
     const QString newest = QStringLiteral(
         "---\ntitle: Old\ndate: 2024-01-01\ntags:\n  - a\nauthor: Me\nworking_on: x\n---\nBody\n");
-    EXPECT_EQ(MarkdownBlog::draft(u"Next Steps", newest, false),
-              QStringLiteral("---\ntitle: \"Next Steps\"\ndraft: true\ntags: []\nauthor: \"\"\n---\n\n"));
+    EXPECT_EQ(
+        MarkdownBlog::draft(u"Next Steps", newest, false),
+        QStringLiteral("---\ntitle: \"Next Steps\"\ndraft: true\ntags: []\nauthor: \"\"\n---\n\n"));
     EXPECT_EQ(MarkdownBlog::draft(u"Say \"hi\"", std::nullopt, true),
               QStringLiteral("---\ntitle: \"Say \\\"hi\\\"\"\npublished: false\n---\n\n"));
-    EXPECT_EQ(MarkdownBlog::draft(u"A", QStringLiteral("+++\ntitle = \"x\"\nseries = [\"s\"]\n+++\n"),
-                                  false),
+    EXPECT_EQ(MarkdownBlog::draft(
+                  u"A", QStringLiteral("+++\ntitle = \"x\"\nseries = [\"s\"]\n+++\n"), false),
               QStringLiteral("+++\ntitle = \"A\"\ndraft = true\nseries = []\n+++\n\n"));
     // The written draft reads back as a draft.
-    const auto matter = FrontMatter::make(MarkdownDocument(MarkdownBlog::draft(u"T", newest, true)));
+    const auto matter =
+        FrontMatter::make(MarkdownDocument(MarkdownBlog::draft(u"T", newest, true)));
     ASSERT_TRUE(matter);
     EXPECT_EQ(matter->boolean(u"published"), false);
 }

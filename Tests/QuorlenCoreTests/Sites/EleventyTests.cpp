@@ -24,15 +24,15 @@ Dirs dirs(const char* input, const char* output, const char* data)
 
 TEST(Eleventy, FoldersFromConfigurationScripts)
 {
-    EXPECT_EQ(Eleventy::configs(),
-              (QStringList{"eleventy.config.js", "eleventy.config.mjs", "eleventy.config.cjs",
-                           ".eleventy.js"}));
+    EXPECT_EQ(Eleventy::configs(), (QStringList{"eleventy.config.js", "eleventy.config.mjs",
+                                                "eleventy.config.cjs", ".eleventy.js"}));
     EXPECT_EQ(Dirs(), dirs("", "_site", "_data"));
     const struct {
         const char* script;
         Dirs dirs;
     } cases[] = {
-        {"module.exports = function (config) {\n  return { dir: { input: \"src\", output: 'dist' } };\n};\n",
+        {"module.exports = function (config) {\n  return { dir: { input: \"src\", output: 'dist' } "
+         "};\n};\n",
          dirs("src", "dist", "_data")},
         {"export const config = { dir: { input: `${base}/src`, data: `./data/` } };",
          dirs("", "_site", "data")},
@@ -40,12 +40,11 @@ TEST(Eleventy, FoldersFromConfigurationScripts)
         {"dir: { input = ' ./src/ ' }", dirs("src", "_site", "_data")},
         {"// no folders here", Dirs()},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Dirs(QString::fromUtf8(c.script)), c.dirs) << c.script;
+    for (const auto& c : cases) EXPECT_EQ(Dirs(QString::fromUtf8(c.script)), c.dirs) << c.script;
 
-    for (const auto& [written, clean] : {std::pair{"././src//", "src"}, std::pair{" src ", "src"},
-                                         std::pair{"./", ""}, std::pair{".", ""},
-                                         std::pair{"/a/b/", "a/b"}})
+    for (const auto& [written, clean] :
+         {std::pair{"././src//", "src"}, std::pair{" src ", "src"}, std::pair{"./", ""},
+          std::pair{".", ""}, std::pair{"/a/b/", "a/b"}})
         EXPECT_EQ(Dirs::clean(QString::fromUtf8(written)), QString::fromUtf8(clean)) << written;
 }
 
@@ -55,8 +54,8 @@ TEST(Eleventy, AddressAndPostDataFiles)
               QUrl("https://example.org/blog/"));
     EXPECT_EQ(Eleventy::address(QByteArrayView("{\"url\": \"http://127.0.0.1:8080/\"}")),
               QUrl("http://127.0.0.1:8080/"));
-    for (const char* bad : {"{\"url\": \"example.org\"}", "{\"url\": 3}", "[\"http://x\"]",
-                            "not json", ""})
+    for (const char* bad :
+         {"{\"url\": \"example.org\"}", "{\"url\": 3}", "[\"http://x\"]", "not json", ""})
         EXPECT_EQ(Eleventy::address(QByteArrayView(bad)), std::nullopt) << bad;
 
     EXPECT_EQ(Eleventy::dataFiles(u"src/posts"),
@@ -96,12 +95,15 @@ TEST(Eleventy, PagePaths)
 
 TEST(Eleventy, Drafts)
 {
-    PostFacts plain(QStringLiteral("T"), std::nullopt, false, std::nullopt,
-                    std::map<QString, QString>{{QStringLiteral("permalink"), QStringLiteral("/t/")}});
+    PostFacts plain(
+        QStringLiteral("T"), std::nullopt, false, std::nullopt,
+        std::map<QString, QString>{{QStringLiteral("permalink"), QStringLiteral("/t/")}});
     PostFacts hidden = plain;
-    hidden.fields = std::map<QString, QString>{{QStringLiteral("permalink"), QStringLiteral("false")}};
+    hidden.fields =
+        std::map<QString, QString>{{QStringLiteral("permalink"), QStringLiteral("false")}};
     PostFacts capital = plain;
-    capital.fields = std::map<QString, QString>{{QStringLiteral("permalink"), QStringLiteral("False")}};
+    capital.fields =
+        std::map<QString, QString>{{QStringLiteral("permalink"), QStringLiteral("False")}};
     PostFacts unpublished = plain;
     unpublished.published = false;
     NoteFacts tagged;
@@ -121,7 +123,8 @@ TEST(Eleventy, Publishing)
         const char* result;
     } cases[] = {
         // Only the permalink held it back: the line goes and the day is added.
-        {"---\ntitle: T\npermalink: false\n---\nBody\n", "---\ntitle: T\ndate: 2024-03-05\n---\nBody\n"},
+        {"---\ntitle: T\npermalink: false\n---\nBody\n",
+         "---\ntitle: T\ndate: 2024-03-05\n---\nBody\n"},
         {"---\r\ntitle: T\r\npermalink: false\r\ndate: 2023-01-01\r\n---\r\n",
          "---\r\ntitle: T\r\ndate: 2023-01-01\r\n---\r\n"},
         // Both a draft flag and the permalink.
@@ -149,7 +152,7 @@ TEST(Eleventy, PreviewCommandAndAddress)
               QUrl("http://127.0.0.1:8080"));
     EXPECT_EQ(Eleventy::address(u"Server at http://0.0.0.0:8081/blog/ extra"),
               QUrl("http://127.0.0.1:8081"));
-    for (const char16_t* none : {u"Server at http://localhost/", u"Serving at http://localhost:8080/",
-                                 u"Server at not-a-url", u""})
+    for (const char16_t* none : {u"Server at http://localhost/",
+                                 u"Serving at http://localhost:8080/", u"Server at not-a-url", u""})
         EXPECT_EQ(Eleventy::address(none), std::nullopt);
 }

@@ -43,9 +43,10 @@ TEST(HugoConfig, ReadsFiles)
         {"hugo.toml", "[params]\nbaseURL = \"x\"\n", HugoConfig()},
         {"hugo.toml", "# only a comment\n[[menu.main]]\ntheme = \"a\"\n", HugoConfig()},
         {"hugo.toml", "title = \"T\"\n[params]\ntheme = \"a\"\n", HugoConfig()},
-        {"config.yaml", "baseURL: https://a.b/\ntheme:\n  - one\n\n  # note\n  - \"two\"\ntitle: x\n",
-         HugoConfig(std::nullopt, QString("https://a.b/"), std::nullopt,
-                    QStringList{"one", "two"}, std::nullopt)},
+        {"config.yaml",
+         "baseURL: https://a.b/\ntheme:\n  - one\n\n  # note\n  - \"two\"\ntitle: x\n",
+         HugoConfig(std::nullopt, QString("https://a.b/"), std::nullopt, QStringList{"one", "two"},
+                    std::nullopt)},
         // Nested keys are not read; the next top-level key ends a dash list.
         {"hugo.yml", "params:\n  contentDir: nested\ntheme:\n- a\nthemesDir: t\n- b\n",
          HugoConfig(std::nullopt, std::nullopt, std::nullopt, QStringList{"a"}, QString("t"))},
@@ -69,8 +70,7 @@ TEST(HugoConfig, ReadsFiles)
         {"config", "contentDir: c\n", HugoConfig()},
         {"HUGO.JSON",
          R"({"contentDir":"c","baseURL":"b","ignoreFiles":["x"],"theme":"t","themesDir":3})",
-         HugoConfig(QString("c"), QString("b"), QStringList{"x"}, QStringList{"t"},
-                    std::nullopt)},
+         HugoConfig(QString("c"), QString("b"), QStringList{"x"}, QStringList{"t"}, std::nullopt)},
         {"hugo.json", R"({"theme":["a",1]})", HugoConfig()},
         {"hugo.json", R"({"theme":["a","b"]})",
          HugoConfig(std::nullopt, std::nullopt, std::nullopt, QStringList{"a", "b"}, std::nullopt)},
@@ -152,8 +152,10 @@ TEST(HugoConfig, RecordedYamlSite)
     const HugoConfig config = HugoConfig::parse(QString::fromUtf8(file.readAll()), u"hugo.yaml");
     const QString hugo = QString::fromUtf8(printed.readAll());
     EXPECT_TRUE(hugo.contains(QStringLiteral("baseurl: \"%1\"").arg(config.baseURL.value_or(""))));
-    EXPECT_TRUE(hugo.contains(QStringLiteral("contentdir: \"%1\"").arg(config.contentDir.value_or(""))));
-    EXPECT_TRUE(hugo.contains(QStringLiteral("theme: [%1]").arg(config.theme.value_or(QStringList()).join(u' '))));
+    EXPECT_TRUE(
+        hugo.contains(QStringLiteral("contentdir: \"%1\"").arg(config.contentDir.value_or(""))));
+    EXPECT_TRUE(hugo.contains(
+        QStringLiteral("theme: [%1]").arg(config.theme.value_or(QStringList()).join(u' '))));
     EXPECT_EQ(config.theme, Strings(QStringList{"one", "two"}));
     EXPECT_EQ(config.themesDir, Text());  // hugo's "themes" is its default, not a setting
 }

@@ -22,11 +22,11 @@ TEST(HugoContent, PostsAndBundles)
         bool post;
         bool bundle;
     } cases[] = {
-        {"hello.MD", true, false},          {"notes.markdown", true, false},
-        {"posts/_index.md", false, false},  {"_Index.Markdown", false, false},
-        {"index.md", true, true},           {"a/Index.Markdown", true, true},
-        {"hello.txt", false, false},        {"README", false, false},
-        {"a.b.md", true, false},            {"posts/index.html", false, false},
+        {"hello.MD", true, false},         {"notes.markdown", true, false},
+        {"posts/_index.md", false, false}, {"_Index.Markdown", false, false},
+        {"index.md", true, true},          {"a/Index.Markdown", true, true},
+        {"hello.txt", false, false},       {"README", false, false},
+        {"a.b.md", true, false},           {"posts/index.html", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HugoContent::isPost(QString::fromUtf8(c.path)), c.post) << c.path;
@@ -40,9 +40,12 @@ TEST(HugoContent, Sections)
         const char* path;
         Text section;
     } cases[] = {
-        {"posts/hello.md", QString("posts")},   {"hello.md", std::nullopt},
-        {"posts/index.md", std::nullopt},       {"posts/2024/hello.md", QString("2024")},
-        {"posts/hello/index.md", QString("posts")}, {"//posts//a.md", QString("posts")},
+        {"posts/hello.md", QString("posts")},
+        {"hello.md", std::nullopt},
+        {"posts/index.md", std::nullopt},
+        {"posts/2024/hello.md", QString("2024")},
+        {"posts/hello/index.md", QString("posts")},
+        {"//posts//a.md", QString("posts")},
         {"", std::nullopt},
     };
     for (const auto& c : cases)
@@ -105,8 +108,7 @@ TEST(HugoContent, FallbackTitles)
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HugoContent::fallbackTitle(QString::fromUtf8(c.path)),
-                  QString::fromUtf8(c.title))
+        EXPECT_EQ(HugoContent::fallbackTitle(QString::fromUtf8(c.path)), QString::fromUtf8(c.title))
             << c.path;
 }
 
@@ -134,19 +136,19 @@ TEST(HugoContent, Intros)
 
 TEST(HugoContent, Outlines)
 {
-    const Outline outline = HugoContent::outline(QString::fromUtf8(
-        "---\ntitle: Many words here\n---\n"
-        "# Title\n"
-        "One two - three!\n"
-        "```\nnot counted at all\n```\n"
-        "## A\n"
-        "Four <!-- hidden words --> five\n"
-        "six <!-- open\nstill hidden\nhidden --> seven\n"
-        "{{< shortcode words >}}\n"
-        "## B\n"
-        "### C\n"
-        "## A\n"
-        "caf\xc3\xa9 \xe2\x80\x94 2024 \xd0\xb4\xd0\xb0 ... !!\n"));
+    const Outline outline = HugoContent::outline(
+        QString::fromUtf8("---\ntitle: Many words here\n---\n"
+                          "# Title\n"
+                          "One two - three!\n"
+                          "```\nnot counted at all\n```\n"
+                          "## A\n"
+                          "Four <!-- hidden words --> five\n"
+                          "six <!-- open\nstill hidden\nhidden --> seven\n"
+                          "{{< shortcode words >}}\n"
+                          "## B\n"
+                          "### C\n"
+                          "## A\n"
+                          "caf\xc3\xa9 \xe2\x80\x94 2024 \xd0\xb4\xd0\xb0 ... !!\n"));
     EXPECT_EQ(outline.words, 10);
     const std::vector<Outline::Heading> headings{
         {"Title", 1, 3}, {"A", 2, 8}, {"B", 2, 14}, {"C", 3, 15}, {"A", 2, 16}};
@@ -176,6 +178,7 @@ TEST(HugoContent, RecordedSitePagePaths)
         const Text slug = found == frontMatter.end() ? Text() : found->second.first;
         const Text url = found == frontMatter.end() ? Text() : found->second.second;
         EXPECT_TRUE(HugoContent::isPost(path)) << path.toStdString();
-        EXPECT_EQ(prefix + HugoContent::pagePath(path, slug, url), columns[7]) << path.toStdString();
+        EXPECT_EQ(prefix + HugoContent::pagePath(path, slug, url), columns[7])
+            << path.toStdString();
     }
 }

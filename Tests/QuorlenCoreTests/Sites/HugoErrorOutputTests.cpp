@@ -105,8 +105,9 @@ TEST(HugoErrorOutput, RemovedFeatures)
 
 TEST(HugoErrorOutput, Versions)
 {
-    EXPECT_EQ(HugoServer::version(u"x\n   hugo v0.125.4-cc3574ef4f41fccbe88d9443ed066eb10867ada2+extended "
-                                  u"darwin/arm64 BuildDate=2024\n"),
+    EXPECT_EQ(HugoServer::version(
+                  u"x\n   hugo v0.125.4-cc3574ef4f41fccbe88d9443ed066eb10867ada2+extended "
+                  u"darwin/arm64 BuildDate=2024\n"),
               QString("v0.125.4-cc3574ef4f41fccbe88d9443ed066eb10867ada2+extended darwin/arm64"));
     EXPECT_EQ(HugoServer::version(u"hugo v0.1 Linux/AMD64"), QString("v0.1"));
     EXPECT_EQ(HugoServer::version(u"Start: hugo v0.1 linux/amd64"), std::nullopt);

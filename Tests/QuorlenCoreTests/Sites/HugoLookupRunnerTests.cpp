@@ -18,8 +18,7 @@ QString fakeShell(const QTemporaryDir& dir, const QByteArray& body)
 {
     const QString path = dir.filePath(QStringLiteral("fake-shell"));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
+    if (!file.open(QIODevice::WriteOnly)) return {};
     file.write("#!/bin/sh\n" + body);
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -47,11 +46,11 @@ TEST(HugoLookupRunner, RunsTheScriptInTheShell)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // The fake shell checks its arguments, then runs the script as a real shell would.
-    const QString shell = fakeShell(
-        dir, "[ \"$1\" = -l ] && [ \"$2\" = -c ] || exit 3\n"
-             "PATH=/fake/bin:/usr/bin:/bin\nexport PATH\n"
-             "command() { echo \"/fake/bin/$2\"; }\n"
-             "eval \"$3\"\necho 'a warning' >&2\n");
+    const QString shell = fakeShell(dir,
+                                    "[ \"$1\" = -l ] && [ \"$2\" = -c ] || exit 3\n"
+                                    "PATH=/fake/bin:/usr/bin:/bin\nexport PATH\n"
+                                    "command() { echo \"/fake/bin/$2\"; }\n"
+                                    "eval \"$3\"\necho 'a warning' >&2\n");
     const HugoLookup lookup = HugoLookupRunner::run(shell, QStringLiteral("hugo"));
     EXPECT_EQ(lookup.launchError, std::nullopt);
     EXPECT_EQ(lookup.status, 0);
@@ -82,8 +81,8 @@ TEST(HugoLookupRunner, WatchdogStopsAHangingShell)
     const QByteArray fifo = dir.filePath(QStringLiteral("never")).toLocal8Bit();
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
     // Opening a FIFO nobody writes blocks for good, in a child of the shell too.
-    const QString shell = fakeShell(dir, "echo started\ncat '" + fifo + "' &\nread x < '" + fifo +
-                                             "'\n");
+    const QString shell =
+        fakeShell(dir, "echo started\ncat '" + fifo + "' &\nread x < '" + fifo + "'\n");
     const HugoLookup lookup = HugoLookupRunner::run(shell, QStringLiteral("hugo"), 200);
     EXPECT_TRUE(lookup.timedOut);
     EXPECT_TRUE(lookup.signalled);
@@ -118,7 +117,8 @@ TEST(HugoRunLog, AppendsEntriesAndTrims)
     ASSERT_TRUE(first) << first.error().toStdString();
     EXPECT_EQ(*first, dir.filePath(QStringLiteral("logs/My Blog.log")));
     ASSERT_TRUE(logs.append(u"My Blog", u"hugo new\nx", "no newline"));
-    EXPECT_EQ(contents(*first), "\n=== hugo server 03:00\nStart\nBuilt\n\n=== hugo new x\nno newline\n");
+    EXPECT_EQ(contents(*first),
+              "\n=== hugo server 03:00\nStart\nBuilt\n\n=== hugo new x\nno newline\n");
 
     // A log past the limit is trimmed to whole entries before the next one goes in.
     QFile file(*first);

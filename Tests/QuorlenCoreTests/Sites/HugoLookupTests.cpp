@@ -14,7 +14,8 @@ namespace {
 HugoLookup ran(const QString& output, const QString& errors = {}, const QString& tool = "hugo",
                qint32 status = 0, double seconds = 0.4)
 {
-    return HugoLookup("/bin/zsh", std::nullopt, status, false, false, seconds, output, errors, tool);
+    return HugoLookup("/bin/zsh", std::nullopt, status, false, false, seconds, output, errors,
+                      tool);
 }
 
 }  // namespace
@@ -38,7 +39,8 @@ TEST(HugoLookup, Found)
         std::optional<Found> found;
     } cases[] = {
         {"/usr/bin:/bin\n/usr/bin/hugo\n", "hugo", Found{"/usr/bin:/bin", "/usr/bin/hugo"}},
-        {"  /usr/bin:/bin \r\n\r\n /opt/bin/hugo  \n", "hugo", Found{"/usr/bin:/bin", "/opt/bin/hugo"}},
+        {"  /usr/bin:/bin \r\n\r\n /opt/bin/hugo  \n", "hugo",
+         Found{"/usr/bin:/bin", "/opt/bin/hugo"}},
         {"/usr/bin/hugo\n", "hugo", std::nullopt},
         {"/usr/bin:/opt/hugo\n", "hugo", std::nullopt},
         {"/a\n/b/hugo\n/c:/d\n/e/hugo\nhello\n", "hugo", Found{"/c:/d", "/e/hugo"}},
@@ -54,10 +56,10 @@ TEST(HugoLookup, Found)
 
 TEST(HugoLookup, Reports)
 {
-    EXPECT_EQ(ran("/usr/bin:/bin\n", "", "hugo", 1).report(),
-              QStringList({"The login shell /bin/zsh exited with status 1 after 0.4 s.",
-                           "hugo wasn't found.", "Its output:", "  /usr/bin:/bin",
-                           "Its errors: none"}));
+    EXPECT_EQ(
+        ran("/usr/bin:/bin\n", "", "hugo", 1).report(),
+        QStringList({"The login shell /bin/zsh exited with status 1 after 0.4 s.",
+                     "hugo wasn't found.", "Its output:", "  /usr/bin:/bin", "Its errors: none"}));
     EXPECT_EQ(ran("/usr/bin:/bin\n/usr/bin/hugo\n", " \n\n ", "hugo", 0, 12).report(),
               QStringList({"The login shell /bin/zsh exited with status 0 after 12.0 s.",
                            "hugo: /usr/bin/hugo", "PATH: /usr/bin:/bin", "Its errors: none"}));
@@ -68,8 +70,8 @@ TEST(HugoLookup, Reports)
     const HugoLookup stopped("/bin/bash", std::nullopt, 9, true, true, 10.3, "", "", "hugo");
     EXPECT_EQ(stopped.report().first(),
               "The login shell /bin/bash hadn't finished after 10 s, and was stopped.");
-    const HugoLookup unlaunched("/no/shell", QString("No such file or directory"), 0, false,
-                                false, 0, "", "", "hugo");
+    const HugoLookup unlaunched("/no/shell", QString("No such file or directory"), 0, false, false,
+                                0, "", "", "hugo");
     EXPECT_EQ(unlaunched.report(),
               QStringList({"The login shell /no/shell couldn't run: No such file or directory"}));
 
@@ -84,8 +86,9 @@ TEST(HugoLookup, Reports)
 TEST(HugoLog, Endings)
 {
     EXPECT_EQ(HugoLog::ending(3, false), "exited with status 3");
-    EXPECT_EQ(HugoLog::ending(SIGKILL, true),
-              QStringLiteral("ended on signal 9 (%1)").arg(QString::fromLocal8Bit(strsignal(SIGKILL))));
+    EXPECT_EQ(
+        HugoLog::ending(SIGKILL, true),
+        QStringLiteral("ended on signal 9 (%1)").arg(QString::fromLocal8Bit(strsignal(SIGKILL))));
 }
 
 TEST(HugoLog, Trimming)

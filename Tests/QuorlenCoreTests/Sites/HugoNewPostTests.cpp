@@ -28,15 +28,21 @@ TEST(HugoNewPost, Summaries)
     EXPECT_EQ(HugoNewPost::summary(mixed, Layout::singleFiles), "Single files everywhere");
     EXPECT_EQ(HugoNewPost::summary(mixed, Layout::matchSection),
               "Single files, except posts/ (folders)");
-    EXPECT_EQ(HugoNewPost::summary({{"a", true}, {"", false}, {"b", true}, {"notes", false},
-                                    {"c", true}, {"d", true}},
-                                   Layout::matchSection),
-              "Folders, except the top level and notes/ (single files)");
+    EXPECT_EQ(
+        HugoNewPost::summary(
+            {{"a", true}, {"", false}, {"b", true}, {"notes", false}, {"c", true}, {"d", true}},
+            Layout::matchSection),
+        "Folders, except the top level and notes/ (single files)");
     EXPECT_EQ(HugoNewPost::summary({{"a", true}, {"b", true}, {"c", true}, {"d", false}},
                                    Layout::singleFiles),
               "Single files everywhere");
-    EXPECT_EQ(HugoNewPost::summary({{"a", true}, {"b", true}, {"c", true}, {"d", false},
-                                    {"e", false}, {"f", false}, {"g", false}},
+    EXPECT_EQ(HugoNewPost::summary({{"a", true},
+                                    {"b", true},
+                                    {"c", true},
+                                    {"d", false},
+                                    {"e", false},
+                                    {"f", false},
+                                    {"g", false}},
                                    Layout::matchSection),
               "Single files, except a/, b/, and c/ (folders)");
     EXPECT_EQ(HugoNewPost::summary({{"a", true}}, Layout::matchSection), "Folders everywhere");
@@ -61,8 +67,11 @@ TEST(HugoNewPost, Slugs)
         {"2024 Review", "2024-review"},
         {"?!... --", ""},
         {"  Hello,   World!  ", "hello-world"},
-        {"\xef\xbc\xa8\xef\xbd\x89 Stra\xc3\x9f" "e", "hi-strasse"},
-        {"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xd0\xbc\xd0\xb8\xd1\x80", "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82-\xd0\xbc\xd0\xb8\xd1\x80"},
+        {"\xef\xbc\xa8\xef\xbd\x89 Stra\xc3\x9f"
+         "e",
+         "hi-strasse"},
+        {"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xd0\xbc\xd0\xb8\xd1\x80",
+         "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82-\xd0\xbc\xd0\xb8\xd1\x80"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HugoNewPost::slug(QString::fromUtf8(c.title)), QString::fromUtf8(c.slug))
@@ -74,15 +83,16 @@ TEST(HugoNewPost, PathsAndArchetypes)
     EXPECT_EQ(HugoNewPost::path(u"", u"hello", false), "hello.md");
     EXPECT_EQ(HugoNewPost::path(u"posts", u"hello", true), "posts/hello/index.md");
     EXPECT_EQ(HugoNewPost::archetypeCandidates(u""), QStringList({"archetypes/default.md"}));
-    EXPECT_EQ(HugoNewPost::archetypeCandidates(u"blog/2024"),
-              QStringList({"archetypes/blog/index.md", "archetypes/blog.md",
-                           "archetypes/default.md"}));
+    EXPECT_EQ(
+        HugoNewPost::archetypeCandidates(u"blog/2024"),
+        QStringList({"archetypes/blog/index.md", "archetypes/blog.md", "archetypes/default.md"}));
 }
 
 TEST(HugoNewPost, Formats)
 {
-    EXPECT_EQ(HugoNewPost::format(QString("Just text\n+++\n"), QString("\n+++\ntitle = 'x'\n+++\n")),
-              Format::toml);
+    EXPECT_EQ(
+        HugoNewPost::format(QString("Just text\n+++\n"), QString("\n+++\ntitle = 'x'\n+++\n")),
+        Format::toml);
     EXPECT_EQ(HugoNewPost::format(QString(" --- \n"), QString("+++\n")), Format::yaml);
     EXPECT_EQ(HugoNewPost::format(std::nullopt, std::nullopt), Format::yaml);
     EXPECT_EQ(HugoNewPost::format(QString(""), QString("text")), Format::yaml);
@@ -116,7 +126,8 @@ TEST(HugoNewPost, ArchetypeKeeps)
     EXPECT_EQ(noBlock.fields, QStringList());
     EXPECT_EQ(noBlock.body, QStringList({"Body"}));
     // "- stray" opens an entry of its own only when nothing came before it.
-    EXPECT_EQ(HugoNewPost::kept(u"+++\n- a\nkey = 1\n+++\n").fields, QStringList({"- a", "key = 1"}));
+    EXPECT_EQ(HugoNewPost::kept(u"+++\n- a\nkey = 1\n+++\n").fields,
+              QStringList({"- a", "key = 1"}));
 }
 
 TEST(HugoNewPost, Drafts)

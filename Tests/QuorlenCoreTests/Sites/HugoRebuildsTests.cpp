@@ -9,8 +9,7 @@ namespace {
 // Reads the lines of one round and settles it; the answer of settle().
 bool round(HugoRebuilds& rebuilds, const QStringList& lines)
 {
-    for (const QString& line : lines)
-        rebuilds.read(line);
+    for (const QString& line : lines) rebuilds.read(line);
     return rebuilds.settle();
 }
 

@@ -22,8 +22,7 @@ struct Recording {
 Recording recorded(const char* name)
 {
     QFile file(QStringLiteral(QUORLEN_FIXTURES_DIR "/hugo/") + QString::fromUtf8(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     Recording recording{QString::fromUtf8(file.readAll()), std::nullopt};
     QString& text = recording.output;
     const qsizetype last = text.lastIndexOf(QStringLiteral("status "));
@@ -43,16 +42,14 @@ TEST(HugoRecordedOutput, ServerWithRebuilds)
 {
     const Recording run = recorded("server-rebuilds.txt");
     ASSERT_FALSE(run.output.isEmpty());
-    EXPECT_EQ(HugoServer::address(run.output).value_or(QUrl()).toString(),
-              "http://127.0.0.1:1313");
+    EXPECT_EQ(HugoServer::address(run.output).value_or(QUrl()).toString(), "http://127.0.0.1:1313");
     EXPECT_EQ(HugoServer::version(run.output), version);
     EXPECT_EQ(HugoServer::errorLine(run.output, site),
               QString("2026/12/16 03:22:46 Rebuild failed: process: loading templates: "
                       "\"layouts/_default/single.html:1:1\": parse failed unexpected \"<\" in "
                       "operand"));
-    const std::vector<Problem> problems{
-        {QString("layouts/_default/single.html, line 1"),
-         "Parse failed unexpected \"<\" in operand", std::nullopt}};
+    const std::vector<Problem> problems{{QString("layouts/_default/single.html, line 1"),
+                                         "Parse failed unexpected \"<\" in operand", std::nullopt}};
     EXPECT_EQ(HugoServer::problems(run.output, site), problems);
 
     // Start, then a content change, a broken template and its fix, line by line.
@@ -61,8 +58,7 @@ TEST(HugoRecordedOutput, ServerWithRebuilds)
     std::vector<bool> changes;
     std::vector<std::optional<QStringList>> states;
     for (const QString& line : run.output.split(u'\n')) {
-        if (!rebuilds.read(line))
-            continue;
+        if (!rebuilds.read(line)) continue;
         ends.push_back(true);
         changes.push_back(rebuilds.settle());
         states.push_back(rebuilds.broken);
@@ -80,11 +76,10 @@ TEST(HugoRecordedOutput, ServerWithRebuilds)
 TEST(HugoRecordedOutput, BindAllAddress)
 {
     const Recording run = recorded("server-bind-all.txt");
-    EXPECT_EQ(HugoServer::address(run.output).value_or(QUrl()).toString(),
-              "http://127.0.0.1:1315");
-    const QUrl page = HugoServer::pageURL(*HugoServer::address(run.output),
-                                          QUrl(QStringLiteral("https://example.org/blog/")),
-                                          u"posts/first/");
+    EXPECT_EQ(HugoServer::address(run.output).value_or(QUrl()).toString(), "http://127.0.0.1:1315");
+    const QUrl page =
+        HugoServer::pageURL(*HugoServer::address(run.output),
+                            QUrl(QStringLiteral("https://example.org/blog/")), u"posts/first/");
     EXPECT_EQ(page.toString(), "http://127.0.0.1:1315/blog/posts/first/");
 }
 
@@ -143,14 +138,15 @@ TEST(HugoRecordedOutput, FailureReport)
 {
     const Recording run = recorded("build-missing-partial.txt");
     const QDateTime date(QDate(2026, 12, 16), QTime(3, 30), QTimeZone::utc());
-    HugoReport report = HugoReport::failed(
-        HugoReport::Source::preview, QStringLiteral("blog"), site,
-        QStringLiteral("hugo server -D -F"), run.output, *run.status, false, date,
-        QStringLiteral("/home/u/.local/share/Quorlen/logs/blog.log"), QStringLiteral("v0.100.0"),
-        {}, QStringLiteral("/home/u"));
+    HugoReport report =
+        HugoReport::failed(HugoReport::Source::preview, QStringLiteral("blog"), site,
+                           QStringLiteral("hugo server -D -F"), run.output, *run.status, false,
+                           date, QStringLiteral("/home/u/.local/share/Quorlen/logs/blog.log"),
+                           QStringLiteral("v0.100.0"), {}, QStringLiteral("/home/u"));
     EXPECT_EQ(report.line(), "Partial `missing.html` not found");
     EXPECT_EQ(report.plainLine(), "Partial missing.html not found");
-    EXPECT_EQ(report.meta(QStringLiteral("03:30")), "1 error \u00B7 hugo exited with status 255 \u00B7 03:30");
+    EXPECT_EQ(report.meta(QStringLiteral("03:30")),
+              "1 error \u00B7 hugo exited with status 255 \u00B7 03:30");
     EXPECT_EQ(report.copyText(QStringLiteral("03:30")),
               "Quorlen couldn't start Preview for blog\n"
               "Folder: /tmp/hsite/blog\n"

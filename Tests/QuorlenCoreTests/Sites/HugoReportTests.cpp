@@ -19,7 +19,8 @@ const QString home = QStringLiteral("/home/u");
 const QDateTime date(QDate(2026, 12, 16), QTime(3, 30), QTimeZone::utc());
 
 HugoReport failedWith(const QString& output, qint32 status = 1, bool signalled = false,
-                      std::optional<QString> version = std::nullopt, Source source = Source::preview)
+                      std::optional<QString> version = std::nullopt,
+                      Source source = Source::preview)
 {
     return HugoReport::failed(source, QStringLiteral("Blog"), QStringLiteral("/home/u/sites/blog"),
                               QStringLiteral("hugo server"), output, status, signalled, date,
@@ -73,15 +74,16 @@ TEST(HugoReport, FailedRuns)
 
 TEST(HugoReport, UnrunTools)
 {
-    const HugoReport report = HugoReport::unrun(
-        Source::preview, QStringLiteral("Blog"), QStringLiteral("/home/u"), std::nullopt,
-        QStringLiteral("execve: No such file or directory"), date, QStringLiteral("/l.log"),
-        QStringLiteral("v0.1"), home);
+    const HugoReport report =
+        HugoReport::unrun(Source::preview, QStringLiteral("Blog"), QStringLiteral("/home/u"),
+                          std::nullopt, QStringLiteral("execve: No such file or directory"), date,
+                          QStringLiteral("/l.log"), QStringLiteral("v0.1"), home);
     EXPECT_EQ(report.folder, "~");
     EXPECT_EQ(report.outcome, "hugo couldn't run");
     EXPECT_EQ(report.ended, "couldn't run");
-    EXPECT_EQ(report.problems, std::vector<Problem>(
-                                   {{std::nullopt, "execve: No such file or directory", std::nullopt}}));
+    EXPECT_EQ(
+        report.problems,
+        std::vector<Problem>({{std::nullopt, "execve: No such file or directory", std::nullopt}}));
     EXPECT_EQ(report.full, "execve: No such file or directory");
     EXPECT_EQ(report.fullLabel, "Full error");
     EXPECT_TRUE(report.hints.empty());
@@ -102,8 +104,9 @@ TEST(HugoReport, ToolsNotFound)
     EXPECT_EQ(hugo.ended, "hugo wasn't found");
     EXPECT_TRUE(hugo.problems.empty());
     EXPECT_EQ(hugo.fullLabel, "The search for Hugo");
-    EXPECT_EQ(hugo.full, "The login shell /bin/zsh exited with status 1 after 0.5 s.\n"
-                         "hugo wasn't found.\nIts output:\n  /usr/bin:/bin\nIts errors: none");
+    EXPECT_EQ(hugo.full,
+              "The login shell /bin/zsh exited with status 1 after 0.5 s.\n"
+              "hugo wasn't found.\nIts output:\n  /usr/bin:/bin\nIts errors: none");
     EXPECT_EQ(hugo.hints,
               std::vector<Hint>({{QString("Preview needs Hugo"),
                                   "It isn't on your login shell's `PATH`. APT installs it:",
@@ -158,8 +161,8 @@ TEST(HugoReport, ToolsNotFound)
 // The copyable commands quote what came from outside the same way the lookup does.
 TEST(HugoReport, CopyableCommandsAreQuoted)
 {
-    const HugoReport report =
-        lookedUp(QStringLiteral("x;rm -rf ~"), std::nullopt, false, QStringLiteral("/opt/my shell"));
+    const HugoReport report = lookedUp(QStringLiteral("x;rm -rf ~"), std::nullopt, false,
+                                       QStringLiteral("/opt/my shell"));
     EXPECT_EQ(report.command,
               QString("'/opt/my shell' -l -c 'printenv PATH; command -v '\\''x;rm -rf ~'\\'''"));
     EXPECT_EQ(report.hints.at(0).command, QString("apt-get install 'x;rm -rf ~'"));
@@ -174,7 +177,9 @@ TEST(HugoReport, LinesAndCopies)
               "2 errors \u00B7 hugo exited with status 1 \u00B7 03:30");
     report.hints.push_back({std::nullopt, "Try `this`.", std::nullopt, {}});
     EXPECT_EQ(report.line(), "Second `b`");
-    report.hints.push_back({QString("Use `that`"), "Text", QString("run it"),
+    report.hints.push_back({QString("Use `that`"),
+                            "Text",
+                            QString("run it"),
                             {{"content/a.md", 3}, {"content/b.md", 9}}});
     EXPECT_EQ(report.line(), "Use `that`");
     EXPECT_EQ(report.copyText(QStringLiteral("03:30")),
@@ -208,8 +213,7 @@ TEST(HugoReport, RemovedFeatureHints)
         "ERROR deprecated: cats in front matter was deprecated in Hugo v0.99.0 and subsequently "
         "removed.\n");
     const auto pages = [](const HugoServer::Removed& feature) {
-        if (feature.name == u"author")
-            return std::vector<Page>{{"content/a.md", 2}};
+        if (feature.name == u"author") return std::vector<Page>{{"content/a.md", 2}};
         if (feature.name == u"tags")
             return std::vector<Page>{{"content/a.md", 3}, {"content/b.md", 4}};
         return std::vector<Page>{};
@@ -223,8 +227,8 @@ TEST(HugoReport, RemovedFeatureHints)
                                      "uses it:",
                                      std::nullopt,
                                      {{"content/a.md", 2}}}));
-    EXPECT_EQ(report.hints[1], Hint({std::nullopt, "`.Site.Author` was removed in Hugo 0.124.",
-                                     std::nullopt, {}}));
+    EXPECT_EQ(report.hints[1],
+              Hint({std::nullopt, "`.Site.Author` was removed in Hugo 0.124.", std::nullopt, {}}));
     EXPECT_EQ(report.hints[2].text,
               "`tags` in front matter was removed in Hugo 0.99. 2 pages use it:");
     EXPECT_EQ(report.hints[2].pages.size(), 2u);
@@ -246,25 +250,35 @@ TEST(HugoReport, EmptyThemeHints)
     EXPECT_EQ(Hint::emptyThemes({}, english), std::nullopt);
     EXPECT_EQ(Hint::emptyThemes({Theme{"ananke", "themes/ananke", false}}, english),
               Hint({QString("Theme \u201Cananke\u201D has an empty folder"),
-                    "`themes/ananke` is empty.", std::nullopt, {}}));
-    EXPECT_EQ(Hint::emptyThemes({Theme{"a", "themes/a", false}, Theme{"b", "themes/b", true}},
-                                english),
-              Hint({QString("Theme \u201C" "b\u201D isn\u2019t checked out"),
-                    "`themes/a` is empty. `themes/b` is empty. It\u2019s a git submodule, and this "
-                    "fetches it:",
-                    QString("git submodule update --init"),
+                    "`themes/ananke` is empty.",
+                    std::nullopt,
                     {}}));
-    EXPECT_EQ(Hint::emptyThemes({Theme{"a", "themes/a", false}, Theme{"b", "themes/b", false}},
-                                english),
-              Hint({QString("Themes \u201C" "a\u201D and \u201C" "b\u201D have empty folders"),
-                    "`themes/a` and `themes/b` are empty.", std::nullopt, {}}));
-    EXPECT_EQ(Hint::emptyThemes({Theme{"a", "t/a", true}, Theme{"b", "t/b", true},
-                                 Theme{"c", "t/c", true}},
-                                english),
-              Hint({QString("Themes \u201C" "a\u201D, \u201C" "b\u201D, and \u201C" "c\u201D "
-                            "aren\u2019t checked out"),
-                    "`t/a`, `t/b`, and `t/c` are empty. They\u2019re git submodules, and this "
-                    "fetches them:",
-                    QString("git submodule update --init"),
-                    {}}));
+    EXPECT_EQ(
+        Hint::emptyThemes({Theme{"a", "themes/a", false}, Theme{"b", "themes/b", true}}, english),
+        Hint({QString("Theme \u201C"
+                      "b\u201D isn\u2019t checked out"),
+              "`themes/a` is empty. `themes/b` is empty. It\u2019s a git submodule, and this "
+              "fetches it:",
+              QString("git submodule update --init"),
+              {}}));
+    EXPECT_EQ(
+        Hint::emptyThemes({Theme{"a", "themes/a", false}, Theme{"b", "themes/b", false}}, english),
+        Hint({QString("Themes \u201C"
+                      "a\u201D and \u201C"
+                      "b\u201D have empty folders"),
+              "`themes/a` and `themes/b` are empty.",
+              std::nullopt,
+              {}}));
+    EXPECT_EQ(
+        Hint::emptyThemes(
+            {Theme{"a", "t/a", true}, Theme{"b", "t/b", true}, Theme{"c", "t/c", true}}, english),
+        Hint({QString("Themes \u201C"
+                      "a\u201D, \u201C"
+                      "b\u201D, and \u201C"
+                      "c\u201D "
+                      "aren\u2019t checked out"),
+              "`t/a`, `t/b`, and `t/c` are empty. They\u2019re git submodules, and this "
+              "fetches them:",
+              QString("git submodule update --init"),
+              {}}));
 }

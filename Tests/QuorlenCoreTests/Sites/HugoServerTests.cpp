@@ -11,8 +11,7 @@ namespace {
 std::function<std::optional<int>()> gives(std::optional<int> port, int* calls = nullptr)
 {
     return [port, calls] {
-        if (calls)
-            ++*calls;
+        if (calls) ++*calls;
         return port;
     };
 }
@@ -52,10 +51,12 @@ TEST(HugoServer, Addresses)
          "http://127.0.0.2:1313"},
         {"Web Server is available at http://mybox:1313/ (bind address 192.168.1.4)",
          "http://mybox:1313"},
-        {"Web Server is available at http://mybox:1313/ (bind address 0.0.0.0", "http://mybox:1313"},
+        {"Web Server is available at http://mybox:1313/ (bind address 0.0.0.0",
+         "http://mybox:1313"},
         {"Web Server is available at http://localhost:1313/ (bind address )",
          "http://127.0.0.1:1313"},
-        {"\x1b[32mWeb Server is available at http://localhost:1400/\x1b[0m", "http://localhost:1400"},
+        {"\x1b[32mWeb Server is available at http://localhost:1400/\x1b[0m",
+         "http://localhost:1400"},
         {"Web Server is available at http://localhost/ (bind address 127.0.0.1)", ""},
         {"Serving at http://localhost:1313/", ""},
         {"Web Server is available at  (bind address 127.0.0.1)", ""},
@@ -80,12 +81,13 @@ TEST(HugoServer, PageAddresses)
               "http://127.0.0.1:1313/blog/feed.xml");
     EXPECT_EQ(HugoServer::pageURL(server, std::nullopt, u"posts/a/").toString(),
               "http://127.0.0.1:1313/posts/a/");
-    EXPECT_EQ(HugoServer::pageURL(server, QUrl(QStringLiteral("https://example.org")), u"").toString(),
-              "http://127.0.0.1:1313");
-    EXPECT_EQ(HugoServer::pageURL(server, QUrl(QStringLiteral("https://e.org/my%20blog/")),
-                                  u"x/My Page/")
-                  .toString(QUrl::FullyEncoded),
-              "http://127.0.0.1:1313/my%20blog/x/My%20Page/");
+    EXPECT_EQ(
+        HugoServer::pageURL(server, QUrl(QStringLiteral("https://example.org")), u"").toString(),
+        "http://127.0.0.1:1313");
+    EXPECT_EQ(
+        HugoServer::pageURL(server, QUrl(QStringLiteral("https://e.org/my%20blog/")), u"x/My Page/")
+            .toString(QUrl::FullyEncoded),
+        "http://127.0.0.1:1313/my%20blog/x/My%20Page/");
 }
 
 TEST(HugoServer, ErrorLines)
@@ -107,8 +109,7 @@ TEST(HugoServer, ErrorLines)
         {"Error:nospace\n", std::nullopt, QString("Error:nospace")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HugoServer::errorLine(QString::fromUtf8(c.output), c.folder), c.line)
-            << c.output;
+        EXPECT_EQ(HugoServer::errorLine(QString::fromUtf8(c.output), c.folder), c.line) << c.output;
 }
 
 TEST(HugoServer, FailureKinds)
@@ -130,7 +131,8 @@ TEST(HugoServer, FailureKinds)
         {0, "", Failure::site},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HugoServer::failure(c.status, QString::fromUtf8(c.output)), c.failure) << c.output;
+        EXPECT_EQ(HugoServer::failure(c.status, QString::fromUtf8(c.output)), c.failure)
+            << c.output;
 }
 
 TEST(HugoServer, PreparedCommands)
@@ -149,7 +151,8 @@ TEST(HugoServer, PreparedCommands)
         {"npx hugo server", "/", 1313, "npx hugo server"},
         {"hugo", "/", 1313, "hugo"},
         {"/usr/bin/hugo server", "/", 1313, "/usr/bin/hugo server"},
-        {"hugo server --port=1400", "/", 9, "hugo server --port=1400 --baseURL http://127.0.0.1:1400/"},
+        {"hugo server --port=1400", "/", 9,
+         "hugo server --port=1400 --baseURL http://127.0.0.1:1400/"},
         {"hugo server -P 1400", "/", 9, "hugo server -P 1400 --baseURL http://127.0.0.1:1400/"},
         {"hugo server -p", "/", 9, "hugo server -p"},
         {"hugo server -b http://x/", "/", 9, "hugo server -b http://x/ --port 9"},
@@ -202,11 +205,12 @@ TEST(HugoServer, PreviewConfigurations)
     EXPECT_FALSE(HugoServer::isPreviewConfig(u"preview.toml"));
     EXPECT_FALSE(HugoServer::isPreviewConfig(u"site.preview.txt"));
     EXPECT_FALSE(HugoServer::isPreviewConfig(u"site.preview.TOML"));
-    EXPECT_EQ(HugoServer::mountSources(
-                  u"[[module.mounts]]\n  source = \"content\"\n  target = \"content\"\n"
-                  u"[[module.mounts]]\n\tsource=\"../notes\" # outside\n"
-                  u"source = 'single'\nsource = \"open\nsources = \"../more\"\nsource = \"../notes\"\n"),
-              QStringList({"../notes", "../more", "../notes"}));
+    EXPECT_EQ(
+        HugoServer::mountSources(
+            u"[[module.mounts]]\n  source = \"content\"\n  target = \"content\"\n"
+            u"[[module.mounts]]\n\tsource=\"../notes\" # outside\n"
+            u"source = 'single'\nsource = \"open\nsources = \"../more\"\nsource = \"../notes\"\n"),
+        QStringList({"../notes", "../more", "../notes"}));
     EXPECT_EQ(HugoServer::command(u"hugo.toml", u"site.preview.toml"),
               QString("hugo server -D -F --renderToMemory --config hugo.toml,site.preview.toml"));
     EXPECT_EQ(HugoServer::command(u"config/_default/hugo.toml", u"a.preview.yaml"),
@@ -218,11 +222,12 @@ TEST(HugoServer, PreviewConfigurations)
 // command as more than the one value it stands for.
 TEST(HugoServer, SiteValuesNeverBecomeShellText)
 {
-    const char* basePaths[] = {"/blog;rm -rf ~/", "/$(touch x)/", "/a`id`/", "/a b/", "/a|b/",
-                               "/a'b/", "/a\"b/", "/a&b/", "/a>b/", "/a\nb/", "/../x/", "/-x/"};
+    const char* basePaths[] = {"/blog;rm -rf ~/", "/$(touch x)/", "/a`id`/", "/a b/",
+                               "/a|b/",           "/a'b/",        "/a\"b/",  "/a&b/",
+                               "/a>b/",           "/a\nb/",       "/../x/",  "/-x/"};
     for (const char* base : basePaths) {
-        const QString prepared = HugoServer::prepared(u"hugo server", QString::fromUtf8(base),
-                                                      gives(1313));
+        const QString prepared =
+            HugoServer::prepared(u"hugo server", QString::fromUtf8(base), gives(1313));
         EXPECT_EQ(prepared, "hugo server --port 1313") << base;
     }
     // The base URL as a cloned site's configuration writes it.

@@ -33,8 +33,7 @@ QStringList markdownFiles()
     QStringList files;
     QDirIterator it(site, {QStringLiteral("*.md")}, QDir::Files | QDir::Hidden,
                     QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(site).relativeFilePath(it.next());
+    while (it.hasNext()) files << QDir(site).relativeFilePath(it.next());
     files.sort();
     return files;
 }
@@ -66,8 +65,7 @@ std::optional<QString> dayOf(const QString& path, const Place& place)
 // "a/b.html" and "a/b/index.html" both name the page "b".
 QString pageName(QString built)
 {
-    if (built.endsWith(u"/index.html"))
-        built.chop(QStringLiteral("/index.html").size());
+    if (built.endsWith(u"/index.html")) built.chop(QStringLiteral("/index.html").size());
     return QFileInfo(built).completeBaseName();
 }
 
@@ -76,8 +74,7 @@ QString pageName(QString built)
 TEST(JekyllBuild, OnlyPostsAndDraftsHaveAPlace)
 {
     const QStringList files = markdownFiles();
-    for (const QString& name : notPosts)
-        EXPECT_TRUE(files.contains(name)) << name.toStdString();
+    for (const QString& name : notPosts) EXPECT_TRUE(files.contains(name)) << name.toStdString();
     for (const QString& file : files)
         EXPECT_EQ(StaticBlog::place(file, Kind::jekyll, {}).has_value(), !notPosts.contains(file))
             << file.toStdString();
@@ -86,8 +83,7 @@ TEST(JekyllBuild, OnlyPostsAndDraftsHaveAPlace)
 TEST(JekyllBuild, PagesAreTheFilesJekyllBuilds)
 {
     QStringList differingNames;
-    for (const QString& file : differing)
-        differingNames << StaticBlog::slug(file, Kind::jekyll);
+    for (const QString& file : differing) differingNames << StaticBlog::slug(file, Kind::jekyll);
 
     for (const char* style : {"date", "pretty", "ordinal", "weekdate", "none", "custom"}) {
         SCOPED_TRACE(style);
@@ -111,13 +107,12 @@ TEST(JekyllBuild, PagesAreTheFilesJekyllBuilds)
         QStringList computed;
         for (const QString& file : markdownFiles()) {
             const auto place = StaticBlog::place(file, Kind::jekyll, {});
-            if (!place || differing.contains(file))
-                continue;
+            if (!place || differing.contains(file)) continue;
             const auto day = dayOf(file, *place);
             EXPECT_TRUE(day) << file.toStdString();
-            computed << StaticBlog::builtFile(StaticBlog::pagePath(
-                Kind::jekyll, permalink, StaticBlog::slug(file, Kind::jekyll), day,
-                place->categories));
+            computed << StaticBlog::builtFile(
+                StaticBlog::pagePath(Kind::jekyll, permalink, StaticBlog::slug(file, Kind::jekyll),
+                                     day, place->categories));
         }
         recorded.sort();
         computed.sort();

@@ -15,8 +15,8 @@ namespace {
 
 QString fixture(const char* name)
 {
-    QFile file(QStringLiteral(QUORLEN_FIXTURES_DIR) + QStringLiteral("/blogs/")
-               + QString::fromUtf8(name));
+    QFile file(QStringLiteral(QUORLEN_FIXTURES_DIR) + QStringLiteral("/blogs/") +
+               QString::fromUtf8(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return QString::fromUtf8(file.readAll());
 }
@@ -89,7 +89,8 @@ TEST(JekyllHexo, NamesAndDays)
     EXPECT_EQ(StaticBlog::swappedFolder(u"a/_posts"), std::nullopt);
     EXPECT_EQ(StaticBlog::dayInName(u"2024-3-05-x.md"), std::nullopt);
     EXPECT_EQ(StaticBlog::dayInName(u"2024-03-05-x.MD"), QStringLiteral("2024-03-05"));
-    EXPECT_EQ(StaticBlog::slug(u"_posts/2024-03-05-hello.md", Kind::jekyll), QStringLiteral("hello"));
+    EXPECT_EQ(StaticBlog::slug(u"_posts/2024-03-05-hello.md", Kind::jekyll),
+              QStringLiteral("hello"));
     EXPECT_EQ(StaticBlog::slug(u"_posts/2024-03-05-hello.md", Kind::hexo),
               QStringLiteral("2024-03-05-hello"));
     EXPECT_EQ(StaticBlog::draftName(u"_posts/2024-03-05-hello.md", Kind::jekyll),
@@ -106,7 +107,8 @@ TEST(JekyllHexo, NamesAndDays)
     } cases[] = {
         {"_drafts/idea.markdown", Kind::jekyll, "2024-03-05", std::nullopt,
          QStringLiteral("2024-03-05-idea.markdown")},
-        {"_drafts/idea", Kind::jekyll, "2024-03-05", std::nullopt, QStringLiteral("2024-03-05-idea.md")},
+        {"_drafts/idea", Kind::jekyll, "2024-03-05", std::nullopt,
+         QStringLiteral("2024-03-05-idea.md")},
         {"_drafts/2023-01-01-idea.md", Kind::jekyll, "2024-03-05", std::nullopt,
          QStringLiteral("2023-01-01-idea.md")},
         {"_drafts/idea.md", Kind::hexo, "2024-03-05", QStringLiteral(":year/:i_month/:title.md"),
@@ -115,8 +117,10 @@ TEST(JekyllHexo, NamesAndDays)
         {"_drafts/idea.md", Kind::hexo, "2024-03", QStringLiteral(":year/:title.md"),
          QStringLiteral("idea.md")},
         // A site setting must not place the file outside the posts folder.
-        {"_drafts/idea.md", Kind::hexo, "2024-03-05", QStringLiteral("../../:title.md"), std::nullopt},
-        {"_drafts/idea.md", Kind::hexo, "2024-03-05", QStringLiteral("/tmp/:title.md"), std::nullopt},
+        {"_drafts/idea.md", Kind::hexo, "2024-03-05", QStringLiteral("../../:title.md"),
+         std::nullopt},
+        {"_drafts/idea.md", Kind::hexo, "2024-03-05", QStringLiteral("/tmp/:title.md"),
+         std::nullopt},
         {"_drafts/idea.md", Kind::hexo, "2024-03-05", QStringLiteral(":year/..\\:title.md"),
          std::nullopt},
     };
@@ -145,12 +149,16 @@ TEST(JekyllHexo, PagePaths)
         {Kind::jekyll, QStringLiteral("ordinal"), {}, "2024/065/hello-world.html"},
         {Kind::jekyll, QStringLiteral("weekdate"), {}, "2024/W10/Tue/hello-world.html"},
         {Kind::hexo, std::nullopt, {}, "2024/03/05/hello-world/"},
-        {Kind::hexo, QStringLiteral(":year/:i_month/:i_day/:name.html"), {}, "2024/3/5/hello-world.html"},
+        {Kind::hexo,
+         QStringLiteral(":year/:i_month/:i_day/:name.html"),
+         {},
+         "2024/3/5/hello-world.html"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StaticBlog::pagePath(c.kind, c.permalink, u"hello-world", day, c.categories),
                   QString::fromUtf8(c.path));
-    EXPECT_EQ(StaticBlog::pagePath(Kind::hexo, std::nullopt, u"x", std::nullopt, {}), QStringLiteral("x/"));
+    EXPECT_EQ(StaticBlog::pagePath(Kind::hexo, std::nullopt, u"x", std::nullopt, {}),
+              QStringLiteral("x/"));
 
     EXPECT_EQ(StaticBlog::builtFile(u""), QStringLiteral("index.html"));
     EXPECT_EQ(StaticBlog::builtFile(u"a/b/"), QStringLiteral("a/b/index.html"));
@@ -160,7 +168,8 @@ TEST(JekyllHexo, PagePaths)
 
 TEST(JekyllHexo, Texts)
 {
-    EXPECT_EQ(StaticBlog::fileStem(u"Café au Lait, 2nd Try!"), QStringLiteral("cafe-au-lait-2nd-try"));
+    EXPECT_EQ(StaticBlog::fileStem(u"Café au Lait, 2nd Try!"),
+              QStringLiteral("cafe-au-lait-2nd-try"));
     EXPECT_EQ(StaticBlog::fileStem(u"?!"), QString());
 
     EXPECT_EQ(StaticBlog::publishText(u"---\ntitle: A\ndraft: true\n---\n", u"2024-03-05"),
@@ -175,9 +184,10 @@ TEST(JekyllHexo, Texts)
               QStringLiteral("---\nlayout: post\ntitle: \"Say \\\"hi\\\"\"\n---\n\n"));
     EXPECT_EQ(StaticBlog::newDraft(u"A", Kind::hexo, QString(), u"2024-03-05"),
               QStringLiteral("---\ntitle: \"A\"\ntags:\n---\n\n"));
-    EXPECT_EQ(StaticBlog::newDraft(u"A \\1", Kind::hexo,
-                                   QStringLiteral("title: {{ title }}\ndate: {{date}}"), u"2024-03-05"),
-              QStringLiteral("title: A \\1\ndate: 2024-03-05\n"));
+    EXPECT_EQ(
+        StaticBlog::newDraft(u"A \\1", Kind::hexo,
+                             QStringLiteral("title: {{ title }}\ndate: {{date}}"), u"2024-03-05"),
+        QStringLiteral("title: A \\1\ndate: 2024-03-05\n"));
     // A title with a backslash before a quote reads back whole.
     const QString text = StaticBlog::newDraft(u"C:\\temp \"x\"", Kind::jekyll, std::nullopt, u"d");
     const auto matter = FrontMatter::make(MarkdownDocument(text));
@@ -209,9 +219,11 @@ TEST(JekyllHexo, Preview)
               QStringLiteral("npx hexo server --draft -p 4001"));
     EXPECT_EQ(StaticBlog::prepared(u"npx @11ty/eleventy --serve", port),
               QStringLiteral("npx @11ty/eleventy --serve --port=4001"));
-    EXPECT_EQ(StaticBlog::prepared(u"jekyll serve", port), QStringLiteral("jekyll serve --port 4001"));
+    EXPECT_EQ(StaticBlog::prepared(u"jekyll serve", port),
+              QStringLiteral("jekyll serve --port 4001"));
     EXPECT_EQ(calls, 3);
-    EXPECT_EQ(StaticBlog::prepared(u"jekyll serve -P 4000", port), QStringLiteral("jekyll serve -P 4000"));
+    EXPECT_EQ(StaticBlog::prepared(u"jekyll serve -P 4000", port),
+              QStringLiteral("jekyll serve -P 4000"));
     EXPECT_EQ(StaticBlog::prepared(u"npx astro dev --port=5000", port),
               QStringLiteral("npx astro dev --port=5000"));
     EXPECT_EQ(calls, 3);

@@ -48,8 +48,10 @@ const QString day = QStringLiteral("2024-03-05");
 TEST(NewPostTitles, ReadBackUnchanged)
 {
     const QDateTime date(QDate(2024, 3, 5), QTime(10, 0), QTimeZone::utc());
-    const QString hexoScaffold = QStringLiteral("---\ntitle: {{ title }}\ndate: {{ date }}\ntags:\n---\n");
-    const QString quotedScaffold = QStringLiteral("---\ntitle: '{{ title }}'\n---\n# {{ title }}\n");
+    const QString hexoScaffold =
+        QStringLiteral("---\ntitle: {{ title }}\ndate: {{ date }}\ntags:\n---\n");
+    const QString quotedScaffold =
+        QStringLiteral("---\ntitle: '{{ title }}'\n---\n# {{ title }}\n");
     const QString tomlPost = QStringLiteral("+++\ntitle = \"Old\"\nauthor = \"me\"\n+++\n");
     auto blogPublish = [](const QString& text) { return kept(MarkdownBlog::publish(text, day)); };
     const Producer producers[] = {
@@ -68,23 +70,29 @@ TEST(NewPostTitles, ReadBackUnchanged)
          blogPublish},
         {"markdown blog yaml", [](const QString& t) { return MarkdownBlog::draft(t, {}, true); },
          blogPublish},
-        {"markdown blog toml", [&](const QString& t) { return MarkdownBlog::draft(t, tomlPost, false); },
-         blogPublish},
+        {"markdown blog toml",
+         [&](const QString& t) { return MarkdownBlog::draft(t, tomlPost, false); }, blogPublish},
         {"jekyll",
-         [](const QString& t) { return StaticBlog::newDraft(t, StaticBlog::Kind::jekyll, {}, day); },
+         [](const QString& t) {
+             return StaticBlog::newDraft(t, StaticBlog::Kind::jekyll, {}, day);
+         },
          [](const QString& text) { return std::optional(StaticBlog::publishText(text, day)); }},
-        {"hexo", [](const QString& t) { return StaticBlog::newDraft(t, StaticBlog::Kind::hexo, {}, day); },
+        {"hexo",
+         [](const QString& t) { return StaticBlog::newDraft(t, StaticBlog::Kind::hexo, {}, day); },
          [](const QString& text) { return std::optional(StaticBlog::publishText(text, day)); }},
         {"hexo scaffold",
-         [&](const QString& t) { return StaticBlog::newDraft(t, StaticBlog::Kind::hexo, hexoScaffold, day); },
+         [&](const QString& t) {
+             return StaticBlog::newDraft(t, StaticBlog::Kind::hexo, hexoScaffold, day);
+         },
          [](const QString& text) { return std::optional(StaticBlog::publishText(text, day)); }},
         {"quoted scaffold",
-         [&](const QString& t) { return StaticBlog::newDraft(t, StaticBlog::Kind::hexo, quotedScaffold, day); },
+         [&](const QString& t) {
+             return StaticBlog::newDraft(t, StaticBlog::Kind::hexo, quotedScaffold, day);
+         },
          [](const QString& text) { return std::optional(StaticBlog::publishText(text, day)); }},
         {"eleventy", [](const QString& t) { return MarkdownBlog::draft(t, {}, false); },
          [](const QString& text) { return kept(Eleventy::publish(text, day)); }},
-        {"astro",
-         [](const QString& t) { return Astro::newPost(t, {}, day, u"pubDate", true); },
+        {"astro", [](const QString& t) { return Astro::newPost(t, {}, day, u"pubDate", true); },
          [](const QString& text) { return kept(Astro::publish(text, day, u"pubDate")); }},
     };
     for (const Producer& producer : producers) {
@@ -96,12 +104,13 @@ TEST(NewPostTitles, ReadBackUnchanged)
                 const auto matter = FrontMatter::make(MarkdownDocument(written));
                 ASSERT_TRUE(matter) << producer.name << "\n" << written.toStdString();
                 ASSERT_TRUE(matter->field(u"title")) << producer.name;
-                EXPECT_EQ(matter->field(u"title")->value, title)
-                    << producer.name << "\n" << written.toStdString();
+                EXPECT_EQ(matter->field(u"title")->value, title) << producer.name << "\n"
+                                                                 << written.toStdString();
                 // The title stays on its one line: no key comes from it.
                 QSet<QString> keys;
                 for (const FrontMatter::Field& field : matter->fields) {
-                    EXPECT_FALSE(keys.contains(field.key)) << producer.name << " " << field.key.toStdString();
+                    EXPECT_FALSE(keys.contains(field.key))
+                        << producer.name << " " << field.key.toStdString();
                     keys.insert(field.key);
                 }
             }
@@ -111,10 +120,11 @@ TEST(NewPostTitles, ReadBackUnchanged)
 
 TEST(NewPostTitles, ScaffoldsKeepTheirOtherPlaceholders)
 {
-    EXPECT_EQ(StaticBlog::newDraft(u"A: b", StaticBlog::Kind::hexo,
-                                   QStringLiteral("---\ntitle: {{ title }}\nsummary: About {{ title }}\n"
-                                                  "date: {{date}}\n---\n# {{ title }}"),
-                                   u"2024-03-05 10:00:00"),
-              QStringLiteral("---\ntitle: \"A: b\"\nsummary: About A: b\ndate: 2024-03-05 10:00:00\n"
-                             "---\n# A: b\n"));
+    EXPECT_EQ(
+        StaticBlog::newDraft(u"A: b", StaticBlog::Kind::hexo,
+                             QStringLiteral("---\ntitle: {{ title }}\nsummary: About {{ title }}\n"
+                                            "date: {{date}}\n---\n# {{ title }}"),
+                             u"2024-03-05 10:00:00"),
+        QStringLiteral("---\ntitle: \"A: b\"\nsummary: About A: b\ndate: 2024-03-05 10:00:00\n"
+                       "---\n# A: b\n"));
 }

@@ -19,7 +19,8 @@ TEST(NodeTool, ReadsWhichPackageIsNotInstalled)
         const char* output;
         std::optional<QString> package;
     } cases[] = {
-        {"npm ERR! npx canceled due to missing packages and no YES option: [\"hexo@7.0.0\"]", "hexo"},
+        {"npm ERR! npx canceled due to missing packages and no YES option: [\"hexo@7.0.0\"]",
+         "hexo"},
         {"npm error npx canceled due to missing packages and no YES option: [\"astro\"]", "astro"},
         {"npm error npx canceled due to missing packages and no YES option: []", std::nullopt},
         {"Error: Cannot find module 'hexo'", std::nullopt},

@@ -6,7 +6,10 @@ using namespace quorlen;
 
 namespace {
 
-QString s(const char16_t* text) { return QStringView(text).toString(); }
+QString s(const char16_t* text)
+{
+    return QStringView(text).toString();
+}
 
 }  // namespace
 
@@ -26,7 +29,8 @@ TEST(MentionExtractor, FindsHandles)
         {"@al.-. end", {"al"}},
         {"@2sam @ x @_sam", {}},
         {"@today, @Tomorrow and @yesterday. but @todays", {"todays"}},
-        {s(u"\u00A0@\u00E9lodie and\t@\u05D3\u05E0\u05D4"), {s(u"\u00E9lodie"), s(u"\u05D3\u05E0\u05D4")}},
+        {s(u"\u00A0@\u00E9lodie and\t@\u05D3\u05E0\u05D4"),
+         {s(u"\u00E9lodie"), s(u"\u05D3\u05E0\u05D4")}},
         {"`@code` [ask @text](@dest) [[@wiki]] ![@alt](x) @real", {"text", "real"}},
         {"@ana`x` rest", {"ana"}},
         {"@sam and @sam", {"sam", "sam"}},
@@ -40,7 +44,8 @@ TEST(MentionExtractor, FindsHandles)
 TEST(MentionExtractor, RangesCountUtf16Units)
 {
     using Match = MentionExtractor::Match;
-    EXPECT_EQ(MentionExtractor::matches(u"Ask @sam about it"), (std::vector<Match>{{"sam", {4, 8}}}));
+    EXPECT_EQ(MentionExtractor::matches(u"Ask @sam about it"),
+              (std::vector<Match>{{"sam", {4, 8}}}));
     const QString text = s(u"\U0001F600 @sam then @sam.");
     EXPECT_EQ(MentionExtractor::matches(text),
               (std::vector<Match>{{"sam", {3, 7}}, {"sam", {13, 17}}}));

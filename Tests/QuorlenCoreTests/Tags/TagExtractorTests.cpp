@@ -6,7 +6,10 @@ using namespace quorlen;
 
 namespace {
 
-QString s(const char16_t* text) { return QStringView(text).toString(); }
+QString s(const char16_t* text)
+{
+    return QStringView(text).toString();
+}
 
 QStringList raws(const std::vector<Tag>& tags)
 {
@@ -37,7 +40,8 @@ TEST(TagExtractor, FindsTagsHonouringEveryMask)
         {"##double", {}},
         {"# Heading", {}},
         {"a\t#tab and\u00A0#nbsp", {"tab", "nbsp"}},
-        {s(u"#caf\u00E9 #\u05D0\u05D1 #x\u00BD #\U0001F600"), {s(u"caf\u00E9"), s(u"\u05D0\u05D1"), s(u"x\u00BD")}},
+        {s(u"#caf\u00E9 #\u05D0\u05D1 #x\u00BD #\U0001F600"),
+         {s(u"caf\u00E9"), s(u"\u05D0\u05D1"), s(u"x\u00BD")}},
         {"#it's #a:b #a.b", {"it", "a", "a"}},
         // Code spans.
         {"`#notatag` then #real", {"real"}},
@@ -133,25 +137,42 @@ TEST(TagRole, RolesOfNames)
         TagRole role;
     };
     const std::vector<Case> cases = {
-        {u"todo", K::todo},         {u"todos", K::todo},
-        {u"todone", K::todone},     {u"todones", K::todone},
-        {u"idea", K::idea},         {u"ideas", K::idea},
-        {u"ideation", K::idea},     {u"principle", K::principle},
-        {u"principles", K::principle}, {u"bug", K::bug},
-        {u"bugs", K::bug},          {u"focus", K::focus},
-        {u"snooze", K::snooze},     {u"snoozed", K::snooze},
-        {u"future", K::snooze},     {u"fail", K::fail},
-        {u"triage", K::triage},     {u"snooze/2025-03-07", K::snooze},
-        {u"future/2026-01-01", K::snooze}, {u"snoozed/anything", K::snooze},
-        {u"snooze/", K::snooze},    {u"todo/later", K::category},
-        {u"p0", Priority::p0},      {u"p4", Priority::p4},
-        {u"p5", K::category},       {u"p10", K::category},
-        {u"P1", K::category},       {u"p-1", K::category},
-        {u"TODO", K::category},     {u"my-project", K::category},
-        {u"p\uFF14", Priority::p4}, {u"p\u0663", Priority::p3},
+        {u"todo", K::todo},
+        {u"todos", K::todo},
+        {u"todone", K::todone},
+        {u"todones", K::todone},
+        {u"idea", K::idea},
+        {u"ideas", K::idea},
+        {u"ideation", K::idea},
+        {u"principle", K::principle},
+        {u"principles", K::principle},
+        {u"bug", K::bug},
+        {u"bugs", K::bug},
+        {u"focus", K::focus},
+        {u"snooze", K::snooze},
+        {u"snoozed", K::snooze},
+        {u"future", K::snooze},
+        {u"fail", K::fail},
+        {u"triage", K::triage},
+        {u"snooze/2025-03-07", K::snooze},
+        {u"future/2026-01-01", K::snooze},
+        {u"snoozed/anything", K::snooze},
+        {u"snooze/", K::snooze},
+        {u"todo/later", K::category},
+        {u"p0", Priority::p0},
+        {u"p4", Priority::p4},
+        {u"p5", K::category},
+        {u"p10", K::category},
+        {u"P1", K::category},
+        {u"p-1", K::category},
+        {u"TODO", K::category},
+        {u"my-project", K::category},
+        {u"p\uFF14", Priority::p4},
+        {u"p\u0663", Priority::p3},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TagRole::make(QStringView(c.name)), c.role) << QString::fromUtf16(c.name).toStdString();
+        EXPECT_EQ(TagRole::make(QStringView(c.name)), c.role)
+            << QString::fromUtf16(c.name).toStdString();
     }
     EXPECT_EQ((Tag{"TODONES", {0, 8}}).role(), K::todone);
     EXPECT_EQ((Tag{"P2", {0, 3}}).role(), TagRole(Priority::p2));
@@ -171,20 +192,30 @@ TEST(Priority, FromTagAcceptsAnyScriptsWholeNumbers)
         std::optional<Priority> priority;
     };
     const std::vector<Case> cases = {
-        {u"p0", Priority::p0},        {u"p3", Priority::p3},       {u"p4", Priority::p4},
-        {u"p\uFF14", Priority::p4},   // full-width four
-        {u"p\u0663", Priority::p3},   // Arabic-Indic three
-        {u"p\u0967", Priority::p1},   // Devanagari one
-        {u"p\u2163", Priority::p4},   // Roman numeral four
-        {u"p5", std::nullopt},        {u"p\uFF15", std::nullopt}, {u"P1", std::nullopt},
-        {u"p12", std::nullopt},       {u"p", std::nullopt},        {u"pa", std::nullopt},
+        {u"p0", Priority::p0},
+        {u"p3", Priority::p3},
+        {u"p4", Priority::p4},
+        {u"p\uFF14", Priority::p4},  // full-width four
+        {u"p\u0663", Priority::p3},  // Arabic-Indic three
+        {u"p\u0967", Priority::p1},  // Devanagari one
+        {u"p\u2163", Priority::p4},  // Roman numeral four
+        {u"p5", std::nullopt},
+        {u"p\uFF15", std::nullopt},
+        {u"P1", std::nullopt},
+        {u"p12", std::nullopt},
+        {u"p", std::nullopt},
+        {u"pa", std::nullopt},
         {u"p\u00BD", std::nullopt},   // a fraction has no whole-number value
         {u"p1\u0301", std::nullopt},  // a digit with a combining mark is not a digit
-        {u"p\u0308" u"1", std::nullopt},  // the first character must be a bare "p"
-        {u"q1", std::nullopt},        {u"", std::nullopt},
+        {u"p\u0308"
+         u"1",
+         std::nullopt},  // the first character must be a bare "p"
+        {u"q1", std::nullopt},
+        {u"", std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Priority::fromTag(QStringView(c.name)), c.priority) << QString::fromUtf16(c.name).toStdString();
+        EXPECT_EQ(Priority::fromTag(QStringView(c.name)), c.priority)
+            << QString::fromUtf16(c.name).toStdString();
     }
 }
 

@@ -6,7 +6,10 @@
 #include <vector>
 
 // Readable failure messages for QString values.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 using namespace quorlen;
 using Style = FriendlyDate::Style;
@@ -56,18 +59,12 @@ TEST(FriendlyDate, RelativeWithinThirtyDays)
     const FriendlyDate fd = make(Style::iso);
     const QDateTime now = at(2025, 3, 10);
     const std::vector<std::pair<QDateTime, QString>> cases = {
-        {at(2025, 3, 10, 0, 0), "today"},
-        {at(2025, 3, 10, 23, 59), "today"},
-        {at(2025, 3, 11), "tomorrow"},
-        {at(2025, 3, 9), "yesterday"},
-        {at(2025, 3, 13), "in 3 days"},
-        {at(2025, 3, 4), "6 days ago"},
-        {at(2025, 3, 1), "1 week ago"},
-        {at(2025, 4, 8), "in 4 weeks"},
-        {at(2025, 4, 9), "in 1 month"},
-        {at(2025, 4, 10), "2025-04-10"},
-        {at(2025, 2, 8), "1 month ago"},
-        {at(2025, 2, 7), "2025-02-07"},
+        {at(2025, 3, 10, 0, 0), "today"}, {at(2025, 3, 10, 23, 59), "today"},
+        {at(2025, 3, 11), "tomorrow"},    {at(2025, 3, 9), "yesterday"},
+        {at(2025, 3, 13), "in 3 days"},   {at(2025, 3, 4), "6 days ago"},
+        {at(2025, 3, 1), "1 week ago"},   {at(2025, 4, 8), "in 4 weeks"},
+        {at(2025, 4, 9), "in 1 month"},   {at(2025, 4, 10), "2025-04-10"},
+        {at(2025, 2, 8), "1 month ago"},  {at(2025, 2, 7), "2025-02-07"},
     };
     for (const auto& [moment, text] : cases) {
         EXPECT_EQ(fd.string(moment, now, true), text) << moment.toString(Qt::ISODate).toStdString();
@@ -79,13 +76,11 @@ TEST(FriendlyDate, RelativePhraseBounds)
     const FriendlyDate fd = make(Style::iso, std::nullopt);
     const QDateTime now = at(2025, 3, 10);
     const std::vector<std::pair<int, QString>> cases = {
-        {2, "in 2 days"},      {-2, "2 days ago"},     {6, "in 6 days"},
-        {7, "in 1 week"},      {10, "in 1 week"},      {11, "in 2 weeks"},
-        {24, "in 3 weeks"},    {25, "in 4 weeks"},     {29, "in 4 weeks"},
-        {30, "in 1 month"},    {44, "in 1 month"},     {45, "in 2 months"},
-        {-45, "2 months ago"}, {364, "in 12 months"},  {365, "in 1 year"},
-        {547, "in 1 year"},    {548, "in 2 years"},    {-548, "2 years ago"},
-        {-3650, "10 years ago"},
+        {2, "in 2 days"},      {-2, "2 days ago"},    {6, "in 6 days"},        {7, "in 1 week"},
+        {10, "in 1 week"},     {11, "in 2 weeks"},    {24, "in 3 weeks"},      {25, "in 4 weeks"},
+        {29, "in 4 weeks"},    {30, "in 1 month"},    {44, "in 1 month"},      {45, "in 2 months"},
+        {-45, "2 months ago"}, {364, "in 12 months"}, {365, "in 1 year"},      {547, "in 1 year"},
+        {548, "in 2 years"},   {-548, "2 years ago"}, {-3650, "10 years ago"},
     };
     for (const auto& [offset, text] : cases) {
         EXPECT_EQ(fd.relative(now.addDays(offset), now), text) << offset;
@@ -118,9 +113,9 @@ TEST(FriendlyDate, WindowDecidesWhatIsRelative)
         bool relative;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, 0, false}, {0, 0, true},   {0, 1, false},  {0, -1, false},
-        {-1, 0, false},           {30, 30, true}, {30, -30, true}, {30, 31, false},
-        {30, -31, false},
+        {std::nullopt, 0, false}, {0, 0, true},    {0, 1, false},
+        {0, -1, false},           {-1, 0, false},  {30, 30, true},
+        {30, -30, true},          {30, 31, false}, {30, -31, false},
     };
     for (const Case& c : cases) {
         const FriendlyDate fd = make(Style::iso, c.window);
@@ -182,11 +177,11 @@ TEST(FriendlyDate, OrdinalDaysAndMonthNames)
 {
     const FriendlyDate fd = make(Style::ordinal, 30, enGB);
     const std::vector<std::pair<QDate, QString>> cases = {
-        {QDate(2025, 1, 1), "Jan 1st"},   {QDate(2025, 2, 2), "Feb 2nd"},
-        {QDate(2025, 3, 3), "Mar 3rd"},   {QDate(2025, 4, 4), "Apr 4th"},
-        {QDate(2025, 5, 11), "May 11th"}, {QDate(2025, 6, 12), "Jun 12th"},
-        {QDate(2025, 7, 13), "Jul 13th"}, {QDate(2025, 8, 21), "Aug 21st"},
-        {QDate(2025, 9, 22), "Sep 22nd"}, {QDate(2025, 10, 23), "Oct 23rd"},
+        {QDate(2025, 1, 1), "Jan 1st"},    {QDate(2025, 2, 2), "Feb 2nd"},
+        {QDate(2025, 3, 3), "Mar 3rd"},    {QDate(2025, 4, 4), "Apr 4th"},
+        {QDate(2025, 5, 11), "May 11th"},  {QDate(2025, 6, 12), "Jun 12th"},
+        {QDate(2025, 7, 13), "Jul 13th"},  {QDate(2025, 8, 21), "Aug 21st"},
+        {QDate(2025, 9, 22), "Sep 22nd"},  {QDate(2025, 10, 23), "Oct 23rd"},
         {QDate(2025, 11, 30), "Nov 30th"}, {QDate(2025, 12, 31), "Dec 31st"},
     };
     for (const auto& [day, text] : cases) {
@@ -199,8 +194,7 @@ TEST(FriendlyDate, TemplatesAndFixedPatternsUseTheCalendarsZone)
     // 23:30 UTC on 6 March is already 7 March in Berlin.
     const QDateTime moment(QDate(2025, 3, 6), QTime(23, 30), QTimeZone::utc());
     EXPECT_EQ(make(Style::system).formatted(moment, u"yMMMd", false), "Mar 7, 2025");
-    EXPECT_EQ(make(Style::system).formatted(moment, u"yyyy-MM-dd HH:mm", true),
-              "2025-03-07 00:30");
+    EXPECT_EQ(make(Style::system).formatted(moment, u"yyyy-MM-dd HH:mm", true), "2025-03-07 00:30");
     // A zone ICU has no id for (a fixed offset) still gives the right day and time.
     const FriendlyDate offset(Style::system, 30, Calendar(QTimeZone(5 * 3600)), enUS);
     EXPECT_EQ(offset.formatted(moment, u"yyyy-MM-dd HH:mm", true), "2025-03-07 04:30");

@@ -6,9 +6,15 @@ using namespace quorlen;
 
 namespace {
 
-QString s(const char16_t* text) { return QStringView(text).toString(); }
+QString s(const char16_t* text)
+{
+    return QStringView(text).toString();
+}
 
-MarkdownLine body(const QString& text) { return MarkdownLine(0, text, MarkdownLine::Region::body); }
+MarkdownLine body(const QString& text)
+{
+    return MarkdownLine(0, text, MarkdownLine::Region::body);
+}
 
 }  // namespace
 

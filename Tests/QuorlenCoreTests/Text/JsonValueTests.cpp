@@ -37,8 +37,9 @@ TEST(JsonValue, KeepsUnsigned64BitIntegersExact)
 
 TEST(JsonValue, RefusesNonFiniteNumbers)
 {
-    for (double d : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                     std::numeric_limits<double>::quiet_NaN()}) {
+    for (double d :
+         {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+          std::numeric_limits<double>::quiet_NaN()}) {
         const JsonValue value(JsonValue::Array{1, d});
         EXPECT_FALSE(value.write().has_value());
     }
@@ -46,21 +47,23 @@ TEST(JsonValue, RefusesNonFiniteNumbers)
 
 TEST(JsonValue, ParsesAndRejects)
 {
-    const auto parsed = JsonValue::parse(R"( {"a": [1, -2.5e3, "\u00e9\ud83d\ude00\/"], "b": {}} )");
+    const auto parsed =
+        JsonValue::parse(R"( {"a": [1, -2.5e3, "\u00e9\ud83d\ude00\/"], "b": {}} )");
     ASSERT_TRUE(parsed.has_value()) << parsed.error().toStdString();
     EXPECT_EQ((*parsed)[QStringLiteral("a")].array()->at(1).toDouble(), -2500.0);
     EXPECT_EQ((*parsed)[QStringLiteral("a")].array()->at(2).toString(),
               QStringView(u"\u00e9\U0001F600/").toString());
     EXPECT_TRUE((*parsed)[QStringLiteral("missing")].isNull());
-    for (const char* bad : {"", "{", "[1,]", "{\"a\" 1}", "01", "\"unterminated", "tru", "1 2",
-                            "\"\\x\"", "-"}) {
+    for (const char* bad :
+         {"", "{", "[1,]", "{\"a\" 1}", "01", "\"unterminated", "tru", "1 2", "\"\\x\"", "-"}) {
         EXPECT_FALSE(JsonValue::parse(bad).has_value()) << bad;
     }
 }
 
 TEST(JsonValue, ConvertsFromAndToQt)
 {
-    const QJsonObject object = QJsonDocument::fromJson(R"({"n":3,"f":1.25,"s":"x","l":[null]})").object();
+    const QJsonObject object =
+        QJsonDocument::fromJson(R"({"n":3,"f":1.25,"s":"x","l":[null]})").object();
     const JsonValue value = JsonValue::fromQt(object);
     EXPECT_EQ(value.write().value(), QByteArray(R"({"f":1.25,"l":[null],"n":3,"s":"x"})"));
     EXPECT_EQ(value.toQt().toObject(), object);

@@ -14,7 +14,8 @@ TEST(QuotedText, EscapesKeepTheValueOnOneLine)
         {"C:\\temp", "C:\\\\temp"},
         {"Say \"hi\"", "Say \\\"hi\\\""},
         {"a\nb\r\nc\td", "a\\nb\\r\\nc\\td"},
-        {QString::fromUtf16(u"x\u0001\u007f\u0085\u2028\u2029y"), "x\\u0001\\u007F\\u0085\\u2028\\u2029y"},
+        {QString::fromUtf16(u"x\u0001\u007f\u0085\u2028\u2029y"),
+         "x\\u0001\\u007F\\u0085\\u2028\\u2029y"},
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -29,7 +30,8 @@ TEST(QuotedText, ReadsYamlAndTomlEscapes)
         QString inside;
         QString read;
     } cases[] = {
-        {"\\/ \\0 \\e \\N \\_ \\ ", QString("/ ") + QChar(0) + QString::fromUtf16(u" \u001b \u0085 \u00a0  ")},
+        {"\\/ \\0 \\e \\N \\_ \\ ",
+         QString("/ ") + QChar(0) + QString::fromUtf16(u" \u001b \u0085 \u00a0  ")},
         {"\\x41\\u00e9\\U0001F600", QString::fromUtf16(u"A\u00e9\U0001F600")},
         // Escapes that name nothing stay as written.
         {"\\q \\x4 \\uD800 \\U00110000 end\\", "\\q \\x4 \\uD800 \\U00110000 end\\"},

@@ -8,7 +8,10 @@ using namespace quorlen;
 
 namespace {
 
-QString s(const char16_t* text) { return QStringView(text).toString(); }
+QString s(const char16_t* text)
+{
+    return QStringView(text).toString();
+}
 
 using Range = SearchQuery::Range;
 using Offset = SearchQuery::Offset;
@@ -55,7 +58,8 @@ TEST(SearchQuery, FoldsCaseAndDiacriticsButNotWidth)
         {s(u"\U0001F600 Ok"), s(u"\U0001F600 ok")},
         {s(u"\uAC00"), s(u"\uAC00")},  // Hangul syllables come back composed
     };
-    for (const auto& [text, folded] : cases) EXPECT_EQ(SearchQuery::fold(text), folded) << text.toStdString();
+    for (const auto& [text, folded] : cases)
+        EXPECT_EQ(SearchQuery::fold(text), folded) << text.toStdString();
 
     const SearchQuery query(s(u"CAF\u00C9"));
     EXPECT_EQ(query.folded, QStringList{"cafe"});
@@ -87,7 +91,8 @@ TEST(SearchQuery, MatchesFieldTexts)
         const SearchQuery query(c.query);
         EXPECT_EQ(query.matches(c.fields), c.matches) << c.query.toStdString();
         // The prepared haystack answers the same, since no term here spans two fields.
-        EXPECT_EQ(query.matches(SearchQuery::haystack(c.fields)), (c.matches && !c.fields.isEmpty()) || query.isEmpty())
+        EXPECT_EQ(query.matches(SearchQuery::haystack(c.fields)),
+                  (c.matches && !c.fields.isEmpty()) || query.isEmpty())
             << c.query.toStdString();
     }
 }
@@ -100,7 +105,8 @@ TEST(SearchQuery, HaystackKeepsFieldsApart)
     EXPECT_TRUE(SearchQuery(u"b c").matches(haystack));
     EXPECT_TRUE(SearchQuery(u"").matches(haystack));
     EXPECT_TRUE(SearchQuery(u"").matches(SearchQuery::Haystack{}));
-    EXPECT_EQ(SearchQuery::haystack({s(u"Cr\u00E8me BR\u00DBL\u00C9E")}).bytes, QByteArray("creme brulee"));
+    EXPECT_EQ(SearchQuery::haystack({s(u"Cr\u00E8me BR\u00DBL\u00C9E")}).bytes,
+              QByteArray("creme brulee"));
 }
 
 TEST(SearchQuery, FindsNeedlesAtEveryPlaceOfHaystacksOfEveryLength)
@@ -116,11 +122,13 @@ TEST(SearchQuery, FindsNeedlesAtEveryPlaceOfHaystacksOfEveryLength)
             for (qsizetype at = 0; at + term.size() <= size; ++at) {
                 QByteArray bytes(size, 'x');
                 bytes.replace(at, term.size(), term.toUtf8());
-                EXPECT_TRUE(query.matches(SearchQuery::Haystack{bytes})) << term.toStdString() << " " << size << " " << at;
+                EXPECT_TRUE(query.matches(SearchQuery::Haystack{bytes}))
+                    << term.toStdString() << " " << size << " " << at;
                 if (nearMiss.size() > 2) {
                     QByteArray missed(size, 'x');
                     missed.replace(at, nearMiss.size(), nearMiss);
-                    EXPECT_FALSE(query.matches(SearchQuery::Haystack{missed})) << term.toStdString() << " " << size;
+                    EXPECT_FALSE(query.matches(SearchQuery::Haystack{missed}))
+                        << term.toStdString() << " " << size;
                 }
             }
         }
@@ -135,15 +143,9 @@ TEST(SearchQuery, NarrowsAnEarlierQuery)
         bool narrows;
     };
     const std::vector<Case> cases = {
-        {"ab", "a", true},
-        {"ab", "ac", false},
-        {"ab", "", true},
-        {"", "", true},
-        {"", "a", false},
-        {"abc x", "bc x", true},
-        {"abc", "bc x", false},
-        {"a", "ab", false},
-        {s(u"Caf\u00E9s"), "CAFE", true},
+        {"ab", "a", true},      {"ab", "ac", false}, {"ab", "", true},
+        {"", "", true},         {"", "a", false},    {"abc x", "bc x", true},
+        {"abc", "bc x", false}, {"a", "ab", false},  {s(u"Caf\u00E9s"), "CAFE", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SearchQuery(c.later).narrows(SearchQuery(c.earlier)), c.narrows)
@@ -176,8 +178,10 @@ TEST(SearchQuery, HighlightsWholeCharacters)
     };
     for (const auto& c : cases) {
         const SearchQuery query(c.query);
-        EXPECT_EQ(query.ranges(c.text), c.ranges) << c.query.toStdString() << " in " << c.text.toStdString();
-        EXPECT_EQ(query.offsets(c.text), c.offsets) << c.query.toStdString() << " in " << c.text.toStdString();
+        EXPECT_EQ(query.ranges(c.text), c.ranges)
+            << c.query.toStdString() << " in " << c.text.toStdString();
+        EXPECT_EQ(query.offsets(c.text), c.offsets)
+            << c.query.toStdString() << " in " << c.text.toStdString();
     }
 }
 
@@ -197,8 +201,8 @@ TEST(SearchQuery, CutsTextIntoPieces)
         {"na", "banana", {{"ba", false}, {"nana", true}}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SearchQuery(c.query).pieces(c.text), c.pieces) << c.query.toStdString() << " in "
-                                                                 << c.text.toStdString();
+        EXPECT_EQ(SearchQuery(c.query).pieces(c.text), c.pieces)
+            << c.query.toStdString() << " in " << c.text.toStdString();
     }
 }
 
@@ -212,7 +216,8 @@ TEST(SearchQuery, FieldsOfAnItemText)
         {"Fix the **parser** #todo #p1 @sam", {"Fix the parser      ", "#p1", "@sam"}},
         {"Plain words", {"Plain words"}},
         {"", {""}},
-        {"#idea Try `code` and [docs](https://x.org) #Urgent", {"  Try code and docs  ", "#Urgent"}},
+        {"#idea Try `code` and [docs](https://x.org) #Urgent",
+         {"  Try code and docs  ", "#Urgent"}},
         {"Ask @Ann and @bob. #TODO", {"Ask   and  .  ", "@Ann", "@bob"}},
         {s(u"\U0001F600 @sam done"), {s(u"\U0001F600   done"), "@sam"}},
         {"See [[Notes/Plan|the plan]] #p2", {"See the plan  ", "#p2"}},
@@ -227,7 +232,8 @@ TEST(SearchQuery, FieldsOfAnItemText)
 TEST(SearchQuery, MemoTablesServeSeveralThreads)
 {
     QStringList texts;
-    for (int i = 0; i < 200; ++i) texts.append(QString("Task %1 #p%2 @who%3 **bold**").arg(i).arg(i % 5).arg(i % 7));
+    for (int i = 0; i < 200; ++i)
+        texts.append(QString("Task %1 #p%2 @who%3 **bold**").arg(i).arg(i % 5).arg(i % 7));
     std::vector<QStringList> expected;
     for (const QString& text : texts) expected.push_back(SearchQuery::fields(text));
 
@@ -239,7 +245,8 @@ TEST(SearchQuery, MemoTablesServeSeveralThreads)
             for (int round = 0; round < 5; ++round) {
                 for (qsizetype i = 0; i < texts.size(); ++i) {
                     const QStringList fields = SearchQuery::fields(texts[i]);
-                    if (fields != expected[static_cast<size_t>(i)] || !query.matches(fields)) ++failures[t];
+                    if (fields != expected[static_cast<size_t>(i)] || !query.matches(fields))
+                        ++failures[t];
                 }
             }
         });

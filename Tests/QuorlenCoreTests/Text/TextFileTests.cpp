@@ -13,7 +13,10 @@ QByteArray bytes(std::initializer_list<unsigned char> list)
     for (unsigned char c : list) out.append(static_cast<char>(c));
     return out;
 }
-QString s(const char16_t* text) { return QStringView(text).toString(); }
+QString s(const char16_t* text)
+{
+    return QStringView(text).toString();
+}
 }  // namespace
 
 TEST(TextFile, Decodes)
@@ -26,9 +29,12 @@ TEST(TextFile, Decodes)
     const std::vector<Case> cases = {
         {"empty", QByteArray(), TextFile{QString(), Encoding::utf8}},
         {"plain", QByteArray("a\r\nb"), TextFile{QStringLiteral("a\r\nb"), Encoding::utf8}},
-        {"utf-8 mark kept", bytes({0xEF, 0xBB, 0xBF, 'x'}), TextFile{s(u"\uFEFFx"), Encoding::utf8}},
-        {"utf-16le mark alone", bytes({0xFF, 0xFE}), TextFile{QString(), Encoding::utf16LittleEndian}},
-        {"utf-16le", bytes({0xFF, 0xFE, 'h', 0, 0xE9, 0}), TextFile{s(u"h\u00E9"), Encoding::utf16LittleEndian}},
+        {"utf-8 mark kept", bytes({0xEF, 0xBB, 0xBF, 'x'}),
+         TextFile{s(u"\uFEFFx"), Encoding::utf8}},
+        {"utf-16le mark alone", bytes({0xFF, 0xFE}),
+         TextFile{QString(), Encoding::utf16LittleEndian}},
+        {"utf-16le", bytes({0xFF, 0xFE, 'h', 0, 0xE9, 0}),
+         TextFile{s(u"h\u00E9"), Encoding::utf16LittleEndian}},
         {"utf-16be", bytes({0xFE, 0xFF, 0, 'h', 0xD8, 0x3D, 0xDE, 0x00}),
          TextFile{s(u"h\U0001F600"), Encoding::utf16BigEndian}},
         {"utf-32le mark reads as utf-16le", bytes({0xFF, 0xFE, 0, 0, 'a', 0}),

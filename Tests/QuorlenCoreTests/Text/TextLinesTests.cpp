@@ -9,7 +9,10 @@ namespace {
 using Line = TextLines::Line;
 
 // Not QString::fromUtf16, which would swallow a leading byte-order mark.
-QString s(const char16_t* text) { return QStringView(text).toString(); }
+QString s(const char16_t* text)
+{
+    return QStringView(text).toString();
+}
 
 }  // namespace
 
@@ -71,12 +74,8 @@ TEST(TextLines, DominantTerminator)
         const char* newline;
     };
     const Case cases[] = {
-        {"a\r\nb\r\nc\n", "\r\n"},
-        {"a\nb\r\n", "\n"},
-        {"a\rb\r\n", "\r"},
-        {"a\nb\r", "\n"},
-        {"a", "\n"},
-        {"a\rb\rc\r\nd\n", "\r"},
+        {"a\r\nb\r\nc\n", "\r\n"}, {"a\nb\r\n", "\n"}, {"a\rb\r\n", "\r"},
+        {"a\nb\r", "\n"},          {"a", "\n"},        {"a\rb\rc\r\nd\n", "\r"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TextLines(QString::fromLatin1(c.text)).newline(), QString::fromLatin1(c.newline))

@@ -5,7 +5,10 @@
 using namespace quorlen;
 
 namespace {
-QString s(const char16_t* text) { return QStringView(text).toString(); }
+QString s(const char16_t* text)
+{
+    return QStringView(text).toString();
+}
 }  // namespace
 
 TEST(Unicode, ScalarProperties)

@@ -22,9 +22,12 @@ TEST(FileStat, DescribesPathsWithoutFollowingLinks)
     f.write("hello");
     f.close();
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("sub")), dir.filePath(QStringLiteral("link"))));
-    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone")), dir.filePath(QStringLiteral("dangling"))));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600), 0);
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("sub")), dir.filePath(QStringLiteral("link"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone")),
+                            dir.filePath(QStringLiteral("dangling"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600),
+              0);
 
     const auto stat = FileStat::of(file);
     ASSERT_TRUE(stat.has_value());
@@ -34,7 +37,8 @@ TEST(FileStat, DescribesPathsWithoutFollowingLinks)
     EXPECT_FALSE(stat->isDataless);
     EXPECT_EQ(FileStat::of(dir.filePath(QStringLiteral("sub")))->kind, FileStat::Kind::directory);
     EXPECT_EQ(FileStat::of(dir.filePath(QStringLiteral("link")))->kind, FileStat::Kind::symlink);
-    EXPECT_EQ(FileStat::of(dir.filePath(QStringLiteral("dangling")))->kind, FileStat::Kind::symlink);
+    EXPECT_EQ(FileStat::of(dir.filePath(QStringLiteral("dangling")))->kind,
+              FileStat::Kind::symlink);
     EXPECT_EQ(FileStat::of(dir.filePath(QStringLiteral("fifo")))->kind, FileStat::Kind::other);
     EXPECT_EQ(FileStat::of(dir.filePath(QStringLiteral("missing"))), std::nullopt);
 }
@@ -58,5 +62,6 @@ TEST(FileStat, RealPathResolvesLinksOrCleansThePath)
     ASSERT_TRUE(QDir(real).mkpath(QStringLiteral("target/inner")));
     ASSERT_TRUE(QFile::link(real + QStringLiteral("/target"), real + QStringLiteral("/via")));
     EXPECT_EQ(realPath(real + QStringLiteral("/via/inner/..")), real + QStringLiteral("/target"));
-    EXPECT_EQ(realPath(real + QStringLiteral("/missing/./x/../y")), real + QStringLiteral("/missing/y"));
+    EXPECT_EQ(realPath(real + QStringLiteral("/missing/./x/../y")),
+              real + QStringLiteral("/missing/y"));
 }

@@ -76,21 +76,27 @@ TEST(RootContext, LoadsSettingsAndHash)
 
 TEST(RootContext, NestedFolders)
 {
-    const RootContext context =
-        RootContext::load("r", "/a/b", {"/a/b", "/a", "/a/b2", "/a/bc", "/a/b/z", "/a/b/c/d", "/x/a/b/y"});
+    const RootContext context = RootContext::load(
+        "r", "/a/b", {"/a/b", "/a", "/a/b2", "/a/bc", "/a/b/z", "/a/b/c/d", "/x/a/b/y"});
     EXPECT_EQ(context.nested, QStringList({"c/d", "z"}));
-    for (const auto& [path, nested] : std::vector<std::pair<QString, bool>>{
-             {"c/d/e.md", true}, {"z", true}, {"c/d", true}, {"c", false}, {"zz", false},
-             {"", false}, {"c/dd", false}}) {
+    for (const auto& [path, nested] : std::vector<std::pair<QString, bool>>{{"c/d/e.md", true},
+                                                                            {"z", true},
+                                                                            {"c/d", true},
+                                                                            {"c", false},
+                                                                            {"zz", false},
+                                                                            {"", false},
+                                                                            {"c/dd", false}}) {
         EXPECT_EQ(context.isNested(path), nested) << path.toStdString();
     }
     // A nested folder added or removed changes the key, the settings being the same.
     const RootContext fewer = RootContext::load("r", "/a/b", {"/a/b/z"});
     EXPECT_NE(fewer.walkKey(), context.walkKey());
-    EXPECT_EQ(context.walkKey(), sha256("c/d\nz" "markers-4"));
+    EXPECT_EQ(context.walkKey(), sha256("c/d\nz"
+                                        "markers-4"));
     // Code-point order, not UTF-16 order.
-    const RootContext wide = RootContext::load("r", "/a", {QStringView(u"/a/\U0001F600").toString(),
-                                                           QStringView(u"/a/\uFF5E").toString()});
+    const RootContext wide = RootContext::load(
+        "r", "/a",
+        {QStringView(u"/a/\U0001F600").toString(), QStringView(u"/a/\uFF5E").toString()});
     EXPECT_EQ(wide.nested, QStringList({QStringView(u"\uFF5E").toString(),
                                         QStringView(u"\U0001F600").toString()}));
 }

@@ -17,8 +17,9 @@ TEST(ScanProgress, CountsFoldersEntriesAndProjectLikeFolders)
 
     // A top folder with 3 subfolders and 2 files, each subfolder with 10 entries.
     ScanProgress walk;
-    walk.read({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("x.md"),
-               QStringLiteral("y.md")}, 5);
+    walk.read({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+               QStringLiteral("x.md"), QStringLiteral("y.md")},
+              5);
     for (int k = 0; k < 3; ++k) walk.read(QStringList(10, QStringLiteral("f.md")), 10);
     EXPECT_EQ(walk.current(), (ScanProgress::Counts{4, 35, 0}));
 }

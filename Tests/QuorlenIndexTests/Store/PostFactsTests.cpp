@@ -13,8 +13,7 @@ std::optional<PostFacts> factsOf(const char* text)
 {
     const MarkdownDocument document{QString::fromUtf8(text)};
     auto frontMatter = FrontMatter::make(document);
-    if (!frontMatter)
-        return std::nullopt;
+    if (!frontMatter) return std::nullopt;
     return PostFacts::make(*frontMatter);
 }
 
@@ -39,7 +38,9 @@ TEST(PostFacts, ReadingFrontMatter)
     EXPECT_EQ(factsOf("---\npublished: no\n---\n")->published, false);
     EXPECT_FALSE(factsOf("---\npublished: maybe\n---\n")->published.has_value());
 
-    auto fields = factsOf("---\ntitle: T\ntags: [a, b]\nslug: s\nurl: /u/\nempty:\nslug: later\nworking_on: intro\n---\n");
+    auto fields = factsOf(
+        "---\ntitle: T\ntags: [a, b]\nslug: s\nurl: /u/\nempty:\nslug: later\nworking_on: "
+        "intro\n---\n");
     ASSERT_TRUE(fields.has_value());
     const std::map<QString, QString> expected = {{"slug", "s"}, {"url", "/u/"}};
     EXPECT_EQ(fields->fields, expected);
@@ -62,8 +63,10 @@ TEST(PostFacts, Json)
                     std::map<QString, QString>{{"url", "/u/"}});
     facts.titleFocus = true;
     facts.published = false;
-    EXPECT_EQ(*facts.toJson().write(),
-              QByteArray(R"({"date":"2026-03-05","draft":true,"fields":{"url":"/u/"},"published":false,"title":"T","titleFocus":true})"));
+    EXPECT_EQ(
+        *facts.toJson().write(),
+        QByteArray(
+            R"({"date":"2026-03-05","draft":true,"fields":{"url":"/u/"},"published":false,"title":"T","titleFocus":true})"));
     EXPECT_EQ(*PostFacts::fromJson(facts.toJson()), facts);
     EXPECT_FALSE(PostFacts::fromJson(*JsonValue::parse(R"({"title":"T"})")).has_value());
     EXPECT_EQ(*PostFacts::fromJson(*JsonValue::parse(R"({"draft":false})")), PostFacts());

@@ -15,9 +15,14 @@ TEST(RootPath, Contains)
         bool contains;
     };
     const Case cases[] = {
-        {root, root, true},           {root, {"A", "x/y"}, true},   {root, {"B", "x"}, false},
-        {x, {"A", "xy"}, false},      {x, {"A", "x/y"}, true},      {x, x, true},
-        {x, {"B", "x/y"}, false},     {{"A", "notes"}, {"A", "notes-old/c.md"}, false},
+        {root, root, true},
+        {root, {"A", "x/y"}, true},
+        {root, {"B", "x"}, false},
+        {x, {"A", "xy"}, false},
+        {x, {"A", "x/y"}, true},
+        {x, x, true},
+        {x, {"B", "x/y"}, false},
+        {{"A", "notes"}, {"A", "notes-old/c.md"}, false},
         {{"A", "notes"}, {"A", "note"}, false},
     };
     for (const Case& c : cases) {
@@ -34,8 +39,10 @@ TEST(RootPath, OrderAndJson)
     // Code-point order: U+1F600 sorts after U+FFFD although its UTF-16 unit is lower.
     EXPECT_LT((RootPath{"A", QString(QChar(0xFFFD))}), (RootPath{"A", QStringLiteral("😀")}));
 
-    EXPECT_EQ(*RootPath::fromJson(*JsonValue::parse(R"({"path":"p","root":"r"})")), (RootPath{"r", "p"}));
-    EXPECT_EQ(*RootPath::fromJson(*JsonValue::parse(R"({"root":"r","path":"p","x":1})")), (RootPath{"r", "p"}));
+    EXPECT_EQ(*RootPath::fromJson(*JsonValue::parse(R"({"path":"p","root":"r"})")),
+              (RootPath{"r", "p"}));
+    EXPECT_EQ(*RootPath::fromJson(*JsonValue::parse(R"({"root":"r","path":"p","x":1})")),
+              (RootPath{"r", "p"}));
     EXPECT_FALSE(RootPath::fromJson(*JsonValue::parse(R"({"root":"r"})")).has_value());
     EXPECT_FALSE(RootPath::fromJson(*JsonValue::parse(R"({"root":"r","path":3})")).has_value());
     EXPECT_EQ(*(RootPath{"r", "a/b"}).toJson().write(), QByteArray(R"({"path":"a/b","root":"r"})"));
@@ -45,9 +52,10 @@ TEST(IndexSettings, QueriesAndDefaults)
 {
     IndexSettings settings({}, true, 30, {}, {}, IndexSettings::defaultReferenceFile, false,
                            IndexSettings::defaultNotSites, {}, {}, {});
-    EXPECT_EQ(IndexSettings::defaultNotSites,
-              (QStringList{"exampleSite", "tests/", "test/", "testdata/", "fixtures/", "themes/*/"}));
-    for (const char* path : {"REFERENCE.md", "sub/reference.md", "docs/Reference.MD", "docs/REFERENCE.md/"})
+    EXPECT_EQ(IndexSettings::defaultNotSites, (QStringList{"exampleSite", "tests/", "test/",
+                                                           "testdata/", "fixtures/", "themes/*/"}));
+    for (const char* path :
+         {"REFERENCE.md", "sub/reference.md", "docs/Reference.MD", "docs/REFERENCE.md/"})
         EXPECT_TRUE(settings.isReferenceFile(QString::fromUtf8(path))) << path;
     EXPECT_FALSE(settings.isReferenceFile(u"REFERENCE.md.bak"));
 

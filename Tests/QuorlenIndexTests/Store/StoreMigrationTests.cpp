@@ -14,12 +14,31 @@ using namespace quorlen::test;
 namespace {
 
 const QStringList allIdentifiers = {
-    "v1", "v2: skipped symlinks", "v3: done seen", "v4: journal", "v5: ideas seen", "v6: commits",
-    "v7: open items seen", "v8: posts", "v9: local commits", "v10: squashed",
-    "v11: symlink names", "v12: post fields", "v13: link safety", "v14: testing files",
-    "v15: test files", "v16: file focus", "v17: title focus", "v18: title focus for Publish",
-    "v19: section focus", "v20: project start", "v21: notes", "v22: stale squashed",
-    "v23: project names", "v24: earlier project names", "v25: blogs",
+    "v1",
+    "v2: skipped symlinks",
+    "v3: done seen",
+    "v4: journal",
+    "v5: ideas seen",
+    "v6: commits",
+    "v7: open items seen",
+    "v8: posts",
+    "v9: local commits",
+    "v10: squashed",
+    "v11: symlink names",
+    "v12: post fields",
+    "v13: link safety",
+    "v14: testing files",
+    "v15: test files",
+    "v16: file focus",
+    "v17: title focus",
+    "v18: title focus for Publish",
+    "v19: section focus",
+    "v20: project start",
+    "v21: notes",
+    "v22: stale squashed",
+    "v23: project names",
+    "v24: earlier project names",
+    "v25: blogs",
 };
 
 QDateTime at(int hour, int minute = 0)
@@ -37,7 +56,8 @@ QStringList applied(DatabaseQueue& queue)
 }
 
 // A database stopped after `last`, as an older version of the app would have left it.
-std::unique_ptr<DatabaseQueue> openedUpTo(const QString& path, const QString& last, const Clock& clock)
+std::unique_ptr<DatabaseQueue> openedUpTo(const QString& path, const QString& last,
+                                          const Clock& clock)
 {
     auto queue = DatabaseQueue::open(path);
     EXPECT_TRUE(queue.has_value());
@@ -146,11 +166,13 @@ TEST(StoreMigrations, FileAtV7UpgradesToTheLast)
     DatabaseQueue& db = (*store)->db();
     EXPECT_EQ(applied(db), allIdentifiers);
     EXPECT_EQ(schemaText(db), readFixture(QStringLiteral("Store/index-schema.txt")));
-    EXPECT_EQ(query(db, QStringLiteral("SELECT count(*) FROM rootState WHERE eventID IS NULL"))[0][0],
-              SqlValue(qint64(2)));
+    EXPECT_EQ(
+        query(db, QStringLiteral("SELECT count(*) FROM rootState WHERE eventID IS NULL"))[0][0],
+        SqlValue(qint64(2)));
     EXPECT_EQ(query(db, QStringLiteral("SELECT symlinkedFolders, symlinks FROM folder"))[0],
               (SqlValues{qint64(2), QStringLiteral("[]")}));
-    EXPECT_EQ(query(db, QStringLiteral("SELECT squashed FROM doneSeen"))[0][0], SqlValue(qint64(0)));
+    EXPECT_EQ(query(db, QStringLiteral("SELECT squashed FROM doneSeen"))[0][0],
+              SqlValue(qint64(0)));
     EXPECT_EQ(query(db, QStringLiteral("SELECT staleSquashed FROM ideaSeen"))[0][0],
               SqlValue(qint64(0)));
     EXPECT_EQ(query(db, QStringLiteral("SELECT post, focusLine, headings, note FROM file"))[0],
@@ -171,10 +193,13 @@ TEST(StoreMigrations, SeedingIdeaSeenFromOpenItems)
     {
         auto queue = openedUpTo(path, QStringLiteral("v4: journal"), clock);
         insertItem(*queue, "a.md", "idea", payload("idea", "open", "Fly", QStringLiteral("Plans")));
-        insertItem(*queue, "a.md", "idea", payload("idea", "done", "Swim", QStringLiteral("Plans")));
-        insertItem(*queue, "a.md", "todo", payload("todo", "open", "Walk", QStringLiteral("Plans")));
+        insertItem(*queue, "a.md", "idea",
+                   payload("idea", "done", "Swim", QStringLiteral("Plans")));
+        insertItem(*queue, "a.md", "todo",
+                   payload("todo", "open", "Walk", QStringLiteral("Plans")));
         // The same heading and text again: one mark.
-        insertItem(*queue, "a.md", "todo", payload("todo", "open", "Walk", QStringLiteral("Plans"), 9));
+        insertItem(*queue, "a.md", "todo",
+                   payload("todo", "open", "Walk", QStringLiteral("Plans"), 9));
         insertItem(*queue, "b.md", "bug", payload("bug", "open", "Crash", std::nullopt));
         // A source word this version does not know: the item cannot be rebuilt.
         QString unknown = payload("todo", "open", "Odd", std::nullopt);
@@ -185,13 +210,15 @@ TEST(StoreMigrations, SeedingIdeaSeenFromOpenItems)
     clock.set(at(10));
     auto store = Store::open(path, clock);
     ASSERT_TRUE(store.has_value()) << store.error().description().toStdString();
-    const auto rows = query((*store)->db(), QStringLiteral(
-        "SELECT rootID, path, key, firstSeen, onFirstRead, staleSquashed FROM ideaSeen ORDER BY path, key"));
+    const auto rows =
+        query((*store)->db(), QStringLiteral("SELECT rootID, path, key, firstSeen, onFirstRead, "
+                                             "staleSquashed FROM ideaSeen ORDER BY path, key"));
     const QString separator(QChar(0x1F));
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0], (SqlValues{QStringLiteral("R"), QStringLiteral("a.md"),
-                                  QStringLiteral("Plans") + separator + QStringLiteral("Fly"),
-                                  QStringLiteral("2026-03-05 10:00:00.000"), qint64(1), qint64(0)}));
+    EXPECT_EQ(rows[0],
+              (SqlValues{QStringLiteral("R"), QStringLiteral("a.md"),
+                         QStringLiteral("Plans") + separator + QStringLiteral("Fly"),
+                         QStringLiteral("2026-03-05 10:00:00.000"), qint64(1), qint64(0)}));
     EXPECT_EQ(rows[1][2], SqlValue(QStringLiteral("Plans") + separator + QStringLiteral("Walk")));
     EXPECT_EQ(rows[2][2], SqlValue(separator + QStringLiteral("Crash")));
 }
@@ -211,8 +238,9 @@ TEST(StoreMigrations, UnreadablePayloadFailsTheMigrationAndItRunsAgain)
         auto queue = DatabaseQueue::open(path);
         ASSERT_TRUE(queue.has_value());
         EXPECT_EQ(applied(**queue), allIdentifiers.mid(0, 4));
-        EXPECT_TRUE(query(**queue, QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE name = 'ideaSeen'")).empty());
+        EXPECT_TRUE(
+            query(**queue, QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'ideaSeen'"))
+                .empty());
         execute(**queue, QStringLiteral("DELETE FROM item"));
     }
     auto store = Store::open(path, clock);

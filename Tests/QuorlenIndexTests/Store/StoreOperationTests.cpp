@@ -30,12 +30,14 @@ FileRecord fileRow(const QString& path)
     return record;
 }
 
-Item item(const QString& text, ItemStatus status, std::optional<QString> heading = QStringLiteral("H"),
-          quint64 neighbours = 1, std::vector<Tag> tags = {}, std::vector<Tag> inherited = {})
+Item item(const QString& text, ItemStatus status,
+          std::optional<QString> heading = QStringLiteral("H"), quint64 neighbours = 1,
+          std::vector<Tag> tags = {}, std::vector<Tag> inherited = {})
 {
     return Item(QStringLiteral("a.md"), 2, text, ItemKind::todo, status, ItemSource::taggedLine(),
-                ItemForm::line, std::move(tags), std::move(inherited), std::nullopt, {}, std::nullopt,
-                Anchor{QStringLiteral("a.md"), text, std::move(heading), neighbours}, std::nullopt);
+                ItemForm::line, std::move(tags), std::move(inherited), std::nullopt, {},
+                std::nullopt, Anchor{QStringLiteral("a.md"), text, std::move(heading), neighbours},
+                std::nullopt);
 }
 
 Tag tag(const char* raw)
@@ -63,8 +65,7 @@ struct StoreFixture : ::testing::Test {
     qint64 count(const QString& table, const QString& where = {})
     {
         QString sql = QStringLiteral("SELECT count(*) FROM ") + table;
-        if (!where.isEmpty())
-            sql += QStringLiteral(" WHERE ") + where;
+        if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
         return std::get<qint64>(query(store->db(), sql)[0][0]);
     }
 
@@ -85,8 +86,10 @@ TEST_F(StoreFiles, NextGrantPosition)
 {
     EXPECT_EQ(*store->nextGrantPosition(), 0);
     for (auto [id, position] : {std::pair{"a", 0}, std::pair{"b", 3}})
-        ASSERT_TRUE(store->save(GrantRecord{QString::fromLatin1(id), QByteArray("x"), QStringLiteral("/p"),
-                                            position, day(1)}).has_value());
+        ASSERT_TRUE(store
+                        ->save(GrantRecord{QString::fromLatin1(id), QByteArray("x"),
+                                           QStringLiteral("/p"), position, day(1)})
+                        .has_value());
     EXPECT_EQ(*store->nextGrantPosition(), 4);
     const auto grants = *store->grants();
     ASSERT_EQ(grants.size(), 2u);
@@ -95,7 +98,8 @@ TEST_F(StoreFiles, NextGrantPosition)
 
 TEST_F(StoreFiles, SaveWithoutItemsTouchesOnlyTheFileRow)
 {
-    save(QStringLiteral("a.md"), std::vector<Item>{item("Open", ItemStatus::open), item("Done", ItemStatus::done)}, day(1));
+    save(QStringLiteral("a.md"),
+         std::vector<Item>{item("Open", ItemStatus::open), item("Done", ItemStatus::done)}, day(1));
     FileRecord changed = fileRow(QStringLiteral("a.md"));
     changed.size = 99;
     ASSERT_TRUE(store->save(changed, std::nullopt, day(2)).has_value());
@@ -110,15 +114,18 @@ TEST_F(StoreFiles, SaveWithoutItemsTouchesOnlyTheFileRow)
 
 TEST_F(StoreFiles, SeenMarksKeepTheirDates)
 {
-    save(QStringLiteral("a.md"), std::vector<Item>{item("Done", ItemStatus::done), item("Open", ItemStatus::open)}, day(1));
+    save(QStringLiteral("a.md"),
+         std::vector<Item>{item("Done", ItemStatus::done), item("Open", ItemStatus::open)}, day(1));
     DoneSeenRecord mark = onlyDoneMark();
     EXPECT_EQ(mark.firstSeen, day(1));
     EXPECT_TRUE(mark.onFirstRead);
     EXPECT_EQ(mark.rootID, R);
 
     // Saved again later: same keys keep their marks; a new open item is not on the first read.
-    save(QStringLiteral("a.md"), std::vector<Item>{item("Done", ItemStatus::done), item("Open", ItemStatus::open),
-                                                   item("New", ItemStatus::open)}, day(2));
+    save(QStringLiteral("a.md"),
+         std::vector<Item>{item("Done", ItemStatus::done), item("Open", ItemStatus::open),
+                           item("New", ItemStatus::open)},
+         day(2));
     EXPECT_EQ(onlyDoneMark().firstSeen, day(1));
     const auto seen = (*store->ideasSeen())[RootPath{R, QStringLiteral("a.md")}];
     ASSERT_EQ(seen.size(), 2u);
@@ -131,11 +138,14 @@ TEST_F(StoreFiles, SeenMarksKeepTheirDates)
 
 TEST_F(StoreFiles, MovedDoneItemInheritsTheVanishedMark)
 {
-    save(QStringLiteral("a.md"), std::vector<Item>{item("Done", ItemStatus::done, QStringLiteral("H"), 1)}, day(1));
+    save(QStringLiteral("a.md"),
+         std::vector<Item>{item("Done", ItemStatus::done, QStringLiteral("H"), 1)}, day(1));
     ASSERT_TRUE(store->setSquashed({onlyDoneMark().anchor}, true).has_value());
-    save(QStringLiteral("a.md"), std::vector<Item>{item("Done", ItemStatus::done, QStringLiteral("H"), 2)}, day(3));
+    save(QStringLiteral("a.md"),
+         std::vector<Item>{item("Done", ItemStatus::done, QStringLiteral("H"), 2)}, day(3));
     const DoneSeenRecord mark = onlyDoneMark();
-    EXPECT_EQ(mark.anchor, *Store::anchorKey(item("Done", ItemStatus::done, QStringLiteral("H"), 2).anchor));
+    EXPECT_EQ(mark.anchor,
+              *Store::anchorKey(item("Done", ItemStatus::done, QStringLiteral("H"), 2).anchor));
     EXPECT_EQ(mark.firstSeen, day(1));
     EXPECT_TRUE(mark.onFirstRead);
     EXPECT_TRUE(mark.squashed);
@@ -159,13 +169,16 @@ TEST_F(StoreFiles, ItemRowsCarryPriorityFocusAndSnooze)
     save(QStringLiteral("a.md"),
          std::vector<Item>{
              item("Own", ItemStatus::open, QStringLiteral("H"), 1, {tag("p2")}, {tag("p0")}),
-             item("Inherited", ItemStatus::open, QStringLiteral("H"), 1, {}, {tag("p1"), tag("focus")}),
+             item("Inherited", ItemStatus::open, QStringLiteral("H"), 1, {},
+                  {tag("p1"), tag("focus")}),
              item("None", ItemStatus::done),
              item("Later", ItemStatus::open, QStringLiteral("H"), 1, {tag("snooze/2026-03-20")}),
              item("Woken", ItemStatus::open, QStringLiteral("H"), 1, {tag("snooze/2026-03-10")}),
          },
          day(1));  // `now` says the 1st; the clock says the 10th, which decides snoozing.
-    const auto rows = query(store->db(), QStringLiteral("SELECT priority, focus, snoozed, status FROM item ORDER BY id"));
+    const auto rows =
+        query(store->db(),
+              QStringLiteral("SELECT priority, focus, snoozed, status FROM item ORDER BY id"));
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0], (SqlValues{qint64(2), qint64(0), qint64(0), QStringLiteral("open")}));
     EXPECT_EQ(rows[1], (SqlValues{qint64(1), qint64(1), qint64(0), QStringLiteral("open")}));
@@ -175,7 +188,8 @@ TEST_F(StoreFiles, ItemRowsCarryPriorityFocusAndSnooze)
     const auto records = *store->itemRecords(R);
     ASSERT_EQ(records.size(), 5u);
     EXPECT_TRUE(records[0].id.has_value());
-    EXPECT_EQ(records[0].payload.item(QStringLiteral("a.md")), item("Own", ItemStatus::open, QStringLiteral("H"), 1, {tag("p2")}, {tag("p0")}));
+    EXPECT_EQ(records[0].payload.item(QStringLiteral("a.md")),
+              item("Own", ItemStatus::open, QStringLiteral("H"), 1, {tag("p2")}, {tag("p0")}));
     EXPECT_TRUE(store->itemRecords(QStringLiteral("other"))->empty());
 }
 
@@ -186,7 +200,8 @@ TEST_F(StoreFiles, FailedSaveChangesNothing)
     execute(store->db(), QStringLiteral("ALTER TABLE item RENAME TO itemGone"));
     FileRecord changed = fileRow(QStringLiteral("a.md"));
     changed.size = 50;
-    ASSERT_FALSE(store->save(changed, std::vector<Item>{item("Other", ItemStatus::open)}, day(2)).has_value());
+    ASSERT_FALSE(store->save(changed, std::vector<Item>{item("Other", ItemStatus::open)}, day(2))
+                     .has_value());
     EXPECT_EQ((*store->file(R, QStringLiteral("a.md")))->size, 3);
     EXPECT_EQ(count("ideaSeen", QStringLiteral("key LIKE '%Open'")), 1);
     EXPECT_EQ(count("ideaSeen"), 1);
@@ -194,15 +209,17 @@ TEST_F(StoreFiles, FailedSaveChangesNothing)
 
 TEST_F(StoreFiles, ForgetUnderAPath)
 {
-    for (const char* path : {"docs", "docs/a.md", "docs/x/b.md", "docs2/a.md", "d%cs/a.md", "d_cs/a.md"}) {
-        save(QString::fromUtf8(path), std::vector<Item>{item(QString::fromUtf8(path), ItemStatus::open)}, day(1));
-        ASSERT_TRUE(store->save(FolderRecord{R, QString::fromUtf8(path), {}, 0, 0, {}}).has_value());
+    for (const char* path :
+         {"docs", "docs/a.md", "docs/x/b.md", "docs2/a.md", "d%cs/a.md", "d_cs/a.md"}) {
+        save(QString::fromUtf8(path),
+             std::vector<Item>{item(QString::fromUtf8(path), ItemStatus::open)}, day(1));
+        ASSERT_TRUE(
+            store->save(FolderRecord{R, QString::fromUtf8(path), {}, 0, 0, {}}).has_value());
     }
     ASSERT_TRUE(store->forget(R, QStringLiteral("docs")).has_value());
     QStringList left;
     const auto files = *store->files(R);
-    for (const auto& [path, record] : files)
-        left.append(path);
+    for (const auto& [path, record] : files) left.append(path);
     EXPECT_EQ(left, (QStringList{"d%cs/a.md", "d_cs/a.md", "docs2/a.md"}));
     EXPECT_EQ(count("folder"), 3);
     EXPECT_EQ(count("ideaSeen"), 3);
@@ -217,20 +234,23 @@ TEST_F(StoreFiles, ForgetUnderAPath)
 TEST_F(StoreFiles, ForgetUnseen)
 {
     for (const char* path : {"a/1.md", "a/2.md", "b/3.md"}) {
-        save(QString::fromUtf8(path), std::vector<Item>{item(QString::fromUtf8(path), ItemStatus::done)}, day(1));
+        save(QString::fromUtf8(path),
+             std::vector<Item>{item(QString::fromUtf8(path), ItemStatus::done)}, day(1));
     }
     for (const char* path : {"a", "a/old", "b"})
-        ASSERT_TRUE(store->save(FolderRecord{R, QString::fromUtf8(path), {}, 0, 0, {}}).has_value());
-    ASSERT_TRUE(store->forgetUnseen(R, QStringLiteral("a"), {QStringLiteral("a/1.md")}, {QStringLiteral("a")}).has_value());
+        ASSERT_TRUE(
+            store->save(FolderRecord{R, QString::fromUtf8(path), {}, 0, 0, {}}).has_value());
+    ASSERT_TRUE(store
+                    ->forgetUnseen(R, QStringLiteral("a"), {QStringLiteral("a/1.md")},
+                                   {QStringLiteral("a")})
+                    .has_value());
     QStringList files;
     const auto storedFiles = *store->files(R);
-    for (const auto& [path, record] : storedFiles)
-        files.append(path);
+    for (const auto& [path, record] : storedFiles) files.append(path);
     EXPECT_EQ(files, (QStringList{"a/1.md", "b/3.md"}));
     QStringList folders;
     const auto storedFolders = *store->folders(R);
-    for (const FolderRecord& folder : storedFolders)
-        folders.append(folder.path);
+    for (const FolderRecord& folder : storedFolders) folders.append(folder.path);
     EXPECT_EQ(folders, (QStringList{"a", "b"}));
     EXPECT_EQ(count("doneSeen"), 2);
 
@@ -241,8 +261,16 @@ TEST_F(StoreFiles, ForgetUnseen)
 TEST_F(StoreFiles, ReplaceProjects)
 {
     auto project = [](const char* path) {
-        return ProjectRecord{R, QString::fromUtf8(path), QStringLiteral("P"), {QStringLiteral("git")},
-                             std::nullopt, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+        return ProjectRecord{R,
+                             QString::fromUtf8(path),
+                             QStringLiteral("P"),
+                             {QStringLiteral("git")},
+                             std::nullopt,
+                             {},
+                             std::nullopt,
+                             std::nullopt,
+                             std::nullopt,
+                             std::nullopt};
     };
     ASSERT_TRUE(store->replaceProjects({project("a"), project("b")}, R).has_value());
     EXPECT_FALSE(store->replaceProjects({project("c"), project("c")}, R).has_value());
@@ -253,13 +281,20 @@ TEST_F(StoreFiles, ReplaceProjects)
 
 TEST_F(StoreFiles, RemoveRootAndClearCache)
 {
-    save(QStringLiteral("a.md"), std::vector<Item>{item("Done", ItemStatus::done), item("Open", ItemStatus::open)}, day(1));
-    ASSERT_TRUE(store->save(RootStateRecord{R, 5, std::nullopt, std::nullopt, {}, day(1)}).has_value());
-    ASSERT_TRUE(store->save(GrantRecord{R, QByteArray("x"), QStringLiteral("/p"), 0, day(1)}).has_value());
+    save(QStringLiteral("a.md"),
+         std::vector<Item>{item("Done", ItemStatus::done), item("Open", ItemStatus::open)}, day(1));
+    ASSERT_TRUE(
+        store->save(RootStateRecord{R, 5, std::nullopt, std::nullopt, {}, day(1)}).has_value());
+    ASSERT_TRUE(
+        store->save(GrantRecord{R, QByteArray("x"), QStringLiteral("/p"), 0, day(1)}).has_value());
     ASSERT_TRUE(store->setPromoted({R, QStringLiteral("p")}, true).has_value());
     ASSERT_TRUE(store->setBlog({R, QStringLiteral("p")}, true).has_value());
-    ASSERT_TRUE(store->save(TagLinkRecord{QStringLiteral("t"), R, QStringLiteral("p")}).has_value());
-    ASSERT_TRUE(store->setUIState(QStringLiteral("k"), item("Open", ItemStatus::open).anchor, QByteArray("v")).has_value());
+    ASSERT_TRUE(
+        store->save(TagLinkRecord{QStringLiteral("t"), R, QStringLiteral("p")}).has_value());
+    ASSERT_TRUE(store
+                    ->setUIState(QStringLiteral("k"), item("Open", ItemStatus::open).anchor,
+                                 QByteArray("v"))
+                    .has_value());
 
     ASSERT_TRUE(store->clearCache().has_value());
     EXPECT_FALSE(store->rootState(R)->has_value());
@@ -267,7 +302,9 @@ TEST_F(StoreFiles, RemoveRootAndClearCache)
     EXPECT_EQ(count("doneSeen") + count("ideaSeen") + count("rootGrant") + count("promotion"), 4);
 
     ASSERT_TRUE(store->removeRoot(R).has_value());
-    EXPECT_EQ(count("doneSeen") + count("ideaSeen") + count("rootGrant") + count("promotion") + count("blog"), 0);
+    EXPECT_EQ(count("doneSeen") + count("ideaSeen") + count("rootGrant") + count("promotion") +
+                  count("blog"),
+              0);
     EXPECT_EQ(count("tagLink"), 1);
     EXPECT_EQ(count("uiState"), 1);
 }
@@ -283,7 +320,9 @@ TEST_F(StoreChoices, Switches)
     ASSERT_TRUE(store->setBlog(project, true).has_value());
     EXPECT_EQ(*store->blogs(), std::vector<RootPath>{project});
 
-    ASSERT_TRUE(store->dismiss({QString(), QStringLiteral("writing")}, QStringLiteral("tagChoice"), true).has_value());
+    ASSERT_TRUE(
+        store->dismiss({QString(), QStringLiteral("writing")}, QStringLiteral("tagChoice"), true)
+            .has_value());
     ASSERT_TRUE(store->dismiss(project, QStringLiteral("treatAsProject"), true).has_value());
     ASSERT_TRUE(store->dismiss(project, QStringLiteral("treatAsBlog"), true).has_value());
     EXPECT_EQ(store->dismissedSuggestions()->size(), 3u);
@@ -309,27 +348,35 @@ TEST_F(StoreChoices, NamesAndDocs)
 
     ASSERT_TRUE(store->setProjectEarlierNames(project, {"A", "B", "A"}).has_value());
     EXPECT_EQ(store->projectEarlierNames()->value(project), (QStringList{"B", "A"}));
-    EXPECT_EQ(query(store->db(), QStringLiteral("SELECT position FROM projectEarlierName WHERE name = 'A'"))[0][0],
-              SqlValue(qint64(2)));
+    EXPECT_EQ(
+        query(store->db(),
+              QStringLiteral("SELECT position FROM projectEarlierName WHERE name = 'A'"))[0][0],
+        SqlValue(qint64(2)));
     ASSERT_TRUE(store->setProjectEarlierNames(project, {}).has_value());
     EXPECT_TRUE(store->projectEarlierNames()->isEmpty());
-    execute(store->db(), QStringLiteral("INSERT INTO projectEarlierName VALUES ('R', 'p', 'Late', 5), ('R', 'p', 'Early', 1)"));
+    execute(
+        store->db(),
+        QStringLiteral(
+            "INSERT INTO projectEarlierName VALUES ('R', 'p', 'Late', 5), ('R', 'p', 'Early', 1)"));
     EXPECT_EQ(store->projectEarlierNames()->value(project), (QStringList{"Early", "Late"}));
 
     ASSERT_TRUE(store->setDriftDoc(project, QStringLiteral("docs/a.md")).has_value());
     ASSERT_TRUE(store->setDriftDoc(project, QStringLiteral("docs/b.md")).has_value());
-    EXPECT_EQ(*store->driftDocs(), (QHash<RootPath, QString>{{project, QStringLiteral("docs/b.md")}}));
+    EXPECT_EQ(*store->driftDocs(),
+              (QHash<RootPath, QString>{{project, QStringLiteral("docs/b.md")}}));
     ASSERT_TRUE(store->setDriftDoc(project, std::nullopt).has_value());
     EXPECT_TRUE(store->driftDocs()->isEmpty());
 
-    ASSERT_TRUE(store->save(TagLinkRecord{QStringLiteral("t"), R, QStringLiteral("p")}).has_value());
+    ASSERT_TRUE(
+        store->save(TagLinkRecord{QStringLiteral("t"), R, QStringLiteral("p")}).has_value());
     ASSERT_TRUE(store->clearTagLink(QStringLiteral("t")).has_value());
     EXPECT_TRUE(store->tagLinks()->empty());
 }
 
 TEST_F(StoreChoices, SeenMarkChanges)
 {
-    save(QStringLiteral("a.md"), std::vector<Item>{item("Done", ItemStatus::done), item("Open", ItemStatus::open)}, day(1));
+    save(QStringLiteral("a.md"),
+         std::vector<Item>{item("Done", ItemStatus::done), item("Open", ItemStatus::open)}, day(1));
     const QString key = onlyDoneMark().anchor;
     ASSERT_TRUE(store->setSquashed({}, true).has_value());
     ASSERT_TRUE(store->markDone({}, day(9)).has_value());
@@ -340,11 +387,16 @@ TEST_F(StoreChoices, SeenMarkChanges)
     ASSERT_TRUE(store->setSquashed({key, QStringLiteral("missing")}, true).has_value());
     EXPECT_TRUE(onlyDoneMark().squashed);
     ASSERT_TRUE(store->markDone({key}, day(7)).has_value());
-    EXPECT_EQ(onlyDoneMark(), (DoneSeenRecord{key, R, QStringLiteral("a.md"), day(7), false, false}));
+    EXPECT_EQ(onlyDoneMark(),
+              (DoneSeenRecord{key, R, QStringLiteral("a.md"), day(7), false, false}));
 
     const RootPath file{R, QStringLiteral("a.md")};
     const QString seenKey = Store::seenKey(item("Open", ItemStatus::open).anchor);
-    ASSERT_TRUE(store->markSeen({{file, seenKey, day(3)}, {file, seenKey, day(4)}, {file, QStringLiteral("x"), day(4)}}).has_value());
+    ASSERT_TRUE(store
+                    ->markSeen({{file, seenKey, day(3)},
+                                {file, seenKey, day(4)},
+                                {file, QStringLiteral("x"), day(4)}})
+                    .has_value());
     ASSERT_TRUE(store->setStaleSquashed({{file, seenKey}}, true).has_value());
     const IdeaSeenRecord mark = (*store->ideasSeen())[file].at(seenKey);
     EXPECT_EQ(mark, (IdeaSeenRecord{R, QStringLiteral("a.md"), seenKey, day(4), false, true}));
@@ -369,15 +421,15 @@ TEST(StoreAccess, NestedUseIsRefusedAndReadsCannotWrite)
     Store& s = **store;
     auto nested = s.db().read([&](Database&) -> std::expected<void, DatabaseError> {
         auto inner = s.promotions();
-        if (!inner)
-            return std::unexpected(inner.error());
+        if (!inner) return std::unexpected(inner.error());
         return {};
     });
     ASSERT_FALSE(nested.has_value());
     EXPECT_EQ(nested.error().kind, DatabaseError::Kind::misuse);
 
     auto write = s.db().read([](Database& db) {
-        return db.execute(QStringLiteral("INSERT INTO promotion VALUES (?, ?)"), {QStringLiteral("R"), QStringLiteral("a")});
+        return db.execute(QStringLiteral("INSERT INTO promotion VALUES (?, ?)"),
+                          {QStringLiteral("R"), QStringLiteral("a")});
     });
     ASSERT_FALSE(write.has_value());
     EXPECT_EQ(write.error().kind, DatabaseError::Kind::misuse);
@@ -395,9 +447,8 @@ TEST(StoreAccess, ValuesAreBoundNeverPasted)
     const auto promotions = *(*store)->promotions();
     ASSERT_EQ(promotions.size(), 1u);
     EXPECT_EQ(promotions[0].rootID, hostile);
-    auto twoStatements = (*store)->db().writeWithoutTransaction([](Database& db) {
-        return db.execute(QStringLiteral("SELECT 1; DELETE FROM promotion"));
-    });
+    auto twoStatements = (*store)->db().writeWithoutTransaction(
+        [](Database& db) { return db.execute(QStringLiteral("SELECT 1; DELETE FROM promotion")); });
     EXPECT_FALSE(twoStatements.has_value());
     EXPECT_EQ((*store)->promotions()->size(), 1u);
 }

@@ -10,14 +10,10 @@ namespace {
 
 QString show(const SqlValue& value)
 {
-    if (std::holds_alternative<std::nullptr_t>(value))
-        return QStringLiteral("NULL");
-    if (const auto* integer = std::get_if<qint64>(&value))
-        return QString::number(*integer);
-    if (const auto* real = std::get_if<double>(&value))
-        return QString::number(*real);
-    if (const auto* text = std::get_if<QString>(&value))
-        return *text;
+    if (std::holds_alternative<std::nullptr_t>(value)) return QStringLiteral("NULL");
+    if (const auto* integer = std::get_if<qint64>(&value)) return QString::number(*integer);
+    if (const auto* real = std::get_if<double>(&value)) return QString::number(*real);
+    if (const auto* text = std::get_if<QString>(&value)) return *text;
     return QString::fromLatin1(std::get<QByteArray>(value).toHex());
 }
 
@@ -41,11 +37,9 @@ std::vector<SqlValues> query(Database& db, const QString& sql, const SqlValues& 
             ADD_FAILURE() << stepped.error().description().toStdString();
             break;
         }
-        if (!*stepped)
-            break;
+        if (!*stepped) break;
         SqlValues row;
-        for (int i = 0; i < statement->columnCount(); ++i)
-            row.push_back(statement->column(i));
+        for (int i = 0; i < statement->columnCount(); ++i) row.push_back(statement->column(i));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -54,19 +48,20 @@ std::vector<SqlValues> query(Database& db, const QString& sql, const SqlValues& 
 std::vector<SqlValues> query(DatabaseQueue& queue, const QString& sql, const SqlValues& arguments)
 {
     std::vector<SqlValues> rows;
-    auto done = queue.writeWithoutTransaction([&](Database& db) -> std::expected<void, DatabaseError> {
-        rows = query(db, sql, arguments);
-        return {};
-    });
+    auto done =
+        queue.writeWithoutTransaction([&](Database& db) -> std::expected<void, DatabaseError> {
+            rows = query(db, sql, arguments);
+            return {};
+        });
     EXPECT_TRUE(done.has_value());
     return rows;
 }
 
 void execute(DatabaseQueue& queue, const QString& sql, const SqlValues& arguments)
 {
-    auto done = queue.writeWithoutTransaction([&](Database& db) { return db.execute(sql, arguments); });
-    if (!done)
-        ADD_FAILURE() << done.error().description().toStdString();
+    auto done =
+        queue.writeWithoutTransaction([&](Database& db) { return db.execute(sql, arguments); });
+    if (!done) ADD_FAILURE() << done.error().description().toStdString();
 }
 
 QString schemaText(DatabaseQueue& queue)
@@ -83,33 +78,36 @@ QString schemaText(DatabaseQueue& queue)
 QString columnText(DatabaseQueue& queue)
 {
     QString text;
-    for (const SqlValues& table : query(queue, QStringLiteral(
-             "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
+    for (const SqlValues& table : query(
+             queue,
+             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
         const QString name = show(table[0]);
         for (const SqlValues& column :
-             query(queue, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM "
-                                         "pragma_table_info(?)"),
+             query(queue,
+                   QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM "
+                                  "pragma_table_info(?)"),
                    {name})) {
-            QString line = name + QLatin1Char('.') + show(column[0]) + QLatin1Char(' ') + show(column[1]);
-            if (std::get<qint64>(column[2]) != 0)
-                line += QStringLiteral(" NOT NULL");
+            QString line =
+                name + QLatin1Char('.') + show(column[0]) + QLatin1Char(' ') + show(column[1]);
+            if (std::get<qint64>(column[2]) != 0) line += QStringLiteral(" NOT NULL");
             if (!std::holds_alternative<std::nullptr_t>(column[3]))
                 line += QStringLiteral(" DEFAULT ") + show(column[3]);
-            if (std::get<qint64>(column[4]) != 0)
-                line += QStringLiteral(" PK ") + show(column[4]);
+            if (std::get<qint64>(column[4]) != 0) line += QStringLiteral(" PK ") + show(column[4]);
             text += line + QLatin1Char('\n');
         }
     }
-    for (const SqlValues& index : query(queue, QStringLiteral(
-             "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
-             "ORDER BY name"))) {
+    for (const SqlValues& index :
+         query(queue, QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = "
+                                     "'index' AND sql IS NOT NULL "
+                                     "ORDER BY name"))) {
         QStringList columns;
         for (const SqlValues& column :
              query(queue, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"),
                    {show(index[0])}))
             columns.append(show(column[0]));
-        text += QStringLiteral("index ") + show(index[0]) + QStringLiteral(" ON ") + show(index[1]) +
-                QLatin1Char('(') + columns.join(QStringLiteral(", ")) + QStringLiteral(")\n");
+        text += QStringLiteral("index ") + show(index[0]) + QStringLiteral(" ON ") +
+                show(index[1]) + QLatin1Char('(') + columns.join(QStringLiteral(", ")) +
+                QStringLiteral(")\n");
     }
     return text;
 }

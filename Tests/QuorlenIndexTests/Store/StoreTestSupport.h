@@ -14,7 +14,8 @@ namespace quorlen::test {
 
 // Every row of a query, each as its list of values; fails the test on an error.
 std::vector<SqlValues> query(Database& db, const QString& sql, const SqlValues& arguments = {});
-std::vector<SqlValues> query(DatabaseQueue& queue, const QString& sql, const SqlValues& arguments = {});
+std::vector<SqlValues> query(DatabaseQueue& queue, const QString& sql,
+                             const SqlValues& arguments = {});
 void execute(DatabaseQueue& queue, const QString& sql, const SqlValues& arguments = {});
 
 // The schema as SQLite keeps it: one line per table and index, "type name: sql", by name.

@@ -34,7 +34,8 @@ template <class R>
 std::vector<R> fetchAll(Store& store)
 {
     auto records = store.db().read([](Database& db) { return RecordTable::fetch<R>(db); });
-    EXPECT_TRUE(records.has_value()) << (records ? "" : records.error().description().toStdString());
+    EXPECT_TRUE(records.has_value())
+        << (records ? "" : records.error().description().toStdString());
     return records ? *records : std::vector<R>();
 }
 
@@ -46,9 +47,18 @@ std::expected<qint64, DatabaseError> insert(Store& store, const R& record)
 
 JournalRecord journal(qint64 change)
 {
-    return JournalRecord{std::nullopt, change, QStringLiteral("Edit"), QStringLiteral("R"),
-                         QStringLiteral("a.md"), std::nullopt, std::nullopt, QByteArray("new"),
-                         QByteArray(32, '\x01'), false, {QStringLiteral("docs/new")}, std::nullopt,
+    return JournalRecord{std::nullopt,
+                         change,
+                         QStringLiteral("Edit"),
+                         QStringLiteral("R"),
+                         QStringLiteral("a.md"),
+                         std::nullopt,
+                         std::nullopt,
+                         QByteArray("new"),
+                         QByteArray(32, '\x01'),
+                         false,
+                         {QStringLiteral("docs/new")},
+                         std::nullopt,
                          JournalRecord::State::pending,
                          QDateTime(QDate(2026, 3, 5), QTime(9, 5, 3, 250), QTimeZone::utc())};
 }
@@ -62,7 +72,8 @@ TEST(StoreValues, DatesAreUtcTextWithMilliseconds)
     EXPECT_EQ(ValueStorage::dateText(moment.toTimeZone(QTimeZone(3600))),
               QStringLiteral("2026-03-05 09:05:03.250"));
     EXPECT_EQ(ValueStorage::parseDate(QStringLiteral("2026-03-05 09:05:03.250")), moment);
-    EXPECT_EQ(ValueStorage::parseDate(QStringLiteral("2026-03-05 09:05:03")), moment.addMSecs(-250));
+    EXPECT_EQ(ValueStorage::parseDate(QStringLiteral("2026-03-05 09:05:03")),
+              moment.addMSecs(-250));
     EXPECT_FALSE(ValueStorage::parseDate(QStringLiteral("yesterday")).has_value());
 }
 
@@ -71,7 +82,8 @@ TEST(StoreValues, JsonEscapesSlashesAndRefusesNonFiniteNumbers)
     EXPECT_EQ(*ValueStorage::json(ValueStorage::stringArray({QStringLiteral("docs/new")})),
               QStringLiteral("[\"docs\\/new\"]"));
     EXPECT_EQ(*ValueStorage::json(ValueStorage::stringArray({})), QStringLiteral("[]"));
-    auto refused = ValueStorage::json(ValueStorage::numberArray({std::numeric_limits<double>::infinity()}));
+    auto refused =
+        ValueStorage::json(ValueStorage::numberArray({std::numeric_limits<double>::infinity()}));
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().kind, DatabaseError::Kind::encoding);
 }
@@ -81,10 +93,13 @@ TEST(StoreValues, AnchorKeys)
     Anchor anchor{QStringLiteral("notes/a.md"), QStringLiteral("Ship it"), std::nullopt,
                   18446744073709551615ull};
     EXPECT_EQ(*Store::anchorKey(anchor),
-              QStringLiteral(R"({"neighbours":18446744073709551615,"path":"notes\/a.md","text":"Ship it"})"));
+              QStringLiteral(
+                  R"({"neighbours":18446744073709551615,"path":"notes\/a.md","text":"Ship it"})"));
     anchor.heading = QStringLiteral("Ünïcode");
-    EXPECT_EQ(*Store::anchorKey(anchor),
-              QStringLiteral(R"({"heading":"Ünïcode","neighbours":18446744073709551615,"path":"notes\/a.md","text":"Ship it"})"));
+    EXPECT_EQ(
+        *Store::anchorKey(anchor),
+        QStringLiteral(
+            R"({"heading":"Ünïcode","neighbours":18446744073709551615,"path":"notes\/a.md","text":"Ship it"})"));
     Anchor other = anchor;
     other.neighbours = 1;
     EXPECT_NE(*Store::anchorKey(anchor), *Store::anchorKey(other));
@@ -98,11 +113,13 @@ TEST(StoreValues, JournalRecordRoundTripAndStoredForms)
     const JournalRecord record = journal(1);
     auto id = insert(*store, record);
     ASSERT_TRUE(id.has_value());
-    const auto rows = query(store->db(), QStringLiteral(
-        "SELECT removesFile, createdFolders, createdAt, state, original FROM journal"));
+    const auto rows =
+        query(store->db(),
+              QStringLiteral(
+                  "SELECT removesFile, createdFolders, createdAt, state, original FROM journal"));
     EXPECT_EQ(rows[0], (SqlValues{qint64(0), QStringLiteral("[\"docs\\/new\"]"),
-                                  QStringLiteral("2026-03-05 09:05:03.250"), QStringLiteral("pending"),
-                                  nullptr}));
+                                  QStringLiteral("2026-03-05 09:05:03.250"),
+                                  QStringLiteral("pending"), nullptr}));
     const auto read = fetchAll<JournalRecord>(*store);
     ASSERT_EQ(read.size(), 1u);
     JournalRecord expected = record;
@@ -128,19 +145,25 @@ TEST(StoreValues, UnreadableRowsFailTheRead)
     };
     const Case cases[] = {
         {"unknown journal state",
-         "INSERT INTO journal (change, label, rootID, path, writtenHash, removesFile, createdFolders, "
-         "state, createdAt) VALUES (1, 'x', 'R', 'a', x'00', 0, '[]', 'done', '2026-03-05 09:05:03.250')"},
+         "INSERT INTO journal (change, label, rootID, path, writtenHash, removesFile, "
+         "createdFolders, "
+         "state, createdAt) VALUES (1, 'x', 'R', 'a', x'00', 0, '[]', 'done', '2026-03-05 "
+         "09:05:03.250')"},
         {"time that is no time",
-         "INSERT INTO journal (change, label, rootID, path, writtenHash, removesFile, createdFolders, "
+         "INSERT INTO journal (change, label, rootID, path, writtenHash, removesFile, "
+         "createdFolders, "
          "state, createdAt) VALUES (1, 'x', 'R', 'a', x'00', 0, '[]', 'pending', 'soon')"},
         {"list that is no JSON",
-         "INSERT INTO journal (change, label, rootID, path, writtenHash, removesFile, createdFolders, "
-         "state, createdAt) VALUES (1, 'x', 'R', 'a', x'00', 0, '[oops', 'pending', '2026-03-05 09:05:03.250')"},
+         "INSERT INTO journal (change, label, rootID, path, writtenHash, removesFile, "
+         "createdFolders, "
+         "state, createdAt) VALUES (1, 'x', 'R', 'a', x'00', 0, '[oops', 'pending', '2026-03-05 "
+         "09:05:03.250')"},
     };
     for (const Case& c : cases) {
         auto store = memoryStore();
         execute(store->db(), QString::fromUtf8(c.sql));
-        auto read = store->db().read([](Database& db) { return RecordTable::fetch<JournalRecord>(db); });
+        auto read =
+            store->db().read([](Database& db) { return RecordTable::fetch<JournalRecord>(db); });
         ASSERT_FALSE(read.has_value()) << c.name;
         EXPECT_EQ(read.error().kind, DatabaseError::Kind::decoding) << c.name;
     }
@@ -149,14 +172,17 @@ TEST(StoreValues, UnreadableRowsFailTheRead)
 TEST(StoreValues, ProjectWithoutGitFactsAndOldRows)
 {
     auto store = memoryStore();
-    ProjectRecord record{QStringLiteral("R"), QString(), QStringLiteral("Site"), {}, std::nullopt, {},
-                         std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    ProjectRecord record{QStringLiteral("R"), QString(),   QStringLiteral("Site"), {},
+                         std::nullopt,        {},          std::nullopt,           std::nullopt,
+                         std::nullopt,        std::nullopt};
     ASSERT_TRUE(insert(*store, record).has_value());
-    EXPECT_EQ(query(store->db(), QStringLiteral(
-                  "SELECT signals, lastCommit, commits, branch, remote, localCommits, started FROM project"))[0],
-              (SqlValues{QStringLiteral("[]"), nullptr, QStringLiteral("[]"), nullptr, nullptr, nullptr, nullptr}));
+    EXPECT_EQ(query(store->db(), QStringLiteral("SELECT signals, lastCommit, commits, branch, "
+                                                "remote, localCommits, started FROM project"))[0],
+              (SqlValues{QStringLiteral("[]"), nullptr, QStringLiteral("[]"), nullptr, nullptr,
+                         nullptr, nullptr}));
     // A row as written before the commit columns existed.
-    execute(store->db(), QStringLiteral("INSERT INTO project (rootID, path, name, signals) VALUES ('S', 'p', 'Old', '[\"git\"]')"));
+    execute(store->db(), QStringLiteral("INSERT INTO project (rootID, path, name, signals) VALUES "
+                                        "('S', 'p', 'Old', '[\"git\"]')"));
     const auto read = fetchAll<ProjectRecord>(*store);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0], record);
@@ -187,7 +213,8 @@ TEST(StoreValues, GrantInsertFailsOnExistingKeySaveUpdates)
 TEST(StoreValues, FolderAndFileRowsWithDefaultsAndNulls)
 {
     auto store = memoryStore();
-    execute(store->db(), QStringLiteral("INSERT INTO folder (rootID, path, markers, chapterFiles) VALUES ('R', 'a', '[\".git\"]', 2)"));
+    execute(store->db(), QStringLiteral("INSERT INTO folder (rootID, path, markers, chapterFiles) "
+                                        "VALUES ('R', 'a', '[\".git\"]', 2)"));
     const auto folders = fetchAll<FolderRecord>(*store);
     ASSERT_EQ(folders.size(), 1u);
     EXPECT_EQ(folders[0].symlinkedFolders, 0);
@@ -201,9 +228,10 @@ TEST(StoreValues, FolderAndFileRowsWithDefaultsAndNulls)
     file.mtime = 1772700000.125;
     file.size = 3;
     ASSERT_TRUE(store->save(file, std::nullopt, QDateTime::currentDateTimeUtc()).has_value());
-    EXPECT_EQ(query(store->db(), QStringLiteral(
-                  "SELECT hash, shape, reviewedKey, reviewedDay, plan, post, focusLine, headings, note FROM file"))[0],
-              SqlValues(9, nullptr));
+    EXPECT_EQ(
+        query(store->db(), QStringLiteral("SELECT hash, shape, reviewedKey, reviewedDay, plan, "
+                                          "post, focusLine, headings, note FROM file"))[0],
+        SqlValues(9, nullptr));
     EXPECT_EQ(**store->file(QStringLiteral("R"), QStringLiteral("a.md")), file);
 
     PostFacts post(QStringLiteral("Hello"), QStringLiteral("2026-03-05"), false, std::nullopt,
@@ -215,8 +243,10 @@ TEST(StoreValues, FolderAndFileRowsWithDefaultsAndNulls)
     file.hash = QByteArray(32, '\x02');
     file.shape = QStringLiteral("checkbox-list");
     ASSERT_TRUE(store->save(file, std::nullopt, QDateTime::currentDateTimeUtc()).has_value());
-    EXPECT_EQ(query(store->db(), QStringLiteral("SELECT post FROM file"))[0][0],
-              SqlValue(QStringLiteral(R"({"date":"2026-03-05","draft":false,"fields":{"url":"\/hello\/"},"title":"Hello"})")));
+    EXPECT_EQ(
+        query(store->db(), QStringLiteral("SELECT post FROM file"))[0][0],
+        SqlValue(QStringLiteral(
+            R"({"date":"2026-03-05","draft":false,"fields":{"url":"\/hello\/"},"title":"Hello"})")));
     EXPECT_EQ(**store->file(QStringLiteral("R"), QStringLiteral("a.md")), file);
 
     execute(store->db(), QStringLiteral("UPDATE file SET post = '{\"title\":\"x\"}'"));
@@ -226,7 +256,8 @@ TEST(StoreValues, FolderAndFileRowsWithDefaultsAndNulls)
 TEST(StoreValues, TagLinkWithoutProject)
 {
     auto store = memoryStore();
-    ASSERT_TRUE(store->save(TagLinkRecord{QStringLiteral("writing"), std::nullopt, std::nullopt}).has_value());
+    ASSERT_TRUE(store->save(TagLinkRecord{QStringLiteral("writing"), std::nullopt, std::nullopt})
+                    .has_value());
     const auto links = *store->tagLinks();
     ASSERT_EQ(links.size(), 1u);
     EXPECT_FALSE(links.at(QStringLiteral("writing")).rootID.has_value());
@@ -235,10 +266,11 @@ TEST(StoreValues, TagLinkWithoutProject)
 
 TEST(StoreValues, StoredItemRoundTripAndUnknownWords)
 {
-    Item item(QStringLiteral("a.md"), 4, QStringLiteral("- [ ] Ship #p2"), ItemKind::todo, ItemStatus::open,
-              ItemSource::taskFile(TaskShape::checkboxList), ItemForm::checkbox,
+    Item item(QStringLiteral("a.md"), 4, QStringLiteral("- [ ] Ship #p2"), ItemKind::todo,
+              ItemStatus::open, ItemSource::taskFile(TaskShape::checkboxList), ItemForm::checkbox,
               {Tag{QStringLiteral("p2"), {10, 13}}}, {}, std::nullopt, {5, 6}, std::nullopt,
-              Anchor{QStringLiteral("a.md"), QStringLiteral("Ship"), std::nullopt, 3}, std::nullopt);
+              Anchor{QStringLiteral("a.md"), QStringLiteral("Ship"), std::nullopt, 3},
+              std::nullopt);
     const StoredItem stored(item);
     EXPECT_EQ(stored.source, QStringLiteral("taskFile:checkbox-list"));
     const JsonValue json = stored.toJson();
