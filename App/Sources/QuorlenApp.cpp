@@ -14,8 +14,11 @@ QuorlenApp::QuorlenApp(QObject* parent) : QObject(parent), window_(std::make_uni
     window_->setWindowTitle(QStringLiteral("Quorlen"));
     window_->resize(420, 640);
     window_->setAttribute(Qt::WA_QuitOnClose, true);
-    signals_ = new SignalWatcher({SIGTERM, SIGINT}, this);
-    connect(signals_, &SignalWatcher::received, this, &QuorlenApp::quit);
+    // Without a watcher the app still quits when its window closes; the platform layer logs why.
+    if (auto watcher = SignalWatcher::make({SIGTERM, SIGINT})) {
+        signals_ = std::move(*watcher);
+        connect(signals_.get(), &SignalWatcher::received, this, &QuorlenApp::quit);
+    }
 }
 
 QuorlenApp::~QuorlenApp() = default;

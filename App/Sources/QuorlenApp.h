@@ -26,7 +26,7 @@ private:
     void quit();
 
     std::unique_ptr<QWidget> window_;
-    SignalWatcher* signals_ = nullptr;
+    std::unique_ptr<SignalWatcher> signals_;
 };
 
 }  // namespace quorlen

@@ -2,7 +2,7 @@
 
 namespace quorlen {
 
-HeldAccess::HeldAccess(QString folderPath) : path_(std::move(folderPath)), started_(true) {}
+HeldAccess::HeldAccess(QString folderPath) : m_path(std::move(folderPath)), m_started(true) {}
 
 HeldAccess::~HeldAccess()
 {
@@ -11,7 +11,7 @@ HeldAccess::~HeldAccess()
 
 void HeldAccess::stop()
 {
-    started_ = false;
+    m_started = false;
 }
 
 }  // namespace quorlen

@@ -13,14 +13,14 @@ public:
     HeldAccess(const HeldAccess&) = delete;
     HeldAccess& operator=(const HeldAccess&) = delete;
 
-    const QString& path() const { return path_; }
-    bool isHeld() const { return started_; }
+    const QString& path() const { return m_path; }
+    bool isHeld() const { return m_started; }
     // Ends the access if it is held; later calls do nothing.
     void stop();
 
 private:
-    QString path_;
-    bool started_ = false;
+    QString m_path;
+    bool m_started = false;
 };
 
 }  // namespace quorlen

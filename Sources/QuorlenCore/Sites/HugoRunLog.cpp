@@ -4,8 +4,6 @@
 #include "Text/Unicode.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 namespace quorlen {
 
@@ -33,26 +31,8 @@ QString HugoRunLog::path(QStringView site) const
     return QDir(m_folder).filePath(fileName(site));
 }
 
-std::expected<QString, QString> HugoRunLog::append(QStringView site, QStringView header,
-                                                   QByteArrayView output) const
+QByteArray HugoRunLog::entry(QStringView header, QByteArrayView output)
 {
-    if (!QDir().mkpath(m_folder))
-        return std::unexpected(QStringLiteral("Couldn't make the log folder ") + m_folder);
-    const QString file = path(site);
-    QFile log(file);
-    if (log.exists() && log.size() > HugoLog::limit) {
-        if (!log.open(QIODevice::ReadOnly))
-            return std::unexpected(QStringLiteral("Couldn't read the log: ") + log.errorString());
-        const QByteArray data = log.readAll();
-        log.close();
-        if (const std::optional<QByteArray> kept = HugoLog::trimmed(data, HugoLog::limit)) {
-            QSaveFile trimmed(file);
-            if (!trimmed.open(QIODevice::WriteOnly) || trimmed.write(*kept) != kept->size() ||
-                !trimmed.commit())
-                return std::unexpected(QStringLiteral("Couldn't trim the log: ") +
-                                       trimmed.errorString());
-        }
-    }
     QByteArray entry("\n");
     entry += HugoLog::mark;
     // The header stays one line, so every entry still begins with its mark.
@@ -65,9 +45,17 @@ std::expected<QString, QString> HugoRunLog::append(QStringView site, QStringView
     entry += '\n';
     entry += output.first(std::min(output.size(), HugoLog::runLimit));
     if (!entry.endsWith('\n')) entry += '\n';
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(entry) != entry.size())
-        return std::unexpected(QStringLiteral("Couldn't write the log: ") + log.errorString());
-    return file;
+    return entry;
+}
+
+bool HugoRunLog::needsTrimming(qint64 size)
+{
+    return size > HugoLog::limit;
+}
+
+std::optional<QByteArray> HugoRunLog::trimmed(QByteArrayView log)
+{
+    return HugoLog::trimmed(log, HugoLog::limit);
 }
 
 }  // namespace quorlen

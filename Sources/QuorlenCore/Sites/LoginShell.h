@@ -6,15 +6,14 @@
 
 namespace quorlen {
 
-// The user's login shell: the user database's shell, then $SHELL, then /bin/sh.
+// The user's login shell: the user database's shell, then $SHELL, then /bin/sh. Reading the
+// user database is the platform layer's; this is the choice between what it and the
+// environment say.
 namespace LoginShell {
 
 // The first of the candidates that names a shell (is not empty).
 QString choose(const std::optional<QString>& userDatabase,
                const std::optional<QString>& environment);
-
-// The shell for the current user, read from the user database and the environment.
-QString path();
 
 }  // namespace LoginShell
 }  // namespace quorlen

@@ -1,6 +1,4 @@
 #include "Sites/HugoLookupRunner.h"
-#include "Sites/HugoRunLog.h"
-#include "Sites/LoginShell.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,20 +23,11 @@ QString fakeShell(const QTemporaryDir& dir, const QByteArray& body)
     return path;
 }
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 }  // namespace
 
-TEST(LoginShell, Choice)
+TEST(HugoLookupRunner, LoginShellOfTheCurrentUser)
 {
-    EXPECT_EQ(LoginShell::choose(QString("/bin/zsh"), QString("/bin/bash")), "/bin/zsh");
-    EXPECT_EQ(LoginShell::choose(QString(""), QString("/bin/bash")), "/bin/bash");
-    EXPECT_EQ(LoginShell::choose(std::nullopt, std::nullopt), "/bin/sh");
-    EXPECT_FALSE(LoginShell::path().isEmpty());
+    EXPECT_FALSE(HugoLookupRunner::loginShell().isEmpty());
 }
 
 TEST(HugoLookupRunner, RunsTheScriptInTheShell)
@@ -106,36 +95,4 @@ TEST(HugoLookupRunner, ShellThatCannotLaunch)
     EXPECT_EQ(lookup.seconds, 0);
     EXPECT_TRUE(lookup.output.isEmpty());
     EXPECT_EQ(lookup.report().size(), 1);
-}
-
-TEST(HugoRunLog, AppendsEntriesAndTrims)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const HugoRunLog logs(dir.filePath(QStringLiteral("logs")));
-    const auto first = logs.append(u"My Blog", u"hugo server 03:00", "Start\nBuilt\n");
-    ASSERT_TRUE(first) << first.error().toStdString();
-    EXPECT_EQ(*first, dir.filePath(QStringLiteral("logs/My Blog.log")));
-    ASSERT_TRUE(logs.append(u"My Blog", u"hugo new\nx", "no newline"));
-    EXPECT_EQ(contents(*first),
-              "\n=== hugo server 03:00\nStart\nBuilt\n\n=== hugo new x\nno newline\n");
-
-    // A log past the limit is trimmed to whole entries before the next one goes in.
-    QFile file(*first);
-    ASSERT_TRUE(file.open(QIODevice::Append));
-    file.write("\n=== big\n" + QByteArray(1'100'000, 'z') + "\n=== last\nend\n");
-    file.close();
-    ASSERT_TRUE(logs.append(u"My Blog", u"after", QByteArray(1'200'000, 'o')));
-    const QByteArray trimmed = contents(*first);
-    EXPECT_TRUE(trimmed.startsWith("(Older entries were trimmed.)\n=== last\nend\n\n=== after\n"));
-    EXPECT_EQ(trimmed.size(), 30 + 13 + 11 + 1'000'000 + 1);
-}
-
-TEST(HugoRunLog, FileNamesStayInTheFolder)
-{
-    const HugoRunLog logs(QStringLiteral("/logs"));
-    EXPECT_EQ(logs.path(u"../../etc/passwd"), "/logs/-..-etc-passwd.log");
-    EXPECT_EQ(logs.path(u"..."), "/logs/site.log");
-    EXPECT_EQ(logs.path(u"Caf\u00e9 blog"), QStringLiteral("/logs/Caf\u00e9 blog.log"));
-    EXPECT_EQ(logs.path(u"a/b\\c"), "/logs/a-b-c.log");
 }

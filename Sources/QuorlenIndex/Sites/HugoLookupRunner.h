@@ -14,5 +14,9 @@ namespace HugoLookupRunner {
 HugoLookup run(const QString& shell, const QString& tool,
                int timeoutMilliseconds = HugoLookup::timeout * 1000);
 
+// The shell the lookup runs for the current user: the user database's shell, then $SHELL,
+// then /bin/sh.
+QString loginShell();
+
 }  // namespace HugoLookupRunner
 }  // namespace quorlen
