@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Model/Clock.h"
+#include "Scan/RootContext.h"
+#include "Store/JournalRecord.h"
+#include "Store/Store.h"
+#include "Writer/Writer.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace quorlen::test {
+
+// A watched folder "R" in a temporary folder, a store on disk beside it and a pinned clock.
+class WriterFixture {
+public:
+    WriterFixture();
+    // The same layout in a folder that already exists (a crash test's child process).
+    explicit WriterFixture(const QString& existing);
+
+    QString rootPath() const { return m_root; }
+    QString tempPath() const { return m_base; }
+    QString absolute(const QString& relative) const { return m_root + QLatin1Char('/') + relative; }
+
+    void write(const QString& relative, const QByteArray& bytes) const;
+    QByteArray read(const QString& relative) const;
+    bool exists(const QString& relative) const;
+
+    Store& store() { return *m_store; }
+    // Opens the store again, as a new launch would.
+    void reopenStore();
+    Writer writer();
+    Writer writer(Writer::Hooks hooks);
+    RootPath file(const QString& relative) const { return RootPath{QStringLiteral("R"), relative}; }
+
+    std::vector<JournalRecord> rows();
+    std::vector<JournalRecord::State> states();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_base;
+    QString m_root;
+    FixedClock m_clock;
+    std::unique_ptr<Store> m_store;
+};
+
+// A file failure as the beforeWrite hook gives it.
+FileIO::Failure failure(const QString& absolute, int code);
+
+// A text's lines joined with line feeds, each terminated.
+QString linesOf(std::initializer_list<const char*> lines);
+
+}  // namespace quorlen::test
