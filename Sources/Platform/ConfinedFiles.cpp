@@ -53,24 +53,31 @@ bool isInside(const QByteArray& folder, const QByteArray& base)
                               (base.endsWith('/') || folder.at(base.size()) == '/'));
 }
 
-// Kernels without openat2 (before 5.6): the parent's real path must lie inside the base's
-// real path right before the open, and the last component is not followed.
+// The check by real paths, for kernels without openat2 (before 5.6) and for absolute links
+// that openat2 refuses even when they lead back inside: the resolved folder must lie inside
+// the base's real path right before the open. A folder is opened through its links; any other
+// last component is not followed.
 int openCheckedByPath(const QString& base, const QByteArray& relative, int flags, unsigned mode)
 {
-    const QByteArray baseBytes = QFile::encodeName(base);
     char resolvedBase[PATH_MAX];
-    if (::realpath(baseBytes.constData(), resolvedBase) == nullptr) return -1;
-    QByteArray full = baseBytes + '/' + relative;
+    if (::realpath(QFile::encodeName(base).constData(), resolvedBase) == nullptr) return -1;
+    const QByteArray full = QFile::encodeName(base) + '/' + relative;
+    char resolved[PATH_MAX];
+    if (flags & O_DIRECTORY) {
+        if (::realpath(full.constData(), resolved) == nullptr) return -1;
+        if (!isInside(QByteArray(resolved), QByteArray(resolvedBase))) {
+            errno = EXDEV;
+            return -1;
+        }
+        return ::open(resolved, flags, mode);
+    }
     const qsizetype slash = full.lastIndexOf('/');
-    const QByteArray parent = full.left(slash);
-    char resolvedParent[PATH_MAX];
-    if (::realpath(parent.constData(), resolvedParent) == nullptr) return -1;
-    if (!isInside(QByteArray(resolvedParent), QByteArray(resolvedBase))) {
+    if (::realpath(full.left(slash).constData(), resolved) == nullptr) return -1;
+    if (!isInside(QByteArray(resolved), QByteArray(resolvedBase))) {
         errno = EXDEV;
         return -1;
     }
-    const QByteArray name = full.mid(slash + 1);
-    const QByteArray target = QByteArray(resolvedParent) + '/' + name;
+    const QByteArray target = QByteArray(resolved) + '/' + full.mid(slash + 1);
     return ::open(target.constData(), flags | O_NOFOLLOW, mode);
 }
 

@@ -138,6 +138,13 @@ TEST_F(FileIOTest, NothingIsReachedThroughAFolderLinkLeadingOutside)
         0);
     EXPECT_TRUE(FileIO::create(target(QStringLiteral("alias/c.md")), "c").has_value());
     EXPECT_EQ(fixture.read(QStringLiteral("in/c.md")), QByteArray("c"));
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(fixture.absolute(QStringLiteral("in"))).constData(),
+                  QFile::encodeName(fixture.absolute(QStringLiteral("absolute"))).constData()),
+        0);
+    EXPECT_TRUE(FileIO::overwrite(target(QStringLiteral("absolute/c.md")), "d").has_value());
+    EXPECT_EQ(fixture.read(QStringLiteral("in/c.md")), QByteArray("d"));
+    EXPECT_TRUE(FileIO::remove(target(QStringLiteral("absolute/c.md"))).has_value());
 }
 
 TEST_F(FileIOTest, AnEmptyFileReadsAsZeroBytes)

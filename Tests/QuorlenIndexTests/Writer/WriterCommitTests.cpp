@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,33 @@ TEST_F(CommitTest, TestCrashPointsLeaveRowsPending)
     ASSERT_TRUE(fixture.writer().recover().has_value());
     EXPECT_EQ(fixture.states(), (std::vector<State>{State::abandoned, State::abandoned,
                                                     State::interrupted, State::abandoned}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommitTest, AFolderThatBecomesALinkOutsideReceivesNoWrite)
+{
+    // Another program swaps the folder for a link to an outside copy right before the write.
+    const QString outside = fixture.tempPath() + QStringLiteral("/outside");
+    QDir().mkpath(outside);
+    QFile::copy(fixture.absolute(kA), outside + QStringLiteral("/TODO.md"));
+    Writer::Hooks hooks;
+    hooks.beforeWrite = [&](const QString&) -> std::optional<FileIO::Failure> {
+        const QString folder = fixture.absolute(QStringLiteral("a"));
+        if (QFileInfo(folder).isSymLink()) return std::nullopt;
+        QDir(folder).removeRecursively();
+        EXPECT_TRUE(QFile::link(outside, folder));
+        return std::nullopt;
+    };
+    auto receipt = fixture.writer(hooks).perform(QStringLiteral("Complete"), {complete(kA)});
+    ASSERT_FALSE(receipt.has_value());
+    EXPECT_EQ(receipt.error(),
+              WriteRefusal::failed(QStringLiteral("Not a path inside the folder: ") + kA));
+    QFile copy(outside + QStringLiteral("/TODO.md"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("- [ ] first\n"));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "Store/RecordTable.h"
 #include "Writer/FileChange.h"
 #include "Writer/WriteReceipt.h"
 #include "Writer/WriteRefusal.h"
@@ -197,6 +198,24 @@ TEST_F(PrepareTest, AUtf16FileKeepsItsMarkAndOtherLines)
     QByteArray after("\xFF\xFE");
     after.append(reinterpret_cast<const char*>(expected.utf16()), expected.size() * 2);
     EXPECT_EQ((*steps)[0].after, after);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrepareTest, AFileChangedSinceItWasIndexedIsStillEdited)
+{
+    fixture.write(kTodo, "- [ ] one\n");
+    FileRecord record;
+    record.rootID = QStringLiteral("R");
+    record.path = kTodo;
+    record.hash = QByteArray(32, '\x07');
+    ASSERT_TRUE(
+        fixture.store().db().write([&](Database& db) { return RecordTable::save(db, record); }));
+    auto steps = fixture.writer().prepare({complete(kTodo, 0)});
+    ASSERT_TRUE(steps.has_value());
+    EXPECT_TRUE((*steps)[0].changedSinceIndexed);
 }
 
 }  // namespace

@@ -150,3 +150,23 @@ TEST_F(RecoveryTest, RestoringNeverOverwritesLaterEditsUnasked)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecoveryTest, AJournalErrorAfterRestoringSaysTheFileWasWritten)
+{
+    fixture.write(QStringLiteral("a.md"), "new");
+    const qint64 id = pending(QStringLiteral("a.md"), QByteArray("old"), "n");
+    ASSERT_TRUE(fixture.writer().recover().has_value());
+    ASSERT_TRUE(fixture.store().db().write([](Database& db) {
+        return db.execute(QStringLiteral(
+            "CREATE TRIGGER refuseRestored BEFORE UPDATE OF state ON journal "
+            "WHEN NEW.state = 'restored' BEGIN SELECT RAISE(ABORT, 'journal is locked'); END"));
+    }));
+    auto receipt = fixture.writer().resolve(id, true, true);
+    ASSERT_FALSE(receipt.has_value());
+    EXPECT_TRUE(receipt.error().message.startsWith(Writer::writtenButNotRecorded({})));
+    EXPECT_EQ(fixture.read(QStringLiteral("a.md")), QByteArray("old"));
+}
+
+}  // namespace
