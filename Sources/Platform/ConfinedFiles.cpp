@@ -95,7 +95,8 @@ int openBeneath(const QString& base, const QByteArray& relative, int flags, unsi
     do {
         fd = ::syscall(SYS_openat2, folder.get(), relative.constData(), &how, sizeof how);
     } while (fd < 0 && (errno == EINTR || errno == EAGAIN));
-    if (fd < 0 && errno == ENOSYS)
+    // EXDEV also comes from an absolute link on the way, which may lead back inside.
+    if (fd < 0 && (errno == ENOSYS || errno == EXDEV))
         return openCheckedByPath(base, relative, flags | O_CLOEXEC, mode);
     return static_cast<int>(fd);
 }
