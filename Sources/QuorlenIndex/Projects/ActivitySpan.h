@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Model/Calendar.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace quorlen {
+
+// A project's activity as eight bars, oldest first; the bar width (days, weeks or fortnights)
+// follows the project's age. A slot without a value lies before the project's start.
+struct ActivitySpan {
+    enum class Unit { day, week, fortnight };
+    static constexpr int count = 8;
+
+    Unit unit = Unit::fortnight;
+    // The bars ("slots"; that word is a Qt keyword macro).
+    std::vector<std::optional<int>> slotList;
+
+    ActivitySpan() = default;
+    ActivitySpan(Unit unit, std::vector<std::optional<int>> slotList)
+        : unit(unit), slotList(std::move(slotList))
+    {
+    }
+    // The bars of the given activity dates; dates later than `now` are not counted.
+    ActivitySpan(const std::vector<QDateTime>& dates, const std::optional<QDateTime>& started,
+                 const QDateTime& now, const Calendar& calendar);
+
+    // "8 days", "8 weeks" or "16 weeks".
+    QString caption() const;
+
+    bool operator==(const ActivitySpan&) const = default;
+};
+
+}  // namespace quorlen

@@ -1,0 +1,184 @@
+#include "Projects/HealthCheck.h"
+
+#include "Projects/PathOrder.h"
+
+#include <QTimeZone>
+#include <algorithm>
+
+namespace quorlen::HealthCheck {
+
+namespace {
+
+constexpr qint64 kDayMs = 86'400'000;
+constexpr qint64 kDriftMs = 30 * kDayMs;
+constexpr qint64 kWeekMs = 604'800'000;
+
+QDateTime moment(double seconds)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), QTimeZone::utc());
+}
+
+bool isMarkdown(QStringView path)
+{
+    const QStringView name = PathOrder::lastComponent(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0) return false;
+    const QStringView extension = name.sliced(dot + 1);
+    return extension.compare(u"md", Qt::CaseInsensitive) == 0 ||
+           extension.compare(u"markdown", Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+std::optional<QDateTime> date(QStringView text, const Calendar& calendar)
+{
+    std::vector<int> numbers;
+    for (QStringView piece : text.split(u'-', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int number = piece.toInt(&ok, 10);
+        if (ok) numbers.push_back(number);
+    }
+    if (numbers.size() != 3) return std::nullopt;
+    const QDate day = QDate(numbers[0], 1, 1).addMonths(numbers[1] - 1).addDays(numbers[2] - 1);
+    if (!day.isValid()) return std::nullopt;
+    return calendar.startOfDay(day);
+}
+
+std::vector<int> weeks(const std::vector<QDateTime>& dates, const QDateTime& now, int count)
+{
+    std::vector<int> result(size_t(std::max(count, 0)), 0);
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    for (const QDateTime& date : dates) {
+        const qint64 diff = nowMs - date.toMSecsSinceEpoch();
+        if (diff < 0) continue;
+        const qint64 age = diff / kWeekMs;
+        if (age < count) ++result[size_t(count - 1 - age)];
+    }
+    return result;
+}
+
+ProjectHealth evaluate(const ProjectInfo& project, const std::optional<FolderRecord>& folder,
+                       const std::vector<const FileRecord*>& files,
+                       const std::optional<QString>& driftDoc, const QSet<QString>& hidden,
+                       const IndexSettings& settings, const QDateTime& now,
+                       const Calendar& calendar)
+{
+    // The newer of the last commit and the newest modification, leaving one file out.
+    const auto activity = [&](const QString* excluding) -> std::optional<QDateTime> {
+        std::optional<double> newest;
+        for (const FileRecord* file : files) {
+            if (file->evicted || (excluding && file->path == *excluding)) continue;
+            if (!newest || file->mtime > *newest) newest = file->mtime;
+        }
+        std::optional<QDateTime> result = project.lastCommit;
+        if (newest) {
+            const QDateTime modified = moment(*newest);
+            if (!result || modified > *result) result = modified;
+        }
+        return result;
+    };
+
+    ProjectHealth health;
+    health.project = project.ref;
+    const std::optional<QDateTime> latest = activity(nullptr);
+    health.lastActivity = latest;
+
+    if (latest && !hidden.contains(QStringLiteral("recency"))) {
+        const qint64 quiet = now.toMSecsSinceEpoch() - latest->toMSecsSinceEpoch();
+        const bool stale = quiet > qint64(settings.staleDays) * kDayMs;
+        health.signalList.emplace_back(HealthSignal::Recency{*latest, stale});
+    }
+
+    if (!hidden.contains(QStringLiteral("docDrift"))) {
+        const QString prefix =
+            project.ref.path.isEmpty() ? QString() : project.ref.path + QLatin1Char('/');
+        std::vector<const FileRecord*> candidates;
+        for (const FileRecord* file : files) {
+            if (!file->reviewedDay) continue;
+            if (driftDoc) {
+                if (file->path == *driftDoc) candidates.push_back(file);
+                continue;
+            }
+            if (!file->path.startsWith(prefix)) continue;
+            if (QStringView(file->path).sliced(prefix.size()).contains(u'/')) continue;
+            if (isMarkdown(file->path)) candidates.push_back(file);
+        }
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const FileRecord* a, const FileRecord* b) { return a->path < b->path; });
+        for (const FileRecord* file : candidates) {
+            const std::optional<QDateTime> reviewed = date(*file->reviewedDay, calendar);
+            if (!reviewed) continue;
+            const std::optional<QDateTime> other = activity(&file->path);
+            if (!other) continue;
+            if (other->toMSecsSinceEpoch() - reviewed->toMSecsSinceEpoch() > kDriftMs)
+                health.signalList.emplace_back(
+                    HealthSignal::DocDrift{file->path, *reviewed, *other});
+        }
+    }
+
+    const auto& found = project.project.signalSet;
+    if (found.contains(Project::Signal::git) && !found.contains(Project::Signal::vault) &&
+        !hidden.contains(QStringLiteral("missingSetup"))) {
+        const std::optional<HealthSignal> missing =
+            Health::missingSetup(folder ? folder->markers : QStringList());
+        if (missing) {
+            QStringList kept;
+            for (const QString& name : std::get<HealthSignal::MissingSetup>(missing->value).files)
+                if (!hidden.contains(QStringLiteral("missingSetup:") + name)) kept.append(name);
+            if (!kept.isEmpty()) health.signalList.emplace_back(HealthSignal::MissingSetup{kept});
+        }
+    }
+
+    std::vector<QDateTime> dates = project.commits;
+    for (const FileRecord* file : files)
+        if (!file->evicted) dates.push_back(moment(file->mtime));
+
+    std::optional<QDateTime> started;
+    if (project.isYours()) {
+        started = project.started;
+        for (const QDateTime& date : dates)
+            if (!started || date < *started) started = date;
+    }
+
+    health.weeks = weeks(dates, now, 8);
+    health.span = ActivitySpan(dates, started, now, calendar);
+    return health;
+}
+
+std::vector<std::vector<const FileRecord*>> filesByProject(const std::vector<ProjectInfo>& projects,
+                                                           const std::vector<FileRecord>& files)
+{
+    QHash<RootPath, size_t> byRef;
+    byRef.reserve(qsizetype(projects.size()));
+    for (size_t i = 0; i < projects.size(); ++i) byRef.insert(projects[i].ref, i);
+
+    std::vector<std::vector<const FileRecord*>> result(projects.size());
+    // Files of one folder share their project, so the last folder's answer is reused.
+    QString lastFolder;
+    std::optional<size_t> lastOwner;
+    QString lastRoot;
+    bool haveLast = false;
+    for (const FileRecord& file : files) {
+        const QStringView folder = PathOrder::parent(file.path);
+        if (!haveLast || folder != lastFolder || file.rootID != lastRoot) {
+            haveLast = true;
+            lastFolder = folder.toString();
+            lastRoot = file.rootID;
+            lastOwner.reset();
+            QStringView probe = folder;
+            while (true) {
+                const auto it = byRef.constFind(RootPath{file.rootID, probe.toString()});
+                if (it != byRef.constEnd()) {
+                    lastOwner = *it;
+                    break;
+                }
+                if (probe.isEmpty()) break;
+                probe = PathOrder::parent(probe);
+            }
+        }
+        if (lastOwner) result[*lastOwner].push_back(&file);
+    }
+    return result;
+}
+
+}  // namespace quorlen::HealthCheck

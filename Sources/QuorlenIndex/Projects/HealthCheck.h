@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Model/Calendar.h"
+#include "Projects/ProjectHealth.h"
+#include "Projects/ProjectInfo.h"
+#include "Store/FileRecord.h"
+#include "Store/FolderRecord.h"
+#include "Store/IndexSettings.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace quorlen {
+
+// The health checks and activity counts of one project. Every moment comes from the caller
+// (`now` is read from the engine's clock); nothing here reads the wall clock.
+namespace HealthCheck {
+
+// The project's health. `files` are the project's own files (not those of projects nested in
+// it); `hidden` holds the check texts the user hid ("recency", "docDrift", "missingSetup" or
+// "missingSetup:" + a file name) and all three names for a project that is not the user's.
+ProjectHealth evaluate(const ProjectInfo& project, const std::optional<FolderRecord>& folder,
+                       const std::vector<const FileRecord*>& files,
+                       const std::optional<QString>& driftDoc, const QSet<QString>& hidden,
+                       const IndexSettings& settings, const QDateTime& now,
+                       const Calendar& calendar = Calendar::current());
+
+// How many dates fell into each of the last `count` weeks, oldest first; later dates than
+// `now` are not counted.
+std::vector<int> weeks(const std::vector<QDateTime>& dates, const QDateTime& now, int count);
+
+// A "year-month-day" text as the start of that day; out-of-range days and months roll over.
+std::optional<QDateTime> date(QStringView text, const Calendar& calendar = Calendar::current());
+
+// Each file's project: the deepest project of its watched folder that holds it. Files in no
+// project are left out. The result is parallel to `projects`.
+std::vector<std::vector<const FileRecord*>> filesByProject(const std::vector<ProjectInfo>& projects,
+                                                           const std::vector<FileRecord>& files);
+
+}  // namespace HealthCheck
+}  // namespace quorlen

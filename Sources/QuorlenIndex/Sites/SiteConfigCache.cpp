@@ -1,0 +1,68 @@
+#include "Sites/SiteConfigCache.h"
+
+#include "Scan/FileStat.h"
+#include "Text/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace quorlen {
+
+namespace {
+
+// The file's canonical location when it may be read: every folder between `folder` and the
+// file is a real folder (no link followed), and the file resolves to a regular file inside
+// `folder`.
+std::optional<QString> safeLocation(const QString& folder, const QString& relativePath)
+{
+    const QString base = QDir::cleanPath(folder);
+    const auto pieces = QStringView(relativePath).split(u'/', Qt::SkipEmptyParts);
+    QString at = base;
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+        if (pieces[i] == u".." || pieces[i] == u".") return std::nullopt;
+        at += QLatin1Char('/') + pieces[i].toString();
+        const std::optional<FileStat> stat = FileStat::of(at);
+        if (!stat || stat->kind != FileStat::Kind::directory) return std::nullopt;
+    }
+    if (pieces.isEmpty() || pieces.last() == u"..") return std::nullopt;
+    const QFileInfo info(base + QLatin1Char('/') + pieces.last().toString());
+    const QString canonical = info.canonicalFilePath();
+    const QString canonicalBase = QFileInfo(base).canonicalFilePath();
+    if (canonical.isEmpty() || canonicalBase.isEmpty()) return std::nullopt;
+    if (!canonical.startsWith(canonicalBase + QLatin1Char('/'))) return std::nullopt;
+    return canonical;
+}
+
+}  // namespace
+
+std::optional<QString> SiteConfigCache::text(const QString& folder, const QString& relativePath)
+{
+    const std::optional<QString> location = safeLocation(folder, relativePath);
+    if (!location) return std::nullopt;
+    const std::optional<FileStat> stat = FileStat::of(*location);
+    if (!stat || stat->kind != FileStat::Kind::file) return std::nullopt;
+
+    {
+        const QMutexLocker lock(&m_mutex);
+        const auto it = m_entries.constFind(*location);
+        if (it != m_entries.constEnd() && it->inode == stat->inode && it->size == stat->size &&
+            it->mtime == stat->mtime)
+            return it->text;
+    }
+
+    std::optional<QString> text;
+    if (stat->size <= maxBytes) {
+        QFile file(*location);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.read(maxBytes + 1);
+            if (bytes.size() <= maxBytes)
+                if (const auto decoded = TextFile::decode(bytes)) text = decoded->text;
+        }
+    }
+    const QMutexLocker lock(&m_mutex);
+    m_entries.insert(*location, Entry{stat->inode, stat->size, stat->mtime, text});
+    return text;
+}
+
+}  // namespace quorlen
