@@ -26,7 +26,7 @@ std::optional<QString> safeLocation(const QString& folder, const QString& relati
         if (!stat || stat->kind != FileStat::Kind::directory) return std::nullopt;
     }
     if (pieces.isEmpty() || pieces.last() == u"..") return std::nullopt;
-    const QFileInfo info(base + QLatin1Char('/') + pieces.last().toString());
+    const QFileInfo info(at + QLatin1Char('/') + pieces.last().toString());
     const QString canonical = info.canonicalFilePath();
     const QString canonicalBase = QFileInfo(base).canonicalFilePath();
     if (canonical.isEmpty() || canonicalBase.isEmpty()) return std::nullopt;
