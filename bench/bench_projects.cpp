@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <vector>
 
 using namespace quorlen;
@@ -122,6 +123,9 @@ struct Corpus {
         for (int n = 0; files.size() < size_t(kFiles); ++n)
             files.push_back(
                 file(QStringLiteral("notes/n%1/note-%2.md").arg(n % 40).arg(n), now - n * 60.0));
+        // The store hands a watched folder's files in path order.
+        std::sort(files.begin(), files.end(),
+                  [](const FileRecord& a, const FileRecord& b) { return a.path < b.path; });
     }
 
     QString absolute(const QString& path) const { return disk.filePath(path); }

@@ -11,10 +11,12 @@ namespace quorlen {
 
 namespace {
 
+// The last non-empty "/"-component, found from the end without splitting the whole path
+// (this runs for every content file on every snapshot build).
 QString lastComponent(QStringView path)
 {
-    const QStringList components = SiteText::components(path);
-    return components.isEmpty() ? QString() : components.last();
+    while (!path.isEmpty() && path.back() == u'/') path.chop(1);
+    return path.sliced(path.lastIndexOf(u'/') + 1).toString();
 }
 
 bool hasExtension(QStringView component)

@@ -81,14 +81,20 @@ bool isLeftOut(QStringView path)
 std::vector<BlogSuggestion> candidates(const FileIndex& files, const QString& root,
                                        const std::vector<RootPath>& sites)
 {
-    std::vector<QString> siteFolders;
-    bool wholeSite = false;
+    // Files inside a site never count. The records are in path order, so each site's files
+    // are one run of them; those runs are skipped without testing every record against every
+    // site.
+    const std::span<const FileRecord* const> all = files.in(root);
+    std::vector<std::pair<size_t, size_t>> skipped;
     for (const RootPath& site : sites) {
         if (site.root != root) continue;
-        if (site.path.isEmpty()) wholeSite = true;
-        siteFolders.push_back(site.path + QLatin1Char('/'));
+        if (site.path.isEmpty()) return {};
+        const auto run = files.withPrefix(root, site.path + QLatin1Char('/'));
+        if (run.empty()) continue;
+        const size_t first = size_t(run.data() - all.data());
+        skipped.emplace_back(first, first + run.size());
     }
-    if (wholeSite) return {};
+    std::sort(skipped.begin(), skipped.end());
 
     struct Counts {
         qint64 files = 0;
@@ -99,7 +105,14 @@ std::vector<BlogSuggestion> candidates(const FileIndex& files, const QString& ro
     QString lastFolder;
     bool lastSkipped = true;
     bool haveLast = false;
-    for (const FileRecord* record : files.in(root)) {
+    auto nextSkip = skipped.begin();
+    for (size_t i = 0; i < all.size(); ++i) {
+        while (nextSkip != skipped.end() && nextSkip->second <= i) ++nextSkip;
+        if (nextSkip != skipped.end() && nextSkip->first <= i) {
+            i = nextSkip->second - 1;
+            continue;
+        }
+        const FileRecord* record = all[i];
         const std::optional<QString> blog = folder(record->path);
         if (!blog) continue;
         if (!haveLast || *blog != lastFolder) {
@@ -108,10 +121,6 @@ std::vector<BlogSuggestion> candidates(const FileIndex& files, const QString& ro
             lastSkipped = isLeftOut(*blog);
         }
         if (lastSkipped) continue;
-        const bool inSite =
-            std::any_of(siteFolders.begin(), siteFolders.end(),
-                        [&](const QString& prefix) { return record->path.startsWith(prefix); });
-        if (inSite) continue;
         const bool dated = (record->post && record->post->date) ||
                            MarkdownBlog::namedDay(record->path).has_value();
         Counts& entry = counts[*blog];
@@ -147,6 +156,8 @@ HugoSite site(const RootPath& blog, const QString& name, const std::optional<Roo
     qint64 withFacts = 0;
     qint64 withPublished = 0;
     QStringList paths;
+    // Posts often share a day: each day text is read once.
+    QHash<QString, std::optional<QDateTime>> dates;
     for (const FileRecord* record : near(files, blog)) {
         const std::optional<QString> owner = folder(record->path);
         if (!owner || *owner != blog.path) continue;
@@ -164,7 +175,13 @@ HugoSite site(const RootPath& blog, const QString& name, const std::optional<Roo
                        (noteFacts && noteFacts->draftTag.value_or(false));
         const std::optional<QString> day =
             facts && facts->date ? facts->date : MarkdownBlog::namedDay(record->path);
-        std::optional<QDateTime> date = day ? HealthCheck::date(*day, calendar) : std::nullopt;
+        std::optional<QDateTime> date;
+        if (day) {
+            auto known = dates.constFind(*day);
+            if (known == dates.constEnd())
+                known = dates.insert(*day, HealthCheck::date(*day, calendar));
+            date = *known;
+        }
         if (!date) date = calendar.startOfDay(moment(record->mtime));
         post.date = date;
         if (facts && facts->title)

@@ -7,10 +7,12 @@ namespace quorlen {
 FileIndex::FileIndex(const std::vector<FileRecord>& files)
 {
     for (const FileRecord& file : files) m_byRoot[file.rootID].push_back(&file);
+    // The store hands a watched folder's records in path order already; others are sorted
+    // once. Paths are unique within a watched folder, so no stable sort is needed.
+    const auto byPath = [](const FileRecord* a, const FileRecord* b) { return a->path < b->path; };
     for (auto& records : m_byRoot)
-        std::stable_sort(
-            records.begin(), records.end(),
-            [](const FileRecord* a, const FileRecord* b) { return a->path < b->path; });
+        if (!std::is_sorted(records.begin(), records.end(), byPath))
+            std::sort(records.begin(), records.end(), byPath);
 }
 
 std::span<const FileRecord* const> FileIndex::in(const QString& root) const

@@ -2,6 +2,7 @@
 
 #include "Projects/HealthCheck.h"
 #include "Projects/StandardOrder.h"
+#include "Scan/FileStat.h"
 #include "Sites/HugoContent.h"
 
 #include <QRegularExpression>
@@ -52,7 +53,12 @@ std::pair<HugoConfig, std::optional<QString>> config(const QString& site, SiteCo
 {
     HugoConfig merged;
     std::optional<QString> file;
+    // Most sites have no configuration folder: one look spares the eight names inside it.
+    static const QString configFolder = QStringLiteral("config/_default/");
+    const std::optional<FileStat> folder = FileStat::of(site + QLatin1Char('/') + configFolder);
+    const bool hasConfigFolder = folder && folder->kind == FileStat::Kind::directory;
     for (const QString& name : HugoConfig::candidates()) {
+        if (!hasConfigFolder && name.startsWith(configFolder)) continue;
         const std::optional<QString> text = cache.text(site, name);
         if (!text) continue;
         merged = merged.merged(HugoConfig::parse(*text, name));
@@ -88,6 +94,7 @@ HugoSite site(const RootPath& ref, const QString& name, const std::optional<Root
               const Calendar& calendar)
 {
     static const QString defaultContent = QStringLiteral("content");
+    static const PostFacts noFacts;
     HugoSite result;
     result.ref = ref;
     result.name = name;
@@ -112,6 +119,8 @@ HugoSite site(const RootPath& ref, const QString& name, const std::optional<Root
     const QString prefix = (ref.path.isEmpty() ? QString() : ref.path + QLatin1Char('/')) +
                            contentDir + QLatin1Char('/');
     const std::vector<QRegularExpression> ignores = compile(config.ignoreFiles);
+    // Posts often share a day: each day text is read once.
+    QHash<QString, std::optional<QDateTime>> dates;
 
     for (const FileRecord* record : files.withPrefix(ref.root, prefix)) {
         const QStringView inside = QStringView(record->path).sliced(prefix.size());
@@ -123,11 +132,16 @@ HugoSite site(const RootPath& ref, const QString& name, const std::optional<Root
                 [&](const QRegularExpression& re) { return re.match(path).hasMatch(); });
             if (ignored) continue;
         }
-        const PostFacts facts = record->post.value_or(PostFacts());
+        const PostFacts& facts = record->post ? *record->post : noFacts;
         Post post;
         post.file = RootPath{record->rootID, record->path};
         post.title = facts.title ? *facts.title : HugoContent::fallbackTitle(inside);
-        if (facts.date) post.date = HealthCheck::date(*facts.date, calendar);
+        if (facts.date) {
+            auto known = dates.constFind(*facts.date);
+            if (known == dates.constEnd())
+                known = dates.insert(*facts.date, HealthCheck::date(*facts.date, calendar));
+            post.date = *known;
+        }
         post.isDraft = facts.draft;
         if (post.isDraft) post.note = facts.workingNote(noteField);
         post.section = HugoContent::section(inside);

@@ -11,23 +11,30 @@ namespace quorlen {
 
 namespace {
 
-// The file's canonical location when it may be read: every folder between `folder` and the
-// file is a real folder (no link followed), and the file resolves to a regular file inside
-// `folder`.
+// Where the file may be read: every folder between `folder` and the file is a real folder (no
+// link followed), and the file is a regular file there, or a link that resolves to a regular
+// file inside `folder`. None for a missing file, which is the common case and costs one lstat.
 std::optional<QString> safeLocation(const QString& folder, const QString& relativePath)
 {
-    const QString base = QDir::cleanPath(folder);
     const auto pieces = QStringView(relativePath).split(u'/', Qt::SkipEmptyParts);
+    if (pieces.isEmpty()) return std::nullopt;
+    for (QStringView piece : pieces)
+        if (piece == u".." || piece == u".") return std::nullopt;
+    const QString base = QDir::cleanPath(folder);
+    QString location = base;
+    for (QStringView piece : pieces) location += QLatin1Char('/') + piece.toString();
+    const std::optional<FileStat> stat = FileStat::of(location);
+    if (!stat) return std::nullopt;
+
     QString at = base;
     for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
-        if (pieces[i] == u".." || pieces[i] == u".") return std::nullopt;
         at += QLatin1Char('/') + pieces[i].toString();
-        const std::optional<FileStat> stat = FileStat::of(at);
-        if (!stat || stat->kind != FileStat::Kind::directory) return std::nullopt;
+        const std::optional<FileStat> step = FileStat::of(at);
+        if (!step || step->kind != FileStat::Kind::directory) return std::nullopt;
     }
-    if (pieces.isEmpty() || pieces.last() == u"..") return std::nullopt;
-    const QFileInfo info(at + QLatin1Char('/') + pieces.last().toString());
-    const QString canonical = info.canonicalFilePath();
+    if (stat->kind == FileStat::Kind::file) return location;
+    if (stat->kind != FileStat::Kind::symlink) return std::nullopt;
+    const QString canonical = QFileInfo(location).canonicalFilePath();
     const QString canonicalBase = QFileInfo(base).canonicalFilePath();
     if (canonical.isEmpty() || canonicalBase.isEmpty()) return std::nullopt;
     if (!canonical.startsWith(canonicalBase + QLatin1Char('/'))) return std::nullopt;
