@@ -58,10 +58,8 @@ std::optional<QString> folder(QStringView path)
     const QStringView name = PathOrder::lastComponent(path);
     if (!isMarkdown(name)) return std::nullopt;
     if (Writing::isLeftOut(path)) return std::nullopt;
-    const QString lower = name.toString().toLower();
-    if (lower == u"readme.md" || lower == u"index.md" || lower == u"_index.md" ||
-        lower == u"readme.markdown")
-        return std::nullopt;
+    for (QStringView never : {u"readme.md", u"index.md", u"_index.md", u"readme.markdown"})
+        if (name.compare(never, Qt::CaseInsensitive) == 0) return std::nullopt;
     const QStringView parent = PathOrder::parent(path);
     if (isYearFolder(PathOrder::lastComponent(parent)) && !parent.isEmpty())
         return PathOrder::parent(parent).toString();
