@@ -1,6 +1,6 @@
 #include "Store/Database.h"
 
-#include "Store/IndexLogging.h"
+#include "Store/IndexLog.h"
 
 #include <sqlite3.h>
 

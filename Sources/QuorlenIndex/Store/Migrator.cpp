@@ -1,6 +1,6 @@
 #include "Store/Migrator.h"
 
-#include "Store/IndexLogging.h"
+#include "Store/IndexLog.h"
 #include "Store/Row.h"
 #include "Store/Transaction.h"
 

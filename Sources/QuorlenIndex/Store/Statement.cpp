@@ -1,6 +1,6 @@
 #include "Store/Statement.h"
 
-#include "Store/IndexLogging.h"
+#include "Store/IndexLog.h"
 #include "Store/Row.h"
 
 #include <QAnyStringView>

@@ -2,7 +2,7 @@
 // folder, file and item rows with the seen marks that ride on them, and project rows.
 #include "Store/Store.h"
 
-#include "Store/IndexLogging.h"
+#include "Store/IndexLog.h"
 #include "Store/RecordTable.h"
 #include "Store/Row.h"
 #include "Store/StoredItem.h"

@@ -1,6 +1,6 @@
 #include "Store/StoreSeeding.h"
 
-#include "Store/IndexLogging.h"
+#include "Store/IndexLog.h"
 #include "Store/Row.h"
 #include "Store/StoredItem.h"
 #include "Store/ValueStorage.h"

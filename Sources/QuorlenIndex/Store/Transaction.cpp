@@ -1,6 +1,6 @@
 #include "Store/Transaction.h"
 
-#include "Store/IndexLogging.h"
+#include "Store/IndexLog.h"
 
 namespace quorlen {
 

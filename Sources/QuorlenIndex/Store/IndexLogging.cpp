@@ -1,7 +1,0 @@
-#include "Store/IndexLogging.h"
-
-namespace quorlen {
-
-Q_LOGGING_CATEGORY(lcIndex, "quorlen.index", QtWarningMsg)
-
-}  // namespace quorlen
