@@ -342,7 +342,7 @@ Store::Result<void> Store::save(const FileRecord& record,
         if (!made) return std::unexpected(made.error());
         keys = std::move(*made);
     }
-    // Snoozing is judged at the store's own clock, not at `now` (which may be a walk's start).
+    // Snoozing is judged by the store's clock as the rows are built, not at `now`.
     const QDateTime rowMoment = m_clock->now();
 
     return m_db->write([&](Database& db) -> Void {
