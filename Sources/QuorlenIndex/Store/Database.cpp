@@ -1,15 +1,36 @@
 #include "Store/Database.h"
 
+#include "Store/IndexLog.h"
+
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace quorlen {
 
-Database::Database(sqlite3* connection) : connection_(connection) {}
+Database::Database(sqlite3* connection) : m_connection(connection) {}
 
 Database::~Database()
 {
-    for (auto& entry : cache_) sqlite3_finalize(entry.second->statement);
-    sqlite3_close(connection_);
+    close();
+}
+
+void Database::close()
+{
+    // Every statement goes before the connection: SQLite refuses to close a connection with
+    // unfinalized statements, and a Statement still held elsewhere must not reach a freed one.
+    for (auto& [sql, slot] : m_cache) Statement::finalize(*slot);
+    for (const std::weak_ptr<Statement::Slot>& held : m_oneUse) {
+        if (const auto slot = held.lock()) Statement::finalize(*slot);
+    }
+    m_cache.clear();
+    m_oneUse.clear();
+    if (const int rc = sqlite3_close(m_connection); rc != SQLITE_OK) {
+        qCWarning(lcIndex) << "Couldn't close the index database:" << sqlite3_errmsg(m_connection);
+        // Closes as soon as whatever still holds the connection lets go of it.
+        sqlite3_close_v2(m_connection);
+    }
+    m_connection = nullptr;
 }
 
 std::expected<std::unique_ptr<Database>, DatabaseError> Database::openPath(const QByteArray& path)
@@ -21,7 +42,9 @@ std::expected<std::unique_ptr<Database>, DatabaseError> Database::openPath(const
         DatabaseError error = DatabaseError::sqlite(
             connection ? sqlite3_extended_errcode(connection) : rc,
             QString::fromUtf8(connection ? sqlite3_errmsg(connection) : sqlite3_errstr(rc)));
-        sqlite3_close(connection);
+        if (const int closed = sqlite3_close(connection); closed != SQLITE_OK)
+            qCWarning(lcIndex) << "Couldn't close a database that failed to open:"
+                               << sqlite3_errstr(closed);
         return std::unexpected(std::move(error));
     }
     sqlite3_extended_result_codes(connection, 1);
@@ -38,54 +61,60 @@ std::expected<std::unique_ptr<Database>, DatabaseError> Database::openInMemory()
     return openPath(QByteArrayLiteral(":memory:"));
 }
 
+std::expected<sqlite3_stmt*, DatabaseError> Database::prepare(const QString& sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* prepared = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(m_connection, utf8.constData(), int(utf8.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &prepared, &tail);
+    if (rc != SQLITE_OK) {
+        return std::unexpected(
+            DatabaseError::sqlite(sqlite3_extended_errcode(m_connection),
+                                  QString::fromUtf8(sqlite3_errmsg(m_connection)), sql));
+    }
+    if (!prepared) {
+        return std::unexpected(DatabaseError{DatabaseError::Kind::misuse, SQLITE_MISUSE,
+                                             QStringLiteral("Empty statement"), sql});
+    }
+    // One statement per text: anything after it would be silently dropped.
+    if (tail && *tail && !QByteArray(tail).trimmed().isEmpty()) {
+        sqlite3_finalize(prepared);
+        return std::unexpected(DatabaseError{DatabaseError::Kind::misuse, SQLITE_MISUSE,
+                                             QStringLiteral("More than one statement"), sql});
+    }
+    return prepared;
+}
+
+std::expected<Statement, DatabaseError> Database::checked(Statement statement,
+                                                          const QString& sql) const
+{
+    if (m_readOnly && !statement.isReadOnly()) {
+        return std::unexpected(DatabaseError{DatabaseError::Kind::misuse, SQLITE_READONLY,
+                                             QStringLiteral("A read block cannot write"), sql});
+    }
+    return statement;
+}
+
 std::expected<Statement, DatabaseError> Database::statement(const QString& sql)
 {
-    auto prepare = [&]() -> std::expected<sqlite3_stmt*, DatabaseError> {
-        const QByteArray utf8 = sql.toUtf8();
-        sqlite3_stmt* prepared = nullptr;
-        const char* tail = nullptr;
-        const int rc = sqlite3_prepare_v3(connection_, utf8.constData(), int(utf8.size()),
-                                          SQLITE_PREPARE_PERSISTENT, &prepared, &tail);
-        if (rc != SQLITE_OK) {
-            return std::unexpected(
-                DatabaseError::sqlite(sqlite3_extended_errcode(connection_),
-                                      QString::fromUtf8(sqlite3_errmsg(connection_)), sql));
-        }
-        if (!prepared) {
-            return std::unexpected(DatabaseError{DatabaseError::Kind::misuse, SQLITE_MISUSE,
-                                                 QStringLiteral("Empty statement"), sql});
-        }
-        // One statement per text: anything after it would be silently dropped.
-        if (tail && *tail && !QByteArray(tail).trimmed().isEmpty()) {
-            sqlite3_finalize(prepared);
-            return std::unexpected(DatabaseError{DatabaseError::Kind::misuse, SQLITE_MISUSE,
-                                                 QStringLiteral("More than one statement"), sql});
-        }
-        return prepared;
-    };
-    auto checked = [&](Statement statement) -> std::expected<Statement, DatabaseError> {
-        if (readOnly_ && !statement.isReadOnly()) {
-            return std::unexpected(DatabaseError{DatabaseError::Kind::misuse, SQLITE_READONLY,
-                                                 QStringLiteral("A read block cannot write"), sql});
-        }
-        return statement;
-    };
+    const auto found = m_cache.find(sql);
+    if (found != m_cache.end() && !found->second->inUse)
+        return checked(Statement(found->second), sql);
 
-    auto found = cache_.find(sql);
-    if (found != cache_.end()) {
-        if (!found->second->inUse)
-            return checked(Statement(connection_, found->second->statement, found->second.get()));
-        auto fresh = prepare();
-        if (!fresh) return std::unexpected(fresh.error());
-        return checked(Statement(connection_, *fresh, nullptr));
-    }
-    auto prepared = prepare();
+    auto prepared = prepare(sql);
     if (!prepared) return std::unexpected(prepared.error());
-    auto slot = std::make_unique<Statement::CacheSlot>();
-    slot->statement = *prepared;
-    Statement::CacheSlot* raw = slot.get();
-    cache_.emplace(sql, std::move(slot));
-    return checked(Statement(connection_, raw->statement, raw));
+    const bool cached = found == m_cache.end();
+    auto slot = std::make_shared<Statement::Slot>(
+        Statement::Slot{.connection = m_connection, .statement = *prepared, .cached = cached});
+    if (cached) {
+        m_cache.emplace(sql, slot);
+    } else {
+        std::erase_if(m_oneUse,
+                      [](const std::weak_ptr<Statement::Slot>& held) { return held.expired(); });
+        m_oneUse.push_back(slot);
+    }
+    return checked(Statement(std::move(slot)), sql);
 }
 
 std::expected<void, DatabaseError> Database::execute(const QString& sql, const SqlValues& arguments)
@@ -98,17 +127,17 @@ std::expected<void, DatabaseError> Database::execute(const QString& sql, const S
 
 qint64 Database::lastInsertRowID() const
 {
-    return sqlite3_last_insert_rowid(connection_);
+    return sqlite3_last_insert_rowid(m_connection);
 }
 
 int Database::changes() const
 {
-    return sqlite3_changes(connection_);
+    return sqlite3_changes(m_connection);
 }
 
 bool Database::inTransaction() const
 {
-    return sqlite3_get_autocommit(connection_) == 0;
+    return sqlite3_get_autocommit(m_connection) == 0;
 }
 
 }  // namespace quorlen

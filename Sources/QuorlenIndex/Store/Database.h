@@ -9,13 +9,17 @@
 #include <expected>
 #include <map>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace quorlen {
 
 // One SQLite connection. It is not thread-safe by itself: `DatabaseQueue` hands it to one
-// block at a time. Statements are prepared once per SQL text and kept for reuse.
+// block at a time. Statements are prepared once per SQL text and kept for reuse. Closing
+// finalizes every statement it prepared first, cached or not and whether or not a Statement
+// object still holds it, and logs a close that SQLite refuses.
 class Database {
 public:
     // Opens (creating when missing) the database file at `path`, with SQLite's defaults.
@@ -39,16 +43,21 @@ public:
     int changes() const;
     bool inTransaction() const;
 
-    bool isReadOnly() const { return readOnly_; }
-    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
 private:
     explicit Database(sqlite3* connection);
     static std::expected<std::unique_ptr<Database>, DatabaseError> openPath(const QByteArray& path);
+    std::expected<sqlite3_stmt*, DatabaseError> prepare(const QString& sql);
+    std::expected<Statement, DatabaseError> checked(Statement statement, const QString& sql) const;
+    void close();
 
-    sqlite3* connection_ = nullptr;
-    std::map<QString, std::unique_ptr<Statement::CacheSlot>> cache_;
-    bool readOnly_ = false;
+    sqlite3* m_connection = nullptr;
+    std::map<QString, std::shared_ptr<Statement::Slot>> m_cache;
+    // Statements prepared for one use while the cached one was busy; expired ones are pruned.
+    std::vector<std::weak_ptr<Statement::Slot>> m_oneUse;
+    bool m_readOnly = false;
 };
 
 }  // namespace quorlen

@@ -2,7 +2,9 @@
 
 #include "Store/Database.h"
 #include "Store/DatabaseError.h"
+#include "Store/Transaction.h"
 
+#include <QScopeGuard>
 #include <QString>
 
 #include <atomic>
@@ -28,9 +30,8 @@ public:
     template <class Block>
     auto read(Block&& block) -> std::invoke_result_t<Block, Database&>
     {
-        return access<std::invoke_result_t<Block, Database&>>([&](Database& db) {
-            return inTransaction(db, QStringLiteral("BEGIN DEFERRED TRANSACTION"), true, block);
-        });
+        return access<std::invoke_result_t<Block, Database&>>(
+            [&](Database& db) { return inTransaction(db, Transaction::Mode::read, block); });
     }
 
     // Runs `block` as one transaction: committed when it succeeds, rolled back whole when it
@@ -38,9 +39,8 @@ public:
     template <class Block>
     auto write(Block&& block) -> std::invoke_result_t<Block, Database&>
     {
-        return access<std::invoke_result_t<Block, Database&>>([&](Database& db) {
-            return inTransaction(db, QStringLiteral("BEGIN IMMEDIATE TRANSACTION"), false, block);
-        });
+        return access<std::invoke_result_t<Block, Database&>>(
+            [&](Database& db) { return inTransaction(db, Transaction::Mode::write, block); });
     }
 
     // Runs `block` with the connection and no transaction of its own (the migrator opens
@@ -53,45 +53,40 @@ public:
     }
 
 private:
-    explicit DatabaseQueue(std::unique_ptr<Database> database) : database_(std::move(database)) {}
+    explicit DatabaseQueue(std::unique_ptr<Database> database) : m_database(std::move(database)) {}
 
     static DatabaseError nestedAccessError();
 
+    // Hands the connection to `body` on this thread alone. The owner mark (which catches a
+    // nested access) is cleared however `body` ends, an exception included.
     template <class Result, class Body>
     Result access(Body&& body)
     {
-        if (owner_.load() == std::this_thread::get_id())
+        if (m_owner.load() == std::this_thread::get_id())
             return std::unexpected(nestedAccessError());
-        std::lock_guard lock(mutex_);
-        owner_.store(std::this_thread::get_id());
-        Result result = body(*database_);
-        owner_.store(std::thread::id());
-        return result;
+        std::lock_guard lock(m_mutex);
+        m_owner.store(std::this_thread::get_id());
+        const auto clearOwner = qScopeGuard([this] { m_owner.store(std::thread::id()); });
+        return body(*m_database);
     }
 
+    // Runs `block` in a transaction that is committed when it succeeds and rolled back on any
+    // other way out (see Transaction).
     template <class Block>
-    static auto inTransaction(Database& db, const QString& begin, bool readOnly, Block& block)
+    static auto inTransaction(Database& db, Transaction::Mode mode, Block& block)
         -> std::invoke_result_t<Block, Database&>
     {
-        using Result = std::invoke_result_t<Block, Database&>;
-        if (auto started = db.execute(begin); !started) return std::unexpected(started.error());
-        db.setReadOnly(readOnly);
-        Result result = block(db);
-        db.setReadOnly(false);
-        if (!result) {
-            if (db.inTransaction()) (void)db.execute(QStringLiteral("ROLLBACK TRANSACTION"));
-            return result;
-        }
-        if (auto committed = db.execute(QStringLiteral("COMMIT TRANSACTION")); !committed) {
-            if (db.inTransaction()) (void)db.execute(QStringLiteral("ROLLBACK TRANSACTION"));
+        Transaction transaction(db);
+        if (auto begun = transaction.begin(mode); !begun) return std::unexpected(begun.error());
+        auto result = block(db);
+        if (!result) return result;
+        if (auto committed = transaction.commit(); !committed)
             return std::unexpected(committed.error());
-        }
         return result;
     }
 
-    std::unique_ptr<Database> database_;
-    std::mutex mutex_;
-    std::atomic<std::thread::id> owner_{};
+    std::unique_ptr<Database> m_database;
+    std::mutex m_mutex;
+    std::atomic<std::thread::id> m_owner{};
 };
-
 }  // namespace quorlen

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Store/DatabaseError.h"
+#include "Store/RecordColumns.h"
 #include "Store/Row.h"
 #include "Store/SqlValue.h"
 
@@ -22,12 +23,18 @@ struct DriftDocRecord {
     QString doc;
 
     static const QString tableName;
+    // Each column once, in table order, with its field and how that is stored: the one list
+    // that columns(), keyColumns(), encode() and decode() all follow.
+    static const RecordColumns<DriftDocRecord>& columnTable();
     // The table's columns, in table order; `encode()` gives one value per column in this order.
-    static const QStringList& columns();
+    static const QStringList& columns() { return columnTable().names(); }
     // The primary key's columns.
-    static const QStringList& keyColumns();
-    std::expected<SqlValues, DatabaseError> encode() const;
-    static std::expected<DriftDocRecord, DatabaseError> decode(const Row& row);
+    static const QStringList& keyColumns() { return columnTable().keyNames(); }
+    std::expected<SqlValues, DatabaseError> encode() const { return columnTable().encode(*this); }
+    static std::expected<DriftDocRecord, DatabaseError> decode(const Row& row)
+    {
+        return columnTable().decode(row);
+    }
 
     bool operator==(const DriftDocRecord&) const = default;
 };

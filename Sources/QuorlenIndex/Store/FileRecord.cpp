@@ -1,23 +1,12 @@
 #include "Store/FileRecord.h"
 
-#include "Store/ValueStorage.h"
-
 namespace quorlen {
 
 namespace {
 
-std::expected<PostFacts, DatabaseError> postFrom(const JsonValue& json)
+JsonValue planJson(const std::vector<PlanPhaseRecord>& phases)
 {
-    auto facts = PostFacts::fromJson(json);
-    if (!facts) return std::unexpected(DatabaseError::decoding(facts.error()));
-    return std::move(*facts);
-}
-
-std::expected<NoteFacts, DatabaseError> noteFrom(const JsonValue& json)
-{
-    auto facts = NoteFacts::fromJson(json);
-    if (!facts) return std::unexpected(DatabaseError::decoding(facts.error()));
-    return std::move(*facts);
+    return PlanPhaseRecord::toJson(phases);
 }
 
 JsonValue headingsJson(const std::vector<SectionFocus::Heading>& headings)
@@ -47,142 +36,31 @@ std::expected<std::vector<SectionFocus::Heading>, DatabaseError> headingsFrom(co
 
 const QString FileRecord::tableName = QStringLiteral("file");
 
-const QStringList& FileRecord::columns()
+const RecordColumns<FileRecord>& FileRecord::columnTable()
 {
-    static const QStringList list = {
-        QStringLiteral("rootID"),
-        QStringLiteral("path"),
-        QStringLiteral("inode"),
-        QStringLiteral("mtime"),
-        QStringLiteral("size"),
-        QStringLiteral("hash"),
-        QStringLiteral("evicted"),
-        QStringLiteral("shape"),
-        QStringLiteral("reviewedKey"),
-        QStringLiteral("reviewedDay"),
-        QStringLiteral("declaresProject"),
-        QStringLiteral("plan"),
-        QStringLiteral("post"),
-        QStringLiteral("focusLine"),
-        QStringLiteral("headings"),
-        QStringLiteral("note"),
+    using Plan = JsonColumn<std::vector<PlanPhaseRecord>, planJson, &PlanPhaseRecord::listFromJson>;
+    using Post = JsonColumn<PostFacts, &PostFacts::toJson, &PostFacts::fromJson>;
+    using Headings = JsonColumn<std::vector<SectionFocus::Heading>, headingsJson, headingsFrom>;
+    using Note = JsonColumn<NoteFacts, &NoteFacts::toJson, &NoteFacts::fromJson>;
+    static const RecordColumns<FileRecord> table = {
+        column<&FileRecord::rootID>(u"rootID", ColumnRole::key),
+        column<&FileRecord::path>(u"path", ColumnRole::key),
+        column<&FileRecord::inode>(u"inode"),
+        column<&FileRecord::mtime>(u"mtime"),
+        column<&FileRecord::size>(u"size"),
+        column<&FileRecord::hash>(u"hash"),
+        column<&FileRecord::evicted>(u"evicted"),
+        column<&FileRecord::shape>(u"shape"),
+        column<&FileRecord::reviewedKey>(u"reviewedKey"),
+        column<&FileRecord::reviewedDay>(u"reviewedDay"),
+        column<&FileRecord::declaresProject>(u"declaresProject"),
+        column<&FileRecord::plan, OptionalColumn<Plan>>(u"plan"),
+        column<&FileRecord::post, OptionalColumn<Post>>(u"post"),
+        column<&FileRecord::focusLine>(u"focusLine"),
+        column<&FileRecord::headings, OptionalColumn<Headings>>(u"headings"),
+        column<&FileRecord::note, OptionalColumn<Note>>(u"note"),
     };
-    return list;
-}
-
-const QStringList& FileRecord::keyColumns()
-{
-    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("path")};
-    return list;
-}
-
-std::expected<SqlValues, DatabaseError> FileRecord::encode() const
-{
-    SqlValues values;
-    values.reserve(16);
-    values.emplace_back(rootID);
-    values.emplace_back(path);
-    values.emplace_back(inode);
-    values.emplace_back(mtime);
-    values.emplace_back(size);
-    values.emplace_back(ValueStorage::optional(hash));
-    values.emplace_back(ValueStorage::boolean(evicted));
-    values.emplace_back(ValueStorage::optional(shape));
-    values.emplace_back(ValueStorage::optional(reviewedKey));
-    values.emplace_back(ValueStorage::optional(reviewedDay));
-    values.emplace_back(ValueStorage::boolean(declaresProject));
-    if (plan) {
-        auto json = ValueStorage::json(PlanPhaseRecord::toJson((*plan)));
-        if (!json) return std::unexpected(json.error());
-        values.emplace_back(std::move(*json));
-    } else {
-        values.emplace_back(nullptr);
-    }
-    if (post) {
-        auto json = ValueStorage::json((*post).toJson());
-        if (!json) return std::unexpected(json.error());
-        values.emplace_back(std::move(*json));
-    } else {
-        values.emplace_back(nullptr);
-    }
-    values.emplace_back(ValueStorage::optional(focusLine));
-    if (headings) {
-        auto json = ValueStorage::json(headingsJson((*headings)));
-        if (!json) return std::unexpected(json.error());
-        values.emplace_back(std::move(*json));
-    } else {
-        values.emplace_back(nullptr);
-    }
-    if (note) {
-        auto json = ValueStorage::json((*note).toJson());
-        if (!json) return std::unexpected(json.error());
-        values.emplace_back(std::move(*json));
-    } else {
-        values.emplace_back(nullptr);
-    }
-    return values;
-}
-
-std::expected<FileRecord, DatabaseError> FileRecord::decode(const Row& row)
-{
-    FileRecord record;
-    if (auto error = readColumn(record.rootID, row.text(u"rootID"))) return std::unexpected(*error);
-    if (auto error = readColumn(record.path, row.text(u"path"))) return std::unexpected(*error);
-    if (auto error = readColumn(record.inode, row.integer(u"inode")))
-        return std::unexpected(*error);
-    if (auto error = readColumn(record.mtime, row.real(u"mtime"))) return std::unexpected(*error);
-    if (auto error = readColumn(record.size, row.integer(u"size"))) return std::unexpected(*error);
-    if (auto error = readColumn(record.hash, row.optionalBytes(u"hash")))
-        return std::unexpected(*error);
-    if (auto error = readColumn(record.evicted, row.boolean(u"evicted")))
-        return std::unexpected(*error);
-    if (auto error = readColumn(record.shape, row.optionalText(u"shape")))
-        return std::unexpected(*error);
-    if (auto error = readColumn(record.reviewedKey, row.optionalText(u"reviewedKey")))
-        return std::unexpected(*error);
-    if (auto error = readColumn(record.reviewedDay, row.optionalText(u"reviewedDay")))
-        return std::unexpected(*error);
-    if (auto error = readColumn(record.declaresProject, row.boolean(u"declaresProject")))
-        return std::unexpected(*error);
-    if (auto value = row.optionalJson(u"plan")) {
-        if (*value) {
-            auto parsed = PlanPhaseRecord::listFromJson(**value);
-            if (!parsed) return std::unexpected(parsed.error());
-            record.plan = std::move(*parsed);
-        }
-    } else {
-        return std::unexpected(value.error());
-    }
-    if (auto value = row.optionalJson(u"post")) {
-        if (*value) {
-            auto parsed = postFrom(**value);
-            if (!parsed) return std::unexpected(parsed.error());
-            record.post = std::move(*parsed);
-        }
-    } else {
-        return std::unexpected(value.error());
-    }
-    if (auto error = readColumn(record.focusLine, row.optionalInteger(u"focusLine")))
-        return std::unexpected(*error);
-    if (auto value = row.optionalJson(u"headings")) {
-        if (*value) {
-            auto parsed = headingsFrom(**value);
-            if (!parsed) return std::unexpected(parsed.error());
-            record.headings = std::move(*parsed);
-        }
-    } else {
-        return std::unexpected(value.error());
-    }
-    if (auto value = row.optionalJson(u"note")) {
-        if (*value) {
-            auto parsed = noteFrom(**value);
-            if (!parsed) return std::unexpected(parsed.error());
-            record.note = std::move(*parsed);
-        }
-    } else {
-        return std::unexpected(value.error());
-    }
-    return record;
+    return table;
 }
 
 }  // namespace quorlen

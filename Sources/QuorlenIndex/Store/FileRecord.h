@@ -5,6 +5,7 @@
 #include "Parsers/SectionFocusHeading.h"
 #include "Store/DatabaseError.h"
 #include "Store/PlanPhaseRecord.h"
+#include "Store/RecordColumns.h"
 #include "Store/Row.h"
 #include "Store/SqlValue.h"
 
@@ -41,12 +42,18 @@ struct FileRecord {
     std::optional<NoteFacts> note;
 
     static const QString tableName;
+    // Each column once, in table order, with its field and how that is stored: the one list
+    // that columns(), keyColumns(), encode() and decode() all follow.
+    static const RecordColumns<FileRecord>& columnTable();
     // The table's columns, in table order; `encode()` gives one value per column in this order.
-    static const QStringList& columns();
+    static const QStringList& columns() { return columnTable().names(); }
     // The primary key's columns.
-    static const QStringList& keyColumns();
-    std::expected<SqlValues, DatabaseError> encode() const;
-    static std::expected<FileRecord, DatabaseError> decode(const Row& row);
+    static const QStringList& keyColumns() { return columnTable().keyNames(); }
+    std::expected<SqlValues, DatabaseError> encode() const { return columnTable().encode(*this); }
+    static std::expected<FileRecord, DatabaseError> decode(const Row& row)
+    {
+        return columnTable().decode(row);
+    }
 
     bool operator==(const FileRecord&) const = default;
 };

@@ -6,103 +6,49 @@ namespace quorlen {
 
 namespace {
 
-std::expected<JournalRecord::State, DatabaseError> stateFrom(const QString& text)
-{
-    if (auto state = JournalRecord::fromRaw(text)) return *state;
-    return std::unexpected(
-        DatabaseError::decoding(QStringLiteral("journal state %1 names no case").arg(text)));
-}
+// A state is stored by its name; a name of no state does not read.
+struct StateColumn {
+    using Value = JournalRecord::State;
+
+    static std::expected<SqlValue, DatabaseError> encode(JournalRecord::State state)
+    {
+        return SqlValue(JournalRecord::toRaw(state));
+    }
+
+    static std::expected<JournalRecord::State, DatabaseError> decode(const Row& row,
+                                                                     QStringView column)
+    {
+        auto text = row.text(column);
+        if (!text) return std::unexpected(text.error());
+        if (auto state = JournalRecord::fromRaw(*text)) return *state;
+        return std::unexpected(
+            DatabaseError::decoding(QStringLiteral("journal state %1 names no case").arg(*text)));
+    }
+};
 
 }  // namespace
 
 const QString JournalRecord::tableName = QStringLiteral("journal");
 
-const QStringList& JournalRecord::columns()
+const RecordColumns<JournalRecord>& JournalRecord::columnTable()
 {
-    static const QStringList list = {
-        QStringLiteral("id"),
-        QStringLiteral("change"),
-        QStringLiteral("label"),
-        QStringLiteral("rootID"),
-        QStringLiteral("path"),
-        QStringLiteral("original"),
-        QStringLiteral("originalHash"),
-        QStringLiteral("written"),
-        QStringLiteral("writtenHash"),
-        QStringLiteral("removesFile"),
-        QStringLiteral("createdFolders"),
-        QStringLiteral("undoOf"),
-        QStringLiteral("state"),
-        QStringLiteral("createdAt"),
+    static const RecordColumns<JournalRecord> table = {
+        column<&JournalRecord::id>(u"id", ColumnRole::key),
+        column<&JournalRecord::change>(u"change"),
+        column<&JournalRecord::label>(u"label"),
+        column<&JournalRecord::rootID>(u"rootID"),
+        column<&JournalRecord::path>(u"path"),
+        column<&JournalRecord::original>(u"original"),
+        column<&JournalRecord::originalHash>(u"originalHash"),
+        column<&JournalRecord::written>(u"written"),
+        column<&JournalRecord::writtenHash>(u"writtenHash"),
+        column<&JournalRecord::removesFile>(u"removesFile"),
+        column<&JournalRecord::createdFolders>(u"createdFolders"),
+        column<&JournalRecord::undoOf>(u"undoOf"),
+        column<&JournalRecord::state, StateColumn>(u"state"),
+        column<&JournalRecord::createdAt>(u"createdAt"),
     };
-    return list;
-}
-
-const QStringList& JournalRecord::keyColumns()
-{
-    static const QStringList list = {QStringLiteral("id")};
-    return list;
-}
-
-std::expected<SqlValues, DatabaseError> JournalRecord::encode() const
-{
-    SqlValues values;
-    values.reserve(14);
-    values.emplace_back(ValueStorage::optional(id));
-    values.emplace_back(change);
-    values.emplace_back(label);
-    values.emplace_back(rootID);
-    values.emplace_back(path);
-    values.emplace_back(ValueStorage::optional(original));
-    values.emplace_back(ValueStorage::optional(originalHash));
-    values.emplace_back(ValueStorage::optional(written));
-    values.emplace_back(writtenHash);
-    values.emplace_back(ValueStorage::boolean(removesFile));
-    {
-        auto json = ValueStorage::json(ValueStorage::stringArray(createdFolders));
-        if (!json) return std::unexpected(json.error());
-        values.emplace_back(std::move(*json));
-    }
-    values.emplace_back(ValueStorage::optional(undoOf));
-    values.emplace_back(toRaw(state));
-    values.emplace_back(ValueStorage::date(createdAt));
-    return values;
-}
-
-std::expected<JournalRecord, DatabaseError> JournalRecord::decode(const Row& row)
-{
-    JournalRecord record;
-    if (auto error = readColumn(record.id, row.optionalInteger(u"id")))
-        return std::unexpected(*error);
-    if (auto error = readColumn(record.change, row.integer(u"change")))
-        return std::unexpected(*error);
-    if (auto error = readColumn(record.label, row.text(u"label"))) return std::unexpected(*error);
-    if (auto error = readColumn(record.rootID, row.text(u"rootID"))) return std::unexpected(*error);
-    if (auto error = readColumn(record.path, row.text(u"path"))) return std::unexpected(*error);
-    if (auto error = readColumn(record.original, row.optionalBytes(u"original")))
-        return std::unexpected(*error);
-    if (auto error = readColumn(record.originalHash, row.optionalBytes(u"originalHash")))
-        return std::unexpected(*error);
-    if (auto error = readColumn(record.written, row.optionalBytes(u"written")))
-        return std::unexpected(*error);
-    if (auto error = readColumn(record.writtenHash, row.bytes(u"writtenHash")))
-        return std::unexpected(*error);
-    if (auto error = readColumn(record.removesFile, row.boolean(u"removesFile")))
-        return std::unexpected(*error);
-    if (auto error = readColumn(record.createdFolders, row.strings(u"createdFolders")))
-        return std::unexpected(*error);
-    if (auto error = readColumn(record.undoOf, row.optionalInteger(u"undoOf")))
-        return std::unexpected(*error);
-    if (auto value = row.text(u"state")) {
-        auto parsed = stateFrom(*value);
-        if (!parsed) return std::unexpected(parsed.error());
-        record.state = std::move(*parsed);
-    } else {
-        return std::unexpected(value.error());
-    }
-    if (auto error = readColumn(record.createdAt, row.date(u"createdAt")))
-        return std::unexpected(*error);
-    return record;
+    return table;
 }
 
 namespace {

@@ -1,5 +1,9 @@
 #include "Store/Migrator.h"
 
+#include "Store/IndexLog.h"
+#include "Store/Row.h"
+#include "Store/Transaction.h"
+
 #include <QSet>
 
 namespace quorlen {
@@ -8,13 +12,13 @@ const QString Migrator::appliedTable = QStringLiteral("appliedMigration");
 
 void Migrator::registerMigration(QString identifier, Body body)
 {
-    migrations_.push_back({std::move(identifier), std::move(body)});
+    m_migrations.push_back({std::move(identifier), std::move(body)});
 }
 
 QStringList Migrator::identifiers() const
 {
     QStringList list;
-    for (const Migration& migration : migrations_) list.append(migration.identifier);
+    for (const Migration& migration : m_migrations) list.append(migration.identifier);
     return list;
 }
 
@@ -24,14 +28,29 @@ std::expected<QStringList, DatabaseError> Migrator::appliedIdentifiers(Database&
                                   QStringLiteral("\" ORDER BY rowid"));
     if (!statement) return std::unexpected(statement.error());
     QStringList identifiers;
-    while (true) {
-        auto stepped = statement->step();
-        if (!stepped) return std::unexpected(stepped.error());
-        if (!*stepped) break;
-        const SqlValue value = statement->column(0);
-        if (const auto* text = std::get_if<QString>(&value)) identifiers.append(*text);
-    }
+    auto read = forEachRow(*statement, [&](const Row& row) {
+        if (auto identifier = row.text(u"identifier"))
+            identifiers.append(*identifier);
+        else
+            qCDebug(lcIndex) << "passed over an applied migration:"
+                             << identifier.error().description();
+    });
+    if (!read) return std::unexpected(read.error());
     return identifiers;
+}
+
+// The migration's body and the record of it, in one transaction of their own.
+std::expected<void, DatabaseError> Migrator::runOne(Database& db, const Migration& migration)
+{
+    Transaction transaction(db);
+    if (auto begun = transaction.begin(Transaction::Mode::write); !begun) return begun;
+    if (auto ran = migration.body(db); !ran) return ran;
+    if (auto recorded = db.execute(QStringLiteral("INSERT INTO \"") + appliedTable +
+                                       QStringLiteral("\" (\"identifier\") VALUES (?)"),
+                                   {migration.identifier});
+        !recorded)
+        return recorded;
+    return transaction.commit();
 }
 
 std::expected<void, DatabaseError> Migrator::migrate(DatabaseQueue& queue,
@@ -51,21 +70,9 @@ std::expected<void, DatabaseError> Migrator::migrate(Database& db,
     if (!applied) return std::unexpected(applied.error());
     const QSet<QString> done(applied->cbegin(), applied->cend());
 
-    for (const Migration& migration : migrations_) {
+    for (const Migration& migration : m_migrations) {
         if (!done.contains(migration.identifier)) {
-            if (auto begun = db.execute(QStringLiteral("BEGIN IMMEDIATE TRANSACTION")); !begun)
-                return begun;
-            auto ran = migration.body(db);
-            if (ran) {
-                ran = db.execute(QStringLiteral("INSERT INTO \"") + appliedTable +
-                                     QStringLiteral("\" (\"identifier\") VALUES (?)"),
-                                 {migration.identifier});
-            }
-            if (ran) ran = db.execute(QStringLiteral("COMMIT TRANSACTION"));
-            if (!ran) {
-                if (db.inTransaction()) (void)db.execute(QStringLiteral("ROLLBACK TRANSACTION"));
-                return ran;
-            }
+            if (auto ran = runOne(db, migration); !ran) return ran;
         }
         if (upTo && migration.identifier == *upTo) break;
     }

@@ -29,7 +29,7 @@ public:
     static const QString appliedTable;
 
     void registerMigration(QString identifier, Body body);
-    const std::vector<Migration>& migrations() const { return migrations_; }
+    const std::vector<Migration>& migrations() const { return m_migrations; }
     QStringList identifiers() const;
 
     // Runs every migration not yet recorded, in registration order. With `upTo`, stops after
@@ -43,7 +43,9 @@ public:
     static std::expected<QStringList, DatabaseError> appliedIdentifiers(Database& db);
 
 private:
-    std::vector<Migration> migrations_;
+    static std::expected<void, DatabaseError> runOne(Database& db, const Migration& migration);
+
+    std::vector<Migration> m_migrations;
 };
 
 }  // namespace quorlen

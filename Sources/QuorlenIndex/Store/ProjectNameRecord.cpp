@@ -1,44 +1,17 @@
 #include "Store/ProjectNameRecord.h"
 
-#include "Store/ValueStorage.h"
-
 namespace quorlen {
 
 const QString ProjectNameRecord::tableName = QStringLiteral("projectName");
 
-const QStringList& ProjectNameRecord::columns()
+const RecordColumns<ProjectNameRecord>& ProjectNameRecord::columnTable()
 {
-    static const QStringList list = {
-        QStringLiteral("rootID"),
-        QStringLiteral("path"),
-        QStringLiteral("name"),
+    static const RecordColumns<ProjectNameRecord> table = {
+        column<&ProjectNameRecord::rootID>(u"rootID", ColumnRole::key),
+        column<&ProjectNameRecord::path>(u"path", ColumnRole::key),
+        column<&ProjectNameRecord::name>(u"name"),
     };
-    return list;
-}
-
-const QStringList& ProjectNameRecord::keyColumns()
-{
-    static const QStringList list = {QStringLiteral("rootID"), QStringLiteral("path")};
-    return list;
-}
-
-std::expected<SqlValues, DatabaseError> ProjectNameRecord::encode() const
-{
-    SqlValues values;
-    values.reserve(3);
-    values.emplace_back(rootID);
-    values.emplace_back(path);
-    values.emplace_back(name);
-    return values;
-}
-
-std::expected<ProjectNameRecord, DatabaseError> ProjectNameRecord::decode(const Row& row)
-{
-    ProjectNameRecord record;
-    if (auto error = readColumn(record.rootID, row.text(u"rootID"))) return std::unexpected(*error);
-    if (auto error = readColumn(record.path, row.text(u"path"))) return std::unexpected(*error);
-    if (auto error = readColumn(record.name, row.text(u"name"))) return std::unexpected(*error);
-    return record;
+    return table;
 }
 
 }  // namespace quorlen

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Store/DatabaseError.h"
+#include "Store/RecordColumns.h"
 #include "Store/Row.h"
 #include "Store/SqlValue.h"
 
@@ -32,12 +33,18 @@ struct ProjectRecord {
     std::optional<double> started;  // repository start, seconds since 1970
 
     static const QString tableName;
+    // Each column once, in table order, with its field and how that is stored: the one list
+    // that columns(), keyColumns(), encode() and decode() all follow.
+    static const RecordColumns<ProjectRecord>& columnTable();
     // The table's columns, in table order; `encode()` gives one value per column in this order.
-    static const QStringList& columns();
+    static const QStringList& columns() { return columnTable().names(); }
     // The primary key's columns.
-    static const QStringList& keyColumns();
-    std::expected<SqlValues, DatabaseError> encode() const;
-    static std::expected<ProjectRecord, DatabaseError> decode(const Row& row);
+    static const QStringList& keyColumns() { return columnTable().keyNames(); }
+    std::expected<SqlValues, DatabaseError> encode() const { return columnTable().encode(*this); }
+    static std::expected<ProjectRecord, DatabaseError> decode(const Row& row)
+    {
+        return columnTable().decode(row);
+    }
 
     bool operator==(const ProjectRecord&) const = default;
 };

@@ -16,7 +16,8 @@ namespace quorlen {
 
 // Statements built from a record type's table and column names (our own constants, quoted as
 // identifiers); every value is bound. A record type R offers tableName, columns(),
-// keyColumns(), encode() and decode(const Row&).
+// keyColumns(), encode() and decode(const Row&). The text of each statement that depends on
+// the record type alone is built once per type; the connection caches its prepared form.
 struct RecordTable {
     enum class Conflict { fail, ignore };
 
@@ -35,6 +36,31 @@ struct RecordTable {
         return parts.join(QStringLiteral(" AND "));
     }
 
+    // INSERT INTO "t" ("a", "b") VALUES (?, ?)
+    static QString insertText(const QString& verb, const QString& table, const QStringList& columns)
+    {
+        QStringList names;
+        QStringList marks;
+        for (const QString& column : columns) {
+            names.append(quoted(column));
+            marks.append(QStringLiteral("?"));
+        }
+        return verb + quoted(table) + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+               QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+
+    // UPDATE "t" SET "a" = ?, "b" = ? WHERE "a" = ?
+    static QString updateText(const QString& table, const QStringList& columns,
+                              const QStringList& keyColumns)
+    {
+        QStringList assignments;
+        for (const QString& column : columns)
+            assignments.append(quoted(column) + QStringLiteral(" = ?"));
+        return QStringLiteral("UPDATE ") + quoted(table) + QStringLiteral(" SET ") +
+               assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+               keyCondition(keyColumns);
+    }
+
     // Rows of R's table, with an optional condition (text with "?" placeholders) and order.
     template <class R>
     static std::expected<std::vector<R>, DatabaseError> fetch(Database& db,
@@ -42,21 +68,23 @@ struct RecordTable {
                                                               const SqlValues& arguments = {},
                                                               const QString& orderBy = {})
     {
-        QString sql = QStringLiteral("SELECT * FROM ") + quoted(R::tableName);
+        static const QString selectAll = QStringLiteral("SELECT * FROM ") + quoted(R::tableName);
+        QString sql = selectAll;
         if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
         if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
         auto statement = db.statement(sql);
         if (!statement) return std::unexpected(statement.error());
         if (auto bound = statement->bind(arguments); !bound) return std::unexpected(bound.error());
         std::vector<R> records;
-        while (true) {
-            auto stepped = statement->step();
-            if (!stepped) return std::unexpected(stepped.error());
-            if (!*stepped) return records;
-            auto record = R::decode(Row(*statement));
-            if (!record) return std::unexpected(record.error());
-            records.push_back(std::move(*record));
-        }
+        auto read =
+            forEachRow(*statement, [&](const Row& row) -> std::expected<void, DatabaseError> {
+                auto record = R::decode(row);
+                if (!record) return std::unexpected(record.error());
+                records.push_back(std::move(*record));
+                return {};
+            });
+        if (!read) return std::unexpected(read.error());
+        return records;
     }
 
     // The row with this primary key, or none.
@@ -64,7 +92,8 @@ struct RecordTable {
     static std::expected<std::optional<R>, DatabaseError> fetchOne(Database& db,
                                                                    const SqlValues& key)
     {
-        auto records = fetch<R>(db, keyCondition(R::keyColumns()), key);
+        static const QString byKey = keyCondition(R::keyColumns());
+        auto records = fetch<R>(db, byKey, key);
         if (!records) return std::unexpected(records.error());
         if (records->empty()) return std::optional<R>();
         return std::optional<R>(std::move(records->front()));
@@ -76,20 +105,14 @@ struct RecordTable {
     static std::expected<qint64, DatabaseError> insert(Database& db, const R& record,
                                                        Conflict conflict = Conflict::fail)
     {
+        static const QString plain =
+            insertText(QStringLiteral("INSERT INTO "), R::tableName, R::columns());
+        static const QString ignoring =
+            insertText(QStringLiteral("INSERT OR IGNORE INTO "), R::tableName, R::columns());
         auto values = record.encode();
         if (!values) return std::unexpected(values.error());
-        QStringList columns;
-        QStringList marks;
-        for (const QString& column : R::columns()) {
-            columns.append(quoted(column));
-            marks.append(QStringLiteral("?"));
-        }
-        const QString sql = (conflict == Conflict::ignore ? QStringLiteral("INSERT OR IGNORE INTO ")
-                                                          : QStringLiteral("INSERT INTO ")) +
-                            quoted(R::tableName) + QStringLiteral(" (") +
-                            columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                            marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-        if (auto done = db.execute(sql, *values); !done) return std::unexpected(done.error());
+        if (auto done = db.execute(conflict == Conflict::ignore ? ignoring : plain, *values); !done)
+            return std::unexpected(done.error());
         return db.lastInsertRowID();
     }
 
@@ -97,18 +120,13 @@ struct RecordTable {
     template <class R>
     static std::expected<void, DatabaseError> save(Database& db, const R& record)
     {
+        static const QString update = updateText(R::tableName, R::columns(), R::keyColumns());
         auto values = record.encode();
         if (!values) return std::unexpected(values.error());
-        QStringList assignments;
-        for (const QString& column : R::columns())
-            assignments.append(quoted(column) + QStringLiteral(" = ?"));
         SqlValues arguments = *values;
         const SqlValues key = keyOf<R>(*values);
         arguments.insert(arguments.end(), key.begin(), key.end());
-        const QString sql = QStringLiteral("UPDATE ") + quoted(R::tableName) +
-                            QStringLiteral(" SET ") + assignments.join(QStringLiteral(", ")) +
-                            QStringLiteral(" WHERE ") + keyCondition(R::keyColumns());
-        if (auto done = db.execute(sql, arguments); !done) return done;
+        if (auto done = db.execute(update, arguments); !done) return done;
         if (db.changes() > 0) return {};
         auto inserted = insert(db, record);
         if (!inserted) return std::unexpected(inserted.error());
@@ -118,9 +136,9 @@ struct RecordTable {
     template <class R>
     static std::expected<void, DatabaseError> deleteKey(Database& db, const SqlValues& key)
     {
-        return db.execute(QStringLiteral("DELETE FROM ") + quoted(R::tableName) +
-                              QStringLiteral(" WHERE ") + keyCondition(R::keyColumns()),
-                          key);
+        static const QString sql = QStringLiteral("DELETE FROM ") + quoted(R::tableName) +
+                                   QStringLiteral(" WHERE ") + keyCondition(R::keyColumns());
+        return db.execute(sql, key);
     }
 
     template <class R>

@@ -23,11 +23,11 @@ DatabaseError Row::wrongKind(QStringView column, const char* expected)
 
 std::expected<SqlValue, DatabaseError> Row::value(QStringView column) const
 {
-    const int index = statement_.columnIndex(column);
+    const int index = m_statement.columnIndex(column);
     if (index < 0)
         return std::unexpected(
             DatabaseError::decoding(QStringLiteral("no column %1").arg(column.toString())));
-    return statement_.column(index);
+    return m_statement.column(index);
 }
 
 std::expected<std::optional<QString>, DatabaseError> Row::optionalText(QStringView column) const

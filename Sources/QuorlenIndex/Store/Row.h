@@ -10,6 +10,7 @@
 
 #include <expected>
 #include <optional>
+#include <type_traits>
 
 namespace quorlen {
 
@@ -18,7 +19,7 @@ namespace quorlen {
 // the wrong kind; the optional readers take NULL as absent.
 class Row {
 public:
-    explicit Row(const Statement& statement) : statement_(statement) {}
+    explicit Row(const Statement& statement) : m_statement(statement) {}
 
     std::expected<SqlValue, DatabaseError> value(QStringView column) const;
 
@@ -40,7 +41,7 @@ public:
 
 private:
     static DatabaseError wrongKind(QStringView column, const char* expected);
-    const Statement& statement_;
+    const Statement& m_statement;
 };
 
 // Moves a column's value into its record field; the error when the column could not be read,
@@ -52,6 +53,24 @@ std::optional<DatabaseError> readColumn(Field& field, std::expected<Value, Datab
     if (!value) return value.error();
     field = std::move(*value);
     return std::nullopt;
+}
+
+// Steps `statement` to its end, handing each row to `visit`. `visit` returns nothing, or a
+// std::expected<void, DatabaseError> whose error stops the walk; a failed step stops it too.
+template <class Visit>
+std::expected<void, DatabaseError> forEachRow(Statement& statement, Visit&& visit)
+{
+    while (true) {
+        auto stepped = statement.step();
+        if (!stepped) return std::unexpected(stepped.error());
+        if (!*stepped) return {};
+        const Row row(statement);
+        if constexpr (std::is_void_v<std::invoke_result_t<Visit&, const Row&>>) {
+            visit(row);
+        } else {
+            if (auto visited = visit(row); !visited) return visited;
+        }
+    }
 }
 
 }  // namespace quorlen

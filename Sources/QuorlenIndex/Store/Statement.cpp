@@ -1,5 +1,8 @@
 #include "Store/Statement.h"
 
+#include "Store/IndexLog.h"
+#include "Store/Row.h"
+
 #include <QAnyStringView>
 
 #include <sqlite3.h>
@@ -8,26 +11,16 @@
 
 namespace quorlen {
 
-Statement::Statement(sqlite3* connection, sqlite3_stmt* statement, CacheSlot* slot)
-    : connection_(connection), statement_(statement), slot_(slot)
+Statement::Statement(std::shared_ptr<Slot> slot) : m_slot(std::move(slot))
 {
-    if (slot_) slot_->inUse = true;
-}
-
-Statement::Statement(Statement&& other) noexcept
-    : connection_(std::exchange(other.connection_, nullptr)),
-      statement_(std::exchange(other.statement_, nullptr)),
-      slot_(std::exchange(other.slot_, nullptr))
-{
+    m_slot->inUse = true;
 }
 
 Statement& Statement::operator=(Statement&& other) noexcept
 {
     if (this != &other) {
         release();
-        connection_ = std::exchange(other.connection_, nullptr);
-        statement_ = std::exchange(other.statement_, nullptr);
-        slot_ = std::exchange(other.slot_, nullptr);
+        m_slot = std::move(other.m_slot);
     }
     return *this;
 }
@@ -37,29 +30,57 @@ Statement::~Statement()
     release();
 }
 
+void Statement::finalize(Slot& slot)
+{
+    if (!slot.statement) return;
+    // SQLite repeats the last step's error here; that error was already returned from step().
+    if (const int rc = sqlite3_finalize(slot.statement); rc != SQLITE_OK)
+        qCDebug(lcIndex) << "finalize after a failed step:" << sqlite3_errstr(rc);
+    slot.statement = nullptr;
+    slot.connection = nullptr;
+    slot.inUse = false;
+}
+
 void Statement::release()
 {
-    if (!statement_) return;
-    if (slot_) {
-        sqlite3_reset(statement_);
-        sqlite3_clear_bindings(statement_);
-        slot_->inUse = false;
+    const std::shared_ptr<Slot> slot = std::exchange(m_slot, nullptr);
+    if (!slot || !slot->statement) return;  // moved from, or its database already closed
+    if (slot->cached) {
+        sqlite3_reset(slot->statement);
+        sqlite3_clear_bindings(slot->statement);
+        slot->inUse = false;
     } else {
-        sqlite3_finalize(statement_);
+        finalize(*slot);
     }
-    statement_ = nullptr;
-    slot_ = nullptr;
+}
+
+sqlite3_stmt* Statement::handle() const
+{
+    return m_slot ? m_slot->statement : nullptr;
+}
+
+bool Statement::isOpen() const
+{
+    return handle() != nullptr;
 }
 
 DatabaseError Statement::lastError() const
 {
-    return DatabaseError::sqlite(sqlite3_extended_errcode(connection_),
-                                 QString::fromUtf8(sqlite3_errmsg(connection_)), sql());
+    return DatabaseError::sqlite(sqlite3_extended_errcode(m_slot->connection),
+                                 QString::fromUtf8(sqlite3_errmsg(m_slot->connection)), sql());
+}
+
+DatabaseError Statement::closedError() const
+{
+    return DatabaseError{
+        DatabaseError::Kind::misuse, SQLITE_MISUSE, QStringLiteral("The database is closed"), {}};
 }
 
 std::expected<void, DatabaseError> Statement::bind(const SqlValues& values)
 {
-    const int count = sqlite3_bind_parameter_count(statement_);
+    sqlite3_stmt* statement = handle();
+    if (!statement) return std::unexpected(closedError());
+    const int count = sqlite3_bind_parameter_count(statement);
     if (count != int(values.size())) {
         return std::unexpected(DatabaseError{
             DatabaseError::Kind::misuse, SQLITE_RANGE,
@@ -70,20 +91,20 @@ std::expected<void, DatabaseError> Statement::bind(const SqlValues& values)
         const SqlValue& value = values[std::size_t(i)];
         int rc = SQLITE_OK;
         if (std::holds_alternative<std::nullptr_t>(value)) {
-            rc = sqlite3_bind_null(statement_, position);
+            rc = sqlite3_bind_null(statement, position);
         } else if (const auto* integer = std::get_if<qint64>(&value)) {
-            rc = sqlite3_bind_int64(statement_, position, *integer);
+            rc = sqlite3_bind_int64(statement, position, *integer);
         } else if (const auto* real = std::get_if<double>(&value)) {
-            rc = sqlite3_bind_double(statement_, position, *real);
+            rc = sqlite3_bind_double(statement, position, *real);
         } else if (const auto* text = std::get_if<QString>(&value)) {
             const QByteArray utf8 = text->toUtf8();
-            rc = sqlite3_bind_text64(statement_, position, utf8.constData(),
+            rc = sqlite3_bind_text64(statement, position, utf8.constData(),
                                      sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
         } else if (const auto* bytes = std::get_if<QByteArray>(&value)) {
             // An empty blob must stay a blob: binding a null pointer would store NULL.
             rc = bytes->isEmpty()
-                     ? sqlite3_bind_zeroblob(statement_, position, 0)
-                     : sqlite3_bind_blob64(statement_, position, bytes->constData(),
+                     ? sqlite3_bind_zeroblob(statement, position, 0)
+                     : sqlite3_bind_blob64(statement, position, bytes->constData(),
                                            sqlite3_uint64(bytes->size()), SQLITE_TRANSIENT);
         }
         if (rc != SQLITE_OK) return std::unexpected(lastError());
@@ -93,39 +114,40 @@ std::expected<void, DatabaseError> Statement::bind(const SqlValues& values)
 
 std::expected<bool, DatabaseError> Statement::step()
 {
-    const int rc = sqlite3_step(statement_);
+    sqlite3_stmt* statement = handle();
+    if (!statement) return std::unexpected(closedError());
+    const int rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     DatabaseError error = lastError();
     // Reset so a cached statement is usable again; the error above is already taken.
-    sqlite3_reset(statement_);
+    sqlite3_reset(statement);
     return std::unexpected(std::move(error));
 }
 
 std::expected<void, DatabaseError> Statement::run()
 {
-    while (true) {
-        auto stepped = step();
-        if (!stepped) return std::unexpected(stepped.error());
-        if (!*stepped) return {};
-    }
+    return forEachRow(*this, [](const Row&) {});
 }
 
 int Statement::columnCount() const
 {
-    return sqlite3_column_count(statement_);
+    sqlite3_stmt* statement = handle();
+    return statement ? sqlite3_column_count(statement) : 0;
 }
 
 QString Statement::columnName(int index) const
 {
-    return QString::fromUtf8(sqlite3_column_name(statement_, index));
+    sqlite3_stmt* statement = handle();
+    return statement ? QString::fromUtf8(sqlite3_column_name(statement, index)) : QString();
 }
 
 int Statement::columnIndex(QStringView name) const
 {
+    sqlite3_stmt* statement = handle();
     const int count = columnCount();
     for (int i = 0; i < count; ++i) {
-        if (QAnyStringView::equal(QUtf8StringView(sqlite3_column_name(statement_, i)), name))
+        if (QAnyStringView::equal(QUtf8StringView(sqlite3_column_name(statement, i)), name))
             return i;
     }
     return -1;
@@ -133,19 +155,20 @@ int Statement::columnIndex(QStringView name) const
 
 SqlValue Statement::column(int index) const
 {
-    switch (sqlite3_column_type(statement_, index)) {
+    sqlite3_stmt* statement = handle();
+    if (!statement) return nullptr;
+    switch (sqlite3_column_type(statement, index)) {
         case SQLITE_INTEGER:
-            return qint64(sqlite3_column_int64(statement_, index));
+            return qint64(sqlite3_column_int64(statement, index));
         case SQLITE_FLOAT:
-            return sqlite3_column_double(statement_, index);
+            return sqlite3_column_double(statement, index);
         case SQLITE_TEXT: {
-            const auto* text =
-                reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
-            return QString::fromUtf8(text, sqlite3_column_bytes(statement_, index));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+            return QString::fromUtf8(text, sqlite3_column_bytes(statement, index));
         }
         case SQLITE_BLOB: {
-            const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, index));
-            return QByteArray(data, sqlite3_column_bytes(statement_, index));
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, index));
+            return QByteArray(data, sqlite3_column_bytes(statement, index));
         }
         default:
             return nullptr;
@@ -154,12 +177,14 @@ SqlValue Statement::column(int index) const
 
 bool Statement::isReadOnly() const
 {
-    return sqlite3_stmt_readonly(statement_) != 0;
+    sqlite3_stmt* statement = handle();
+    return !statement || sqlite3_stmt_readonly(statement) != 0;
 }
 
 QString Statement::sql() const
 {
-    return statement_ ? QString::fromUtf8(sqlite3_sql(statement_)) : QString();
+    sqlite3_stmt* statement = handle();
+    return statement ? QString::fromUtf8(sqlite3_sql(statement)) : QString();
 }
 
 }  // namespace quorlen

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <expected>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -17,11 +18,15 @@ class Database;
 // A prepared statement, owned for the length of one use. A statement taken from the
 // connection's cache goes back to it (reset, bindings cleared) when this object ends; one
 // prepared just for this use is finalized. Values reach SQLite through binding only.
+//
+// The connection finalizes every statement it prepared before it closes, so an object that
+// outlives its database holds a closed statement: it steps and binds to a misuse error and
+// reads no columns, instead of touching freed SQLite memory.
 class Statement {
 public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
-    Statement(Statement&& other) noexcept;
+    Statement(Statement&& other) noexcept = default;
     Statement& operator=(Statement&& other) noexcept;
     ~Statement();
 
@@ -40,20 +45,29 @@ public:
 
     bool isReadOnly() const;
     QString sql() const;
+    // False once the database has closed (or for a moved-from object).
+    bool isOpen() const;
 
 private:
     friend class Database;
-    struct CacheSlot {
+    // A prepared statement as its connection tracks it; shared by the connection and the
+    // Statement using it, so either may end first. Closing the connection finalizes it and
+    // clears both pointers.
+    struct Slot {
+        sqlite3* connection = nullptr;
         sqlite3_stmt* statement = nullptr;
+        bool cached = false;  // kept for reuse by the connection; otherwise finalized after one use
         bool inUse = false;
     };
-    Statement(sqlite3* connection, sqlite3_stmt* statement, CacheSlot* slot);
+    explicit Statement(std::shared_ptr<Slot> slot);
+    // Finalizes the slot's statement once; the closed slot keeps no pointers.
+    static void finalize(Slot& slot);
+    sqlite3_stmt* handle() const;
     DatabaseError lastError() const;
+    DatabaseError closedError() const;
     void release();
 
-    sqlite3* connection_ = nullptr;
-    sqlite3_stmt* statement_ = nullptr;
-    CacheSlot* slot_ = nullptr;  // null for a statement that is not cached
+    std::shared_ptr<Slot> m_slot;
 };
 
 }  // namespace quorlen

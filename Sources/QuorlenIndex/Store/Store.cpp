@@ -6,7 +6,7 @@
 namespace quorlen {
 
 Store::Store(std::unique_ptr<DatabaseQueue> db, const Clock& clock, Calendar calendar)
-    : db_(std::move(db)), clock_(&clock), calendar_(std::move(calendar))
+    : m_db(std::move(db)), m_clock(&clock), m_calendar(std::move(calendar))
 {
 }
 

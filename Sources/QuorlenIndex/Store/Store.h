@@ -132,7 +132,7 @@ public:
     Result<std::optional<QByteArray>> uiState(const QString& key, const Anchor& anchor);
 
     // The connection itself, for the journal's own statements and for checks.
-    DatabaseQueue& db() { return *db_; }
+    DatabaseQueue& db() { return *m_db; }
 
 private:
     Store(std::unique_ptr<DatabaseQueue> db, const Clock& clock, Calendar calendar);
@@ -140,9 +140,9 @@ private:
         std::expected<std::unique_ptr<DatabaseQueue>, DatabaseError> queue, const Clock& clock,
         Calendar calendar);
 
-    std::unique_ptr<DatabaseQueue> db_;
-    const Clock* clock_;
-    Calendar calendar_;
+    std::unique_ptr<DatabaseQueue> m_db;
+    const Clock* m_clock;
+    Calendar m_calendar;
 };
 
 }  // namespace quorlen

@@ -42,38 +42,38 @@ SqlValues texts(const QStringList& list)
 
 Store::Result<std::vector<PromotionRecord>> Store::promotions()
 {
-    return db_->read([](Database& db) { return RecordTable::fetch<PromotionRecord>(db); });
+    return m_db->read([](Database& db) { return RecordTable::fetch<PromotionRecord>(db); });
 }
 
 Store::Result<void> Store::setPromoted(const RootPath& project, bool promoted)
 {
-    return db_->write([&](Database& db) {
+    return m_db->write([&](Database& db) {
         return setRow(db, PromotionRecord{project.root, project.path}, promoted);
     });
 }
 
 Store::Result<std::vector<RootPath>> Store::blogs()
 {
-    return db_->read([](Database& db) -> Result<std::vector<RootPath>> {
+    return m_db->read([](Database& db) -> Result<std::vector<RootPath>> {
         auto statement = db.statement(QStringLiteral("SELECT \"rootID\", \"path\" FROM \"blog\""));
         if (!statement) return std::unexpected(statement.error());
         std::vector<RootPath> folders;
-        while (true) {
-            auto stepped = statement->step();
-            if (!stepped) return std::unexpected(stepped.error());
-            if (!*stepped) return folders;
-            const Row row(*statement);
-            auto root = row.text(u"rootID");
-            auto path = row.text(u"path");
-            if (!root || !path) return std::unexpected(!root ? root.error() : path.error());
-            folders.push_back({*root, *path});
-        }
+        auto read =
+            forEachRow(*statement, [&](const Row& row) -> std::expected<void, DatabaseError> {
+                auto root = row.text(u"rootID");
+                auto path = row.text(u"path");
+                if (!root || !path) return std::unexpected(!root ? root.error() : path.error());
+                folders.push_back({*root, *path});
+                return {};
+            });
+        if (!read) return std::unexpected(read.error());
+        return folders;
     });
 }
 
 Store::Result<void> Store::setBlog(const RootPath& folder, bool blog)
 {
-    return db_->write([&](Database& db) {
+    return m_db->write([&](Database& db) {
         return db.execute(
             blog ? QStringLiteral(
                        "INSERT OR IGNORE INTO \"blog\" (\"rootID\", \"path\") VALUES (?, ?)")
@@ -84,21 +84,21 @@ Store::Result<void> Store::setBlog(const RootPath& folder, bool blog)
 
 Store::Result<std::vector<DismissedSuggestionRecord>> Store::dismissedSuggestions()
 {
-    return db_->read(
+    return m_db->read(
         [](Database& db) { return RecordTable::fetch<DismissedSuggestionRecord>(db); });
 }
 
 Store::Result<void> Store::dismiss(const RootPath& folder, const QString& kind, bool dismissed)
 {
-    return db_->write([&](Database& db) {
+    return m_db->write([&](Database& db) {
         return setRow(db, DismissedSuggestionRecord{folder.root, folder.path, kind}, dismissed);
     });
 }
 
 Store::Result<void> Store::setSquashed(const QStringList& anchorKeys, bool squashed)
 {
-    if (anchorKeys.isEmpty()) return db_->write([](Database&) -> Void { return {}; });
-    return db_->write([&](Database& db) {
+    if (anchorKeys.isEmpty()) return m_db->write([](Database&) -> Void { return {}; });
+    return m_db->write([&](Database& db) {
         SqlValues arguments{ValueStorage::boolean(squashed)};
         const SqlValues keys = texts(anchorKeys);
         arguments.insert(arguments.end(), keys.begin(), keys.end());
@@ -111,8 +111,8 @@ Store::Result<void> Store::setSquashed(const QStringList& anchorKeys, bool squas
 
 Store::Result<void> Store::markDone(const QStringList& anchorKeys, const QDateTime& time)
 {
-    if (anchorKeys.isEmpty()) return db_->write([](Database&) -> Void { return {}; });
-    return db_->write([&](Database& db) {
+    if (anchorKeys.isEmpty()) return m_db->write([](Database&) -> Void { return {}; });
+    return m_db->write([&](Database& db) {
         SqlValues arguments{ValueStorage::date(time), ValueStorage::boolean(false),
                             ValueStorage::boolean(false)};
         const SqlValues keys = texts(anchorKeys);
@@ -127,7 +127,7 @@ Store::Result<void> Store::markDone(const QStringList& anchorKeys, const QDateTi
 
 Store::Result<void> Store::markSeen(const std::vector<SeenMark>& entries)
 {
-    return db_->write([&](Database& db) -> Void {
+    return m_db->write([&](Database& db) -> Void {
         for (const SeenMark& entry : entries) {
             auto done = db.execute(
                 QStringLiteral("UPDATE \"ideaSeen\" SET \"firstSeen\" = ?, \"onFirstRead\" = ? "
@@ -142,7 +142,7 @@ Store::Result<void> Store::markSeen(const std::vector<SeenMark>& entries)
 
 Store::Result<void> Store::setStaleSquashed(const std::vector<SeenEntry>& entries, bool squashed)
 {
-    return db_->write([&](Database& db) -> Void {
+    return m_db->write([&](Database& db) -> Void {
         for (const SeenEntry& entry : entries) {
             auto done = db.execute(
                 QStringLiteral("UPDATE \"ideaSeen\" SET \"staleSquashed\" = ? "
@@ -157,7 +157,7 @@ Store::Result<void> Store::setStaleSquashed(const std::vector<SeenEntry>& entrie
 Store::Result<QHash<RootPath, QString>> Store::projectNames()
 {
     auto records =
-        db_->read([](Database& db) { return RecordTable::fetch<ProjectNameRecord>(db); });
+        m_db->read([](Database& db) { return RecordTable::fetch<ProjectNameRecord>(db); });
     if (!records) return std::unexpected(records.error());
     QHash<RootPath, QString> names;
     for (const ProjectNameRecord& record : *records)
@@ -168,7 +168,7 @@ Store::Result<QHash<RootPath, QString>> Store::projectNames()
 Store::Result<void> Store::setProjectName(const RootPath& project,
                                           const std::optional<QString>& name)
 {
-    return db_->write([&](Database& db) {
+    return m_db->write([&](Database& db) {
         return setRow(db, ProjectNameRecord{project.root, project.path, name.value_or(QString())},
                       name.has_value());
     });
@@ -176,7 +176,7 @@ Store::Result<void> Store::setProjectName(const RootPath& project,
 
 Store::Result<QHash<RootPath, QStringList>> Store::projectEarlierNames()
 {
-    auto records = db_->read([](Database& db) {
+    auto records = m_db->read([](Database& db) {
         return RecordTable::fetch<ProjectEarlierNameRecord>(db, {}, {},
                                                             QStringLiteral("\"position\""));
     });
@@ -189,7 +189,7 @@ Store::Result<QHash<RootPath, QStringList>> Store::projectEarlierNames()
 
 Store::Result<void> Store::setProjectEarlierNames(const RootPath& project, const QStringList& names)
 {
-    return db_->write([&](Database& db) -> Void {
+    return m_db->write([&](Database& db) -> Void {
         if (auto done = db.execute(
                 QStringLiteral(
                     "DELETE FROM \"projectEarlierName\" WHERE \"rootID\" = ? AND \"path\" = ?"),
@@ -206,7 +206,7 @@ Store::Result<void> Store::setProjectEarlierNames(const RootPath& project, const
 
 Store::Result<std::map<QString, TagLinkRecord>> Store::tagLinks()
 {
-    auto records = db_->read([](Database& db) { return RecordTable::fetch<TagLinkRecord>(db); });
+    auto records = m_db->read([](Database& db) { return RecordTable::fetch<TagLinkRecord>(db); });
     if (!records) return std::unexpected(records.error());
     std::map<QString, TagLinkRecord> links;
     for (TagLinkRecord& record : *records) links.emplace(record.tag, std::move(record));
@@ -215,18 +215,18 @@ Store::Result<std::map<QString, TagLinkRecord>> Store::tagLinks()
 
 Store::Result<void> Store::save(const TagLinkRecord& record)
 {
-    return db_->write([&](Database& db) { return RecordTable::save(db, record); });
+    return m_db->write([&](Database& db) { return RecordTable::save(db, record); });
 }
 
 Store::Result<void> Store::clearTagLink(const QString& tag)
 {
-    return db_->write(
+    return m_db->write(
         [&](Database& db) { return RecordTable::deleteKey<TagLinkRecord>(db, {tag}); });
 }
 
 Store::Result<QHash<RootPath, QString>> Store::driftDocs()
 {
-    auto records = db_->read([](Database& db) { return RecordTable::fetch<DriftDocRecord>(db); });
+    auto records = m_db->read([](Database& db) { return RecordTable::fetch<DriftDocRecord>(db); });
     if (!records) return std::unexpected(records.error());
     QHash<RootPath, QString> docs;
     for (const DriftDocRecord& record : *records)
@@ -236,7 +236,7 @@ Store::Result<QHash<RootPath, QString>> Store::driftDocs()
 
 Store::Result<void> Store::setDriftDoc(const RootPath& project, const std::optional<QString>& doc)
 {
-    return db_->write([&](Database& db) {
+    return m_db->write([&](Database& db) {
         return setRow(db, DriftDocRecord{project.root, project.path, doc.value_or(QString())},
                       doc.has_value());
     });
@@ -245,7 +245,7 @@ Store::Result<void> Store::setDriftDoc(const RootPath& project, const std::optio
 Store::Result<QSet<HiddenHealthKey>> Store::hiddenHealth()
 {
     auto records =
-        db_->read([](Database& db) { return RecordTable::fetch<HiddenHealthRecord>(db); });
+        m_db->read([](Database& db) { return RecordTable::fetch<HiddenHealthRecord>(db); });
     if (!records) return std::unexpected(records.error());
     QSet<HiddenHealthKey> keys;
     for (const HiddenHealthRecord& record : *records)
@@ -255,7 +255,7 @@ Store::Result<QSet<HiddenHealthKey>> Store::hiddenHealth()
 
 Store::Result<void> Store::setHidden(const HiddenHealthKey& key, bool hidden)
 {
-    return db_->write([&](Database& db) {
+    return m_db->write([&](Database& db) {
         return setRow(db, HiddenHealthRecord{key.project.root, key.project.path, key.check},
                       hidden);
     });
@@ -263,7 +263,7 @@ Store::Result<void> Store::setHidden(const HiddenHealthKey& key, bool hidden)
 
 Store::Result<std::map<QString, DoneSeenRecord>> Store::doneSeen()
 {
-    auto records = db_->read([](Database& db) { return RecordTable::fetch<DoneSeenRecord>(db); });
+    auto records = m_db->read([](Database& db) { return RecordTable::fetch<DoneSeenRecord>(db); });
     if (!records) return std::unexpected(records.error());
     std::map<QString, DoneSeenRecord> marks;
     for (DoneSeenRecord& record : *records) marks.emplace(record.anchor, std::move(record));
@@ -272,7 +272,7 @@ Store::Result<std::map<QString, DoneSeenRecord>> Store::doneSeen()
 
 Store::Result<QHash<RootPath, std::map<QString, IdeaSeenRecord>>> Store::ideasSeen()
 {
-    auto records = db_->read([](Database& db) { return RecordTable::fetch<IdeaSeenRecord>(db); });
+    auto records = m_db->read([](Database& db) { return RecordTable::fetch<IdeaSeenRecord>(db); });
     if (!records) return std::unexpected(records.error());
     QHash<RootPath, std::map<QString, IdeaSeenRecord>> marks;
     for (IdeaSeenRecord& record : *records)
@@ -285,7 +285,7 @@ Store::Result<void> Store::setUIState(const QString& key, const Anchor& anchor,
 {
     auto anchorText = anchorKey(anchor);
     if (!anchorText) return std::unexpected(anchorText.error());
-    return db_->write([&](Database& db) {
+    return m_db->write([&](Database& db) {
         return setRow(db, UIStateRecord{key, *anchorText, value.value_or(QByteArray())},
                       value.has_value());
     });
@@ -295,7 +295,7 @@ Store::Result<std::optional<QByteArray>> Store::uiState(const QString& key, cons
 {
     auto anchorText = anchorKey(anchor);
     if (!anchorText) return std::unexpected(anchorText.error());
-    auto record = db_->read([&](Database& db) {
+    auto record = m_db->read([&](Database& db) {
         return RecordTable::fetchOne<UIStateRecord>(db, {key, *anchorText});
     });
     if (!record) return std::unexpected(record.error());

@@ -27,6 +27,21 @@ Result clearEventIDs(Database& db)
     return db.execute(QStringLiteral("UPDATE \"rootState\" SET \"eventID\" = NULL"));
 }
 
+// A migration that runs one statement.
+Migrator::Body single(const char* sql)
+{
+    return [sql](Database& db) { return run(db, {sql}); };
+}
+
+// A migration that runs one statement, then has every folder walked in full again.
+Migrator::Body thenRewalk(const char* sql)
+{
+    return [sql](Database& db) {
+        if (auto done = run(db, {sql}); !done) return done;
+        return clearEventIDs(db);
+    };
+}
+
 Result v1(Database& db)
 {
     return run(
@@ -55,11 +70,9 @@ Migrator Store::migrator(const Clock& clock)
 {
     Migrator migrator;
     migrator.registerMigration(QStringLiteral("v1"), v1);
-    migrator.registerMigration(QStringLiteral("v2: skipped symlinks"), [](Database& db) {
-        return run(
-            db,
-            {R"(ALTER TABLE "folder" ADD COLUMN "symlinkedFolders" INTEGER NOT NULL DEFAULT 0)"});
-    });
+    migrator.registerMigration(
+        QStringLiteral("v2: skipped symlinks"),
+        single(R"(ALTER TABLE "folder" ADD COLUMN "symlinkedFolders" INTEGER NOT NULL DEFAULT 0)"));
     migrator.registerMigration(QStringLiteral("v3: done seen"), [](Database& db) {
         return run(
             db,
@@ -85,78 +98,51 @@ Migrator Store::migrator(const Clock& clock)
             return made;
         return StoreSeeding::seedIdeaSeen(db, StoreSeeding::Kinds::ideas, clock.now());
     });
-    migrator.registerMigration(QStringLiteral("v6: commits"), [](Database& db) {
-        return run(db,
-                   {R"(ALTER TABLE "project" ADD COLUMN "commits" TEXT NOT NULL DEFAULT '[]')"});
-    });
+    migrator.registerMigration(
+        QStringLiteral("v6: commits"),
+        single(R"(ALTER TABLE "project" ADD COLUMN "commits" TEXT NOT NULL DEFAULT '[]')"));
     migrator.registerMigration(QStringLiteral("v7: open items seen"), [&clock](Database& db) {
         return StoreSeeding::seedIdeaSeen(db, StoreSeeding::Kinds::allButIdeas, clock.now());
     });
-    migrator.registerMigration(QStringLiteral("v8: posts"), [](Database& db) {
-        if (auto added = run(db, {R"(ALTER TABLE "file" ADD COLUMN "post" TEXT)"}); !added)
-            return added;
-        return clearEventIDs(db);
-    });
-    migrator.registerMigration(QStringLiteral("v9: local commits"), [](Database& db) {
-        return run(db, {R"(ALTER TABLE "project" ADD COLUMN "localCommits" INTEGER)"});
-    });
-    migrator.registerMigration(QStringLiteral("v10: squashed"), [](Database& db) {
-        return run(db,
-                   {R"(ALTER TABLE "doneSeen" ADD COLUMN "squashed" BOOLEAN NOT NULL DEFAULT 0)"});
-    });
-    migrator.registerMigration(QStringLiteral("v11: symlink names"), [](Database& db) {
-        if (auto added = run(
-                db, {R"(ALTER TABLE "folder" ADD COLUMN "symlinks" TEXT NOT NULL DEFAULT '[]')"});
-            !added)
-            return added;
-        return clearEventIDs(db);
-    });
+    migrator.registerMigration(QStringLiteral("v8: posts"),
+                               thenRewalk(R"(ALTER TABLE "file" ADD COLUMN "post" TEXT)"));
+    migrator.registerMigration(
+        QStringLiteral("v9: local commits"),
+        single(R"(ALTER TABLE "project" ADD COLUMN "localCommits" INTEGER)"));
+    migrator.registerMigration(
+        QStringLiteral("v10: squashed"),
+        single(R"(ALTER TABLE "doneSeen" ADD COLUMN "squashed" BOOLEAN NOT NULL DEFAULT 0)"));
+    migrator.registerMigration(
+        QStringLiteral("v11: symlink names"),
+        thenRewalk(R"(ALTER TABLE "folder" ADD COLUMN "symlinks" TEXT NOT NULL DEFAULT '[]')"));
     for (const char* identifier :
          {"v12: post fields", "v13: link safety", "v14: testing files", "v15: test files"})
         migrator.registerMigration(QString::fromUtf8(identifier), clearEventIDs);
-    migrator.registerMigration(QStringLiteral("v16: file focus"), [](Database& db) {
-        if (auto added = run(db, {R"(ALTER TABLE "file" ADD COLUMN "focusLine" INTEGER)"}); !added)
-            return added;
-        return clearEventIDs(db);
-    });
+    migrator.registerMigration(QStringLiteral("v16: file focus"),
+                               thenRewalk(R"(ALTER TABLE "file" ADD COLUMN "focusLine" INTEGER)"));
     migrator.registerMigration(QStringLiteral("v17: title focus"), clearEventIDs);
     migrator.registerMigration(QStringLiteral("v18: title focus for Publish"), clearEventIDs);
-    migrator.registerMigration(QStringLiteral("v19: section focus"), [](Database& db) {
-        if (auto added = run(db, {R"(ALTER TABLE "file" ADD COLUMN "headings" TEXT)"}); !added)
-            return added;
-        return clearEventIDs(db);
-    });
-    migrator.registerMigration(QStringLiteral("v20: project start"), [](Database& db) {
-        return run(db, {R"(ALTER TABLE "project" ADD COLUMN "started" DOUBLE)"});
-    });
-    migrator.registerMigration(QStringLiteral("v21: notes"), [](Database& db) {
-        if (auto added = run(db, {R"(ALTER TABLE "file" ADD COLUMN "note" TEXT)"}); !added)
-            return added;
-        return clearEventIDs(db);
-    });
-    migrator.registerMigration(QStringLiteral("v22: stale squashed"), [](Database& db) {
-        return run(
-            db,
-            {R"(ALTER TABLE "ideaSeen" ADD COLUMN "staleSquashed" BOOLEAN NOT NULL DEFAULT 0)"});
-    });
-    migrator.registerMigration(QStringLiteral("v23: project names"), [](Database& db) {
-        return run(
-            db,
-            {R"(CREATE TABLE "projectName" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "name" TEXT NOT NULL, PRIMARY KEY ("rootID", "path")))"});
-    });
-    migrator.registerMigration(QStringLiteral("v24: earlier project names"), [](Database& db) {
-        return run(
-            db,
-            {R"(CREATE TABLE "projectEarlierName" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "name" TEXT NOT NULL, "position" INTEGER NOT NULL, PRIMARY KEY ("rootID", "path", "name")))"});
-    });
-    migrator.registerMigration(QStringLiteral("v25: blogs"), [](Database& db) {
-        if (auto made = run(
-                db,
-                {R"(CREATE TABLE "blog" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, PRIMARY KEY ("rootID", "path")))"});
-            !made)
-            return made;
-        return clearEventIDs(db);
-    });
+    migrator.registerMigration(QStringLiteral("v19: section focus"),
+                               thenRewalk(R"(ALTER TABLE "file" ADD COLUMN "headings" TEXT)"));
+    migrator.registerMigration(QStringLiteral("v20: project start"),
+                               single(R"(ALTER TABLE "project" ADD COLUMN "started" DOUBLE)"));
+    migrator.registerMigration(QStringLiteral("v21: notes"),
+                               thenRewalk(R"(ALTER TABLE "file" ADD COLUMN "note" TEXT)"));
+    migrator.registerMigration(
+        QStringLiteral("v22: stale squashed"),
+        single(R"(ALTER TABLE "ideaSeen" ADD COLUMN "staleSquashed" BOOLEAN NOT NULL DEFAULT 0)"));
+    migrator.registerMigration(
+        QStringLiteral("v23: project names"),
+        single(
+            R"(CREATE TABLE "projectName" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "name" TEXT NOT NULL, PRIMARY KEY ("rootID", "path")))"));
+    migrator.registerMigration(
+        QStringLiteral("v24: earlier project names"),
+        single(
+            R"(CREATE TABLE "projectEarlierName" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "name" TEXT NOT NULL, "position" INTEGER NOT NULL, PRIMARY KEY ("rootID", "path", "name")))"));
+    migrator.registerMigration(
+        QStringLiteral("v25: blogs"),
+        thenRewalk(
+            R"(CREATE TABLE "blog" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, PRIMARY KEY ("rootID", "path")))"));
     return migrator;
 }
 

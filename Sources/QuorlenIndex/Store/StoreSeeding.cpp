@@ -1,5 +1,6 @@
 #include "Store/StoreSeeding.h"
 
+#include "Store/IndexLog.h"
 #include "Store/Row.h"
 #include "Store/StoredItem.h"
 #include "Store/ValueStorage.h"
@@ -7,6 +8,12 @@
 #include <vector>
 
 namespace quorlen {
+
+namespace {
+
+using Void = std::expected<void, DatabaseError>;
+
+}  // namespace
 
 std::expected<void, DatabaseError> StoreSeeding::seedIdeaSeen(Database& db, Kinds kinds,
                                                               const QDateTime& now)
@@ -26,11 +33,7 @@ std::expected<void, DatabaseError> StoreSeeding::seedIdeaSeen(Database& db, Kind
                                  "\"kind\" <> ?"));
         if (!statement) return std::unexpected(statement.error());
         if (auto bound = statement->bind({QStringLiteral("idea")}); !bound) return bound;
-        while (true) {
-            auto stepped = statement->step();
-            if (!stepped) return std::unexpected(stepped.error());
-            if (!*stepped) break;
-            const Row row(*statement);
+        auto read = forEachRow(*statement, [&](const Row& row) -> Void {
             auto rootID = row.text(u"rootID");
             auto path = row.text(u"path");
             auto payload = row.json(u"payload");
@@ -41,9 +44,17 @@ std::expected<void, DatabaseError> StoreSeeding::seedIdeaSeen(Database& db, Kind
             auto stored = StoredItem::fromJson(*payload);
             if (!stored) return std::unexpected(stored.error());
             auto item = stored->item(*path);
-            if (!item || item->status != ItemStatus::open) continue;
-            marks.push_back({*rootID, *path, StoredItem::seenKey(item->anchor)});
-        }
+            if (!item) {
+                // A row written by a newer reader: it stays, without a seen mark.
+                qCDebug(lcIndex) << "no seen mark for an item this version cannot rebuild, in"
+                                 << *path;
+                return {};
+            }
+            if (item->status == ItemStatus::open)
+                marks.push_back({*rootID, *path, StoredItem::seenKey(item->anchor)});
+            return {};
+        });
+        if (!read) return read;
     }
     const SqlValue firstSeen = ValueStorage::date(now);
     for (const Mark& mark : marks) {

@@ -207,6 +207,17 @@ TEST_F(StoreFiles, FailedSaveChangesNothing)
     EXPECT_EQ(count("ideaSeen"), 1);
 }
 
+TEST_F(StoreFiles, SaveReplacesAFileRowThatNoLongerReads)
+{
+    save(QStringLiteral("a.md"), std::vector<Item>{item("Open", ItemStatus::open)}, day(1));
+    execute(store->db(), QStringLiteral("UPDATE file SET post = '{\"title\":\"x\"}'"));
+    ASSERT_FALSE(store->file(R, QStringLiteral("a.md")).has_value());
+    save(QStringLiteral("a.md"), std::vector<Item>{item("Open", ItemStatus::open)}, day(2));
+    EXPECT_EQ(**store->file(R, QStringLiteral("a.md")), fileRow(QStringLiteral("a.md")));
+    // Still the same file: its mark keeps the first reading's date.
+    EXPECT_EQ(store->ideasSeen()->begin()->begin()->second.firstSeen, day(1));
+}
+
 TEST_F(StoreFiles, ForgetUnderAPath)
 {
     for (const char* path :

@@ -1,5 +1,7 @@
 #include "StoreTestSupport.h"
 
+#include "Store/Row.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -31,17 +33,12 @@ std::vector<SqlValues> query(Database& db, const QString& sql, const SqlValues& 
         ADD_FAILURE() << bound.error().description().toStdString();
         return rows;
     }
-    while (true) {
-        auto stepped = statement->step();
-        if (!stepped) {
-            ADD_FAILURE() << stepped.error().description().toStdString();
-            break;
-        }
-        if (!*stepped) break;
+    auto read = forEachRow(*statement, [&](const Row&) {
         SqlValues row;
         for (int i = 0; i < statement->columnCount(); ++i) row.push_back(statement->column(i));
         rows.push_back(std::move(row));
-    }
+    });
+    if (!read) ADD_FAILURE() << read.error().description().toStdString();
     return rows;
 }
 

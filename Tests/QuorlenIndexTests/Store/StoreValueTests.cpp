@@ -1,13 +1,24 @@
 #include "Store/DatabaseQueue.h"
+#include "Store/DismissedSuggestionRecord.h"
+#include "Store/DoneSeenRecord.h"
+#include "Store/DriftDocRecord.h"
 #include "Store/FileRecord.h"
 #include "Store/FolderRecord.h"
 #include "Store/GrantRecord.h"
+#include "Store/HiddenHealthRecord.h"
+#include "Store/IdeaSeenRecord.h"
+#include "Store/ItemRecord.h"
 #include "Store/JournalRecord.h"
+#include "Store/ProjectEarlierNameRecord.h"
+#include "Store/ProjectNameRecord.h"
 #include "Store/ProjectRecord.h"
+#include "Store/PromotionRecord.h"
 #include "Store/RecordTable.h"
+#include "Store/RootStateRecord.h"
 #include "Store/Store.h"
 #include "Store/StoredItem.h"
 #include "Store/TagLinkRecord.h"
+#include "Store/UIStateRecord.h"
 #include "Store/ValueStorage.h"
 #include "StoreTestSupport.h"
 
@@ -61,6 +72,54 @@ JournalRecord journal(qint64 change)
                          std::nullopt,
                          JournalRecord::State::pending,
                          QDateTime(QDate(2026, 3, 5), QTime(9, 5, 3, 250), QTimeZone::utc())};
+}
+
+QDateTime at(int minute)
+{
+    return QDateTime(QDate(2026, 3, 5), QTime(9, minute, 3, 250), QTimeZone::utc());
+}
+
+// The record's column list is the table's: same names, same order, same primary key.
+template <class R>
+void expectColumnsAreTheTables(DatabaseQueue& queue)
+{
+    QStringList names;
+    std::map<qint64, QString> keyByPosition;
+    for (const SqlValues& row : query(
+             queue, QStringLiteral("SELECT name, pk FROM pragma_table_info(?)"), {R::tableName})) {
+        names.append(std::get<QString>(row[0]));
+        if (const qint64 position = std::get<qint64>(row[1]); position > 0)
+            keyByPosition.emplace(position, std::get<QString>(row[0]));
+    }
+    QStringList keys;
+    for (const auto& [position, name] : keyByPosition) keys.append(name);
+    const QString comma = QStringLiteral(", ");
+    EXPECT_EQ(R::columns().join(comma), names.join(comma)) << R::tableName.toStdString();
+    EXPECT_EQ(R::keyColumns().join(comma), keys.join(comma)) << R::tableName.toStdString();
+    auto encoded = R().encode();
+    ASSERT_TRUE(encoded.has_value()) << R::tableName.toStdString();
+    EXPECT_EQ(qsizetype(encoded->size()), names.size()) << R::tableName.toStdString();
+}
+
+// Each encoded value lands in the column named with it, and the row reads back as the record.
+// The sample records give every column a value no other column of the same kind has, so two
+// columns swapped would show.
+template <class R>
+void expectStoredColumnByColumn(const R& record)
+{
+    auto store = memoryStore();
+    const std::string table = R::tableName.toStdString();
+    ASSERT_TRUE(insert(*store, record).has_value()) << table;
+    const SqlValues encoded = *record.encode();
+    for (qsizetype i = 0; i < R::columns().size(); ++i) {
+        const QString& column = R::columns()[i];
+        const auto rows =
+            query(store->db(), QStringLiteral("SELECT ") + RecordTable::quoted(column) +
+                                   QStringLiteral(" FROM ") + RecordTable::quoted(R::tableName));
+        ASSERT_EQ(rows.size(), 1u) << table;
+        EXPECT_EQ(rows[0][0], encoded[std::size_t(i)]) << table << "." << column.toStdString();
+    }
+    EXPECT_EQ(fetchAll<R>(*store), std::vector<R>{record}) << table;
 }
 
 }  // namespace
@@ -311,4 +370,92 @@ TEST(StoreValues, StoredItemRoundTripAndUnknownWords)
     JsonValue::Object missingAnchor = *json.object();
     missingAnchor.erase(QStringLiteral("anchor"));
     EXPECT_FALSE(StoredItem::fromJson(JsonValue(missingAnchor)).has_value());
+}
+
+TEST(RecordColumns, EveryRecordListsItsTablesColumnsInTableOrder)
+{
+    auto store = memoryStore();
+    DatabaseQueue& queue = store->db();
+    expectColumnsAreTheTables<DismissedSuggestionRecord>(queue);
+    expectColumnsAreTheTables<DoneSeenRecord>(queue);
+    expectColumnsAreTheTables<DriftDocRecord>(queue);
+    expectColumnsAreTheTables<FileRecord>(queue);
+    expectColumnsAreTheTables<FolderRecord>(queue);
+    expectColumnsAreTheTables<GrantRecord>(queue);
+    expectColumnsAreTheTables<HiddenHealthRecord>(queue);
+    expectColumnsAreTheTables<IdeaSeenRecord>(queue);
+    expectColumnsAreTheTables<ItemRecord>(queue);
+    expectColumnsAreTheTables<JournalRecord>(queue);
+    expectColumnsAreTheTables<ProjectEarlierNameRecord>(queue);
+    expectColumnsAreTheTables<ProjectNameRecord>(queue);
+    expectColumnsAreTheTables<ProjectRecord>(queue);
+    expectColumnsAreTheTables<PromotionRecord>(queue);
+    expectColumnsAreTheTables<RootStateRecord>(queue);
+    expectColumnsAreTheTables<TagLinkRecord>(queue);
+    expectColumnsAreTheTables<UIStateRecord>(queue);
+}
+
+TEST(RecordColumns, EachValueIsStoredInTheColumnNamedWithIt)
+{
+    expectStoredColumnByColumn(FileRecord{
+        .rootID = QStringLiteral("R"),
+        .path = QStringLiteral("a.md"),
+        .inode = 11,
+        .mtime = 12.5,
+        .size = 13,
+        .hash = QByteArray("hash"),
+        .evicted = true,
+        .shape = QStringLiteral("checkbox-list"),
+        .reviewedKey = QStringLiteral("updated"),
+        .reviewedDay = QStringLiteral("2026-03-05"),
+        .declaresProject = false,
+        .plan = std::vector<PlanPhaseRecord>{{QStringLiteral("One"), 2, 1, 3}},
+        .post = std::nullopt,
+        .focusLine = 17,
+        .headings = std::vector<SectionFocus::Heading>{{4, 2, QStringLiteral("Intro"), true, 9}},
+        .note = NoteFacts{QStringLiteral("N"), true, std::nullopt, std::nullopt},
+    });
+
+    expectStoredColumnByColumn(GrantRecord{QStringLiteral("R"), QByteArray("bookmark"),
+                                           QStringLiteral("/home/a"), 5, at(1)});
+    expectStoredColumnByColumn(FolderRecord{QStringLiteral("R"),
+                                            QStringLiteral("docs"),
+                                            {QStringLiteral(".git")},
+                                            2,
+                                            3,
+                                            {QStringLiteral("link")}});
+    expectStoredColumnByColumn(RootStateRecord{QStringLiteral("R"),
+                                               42,
+                                               QStringLiteral("device"),
+                                               QByteArray("config"),
+                                               {QStringLiteral("problem")},
+                                               at(2)});
+    expectStoredColumnByColumn(DoneSeenRecord{QStringLiteral("{}"), QStringLiteral("R"),
+                                              QStringLiteral("a.md"), at(3), true, false});
+    expectStoredColumnByColumn(IdeaSeenRecord{QStringLiteral("R"), QStringLiteral("a.md"),
+                                              QStringLiteral("key"), at(4), false, true});
+    expectStoredColumnByColumn(ProjectRecord{QStringLiteral("R"),
+                                             QStringLiteral("p"),
+                                             QStringLiteral("Name"),
+                                             {QStringLiteral("git")},
+                                             at(5),
+                                             {1.5},
+                                             QStringLiteral("main"),
+                                             QStringLiteral("origin"),
+                                             7,
+                                             8.5});
+    expectStoredColumnByColumn(JournalRecord{7,
+                                             2,
+                                             QStringLiteral("Edit"),
+                                             QStringLiteral("R"),
+                                             QStringLiteral("a.md"),
+                                             QByteArray("original"),
+                                             QByteArray("originalHash"),
+                                             QByteArray("written"),
+                                             QByteArray("writtenHash"),
+                                             true,
+                                             {QStringLiteral("docs/new")},
+                                             3,
+                                             JournalRecord::State::kept,
+                                             at(6)});
 }

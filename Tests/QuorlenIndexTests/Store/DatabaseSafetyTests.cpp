@@ -1,0 +1,148 @@
+#include "Store/Database.h"
+#include "Store/DatabaseQueue.h"
+#include "Store/Migrator.h"
+#include "StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace quorlen;
+using namespace quorlen::test;
+
+namespace {
+
+using Void = std::expected<void, DatabaseError>;
+
+std::unique_ptr<DatabaseQueue> queueWithTable()
+{
+    auto queue = DatabaseQueue::openInMemory();
+    EXPECT_TRUE(queue.has_value());
+    execute(**queue, QStringLiteral("CREATE TABLE t (x INTEGER)"));
+    return std::move(*queue);
+}
+
+// The connection as the next block finds it: whether it is still in a transaction or still
+// refuses writes. Fails when the queue still takes this thread for its owner.
+void expectConnectionRestored(DatabaseQueue& queue, const char* name)
+{
+    auto state = queue.writeWithoutTransaction(
+        [](Database& db) -> std::expected<std::pair<bool, bool>, DatabaseError> {
+            return std::pair{db.inTransaction(), db.isReadOnly()};
+        });
+    ASSERT_TRUE(state.has_value()) << name << ": " << state.error().description().toStdString();
+    EXPECT_FALSE(state->first) << name << ": still in a transaction";
+    EXPECT_FALSE(state->second) << name << ": still read-only";
+}
+
+}  // namespace
+
+TEST(DatabaseQueueSafety, EveryWayOutOfABlockRestoresTheConnection)
+{
+    enum class End { throws, fails };
+    struct Case {
+        const char* name;
+        bool read;
+        End end;
+    };
+    const Case cases[] = {
+        {"write block throws", false, End::throws},
+        {"write block fails", false, End::fails},
+        {"read block throws", true, End::throws},
+        {"read block fails", true, End::fails},
+    };
+    for (const Case& c : cases) {
+        auto queue = queueWithTable();
+        auto block = [&](Database& db) -> Void {
+            if (!c.read) {
+                if (auto done = db.execute(QStringLiteral("INSERT INTO t VALUES (1)")); !done)
+                    return done;
+            }
+            if (c.end == End::throws) throw std::runtime_error("the block gave up");
+            return std::unexpected(DatabaseError::decoding(QStringLiteral("the block failed")));
+        };
+        if (c.end == End::throws) {
+            if (c.read)
+                EXPECT_THROW((void)queue->read(block), std::runtime_error) << c.name;
+            else
+                EXPECT_THROW((void)queue->write(block), std::runtime_error) << c.name;
+        } else {
+            EXPECT_FALSE((c.read ? queue->read(block) : queue->write(block)).has_value()) << c.name;
+        }
+        expectConnectionRestored(*queue, c.name);
+        EXPECT_TRUE(query(*queue, QStringLiteral("SELECT x FROM t")).empty()) << c.name;
+        // Writing works again, through a fresh write block.
+        EXPECT_TRUE(queue
+                        ->write([](Database& db) {
+                            return db.execute(QStringLiteral("INSERT INTO t VALUES (2)"));
+                        })
+                        .has_value())
+            << c.name;
+    }
+}
+
+TEST(DatabaseQueueSafety, MigrationThatThrowsIsRolledBackAndNotRecorded)
+{
+    Migrator migrator;
+    migrator.registerMigration(QStringLiteral("v1"), [](Database& db) -> Void {
+        if (auto made = db.execute(QStringLiteral("CREATE TABLE made (x)")); !made) return made;
+        throw std::runtime_error("the migration gave up");
+    });
+    auto queue = DatabaseQueue::openInMemory();
+    ASSERT_TRUE(queue.has_value());
+    EXPECT_THROW((void)migrator.migrate(**queue), std::runtime_error);
+    expectConnectionRestored(**queue, "migration");
+    EXPECT_TRUE(query(**queue, QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'made'"))
+                    .empty());
+    EXPECT_TRUE(query(**queue, QStringLiteral("SELECT identifier FROM appliedMigration")).empty());
+}
+
+TEST(StatementLifetime, StatementsThatOutliveTheirDatabaseAreClosedNotDangling)
+{
+    auto database = Database::openInMemory();
+    ASSERT_TRUE(database.has_value());
+    // The cached statement, left in the middle of its rows, and a second one prepared for one
+    // use because the cached one is busy.
+    auto cached = (*database)->statement(QStringLiteral("SELECT 1 UNION ALL SELECT 2"));
+    ASSERT_TRUE(cached.has_value());
+    ASSERT_TRUE(cached->step().value_or(false));
+    auto oneUse = (*database)->statement(QStringLiteral("SELECT 1 UNION ALL SELECT 2"));
+    ASSERT_TRUE(oneUse.has_value());
+    ASSERT_TRUE(oneUse->bind({}).has_value());
+
+    database->reset();
+
+    for (Statement* statement : {&*cached, &*oneUse}) {
+        EXPECT_FALSE(statement->isOpen());
+        auto stepped = statement->step();
+        ASSERT_FALSE(stepped.has_value());
+        EXPECT_EQ(stepped.error().kind, DatabaseError::Kind::misuse);
+        EXPECT_FALSE(statement->bind({}).has_value());
+        EXPECT_EQ(statement->columnCount(), 0);
+        EXPECT_EQ(statement->column(0), SqlValue(nullptr));
+        EXPECT_EQ(statement->sql(), QString());
+    }
+    // Ending them now touches no freed SQLite memory (the sanitizer build would say so).
+    Statement moved = std::move(*cached);
+    moved = std::move(*oneUse);
+}
+
+TEST(StatementLifetime, OneUseStatementsEndWithTheirObject)
+{
+    auto database = Database::openInMemory();
+    ASSERT_TRUE(database.has_value());
+    const QString sql = QStringLiteral("SELECT 1");
+    auto cached = (*database)->statement(sql);
+    ASSERT_TRUE(cached.has_value());
+    for (int i = 0; i < 3; ++i) {
+        auto oneUse = (*database)->statement(sql);
+        ASSERT_TRUE(oneUse.has_value());
+        EXPECT_TRUE(oneUse->step().value_or(false));
+    }
+    // Back in the cache, the statement is handed out again and reads from the start.
+    cached = std::unexpected(DatabaseError{});
+    auto again = (*database)->statement(sql);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(again->step().value_or(false));
+    EXPECT_EQ(again->column(0), SqlValue(qint64(1)));
+}
