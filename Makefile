@@ -31,6 +31,7 @@ $(TEST_DIR)/build.ninja:
 
 check: setup
 	bash scripts/check-format
+	python3 scripts/check-layers
 
 test: check $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)

@@ -1,6 +1,6 @@
 // Searching a large task list: every item's haystack is prepared once, then one query of two
 // terms is matched against all of them, as the task lists do on each keystroke.
-#include "Text/SearchQuery.h"
+#include "Model/SearchQuery.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,7 @@
 #include "Config/ConfigEditor.h"
 
 #include "Config/RootConfig.h"
+#include "Text/QuotedText.h"
 #include "Text/TextLines.h"
 
 #include <QSet>
@@ -8,15 +9,6 @@
 namespace quorlen {
 
 namespace {
-
-const QString kNothingToChange = QStringLiteral("Nothing to change.");
-const QString kTaskChanged =
-    QStringLiteral("That format has changed in the file. Nothing was changed.");
-
-Refusal couldNotRead(const QString& key)
-{
-    return Refusal::notApplicable(QStringLiteral("Couldn't read %1.").arg(key));
-}
 
 using Lines = std::vector<TextLines::Line>;
 
@@ -158,7 +150,7 @@ ConfigEditor::Result rewrite(const QString& key, QStringView source, const QSet<
 {
     TextLines text(source);
     const auto k = keyLine(text, key);
-    if (!k) return std::unexpected(couldNotRead(key));
+    if (!k) return std::unexpected(ConfigEditError::unreadable(key));
     const qsizetype e = valueEnd(text, *k);
     std::vector<qsizetype> deletions;
     for (qsizetype j = *k; j <= e; ++j) {
@@ -234,25 +226,7 @@ std::optional<LineRange> taskRange(int line, const std::optional<QString>& glob,
 
 QString ConfigEditor::quoted(QStringView value)
 {
-    QString result(u'"');
-    for (const QChar c : value) {
-        const char16_t u = c.unicode();
-        if (u == u'\\')
-            result += QStringLiteral("\\\\");
-        else if (u == u'"')
-            result += QStringLiteral("\\\"");
-        else if (u == u'\n')
-            result += QStringLiteral("\\n");
-        else if (u == u'\t')
-            result += QStringLiteral("\\t");
-        else if (c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029)
-            result += QStringLiteral("\\u") +
-                      QStringLiteral("%1").arg(uint(u), 4, 16, QChar(u'0')).toUpper();
-        else
-            result += c;
-    }
-    result += u'"';
-    return result;
+    return QuotedText::quoted(value, QuotedText::CarriageReturn::unicode);
 }
 
 QString ConfigEditor::newFile(const QString& key, const QStringList& values)
@@ -284,7 +258,7 @@ ConfigEditor::Result ConfigEditor::add(const QStringList& values, const QString&
     QStringList fresh;
     for (const QString& value : values)
         if (!current.contains(value)) fresh << value;
-    if (fresh.isEmpty()) return std::unexpected(Refusal::notApplicable(kNothingToChange));
+    if (fresh.isEmpty()) return std::unexpected(ConfigEditError::nothingToChange());
 
     TextLines text(source);
     const QString eol = text.newline();
@@ -304,7 +278,7 @@ ConfigEditor::Result ConfigEditor::add(const QStringList& values, const QString&
     }
 
     const qsizetype e = valueEnd(text, *k);
-    if (!text[e].contains(u']')) return std::unexpected(couldNotRead(key));
+    if (!text[e].contains(u']')) return std::unexpected(ConfigEditError::unreadable(key));
 
     if (e == *k) {
         const QString& content = text[e];
@@ -312,7 +286,7 @@ ConfigEditor::Result ConfigEditor::add(const QStringList& values, const QString&
         const QString comment = trimmingWhitespace(QStringView(content).mid(code.size()));
         const qsizetype open = code.indexOf(u'[');
         const qsizetype close = code.lastIndexOf(u']');
-        if (open < 0 || close < 0 || close < open) return std::unexpected(couldNotRead(key));
+        if (open < 0 || close < 0 || close < open) return std::unexpected(ConfigEditError::unreadable(key));
         QString first = trimmingWhitespace(QStringView(code).first(open)) + QStringLiteral(" [");
         if (!comment.isEmpty()) first += u' ' + comment;
         QStringList entries;
@@ -363,7 +337,7 @@ ConfigEditor::Result ConfigEditor::remove(const QStringList& values, const QStri
     QSet<QString> drop;
     for (const QString& value : values)
         if (current.contains(value)) drop.insert(value);
-    if (drop.isEmpty()) return std::unexpected(Refusal::notApplicable(kNothingToChange));
+    if (drop.isEmpty()) return std::unexpected(ConfigEditError::nothingToChange());
     return rewrite(key, text, drop, std::nullopt);
 }
 
@@ -377,7 +351,7 @@ ConfigEditor::Result ConfigEditor::replace(const QString& oldValue, const QStrin
 {
     const QStringList current = currentValues(key, text);
     if (!current.contains(oldValue) || oldValue == newValue)
-        return std::unexpected(Refusal::notApplicable(kNothingToChange));
+        return std::unexpected(ConfigEditError::nothingToChange());
     if (current.contains(newValue)) return remove({oldValue}, key, text);
     return rewrite(key, text, {}, std::pair{oldValue, newValue});
 }
@@ -401,7 +375,7 @@ ConfigEditor::Result ConfigEditor::removeTask(int line, const std::optional<QStr
 {
     TextLines text(source);
     const auto range = taskRange(line, glob, text, source);
-    if (!range) return std::unexpected(Refusal::notApplicable(kTaskChanged));
+    if (!range) return std::unexpected(ConfigEditError::taskChanged());
     text.lines.erase(text.lines.begin() + range->lower, text.lines.begin() + range->upper);
     const qsizetype at = range->lower;
     if (at == text.count() && at > 0 && trimmingWhitespace(text[at - 1]).isEmpty())
@@ -415,7 +389,7 @@ ConfigEditor::Result ConfigEditor::setShape(TaskShape shape, int line,
     TextLines text(source);
     const QString eol = text.newline();
     const auto range = taskRange(line, glob, text, source);
-    if (!range) return std::unexpected(Refusal::notApplicable(kTaskChanged));
+    if (!range) return std::unexpected(ConfigEditError::taskChanged());
     const QString shapeLine = QStringLiteral("shape = ") + quoted(toRaw(shape));
 
     // The reader takes a key's last line, so that is the one to change.

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Config/ConfigEditError.h"
 #include "Model/ItemKind.h"
 #include "Model/TaskShape.h"
-#include "Mutations/Refusal.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,7 +20,7 @@ namespace quorlen {
 // escaped, so no value can end its line, close its string or add a key.
 namespace ConfigEditor {
 
-using Result = std::expected<QString, Refusal>;
+using Result = std::expected<QString, ConfigEditError>;
 
 // A value between double quotes with backslashes, double quotes, line feeds, tabs and every
 // other control or line-separator character escaped; read back unchanged by RootConfig.

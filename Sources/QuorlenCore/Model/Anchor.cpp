@@ -1,7 +1,7 @@
 #include "Anchor.h"
 
 #include "Markdown/MarkdownDocument.h"
-#include "Text/ItemText.h"
+#include "Markdown/ItemText.h"
 #include "Text/StableHash.h"
 
 namespace quorlen {

@@ -3,7 +3,7 @@
 #include "Markdown/MarkdownLine.h"
 #include "Model/WellKnownFile.h"
 #include "Tags/MentionExtractor.h"
-#include "Text/ItemText.h"
+#include "Markdown/ItemText.h"
 #include "Text/Unicode.h"
 
 #include <QSet>

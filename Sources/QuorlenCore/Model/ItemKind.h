@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/RawValue.h"
+#include "Text/RawValue.h"
 
 #include <QHashFunctions>
 #include <QString>

@@ -3,7 +3,7 @@
 
 #include "Mutations/BlockMover.h"
 #include "Mutations/CommentTask.h"
-#include "Mutations/LineEdit.h"
+#include "Markdown/LineEdit.h"
 #include "Mutations/Locator.h"
 #include "Mutations/RefusalSentence.h"
 #include "Parsers/DocumentParser.h"

@@ -1,7 +1,7 @@
 // The per-mutation edits of one task line.
 #include "Mutator.h"
 
-#include "Mutations/LineEdit.h"
+#include "Markdown/LineEdit.h"
 #include "Mutations/RefusalSentence.h"
 #include "Parsers/TodoMarker.h"
 

@@ -3,7 +3,7 @@
 #include "Markdown/MarkdownDocument.h"
 #include "Parsers/FileFocus.h"
 #include "Tags/TagExtractor.h"
-#include "Text/ItemText.h"
+#include "Markdown/ItemText.h"
 #include "Text/TextLines.h"
 #include "Text/Unicode.h"
 

@@ -1,6 +1,6 @@
 #include "Mutations/PhaseSquash.h"
 
-#include "Text/ItemText.h"
+#include "Markdown/ItemText.h"
 #include "Text/Unicode.h"
 
 #include <QRegularExpression>

@@ -4,7 +4,7 @@
 #include "Model/Calendar.h"
 #include "Model/Clock.h"
 #include "Model/Item.h"
-#include "Mutations/LineEdit.h"
+#include "Markdown/LineEdit.h"
 #include "Parsers/DocumentParser.h"
 #include "Parsers/FileFocus.h"
 #include "Parsers/TaskFormat.h"

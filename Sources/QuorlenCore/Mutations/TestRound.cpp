@@ -7,7 +7,7 @@
 #include "Parsers/DocumentParser.h"
 #include "Parsers/SectionStatus.h"
 #include "Parsers/TaskFormat.h"
-#include "Text/ItemText.h"
+#include "Markdown/ItemText.h"
 #include "Text/Unicode.h"
 
 #include <QRegularExpression>

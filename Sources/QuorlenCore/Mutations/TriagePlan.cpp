@@ -2,7 +2,7 @@
 
 #include "Markdown/MarkdownDocument.h"
 #include "Mutations/NewTask.h"
-#include "Text/ItemText.h"
+#include "Markdown/ItemText.h"
 #include "Text/TextLines.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "Parsers/AnchorMaker.h"
 
-#include "Text/ItemText.h"
+#include "Markdown/ItemText.h"
 #include "Text/StableHash.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "Parsers/CheckboxListParser.h"
 #include "Parsers/ReaderSupport.h"
 #include "Parsers/SectionStatus.h"
-#include "Text/ItemText.h"
+#include "Markdown/ItemText.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Model/Item.h"
-#include "Model/NoteFacts.h"
+#include "Parsers/NoteFacts.h"
 #include "Model/Plan.h"
 #include "Model/TaskShape.h"
 #include "Parsers/FrontMatter.h"

@@ -3,7 +3,7 @@
 #include "Parsers/AnchorMaker.h"
 #include "Parsers/CheckboxListParser.h"
 #include "Parsers/ReaderSupport.h"
-#include "Text/ItemText.h"
+#include "Markdown/ItemText.h"
 #include "Text/TextLines.h"
 
 namespace quorlen::PatternParser {

@@ -1,6 +1,6 @@
 #include "Parsers/ReaderSupport.h"
 
-#include "Text/ItemText.h"
+#include "Markdown/ItemText.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "Parsers/SectionFocusHeading.h"
 
 #include "Markdown/MarkdownDocument.h"
-#include "Text/ItemText.h"
+#include "Markdown/ItemText.h"
 
 #include <limits>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "Parsers/ReaderSupport.h"
 #include "Parsers/TagLevels.h"
 #include "Parsers/TodoMarker.h"
-#include "Text/ItemText.h"
+#include "Markdown/ItemText.h"
 #include "Text/TextLines.h"
 
 #include <QHash>

@@ -4,10 +4,10 @@
 #include "Mutations/FrontMatterEditor.h"
 #include "Parsers/FrontMatter.h"
 #include "Sites/Eleventy.h"
-#include "Sites/HugoNewPost.h"
 #include "Sites/SiteText.h"
 #include "Text/TextLines.h"
 #include "Text/Unicode.h"
+#include "Text/QuotedText.h"
 
 #include <QRegularExpression>
 
@@ -206,7 +206,7 @@ std::expected<QString, Refusal> Astro::publish(QStringView text, QStringView day
 QString Astro::newPost(QStringView title, const std::optional<QString>& newest, QStringView day,
                        QStringView dateKey, bool usesDraft)
 {
-    const QString quoted = HugoNewPost::quoted(title);
+    const QString quoted = QuotedText::quoted(title);
     const QString draftValue = usesDraft ? QStringLiteral("true") : QStringLiteral("false");
     QStringList lines;
     QSet<QString> copied;

@@ -1,8 +1,8 @@
 #include "Sites/Eleventy.h"
 
 #include "Markdown/MarkdownDocument.h"
-#include "Model/NoteFacts.h"
-#include "Model/PostFacts.h"
+#include "Parsers/NoteFacts.h"
+#include "Parsers/PostFacts.h"
 #include "Parsers/FrontMatter.h"
 #include "Sites/MarkdownBlog.h"
 #include "Sites/SiteText.h"

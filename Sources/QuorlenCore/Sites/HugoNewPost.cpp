@@ -197,11 +197,6 @@ FrontMatter::Format HugoNewPost::format(const std::optional<QString>& archetype,
     return FrontMatter::Format::yaml;
 }
 
-QString HugoNewPost::quoted(QStringView text)
-{
-    return u'"' + QuotedText::escaped(text) + u'"';
-}
-
 HugoNewPost::Kept HugoNewPost::kept(QStringView archetype)
 {
     const QStringList lines = TextLines(archetype).contents();
@@ -235,7 +230,7 @@ QString HugoNewPost::draft(QStringView title, const QDateTime& date, const QTime
                            FrontMatter::Format format, const std::optional<QString>& archetype)
 {
     const QString between = separator(format);
-    QStringList lines{delimiter(format), QStringLiteral("title") + between + quoted(title),
+    QStringList lines{delimiter(format), QStringLiteral("title") + between + QuotedText::quoted(title),
                       QStringLiteral("date") + between + internetDate(date, timeZone),
                       QStringLiteral("draft") + between + QStringLiteral("true")};
     Kept from;
@@ -252,7 +247,7 @@ QString HugoNewPost::adjusted(QStringView text, QStringView title)
     const std::optional<FrontMatter> frontMatter = FrontMatter::make(document);
     if (!frontMatter) return text.toString();
     const QString titleLine =
-        QStringLiteral("title") + separator(frontMatter->format) + quoted(title);
+        QStringLiteral("title") + separator(frontMatter->format) + QuotedText::quoted(title);
     if (const FrontMatter::Field* field = frontMatter->field(u"title"))
         lines[field->line] = titleLine;
     else

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/RawValue.h"
+#include "Text/RawValue.h"
 #include "Parsers/FrontMatter.h"
 
 #include <QDateTime>
@@ -50,9 +50,6 @@ FrontMatter::Format format(const std::optional<QString>& archetype,
                            const std::optional<QString>& post);
 QString draft(QStringView title, const QDateTime& date, const QTimeZone& timeZone,
               FrontMatter::Format format, const std::optional<QString>& archetype);
-// The text as a double-quoted value, backslashes and double quotes escaped; a line break or
-// control character is escaped too, so a title can never end its line and add a key.
-QString quoted(QStringView text);
 QString adjusted(QStringView text, QStringView title);
 Kept kept(QStringView archetype);
 

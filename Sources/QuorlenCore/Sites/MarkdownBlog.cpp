@@ -1,8 +1,8 @@
 #include "Sites/MarkdownBlog.h"
 
 #include "Markdown/MarkdownDocument.h"
-#include "Model/NoteFacts.h"
-#include "Model/PostFacts.h"
+#include "Parsers/NoteFacts.h"
+#include "Parsers/PostFacts.h"
 #include "Mutations/FrontMatterEditor.h"
 #include "Parsers/FileFocus.h"
 #include "Parsers/FrontMatter.h"
@@ -10,6 +10,7 @@
 #include "Sites/HugoNewPost.h"
 #include "Text/TextLines.h"
 #include "Text/Unicode.h"
+#include "Text/QuotedText.h"
 
 #include <algorithm>
 #include <array>
@@ -198,7 +199,7 @@ QString MarkdownBlog::draft(QStringView title, const std::optional<QString>& new
     const bool toml = HugoNewPost::format(std::nullopt, newest) == FrontMatter::Format::toml;
     const QString fence = toml ? QStringLiteral("+++") : QStringLiteral("---");
     const QString between = toml ? QStringLiteral(" = ") : QStringLiteral(": ");
-    QStringList lines{fence, QStringLiteral("title") + between + HugoNewPost::quoted(title)};
+    QStringList lines{fence, QStringLiteral("title") + between + QuotedText::quoted(title)};
     lines << (usesPublished ? QStringLiteral("published") + between + QStringLiteral("false")
                             : QStringLiteral("draft") + between + QStringLiteral("true"));
     if (newest) {

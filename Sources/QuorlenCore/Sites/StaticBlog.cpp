@@ -1,11 +1,11 @@
 #include "Sites/StaticBlog.h"
 
 #include "Markdown/MarkdownDocument.h"
-#include "Sites/HugoNewPost.h"
 #include "Sites/MarkdownBlog.h"
 #include "Sites/SiteText.h"
 #include "Text/TextLines.h"
 #include "Text/Unicode.h"
+#include "Text/QuotedText.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -392,7 +392,7 @@ QString StaticBlog::newDraft(QStringView title, Kind kind, const std::optional<Q
             const bool inBlock = block && i > block->lower && i + 1 < block->upper;
             if (const auto whole = inBlock ? wholeValue.match(line) : QRegularExpressionMatch();
                 whole.hasMatch()) {
-                lines[i] = dated(whole.capturedView(1)) + HugoNewPost::quoted(title);
+                lines[i] = dated(whole.capturedView(1)) + QuotedText::quoted(title);
                 continue;
             }
             lines[i] = filled(line, titlePattern, title, dated);
@@ -401,7 +401,7 @@ QString StaticBlog::newDraft(QStringView title, Kind kind, const std::optional<Q
         if (!finalText.endsWith(u'\n')) finalText += u'\n';
         return finalText;
     }
-    const QString quoted = HugoNewPost::quoted(title);
+    const QString quoted = QuotedText::quoted(title);
     if (kind == Kind::jekyll)
         return QStringLiteral("---\nlayout: post\ntitle: ") + quoted + QStringLiteral("\n---\n\n");
     return QStringLiteral("---\ntitle: ") + quoted + QStringLiteral("\ntags:\n---\n\n");

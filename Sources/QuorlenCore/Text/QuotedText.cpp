@@ -74,7 +74,7 @@ std::optional<char32_t> QuotedText::hexScalar(QStringView text, qsizetype digits
     return value;
 }
 
-QString QuotedText::escaped(QStringView text)
+QString QuotedText::escaped(QStringView text, CarriageReturn carriageReturn)
 {
     QString result;
     result.reserve(text.size() + 2);
@@ -90,14 +90,19 @@ QString QuotedText::escaped(QStringView text)
             case u'\n':
                 result += QStringLiteral("\\n");
                 break;
-            case u'\r':
-                result += QStringLiteral("\\r");
-                break;
             case u'\t':
                 result += QStringLiteral("\\t");
                 break;
+            case u'\r':
+                if (carriageReturn == CarriageReturn::named) {
+                    result += QStringLiteral("\\r");
+                    break;
+                }
+                [[fallthrough]];
             default:
-                if (u < 0x20 || u == 0x7F || u == 0x85 || u == 0x2028 || u == 0x2029)
+                // Control characters (C0, DEL, C1) and the Unicode line and paragraph
+                // separators would break the line or be unreadable: write them as escapes.
+                if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029)
                     result += QStringLiteral("\\u") +
                               QString::number(u, 16).rightJustified(4, u'0').toUpper();
                 else
@@ -105,6 +110,11 @@ QString QuotedText::escaped(QStringView text)
         }
     }
     return result;
+}
+
+QString QuotedText::quoted(QStringView text, CarriageReturn carriageReturn)
+{
+    return u'"' + escaped(text, carriageReturn) + u'"';
 }
 
 QString QuotedText::unescaped(QStringView inside)

@@ -12,10 +12,18 @@ namespace quorlen {
 // and one writer serve both.
 namespace QuotedText {
 
+// How a carriage return is written inside quotes: both formats read "\r" and "\u000D" alike;
+// the settings file has always been written with the second.
+enum class CarriageReturn { named, unicode };
+
 // The text written for the inside of a double-quoted value: backslashes and double quotes
 // escaped, and line breaks, tabs and other control characters written as escapes so that the
 // value stays on its one line.
-QString escaped(QStringView text);
+QString escaped(QStringView text, CarriageReturn carriageReturn = CarriageReturn::named);
+
+// The text as a whole double-quoted value: `escaped()` between double quotes, so a value (a
+// title, a glob) can never end its line and add a key.
+QString quoted(QStringView text, CarriageReturn carriageReturn = CarriageReturn::named);
 
 // The inside of a double-quoted value with its escapes read. An escape that names nothing
 // (an unknown letter, bad hex digits, a surrogate) is kept as written, so nothing is lost.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Model/NoteFacts.h"
-#include "Model/PostFacts.h"
+#include "Parsers/NoteFacts.h"
+#include "Parsers/PostFacts.h"
 #include "Parsers/SectionFocusHeading.h"
 #include "Store/DatabaseError.h"
 #include "Store/PlanPhaseRecord.h"

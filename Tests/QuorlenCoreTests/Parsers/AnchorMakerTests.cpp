@@ -1,5 +1,5 @@
 #include "Parsers/AnchorMaker.h"
-#include "Text/ItemText.h"
+#include "Markdown/ItemText.h"
 
 #include <QDir>
 #include <QDirIterator>

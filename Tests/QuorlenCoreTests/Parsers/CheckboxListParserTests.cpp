@@ -1,6 +1,6 @@
 #include "Parsers/CheckboxListParser.h"
 #include "Parsers/HeaderReportParser.h"
-#include "Text/ItemText.h"
+#include "Markdown/ItemText.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "Parsers/LinePattern.h"
 #include "Parsers/PatternParser.h"
-#include "Text/ItemText.h"
+#include "Markdown/ItemText.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "Parsers/TaggedLinesParser.h"
 #include "Parsers/TodoMarker.h"
-#include "Text/ItemText.h"
+#include "Markdown/ItemText.h"
 
 #include <QString>
 #include <QStringList>

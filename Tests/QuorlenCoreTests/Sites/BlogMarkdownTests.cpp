@@ -1,6 +1,6 @@
 #include "Markdown/MarkdownDocument.h"
-#include "Model/NoteFacts.h"
-#include "Model/PostFacts.h"
+#include "Parsers/NoteFacts.h"
+#include "Parsers/PostFacts.h"
 #include "Parsers/FrontMatter.h"
 #include "Sites/MarkdownBlog.h"
 

@@ -1,5 +1,5 @@
-#include "Model/NoteFacts.h"
-#include "Model/PostFacts.h"
+#include "Parsers/NoteFacts.h"
+#include "Parsers/PostFacts.h"
 #include "Mutations/RefusalOutcome.h"
 #include "Sites/Eleventy.h"
 #include "Sites/StaticBlog.h"

@@ -1,4 +1,5 @@
 #include "Sites/HugoNewPost.h"
+#include "Text/QuotedText.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ TEST(HugoNewPost, Formats)
     EXPECT_EQ(HugoNewPost::format(QString(" --- \n"), QString("+++\n")), Format::yaml);
     EXPECT_EQ(HugoNewPost::format(std::nullopt, std::nullopt), Format::yaml);
     EXPECT_EQ(HugoNewPost::format(QString(""), QString("text")), Format::yaml);
-    EXPECT_EQ(HugoNewPost::quoted(u"a \"b\" \\c"), "\"a \\\"b\\\" \\\\c\"");
+    EXPECT_EQ(QuotedText::quoted(u"a \"b\" \\c"), "\"a \\\"b\\\" \\\\c\"");
 }
 
 TEST(HugoNewPost, ArchetypeKeeps)

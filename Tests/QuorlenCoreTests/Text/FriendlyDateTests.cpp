@@ -1,4 +1,4 @@
-#include "Text/FriendlyDate.h"
+#include "Model/FriendlyDate.h"
 
 #include <gtest/gtest.h>
 

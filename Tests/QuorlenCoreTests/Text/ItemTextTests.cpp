@@ -1,4 +1,4 @@
-#include "Text/ItemText.h"
+#include "Markdown/ItemText.h"
 
 #include <gtest/gtest.h>
 

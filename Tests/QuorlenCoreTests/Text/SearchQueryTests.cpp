@@ -1,4 +1,4 @@
-#include "Text/SearchQuery.h"
+#include "Model/SearchQuery.h"
 
 #include <gtest/gtest.h>
 

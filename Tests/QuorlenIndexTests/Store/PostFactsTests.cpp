@@ -1,5 +1,5 @@
 #include "Markdown/MarkdownDocument.h"
-#include "Model/PostFacts.h"
+#include "Parsers/PostFacts.h"
 #include "Parsers/FileFocus.h"
 #include "Parsers/FrontMatter.h"
 

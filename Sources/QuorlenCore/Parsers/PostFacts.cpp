@@ -1,4 +1,4 @@
-#include "Model/PostFacts.h"
+#include "Parsers/PostFacts.h"
 
 #include "Parsers/FileFocus.h"
 #include "Parsers/FrontMatter.h"

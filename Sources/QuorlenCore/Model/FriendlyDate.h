@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Model/Calendar.h"
-#include "Model/RawValue.h"
+#include "Text/RawValue.h"
 
 #include <QDateTime>
 #include <QLocale>

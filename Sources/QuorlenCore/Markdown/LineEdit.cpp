@@ -1,4 +1,4 @@
-#include "Mutations/LineEdit.h"
+#include "Markdown/LineEdit.h"
 
 #include "Text/Unicode.h"
 

@@ -1,4 +1,4 @@
-#include "Model/NoteFacts.h"
+#include "Parsers/NoteFacts.h"
 
 #include "Markdown/MarkdownDocument.h"
 #include "Parsers/FileFocus.h"
