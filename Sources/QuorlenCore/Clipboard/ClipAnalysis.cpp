@@ -2,6 +2,7 @@
 
 #include "Clipboard/ClipText.h"
 #include "Clipboard/LinkCleaner.h"
+#include "Text/LineSplit.h"
 #include "Text/TextLines.h"
 #include "Text/Unicode.h"
 
@@ -13,19 +14,13 @@ namespace {
 
 using T = ClipTransform;
 
-bool isLineBreak(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u'\n' || u == u'\r' || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
 // The text with line breaks (only) trimmed from both ends: the analysis reads its lines.
 QStringView withoutOuterLineBreaks(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && isLineBreak(text[begin])) ++begin;
-    while (end > begin && isLineBreak(text[end - 1])) --end;
+    while (begin < end && LineSplit::isBreak(text[begin], LineSplit::Breaks::unicode)) ++begin;
+    while (end > begin && LineSplit::isBreak(text[end - 1], LineSplit::Breaks::unicode)) --end;
     return text.mid(begin, end - begin);
 }
 
@@ -164,8 +159,8 @@ ClipAnalysis ClipAnalysis::of(QStringView text, bool rich, bool links, bool unin
         return row("Link", {}, {}, false);
     }
 
-    const ClipText::Lines split = ClipText::splitLines(withoutOuterLineBreaks(text));
-    const std::vector<QStringView>& lines = split.lines;
+    const std::vector<QStringView> split = LineSplit::views(withoutOuterLineBreaks(text));
+    const std::vector<QStringView>& lines = split;
     ClipAnalysis result = noticing(text, lines, rich, links);
     const auto offers = [&](T t) {
         return std::find(result.offered.begin(), result.offered.end(), t) != result.offered.end();
@@ -179,8 +174,8 @@ ClipAnalysis ClipAnalysis::of(QStringView text, bool rich, bool links, bool unin
         result.hint = QStringLiteral("Hard-wrapped rich text");
     }
 
-    const bool tidy = UnindentMode::isTidy(
-        ClipText::splitLines(text.left(ClipText::lengthWithoutLoneNewline(text))).lines);
+    const bool tidy =
+        UnindentMode::isTidy(LineSplit::views(text.left(ClipText::lengthWithoutLoneNewline(text))));
     const auto allModes = UnindentMode::allCases();
     const bool anyRemoves =
         std::any_of(allModes.begin(), allModes.end(),

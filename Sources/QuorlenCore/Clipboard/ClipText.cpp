@@ -1,5 +1,6 @@
 #include "Clipboard/ClipText.h"
 
+#include "Text/LineSplit.h"
 #include "Text/TextLines.h"
 #include "Text/Unicode.h"
 
@@ -102,26 +103,6 @@ bool endsWithCharacter(QStringView text, QChar c)
     return chars.back().length == 1;
 }
 
-Lines splitLines(QStringView text)
-{
-    Lines out;
-    QStringView source = text;
-    if (text.contains(u'\r')) {
-        out.storage = text.toString();
-        out.storage.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        out.storage.replace(u'\r', u'\n');
-        source = out.storage;
-    }
-    out.lines.reserve(static_cast<size_t>(source.count(u'\n')) + 1);
-    qsizetype start = 0;
-    for (qsizetype i = source.indexOf(u'\n'); i >= 0; i = source.indexOf(u'\n', start)) {
-        out.lines.push_back(source.mid(start, i - start));
-        start = i + 1;
-    }
-    out.lines.push_back(source.mid(start));
-    return out;
-}
-
 QStringView trimmedView(QStringView text)
 {
     qsizetype begin = 0;
@@ -163,17 +144,10 @@ QStringView withoutTrailingSpacing(QStringView text)
 
 namespace {
 
-bool isLineBreakUnit(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == 0x0A || u == 0x0B || u == 0x0C || u == 0x0D || u == 0x85 || u == 0x2028 ||
-           u == 0x2029;
-}
-
 // The UTF-16 length of the line break that ends the text, or 0; CR LF is one character.
 qsizetype trailingLineBreak(QStringView text)
 {
-    if (text.isEmpty() || !isLineBreakUnit(text.back())) return 0;
+    if (text.isEmpty() || !LineSplit::isBreak(text.back(), LineSplit::Breaks::withFeeds)) return 0;
     if (text.back() == u'\n' && text.size() >= 2 && text[text.size() - 2] == u'\r') return 2;
     return 1;
 }

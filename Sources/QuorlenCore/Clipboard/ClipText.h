@@ -65,15 +65,6 @@ QStringList splitAtBackticks(QStringView line);
 // its last code unit and no earlier code unit belongs to the same cluster.
 bool endsWithCharacter(QStringView text, QChar c);
 
-// A text cut into lines the way the clipboard transforms cut it (CR LF and lone CR become LF,
-// then split at LF, empty lines kept), as views: into the text itself when it holds no CR,
-// else into `storage`, which must outlive the views.
-struct Lines {
-    QString storage;
-    std::vector<QStringView> lines;
-};
-Lines splitLines(QStringView text);
-
 // The view equivalent of trimmingWhitespace().
 QStringView trimmedView(QStringView text);
 // The text without trailing spaces and tabs (whole characters).

@@ -1,26 +1,14 @@
 #include "Clipboard/ClipTransform.h"
 
 #include "Clipboard/ClipText.h"
+#include "Text/LineSplit.h"
 #include "Text/Unicode.h"
 
 namespace quorlen::ClipTransforms {
 
 QStringList lines(QStringView text)
 {
-    QStringList out;
-    out.reserve(text.count(u'\n') + text.count(u'\r') + 1);
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == u'\n' || c == u'\r') {
-            out.append(text.mid(start, i - start).toString());
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
-            start = i + 1;
-        }
-    }
-    out.append(text.mid(start).toString());
-    return out;
+    return LineSplit::strings(text);
 }
 
 QString trimTrailing(QStringView text)
@@ -35,11 +23,11 @@ QString droppingLoneNewline(QStringView text)
 
 QString stripPrompts(QStringView text)
 {
-    const ClipText::Lines split = ClipText::splitLines(text);
+    const std::vector<QStringView> split = LineSplit::views(text);
     QString out;
     out.reserve(text.size());
     bool first = true;
-    for (QStringView line : split.lines) {
+    for (QStringView line : split) {
         if (!first) out += u'\n';
         first = false;
         // A prompt: optional white space, then "$", "%" or ">", then one space.

@@ -1,6 +1,7 @@
 #include "Clipboard/ClipTransform.h"
 
 #include "Clipboard/ClipText.h"
+#include "Text/LineSplit.h"
 #include "Text/Unicode.h"
 
 namespace quorlen::ClipTransforms {
@@ -205,12 +206,12 @@ bool containsAny(QStringView line, QStringView characters)
 template <typename Touches, typename Rewrite>
 QString outsideFences(QStringView text, bool dropFences, Touches touches, Rewrite rewrite)
 {
-    const ClipText::Lines split = ClipText::splitLines(text);
+    const std::vector<QStringView> split = LineSplit::views(text);
     QString out;
     out.reserve(text.size());
     bool inFence = false;
     bool first = true;
-    for (QStringView line : split.lines) {
+    for (QStringView line : split) {
         const bool fence = ClipText::isFenceLine(line);
         if (fence) inFence = !inFence;
         if (fence && dropFences) continue;

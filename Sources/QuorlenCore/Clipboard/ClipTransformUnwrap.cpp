@@ -1,6 +1,7 @@
 #include "Clipboard/ClipTransform.h"
 
 #include "Clipboard/ClipText.h"
+#include "Text/LineSplit.h"
 #include "Text/TextLines.h"
 
 #include <algorithm>
@@ -68,125 +69,154 @@ qsizetype sharedIndentation(const std::vector<QStringView>& lines)
     return least == std::numeric_limits<qsizetype>::max() ? 0 : least;
 }
 
-}  // namespace
+// The lines with only their indentation relative to the least indented line, trailing spacing
+// dropped, and what the walk asks of each line worked out once.
+struct NormalisedLines {
+    std::vector<QStringView> lines;
+    std::vector<qsizetype> indents;
+    std::vector<QStringView> trimmed;
+    // Whether every line from i up to the next blank line is indented by at least 4, worked out
+    // once from the end so the walk stays linear.
+    std::vector<bool> indentedRun;
 
-QString unwrap(QStringView text)
-{
-    // Normalise: only indentation relative to the least indented line survives.
-    const ClipText::Lines split = ClipText::splitLines(text);
-    std::vector<QStringView> working = split.lines;
-    const qsizetype base = sharedIndentation(working);
-    const qsizetype n = static_cast<qsizetype>(working.size());
-    std::vector<qsizetype> indents(static_cast<size_t>(n));
-    std::vector<QStringView> trimmed(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto u = static_cast<size_t>(i);
-        QStringView& line = working[u];
-        if (base > 0) line = line.mid(std::min(ClipText::indentation(line), base));
-        line = ClipText::withoutTrailingSpacing(line);
-        indents[u] = ClipText::indentation(line);
-        trimmed[u] = ClipText::trimmedView(line);
+    explicit NormalisedLines(QStringView text) : lines(LineSplit::views(text))
+    {
+        const qsizetype base = sharedIndentation(lines);
+        const size_t n = lines.size();
+        indents.resize(n);
+        trimmed.resize(n);
+        for (size_t u = 0; u < n; ++u) {
+            QStringView& line = lines[u];
+            if (base > 0) line = line.mid(std::min(ClipText::indentation(line), base));
+            line = ClipText::withoutTrailingSpacing(line);
+            indents[u] = ClipText::indentation(line);
+            trimmed[u] = ClipText::trimmedView(line);
+        }
+        indentedRun.assign(n + 1, true);
+        for (size_t u = n; u-- > 0;)
+            indentedRun[u] = trimmed[u].isEmpty() || (indents[u] >= 4 && indentedRun[u + 1]);
+    }
+};
+
+// Walks the lines in order and sorts each into a block: a fence and what it encloses, a
+// structural line (heading, list item, quote, table row), an indented code block, or a
+// paragraph whose wrapped lines are joined into one.
+class Unwrapper {
+public:
+    explicit Unwrapper(size_t count) { m_out.reserve(count); }
+
+    void take(QStringView line, QStringView trimmed, bool startsIndentedRun)
+    {
+        if (trimmed.startsWith(u"```") || trimmed.startsWith(u"~~~")) return fenceLine(line);
+        if (m_inFence) return appendToLastBlock(line, Kind::fence);
+        if (trimmed.isEmpty()) return blankLine(line);
+        if (!m_inCode) {
+            if (const std::optional<Kind> kind = structuralKind(trimmed))
+                return structuralLine(line, *kind);
+            if (m_mayJoin) {
+                m_out.back().join(trimmed);
+                m_mayJoin = !m_codeBegun;
+                return;
+            }
+            if (startsIndentedRun) return codeStart(line);
+            push(trimmed, Kind::paragraph, ++m_blocks);
+            m_mayJoin = !m_codeBegun;
+            return;
+        }
+        appendToLastBlock(line, Kind::code);
+        m_mayJoin = !m_codeBegun;
     }
 
-    // Whether every line from i up to the next blank line is indented by at least 4, worked
-    // out once from the end so the walk below stays linear.
-    std::vector<bool> indentedRun(static_cast<size_t>(n) + 1, true);
-    for (qsizetype i = n - 1; i >= 0; --i) {
-        const auto u = static_cast<size_t>(i);
-        indentedRun[u] = trimmed[u].isEmpty() || (indents[u] >= 4 && indentedRun[u + 1]);
+    // The blocks' lines, an empty line between blocks unless the text is line art.
+    QString joined(bool art, qsizetype sizeHint) const
+    {
+        QString result;
+        result.reserve(sizeHint);
+        for (size_t i = 0; i < m_out.size(); ++i) {
+            if (i > 0) {
+                result += u'\n';
+                const OutputLine& before = m_out[i - 1];
+                if (!art && before.kind && m_out[i].kind && before.block != m_out[i].block)
+                    result += u'\n';
+            }
+            result += m_out[i].text();
+        }
+        return result;
     }
 
-    std::vector<OutputLine> out;
-    out.reserve(static_cast<size_t>(n));
-    int blocks = 0;
-    bool inFence = false;
-    bool mayJoin = false;
-    bool inCode = false;
-    bool codeBegun = false;
-
-    auto push = [&](QStringView line, std::optional<Kind> kind, int block) {
+private:
+    void push(QStringView line, std::optional<Kind> kind, int block)
+    {
         OutputLine o;
         o.view = line;
         o.kind = kind;
         o.block = block;
-        out.push_back(std::move(o));
-    };
-    auto appendToLastBlock = [&](QStringView line, Kind orKind) {
-        if (!out.empty() && out.back().kind) {
-            push(line, out.back().kind, out.back().block);
-        } else {
-            push(line, orKind, ++blocks);
-        }
-    };
+        m_out.push_back(std::move(o));
+    }
 
-    for (qsizetype i = 0; i < n; ++i) {
-        const QStringView line = working[static_cast<size_t>(i)];
-        const QStringView t = trimmed[static_cast<size_t>(i)];
-
-        if (t.startsWith(u"```") || t.startsWith(u"~~~")) {
-            if (inFence && !out.empty() && out.back().kind) {
-                push(line, out.back().kind, out.back().block);
-            } else {
-                push(line, Kind::fence, ++blocks);
-            }
-            inFence = !inFence;
-            mayJoin = false;
-            continue;
-        }
-        if (inFence) {
-            appendToLastBlock(line, Kind::fence);
-            continue;
-        }
-        if (t.isEmpty()) {
-            push(line, std::nullopt, 0);
-            mayJoin = inCode = codeBegun = false;
-            continue;
-        }
-        if (!inCode) {
-            if (const std::optional<Kind> kind = structuralKind(t)) {
-                const bool continues =
-                    (*kind == Kind::list || *kind == Kind::quote || *kind == Kind::table) &&
-                    !out.empty() && out.back().kind == kind;
-                push(line, kind, continues ? out.back().block : ++blocks);
-                inCode = false;
-                mayJoin = *kind == Kind::heading ? false : !codeBegun;
-                continue;
-            }
-        }
-        if (inCode) {
-            appendToLastBlock(line, Kind::code);
-            mayJoin = !codeBegun;
-            continue;
-        }
-        if (mayJoin) {
-            out.back().join(t);
-            inCode = false;
-            mayJoin = !codeBegun;
-            continue;
-        }
-        if (indentedRun[static_cast<size_t>(i)]) {
-            push(line, Kind::code, ++blocks);
-            inCode = codeBegun = true;
-            mayJoin = false;
+    void appendToLastBlock(QStringView line, Kind orKind)
+    {
+        if (!m_out.empty() && m_out.back().kind) {
+            push(line, m_out.back().kind, m_out.back().block);
         } else {
-            push(t, Kind::paragraph, ++blocks);
-            inCode = false;
-            mayJoin = !codeBegun;
+            push(line, orKind, ++m_blocks);
         }
     }
 
-    const bool art = looksLikeLineArt(text);
-    QString result;
-    result.reserve(text.size() + text.size() / 16);
-    for (size_t i = 0; i < out.size(); ++i) {
-        if (i > 0) {
-            result += u'\n';
-            const OutputLine& before = out[i - 1];
-            if (!art && before.kind && out[i].kind && before.block != out[i].block) result += u'\n';
+    void fenceLine(QStringView line)
+    {
+        if (m_inFence && !m_out.empty() && m_out.back().kind) {
+            push(line, m_out.back().kind, m_out.back().block);
+        } else {
+            push(line, Kind::fence, ++m_blocks);
         }
-        result += out[i].text();
+        m_inFence = !m_inFence;
+        m_mayJoin = false;
     }
-    return result;
+
+    void blankLine(QStringView line)
+    {
+        push(line, std::nullopt, 0);
+        m_mayJoin = m_inCode = m_codeBegun = false;
+    }
+
+    void structuralLine(QStringView line, Kind kind)
+    {
+        // List items, quotes and table rows in a row stay one block.
+        const bool continues = (kind == Kind::list || kind == Kind::quote || kind == Kind::table) &&
+                               !m_out.empty() && m_out.back().kind == kind;
+        push(line, kind, continues ? m_out.back().block : ++m_blocks);
+        m_mayJoin = kind == Kind::heading ? false : !m_codeBegun;
+    }
+
+    void codeStart(QStringView line)
+    {
+        push(line, Kind::code, ++m_blocks);
+        m_inCode = m_codeBegun = true;
+        m_mayJoin = false;
+    }
+
+    std::vector<OutputLine> m_out;
+    int m_blocks = 0;
+    // Between an opening fence line and its closing one: lines are kept as they are.
+    bool m_inFence = false;
+    // The next plain line continues the last line (a wrapped paragraph or list item).
+    bool m_mayJoin = false;
+    // Inside an indented code block: lines are kept as they are, until a blank line.
+    bool m_inCode = false;
+    // An indented code block began since the last blank line: nothing after it joins.
+    bool m_codeBegun = false;
+};
+
+}  // namespace
+
+QString unwrap(QStringView text)
+{
+    const NormalisedLines normalised(text);
+    Unwrapper unwrapper(normalised.lines.size());
+    for (size_t i = 0; i < normalised.lines.size(); ++i)
+        unwrapper.take(normalised.lines[i], normalised.trimmed[i], normalised.indentedRun[i]);
+    return unwrapper.joined(looksLikeLineArt(text), text.size() + text.size() / 16);
 }
 
 }  // namespace quorlen::ClipTransforms

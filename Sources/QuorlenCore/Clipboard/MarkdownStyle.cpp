@@ -2,6 +2,7 @@
 
 #include "Clipboard/ClipText.h"
 #include "Clipboard/ClipTransform.h"
+#include "Text/LineSplit.h"
 #include "Text/TextLines.h"
 #include "Text/Unicode.h"
 
@@ -36,7 +37,7 @@ bool containsMarkup(QStringView line)
 
 QString MarkdownStyle::toRaw() const
 {
-    switch (value_) {
+    switch (m_value) {
         case standard:
             return QStringLiteral("standard");
         case boldHeadings:
@@ -59,7 +60,7 @@ std::optional<MarkdownStyle> MarkdownStyle::fromRaw(QStringView raw)
 
 QString MarkdownStyle::title() const
 {
-    switch (value_) {
+    switch (m_value) {
         case standard:
             return QStringLiteral("Standard");
         case boldHeadings:
@@ -76,8 +77,8 @@ QString MarkdownStyle::apply(QStringView text) const
 {
     static const QRegularExpression headingLine =
         ClipText::wholeRegex(QStringLiteral("(#{1,6})\\s+.+"));
-    const ClipText::Lines split = ClipText::splitLines(text);
-    const std::vector<QStringView>& lines = split.lines;
+    const std::vector<QStringView> split = LineSplit::views(text);
+    const std::vector<QStringView>& lines = split;
     const qsizetype count = static_cast<qsizetype>(lines.size());
 
     std::vector<bool> fenced(lines.size(), false);
@@ -150,7 +151,7 @@ QString MarkdownStyle::rewrite(QStringView line) const
         const QRegularExpressionMatch m = heading.match(line);
         if (m.hasMatch()) {
             const QString text = inlineText(m.capturedView(2));
-            switch (value_) {
+            switch (m_value) {
                 case standard:
                 case stars:
                     return m.captured(1) + u' ' + text;
@@ -165,7 +166,7 @@ QString MarkdownStyle::rewrite(QStringView line) const
     if (!start.isEmpty() && (start[0] == u'-' || start[0] == u'*' || start[0] == u'+')) {
         const QRegularExpressionMatch m = bullet.match(line);
         if (m.hasMatch()) {
-            return m.captured(1) + (value_ == stars ? u'*' : u'-') + m.captured(2) +
+            return m.captured(1) + (m_value == stars ? u'*' : u'-') + m.captured(2) +
                    inlineText(line.mid(m.capturedEnd()));
         }
     }
@@ -190,7 +191,7 @@ QString MarkdownStyle::spans(QStringView text) const
     static const QRegularExpression link =
         ClipText::regex(QStringLiteral("\\[([^\\]]+)\\]\\(([^)\\s]+)\\)"));
 
-    const bool plainLinksStyle = value_ == plainLinks;
+    const bool plainLinksStyle = m_value == plainLinks;
     QString out = text.toString();
     if (out.contains(u'*') || out.contains(u'_')) {
         if (out.contains(u"**") || out.contains(u"__")) {

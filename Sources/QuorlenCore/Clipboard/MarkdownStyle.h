@@ -16,8 +16,8 @@ class MarkdownStyle {
 public:
     enum Value { standard, boldHeadings, stars, plainLinks };
 
-    constexpr MarkdownStyle(Value value = standard) : value_(value) {}
-    constexpr operator Value() const { return value_; }
+    constexpr MarkdownStyle(Value value = standard) : m_value(value) {}
+    constexpr operator Value() const { return m_value; }
 
     static constexpr std::array<Value, 4> allCases()
     {
@@ -37,7 +37,7 @@ private:
     QString inlineText(QStringView text) const;
     QString spans(QStringView text) const;
 
-    Value value_;
+    Value m_value;
 };
 
 }  // namespace quorlen

@@ -2,6 +2,7 @@
 
 #include "Clipboard/ClipText.h"
 #include "Clipboard/ClipTransform.h"
+#include "Text/LineSplit.h"
 
 #include <algorithm>
 #include <limits>
@@ -10,7 +11,7 @@ namespace quorlen {
 
 QString UnindentMode::toRaw() const
 {
-    switch (value_) {
+    switch (m_value) {
         case common:
             return QStringLiteral("common");
         case ignoringFirstLine:
@@ -31,7 +32,7 @@ std::optional<UnindentMode> UnindentMode::fromRaw(QStringView raw)
 
 QString UnindentMode::title() const
 {
-    switch (value_) {
+    switch (m_value) {
         case common:
             return QStringLiteral("Unindent");
         case ignoringFirstLine:
@@ -44,7 +45,7 @@ QString UnindentMode::title() const
 
 UnindentMode UnindentMode::next() const
 {
-    switch (value_) {
+    switch (m_value) {
         case common:
             return ignoringFirstLine;
         case ignoringFirstLine:
@@ -99,18 +100,17 @@ bool UnindentMode::isTidy(const std::vector<QStringView>& lines)
 
 bool UnindentMode::untidy(QStringView text)
 {
-    const ClipText::Lines split =
-        ClipText::splitLines(text.left(ClipText::lengthWithoutLoneNewline(text)));
-    return !isTidy(split.lines);
+    const std::vector<QStringView> split =
+        LineSplit::views(text.left(ClipText::lengthWithoutLoneNewline(text)));
+    return !isTidy(split);
 }
 
 QString UnindentMode::apply(QStringView text) const
 {
-    const ClipText::Lines split = ClipText::splitLines(text);
+    const std::vector<QStringView> split = LineSplit::views(text);
     std::vector<QStringView> lines;
-    lines.reserve(split.lines.size());
-    for (QStringView line : split.lines)
-        lines.push_back(ClipText::withoutTrailingSpacesAndTabs(line));
+    lines.reserve(split.size());
+    for (QStringView line : split) lines.push_back(ClipText::withoutTrailingSpacesAndTabs(line));
     size_t first = 0;
     size_t last = lines.size();
     while (first < last && lines[first].isEmpty()) ++first;
@@ -120,7 +120,7 @@ QString UnindentMode::apply(QStringView text) const
 
     qsizetype k = 0;
     size_t from = 0;
-    switch (value_) {
+    switch (m_value) {
         case flush:
             k = std::numeric_limits<qsizetype>::max();
             break;
@@ -144,7 +144,7 @@ QString UnindentMode::apply(QStringView text) const
 template <typename Lines>
 bool UnindentMode::removesFrom(const Lines& lines) const
 {
-    switch (value_) {
+    switch (m_value) {
         case common:
             return shared(lines) > 0;
         case ignoringFirstLine:

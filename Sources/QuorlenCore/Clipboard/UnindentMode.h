@@ -15,8 +15,8 @@ class UnindentMode {
 public:
     enum Value { common, ignoringFirstLine, flush };
 
-    constexpr UnindentMode(Value value = common) : value_(value) {}
-    constexpr operator Value() const { return value_; }
+    constexpr UnindentMode(Value value = common) : m_value(value) {}
+    constexpr operator Value() const { return m_value; }
 
     static constexpr std::array<Value, 3> allCases() { return {common, ignoringFirstLine, flush}; }
     QString toRaw() const;
@@ -50,7 +50,7 @@ private:
     template <typename Lines>
     static bool atMargin(const Lines& lines);
 
-    Value value_;
+    Value m_value;
 };
 
 }  // namespace quorlen

@@ -251,60 +251,59 @@ QStringList ConfigEditor::taskTable(const QString& glob, TaskShape shape, ItemKi
             QStringLiteral("kind = ") + quoted(toRaw(kind))};
 }
 
-ConfigEditor::Result ConfigEditor::add(const QStringList& values, const QString& key,
-                                       QStringView source)
+namespace {
+
+// The key is not in the file yet: its array goes before the first table, or at the end.
+QString addingKey(TextLines& text, const QString& key, const QStringList& fresh, const QString& eol)
 {
-    const QStringList current = currentValues(key, source);
-    QStringList fresh;
-    for (const QString& value : values)
-        if (!current.contains(value)) fresh << value;
-    if (fresh.isEmpty()) return std::unexpected(ConfigEditError::nothingToChange());
-
-    TextLines text(source);
-    const QString eol = text.newline();
-    const auto k = keyLine(text, key);
-    if (!k) {
-        const QStringList block = arrayBlock(key + QStringLiteral(" = ["), quotedAll(fresh));
-        for (qsizetype i = 0; i < text.count(); ++i) {
-            if (codeOf(text[i]).startsWith(u'[')) {
-                insertLines(text.lines, i, block + QStringList{QString()}, eol);
-                return finish(text, eol);
-            }
+    const QStringList block = arrayBlock(key + QStringLiteral(" = ["), quotedAll(fresh));
+    for (qsizetype i = 0; i < text.count(); ++i) {
+        if (codeOf(text[i]).startsWith(u'[')) {
+            insertLines(text.lines, i, block + QStringList{QString()}, eol);
+            return finish(text, eol);
         }
-        if (!text.lines.empty() && text.lines.back().terminator.isEmpty())
-            text.lines.back().terminator = eol;
-        insertLines(text.lines, text.count(), block, eol);
-        return finish(text, eol);
     }
+    if (!text.lines.empty() && text.lines.back().terminator.isEmpty())
+        text.lines.back().terminator = eol;
+    insertLines(text.lines, text.count(), block, eol);
+    return finish(text, eol);
+}
 
-    const qsizetype e = valueEnd(text, *k);
-    if (!text[e].contains(u']')) return std::unexpected(ConfigEditError::unreadable(key));
+// The array stands on the key's one line `e`: it is written again over several lines, one entry
+// each, the line's comment kept after the opening bracket.
+ConfigEditor::Result addingToOneLine(TextLines& text, qsizetype e, const QString& key,
+                                     const QStringList& fresh, const QString& eol)
+{
+    const QString& content = text[e];
+    const QString code = RootConfig::stripComment(content);
+    const QString comment = trimmingWhitespace(QStringView(content).mid(code.size()));
+    const qsizetype open = code.indexOf(u'[');
+    const qsizetype close = code.lastIndexOf(u']');
+    if (open < 0 || close < 0 || close < open)
+        return std::unexpected(ConfigEditError::unreadable(key));
+    QString first = trimmingWhitespace(QStringView(code).first(open)) + QStringLiteral(" [");
+    if (!comment.isEmpty()) first += u' ' + comment;
+    QStringList entries;
+    for (const QString& entry : splitEntries(QStringView(code).mid(open + 1, close - open - 1)))
+        entries << trimmingWhitespace(entry);
+    entries << quotedAll(fresh);
+    const QString terminator = text.lines[size_t(e)].terminator;
+    text.lines.erase(text.lines.begin() + e);
+    // An unterminated last line ends only the block's last line.
+    const QStringList block = arrayBlock(first, entries);
+    insertLines(text.lines, e, block, terminator.isEmpty() ? eol : terminator);
+    text.lines[size_t(e + block.size() - 1)].terminator = terminator;
+    return finish(text, eol);
+}
 
-    if (e == *k) {
-        const QString& content = text[e];
-        const QString code = RootConfig::stripComment(content);
-        const QString comment = trimmingWhitespace(QStringView(content).mid(code.size()));
-        const qsizetype open = code.indexOf(u'[');
-        const qsizetype close = code.lastIndexOf(u']');
-        if (open < 0 || close < 0 || close < open) return std::unexpected(ConfigEditError::unreadable(key));
-        QString first = trimmingWhitespace(QStringView(code).first(open)) + QStringLiteral(" [");
-        if (!comment.isEmpty()) first += u' ' + comment;
-        QStringList entries;
-        for (const QString& entry : splitEntries(QStringView(code).mid(open + 1, close - open - 1)))
-            entries << trimmingWhitespace(entry);
-        entries << quotedAll(fresh);
-        const QString terminator = text.lines[size_t(e)].terminator;
-        text.lines.erase(text.lines.begin() + e);
-        // An unterminated last line ends only the block's last line.
-        const QStringList block = arrayBlock(first, entries);
-        insertLines(text.lines, e, block, terminator.isEmpty() ? eol : terminator);
-        text.lines[size_t(e + block.size() - 1)].terminator = terminator;
-        return finish(text, eol);
-    }
-
-    // Over several lines: the last line with an entry before the closing line gets its comma.
+// The array runs from the key's line `k` to its closing line `e`: the new entries go before the
+// closing line, indented like the line above it.
+QString addingToSeveralLines(TextLines& text, qsizetype k, qsizetype e, const QStringList& fresh,
+                             const QString& eol)
+{
+    // The last line with an entry before the closing line gets its comma.
     qsizetype last = e - 1;
-    while (last > *k && codeOf(text[last]).isEmpty()) --last;
+    while (last > k && codeOf(text[last]).isEmpty()) --last;
     const QString lastCode = codeOf(text[last]);
     if (!lastCode.isEmpty() && !lastCode.endsWith(u',') && !lastCode.endsWith(u'[')) {
         QString& content = text[last];
@@ -320,9 +319,30 @@ ConfigEditor::Result ConfigEditor::add(const QStringList& values, const QString&
     }
     const QString indent = leadingIndent(text[e - 1]);
     QStringList added;
-    for (const QString& value : fresh) added << indent + quoted(value) + u',';
+    for (const QString& value : fresh) added << indent + ConfigEditor::quoted(value) + u',';
     insertLines(text.lines, e, added, eol);
     return finish(text, eol);
+}
+
+}  // namespace
+
+ConfigEditor::Result ConfigEditor::add(const QStringList& values, const QString& key,
+                                       QStringView source)
+{
+    const QStringList current = currentValues(key, source);
+    QStringList fresh;
+    for (const QString& value : values)
+        if (!current.contains(value)) fresh << value;
+    if (fresh.isEmpty()) return std::unexpected(ConfigEditError::nothingToChange());
+
+    TextLines text(source);
+    const QString eol = text.newline();
+    const auto k = keyLine(text, key);
+    if (!k) return addingKey(text, key, fresh, eol);
+    const qsizetype e = valueEnd(text, *k);
+    if (!text[e].contains(u']')) return std::unexpected(ConfigEditError::unreadable(key));
+    if (e == *k) return addingToOneLine(text, e, key, fresh, eol);
+    return addingToSeveralLines(text, *k, e, fresh, eol);
 }
 
 ConfigEditor::Result ConfigEditor::addIgnores(const QStringList& values, QStringView text)

@@ -1,60 +1,13 @@
 #include "Config/RootConfig.h"
 
+#include "Text/Comment.h"
+#include "Text/CoreLog.h"
 #include "Text/QuotedText.h"
 #include "Text/TextLines.h"
 
 namespace quorlen {
 
 namespace {
-
-bool isQuote(QChar c)
-{
-    return c == u'"' || c == u'\'';
-}
-
-// Follows quoted strings character by character, as the string reader sees them: inside double
-// quotes a backslash escapes the next character, so an escaped quote does not end the string
-// (otherwise a value holding one would keep its array open to the end of the file).
-class QuotedStrings {
-public:
-    // Whether `c`, the next character, belongs to a quoted string (its quotes included).
-    bool holds(QChar c)
-    {
-        if (escaped_) {
-            escaped_ = false;
-            return true;
-        }
-        if (!quote_.isNull()) {
-            if (c == u'\\' && quote_ == u'"')
-                escaped_ = true;
-            else if (c == quote_)
-                quote_ = QChar();
-            return true;
-        }
-        if (!isQuote(c)) return false;
-        quote_ = c;
-        return true;
-    }
-
-private:
-    QChar quote_;  // null outside quotes
-    bool escaped_ = false;
-};
-
-// A task table while the lines are read.
-struct PendingTable {
-    QMap<QString, RootConfig::Value> values;
-    int line = 0;
-    QMap<QString, int> lines;
-};
-
-std::optional<QString> stringField(const PendingTable& table, const QString& key)
-{
-    const auto it = table.values.constFind(key);
-    if (it == table.values.constEnd() || it->kind != RootConfig::Value::Kind::string)
-        return std::nullopt;
-    return it->string;
-}
 
 QString editorProblem(const QString& value)
 {
@@ -85,11 +38,7 @@ bool isShapeName(const QString& shape)
 
 QString RootConfig::stripComment(QStringView line)
 {
-    QuotedStrings strings;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (!strings.holds(line[i]) && line[i] == u'#') return line.first(i).toString();
-    }
-    return line.toString();
+    return Comment::stripped(line, Comment::Syntax::toml).toString();
 }
 
 bool RootConfig::bracketsClosed(QStringView text)
@@ -110,7 +59,7 @@ bool RootConfig::bracketsClosed(QStringView text)
 std::optional<std::pair<QString, QStringView>> RootConfig::scanString(QStringView text)
 {
     qsizetype i = 0;
-    while (i < text.size() && !isQuote(text[i])) ++i;
+    while (i < text.size() && !QuotedStrings::isQuote(text[i])) ++i;
     if (i == text.size()) return std::nullopt;
     const QChar quote = text[i++];
     QString collected;
@@ -171,108 +120,145 @@ int RootConfig::TaskEntry::problemLine() const
     return lines.value(key, line);
 }
 
-RootConfig RootConfig::parse(QStringView toml)
+namespace {
+
+// A top-level key's value, kept when it is one the settings file knows.
+void storeTopLevel(RootConfig& config, const QString& key, const RootConfig::Value& value)
 {
-    RootConfig config;
-    QString table;
+    using Kind = RootConfig::Value::Kind;
+    if (value.kind == Kind::array) {
+        if (key == QStringLiteral("ignore"))
+            config.ignore = value.array;
+        else if (key == QStringLiteral("promote"))
+            config.promote = value.array;
+        else if (key == QStringLiteral("blogs"))
+            config.blogs = value.array;
+        else if (key == QStringLiteral("follow"))
+            config.follow = value.array;
+        else if (key == QStringLiteral("not_sites"))
+            config.notSites = value.array;
+        else
+            qCDebug(lcCore) << "settings file: passing over the array" << key;
+    } else if (value.kind == Kind::string && key == QStringLiteral("editor")) {
+        if (const auto editor = fromRaw<Editor>(value.string))
+            config.editor = editor;
+        else
+            config.problems << editorProblem(value.string);
+    } else {
+        qCDebug(lcCore) << "settings file: passing over the key" << key;
+    }
+}
+
+// A task table while the lines are read.
+struct PendingTable {
+    QMap<QString, RootConfig::Value> values;
+    int line = 0;
+    QMap<QString, int> lines;
+
+    // The key's value when it is a string.
+    std::optional<QString> string(const QString& key) const
+    {
+        const auto it = values.constFind(key);
+        if (it == values.constEnd() || it->kind != RootConfig::Value::Kind::string)
+            return std::nullopt;
+        return it->string;
+    }
+};
+
+// What one `[[tasks]]` table makes: its format, or the problem that keeps it from being used.
+std::pair<std::optional<TaskFormat>, std::optional<QString>> taskFormat(
+    const RootConfig::TaskEntry& entry)
+{
+    const std::optional<ItemKind> kind =
+        entry.kind ? fromRaw<ItemKind>(*entry.kind) : std::optional(ItemKind::todo);
+    if (!entry.glob) return {std::nullopt, QStringLiteral("needs a glob")};
+    if (!kind) return {std::nullopt, QStringLiteral("unknown kind \"%1\"").arg(*entry.kind)};
+    if (entry.pattern) {
+        auto linePattern = LinePattern::make(*entry.pattern);
+        if (linePattern) return {TaskFormat(Glob(*entry.glob), std::move(*linePattern), *kind), {}};
+        if (linePattern.error().kind == LinePattern::Problem::Kind::invalid)
+            return {std::nullopt, QStringLiteral("the pattern isn't a valid regex")};
+        return {std::nullopt, QStringLiteral("the pattern needs a (?<text>...) group")};
+    }
+    if (!entry.shape) return {std::nullopt, QStringLiteral("needs a shape or a pattern")};
+    if (!isShapeName(*entry.shape))
+        return {std::nullopt, QStringLiteral("unknown shape \"%1\"").arg(*entry.shape)};
+    return {TaskFormat(Glob(*entry.glob), *fromRaw<TaskShape>(*entry.shape), *kind), {}};
+}
+
+// Reads the lines: top-level keys go straight into `config`; the task tables are returned.
+std::vector<PendingTable> readLines(QStringView toml, RootConfig& config)
+{
+    using Value = RootConfig::Value;
+    QString table;  // the table the lines belong to now; empty at the top level
     std::vector<PendingTable> tables;
     std::optional<std::pair<QString, QString>> pending;  // key, collected text
 
     const auto store = [&](const QString& key, const Value& value) {
         if (table == QStringLiteral("tasks")) {
             if (!tables.empty()) tables.back().values.insert(key, value);
-            return;
-        }
-        if (!table.isEmpty()) return;
-        if (value.kind == Value::Kind::array) {
-            if (key == QStringLiteral("ignore"))
-                config.ignore = value.array;
-            else if (key == QStringLiteral("promote"))
-                config.promote = value.array;
-            else if (key == QStringLiteral("blogs"))
-                config.blogs = value.array;
-            else if (key == QStringLiteral("follow"))
-                config.follow = value.array;
-            else if (key == QStringLiteral("not_sites"))
-                config.notSites = value.array;
-        } else if (value.kind == Value::Kind::string && key == QStringLiteral("editor")) {
-            if (const auto editor = fromRaw<Editor>(value.string))
-                config.editor = editor;
-            else
-                config.problems << editorProblem(value.string);
+        } else if (table.isEmpty()) {
+            storeTopLevel(config, key, value);
         }
     };
 
     const QStringList contents = TextLines(toml).contents();
     for (qsizetype index = 0; index < contents.size(); ++index) {
-        const QString code = trimmingWhitespace(stripComment(contents[index]));
+        const QString code = trimmingWhitespace(RootConfig::stripComment(contents[index]));
         if (pending) {
             // An open array takes every line until its brackets balance.
             pending->second += u' ';
             pending->second += code;
-            if (bracketsClosed(pending->second)) {
-                store(pending->first, value(pending->second));
+            if (RootConfig::bracketsClosed(pending->second)) {
+                store(pending->first, RootConfig::value(pending->second));
                 pending.reset();
             }
             continue;
         }
         if (code.isEmpty()) continue;
-        if (code.startsWith(QStringLiteral("[["))) {
-            table = trimming(code, u"[] ");
-            if (table == QStringLiteral("tasks")) tables.push_back({{}, int(index), {}});
-            continue;
-        }
         if (code.startsWith(u'[')) {
+            // "[[tasks]]" opens one more task table; any other header leaves the top level.
             table = trimming(code, u"[] ");
+            if (code.startsWith(QStringLiteral("[[")) && table == QStringLiteral("tasks"))
+                tables.push_back({{}, int(index), {}});
             continue;
         }
         const qsizetype equals = code.indexOf(u'=');
-        if (equals < 0) continue;
+        if (equals < 0) {
+            qCDebug(lcCore) << "settings file: passing over line" << index + 1;
+            continue;
+        }
         const QString key = trimming(trimmingWhitespace(QStringView(code).first(equals)), u"\"'");
         const QString valueText = trimmingWhitespace(QStringView(code).mid(equals + 1));
         if (table == QStringLiteral("tasks") && !tables.empty())
             tables.back().lines.insert(key, int(index));
-        if (valueText.startsWith(u'[') && !bracketsClosed(valueText)) {
+        if (valueText.startsWith(u'[') && !RootConfig::bracketsClosed(valueText)) {
             pending = std::pair{key, valueText};
             continue;
         }
-        store(key, value(valueText));
+        store(key, RootConfig::value(valueText));
     }
+    return tables;
+}
 
+}  // namespace
+
+RootConfig RootConfig::parse(QStringView toml)
+{
+    RootConfig config;
+    // First the lines: top-level keys go straight into the config, task tables are collected.
+    const std::vector<PendingTable> tables = readLines(toml, config);
+    // Then each task table becomes a format, or an entry with its problem.
     for (size_t n = 0; n < tables.size(); ++n) {
-        const PendingTable& pendingTable = tables[n];
+        const PendingTable& table = tables[n];
         TaskEntry entry;
-        entry.line = pendingTable.line;
-        entry.glob = stringField(pendingTable, QStringLiteral("glob"));
-        entry.shape = stringField(pendingTable, QStringLiteral("shape"));
-        entry.kind = stringField(pendingTable, QStringLiteral("kind"));
-        entry.pattern = stringField(pendingTable, QStringLiteral("pattern"));
-        entry.lines = pendingTable.lines;
-
-        std::optional<QString> problem;
-        std::optional<TaskFormat> format;
-        const std::optional<ItemKind> kind =
-            entry.kind ? fromRaw<ItemKind>(*entry.kind) : std::optional(ItemKind::todo);
-        if (!entry.glob) {
-            problem = QStringLiteral("needs a glob");
-        } else if (!kind) {
-            problem = QStringLiteral("unknown kind \"%1\"").arg(*entry.kind);
-        } else if (entry.pattern) {
-            auto linePattern = LinePattern::make(*entry.pattern);
-            if (linePattern)
-                format = TaskFormat(Glob(*entry.glob), std::move(*linePattern), *kind);
-            else if (linePattern.error().kind == LinePattern::Problem::Kind::invalid)
-                problem = QStringLiteral("the pattern isn't a valid regex");
-            else
-                problem = QStringLiteral("the pattern needs a (?<text>...) group");
-        } else if (!entry.shape) {
-            problem = QStringLiteral("needs a shape or a pattern");
-        } else if (!isShapeName(*entry.shape)) {
-            problem = QStringLiteral("unknown shape \"%1\"").arg(*entry.shape);
-        } else {
-            format = TaskFormat(Glob(*entry.glob), *fromRaw<TaskShape>(*entry.shape), *kind);
-        }
-
+        entry.line = table.line;
+        entry.glob = table.string(QStringLiteral("glob"));
+        entry.shape = table.string(QStringLiteral("shape"));
+        entry.kind = table.string(QStringLiteral("kind"));
+        entry.pattern = table.string(QStringLiteral("pattern"));
+        entry.lines = table.lines;
+        auto [format, problem] = taskFormat(entry);
         if (problem) {
             entry.problem = problem;
             config.problems << QStringLiteral("tasks #%1: %2").arg(n + 1).arg(*problem);

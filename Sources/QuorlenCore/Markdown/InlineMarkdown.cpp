@@ -135,15 +135,15 @@ std::optional<qsizetype> closing(Chars chars, qsizetype from, QStringView marker
 
 class Parser {
 public:
-    Parser(std::vector<Span>& out) : out(out) {}
+    explicit Parser(std::vector<Span>& out) : m_out(out) {}
 
     void parse(Chars chars, bool bold, bool italic, const std::optional<QString>& link)
     {
         QString pending;
         auto flush = [&] {
             if (pending.isEmpty()) return;
-            if (!out.empty()) {
-                Span& last = out.back();
+            if (!m_out.empty()) {
+                Span& last = m_out.back();
                 if (!last.code && !last.wiki && last.bold == bold && last.italic == italic &&
                     last.link == link) {
                     last.text += pending;
@@ -151,7 +151,7 @@ public:
                     return;
                 }
             }
-            out.emplace_back(pending, bold, italic, false, link);
+            m_out.emplace_back(pending, bold, italic, false, link);
             pending.clear();
         };
 
@@ -175,7 +175,7 @@ public:
                     if (wiki->note) {
                         std::optional<QString> note;
                         if (!wiki->note->isEmpty()) note = *wiki->note;
-                        out.emplace_back(wiki->shown, bold, italic, false, std::nullopt, note);
+                        m_out.emplace_back(wiki->shown, bold, italic, false, std::nullopt, note);
                     }
                     i = wiki->end;
                     continue;
@@ -187,7 +187,7 @@ public:
                                             static_cast<size_t>(found->labelTo - found->labelFrom)),
                               bold, italic, found->target);
                     } else {
-                        out.emplace_back(found->target, bold, italic, false, found->target);
+                        m_out.emplace_back(found->target, bold, italic, false, found->target);
                     }
                     i = found->end;
                     continue;
@@ -199,7 +199,7 @@ public:
                 while (close < n && at(chars, close) != u"`") ++close;
                 if (close < n && close > i + 1) {
                     flush();
-                    out.emplace_back(joined(chars, i + 1, close), bold, italic, true, link);
+                    m_out.emplace_back(joined(chars, i + 1, close), bold, italic, true, link);
                     i = close + 1;
                     continue;
                 }
@@ -230,7 +230,7 @@ public:
     }
 
 private:
-    std::vector<Span>& out;
+    std::vector<Span>& m_out;
 };
 
 }  // namespace

@@ -28,7 +28,11 @@ public:
 
     qsizetype count() const { return static_cast<qsizetype>(m_lines->size()); }
     // `i` must lie in 0 to count() - 1.
-    const MarkdownLine& operator[](qsizetype i) const { return (*m_lines)[static_cast<size_t>(i)]; }
+    const MarkdownLine& operator[](qsizetype i) const
+    {
+        Q_ASSERT(i >= 0 && i < count());
+        return (*m_lines)[static_cast<size_t>(i)];
+    }
 
 private:
     std::shared_ptr<const std::vector<MarkdownLine>> m_lines;

@@ -1,7 +1,7 @@
 #include "Anchor.h"
 
-#include "Markdown/MarkdownDocument.h"
 #include "Markdown/ItemText.h"
+#include "Markdown/MarkdownDocument.h"
 #include "Text/StableHash.h"
 
 namespace quorlen {

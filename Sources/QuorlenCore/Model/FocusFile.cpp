@@ -1,5 +1,6 @@
 #include "FocusFile.h"
 
+#include "Text/CoreLog.h"
 #include "Text/JsonValue.h"
 
 #include <QRegularExpression>
@@ -98,31 +99,36 @@ std::expected<QByteArray, QString> FocusFile::encoded() const
 
 std::optional<FocusFile> FocusFile::decoded(QByteArrayView bytes)
 {
-    const auto json = JsonValue::parse(bytes);
-    if (!json || !json->isObject()) return std::nullopt;
+    const auto read = [&]() -> std::optional<FocusFile> {
+        const auto json = JsonValue::parse(bytes);
+        if (!json || !json->isObject()) return std::nullopt;
 
-    const auto atText = (*json)[QStringLiteral("at")].toString();
-    if (!atText) return std::nullopt;
-    const auto at = parseInternetDateTime(*atText);
-    if (!at) return std::nullopt;
+        const auto atText = (*json)[QStringLiteral("at")].toString();
+        if (!atText) return std::nullopt;
+        const auto at = parseInternetDateTime(*atText);
+        if (!at) return std::nullopt;
 
-    const JsonValue& focusValue = (*json)[QStringLiteral("focus")];
-    if (focusValue.isNull()) return FocusFile(*at);
-    if (!focusValue.isObject()) return std::nullopt;
+        const JsonValue& focusValue = (*json)[QStringLiteral("focus")];
+        if (focusValue.isNull()) return FocusFile(*at);
+        if (!focusValue.isObject()) return std::nullopt;
 
-    const auto title = focusValue[QStringLiteral("title")].toString();
-    if (!title) return std::nullopt;
-    const auto project = optionalString(focusValue, QStringLiteral("project"));
-    const auto folder = optionalString(focusValue, QStringLiteral("folder"));
-    const auto file = optionalString(focusValue, QStringLiteral("file"));
-    if (!project || !folder || !file) return std::nullopt;
-    std::optional<qint64> line;
-    const JsonValue& lineValue = focusValue[QStringLiteral("line")];
-    if (!lineValue.isNull()) {
-        line = lineValue.toInt64();
-        if (!line) return std::nullopt;
-    }
-    return FocusFile(*at, Focus(*title, *project, *folder, *file, line));
+        const auto title = focusValue[QStringLiteral("title")].toString();
+        if (!title) return std::nullopt;
+        const auto project = optionalString(focusValue, QStringLiteral("project"));
+        const auto folder = optionalString(focusValue, QStringLiteral("folder"));
+        const auto file = optionalString(focusValue, QStringLiteral("file"));
+        if (!project || !folder || !file) return std::nullopt;
+        std::optional<qint64> line;
+        const JsonValue& lineValue = focusValue[QStringLiteral("line")];
+        if (!lineValue.isNull()) {
+            line = lineValue.toInt64();
+            if (!line) return std::nullopt;
+        }
+        return FocusFile(*at, Focus(*title, *project, *folder, *file, line));
+    };
+    std::optional<FocusFile> record = read();
+    if (!record) qCDebug(lcCore) << "focus file: passing over a record that does not read";
+    return record;
 }
 
 }  // namespace quorlen

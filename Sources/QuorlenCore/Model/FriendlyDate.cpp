@@ -1,5 +1,7 @@
 #include "FriendlyDate.h"
 
+#include "Text/IcuText.h"
+
 #include <unicode/dtptngen.h>
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
@@ -17,20 +19,12 @@ namespace quorlen {
 
 namespace {
 
+using IcuText::fromIcu;
+using IcuText::toIcu;
+
 // The month names of the ordinal style: it applies to English only, whatever the region.
 constexpr std::array<const char*, 12> shortMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-QString fromIcu(const icu::UnicodeString& s)
-{
-    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
-}
-
-icu::UnicodeString toIcu(QStringView text)
-{
-    return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()),
-                              static_cast<int32_t>(text.size()));
-}
 
 bool hasLanguage(const QLocale& locale)
 {

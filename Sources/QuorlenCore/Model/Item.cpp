@@ -1,9 +1,9 @@
 #include "Item.h"
 
+#include "Markdown/ItemText.h"
 #include "Markdown/MarkdownLine.h"
 #include "Model/WellKnownFile.h"
 #include "Tags/MentionExtractor.h"
-#include "Markdown/ItemText.h"
 #include "Text/Unicode.h"
 
 #include <QSet>
@@ -63,37 +63,6 @@ QString bracketedTask(QStringView text, const Tag& tag)
 }
 
 }  // namespace
-
-Item::Item(QString path, qsizetype line, QString text, ItemKind kind, ItemStatus status,
-           ItemSource source, ItemForm form, std::vector<Tag> tags, std::vector<Tag> inheritedTags,
-           std::optional<QString> section, std::vector<qsizetype> childLines,
-           std::optional<LineRange> block, Anchor anchor, std::optional<QString> patternText)
-    : path(std::move(path)),
-      line(line),
-      text(std::move(text)),
-      kind(kind),
-      status(status),
-      source(source),
-      form(form),
-      tags(std::move(tags)),
-      inheritedTags(std::move(inheritedTags)),
-      section(std::move(section)),
-      childLines(std::move(childLines)),
-      block(block),
-      anchor(std::move(anchor)),
-      patternText(std::move(patternText))
-{
-}
-
-Item::Item(QString path, qsizetype line, QString text, ItemKind kind, ItemStatus status,
-           ItemSource source, ItemForm form, std::vector<Tag> tags, std::vector<Tag> inheritedTags,
-           std::optional<QString> section, std::vector<qsizetype> childLines, Anchor anchor,
-           std::optional<QString> patternText)
-    : Item(std::move(path), line, std::move(text), kind, status, source, form, std::move(tags),
-           std::move(inheritedTags), std::move(section), std::move(childLines), std::nullopt,
-           std::move(anchor), std::move(patternText))
-{
-}
 
 std::optional<Priority> Item::priority(const std::vector<Tag>& tags)
 {

@@ -23,35 +23,24 @@
 namespace quorlen {
 
 // One task-like thing found in a file: a task, idea, principle, bug or triage line, a tagged
-// heading, or a line of a custom pattern. Readers fill the fields; the members below derive what
-// lists and rows show.
+// heading, or a line of a custom pattern. Readers fill the fields (an aggregate: build one with
+// designated initialisers; every field has an initialiser, so any may be left out); the members
+// below derive what lists and rows show.
 struct Item {
-    QString path;        // "/"-separated, as the reader was given it
+    QString path{};      // "/"-separated, as the reader was given it
     qsizetype line = 0;  // 0-based line index in the file
-    QString text;        // the whole line as written, without its terminator
+    QString text{};      // the whole line as written, without its terminator
     ItemKind kind = ItemKind::todo;
     ItemStatus status = ItemStatus::open;
-    ItemSource source;
+    ItemSource source{};
     ItemForm form = ItemForm::line;
-    std::vector<Tag> tags;           // on the item's own line, in order
-    std::vector<Tag> inheritedTags;  // from the file and the headings above it
-    std::optional<QString> section;  // label of the heading the item stands under
-    std::vector<qsizetype> childLines;
-    std::optional<LineRange> block;  // the lines the item's block spans, when recorded
-    Anchor anchor;
-    std::optional<QString> patternText;  // what a custom line pattern captured
-
-    Item() = default;
-    // Every field in declaration order.
-    Item(QString path, qsizetype line, QString text, ItemKind kind, ItemStatus status,
-         ItemSource source, ItemForm form, std::vector<Tag> tags, std::vector<Tag> inheritedTags,
-         std::optional<QString> section, std::vector<qsizetype> childLines,
-         std::optional<LineRange> block, Anchor anchor, std::optional<QString> patternText);
-    // The same without `block` (none).
-    Item(QString path, qsizetype line, QString text, ItemKind kind, ItemStatus status,
-         ItemSource source, ItemForm form, std::vector<Tag> tags, std::vector<Tag> inheritedTags,
-         std::optional<QString> section, std::vector<qsizetype> childLines, Anchor anchor,
-         std::optional<QString> patternText);
+    std::vector<Tag> tags{};           // on the item's own line, in order
+    std::vector<Tag> inheritedTags{};  // from the file and the headings above it
+    std::optional<QString> section{};  // label of the heading the item stands under
+    std::vector<qsizetype> childLines{};
+    std::optional<LineRange> block{};  // the lines the item's block spans, when recorded
+    Anchor anchor{};
+    std::optional<QString> patternText{};  // what a custom line pattern captured
 
     qsizetype lineNumber() const { return line + 1; }
     bool isDone() const { return status == ItemStatus::done; }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Text/RawValue.h"
 #include "Text/JsonValue.h"
+#include "Text/RawValue.h"
 
 #include <QHashFunctions>
 #include <QString>

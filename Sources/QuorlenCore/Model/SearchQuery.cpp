@@ -6,10 +6,6 @@
 #include "Text/Unicode.h"
 
 #include <QHash>
-#include <QLocale>
-
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cstring>
@@ -29,27 +25,27 @@ namespace {
 template <typename Value>
 class MemoTable {
 public:
-    explicit MemoTable(qsizetype bound) : bound(bound) {}
+    explicit MemoTable(qsizetype bound) : m_bound(bound) {}
 
     template <typename Compute>
     Value value(QStringView key, Compute compute)
     {
         const QString text = key.toString();
         {
-            std::lock_guard guard(lock);
-            if (const auto it = table.constFind(text); it != table.cend()) return *it;
+            std::lock_guard guard(m_lock);
+            if (const auto it = m_table.constFind(text); it != m_table.cend()) return *it;
         }
         Value computed = compute(key);
-        std::lock_guard guard(lock);
-        if (table.size() >= bound) table.clear();
-        table.insert(text, computed);
+        std::lock_guard guard(m_lock);
+        if (m_table.size() >= m_bound) m_table.clear();
+        m_table.insert(text, computed);
         return computed;
     }
 
 private:
-    const qsizetype bound;
-    std::mutex lock;
-    QHash<QString, Value> table;
+    const qsizetype m_bound;
+    std::mutex m_lock;
+    QHash<QString, Value> m_table;
 };
 
 MemoTable<QString>& foldedFields()
@@ -62,29 +58,6 @@ MemoTable<QStringList>& knownFields()
 {
     static MemoTable<QStringList> table(20'000);
     return table;
-}
-
-// Turkish and Azerbaijani fold the dotted and dotless i by their own rules.
-uint32_t caseFoldOptions()
-{
-    static const uint32_t options = [] {
-        const QLocale::Language language = QLocale().language();
-        return language == QLocale::Turkish || language == QLocale::Azerbaijani
-                   ? U_FOLD_CASE_EXCLUDE_SPECIAL_I
-                   : U_FOLD_CASE_DEFAULT;
-    }();
-    return options;
-}
-
-QString foldedAscii(QStringView text)
-{
-    QString out(text.size(), Qt::Uninitialized);
-    QChar* to = out.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        to[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
-    }
-    return out;
 }
 
 // Text cut at UTF-16 positions may hold half of a surrogate pair; it reads as U+FFFD.
@@ -102,12 +75,11 @@ struct FoldedCharacters {
 
     explicit FoldedCharacters(QStringView source) : graphemes(Unicode::graphemes(source))
     {
-        const bool ascii = Unicode::isAscii(source);
         bounds.reserve(graphemes.size() + 1);
         bounds.push_back(0);
         for (const auto& g : graphemes) {
             const QStringView character = source.mid(g.start, g.length);
-            text += ascii ? foldedAscii(character) : SearchQuery::fold(character);
+            text += SearchQuery::fold(character);
             bounds.push_back(text.size());
         }
     }
@@ -226,26 +198,7 @@ QString foldedField(QStringView field)
 
 QString SearchQuery::fold(QStringView text)
 {
-    if (Unicode::isAscii(text)) return foldedAscii(text);
-
-    const QString decomposed = Unicode::nfd(text);
-    icu::UnicodeString icu(reinterpret_cast<const UChar*>(decomposed.utf16()),
-                           static_cast<int32_t>(decomposed.size()));
-    icu.foldCase(caseFoldOptions());
-    // Case folding can produce precomposed letters again; decompose once more before the marks go.
-    const QString caseFolded =
-        Unicode::nfd(QStringView(reinterpret_cast<const char16_t*>(icu.getBuffer()), icu.length()));
-
-    QString stripped;
-    stripped.reserve(caseFolded.size());
-    for (qsizetype i = 0; i < caseFolded.size();) {
-        const Unicode::Scalar s = Unicode::scalarAt(caseFolded, i);
-        if (u_charType(static_cast<UChar32>(s.value)) != U_NON_SPACING_MARK) {
-            stripped.append(QStringView(caseFolded).mid(i, s.width));
-        }
-        i += s.width;
-    }
-    return Unicode::nfc(stripped);
+    return Unicode::folded(text, {.localeRules = true});
 }
 
 SearchQuery::SearchQuery(QStringView text)

@@ -1,8 +1,8 @@
 #include "Model/TriageRecord.h"
 
-#include "Markdown/MarkdownLine.h"
-#include "Markdown/LineEdit.h"
 #include "Markdown/ItemText.h"
+#include "Markdown/LineEdit.h"
+#include "Markdown/MarkdownLine.h"
 
 #include <QRegularExpression>
 

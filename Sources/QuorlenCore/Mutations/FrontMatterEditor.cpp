@@ -2,6 +2,7 @@
 
 #include "Markdown/MarkdownDocument.h"
 #include "Parsers/FrontMatter.h"
+#include "Text/LineSplit.h"
 #include "Text/QuotedText.h"
 #include "Text/TextLines.h"
 
@@ -18,16 +19,10 @@ std::unexpected<Refusal> refusing(QString sentence)
     return std::unexpected(Refusal::notApplicable(std::move(sentence)));
 }
 
-bool isLineBreak(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
 bool hasLineBreak(QStringView text)
 {
     for (const QChar c : text) {
-        if (isLineBreak(c)) return true;
+        if (LineSplit::isBreak(c, LineSplit::Breaks::withFeeds)) return true;
     }
     return false;
 }

@@ -1,9 +1,9 @@
 // Entry points of the mutator and the choice of edit for each mutation and kind of item.
 #include "Mutator.h"
 
+#include "Markdown/LineEdit.h"
 #include "Mutations/BlockMover.h"
 #include "Mutations/CommentTask.h"
-#include "Markdown/LineEdit.h"
 #include "Mutations/Locator.h"
 #include "Mutations/RefusalSentence.h"
 #include "Parsers/DocumentParser.h"

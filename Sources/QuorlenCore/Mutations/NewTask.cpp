@@ -1,9 +1,9 @@
 #include "Mutations/NewTask.h"
 
+#include "Markdown/ItemText.h"
 #include "Markdown/MarkdownDocument.h"
 #include "Parsers/FileFocus.h"
 #include "Tags/TagExtractor.h"
-#include "Markdown/ItemText.h"
 #include "Text/TextLines.h"
 #include "Text/Unicode.h"
 

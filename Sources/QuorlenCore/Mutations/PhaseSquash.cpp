@@ -1,6 +1,7 @@
 #include "Mutations/PhaseSquash.h"
 
 #include "Markdown/ItemText.h"
+#include "Text/LineSplit.h"
 #include "Text/Unicode.h"
 
 #include <QRegularExpression>
@@ -24,19 +25,13 @@ bool isPhaseHeading(const MarkdownLine& line)
     return line.isBody() && line.heading && (line.heading->level == 2 || line.heading->level == 3);
 }
 
-bool isLineBreak(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
 // The given line on one line: pieces between line breaks joined with one space, trimmed.
 QString normalisedLine(QStringView text)
 {
     QStringList pieces;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !isLineBreak(text[i])) continue;
+        if (i < text.size() && !LineSplit::isBreak(text[i], LineSplit::Breaks::withFeeds)) continue;
         if (i > start) pieces << text.mid(start, i - start).toString();
         start = i + 1;
     }

@@ -1,10 +1,10 @@
 #include "Mutations/SectionFocus.h"
 
+#include "Markdown/LineEdit.h"
 #include "Markdown/MarkdownDocument.h"
 #include "Model/Calendar.h"
 #include "Model/Clock.h"
 #include "Model/Item.h"
-#include "Markdown/LineEdit.h"
 #include "Parsers/DocumentParser.h"
 #include "Parsers/FileFocus.h"
 #include "Parsers/TaskFormat.h"

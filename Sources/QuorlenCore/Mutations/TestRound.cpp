@@ -1,5 +1,6 @@
 #include "Mutations/TestRound.h"
 
+#include "Markdown/ItemText.h"
 #include "Markdown/MarkdownDocument.h"
 #include "Model/Item.h"
 #include "Model/WellKnownFile.h"
@@ -7,7 +8,6 @@
 #include "Parsers/DocumentParser.h"
 #include "Parsers/SectionStatus.h"
 #include "Parsers/TaskFormat.h"
-#include "Markdown/ItemText.h"
 #include "Text/Unicode.h"
 
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "Mutations/TriagePlan.h"
 
+#include "Markdown/ItemText.h"
 #include "Markdown/MarkdownDocument.h"
 #include "Mutations/NewTask.h"
-#include "Markdown/ItemText.h"
 #include "Text/TextLines.h"
 
 #include <QRegularExpression>

@@ -17,6 +17,7 @@ AnchorMaker::AnchorMaker(const MarkdownDocument& document, const QString& path)
 
 const QString& AnchorMaker::normalized(qsizetype line)
 {
+    Q_ASSERT(line >= 0 && line < m_document.count());
     auto& slot = m_normalized[static_cast<size_t>(line)];
     if (!slot) slot = ItemText::normalized(m_document[line].content());
     return *slot;
@@ -35,6 +36,7 @@ quint64 AnchorMaker::neighbourHash(qsizetype line)
 
 bool AnchorMaker::isBlank(qsizetype line)
 {
+    Q_ASSERT(line >= 0 && line < m_document.count());
     Blank& slot = m_blank[static_cast<size_t>(line)];
     if (slot == Blank::unknown) {
         // A visible ASCII character settles it at once: it always starts a character of its own,

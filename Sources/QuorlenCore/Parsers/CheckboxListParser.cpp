@@ -1,10 +1,10 @@
 #include "Parsers/CheckboxListParser.h"
 
+#include "Markdown/ItemText.h"
 #include "Model/WellKnownFile.h"
 #include "Parsers/AnchorMaker.h"
 #include "Parsers/ReaderSupport.h"
 #include "Parsers/SectionStatus.h"
-#include "Markdown/ItemText.h"
 
 #include <QRegularExpression>
 

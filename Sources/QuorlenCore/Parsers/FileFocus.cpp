@@ -1,7 +1,7 @@
 #include "Parsers/FileFocus.h"
 
-#include "Markdown/MarkdownDocument.h"
 #include "Markdown/LineEdit.h"
+#include "Markdown/MarkdownDocument.h"
 #include "Parsers/FrontMatter.h"
 #include "Tags/TagExtractor.h"
 #include "Text/TextLines.h"

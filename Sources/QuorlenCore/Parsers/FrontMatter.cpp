@@ -1,6 +1,7 @@
 #include "Parsers/FrontMatter.h"
 
 #include "Markdown/MarkdownDocument.h"
+#include "Text/Comment.h"
 #include "Text/QuotedText.h"
 #include "Text/Unicode.h"
 
@@ -138,9 +139,8 @@ QString FrontMatter::unquote(QStringView text)
         const QStringView inside = text.mid(1, text.size() - 2);
         return text.front() == u'"' ? QuotedText::unescaped(inside) : inside.toString();
     }
-    const qsizetype comment = text.indexOf(u" #");
-    if (comment >= 0) return trimmingWhitespace(text.left(comment));
-    return text.toString();
+    const QStringView code = Comment::stripped(text, Comment::Syntax::yamlPlain);
+    return code.size() < text.size() ? trimmingWhitespace(code) : text.toString();
 }
 
 std::optional<QStringList> FrontMatter::inlineList(QStringView text)

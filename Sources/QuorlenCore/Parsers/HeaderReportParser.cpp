@@ -1,10 +1,10 @@
 #include "Parsers/HeaderReportParser.h"
 
+#include "Markdown/ItemText.h"
 #include "Parsers/AnchorMaker.h"
 #include "Parsers/CheckboxListParser.h"
 #include "Parsers/ReaderSupport.h"
 #include "Parsers/SectionStatus.h"
-#include "Markdown/ItemText.h"
 
 #include <QRegularExpression>
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Model/Item.h"
-#include "Parsers/NoteFacts.h"
 #include "Model/Plan.h"
 #include "Model/TaskShape.h"
 #include "Parsers/FrontMatter.h"
+#include "Parsers/NoteFacts.h"
 #include "Parsers/SectionFocusHeading.h"
 
 #include <QString>

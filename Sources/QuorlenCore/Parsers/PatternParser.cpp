@@ -1,9 +1,9 @@
 #include "Parsers/PatternParser.h"
 
+#include "Markdown/ItemText.h"
 #include "Parsers/AnchorMaker.h"
 #include "Parsers/CheckboxListParser.h"
 #include "Parsers/ReaderSupport.h"
-#include "Markdown/ItemText.h"
 #include "Text/TextLines.h"
 
 namespace quorlen::PatternParser {

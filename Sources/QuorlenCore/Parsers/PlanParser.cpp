@@ -1,9 +1,9 @@
 #include "Parsers/PlanParser.h"
 
+#include "Markdown/ItemText.h"
 #include "Parsers/AnchorMaker.h"
 #include "Parsers/CheckboxListParser.h"
 #include "Parsers/ReaderSupport.h"
-#include "Markdown/ItemText.h"
 
 namespace quorlen::PlanParser {
 

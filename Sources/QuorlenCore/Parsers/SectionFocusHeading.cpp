@@ -1,7 +1,7 @@
 #include "Parsers/SectionFocusHeading.h"
 
-#include "Markdown/MarkdownDocument.h"
 #include "Markdown/ItemText.h"
+#include "Markdown/MarkdownDocument.h"
 
 #include <limits>
 #include <vector>

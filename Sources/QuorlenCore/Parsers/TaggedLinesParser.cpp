@@ -1,11 +1,11 @@
 #include "Parsers/TaggedLinesParser.h"
 
+#include "Markdown/ItemText.h"
 #include "Model/TriageRecord.h"
 #include "Parsers/AnchorMaker.h"
 #include "Parsers/ReaderSupport.h"
 #include "Parsers/TagLevels.h"
 #include "Parsers/TodoMarker.h"
-#include "Markdown/ItemText.h"
 #include "Text/TextLines.h"
 
 #include <QHash>

@@ -5,9 +5,10 @@
 #include "Parsers/FrontMatter.h"
 #include "Sites/Eleventy.h"
 #include "Sites/SiteText.h"
+#include "Text/IcuText.h"
+#include "Text/QuotedText.h"
 #include "Text/TextLines.h"
 #include "Text/Unicode.h"
-#include "Text/QuotedText.h"
 
 #include <QRegularExpression>
 
@@ -56,8 +57,7 @@ const std::vector<std::unique_ptr<icu::SimpleDateFormat>>& wordedFormats()
 // A date written in English words, read the way the formats say and no other way.
 std::optional<QString> wordedDay(QStringView text)
 {
-    const icu::UnicodeString input(reinterpret_cast<const UChar*>(text.utf16()),
-                                   static_cast<int32_t>(text.size()));
+    const icu::UnicodeString input = IcuText::toIcu(text);
     for (const auto& format : wordedFormats()) {
         icu::ParsePosition position(0);
         const UDate moment = format->parse(input, position);

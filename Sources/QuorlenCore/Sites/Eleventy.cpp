@@ -1,9 +1,9 @@
 #include "Sites/Eleventy.h"
 
 #include "Markdown/MarkdownDocument.h"
+#include "Parsers/FrontMatter.h"
 #include "Parsers/NoteFacts.h"
 #include "Parsers/PostFacts.h"
-#include "Parsers/FrontMatter.h"
 #include "Sites/MarkdownBlog.h"
 #include "Sites/SiteText.h"
 #include "Text/TextLines.h"

@@ -1,7 +1,9 @@
 #include "Sites/HugoConfig.h"
 
 #include "Sites/SiteText.h"
+#include "Text/Comment.h"
 #include "Text/JsonValue.h"
+#include "Text/LineSplit.h"
 #include "Text/TextLines.h"
 #include "Text/Unicode.h"
 
@@ -74,7 +76,7 @@ HugoConfig HugoConfig::parse(QStringView text, QStringView name)
 {
     const QString extension = Unicode::lowercased(SiteText::extension(name));
     if (extension == u"json") return fromJson(text);
-    const QStringList lines = SiteText::lines(text, true);
+    const QStringList lines = LineSplit::strings(text, {.breaks = LineSplit::Breaks::unicode});
     if (extension == u"yaml" || extension == u"yml") return fromLines(lines, u":", false);
     return fromLines(lines, u"=", true);
 }
@@ -157,7 +159,7 @@ QStringList HugoConfig::replacementTargets(QStringView text)
         return c == u' ' || c == u'"' || c == u'\'' || c == u'[' || c == u']';
     };
     QStringList result;
-    for (const QString& line : SiteText::lines(text, false)) {
+    for (const QString& line : LineSplit::strings(text, SiteText::kFilledLines)) {
         const QRegularExpressionMatch match = pattern.match(line);
         if (!match.hasMatch()) continue;
         const QString rest = match.captured(1);
@@ -214,9 +216,8 @@ QString HugoConfig::scalar(QStringView value)
         }
         return value.toString();
     }
-    const qsizetype comment = value.indexOf(u" #");
-    if (comment >= 0) return trimmingWhitespace(value.first(comment));
-    return value.toString();
+    const QStringView code = Comment::stripped(value, Comment::Syntax::yamlPlain);
+    return code.size() < value.size() ? trimmingWhitespace(code) : value.toString();
 }
 
 QStringList HugoConfig::list(QStringView text)

@@ -43,7 +43,7 @@ struct HugoConfig {
     static const QStringList& moduleFiles();
 
     // A value: quoted text without its quotes (escapes read in double quotes), or bare text
-    // without a " #" comment.
+    // without a comment (a "#" after a space or tab).
     static QString scalar(QStringView value);
     // The items of a bracket list that starts with "[".
     static QStringList list(QStringView text);

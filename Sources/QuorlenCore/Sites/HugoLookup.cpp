@@ -17,27 +17,13 @@ QStringList said(const QString& label, const QString& text)
     const QString trimmed = trimmingWhitespace(text);
     if (trimmed.isEmpty()) return {label + QStringLiteral(": none")};
     QStringList block{label + u':'};
-    for (const QString& line : SiteText::lines(Unicode::lastCharacters(trimmed, 2000), false))
+    for (const QString& line :
+         LineSplit::strings(Unicode::lastCharacters(trimmed, 2000), SiteText::kFilledLines))
         block << QStringLiteral("  ") + line;
     return block;
 }
 
 }  // namespace
-
-HugoLookup::HugoLookup(QString shell, std::optional<QString> launchError, qint32 status,
-                       bool signalled, bool timedOut, double seconds, QString output,
-                       QString errors, QString tool)
-    : shell(std::move(shell)),
-      tool(std::move(tool)),
-      launchError(std::move(launchError)),
-      status(status),
-      signalled(signalled),
-      timedOut(timedOut),
-      seconds(seconds),
-      output(std::move(output)),
-      errors(std::move(errors))
-{
-}
 
 QString HugoLookup::script(QStringView tool)
 {
@@ -47,7 +33,8 @@ QString HugoLookup::script(QStringView tool)
 std::optional<HugoLookup::Found> HugoLookup::found() const
 {
     QStringList lines;
-    for (const QString& line : SiteText::lines(output, false)) lines << trimmingWhitespace(line);
+    for (const QString& line : LineSplit::strings(output, SiteText::kFilledLines))
+        lines << trimmingWhitespace(line);
     const QString ending = u'/' + tool;
     for (qsizetype i = lines.size() - 1; i >= 0; --i) {
         const QString& line = lines[i];

@@ -21,19 +21,17 @@ struct HugoLookup {
     // Seconds the shell may run before it is stopped; also quoted in report texts.
     static constexpr int timeout = 10;
 
-    QString shell;
-    QString tool;
-    std::optional<QString> launchError;  // why the shell failed to launch
-    qint32 status = 0;                   // the signal number when `signalled`
+    // An aggregate: every field has an initialiser, so a designated initialiser names only what
+    // the run had.
+    QString shell{};
+    QString tool{};
+    std::optional<QString> launchError{};  // why the shell failed to launch
+    qint32 status = 0;                     // the signal number when `signalled`
     bool signalled = false;
     bool timedOut = false;
     double seconds = 0;
-    QString output;
-    QString errors;
-
-    HugoLookup() = default;
-    HugoLookup(QString shell, std::optional<QString> launchError, qint32 status, bool signalled,
-               bool timedOut, double seconds, QString output, QString errors, QString tool);
+    QString output{};
+    QString errors{};
 
     // "printenv PATH; command -v " and the tool, quoted for the shell when it needs it, so a
     // tool name can never add commands to the script. `script(u"hugo")` is Hugo's script.

@@ -7,9 +7,6 @@
 #include "Text/TextLines.h"
 #include "Text/Unicode.h"
 
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-
 #include <array>
 #include <map>
 
@@ -20,27 +17,6 @@ namespace {
 bool isBundleName(QStringView name)
 {
     return SiteText::stem(Unicode::lowercased(name)) == u"index";
-}
-
-// Case, diacritics and width folded: compatibility forms of the full-width block and the
-// ideographic space made plain, marks dropped, full case folding, then lower case.
-QString folded(QStringView text)
-{
-    QString plain;
-    for (const Unicode::Scalar& s : Unicode::scalars(Unicode::nfd(text))) {
-        char32_t c = s.value;
-        if (c >= 0xFF01 && c <= 0xFF5E)
-            c -= 0xFEE0;
-        else if (c == 0x3000)
-            c = U' ';
-        if (u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK) continue;
-        plain += QString::fromUcs4(&c, 1);
-    }
-    icu::UnicodeString icu(reinterpret_cast<const UChar*>(plain.utf16()),
-                           static_cast<int32_t>(plain.size()));
-    icu.foldCase(U_FOLD_CASE_DEFAULT);
-    const QString caseFolded(reinterpret_cast<const QChar*>(icu.getBuffer()), icu.length());
-    return Unicode::nfc(Unicode::lowercased(caseFolded));
 }
 
 QString listed(const QStringList& names)
@@ -147,7 +123,8 @@ QString HugoNewPost::summary(const std::vector<Section>& sections, Layout layout
 
 QString HugoNewPost::slug(QStringView title)
 {
-    const QString text = folded(title);
+    // Case, diacritics and width folded: "Ｈｉ Straße" and "hi strasse" make one slug.
+    const QString text = Unicode::folded(title, {.width = true});
     QString result;
     bool pending = false;
     for (const Unicode::Grapheme& g : Unicode::graphemes(text)) {
@@ -188,7 +165,7 @@ FrontMatter::Format HugoNewPost::format(const std::optional<QString>& archetype,
 {
     for (const std::optional<QString>& text : {archetype, post}) {
         if (!text) continue;
-        const QStringList lines = SiteText::lines(*text, false);
+        const QStringList lines = LineSplit::strings(*text, SiteText::kFilledLines);
         if (lines.isEmpty()) continue;
         const QString first = trimmingWhitespace(lines.first());
         if (first == u"+++") return FrontMatter::Format::toml;
@@ -230,7 +207,8 @@ QString HugoNewPost::draft(QStringView title, const QDateTime& date, const QTime
                            FrontMatter::Format format, const std::optional<QString>& archetype)
 {
     const QString between = separator(format);
-    QStringList lines{delimiter(format), QStringLiteral("title") + between + QuotedText::quoted(title),
+    QStringList lines{delimiter(format),
+                      QStringLiteral("title") + between + QuotedText::quoted(title),
                       QStringLiteral("date") + between + internetDate(date, timeZone),
                       QStringLiteral("draft") + between + QStringLiteral("true")};
     Kept from;

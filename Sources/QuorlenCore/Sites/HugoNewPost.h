@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Text/RawValue.h"
 #include "Parsers/FrontMatter.h"
+#include "Text/RawValue.h"
 
 #include <QDateTime>
 #include <QString>

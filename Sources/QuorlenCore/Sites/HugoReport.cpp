@@ -3,6 +3,7 @@
 #include "Sites/HugoLog.h"
 #include "Sites/HugoServer.h"
 #include "Sites/ShellWord.h"
+#include "Text/IcuText.h"
 
 #include <QRegularExpression>
 
@@ -60,12 +61,6 @@ std::pair<QString, QString> install(const QString& tool)
             QStringLiteral("apt-get install ") + ShellWord::quoted(tool)};
 }
 
-icu::UnicodeString toIcu(const QString& text)
-{
-    return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()),
-                              static_cast<int32_t>(text.size()));
-}
-
 // The items joined as the locale writes a list ("a, b, and c" in English).
 QString joined(const QStringList& items, const QLocale& locale)
 {
@@ -76,11 +71,10 @@ QString joined(const QStringList& items, const QLocale& locale)
         icu::ListFormatter::createInstance(icu::Locale(name.constData()), status));
     if (formatter && U_SUCCESS(status)) {
         std::vector<icu::UnicodeString> parts;
-        for (const QString& item : items) parts.push_back(toIcu(item));
+        for (const QString& item : items) parts.push_back(IcuText::toIcu(item));
         icu::UnicodeString result;
         formatter->format(parts.data(), static_cast<int32_t>(parts.size()), result, status);
-        if (U_SUCCESS(status))
-            return QString(reinterpret_cast<const QChar*>(result.getBuffer()), result.length());
+        if (U_SUCCESS(status)) return IcuText::fromIcu(result);
     }
     if (items.size() <= 1) return items.join(QString());
     return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +

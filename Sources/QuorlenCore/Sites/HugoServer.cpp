@@ -145,7 +145,7 @@ std::optional<QString> HugoServer::errorLine(QStringView output,
     if (!errors.isEmpty()) {
         answer = errors.last();
     } else {
-        const QStringList lines = SiteText::lines(output, false);
+        const QStringList lines = LineSplit::strings(output, SiteText::kFilledLines);
         for (qsizetype i = lines.size() - 1; i >= 0 && !answer; --i) {
             const QString line = plain(lines[i]);
             if (line.isEmpty() || HugoServerText::isCountLine(line)) continue;
@@ -228,7 +228,7 @@ bool HugoServer::isPreviewConfig(QStringView fileName)
 QStringList HugoServer::mountSources(QStringView toml)
 {
     QStringList result;
-    for (const QString& line : SiteText::lines(toml, false)) {
+    for (const QString& line : LineSplit::strings(toml, SiteText::kFilledLines)) {
         const QString t = SiteText::trimmed(line, u" \t");
         if (!t.startsWith(u"source")) continue;
         const qsizetype equals = t.indexOf(u'=');

@@ -18,7 +18,7 @@ QString HugoServerText::plain(QStringView line)
 
 QStringList HugoServerText::cleanedLines(QStringView output)
 {
-    QStringList lines = SiteText::lines(output, false);
+    QStringList lines = LineSplit::strings(output, SiteText::kFilledLines);
     for (QString& line : lines) line = plain(line);
     return lines;
 }

@@ -1,16 +1,16 @@
 #include "Sites/MarkdownBlog.h"
 
 #include "Markdown/MarkdownDocument.h"
-#include "Parsers/NoteFacts.h"
-#include "Parsers/PostFacts.h"
 #include "Mutations/FrontMatterEditor.h"
 #include "Parsers/FileFocus.h"
 #include "Parsers/FrontMatter.h"
+#include "Parsers/NoteFacts.h"
+#include "Parsers/PostFacts.h"
 #include "Parsers/TagLevels.h"
 #include "Sites/HugoNewPost.h"
+#include "Text/QuotedText.h"
 #include "Text/TextLines.h"
 #include "Text/Unicode.h"
-#include "Text/QuotedText.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Text/LineSplit.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -9,17 +11,14 @@
 
 namespace quorlen {
 
-// Small text rules the site readers share: line breaks, "/"-separated paths and file
-// extensions.
+// Small text rules the site readers share: "/"-separated paths, file extensions, addresses and
+// settings.
 namespace SiteText {
 
-// Whether the UTF-16 unit is a line break: line feed, carriage return, next line, line
-// separator or paragraph separator.
-bool isLineBreak(QChar c);
-
-// The text cut at every line break (a CR LF pair is one break). With `keepEmpty` every piece
-// is kept, the one after a final break included; otherwise the empty pieces are dropped.
-QStringList lines(QStringView text, bool keepEmpty);
+// How the site readers cut settings and tool output into lines: at every Unicode line break,
+// empty lines dropped.
+inline constexpr LineSplit::Options kFilledLines{.breaks = LineSplit::Breaks::unicode,
+                                                 .empty = LineSplit::Empty::dropped};
 
 // The pieces of a "/"-separated path, empty pieces dropped.
 QStringList components(QStringView path);

@@ -3,9 +3,10 @@
 #include "Markdown/MarkdownDocument.h"
 #include "Sites/MarkdownBlog.h"
 #include "Sites/SiteText.h"
+#include "Text/Comment.h"
+#include "Text/QuotedText.h"
 #include "Text/TextLines.h"
 #include "Text/Unicode.h"
-#include "Text/QuotedText.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -15,24 +16,6 @@
 namespace quorlen {
 
 namespace {
-
-QString withoutComment(QStringView value)
-{
-    QChar quote;
-    QChar before;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'#' && (i == 0 || Unicode::isWhiteSpace(before.unicode()))) {
-            return value.left(i).toString();
-        }
-        before = c;
-    }
-    return value.toString();
-}
 
 QString fileName(QStringView path)
 {
@@ -83,7 +66,7 @@ bool startsHidden(const QString& part)
 
 StaticBlog::Config::Config(QStringView text)
 {
-    for (const QString& line : SiteText::lines(text, false)) {
+    for (const QString& line : LineSplit::strings(text, SiteText::kFilledLines)) {
         const QChar first = line[0];
         if (Unicode::isWhiteSpace(first.unicode()) || first == u'#' || first == u'-' ||
             first == u'[')
@@ -97,7 +80,8 @@ StaticBlog::Config::Config(QStringView text)
         }
         if (at < 0) continue;
         const QString key = SiteText::trimmed(QStringView(line).left(at), u" \t");
-        QString value = SiteText::trimmed(withoutComment(QStringView(line).mid(at + 1)), u" \t");
+        QString value = SiteText::trimmed(
+            Comment::stripped(QStringView(line).mid(at + 1), Comment::Syntax::yaml), u" \t");
         if (value.size() >= 2 && (value[0] == u'"' || value[0] == u'\'') &&
             value.back() == value[0])
             value = value.mid(1, value.size() - 2);
@@ -302,13 +286,8 @@ QString StaticBlog::builtFile(QStringView pagePath)
 
 QString StaticBlog::fileStem(QStringView title)
 {
-    QString plain;
-    for (const Unicode::Scalar& s : Unicode::scalars(Unicode::nfd(title))) {
-        const char32_t c = s.value;
-        if (QChar::category(c) == QChar::Mark_NonSpacing) continue;
-        plain += QString::fromUcs4(&c, 1);
-    }
-    plain = Unicode::lowercased(plain);
+    // Lower case only, not case folding: "ß" stays as it is.
+    const QString plain = Unicode::folded(title, {.letterCase = Unicode::Folding::Case::lowered});
     QStringList pieces;
     QString piece;
     for (const Unicode::Scalar& s : Unicode::scalars(plain)) {

@@ -84,37 +84,37 @@ void writeString(const QString& s, bool escapeSlashes, QByteArray& out)
 
 class Parser {
 public:
-    explicit Parser(QByteArrayView text) : text_(text) {}
+    explicit Parser(QByteArrayView text) : m_text(text) {}
 
     std::expected<JsonValue, QString> document()
     {
         auto value = parseValue(0);
         if (!value) return value;
         skipSpace();
-        if (pos_ != text_.size()) return fail(QStringLiteral("unexpected text after the value"));
+        if (m_pos != m_text.size()) return fail(QStringLiteral("unexpected text after the value"));
         return value;
     }
 
 private:
     std::unexpected<QString> fail(const QString& what) const
     {
-        return std::unexpected(QStringLiteral("Invalid JSON at byte %1: %2").arg(pos_).arg(what));
+        return std::unexpected(QStringLiteral("Invalid JSON at byte %1: %2").arg(m_pos).arg(what));
     }
 
     void skipSpace()
     {
-        while (pos_ < text_.size()) {
-            const char c = text_[pos_];
+        while (m_pos < m_text.size()) {
+            const char c = m_text[m_pos];
             if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
-            ++pos_;
+            ++m_pos;
         }
     }
 
     bool consume(const char* word)
     {
         const QByteArrayView w(word);
-        if (text_.sliced(pos_).startsWith(w)) {
-            pos_ += w.size();
+        if (m_text.sliced(m_pos).startsWith(w)) {
+            m_pos += w.size();
             return true;
         }
         return false;
@@ -124,8 +124,8 @@ private:
     {
         if (depth > 512) return fail(QStringLiteral("nested too deeply"));
         skipSpace();
-        if (pos_ >= text_.size()) return fail(QStringLiteral("unexpected end"));
-        const char c = text_[pos_];
+        if (m_pos >= m_text.size()) return fail(QStringLiteral("unexpected end"));
+        const char c = m_text[m_pos];
         if (c == '{') return parseObject(depth);
         if (c == '[') return parseArray(depth);
         if (c == '"') {
@@ -142,38 +142,38 @@ private:
 
     std::expected<JsonValue, QString> parseNumber()
     {
-        const qsizetype start = pos_;
+        const qsizetype start = m_pos;
         auto digits = [&] {
-            const qsizetype from = pos_;
-            while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
-            return pos_ > from;
+            const qsizetype from = m_pos;
+            while (m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '9') ++m_pos;
+            return m_pos > from;
         };
-        if (text_[pos_] == '-') ++pos_;
-        if (pos_ < text_.size() && text_[pos_] == '0') {
-            ++pos_;
+        if (m_text[m_pos] == '-') ++m_pos;
+        if (m_pos < m_text.size() && m_text[m_pos] == '0') {
+            ++m_pos;
         } else if (!digits()) {
             return fail(QStringLiteral("bad number"));
         }
-        if (pos_ < text_.size() && text_[pos_] == '.') {
-            ++pos_;
+        if (m_pos < m_text.size() && m_text[m_pos] == '.') {
+            ++m_pos;
             if (!digits()) return fail(QStringLiteral("bad number"));
         }
-        if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
-            ++pos_;
-            if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
+        if (m_pos < m_text.size() && (m_text[m_pos] == 'e' || m_text[m_pos] == 'E')) {
+            ++m_pos;
+            if (m_pos < m_text.size() && (m_text[m_pos] == '+' || m_text[m_pos] == '-')) ++m_pos;
             if (!digits()) return fail(QStringLiteral("bad number"));
         }
-        JsonValue::Number n{text_.sliced(start, pos_ - start).toByteArray()};
+        JsonValue::Number n{m_text.sliced(start, m_pos - start).toByteArray()};
         return JsonValue::fromNumberToken(std::move(n.token));
     }
 
     std::expected<QString, QString> parseString()
     {
-        ++pos_;  // opening quote
+        ++m_pos;  // opening quote
         QByteArray utf8;
         while (true) {
-            if (pos_ >= text_.size()) return fail(QStringLiteral("unterminated string"));
-            const char c = text_[pos_++];
+            if (m_pos >= m_text.size()) return fail(QStringLiteral("unterminated string"));
+            const char c = m_text[m_pos++];
             if (c == '"') break;
             if (static_cast<unsigned char>(c) < 0x20)
                 return fail(QStringLiteral("control character in string"));
@@ -181,8 +181,8 @@ private:
                 utf8.append(c);
                 continue;
             }
-            if (pos_ >= text_.size()) return fail(QStringLiteral("unterminated string"));
-            const char e = text_[pos_++];
+            if (m_pos >= m_text.size()) return fail(QStringLiteral("unterminated string"));
+            const char e = m_text[m_pos++];
             switch (e) {
                 case '"':
                     utf8.append('"');
@@ -212,14 +212,14 @@ private:
                     auto unit = hex4();
                     if (!unit) return std::unexpected(unit.error());
                     char32_t scalar = *unit;
-                    if (QChar::isHighSurrogate(*unit) && text_.sliced(pos_).startsWith("\\u")) {
-                        const qsizetype saved = pos_;
-                        pos_ += 2;
+                    if (QChar::isHighSurrogate(*unit) && m_text.sliced(m_pos).startsWith("\\u")) {
+                        const qsizetype saved = m_pos;
+                        m_pos += 2;
                         auto low = hex4();
                         if (low && QChar::isLowSurrogate(*low)) {
                             scalar = QChar::surrogateToUcs4(*unit, *low);
                         } else {
-                            pos_ = saved;
+                            m_pos = saved;
                         }
                     }
                     if (QChar::isSurrogate(scalar)) scalar = 0xFFFD;
@@ -235,10 +235,10 @@ private:
 
     std::expected<char16_t, QString> hex4()
     {
-        if (pos_ + 4 > text_.size()) return fail(QStringLiteral("bad \\u escape"));
+        if (m_pos + 4 > m_text.size()) return fail(QStringLiteral("bad \\u escape"));
         char16_t value = 0;
         for (int k = 0; k < 4; ++k) {
-            const char h = text_[pos_++];
+            const char h = m_text[m_pos++];
             value = static_cast<char16_t>(value << 4);
             if (h >= '0' && h <= '9')
                 value |= static_cast<char16_t>(h - '0');
@@ -254,11 +254,11 @@ private:
 
     std::expected<JsonValue, QString> parseArray(int depth)
     {
-        ++pos_;
+        ++m_pos;
         JsonValue::Array items;
         skipSpace();
-        if (pos_ < text_.size() && text_[pos_] == ']') {
-            ++pos_;
+        if (m_pos < m_text.size() && m_text[m_pos] == ']') {
+            ++m_pos;
             return JsonValue(std::move(items));
         }
         while (true) {
@@ -266,8 +266,8 @@ private:
             if (!item) return item;
             items.push_back(std::move(*item));
             skipSpace();
-            if (pos_ >= text_.size()) return fail(QStringLiteral("unterminated array"));
-            const char c = text_[pos_++];
+            if (m_pos >= m_text.size()) return fail(QStringLiteral("unterminated array"));
+            const char c = m_text[m_pos++];
             if (c == ']') return JsonValue(std::move(items));
             if (c != ',') return fail(QStringLiteral("expected , or ]"));
         }
@@ -275,46 +275,46 @@ private:
 
     std::expected<JsonValue, QString> parseObject(int depth)
     {
-        ++pos_;
+        ++m_pos;
         JsonValue::Object members;
         skipSpace();
-        if (pos_ < text_.size() && text_[pos_] == '}') {
-            ++pos_;
+        if (m_pos < m_text.size() && m_text[m_pos] == '}') {
+            ++m_pos;
             return JsonValue(std::move(members));
         }
         while (true) {
             skipSpace();
-            if (pos_ >= text_.size() || text_[pos_] != '"')
+            if (m_pos >= m_text.size() || m_text[m_pos] != '"')
                 return fail(QStringLiteral("expected a key"));
             auto key = parseString();
             if (!key) return std::unexpected(key.error());
             skipSpace();
-            if (pos_ >= text_.size() || text_[pos_] != ':')
+            if (m_pos >= m_text.size() || m_text[m_pos] != ':')
                 return fail(QStringLiteral("expected :"));
-            ++pos_;
+            ++m_pos;
             auto value = parseValue(depth + 1);
             if (!value) return value;
             members.insert_or_assign(*key, std::move(*value));
             skipSpace();
-            if (pos_ >= text_.size()) return fail(QStringLiteral("unterminated object"));
-            const char c = text_[pos_++];
+            if (m_pos >= m_text.size()) return fail(QStringLiteral("unterminated object"));
+            const char c = m_text[m_pos++];
             if (c == '}') return JsonValue(std::move(members));
             if (c != ',') return fail(QStringLiteral("expected , or }"));
         }
     }
 
-    QByteArrayView text_;
-    qsizetype pos_ = 0;
+    QByteArrayView m_text;
+    qsizetype m_pos = 0;
 };
 
 }  // namespace
 
 // A non-finite number is kept under a token JSON cannot hold, so writing refuses it clearly.
 JsonValue::JsonValue(double d)
-    : value_(Number{std::isfinite(d) ? shortestDouble(d)
-                    : std::isnan(d)  ? QByteArray("nan")
-                    : d > 0          ? QByteArray("inf")
-                                     : QByteArray("-inf")})
+    : m_value(Number{std::isfinite(d) ? shortestDouble(d)
+                     : std::isnan(d)  ? QByteArray("nan")
+                     : d > 0          ? QByteArray("inf")
+                                      : QByteArray("-inf")})
 {
 }
 
@@ -357,7 +357,7 @@ JsonValue JsonValue::fromQt(const QJsonValue& value)
 
 JsonValue::Type JsonValue::type() const
 {
-    switch (value_.index()) {
+    switch (m_value.index()) {
         case 1:
             return Type::Bool;
         case 2:
@@ -375,19 +375,19 @@ JsonValue::Type JsonValue::type() const
 
 std::optional<bool> JsonValue::toBool() const
 {
-    if (const bool* b = std::get_if<bool>(&value_)) return *b;
+    if (const bool* b = std::get_if<bool>(&m_value)) return *b;
     return std::nullopt;
 }
 
 std::optional<QString> JsonValue::toString() const
 {
-    if (const QString* s = std::get_if<QString>(&value_)) return *s;
+    if (const QString* s = std::get_if<QString>(&m_value)) return *s;
     return std::nullopt;
 }
 
 std::optional<double> JsonValue::toDouble() const
 {
-    const Number* n = std::get_if<Number>(&value_);
+    const Number* n = std::get_if<Number>(&m_value);
     if (!n) return std::nullopt;
     bool ok = false;
     const double d = n->token.toDouble(&ok);
@@ -397,7 +397,7 @@ std::optional<double> JsonValue::toDouble() const
 
 std::optional<qint64> JsonValue::toInt64() const
 {
-    const Number* n = std::get_if<Number>(&value_);
+    const Number* n = std::get_if<Number>(&m_value);
     if (!n || !isIntegerToken(n->token)) return std::nullopt;
     bool ok = false;
     const qint64 v = n->token.toLongLong(&ok);
@@ -407,7 +407,7 @@ std::optional<qint64> JsonValue::toInt64() const
 
 std::optional<quint64> JsonValue::toUInt64() const
 {
-    const Number* n = std::get_if<Number>(&value_);
+    const Number* n = std::get_if<Number>(&m_value);
     if (!n || !isIntegerToken(n->token) || n->token.startsWith('-')) return std::nullopt;
     bool ok = false;
     const quint64 v = n->token.toULongLong(&ok);
@@ -417,13 +417,13 @@ std::optional<quint64> JsonValue::toUInt64() const
 
 const JsonValue::Array* JsonValue::array() const
 {
-    if (auto* a = std::get_if<std::shared_ptr<Array>>(&value_)) return a->get();
+    if (auto* a = std::get_if<std::shared_ptr<Array>>(&m_value)) return a->get();
     return nullptr;
 }
 
 const JsonValue::Object* JsonValue::object() const
 {
-    if (auto* o = std::get_if<std::shared_ptr<Object>>(&value_)) return o->get();
+    if (auto* o = std::get_if<std::shared_ptr<Object>>(&m_value)) return o->get();
     return nullptr;
 }
 
@@ -524,7 +524,7 @@ std::expected<void, QString> writeValue(const JsonValue& value, bool escapeSlash
 
 QByteArray JsonValue::numberToken() const
 {
-    if (const Number* n = std::get_if<Number>(&value_)) return n->token;
+    if (const Number* n = std::get_if<Number>(&m_value)) return n->token;
     return {};
 }
 

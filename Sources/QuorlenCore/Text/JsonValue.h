@@ -31,18 +31,20 @@ public:
 
     JsonValue() = default;  // null
     JsonValue(std::nullptr_t) {}
-    JsonValue(bool b) : value_(b) {}
-    JsonValue(int i) : value_(Number{QByteArray::number(i)}) {}
-    JsonValue(unsigned u) : value_(Number{QByteArray::number(u)}) {}
-    JsonValue(long i) : value_(Number{QByteArray::number(static_cast<qint64>(i))}) {}
-    JsonValue(unsigned long u) : value_(Number{QByteArray::number(static_cast<quint64>(u))}) {}
-    JsonValue(long long i) : value_(Number{QByteArray::number(static_cast<qint64>(i))}) {}
-    JsonValue(unsigned long long u) : value_(Number{QByteArray::number(static_cast<quint64>(u))}) {}
+    JsonValue(bool b) : m_value(b) {}
+    JsonValue(int i) : m_value(Number{QByteArray::number(i)}) {}
+    JsonValue(unsigned u) : m_value(Number{QByteArray::number(u)}) {}
+    JsonValue(long i) : m_value(Number{QByteArray::number(static_cast<qint64>(i))}) {}
+    JsonValue(unsigned long u) : m_value(Number{QByteArray::number(static_cast<quint64>(u))}) {}
+    JsonValue(long long i) : m_value(Number{QByteArray::number(static_cast<qint64>(i))}) {}
+    JsonValue(unsigned long long u) : m_value(Number{QByteArray::number(static_cast<quint64>(u))})
+    {
+    }
     JsonValue(double d);  // non-finite values are kept and refused when written
-    JsonValue(const char* s) : value_(QString::fromUtf8(s)) {}
-    JsonValue(QString s) : value_(std::move(s)) {}
-    JsonValue(Array a) : value_(std::make_shared<Array>(std::move(a))) {}
-    JsonValue(Object o) : value_(std::make_shared<Object>(std::move(o))) {}
+    JsonValue(const char* s) : m_value(QString::fromUtf8(s)) {}
+    JsonValue(QString s) : m_value(std::move(s)) {}
+    JsonValue(Array a) : m_value(std::make_shared<Array>(std::move(a))) {}
+    JsonValue(Object o) : m_value(std::make_shared<Object>(std::move(o))) {}
 
     static JsonValue fromQt(const QJsonValue& value);
     // A number from a JSON number token, kept as written.
@@ -87,8 +89,8 @@ public:
 private:
     using Storage = std::variant<std::monostate, bool, Number, QString, std::shared_ptr<Array>,
                                  std::shared_ptr<Object>>;
-    explicit JsonValue(Number n) : value_(std::move(n)) {}
-    Storage value_;
+    explicit JsonValue(Number n) : m_value(std::move(n)) {}
+    Storage m_value;
 };
 
 }  // namespace quorlen

@@ -1,5 +1,6 @@
 #include "TextLines.h"
 
+#include "Text/LineSplit.h"
 #include "Unicode.h"
 
 #include <algorithm>
@@ -17,28 +18,20 @@ const QString kCRLF = QStringLiteral("\r\n");
 
 TextLines::TextLines(QStringView text)
 {
-    qsizetype i = 0;
     if (!text.isEmpty() && text[0] == QChar(0xFEFF)) {
         hasBOM = true;
-        i = 1;
+        text = text.mid(1);
     }
-    qsizetype start = i;
-    const qsizetype n = text.size();
-    while (i < n) {
-        const QChar c = text[i];
-        if (c == u'\n') {
-            lines.emplace_back(text.mid(start, i - start).toString(), kLF);
-            start = ++i;
-        } else if (c == u'\r') {
-            const bool crlf = i + 1 < n && text[i + 1] == u'\n';
-            lines.emplace_back(text.mid(start, i - start).toString(), crlf ? kCRLF : kCR);
-            i += crlf ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < n) lines.emplace_back(text.mid(start).toString(), QString());
+    // The terminators share three strings instead of allocating one per line.
+    auto terminator = [](QStringView written) -> const QString& {
+        static const QString none;
+        if (written.isEmpty()) return none;
+        return written.size() == 2 ? kCRLF : written[0] == u'\n' ? kLF : kCR;
+    };
+    LineSplit::forEachLine(
+        text, {.empty = LineSplit::Empty::notLast}, [&](const LineSplit::Line& line) {
+            lines.emplace_back(line.content.toString(), terminator(line.terminator));
+        });
 }
 
 QString TextLines::text() const
@@ -90,6 +83,7 @@ bool TextLines::endsWithNewline() const
 
 void TextLines::replace(LineRange range, const QStringList& with)
 {
+    Q_ASSERT(range.lower >= 0 && range.lower <= range.upper && range.upper <= count());
     const bool unterminated = !lines.empty() && lines.back().terminator.isEmpty();
     const QString eol = newline();
     std::vector<Line> fresh;
@@ -104,6 +98,8 @@ void TextLines::replace(LineRange range, const QStringList& with)
 
 void TextLines::move(LineRange range, qsizetype destination)
 {
+    Q_ASSERT(range.lower >= 0 && range.lower <= range.upper && range.upper <= count());
+    Q_ASSERT(destination >= 0 && destination <= count());
     const bool unterminated = !lines.empty() && lines.back().terminator.isEmpty();
     const QString eol = newline();
     std::vector<Line> block(lines.begin() + range.lower, lines.begin() + range.upper);

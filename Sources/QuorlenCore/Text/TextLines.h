@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QtGlobal>
 
 #include <vector>
 
@@ -46,12 +47,23 @@ struct TextLines {
     QString newline() const;
     bool endsWithNewline() const;
 
-    const QString& operator[](qsizetype i) const { return lines[static_cast<size_t>(i)].content; }
-    QString& operator[](qsizetype i) { return lines[static_cast<size_t>(i)].content; }
+    // `i` must be a line of the text.
+    const QString& operator[](qsizetype i) const
+    {
+        Q_ASSERT(i >= 0 && i < count());
+        return lines[static_cast<size_t>(i)].content;
+    }
+    QString& operator[](qsizetype i)
+    {
+        Q_ASSERT(i >= 0 && i < count());
+        return lines[static_cast<size_t>(i)].content;
+    }
 
-    // Replaces the lines of `range` by one new line per string; an empty range inserts.
+    // Replaces the lines of `range` by one new line per string; an empty range inserts. The
+    // range must lie within the text (0 <= lower <= upper <= count()).
     void replace(LineRange range, const QStringList& with);
     // Moves the lines of `range` as a block before `destination` (numbered before the move).
+    // The range must lie within the text, and `destination` in [0, count()].
     void move(LineRange range, qsizetype destination);
 
     bool operator==(const TextLines&) const = default;

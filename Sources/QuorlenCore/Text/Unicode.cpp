@@ -1,5 +1,9 @@
 #include "Unicode.h"
 
+#include "Text/IcuText.h"
+
+#include <QLocale>
+
 #include <QTextBoundaryFinder>
 
 #include <unicode/locid.h>
@@ -17,18 +21,59 @@ bool isAsciiWhiteSpace(char32_t c)
     return (c >= 0x09 && c <= 0x0D) || c == 0x20;
 }
 
-QString fromIcu(const icu::UnicodeString& s)
+QString foldedAscii(QStringView text)
 {
-    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        to[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+    }
+    return out;
 }
 
-icu::UnicodeString toIcu(QStringView text)
+// Turkish and Azerbaijani fold the dotted and dotless i by their own rules. Read each time:
+// the locale may change while the app runs.
+uint32_t caseFoldOptions()
 {
-    return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()),
-                              static_cast<int32_t>(text.size()));
+    const QLocale::Language language = QLocale().language();
+    return language == QLocale::Turkish || language == QLocale::Azerbaijani
+               ? U_FOLD_CASE_EXCLUDE_SPECIAL_I
+               : U_FOLD_CASE_DEFAULT;
+}
+
+// The full-width forms of ASCII (U+FF01 to U+FF5E) and the ideographic space as their plain
+// counterparts.
+QString plainWidth(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const Scalar& s : scalars(text)) {
+        char32_t c = s.value;
+        if (c >= 0xFF01 && c <= 0xFF5E)
+            c -= 0xFEE0;
+        else if (c == 0x3000)
+            c = U' ';
+        out.append(QString::fromUcs4(&c, 1));
+    }
+    return out;
+}
+
+QString withoutNonspacingMarks(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const Scalar& s : scalars(text)) {
+        if (u_charType(static_cast<UChar32>(s.value)) != U_NON_SPACING_MARK)
+            out.append(text.mid(s.offset, s.width));
+    }
+    return out;
 }
 
 }  // namespace
+
+using IcuText::fromIcu;
+using IcuText::toIcu;
 
 bool isAscii(QStringView text)
 {
@@ -83,6 +128,7 @@ bool isSpaceSeparator(char32_t c)
 
 Scalar scalarAt(QStringView text, qsizetype i)
 {
+    Q_ASSERT(i >= 0 && i < text.size());
     const char16_t u = text[i].unicode();
     if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
         QChar::isLowSurrogate(text[i + 1].unicode())) {
@@ -184,6 +230,21 @@ QString nfd(QStringView text)
     const icu::UnicodeString out = n->normalize(toIcu(text), status);
     if (U_FAILURE(status)) return text.toString();
     return fromIcu(out);
+}
+
+QString folded(QStringView text, Folding how)
+{
+    if (isAscii(text)) return foldedAscii(text);
+    QString plain = nfd(text);
+    if (how.width) plain = plainWidth(plain);
+    icu::UnicodeString icu = toIcu(plain);
+    if (how.letterCase == Folding::Case::folded) {
+        icu.foldCase(how.localeRules ? caseFoldOptions() : U_FOLD_CASE_DEFAULT);
+    }
+    // Lower case after folding too: folding takes some scripts (Cherokee) to their capitals.
+    icu.toLower(icu::Locale::getRoot());
+    // Case mappings can give precomposed letters again: decompose once more before the marks go.
+    return nfc(withoutNonspacingMarks(nfd(fromIcu(icu))));
 }
 
 QString repairingSurrogates(QString text)

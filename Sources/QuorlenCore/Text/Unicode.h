@@ -42,7 +42,8 @@ bool isSpaceSeparator(char32_t c);   // general category Zs
 
 // Scalars of a UTF-16 string; a lone surrogate is returned as itself.
 std::vector<Scalar> scalars(QStringView text);
-// The scalar that starts at UTF-16 offset i (a lone surrogate is returned as itself).
+// The scalar that starts at UTF-16 offset i, which must lie in the text (a lone surrogate is
+// returned as itself).
 Scalar scalarAt(QStringView text, qsizetype i);
 
 // Extended grapheme clusters.
@@ -55,6 +56,24 @@ QString lastCharacters(const QString& text, qsizetype count);
 // Full default (locale-independent) case mappings.
 QString lowercased(QStringView text);
 QString uppercased(QStringView text);
+
+// How `folded()` makes texts that differ only in case and marks equal.
+struct Folding {
+    enum class Case {
+        folded,   // full case folding ("Straße" and "STRASSE" fold alike), then lower case
+        lowered,  // lower case only ("ß" stays)
+    };
+    Case letterCase = Case::folded;
+    // Full-width forms of ASCII and the ideographic space become their plain counterparts.
+    bool width = false;
+    // The current locale's rules for the dotted and dotless i (Turkish, Azerbaijani), read on
+    // every call; otherwise the default rules.
+    bool localeRules = false;
+};
+
+// The text decomposed, case-mapped as `how` says, its nonspacing marks (diacritics) dropped and
+// composed again (NFC). ASCII text only has its capitals lowered.
+QString folded(QStringView text, Folding how = {});
 
 // Canonical composition / decomposition.
 QString nfc(QStringView text);

@@ -152,9 +152,20 @@ std::optional<Item> StoredItem::item(const QString& path) const
     if (block && block->size() == 2 && (*block)[0] <= (*block)[1])
         itemBlock = LineRange{(*block)[0], (*block)[1]};
     std::vector<qsizetype> children(childLines.begin(), childLines.end());
-    return Item(path, line, text, *itemKind, *itemStatus, *itemSource, *itemForm,
-                std::move(*ownTags), std::move(*inherited), section, std::move(children), itemBlock,
-                anchor, patternText);
+    return Item{.path = path,
+                .line = line,
+                .text = text,
+                .kind = *itemKind,
+                .status = *itemStatus,
+                .source = *itemSource,
+                .form = *itemForm,
+                .tags = std::move(*ownTags),
+                .inheritedTags = std::move(*inherited),
+                .section = section,
+                .childLines = std::move(children),
+                .block = itemBlock,
+                .anchor = anchor,
+                .patternText = patternText};
 }
 
 QString StoredItem::seenKey(const Anchor& anchor)

@@ -17,9 +17,13 @@ QString s(const char16_t* text)
 Item itemOn(const QString& text, const QString& path = QStringLiteral("notes/TODO.md"),
             ItemForm form = ItemForm::checkbox, ItemStatus status = ItemStatus::open)
 {
-    return Item(path, 0, text, ItemKind::todo, status,
-                ItemSource::taskFile(TaskShape::checkboxList), form, TagExtractor::tags(text), {},
-                std::nullopt, {}, Anchor{path, text, std::nullopt, 0}, std::nullopt);
+    return Item{.path = path,
+                .text = text,
+                .status = status,
+                .source = ItemSource::taskFile(TaskShape::checkboxList),
+                .form = form,
+                .tags = TagExtractor::tags(text),
+                .anchor = Anchor{path, text, std::nullopt, 0}};
 }
 
 // Inherited tags as they would be found on a heading line.

@@ -25,8 +25,14 @@ Item item(const QString& line, ItemKind kind, ItemStatus status,
           ItemSource source = ItemSource::taskFile(TaskShape::checkboxList),
           const QString& path = QStringLiteral("TODO.md"))
 {
-    return Item(path, 0, line, kind, status, source, ItemForm::checkbox, TagExtractor::tags(line),
-                {}, std::nullopt, {}, Anchor{path, line, std::nullopt, 0}, std::nullopt);
+    return Item{.path = path,
+                .text = line,
+                .kind = kind,
+                .status = status,
+                .source = source,
+                .form = ItemForm::checkbox,
+                .tags = TagExtractor::tags(line),
+                .anchor = Anchor{path, line, std::nullopt, 0}};
 }
 
 }  // namespace

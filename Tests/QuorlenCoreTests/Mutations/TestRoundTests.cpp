@@ -28,10 +28,12 @@ const QString kPlan =
 
 Item itemOn(const QString& line)
 {
-    return Item("TESTING.md", 0, line, ItemKind::todo, ItemStatus::open,
-                ItemSource::taskFile(TaskShape::checkboxList), ItemForm::checkbox,
-                TagExtractor::tags(line), {}, std::nullopt, {},
-                Anchor{"TESTING.md", line, std::nullopt, 0}, std::nullopt);
+    return Item{.path = "TESTING.md",
+                .text = line,
+                .source = ItemSource::taskFile(TaskShape::checkboxList),
+                .form = ItemForm::checkbox,
+                .tags = TagExtractor::tags(line),
+                .anchor = Anchor{"TESTING.md", line, std::nullopt, 0}};
 }
 
 const RoundTest kT2{"T2", "Sync keeps both edits", TestState::fail, "second edit lost", 3};

@@ -1,5 +1,5 @@
-#include "Parsers/AnchorMaker.h"
 #include "Markdown/ItemText.h"
+#include "Parsers/AnchorMaker.h"
 
 #include <QDir>
 #include <QDirIterator>

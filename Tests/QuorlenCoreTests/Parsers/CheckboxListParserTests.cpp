@@ -1,6 +1,6 @@
+#include "Markdown/ItemText.h"
 #include "Parsers/CheckboxListParser.h"
 #include "Parsers/HeaderReportParser.h"
-#include "Markdown/ItemText.h"
 
 #include <QString>
 #include <QStringList>

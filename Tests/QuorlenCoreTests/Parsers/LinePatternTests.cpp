@@ -1,6 +1,6 @@
+#include "Markdown/ItemText.h"
 #include "Parsers/LinePattern.h"
 #include "Parsers/PatternParser.h"
-#include "Markdown/ItemText.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
+#include "Markdown/ItemText.h"
 #include "Parsers/TaggedLinesParser.h"
 #include "Parsers/TodoMarker.h"
-#include "Markdown/ItemText.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "Markdown/MarkdownDocument.h"
+#include "Parsers/FrontMatter.h"
 #include "Parsers/NoteFacts.h"
 #include "Parsers/PostFacts.h"
-#include "Parsers/FrontMatter.h"
 #include "Sites/MarkdownBlog.h"
 
 #include <gtest/gtest.h>

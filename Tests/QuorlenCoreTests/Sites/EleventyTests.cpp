@@ -1,6 +1,6 @@
+#include "Mutations/RefusalOutcome.h"
 #include "Parsers/NoteFacts.h"
 #include "Parsers/PostFacts.h"
-#include "Mutations/RefusalOutcome.h"
 #include "Sites/Eleventy.h"
 #include "Sites/StaticBlog.h"
 

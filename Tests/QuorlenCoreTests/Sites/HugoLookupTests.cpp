@@ -14,8 +14,12 @@ namespace {
 HugoLookup ran(const QString& output, const QString& errors = {}, const QString& tool = "hugo",
                qint32 status = 0, double seconds = 0.4)
 {
-    return HugoLookup("/bin/zsh", std::nullopt, status, false, false, seconds, output, errors,
-                      tool);
+    return HugoLookup{.shell = "/bin/zsh",
+                      .tool = tool,
+                      .status = status,
+                      .seconds = seconds,
+                      .output = output,
+                      .errors = errors};
 }
 
 }  // namespace

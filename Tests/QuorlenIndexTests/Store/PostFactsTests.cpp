@@ -1,7 +1,7 @@
 #include "Markdown/MarkdownDocument.h"
-#include "Parsers/PostFacts.h"
 #include "Parsers/FileFocus.h"
 #include "Parsers/FrontMatter.h"
+#include "Parsers/PostFacts.h"
 
 #include <gtest/gtest.h>
 

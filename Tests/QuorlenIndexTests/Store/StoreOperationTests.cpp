@@ -34,10 +34,16 @@ Item item(const QString& text, ItemStatus status,
           std::optional<QString> heading = QStringLiteral("H"), quint64 neighbours = 1,
           std::vector<Tag> tags = {}, std::vector<Tag> inherited = {})
 {
-    return Item(QStringLiteral("a.md"), 2, text, ItemKind::todo, status, ItemSource::taggedLine(),
-                ItemForm::line, std::move(tags), std::move(inherited), std::nullopt, {},
-                std::nullopt, Anchor{QStringLiteral("a.md"), text, std::move(heading), neighbours},
-                std::nullopt);
+    return Item{.path = QStringLiteral("a.md"),
+                .line = 2,
+                .text = text,
+                .kind = ItemKind::todo,
+                .status = status,
+                .source = ItemSource::taggedLine(),
+                .form = ItemForm::line,
+                .tags = std::move(tags),
+                .inheritedTags = std::move(inherited),
+                .anchor = Anchor{QStringLiteral("a.md"), text, std::move(heading), neighbours}};
 }
 
 Tag tag(const char* raw)
