@@ -12,6 +12,8 @@ namespace {
 
 constexpr auto unicode = QRegularExpression::UseUnicodePropertiesOption;
 
+}  // namespace
+
 QString removingCommentMarkers(QString text)
 {
     text = trimmingWhitespace(text);
@@ -23,8 +25,6 @@ QString removingCommentMarkers(QString text)
     }
     return text;
 }
-
-}  // namespace
 
 QString collapsingWhitespace(QStringView text)
 {

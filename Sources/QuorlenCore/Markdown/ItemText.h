@@ -28,6 +28,10 @@ QString removingTags(QStringView text);
 // Whether the content, ignoring trailing tags, is wrapped in "~~" as a whole.
 bool isStruckThrough(QStringView content);
 
+// The text trimmed, without the HTML comment markers ("<!--", "-->") of a task kept inside a
+// comment.
+QString removingCommentMarkers(QString text);
+
 // Splits at white-space characters, drops empty pieces and joins with one space.
 QString collapsingWhitespace(QStringView text);
 

@@ -78,14 +78,7 @@ QString comparable(QString content)
 {
     if (ItemText::isStruckThrough(content)) content.remove(QStringLiteral("~~"));
     if (!content.contains(u"<!--") && !content.contains(u"-->")) return content;
-    content = trimmingWhitespace(content);
-    if (content.endsWith(u"-->")) content.chop(3);
-    for (qsizetype open = content.indexOf(u"<!--"); open >= 0; open = content.indexOf(u"<!--")) {
-        const qsizetype close = content.indexOf(u"-->", open + 4);
-        if (close >= 0) content.remove(close, 3);
-        content.remove(open, 4);
-    }
-    return ItemText::collapsingWhitespace(content);
+    return ItemText::collapsingWhitespace(ItemText::removingCommentMarkers(std::move(content)));
 }
 
 bool isPhase(const MarkdownLine& heading, QStringView phase)
