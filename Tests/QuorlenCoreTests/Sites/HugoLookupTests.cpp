@@ -71,11 +71,16 @@ TEST(HugoLookup, Reports)
               QStringList({"The login shell /bin/zsh exited with status 0 after 0.0 s.",
                            "npm wasn't found.", "Its output: none", "Its errors:", "  zsh: oops",
                            "  more"}));
-    const HugoLookup stopped("/bin/bash", std::nullopt, 9, true, true, 10.3, "", "", "hugo");
+    const HugoLookup stopped{.shell = "/bin/bash",
+                             .tool = "hugo",
+                             .status = 9,
+                             .signalled = true,
+                             .timedOut = true,
+                             .seconds = 10.3};
     EXPECT_EQ(stopped.report().first(),
               "The login shell /bin/bash hadn't finished after 10 s, and was stopped.");
-    const HugoLookup unlaunched("/no/shell", QString("No such file or directory"), 0, false, false,
-                                0, "", "", "hugo");
+    const HugoLookup unlaunched{
+        .shell = "/no/shell", .tool = "hugo", .launchError = QString("No such file or directory")};
     EXPECT_EQ(unlaunched.report(),
               QStringList({"The login shell /no/shell couldn't run: No such file or directory"}));
 

@@ -30,8 +30,13 @@ HugoReport failedWith(const QString& output, qint32 status = 1, bool signalled =
 HugoReport lookedUp(const QString& tool, std::optional<QString> launchError = std::nullopt,
                     bool timedOut = false, const QString& shell = QStringLiteral("/bin/zsh"))
 {
-    const HugoLookup lookup(shell, launchError, 1, false, timedOut, 0.5,
-                            QStringLiteral("/usr/bin:/bin\n"), QString(), tool);
+    const HugoLookup lookup{.shell = shell,
+                            .tool = tool,
+                            .launchError = launchError,
+                            .status = 1,
+                            .timedOut = timedOut,
+                            .seconds = 0.5,
+                            .output = QStringLiteral("/usr/bin:/bin\n")};
     return HugoReport::notFound(lookup, QStringLiteral("Blog"), QStringLiteral("/home/u"), date,
                                 QStringLiteral("/var/log/x.log"), home);
 }

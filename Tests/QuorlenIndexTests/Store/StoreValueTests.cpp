@@ -325,11 +325,14 @@ TEST(StoreValues, TagLinkWithoutProject)
 
 TEST(StoreValues, StoredItemRoundTripAndUnknownWords)
 {
-    Item item(QStringLiteral("a.md"), 4, QStringLiteral("- [ ] Ship #p2"), ItemKind::todo,
-              ItemStatus::open, ItemSource::taskFile(TaskShape::checkboxList), ItemForm::checkbox,
-              {Tag{QStringLiteral("p2"), {10, 13}}}, {}, std::nullopt, {5, 6}, std::nullopt,
-              Anchor{QStringLiteral("a.md"), QStringLiteral("Ship"), std::nullopt, 3},
-              std::nullopt);
+    Item item{.path = QStringLiteral("a.md"),
+              .line = 4,
+              .text = QStringLiteral("- [ ] Ship #p2"),
+              .source = ItemSource::taskFile(TaskShape::checkboxList),
+              .form = ItemForm::checkbox,
+              .tags = {Tag{QStringLiteral("p2"), {10, 13}}},
+              .childLines = {5, 6},
+              .anchor = Anchor{QStringLiteral("a.md"), QStringLiteral("Ship"), std::nullopt, 3}};
     const StoredItem stored(item);
     EXPECT_EQ(stored.source, QStringLiteral("taskFile:checkbox-list"));
     const JsonValue json = stored.toJson();
