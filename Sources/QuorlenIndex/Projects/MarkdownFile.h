@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/NoteFacts.h"
+#include "Parsers/NoteFacts.h"
 #include "Store/RootPath.h"
 
 #include <QDateTime>

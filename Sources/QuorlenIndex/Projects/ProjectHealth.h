@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Model/HealthSignal.h"
-#include "Model/RawValue.h"
 #include "Projects/ActivitySpan.h"
 #include "Store/RootPath.h"
+#include "Text/RawValue.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/PostFacts.h"
+#include "Parsers/PostFacts.h"
 #include "Sites/Post.h"
 #include "Sites/SiteSystem.h"
 #include "Store/RootPath.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Model/RawValue.h"
 #include "Sites/StaticBlog.h"
+#include "Text/RawValue.h"
 
 #include <QHashFunctions>
 #include <QString>
