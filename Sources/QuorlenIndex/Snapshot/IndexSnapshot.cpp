@@ -1,0 +1,238 @@
+#include "Snapshot/IndexSnapshot.h"
+
+#include "Snapshot/WrittenDocs.h"
+
+#include <algorithm>
+
+namespace quorlen {
+
+void IndexSnapshot::setRoots(std::vector<RootInfo> roots)
+{
+    m_roots = std::move(roots);
+    m_placement = fresh<std::any>();
+}
+
+void IndexSnapshot::setProjects(std::vector<ProjectInfo> projects)
+{
+    m_projects = std::move(projects);
+    m_ordered = fresh<std::vector<ProjectInfo>>();
+    m_writing = fresh<WritingMap>();
+    m_placement = fresh<std::any>();
+}
+
+void IndexSnapshot::setItems(std::vector<IndexedItem> items)
+{
+    m_items = std::move(items);
+    m_byProject = fresh<ByProject>();
+    m_search = fresh<std::vector<TaskList::SearchEntry>>();
+    m_placement = fresh<std::any>();
+    m_searchMemo = std::make_shared<SearchMemo>();
+    m_openFocus = fresh<std::vector<IndexedItem>>();
+}
+
+void IndexSnapshot::setTagLinks(QHash<QString, TagLink> tagLinks)
+{
+    m_tagLinks = std::move(tagLinks);
+    m_byProject = fresh<ByProject>();
+    m_placement = fresh<std::any>();
+}
+
+void IndexSnapshot::setChanged(QHash<RootPath, QDateTime> changed)
+{
+    m_changed = std::move(changed);
+    m_placement = fresh<std::any>();
+}
+
+void IndexSnapshot::setSites(std::vector<HugoSite> sites)
+{
+    m_sites = std::move(sites);
+    m_postsByFile = fresh<PostsByFile>();
+}
+
+void IndexSnapshot::setMarkdown(std::vector<MarkdownFile> markdown)
+{
+    m_markdown = std::move(markdown);
+    m_writing = fresh<WritingMap>();
+}
+
+std::optional<ProjectInfo> IndexSnapshot::project(const RootPath& ref) const
+{
+    for (const ProjectInfo& info : m_projects) {
+        if (info.ref == ref) return info;
+    }
+    return std::nullopt;
+}
+
+std::optional<RootPath> IndexSnapshot::projectContaining(const RootPath& path) const
+{
+    const RootPath* best = nullptr;
+    for (const ProjectInfo& info : m_projects) {
+        if (!info.ref.contains(path)) continue;
+        if (!best || info.ref.path.size() > best->path.size()) best = &info.ref;
+    }
+    return best ? std::optional<RootPath>(*best) : std::nullopt;
+}
+
+std::optional<RootPath> IndexSnapshot::deepest(const std::vector<RootPath>& paths,
+                                               const RootPath& path)
+{
+    const RootPath* best = nullptr;
+    for (const RootPath& candidate : paths) {
+        if (!candidate.contains(path)) continue;
+        if (!best || candidate.path.size() > best->path.size()) best = &candidate;
+    }
+    return best ? std::optional<RootPath>(*best) : std::nullopt;
+}
+
+IndexSnapshot::ByProject IndexSnapshot::gather(const std::vector<IndexedItem>& items,
+                                               const QHash<QString, TagLink>& links)
+{
+    ByProject result;
+    for (const IndexedItem& indexed : items) {
+        if (indexed.project) result[*indexed.project].located.push_back(indexed);
+        QSet<RootPath> linked;
+        for (const QString& tag : indexed.item.categoryTags()) {
+            const auto link = links.constFind(tag);
+            if (link == links.constEnd()) continue;
+            const std::optional<RootPath> project = link->project();
+            if (!project || project == indexed.project) continue;
+            if (linked.contains(*project)) continue;
+            linked.insert(*project);
+            result[*project].tagged.push_back(indexed);
+        }
+    }
+    return result;
+}
+
+const ProjectLists& IndexSnapshot::items(const RootPath& project) const
+{
+    static const ProjectLists none;
+    const ByProject& byProject = m_byProject->value([this] { return gather(m_items, m_tagLinks); });
+    const auto it = byProject.constFind(project);
+    return it == byProject.constEnd() ? none : *it;
+}
+
+std::optional<Post> IndexSnapshot::post(const RootPath& file) const
+{
+    const PostsByFile& posts = m_postsByFile->value([this] {
+        PostsByFile map;
+        for (const HugoSite& site : m_sites) {
+            for (const Post& post : site.posts) {
+                if (!map.contains(post.file)) map.insert(post.file, post);
+            }
+        }
+        return map;
+    });
+    const auto it = posts.constFind(file);
+    return it == posts.constEnd() ? std::nullopt : std::optional<Post>(*it);
+}
+
+QStringList IndexSnapshot::tagChoices() const
+{
+    QStringList result;
+    for (auto it = m_tagLinks.constBegin(); it != m_tagLinks.constEnd(); ++it) {
+        if (!std::holds_alternative<TagLink::Ambiguous>(it->value)) continue;
+        if (m_dismissedTagChoices.contains(it.key())) continue;
+        result.append(it.key());
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+std::vector<RootPath> IndexSnapshot::tagCandidates(const QString& tag) const
+{
+    const auto link = m_tagLinks.constFind(tag);
+    if (link == m_tagLinks.constEnd()) return {};
+    const auto* ambiguous = std::get_if<TagLink::Ambiguous>(&link->value);
+    if (!ambiguous) return {};
+
+    std::vector<RootPath> files;
+    for (const IndexedItem& indexed : m_items) {
+        if (indexed.item.categoryTags().contains(tag))
+            files.push_back({indexed.root, indexed.item.path});
+    }
+    struct Scored {
+        RootPath project;
+        qint64 inside = 0;
+        qint64 same = 0;
+    };
+    std::vector<Scored> scored;
+    scored.reserve(ambiguous->projects.size());
+    for (const RootPath& project : ambiguous->projects) {
+        Scored score{project, 0, 0};
+        for (const RootPath& file : files) {
+            if (file.root != project.root) continue;
+            ++score.same;
+            if (project.contains(file)) ++score.inside;
+        }
+        scored.push_back(score);
+    }
+    std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) {
+        if (a.inside != b.inside) return a.inside > b.inside;
+        if (a.same != b.same) return a.same > b.same;
+        if (a.project.root != b.project.root) return a.project.root < b.project.root;
+        return a.project.path < b.project.path;
+    });
+    std::vector<RootPath> result;
+    result.reserve(scored.size());
+    for (const Scored& score : scored) result.push_back(score.project);
+    return result;
+}
+
+const std::vector<IndexedItem>& IndexSnapshot::openFocusItems(const Clock& clock,
+                                                              const Calendar& calendar) const
+{
+    return m_openFocus->value([&] {
+        const QDateTime now = clock.now();
+        std::vector<IndexedItem> result;
+        for (const IndexedItem& indexed : m_items) {
+            const Item& item = indexed.item;
+            if (!item.isFocus() || item.isDone()) continue;
+            if (item.source.kind == ItemSource::Kind::taggedHeading) continue;
+            if (item.isSnoozed(now, calendar)) continue;
+            result.push_back(indexed);
+        }
+        return result;
+    });
+}
+
+const std::vector<TaskList::SearchEntry>& IndexSnapshot::searchFields(
+    const SearchFields& build) const
+{
+    return m_search->value([&] { return build(m_items); });
+}
+
+const std::vector<ProjectInfo>& IndexSnapshot::ordered(const Ordered& build) const
+{
+    return m_ordered->value([&] { return build(m_projects); });
+}
+
+const IndexSnapshot::WritingMap& IndexSnapshot::writing(
+    const std::function<WritingMap(const IndexSnapshot&)>& build) const
+{
+    return m_writing->value([&] { return build(*this); });
+}
+
+std::vector<qsizetype> IndexSnapshot::searchHits(const SearchQuery& query,
+                                                 const SearchFields& build) const
+{
+    return m_searchMemo->hits(query, searchFields(build));
+}
+
+void IndexSnapshot::warm(const TaskListBuilders& builders) const
+{
+    items(RootPath{});
+    searchFields(builders.searchFields);
+    builders.projects(*this);
+    Writing::all(*this);
+    post(RootPath{});
+}
+
+IndexSnapshot::Built IndexSnapshot::built() const
+{
+    return {m_byProject->isBuilt(), m_search->isBuilt(),  m_placement->isBuilt(),
+            m_openFocus->isBuilt(), m_ordered->isBuilt(), m_postsByFile->isBuilt(),
+            m_writing->isBuilt()};
+}
+
+}  // namespace quorlen

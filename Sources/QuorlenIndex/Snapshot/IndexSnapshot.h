@@ -1,0 +1,212 @@
+#pragma once
+
+#include "Model/Calendar.h"
+#include "Model/Clock.h"
+#include "Model/Plan.h"
+#include "Projects/MarkdownFile.h"
+#include "Projects/ProjectHealth.h"
+#include "Projects/ProjectInfo.h"
+#include "Projects/ProjectSuggestion.h"
+#include "Projects/TagLink.h"
+#include "Projects/WrittenDoc.h"
+#include "Sites/BlogSuggestion.h"
+#include "Sites/HugoSite.h"
+#include "Sites/Post.h"
+#include "Snapshot/HiddenItems.h"
+#include "Snapshot/IndexedItem.h"
+#include "Snapshot/Mention.h"
+#include "Snapshot/ProjectLists.h"
+#include "Snapshot/RootInfo.h"
+#include "Snapshot/SearchMemo.h"
+#include "Snapshot/SnapshotCache.h"
+#include "Snapshot/TaskListSearchEntry.h"
+#include "Snapshot/TestFolderSuggestion.h"
+#include "Store/RootPath.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quorlen {
+
+// The one picture of everything indexed that the interface reads. A value: copies are cheap and
+// share their caches. Once published it never changes, except that its caches fill in on first
+// use, each built at most once under its own lock, whichever thread asks first.
+//
+// Setting a data field (only while the snapshot is put together) gives that value fresh caches
+// for whatever derives from the field; other copies keep theirs.
+class IndexSnapshot {
+public:
+    using ByProject = QHash<RootPath, ProjectLists>;
+    using PostsByFile = QHash<RootPath, Post>;
+    using WritingMap = QHash<RootPath, std::vector<WrittenDoc>>;
+    using SearchFields =
+        std::function<std::vector<TaskList::SearchEntry>(const std::vector<IndexedItem>&)>;
+    using Ordered = std::function<std::vector<ProjectInfo>(const std::vector<ProjectInfo>&)>;
+
+    // The builders of the caches that the task lists own; `warm()` runs them.
+    struct TaskListBuilders {
+        SearchFields searchFields;                                                      // `search`
+        std::function<const std::vector<ProjectInfo>&(const IndexSnapshot&)> projects;  // `ordered`
+    };
+
+    IndexSnapshot() = default;
+
+    // Data fields.
+    const std::vector<RootInfo>& roots() const { return m_roots; }
+    const std::vector<ProjectInfo>& projects() const { return m_projects; }
+    const std::vector<RootPath>& vaults() const { return m_vaults; }
+    const std::vector<IndexedItem>& items() const { return m_items; }
+    const std::map<RootPath, Plan>& plans() const { return m_plans; }
+    const QHash<QString, TagLink>& tagLinks() const { return m_tagLinks; }
+    const std::vector<ProjectSuggestion>& suggestions() const { return m_suggestions; }
+    const QHash<RootPath, ProjectHealth>& health() const { return m_health; }
+    const QHash<RootPath, QDateTime>& changed() const { return m_changed; }
+    const std::vector<HugoSite>& sites() const { return m_sites; }
+    const std::vector<TestFolderSuggestion>& testFolders() const { return m_testFolders; }
+    const std::vector<BlogSuggestion>& blogSuggestions() const { return m_blogSuggestions; }
+    const QSet<RootPath>& configBlogs() const { return m_configBlogs; }
+    const std::vector<Mention>& mentions() const { return m_mentions; }
+    const QHash<QString, QStringList>& notes() const { return m_notes; }
+    const std::vector<MarkdownFile>& markdown() const { return m_markdown; }
+    const QHash<RootPath, qint64>& focusFiles() const { return m_focusFiles; }
+    const QHash<RootPath, std::vector<SectionFocus::Heading>>& headings() const
+    {
+        return m_headings;
+    }
+    const QSet<QString>& dismissedTagChoices() const { return m_dismissedTagChoices; }
+    const HiddenItems& hidden() const { return m_hidden; }
+
+    void setRoots(std::vector<RootInfo> roots);
+    void setProjects(std::vector<ProjectInfo> projects);
+    void setVaults(std::vector<RootPath> vaults) { m_vaults = std::move(vaults); }
+    void setItems(std::vector<IndexedItem> items);
+    void setPlans(std::map<RootPath, Plan> plans) { m_plans = std::move(plans); }
+    void setTagLinks(QHash<QString, TagLink> tagLinks);
+    void setSuggestions(std::vector<ProjectSuggestion> suggestions)
+    {
+        m_suggestions = std::move(suggestions);
+    }
+    void setHealth(QHash<RootPath, ProjectHealth> health) { m_health = std::move(health); }
+    void setChanged(QHash<RootPath, QDateTime> changed);
+    void setSites(std::vector<HugoSite> sites);
+    void setTestFolders(std::vector<TestFolderSuggestion> testFolders)
+    {
+        m_testFolders = std::move(testFolders);
+    }
+    void setBlogSuggestions(std::vector<BlogSuggestion> suggestions)
+    {
+        m_blogSuggestions = std::move(suggestions);
+    }
+    void setConfigBlogs(QSet<RootPath> blogs) { m_configBlogs = std::move(blogs); }
+    void setMentions(std::vector<Mention> mentions) { m_mentions = std::move(mentions); }
+    void setNotes(QHash<QString, QStringList> notes) { m_notes = std::move(notes); }
+    void setMarkdown(std::vector<MarkdownFile> markdown);
+    void setFocusFiles(QHash<RootPath, qint64> focusFiles) { m_focusFiles = std::move(focusFiles); }
+    void setHeadings(QHash<RootPath, std::vector<SectionFocus::Heading>> headings)
+    {
+        m_headings = std::move(headings);
+    }
+    void setDismissedTagChoices(QSet<QString> tags) { m_dismissedTagChoices = std::move(tags); }
+    void setHidden(HiddenItems hidden) { m_hidden = std::move(hidden); }
+
+    // Queries.
+    // The first project whose folder is `ref`.
+    std::optional<ProjectInfo> project(const RootPath& ref) const;
+    // The folder of the deepest project that contains `path`.
+    std::optional<RootPath> projectContaining(const RootPath& path) const;
+    // The deepest listed path that contains `path` (same watched folder; the longest relative
+    // path; the earlier one on a tie).
+    static std::optional<RootPath> deepest(const std::vector<RootPath>& paths,
+                                           const RootPath& path);
+    // A project's located and tagged items; two empty lists for a folder without items.
+    const ProjectLists& items(const RootPath& project) const;
+    static ByProject gather(const std::vector<IndexedItem>& items,
+                            const QHash<QString, TagLink>& links);
+    // The post stored at a file.
+    std::optional<Post> post(const RootPath& file) const;
+    // The ambiguous tags whose choice the user has not dismissed, sorted.
+    QStringList tagChoices() const;
+    // The projects an ambiguous tag could mean, best first.
+    std::vector<RootPath> tagCandidates(const QString& tag) const;
+    // The open, unsnoozed items with the focus tag (tagged headings left out), at the moment
+    // the cache is first built.
+    const std::vector<IndexedItem>& openFocusItems(
+        const Clock& clock = Clock::system(), const Calendar& calendar = Calendar::current()) const;
+
+    // Caches whose builders belong to their readers.
+    const std::vector<TaskList::SearchEntry>& searchFields(const SearchFields& build) const;
+    const std::vector<ProjectInfo>& ordered(const Ordered& build) const;
+    const WritingMap& writing(const std::function<WritingMap(const IndexSnapshot&)>& build) const;
+    // The task lists' placement for the today and all scopes; the value's type is theirs.
+    template <class T, class Build>
+    const T& placement(Build&& build) const
+    {
+        return std::any_cast<const T&>(
+            m_placement->value([&] { return std::any(std::forward<Build>(build)(*this)); }));
+    }
+    SearchMemo& searchMemo() const { return *m_searchMemo; }
+    // The positions of the search entries the query matches, through the memo.
+    std::vector<qsizetype> searchHits(const SearchQuery& query, const SearchFields& build) const;
+
+    // Builds the caches every view needs, in order: the project item lists, the search entries,
+    // the project order, the written documents and the post map.
+    void warm(const TaskListBuilders& builders) const;
+
+    // Whether each cache has been built (for tests and measurements).
+    struct Built {
+        bool byProject, search, placement, openFocus, ordered, postsByFile, writing;
+    };
+    Built built() const;
+
+private:
+    std::vector<RootInfo> m_roots;
+    std::vector<ProjectInfo> m_projects;
+    std::vector<RootPath> m_vaults;
+    std::vector<IndexedItem> m_items;
+    std::map<RootPath, Plan> m_plans;
+    QHash<QString, TagLink> m_tagLinks;
+    std::vector<ProjectSuggestion> m_suggestions;
+    QHash<RootPath, ProjectHealth> m_health;
+    QHash<RootPath, QDateTime> m_changed;
+    std::vector<HugoSite> m_sites;
+    std::vector<TestFolderSuggestion> m_testFolders;
+    std::vector<BlogSuggestion> m_blogSuggestions;
+    QSet<RootPath> m_configBlogs;
+    std::vector<Mention> m_mentions;
+    QHash<QString, QStringList> m_notes;
+    std::vector<MarkdownFile> m_markdown;
+    QHash<RootPath, qint64> m_focusFiles;
+    QHash<RootPath, std::vector<SectionFocus::Heading>> m_headings;
+    QSet<QString> m_dismissedTagChoices;
+    HiddenItems m_hidden;
+
+    template <class T>
+    using Cache = std::shared_ptr<SnapshotCache<T>>;
+    template <class T>
+    static Cache<T> fresh()
+    {
+        return std::make_shared<SnapshotCache<T>>();
+    }
+
+    Cache<ByProject> m_byProject = fresh<ByProject>();
+    Cache<std::vector<TaskList::SearchEntry>> m_search =
+        fresh<std::vector<TaskList::SearchEntry>>();
+    Cache<std::any> m_placement = fresh<std::any>();
+    std::shared_ptr<SearchMemo> m_searchMemo = std::make_shared<SearchMemo>();
+    Cache<std::vector<IndexedItem>> m_openFocus = fresh<std::vector<IndexedItem>>();
+    Cache<std::vector<ProjectInfo>> m_ordered = fresh<std::vector<ProjectInfo>>();
+    Cache<PostsByFile> m_postsByFile = fresh<PostsByFile>();
+    Cache<WritingMap> m_writing = fresh<WritingMap>();
+};
+
+}  // namespace quorlen

@@ -1,0 +1,238 @@
+#include "Snapshot/IndexSnapshot.h"
+#include "Snapshot/SnapshotFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace quorlen;
+using namespace quorlen::snapshot_fixture;
+
+namespace {
+
+QStringList paths(const std::vector<IndexedItem>& items)
+{
+    QStringList result;
+    for (const IndexedItem& indexed : items) result.append(indexed.item.path);
+    return result;
+}
+
+TagLink matched(const QString& root, const QString& path)
+{
+    return TagLink{TagLink::Matched{{root, path}}};
+}
+
+}  // namespace
+
+TEST(IndexSnapshot, DeepestContainingPath)
+{
+    const std::vector<RootPath> candidates{{"R", ""}, {"R", "notes"}, {"R", "a/b"}, {"S", "x"}};
+    const auto deepest = [&](const char* root, const char* path) {
+        return IndexSnapshot::deepest(candidates, {root, path});
+    };
+    EXPECT_EQ(deepest("R", "notes2/x.md"), (RootPath{"R", ""}));
+    EXPECT_EQ(deepest("R", "notes"), (RootPath{"R", "notes"}));
+    EXPECT_EQ(deepest("R", "a/b/c.md"), (RootPath{"R", "a/b"}));
+    EXPECT_EQ(deepest("T", "x/y.md"), std::nullopt);
+    EXPECT_EQ(IndexSnapshot::deepest({}, {"R", "a"}), std::nullopt);
+    // Equal depth: the earlier one wins.
+    EXPECT_EQ(IndexSnapshot::deepest({{"R", "x"}, {"R", "y"}}, {"R", "x/1"}), (RootPath{"R", "x"}));
+
+    IndexSnapshot snapshot;
+    snapshot.setProjects({project("R", "notes", "Notes"), project("R", "", "Top"),
+                          project("R", "a/b", "B"), project("R", "a/c", "C")});
+    EXPECT_EQ(snapshot.projectContaining({"R", "notes2/x.md"}), (RootPath{"R", ""}));
+    EXPECT_EQ(snapshot.projectContaining({"R", "notes/x.md"}), (RootPath{"R", "notes"}));
+    EXPECT_EQ(snapshot.projectContaining({"R", "a/b/c.md"}), (RootPath{"R", "a/b"}));
+    EXPECT_EQ(snapshot.project({"R", "a/c"})->project.name, "C");
+    EXPECT_EQ(snapshot.project({"R", "a"}), std::nullopt);
+}
+
+TEST(IndexSnapshot, ItemsInProject)
+{
+    IndexSnapshot snapshot;
+    auto inP = item("R", "p/a.md", "in p", {"p"});
+    inP.project = RootPath{"R", "p"};
+    auto twice = item("R", "q/b.md", "twice", {"p", "pee", "amb"});
+    twice.project = RootPath{"R", "q"};
+    const auto loose = item("R", "c.md", "loose", {"amb", "gone"});
+    snapshot.setItems({inP, twice, loose});
+    snapshot.setTagLinks({{"p", matched("R", "p")},
+                          {"pee", TagLink{TagLink::Redirected{{"R", "p"}}}},
+                          {"amb", TagLink{TagLink::Ambiguous{{{"R", "p"}, {"R", "q"}}}}},
+                          {"gone", TagLink{TagLink::Unlinked{}}}});
+    const ProjectLists& p = snapshot.items({"R", "p"});
+    EXPECT_EQ(paths(p.located), QStringList{"p/a.md"});
+    EXPECT_EQ(paths(p.tagged), QStringList{"q/b.md"});
+    EXPECT_EQ(paths(snapshot.items({"R", "q"}).located), QStringList{"q/b.md"});
+    EXPECT_TRUE(snapshot.items({"R", "q"}).tagged.empty());
+    EXPECT_EQ(snapshot.items({"R", "none"}), ProjectLists{});
+}
+
+TEST(IndexSnapshot, SettingItemsOnACopyResetsOnlyItsCaches)
+{
+    IndexSnapshot first;
+    auto a = item("R", "p/a.md", "a");
+    a.project = RootPath{"R", "p"};
+    first.setItems({a});
+    EXPECT_EQ(first.items({"R", "p"}).located.size(), 1u);
+
+    IndexSnapshot copy = first;
+    EXPECT_TRUE(copy.built().byProject);  // copies share their caches
+    auto b = item("R", "p/b.md", "b");
+    b.project = RootPath{"R", "p"};
+    copy.setItems({a, b});
+    EXPECT_FALSE(copy.built().byProject);
+    EXPECT_EQ(copy.items({"R", "p"}).located.size(), 2u);
+    EXPECT_EQ(first.items({"R", "p"}).located.size(), 1u);
+}
+
+TEST(IndexSnapshot, TagChoicesAndCandidates)
+{
+    IndexSnapshot snapshot;
+    const std::vector<RootPath> candidates{{"S", "z"}, {"R", "b"}, {"R", "a"}, {"R", "c"}};
+    snapshot.setTagLinks({{"web", TagLink{TagLink::Ambiguous{candidates}}},
+                          {"app", TagLink{TagLink::Ambiguous{{{"R", "b"}, {"R", "a"}}}}},
+                          {"old", TagLink{TagLink::Ambiguous{{{"R", "a"}}}}},
+                          {"one", matched("R", "a")},
+                          {"none", TagLink{TagLink::Unlinked{}}}});
+    snapshot.setDismissedTagChoices({"old"});
+    snapshot.setItems({item("R", "b/1.md", "x", {"Web"}), item("R", "b/1.md", "y", {"web"}),
+                       item("R", "a/2.md", "z", {"web"}), item("S", "q.md", "w", {"web"}),
+                       item("R", "c.md", "v", {"other"})});
+    EXPECT_EQ(snapshot.tagChoices(), (QStringList{"app", "web"}));
+    // b holds two tagged files, a one; both share R's three; z shares S's one; c none inside.
+    EXPECT_EQ(snapshot.tagCandidates("web"),
+              (std::vector<RootPath>{{"R", "b"}, {"R", "a"}, {"R", "c"}, {"S", "z"}}));
+    // No tagged items: folder id, then path.
+    EXPECT_EQ(snapshot.tagCandidates("app"), (std::vector<RootPath>{{"R", "a"}, {"R", "b"}}));
+    for (const char* tag : {"one", "none", "missing"})
+        EXPECT_TRUE(snapshot.tagCandidates(tag).empty()) << tag;
+}
+
+TEST(IndexSnapshot, Mentions)
+{
+    auto principle = item("R", "p.md", "@ann rule");
+    principle.item.kind = ItemKind::principle;
+    const auto mentions = Mention::gather(
+        {item("R", "a.md", "ask @Ann"), item("R", "a.md", "tell @Ann"), item("R", "a.md", "@ann"),
+         item("R", "a.md", "@x10 and @x2"), item("R", "b.md", "@bo", {}, ItemStatus::done),
+         principle, item("R", "c.md", "@Cy @cy"), item("R", "c.md", "@cy @CY")});
+    ASSERT_EQ(mentions.size(), 5u);
+    EXPECT_EQ(mentions[0], (Mention{"Ann", 3, 3}));
+    EXPECT_EQ(mentions[1], (Mention{"Cy", 2, 2}));  // a tie of forms goes to the smaller text
+    EXPECT_EQ(mentions[2].handle, "x2");
+    EXPECT_EQ(mentions[3].handle, "x10");
+    EXPECT_EQ(mentions[4], (Mention{"bo", 0, 1}));
+}
+
+TEST(IndexSnapshot, PostsAndOpenFocus)
+{
+    IndexSnapshot snapshot;
+    HugoSite first;
+    first.posts = {Post{{"R", "a.md"}, "First", {}, false, {}, {}, {}, {}, false}};
+    HugoSite second;
+    second.posts = {Post{{"R", "a.md"}, "Second", {}, false, {}, {}, {}, {}, false},
+                    Post{{"R", "b.md"}, "B", {}, false, {}, {}, {}, {}, false}};
+    snapshot.setSites({first, second});
+    EXPECT_EQ(snapshot.post({"R", "a.md"})->title, "First");
+    EXPECT_EQ(snapshot.post({"R", "b.md"})->title, "B");
+    EXPECT_EQ(snapshot.post({"R", "c.md"}), std::nullopt);
+
+    auto heading = item("R", "h.md", "# Heading #focus", {"focus"});
+    heading.item.source = ItemSource::taggedHeading();
+    snapshot.setItems({item("R", "a.md", "open #focus", {"focus"}), heading,
+                       item("R", "b.md", "done #focus", {"focus"}, ItemStatus::done),
+                       item("R", "c.md", "later #focus #snooze", {"focus", "snooze"}),
+                       item("R", "d.md", "plain")});
+    const FixedClock clock(QDateTime(QDate(2026, 1, 5), QTime(9, 0), QTimeZone::utc()));
+    EXPECT_EQ(paths(snapshot.openFocusItems(clock, Calendar())), QStringList{"a.md"});
+}
+
+TEST(IndexSnapshot, WarmBuildsTheCachesViewsNeed)
+{
+    IndexSnapshot empty;
+    int searched = 0;
+    int ordered = 0;
+    const IndexSnapshot::TaskListBuilders builders{
+        [&](const std::vector<IndexedItem>& items) {
+            ++searched;
+            std::vector<TaskList::SearchEntry> entries;
+            for (qsizetype i = 0; i < qsizetype(items.size()); ++i)
+                entries.push_back({{}, i, SearchQuery::haystack({items[size_t(i)].item.text})});
+            return entries;
+        },
+        [&](const IndexSnapshot& snapshot) -> const std::vector<ProjectInfo>& {
+            return snapshot.ordered([&](const std::vector<ProjectInfo>& projects) {
+                ++ordered;
+                return projects;
+            });
+        }};
+    empty.warm(builders);
+    const IndexSnapshot::Built built = empty.built();
+    EXPECT_TRUE(built.byProject && built.search && built.ordered && built.writing &&
+                built.postsByFile);
+    EXPECT_FALSE(built.placement || built.openFocus);
+    empty.warm(builders);
+    EXPECT_EQ(searched, 1);
+    EXPECT_EQ(ordered, 1);
+    EXPECT_EQ(empty.placement<int>([](const IndexSnapshot&) { return 7; }), 7);
+    EXPECT_EQ(empty.placement<int>([](const IndexSnapshot&) { return 8; }), 7);
+}
+
+TEST(IndexSnapshot, EightThreadsBuildEachCacheOnce)
+{
+    IndexSnapshot snapshot;
+    std::vector<IndexedItem> items;
+    for (int i = 0; i < 200; ++i) {
+        auto indexed = item("R", QStringLiteral("p/%1.md").arg(i), QStringLiteral("task %1").arg(i),
+                            {"focus"});
+        indexed.project = RootPath{"R", "p"};
+        items.push_back(indexed);
+    }
+    snapshot.setItems(items);
+    snapshot.setProjects({project("R", "p", "P")});
+    const IndexSnapshot published = snapshot;
+
+    std::atomic<int> searched = 0, ordered = 0, placed = 0, written = 0;
+    const IndexSnapshot::SearchFields search = [&](const std::vector<IndexedItem>& all) {
+        ++searched;
+        std::vector<TaskList::SearchEntry> entries;
+        for (qsizetype i = 0; i < qsizetype(all.size()); ++i)
+            entries.push_back({{}, i, SearchQuery::haystack({all[size_t(i)].item.text})});
+        return entries;
+    };
+    std::atomic<bool> go = false;
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong = 0;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            while (!go) std::this_thread::yield();
+            if (published.items({"R", "p"}).located.size() != 200) ++wrong;
+            if (published.searchFields(search).size() != 200) ++wrong;
+            published.ordered([&](const std::vector<ProjectInfo>& projects) {
+                ++ordered;
+                return projects;
+            });
+            // The placement builder reads `ordered` while holding its own lock.
+            published.placement<int>([&](const IndexSnapshot& s) {
+                ++placed;
+                return int(s.ordered([](const std::vector<ProjectInfo>& p) { return p; }).size());
+            });
+            published.writing([&](const IndexSnapshot&) {
+                ++written;
+                return IndexSnapshot::WritingMap{};
+            });
+            if (published.openFocusItems().size() != 200) ++wrong;
+            if (published.searchHits(SearchQuery(u"task 1"), search).size() != 119) ++wrong;
+        });
+    }
+    go = true;
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(searched, 1);
+    EXPECT_EQ(ordered, 1);
+    EXPECT_EQ(placed, 1);
+    EXPECT_EQ(written, 1);
+}

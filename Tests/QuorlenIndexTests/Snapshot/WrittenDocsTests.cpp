@@ -1,0 +1,72 @@
+#include "Snapshot/IndexSnapshot.h"
+#include "Snapshot/SnapshotFixture.h"
+#include "Snapshot/WrittenDocs.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorlen;
+using namespace quorlen::snapshot_fixture;
+
+namespace {
+
+const QDateTime day1(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc());
+const QDateTime day2(QDate(2026, 1, 2), QTime(0, 0), QTimeZone::utc());
+
+MarkdownFile file(const char* root, const char* path, QDateTime modified = day1,
+                  std::optional<NoteFacts> facts = std::nullopt)
+{
+    return {{QString::fromUtf8(root), QString::fromUtf8(path)}, modified, facts};
+}
+
+QStringList titles(const std::vector<WrittenDoc>& docs)
+{
+    QStringList result;
+    for (const WrittenDoc& doc : docs) result.append(doc.title);
+    return result;
+}
+
+}  // namespace
+
+TEST(WrittenDocs, RepositoryDocs)
+{
+    IndexSnapshot snapshot;
+    snapshot.setProjects({project("R", "", "Repo")});
+    snapshot.setMarkdown({file("R", "Readme.MD", day2), file("R", "docs/guide.md"),
+                          file("R", "Docs/other.md"), file("R", "notes/ideas-list.md"),
+                          file("R", "sub/README.md"), file("R", "docs/CHANGELOG.md")});
+    EXPECT_EQ(titles(Writing::docs({"R", ""}, snapshot)),
+              (QStringList{"Readme.MD", "docs/guide.md"}));
+    EXPECT_EQ(Writing::docs({"R", ""}, snapshot)[0].kind, WrittenDoc::Kind::doc);
+}
+
+TEST(WrittenDocs, VaultNotesSitesAndDrift)
+{
+    IndexSnapshot snapshot;
+    snapshot.setProjects(
+        {project("R", "vault", "Vault", {Project::Signal::vault}), project("R", "proj", "Proj")});
+    NoteFacts titled;
+    titled.title = "Given";
+    titled.draft = true;
+    titled.note = "next";
+    snapshot.setMarkdown({file("R", "vault/a/b/Note 10.md"), file("R", "vault/a/b/Note 2.md"),
+                          file("R", "vault/x/t.md", day2, titled), file("R", "vault/ISSUES.md"),
+                          file("R", "proj/README.md", day2), file("R", "proj/site/docs/a.md"),
+                          file("R", "proj/docs/b.md")});
+    HugoSite site;
+    site.ref = {"R", "proj/site"};
+    site.system = SiteSystem::jekyll;
+    snapshot.setSites({site});
+    ProjectHealth health;
+    health.signalList.push_back(HealthSignal(HealthSignal::DocDrift{"proj/README.md", day1, day2}));
+    snapshot.setHealth({{RootPath{"R", "proj"}, health}});
+
+    const auto notes = Writing::docs({"R", "vault"}, snapshot);
+    EXPECT_EQ(titles(notes), (QStringList{"Given", "Note 2", "Note 10"}));
+    EXPECT_TRUE(notes[0].isDraft);
+    EXPECT_EQ(notes[0].note, "next");
+    const auto docs = Writing::docs({"R", "proj"}, snapshot);
+    EXPECT_EQ(titles(docs), (QStringList{"README.md", "docs/b.md"}));
+    EXPECT_EQ(docs[0].behind, day1);
+    EXPECT_EQ(docs[1].behind, std::nullopt);
+    EXPECT_TRUE(Writing::docs({"R", "none"}, snapshot).empty());
+}
