@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Model/SearchQuery.h"
 #include "Store/RootPath.h"
-#include "Text/SearchQuery.h"
 
 #include <QtGlobal>
 

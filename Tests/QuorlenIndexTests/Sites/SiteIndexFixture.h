@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Model/Calendar.h"
-#include "Model/PostFacts.h"
+#include "Parsers/PostFacts.h"
 #include "Store/FileRecord.h"
 
 #include <QByteArray>
