@@ -211,6 +211,9 @@ Store::Result<bool> RootScanner::process(const QString& path, const FileStat& st
                 return std::unexpected(done.error());
             return outcome->changed;
         case FileReader::Outcome::Action::save:
+            // The caller's "no record" is not checked here as the walk's is: save the way that
+            // also replaces a row.
+            outcome->save->isNew = false;
             block.files.push_back(std::move(*outcome->save));
             break;
         case FileReader::Outcome::Action::restamp:

@@ -21,21 +21,21 @@ namespace {
 // A small watched folder with markers, chapters, links, ignores and a nested watched folder.
 void makeTree(ScanFixture& f)
 {
-    f.write("PLAN.md", "# Plan\n\n## Phase 1\n- [x] one\n- [ ] two\n");
+    f.write("PLAN.md", "# Plan\n\n## Phase 1\n- [x] one #todo\n- [ ] two #todo\n");
     f.write("README.md", "# Readme\n");
-    f.write("notes/a.md", "# A\n- [ ] task one\n- [x] task done\n");
-    f.write("notes/b.md", "- [ ] task b\n");
-    f.write("notes/c.md", "- [ ] task c\n");
+    f.write("notes/a.md", "# A\n- [ ] task one #todo\n- [x] task done #todo\n");
+    f.write("notes/b.md", "- [ ] task b #todo\n");
+    f.write("notes/c.md", "- [ ] task c #todo\n");
     f.write("chapters/01 intro.md", "one\n");
     f.write("chapters/Chapter 3.md", "three\n");
     f.write("chapters/1984.md", "novel\n");
     f.write("data.json", "{}\n");
-    f.write("node_modules/x.md", "- [ ] hidden\n");
-    f.write(".hidden/x.md", "- [ ] hidden\n");
+    f.write("node_modules/x.md", "- [ ] hidden #todo\n");
+    f.write(".hidden/x.md", "- [ ] hidden #todo\n");
     f.write("sub/.gitignore", "out/\n");
-    f.write("sub/out/o.md", "- [ ] ignored\n");
-    f.write("sub/keep.md", "- [ ] kept\n");
-    f.write("inner/n.md", "- [ ] nested\n");
+    f.write("sub/out/o.md", "- [ ] ignored #todo\n");
+    f.write("sub/keep.md", "- [ ] kept #todo\n");
+    f.write("inner/n.md", "- [ ] nested #todo\n");
     ASSERT_EQ(::symlink("chapters", QFile::encodeName(f.abs("linked")).constData()), 0);
     ASSERT_EQ(::symlink("nowhere", QFile::encodeName(f.abs("broken")).constData()), 0);
     ASSERT_EQ(::symlink("README.md", QFile::encodeName(f.abs("readme-link.md")).constData()), 0);
@@ -121,7 +121,7 @@ TEST(RootScannerWalk, TouchKeepsItemsAndEditsAndDeletionsCount)
     EXPECT_EQ(f.store().file("r", "notes/a.md")->value().mtime,
               FileStat::of(f.abs("notes/a.md"))->mtime);
 
-    f.write("notes/a.md", "# A\n- [ ] task one changed\n");
+    f.write("notes/a.md", "# A\n- [ ] task one changed #todo\n");
     ASSERT_TRUE(QFile::remove(f.abs("notes/b.md")));
     ASSERT_TRUE(QFile::remove(f.abs("notes/c.md")));
     auto edited = scanner.walk(root, {}, false);
@@ -137,7 +137,7 @@ TEST(RootScannerWalk, PoolAndBlocksStoreWhatOneThreadStores)
     for (int i = 0; i < 40; ++i)
         f.write(QString("many/n%1.md").arg(i),
                 QString("---\ntitle: Note %1\nupdated: 2024-03-05\n---\n# N\n- [ ] t%1 #p1\n"
-                        "- [x] d%1\n")
+                        "- [x] d%1 #todo\n")
                     .arg(i)
                     .toUtf8());
     auto second = Store::openInMemory(f.clock(), Calendar());
@@ -220,8 +220,8 @@ TEST(RootScannerWalk, GitignoreSwitchedOffIsNotRead)
     ScanFixture f;
     makeTree(f);
     f.write("docs/.quorlen.toml", "ignore = [\"drafts/\"]\n");
-    f.write("docs/drafts/d.md", "- [ ] draft\n");
-    f.write("docs/x.md", "- [ ] x\n");
+    f.write("docs/drafts/d.md", "- [ ] draft #todo\n");
+    f.write("docs/x.md", "- [ ] x #todo\n");
     const RootContext root = f.context({f.abs("inner")});
     ASSERT_TRUE(f.scanner({}, ScanFileSystem::posix(), false).walk(root, {}, false).has_value());
     EXPECT_TRUE(f.store().file("r", "sub/out/o.md")->has_value());
