@@ -37,7 +37,8 @@ struct Batch {
     ScanReport apply(const QStringList& relative, RootScanner* other = nullptr)
     {
         QSet<QString> paths;
-        for (const QString& path : relative) paths.insert(path.startsWith('/') ? path : f.abs(path));
+        for (const QString& path : relative)
+            paths.insert(path.startsWith('/') ? path : f.abs(path));
         auto report = (other ? other : &scanner)->apply(paths, root);
         EXPECT_TRUE(report.has_value());
         return report.value_or(ScanReport());
