@@ -28,7 +28,8 @@ void git(const QString& folder, const QStringList& arguments, qint64 when = 1700
     environment.insert("HOME", folder);
     environment.insert("GIT_CONFIG_NOSYSTEM", "1");
     environment.insert("GIT_CONFIG_GLOBAL", "/dev/null");
-    for (const char* name : {"GIT_AUTHOR_NAME", "GIT_COMMITTER_NAME"}) environment.insert(name, "T");
+    for (const char* name : {"GIT_AUTHOR_NAME", "GIT_COMMITTER_NAME"})
+        environment.insert(name, "T");
     for (const char* name : {"GIT_AUTHOR_EMAIL", "GIT_COMMITTER_EMAIL"})
         environment.insert(name, "t@example.com");
     const QString date = QString("@%1 +0000").arg(when);
@@ -85,9 +86,10 @@ TEST(GitReader, ReadsOnlyTheReflogWindow)
     const QString repo = dir.path();
     writeFile(repo + "/.git/HEAD", "ref: refs/heads/main\n");
     QByteArray reflog = "0 1 T <t@x> 1600000000 +0000\tclone: from https://example.com/a/b\n";
-    const QByteArray line = "1111111111111111111111111111111111111111 "
-                            "2222222222222222222222222222222222222222 T <t@x> 1700000000 +0000\t"
-                            "commit: work\n";
+    const QByteArray line =
+        "1111111111111111111111111111111111111111 "
+        "2222222222222222222222222222222222222222 T <t@x> 1700000000 +0000\t"
+        "commit: work\n";
     while (reflog.size() < 3 * GitReader::tailBytes) reflog += line;
     reflog += "1 2 T <t@x> 1800000000 +0000\tpull: fast-forward\n";
     writeFile(repo + "/.git/logs/HEAD", reflog);
@@ -106,7 +108,8 @@ TEST(GitReader, GitFolderFiles)
 {
     QTemporaryDir dir;
     writeFile(dir.path() + "/a/.git", "\n\ngitdir: ../.git/worktrees/x\n");
-    EXPECT_EQ(GitReader::gitDirectory(dir.path() + "/a"), QDir::cleanPath(dir.path() + "/.git/worktrees/x"));
+    EXPECT_EQ(GitReader::gitDirectory(dir.path() + "/a"),
+              QDir::cleanPath(dir.path() + "/.git/worktrees/x"));
     writeFile(dir.path() + "/b/.git", " gitdir: /x\n");
     EXPECT_FALSE(GitReader::gitDirectory(dir.path() + "/b"));
     EXPECT_EQ(GitReader::facts(dir.path() + "/b"), GitReader::Facts());
@@ -120,10 +123,11 @@ TEST(GitReader, ReflogLines)
     EXPECT_FALSE(GitReader::workTime(u"a b T <t> 1700000000 +0000\tcheckout: moving"));
     EXPECT_FALSE(GitReader::workTime(u"a b T <t> 1700000000 +0000"));
     EXPECT_FALSE(GitReader::workTime(u"a b T <t> soon +0000\tcommit: x"));
-    const QString reflog = "a b T <t> 100 +0000\tcommit (initial): x\n"
-                           "a b T <t> 200 +0000\trebase (finish): y\n"
-                           "a b T <t> 300 +0000\tcommit (merge): z\n"
-                           "a b T <t> 400 +0000\tcheckout: moving\n";
+    const QString reflog =
+        "a b T <t> 100 +0000\tcommit (initial): x\n"
+        "a b T <t> 200 +0000\trebase (finish): y\n"
+        "a b T <t> 300 +0000\tcommit (merge): z\n"
+        "a b T <t> 400 +0000\tcheckout: moving\n";
     EXPECT_EQ(GitReader::localCommits(reflog), 2);
     EXPECT_EQ(GitReader::lastCommit(reflog), at(300));
     EXPECT_EQ(GitReader::started(reflog), at(100));
@@ -131,9 +135,10 @@ TEST(GitReader, ReflogLines)
 
 TEST(GitReader, RemotesWithoutUserInfo)
 {
-    EXPECT_EQ(GitReader::originURL(u"[remote \"upstream\"]\n\turl = https://u:p@h/a/b\n"
-                                   u"[remote \"origin\"]\n\tfetch = +refs/*\n\turl = https://h/o/r\n"),
-              "https://h/o/r");
+    EXPECT_EQ(
+        GitReader::originURL(u"[remote \"upstream\"]\n\turl = https://u:p@h/a/b\n"
+                             u"[remote \"origin\"]\n\tfetch = +refs/*\n\turl = https://h/o/r\n"),
+        "https://h/o/r");
     EXPECT_FALSE(GitReader::originURL(u"[remote \"upstream\"]\nurl = x\n"));
     const struct {
         const char* url;
