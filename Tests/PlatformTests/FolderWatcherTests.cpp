@@ -80,14 +80,15 @@ TEST(FolderWatcher, ReportsFilesFoldersAndMoves)
     Collected in = collect(watcher, {root + "/moved", root + "/moved/deep/in.md"});
     EXPECT_TRUE(in.paths.contains(root + "/moved/deep/in.md"));
     write(root + "/moved/deep/later.md");
-    EXPECT_TRUE(collect(watcher, {root + "/moved/deep/later.md"}).paths.contains(
-        root + "/moved/deep/later.md"));
+    EXPECT_TRUE(collect(watcher, {root + "/moved/deep/later.md"})
+                    .paths.contains(root + "/moved/deep/later.md"));
     ASSERT_TRUE(QDir().rename(root + "/old", dir.path() + "/gone"));
     EXPECT_TRUE(collect(watcher, {root + "/old"}).paths.contains(root + "/old"));
     // Nothing from the moved-out folder comes back.
     write(dir.path() + "/gone/after.md");
     watcher.flush();
-    while (auto batch = watcher.next(0ms)) EXPECT_FALSE(batch->paths.contains(root + "/old/after.md"));
+    while (auto batch = watcher.next(0ms))
+        EXPECT_FALSE(batch->paths.contains(root + "/old/after.md"));
 
     watcher.stop();
     watcher.stop();

@@ -260,3 +260,17 @@ TEST(RootScannerWalk, IndexableFiles)
     EXPECT_TRUE(scanner.indexable("data.json", withTasks));
     EXPECT_FALSE(scanner.indexable("README", plain));
 }
+
+TEST(RootScannerWalk, PatternsFromSettingsRunWithinMatchLimits)
+{
+    ScanFixture f;
+    f.write(".quorlen.toml",
+            "[[tasks]]\nglob = \"*.log\"\nshape = \"pattern\"\npattern = \"^(?<text>(a+)+)$\"\n");
+    f.write("run.log", "aaa\n" + QByteArray(40, 'a') + "!\n");
+    auto walked = f.scanner().walk(f.context(), {}, false);
+    ASSERT_TRUE(walked.has_value());
+    // The line that would backtrack without end counts as no match; the walk goes on.
+    const auto items = *f.store().itemRecords(QString("r"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items.front().line, 0);
+}

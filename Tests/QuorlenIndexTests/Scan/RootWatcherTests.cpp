@@ -15,7 +15,8 @@ using namespace std::chrono_literals;
 TEST(RootWatcher, WatchesGitFoldersButNotIgnoredOrNestedOnes)
 {
     ScanFixture f;
-    for (const char* folder : {"node_modules", "proj/.git/logs", "proj/.git/objects", "inner", "docs"})
+    for (const char* folder :
+         {"node_modules", "proj/.git/logs", "proj/.git/objects", "inner", "docs"})
         QDir().mkpath(f.abs(folder));
     RootWatcher watcher(f.context({f.abs("inner")}), IgnoreRules::defaultGlobal(), std::nullopt,
                         0.05);
