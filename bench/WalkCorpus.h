@@ -21,10 +21,10 @@ struct WalkCorpus {
     static WalkCorpus write(const QString& root, int notes, unsigned seed = 17)
     {
         static const char* const words[] = {
-            "release", "parser", "garden", "invoice", "meeting", "review", "draft",  "index",
-            "folder",  "export", "window", "search",  "budget",  "travel", "theme",  "backup",
-            "the",     "a",      "report", "notes",   "with",    "for",    "and",    "about",
-            "before",  "after",  "caf\xc3\xa9", "Z\xc3\xbcrich"};
+            "release", "parser", "garden", "invoice", "meeting", "review",      "draft",
+            "index",   "folder", "export", "window",  "search",  "budget",      "travel",
+            "theme",   "backup", "the",    "a",       "report",  "notes",       "with",
+            "for",     "and",    "about",  "before",  "after",   "caf\xc3\xa9", "Z\xc3\xbcrich"};
         std::mt19937 random(seed);
         auto pick = [&](int n) { return int(random() % unsigned(n)); };
         auto sentence = [&](int count) {

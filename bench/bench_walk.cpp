@@ -101,8 +101,14 @@ void baseline(benchmark::State& state, bool read)
     state.counters["files/s"] = benchmark::Counter(double(files), benchmark::Counter::kIsRate);
 }
 
-void BM_ListAndLstat(benchmark::State& state) { baseline(state, false); }
-void BM_ListLstatAndRead(benchmark::State& state) { baseline(state, true); }
+void BM_ListAndLstat(benchmark::State& state)
+{
+    baseline(state, false);
+}
+void BM_ListLstatAndRead(benchmark::State& state)
+{
+    baseline(state, true);
+}
 
 void walk(benchmark::State& state, Folder& folder)
 {
@@ -136,7 +142,10 @@ void BM_ColdWalk(benchmark::State& state)
     walk(state, folder);
 }
 
-void BM_WarmWalk(benchmark::State& state) { walk(state, Folder::shared()); }
+void BM_WarmWalk(benchmark::State& state)
+{
+    walk(state, Folder::shared());
+}
 
 // Every hundredth note, changed before the timed walk.
 void changeOnePercent(Folder& folder, bool edit)

@@ -39,6 +39,14 @@ struct BulkSql {
         return QStringLiteral("UPDATE \"file\" SET ") + assignments.join(QStringLiteral(", ")) +
                QStringLiteral(" WHERE \"rootID\" = ? AND \"path\" = ?");
     }();
+    QString insertFolder = insertSql(FolderRecord::tableName, FolderRecord::columns(), false);
+    QString updateFolder = [] {
+        QStringList assignments;
+        for (const QString& column : FolderRecord::columns())
+            assignments.append(RecordTable::quoted(column) + QStringLiteral(" = ?"));
+        return QStringLiteral("UPDATE \"folder\" SET ") + assignments.join(QStringLiteral(", ")) +
+               QStringLiteral(" WHERE \"rootID\" = ? AND \"path\" = ?");
+    }();
     QString restampFile = QStringLiteral(
         "UPDATE \"file\" SET \"inode\" = ?, \"mtime\" = ?, \"size\" = ?, \"evicted\" = ? "
         "WHERE \"rootID\" = ? AND \"path\" = ?");
@@ -220,7 +228,14 @@ Store::Result<void> Store::save(const WriteBlock& block, const QDateTime& now)
     const BulkSql& sql = BulkSql::shared();
     return db_->write([&](Database& db) -> Void {
         for (const FolderRecord& folder : block.folders) {
-            if (auto done = RecordTable::save(db, folder); !done) return done;
+            auto values = folder.encode();
+            if (!values) return std::unexpected(values.error());
+            SqlValues arguments = *values;
+            arguments.push_back(folder.rootID);
+            arguments.push_back(folder.path);
+            if (auto done = db.execute(sql.updateFolder, arguments); !done) return done;
+            if (db.changes() > 0) continue;
+            if (auto done = db.execute(sql.insertFolder, *values); !done) return done;
         }
         for (const FileSave& file : block.files) {
             if (auto done = writeFile(db, file, now); !done) return done;
