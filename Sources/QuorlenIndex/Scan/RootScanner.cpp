@@ -31,23 +31,34 @@ bool isMarker(const QString& name)
     if (RootScanner::exactMarkers().contains(name)) return true;
     if (name.endsWith(u".xcodeproj") || name.endsWith(u".xcworkspace")) return true;
     if (name.compare(u"PLAN.md", Qt::CaseInsensitive) == 0) return true;
-    const QStringList pieces = name.split(u'.', Qt::SkipEmptyParts);
-    const QString first = pieces.isEmpty() ? name : pieces.first();
-    const QString upper = first.toUpper();
+    // The first non-empty piece between dots (the whole name when there is none).
+    QStringView first = name;
+    qsizetype start = 0;
+    while (start < name.size() && name[start] == u'.') ++start;
+    if (start < name.size()) {
+        const qsizetype dot = name.indexOf(u'.', start);
+        first = QStringView(name).mid(start, dot < 0 ? -1 : dot - start);
+    }
+    if (first.size() > 16) return false;  // longer than any conventional name, upper-cased
+    const QString upper = first.toString().toUpper();
     return std::ranges::any_of(Health::conventionalFiles,
                                [&](QStringView conventional) { return upper == conventional; });
 }
 
 bool isChapterFile(const QString& name)
 {
-    const QString lower = name.toLower();
-    const QString extension = lowerExtension(lower);
+    const QString extension = lowerExtension(name);
     if (extension != u"md" && extension != u"txt") return false;
+    // A name the expression cannot match at its first character is passed over without it.
+    const QChar first = name.isEmpty() ? QChar() : name.front().toLower();
+    if (first.unicode() < 0x80 && first != u'c' && first != u'p' && !first.isDigit() &&
+        !first.isSpace())
+        return false;
     static const QRegularExpression chapter(
         QStringLiteral("^(?:chapter|ch\\.?|part)?\\s*\\d{1,3}\\b"),
         QRegularExpression::UseUnicodePropertiesOption);
     // A match error (a pattern limit) counts as no match.
-    return chapter.match(lower).hasMatch();
+    return chapter.match(name.toLower()).hasMatch();
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ public:
         : m_store(store), m_now(now), m_tuning(tuning)
     {
         m_block.rootID = rootID;
+        // Room for a whole block up front: a growing vector would copy every save it holds.
+        m_block.files.reserve(std::size_t(std::max(1, tuning.blockFiles)));
         m_timer.start();
     }
 
@@ -95,6 +97,7 @@ public:
         Store::WriteBlock block;
         block.rootID = m_block.rootID;
         std::swap(block, m_block);
+        m_block.files.reserve(std::size_t(std::max(1, m_tuning.blockFiles)));
         m_size = 0;
         return m_store.save(block, m_now);
     }
@@ -128,31 +131,51 @@ Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QStri
     // Declared after everything its tasks use, so leaving early waits for them first.
     QThreadPool pool;
     pool.setMaxThreadCount(std::max(1, threads));
-    std::deque<std::future<Read>> pending;
-    const std::size_t inFlight = std::size_t(std::max(1, threads)) * 32;
+    // Files go to the pool in small chunks, so handing them over costs little per file.
+    struct Job {
+        QString path;
+        FileStat stat;
+        std::optional<FileStamp> stamp;
+    };
+    constexpr std::size_t chunkSize = 16;
+    std::vector<Job> chunk;
+    std::deque<std::future<std::vector<Read>>> pending;
+    const std::size_t inFlight = std::size_t(std::max(1, threads)) * 8;
 
     auto takeReady = [&](bool all) -> std::expected<void, DatabaseError> {
         while (!pending.empty()) {
-            std::future<Read>& front = pending.front();
+            auto& front = pending.front();
             const bool mustWait = all || pending.size() > inFlight;
             if (!mustWait && front.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
                 return {};
-            Read read = front.get();
+            std::vector<Read> reads = front.get();
             pending.pop_front();
-            if (auto done = writer.add(std::move(read)); !done) return done;
+            for (Read& read : reads)
+                if (auto done = writer.add(std::move(read)); !done) return done;
         }
         return {};
+    };
+    auto sendChunk = [&]() -> std::expected<void, DatabaseError> {
+        if (chunk.empty()) return {};
+        auto task = std::make_shared<std::packaged_task<std::vector<Read>()>>(
+            [&reader, jobs = std::move(chunk), reparse, now] {
+                std::vector<Read> reads;
+                reads.reserve(jobs.size());
+                for (const Job& job : jobs)
+                    reads.push_back(reader.read(job.path, job.stat, job.stamp, reparse, now));
+                return reads;
+            });
+        chunk.clear();
+        pending.push_back(task->get_future());
+        pool.start([task] { (*task)(); });
+        return takeReady(false);
     };
     auto submit = [&](const QString& path, const FileStat& stat,
                       const std::optional<FileStamp>& stamp) -> std::expected<void, DatabaseError> {
         if (threads <= 1) return writer.add(reader.read(path, stat, stamp, reparse, now));
-        auto task = std::make_shared<std::packaged_task<Read()>>(
-            [&reader, path, stat, stamp, reparse, now] {
-                return reader.read(path, stat, stamp, reparse, now);
-            });
-        pending.push_back(task->get_future());
-        pool.start([task] { (*task)(); });
-        return takeReady(false);
+        chunk.push_back({path, stat, stamp});
+        if (chunk.size() >= chunkSize) return sendChunk();
+        return {};
     };
 
     QSet<QString> seenFiles;
@@ -201,8 +224,8 @@ Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QStri
                     if (rules.ignores(path, false) || !indexable(path, root)) break;
                     seenFiles.insert(path);
                     std::optional<FileStamp> stamp;
-                    if (auto found = stamps->find(path); found != stamps->end())
-                        stamp = found->second;
+                    if (auto found = stamps->constFind(path); found != stamps->constEnd())
+                        stamp = *found;
                     if (FileReader::unchanged(*stat, stamp, reparse)) break;
                     if (auto done = submit(path, *stat, stamp); !done)
                         return std::unexpected(done.error());
@@ -217,13 +240,14 @@ Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QStri
             }
         }
     }
+    if (auto done = sendChunk(); !done) return std::unexpected(done.error());
     if (auto done = takeReady(true); !done) return std::unexpected(done.error());
     if (auto done = writer.flush(); !done) return std::unexpected(done.error());
 
     if (!kept.isEmpty()) {
-        for (const auto& [path, stamp] : *stamps) {
+        for (auto it = stamps->cbegin(); it != stamps->cend(); ++it) {
             for (const QString& prefix : kept)
-                if (isUnder(path, prefix)) seenFiles.insert(path);
+                if (isUnder(it.key(), prefix)) seenFiles.insert(it.key());
         }
         auto folders = m_store->folders(root.id);
         if (!folders) return std::unexpected(folders.error());
@@ -233,8 +257,8 @@ Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QStri
         }
     }
     qint64 forgotten = 0;
-    for (const auto& [path, stamp] : *stamps) {
-        if (isUnder(path, under) && !seenFiles.contains(path)) ++forgotten;
+    for (auto it = stamps->cbegin(); it != stamps->cend(); ++it) {
+        if (isUnder(it.key(), under) && !seenFiles.contains(it.key())) ++forgotten;
     }
     if (auto done = m_store->forgetUnseen(root.id, under, seenFiles, seenFolders); !done)
         return std::unexpected(done.error());

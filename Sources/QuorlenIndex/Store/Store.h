@@ -88,7 +88,7 @@ public:
     Result<void> save(const FileRecord& record, const std::optional<std::vector<Item>>& items,
                       const QDateTime& now);
     // The stat columns and hash of every file of a watched folder, by path.
-    Result<std::map<QString, FileStamp>> fileStamps(const QString& rootID);
+    Result<QHash<QString, FileStamp>> fileStamps(const QString& rootID);
 
     // How many files are stored at or under `path` ("" for the whole root).
     Result<qint64> fileCount(const QString& rootID, const QString& path);

@@ -256,11 +256,11 @@ Store::Result<void> Store::save(const WriteBlock& block, const QDateTime& now)
     });
 }
 
-Store::Result<std::map<QString, FileStamp>> Store::fileStamps(const QString& rootID)
+Store::Result<QHash<QString, FileStamp>> Store::fileStamps(const QString& rootID)
 {
     const BulkSql& sql = BulkSql::shared();
-    return db_->read([&](Database& db) -> Result<std::map<QString, FileStamp>> {
-        std::map<QString, FileStamp> stamps;
+    return db_->read([&](Database& db) -> Result<QHash<QString, FileStamp>> {
+        QHash<QString, FileStamp> stamps;
         auto read = eachRow(db, sql.stamps, {rootID}, [&](const Statement& statement) -> Void {
             const Row row(statement);
             auto path = row.text(u"path");
@@ -276,7 +276,7 @@ Store::Result<std::map<QString, FileStamp>> Store::fileStamps(const QString& roo
                 return std::unexpected(*error);
             if (auto error = readColumn(stamp.evicted, row.boolean(u"evicted")))
                 return std::unexpected(*error);
-            stamps.emplace(std::move(*path), std::move(stamp));
+            stamps.insert(std::move(*path), std::move(stamp));
             return {};
         });
         if (!read) return std::unexpected(read.error());
