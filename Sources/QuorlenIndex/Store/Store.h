@@ -116,7 +116,7 @@ public:
                                                    bool isNew, const QDateTime& moment) const;
     // Writes the block as one transaction: all of it or, on an error, nothing.
     Result<void> save(const WriteBlock& block, const QDateTime& now);
-    const Clock& clock() const { return *clock_; }
+    const Clock& clock() const { return *m_clock; }
 
     // Every row of the file or folder at `path` and under it (the whole root for "").
     Result<void> forget(const QString& rootID, const QString& path);

@@ -5,8 +5,10 @@
 
 #include "Store/DoneSeenRecord.h"
 #include "Store/IdeaSeenRecord.h"
+#include "Store/IndexLog.h"
 #include "Store/ItemRecord.h"
 #include "Store/RecordTable.h"
+#include "Store/Row.h"
 #include "Store/ValueStorage.h"
 
 namespace quorlen {
@@ -15,61 +17,50 @@ namespace {
 
 using Void = std::expected<void, DatabaseError>;
 
-QString insertSql(const QString& table, const QStringList& columns, bool orIgnore)
+const QString& byFile()
 {
-    QStringList quotedColumns;
-    QStringList marks;
-    for (const QString& column : columns) {
-        quotedColumns.append(RecordTable::quoted(column));
-        marks.append(QStringLiteral("?"));
-    }
-    return (orIgnore ? QStringLiteral("INSERT OR IGNORE INTO ") : QStringLiteral("INSERT INTO ")) +
-           RecordTable::quoted(table) + QStringLiteral(" (") +
-           quotedColumns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-           marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    static const QString condition = QStringLiteral("\"rootID\" = ? AND \"path\" = ?");
+    return condition;
 }
 
-// Every statement of a block, its text built on first use.
+QString plainInsert(const QString& table, const QStringList& columns)
+{
+    return RecordTable::insertText(QStringLiteral("INSERT INTO "), table, columns);
+}
+
+QString insertOrIgnore(const QString& table, const QStringList& columns)
+{
+    return RecordTable::insertText(QStringLiteral("INSERT OR IGNORE INTO "), table, columns);
+}
+
+// Every statement of a block, its text built once; the connection caches the prepared forms.
 struct BulkSql {
-    QString insertFile = insertSql(FileRecord::tableName, FileRecord::columns(), false);
-    QString updateFile = [] {
-        QStringList assignments;
-        for (const QString& column : FileRecord::columns())
-            assignments.append(RecordTable::quoted(column) + QStringLiteral(" = ?"));
-        return QStringLiteral("UPDATE \"file\" SET ") + assignments.join(QStringLiteral(", ")) +
-               QStringLiteral(" WHERE \"rootID\" = ? AND \"path\" = ?");
-    }();
-    QString insertFolder = insertSql(FolderRecord::tableName, FolderRecord::columns(), false);
-    QString updateFolder = [] {
-        QStringList assignments;
-        for (const QString& column : FolderRecord::columns())
-            assignments.append(RecordTable::quoted(column) + QStringLiteral(" = ?"));
-        return QStringLiteral("UPDATE \"folder\" SET ") + assignments.join(QStringLiteral(", ")) +
-               QStringLiteral(" WHERE \"rootID\" = ? AND \"path\" = ?");
-    }();
+    QString fileExists = QStringLiteral("SELECT 1 FROM \"file\" WHERE ") + byFile();
+    QString insertFile = plainInsert(FileRecord::tableName, FileRecord::columns());
+    QString updateFile = RecordTable::updateText(FileRecord::tableName, FileRecord::columns(),
+                                                 FileRecord::keyColumns());
     QString restampFile = QStringLiteral(
-        "UPDATE \"file\" SET \"inode\" = ?, \"mtime\" = ?, \"size\" = ?, \"evicted\" = ? "
-        "WHERE \"rootID\" = ? AND \"path\" = ?");
-    QString insertItem = insertSql(ItemRecord::tableName, ItemRecord::columns(), false);
-    QString deleteItems =
-        QStringLiteral("DELETE FROM \"item\" WHERE \"rootID\" = ? AND \"path\" = ?");
-    QString doneRows =
-        QStringLiteral("SELECT * FROM \"doneSeen\" WHERE \"rootID\" = ? AND \"path\" = ?");
-    QString deleteDone = QStringLiteral("DELETE FROM \"doneSeen\" WHERE \"anchor\" = ?");
-    QString insertDone = insertSql(DoneSeenRecord::tableName, DoneSeenRecord::columns(), true);
-    QString seenKeys =
-        QStringLiteral("SELECT \"key\" FROM \"ideaSeen\" WHERE \"rootID\" = ? AND \"path\" = ?");
-    QString deleteSeen = QStringLiteral(
-        "DELETE FROM \"ideaSeen\" WHERE \"rootID\" = ? AND \"path\" = ? AND \"key\" = ?");
-    QString insertSeen = insertSql(IdeaSeenRecord::tableName, IdeaSeenRecord::columns(), true);
-    QStringList forgetFile = {
-        QStringLiteral("DELETE FROM \"file\" WHERE \"rootID\" = ? AND \"path\" = ?"),
-        QStringLiteral("DELETE FROM \"item\" WHERE \"rootID\" = ? AND \"path\" = ?"),
-        QStringLiteral("DELETE FROM \"doneSeen\" WHERE \"rootID\" = ? AND \"path\" = ?"),
-        QStringLiteral("DELETE FROM \"ideaSeen\" WHERE \"rootID\" = ? AND \"path\" = ?")};
+                              "UPDATE \"file\" SET \"inode\" = ?, \"mtime\" = ?, \"size\" = ?, "
+                              "\"evicted\" = ? WHERE ") +
+                          byFile();
+    QString insertItem = plainInsert(ItemRecord::tableName, ItemRecord::columns());
+    QString deleteItems = QStringLiteral("DELETE FROM \"item\" WHERE ") + byFile();
+    QString insertDone = insertOrIgnore(DoneSeenRecord::tableName, DoneSeenRecord::columns());
+    QString seenKeys = QStringLiteral("SELECT \"key\" FROM \"ideaSeen\" WHERE ") + byFile();
+    QString insertSeen = insertOrIgnore(IdeaSeenRecord::tableName, IdeaSeenRecord::columns());
+    QStringList forgetFile = {QStringLiteral("DELETE FROM \"file\" WHERE ") + byFile(),
+                              QStringLiteral("DELETE FROM \"item\" WHERE ") + byFile(),
+                              QStringLiteral("DELETE FROM \"doneSeen\" WHERE ") + byFile(),
+                              QStringLiteral("DELETE FROM \"ideaSeen\" WHERE ") + byFile()};
     QString stamps = QStringLiteral(
         "SELECT \"path\", \"inode\", \"mtime\", \"size\", \"hash\", \"evicted\" FROM \"file\" "
         "WHERE \"rootID\" = ?");
+    QString countAll = QStringLiteral("SELECT COUNT(*) FROM \"file\" WHERE \"rootID\" = ?");
+    // A plain comparison of each stored path's first characters with the path and "/": no
+    // pattern characters, so nothing in the path needs escaping.
+    QString countUnder = QStringLiteral(
+        "SELECT COUNT(*) FROM \"file\" WHERE \"rootID\" = ? AND (\"path\" = ? OR "
+        "substr(\"path\", 1, length(?) + 1) = ? || '/')");
 
     static const BulkSql& shared()
     {
@@ -78,19 +69,24 @@ struct BulkSql {
     }
 };
 
-// Runs a statement and gives its rows to `row`.
-template <class Each>
-Void eachRow(Database& db, const QString& sql, const SqlValues& arguments, Each&& row)
+// Runs a statement and hands its rows to `visit`.
+template <class Visit>
+Void eachRow(Database& db, const QString& sql, const SqlValues& arguments, Visit&& visit)
 {
     auto statement = db.statement(sql);
     if (!statement) return std::unexpected(statement.error());
     if (auto bound = statement->bind(arguments); !bound) return bound;
-    while (true) {
-        auto stepped = statement->step();
-        if (!stepped) return std::unexpected(stepped.error());
-        if (!*stepped) return {};
-        if (auto done = row(*statement); !done) return done;
-    }
+    return forEachRow(*statement, std::forward<Visit>(visit));
+}
+
+// Whether the file has a row; its content is not read, so a row that no longer decodes can
+// still be replaced.
+std::expected<bool, DatabaseError> hasFileRow(Database& db, const SqlValues& file)
+{
+    auto statement = db.statement(BulkSql::shared().fileExists);
+    if (!statement) return std::unexpected(statement.error());
+    if (auto bound = statement->bind(file); !bound) return std::unexpected(bound.error());
+    return statement->step();
 }
 
 Void writeFile(Database& db, const FileSave& save, const QDateTime& now)
@@ -99,17 +95,20 @@ Void writeFile(Database& db, const FileSave& save, const QDateTime& now)
     const FileRecord& record = save.record;
     const SqlValues file = {record.rootID, record.path};
 
+    // A file the caller knows to be new takes plain inserts with no reads first; otherwise
+    // only whether its row exists is asked, never its content.
     bool isNew = save.isNew;
+    if (!isNew) {
+        auto existed = hasFileRow(db, file);
+        if (!existed) return std::unexpected(existed.error());
+        isNew = !*existed;
+    }
     if (isNew) {
         if (auto done = db.execute(sql.insertFile, save.values); !done) return done;
     } else {
         SqlValues arguments = save.values;
         arguments.insert(arguments.end(), file.begin(), file.end());
         if (auto done = db.execute(sql.updateFile, arguments); !done) return done;
-        if (db.changes() == 0) {
-            isNew = true;
-            if (auto done = db.execute(sql.insertFile, save.values); !done) return done;
-        }
     }
     if (!save.items) return {};
     const std::vector<FileSave::ItemRow>& items = *save.items;
@@ -128,24 +127,24 @@ Void writeFile(Database& db, const FileSave& save, const QDateTime& now)
     QSet<QString> storedDone;
     QHash<QString, DoneSeenRecord> vanished;
     if (!isNew) {
-        std::vector<DoneSeenRecord> rows;
-        auto read = eachRow(db, sql.doneRows, file, [&](const Statement& statement) -> Void {
-            auto row = DoneSeenRecord::decode(Row(statement));
-            if (!row) return std::unexpected(row.error());
-            rows.push_back(std::move(*row));
-            return {};
-        });
-        if (!read) return read;
-        for (const DoneSeenRecord& row : rows) {
+        auto rows = RecordTable::fetch<DoneSeenRecord>(db, byFile(), file);
+        if (!rows) return std::unexpected(rows.error());
+        for (const DoneSeenRecord& row : *rows) {
             if (doneKeys.contains(row.anchor)) {
                 storedDone.insert(row.anchor);
                 continue;
             }
+            std::optional<Anchor> anchor;
             if (auto json = JsonValue::parse(row.anchor.toUtf8())) {
-                if (auto anchor = Anchor::fromJson(*json))
-                    vanished.insert(Store::seenKey(*anchor), row);
+                if (auto parsed = Anchor::fromJson(*json)) anchor = std::move(*parsed);
             }
-            if (auto deleted = db.execute(sql.deleteDone, {row.anchor}); !deleted) return deleted;
+            if (anchor)
+                vanished.insert(Store::seenKey(*anchor), row);
+            else
+                qCDebug(lcIndex) << "a done mark whose anchor does not read is not carried over, in"
+                                 << record.path;
+            if (auto deleted = RecordTable::deleteKey<DoneSeenRecord>(db, {row.anchor}); !deleted)
+                return deleted;
         }
     }
     QSet<QString> inserted;
@@ -169,10 +168,9 @@ Void writeFile(Database& db, const FileSave& save, const QDateTime& now)
     QSet<QString> storedOpen;
     if (!isNew) {
         QStringList stale;
-        auto read = eachRow(db, sql.seenKeys, file, [&](const Statement& statement) -> Void {
-            const SqlValue value = statement.column(0);
-            const auto* key = std::get_if<QString>(&value);
-            if (!key) return {};
+        auto read = eachRow(db, sql.seenKeys, file, [&](const Row& row) -> Void {
+            auto key = row.text(u"key");
+            if (!key) return std::unexpected(key.error());
             if (openKeys.contains(*key))
                 storedOpen.insert(*key);
             else
@@ -181,7 +179,8 @@ Void writeFile(Database& db, const FileSave& save, const QDateTime& now)
         });
         if (!read) return read;
         for (const QString& key : stale) {
-            if (auto deleted = db.execute(sql.deleteSeen, {record.rootID, record.path, key});
+            if (auto deleted =
+                    RecordTable::deleteKey<IdeaSeenRecord>(db, {record.rootID, record.path, key});
                 !deleted)
                 return deleted;
         }
@@ -208,7 +207,7 @@ Void writeFile(Database& db, const FileSave& save, const QDateTime& now)
 Store::Result<void> Store::save(const FileRecord& record,
                                 const std::optional<std::vector<Item>>& items, const QDateTime& now)
 {
-    auto prepared = FileSave::make(record, items, false, clock_->now(), calendar_);
+    auto prepared = FileSave::make(record, items, false, m_clock->now(), m_calendar);
     if (!prepared) return std::unexpected(prepared.error());
     WriteBlock block;
     block.rootID = record.rootID;
@@ -220,22 +219,15 @@ std::expected<FileSave, DatabaseError> Store::prepare(const FileRecord& record,
                                                       const std::optional<std::vector<Item>>& items,
                                                       bool isNew, const QDateTime& moment) const
 {
-    return FileSave::make(record, items, isNew, moment, calendar_);
+    return FileSave::make(record, items, isNew, moment, m_calendar);
 }
 
 Store::Result<void> Store::save(const WriteBlock& block, const QDateTime& now)
 {
     const BulkSql& sql = BulkSql::shared();
-    return db_->write([&](Database& db) -> Void {
+    return m_db->write([&](Database& db) -> Void {
         for (const FolderRecord& folder : block.folders) {
-            auto values = folder.encode();
-            if (!values) return std::unexpected(values.error());
-            SqlValues arguments = *values;
-            arguments.push_back(folder.rootID);
-            arguments.push_back(folder.path);
-            if (auto done = db.execute(sql.updateFolder, arguments); !done) return done;
-            if (db.changes() > 0) continue;
-            if (auto done = db.execute(sql.insertFolder, *values); !done) return done;
+            if (auto done = RecordTable::save(db, folder); !done) return done;
         }
         for (const FileSave& file : block.files) {
             if (auto done = writeFile(db, file, now); !done) return done;
@@ -259,10 +251,9 @@ Store::Result<void> Store::save(const WriteBlock& block, const QDateTime& now)
 Store::Result<QHash<QString, FileStamp>> Store::fileStamps(const QString& rootID)
 {
     const BulkSql& sql = BulkSql::shared();
-    return db_->read([&](Database& db) -> Result<QHash<QString, FileStamp>> {
+    return m_db->read([&](Database& db) -> Result<QHash<QString, FileStamp>> {
         QHash<QString, FileStamp> stamps;
-        auto read = eachRow(db, sql.stamps, {rootID}, [&](const Statement& statement) -> Void {
-            const Row row(statement);
+        auto read = eachRow(db, sql.stamps, {rootID}, [&](const Row& row) -> Void {
             auto path = row.text(u"path");
             if (!path) return std::unexpected(path.error());
             FileStamp stamp;
@@ -286,21 +277,16 @@ Store::Result<QHash<QString, FileStamp>> Store::fileStamps(const QString& rootID
 
 Store::Result<qint64> Store::fileCount(const QString& rootID, const QString& path)
 {
-    return db_->read([&](Database& db) -> Result<qint64> {
-        // A plain comparison of each stored path's first characters with the path and "/": no
-        // pattern characters, so nothing in the path needs escaping.
-        static const QString all =
-            QStringLiteral("SELECT COUNT(*) FROM \"file\" WHERE \"rootID\" = ?");
-        static const QString under = QStringLiteral(
-            "SELECT COUNT(*) FROM \"file\" WHERE \"rootID\" = ? AND (\"path\" = ? OR "
-            "substr(\"path\", 1, length(?) + 1) = ? || '/')");
+    return m_db->read([&](Database& db) -> Result<qint64> {
+        const BulkSql& sql = BulkSql::shared();
         qint64 count = 0;
         auto read =
-            eachRow(db, path.isEmpty() ? all : under,
+            eachRow(db, path.isEmpty() ? sql.countAll : sql.countUnder,
                     path.isEmpty() ? SqlValues{rootID} : SqlValues{rootID, path, path, path},
-                    [&](const Statement& statement) -> Void {
-                        const SqlValue value = statement.column(0);
-                        if (const auto* n = std::get_if<qint64>(&value)) count = *n;
+                    [&](const Row& row) -> Void {
+                        auto counted = row.integer(u"COUNT(*)");
+                        if (!counted) return std::unexpected(counted.error());
+                        count = *counted;
                         return {};
                     });
         if (!read) return std::unexpected(read.error());
