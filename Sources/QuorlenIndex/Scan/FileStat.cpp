@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -11,8 +12,16 @@ namespace quorlen {
 
 std::optional<FileStat> FileStat::of(const QString& absolutePath)
 {
+    auto stat = read(absolutePath);
+    if (!stat) return std::nullopt;
+    return *stat;
+}
+
+std::expected<FileStat, int> FileStat::read(const QString& absolutePath)
+{
     struct stat info {};
-    if (::lstat(QFile::encodeName(absolutePath).constData(), &info) != 0) return std::nullopt;
+    if (::lstat(QFile::encodeName(absolutePath).constData(), &info) != 0)
+        return std::unexpected(errno);
     FileStat out;
     switch (info.st_mode & S_IFMT) {
         case S_IFREG:

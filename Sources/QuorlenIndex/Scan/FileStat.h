@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <expected>
 #include <optional>
 
 namespace quorlen {
@@ -20,6 +21,9 @@ struct FileStat {
 
     // None when lstat fails for any reason.
     static std::optional<FileStat> of(const QString& absolutePath);
+    // The same, with lstat's errno when it fails, for callers that must tell a path that is
+    // gone (ENOENT, ENOTDIR) from one that could not be read this time.
+    static std::expected<FileStat, int> read(const QString& absolutePath);
 
     bool operator==(const FileStat&) const = default;
 };

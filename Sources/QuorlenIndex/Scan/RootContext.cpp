@@ -1,9 +1,9 @@
 #include "Scan/RootContext.h"
 
 #include "Scan/FileStat.h"
+#include "Scan/Sha256.h"
 #include "Text/TextFile.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -94,7 +94,7 @@ RootContext RootContext::load(const QString& id, const QString& url, const QStri
     const auto decoded = TextFile::decode(bytes);
     if (!decoded) return context;
     context.config = RootConfig::parse(decoded->text);
-    context.configHash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    context.configHash = sha256(bytes);
     return context;
 }
 
@@ -124,11 +124,10 @@ bool RootContext::isNested(QStringView path) const
 
 QByteArray RootContext::walkKey() const
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (configHash) hash.addData(*configHash);
-    hash.addData(nested.join(u'\n').toUtf8());
-    hash.addData(QByteArrayLiteral("markers-4"));
-    return hash.result();
+    QByteArray bytes = configHash.value_or(QByteArray());
+    bytes += nested.join(u'\n').toUtf8();
+    bytes += QByteArrayLiteral("markers-4");
+    return sha256(bytes);
 }
 
 }  // namespace quorlen

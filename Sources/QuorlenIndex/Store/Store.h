@@ -9,6 +9,8 @@
 #include "Store/DismissedSuggestionRecord.h"
 #include "Store/DoneSeenRecord.h"
 #include "Store/FileRecord.h"
+#include "Store/FileSave.h"
+#include "Store/FileStamp.h"
 #include "Store/FolderRecord.h"
 #include "Store/GrantRecord.h"
 #include "Store/HiddenHealthKey.h"
@@ -85,6 +87,37 @@ public:
     // marks in line, keeping the first-seen dates of marks that stay.
     Result<void> save(const FileRecord& record, const std::optional<std::vector<Item>>& items,
                       const QDateTime& now);
+    // The stat columns and hash of every file of a watched folder, by path.
+    Result<QHash<QString, FileStamp>> fileStamps(const QString& rootID);
+
+    // How many files are stored at or under `path` ("" for the whole root).
+    Result<qint64> fileCount(const QString& rootID, const QString& path);
+
+    // A file's new stat, everything else of its row and its items kept.
+    struct Restamp {
+        QString path;
+        qint64 inode = 0;
+        double mtime = 0;
+        qint64 size = 0;
+        bool evicted = false;
+    };
+    // Many saves of one watched folder, written in one transaction: folder records, prepared
+    // file saves (in order), restamped files and forgotten files (with their items and marks).
+    struct WriteBlock {
+        QString rootID;
+        std::vector<FolderRecord> folders;
+        std::vector<FileSave> files;
+        std::vector<Restamp> restamps;
+        QStringList forgets;
+    };
+    // Encodes a file save; safe on any thread. `moment` decides which items are snoozed.
+    std::expected<FileSave, DatabaseError> prepare(const FileRecord& record,
+                                                   const std::optional<std::vector<Item>>& items,
+                                                   bool isNew, const QDateTime& moment) const;
+    // Writes the block as one transaction: all of it or, on an error, nothing.
+    Result<void> save(const WriteBlock& block, const QDateTime& now);
+    const Clock& clock() const { return *m_clock; }
+
     // Every row of the file or folder at `path` and under it (the whole root for "").
     Result<void> forget(const QString& rootID, const QString& path);
     // Removes what a walk under `path` did not see.

@@ -1,0 +1,359 @@
+#include "FolderWatcher.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+namespace quorlen {
+
+namespace {
+
+constexpr quint32 kFolderMask = IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM |
+                                IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF |
+                                IN_ONLYDIR | IN_DONT_FOLLOW | IN_EXCL_UNLINK;
+
+QString joined(const QString& folder, const QString& name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+bool isUnder(const QString& path, const QString& folder)
+{
+    return path == folder ||
+           (path.size() > folder.size() && path.startsWith(folder) && path[folder.size()] == u'/');
+}
+
+}  // namespace
+
+FolderWatcher::FolderWatcher(QString path, std::optional<quint64> since, double latency,
+                             Filter filter)
+    : m_path(std::move(path)),
+      m_since(since),
+      m_latency(std::chrono::milliseconds(qint64(std::max(0.0, latency) * 1000))),
+      m_filter(std::move(filter))
+{
+    m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_fd >= 0 && ::pipe2(m_wake, O_NONBLOCK | O_CLOEXEC) != 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    m_lastID = since.value_or(currentEventID());
+}
+
+FolderWatcher::~FolderWatcher()
+{
+    stop();
+    if (m_fd >= 0) ::close(m_fd);
+    for (int fd : m_wake)
+        if (fd >= 0) ::close(fd);
+}
+
+quint64 FolderWatcher::currentEventID()
+{
+    using namespace std::chrono;
+    return quint64(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+quint64 FolderWatcher::nextID()
+{
+    m_lastID = std::max(m_lastID + 1, currentEventID());
+    return m_lastID;
+}
+
+std::optional<QString> FolderWatcher::deviceUUID(const QString& path)
+{
+    struct stat target {};
+    if (::stat(QFile::encodeName(path).constData(), &target) != 0) return std::nullopt;
+    const QString folder = QStringLiteral("/dev/disk/by-uuid");
+    const QStringList names =
+        QDir(folder).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        struct stat device {};
+        if (::stat(QFile::encodeName(joined(folder, name)).constData(), &device) == 0 &&
+            S_ISBLK(device.st_mode) && device.st_rdev == target.st_dev)
+            return name;
+    }
+    return std::nullopt;
+}
+
+bool FolderWatcher::start()
+{
+    if (m_fd < 0 || m_started || m_stopped) return false;
+    m_started = true;
+    addTree(m_path, false);
+    if (!m_watches.contains(m_path)) m_pending.needsFullScan = true;
+    if (m_since) {
+        // Nothing to replay: say so, and that what happened meanwhile must be walked.
+        m_pending.historyDone = true;
+        m_pending.needsFullScan = true;
+        m_pending.lastEventID = nextID();
+    }
+    const bool early = !m_pending.isEmpty();
+    m_thread = std::thread([this] { run(); });
+    if (early) wake();
+    return true;
+}
+
+void FolderWatcher::wake()
+{
+    const char byte = 1;
+    (void)!::write(m_wake[1], &byte, 1);
+}
+
+void FolderWatcher::flush()
+{
+    if (!m_started || m_stopped) return;
+    std::unique_lock lock(m_lock);
+    const quint64 ticket = ++m_flushRequests;
+    wake();
+    m_changed.wait(lock, [&] { return m_flushesDone >= ticket || m_quit; });
+}
+
+void FolderWatcher::stop()
+{
+    if (m_fd < 0 || m_stopped) return;
+    if (m_started) {
+        flush();
+        {
+            std::lock_guard lock(m_lock);
+            m_quit = true;
+        }
+        wake();
+        m_thread.join();
+    }
+    m_stopped = true;
+    for (auto it = m_folders.cbegin(); it != m_folders.cend(); ++it)
+        ::inotify_rm_watch(m_fd, it.key());
+    m_folders.clear();
+    m_watches.clear();
+    std::lock_guard lock(m_lock);
+    m_finished = true;
+    m_changed.notify_all();
+}
+
+std::optional<FolderWatcher::Batch> FolderWatcher::next(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_lock);
+    m_changed.wait_for(lock, timeout, [&] { return !m_batches.empty() || m_finished; });
+    if (m_batches.empty()) return std::nullopt;
+    Batch batch = std::move(m_batches.front());
+    m_batches.pop_front();
+    return batch;
+}
+
+bool FolderWatcher::finished() const
+{
+    std::lock_guard lock(m_lock);
+    return m_finished && m_batches.empty();
+}
+
+void FolderWatcher::noteOwnWrites(const QStringList& paths)
+{
+    std::lock_guard lock(m_lock);
+    for (const QString& path : paths) m_ownWrites.insert(path);
+}
+
+void FolderWatcher::run()
+{
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> due;
+    while (true) {
+        int timeout = -1;
+        if (due) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now());
+            timeout = int(std::max<qint64>(0, left.count()));
+        }
+        pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        const int ready = ::poll(fds, 2, timeout);
+        if (ready < 0 && errno != EINTR) break;
+
+        quint64 flushes = 0;
+        bool quit = false;
+        if (fds[1].revents & POLLIN) {
+            char buffer[64];
+            while (::read(m_wake[0], buffer, sizeof buffer) > 0) {
+            }
+        }
+        {
+            std::lock_guard lock(m_lock);
+            flushes = m_flushRequests;
+            quit = m_quit;
+        }
+        if (!drain()) m_pending.needsFullScan = true;
+
+        const bool flushing = flushes > m_flushesDone || quit;
+        if (!m_pending.isEmpty()) {
+            const auto now = Clock::now();
+            if (flushing || now - m_lastDelivery >= m_latency || (due && now >= *due)) {
+                deliver();
+                due.reset();
+            } else if (!due) {
+                due = m_lastDelivery + m_latency;
+            }
+        } else if (due && Clock::now() >= *due) {
+            due.reset();
+        }
+        if (flushing) {
+            std::lock_guard lock(m_lock);
+            m_flushesDone = flushes;
+            m_changed.notify_all();
+        }
+        if (quit) break;
+    }
+    std::lock_guard lock(m_lock);
+    m_flushesDone = m_flushRequests;
+    m_changed.notify_all();
+}
+
+bool FolderWatcher::drain()
+{
+    alignas(inotify_event) char buffer[64 * 1024];
+    while (true) {
+        const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno == EAGAIN;
+        }
+        if (got == 0) return true;
+        for (ssize_t offset = 0; offset < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+            const QString name =
+                event->len > 0 ? QFile::decodeName(QByteArray(event->name)) : QString();
+            handle(event->wd, event->mask, name);
+            offset += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+}
+
+void FolderWatcher::handle(int wd, quint32 mask, const QString& name)
+{
+    if (mask & IN_Q_OVERFLOW) {
+        // Events were lost.
+        m_pending.needsFullScan = true;
+        m_pending.lastEventID = std::max(m_pending.lastEventID, nextID());
+        return;
+    }
+    const auto found = m_folders.constFind(wd);
+    if (found == m_folders.constEnd()) return;
+    const QString folder = *found;
+    const bool isRoot = folder == m_path;
+
+    if (mask & IN_IGNORED) {
+        m_folders.remove(wd);
+        if (m_watches.value(folder, -1) == wd) m_watches.remove(folder);
+        if (isRoot) {
+            m_pending.needsFullScan = true;
+            record(folder);
+        }
+        return;
+    }
+    if (mask & (IN_DELETE_SELF | IN_MOVE_SELF)) {
+        // A folder inside is reported through its parent; the watched folder itself going
+        // away means nothing it held can be trusted.
+        if (isRoot) {
+            m_pending.needsFullScan = true;
+            record(folder);
+        }
+        return;
+    }
+    const QString path = name.isEmpty() ? folder : joined(folder, name);
+    if (mask & IN_ISDIR) {
+        if (mask & (IN_CREATE | IN_MOVED_TO)) addTree(path, true);
+        if (mask & (IN_MOVED_FROM | IN_DELETE)) dropTree(path);
+    }
+    record(path);
+}
+
+void FolderWatcher::addTree(const QString& folder, bool report)
+{
+    if (folder != m_path && m_filter && !m_filter(folder)) return;
+    if (!m_watches.contains(folder)) {
+        const int wd =
+            ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), kFolderMask);
+        if (wd < 0) {
+            // Gone already: its parent's event says so. Anything else (the watch limit, no
+            // memory) leaves changes unseen.
+            if (errno != ENOENT && errno != ENOTDIR) m_pending.needsFullScan = true;
+            return;
+        }
+        // A folder moved back in may reuse a watch that still names its old path.
+        if (const auto old = m_folders.constFind(wd); old != m_folders.constEnd())
+            m_watches.remove(*old);
+        m_folders.insert(wd, folder);
+        m_watches.insert(folder, wd);
+    }
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (dir == nullptr) {
+        if (errno != ENOENT && errno != ENOTDIR) m_pending.needsFullScan = true;
+        return;
+    }
+    QStringList folders;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        const QString path = joined(folder, QFile::decodeName(entry->d_name));
+        if (report) record(path);
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            isFolder =
+                ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (isFolder) folders.append(path);
+    }
+    ::closedir(dir);
+    for (const QString& child : folders) addTree(child, report);
+}
+
+void FolderWatcher::dropTree(const QString& folder)
+{
+    QList<int> gone;
+    for (auto it = m_folders.cbegin(); it != m_folders.cend(); ++it)
+        if (isUnder(*it, folder)) gone.append(it.key());
+    for (int wd : gone) {
+        m_watches.remove(m_folders.take(wd));
+        ::inotify_rm_watch(m_fd, wd);
+    }
+}
+
+void FolderWatcher::record(const QString& path)
+{
+    m_pending.lastEventID = std::max(m_pending.lastEventID, nextID());
+    bool own = false;
+    {
+        std::lock_guard lock(m_lock);
+        own = m_ownWrites.contains(path);
+    }
+    (own ? m_pending.own : m_pending.other).insert(path);
+}
+
+void FolderWatcher::deliver()
+{
+    Batch batch;
+    batch.paths = m_pending.own;
+    batch.paths.unite(m_pending.other);
+    batch.ownPaths = m_pending.own;
+    batch.ownPaths.subtract(m_pending.other);
+    batch.needsFullScan = m_pending.needsFullScan;
+    batch.historyDone = m_pending.historyDone;
+    batch.lastEventID = m_pending.lastEventID;
+    m_pending = Pending();
+    m_lastDelivery = std::chrono::steady_clock::now();
+    std::lock_guard lock(m_lock);
+    // A noted write is used up by the batch that reports it.
+    for (const QString& path : batch.paths) m_ownWrites.remove(path);
+    m_batches.push_back(std::move(batch));
+    m_changed.notify_all();
+}
+
+}  // namespace quorlen

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+namespace quorlen {
+
+// What a project's git repository says about the project's life, read from the files of its
+// .git folder: never runs git, never opens objects or packs, never writes. Every read is
+// bounded and every failure gives an empty value.
+namespace GitReader {
+
+struct Facts {
+    std::optional<QDateTime> lastCommit;  // the newest reflog entry that is work
+    std::vector<QDateTime> commits;       // every work entry read, oldest first
+    std::optional<QString> branch;        // none when HEAD is detached or unreadable
+    std::optional<QString> remote;        // origin's url, without any user info
+    qint64 localCommits = 0;              // reflog entries that record a commit
+    std::optional<QDateTime> started;     // the first entry; the distant past for a clone
+
+    bool operator==(const Facts&) const = default;
+};
+
+// The window of the reflog read for work times and counts, and for the start.
+inline constexpr qint64 tailBytes = 65536;
+inline constexpr qint64 headBytes = 4096;
+
+Facts facts(const QString& project);
+// "host/owner" in lower case, or none for a local remote or one with too few parts.
+std::optional<QString> owner(QStringView remote);
+
+// The pieces, exposed for their own tests.
+std::optional<QString> gitDirectory(const QString& project);
+QString commonDirectory(const QString& gitDirectory);
+std::optional<QDateTime> workTime(QStringView line);
+std::optional<QDateTime> lastCommit(QStringView reflog);
+std::vector<QDateTime> commits(QStringView reflog);
+qint64 localCommits(QStringView reflog);
+std::optional<QDateTime> started(QStringView reflog);
+// The url of [remote "origin"], with the user info of a url taken out.
+std::optional<QString> originURL(QStringView config);
+// The url without "user[:password]@" in front of its host: credentials written into a remote
+// must never be stored or shown.
+QString withoutUserInfo(const QString& url);
+// The moment a clone entry starts at.
+QDateTime distantPast();
+
+}  // namespace GitReader
+}  // namespace quorlen

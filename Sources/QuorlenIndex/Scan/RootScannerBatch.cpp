@@ -1,0 +1,235 @@
+// Change batches and ignore-list changes: re-reading only what a set of changed paths, or a
+// changed ignore list, touches.
+#include "Scan/RootScanner.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <map>
+
+namespace quorlen {
+
+namespace {
+
+QString joined(const QString& folder, const QString& name)
+{
+    return folder.isEmpty() ? name : folder + u'/' + name;
+}
+
+bool isUnder(const QString& path, const QString& folder)
+{
+    return path == folder ||
+           (path.size() > folder.size() && path.startsWith(folder) && path[folder.size()] == u'/');
+}
+
+QString parentOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+bool codePointLess(const QString& a, const QString& b)
+{
+    const auto ua = a.toUcs4();
+    const auto ub = b.toUcs4();
+    return std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end());
+}
+
+// The folder-relative form of an absolute path of a batch, or none when it lies outside.
+std::optional<QString> relative(const QString& absolute, const RootContext& root)
+{
+    if (root.configFile && absolute == *root.configFile) return QStringLiteral(".quorlen.toml");
+    if (absolute == root.url) return QString();
+    const QString prefix = root.url.endsWith(u'/') ? root.url : root.url + u'/';
+    if (absolute.startsWith(prefix)) return absolute.mid(prefix.size());
+    return std::nullopt;
+}
+
+}  // namespace
+
+QSet<QString> RootScanner::submodules(std::span<const QString> changedBy, const QString& in)
+{
+    QSet<QString> result;
+    if (changedBy.empty() || changedBy.front() != u"modules") return result;
+    QStringList path;
+    if (!in.isEmpty()) path.append(in);
+    for (const QString& component : changedBy.subspan(1)) {
+        if (component == u"modules") continue;
+        path.append(component);
+        result.insert(path.join(u'/'));
+    }
+    return result;
+}
+
+Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const RootContext& root)
+{
+    ScanReport report;
+    QSet<QString> refresh;
+    QHash<QString, IgnoreRules> rulesByFolder;
+    auto rulesOf = [&](const QString& folder) -> const IgnoreRules& {
+        auto found = rulesByFolder.find(folder);
+        if (found == rulesByFolder.end())
+            found = rulesByFolder.insert(folder, rulesAbove(folder, root, true));
+        return *found;
+    };
+
+    QStringList sorted(paths.begin(), paths.end());
+    std::sort(sorted.begin(), sorted.end(), codePointLess);
+    for (const QString& absolute : sorted) {
+        const auto mapped = relative(absolute, root);
+        if (!mapped || mapped->isEmpty() || root.isNested(*mapped)) continue;
+        const QString& path = *mapped;
+        const QStringList pieces = path.split(u'/', Qt::SkipEmptyParts);
+        if (const qsizetype git = pieces.indexOf(u".git"); git >= 0) {
+            // Nothing inside .git is read: its folder's git facts are read again later.
+            const QString folder = pieces.first(git).join(u'/');
+            report.gitChanged.insert(folder);
+            const QStringList after = pieces.mid(git + 1);
+            report.gitChanged.unite(
+                submodules(std::span<const QString>(after.begin(), after.end()), folder));
+            if (git == pieces.size() - 1) refresh.insert(folder);
+            continue;
+        }
+        const QString parent = pieces.first(pieces.size() - 1).join(u'/');
+        const QString& name = pieces.last();
+        if (path == u".quorlen.toml") {
+            if (root.configFile && absolute != *root.configFile) continue;
+            report.fullWalk =
+                ScanReport::FullWalk{true, QStringLiteral("the root's .quorlen.toml changed")};
+            return report;
+        }
+        if (name == u".quorlen.toml" || (name == u".gitignore" && m_settings.honourGitignore)) {
+            report.fullWalk = ScanReport::FullWalk{false, path + QStringLiteral(" changed")};
+            return report;
+        }
+        refresh.insert(parent);
+
+        auto stat = m_fileSystem->lstat(absolute);
+        if (!stat) {
+            // Only a path that is gone is forgotten; one that could not be read this time stays
+            // as stored until a later batch or walk can see it.
+            if (!ScanFileSystem::meansGone(stat.error())) continue;
+            auto forgotten = forgetCounting(root, path);
+            if (!forgotten) return std::unexpected(forgotten.error());
+            report.changedFiles += *forgotten;
+            continue;
+        }
+        const bool isFolder = stat->kind == FileStat::Kind::directory;
+        const bool ignored = rulesOf(parent).ignoresAnywhere(path, isFolder);
+        if (stat->kind == FileStat::Kind::file) {
+            auto existing = m_store->file(root.id, path);
+            if (!existing) return std::unexpected(existing.error());
+            if (ignored || !indexable(path, root)) {
+                if (*existing) {
+                    if (auto done = m_store->forget(root.id, path); !done)
+                        return std::unexpected(done.error());
+                    report.changedFiles += 1;
+                }
+                continue;
+            }
+            auto changed = process(path, *stat, *existing, root, false);
+            if (!changed) return std::unexpected(changed.error());
+            if (*changed) report.changedFiles += 1;
+        } else if (isFolder && !ignored) {
+            auto walked = walk(root, path, false);
+            if (!walked) return std::unexpected(walked.error());
+            report.changedFiles += walked->changedFiles;
+        } else {
+            auto forgotten = forgetCounting(root, path);
+            if (!forgotten) return std::unexpected(forgotten.error());
+            report.changedFiles += *forgotten;
+        }
+    }
+
+    for (const QString& folder : refresh) {
+        auto names = m_fileSystem->list(root.absolute(folder));
+        if (!names) continue;
+        const IgnoreRules& rules = rulesOf(folder);
+        if (!folder.isEmpty() && rules.ignoresAnywhere(folder, true)) continue;
+        if (auto done = m_store->save(folderRecord(folder, *names, root, rules)); !done)
+            return std::unexpected(done.error());
+    }
+    return report;
+}
+
+Store::Result<qint64> RootScanner::updateIgnores(const RootContext& from, const RootContext& to)
+{
+    const IgnoreRules oldRules(m_settings.globalIgnores, from.config.ignore);
+    const IgnoreRules newRules(m_settings.globalIgnores, to.config.ignore);
+    auto before = m_store->fileCount(to.id, {});
+    if (!before) return std::unexpected(before.error());
+
+    // Newly ignored: folders first, then files, each not already inside a collected path.
+    QStringList collected;
+    auto insideCollected = [&](const QString& path) {
+        return std::ranges::any_of(collected,
+                                   [&](const QString& done) { return isUnder(path, done); });
+    };
+    auto folders = m_store->folders(to.id);
+    if (!folders) return std::unexpected(folders.error());
+    std::sort(folders->begin(), folders->end(), [](const FolderRecord& a, const FolderRecord& b) {
+        return codePointLess(a.path, b.path);
+    });
+    for (const FolderRecord& folder : *folders) {
+        if (folder.path.isEmpty() || insideCollected(folder.path)) continue;
+        if (newRules.ignoresAnywhere(folder.path, true)) collected.append(folder.path);
+    }
+    auto files = m_store->files(to.id);
+    if (!files) return std::unexpected(files.error());
+    QStringList filePaths;
+    for (const auto& [path, record] : *files) filePaths.append(path);
+    std::sort(filePaths.begin(), filePaths.end(), codePointLess);
+    for (const QString& path : filePaths) {
+        if (insideCollected(path)) continue;
+        if (newRules.ignoresAnywhere(path, false)) collected.append(path);
+    }
+    QSet<QString> refresh;
+    for (const QString& path : collected) {
+        if (auto done = m_store->forget(to.id, path); !done) return std::unexpected(done.error());
+        refresh.insert(parentOf(path));
+    }
+
+    // Removed patterns: entries that the old rules hid and the new ones show come back.
+    const bool removed = std::ranges::any_of(from.config.ignore, [&](const QString& entry) {
+        return !to.config.ignore.contains(entry);
+    });
+    if (removed) {
+        auto stored = m_store->folders(to.id);
+        if (!stored) return std::unexpected(stored.error());
+        for (const FolderRecord& folder : *stored) {
+            auto names = m_fileSystem->list(to.absolute(folder.path));
+            if (!names) continue;
+            std::optional<IgnoreRules> inside;
+            for (const QString& name : *names) {
+                const QString path = joined(folder.path, name);
+                if (to.isNested(path)) continue;
+                if (!oldRules.ignores(path, true) && !oldRules.ignores(path, false)) continue;
+                auto stat = m_fileSystem->lstat(to.absolute(path));
+                if (!stat) continue;
+                const bool isFolder = stat->kind == FileStat::Kind::directory;
+                if (!oldRules.ignores(path, isFolder) || newRules.ignores(path, isFolder)) continue;
+                if (!inside) inside = rulesAbove(folder.path, to, true);
+                if (inside->ignores(path, isFolder)) continue;
+                if (stat->kind == FileStat::Kind::file && indexable(path, to)) {
+                    auto read = process(path, *stat, std::nullopt, to, false);
+                    if (!read) return std::unexpected(read.error());
+                    refresh.insert(folder.path);
+                } else if (isFolder) {
+                    auto walked = walk(to, path, false);
+                    if (!walked) return std::unexpected(walked.error());
+                    refresh.insert(folder.path);
+                }
+            }
+        }
+    }
+
+    for (const QString& folder : refresh) {
+        if (auto done = refreshFolder(folder, to, rulesAbove(folder, to, true)); !done)
+            return std::unexpected(done.error());
+    }
+    auto after = m_store->fileCount(to.id, {});
+    if (!after) return std::unexpected(after.error());
+    return std::abs(*after - *before) + collected.size();
+}
+
+}  // namespace quorlen

@@ -1,0 +1,268 @@
+// The folder walk: one thread lists folders, reads stats and owns the database; reading,
+// hashing, decoding, parsing and encoding run on a pool, and their outcomes are written in
+// walk order, many files to a transaction.
+#include "Scan/FileReader.h"
+#include "Scan/RootScanner.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <deque>
+#include <future>
+#include <memory>
+
+namespace quorlen {
+
+namespace {
+
+using Outcome = FileReader::Outcome;
+using Read = std::expected<Outcome, DatabaseError>;
+
+QString joined(const QString& folder, const QString& name)
+{
+    return folder.isEmpty() ? name : folder + u'/' + name;
+}
+
+bool isUnder(const QString& path, const QString& folder)
+{
+    return folder.isEmpty() || path == folder ||
+           (path.size() > folder.size() && path.startsWith(folder) && path[folder.size()] == u'/');
+}
+
+// Code-point order: UTF-16 order with surrogates moved above the rest of the BMP.
+bool codePointLess(const QString& a, const QString& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x == y) continue;
+        if (x >= 0xD800 && y >= 0xD800) {
+            x = char16_t(x >= 0xE000 ? x - 0x800 : x + 0x2000);
+            y = char16_t(y >= 0xE000 ? y - 0x800 : y + 0x2000);
+        }
+        return x < y;
+    }
+    return a.size() < b.size();
+}
+
+// Collects outcomes in the order their files were met and writes them in blocks.
+class BlockWriter {
+public:
+    BlockWriter(Store& store, const QString& rootID, const QDateTime& now,
+                const RootScanner::Tuning& tuning)
+        : m_store(store), m_now(now), m_tuning(tuning)
+    {
+        m_block.rootID = rootID;
+        // Room for a whole block up front: a growing vector would copy every save it holds.
+        m_block.files.reserve(std::size_t(std::max(1, tuning.blockFiles)));
+        m_timer.start();
+    }
+
+    void add(FolderRecord record)
+    {
+        m_block.folders.push_back(std::move(record));
+        ++m_size;
+    }
+
+    std::expected<void, DatabaseError> add(Read read)
+    {
+        if (!read) return std::unexpected(read.error());
+        if (read->changed) ++m_changed;
+        switch (read->action) {
+            case Outcome::Action::none:
+                return {};
+            case Outcome::Action::save:
+                m_block.files.push_back(std::move(*read->save));
+                break;
+            case Outcome::Action::restamp:
+                m_block.restamps.push_back(std::move(read->restamp));
+                break;
+            case Outcome::Action::forget:
+                m_block.forgets.append(read->path);
+                break;
+        }
+        ++m_size;
+        if (m_size >= m_tuning.blockFiles || m_timer.elapsed() >= m_tuning.blockMilliseconds)
+            return flush();
+        return {};
+    }
+
+    std::expected<void, DatabaseError> flush()
+    {
+        m_timer.restart();
+        if (m_size == 0) return {};
+        Store::WriteBlock block;
+        block.rootID = m_block.rootID;
+        std::swap(block, m_block);
+        m_block.files.reserve(std::size_t(std::max(1, m_tuning.blockFiles)));
+        m_size = 0;
+        return m_store.save(block, m_now);
+    }
+
+    qint64 changed() const { return m_changed; }
+
+private:
+    Store& m_store;
+    QDateTime m_now;
+    RootScanner::Tuning m_tuning;
+    Store::WriteBlock m_block;
+    int m_size = 0;
+    qint64 m_changed = 0;
+    QElapsedTimer m_timer;
+};
+
+}  // namespace
+
+Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QString& under,
+                                            bool reparse)
+{
+    IgnoreRules rules = under.isEmpty() ? IgnoreRules(m_settings.globalIgnores, root.config.ignore)
+                                        : rulesAbove(under, root, false);
+    auto stamps = m_store->fileStamps(root.id);
+    if (!stamps) return std::unexpected(stamps.error());
+    const QDateTime now = m_clock->now();
+
+    const FileReader reader(*m_store, m_settings, root, *m_fileSystem);
+    BlockWriter writer(*m_store, root.id, now, m_tuning);
+    const int threads = m_tuning.threads > 0 ? m_tuning.threads : QThread::idealThreadCount();
+    // Declared after everything its tasks use, so leaving early waits for them first.
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::max(1, threads));
+    // Files go to the pool in small chunks, so handing them over costs little per file.
+    struct Job {
+        QString path;
+        FileStat stat;
+        std::optional<FileStamp> stamp;
+    };
+    constexpr std::size_t chunkSize = 16;
+    std::vector<Job> chunk;
+    std::deque<std::future<std::vector<Read>>> pending;
+    const std::size_t inFlight = std::size_t(std::max(1, threads)) * 8;
+
+    auto takeReady = [&](bool all) -> std::expected<void, DatabaseError> {
+        while (!pending.empty()) {
+            auto& front = pending.front();
+            const bool mustWait = all || pending.size() > inFlight;
+            if (!mustWait && front.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                return {};
+            std::vector<Read> reads = front.get();
+            pending.pop_front();
+            for (Read& read : reads)
+                if (auto done = writer.add(std::move(read)); !done) return done;
+        }
+        return {};
+    };
+    auto sendChunk = [&]() -> std::expected<void, DatabaseError> {
+        if (chunk.empty()) return {};
+        auto task = std::make_shared<std::packaged_task<std::vector<Read>()>>(
+            [&reader, jobs = std::move(chunk), reparse, now] {
+                std::vector<Read> reads;
+                reads.reserve(jobs.size());
+                for (const Job& job : jobs)
+                    reads.push_back(reader.read(job.path, job.stat, job.stamp, reparse, now));
+                return reads;
+            });
+        chunk.clear();
+        pending.push_back(task->get_future());
+        pool.start([task] { (*task)(); });
+        return takeReady(false);
+    };
+    auto submit = [&](const QString& path, const FileStat& stat,
+                      const std::optional<FileStamp>& stamp) -> std::expected<void, DatabaseError> {
+        if (threads <= 1) return writer.add(reader.read(path, stat, stamp, reparse, now));
+        chunk.push_back({path, stat, stamp});
+        if (chunk.size() >= chunkSize) return sendChunk();
+        return {};
+    };
+
+    QSet<QString> seenFiles;
+    QSet<QString> seenFolders;
+    // Paths a passing failure (EIO, EMFILE, a mount that hiccuped) kept from view: what is
+    // stored under them stays, since they are not known to be gone.
+    QStringList kept;
+    QStringList stack{under};
+    while (!stack.isEmpty()) {
+        const QString folder = stack.takeLast();
+        auto listed = m_fileSystem->list(root.absolute(folder));
+        if (!listed) {
+            // Only a folder that is gone, or that can no longer be read at all, counts as gone.
+            if (!ScanFileSystem::meansGone(listed.error()) && listed.error() != EACCES)
+                kept.append(folder);
+            continue;
+        }
+        QStringList names = std::move(*listed);
+        seenFolders.insert(folder);
+        if (m_settings.honourGitignore && names.contains(u".gitignore"))
+            addIgnoreFile(folder, QStringLiteral(".gitignore"), rules, root);
+        if (!folder.isEmpty() && names.contains(u".quorlen.toml"))
+            addProjectIgnores(folder, rules, root);
+
+        std::sort(names.begin(), names.end(), codePointLess);
+        std::vector<std::expected<FileStat, int>> stats;
+        std::vector<std::optional<FileStat::Kind>> kinds;
+        stats.reserve(std::size_t(names.size()));
+        kinds.reserve(std::size_t(names.size()));
+        for (const QString& name : names) {
+            stats.push_back(m_fileSystem->lstat(root.absolute(joined(folder, name))));
+            kinds.push_back(stats.back() ? std::optional(stats.back()->kind) : std::nullopt);
+        }
+        writer.add(folderRecord(folder, names, kinds, root, rules));
+        if (m_progress) m_progress->read(names, names.size());
+
+        for (qsizetype i = names.size() - 1; i >= 0; --i) {
+            const QString path = joined(folder, names[i]);
+            const auto& stat = stats[std::size_t(i)];
+            if (!stat) {
+                if (!ScanFileSystem::meansGone(stat.error())) kept.append(path);
+                continue;
+            }
+            switch (stat->kind) {
+                case FileStat::Kind::file: {
+                    if (rules.ignores(path, false) || !indexable(path, root)) break;
+                    seenFiles.insert(path);
+                    std::optional<FileStamp> stamp;
+                    if (auto found = stamps->constFind(path); found != stamps->constEnd())
+                        stamp = *found;
+                    if (FileReader::unchanged(*stat, stamp, reparse)) break;
+                    if (auto done = submit(path, *stat, stamp); !done)
+                        return std::unexpected(done.error());
+                    break;
+                }
+                case FileStat::Kind::directory:
+                    if (!rules.ignores(path, true) && !root.isNested(path)) stack.append(path);
+                    break;
+                case FileStat::Kind::symlink:
+                case FileStat::Kind::other:
+                    break;
+            }
+        }
+    }
+    if (auto done = sendChunk(); !done) return std::unexpected(done.error());
+    if (auto done = takeReady(true); !done) return std::unexpected(done.error());
+    if (auto done = writer.flush(); !done) return std::unexpected(done.error());
+
+    if (!kept.isEmpty()) {
+        for (auto it = stamps->cbegin(); it != stamps->cend(); ++it) {
+            for (const QString& prefix : kept)
+                if (isUnder(it.key(), prefix)) seenFiles.insert(it.key());
+        }
+        auto folders = m_store->folders(root.id);
+        if (!folders) return std::unexpected(folders.error());
+        for (const FolderRecord& record : *folders) {
+            for (const QString& prefix : kept)
+                if (isUnder(record.path, prefix)) seenFolders.insert(record.path);
+        }
+    }
+    qint64 forgotten = 0;
+    for (auto it = stamps->cbegin(); it != stamps->cend(); ++it) {
+        if (isUnder(it.key(), under) && !seenFiles.contains(it.key())) ++forgotten;
+    }
+    if (auto done = m_store->forgetUnseen(root.id, under, seenFiles, seenFolders); !done)
+        return std::unexpected(done.error());
+    return ScanReport{writer.changed() + forgotten, {}, std::nullopt};
+}
+
+}  // namespace quorlen

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Scan/FileStat.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+
+namespace quorlen {
+
+// The file-system calls a scan makes, each failing with the system's errno. The walk and the
+// change batches go through this seam so that a test can make one listing or one lstat fail
+// the way a network or FUSE mount sometimes does. Every call is safe on any thread.
+class ScanFileSystem {
+public:
+    virtual ~ScanFileSystem() = default;
+
+    // The names in a folder, without "." and "..", in the order the system gives them.
+    virtual std::expected<QStringList, int> list(const QString& folder) const;
+    // lstat: a symbolic link is described as itself.
+    virtual std::expected<FileStat, int> lstat(const QString& path) const;
+    // Whether the path, following links, is a folder.
+    virtual bool isFolder(const QString& path) const;
+    // The whole content of a file.
+    virtual std::expected<QByteArray, int> read(const QString& path) const;
+
+    // The plain POSIX calls.
+    static const ScanFileSystem& posix();
+
+    // Whether a failure says the path is gone (ENOENT, ENOTDIR). Every other failure (EIO,
+    // EMFILE, ENFILE, ENOMEM, EINTR, EAGAIN, a mount that hiccuped) may pass, and must not
+    // make a scan forget what it stored.
+    static bool meansGone(int error);
+};
+
+}  // namespace quorlen

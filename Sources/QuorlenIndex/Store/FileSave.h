@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Model/Calendar.h"
+#include "Model/Item.h"
+#include "Store/DatabaseError.h"
+#include "Store/FileRecord.h"
+#include "Store/SqlValue.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <expected>
+#include <optional>
+#include <vector>
+
+namespace quorlen {
+
+// One file's save with every row already encoded, so the encoding can run on any thread and
+// the thread that owns the database only binds and steps. `Store::save(const WriteBlock&, ...)`
+// writes many of them in one transaction; a one-file save writes one the same way.
+struct FileSave {
+    // One item as its row and the keys of its seen mark.
+    struct ItemRow {
+        SqlValues values;                // the item table's columns, in order
+        std::optional<QString> doneKey;  // the anchor key of a done item
+        QString seenKey;                 // heading, U+001F, text
+    };
+
+    FileRecord record;
+    SqlValues values;  // the file table's columns, in order
+    // Replacement items; none keeps the stored items.
+    std::optional<std::vector<ItemRow>> items;
+    // The caller knows there is no stored row for this file: plain inserts, no reads first.
+    bool isNew = false;
+
+    // Encodes the record and the items. `moment` decides which items count as snoozed in
+    // their rows; `calendar` reads their snooze days.
+    static std::expected<FileSave, DatabaseError> make(
+        FileRecord record, const std::optional<std::vector<Item>>& items, bool isNew,
+        const QDateTime& moment, const Calendar& calendar);
+};
+
+}  // namespace quorlen

@@ -1,0 +1,297 @@
+// The store's bulk form: many files' saves in one write block, each statement's text built
+// once, every row encoded before the block starts. A one-file save goes through the same code,
+// so a walk's blocks leave exactly the rows per-file saves would.
+#include "Store/Store.h"
+
+#include "Store/DoneSeenRecord.h"
+#include "Store/IdeaSeenRecord.h"
+#include "Store/IndexLog.h"
+#include "Store/ItemRecord.h"
+#include "Store/RecordTable.h"
+#include "Store/Row.h"
+#include "Store/ValueStorage.h"
+
+namespace quorlen {
+
+namespace {
+
+using Void = std::expected<void, DatabaseError>;
+
+const QString& byFile()
+{
+    static const QString condition = QStringLiteral("\"rootID\" = ? AND \"path\" = ?");
+    return condition;
+}
+
+QString plainInsert(const QString& table, const QStringList& columns)
+{
+    return RecordTable::insertText(QStringLiteral("INSERT INTO "), table, columns);
+}
+
+QString insertOrIgnore(const QString& table, const QStringList& columns)
+{
+    return RecordTable::insertText(QStringLiteral("INSERT OR IGNORE INTO "), table, columns);
+}
+
+// Every statement of a block, its text built once; the connection caches the prepared forms.
+struct BulkSql {
+    QString fileExists = QStringLiteral("SELECT 1 FROM \"file\" WHERE ") + byFile();
+    QString insertFile = plainInsert(FileRecord::tableName, FileRecord::columns());
+    QString updateFile = RecordTable::updateText(FileRecord::tableName, FileRecord::columns(),
+                                                 FileRecord::keyColumns());
+    QString restampFile = QStringLiteral(
+                              "UPDATE \"file\" SET \"inode\" = ?, \"mtime\" = ?, \"size\" = ?, "
+                              "\"evicted\" = ? WHERE ") +
+                          byFile();
+    QString insertItem = plainInsert(ItemRecord::tableName, ItemRecord::columns());
+    QString deleteItems = QStringLiteral("DELETE FROM \"item\" WHERE ") + byFile();
+    QString insertDone = insertOrIgnore(DoneSeenRecord::tableName, DoneSeenRecord::columns());
+    QString seenKeys = QStringLiteral("SELECT \"key\" FROM \"ideaSeen\" WHERE ") + byFile();
+    QString insertSeen = insertOrIgnore(IdeaSeenRecord::tableName, IdeaSeenRecord::columns());
+    QStringList forgetFile = {QStringLiteral("DELETE FROM \"file\" WHERE ") + byFile(),
+                              QStringLiteral("DELETE FROM \"item\" WHERE ") + byFile(),
+                              QStringLiteral("DELETE FROM \"doneSeen\" WHERE ") + byFile(),
+                              QStringLiteral("DELETE FROM \"ideaSeen\" WHERE ") + byFile()};
+    QString stamps = QStringLiteral(
+        "SELECT \"path\", \"inode\", \"mtime\", \"size\", \"hash\", \"evicted\" FROM \"file\" "
+        "WHERE \"rootID\" = ?");
+    QString countAll = QStringLiteral("SELECT COUNT(*) FROM \"file\" WHERE \"rootID\" = ?");
+    // A plain comparison of each stored path's first characters with the path and "/": no
+    // pattern characters, so nothing in the path needs escaping.
+    QString countUnder = QStringLiteral(
+        "SELECT COUNT(*) FROM \"file\" WHERE \"rootID\" = ? AND (\"path\" = ? OR "
+        "substr(\"path\", 1, length(?) + 1) = ? || '/')");
+
+    static const BulkSql& shared()
+    {
+        static const BulkSql sql;
+        return sql;
+    }
+};
+
+// Runs a statement and hands its rows to `visit`.
+template <class Visit>
+Void eachRow(Database& db, const QString& sql, const SqlValues& arguments, Visit&& visit)
+{
+    auto statement = db.statement(sql);
+    if (!statement) return std::unexpected(statement.error());
+    if (auto bound = statement->bind(arguments); !bound) return bound;
+    return forEachRow(*statement, std::forward<Visit>(visit));
+}
+
+// Whether the file has a row; its content is not read, so a row that no longer decodes can
+// still be replaced.
+std::expected<bool, DatabaseError> hasFileRow(Database& db, const SqlValues& file)
+{
+    auto statement = db.statement(BulkSql::shared().fileExists);
+    if (!statement) return std::unexpected(statement.error());
+    if (auto bound = statement->bind(file); !bound) return std::unexpected(bound.error());
+    return statement->step();
+}
+
+Void writeFile(Database& db, const FileSave& save, const QDateTime& now)
+{
+    const BulkSql& sql = BulkSql::shared();
+    const FileRecord& record = save.record;
+    const SqlValues file = {record.rootID, record.path};
+
+    // A file the caller knows to be new takes plain inserts with no reads first; otherwise
+    // only whether its row exists is asked, never its content.
+    bool isNew = save.isNew;
+    if (!isNew) {
+        auto existed = hasFileRow(db, file);
+        if (!existed) return std::unexpected(existed.error());
+        isNew = !*existed;
+    }
+    if (isNew) {
+        if (auto done = db.execute(sql.insertFile, save.values); !done) return done;
+    } else {
+        SqlValues arguments = save.values;
+        arguments.insert(arguments.end(), file.begin(), file.end());
+        if (auto done = db.execute(sql.updateFile, arguments); !done) return done;
+    }
+    if (!save.items) return {};
+    const std::vector<FileSave::ItemRow>& items = *save.items;
+
+    QSet<QString> doneKeys;
+    QSet<QString> openKeys;
+    for (const FileSave::ItemRow& item : items) {
+        if (item.doneKey)
+            doneKeys.insert(*item.doneKey);
+        else
+            openKeys.insert(item.seenKey);
+    }
+
+    // Done marks: keep those still done, delete the rest, remembering each vanished mark under
+    // its seen key so an item that only moved keeps its dates. A new file has none stored.
+    QSet<QString> storedDone;
+    QHash<QString, DoneSeenRecord> vanished;
+    if (!isNew) {
+        auto rows = RecordTable::fetch<DoneSeenRecord>(db, byFile(), file);
+        if (!rows) return std::unexpected(rows.error());
+        for (const DoneSeenRecord& row : *rows) {
+            if (doneKeys.contains(row.anchor)) {
+                storedDone.insert(row.anchor);
+                continue;
+            }
+            std::optional<Anchor> anchor;
+            if (auto json = JsonValue::parse(row.anchor.toUtf8())) {
+                if (auto parsed = Anchor::fromJson(*json)) anchor = std::move(*parsed);
+            }
+            if (anchor)
+                vanished.insert(Store::seenKey(*anchor), row);
+            else
+                qCDebug(lcIndex) << "a done mark whose anchor does not read is not carried over, in"
+                                 << record.path;
+            if (auto deleted = RecordTable::deleteKey<DoneSeenRecord>(db, {row.anchor}); !deleted)
+                return deleted;
+        }
+    }
+    QSet<QString> inserted;
+    for (const FileSave::ItemRow& item : items) {
+        if (!item.doneKey || storedDone.contains(*item.doneKey) || inserted.contains(*item.doneKey))
+            continue;
+        inserted.insert(*item.doneKey);
+        DoneSeenRecord mark{*item.doneKey, record.rootID, record.path, now, isNew, false};
+        auto earlier = vanished.constFind(item.seenKey);
+        if (earlier != vanished.constEnd()) {
+            mark.firstSeen = earlier->firstSeen;
+            mark.onFirstRead = earlier->onFirstRead;
+            mark.squashed = earlier->squashed;
+        }
+        auto values = mark.encode();
+        if (!values) return std::unexpected(values.error());
+        if (auto done = db.execute(sql.insertDone, *values); !done) return done;
+    }
+
+    // Open marks: keep those still open, delete the rest, add the new ones.
+    QSet<QString> storedOpen;
+    if (!isNew) {
+        QStringList stale;
+        auto read = eachRow(db, sql.seenKeys, file, [&](const Row& row) -> Void {
+            auto key = row.text(u"key");
+            if (!key) return std::unexpected(key.error());
+            if (openKeys.contains(*key))
+                storedOpen.insert(*key);
+            else
+                stale.append(*key);
+            return {};
+        });
+        if (!read) return read;
+        for (const QString& key : stale) {
+            if (auto deleted =
+                    RecordTable::deleteKey<IdeaSeenRecord>(db, {record.rootID, record.path, key});
+                !deleted)
+                return deleted;
+        }
+    }
+    for (const QString& key : openKeys) {
+        if (storedOpen.contains(key)) continue;
+        auto values = IdeaSeenRecord{record.rootID, record.path, key, now, isNew, false}.encode();
+        if (!values) return std::unexpected(values.error());
+        if (auto done = db.execute(sql.insertSeen, *values); !done) return done;
+    }
+
+    // Item rows are replaced whole.
+    if (!isNew) {
+        if (auto cleared = db.execute(sql.deleteItems, file); !cleared) return cleared;
+    }
+    for (const FileSave::ItemRow& item : items) {
+        if (auto done = db.execute(sql.insertItem, item.values); !done) return done;
+    }
+    return {};
+}
+
+}  // namespace
+
+Store::Result<void> Store::save(const FileRecord& record,
+                                const std::optional<std::vector<Item>>& items, const QDateTime& now)
+{
+    auto prepared = FileSave::make(record, items, false, m_clock->now(), m_calendar);
+    if (!prepared) return std::unexpected(prepared.error());
+    WriteBlock block;
+    block.rootID = record.rootID;
+    block.files.push_back(std::move(*prepared));
+    return save(block, now);
+}
+
+std::expected<FileSave, DatabaseError> Store::prepare(const FileRecord& record,
+                                                      const std::optional<std::vector<Item>>& items,
+                                                      bool isNew, const QDateTime& moment) const
+{
+    return FileSave::make(record, items, isNew, moment, m_calendar);
+}
+
+Store::Result<void> Store::save(const WriteBlock& block, const QDateTime& now)
+{
+    const BulkSql& sql = BulkSql::shared();
+    return m_db->write([&](Database& db) -> Void {
+        for (const FolderRecord& folder : block.folders) {
+            if (auto done = RecordTable::save(db, folder); !done) return done;
+        }
+        for (const FileSave& file : block.files) {
+            if (auto done = writeFile(db, file, now); !done) return done;
+        }
+        for (const Restamp& restamp : block.restamps) {
+            if (auto done = db.execute(sql.restampFile, {restamp.inode, restamp.mtime, restamp.size,
+                                                         ValueStorage::boolean(restamp.evicted),
+                                                         block.rootID, restamp.path});
+                !done)
+                return done;
+        }
+        for (const QString& path : block.forgets) {
+            for (const QString& statement : sql.forgetFile) {
+                if (auto done = db.execute(statement, {block.rootID, path}); !done) return done;
+            }
+        }
+        return {};
+    });
+}
+
+Store::Result<QHash<QString, FileStamp>> Store::fileStamps(const QString& rootID)
+{
+    const BulkSql& sql = BulkSql::shared();
+    return m_db->read([&](Database& db) -> Result<QHash<QString, FileStamp>> {
+        QHash<QString, FileStamp> stamps;
+        auto read = eachRow(db, sql.stamps, {rootID}, [&](const Row& row) -> Void {
+            auto path = row.text(u"path");
+            if (!path) return std::unexpected(path.error());
+            FileStamp stamp;
+            if (auto error = readColumn(stamp.inode, row.integer(u"inode")))
+                return std::unexpected(*error);
+            if (auto error = readColumn(stamp.mtime, row.real(u"mtime")))
+                return std::unexpected(*error);
+            if (auto error = readColumn(stamp.size, row.integer(u"size")))
+                return std::unexpected(*error);
+            if (auto error = readColumn(stamp.hash, row.optionalBytes(u"hash")))
+                return std::unexpected(*error);
+            if (auto error = readColumn(stamp.evicted, row.boolean(u"evicted")))
+                return std::unexpected(*error);
+            stamps.insert(std::move(*path), std::move(stamp));
+            return {};
+        });
+        if (!read) return std::unexpected(read.error());
+        return stamps;
+    });
+}
+
+Store::Result<qint64> Store::fileCount(const QString& rootID, const QString& path)
+{
+    return m_db->read([&](Database& db) -> Result<qint64> {
+        const BulkSql& sql = BulkSql::shared();
+        qint64 count = 0;
+        auto read =
+            eachRow(db, path.isEmpty() ? sql.countAll : sql.countUnder,
+                    path.isEmpty() ? SqlValues{rootID} : SqlValues{rootID, path, path, path},
+                    [&](const Row& row) -> Void {
+                        auto counted = row.integer(u"COUNT(*)");
+                        if (!counted) return std::unexpected(counted.error());
+                        count = *counted;
+                        return {};
+                    });
+        if (!read) return std::unexpected(read.error());
+        return count;
+    });
+}
+
+}  // namespace quorlen
