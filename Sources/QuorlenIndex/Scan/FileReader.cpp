@@ -1,9 +1,9 @@
 #include "Scan/FileReader.h"
 
 #include "Markdown/MarkdownDocument.h"
-#include "Model/PostFacts.h"
 #include "Parsers/DocumentParser.h"
 #include "Parsers/FrontMatter.h"
+#include "Parsers/PostFacts.h"
 #include "Parsers/TaskFormat.h"
 #include "Scan/Sha256.h"
 #include "Text/TextFile.h"
