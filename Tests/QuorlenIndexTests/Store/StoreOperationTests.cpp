@@ -2,12 +2,15 @@
 #include "Store/ValueStorage.h"
 #include "StoreTestSupport.h"
 
+#include "Support/FixedClock.h"
+
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 using namespace quorlen::test;
 
 namespace {
