@@ -35,11 +35,18 @@ TEST(FileStat, DescribesPathsWithoutFollowingLinks)
     EXPECT_EQ(stat->size, 5);
     EXPECT_NE(stat->inode, 0u);
     EXPECT_FALSE(stat->isDataless);
-    EXPECT_EQ(FileStat::of(dir.filePath(QStringLiteral("sub")))->kind, FileStat::Kind::directory);
-    EXPECT_EQ(FileStat::of(dir.filePath(QStringLiteral("link")))->kind, FileStat::Kind::symlink);
-    EXPECT_EQ(FileStat::of(dir.filePath(QStringLiteral("dangling")))->kind,
-              FileStat::Kind::symlink);
-    EXPECT_EQ(FileStat::of(dir.filePath(QStringLiteral("fifo")))->kind, FileStat::Kind::other);
+    const auto sub = FileStat::of(dir.filePath(QStringLiteral("sub")));
+    ASSERT_TRUE(sub.has_value());
+    EXPECT_EQ(sub->kind, FileStat::Kind::directory);
+    const auto link = FileStat::of(dir.filePath(QStringLiteral("link")));
+    ASSERT_TRUE(link.has_value());
+    EXPECT_EQ(link->kind, FileStat::Kind::symlink);
+    const auto dangling = FileStat::of(dir.filePath(QStringLiteral("dangling")));
+    ASSERT_TRUE(dangling.has_value());
+    EXPECT_EQ(dangling->kind, FileStat::Kind::symlink);
+    const auto fifo = FileStat::of(dir.filePath(QStringLiteral("fifo")));
+    ASSERT_TRUE(fifo.has_value());
+    EXPECT_EQ(fifo->kind, FileStat::Kind::other);
     EXPECT_EQ(FileStat::of(dir.filePath(QStringLiteral("missing"))), std::nullopt);
 }
 
@@ -52,7 +59,9 @@ TEST(FileStat, KeepsSubSecondModificationTimes)
     f.close();
     const struct timespec times[2] = {{1'700'000'000, 250'000'000}, {1'700'000'000, 250'000'000}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
-    EXPECT_DOUBLE_EQ(FileStat::of(file)->mtime, 1'700'000'000.25);
+    const auto stat = FileStat::of(file);
+    ASSERT_TRUE(stat.has_value());
+    EXPECT_DOUBLE_EQ(stat->mtime, 1'700'000'000.25);
 }
 
 TEST(FileStat, RealPathResolvesLinksOrCleansThePath)
