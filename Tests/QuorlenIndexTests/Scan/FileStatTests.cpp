@@ -35,18 +35,17 @@ TEST(FileStat, DescribesPathsWithoutFollowingLinks)
     EXPECT_EQ(stat->size, 5);
     EXPECT_NE(stat->inode, 0u);
     EXPECT_FALSE(stat->isDataless);
-    const auto sub = FileStat::of(dir.filePath(QStringLiteral("sub")));
-    ASSERT_TRUE(sub.has_value());
-    EXPECT_EQ(sub->kind, FileStat::Kind::directory);
-    const auto link = FileStat::of(dir.filePath(QStringLiteral("link")));
-    ASSERT_TRUE(link.has_value());
-    EXPECT_EQ(link->kind, FileStat::Kind::symlink);
-    const auto dangling = FileStat::of(dir.filePath(QStringLiteral("dangling")));
-    ASSERT_TRUE(dangling.has_value());
-    EXPECT_EQ(dangling->kind, FileStat::Kind::symlink);
-    const auto fifo = FileStat::of(dir.filePath(QStringLiteral("fifo")));
-    ASSERT_TRUE(fifo.has_value());
-    EXPECT_EQ(fifo->kind, FileStat::Kind::other);
+    const std::pair<const char*, FileStat::Kind> kinds[] = {
+        {"sub", FileStat::Kind::directory},
+        {"link", FileStat::Kind::symlink},
+        {"dangling", FileStat::Kind::symlink},
+        {"fifo", FileStat::Kind::other},
+    };
+    for (const auto& [name, kind] : kinds) {
+        const auto entry = FileStat::of(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(entry.has_value()) << name;
+        EXPECT_EQ(entry->kind, kind) << name;
+    }
     EXPECT_EQ(FileStat::of(dir.filePath(QStringLiteral("missing"))), std::nullopt);
 }
 
