@@ -109,9 +109,12 @@ template <class R>
 void expectStoredColumnByColumn(const R& record)
 {
     auto store = memoryStore();
+    ASSERT_NE(store, nullptr);
     const std::string table = R::tableName.toStdString();
     ASSERT_TRUE(insert(*store, record).has_value()) << table;
-    const SqlValues encoded = *record.encode();
+    const auto encodedRow = record.encode();
+    ASSERT_TRUE(encodedRow.has_value()) << table;
+    const SqlValues& encoded = *encodedRow;
     for (qsizetype i = 0; i < R::columns().size(); ++i) {
         const QString& column = R::columns()[i];
         const auto rows =
@@ -399,6 +402,7 @@ TEST(StoreValues, StoredItemRoundTripAndUnknownWords)
 TEST(RecordColumns, EveryRecordListsItsTablesColumnsInTableOrder)
 {
     auto store = memoryStore();
+    ASSERT_NE(store, nullptr);
     DatabaseQueue& queue = store->db();
     expectColumnsAreTheTables<DismissedSuggestionRecord>(queue);
     expectColumnsAreTheTables<DoneSeenRecord>(queue);
