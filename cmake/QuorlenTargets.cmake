@@ -36,14 +36,27 @@ function(quorlen_module target dir)
     quorlen_strict_qt(${target})
 endfunction()
 
-# One GoogleTest executable per module; every TEST is its own ctest case.
+# The helpers every test executable shares (Tests/Support): text builders, printers for Qt
+# values, fixture readers, bounded event-loop waits and test doubles. Fixtures are found only
+# through it.
+function(quorlen_test_support target dir)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+    add_library(${target} STATIC ${sources})
+    target_link_libraries(${target} PUBLIC ${ARGN} GTest::gtest)
+    # Included as "Support/<name>.h".
+    target_include_directories(${target} PUBLIC "${dir}/..")
+    target_compile_definitions(${target} PRIVATE
+        QUORLEN_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/Tests/Fixtures")
+    quorlen_warnings(${target})
+endfunction()
+
+# One GoogleTest executable per module, linked with the shared test support; every TEST is its
+# own ctest case.
 function(quorlen_test target dir)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
     add_executable(${target} ${sources})
-    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
+    target_link_libraries(${target} PRIVATE ${ARGN} quorlen_test_support GTest::gtest GTest::gmock)
     target_include_directories(${target} PRIVATE "${dir}")
-    target_compile_definitions(${target} PRIVATE
-        QUORLEN_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/Tests/Fixtures")
     quorlen_warnings(${target})
     # A test that hangs fails after a minute instead of stalling the run.
     gtest_discover_tests(${target}

@@ -1,5 +1,7 @@
 #include "QuorlenApp.h"
 
+#include "Support/EventLoop.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -9,6 +11,7 @@
 #include <csignal>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 TEST(QuorlenApp, OpensTitledWindowAndQuitsWhenItCloses)
 {
@@ -18,7 +21,7 @@ TEST(QuorlenApp, OpensTitledWindowAndQuitsWhenItCloses)
     EXPECT_EQ(app.window()->windowTitle(), "Quorlen");
     EXPECT_TRUE(app.window()->isVisible());
     QTimer::singleShot(0, app.window(), [&] { app.window()->close(); });
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(runEventLoop(), 0);
     EXPECT_FALSE(app.window()->isVisible());
 }
 
@@ -27,6 +30,6 @@ TEST(QuorlenApp, QuitsCleanlyOnSigterm)
     QuorlenApp app;
     app.start();
     QTimer::singleShot(0, [] { ::raise(SIGTERM); });
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(runEventLoop(), 0);
     EXPECT_FALSE(app.window()->isVisible());
 }

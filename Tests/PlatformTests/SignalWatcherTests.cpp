@@ -1,6 +1,8 @@
 #include "PlatformLog.h"
 #include "SignalWatcher.h"
 
+#include "Support/EventLoop.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -9,6 +11,7 @@
 #include <csignal>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
 
@@ -31,8 +34,7 @@ TEST(SignalWatcher, DeliversSignalOnTheEventLoop)
         QCoreApplication::quit();
     });
     QTimer::singleShot(0, [] { ::raise(SIGUSR1); });
-    QTimer::singleShot(5000, [] { QCoreApplication::quit(); });  // fails below instead of hanging
-    QCoreApplication::exec();
+    runEventLoop();
     EXPECT_EQ(received, SIGUSR1);
 }
 

@@ -15,16 +15,4 @@ public:
     static const Clock& system();
 };
 
-// A clock that says whatever moment it was set to.
-class FixedClock final : public Clock {
-public:
-    explicit FixedClock(QDateTime moment) : moment_(std::move(moment)) {}
-    QDateTime now() const override { return moment_; }
-    void set(QDateTime moment) { moment_ = std::move(moment); }
-    void advance(qint64 seconds) { moment_ = moment_.addSecs(seconds); }
-
-private:
-    QDateTime moment_;
-};
-
 }  // namespace quorlen

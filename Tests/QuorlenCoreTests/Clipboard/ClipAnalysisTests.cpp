@@ -1,18 +1,16 @@
 #include "Clipboard/ClipAnalysis.h"
 #include "Clipboard/LinkCleaner.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
 
 using T = ClipTransform;
-
-QString S(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
 
 ClipAnalysis analyse(const char16_t* text, bool rich = false, bool links = false,
                      bool byDefault = true, UnindentMode mode = UnindentMode::common)
@@ -30,7 +28,7 @@ struct Expected {
 
 void expect(const ClipAnalysis& a, const Expected& e, const char16_t* text)
 {
-    const std::string what = S(text).toStdString();
+    const std::string what = s(text).toStdString();
     EXPECT_EQ(a.hint, e.hint ? std::optional<QString>(QString::fromUtf8(*e.hint)) : std::nullopt)
         << what;
     EXPECT_EQ(a.offered, e.offered) << what;
@@ -107,7 +105,7 @@ TEST(ClipAnalysisTest, HardWrapped)
 {
     auto hw = [](std::initializer_list<const char16_t*> lines) {
         QStringList l;
-        for (auto x : lines) l.append(S(x));
+        for (auto x : lines) l.append(s(x));
         return ClipAnalysis::isHardWrapped(l);
     };
     EXPECT_TRUE(hw({u"one", u"two"}));

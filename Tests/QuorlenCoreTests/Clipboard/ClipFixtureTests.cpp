@@ -2,6 +2,8 @@
 #include "Clipboard/ClipTransform.h"
 #include "Clipboard/LinkCleaner.h"
 
+#include "Support/Fixtures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -9,15 +11,9 @@
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
-
-QString readFile(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QString::fromUtf8(file.readAll());
-}
 
 QString joined(const std::vector<ClipTransform>& transforms)
 {
@@ -46,17 +42,16 @@ class ClipFixtures : public testing::TestWithParam<const char*> {};
 
 TEST_P(ClipFixtures, AnalysisAndSuggestedOutput)
 {
-    const QString dir =
-        QStringLiteral(QUORLEN_FIXTURES_DIR "/clipboard/") + QString::fromUtf8(GetParam());
-    const QString input = readFile(dir + QStringLiteral("/input.txt"));
+    const QString dir = QStringLiteral("clipboard/") + QString::fromUtf8(GetParam());
+    const QString input = readFixture(dir + QStringLiteral("/input.txt"));
     ASSERT_FALSE(input.isEmpty());
 
     const ClipAnalysis analysis =
         ClipAnalysis::of(input, false, false, true, UnindentMode::common, LinkCleaner::defaults());
     EXPECT_EQ(described(analysis).toStdString(),
-              readFile(dir + QStringLiteral("/analysis.txt")).toStdString());
+              readFixture(dir + QStringLiteral("/analysis.txt")).toStdString());
 
-    QString expected = readFile(dir + QStringLiteral("/output.txt"));
+    QString expected = readFixture(dir + QStringLiteral("/output.txt"));
     ASSERT_TRUE(expected.endsWith(u'\n'));
     expected.chop(1);
     const QString output = ClipTransforms::apply(analysis.suggested, input, MarkdownStyle::standard,

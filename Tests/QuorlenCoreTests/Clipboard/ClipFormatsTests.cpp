@@ -1,21 +1,19 @@
 #include "Clipboard/ClipFormats.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 using ClipFormats::Run;
 
 namespace {
 
-QString S(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
-
 Run R(const char16_t* text, bool bold = false, bool italic = false,
       std::optional<QString> link = std::nullopt)
 {
-    return Run{S(text), bold, italic, std::move(link)};
+    return Run{s(text), bold, italic, std::move(link)};
 }
 
 }  // namespace
@@ -63,7 +61,7 @@ TEST(ClipFormatsTest, MarkdownToHtmlBlocks)
         {u"", u""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ClipFormats::html(c.in), S(c.out)) << S(c.in).toStdString();
+        EXPECT_EQ(ClipFormats::html(c.in), s(c.out)) << s(c.in).toStdString();
 }
 
 TEST(ClipFormatsTest, MarkdownToHtmlInline)

@@ -1,21 +1,19 @@
 #include "Clipboard/ClipTransform.h"
 #include "Clipboard/UnindentMode.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
-
-QString S(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
 
 QStringList L(std::initializer_list<const char16_t*> lines)
 {
     QStringList out;
-    for (const char16_t* l : lines) out.append(S(l));
+    for (const char16_t* l : lines) out.append(s(l));
     return out;
 }
 
@@ -41,7 +39,7 @@ TEST(ClipLines, TrimTrailingAndLoneNewline)
         {u"", u""},
     };
     for (const auto& [in, out] : trims)
-        EXPECT_EQ(ClipTransforms::trimTrailing(in), S(out)) << S(in).toStdString();
+        EXPECT_EQ(ClipTransforms::trimTrailing(in), s(out)) << s(in).toStdString();
 
     const std::vector<std::pair<const char16_t*, const char16_t*>> drops = {
         {u"word\n", u"word"},   {u"word\n\n", u"word\n\n"},
@@ -50,7 +48,7 @@ TEST(ClipLines, TrimTrailingAndLoneNewline)
         {u"word", u"word"},     {u"", u""},
     };
     for (const auto& [in, out] : drops) {
-        EXPECT_EQ(ClipTransforms::droppingLoneNewline(in), S(out)) << S(in).toStdString();
+        EXPECT_EQ(ClipTransforms::droppingLoneNewline(in), s(out)) << s(in).toStdString();
     }
 }
 
@@ -92,7 +90,7 @@ TEST(UnindentModeTest, ApplyInEachMode)
         // A space carrying a combining mark is not indentation.
         {UnindentMode::flush, u"  \u0301x", u" \u0301x"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.mode.apply(c.in), S(c.out)) << S(c.in).toStdString();
+    for (const Case& c : cases) EXPECT_EQ(c.mode.apply(c.in), s(c.out)) << s(c.in).toStdString();
 }
 
 TEST(UnindentModeTest, TidyingAndTests)
@@ -147,7 +145,7 @@ TEST(ClipUnwrap, Blocks)
         {u"", u""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ClipTransforms::unwrap(c.in), S(c.out)) << S(c.in).toStdString();
+        EXPECT_EQ(ClipTransforms::unwrap(c.in), s(c.out)) << s(c.in).toStdString();
 }
 
 TEST(ClipUnwrap, CodeBlockAfterBlankLineKeepsItsLines)

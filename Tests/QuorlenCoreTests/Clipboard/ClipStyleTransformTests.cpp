@@ -1,15 +1,13 @@
 #include "Clipboard/ClipTransform.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
-
-QString S(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
 
 struct Case {
     const char16_t* in;
@@ -33,7 +31,7 @@ TEST(ClipStyles, Plain)
         {u"a\r\nb", u"a\nb"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ClipTransforms::plain(c.in), S(c.out)) << S(c.in).toStdString();
+        EXPECT_EQ(ClipTransforms::plain(c.in), s(c.out)) << s(c.in).toStdString();
 }
 
 TEST(ClipStyles, Slack)
@@ -53,7 +51,7 @@ TEST(ClipStyles, Slack)
         {u"\u0001x\u0002", u"*x*"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ClipTransforms::slack(c.in), S(c.out)) << S(c.in).toStdString();
+        EXPECT_EQ(ClipTransforms::slack(c.in), s(c.out)) << s(c.in).toStdString();
 }
 
 TEST(ClipStyles, Notion)
@@ -72,7 +70,7 @@ TEST(ClipStyles, Notion)
         {u"```\n[[Keep]] #todo\n```", u"```\n[[Keep]] #todo\n```"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ClipTransforms::notion(c.in), S(c.out)) << S(c.in).toStdString();
+        EXPECT_EQ(ClipTransforms::notion(c.in), s(c.out)) << s(c.in).toStdString();
 }
 
 TEST(ClipStyles, Typography)
@@ -91,5 +89,5 @@ TEST(ClipStyles, Typography)
         {u"```\n\"a\" -- b\n```", u"```\n\"a\" -- b\n```"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ClipTransforms::typography(c.in), S(c.out)) << S(c.in).toStdString();
+        EXPECT_EQ(ClipTransforms::typography(c.in), s(c.out)) << s(c.in).toStdString();
 }

@@ -1,27 +1,25 @@
 #include "Clipboard/CopyMarker.h"
 #include "Clipboard/CopyText.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
 
-QString S(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
-
 std::optional<QString> O(const char16_t* text)
 {
-    return S(text);
+    return s(text);
 }
 
 }  // namespace
 
 TEST(CopyMarkerTest, ParsesTheMarkerLine)
 {
-    const CopyMarker full{S(u"Questions"), O(u"review-bot"), O(u"2025-01-31"), O(u"~/code/app")};
+    const CopyMarker full{s(u"Questions"), O(u"review-bot"), O(u"2025-01-31"), O(u"~/code/app")};
     EXPECT_EQ(CopyMarker::parse(u"\u2423\u2318 Questions \u00B7 review-bot \u00B7 2025-01-31 "
                                 u"\u00B7 in ~/code/app\n1. Why?"),
               full);
@@ -30,15 +28,15 @@ TEST(CopyMarkerTest, ParsesTheMarkerLine)
             u"\u2423\u2318 Questions \u00B7 2025-01-31 \u00B7 review-bot \u00B7 in ~/code/app"),
         full);
     EXPECT_EQ(CopyMarker::parse(u"\n \t\r\n   \u2423\u2318 Triage\t\nbody"),
-              (CopyMarker{S(u"Triage"), {}, {}, {}}));
+              (CopyMarker{s(u"Triage"), {}, {}, {}}));
     EXPECT_EQ(CopyMarker::parse(u"\u2423\u2318 Copy \u00B7 in "),
-              (CopyMarker{S(u"Copy"), O(u"in"), {}, {}}));
+              (CopyMarker{s(u"Copy"), O(u"in"), {}, {}}));
     EXPECT_EQ(
         CopyMarker::parse(u"\u2423\u2318 Agents \u00B7 2025-01-01 \u00B7 2025-02-02 \u00B7 x"),
-        (CopyMarker{S(u"Agents"), O(u"2025-02-02"), O(u"2025-01-01"), {}}));
+        (CopyMarker{s(u"Agents"), O(u"2025-02-02"), O(u"2025-01-01"), {}}));
     EXPECT_EQ(CopyMarker::parse(u"\u2423\u2318 Copy \u00B7  \u00B7 in Notes"),
-              (CopyMarker{S(u"Copy"), {}, {}, O(u"Notes")}));
-    EXPECT_EQ(CopyMarker::parse(u"\u2423\u2318 Copy\u2029x"), (CopyMarker{S(u"Copy"), {}, {}, {}}));
+              (CopyMarker{s(u"Copy"), {}, {}, O(u"Notes")}));
+    EXPECT_EQ(CopyMarker::parse(u"\u2423\u2318 Copy\u2029x"), (CopyMarker{s(u"Copy"), {}, {}, {}}));
 
     const std::vector<const char16_t*> none = {
         u"text\n\u2423\u2318 Copy",
@@ -49,7 +47,7 @@ TEST(CopyMarkerTest, ParsesTheMarkerLine)
         u" \n\t\n",
     };
     for (const char16_t* text : none)
-        EXPECT_EQ(CopyMarker::parse(text), std::nullopt) << S(text).toStdString();
+        EXPECT_EQ(CopyMarker::parse(text), std::nullopt) << s(text).toStdString();
     EXPECT_EQ(CopyMarker::prefix, u"\u2423\u2318");
     EXPECT_EQ(CopyMarker::questions, u"Questions");
     EXPECT_EQ(CopyMarker::agents, u"Agents");
@@ -93,7 +91,7 @@ TEST(CopyTextTest, FiledCopiesCarryTheAppMarker)
     EXPECT_EQ(marker->kind, u"Copy");
     EXPECT_EQ(marker->scope, u"Notes");
     EXPECT_TRUE(marker->isFilingOnly());
-    EXPECT_FALSE((CopyMarker{S(u"Questions"), {}, {}, {}}).isFilingOnly());
+    EXPECT_FALSE((CopyMarker{s(u"Questions"), {}, {}, {}}).isFilingOnly());
     EXPECT_EQ(CopyMarker::removingFilingLine(filed), u"text");
 }
 

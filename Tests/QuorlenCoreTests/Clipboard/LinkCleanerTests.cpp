@@ -1,17 +1,11 @@
 #include "Clipboard/LinkCleaner.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
-
-namespace {
-
-QString S(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
-
-}  // namespace
+using namespace quorlen::support;
 
 TEST(LinkCleanerTest, Defaults)
 {
@@ -37,7 +31,7 @@ TEST(LinkCleanerTest, RecognisesOnlyLoneWebAndMailLinks)
         {u"https://exa\u00A0mple.org", false},
     };
     for (const auto& [text, isLink] : cases) {
-        EXPECT_EQ(LinkCleaner::link(text).has_value(), isLink) << S(text).toStdString();
+        EXPECT_EQ(LinkCleaner::link(text).has_value(), isLink) << s(text).toStdString();
     }
 }
 
@@ -66,7 +60,7 @@ TEST(LinkCleanerTest, Cleans)
         {u"https://x.org/p?gclid", d, u"https://x.org/p"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LinkCleaner::clean(c.in, c.patterns), S(c.out)) << S(c.in).toStdString();
-        EXPECT_EQ(LinkCleaner::cleans(c.in, c.patterns), S(c.in) != S(c.out));
+        EXPECT_EQ(LinkCleaner::clean(c.in, c.patterns), s(c.out)) << s(c.in).toStdString();
+        EXPECT_EQ(LinkCleaner::cleans(c.in, c.patterns), s(c.in) != s(c.out));
     }
 }

@@ -1,15 +1,13 @@
 #include "Clipboard/MarkdownStyle.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
-
-QString S(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
 
 struct Case {
     MarkdownStyle style;
@@ -20,8 +18,8 @@ struct Case {
 void check(const std::vector<Case>& cases)
 {
     for (const Case& c : cases) {
-        EXPECT_EQ(c.style.apply(c.in), S(c.out))
-            << c.style.toRaw().toStdString() << ": " << S(c.in).toStdString();
+        EXPECT_EQ(c.style.apply(c.in), s(c.out))
+            << c.style.toRaw().toStdString() << ": " << s(c.in).toStdString();
     }
 }
 

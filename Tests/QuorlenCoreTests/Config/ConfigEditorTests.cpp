@@ -3,16 +3,14 @@
 #include "Text/TextFile.h"
 #include "Text/TextLines.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
-
-QString s(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
 
 QString sentence(const ConfigEditor::Result& result)
 {

@@ -1,16 +1,14 @@
 #include "Config/GitModules.h"
 #include "Config/RootConfig.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
-
-QString s(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
 
 const QString kEditorIds =
     "vscode, cursor, windsurf, vscodium, zed, bbedit, nova, xcode, obsidian, ia-writer, typora, "

@@ -1,16 +1,14 @@
 #include "Markdown/InlineMarkdown.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 using InlineMarkdown::Span;
 
 namespace {
-
-QString s(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
 
 Span plain(QString text)
 {

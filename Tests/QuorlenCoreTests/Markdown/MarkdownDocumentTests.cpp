@@ -1,17 +1,15 @@
 #include "Markdown/MarkdownDocument.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
 
 using Region = MarkdownLine::Region;
-
-QString s(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
 
 // One letter per line: f front matter, c code, b body.
 QString regions(const MarkdownDocument& document)

@@ -1,15 +1,13 @@
 #include "Markdown/WikiLink.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
-
-QString s(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
 
 std::optional<WikiLink> linkAt(const QString& line, qsizetype at)
 {

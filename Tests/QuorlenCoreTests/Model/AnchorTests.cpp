@@ -12,6 +12,7 @@ std::expected<Anchor, QString> read(const char* json)
 {
     const auto value = JsonValue::parse(QByteArrayView(json));
     EXPECT_TRUE(value.has_value()) << json;
+    if (!value) return std::unexpected(value.error());
     return Anchor::fromJson(*value);
 }
 
@@ -63,7 +64,9 @@ TEST(AnchorJson, ReadsAbsentOrNullHeadingAndIgnoresUnknownKeys)
     EXPECT_EQ(read(R"({"path":"p","text":"t","neighbours":7,"extra":[1,2],"heading":"H"})"),
               (Anchor{"p", "t", QStringLiteral("H"), 7}));
     // An empty heading is a heading, not an absent one.
-    EXPECT_EQ(read(R"({"path":"p","text":"t","neighbours":7,"heading":""})")->heading, QString());
+    const auto emptyHeading = read(R"({"path":"p","text":"t","neighbours":7,"heading":""})");
+    ASSERT_TRUE(emptyHeading.has_value());
+    EXPECT_EQ(emptyHeading->heading, QString());
 }
 
 TEST(AnchorJson, RefusesMissingOrMistypedFields)

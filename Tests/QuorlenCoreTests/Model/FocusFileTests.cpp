@@ -1,14 +1,10 @@
 #include "Model/FocusFile.h"
 
+#include "Support/Printers.h"
+
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
-
-// Readable failure messages for byte values.
-static void PrintTo(const QByteArray& b, std::ostream* os)
-{
-    *os << '"' << b.toStdString() << '"';
-}
 
 using namespace quorlen;
 using Focus = FocusFile::Focus;

@@ -1,15 +1,11 @@
 #include "Model/HealthSignal.h"
 
+#include "Support/Printers.h"
+
 #include <QSet>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
-
-// Readable failure messages for QString values.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 using namespace quorlen;
 using Tone = HealthSignal::Tone;
@@ -56,7 +52,9 @@ TEST(HealthSignal, DocumentDrift)
     const QDateTime last = now.addDays(-2);
     EXPECT_EQ(Health::docDrift("PLAN.md", last.addDays(-31), last),
               HealthSignal(HealthSignal::DocDrift{"PLAN.md", last.addDays(-31), last}));
-    EXPECT_EQ(Health::docDrift("PLAN.md", last.addDays(-31), last)->tone(), Tone::attention);
+    const auto drift = Health::docDrift("PLAN.md", last.addDays(-31), last);
+    ASSERT_TRUE(drift.has_value());
+    EXPECT_EQ(drift->tone(), Tone::attention);
     EXPECT_EQ(Health::docDrift("PLAN.md", last.addDays(-30), last), std::nullopt);
     EXPECT_EQ(Health::docDrift("PLAN.md", last.addDays(1), last), std::nullopt);
     EXPECT_TRUE(Health::docDrift("README.md", last.addDays(-3), last, 2).has_value());

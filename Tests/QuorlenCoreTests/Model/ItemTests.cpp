@@ -2,16 +2,15 @@
 
 #include "Tags/TagExtractor.h"
 
+#include "Support/FixedClock.h"
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
-
-QString s(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
 
 // An item for one line, its own tags found as a reader finds them.
 Item itemOn(const QString& text, const QString& path = QStringLiteral("notes/TODO.md"),

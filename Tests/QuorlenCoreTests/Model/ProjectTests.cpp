@@ -1,26 +1,14 @@
 #include "Model/Project.h"
 
+#include "Support/TestText.h"
+
 #include <QSet>
 
 #include <gtest/gtest.h>
 
-// Readable failure messages for QString values.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 using namespace quorlen;
+using namespace quorlen::support;
 using Signal = Project::Signal;
-
-namespace {
-
-QString s(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
-
-}  // namespace
 
 TEST(Project, SignalRawValues)
 {

@@ -1,19 +1,13 @@
 #include "Model/SnoozeDay.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 #include <QSet>
 
 using namespace quorlen;
-
-namespace {
-
-QString s(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
-
-}  // namespace
+using namespace quorlen::support;
 
 TEST(SnoozeDay, ReadsOnlyTheStrictForm)
 {

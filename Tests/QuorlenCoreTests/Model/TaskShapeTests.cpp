@@ -1,18 +1,12 @@
 #include "Model/TaskShape.h"
 #include "Model/WellKnownFile.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
-
-namespace {
-
-QString s(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
-
-}  // namespace
+using namespace quorlen::support;
 
 TEST(TaskShape, RawValuesRoundTripInOrder)
 {

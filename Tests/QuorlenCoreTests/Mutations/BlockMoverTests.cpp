@@ -3,14 +3,11 @@
 
 #include "Markdown/MarkdownDocument.h"
 
+#include "Support/Printers.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
-
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

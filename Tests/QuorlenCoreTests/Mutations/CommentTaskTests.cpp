@@ -2,14 +2,11 @@
 
 #include "Tags/TagExtractor.h"
 
+#include "Support/Printers.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
-
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -4,23 +4,13 @@
 #include "Markdown/MarkdownDocument.h"
 #include "Parsers/FrontMatter.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 using namespace quorlen;
+using namespace quorlen::support;
 namespace FME = quorlen::FrontMatterEditor;
-
-namespace {
-
-QString text(std::initializer_list<const char*> lines)
-{
-    QString out;
-    for (const char* l : lines) out += QString::fromUtf8(l) + u'\n';
-    return out;
-}
-
-}  // namespace
 
 TEST(FrontMatterEditor, Publishing)
 {
@@ -169,6 +159,7 @@ TEST(FrontMatterEditor, QuotesValuesThatWouldNotReadBack)
             << c.value.toStdString();
         const auto frontMatter = FrontMatter::make(MarkdownDocument(*result));
         ASSERT_TRUE(frontMatter);
+        ASSERT_TRUE(frontMatter->field(u"title")) << c.value.toStdString();
         EXPECT_EQ(frontMatter->field(u"title")->value, c.value);
         EXPECT_FALSE(frontMatter->field(u"title")->list);
     }

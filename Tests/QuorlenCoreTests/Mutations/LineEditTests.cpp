@@ -2,16 +2,14 @@
 
 #include "Tags/TagExtractor.h"
 
+#include "Support/TestDocuments.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
-
-MarkdownLine body(const QString& text)
-{
-    return MarkdownLine(0, text, MarkdownLine::Region::body);
-}
 
 Tag tagNamed(const QString& line, const QString& raw)
 {

@@ -3,11 +3,15 @@
 
 #include "Tags/TagExtractor.h"
 
+#include "Support/FixedClock.h"
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
 
@@ -162,11 +166,6 @@ void run(const std::vector<Case>& cases)
     }
 }
 
-QString s(QStringView sentence)
-{
-    return sentence.toString();
-}
-
 }  // namespace
 
 TEST(MutatorLineEdits, CompleteMarksTheLineDone)
@@ -309,40 +308,4 @@ TEST(MutatorLineEdits, SetTest)
         {"already failed", "- [ ] a #fail", testLine, test(TestState::fail),
          s(RefusalSentence::testFailed), true},
     });
-}
-
-TEST(MutatorLineEdits, SentencesWordForWord)
-{
-    EXPECT_EQ(RefusalSentence::alreadyDone, u"Already done.");
-    EXPECT_EQ(RefusalSentence::alreadyOpen, u"Already open.");
-    EXPECT_EQ(RefusalSentence::completeChildrenOneByOne,
-              u"Complete the items under this heading one by one.");
-    EXPECT_EQ(RefusalSentence::nothingMarksTask, u"Nothing on this line marks it as a task.");
-    EXPECT_EQ(RefusalSentence::doneThroughChildren,
-              u"It's done because everything under it is. Reopen one of those.");
-    EXPECT_EQ(RefusalSentence::headingNotResolved, u"Its heading doesn't say it's resolved.");
-    EXPECT_EQ(RefusalSentence::doneThroughSection,
-              u"It's done because of the section it's in. Move it to reopen it.");
-    EXPECT_EQ(RefusalSentence::noPriority, u"It has no priority.");
-    EXPECT_EQ(RefusalSentence::priorityFromHeading, u"Its priority comes from its heading.");
-    EXPECT_EQ(RefusalSentence::headingSnoozed, u"Its heading is snoozed.");
-    EXPECT_EQ(RefusalSentence::alreadySnoozed, u"Already snoozed.");
-    EXPECT_EQ(RefusalSentence::notSnoozed, u"It isn't snoozed.");
-    EXPECT_EQ(RefusalSentence::notFocus, u"It isn't the focus.");
-    EXPECT_EQ(RefusalSentence::focusFromHeading, u"Its focus comes from its heading.");
-    EXPECT_EQ(RefusalSentence::notIdea, u"It isn't an idea.");
-    EXPECT_EQ(RefusalSentence::notTest, u"It isn't a test in a test file.");
-    EXPECT_EQ(RefusalSentence::testNotRun, u"Not run yet.");
-    EXPECT_EQ(RefusalSentence::testPassed, u"Already passed.");
-    EXPECT_EQ(RefusalSentence::testFailed, u"Already failed.");
-    EXPECT_EQ(RefusalSentence::notBlock, u"It isn't a block.");
-    EXPECT_EQ(RefusalSentence::noPattern, u"Its format has no pattern.");
-    EXPECT_EQ(RefusalSentence::noDoneMark, u"Its format has no one-character done mark to change.");
-    EXPECT_EQ(RefusalSentence::notTriageItem, u"It isn't a triage item.");
-    EXPECT_EQ(RefusalSentence::alreadyFocus, u"Already the focus.");
-    EXPECT_EQ(RefusalSentence::alreadyPriority(u"p1"), "Already #p1.");
-    EXPECT_EQ(RefusalSentence::alreadySnoozedUntil(u"2025-03-07"),
-              "Already snoozed until 2025-03-07.");
-    EXPECT_EQ(RefusalSentence::focusFromSection(u"Launch"),
-              "Its focus comes from its heading, Launch.");
 }

@@ -3,14 +3,13 @@
 
 #include "Parsers/DocumentParser.h"
 
+#include "Support/FixedClock.h"
+#include "Support/Printers.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
-
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+using namespace quorlen::support;
 
 namespace quorlen {
 static void PrintTo(const Edit& e, std::ostream* os)

@@ -1,22 +1,11 @@
 #include "Mutations/NewTask.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 using namespace quorlen;
-
-namespace {
-
-// The lines joined with LF, each terminated.
-QString text(std::initializer_list<const char*> lines)
-{
-    QString out;
-    for (const char* l : lines) out += QString::fromUtf8(l) + u'\n';
-    return out;
-}
-
-}  // namespace
+using namespace quorlen::support;
 
 TEST(NewTask, Line)
 {

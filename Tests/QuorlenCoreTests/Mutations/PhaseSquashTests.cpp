@@ -1,19 +1,15 @@
 #include "Mutations/PhaseSquash.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
-
-QString text(std::initializer_list<const char*> lines)
-{
-    QString out;
-    for (const char* l : lines) out += QString::fromUtf8(l) + u'\n';
-    return out;
-}
 
 // A plan whose phase Build holds the given lines, followed by another phase.
 QString build(std::initializer_list<const char*> lines)

@@ -6,20 +6,15 @@
 #include "Model/Item.h"
 #include "Tags/TagExtractor.h"
 
+#include "Support/FixedClock.h"
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
-
-QString text(std::initializer_list<const char*> lines)
-{
-    QString out;
-    for (const char* l : lines) out += QString::fromUtf8(l) + u'\n';
-    return out;
-}
 
 Item item(const QString& line, ItemKind kind, ItemStatus status,
           ItemSource source = ItemSource::taskFile(TaskShape::checkboxList),
@@ -48,8 +43,11 @@ TEST(SectionFocusEdits, HeadingNearestAtOrAbove)
         qsizetype near;
         qsizetype line;
     } cases[] = {{25, 20}, {20, 20}, {19, 3}, {10, 3}, {1, 3}, {-1, 3}};
-    for (const auto& c : cases)
-        EXPECT_EQ(SectionFocus::heading(u"Same", c.near, document)->line, c.line) << c.near;
+    for (const auto& c : cases) {
+        const auto heading = SectionFocus::heading(u"Same", c.near, document);
+        ASSERT_TRUE(heading.has_value()) << c.near;
+        EXPECT_EQ(heading->line, c.line) << c.near;
+    }
     EXPECT_FALSE(SectionFocus::heading(u"Missing", 3, document));
 }
 

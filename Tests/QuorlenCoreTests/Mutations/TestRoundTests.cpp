@@ -6,21 +6,15 @@
 #include "Model/Item.h"
 #include "Tags/TagExtractor.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 using namespace quorlen;
+using namespace quorlen::support;
 using RoundTest = TestRound::Test;
 
 namespace {
-
-QString text(std::initializer_list<const char*> lines)
-{
-    QString out;
-    for (const char* l : lines) out += QString::fromUtf8(l) + u'\n';
-    return out;
-}
 
 const QString kPlan =
     text({"# Tests", "", "- [x] T1. Launch works", "- [!] T2. Sync keeps both edits",

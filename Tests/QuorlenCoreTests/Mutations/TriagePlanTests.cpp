@@ -1,19 +1,13 @@
 #include "Mutations/TriagePlan.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
-
-QString text(std::initializer_list<const char*> lines)
-{
-    QString out;
-    for (const char* l : lines) out += QString::fromUtf8(l) + u'\n';
-    return out;
-}
 
 const QString kNumbered =
     text({"# Plan", "", "## Phase 1 · Basics", "- [x] Parser", "", "## Phase 2 · Sync",

@@ -1,6 +1,8 @@
 #include "Markdown/ItemText.h"
 #include "Parsers/AnchorMaker.h"
 
+#include "Support/Fixtures.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 // The cached anchors must be exactly what the shared anchor rules give, line for line.
 TEST(AnchorMaker, AgreesWithTheSharedAnchorRules)
@@ -20,8 +23,7 @@ TEST(AnchorMaker, AgreesWithTheSharedAnchorRules)
         "---\ntitle: x\n---\n\n# Head #p1\n\n- [ ] a #todo\n   \n- ~~b~~ @2025-01-01\n```\ncode "
         "#x\n```\nlast ^block-1",
     };
-    QDirIterator it(QStringLiteral(QUORLEN_FIXTURES_DIR "/readers"), QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(fixturePath(u"readers"), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -2,24 +2,18 @@
 #include "Parsers/CheckboxListParser.h"
 #include "Parsers/HeaderReportParser.h"
 
+#include "Support/TestDocuments.h"
+#include "Support/TestText.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
-
-QString s(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
-
-MarkdownDocument doc(const QStringList& lines)
-{
-    return MarkdownDocument::fromLines(lines);
-}
 
 std::optional<ItemKind> kindOf(std::vector<TagRole> roles)
 {

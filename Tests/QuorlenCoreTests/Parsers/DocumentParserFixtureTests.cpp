@@ -3,6 +3,10 @@
 #include "Parsers/DocumentParser.h"
 #include "Text/StableHash.h"
 
+#include "Support/Fixtures.h"
+#include "Support/TestDocuments.h"
+#include "Support/TestText.h"
+
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -10,27 +14,9 @@
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
-
-QString readFixture(const QString& name)
-{
-    QFile file(QStringLiteral(QUORLEN_FIXTURES_DIR "/readers/") + name);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(file.readAll());
-}
-
-QString s(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
-
-QStringList raws(const std::vector<Tag>& tags)
-{
-    QStringList out;
-    for (const Tag& tag : tags) out << tag.raw;
-    return out;
-}
 
 struct ExpectedItem {
     qsizetype line;
@@ -101,7 +87,7 @@ void compare(const ParsedDocument& parsed, const QString& text, const QString& p
 ParsedDocument parseFixture(const QString& name, const QString& path,
                             const std::vector<TaskFormat>& formats = {})
 {
-    return DocumentParser::parse(readFixture(name), path, formats, {});
+    return DocumentParser::parse(readFixture(QStringLiteral("readers/") + name), path, formats, {});
 }
 
 const ItemSource kReport = ItemSource::taskFile(TaskShape::headerReport);
@@ -126,7 +112,7 @@ NoteFacts facts(std::optional<QString> title, bool draft = false,
 
 TEST(DocumentParserFixtures, TodoHeaderReport)
 {
-    const QString text = readFixture("report/TODO.md");
+    const QString text = readFixture(u"readers/report/TODO.md");
     ASSERT_FALSE(text.isEmpty());
     const Expected expected{
         TaskShape::headerReport,
@@ -205,7 +191,7 @@ TEST(DocumentParserFixtures, TodoHeaderReport)
 
 TEST(DocumentParserFixtures, TodoCheckboxListWithDoneSections)
 {
-    const QString text = readFixture("list/TODO.md");
+    const QString text = readFixture(u"readers/list/TODO.md");
     ASSERT_FALSE(text.isEmpty());
     const Expected expected{
         TaskShape::checkboxList,
@@ -316,7 +302,7 @@ TEST(DocumentParserFixtures, TodoCheckboxListWithDoneSections)
 
 TEST(DocumentParserFixtures, PlanWithPhases)
 {
-    const QString text = readFixture("PLAN.md");
+    const QString text = readFixture(u"readers/PLAN.md");
     ASSERT_FALSE(text.isEmpty());
     const Expected expected{
         TaskShape::plan,
@@ -420,12 +406,13 @@ TEST(DocumentParserFixtures, PlanWithPhases)
     ASSERT_TRUE(parsed.plan.has_value());
     EXPECT_EQ(parsed.plan->done(), 4);
     EXPECT_EQ(parsed.plan->total(), 6);
+    ASSERT_TRUE(parsed.plan->currentPhase().has_value());
     EXPECT_EQ(parsed.plan->currentPhase()->name, "Phase 2: Interface");
 }
 
 TEST(DocumentParserFixtures, TestingWithARoundLog)
 {
-    const QString text = readFixture("TESTING.md");
+    const QString text = readFixture(u"readers/TESTING.md");
     ASSERT_FALSE(text.isEmpty());
     const Expected expected{
         TaskShape::checkboxList,
@@ -509,7 +496,7 @@ TEST(DocumentParserFixtures, TestingWithARoundLog)
 
 TEST(DocumentParserFixtures, NoteWithTaggedLinesHeadingsAndInheritedTags)
 {
-    const QString text = readFixture("notes/journal.md");
+    const QString text = readFixture(u"readers/notes/journal.md");
     ASSERT_FALSE(text.isEmpty());
     const QString snooze = "snooze/2030-01-01";
     const Expected expected{
@@ -622,7 +609,7 @@ TEST(DocumentParserFixtures, NoteWithTaggedLinesHeadingsAndInheritedTags)
 
 TEST(DocumentParserFixtures, FileReadByACustomPattern)
 {
-    const QString text = readFixture("custom/todo.txt");
+    const QString text = readFixture(u"readers/custom/todo.txt");
     ASSERT_FALSE(text.isEmpty());
     const auto pattern =
         LinePattern::make("^(?<done>x )?(?:\\((?<priority>\\d)\\) )?(?<text>[^#].*)$");
@@ -707,7 +694,7 @@ TEST(DocumentParserFixtures, FileReadByACustomPattern)
 
 TEST(DocumentParserFixtures, YamlFrontMatter)
 {
-    const QString text = readFixture("posts/yaml.md");
+    const QString text = readFixture(u"readers/posts/yaml.md");
     ASSERT_FALSE(text.isEmpty());
     FrontMatter frontMatter;
     frontMatter.format = FrontMatter::Format::yaml;
@@ -756,7 +743,7 @@ TEST(DocumentParserFixtures, YamlFrontMatter)
 
 TEST(DocumentParserFixtures, TomlFrontMatter)
 {
-    const QString text = readFixture("posts/toml.md");
+    const QString text = readFixture(u"readers/posts/toml.md");
     ASSERT_FALSE(text.isEmpty());
     FrontMatter frontMatter;
     frontMatter.format = FrontMatter::Format::toml;

@@ -41,7 +41,9 @@ TEST(FrontMatter, ReadsFormatRangeAndFieldsWithTheirLines)
 
     EXPECT_FALSE(read("# No front matter\n"));
     EXPECT_FALSE(read("---\ntitle: unclosed\n"));
-    EXPECT_TRUE(read("---\n---\n")->fields.empty());
+    const auto empty = read("---\n---\n");
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->fields.empty());
 }
 
 TEST(FrontMatter, ValuesAreTrimmedUnquotedAndCutAtComments)
@@ -124,6 +126,7 @@ TEST(FrontMatter, SkipsLinesThatAreNoKeyLines)
     EXPECT_EQ(fm.fields[0].line, 5);
     // In TOML an indented line is never a continuation, and ":" is no separator.
     const auto toml = read("+++\ntitle: x\n  - a\nweight = 3\n+++\n");
+    ASSERT_TRUE(toml.has_value());
     ASSERT_EQ(toml->fields.size(), 1u);
     EXPECT_EQ(toml->fields[0].key, QString("weight"));
 }

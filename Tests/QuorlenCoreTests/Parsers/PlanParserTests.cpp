@@ -56,6 +56,7 @@ TEST(PlanParser, PhasesCountTheirTasks)
     EXPECT_EQ(result.plan.phases, phases);
     EXPECT_EQ(result.plan.done(), 3);
     EXPECT_EQ(result.plan.total(), 8);
+    ASSERT_TRUE(result.plan.currentPhase().has_value());
     EXPECT_EQ(result.plan.currentPhase()->name, "Phase 1");
 
     struct Expect {

@@ -1,19 +1,13 @@
 #include "Parsers/SectionStatus.h"
 
+#include "Support/TestText.h"
+
 #include <QString>
 
 #include <gtest/gtest.h>
 
 using namespace quorlen;
-
-namespace {
-
-QString s(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
-
-}  // namespace
+using namespace quorlen::support;
 
 TEST(SectionStatus, ClassifyByContainedWords)
 {

@@ -1,19 +1,17 @@
 #include "Parsers/TagLevels.h"
 #include "Parsers/TaggedLinesParser.h"
 
+#include "Support/TestDocuments.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
-
-MarkdownDocument doc(const QStringList& lines)
-{
-    return MarkdownDocument::fromLines(lines);
-}
 
 // An item on `line` with that line's own tags.
 Item itemOn(const MarkdownDocument& document, qsizetype line)
@@ -24,13 +22,6 @@ Item itemOn(const MarkdownDocument& document, qsizetype line)
     item.text = document[line].text;
     item.tags = document[line].tags;
     return item;
-}
-
-QStringList raws(const std::vector<Tag>& tags)
-{
-    QStringList out;
-    for (const Tag& tag : tags) out << tag.raw;
-    return out;
 }
 
 QStringList inheritedRaws(const TagLevels& levels, const MarkdownDocument& document, qsizetype line)

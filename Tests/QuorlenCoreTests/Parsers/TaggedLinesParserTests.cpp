@@ -2,19 +2,17 @@
 #include "Parsers/TaggedLinesParser.h"
 #include "Parsers/TodoMarker.h"
 
+#include "Support/TestDocuments.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
-
-MarkdownDocument doc(const QStringList& lines)
-{
-    return MarkdownDocument::fromLines(lines);
-}
 
 std::vector<Item> parse(const QStringList& lines)
 {

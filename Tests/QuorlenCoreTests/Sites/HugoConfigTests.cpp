@@ -1,10 +1,13 @@
 #include "Sites/HugoConfig.h"
 
+#include "Support/Fixtures.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
 
@@ -134,7 +137,7 @@ TEST(HugoConfig, ReplacementTargets)
 
 TEST(HugoConfig, RecordedSite)
 {
-    QFile file(QStringLiteral(QUORLEN_FIXTURES_DIR "/hugo/site/hugo.toml"));
+    QFile file(fixturePath(u"hugo/site/hugo.toml"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const HugoConfig config = HugoConfig::parse(QString::fromUtf8(file.readAll()), u"hugo.toml");
     EXPECT_EQ(config.baseURL, Text("https://example.org/blog/"));
@@ -145,8 +148,8 @@ TEST(HugoConfig, RecordedSite)
 // What the reader makes of a YAML site agrees with what `hugo config` printed for it.
 TEST(HugoConfig, RecordedYamlSite)
 {
-    QFile file(QStringLiteral(QUORLEN_FIXTURES_DIR "/hugo/yaml-site/hugo.yaml"));
-    QFile printed(QStringLiteral(QUORLEN_FIXTURES_DIR "/hugo/yaml-site-config.txt"));
+    QFile file(fixturePath(u"hugo/yaml-site/hugo.yaml"));
+    QFile printed(fixturePath(u"hugo/yaml-site-config.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     const HugoConfig config = HugoConfig::parse(QString::fromUtf8(file.readAll()), u"hugo.yaml");

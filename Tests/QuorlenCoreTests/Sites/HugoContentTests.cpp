@@ -1,5 +1,7 @@
 #include "Sites/HugoContent.h"
 
+#include "Support/Fixtures.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 using HugoContent::Outline;
 
 namespace {
@@ -162,7 +165,7 @@ TEST(HugoContent, Outlines)
 // The page paths of the recorded site agree with what `hugo list all` printed for it.
 TEST(HugoContent, RecordedSitePagePaths)
 {
-    QFile list(QStringLiteral(QUORLEN_FIXTURES_DIR "/hugo/site-list-all.txt"));
+    QFile list(fixturePath(u"hugo/site-list-all.txt"));
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     const QStringList rows = QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(rows.size(), 6);

@@ -4,12 +4,15 @@
 #include "Sites/HugoReport.h"
 #include "Sites/HugoServer.h"
 
+#include "Support/Fixtures.h"
+
 #include <QFile>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 using Problem = HugoReport::Problem;
 
 namespace {
@@ -21,9 +24,8 @@ struct Recording {
 
 Recording recorded(const char* name)
 {
-    QFile file(QStringLiteral(QUORLEN_FIXTURES_DIR "/hugo/") + QString::fromUtf8(name));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    Recording recording{QString::fromUtf8(file.readAll()), std::nullopt};
+    Recording recording{readFixture(QStringLiteral("hugo/") + QString::fromUtf8(name)),
+                        std::nullopt};
     QString& text = recording.output;
     const qsizetype last = text.lastIndexOf(QStringLiteral("status "));
     if (last >= 0 && (last == 0 || text[last - 1] == u'\n')) {

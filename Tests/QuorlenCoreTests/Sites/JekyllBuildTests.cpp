@@ -2,6 +2,8 @@
 #include "Parsers/FrontMatter.h"
 #include "Sites/StaticBlog.h"
 
+#include "Support/Fixtures.h"
+
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 using Kind = StaticBlog::Kind;
 using Place = StaticBlog::Place;
 
@@ -18,13 +21,11 @@ using Place = StaticBlog::Place;
 // recorded list per permalink setting (see the fixture's README for how they were made).
 namespace {
 
-const QString site = QStringLiteral(QUORLEN_FIXTURES_DIR "/blogs/jekyll-site");
+const QString site = fixturePath(u"blogs/jekyll-site");
 
 QString read(const QString& relative)
 {
-    QFile file(site + u'/' + relative);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
-    return QString::fromUtf8(file.readAll());
+    return readFixture(QStringLiteral("blogs/jekyll-site/") + relative);
 }
 
 // The site's Markdown files, relative to it, hidden folders included.

@@ -2,26 +2,17 @@
 #include "Parsers/FrontMatter.h"
 #include "Sites/StaticBlog.h"
 
+#include "Support/Fixtures.h"
+
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 using Kind = StaticBlog::Kind;
 using Place = StaticBlog::Place;
-
-namespace {
-
-QString fixture(const char* name)
-{
-    QFile file(QStringLiteral(QUORLEN_FIXTURES_DIR) + QStringLiteral("/blogs/") +
-               QString::fromUtf8(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return QString::fromUtf8(file.readAll());
-}
-
-}  // namespace
 
 TEST(JekyllHexo, Kinds)
 {
@@ -33,7 +24,7 @@ TEST(JekyllHexo, Kinds)
 
 TEST(JekyllHexo, Config)
 {
-    const StaticBlog::Config config(fixture("jekyll/_config.yml"));
+    const StaticBlog::Config config(readFixture(u"blogs/jekyll/_config.yml"));
     EXPECT_EQ(config[QStringLiteral("title")], QStringLiteral("My #1 blog"));
     EXPECT_EQ(config[QStringLiteral("url")], QStringLiteral("http://127.0.0.1:4000/#top"));
     EXPECT_EQ(config[QStringLiteral("baseurl")], std::nullopt);
@@ -44,14 +35,14 @@ TEST(JekyllHexo, Config)
     EXPECT_EQ(config.folder(QStringLiteral("destination"), QStringLiteral("_site")),
               QStringLiteral("out/site"));
 
-    const StaticBlog::Config hexo(fixture("hexo/_config.yml"));
+    const StaticBlog::Config hexo(readFixture(u"blogs/hexo/_config.yml"));
     EXPECT_EQ(hexo.folder(QStringLiteral("source_dir"), QStringLiteral("source")),
               QStringLiteral("source"));
     EXPECT_EQ(hexo.folder(QStringLiteral("public_dir"), QStringLiteral("public")),
               QStringLiteral("public"));
     EXPECT_EQ(hexo[QStringLiteral("new_post_name")], QStringLiteral(":year/:i_month/:title.md"));
     EXPECT_EQ(hexo.address(), QUrl(QStringLiteral("http://127.0.0.1:4000/blog/")));
-    EXPECT_TRUE(StaticBlog::isHexoPackage(fixture("hexo/package.json")));
+    EXPECT_TRUE(StaticBlog::isHexoPackage(readFixture(u"blogs/hexo/package.json")));
     EXPECT_FALSE(StaticBlog::isHexoPackage(u"{\"name\": \"hexo-site\"}"));
 }
 

@@ -1,16 +1,19 @@
 #include "Sites/NodeTool.h"
 
+#include "Support/Fixtures.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 TEST(NodeTool, ReadsWhichPackageIsNotInstalled)
 {
     // What npm 11's npx printed for `npx --no-install @11ty/eleventy --serve` in a site
     // without its packages.
-    QFile recorded(QStringLiteral(QUORLEN_FIXTURES_DIR "/blogs/npx-not-installed.txt"));
+    QFile recorded(fixturePath(u"blogs/npx-not-installed.txt"));
     ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
     EXPECT_EQ(NodeTool::missingPackage(QString::fromUtf8(recorded.readAll())),
               QStringLiteral("@11ty/eleventy"));

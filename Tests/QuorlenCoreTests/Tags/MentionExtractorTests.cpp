@@ -1,17 +1,11 @@
 #include "Tags/MentionExtractor.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
-
-namespace {
-
-QString s(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
-
-}  // namespace
+using namespace quorlen::support;
 
 TEST(MentionExtractor, FindsHandles)
 {

@@ -1,24 +1,12 @@
 #include "Tags/TagExtractor.h"
 
+#include "Support/TestDocuments.h"
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
-
-namespace {
-
-QString s(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
-
-QStringList raws(const std::vector<Tag>& tags)
-{
-    QStringList out;
-    for (const Tag& tag : tags) out << tag.raw;
-    return out;
-}
-
-}  // namespace
+using namespace quorlen::support;
 
 TEST(TagExtractor, FindsTagsHonouringEveryMask)
 {

@@ -1,15 +1,11 @@
 #include "Model/FriendlyDate.h"
 
+#include "Support/Printers.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
-
-// Readable failure messages for QString values.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 using namespace quorlen;
 using Style = FriendlyDate::Style;

@@ -1,22 +1,12 @@
 #include "Markdown/ItemText.h"
 
+#include "Support/TestDocuments.h"
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
-
-namespace {
-
-QString s(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
-
-MarkdownLine body(const QString& text)
-{
-    return MarkdownLine(0, text, MarkdownLine::Region::body);
-}
-
-}  // namespace
+using namespace quorlen::support;
 
 TEST(ItemText, StruckThrough)
 {

@@ -50,6 +50,7 @@ TEST(JsonValue, ParsesAndRejects)
     const auto parsed =
         JsonValue::parse(R"( {"a": [1, -2.5e3, "\u00e9\ud83d\ude00\/"], "b": {}} )");
     ASSERT_TRUE(parsed.has_value()) << parsed.error().toStdString();
+    ASSERT_TRUE((*parsed)[QStringLiteral("a")].array());
     EXPECT_EQ((*parsed)[QStringLiteral("a")].array()->at(1).toDouble(), -2500.0);
     EXPECT_EQ((*parsed)[QStringLiteral("a")].array()->at(2).toString(),
               QStringView(u"\u00e9\U0001F600/").toString());

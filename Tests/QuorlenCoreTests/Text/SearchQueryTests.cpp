@@ -1,17 +1,15 @@
 #include "Model/SearchQuery.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
-
-QString s(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
 
 using Range = SearchQuery::Range;
 using Offset = SearchQuery::Offset;

@@ -1,9 +1,12 @@
 #include "Text/TextFile.h"
 #include "Text/TextLines.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 using Encoding = TextFile::Encoding;
 
 namespace {
@@ -12,10 +15,6 @@ QByteArray bytes(std::initializer_list<unsigned char> list)
     QByteArray out;
     for (unsigned char c : list) out.append(static_cast<char>(c));
     return out;
-}
-QString s(const char16_t* text)
-{
-    return QStringView(text).toString();
 }
 }  // namespace
 

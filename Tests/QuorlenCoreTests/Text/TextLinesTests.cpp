@@ -1,18 +1,15 @@
 #include "Text/TextLines.h"
 
+#include "Support/TestText.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 
 namespace {
 
 using Line = TextLines::Line;
-
-// Not QString::fromUtf16, which would swallow a leading byte-order mark.
-QString s(const char16_t* text)
-{
-    return QStringView(text).toString();
-}
 
 }  // namespace
 

@@ -1,9 +1,11 @@
-#include "Model/Clock.h"
 #include "Projects/HealthCheck.h"
+
+#include "Support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 using Signal = Project::Signal;
 
 namespace {

@@ -35,11 +35,17 @@ TEST(FileStat, DescribesPathsWithoutFollowingLinks)
     EXPECT_EQ(stat->size, 5);
     EXPECT_NE(stat->inode, 0u);
     EXPECT_FALSE(stat->isDataless);
-    EXPECT_EQ(FileStat::of(dir.filePath(QStringLiteral("sub")))->kind, FileStat::Kind::directory);
-    EXPECT_EQ(FileStat::of(dir.filePath(QStringLiteral("link")))->kind, FileStat::Kind::symlink);
-    EXPECT_EQ(FileStat::of(dir.filePath(QStringLiteral("dangling")))->kind,
-              FileStat::Kind::symlink);
-    EXPECT_EQ(FileStat::of(dir.filePath(QStringLiteral("fifo")))->kind, FileStat::Kind::other);
+    const std::pair<const char*, FileStat::Kind> kinds[] = {
+        {"sub", FileStat::Kind::directory},
+        {"link", FileStat::Kind::symlink},
+        {"dangling", FileStat::Kind::symlink},
+        {"fifo", FileStat::Kind::other},
+    };
+    for (const auto& [name, kind] : kinds) {
+        const auto entry = FileStat::of(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(entry.has_value()) << name;
+        EXPECT_EQ(entry->kind, kind) << name;
+    }
     EXPECT_EQ(FileStat::of(dir.filePath(QStringLiteral("missing"))), std::nullopt);
 }
 
@@ -52,7 +58,9 @@ TEST(FileStat, KeepsSubSecondModificationTimes)
     f.close();
     const struct timespec times[2] = {{1'700'000'000, 250'000'000}, {1'700'000'000, 250'000'000}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
-    EXPECT_DOUBLE_EQ(FileStat::of(file)->mtime, 1'700'000'000.25);
+    const auto stat = FileStat::of(file);
+    ASSERT_TRUE(stat.has_value());
+    EXPECT_DOUBLE_EQ(stat->mtime, 1'700'000'000.25);
 }
 
 TEST(FileStat, RealPathResolvesLinksOrCleansThePath)

@@ -18,6 +18,7 @@ std::unique_ptr<DatabaseQueue> queueWithTable()
 {
     auto queue = DatabaseQueue::openInMemory();
     EXPECT_TRUE(queue.has_value());
+    if (!queue) return nullptr;
     execute(**queue, QStringLiteral("CREATE TABLE t (x INTEGER)"));
     return std::move(*queue);
 }
@@ -53,6 +54,7 @@ TEST(DatabaseQueueSafety, EveryWayOutOfABlockRestoresTheConnection)
     };
     for (const Case& c : cases) {
         auto queue = queueWithTable();
+        ASSERT_NE(queue, nullptr);
         auto block = [&](Database& db) -> Void {
             if (!c.read) {
                 if (auto done = db.execute(QStringLiteral("INSERT INTO t VALUES (1)")); !done)

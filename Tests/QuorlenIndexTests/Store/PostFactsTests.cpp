@@ -27,16 +27,28 @@ TEST(PostFacts, ReadingFrontMatter)
     ASSERT_TRUE(draftOnly.has_value());
     EXPECT_EQ(*draftOnly, PostFacts());
 
-    EXPECT_FALSE(factsOf("---\ntitle: \"#focus\"\n---\n")->title.has_value());
-    EXPECT_EQ(factsOf("---\ntitle: \"Big #focus day\"\n---\n")->title,
-              FileFocus::displayTitle(u"Big #focus day"));
+    const auto focusTitle = factsOf("---\ntitle: \"#focus\"\n---\n");
+    ASSERT_TRUE(focusTitle.has_value());
+    EXPECT_FALSE(focusTitle->title.has_value());
+    const auto titled = factsOf("---\ntitle: \"Big #focus day\"\n---\n");
+    ASSERT_TRUE(titled.has_value());
+    EXPECT_EQ(titled->title, FileFocus::displayTitle(u"Big #focus day"));
 
-    EXPECT_EQ(factsOf("---\ndate: soon\npublishDate: 2026-03-05T10:00\n---\n")->date,
-              QStringLiteral("2026-03-05"));
-    EXPECT_TRUE(factsOf("---\ndraft: yes\n---\n")->draft);
-    EXPECT_FALSE(factsOf("---\ndraft: maybe\n---\n")->draft);
-    EXPECT_EQ(factsOf("---\npublished: no\n---\n")->published, false);
-    EXPECT_FALSE(factsOf("---\npublished: maybe\n---\n")->published.has_value());
+    const auto dated = factsOf("---\ndate: soon\npublishDate: 2026-03-05T10:00\n---\n");
+    ASSERT_TRUE(dated.has_value());
+    EXPECT_EQ(dated->date, QStringLiteral("2026-03-05"));
+    const auto draft = factsOf("---\ndraft: yes\n---\n");
+    ASSERT_TRUE(draft.has_value());
+    EXPECT_TRUE(draft->draft);
+    const auto maybeDraft = factsOf("---\ndraft: maybe\n---\n");
+    ASSERT_TRUE(maybeDraft.has_value());
+    EXPECT_FALSE(maybeDraft->draft);
+    const auto unpublished = factsOf("---\npublished: no\n---\n");
+    ASSERT_TRUE(unpublished.has_value());
+    EXPECT_EQ(unpublished->published, false);
+    const auto maybePublished = factsOf("---\npublished: maybe\n---\n");
+    ASSERT_TRUE(maybePublished.has_value());
+    EXPECT_FALSE(maybePublished->published.has_value());
 
     auto fields = factsOf(
         "---\ntitle: T\ntags: [a, b]\nslug: s\nurl: /u/\nempty:\nslug: later\nworking_on: "

@@ -3,12 +3,16 @@
 #include "Store/ValueStorage.h"
 #include "StoreTestSupport.h"
 
+#include "Support/FixedClock.h"
+#include "Support/Fixtures.h"
+
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 using namespace quorlen::test;
 
 namespace {
@@ -61,6 +65,7 @@ std::unique_ptr<DatabaseQueue> openedUpTo(const QString& path, const QString& la
 {
     auto queue = DatabaseQueue::open(path);
     EXPECT_TRUE(queue.has_value());
+    if (!queue) return nullptr;
     auto migrated = Store::migrator(clock).migrate(**queue, last);
     EXPECT_TRUE(migrated.has_value()) << migrated.error().description().toStdString();
     return std::move(*queue);
@@ -133,6 +138,7 @@ TEST(StoreMigrations, UnknownRecordedIdentifiersAreIgnored)
     {
         FixedClock clock(at(9));
         auto queue = openedUpTo(path, QStringLiteral("v25: blogs"), clock);
+        ASSERT_NE(queue, nullptr);
         execute(*queue, QStringLiteral("INSERT INTO appliedMigration VALUES ('v99: future')"));
     }
     EXPECT_TRUE(Store::open(path).has_value());
@@ -145,6 +151,7 @@ TEST(StoreMigrations, FileAtV7UpgradesToTheLast)
     FixedClock clock(at(9));
     {
         auto queue = openedUpTo(path, QStringLiteral("v7: open items seen"), clock);
+        ASSERT_NE(queue, nullptr);
         EXPECT_EQ(applied(*queue), allIdentifiers.mid(0, 7));
         execute(*queue, QStringLiteral("INSERT INTO rootState (rootID, eventID, configProblems) "
                                        "VALUES ('R', 42, '[]'), ('S', 7, '[]')"));
@@ -192,6 +199,7 @@ TEST(StoreMigrations, SeedingIdeaSeenFromOpenItems)
     FixedClock clock(at(9));
     {
         auto queue = openedUpTo(path, QStringLiteral("v4: journal"), clock);
+        ASSERT_NE(queue, nullptr);
         insertItem(*queue, "a.md", "idea", payload("idea", "open", "Fly", QStringLiteral("Plans")));
         insertItem(*queue, "a.md", "idea",
                    payload("idea", "done", "Swim", QStringLiteral("Plans")));
@@ -230,6 +238,7 @@ TEST(StoreMigrations, UnreadablePayloadFailsTheMigrationAndItRunsAgain)
     FixedClock clock(at(9));
     {
         auto queue = openedUpTo(path, QStringLiteral("v4: journal"), clock);
+        ASSERT_NE(queue, nullptr);
         insertItem(*queue, "a.md", "idea", QStringLiteral("{not json"));
     }
     auto failed = Store::open(path, clock);
@@ -255,6 +264,7 @@ TEST(StoreMigrations, JournalRowsGoAtV4)
     FixedClock clock(at(9));
     {
         auto queue = openedUpTo(path, QStringLiteral("v3: done seen"), clock);
+        ASSERT_NE(queue, nullptr);
         execute(*queue, QStringLiteral("INSERT INTO journal (rootID, path, original, writtenHash, "
                                        "state, createdAt) VALUES ('R', 'a.md', x'00', NULL, "
                                        "'pending', '2026-01-01 00:00:00.000')"));

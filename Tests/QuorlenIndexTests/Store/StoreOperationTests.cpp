@@ -2,12 +2,15 @@
 #include "Store/ValueStorage.h"
 #include "StoreTestSupport.h"
 
+#include "Support/FixedClock.h"
+
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 using namespace quorlen;
+using namespace quorlen::support;
 using namespace quorlen::test;
 
 namespace {
@@ -219,9 +222,13 @@ TEST_F(StoreFiles, SaveReplacesAFileRowThatNoLongerReads)
     execute(store->db(), QStringLiteral("UPDATE file SET post = '{\"title\":\"x\"}'"));
     ASSERT_FALSE(store->file(R, QStringLiteral("a.md")).has_value());
     save(QStringLiteral("a.md"), std::vector<Item>{item("Open", ItemStatus::open)}, day(2));
-    EXPECT_EQ(**store->file(R, QStringLiteral("a.md")), fileRow(QStringLiteral("a.md")));
+    const auto replaced = store->file(R, QStringLiteral("a.md"));
+    ASSERT_TRUE(replaced.has_value() && replaced->has_value());
+    EXPECT_EQ(**replaced, fileRow(QStringLiteral("a.md")));
     // Still the same file: its mark keeps the first reading's date.
-    EXPECT_EQ(store->ideasSeen()->begin()->begin()->second.firstSeen, day(1));
+    const auto seen = store->ideasSeen();
+    ASSERT_TRUE(seen.has_value() && !seen->empty() && !seen->begin()->empty());
+    EXPECT_EQ(seen->begin()->begin()->second.firstSeen, day(1));
 }
 
 TEST_F(StoreFiles, ForgetUnderAPath)

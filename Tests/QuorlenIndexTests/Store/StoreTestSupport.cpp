@@ -2,8 +2,6 @@
 
 #include "Store/Row.h"
 
-#include <QFile>
-
 #include <gtest/gtest.h>
 
 namespace quorlen::test {
@@ -107,16 +105,6 @@ QString columnText(DatabaseQueue& queue)
                 QStringLiteral(")\n");
     }
     return text;
-}
-
-QString readFixture(const QString& relativePath)
-{
-    QFile file(QStringLiteral(QUORLEN_FIXTURES_DIR "/") + relativePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "missing fixture " << relativePath.toStdString();
-        return {};
-    }
-    return QString::fromUtf8(file.readAll());
 }
 
 }  // namespace quorlen::test

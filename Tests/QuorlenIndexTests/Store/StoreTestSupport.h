@@ -4,10 +4,11 @@
 #include "Store/DatabaseQueue.h"
 #include "Store/SqlValue.h"
 
+#include "Support/Printers.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <ostream>
 #include <vector>
 
 namespace quorlen::test {
@@ -24,14 +25,4 @@ QString schemaText(DatabaseQueue& queue);
 // columns in table order, then "index name ON table(columns)" lines.
 QString columnText(DatabaseQueue& queue);
 
-QString readFixture(const QString& relativePath);
-
 }  // namespace quorlen::test
-
-QT_BEGIN_NAMESPACE
-// Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE

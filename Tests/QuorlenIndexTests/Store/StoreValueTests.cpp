@@ -38,6 +38,7 @@ std::unique_ptr<Store> memoryStore()
 {
     auto store = Store::openInMemory();
     EXPECT_TRUE(store.has_value());
+    if (!store) return nullptr;
     return std::move(*store);
 }
 
@@ -108,9 +109,12 @@ template <class R>
 void expectStoredColumnByColumn(const R& record)
 {
     auto store = memoryStore();
+    ASSERT_NE(store, nullptr);
     const std::string table = R::tableName.toStdString();
     ASSERT_TRUE(insert(*store, record).has_value()) << table;
-    const SqlValues encoded = *record.encode();
+    const auto encodedRow = record.encode();
+    ASSERT_TRUE(encodedRow.has_value()) << table;
+    const SqlValues& encoded = *encodedRow;
     for (qsizetype i = 0; i < R::columns().size(); ++i) {
         const QString& column = R::columns()[i];
         const auto rows =
@@ -169,6 +173,7 @@ TEST(StoreValues, AnchorKeys)
 TEST(StoreValues, JournalRecordRoundTripAndStoredForms)
 {
     auto store = memoryStore();
+    ASSERT_NE(store, nullptr);
     const JournalRecord record = journal(1);
     auto id = insert(*store, record);
     ASSERT_TRUE(id.has_value());
@@ -189,11 +194,17 @@ TEST(StoreValues, JournalRecordRoundTripAndStoredForms)
 TEST(StoreValues, JournalIdsAreNeverReused)
 {
     auto store = memoryStore();
-    const qint64 first = *insert(*store, journal(1));
-    const qint64 second = *insert(*store, journal(2));
+    ASSERT_NE(store, nullptr);
+    const auto firstId = insert(*store, journal(1));
+    const auto secondId = insert(*store, journal(2));
+    ASSERT_TRUE(firstId.has_value() && secondId.has_value());
+    const qint64 first = *firstId;
+    const qint64 second = *secondId;
     EXPECT_GT(second, first);
     execute(store->db(), QStringLiteral("DELETE FROM journal WHERE id = ?"), {second});
-    EXPECT_GT(*insert(*store, journal(3)), second);
+    const auto third = insert(*store, journal(3));
+    ASSERT_TRUE(third.has_value());
+    EXPECT_GT(*third, second);
 }
 
 TEST(StoreValues, UnreadableRowsFailTheRead)
@@ -220,6 +231,7 @@ TEST(StoreValues, UnreadableRowsFailTheRead)
     };
     for (const Case& c : cases) {
         auto store = memoryStore();
+        ASSERT_NE(store, nullptr);
         execute(store->db(), QString::fromUtf8(c.sql));
         auto read =
             store->db().read([](Database& db) { return RecordTable::fetch<JournalRecord>(db); });
@@ -231,6 +243,7 @@ TEST(StoreValues, UnreadableRowsFailTheRead)
 TEST(StoreValues, ProjectWithoutGitFactsAndOldRows)
 {
     auto store = memoryStore();
+    ASSERT_NE(store, nullptr);
     ProjectRecord record{QStringLiteral("R"), QString(),   QStringLiteral("Site"), {},
                          std::nullopt,        {},          std::nullopt,           std::nullopt,
                          std::nullopt,        std::nullopt};
@@ -258,6 +271,7 @@ TEST(StoreValues, ProjectWithoutGitFactsAndOldRows)
 TEST(StoreValues, GrantInsertFailsOnExistingKeySaveUpdates)
 {
     auto store = memoryStore();
+    ASSERT_NE(store, nullptr);
     GrantRecord grant{QStringLiteral("R"), QByteArray("bm"), QStringLiteral("/home/a"), 0,
                       QDateTime(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc())};
     ASSERT_TRUE(insert(*store, grant).has_value());
@@ -272,6 +286,7 @@ TEST(StoreValues, GrantInsertFailsOnExistingKeySaveUpdates)
 TEST(StoreValues, FolderAndFileRowsWithDefaultsAndNulls)
 {
     auto store = memoryStore();
+    ASSERT_NE(store, nullptr);
     execute(store->db(), QStringLiteral("INSERT INTO folder (rootID, path, markers, chapterFiles) "
                                         "VALUES ('R', 'a', '[\".git\"]', 2)"));
     const auto folders = fetchAll<FolderRecord>(*store);
@@ -315,6 +330,7 @@ TEST(StoreValues, FolderAndFileRowsWithDefaultsAndNulls)
 TEST(StoreValues, TagLinkWithoutProject)
 {
     auto store = memoryStore();
+    ASSERT_NE(store, nullptr);
     ASSERT_TRUE(store->save(TagLinkRecord{QStringLiteral("writing"), std::nullopt, std::nullopt})
                     .has_value());
     const auto links = *store->tagLinks();
@@ -338,9 +354,13 @@ TEST(StoreValues, StoredItemRoundTripAndUnknownWords)
     const JsonValue json = stored.toJson();
     for (const char* absent : {"block", "section", "patternText"})
         EXPECT_FALSE(json.contains(QString::fromLatin1(absent))) << absent;
-    EXPECT_EQ(StoredItem::fromJson(json)->item(QStringLiteral("a.md")), item);
+    const auto read = StoredItem::fromJson(json);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->item(QStringLiteral("a.md")), item);
     // The rebuilt item takes the path it is given, not the anchor's.
-    EXPECT_EQ(stored.item(QStringLiteral("b.md"))->path, QStringLiteral("b.md"));
+    const auto elsewhere = stored.item(QStringLiteral("b.md"));
+    ASSERT_TRUE(elsewhere.has_value());
+    EXPECT_EQ(elsewhere->path, QStringLiteral("b.md"));
 
     struct Case {
         const char* name;
@@ -364,11 +384,15 @@ TEST(StoreValues, StoredItemRoundTripAndUnknownWords)
     for (std::vector<qint64> block : {std::vector<qint64>{1}, std::vector<qint64>{1, 2, 3}}) {
         StoredItem changed = stored;
         changed.block = block;
-        EXPECT_FALSE(changed.item(QStringLiteral("a.md"))->block.has_value());
+        const auto rebuilt = changed.item(QStringLiteral("a.md"));
+        ASSERT_TRUE(rebuilt.has_value());
+        EXPECT_FALSE(rebuilt->block.has_value());
     }
     StoredItem withBlock = stored;
     withBlock.block = std::vector<qint64>{4, 7};
-    EXPECT_EQ(withBlock.item(QStringLiteral("a.md"))->block, (LineRange{4, 7}));
+    const auto blockItem = withBlock.item(QStringLiteral("a.md"));
+    ASSERT_TRUE(blockItem.has_value());
+    EXPECT_EQ(blockItem->block, (LineRange{4, 7}));
 
     JsonValue::Object missingAnchor = *json.object();
     missingAnchor.erase(QStringLiteral("anchor"));
@@ -378,6 +402,7 @@ TEST(StoreValues, StoredItemRoundTripAndUnknownWords)
 TEST(RecordColumns, EveryRecordListsItsTablesColumnsInTableOrder)
 {
     auto store = memoryStore();
+    ASSERT_NE(store, nullptr);
     DatabaseQueue& queue = store->db();
     expectColumnsAreTheTables<DismissedSuggestionRecord>(queue);
     expectColumnsAreTheTables<DoneSeenRecord>(queue);

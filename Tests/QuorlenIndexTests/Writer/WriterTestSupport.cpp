@@ -95,11 +95,4 @@ FileIO::Failure failure(const QString& absolute, int code)
     return FileIO::Failure{absolute, code, false};
 }
 
-QString linesOf(std::initializer_list<const char*> lines)
-{
-    QString text;
-    for (const char* line : lines) text += QString::fromUtf8(line) + QLatin1Char('\n');
-    return text;
-}
-
 }  // namespace quorlen::test

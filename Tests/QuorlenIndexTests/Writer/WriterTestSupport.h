@@ -1,10 +1,11 @@
 #pragma once
 
-#include "Model/Clock.h"
 #include "Scan/RootContext.h"
 #include "Store/JournalRecord.h"
 #include "Store/Store.h"
 #include "Writer/Writer.h"
+
+#include "Support/FixedClock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -44,14 +45,11 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_base;
     QString m_root;
-    FixedClock m_clock;
+    support::FixedClock m_clock;
     std::unique_ptr<Store> m_store;
 };
 
 // A file failure as the beforeWrite hook gives it.
 FileIO::Failure failure(const QString& absolute, int code);
-
-// A text's lines joined with line feeds, each terminated.
-QString linesOf(std::initializer_list<const char*> lines);
 
 }  // namespace quorlen::test
