@@ -6,6 +6,7 @@
 #include "Scan/ScanFileSystem.h"
 #include "Store/IndexSettings.h"
 #include "Store/Store.h"
+#include "Support/FixedClock.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -15,6 +16,8 @@
 #include <memory>
 
 namespace quorlen::test {
+
+using support::FixedClock;
 
 // Index settings with the default global ignores unless others are given.
 IndexSettings scanSettings(bool honourGitignore = true);

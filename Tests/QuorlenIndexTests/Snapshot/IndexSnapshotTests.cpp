@@ -1,5 +1,6 @@
 #include "Snapshot/IndexSnapshot.h"
 #include "Snapshot/SnapshotFixture.h"
+#include "Support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 using namespace quorlen;
 using namespace quorlen::snapshot_fixture;
+using quorlen::support::FixedClock;
 
 namespace {
 
