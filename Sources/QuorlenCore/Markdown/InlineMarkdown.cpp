@@ -29,6 +29,12 @@ QString joined(Chars chars, qsizetype from, qsizetype to)
     return out;
 }
 
+// Whether the character is the one code unit `unit` (inline: this runs for every character).
+bool is(QStringView c, char16_t unit)
+{
+    return c.size() == 1 && c[0] == unit;
+}
+
 char32_t firstScalar(QStringView c)
 {
     return c.isEmpty() ? 0 : Unicode::scalarAt(c, 0).value;
@@ -109,7 +115,7 @@ public:
         m_backticksBefore.resize(static_cast<size_t>(n + 1), 0);
         for (qsizetype k = 0; k < n; ++k) {
             m_backticksBefore[static_cast<size_t>(k + 1)] =
-                m_backticksBefore[static_cast<size_t>(k)] + (at(chars, k) == u"`" ? 1 : 0);
+                m_backticksBefore[static_cast<size_t>(k)] + (is(at(chars, k), u'`') ? 1 : 0);
         }
         const qsizetype total = m_backticksBefore.back();
         for (qsizetype j = 1; j < n; ++j) {
@@ -122,7 +128,7 @@ public:
                 if (width == 2 && at(chars, j + 1) != marker) break;
                 const qsizetype after = j + width;
                 if (after < n && at(chars, after) == marker) continue;
-                if (marker == u"_" && after < n && isLetterOrNumber(at(chars, after))) continue;
+                if (is(marker, u'_') && after < n && isLetterOrNumber(at(chars, after))) continue;
                 for (qsizetype parity = 0; parity <= 1; ++parity) {
                     // Inside a code span when an odd number of this pairing's backticks stand
                     // before it and one still follows to close the span.
@@ -158,10 +164,10 @@ class Lookahead {
 public:
     explicit Lookahead(Chars chars)
         : m_chars(chars),
-          m_closeBracket(chars, [](QStringView c) { return c == u"]"; }),
-          m_closeParen(chars, [](QStringView c) { return c == u")"; }),
-          m_closeAngle(chars, [](QStringView c) { return c == u">"; }),
-          m_backtick(chars, [](QStringView c) { return c == u"`"; }),
+          m_closeBracket(chars, [](QStringView c) { return is(c, u']'); }),
+          m_closeParen(chars, [](QStringView c) { return is(c, u')'); }),
+          m_closeAngle(chars, [](QStringView c) { return is(c, u'>'); }),
+          m_backtick(chars, [](QStringView c) { return is(c, u'`'); }),
           m_spaceAfterParen(chars, holdsSpace),
           m_spaceAfterAngle(chars, holdsSpace)
     {
@@ -171,7 +177,7 @@ public:
     qsizetype backtick(qsizetype from) { return m_backtick.from(from); }
     std::optional<qsizetype> closing(qsizetype from, QStringView marker, qsizetype width)
     {
-        std::optional<Closers>& closers = marker == u"*" ? m_stars : m_underscores;
+        std::optional<Closers>& closers = is(marker, u'*') ? m_stars : m_underscores;
         if (!closers) closers.emplace(m_chars, marker);
         return closers->after(from, width);
     }
@@ -193,9 +199,9 @@ std::optional<Link> Lookahead::link(qsizetype i)
     const Chars chars = m_chars;
     const qsizetype n = size(chars);
     const QStringView c = at(chars, i);
-    if (c == u"[") {
+    if (is(c, u'[')) {
         const qsizetype close = m_closeBracket.from(i + 1);
-        if (close >= n || close + 2 >= n || at(chars, close + 1) != u"(") return std::nullopt;
+        if (close >= n || close + 2 >= n || !is(at(chars, close + 1), u'(')) return std::nullopt;
         const qsizetype paren = m_closeParen.from(close + 2);
         if (paren >= n) return std::nullopt;
         // The target is empty or holds a space: no link (checked before the target is built).
@@ -203,7 +209,7 @@ std::optional<Link> Lookahead::link(qsizetype i)
             return std::nullopt;
         return Link{joined(chars, close + 2, paren), i + 1, close, paren + 1};
     }
-    if (c == u"<") {
+    if (is(c, u'<')) {
         const qsizetype close = m_closeAngle.from(i + 1);
         if (close >= n) return std::nullopt;
         // Only the first few characters can spell the scheme.
@@ -214,8 +220,8 @@ std::optional<Link> Lookahead::link(qsizetype i)
         if (!scheme || m_spaceAfterAngle.from(i + 1) < close) return std::nullopt;
         return Link{joined(chars, i + 1, close), 0, 0, close + 1};
     }
-    if (c == u"h") {
-        if (i > 0 && !isWhiteSpace(at(chars, i - 1)) && at(chars, i - 1) != u"(")
+    if (is(c, u'h')) {
+        if (i > 0 && !isWhiteSpace(at(chars, i - 1)) && !is(at(chars, i - 1), u'('))
             return std::nullopt;
         if (!startsWith(chars, i, u"http://") && !startsWith(chars, i, u"https://"))
             return std::nullopt;
@@ -248,8 +254,8 @@ public:
                     return;
                 }
             }
-            m_out.emplace_back(pending, bold, italic, false, link);
-            pending.clear();
+            m_out.emplace_back(std::move(pending), bold, italic, false, link);
+            pending = QString();
         };
 
         const qsizetype n = size(chars);
@@ -270,7 +276,7 @@ public:
                 case u'_':
                     return false;
                 case u'h':
-                    return k + 1 >= n || at(chars, k + 1) != u"t";
+                    return k + 1 >= n || !is(at(chars, k + 1), u't');
                 default:
                     return true;
             }
@@ -290,7 +296,7 @@ public:
 
             if (c == u"\\" && i + 1 < n) {
                 const QStringView next = at(chars, i + 1);
-                if (next == u"*" || next == u"_" || next == u"`" || next == u"\\") {
+                if (is(next, u'*') || is(next, u'_') || is(next, u'`') || next == u"\\") {
                     pending += next;
                     i += 2;
                     continue;
@@ -322,7 +328,7 @@ public:
                 }
             }
 
-            if (c == u"`") {
+            if (is(c, u'`')) {
                 const qsizetype close = ahead.backtick(i + 1);
                 if (close < n && close > i + 1) {
                     flush();
@@ -332,12 +338,12 @@ public:
                 }
             }
 
-            if (c == u"*" || c == u"_") {
+            if (is(c, u'*') || is(c, u'_')) {
                 const qsizetype width = i + 1 < n && at(chars, i + 1) == c ? 2 : 1;
                 const bool styleOn = width == 2 ? bold : italic;
                 const qsizetype after = i + width;
                 const bool plain = styleOn || after >= n || isWhiteSpace(at(chars, after)) ||
-                                   (c == u"_" && i > 0 && isLetterOrNumber(at(chars, i - 1)));
+                                   (is(c, u'_') && i > 0 && isLetterOrNumber(at(chars, i - 1)));
                 if (!plain) {
                     if (const auto close = ahead.closing(after, c, width)) {
                         flush();
