@@ -25,14 +25,15 @@ struct ParsedFile {
     std::vector<Item> items;
 };
 
-// A task file of ten tasks, different in every file so no two anchors are the same.
+// A task file of ten items (a tagged heading and nine tasks under it), different in every
+// file so no two anchors are the same.
 QString taskFile(int n)
 {
     static const QStringList words = {"release", "parser", "garden", "invoice", "meeting",
                                       "review",  "draft",  "index",  "folder",  "export"};
     QStringList lines = {QStringLiteral("# Tasks %1").arg(n), QString(),
                          QStringLiteral("## Now #todo")};
-    for (int i = 0; i < kItemsPerFile; ++i) {
+    for (int i = 0; i + 1 < kItemsPerFile; ++i) {
         const QString word = words[(n + i) % words.size()];
         lines << QStringLiteral("- [%1] %2 the %3 %4 #p%5")
                      .arg(i % 4 == 0 ? u'x' : u' ')
@@ -104,7 +105,8 @@ void BM_SaveIntoFreshDatabase(benchmark::State& state)
     state.counters["commits/s"] =
         benchmark::Counter(kFiles, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SaveIntoFreshDatabase)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Bound by the disk's syncs, so measured in wall-clock time.
+BENCHMARK(BM_SaveIntoFreshDatabase)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_ReadAllItems(benchmark::State& state)
 {
