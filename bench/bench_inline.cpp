@@ -63,8 +63,8 @@ void BM_SearchFields(benchmark::State& state)
 {
     const auto& [name, text] = inputs()[static_cast<size_t>(state.range(0))];
     state.SetLabel(name);
-    // Search remembers the fields of texts it has seen: a new text each round.
-    int round = 0;
+    // Search remembers the fields of texts it has seen: a new text each round, in every run.
+    static int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString fresh = text + QString::number(++round);
