@@ -4,7 +4,7 @@
 // under 10 ms in a Release build.
 #include "Clipboard/ClipFormats.h"
 #include "Markdown/InlineMarkdown.h"
-#include "Text/SearchQuery.h"
+#include "Model/SearchQuery.h"
 
 #include <benchmark/benchmark.h>
 
