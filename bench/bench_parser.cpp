@@ -1,5 +1,8 @@
 // Parsing throughput: DocumentParser over a generated corpus of notes and task files, the mix a
-// scanner meets in a real folder. Reports bytes of UTF-8 text parsed per second on one core.
+// scanner meets in a real folder, and over a vault of many small notes (front matter, a few
+// tasks each); and the first step of every parse alone, Markdown classification with the tags of
+// each line. Reports bytes of UTF-8 text read per second on one core.
+#include "Markdown/MarkdownDocument.h"
 #include "Parsers/DocumentParser.h"
 
 #include <benchmark/benchmark.h>
@@ -159,11 +162,56 @@ const std::vector<CorpusFile>& corpus()
     return files;
 }
 
-void parseCorpus(benchmark::State& state)
+// A note vault: many small notes, each with front matter, a heading, prose and a few tasks.
+const std::vector<CorpusFile>& vault()
 {
-    const auto& files = corpus();
+    static const std::vector<CorpusFile> files = [] {
+        Generator g(7);
+        std::vector<CorpusFile> out;
+        for (int i = 0; i < 2000; ++i)
+            out.push_back({QStringLiteral("vault/n-%1.md").arg(i), g.note(1 + i % 2)});
+        return out;
+    }();
+    return files;
+}
+
+qint64 utf8Bytes(const std::vector<CorpusFile>& files)
+{
     qint64 bytes = 0;
     for (const CorpusFile& file : files) bytes += file.text.toUtf8().size();
+    return bytes;
+}
+
+void classify(benchmark::State& state, const std::vector<CorpusFile>& files)
+{
+    size_t tags = 0;
+    for (auto _ : state) {
+        for (const CorpusFile& file : files) {
+            const MarkdownDocument document(file.text);
+            for (const MarkdownLine& line : document.lines()) tags += line.tags.size();
+            benchmark::DoNotOptimize(document);
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * utf8Bytes(files));
+    state.counters["tags/iteration"] =
+        static_cast<double>(tags) / static_cast<double>(state.iterations());
+}
+
+void classifyCorpus(benchmark::State& state)
+{
+    classify(state, corpus());
+}
+BENCHMARK(classifyCorpus)->Unit(benchmark::kMillisecond);
+
+void classifyVault(benchmark::State& state)
+{
+    classify(state, vault());
+}
+BENCHMARK(classifyVault)->Unit(benchmark::kMillisecond);
+
+void parseFiles(benchmark::State& state, const std::vector<CorpusFile>& files)
+{
+    const qint64 bytes = utf8Bytes(files);
     const std::vector<TaskFormat> custom;
     const QSet<WellKnownFile> off;
     size_t items = 0;
@@ -179,6 +227,17 @@ void parseCorpus(benchmark::State& state)
         static_cast<double>(items) / static_cast<double>(state.iterations());
     state.counters["corpus_bytes"] = static_cast<double>(bytes);
 }
+
+void parseCorpus(benchmark::State& state)
+{
+    parseFiles(state, corpus());
+}
 BENCHMARK(parseCorpus)->Unit(benchmark::kMillisecond);
+
+void parseVault(benchmark::State& state)
+{
+    parseFiles(state, vault());
+}
+BENCHMARK(parseVault)->Unit(benchmark::kMillisecond);
 
 }  // namespace

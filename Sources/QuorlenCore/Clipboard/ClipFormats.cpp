@@ -45,31 +45,82 @@ std::vector<Run> merged(const std::vector<Run>& runs)
     return out;
 }
 
+// Appends `text` with the four characters HTML gives meaning to written as entities.
+void appendEscaped(QString& out, QStringView text)
+{
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QStringView entity;
+        switch (text[i].unicode()) {
+            case u'&':
+                entity = u"&amp;";
+                break;
+            case u'<':
+                entity = u"&lt;";
+                break;
+            case u'>':
+                entity = u"&gt;";
+                break;
+            case u'"':
+                entity = u"&quot;";
+                break;
+            default:
+                continue;
+        }
+        out += text.mid(from, i - from);
+        out += entity;
+        from = i + 1;
+    }
+    out += text.mid(from);
+}
+
 QString escaped(QStringView text)
 {
-    QString out = text.toString();
-    out.replace(u'&', QStringLiteral("&amp;"));
-    out.replace(u'<', QStringLiteral("&lt;"));
-    out.replace(u'>', QStringLiteral("&gt;"));
-    out.replace(u'"', QStringLiteral("&quot;"));
+    QString out;
+    out.reserve(text.size());
+    appendEscaped(out, text);
     return out;
+}
+
+void appendInlineHtml(QString& out, QStringView line)
+{
+    for (const InlineMarkdown::Span& span : InlineMarkdown::spans(line)) {
+        if (span.link) {
+            out += u"<a href=\"";
+            appendEscaped(out, *span.link);
+            out += u"\">";
+        }
+        if (span.bold) out += u"<strong>";
+        if (span.italic) out += u"<em>";
+        if (span.code) out += u"<code>";
+        appendEscaped(out, span.text);
+        if (span.code) out += u"</code>";
+        if (span.italic) out += u"</em>";
+        if (span.bold) out += u"</strong>";
+        if (span.link) out += u"</a>";
+    }
 }
 
 QString inlineHtml(QStringView line)
 {
     QString out;
-    for (const InlineMarkdown::Span& span : InlineMarkdown::spans(line)) {
-        QString html = escaped(span.text);
-        if (span.code) html = QStringLiteral("<code>") + html + QStringLiteral("</code>");
-        if (span.italic) html = QStringLiteral("<em>") + html + QStringLiteral("</em>");
-        if (span.bold) html = QStringLiteral("<strong>") + html + QStringLiteral("</strong>");
-        if (span.link) {
-            html = QStringLiteral("<a href=\"") + escaped(*span.link) + QStringLiteral("\">") +
-                   html + QStringLiteral("</a>");
-        }
-        out += html;
-    }
+    appendInlineHtml(out, line);
     return out;
+}
+
+// "- ", "* " or "+ " at the start of a trimmed line.
+bool isListItem(QStringView trimmed)
+{
+    return trimmed.size() >= 2 &&
+           (trimmed[0] == u'-' || trimmed[0] == u'*' || trimmed[0] == u'+') && trimmed[1] == u' ';
+}
+
+// The level of a heading ("#" to "######" and a space), 0 for any other line.
+qsizetype headingLevel(QStringView trimmed)
+{
+    qsizetype level = 0;
+    while (level < trimmed.size() && trimmed[level] == u'#') ++level;
+    return level >= 1 && level <= 6 && level < trimmed.size() && trimmed[level] == u' ' ? level : 0;
 }
 
 }  // namespace
@@ -115,16 +166,22 @@ QString html(QStringView markdown)
 
     const auto flush = [&] {
         if (!paragraph.isEmpty()) {
-            QStringList parts;
-            for (const QString& line : paragraph) parts.append(inlineHtml(line));
-            blocks.append(QStringLiteral("<p>") + parts.join(QStringLiteral("<br>")) +
-                          QStringLiteral("</p>"));
+            QString block = QStringLiteral("<p>");
+            for (qsizetype i = 0; i < paragraph.size(); ++i) {
+                if (i > 0) block += u"<br>";
+                appendInlineHtml(block, paragraph[i]);
+            }
+            block += u"</p>";
+            blocks.append(block);
             paragraph.clear();
         }
         if (!items.isEmpty()) {
             QString list = QStringLiteral("<ul>");
-            for (const QString& item : items)
-                list += QStringLiteral("<li>") + inlineHtml(item) + QStringLiteral("</li>");
+            for (const QString& item : items) {
+                list += u"<li>";
+                appendInlineHtml(list, item);
+                list += u"</li>";
+            }
             blocks.append(list + QStringLiteral("</ul>"));
             items.clear();
         }
@@ -137,8 +194,6 @@ QString html(QStringView markdown)
         code.reset();
     };
 
-    static const QRegularExpression listItem = ClipText::prefixRegex(QStringLiteral("[-*+] "));
-    static const QRegularExpression heading = ClipText::prefixRegex(QStringLiteral("(#{1,6}) "));
     for (const QString& line : ClipTransforms::lines(markdown)) {
         const QString trimmed = trimmingWhitespace(line);
         if (trimmed.startsWith(u"```")) {
@@ -152,15 +207,15 @@ QString html(QStringView markdown)
             code->append(line);
         } else if (trimmed.isEmpty()) {
             flush();
-        } else if (const QRegularExpressionMatch m = listItem.match(trimmed); m.hasMatch()) {
+        } else if (isListItem(trimmed)) {
             if (!paragraph.isEmpty()) flush();
-            items.append(trimmed.mid(m.capturedEnd()));
-        } else if (const QRegularExpressionMatch h = heading.match(trimmed); h.hasMatch()) {
+            items.append(trimmed.mid(2));
+        } else if (const qsizetype level = headingLevel(trimmed); level > 0) {
             flush();
-            const QString level = QString::number(h.capturedLength(1));
-            blocks.append(QStringLiteral("<h") + level + u'>' +
-                          inlineHtml(QStringView(trimmed).mid(h.capturedEnd())) +
-                          QStringLiteral("</h") + level + u'>');
+            const QString number = QString::number(level);
+            blocks.append(QStringLiteral("<h") + number + u'>' +
+                          inlineHtml(QStringView(trimmed).mid(level + 1)) + QStringLiteral("</h") +
+                          number + u'>');
         } else {
             if (!items.isEmpty()) flush();
             paragraph.append(trimmed);

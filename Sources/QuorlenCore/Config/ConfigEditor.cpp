@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <tuple>
+
 namespace quorlen {
 
 namespace {
@@ -113,12 +115,45 @@ QStringList splitEntries(QStringView text)
     return entries;
 }
 
+// The reader's list for an array key; null for a key it keeps no list for.
+QStringList* listOf(RootConfig& config, const QString& key)
+{
+    if (key == QStringLiteral("ignore")) return &config.ignore;
+    if (key == QStringLiteral("promote")) return &config.promote;
+    if (key == QStringLiteral("blogs")) return &config.blogs;
+    if (key == QStringLiteral("follow")) return &config.follow;
+    if (key == QStringLiteral("not_sites")) return &config.notSites;
+    return nullptr;
+}
+
 QStringList currentValues(const QString& key, QStringView text)
 {
-    const RootConfig config = RootConfig::parse(text);
-    if (key == QStringLiteral("follow")) return config.follow;
-    if (key == QStringLiteral("promote")) return config.promote;
-    return config.ignore;
+    RootConfig config = RootConfig::parse(text);
+    const QStringList* list = listOf(config, key);
+    return list ? *list : QStringList();
+}
+
+// An edit succeeds only when the reader then sees `expected` under the key and everything
+// else as before. The file may hold what the line edits do not take apart the way the reader
+// does (a key set twice, a header the reader reads otherwise, an array left open that takes
+// in the lines after it): rather than report a change the reader would not see, or lose
+// another setting, the edit is refused and the file stays as it was.
+ConfigEditor::Result checked(ConfigEditor::Result edited, const QString& key, QStringView before,
+                             const QStringList& expected)
+{
+    if (!edited) return edited;
+    RootConfig was = RootConfig::parse(before);
+    RootConfig now = RootConfig::parse(*edited);
+    if (QStringList* list = listOf(now, key)) {
+        if (*list != expected) return std::unexpected(ConfigEditError::unreadable(key));
+        list->clear();
+        listOf(was, key)->clear();
+    }
+    const auto others = [](const RootConfig& c) {
+        return std::tuple(c.ignore, c.promote, c.blogs, c.follow, c.notSites, c.editor, c.tasks);
+    };
+    if (others(was) != others(now)) return std::unexpected(ConfigEditError::unreadable(key));
+    return edited;
 }
 
 QStringList arrayBlock(const QString& firstLine, const QStringList& entries)
@@ -324,6 +359,19 @@ QString addingToSeveralLines(TextLines& text, qsizetype k, qsizetype e, const QS
     return finish(text, eol);
 }
 
+// The text with the values appended to the key's array (made when missing).
+ConfigEditor::Result appended(const QStringList& fresh, const QString& key, QStringView source)
+{
+    TextLines text(source);
+    const QString eol = text.newline();
+    const auto k = keyLine(text, key);
+    if (!k) return addingKey(text, key, fresh, eol);
+    const qsizetype e = valueEnd(text, *k);
+    if (!text[e].contains(u']')) return std::unexpected(ConfigEditError::unreadable(key));
+    if (e == *k) return addingToOneLine(text, e, key, fresh, eol);
+    return addingToSeveralLines(text, *k, e, fresh, eol);
+}
+
 }  // namespace
 
 ConfigEditor::Result ConfigEditor::add(const QStringList& values, const QString& key,
@@ -334,15 +382,7 @@ ConfigEditor::Result ConfigEditor::add(const QStringList& values, const QString&
     for (const QString& value : values)
         if (!current.contains(value)) fresh << value;
     if (fresh.isEmpty()) return std::unexpected(ConfigEditError::nothingToChange());
-
-    TextLines text(source);
-    const QString eol = text.newline();
-    const auto k = keyLine(text, key);
-    if (!k) return addingKey(text, key, fresh, eol);
-    const qsizetype e = valueEnd(text, *k);
-    if (!text[e].contains(u']')) return std::unexpected(ConfigEditError::unreadable(key));
-    if (e == *k) return addingToOneLine(text, e, key, fresh, eol);
-    return addingToSeveralLines(text, *k, e, fresh, eol);
+    return checked(appended(fresh, key, source), key, source, current + fresh);
 }
 
 ConfigEditor::Result ConfigEditor::addIgnores(const QStringList& values, QStringView text)
@@ -358,7 +398,10 @@ ConfigEditor::Result ConfigEditor::remove(const QStringList& values, const QStri
     for (const QString& value : values)
         if (current.contains(value)) drop.insert(value);
     if (drop.isEmpty()) return std::unexpected(ConfigEditError::nothingToChange());
-    return rewrite(key, text, drop, std::nullopt);
+    QStringList expected;
+    for (const QString& value : current)
+        if (!drop.contains(value)) expected << value;
+    return checked(rewrite(key, text, drop, std::nullopt), key, text, expected);
 }
 
 ConfigEditor::Result ConfigEditor::removeIgnores(const QStringList& values, QStringView text)
@@ -373,7 +416,10 @@ ConfigEditor::Result ConfigEditor::replace(const QString& oldValue, const QStrin
     if (!current.contains(oldValue) || oldValue == newValue)
         return std::unexpected(ConfigEditError::nothingToChange());
     if (current.contains(newValue)) return remove({oldValue}, key, text);
-    return rewrite(key, text, {}, std::pair{oldValue, newValue});
+    QStringList expected = current;
+    for (QString& value : expected)
+        if (value == oldValue) value = newValue;
+    return checked(rewrite(key, text, {}, std::pair{oldValue, newValue}), key, text, expected);
 }
 
 QString ConfigEditor::addTask(const QString& glob, TaskShape shape, ItemKind kind,

@@ -99,9 +99,16 @@ bool IgnoreRules::ignoresAnywhere(QStringView path, bool isDirectory) const
 
 QString IgnoreRules::entry(QStringView folder)
 {
+    // Reading a rule drops one leading backslash and turns a backslash before a space into a
+    // space. So a name that begins with "!", "#" or a backslash gets a backslash in front, and
+    // every backslash before a space gets another: the entry ignores that folder and no other.
     QString result;
-    if (folder.startsWith(u'!') || folder.startsWith(u'#')) result += u'\\';
-    result += folder;
+    if (folder.startsWith(u'!') || folder.startsWith(u'#') || folder.startsWith(u'\\'))
+        result += u'\\';
+    for (qsizetype i = 0; i < folder.size(); ++i) {
+        if (folder[i] == u'\\' && i + 1 < folder.size() && folder[i + 1] == u' ') result += u'\\';
+        result += folder[i];
+    }
     result += u'/';
     return result;
 }
@@ -110,7 +117,9 @@ QString IgnoreRules::folder(QStringView entry)
 {
     if (entry.startsWith(u'\\')) entry = entry.mid(1);
     while (entry.endsWith(u'/')) entry.chop(1);
-    return entry.toString();
+    QString name = entry.toString();
+    name.replace(QStringLiteral("\\\\ "), QStringLiteral("\\ "));
+    return name;
 }
 
 const QStringList& IgnoreRules::defaultGlobal()

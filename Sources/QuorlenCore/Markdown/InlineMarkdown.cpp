@@ -3,6 +3,8 @@
 #include "Markdown/WikiLink.h"
 #include "Text/Unicode.h"
 
+#include <algorithm>
+#include <array>
 #include <span>
 
 namespace quorlen::InlineMarkdown {
@@ -25,6 +27,12 @@ QString joined(Chars chars, qsizetype from, qsizetype to)
     QString out;
     for (qsizetype k = from; k < to; ++k) out += at(chars, k);
     return out;
+}
+
+// Whether the character is the one code unit `unit` (inline: this runs for every character).
+bool is(QStringView c, char16_t unit)
+{
+    return c.size() == 1 && c[0] == unit;
 }
 
 char32_t firstScalar(QStringView c)
@@ -61,33 +69,159 @@ struct Link {
     qsizetype end = 0;
 };
 
-std::optional<Link> link(Chars chars, qsizetype i)
+bool holdsSpace(QStringView c)
 {
+    return c.contains(u' ');
+}
+
+// The next character equal to one delimiter (or matching a test), found by a forward scan that
+// remembers where it stopped. The parser asks with positions that only grow, so together the
+// scans cross every character once instead of once per opener: a run of thousands of "[" or
+// "<" without a closer stays linear.
+class NextFinder {
+public:
+    NextFinder(Chars chars, bool (*matches)(QStringView)) : m_chars(chars), m_matches(matches) {}
+
+    // The first position at or after `from` holding the delimiter; the character count when
+    // there is none.
+    qsizetype from(qsizetype from)
+    {
+        if (from >= m_scannedFrom && from <= m_found) return m_found;
+        const qsizetype n = size(m_chars);
+        qsizetype k = from;
+        while (k < n && !m_matches(at(m_chars, k))) ++k;
+        m_scannedFrom = from;
+        m_found = k;
+        return k;
+    }
+
+private:
+    Chars m_chars;
+    bool (*m_matches)(QStringView);
+    qsizetype m_scannedFrom = 1;  // nothing scanned yet: (1, 0) is an empty window
+    qsizetype m_found = 0;
+};
+
+// Where emphasis can close, worked out once per run of characters. A position closes emphasis
+// of a marker and width when the run of markers stands there on its own after a visible
+// character (and, for "_", before no letter or number), and it is not inside a code span. Code
+// spans pair the backticks from where the search starts, so there are two pairings (starting at
+// an even or an odd backtick); a list of closers is kept for each.
+class Closers {
+public:
+    Closers(Chars chars, QStringView marker)
+    {
+        const qsizetype n = size(chars);
+        m_backticksBefore.resize(static_cast<size_t>(n + 1), 0);
+        for (qsizetype k = 0; k < n; ++k) {
+            m_backticksBefore[static_cast<size_t>(k + 1)] =
+                m_backticksBefore[static_cast<size_t>(k)] + (is(at(chars, k), u'`') ? 1 : 0);
+        }
+        const qsizetype total = m_backticksBefore.back();
+        for (qsizetype j = 1; j < n; ++j) {
+            if (at(chars, j) != marker) continue;
+            const QStringView before = at(chars, j - 1);
+            if (isWhiteSpace(before) || before == marker) continue;
+            const qsizetype backticks = m_backticksBefore[static_cast<size_t>(j)];
+            for (qsizetype width = 1; width <= 2; ++width) {
+                if (j + width > n) break;
+                if (width == 2 && at(chars, j + 1) != marker) break;
+                const qsizetype after = j + width;
+                if (after < n && at(chars, after) == marker) continue;
+                if (is(marker, u'_') && after < n && isLetterOrNumber(at(chars, after))) continue;
+                for (qsizetype parity = 0; parity <= 1; ++parity) {
+                    // Inside a code span when an odd number of this pairing's backticks stand
+                    // before it and one still follows to close the span.
+                    const bool inCode = (backticks - parity) % 2 != 0 && backticks < total;
+                    if (!inCode) list(width, parity).push_back(j);
+                }
+            }
+        }
+    }
+
+    // The start of the run that closes emphasis of `width` markers opened just before `from`.
+    std::optional<qsizetype> after(qsizetype from, qsizetype width)
+    {
+        const qsizetype parity = m_backticksBefore[static_cast<size_t>(from)] % 2;
+        const std::vector<qsizetype>& candidates = list(width, parity);
+        const auto it = std::upper_bound(candidates.begin(), candidates.end(), from);
+        if (it == candidates.end()) return std::nullopt;
+        return *it;
+    }
+
+private:
+    std::vector<qsizetype>& list(qsizetype width, qsizetype parity)
+    {
+        return m_lists[static_cast<size_t>((width - 1) * 2 + parity)];
+    }
+
+    std::vector<qsizetype> m_backticksBefore;
+    std::array<std::vector<qsizetype>, 4> m_lists;
+};
+
+// The delimiters of one run of characters, each found once.
+class Lookahead {
+public:
+    explicit Lookahead(Chars chars)
+        : m_chars(chars),
+          m_closeBracket(chars, [](QStringView c) { return is(c, u']'); }),
+          m_closeParen(chars, [](QStringView c) { return is(c, u')'); }),
+          m_closeAngle(chars, [](QStringView c) { return is(c, u'>'); }),
+          m_backtick(chars, [](QStringView c) { return is(c, u'`'); }),
+          m_spaceAfterParen(chars, holdsSpace),
+          m_spaceAfterAngle(chars, holdsSpace)
+    {
+    }
+
+    std::optional<Link> link(qsizetype i);
+    qsizetype backtick(qsizetype from) { return m_backtick.from(from); }
+    std::optional<qsizetype> closing(qsizetype from, QStringView marker, qsizetype width)
+    {
+        std::optional<Closers>& closers = is(marker, u'*') ? m_stars : m_underscores;
+        if (!closers) closers.emplace(m_chars, marker);
+        return closers->after(from, width);
+    }
+
+private:
+    Chars m_chars;
+    NextFinder m_closeBracket;
+    NextFinder m_closeParen;
+    NextFinder m_closeAngle;
+    NextFinder m_backtick;
+    NextFinder m_spaceAfterParen;
+    NextFinder m_spaceAfterAngle;
+    std::optional<Closers> m_stars;
+    std::optional<Closers> m_underscores;
+};
+
+std::optional<Link> Lookahead::link(qsizetype i)
+{
+    const Chars chars = m_chars;
     const qsizetype n = size(chars);
     const QStringView c = at(chars, i);
-    if (c == u"[") {
-        qsizetype close = i + 1;
-        while (close < n && at(chars, close) != u"]") ++close;
-        if (close >= n || close + 2 >= n || at(chars, close + 1) != u"(") return std::nullopt;
-        qsizetype paren = close + 2;
-        while (paren < n && at(chars, paren) != u")") ++paren;
+    if (is(c, u'[')) {
+        const qsizetype close = m_closeBracket.from(i + 1);
+        if (close >= n || close + 2 >= n || !is(at(chars, close + 1), u'(')) return std::nullopt;
+        const qsizetype paren = m_closeParen.from(close + 2);
         if (paren >= n) return std::nullopt;
-        const QString target = joined(chars, close + 2, paren);
-        if (target.isEmpty() || target.contains(u' ') || close == i + 1) return std::nullopt;
-        return Link{target, i + 1, close, paren + 1};
+        // The target is empty or holds a space: no link (checked before the target is built).
+        if (paren == close + 2 || m_spaceAfterParen.from(close + 2) < paren || close == i + 1)
+            return std::nullopt;
+        return Link{joined(chars, close + 2, paren), i + 1, close, paren + 1};
     }
-    if (c == u"<") {
-        qsizetype close = i + 1;
-        while (close < n && at(chars, close) != u">") ++close;
+    if (is(c, u'<')) {
+        const qsizetype close = m_closeAngle.from(i + 1);
         if (close >= n) return std::nullopt;
-        const QString target = joined(chars, i + 1, close);
-        const bool scheme = target.startsWith(u"http://") || target.startsWith(u"https://") ||
-                            target.startsWith(u"mailto:");
-        if (!scheme || target.contains(u' ')) return std::nullopt;
-        return Link{target, 0, 0, close + 1};
+        // Only the first few characters can spell the scheme.
+        QString head;
+        for (qsizetype k = i + 1; k < close && head.size() < 8; ++k) head += at(chars, k);
+        const bool scheme = head.startsWith(u"http://") || head.startsWith(u"https://") ||
+                            head.startsWith(u"mailto:");
+        if (!scheme || m_spaceAfterAngle.from(i + 1) < close) return std::nullopt;
+        return Link{joined(chars, i + 1, close), 0, 0, close + 1};
     }
-    if (c == u"h") {
-        if (i > 0 && !isWhiteSpace(at(chars, i - 1)) && at(chars, i - 1) != u"(")
+    if (is(c, u'h')) {
+        if (i > 0 && !isWhiteSpace(at(chars, i - 1)) && !is(at(chars, i - 1), u'('))
             return std::nullopt;
         if (!startsWith(chars, i, u"http://") && !startsWith(chars, i, u"https://"))
             return std::nullopt;
@@ -98,37 +232,6 @@ std::optional<Link> link(Chars chars, qsizetype i)
                trailing.contains(at(chars, end - 1)[0]))
             --end;
         return Link{joined(chars, i, end), 0, 0, end};
-    }
-    return std::nullopt;
-}
-
-// The start of the run that closes emphasis opened with `width` markers, looked for from `from`.
-std::optional<qsizetype> closing(Chars chars, qsizetype from, QStringView marker, qsizetype width)
-{
-    const qsizetype n = size(chars);
-    qsizetype j = from;
-    while (j + width <= n) {
-        if (at(chars, j) == u"`") {
-            qsizetype later = j + 1;
-            while (later < n && at(chars, later) != u"`") ++later;
-            if (later < n) {
-                // Emphasis never closes inside a code span.
-                j = later + 1;
-                continue;
-            }
-        }
-        if (j > from) {
-            bool run = true;
-            for (qsizetype k = j; k < j + width; ++k) run = run && at(chars, k) == marker;
-            const qsizetype after = j + width;
-            const bool markerAfter = after < n && at(chars, after) == marker;
-            const QStringView before = at(chars, j - 1);
-            const bool blankBefore = isWhiteSpace(before) || before == marker;
-            const bool wordAfter =
-                marker == u"_" && after < n && isLetterOrNumber(at(chars, after));
-            if (run && !markerAfter && !blankBefore && !wordAfter) return j;
-        }
-        ++j;
     }
     return std::nullopt;
 }
@@ -151,18 +254,49 @@ public:
                     return;
                 }
             }
-            m_out.emplace_back(pending, bold, italic, false, link);
-            pending.clear();
+            m_out.emplace_back(std::move(pending), bold, italic, false, link);
+            pending = QString();
         };
 
         const qsizetype n = size(chars);
+        Lookahead ahead(chars);
         qsizetype i = 0;
+        // A character that can begin no escape, link, code span or emphasis is copied as it
+        // is, together with the ordinary characters after it.
+        const auto ordinary = [&](qsizetype k) {
+            const QStringView ch = at(chars, k);
+            if (ch.size() != 1) return true;
+            switch (ch[0].unicode()) {
+                case u'\\':
+                case u'!':
+                case u'[':
+                case u'<':
+                case u'`':
+                case u'*':
+                case u'_':
+                    return false;
+                case u'h':
+                    return k + 1 >= n || !is(at(chars, k + 1), u't');
+                default:
+                    return true;
+            }
+        };
         while (i < n) {
+            if (ordinary(i)) {
+                // The characters are views into one text, one after the other.
+                qsizetype end = i + 1;
+                while (end < n && ordinary(end)) ++end;
+                const QStringView last = at(chars, end - 1);
+                const QChar* from = at(chars, i).data();
+                pending += QStringView(from, last.data() + last.size() - from);
+                i = end;
+                continue;
+            }
             const QStringView c = at(chars, i);
 
             if (c == u"\\" && i + 1 < n) {
                 const QStringView next = at(chars, i + 1);
-                if (next == u"*" || next == u"_" || next == u"`" || next == u"\\") {
+                if (is(next, u'*') || is(next, u'_') || is(next, u'`') || next == u"\\") {
                     pending += next;
                     i += 2;
                     continue;
@@ -180,7 +314,7 @@ public:
                     i = wiki->end;
                     continue;
                 }
-                if (const auto found = InlineMarkdown::link(chars, i)) {
+                if (const auto found = ahead.link(i)) {
                     flush();
                     if (found->labelTo > found->labelFrom) {
                         parse(chars.subspan(static_cast<size_t>(found->labelFrom),
@@ -194,9 +328,8 @@ public:
                 }
             }
 
-            if (c == u"`") {
-                qsizetype close = i + 1;
-                while (close < n && at(chars, close) != u"`") ++close;
+            if (is(c, u'`')) {
+                const qsizetype close = ahead.backtick(i + 1);
                 if (close < n && close > i + 1) {
                     flush();
                     m_out.emplace_back(joined(chars, i + 1, close), bold, italic, true, link);
@@ -205,14 +338,14 @@ public:
                 }
             }
 
-            if (c == u"*" || c == u"_") {
+            if (is(c, u'*') || is(c, u'_')) {
                 const qsizetype width = i + 1 < n && at(chars, i + 1) == c ? 2 : 1;
                 const bool styleOn = width == 2 ? bold : italic;
                 const qsizetype after = i + width;
                 const bool plain = styleOn || after >= n || isWhiteSpace(at(chars, after)) ||
-                                   (c == u"_" && i > 0 && isLetterOrNumber(at(chars, i - 1)));
+                                   (is(c, u'_') && i > 0 && isLetterOrNumber(at(chars, i - 1)));
                 if (!plain) {
-                    if (const auto close = closing(chars, after, c, width)) {
+                    if (const auto close = ahead.closing(after, c, width)) {
                         flush();
                         parse(chars.subspan(static_cast<size_t>(after),
                                             static_cast<size_t>(*close - after)),

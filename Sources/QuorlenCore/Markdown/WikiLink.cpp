@@ -13,6 +13,11 @@ bool isLineBreak(QStringView c)
            c == u"\u0085" || c == u"\u2028" || c == u"\u2029";
 }
 
+bool is(QStringView c, char16_t unit)
+{
+    return c.size() == 1 && c[0] == unit;
+}
+
 QString trimmingSpacesAndTabs(QStringView text)
 {
     return trimming(text, u" \t");
@@ -38,6 +43,16 @@ QString comparable(QStringView text)
 std::vector<QStringView> WikiLink::characters(QStringView line)
 {
     std::vector<QStringView> out;
+    if (Unicode::isAscii(line)) {
+        // In ASCII every character is one cluster, except CR LF.
+        out.reserve(static_cast<size_t>(line.size()));
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const bool crlf = line[i] == u'\r' && i + 1 < line.size() && line[i + 1] == u'\n';
+            out.push_back(line.mid(i, crlf ? 2 : 1));
+            if (crlf) ++i;
+        }
+        return out;
+    }
     const auto clusters = Unicode::graphemes(line);
     out.reserve(clusters.size());
     for (const auto& g : clusters) out.push_back(line.mid(g.start, g.length));
@@ -50,24 +65,24 @@ std::optional<WikiLink> WikiLink::make(std::span<const QStringView> chars, qsize
     auto ch = [&](qsizetype k) { return chars[static_cast<size_t>(k)]; };
     if (at < 0 || at >= count) return std::nullopt;
 
-    const bool embed = ch(at) == u"!";
+    const bool embed = is(ch(at), u'!');
     const qsizetype b = embed ? at + 1 : at;
-    if (b + 1 >= count || ch(b) != u"[" || ch(b + 1) != u"[") return std::nullopt;
+    if (b + 1 >= count || !is(ch(b), u'[') || !is(ch(b + 1), u'[')) return std::nullopt;
 
     const qsizetype c = b + 2;
     qsizetype j = c;
     for (;; ++j) {
         if (j >= count) return std::nullopt;
-        if (ch(j) == u"]" && j + 1 < count && ch(j + 1) == u"]") break;
-        if (ch(j) == u"[" || isLineBreak(ch(j))) return std::nullopt;
+        if (is(ch(j), u']') && j + 1 < count && is(ch(j + 1), u']')) break;
+        if (is(ch(j), u'[') || isLineBreak(ch(j))) return std::nullopt;
     }
     if (j == c) return std::nullopt;
 
     if (embed) {
         WikiLink link{std::nullopt, QString(), j + 2};
         // Dropping an embed that stands alone between spaces leaves one space, not two.
-        const bool afterSpaceOrStart = at == 0 || ch(at - 1) == u" ";
-        if (j + 2 < count && ch(j + 2) == u" " && afterSpaceOrStart) link.end = j + 3;
+        const bool afterSpaceOrStart = at == 0 || is(ch(at - 1), u' ');
+        if (j + 2 < count && is(ch(j + 2), u' ') && afterSpaceOrStart) link.end = j + 3;
         return link;
     }
 

@@ -29,9 +29,10 @@ bool isPlainBullet(const MarkdownLine& line)
 // Text in a "**" or "__" pair, optionally followed by tags or @-words, and nothing else.
 bool isBoldPseudoHeading(const QString& text)
 {
-    // Most lines give themselves away at their first visible ASCII character.
+    // Most lines give themselves away at their first visible ASCII character. Skips every
+    // ASCII character the trimming below removes (tab to carriage return, space).
     for (const QChar c : text) {
-        if (c == u' ' || c == u'\t') continue;
+        if (c == u' ' || (c.unicode() >= 0x09 && c.unicode() <= 0x0D)) continue;
         if (c != u'*' && c != u'_' && c.unicode() < 0x80) return false;
         break;
     }

@@ -1,6 +1,7 @@
 #include "Sites/StaticBlog.h"
 
 #include "Markdown/MarkdownDocument.h"
+#include "Parsers/FrontMatter.h"
 #include "Sites/MarkdownBlog.h"
 #include "Sites/SiteText.h"
 #include "Text/Comment.h"
@@ -60,6 +61,57 @@ QString filled(QStringView text, const QRegularExpression& pattern, QStringView 
 bool startsHidden(const QString& part)
 {
     return part.startsWith(u'_') || part.startsWith(u'.');
+}
+
+// A path without the extension of its last part (a leading dot starts no extension).
+QString withoutExtension(QStringView path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return (dot > slash + 1 ? path.left(dot) : path).toString();
+}
+
+// What ":title" matches when the post's path below the posts folder is read with Hexo's
+// new-post name pattern; none when the path does not fit the pattern or it has no ":title".
+// Each placeholder matches as Hexo reads it: the dates as digits, the rest as few characters
+// as possible.
+std::optional<QString> hexoTitle(QStringView path, QStringView newPostName)
+{
+    const qsizetype posts = path.lastIndexOf(u"_posts/");
+    const bool inPosts = posts == 0 || (posts > 0 && path[posts - 1] == u'/');
+    const QString name = withoutExtension(inPosts ? path.mid(posts + 7) : fileName(path));
+    const QString rule = withoutExtension(newPostName);
+
+    static const QRegularExpression placeholder(QStringLiteral(":([A-Za-z0-9_]*[A-Za-z0-9])"));
+    static const std::map<QString, QString> digits{
+        {QStringLiteral("year"), QStringLiteral("([0-9]{4})")},
+        {QStringLiteral("month"), QStringLiteral("([0-9]{2})")},
+        {QStringLiteral("day"), QStringLiteral("([0-9]{2})")},
+        {QStringLiteral("i_month"), QStringLiteral("([0-9]{1,2})")},
+        {QStringLiteral("i_day"), QStringLiteral("([0-9]{1,2})")},
+        {QStringLiteral("hash"), QStringLiteral("([0-9a-f]{12})")},
+    };
+    QString pattern;
+    QStringList names;
+    qsizetype from = 0;
+    for (auto it = placeholder.globalMatch(rule); it.hasNext();) {
+        const auto match = it.next();
+        pattern +=
+            QRegularExpression::escape(QStringView(rule).mid(from, match.capturedStart() - from));
+        const QString key = match.captured(1);
+        const auto known = digits.find(key);
+        pattern += known == digits.end() ? QStringLiteral("(.+?)") : known->second;
+        names << key;
+        from = match.capturedEnd();
+    }
+    pattern += QRegularExpression::escape(QStringView(rule).mid(from));
+    const qsizetype titleGroup = names.lastIndexOf(QStringLiteral("title"));
+    if (titleGroup < 0) return std::nullopt;
+    const QRegularExpression reading(QRegularExpression::anchoredPattern(pattern),
+                                     QRegularExpression::UseUnicodePropertiesOption);
+    const auto match = reading.match(name);
+    if (!match.hasMatch()) return std::nullopt;
+    return match.captured(static_cast<int>(titleGroup + 1));
 }
 
 }  // namespace
@@ -213,12 +265,38 @@ std::optional<QString> StaticBlog::dayInName(QStringView name)
            QString::number(day->day).rightJustified(2, u'0');
 }
 
-QString StaticBlog::slug(QStringView path, Kind kind)
+QString StaticBlog::slug(QStringView path, Kind kind, const std::optional<QString>& newPostName)
 {
     const QString name = fileName(path);
     const QString stem = SiteText::stem(name);
     if (kind == Kind::jekyll && namedDay(name)) return stem.mid(11);
+    if (kind == Kind::hexo && newPostName) {
+        if (auto title = hexoTitle(path, *newPostName)) return *title;
+    }
     return stem;
+}
+
+QStringList StaticBlog::frontMatterCategories(const FrontMatter& frontMatter)
+{
+    // Jekyll splits a text of categories at ASCII white space.
+    static const QRegularExpression blanks(QStringLiteral("[ \\t\\n\\v\\f\\r]+"));
+    QStringList out;
+    if (const FrontMatter::Field* categories = frontMatter.field(u"categories")) {
+        if (categories->list)
+            out << *categories->list;
+        else
+            out << categories->value.split(blanks, Qt::SkipEmptyParts);
+    }
+    // A `category` is one category even when it holds spaces; without one Jekyll adds the
+    // `categories` again, which changes nothing.
+    if (const FrontMatter::Field* category = frontMatter.field(u"category")) {
+        if (category->list)
+            out << *category->list;
+        else if (!category->value.isEmpty())
+            out << category->value;
+    }
+    out.removeAll(QString());
+    return out;
 }
 
 QString StaticBlog::pagePath(Kind kind, const std::optional<QString>& permalink, QStringView title,
@@ -262,6 +340,8 @@ QString StaticBlog::pagePath(Kind kind, const std::optional<QString>& permalink,
             cats << lowered;
     path.replace(QStringLiteral(":categories"), cats.join(u'/'));
     path.replace(QStringLiteral(":output_ext"), QStringLiteral(".html"));
+    // Jekyll's two-digit year; replaced before ":year", which it contains.
+    if (kind == Kind::jekyll) path.replace(QStringLiteral(":short_year"), year.right(2));
     path.replace(QStringLiteral(":year"), year);
     path.replace(QStringLiteral(":i_month"), plainNumber(month));
     path.replace(QStringLiteral(":month"), month);

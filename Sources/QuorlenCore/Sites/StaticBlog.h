@@ -15,6 +15,8 @@
 
 namespace quorlen {
 
+struct FrontMatter;
+
 // The rules of the generators whose posts are dated by file name, Jekyll and Hexo: their
 // configuration, where a Markdown file sits in a site, slugs, days and page paths, the names
 // and texts of files moved between the drafts and posts folders, new drafts, and the preview
@@ -69,7 +71,15 @@ std::optional<Place> place(QStringView path, Kind kind, QStringView sourceDir);
 std::optional<QString> swappedFolder(QStringView path);
 std::optional<Day> namedDay(QStringView name);
 std::optional<QString> dayInName(QStringView name);
-QString slug(QStringView path, Kind kind);
+// The slug of a post file. Jekyll drops a leading date from the name. Hexo reads the name
+// (as a path below the posts folder, extensions left out) with the site's new-post name
+// pattern and takes what ":title" matched; without a pattern, or when the name does not fit
+// it, the slug is the file name's stem.
+QString slug(QStringView path, Kind kind, const std::optional<QString>& newPostName = {});
+// The categories a Jekyll post's front matter adds after those of its folders, in the order
+// Jekyll puts them: the items of `categories` (a list, or a text of words separated by white
+// space), then `category` (one category, or a list). Repeats are dropped by `pagePath`.
+QStringList frontMatterCategories(const FrontMatter& frontMatter);
 QString pagePath(Kind kind, const std::optional<QString>& permalink, QStringView title,
                  const std::optional<QString>& day, const QStringList& categories);
 QString builtFile(QStringView pagePath);

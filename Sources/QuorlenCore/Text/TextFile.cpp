@@ -42,8 +42,11 @@ std::optional<TextFile> TextFile::decode(QByteArrayView bytes)
         return TextFile{std::move(*text), Encoding::utf16BigEndian};
     }
     if (bytes.contains('\0')) return std::nullopt;
-    // Keep a leading UTF-8 mark as U+FEFF so writing the text back restores it.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    // Keep a leading UTF-8 mark as U+FEFF so writing the text back restores it. Stateless:
+    // a sequence cut off by the end of the bytes is an error, not state held back for more
+    // input that never comes (which would drop the file's last bytes without a word).
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                     QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) return std::nullopt;
     return TextFile{std::move(text), Encoding::utf8};

@@ -58,6 +58,8 @@ TEST(ClipFormatsTest, MarkdownToHtmlBlocks)
         {u"~~~\ncode", u"<p>~~~<br>code</p>"},
         {u"1. one\n> quote", u"<p>1. one<br>&gt; quote</p>"},
         {u"  - nested\n- top", u"<ul><li>nested</li><li>top</li></ul>"},
+        {u"#x\n######\n###### six\n-x\n+\tx",
+         u"<p>#x<br>######</p>\n<h6>six</h6>\n<p>-x<br>+\tx</p>"},
         {u"", u""},
     };
     for (const Case& c : cases)
@@ -74,4 +76,23 @@ TEST(ClipFormatsTest, MarkdownToHtmlInline)
     EXPECT_EQ(ClipFormats::html(u"- [**x**](u) https://x.org/?a=1&b"),
               u"<ul><li><a href=\"u\"><strong>x</strong></a> "
               u"<a href=\"https://x.org/?a=1&amp;b\">https://x.org/?a=1&amp;b</a></li></ul>");
+}
+
+// Long runs of markers from fuzzing, each once quadratic (bench_inline times them): the text
+// comes out as it went in, escaped.
+TEST(ClipFormatsTest, MarkdownToHtmlLongRuns)
+{
+    const auto times = [](QStringView piece, int n) {
+        QString out;
+        for (int i = 0; i < n; ++i) out += piece;
+        return out;
+    };
+    constexpr int n = 3000;
+    EXPECT_EQ(ClipFormats::html(times(u"*", n)), S(u"<p>") + times(u"*", n) + S(u"</p>"));
+    EXPECT_EQ(ClipFormats::html(times(u"[", n)), S(u"<p>") + times(u"[", n) + S(u"</p>"));
+    EXPECT_EQ(ClipFormats::html(times(u"<", n)), S(u"<p>") + times(u"&lt;", n) + S(u"</p>"));
+    EXPECT_EQ(ClipFormats::html(S(u"x") + times(u"**a ", n)),
+              S(u"<p>x") + times(u"**a ", n).trimmed() + S(u"</p>"));
+    EXPECT_EQ(ClipFormats::html(times(u"_a ", n)),
+              S(u"<p>") + times(u"_a ", n).trimmed() + S(u"</p>"));
 }

@@ -283,3 +283,113 @@ TEST(ConfigEditor, TaskTables)
     ASSERT_TRUE(mended);
     EXPECT_TRUE(RootConfig::parse(*mended).problems.isEmpty());
 }
+
+// Files the line edits once took apart differently from the reader. Whatever the editor does,
+// the reader's view after a successful edit decides: the list holds what the edit promised,
+// and every other setting stays. Where the editor cannot get there it refuses and the file
+// stays as it was.
+TEST(ConfigEditor, EditsAreWhatTheReaderSees)
+{
+    const QString cannot = "Couldn't read ignore.";
+    struct Case {
+        const char* name;
+        QString before;
+        std::function<ConfigEditor::Result(QStringView)> edit;
+        QStringList expected;  // the reader's ignore list after a successful edit
+    };
+    const std::vector<Case> cases = {
+        {"key set twice, add", "ignore = [\"a\"]\nignore = [\"b\"]\n", adding({"c"}), {"b", "c"}},
+        {"key set twice, remove", "ignore = [\"a\"]\nignore = [\"b\"]\n", removing({"b"}), {}},
+        {"key after an empty header", "[x]\n[]\nignore = [\"a\"]\n", adding({"c"}), {"a", "c"}},
+        {"extra bracket", "ignore = [\"a\"]]\n", adding({"c"}), {"a", "c"}},
+        {"text after the array", "ignore = [\"a\"] \"b\"\n", adding({"c"}), {"a", "c"}},
+        {"other key with a nested array", "other = [\n  [\"x\"],\n]\n", adding({"c"}), {"c"}},
+        {"unclosed array swallows the rest", "ignore = [\n\"a\",\n", adding({"c"}), {"a", "c"}},
+        {"unclosed array before the key",
+         "other = [\n\"a\",\nignore = [\"b\"]\n",
+         adding({"c"}),
+         {"c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RootConfig before = RootConfig::parse(c.before);
+        const ConfigEditor::Result result = c.edit(c.before);
+        if (!result) {
+            EXPECT_EQ(sentence(result), cannot);
+            EXPECT_EQ(result.error().kind(), ConfigEditError::Kind::unreadable);
+            continue;
+        }
+        RootConfig after = RootConfig::parse(*result);
+        EXPECT_EQ(after.ignore, c.expected) << result->toStdString();
+        after.ignore = before.ignore;
+        EXPECT_EQ(after.follow, before.follow);
+        EXPECT_EQ(after.tasks, before.tasks);
+    }
+    // `follow =+ [...]` is no `follow` key for the reader: adding gives it one it then reads.
+    const auto follow = ConfigEditor::add({"x"}, "follow", u"follow =+ [\"a\"]\n");
+    if (follow) {
+        EXPECT_EQ(RootConfig::parse(*follow).follow, QStringList{"x"});
+    }
+}
+
+// Generated settings texts (keys twice, headers, comments, nested and open arrays, tables):
+// after every successful add or remove the reader's lists are exactly the expected ones.
+TEST(ConfigEditor, GeneratedFilesReadBackAsEdited)
+{
+    const QStringList pieces = {
+        "ignore = [\"a\"]",
+        "ignore = [\"b\", \"c\"]",
+        "ignore = [",
+        "\"d\",",
+        "]",
+        "follow = [\"f\"]",
+        "[[tasks]]",
+        "glob = \"*.md\"",
+        "shape = \"plan\"",
+        "[]",
+        "[other]",
+        "# comment",
+        "",
+        "other = [",
+        "  [\"x\"],",
+        "ignore = \"s\"",
+        "ignore = [\"a\"]]",
+        "promote = [\"p\"] # c",
+        "ignore = [\"e\"",
+        "x = 1",
+    };
+    uint32_t state = 12345;
+    const auto next = [&state](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    int succeeded = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QStringList lines;
+        const uint32_t count = 1 + next(7);
+        for (uint32_t i = 0; i < count; ++i) lines << pieces[next(pieces.size())];
+        const QString text = lines.join(u'\n') + (next(2) ? "\n" : "");
+        const RootConfig before = RootConfig::parse(text);
+        const bool add = next(2) == 0;
+        const QString value = QStringList{"a", "b", "d", "z", "p"}[next(5)];
+        const QString key = next(3) == 0 ? "follow" : "ignore";
+        const ConfigEditor::Result result =
+            add ? ConfigEditor::add({value}, key, text) : ConfigEditor::remove({value}, key, text);
+        if (!result) continue;
+        ++succeeded;
+        RootConfig after = RootConfig::parse(*result);
+        QStringList expected = key == "follow" ? before.follow : before.ignore;
+        if (add)
+            expected << value;
+        else
+            expected.removeAll(value);
+        QStringList& got = key == "follow" ? after.follow : after.ignore;
+        ASSERT_EQ(got, expected) << text.toStdString() << "\n---\n" << result->toStdString();
+        got = key == "follow" ? before.follow : before.ignore;
+        ASSERT_EQ(after.ignore, before.ignore) << text.toStdString();
+        ASSERT_EQ(after.follow, before.follow) << text.toStdString();
+        ASSERT_EQ(after.promote, before.promote) << text.toStdString();
+        ASSERT_EQ(after.tasks, before.tasks) << text.toStdString();
+    }
+    EXPECT_GT(succeeded, 500);
+}

@@ -176,6 +176,20 @@ TEST(IgnoreRules, FolderEntries)
         EXPECT_TRUE(rules.ignores(QStringLiteral("a/") + name, true));
         EXPECT_FALSE(rules.ignores(QStringLiteral("a/") + name, false));
     }
+    // Names the rule reader would otherwise change: a leading backslash, and a backslash
+    // before a space (at the end or inside), are escaped so the entry names that folder alone.
+    const std::vector<std::pair<QString, QString>> escaped = {
+        {"\\back", "back"}, {"a\\ ", "a "}, {"a\\ b", "a b"},
+        {"x\\\\ ", "x\\ "}, {"\\#x", "#x"}, {"a b", "a\\ b"},
+    };
+    for (const auto& [name, other] : escaped) {
+        SCOPED_TRACE(name.toStdString());
+        const QString line = IgnoreRules::entry(name);
+        EXPECT_EQ(IgnoreRules::folder(line), name);
+        IgnoreRules rules({}, {line});
+        EXPECT_TRUE(rules.ignores(QStringLiteral("p/") + name, true)) << line.toStdString();
+        EXPECT_FALSE(rules.ignores(QStringLiteral("p/") + other, true)) << line.toStdString();
+    }
     EXPECT_EQ(IgnoreRules::defaultGlobal(),
               QStringList({".*", "node_modules", ".build", "DerivedData"}));
 }

@@ -110,3 +110,42 @@ TEST(InlineMarkdown, CutsTextIntoStyledSpans)
                                 << describe(c.spans);
     }
 }
+
+// Long runs of openers without closers (found by fuzzing, where they took quadratic time) read
+// as what they are: the benchmark bench_inline times them, this checks what they give.
+TEST(InlineMarkdown, LongRunsOfOpeners)
+{
+    const auto times = [](QStringView piece, int n) {
+        QString out;
+        for (int i = 0; i < n; ++i) out += piece;
+        return out;
+    };
+    constexpr int n = 2000;
+    struct Case {
+        const char* name;
+        QString text;
+        std::vector<Span> spans;
+    };
+    std::vector<Case> cases = {
+        {"stars", times(u"*", n), {plain(times(u"*", n))}},
+        {"underscores", times(u"_", n), {plain(times(u"_", n))}},
+        {"open brackets", times(u"[", n), {plain(times(u"[", n))}},
+        {"open angles",
+         times(u"<", n) + "http://x>",
+         {plain(times(u"<", n - 1)), linked("http://x", "http://x")}},
+        {"underscore words", times(u"_a ", n), {plain(times(u"_a ", n))}},
+        {"labels without targets",
+         times(u"[a](x y ", n) + ")",
+         {plain(times(u"[a](x y ", n) + ")")}},
+        {"glued bold", "x" + times(u"**a**", n), {plain("x"), bold(times(u"a****", n - 1) + "a")}},
+        {"bold after spaces", times(u"**a ", n) + "b**", {bold(times(u"a **", n - 1) + "a b")}},
+    };
+    std::vector<Span> codeSpans{italic("a")};
+    for (int i = 0; i < n; ++i) codeSpans.push_back(Span("*", false, true, true));
+    codeSpans.push_back(italic("b"));
+    cases.push_back({"code spans between stars", "*a" + times(u"`*`", n) + "b*", codeSpans});
+    for (const auto& c : cases) {
+        const auto got = InlineMarkdown::spans(c.text);
+        EXPECT_EQ(got, c.spans) << c.name << "\n got " << describe(got).substr(0, 200);
+    }
+}

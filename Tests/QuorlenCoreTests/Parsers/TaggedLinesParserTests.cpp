@@ -210,6 +210,24 @@ TEST(TaggedLinesParser, BoldPseudoHeadings)
                  {1, ItemKind::idea, open, ItemForm::line, line, "Launch"}});
 }
 
+// Whitespace before the bold text is trimmed the same way whichever path reads the line.
+TEST(TaggedLinesParser, BoldPseudoHeadingsAfterLeadingWhitespace)
+{
+    const std::vector<std::pair<const char*, const char16_t*>> cases = {
+        {"space", u" **Sprint 3** #todo"},
+        {"tab", u"\t**Sprint 3** #todo"},
+        {"line tabulation", u"\v**Sprint 3** #todo"},
+        {"form feed", u"\f**Sprint 3** #todo"},
+        {"form feed and space", u"\f \v**Sprint 3** #todo"},
+        {"no-break space", u"\u00A0**Sprint 3** #todo"},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        expectItems(parse({QStringView(text).toString(), QStringLiteral("Ship it #todo")}),
+                    {{1, todo, open, ItemForm::line, line, "Sprint 3"}});
+    }
+}
+
 TEST(TaggedLinesParser, TriageLists)
 {
     const auto items = parse({

@@ -63,6 +63,15 @@ std::optional<QString> dayOf(const QString& path, const Place& place)
     return StaticBlog::dayInName(QFileInfo(path).fileName());
 }
 
+// The folders' categories, then those the front matter adds.
+QStringList categoriesOf(const QString& path, const Place& place)
+{
+    QStringList categories = place.categories;
+    if (const auto matter = FrontMatter::make(MarkdownDocument(read(path))))
+        categories << StaticBlog::frontMatterCategories(*matter);
+    return categories;
+}
+
 // "a/b.html" and "a/b/index.html" both name the page "b".
 QString pageName(QString built)
 {
@@ -86,7 +95,7 @@ TEST(JekyllBuild, PagesAreTheFilesJekyllBuilds)
     QStringList differingNames;
     for (const QString& file : differing) differingNames << StaticBlog::slug(file, Kind::jekyll);
 
-    for (const char* style : {"date", "pretty", "ordinal", "weekdate", "none", "custom"}) {
+    for (const char* style : {"date", "pretty", "ordinal", "weekdate", "none", "custom", "short"}) {
         SCOPED_TRACE(style);
         const QString name = QString::fromUtf8(style);
         const StaticBlog::Config config(read(QStringLiteral("_permalink-%1.yml").arg(name)));
@@ -113,7 +122,7 @@ TEST(JekyllBuild, PagesAreTheFilesJekyllBuilds)
             EXPECT_TRUE(day) << file.toStdString();
             computed << StaticBlog::builtFile(
                 StaticBlog::pagePath(Kind::jekyll, permalink, StaticBlog::slug(file, Kind::jekyll),
-                                     day, place->categories));
+                                     day, categoriesOf(file, *place)));
         }
         recorded.sort();
         computed.sort();

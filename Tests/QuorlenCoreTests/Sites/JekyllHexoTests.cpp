@@ -157,6 +157,69 @@ TEST(JekyllHexo, PagePaths)
     EXPECT_EQ(StaticBlog::builtFile(u"a/b"), QStringLiteral("a/b/index.html"));
 }
 
+// Hexo reads the slug out of the file's path below the posts folder with the site's new-post
+// name pattern.
+TEST(JekyllHexo, HexoSlugsThroughTheNewPostName)
+{
+    const std::optional<QString> dated = QStringLiteral(":year-:month-:day-:title.md");
+    const struct {
+        const char* path;
+        std::optional<QString> pattern;
+        const char* slug;
+    } cases[] = {
+        {"source/_posts/2016-02-28-hexo-3-2-released.md", dated, "hexo-3-2-released"},
+        {"source/_posts/2016-02-28-hexo-3-2-released.md", std::nullopt,
+         "2016-02-28-hexo-3-2-released"},
+        {"source/_posts/2016-02-28-hexo-3-2-released.md", QStringLiteral(":title.md"),
+         "2016-02-28-hexo-3-2-released"},
+        // A name that does not fit the pattern keeps its whole stem.
+        {"source/_posts/hello-world.md", dated, "hello-world"},
+        {"source/_posts/2016-2-28-x.md", dated, "2016-2-28-x"},
+        {"source/_posts/2016-2-8-x.md", QStringLiteral(":year-:i_month-:i_day-:title.md"), "x"},
+        {"source/_posts/2024/3/x.markdown", QStringLiteral(":year/:i_month/:title.md"), "x"},
+        {"source/_posts/2024/notes.md", QStringLiteral(":title.md"), "2024/notes"},
+        {"source/_posts/a.b-c.md", QStringLiteral(":title-:name.md"), "a.b"},
+        {"source/_posts/2024-01-02.md", QStringLiteral(":year-:month-:day.md"), "2024-01-02"},
+        {"source/_posts/2024-01-02-x.md", QStringLiteral("[:year]-:title.md"), "2024-01-02-x"},
+        {"source/_posts/[2024]-x.md", QStringLiteral("[:year]-:title.md"), "x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StaticBlog::slug(QString::fromUtf8(c.path), Kind::hexo, c.pattern),
+                  QString::fromUtf8(c.slug))
+            << c.path << " " << c.pattern.value_or(QString()).toStdString();
+    // Jekyll takes no pattern.
+    EXPECT_EQ(StaticBlog::slug(u"_posts/2016-02-28-x.md", Kind::jekyll, dated), u"x");
+}
+
+TEST(JekyllHexo, JekyllFrontMatterCategories)
+{
+    const struct {
+        const char* matter;
+        QStringList categories;
+    } cases[] = {
+        {"title: x", {}},
+        {"categories: alpha beta", {"alpha", "beta"}},
+        {"categories: \"alpha\t beta\"", {"alpha", "beta"}},
+        {"categories:\n  - Alpha\n  - Release Notes", {"Alpha", "Release Notes"}},
+        {"categories: [Delta, \"Two Words\"]", {"Delta", "Two Words"}},
+        {"category: Extra Words", {"Extra Words"}},
+        {"category: Extra Words\ncategories: news gamma", {"news", "gamma", "Extra Words"}},
+        {"category: [a, b]", {"a", "b"}},
+        {"category:\ncategories: a", {"a"}},
+    };
+    for (const auto& c : cases) {
+        const QString text = QStringLiteral("---\n") + QString::fromUtf8(c.matter) +
+                             QStringLiteral("\n---\nText.\n");
+        const auto matter = FrontMatter::make(MarkdownDocument(text));
+        ASSERT_TRUE(matter) << c.matter;
+        EXPECT_EQ(StaticBlog::frontMatterCategories(*matter), c.categories) << c.matter;
+    }
+    // Jekyll's two-digit year.
+    EXPECT_EQ(StaticBlog::pagePath(Kind::jekyll, QStringLiteral("/:short_year/:year/:title/"), u"x",
+                                   QStringLiteral("2024-03-05"), {}),
+              QStringLiteral("24/2024/x/"));
+}
+
 TEST(JekyllHexo, Texts)
 {
     EXPECT_EQ(StaticBlog::fileStem(u"Café au Lait, 2nd Try!"),

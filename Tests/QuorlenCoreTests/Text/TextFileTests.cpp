@@ -45,6 +45,14 @@ TEST(TextFile, Decodes)
         {"utf-8 surrogate", bytes({0xED, 0xA0, 0x80}), std::nullopt},
         {"odd utf-16", bytes({0xFF, 0xFE, 'a', 0, 'b'}), std::nullopt},
         {"lone surrogate utf-16", bytes({0xFF, 0xFE, 0x00, 0xD8, 'a', 0}), std::nullopt},
+        // A sequence cut off by the end of the file is not text either; it must not be
+        // dropped silently as if the file ended before it.
+        {"latin-1 e acute at the end", bytes({'c', 'a', 'f', 0xE9}), std::nullopt},
+        {"three of four bytes at the end", bytes({'a', 0xF0, 0x9F, 0x98}), std::nullopt},
+        {"two of three bytes alone", bytes({0xE2, 0x82}), std::nullopt},
+        {"lead byte after a mark", bytes({0xEF, 0xBB, 0xBF, 0xC3}), std::nullopt},
+        {"complete sequence at the end", bytes({'a', 0xF0, 0x9F, 0x98, 0x80}),
+         TextFile{s(u"a\U0001F600"), Encoding::utf8}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TextFile::decode(c.input), c.expected) << c.name;
@@ -76,4 +84,33 @@ TEST(TextFile, EncodingRefusesLoss)
     EXPECT_EQ(utf16.encoded(QStringLiteral("A")), bytes({0xFF, 0xFE, 'A', 0}));
     EXPECT_EQ((TextFile{QString(), Encoding::utf8}.encoded(s(u"\uFEFFa"))),
               bytes({0xEF, 0xBB, 0xBF, 'a'}));
+}
+
+// Whatever decodes must encode back to exactly the same bytes: every prefix of a few
+// multi-byte texts (so every way a sequence can be cut), each byte value on its own, and
+// pairs of a lead byte with each continuation.
+TEST(TextFile, DecodingThenEncodingNeverChangesAByte)
+{
+    std::vector<QByteArray> inputs;
+    const std::vector<QByteArray> texts = {
+        QByteArray("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 z"),
+        bytes({0xEF, 0xBB, 0xBF, 0xE2, 0x82, 0xAC, '\n', 0xF4, 0x8F, 0xBF, 0xBF}),
+        bytes({0xFF, 0xFE, 'a', 0, 0x3D, 0xD8, 0x00, 0xDE}),
+        bytes({0xFE, 0xFF, 0, 'a', 0xD8, 0x3D, 0xDE, 0x00}),
+    };
+    for (const QByteArray& text : texts) {
+        for (qsizetype n = 0; n <= text.size(); ++n) inputs.push_back(text.first(n));
+    }
+    for (int b = 1; b < 256; ++b) {
+        inputs.push_back(QByteArray(1, static_cast<char>(b)));
+        inputs.push_back(QByteArray("x") + static_cast<char>(b));
+        for (int c : {0x80, 0x9F, 0xA0, 0xBF}) {
+            inputs.push_back(bytes({static_cast<unsigned char>(b), static_cast<unsigned char>(c)}));
+        }
+    }
+    for (const QByteArray& input : inputs) {
+        const auto decoded = TextFile::decode(input);
+        if (!decoded) continue;
+        EXPECT_EQ(decoded->encoded(decoded->text), input) << input.toHex(' ').toStdString();
+    }
 }
