@@ -88,11 +88,11 @@ TEST(ClipFormatsTest, MarkdownToHtmlLongRuns)
         return out;
     };
     constexpr int n = 3000;
-    EXPECT_EQ(ClipFormats::html(times(u"*", n)), S(u"<p>") + times(u"*", n) + S(u"</p>"));
-    EXPECT_EQ(ClipFormats::html(times(u"[", n)), S(u"<p>") + times(u"[", n) + S(u"</p>"));
-    EXPECT_EQ(ClipFormats::html(times(u"<", n)), S(u"<p>") + times(u"&lt;", n) + S(u"</p>"));
-    EXPECT_EQ(ClipFormats::html(S(u"x") + times(u"**a ", n)),
-              S(u"<p>x") + times(u"**a ", n).trimmed() + S(u"</p>"));
+    EXPECT_EQ(ClipFormats::html(times(u"*", n)), s(u"<p>") + times(u"*", n) + s(u"</p>"));
+    EXPECT_EQ(ClipFormats::html(times(u"[", n)), s(u"<p>") + times(u"[", n) + s(u"</p>"));
+    EXPECT_EQ(ClipFormats::html(times(u"<", n)), s(u"<p>") + times(u"&lt;", n) + s(u"</p>"));
+    EXPECT_EQ(ClipFormats::html(s(u"x") + times(u"**a ", n)),
+              s(u"<p>x") + times(u"**a ", n).trimmed() + s(u"</p>"));
     EXPECT_EQ(ClipFormats::html(times(u"_a ", n)),
-              S(u"<p>") + times(u"_a ", n).trimmed() + S(u"</p>"));
+              s(u"<p>") + times(u"_a ", n).trimmed() + s(u"</p>"));
 }
