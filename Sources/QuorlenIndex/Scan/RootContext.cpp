@@ -1,5 +1,7 @@
 #include "Scan/RootContext.h"
 
+#include "Projects/PathOrder.h"
+
 #include "Scan/FileStat.h"
 #include "Scan/Sha256.h"
 #include "Text/TextFile.h"
@@ -14,13 +16,6 @@ namespace quorlen {
 namespace {
 
 const QString kSettingsName = QStringLiteral(".quorlen.toml");
-
-bool codePointLess(const QString& a, const QString& b)
-{
-    const auto ua = a.toUcs4();
-    const auto ub = b.toUcs4();
-    return std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end());
-}
 
 bool isLetterMarkOrDigit(char32_t c)
 {
@@ -83,7 +78,7 @@ RootContext RootContext::load(const QString& id, const QString& url, const QStri
         const QString rest = other.mid(prefix.size());
         if (!rest.isEmpty()) context.nested << rest;
     }
-    std::sort(context.nested.begin(), context.nested.end(), codePointLess);
+    std::sort(context.nested.begin(), context.nested.end(), PathOrder::less);
 
     if (configDirectory) context.configFile = configFileFor(context.url, *configDirectory);
 

@@ -1,4 +1,6 @@
 // Change batches and ignore-list changes: re-reading only what a set of changed paths, or a
+
+#include "Projects/PathOrder.h"
 // changed ignore list, touches.
 #include "Scan/RootScanner.h"
 
@@ -26,13 +28,6 @@ QString parentOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     return slash < 0 ? QString() : path.left(slash);
-}
-
-bool codePointLess(const QString& a, const QString& b)
-{
-    const auto ua = a.toUcs4();
-    const auto ub = b.toUcs4();
-    return std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end());
 }
 
 // The folder-relative form of an absolute path of a batch, or none when it lies outside.
@@ -74,7 +69,7 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
     };
 
     QStringList sorted(paths.begin(), paths.end());
-    std::sort(sorted.begin(), sorted.end(), codePointLess);
+    std::sort(sorted.begin(), sorted.end(), PathOrder::less);
     for (const QString& absolute : sorted) {
         const auto mapped = relative(absolute, root);
         if (!mapped || mapped->isEmpty() || root.isNested(*mapped)) continue;
@@ -168,7 +163,7 @@ Store::Result<qint64> RootScanner::updateIgnores(const RootContext& from, const 
     auto folders = m_store->folders(to.id);
     if (!folders) return std::unexpected(folders.error());
     std::sort(folders->begin(), folders->end(), [](const FolderRecord& a, const FolderRecord& b) {
-        return codePointLess(a.path, b.path);
+        return PathOrder::less(a.path, b.path);
     });
     for (const FolderRecord& folder : *folders) {
         if (folder.path.isEmpty() || insideCollected(folder.path)) continue;
@@ -178,7 +173,7 @@ Store::Result<qint64> RootScanner::updateIgnores(const RootContext& from, const 
     if (!files) return std::unexpected(files.error());
     QStringList filePaths;
     for (const auto& [path, record] : *files) filePaths.append(path);
-    std::sort(filePaths.begin(), filePaths.end(), codePointLess);
+    std::sort(filePaths.begin(), filePaths.end(), PathOrder::less);
     for (const QString& path : filePaths) {
         if (insideCollected(path)) continue;
         if (newRules.ignoresAnywhere(path, false)) collected.append(path);

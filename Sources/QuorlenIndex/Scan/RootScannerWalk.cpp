@@ -1,4 +1,6 @@
 // The folder walk: one thread lists folders, reads stats and owns the database; reading,
+
+#include "Projects/PathOrder.h"
 // hashing, decoding, parsing and encoding run on a pool, and their outcomes are written in
 // walk order, many files to a transaction.
 #include "Scan/FileReader.h"
@@ -29,23 +31,6 @@ bool isUnder(const QString& path, const QString& folder)
 {
     return folder.isEmpty() || path == folder ||
            (path.size() > folder.size() && path.startsWith(folder) && path[folder.size()] == u'/');
-}
-
-// Code-point order: UTF-16 order with surrogates moved above the rest of the BMP.
-bool codePointLess(const QString& a, const QString& b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = a[i].unicode();
-        char16_t y = b[i].unicode();
-        if (x == y) continue;
-        if (x >= 0xD800 && y >= 0xD800) {
-            x = char16_t(x >= 0xE000 ? x - 0x800 : x + 0x2000);
-            y = char16_t(y >= 0xE000 ? y - 0x800 : y + 0x2000);
-        }
-        return x < y;
-    }
-    return a.size() < b.size();
 }
 
 // Collects outcomes in the order their files were met and writes them in blocks.
@@ -200,7 +185,7 @@ Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QStri
         if (!folder.isEmpty() && names.contains(u".quorlen.toml"))
             addProjectIgnores(folder, rules, root);
 
-        std::sort(names.begin(), names.end(), codePointLess);
+        std::sort(names.begin(), names.end(), PathOrder::less);
         std::vector<std::expected<FileStat, int>> stats;
         std::vector<std::optional<FileStat::Kind>> kinds;
         stats.reserve(std::size_t(names.size()));

@@ -7,6 +7,7 @@
 #include "Sites/BlogIndex.h"
 #include "Sites/MarkdownBlog.h"
 #include "Sites/PostIndex.h"
+#include "Sites/SiteRead.h"
 #include "Text/TextFile.h"
 
 #include <QSet>
@@ -22,20 +23,6 @@ QString joined(QStringView a, QStringView b)
     if (a.isEmpty()) return b.toString();
     if (b.isEmpty()) return a.toString();
     return a.toString() + u'/' + b.toString();
-}
-
-std::optional<QString> text(const ReadBytes& read, const QString& path)
-{
-    const std::optional<QByteArray> bytes = read(path);
-    if (!bytes) return std::nullopt;
-    std::optional<TextFile> file = TextFile::decode(*bytes);
-    if (!file) return std::nullopt;
-    return file->text;
-}
-
-QDateTime moment(double seconds)
-{
-    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), QTimeZone::utc());
 }
 
 std::optional<QString> dayOf(const FileRecord& record)
@@ -65,11 +52,11 @@ std::vector<Root> roots(const ProjectDetector::MarkerMap& markers, const QString
         Root project;
         project.ref = {root, folder};
         project.configFile = *config;
-        project.config = Astro::Config(text(read, joined(folder, *config)).value_or(QString()));
+        project.config = Astro::Config(readText(read, joined(folder, *config)).value_or(QString()));
 
         QStringList collections;
         for (const QString& path : Astro::collectionConfigs()) {
-            if (const std::optional<QString> content = text(read, joined(folder, path))) {
+            if (const std::optional<QString> content = readText(read, joined(folder, path))) {
                 for (const QString& base : Astro::globBases(*content))
                     collections.append(joined(folder, base));
                 break;
@@ -121,7 +108,7 @@ HugoSite site(const RootPath& collection, const Root& root, const QString& name,
     const qsizetype sampled = std::min<qsizetype>(sampleSize, qsizetype(records.size()));
     for (qsizetype i = 0; i < sampled; ++i) {
         QSet<QString> keys;
-        if (const std::optional<QString> content = text(read, records[size_t(i)]->path)) {
+        if (const std::optional<QString> content = readText(read, records[size_t(i)]->path)) {
             if (const auto frontMatter = FrontMatter::make(MarkdownDocument(*content))) {
                 for (const FrontMatter::Field& field : frontMatter->fields) keys.insert(field.key);
             }
@@ -154,12 +141,12 @@ HugoSite site(const RootPath& collection, const Root& root, const QString& name,
         const std::optional<PostFacts>& facts = record->post;
         Post post;
         post.file = {record->rootID, record->path};
-        post.modified = moment(record->mtime);
+        post.modified = storedMoment(record->mtime);
         std::optional<QString> dayText = dayOf(*record);
         if (!dayText) dayText = MarkdownBlog::namedDay(record->path);
         std::optional<QDateTime> date =
             dayText ? HealthCheck::date(*dayText, calendar) : std::nullopt;
-        post.date = date ? *date : calendar.startOfDay(moment(record->mtime));
+        post.date = date ? *date : calendar.startOfDay(storedMoment(record->mtime));
         post.title = facts && facts->title ? *facts->title : BlogIndex::title(record->path);
         post.isDraft = facts && facts->draft;
         if (post.isDraft) post.note = facts->note;

@@ -4,6 +4,7 @@
 #include "Projects/PathOrder.h"
 #include "Sites/BlogIndex.h"
 #include "Sites/PostIndex.h"
+#include "Sites/SiteRead.h"
 #include "Text/TextFile.h"
 
 #include <QHash>
@@ -25,20 +26,6 @@ QString joined(std::initializer_list<QStringView> parts)
         result += part;
     }
     return result;
-}
-
-std::optional<QString> text(const ReadBytes& read, const QString& path)
-{
-    const std::optional<QByteArray> bytes = read(path);
-    if (!bytes) return std::nullopt;
-    std::optional<TextFile> file = TextFile::decode(*bytes);
-    if (!file) return std::nullopt;
-    return file->text;
-}
-
-QDateTime moment(double seconds)
-{
-    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), QTimeZone::utc());
 }
 
 bool under(const QString& path, const QString& folder)
@@ -73,7 +60,8 @@ std::vector<Root> roots(const ProjectDetector::MarkerMap& markers, const QString
         Root project;
         project.ref = {root, folder};
         project.configFile = *config;
-        project.dirs = Eleventy::Dirs(text(read, joined({folder, *config})).value_or(QString()));
+        project.dirs =
+            Eleventy::Dirs(readText(read, joined({folder, *config})).value_or(QString()));
         if (const auto metadata =
                 read(joined({project.input(), project.dirs.data, u"metadata.json"})))
             project.address = Eleventy::address(*metadata);
@@ -110,7 +98,7 @@ QStringList blogs(const Root& root, const std::vector<FileRecord>& files, const 
     QStringList passing;
     for (const QString& folder : folders) {
         for (const QString& name : Eleventy::dataFiles(folder)) {
-            const std::optional<QString> data = text(read, joined({folder, name}));
+            const std::optional<QString> data = readText(read, joined({folder, name}));
             if (!data) continue;
             if (Eleventy::tagsPosts(*data)) {
                 passing.append(folder);
@@ -152,12 +140,12 @@ HugoSite site(const RootPath& blog, const Root& root, const QString& name,
         const std::optional<PostFacts>& facts = record.post;
         Post post;
         post.file = {record.rootID, record.path};
-        post.modified = moment(record.mtime);
+        post.modified = storedMoment(record.mtime);
         post.title = facts && facts->title ? *facts->title
                                            : BlogIndex::title(rest[0] + QStringLiteral(".md"));
         std::optional<QDateTime> date =
             facts && facts->date ? HealthCheck::date(*facts->date, calendar) : std::nullopt;
-        post.date = date ? *date : calendar.startOfDay(moment(record.mtime));
+        post.date = date ? *date : calendar.startOfDay(storedMoment(record.mtime));
         post.titleFocus = facts && facts->titleFocus.value_or(false);
         result.posts.push_back(std::move(post));
     }
