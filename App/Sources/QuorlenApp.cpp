@@ -9,15 +9,15 @@
 
 namespace quorlen {
 
-QuorlenApp::QuorlenApp(QObject* parent) : QObject(parent), window_(std::make_unique<QWidget>())
+QuorlenApp::QuorlenApp(QObject* parent) : QObject(parent), m_window(std::make_unique<QWidget>())
 {
-    window_->setWindowTitle(QStringLiteral("Quorlen"));
-    window_->resize(420, 640);
-    window_->setAttribute(Qt::WA_QuitOnClose, true);
+    m_window->setWindowTitle(QStringLiteral("Quorlen"));
+    m_window->resize(420, 640);
+    m_window->setAttribute(Qt::WA_QuitOnClose, true);
     // Without a watcher the app still quits when its window closes; the platform layer logs why.
     if (auto watcher = SignalWatcher::make({SIGTERM, SIGINT})) {
-        signals_ = std::move(*watcher);
-        connect(signals_.get(), &SignalWatcher::received, this, &QuorlenApp::quit);
+        m_signals = std::move(*watcher);
+        connect(m_signals.get(), &SignalWatcher::received, this, &QuorlenApp::quit);
     }
 }
 
@@ -25,17 +25,17 @@ QuorlenApp::~QuorlenApp() = default;
 
 void QuorlenApp::start()
 {
-    window_->show();
+    m_window->show();
 }
 
 QWidget* QuorlenApp::window() const
 {
-    return window_.get();
+    return m_window.get();
 }
 
 void QuorlenApp::quit()
 {
-    window_->close();
+    m_window->close();
     QCoreApplication::quit();
 }
 

@@ -25,8 +25,8 @@ public:
 private:
     void quit();
 
-    std::unique_ptr<QWidget> window_;
-    std::unique_ptr<SignalWatcher> signals_;
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<SignalWatcher> m_signals;
 };
 
 }  // namespace quorlen

@@ -12,34 +12,34 @@ void ScanProgress::read(const QStringList& folder, qint64 files)
             break;
         }
     }
-    const std::lock_guard lock(countsLock_);
-    counts_.folders += 1;
-    counts_.files += files;
-    if (looksLikeProject) counts_.projects += 1;
+    const std::lock_guard lock(m_countsLock);
+    m_counts.folders += 1;
+    m_counts.files += files;
+    if (looksLikeProject) m_counts.projects += 1;
 }
 
 ScanProgress::Counts ScanProgress::current() const
 {
-    const std::lock_guard lock(countsLock_);
-    return counts_;
+    const std::lock_guard lock(m_countsLock);
+    return m_counts;
 }
 
 std::optional<ScanProgress::Opening> ScanProgress::currentOpening() const
 {
-    const std::lock_guard lock(openLock_);
-    return open_;
+    const std::lock_guard lock(m_openLock);
+    return m_open;
 }
 
 void ScanProgress::reset()
 {
-    const std::lock_guard lock(countsLock_);
-    counts_ = Counts{};
+    const std::lock_guard lock(m_countsLock);
+    m_counts = Counts{};
 }
 
 void ScanProgress::setOpening(std::optional<Opening> opening)
 {
-    const std::lock_guard lock(openLock_);
-    open_ = std::move(opening);
+    const std::lock_guard lock(m_openLock);
+    m_open = std::move(opening);
 }
 
 }  // namespace quorlen

@@ -38,10 +38,10 @@ public:
     void setOpening(std::optional<Opening> opening);
 
 private:
-    mutable std::mutex countsLock_;
-    Counts counts_;
-    mutable std::mutex openLock_;
-    std::optional<Opening> open_;
+    mutable std::mutex m_countsLock;
+    Counts m_counts;
+    mutable std::mutex m_openLock;
+    std::optional<Opening> m_open;
 };
 
 }  // namespace quorlen
