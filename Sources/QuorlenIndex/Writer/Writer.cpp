@@ -1,9 +1,9 @@
 #include "Writer.h"
 
+#include "Scan/Sha256.h"
+
 #include "Mutations/FrontMatterEditor.h"
 #include "Mutations/Mutator.h"
-
-#include <QCryptographicHash>
 
 #include <unordered_map>
 
@@ -203,8 +203,7 @@ Writer::Result<std::vector<Writer::Step>> Writer::prepare(
             if (!read) return std::unexpected(read.error());
             bool changedSinceIndexed = false;
             if (auto row = m_store->file(file.root, file.path); row && *row && (*row)->hash) {
-                changedSinceIndexed = QCryptographicHash::hash(
-                                          read->bytes, QCryptographicHash::Sha256) != *(*row)->hash;
+                changedSinceIndexed = sha256(read->bytes) != *(*row)->hash;
             }
             stepOf[file] = steps.size();
             steps.push_back(Step{

@@ -1,19 +1,14 @@
 #include "Writer.h"
 
-#include "Writer/Journal.h"
+#include "Scan/Sha256.h"
 
-#include <QCryptographicHash>
+#include "Writer/Journal.h"
 
 #include <cerrno>
 
 namespace quorlen {
 
 namespace {
-
-QByteArray sha256(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
 
 constexpr int kAttempts = 3;
 

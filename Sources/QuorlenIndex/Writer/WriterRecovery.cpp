@@ -1,19 +1,10 @@
 #include "Writer.h"
 
+#include "Scan/Sha256.h"
+
 #include "Writer/Journal.h"
 
-#include <QCryptographicHash>
-
 namespace quorlen {
-
-namespace {
-
-QByteArray sha256(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
-
-}  // namespace
 
 const QString& Writer::restoreWouldOverwrite()
 {

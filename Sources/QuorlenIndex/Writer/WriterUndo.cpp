@@ -1,20 +1,15 @@
 #include "Writer.h"
 
+#include "Scan/Sha256.h"
+
 #include "Writer/Journal.h"
 #include "Writer/UndoHunk.h"
-
-#include <QCryptographicHash>
 
 #include <algorithm>
 
 namespace quorlen {
 
 namespace {
-
-QByteArray sha256(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
 
 constexpr int kRecordAttempts = 3;
 
