@@ -74,6 +74,12 @@ std::vector<IndexedItem> TaskList::queueOf(const std::vector<IndexedItem>& candi
     for (const FocusPrompts::Placement* placement : valid) {
         const size_t from =
             size_t(std::find(keys.begin(), keys.end(), placement->key) - keys.begin());
+        // A placed candidate stands once: placing its key again moves it.
+        const auto earlier = std::find(orderedKeys.begin(), orderedKeys.end(), placement->key);
+        if (earlier != orderedKeys.end()) {
+            ordered.erase(ordered.begin() + (earlier - orderedKeys.begin()));
+            orderedKeys.erase(earlier);
+        }
         size_t to = 0;
         if (placement->behind) {
             const auto behind =

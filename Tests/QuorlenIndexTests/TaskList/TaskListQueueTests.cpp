@@ -67,4 +67,7 @@ TEST(TaskListQueue, RanksThenPlacesThenSkips)
     EXPECT_EQ(TaskList::queueOf({a, a}, {}, {}, {}, snapshot).size(), 2u);
     EXPECT_EQ(texts(TaskList::queueOf({b, a, a}, {}, {aFront}, {}, snapshot)),
               (QStringList{"A #focus", "B #focus"}));
+    const Placement bFront{keyOf(b), std::nullopt, "D"};
+    EXPECT_EQ(texts(TaskList::queueOf({a, b}, {}, {aFront, bFront, aFront}, {}, snapshot)),
+              (QStringList{"A #focus", "B #focus"}));
 }
