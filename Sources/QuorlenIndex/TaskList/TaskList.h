@@ -1,0 +1,195 @@
+#pragma once
+
+#include "Model/Calendar.h"
+#include "Model/Clock.h"
+#include "Model/TestState.h"
+#include "Projects/ProjectInfo.h"
+#include "Snapshot/FailedTests.h"
+#include "Snapshot/IndexSnapshot.h"
+#include "Snapshot/IndexedItem.h"
+#include "Snapshot/KeptFocus.h"
+#include "Snapshot/TaskListKey.h"
+#include "Snapshot/TaskListPlace.h"
+#include "Snapshot/TaskListSearchEntry.h"
+#include "Store/RootPath.h"
+#include "TaskList/FocusPrompts.h"
+#include "TaskList/TaskListBudget.h"
+#include "TaskList/TaskListEndedBlock.h"
+#include "TaskList/TaskListGroup.h"
+#include "TaskList/TaskListNextRow.h"
+#include "TaskList/TaskListOffer.h"
+#include "TaskList/TaskListPlaced.h"
+#include "TaskList/TaskListScope.h"
+#include "TaskList/TaskListSection.h"
+#include "TaskList/TaskListSnoozed.h"
+#include "TaskList/TaskListStamp.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace quorlen {
+
+// One built task list: the Today list, all tasks, or one project's tasks, with its focus, its
+// focus queue and its groups. A plain value; the operations are static, pure functions of their
+// arguments and an immutable snapshot.
+struct TaskList {
+    using Key = TaskListKey;
+    using Place = TaskListPlace;
+    using SearchEntry = TaskListSearchEntry;
+    using Scope = TaskListScope;
+    using Section = TaskListSection;
+    using Group = TaskListGroup;
+    using Snoozed = TaskListSnoozed;
+    using Offer = TaskListOffer;
+    using Budget = TaskListBudget;
+    using Placed = TaskListPlaced;
+    using Stamp = TaskListStamp;
+    using NextRow = TaskListNextRow;
+    using EndedBlock = TaskListEndedBlock;
+
+    std::optional<IndexedItem> focus;
+    std::vector<IndexedItem> p0;  // the rows of the #p0 block
+    qsizetype queued = 0;
+    std::vector<IndexedItem> queue;
+    QSet<Key> skipped;
+    std::optional<QDateTime> nextClear;
+    QHash<Key, Stamp> stamps;
+    qsizetype quietGroups = 0;
+    std::optional<QString> firstQuietGroup;
+    std::optional<QString> focusGroup;
+    std::optional<Offer> offer;
+    std::vector<Group> groups;
+    std::optional<QString> promptID;
+    QStringList foldedGroups;
+    std::vector<RootPath> foldedProjects;
+    qsizetype foldedRows = 0;
+    std::optional<QString> firstFoldedGroup;
+    QSet<Key> budgeted;
+    QSet<Key> heldBack;
+    bool filledFromRecent = false;
+    std::vector<IndexedItem> foldedFinished;
+
+    // Every group's finished rows in order, then the folded ones; each key once, first wins.
+    std::vector<IndexedItem> finished() const;
+
+    bool operator==(const TaskList&) const = default;
+
+    // Identities and fixed values.
+    static Key key(const IndexedItem& item);
+    // The key of a focused section: the file, "#focus" and the heading's title.
+    static Key sectionKey(const RootPath& file, const QString& heading);
+    // The key of a focused file or project: the path and "#focus", no heading.
+    static Key fileKey(const RootPath& file);
+    static Key projectKey(const RootPath& project);
+    // The key of a test file's block of failed tests.
+    static Key testsKey(const RootPath& file) { return TaskListKey::tests(file); }
+    // The key of the block of open #p0 tasks.
+    static Key p0Key() { return TaskListKey::p0(); }
+    // The id of a scope's focus prompt (the field `promptID`): "today", "all", or
+    // "<root>/<path>" of the project.
+    static QString promptIDOf(const Scope& scope);
+    // U+0000 followed by "p0": no real title can equal it.
+    static QString p0GroupTitle();
+    static QString p0GroupID();
+    static Group p0Group();
+
+    // The file as shown within the project: its path below the project's folder, or the whole
+    // path when the file lies elsewhere or there is no project.
+    static QString source(const RootPath& file, const std::optional<RootPath>& project);
+    // The title of the section an item stands in: its heading item's text; else the heading
+    // it sits under; else (and for "Open" in a bugs file) the file's name.
+    static QString sectionTitle(const IndexedItem& item, const std::optional<IndexedItem>& heading);
+
+    // Scopes.
+    // A project scope offered by name.
+    using NamedScope = std::pair<QString, Scope>;
+    // The projects offered as scopes, in board order: the user's own and those with items in
+    // them, named by their (nested) names; clashing names get " (vault)" or their folder.
+    static std::vector<NamedScope> scopes(const IndexSnapshot& snapshot);
+    // The one project that was known by `name` before (letter case ignored); none when no
+    // project or several were.
+    static std::optional<RootPath> formerScope(const QString& name, const IndexSnapshot& snapshot);
+    // The latest change date of the items' files; none when no file has one.
+    static std::optional<QDateTime> activity(const std::vector<IndexedItem>& items,
+                                             const IndexSnapshot& snapshot);
+
+    // Placement.
+    using Placement = std::shared_ptr<const std::vector<Placed>>;
+    // The shares of a scope: for a project scope its own; for today and all every project's
+    // share in board order, then the unlinked tags' shares, then the watched folders' rest.
+    // Today and all are placed once per snapshot, with the moment of that first call.
+    static Placement placed(const IndexSnapshot& snapshot, const Scope& scope, const Clock& clock,
+                            const Calendar& calendar);
+    // Projects by name (the Finder's order), each followed by its nested projects. A project
+    // whose parent is not listed stands among the top-level ones.
+    static std::vector<ProjectInfo> ordered(const std::vector<ProjectInfo>& projects);
+    // The snapshot's projects in board order, worked out once per snapshot.
+    static const std::vector<ProjectInfo>& projects(const IndexSnapshot& snapshot);
+
+    // Search.
+    // The searchable text of each item that is not a tagged heading.
+    static std::vector<SearchEntry> searchFields(const std::vector<IndexedItem>& items);
+
+    // Focus queue.
+    // The focus queue (the field `queue`) of the candidates: ranked (project focus, set for today,
+    // priority, recently changed file, then by file), the day's placements applied one after
+    // the other, skipped keys moved to the end. Every candidate stays.
+    static std::vector<IndexedItem> queueOf(const std::vector<IndexedItem>& candidates,
+                                            const QSet<Key>& setToday,
+                                            const std::vector<FocusPrompts::Placement>& placements,
+                                            const std::vector<Key>& skipped,
+                                            const IndexSnapshot& snapshot);
+    // The list with the first entry of each skipped key moved to the end, in skip order.
+    static std::vector<IndexedItem> skipping(const std::vector<IndexedItem>& items,
+                                             const std::vector<Key>& skipped);
+
+    // The #p0 block.
+    // An open, unsnoozed task or bug whose own priority (else its inherited one) is p0; no
+    // tagged heading, no test.
+    static bool isOpenP0(const Item& item, const Clock& clock, const Calendar& calendar);
+    // The open #p0 tasks by folder, path and line.
+    static std::vector<IndexedItem> p0s(const IndexSnapshot& snapshot, const Clock& clock,
+                                        const Calendar& calendar);
+    // The one focus item that stands for every open #p0 task; none when there is none.
+    static std::optional<IndexedItem> p0sFocus(const IndexSnapshot& snapshot, const Clock& clock,
+                                               const Calendar& calendar);
+    // The open #p0 tasks and, with a date, the #p0 tasks done since then.
+    static std::vector<IndexedItem> p0Tasks(const IndexSnapshot& snapshot,
+                                            const std::optional<QDateTime>& since,
+                                            const Clock& clock, const Calendar& calendar);
+    // The ended #p0 block when the kept block's last open task is the item; none otherwise.
+    static std::optional<EndedBlock> endingP0s(const IndexedItem& item, const KeptFocus& kept,
+                                               const IndexSnapshot& snapshot, const Clock& clock,
+                                               const Calendar& calendar);
+
+    // Failed tests.
+    // A file's test items by line.
+    static std::vector<IndexedItem> tests(const RootPath& file, const IndexSnapshot& snapshot);
+    // The labels of a file's failing tests by line.
+    static QStringList failedTests(const RootPath& file, const IndexSnapshot& snapshot);
+    // The one focus item that stands for the kept tests of a file that do not pass yet; none
+    // when all pass or none is found.
+    static std::optional<IndexedItem> testsFocus(const FailedTests& kept,
+                                                 const IndexSnapshot& snapshot);
+
+    // Ended blocks.
+    // The focus block (#p0 tasks, kept failed tests, a focused file or heading) that completing
+    // the item (no test state) or setting its test result ends; none when none ends. Judged
+    // on the snapshot from before the change.
+    static std::optional<EndedBlock> ending(const IndexedItem& item,
+                                            const std::optional<TestState>& test,
+                                            const KeptFocus& kept, const IndexSnapshot& snapshot,
+                                            const Clock& clock, const Calendar& calendar);
+
+    // The builders of the snapshot caches that belong to the task lists, for `warm()`.
+    static IndexSnapshot::TaskListBuilders builders();
+};
+
+}  // namespace quorlen
