@@ -148,6 +148,10 @@ public:
     Preferences(std::unique_ptr<QSettings> settings, System system, QObject* parent = nullptr);
     ~Preferences() override;
 
+    // The login item as the system keeps it (an autostart entry for this program); the shell
+    // adds the rest.
+    static System standardSystem();
+
     // The application's settings file (in the JSON settings format) in the user's configuration
     // folder.
     static QString defaultPath();

@@ -2,11 +2,24 @@
 // way back to a hidden menu-bar icon, launch at login and the older shared preview command.
 #include "Model/Preferences.h"
 
+#include "LoginItem.h"
+
+#include <QCoreApplication>
 #include <QDir>
 
 using namespace Qt::StringLiterals;
 
 namespace quorlen {
+
+Preferences::System Preferences::standardSystem()
+{
+    System system;
+    system.loginItemEnabled = [] { return LoginItem::enabled(u"quorlen"_s); };
+    system.setLoginItem = [](bool on) {
+        return LoginItem::setEnabled(u"quorlen"_s, QCoreApplication::applicationFilePath(), on);
+    };
+    return system;
+}
 
 IndexSettings Preferences::indexSettings() const
 {
