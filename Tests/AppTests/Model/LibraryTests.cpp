@@ -646,3 +646,25 @@ TEST_F(LibraryTest, ChoicesWithoutUndoRefreshQuietly)
     EXPECT_TRUE(engine->calls.contains("clearTagLink Work"));
     EXPECT_TRUE(engine->calls.contains("setSetupFileHidden README.md 1"));
 }
+
+TEST_F(LibraryTest, AFirstFolderOnItsWayIsNotNothing)
+{
+    startLive();
+    EXPECT_TRUE(library->nothingGranted());
+    engine->scan.read({"a", "b"}, 3);
+    library->add({QUrl::fromLocalFile("/data/first")}, false, std::nullopt);
+    EXPECT_FALSE(library->nothingGranted());
+    EXPECT_EQ(engine->scan.current(), ScanProgress::Counts{}) << "counts start again";
+    settle([&] { return library->adding().isEmpty(); });
+}
+
+TEST_F(LibraryTest, UnavailableFoldersAreTriedAgain)
+{
+    roots = {folder("r1", "/r1")};
+    roots[0].unavailable = "Not mounted.";
+    startLive();
+    const qint64 count = library->refreshes();
+    library->retryUnavailable();
+    settle([&] { return library->refreshes() == count + 1; });
+    EXPECT_TRUE(engine->calls.contains("retryUnavailable"));
+}
