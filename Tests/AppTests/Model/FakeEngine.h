@@ -129,7 +129,22 @@ public:
 
     QFuture<Write<std::vector<InterruptedWrite>>> interruptedWrites() override
     {
-        return ready(Write<std::vector<InterruptedWrite>>(interruptions));
+        if (!holdInterrupted) return ready(Write<std::vector<InterruptedWrite>>(interruptions));
+        auto promise = std::make_shared<QPromise<Write<std::vector<InterruptedWrite>>>>();
+        promise->start();
+        heldInterrupted.emplace_back(promise, interruptions);
+        return promise->future();
+    }
+    bool holdInterrupted = false;
+    std::deque<std::pair<std::shared_ptr<QPromise<Write<std::vector<InterruptedWrite>>>>,
+                         std::vector<InterruptedWrite>>>
+        heldInterrupted;
+    void releaseInterrupted(size_t index)
+    {
+        auto [promise, writes] = heldInterrupted[index];
+        heldInterrupted.erase(heldInterrupted.begin() + qsizetype(index));
+        promise->addResult(Write<std::vector<InterruptedWrite>>(writes));
+        promise->finish();
     }
     QFuture<void> stop() override
     {

@@ -268,6 +268,22 @@ TEST_F(LibraryTest, AnOlderSnapshotNeverReplacesANewerOne)
     EXPECT_EQ(library->refreshes(), count) << "the older one is not published";
 }
 
+TEST_F(LibraryTest, OlderInterruptedWritesNeverReplaceNewerOnes)
+{
+    startLive();
+    engine->holdInterrupted = true;
+    engine->interruptions = {InterruptedWrite{1, RootPath{"r", "a.md"}, "Complete", kStart}};
+    library->update(settings());
+    engine->interruptions = {};
+    library->update(settings());
+    drain();
+    ASSERT_EQ(engine->heldInterrupted.size(), 2u);
+    engine->releaseInterrupted(1);  // the newer list, empty, comes back first
+    engine->releaseInterrupted(0);
+    drain();
+    EXPECT_TRUE(library->interrupted().empty());
+}
+
 TEST_F(LibraryTest, ASnapshotThatFailsChangesNothing)
 {
     startLive();
