@@ -107,28 +107,6 @@ std::optional<Preferences::MenuBarIcon> Preferences::menuBarIconFromRaw(QStringV
     return std::nullopt;
 }
 
-const QStringList& Preferences::snoozeLengths()
-{
-    static const QStringList values{u"oneDay"_s, u"twoDays"_s, u"oneWeek"_s, u"oneMonth"_s,
-                                    u"noDate"_s};
-    return values;
-}
-
-const QStringList& Preferences::clearFinishedValues()
-{
-    static const QStringList values{u"fiveMinutes"_s, u"fifteenMinutes"_s, u"nextDay"_s};
-    return values;
-}
-
-std::optional<QString> Preferences::clearFinishedFromSaved(QStringView saved)
-{
-    if (saved == u"oneMinute"_s || saved == u"threeMinutes"_s) return u"fiveMinutes"_s;
-    if (saved == u"oneHour"_s) return u"fifteenMinutes"_s;
-    if (saved == u"endOfDay"_s) return u"nextDay"_s;
-    if (clearFinishedValues().contains(saved)) return saved.toString();
-    return std::nullopt;
-}
-
 void Preferences::read()
 {
     const SettingsReader reader(*m_settings);
@@ -147,8 +125,8 @@ void Preferences::read()
         m_relativeWithin = 30;
     const auto stale = reader.integer(u"staleDays"_s);
     m_staleDays = stale && *stale >= INT_MIN && *stale <= INT_MAX ? int(*stale) : 30;
-    const QString snooze = string(u"snoozeFor"_s).value_or(QString());
-    m_snoozeFor = snoozeLengths().contains(snooze) ? snooze : u"oneDay"_s;
+    m_snoozeFor = fromRaw<SnoozeLength>(string(u"snoozeFor"_s).value_or(QString()))
+                      .value_or(SnoozeLength::oneDay);
     m_globalIgnores = reader.strings(u"globalIgnores"_s).value_or(IgnoreRules::defaultGlobal());
     m_honourGitignore = flag(u"honourGitignore"_s, true);
     m_wellKnownOff =
@@ -175,9 +153,9 @@ void Preferences::read()
     m_menuBarIcon = menuBarIconFromRaw(string(u"menuBarIcon"_s).value_or(QString()))
                         .value_or(MenuBarIcon::monochrome);
     m_clearFinished = clearFinishedFromSaved(string(u"clearFinished"_s).value_or(QString()))
-                          .value_or(u"fiveMinutes"_s);
+                          .value_or(ClearFinished::fiveMinutes);
     m_squashCopies = clearFinishedFromSaved(string(u"clipboard.squashCopies"_s).value_or(QString()))
-                         .value_or(u"fiveMinutes"_s);
+                         .value_or(ClearFinished::fiveMinutes);
     m_hiddenTransforms = SettingsValues::clipTransforms(
         reader.strings(u"clipboard.hiddenTransforms"_s).value_or(QStringList()));
     m_unindentByDefault = flag(u"clipboard.unindentByDefault"_s, true);

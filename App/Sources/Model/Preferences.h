@@ -9,6 +9,8 @@
 #include "Open/Editor.h"
 #include "Store/IndexSettings.h"
 #include "Store/RootPath.h"
+#include "TaskList/ClearFinished.h"
+#include "TaskList/SnoozeLength.h"
 
 #include <QHash>
 #include <QObject>
@@ -28,9 +30,6 @@ namespace quorlen {
 // store is made; assigning a property writes its key at once (also when the value did not
 // change), notifies observers only when the value changed, and then runs the property's effect
 // and callback. Lives on the interface thread.
-//
-// The three settings whose types belong to the task lists (`snoozeFor`, `clearFinished`,
-// `squashCopies`) are kept as their validated raw values.
 class Preferences final : public QObject {
     Q_OBJECT
     Q_PROPERTY(Appearance appearance READ appearance WRITE setAppearance NOTIFY appearanceChanged)
@@ -39,7 +38,7 @@ class Preferences final : public QObject {
     Q_PROPERTY(std::optional<int> relativeWithin READ relativeWithin WRITE setRelativeWithin NOTIFY
                    relativeWithinChanged)
     Q_PROPERTY(int staleDays READ staleDays WRITE setStaleDays NOTIFY staleDaysChanged)
-    Q_PROPERTY(QString snoozeFor READ snoozeFor WRITE setSnoozeFor NOTIFY snoozeForChanged)
+    Q_PROPERTY(SnoozeLength snoozeFor READ snoozeFor WRITE setSnoozeFor NOTIFY snoozeForChanged)
     Q_PROPERTY(QStringList globalIgnores READ globalIgnores WRITE setGlobalIgnores NOTIFY
                    globalIgnoresChanged)
     Q_PROPERTY(bool honourGitignore READ honourGitignore WRITE setHonourGitignore NOTIFY
@@ -73,10 +72,10 @@ class Preferences final : public QObject {
     Q_PROPERTY(
         MenuBarIcon menuBarIcon READ menuBarIcon WRITE setMenuBarIcon NOTIFY menuBarIconChanged)
     Q_PROPERTY(bool iconCameBack READ iconCameBack WRITE setIconCameBack NOTIFY iconCameBackChanged)
-    Q_PROPERTY(
-        QString clearFinished READ clearFinished WRITE setClearFinished NOTIFY clearFinishedChanged)
-    Q_PROPERTY(
-        QString squashCopies READ squashCopies WRITE setSquashCopies NOTIFY squashCopiesChanged)
+    Q_PROPERTY(ClearFinished clearFinished READ clearFinished WRITE setClearFinished NOTIFY
+                   clearFinishedChanged)
+    Q_PROPERTY(ClearFinished squashCopies READ squashCopies WRITE setSquashCopies NOTIFY
+                   squashCopiesChanged)
     Q_PROPERTY(ClipTransformSet hiddenTransforms READ hiddenTransforms WRITE setHiddenTransforms
                    NOTIFY hiddenTransformsChanged)
     Q_PROPERTY(bool unindentByDefault READ unindentByDefault WRITE setUnindentByDefault NOTIFY
@@ -162,12 +161,6 @@ public:
     static std::optional<Appearance> appearanceFromRaw(QStringView raw);
     static std::optional<PreviewOpening> previewOpeningFromRaw(QStringView raw);
     static std::optional<MenuBarIcon> menuBarIconFromRaw(QStringView raw);
-    // The raw values accepted for `snoozeFor` and for the two clear-finished settings.
-    static const QStringList& snoozeLengths();
-    static const QStringList& clearFinishedValues();
-    // A stored clear-finished word as its current raw value: the older words map to their
-    // present cases; none for anything else.
-    static std::optional<QString> clearFinishedFromSaved(QStringView saved);
 
     Appearance appearance() const { return m_appearance; }
     void setAppearance(Appearance value);
@@ -177,8 +170,8 @@ public:
     void setRelativeWithin(std::optional<int> value);
     int staleDays() const { return m_staleDays; }
     void setStaleDays(int value);
-    QString snoozeFor() const { return m_snoozeFor; }
-    void setSnoozeFor(const QString& value);
+    SnoozeLength snoozeFor() const { return m_snoozeFor; }
+    void setSnoozeFor(SnoozeLength value);
     QStringList globalIgnores() const { return m_globalIgnores; }
     void setGlobalIgnores(const QStringList& value);
     bool honourGitignore() const { return m_honourGitignore; }
@@ -217,10 +210,10 @@ public:
     void setMenuBarIcon(MenuBarIcon value);
     bool iconCameBack() const { return m_iconCameBack; }
     void setIconCameBack(bool value);
-    QString clearFinished() const { return m_clearFinished; }
-    void setClearFinished(const QString& value);
-    QString squashCopies() const { return m_squashCopies; }
-    void setSquashCopies(const QString& value);
+    ClearFinished clearFinished() const { return m_clearFinished; }
+    void setClearFinished(ClearFinished value);
+    ClearFinished squashCopies() const { return m_squashCopies; }
+    void setSquashCopies(ClearFinished value);
     ClipTransformSet hiddenTransforms() const { return m_hiddenTransforms; }
     void setHiddenTransforms(const ClipTransformSet& value);
     bool unindentByDefault() const { return m_unindentByDefault; }
@@ -358,7 +351,7 @@ private:
     FriendlyDate::Style m_dateStyle = FriendlyDate::Style::ordinal;
     std::optional<int> m_relativeWithin = 30;
     int m_staleDays = 30;
-    QString m_snoozeFor;
+    SnoozeLength m_snoozeFor = SnoozeLength::oneDay;
     QStringList m_globalIgnores;
     bool m_honourGitignore = true;
     QSet<WellKnownFile> m_wellKnownOff;
@@ -378,8 +371,8 @@ private:
     bool m_menuBarDot = true;
     MenuBarIcon m_menuBarIcon = MenuBarIcon::monochrome;
     bool m_iconCameBack = false;
-    QString m_clearFinished;
-    QString m_squashCopies;
+    ClearFinished m_clearFinished = ClearFinished::fiveMinutes;
+    ClearFinished m_squashCopies = ClearFinished::fiveMinutes;
     ClipTransformSet m_hiddenTransforms;
     bool m_unindentByDefault = true;
     bool m_keepImages = true;

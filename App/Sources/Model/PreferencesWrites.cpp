@@ -69,10 +69,10 @@ void Preferences::setStaleDays(int value)
     indexSettingsWritten();
 }
 
-void Preferences::setSnoozeFor(const QString& value)
+void Preferences::setSnoozeFor(SnoozeLength value)
 {
     store(m_snoozeFor, value, &Preferences::snoozeForChanged);
-    m_settings->setValue(u"snoozeFor"_s, value);
+    m_settings->setValue(u"snoozeFor"_s, quorlen::toRaw(value));
 }
 
 void Preferences::setGlobalIgnores(const QStringList& value)
@@ -203,16 +203,16 @@ void Preferences::setIconCameBack(bool value)
     store(m_iconCameBack, value, &Preferences::iconCameBackChanged);
 }
 
-void Preferences::setClearFinished(const QString& value)
+void Preferences::setClearFinished(ClearFinished value)
 {
     store(m_clearFinished, value, &Preferences::clearFinishedChanged);
-    m_settings->setValue(u"clearFinished"_s, value);
+    m_settings->setValue(u"clearFinished"_s, quorlen::toRaw(value));
 }
 
-void Preferences::setSquashCopies(const QString& value)
+void Preferences::setSquashCopies(ClearFinished value)
 {
     store(m_squashCopies, value, &Preferences::squashCopiesChanged);
-    m_settings->setValue(u"clipboard.squashCopies"_s, value);
+    m_settings->setValue(u"clipboard.squashCopies"_s, quorlen::toRaw(value));
 }
 
 void Preferences::setHiddenTransforms(const ClipTransformSet& value)

@@ -63,7 +63,7 @@ TEST_F(PreferencesTest, FreshStoreHasTheDefaultsAndDropsObsoleteKeys)
         EXPECT_EQ(p->dateStyle(), FriendlyDate::Style::ordinal);
         EXPECT_EQ(p->relativeWithin(), 30);
         EXPECT_EQ(p->staleDays(), 30);
-        EXPECT_EQ(p->snoozeFor(), "oneDay");
+        EXPECT_EQ(p->snoozeFor(), SnoozeLength::oneDay);
         EXPECT_EQ(p->globalIgnores(), IgnoreRules::defaultGlobal());
         EXPECT_TRUE(p->honourGitignore());
         EXPECT_TRUE(p->wellKnownOff().isEmpty());
@@ -83,8 +83,8 @@ TEST_F(PreferencesTest, FreshStoreHasTheDefaultsAndDropsObsoleteKeys)
         EXPECT_TRUE(p->menuBarDot());
         EXPECT_EQ(p->menuBarIcon(), Prefs::MenuBarIcon::monochrome);
         EXPECT_FALSE(p->iconCameBack());
-        EXPECT_EQ(p->clearFinished(), "fiveMinutes");
-        EXPECT_EQ(p->squashCopies(), "fiveMinutes");
+        EXPECT_EQ(p->clearFinished(), ClearFinished::fiveMinutes);
+        EXPECT_EQ(p->squashCopies(), ClearFinished::fiveMinutes);
         EXPECT_TRUE(p->hiddenTransforms().empty());
         EXPECT_TRUE(p->unindentByDefault());
         EXPECT_TRUE(p->keepImages());
@@ -144,12 +144,14 @@ TEST_F(PreferencesTest, OlderKeysAndValuesReadAsTheirCurrentCases)
          "previewOpening names no case"},
         {{{"clearFinished", "oneMinute"}, {"clipboard.squashCopies", "oneHour"}},
          [](const Prefs& p) {
-             return p.clearFinished() == "fiveMinutes" && p.squashCopies() == "fifteenMinutes";
+             return p.clearFinished() == ClearFinished::fiveMinutes &&
+                    p.squashCopies() == ClearFinished::fifteenMinutes;
          },
          "older clear-finished words"},
         {{{"clearFinished", "endOfDay"}, {"clipboard.squashCopies", "NextDay"}},
          [](const Prefs& p) {
-             return p.clearFinished() == "nextDay" && p.squashCopies() == "fiveMinutes";
+             return p.clearFinished() == ClearFinished::nextDay &&
+                    p.squashCopies() == ClearFinished::fiveMinutes;
          },
          "endOfDay, and a wrong case"},
         {{{"previewCommand", "hugo server --port 1414 "}},
@@ -261,6 +263,8 @@ TEST_F(PreferencesTest, WritesKeepTheirTypesAndReadBack)
         p->setFolderNames({{"r1", "Notes"}});
         p->setCodeEditor(EditorSetting::editor(Editor::zed));
         p->setRelativeWithin(std::nullopt);
+        p->setSnoozeFor(SnoozeLength::oneWeek);
+        p->setClearFinished(ClearFinished::nextDay);
     }
     const QJsonObject file = stored();
     EXPECT_EQ(file.value("staleDays"), QJsonValue(12));
@@ -268,6 +272,8 @@ TEST_F(PreferencesTest, WritesKeepTheirTypesAndReadBack)
     EXPECT_EQ(file.value("wellKnownOff"), QJsonValue(QJsonArray{"plan", "tests"}));
     EXPECT_EQ(file.value("relativeWithin"), QJsonValue(0));
     EXPECT_EQ(file.value("codeEditor"), QJsonValue("zed"));
+    EXPECT_EQ(file.value("snoozeFor"), QJsonValue("oneWeek"));
+    EXPECT_EQ(file.value("clearFinished"), QJsonValue("nextDay"));
 
     auto p = make();
     EXPECT_EQ(p->staleDays(), 12);
@@ -277,6 +283,8 @@ TEST_F(PreferencesTest, WritesKeepTheirTypesAndReadBack)
     EXPECT_EQ(p->previewCommands(), (Prefs::RootPathStrings{{a, "hugo server"}}));
     EXPECT_EQ(p->folderNames(), (Prefs::StringsByString{{"r1", "Notes"}}));
     EXPECT_EQ(p->relativeWithin(), std::nullopt);
+    EXPECT_EQ(p->snoozeFor(), SnoozeLength::oneWeek);
+    EXPECT_EQ(p->clearFinished(), ClearFinished::nextDay);
 
     p->setCodeEditor(std::nullopt);
     p.reset();
