@@ -1,5 +1,7 @@
 #include "MarkdownDocument.h"
 
+#include "Text/LineSplit.h"
+
 namespace quorlen {
 
 namespace {
@@ -42,8 +44,10 @@ MarkdownDocument::MarkdownDocument() : m_lines(std::make_shared<const std::vecto
 }
 
 MarkdownDocument::MarkdownDocument(QStringView text)
-    : MarkdownDocument(fromLines(TextLines(text).contents()))
 {
+    // The lines `TextLines` would give, each copied once from the text.
+    if (!text.isEmpty() && text.front() == QChar(0xFEFF)) text = text.mid(1);
+    *this = fromLines(LineSplit::strings(text, {.empty = LineSplit::Empty::notLast}));
 }
 
 MarkdownDocument MarkdownDocument::fromLines(const QStringList& texts)

@@ -7,7 +7,6 @@
 #include "Parsers/PlanParser.h"
 #include "Parsers/TagLevels.h"
 #include "Parsers/TaggedLinesParser.h"
-#include "Text/TextLines.h"
 
 namespace quorlen::DocumentParser {
 
@@ -72,7 +71,7 @@ ParsedDocument parse(const MarkdownDocument& document, const QString& path,
 ParsedDocument parse(QStringView text, const QString& path, std::span<const TaskFormat> formats,
                      const QSet<WellKnownFile>& off)
 {
-    const MarkdownDocument document = MarkdownDocument::fromLines(TextLines(text).contents());
+    const MarkdownDocument document(text);
     return parse(document, path, TaskFormat::resolve(path, formats, off));
 }
 

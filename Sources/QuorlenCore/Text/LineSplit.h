@@ -46,9 +46,17 @@ qsizetype breakLength(QStringView text, qsizetype i, Breaks breaks);
 template <typename Each>
 void forEachLine(QStringView text, Options options, Each each)
 {
+    const QChar* data = text.data();
     const qsizetype n = text.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < n;) {
+        // Every break of every kind is below U+000E, U+0085, U+2028 or U+2029: the common
+        // character is settled by one comparison.
+        const char16_t u = data[i].unicode();
+        if (u > 0x0D && u != 0x85 && u != 0x2028 && u != 0x2029) {
+            ++i;
+            continue;
+        }
         const qsizetype width = breakLength(text, i, options.breaks);
         if (width == 0) {
             ++i;
