@@ -47,7 +47,11 @@ MarkdownDocument::MarkdownDocument(QStringView text)
 {
     // The lines `TextLines` would give, each copied once from the text.
     if (!text.isEmpty() && text.front() == QChar(0xFEFF)) text = text.mid(1);
-    *this = fromLines(LineSplit::strings(text, {.empty = LineSplit::Empty::notLast}));
+    QStringList lines;
+    LineSplit::forEachLine(
+        text, {.empty = LineSplit::Empty::notLast},
+        [&](const LineSplit::Line& line) { lines.append(line.content.toString()); });
+    *this = fromLines(lines);
 }
 
 MarkdownDocument MarkdownDocument::fromLines(const QStringList& texts)
