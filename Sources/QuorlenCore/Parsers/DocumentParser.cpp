@@ -62,8 +62,10 @@ ParsedDocument parse(const MarkdownDocument& document, const QString& path,
     const TagLevels levels(document);
     parsed.items = levels.apply(std::move(parsed.items));
     parsed.note = NoteFacts::make(document, parsed.frontMatter, levels.file);
-    parsed.focusLine = FileFocus::line(document);
-    parsed.titleFocus = FileFocus::titleTag(document).has_value();
+    const std::optional<FileFocus::TitleTag> titleTag =
+        FileFocus::titleTag(document, parsed.frontMatter);
+    parsed.focusLine = FileFocus::line(document, titleTag);
+    parsed.titleFocus = titleTag.has_value();
     parsed.headings = SectionFocus::headings(document);
     return parsed;
 }
