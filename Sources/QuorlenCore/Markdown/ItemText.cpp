@@ -49,18 +49,20 @@ bool isCollapsed(QStringView text)
 // Collapsing a text whose white space stands alone, unit by unit.
 QString collapsingUnits(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    qsizetype size = 0;
     bool pendingSpace = false;
     for (const QChar c : text) {
         if (isAsciiSpace(c.unicode())) {
-            pendingSpace = !out.isEmpty();
+            pendingSpace = size > 0;
             continue;
         }
-        if (pendingSpace) out += u' ';
+        if (pendingSpace) to[size++] = u' ';
         pendingSpace = false;
-        out += c;
+        to[size++] = c;
     }
+    out.truncate(size);
     return out;
 }
 

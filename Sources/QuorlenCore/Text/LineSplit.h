@@ -49,6 +49,16 @@ void forEachLine(QStringView text, Options options, Each each)
     const QChar* data = text.data();
     const qsizetype n = text.size();
     qsizetype start = 0;
+    if (options.breaks == Breaks::ascii && !text.contains(u'\r')) {
+        // Only line feeds break: the library's vector search finds them.
+        for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', start)) {
+            if (options.empty != Empty::dropped || i > start)
+                each(Line{text.mid(start, i - start), text.mid(i, 1)});
+            start = i + 1;
+        }
+        if (options.empty == Empty::kept || start < n) each(Line{text.mid(start), QStringView()});
+        return;
+    }
     for (qsizetype i = 0; i < n;) {
         // Every break of every kind is below U+000E, U+0085, U+2028 or U+2029: the common
         // character is settled by one comparison.

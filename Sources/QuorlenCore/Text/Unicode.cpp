@@ -297,18 +297,17 @@ bool isOtherWhiteSpace(char16_t u)
 
 bool spacesStandAlone(QStringView text)
 {
+    // Tab to carriage return are controls, which always stand alone; a space joins a prepended
+    // scalar before it and an extending one after it. So only units outside ASCII need a look.
+    const QChar* data = text.data();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = text[i].unicode();
-        if (u < 0x80) {
-            // Tab to carriage return are controls, which always stand alone; a space joins a
-            // prepended scalar before it and an extending one after it.
-            if (u != u' ') continue;
-            if (i > 0 && !neverJoinsSpace(text[i - 1].unicode())) return false;
-            if (i + 1 < n && !neverJoinsSpace(text[i + 1].unicode())) return false;
-        } else if (isOtherWhiteSpace(u)) {
+        const char16_t u = data[i].unicode();
+        if (u < 0x80) continue;
+        if (isOtherWhiteSpace(u)) return false;
+        if (!neverJoinsSpace(u) &&
+            ((i > 0 && data[i - 1] == u' ') || (i + 1 < n && data[i + 1] == u' ')))
             return false;
-        }
     }
     return true;
 }
