@@ -89,6 +89,9 @@ public:
                       const QDateTime& now);
     // The stat columns and hash of every file of a watched folder, by path.
     Result<QHash<QString, FileStamp>> fileStamps(const QString& rootID);
+    // Every folder row of a watched folder as stored (the values of FolderRecord::columns(),
+    // undecoded), by path: a walk writes again only the folders whose encoded record differs.
+    Result<QHash<QString, SqlValues>> folderRows(const QString& rootID);
 
     // How many files are stored at or under `path` ("" for the whole root).
     Result<qint64> fileCount(const QString& rootID, const QString& path);
@@ -102,13 +105,15 @@ public:
         bool evicted = false;
     };
     // Many saves of one watched folder, written in one transaction: folder records, prepared
-    // file saves (in order), restamped files and forgotten files (with their items and marks).
+    // file saves (in order), restamped files, forgotten files (with their items and marks) and
+    // forgotten folder rows.
     struct WriteBlock {
         QString rootID;
         std::vector<FolderRecord> folders;
         std::vector<FileSave> files;
         std::vector<Restamp> restamps;
         QStringList forgets;
+        QStringList forgetFolders;
     };
     // Encodes a file save; safe on any thread. `moment` decides which items are snoozed.
     std::expected<FileSave, DatabaseError> prepare(const FileRecord& record,

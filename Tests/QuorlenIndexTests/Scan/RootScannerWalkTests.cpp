@@ -103,6 +103,33 @@ TEST(RootScannerWalk, RecordsFoldersAndFilesAndSettlesOnSecondWalk)
     EXPECT_EQ(f.rows(), before);
 }
 
+TEST(RootScannerWalk, FolderRecordsFollowChangesAndGoneFoldersGo)
+{
+    ScanFixture f;
+    makeTree(f);
+    const RootContext root = f.context({f.abs("inner")});
+    RootScanner scanner = f.scanner();
+    ASSERT_TRUE(scanner.walk(root, {}, false).has_value());
+
+    // A marker appears in one folder and another folder goes with its file.
+    f.write("notes/README.md", "# Notes\n");
+    ASSERT_TRUE(QDir(f.abs("sub")).removeRecursively());
+    auto changed = scanner.walk(root, {}, false);
+    ASSERT_TRUE(changed.has_value());
+    EXPECT_EQ(changed->changedFiles, 2);
+    std::map<QString, FolderRecord> folders;
+    const auto stored = *f.store().folders("r");
+    for (const FolderRecord& folder : stored) folders.emplace(folder.path, folder);
+    EXPECT_EQ(folders.size(), 3u);
+    EXPECT_FALSE(folders.contains("sub"));
+    EXPECT_EQ(folders.at("notes").markers, QStringList{"README.md"});
+    EXPECT_EQ(folders.at("").markers, (QStringList{"PLAN.md", "README.md"}));
+
+    const QString before = f.rows();
+    ASSERT_TRUE(scanner.walk(root, {}, false).has_value());
+    EXPECT_EQ(f.rows(), before);
+}
+
 TEST(RootScannerWalk, TouchKeepsItemsAndEditsAndDeletionsCount)
 {
     ScanFixture f;
