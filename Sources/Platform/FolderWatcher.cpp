@@ -98,7 +98,7 @@ bool FolderWatcher::start()
         // Nothing to replay: say so, and that what happened meanwhile must be walked.
         m_pending.historyDone = true;
         m_pending.needsFullScan = true;
-        m_pending.lastEventID = nextID();
+        m_pending.lastEventID = std::max(m_pending.lastEventID, nextID());
     }
     const bool early = !m_pending.isEmpty();
     m_thread = std::thread([this] { run(); });

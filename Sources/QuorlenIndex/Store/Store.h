@@ -148,8 +148,18 @@ public:
     Result<void> setBlog(const RootPath& folder, bool blog);
     Result<std::vector<DismissedSuggestionRecord>> dismissedSuggestions();
     Result<void> dismiss(const RootPath& folder, const QString& kind, bool dismissed);
-    Result<void> setSquashed(const QStringList& anchorKeys, bool squashed);
-    Result<void> markDone(const QStringList& anchorKeys, const QDateTime& time);
+    // A done mark's key: the watched folder and the anchor key.
+    struct DoneKey {
+        QString rootID;
+        QString anchor;
+        bool operator==(const DoneKey&) const = default;
+        bool operator<(const DoneKey& other) const
+        {
+            return rootID != other.rootID ? rootID < other.rootID : anchor < other.anchor;
+        }
+    };
+    Result<void> setSquashed(const std::vector<DoneKey>& marks, bool squashed);
+    Result<void> markDone(const std::vector<DoneKey>& marks, const QDateTime& time);
     Result<void> markSeen(const std::vector<SeenMark>& entries);
     Result<void> setStaleSquashed(const std::vector<SeenEntry>& entries, bool squashed);
     Result<QHash<RootPath, QString>> projectNames();
@@ -163,7 +173,7 @@ public:
     Result<void> setDriftDoc(const RootPath& project, const std::optional<QString>& doc);
     Result<QSet<HiddenHealthKey>> hiddenHealth();
     Result<void> setHidden(const HiddenHealthKey& key, bool hidden);
-    Result<std::map<QString, DoneSeenRecord>> doneSeen();
+    Result<std::map<DoneKey, DoneSeenRecord>> doneSeen();
     Result<QHash<RootPath, std::map<QString, IdeaSeenRecord>>> ideasSeen();
     Result<void> setUIState(const QString& key, const Anchor& anchor,
                             const std::optional<QByteArray>& value);

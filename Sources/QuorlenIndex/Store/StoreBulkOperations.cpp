@@ -179,7 +179,8 @@ Void writeFile(Database& db, const FileSave& save, const QDateTime& now)
             else
                 qCDebug(lcIndex) << "a done mark whose anchor does not read is not carried over, in"
                                  << record.path;
-            if (auto deleted = RecordTable::deleteKey<DoneSeenRecord>(db, {row.anchor}); !deleted)
+            if (auto deleted = RecordTable::deleteKey<DoneSeenRecord>(db, {row.anchor, row.rootID});
+                !deleted)
                 return deleted;
         }
     }

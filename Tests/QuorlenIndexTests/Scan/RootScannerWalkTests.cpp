@@ -74,7 +74,7 @@ TEST(RootScannerWalk, RecordsFoldersAndFilesAndSettlesOnSecondWalk)
                                          "notes/b.md", "notes/c.md", "sub/keep.md"}));
     EXPECT_EQ(first->changedFiles, 9);
     EXPECT_TRUE(first->gitChanged.isEmpty());
-    EXPECT_FALSE(first->fullWalk);
+    EXPECT_FALSE(first->walkRequest);
 
     std::map<QString, FolderRecord> folders;
     const auto stored = *f.store().folders("r");
@@ -188,7 +188,7 @@ TEST(RootScannerWalk, PassingFailuresKeepRowsAndGoneForgets)
     makeTree(f);
     const RootContext root = f.context({f.abs("inner")});
     ASSERT_TRUE(f.scanner().walk(root, {}, false).has_value());
-    const QString key = f.store().doneSeen()->begin()->first;
+    const Store::DoneKey key = f.store().doneSeen()->begin()->first;
     ASSERT_TRUE(f.store().setSquashed({key}, true).has_value());
     const QString before = f.rows();
 
