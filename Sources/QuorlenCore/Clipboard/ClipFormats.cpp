@@ -3,9 +3,14 @@
 #include "Clipboard/ClipText.h"
 #include "Clipboard/ClipTransform.h"
 #include "Markdown/InlineMarkdown.h"
+#include "Text/LineSplit.h"
 #include "Text/TextLines.h"
+#include "Text/Unicode.h"
 
 #include <QStringList>
+
+#include <algorithm>
+#include <deque>
 
 namespace quorlen::ClipFormats {
 
@@ -45,46 +50,50 @@ std::vector<Run> merged(const std::vector<Run>& runs)
     return out;
 }
 
-// Appends `text` with the four characters HTML gives meaning to written as entities.
-void appendEscaped(QString& out, QStringView text)
+// The entity that stands for a character HTML gives meaning to; empty for any other.
+QStringView entityFor(QChar c)
 {
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QStringView entity;
-        switch (text[i].unicode()) {
-            case u'&':
-                entity = u"&amp;";
-                break;
-            case u'<':
-                entity = u"&lt;";
-                break;
-            case u'>':
-                entity = u"&gt;";
-                break;
-            case u'"':
-                entity = u"&quot;";
-                break;
-            default:
-                continue;
-        }
-        out += text.mid(from, i - from);
-        out += entity;
-        from = i + 1;
+    switch (c.unicode()) {
+        case u'&':
+            return u"&amp;";
+        case u'<':
+            return u"&lt;";
+        case u'>':
+            return u"&gt;";
+        case u'"':
+            return u"&quot;";
+        default:
+            return {};
     }
-    out += text.mid(from);
 }
 
-QString escaped(QStringView text)
+// Appends `text` with the four characters HTML gives meaning to written as entities. The room
+// is made once and the characters written into it: a text of thousands of "<" is not appended
+// piece by piece.
+void appendEscaped(QString& out, QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
-    appendEscaped(out, text);
-    return out;
+    qsizetype extra = 0;
+    for (const QChar c : text) extra += std::max<qsizetype>(entityFor(c).size() - 1, 0);
+    if (extra == 0) {
+        out += text;
+        return;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + text.size() + extra);
+    QChar* to = out.data() + start;
+    for (const QChar c : text) {
+        const QStringView entity = entityFor(c);
+        if (entity.isEmpty()) {
+            *to++ = c;
+        } else {
+            to = std::copy(entity.begin(), entity.end(), to);
+        }
+    }
 }
 
 void appendInlineHtml(QString& out, QStringView line)
 {
-    for (const InlineMarkdown::Span& span : InlineMarkdown::spans(line)) {
+    InlineMarkdown::forEachSpan(line, [&out](InlineMarkdown::Span&& span) {
         if (span.link) {
             out += u"<a href=\"";
             appendEscaped(out, *span.link);
@@ -98,14 +107,20 @@ void appendInlineHtml(QString& out, QStringView line)
         if (span.italic) out += u"</em>";
         if (span.bold) out += u"</strong>";
         if (span.link) out += u"</a>";
-    }
+    });
 }
 
-QString inlineHtml(QStringView line)
+// An ASCII line without the white space at its ends, as the general trim gives it.
+QStringView trimmedAscii(QStringView text)
 {
-    QString out;
-    appendInlineHtml(out, line);
-    return out;
+    const auto space = [](QChar c) {
+        return (c.unicode() >= 0x09 && c.unicode() <= 0x0D) || c.unicode() == 0x20;
+    };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && space(text[begin])) ++begin;
+    while (end > begin && space(text[end - 1])) --end;
+    return text.mid(begin, end - begin);
 }
 
 // "- ", "* " or "+ " at the start of a trimmed line.
@@ -159,43 +174,61 @@ QString markdown(const std::vector<Run>& runs)
 
 QString html(QStringView markdown)
 {
-    QStringList blocks;
-    QStringList paragraph;
-    QStringList items;
-    std::optional<QStringList> code;
+    // Lines are read as views into the text; only a trimmed line that is not ASCII is copied.
+    std::deque<QString> copies;
+    const auto trimmedLine = [&copies](QStringView line) -> QStringView {
+        if (Unicode::isAscii(line)) return trimmedAscii(line);
+        copies.push_back(trimmingWhitespace(line));
+        return copies.back();
+    };
+
+    QString out;
+    out.reserve(markdown.size() + markdown.size() / 4);
+    bool firstBlock = true;
+    const auto beginBlock = [&] {
+        if (!firstBlock) out += u'\n';
+        firstBlock = false;
+    };
+    std::vector<QStringView> paragraph;
+    std::vector<QStringView> items;
+    std::optional<std::vector<QStringView>> code;
 
     const auto flush = [&] {
-        if (!paragraph.isEmpty()) {
-            QString block = QStringLiteral("<p>");
-            for (qsizetype i = 0; i < paragraph.size(); ++i) {
-                if (i > 0) block += u"<br>";
-                appendInlineHtml(block, paragraph[i]);
+        if (!paragraph.empty()) {
+            beginBlock();
+            out += u"<p>";
+            for (size_t i = 0; i < paragraph.size(); ++i) {
+                if (i > 0) out += u"<br>";
+                appendInlineHtml(out, paragraph[i]);
             }
-            block += u"</p>";
-            blocks.append(block);
+            out += u"</p>";
             paragraph.clear();
         }
-        if (!items.isEmpty()) {
-            QString list = QStringLiteral("<ul>");
-            for (const QString& item : items) {
-                list += u"<li>";
-                appendInlineHtml(list, item);
-                list += u"</li>";
+        if (!items.empty()) {
+            beginBlock();
+            out += u"<ul>";
+            for (const QStringView item : items) {
+                out += u"<li>";
+                appendInlineHtml(out, item);
+                out += u"</li>";
             }
-            blocks.append(list + QStringLiteral("</ul>"));
+            out += u"</ul>";
             items.clear();
         }
     };
     const auto closeCode = [&] {
-        QStringList escapedLines;
-        for (const QString& line : *code) escapedLines.append(escaped(line));
-        blocks.append(QStringLiteral("<pre style=\"font-family: Menlo, monospace\">") +
-                      escapedLines.join(u'\n') + QStringLiteral("</pre>"));
+        beginBlock();
+        out += u"<pre style=\"font-family: Menlo, monospace\">";
+        for (size_t i = 0; i < code->size(); ++i) {
+            if (i > 0) out += u'\n';
+            appendEscaped(out, (*code)[i]);
+        }
+        out += u"</pre>";
         code.reset();
     };
 
-    for (const QString& line : ClipTransforms::lines(markdown)) {
-        const QString trimmed = trimmingWhitespace(line);
+    for (const QStringView line : LineSplit::views(markdown)) {
+        const QStringView trimmed = trimmedLine(line);
         if (trimmed.startsWith(u"```")) {
             if (code) {
                 closeCode();
@@ -204,26 +237,31 @@ QString html(QStringView markdown)
                 code.emplace();
             }
         } else if (code) {
-            code->append(line);
+            code->push_back(line);
         } else if (trimmed.isEmpty()) {
             flush();
         } else if (isListItem(trimmed)) {
-            if (!paragraph.isEmpty()) flush();
-            items.append(trimmed.mid(2));
+            if (!paragraph.empty()) flush();
+            items.push_back(trimmed.mid(2));
         } else if (const qsizetype level = headingLevel(trimmed); level > 0) {
             flush();
             const QString number = QString::number(level);
-            blocks.append(QStringLiteral("<h") + number + u'>' +
-                          inlineHtml(QStringView(trimmed).mid(level + 1)) + QStringLiteral("</h") +
-                          number + u'>');
+            beginBlock();
+            out += u"<h";
+            out += number;
+            out += u'>';
+            appendInlineHtml(out, trimmed.mid(level + 1));
+            out += u"</h";
+            out += number;
+            out += u'>';
         } else {
-            if (!items.isEmpty()) flush();
-            paragraph.append(trimmed);
+            if (!items.empty()) flush();
+            paragraph.push_back(trimmed);
         }
     }
     if (code) closeCode();
     flush();
-    return blocks.join(u'\n');
+    return out;
 }
 
 }  // namespace quorlen::ClipFormats

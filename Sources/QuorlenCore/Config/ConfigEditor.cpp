@@ -56,30 +56,24 @@ QString finish(TextLines& text, const QString& eol)
     return text.text();
 }
 
-// The line of a top-level key; only lines before the first table header count.
-std::optional<qsizetype> keyLine(const TextLines& text, const QString& key)
-{
-    for (qsizetype i = 0; i < text.count(); ++i) {
-        const QString code = codeOf(text[i]);
-        if (code.startsWith(u'[')) return std::nullopt;
-        if (keyOf(text[i]) == key) return i;
-    }
-    return std::nullopt;
-}
+// Where the array that the reader keeps for a top-level key stands: the key's line and the
+// line that closes it. A key set twice is read from its last array; a key after a "[]" header
+// is at the top level again.
+struct ArrayLines {
+    qsizetype first = 0;
+    qsizetype last = 0;
+};
 
-// The last line of the value that begins on line k.
-qsizetype valueEnd(const TextLines& text, qsizetype k)
+// The array to edit for the key; none when the reader keeps no array for it. A key whose
+// last setting the reader did not read as an array (a string, an array left open) cannot be
+// edited: refused.
+std::expected<std::optional<ArrayLines>, ConfigEditError> arrayLines(
+    const RootConfig::Layout& layout, const QString& key)
 {
-    QString collected = RootConfig::stripComment(text[k]);
-    qsizetype line = k;
-    while (true) {
-        const qsizetype open = collected.indexOf(u'[');
-        const QStringView fromOpen = open < 0 ? QStringView() : QStringView(collected).mid(open);
-        if (RootConfig::bracketsClosed(fromOpen) || line + 1 >= text.count()) return line;
-        ++line;
-        collected += u' ';
-        collected += RootConfig::stripComment(text[line]);
-    }
+    if (const auto array = layout.lastArray.find(key); array != layout.lastArray.end())
+        return ArrayLines{array->second.first, array->second.last};
+    if (layout.lastSetting.contains(key)) return std::unexpected(ConfigEditError::unreadable(key));
+    return std::nullopt;
 }
 
 // The entries between an array's brackets, as written; empty ones dropped.
@@ -135,9 +129,9 @@ QStringList currentValues(const QString& key, QStringView text)
 
 // An edit succeeds only when the reader then sees `expected` under the key and everything
 // else as before. The file may hold what the line edits do not take apart the way the reader
-// does (a key set twice, a header the reader reads otherwise, an array left open that takes
-// in the lines after it): rather than report a change the reader would not see, or lose
-// another setting, the edit is refused and the file stays as it was.
+// does (an entry with text after its closing quote, a bracket too many, an array left open
+// that takes in the lines after it): rather than report a change the reader would not see,
+// or lose another setting, the edit is refused and the file stays as it was.
 ConfigEditor::Result checked(ConfigEditor::Result edited, const QString& key, QStringView before,
                              const QStringList& expected)
 {
@@ -154,6 +148,38 @@ ConfigEditor::Result checked(ConfigEditor::Result edited, const QString& key, QS
     };
     if (others(was) != others(now)) return std::unexpected(ConfigEditError::unreadable(key));
     return edited;
+}
+
+// A task table as the reader takes it, wherever it stands in the file.
+auto tableReading(const RootConfig::TaskEntry& entry)
+{
+    return std::tuple(entry.glob, entry.shape, entry.kind, entry.pattern, entry.problem,
+                      entry.format);
+}
+
+// The settings outside the task tables.
+auto listsReading(const RootConfig& config)
+{
+    return std::tuple(config.ignore, config.promote, config.blogs, config.follow, config.notSites,
+                      config.editor);
+}
+
+// An edit of the task tables succeeds only when the reader then sees the tables `expected`
+// (in the file's order) and every list as before: an array left open, or a table that
+// reaches past what the editor takes for its end, would otherwise swallow or reveal lines.
+// The refusal names the array that stands in the way, when one is open at the end.
+ConfigEditor::Result checkedTables(ConfigEditor::Result edited, QStringView before,
+                                   const std::vector<RootConfig::TaskEntry>& expected)
+{
+    if (!edited) return edited;
+    const RootConfig was = RootConfig::parse(before);
+    const RootConfig now = RootConfig::parse(*edited);
+    bool same = listsReading(was) == listsReading(now) && now.taskEntries.size() == expected.size();
+    for (size_t i = 0; same && i < expected.size(); ++i)
+        same = tableReading(now.taskEntries[i]) == tableReading(expected[i]);
+    if (same) return edited;
+    const auto open = RootConfig::layout(before).openArray;
+    return std::unexpected(ConfigEditError::unreadable(open.value_or(QStringLiteral("tasks"))));
 }
 
 QStringList arrayBlock(const QString& firstLine, const QStringList& entries)
@@ -184,16 +210,17 @@ ConfigEditor::Result rewrite(const QString& key, QStringView source, const QSet<
                              const std::optional<std::pair<QString, QString>>& replacement)
 {
     TextLines text(source);
-    const auto k = keyLine(text, key);
-    if (!k) return std::unexpected(ConfigEditError::unreadable(key));
-    const qsizetype e = valueEnd(text, *k);
+    const auto lines = arrayLines(RootConfig::layout(source), key);
+    if (!lines || !*lines) return std::unexpected(ConfigEditError::unreadable(key));
+    const qsizetype k = (*lines)->first;
+    const qsizetype e = (*lines)->last;
     std::vector<qsizetype> deletions;
-    for (qsizetype j = *k; j <= e; ++j) {
+    for (qsizetype j = k; j <= e; ++j) {
         const QString& content = text[j];
         const QString code = RootConfig::stripComment(content);
         const QString comment = content.mid(code.size());
         qsizetype start = 0;
-        if (j == *k) {
+        if (j == k) {
             const qsizetype open = code.indexOf(u'[');
             start = open < 0 ? code.size() : open + 1;
         }
@@ -222,12 +249,12 @@ ConfigEditor::Result rewrite(const QString& key, QStringView source, const QSet<
             }
         }
         if (!changed) continue;
-        if (j != *k && j != e && kept.isEmpty()) {
+        if (j != k && j != e && kept.isEmpty()) {
             deletions.push_back(j);
             continue;
         }
         QString rebuilt = code.first(start);
-        if (j != *k) rebuilt += leadingIndent(region);
+        if (j != k) rebuilt += leadingIndent(region);
         rebuilt += kept.join(QStringLiteral(", "));
         if (j != e && trimmingWhitespace(region).endsWith(u',') && !kept.isEmpty()) rebuilt += u',';
         if (!kept.isEmpty()) rebuilt += trailingIndent(region);
@@ -289,14 +316,13 @@ QStringList ConfigEditor::taskTable(const QString& glob, TaskShape shape, ItemKi
 namespace {
 
 // The key is not in the file yet: its array goes before the first table, or at the end.
-QString addingKey(TextLines& text, const QString& key, const QStringList& fresh, const QString& eol)
+QString addingKey(TextLines& text, const QString& key, const QStringList& fresh, const QString& eol,
+                  std::optional<qsizetype> firstHeader)
 {
     const QStringList block = arrayBlock(key + QStringLiteral(" = ["), quotedAll(fresh));
-    for (qsizetype i = 0; i < text.count(); ++i) {
-        if (codeOf(text[i]).startsWith(u'[')) {
-            insertLines(text.lines, i, block + QStringList{QString()}, eol);
-            return finish(text, eol);
-        }
+    if (firstHeader) {
+        insertLines(text.lines, *firstHeader, block + QStringList{QString()}, eol);
+        return finish(text, eol);
     }
     if (!text.lines.empty() && text.lines.back().terminator.isEmpty())
         text.lines.back().terminator = eol;
@@ -364,12 +390,15 @@ ConfigEditor::Result appended(const QStringList& fresh, const QString& key, QStr
 {
     TextLines text(source);
     const QString eol = text.newline();
-    const auto k = keyLine(text, key);
-    if (!k) return addingKey(text, key, fresh, eol);
-    const qsizetype e = valueEnd(text, *k);
+    const RootConfig::Layout layout = RootConfig::layout(source);
+    const auto lines = arrayLines(layout, key);
+    if (!lines) return std::unexpected(lines.error());
+    if (!*lines) return addingKey(text, key, fresh, eol, layout.firstHeader);
+    const qsizetype k = (*lines)->first;
+    const qsizetype e = (*lines)->last;
     if (!text[e].contains(u']')) return std::unexpected(ConfigEditError::unreadable(key));
-    if (e == *k) return addingToOneLine(text, e, key, fresh, eol);
-    return addingToSeveralLines(text, *k, e, fresh, eol);
+    if (e == k) return addingToOneLine(text, e, key, fresh, eol);
+    return addingToSeveralLines(text, k, e, fresh, eol);
 }
 
 }  // namespace
@@ -422,8 +451,8 @@ ConfigEditor::Result ConfigEditor::replace(const QString& oldValue, const QStrin
     return checked(rewrite(key, text, {}, std::pair{oldValue, newValue}), key, text, expected);
 }
 
-QString ConfigEditor::addTask(const QString& glob, TaskShape shape, ItemKind kind,
-                              QStringView source)
+ConfigEditor::Result ConfigEditor::addTask(const QString& glob, TaskShape shape, ItemKind kind,
+                                           QStringView source)
 {
     TextLines text(source);
     const QString eol = text.newline();
@@ -433,7 +462,9 @@ QString ConfigEditor::addTask(const QString& glob, TaskShape shape, ItemKind kin
         if (!trimmingWhitespace(last.content).isEmpty()) text.lines.emplace_back(QString(), eol);
     }
     insertLines(text.lines, text.count(), taskTable(glob, shape, kind), eol);
-    return finish(text, eol);
+    std::vector<RootConfig::TaskEntry> expected = RootConfig::parse(source).taskEntries;
+    expected.push_back(RootConfig::parse(newFile(glob, shape, kind)).taskEntries.front());
+    return checkedTables(finish(text, eol), source, expected);
 }
 
 ConfigEditor::Result ConfigEditor::removeTask(int line, const std::optional<QString>& glob,
@@ -446,7 +477,9 @@ ConfigEditor::Result ConfigEditor::removeTask(int line, const std::optional<QStr
     const qsizetype at = range->lower;
     if (at == text.count() && at > 0 && trimmingWhitespace(text[at - 1]).isEmpty())
         text.lines.erase(text.lines.begin() + (at - 1));
-    return text.text();
+    std::vector<RootConfig::TaskEntry> expected = RootConfig::parse(source).taskEntries;
+    std::erase_if(expected, [&](const RootConfig::TaskEntry& entry) { return entry.line == line; });
+    return checkedTables(text.text(), source, expected);
 }
 
 ConfigEditor::Result ConfigEditor::setShape(TaskShape shape, int line,
@@ -457,17 +490,22 @@ ConfigEditor::Result ConfigEditor::setShape(TaskShape shape, int line,
     const auto range = taskRange(line, glob, text, source);
     if (!range) return std::unexpected(ConfigEditError::taskChanged());
     const QString shapeLine = QStringLiteral("shape = ") + quoted(toRaw(shape));
-
-    // The reader takes a key's last line, so that is the one to change.
-    std::optional<qsizetype> shapeAt;
-    std::optional<qsizetype> globAt;
-    for (qsizetype i = range->lower + 1; i < range->upper; ++i) {
-        const auto key = keyOf(text[i]);
-        if (key == QStringLiteral("shape"))
-            shapeAt = i;
-        else if (key == QStringLiteral("glob") && !globAt)
-            globAt = i;
+    std::vector<RootConfig::TaskEntry> expected = RootConfig::parse(source).taskEntries;
+    std::optional<qsizetype> shapeAt;  // the line the reader takes the shape from
+    for (RootConfig::TaskEntry& entry : expected) {
+        if (entry.line != line) continue;
+        if (entry.lines.contains(QStringLiteral("shape")))
+            shapeAt = entry.lines.value(QStringLiteral("shape"));
+        QString table = QStringLiteral("[[tasks]]\nshape = ") + quoted(toRaw(shape)) + u'\n';
+        if (entry.glob) table += QStringLiteral("glob = ") + quoted(*entry.glob) + u'\n';
+        if (entry.kind) table += QStringLiteral("kind = ") + quoted(*entry.kind) + u'\n';
+        if (entry.pattern) table += QStringLiteral("pattern = ") + quoted(*entry.pattern) + u'\n';
+        entry = RootConfig::parse(table).taskEntries.front();
     }
+
+    std::optional<qsizetype> globAt;
+    for (qsizetype i = range->lower + 1; i < range->upper && !globAt; ++i)
+        if (keyOf(text[i]) == QStringLiteral("glob")) globAt = i;
     if (shapeAt) {
         QString& content = text[*shapeAt];
         const QString code = RootConfig::stripComment(content);
@@ -475,13 +513,13 @@ ConfigEditor::Result ConfigEditor::setShape(TaskShape shape, int line,
         QString rebuilt = leadingIndent(content) + shapeLine;
         if (!comment.isEmpty()) rebuilt += u' ' + comment;
         content = rebuilt;
-        return text.text();
+        return checkedTables(text.text(), source, expected);
     }
     const qsizetype after = globAt.value_or(range->lower);
     const bool atEnd = after + 1 == text.count() && text.lines.back().terminator.isEmpty();
     insertLines(text.lines, after + 1, {leadingIndent(text[after]) + shapeLine}, eol);
     if (atEnd) text.lines.back().terminator.clear();  // the file still ends without a line break
-    return finish(text, eol);
+    return checkedTables(finish(text, eol), source, expected);
 }
 
 }  // namespace quorlen

@@ -44,8 +44,9 @@ Result removeIgnores(const QStringList& values, QStringView text);
 Result replace(const QString& oldValue, const QString& newValue, const QString& key,
                QStringView text);
 
-// Appends a task table, after one empty line.
-QString addTask(const QString& glob, TaskShape shape, ItemKind kind, QStringView text);
+// Appends a task table, after one empty line. Refused when the reader would not then see the
+// table (an array left open at the end takes in every line after it).
+Result addTask(const QString& glob, TaskShape shape, ItemKind kind, QStringView text);
 // Removes the task table whose header is on `line` and whose glob is `glob`.
 Result removeTask(int line, const std::optional<QString>& glob, QStringView text);
 // Sets the shape of the task table whose header is on `line` and whose glob is `glob`.

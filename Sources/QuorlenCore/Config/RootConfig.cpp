@@ -187,18 +187,27 @@ std::pair<std::optional<TaskFormat>, std::optional<QString>> taskFormat(
 }
 
 // Reads the lines: top-level keys go straight into `config`; the task tables are returned.
-std::vector<PendingTable> readLines(QStringView toml, RootConfig& config)
+// With a layout, where each top-level setting stands is recorded in it.
+std::vector<PendingTable> readLines(QStringView toml, RootConfig& config,
+                                    RootConfig::Layout* layout = nullptr)
 {
     using Value = RootConfig::Value;
     QString table;  // the table the lines belong to now; empty at the top level
     std::vector<PendingTable> tables;
     std::optional<std::pair<QString, QString>> pending;  // key, collected text
+    qsizetype pendingLine = 0;                           // the pending key's line
 
-    const auto store = [&](const QString& key, const Value& value) {
+    const auto store = [&](const QString& key, const Value& value, qsizetype first,
+                           qsizetype last) {
         if (table == QStringLiteral("tasks")) {
             if (!tables.empty()) tables.back().values.insert(key, value);
         } else if (table.isEmpty()) {
             storeTopLevel(config, key, value);
+            if (layout) {
+                const bool array = value.kind == Value::Kind::array;
+                layout->lastSetting[key] = {first, last, array};
+                if (array) layout->lastArray[key] = {first, last, array};
+            }
         }
     };
 
@@ -210,7 +219,7 @@ std::vector<PendingTable> readLines(QStringView toml, RootConfig& config)
             pending->second += u' ';
             pending->second += code;
             if (RootConfig::bracketsClosed(pending->second)) {
-                store(pending->first, RootConfig::value(pending->second));
+                store(pending->first, RootConfig::value(pending->second), pendingLine, index);
                 pending.reset();
             }
             continue;
@@ -219,6 +228,7 @@ std::vector<PendingTable> readLines(QStringView toml, RootConfig& config)
         if (code.startsWith(u'[')) {
             // "[[tasks]]" opens one more task table; any other header leaves the top level.
             table = trimming(code, u"[] ");
+            if (layout && !layout->firstHeader) layout->firstHeader = index;
             if (code.startsWith(QStringLiteral("[[")) && table == QStringLiteral("tasks"))
                 tables.push_back({{}, int(index), {}});
             continue;
@@ -234,14 +244,29 @@ std::vector<PendingTable> readLines(QStringView toml, RootConfig& config)
             tables.back().lines.insert(key, int(index));
         if (valueText.startsWith(u'[') && !RootConfig::bracketsClosed(valueText)) {
             pending = std::pair{key, valueText};
+            pendingLine = index;
             continue;
         }
-        store(key, RootConfig::value(valueText));
+        store(key, RootConfig::value(valueText), index, index);
+    }
+    if (pending && layout) {
+        layout->openArray = pending->first;
+        // An open top-level key was still set, to nothing the reader keeps.
+        if (table.isEmpty())
+            layout->lastSetting[pending->first] = {pendingLine, contents.size() - 1, false};
     }
     return tables;
 }
 
 }  // namespace
+
+RootConfig::Layout RootConfig::layout(QStringView toml)
+{
+    RootConfig config;
+    Layout layout;
+    readLines(toml, config, &layout);
+    return layout;
+}
 
 RootConfig RootConfig::parse(QStringView toml)
 {

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -60,9 +61,29 @@ struct RootConfig {
     QStringList problems;
     std::vector<TaskEntry> taskEntries;
 
+    // Where the reader found the top-level settings: what the line-preserving editor needs to
+    // change the lines the reader takes, and nothing else. Line indexes count from 0.
+    struct Layout {
+        struct Setting {
+            qsizetype first = 0;  // the key's line
+            qsizetype last = 0;   // the line that ends its value (an array's closing line)
+            bool array = false;   // whether the reader read an array there
+        };
+        // Each top-level key: the last setting the reader read, and the last array it read.
+        std::map<QString, Setting> lastSetting;
+        std::map<QString, Setting> lastArray;
+        // The first line the reader takes as a table header; none when it meets none.
+        std::optional<qsizetype> firstHeader;
+        // The key of an array still open at the end of the text, which took in every line after
+        // its key's line; none when every array closes.
+        std::optional<QString> openArray;
+    };
+
     RootConfig() = default;
     // Reads the whole text of a settings file.
     static RootConfig parse(QStringView toml);
+    // Reads the text as `parse` does, recording where the top-level settings stand.
+    static Layout layout(QStringView toml);
 
     // The line without its comment: everything before the first "#" outside quotes.
     static QString stripComment(QStringView line);

@@ -35,6 +35,13 @@ bool is(QStringView c, char16_t unit)
     return c.size() == 1 && c[0] == unit;
 }
 
+// Whether two characters are the same (inline: almost every character is one code unit).
+bool same(QStringView a, QStringView b)
+{
+    if (a.size() != b.size()) return false;
+    return a.size() == 1 ? a[0] == b[0] : a == b;
+}
+
 char32_t firstScalar(QStringView c)
 {
     return c.isEmpty() ? 0 : Unicode::scalarAt(c, 0).value;
@@ -57,7 +64,7 @@ bool startsWith(Chars chars, qsizetype i, QStringView prefix)
 {
     if (i + prefix.size() > size(chars)) return false;
     for (qsizetype k = 0; k < prefix.size(); ++k) {
-        if (at(chars, i + k) != prefix.mid(k, 1)) return false;
+        if (!is(at(chars, i + k), prefix[k].unicode())) return false;
     }
     return true;
 }
@@ -119,15 +126,15 @@ public:
         }
         const qsizetype total = m_backticksBefore.back();
         for (qsizetype j = 1; j < n; ++j) {
-            if (at(chars, j) != marker) continue;
+            if (!same(at(chars, j), marker)) continue;
             const QStringView before = at(chars, j - 1);
-            if (isWhiteSpace(before) || before == marker) continue;
+            if (isWhiteSpace(before) || same(before, marker)) continue;
             const qsizetype backticks = m_backticksBefore[static_cast<size_t>(j)];
             for (qsizetype width = 1; width <= 2; ++width) {
                 if (j + width > n) break;
-                if (width == 2 && at(chars, j + 1) != marker) break;
+                if (width == 2 && !same(at(chars, j + 1), marker)) break;
                 const qsizetype after = j + width;
-                if (after < n && at(chars, after) == marker) continue;
+                if (after < n && same(at(chars, after), marker)) continue;
                 if (is(marker, u'_') && after < n && isLetterOrNumber(at(chars, after))) continue;
                 for (qsizetype parity = 0; parity <= 1; ++parity) {
                     // Inside a code span when an odd number of this pairing's backticks stand
@@ -212,11 +219,11 @@ std::optional<Link> Lookahead::link(qsizetype i)
     if (is(c, u'<')) {
         const qsizetype close = m_closeAngle.from(i + 1);
         if (close >= n) return std::nullopt;
-        // Only the first few characters can spell the scheme.
-        QString head;
-        for (qsizetype k = i + 1; k < close && head.size() < 8; ++k) head += at(chars, k);
-        const bool scheme = head.startsWith(u"http://") || head.startsWith(u"https://") ||
-                            head.startsWith(u"mailto:");
+        // The scheme is spelt by the characters right after the "<" (none of them a ">", so
+        // all before the closer).
+        const bool scheme = startsWith(chars, i + 1, u"http://") ||
+                            startsWith(chars, i + 1, u"https://") ||
+                            startsWith(chars, i + 1, u"mailto:");
         if (!scheme || m_spaceAfterAngle.from(i + 1) < close) return std::nullopt;
         return Link{joined(chars, i + 1, close), 0, 0, close + 1};
     }
@@ -236,25 +243,49 @@ std::optional<Link> Lookahead::link(qsizetype i)
     return std::nullopt;
 }
 
+// Hands the spans on as they are made. The latest span is held back until the next one comes,
+// since text that follows in the same style still joins it.
+class SpanStream {
+public:
+    explicit SpanStream(const std::function<void(Span&&)>& visit) : m_visit(visit) {}
+
+    Span* last() { return m_holding ? &m_last : nullptr; }
+    void push(Span span)
+    {
+        if (m_holding) m_visit(std::move(m_last));
+        m_last = std::move(span);
+        m_holding = true;
+    }
+    void finish()
+    {
+        if (m_holding) m_visit(std::move(m_last));
+        m_holding = false;
+    }
+
+private:
+    const std::function<void(Span&&)>& m_visit;
+    Span m_last;
+    bool m_holding = false;
+};
+
 class Parser {
 public:
-    explicit Parser(std::vector<Span>& out) : m_out(out) {}
+    explicit Parser(SpanStream& out) : m_out(out) {}
 
     void parse(Chars chars, bool bold, bool italic, const std::optional<QString>& link)
     {
         QString pending;
         auto flush = [&] {
             if (pending.isEmpty()) return;
-            if (!m_out.empty()) {
-                Span& last = m_out.back();
-                if (!last.code && !last.wiki && last.bold == bold && last.italic == italic &&
-                    last.link == link) {
-                    last.text += pending;
+            if (Span* last = m_out.last()) {
+                if (!last->code && !last->wiki && last->bold == bold && last->italic == italic &&
+                    last->link == link) {
+                    last->text += pending;
                     pending.clear();
                     return;
                 }
             }
-            m_out.emplace_back(std::move(pending), bold, italic, false, link);
+            m_out.push(Span(std::move(pending), bold, italic, false, link));
             pending = QString();
         };
 
@@ -294,9 +325,9 @@ public:
             }
             const QStringView c = at(chars, i);
 
-            if (c == u"\\" && i + 1 < n) {
+            if (is(c, u'\\') && i + 1 < n) {
                 const QStringView next = at(chars, i + 1);
-                if (is(next, u'*') || is(next, u'_') || is(next, u'`') || next == u"\\") {
+                if (is(next, u'*') || is(next, u'_') || is(next, u'`') || is(next, u'\\')) {
                     pending += next;
                     i += 2;
                     continue;
@@ -309,7 +340,7 @@ public:
                     if (wiki->note) {
                         std::optional<QString> note;
                         if (!wiki->note->isEmpty()) note = *wiki->note;
-                        m_out.emplace_back(wiki->shown, bold, italic, false, std::nullopt, note);
+                        m_out.push(Span(wiki->shown, bold, italic, false, std::nullopt, note));
                     }
                     i = wiki->end;
                     continue;
@@ -321,7 +352,7 @@ public:
                                             static_cast<size_t>(found->labelTo - found->labelFrom)),
                               bold, italic, found->target);
                     } else {
-                        m_out.emplace_back(found->target, bold, italic, false, found->target);
+                        m_out.push(Span(found->target, bold, italic, false, found->target));
                     }
                     i = found->end;
                     continue;
@@ -332,14 +363,14 @@ public:
                 const qsizetype close = ahead.backtick(i + 1);
                 if (close < n && close > i + 1) {
                     flush();
-                    m_out.emplace_back(joined(chars, i + 1, close), bold, italic, true, link);
+                    m_out.push(Span(joined(chars, i + 1, close), bold, italic, true, link));
                     i = close + 1;
                     continue;
                 }
             }
 
             if (is(c, u'*') || is(c, u'_')) {
-                const qsizetype width = i + 1 < n && at(chars, i + 1) == c ? 2 : 1;
+                const qsizetype width = i + 1 < n && same(at(chars, i + 1), c) ? 2 : 1;
                 const bool styleOn = width == 2 ? bold : italic;
                 const qsizetype after = i + width;
                 const bool plain = styleOn || after >= n || isWhiteSpace(at(chars, after)) ||
@@ -363,8 +394,19 @@ public:
     }
 
 private:
-    std::vector<Span>& m_out;
+    SpanStream& m_out;
 };
+
+// The spans of the characters, handed to `visit` one at a time.
+void parse(Chars chars, const std::function<void(Span&&)>& visit)
+{
+    SpanStream stream(visit);
+    Parser(stream).parse(chars, false, false, std::nullopt);
+    stream.finish();
+}
+
+// From this length on, `spans` counts the spans before it keeps them.
+constexpr qsizetype kLongLine = 2048;
 
 }  // namespace
 
@@ -372,8 +414,21 @@ std::vector<Span> spans(QStringView text)
 {
     std::vector<Span> out;
     const std::vector<QStringView> chars = WikiLink::characters(text);
-    Parser(out).parse(chars, false, false, std::nullopt);
+    // A long line can make thousands of spans. Growing the list step by step copies it again and
+    // again into fresh memory, which costs far more than the parse itself: such a line is read
+    // twice, first only to count its spans.
+    if (text.size() >= kLongLine) {
+        size_t count = 0;
+        parse(chars, [&count](Span&&) { ++count; });
+        out.reserve(count);
+    }
+    parse(chars, [&out](Span&& span) { out.push_back(std::move(span)); });
     return out;
+}
+
+void forEachSpan(QStringView text, const std::function<void(Span&&)>& visit)
+{
+    parse(WikiLink::characters(text), visit);
 }
 
 }  // namespace quorlen::InlineMarkdown

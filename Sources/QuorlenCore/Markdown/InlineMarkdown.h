@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct Span {
 
 // The spans of `text` in reading order.
 std::vector<Span> spans(QStringView text);
+// The same spans handed over one at a time, for readers that use each span once: a long line
+// of many spans is never held as a whole list.
+void forEachSpan(QStringView text, const std::function<void(Span&&)>& visit);
 
 }  // namespace InlineMarkdown
 }  // namespace quorlen

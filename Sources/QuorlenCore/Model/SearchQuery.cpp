@@ -292,7 +292,8 @@ QStringList SearchQuery::fields(QStringView text)
         remaining += lenient(source.mid(p));
 
         QString plain;
-        for (const auto& span : InlineMarkdown::spans(remaining)) plain += span.text;
+        InlineMarkdown::forEachSpan(remaining,
+                                    [&plain](InlineMarkdown::Span&& span) { plain += span.text; });
 
         QStringList out{plain};
         for (const Tag& tag : tags) {

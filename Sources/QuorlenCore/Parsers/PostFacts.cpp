@@ -47,7 +47,10 @@ std::optional<PostFacts> PostFacts::make(const FrontMatter& frontMatter)
         QStringLiteral("draft"), QStringLiteral("published"), QStringLiteral("working_on"),
     };
     std::map<QString, QString> fields;
+    std::map<QString, QStringList> lists;
     for (const FrontMatter::Field& field : frontMatter.fields) {
+        if (field.list && !lists.contains(field.key) && frontMatter.field(field.key) == &field)
+            lists.emplace(field.key, *field.list);
         if (field.list || known.contains(field.key) || fields.contains(field.key)) continue;
         // The first field with the key decides, even when a later one has a value.
         const FrontMatter::Field* first = frontMatter.field(field.key);
@@ -55,7 +58,16 @@ std::optional<PostFacts> PostFacts::make(const FrontMatter& frontMatter)
             fields.emplace(field.key, first->value);
     }
     if (!fields.empty()) facts.fields = std::move(fields);
+    if (!lists.empty()) facts.lists = std::move(lists);
     return facts;
+}
+
+std::optional<QStringList> PostFacts::list(QStringView key) const
+{
+    if (!lists) return std::nullopt;
+    const auto found = lists->find(key.toString());
+    if (found == lists->end()) return std::nullopt;
+    return found->second;
 }
 
 std::optional<QString> PostFacts::workingNote(QStringView field) const
@@ -77,6 +89,15 @@ JsonValue PostFacts::toJson() const
         JsonValue::Object members;
         for (const auto& [key, value] : *fields) members.emplace(key, value);
         object.emplace(QStringLiteral("fields"), std::move(members));
+    }
+    if (lists) {
+        JsonValue::Object members;
+        for (const auto& [key, items] : *lists) {
+            JsonValue::Array array;
+            for (const QString& item : items) array.emplace_back(item);
+            members.emplace(key, JsonValue(std::move(array)));
+        }
+        object.emplace(QStringLiteral("lists"), std::move(members));
     }
     if (titleFocus) object.emplace(QStringLiteral("titleFocus"), *titleFocus);
     if (published) object.emplace(QStringLiteral("published"), *published);
@@ -122,6 +143,29 @@ std::expected<PostFacts, QString> PostFacts::fromJson(const JsonValue& json)
             map.emplace(key, *text);
         }
         facts.fields = std::move(map);
+    }
+    const JsonValue& lists = json[QStringLiteral("lists")];
+    if (!lists.isNull()) {
+        const JsonValue::Object* members = lists.object();
+        if (!members)
+            return std::unexpected(QStringLiteral("post facts: \"lists\" is not an object"));
+        std::map<QString, QStringList> map;
+        for (const auto& [key, value] : *members) {
+            const JsonValue::Array* items = value.array();
+            if (!items)
+                return std::unexpected(
+                    QStringLiteral("post facts: list %1 is not a list").arg(key));
+            QStringList texts;
+            for (const JsonValue& item : *items) {
+                auto text = item.toString();
+                if (!text)
+                    return std::unexpected(
+                        QStringLiteral("post facts: list %1 holds a non-text").arg(key));
+                texts << *text;
+            }
+            map.emplace(key, std::move(texts));
+        }
+        facts.lists = std::move(map);
     }
     return facts;
 }

@@ -3,6 +3,7 @@
 #include "Text/JsonValue.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <expected>
@@ -24,6 +25,9 @@ struct PostFacts {
     std::optional<std::map<QString, QString>> fields;
     std::optional<bool> titleFocus;  // the file's title carries #focus; set by the scanner
     std::optional<bool> published;   // "published" when it reads true or false
+    // The list fields (in brackets or as dash lines), first occurrence of each key: site rules
+    // read some keys either way (Jekyll's `categories`).
+    std::optional<std::map<QString, QStringList>> lists;
 
     // The front-matter key of the working note unless a site picks another.
     static const QString defaultNoteField;
@@ -39,6 +43,9 @@ struct PostFacts {
     // The working note kept under `field`: `note` for "working_on", else that key's value in
     // `fields`. (Named apart from the `note` field, which C++ cannot overload.)
     std::optional<QString> workingNote(QStringView field) const;
+
+    // The key's list field, or none.
+    std::optional<QStringList> list(QStringView key) const;
 
     // Keys sorted; "draft" always written, the other keys only when present.
     JsonValue toJson() const;

@@ -2,6 +2,7 @@
 
 #include "Markdown/MarkdownDocument.h"
 #include "Parsers/FrontMatter.h"
+#include "Parsers/PostFacts.h"
 #include "Sites/MarkdownBlog.h"
 #include "Sites/SiteText.h"
 #include "Text/Comment.h"
@@ -75,45 +76,6 @@ QString withoutExtension(QStringView path)
 // new-post name pattern; none when the path does not fit the pattern or it has no ":title".
 // Each placeholder matches as Hexo reads it: the dates as digits, the rest as few characters
 // as possible.
-std::optional<QString> hexoTitle(QStringView path, QStringView newPostName)
-{
-    const qsizetype posts = path.lastIndexOf(u"_posts/");
-    const bool inPosts = posts == 0 || (posts > 0 && path[posts - 1] == u'/');
-    const QString name = withoutExtension(inPosts ? path.mid(posts + 7) : fileName(path));
-    const QString rule = withoutExtension(newPostName);
-
-    static const QRegularExpression placeholder(QStringLiteral(":([A-Za-z0-9_]*[A-Za-z0-9])"));
-    static const std::map<QString, QString> digits{
-        {QStringLiteral("year"), QStringLiteral("([0-9]{4})")},
-        {QStringLiteral("month"), QStringLiteral("([0-9]{2})")},
-        {QStringLiteral("day"), QStringLiteral("([0-9]{2})")},
-        {QStringLiteral("i_month"), QStringLiteral("([0-9]{1,2})")},
-        {QStringLiteral("i_day"), QStringLiteral("([0-9]{1,2})")},
-        {QStringLiteral("hash"), QStringLiteral("([0-9a-f]{12})")},
-    };
-    QString pattern;
-    QStringList names;
-    qsizetype from = 0;
-    for (auto it = placeholder.globalMatch(rule); it.hasNext();) {
-        const auto match = it.next();
-        pattern +=
-            QRegularExpression::escape(QStringView(rule).mid(from, match.capturedStart() - from));
-        const QString key = match.captured(1);
-        const auto known = digits.find(key);
-        pattern += known == digits.end() ? QStringLiteral("(.+?)") : known->second;
-        names << key;
-        from = match.capturedEnd();
-    }
-    pattern += QRegularExpression::escape(QStringView(rule).mid(from));
-    const qsizetype titleGroup = names.lastIndexOf(QStringLiteral("title"));
-    if (titleGroup < 0) return std::nullopt;
-    const QRegularExpression reading(QRegularExpression::anchoredPattern(pattern),
-                                     QRegularExpression::UseUnicodePropertiesOption);
-    const auto match = reading.match(name);
-    if (!match.hasMatch()) return std::nullopt;
-    return match.captured(static_cast<int>(titleGroup + 1));
-}
-
 }  // namespace
 
 StaticBlog::Config::Config(QStringView text)
@@ -265,6 +227,45 @@ std::optional<QString> StaticBlog::dayInName(QStringView name)
            QString::number(day->day).rightJustified(2, u'0');
 }
 
+std::optional<QString> StaticBlog::hexoTitle(QStringView path, QStringView newPostName)
+{
+    const qsizetype posts = path.lastIndexOf(u"_posts/");
+    const bool inPosts = posts == 0 || (posts > 0 && path[posts - 1] == u'/');
+    const QString name = withoutExtension(inPosts ? path.mid(posts + 7) : fileName(path));
+    const QString rule = withoutExtension(newPostName);
+
+    static const QRegularExpression placeholder(QStringLiteral(":([A-Za-z0-9_]*[A-Za-z0-9])"));
+    static const std::map<QString, QString> digits{
+        {QStringLiteral("year"), QStringLiteral("([0-9]{4})")},
+        {QStringLiteral("month"), QStringLiteral("([0-9]{2})")},
+        {QStringLiteral("day"), QStringLiteral("([0-9]{2})")},
+        {QStringLiteral("i_month"), QStringLiteral("([0-9]{1,2})")},
+        {QStringLiteral("i_day"), QStringLiteral("([0-9]{1,2})")},
+        {QStringLiteral("hash"), QStringLiteral("([0-9a-f]{12})")},
+    };
+    QString pattern;
+    QStringList names;
+    qsizetype from = 0;
+    for (auto it = placeholder.globalMatch(rule); it.hasNext();) {
+        const auto match = it.next();
+        pattern +=
+            QRegularExpression::escape(QStringView(rule).mid(from, match.capturedStart() - from));
+        const QString key = match.captured(1);
+        const auto known = digits.find(key);
+        pattern += known == digits.end() ? QStringLiteral("(.+?)") : known->second;
+        names << key;
+        from = match.capturedEnd();
+    }
+    pattern += QRegularExpression::escape(QStringView(rule).mid(from));
+    const qsizetype titleGroup = names.lastIndexOf(QStringLiteral("title"));
+    if (titleGroup < 0) return std::nullopt;
+    const QRegularExpression reading(QRegularExpression::anchoredPattern(pattern),
+                                     QRegularExpression::UseUnicodePropertiesOption);
+    const auto match = reading.match(name);
+    if (!match.hasMatch()) return std::nullopt;
+    return match.captured(static_cast<int>(titleGroup + 1));
+}
+
 QString StaticBlog::slug(QStringView path, Kind kind, const std::optional<QString>& newPostName)
 {
     const QString name = fileName(path);
@@ -276,27 +277,62 @@ QString StaticBlog::slug(QStringView path, Kind kind, const std::optional<QStrin
     return stem;
 }
 
-QStringList StaticBlog::frontMatterCategories(const FrontMatter& frontMatter)
+namespace {
+
+// A front-matter key as a list, or as its text when it holds no list.
+struct ListOrText {
+    std::optional<QStringList> list;
+    std::optional<QString> text;
+};
+
+QStringList jekyllCategories(const ListOrText& categories, const ListOrText& category)
 {
     // Jekyll splits a text of categories at ASCII white space.
     static const QRegularExpression blanks(QStringLiteral("[ \\t\\n\\v\\f\\r]+"));
     QStringList out;
-    if (const FrontMatter::Field* categories = frontMatter.field(u"categories")) {
-        if (categories->list)
-            out << *categories->list;
-        else
-            out << categories->value.split(blanks, Qt::SkipEmptyParts);
-    }
+    if (categories.list)
+        out << *categories.list;
+    else if (categories.text)
+        out << categories.text->split(blanks, Qt::SkipEmptyParts);
     // A `category` is one category even when it holds spaces; without one Jekyll adds the
     // `categories` again, which changes nothing.
-    if (const FrontMatter::Field* category = frontMatter.field(u"category")) {
-        if (category->list)
-            out << *category->list;
-        else if (!category->value.isEmpty())
-            out << category->value;
-    }
+    if (category.list)
+        out << *category.list;
+    else if (category.text && !category.text->isEmpty())
+        out << *category.text;
     out.removeAll(QString());
     return out;
+}
+
+ListOrText frontMatterKey(const FrontMatter& frontMatter, QStringView key)
+{
+    const FrontMatter::Field* field = frontMatter.field(key);
+    if (!field) return {};
+    if (field->list) return {field->list, std::nullopt};
+    return {std::nullopt, field->value};
+}
+
+ListOrText postFactsKey(const PostFacts& facts, const QString& key)
+{
+    if (auto list = facts.list(key)) return {std::move(list), std::nullopt};
+    if (facts.fields)
+        if (const auto it = facts.fields->find(key); it != facts.fields->end())
+            return {std::nullopt, it->second};
+    return {};
+}
+
+}  // namespace
+
+QStringList StaticBlog::frontMatterCategories(const FrontMatter& frontMatter)
+{
+    return jekyllCategories(frontMatterKey(frontMatter, u"categories"),
+                            frontMatterKey(frontMatter, u"category"));
+}
+
+QStringList StaticBlog::frontMatterCategories(const PostFacts& facts)
+{
+    return jekyllCategories(postFactsKey(facts, QStringLiteral("categories")),
+                            postFactsKey(facts, QStringLiteral("category")));
 }
 
 QString StaticBlog::pagePath(Kind kind, const std::optional<QString>& permalink, QStringView title,

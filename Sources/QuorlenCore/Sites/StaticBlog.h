@@ -16,6 +16,7 @@
 namespace quorlen {
 
 struct FrontMatter;
+struct PostFacts;
 
 // The rules of the generators whose posts are dated by file name, Jekyll and Hexo: their
 // configuration, where a Markdown file sits in a site, slugs, days and page paths, the names
@@ -76,10 +77,15 @@ std::optional<QString> dayInName(QStringView name);
 // pattern and takes what ":title" matched; without a pattern, or when the name does not fit
 // it, the slug is the file name's stem.
 QString slug(QStringView path, Kind kind, const std::optional<QString>& newPostName = {});
+// What ":title" matched when Hexo's new-post name pattern fits the post's name (its path below
+// the posts folder, extensions left out); none when it does not fit or has no ":title".
+std::optional<QString> hexoTitle(QStringView path, QStringView newPostName);
 // The categories a Jekyll post's front matter adds after those of its folders, in the order
 // Jekyll puts them: the items of `categories` (a list, or a text of words separated by white
 // space), then `category` (one category, or a list). Repeats are dropped by `pagePath`.
 QStringList frontMatterCategories(const FrontMatter& frontMatter);
+// The same categories from the facts kept with a post's index record.
+QStringList frontMatterCategories(const PostFacts& facts);
 QString pagePath(Kind kind, const std::optional<QString>& permalink, QStringView title,
                  const std::optional<QString>& day, const QStringList& categories);
 QString builtFile(QStringView pagePath);

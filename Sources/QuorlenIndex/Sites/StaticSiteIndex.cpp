@@ -77,9 +77,13 @@ std::optional<Post> post(const FileRecord& record, const HugoSite& site, StaticB
 
     QString slug;
     if (hexo) {
+        // Hexo reads the name below the posts folder with the site's new-post name pattern;
+        // a name that does not fit it is its own slug.
         const qsizetype posts = relative.lastIndexOf(u"/_posts/");
         slug = withoutExtension(posts < 0 ? QStringView(relative)
                                           : QStringView(relative).sliced(posts + 8));
+        if (site.newPostName)
+            if (auto title = StaticBlog::hexoTitle(relative, *site.newPostName)) slug = *title;
     } else {
         slug = StaticBlog::slug(fileName, StaticBlog::Kind::jekyll);
     }
@@ -93,8 +97,12 @@ std::optional<Post> post(const FileRecord& record, const HugoSite& site, StaticB
         if (given->endsWith(u'/')) pagePath += u'/';
     } else {
         QStringList all = categories;
-        if (auto category = field(facts, QStringLiteral("category"))) all.append(*category);
-        if (auto more = field(facts, QStringLiteral("categories"))) all.append(*more);
+        if (!hexo && facts) {
+            all << StaticBlog::frontMatterCategories(*facts);
+        } else {
+            if (auto category = field(facts, QStringLiteral("category"))) all.append(*category);
+            if (auto more = field(facts, QStringLiteral("categories"))) all.append(*more);
+        }
         const QString pageDay = dayText ? *dayText : day(moment(record.mtime), calendar);
         pagePath = StaticBlog::pagePath(kind, permalink, slug, pageDay, all);
     }

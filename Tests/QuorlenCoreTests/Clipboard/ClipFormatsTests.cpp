@@ -1,4 +1,7 @@
 #include "Clipboard/ClipFormats.h"
+#include "Markdown/InlineMarkdown.h"
+#include "Text/LineSplit.h"
+#include "Text/TextLines.h"
 
 #include "Support/TestText.h"
 
@@ -95,4 +98,124 @@ TEST(ClipFormatsTest, MarkdownToHtmlLongRuns)
               s(u"<p>x") + times(u"**a ", n).trimmed() + s(u"</p>"));
     EXPECT_EQ(ClipFormats::html(times(u"_a ", n)),
               s(u"<p>") + times(u"_a ", n).trimmed() + s(u"</p>"));
+}
+
+namespace {
+
+QString escapedRef(QString text)
+{
+    return text.replace(u'&', QString("&amp;"))
+        .replace(u'<', QString("&lt;"))
+        .replace(u'>', QString("&gt;"))
+        .replace(u'"', QString("&quot;"));
+}
+
+// The conversion written plainly, line by line with copies and a list of spans: the reference
+// the streaming conversion must agree with.
+QString referenceHtml(QStringView markdown)
+{
+    const auto inlineHtml = [](QStringView line) {
+        QString out;
+        for (const InlineMarkdown::Span& span : InlineMarkdown::spans(line)) {
+            const QString text = escapedRef(span.text);
+            const QString link = escapedRef(span.link.value_or(QString()));
+            if (span.link) out += "<a href=\"" + link + "\">";
+            if (span.bold) out += "<strong>";
+            if (span.italic) out += "<em>";
+            if (span.code) out += "<code>";
+            out += text;
+            if (span.code) out += "</code>";
+            if (span.italic) out += "</em>";
+            if (span.bold) out += "</strong>";
+            if (span.link) out += "</a>";
+        }
+        return out;
+    };
+    QStringList blocks;
+    QStringList paragraph;
+    QStringList items;
+    std::optional<QStringList> code;
+    const auto flush = [&] {
+        if (!paragraph.isEmpty()) {
+            QStringList lines;
+            for (const QString& line : paragraph) lines << inlineHtml(line);
+            blocks << "<p>" + lines.join("<br>") + "</p>";
+            paragraph.clear();
+        }
+        if (!items.isEmpty()) {
+            QString list = "<ul>";
+            for (const QString& item : items) list += "<li>" + inlineHtml(item) + "</li>";
+            blocks << list + "</ul>";
+            items.clear();
+        }
+    };
+    for (const QString& line : LineSplit::strings(markdown)) {
+        const QString trimmed = trimmingWhitespace(line);
+        qsizetype level = 0;
+        while (level < trimmed.size() && trimmed[level] == u'#') ++level;
+        if (level > 6 || level >= trimmed.size() || trimmed[level] != u' ') level = 0;
+        if (trimmed.startsWith("```")) {
+            if (code) {
+                QStringList escapedLines;
+                for (const QString& text : *code) escapedLines << escapedRef(text);
+                blocks << "<pre style=\"font-family: Menlo, monospace\">" +
+                              escapedLines.join(u'\n') + "</pre>";
+                code.reset();
+            } else {
+                flush();
+                code.emplace();
+            }
+        } else if (code) {
+            code->append(line);
+        } else if (trimmed.isEmpty()) {
+            flush();
+        } else if (trimmed.size() >= 2 && QStringView(u"-*+").contains(trimmed[0]) &&
+                   trimmed[1] == u' ') {
+            if (!paragraph.isEmpty()) flush();
+            items << trimmed.mid(2);
+        } else if (level > 0) {
+            flush();
+            const QString n = QString::number(level);
+            blocks << "<h" + n + ">" + inlineHtml(trimmed.mid(level + 1)) + "</h" + n + ">";
+        } else {
+            if (!items.isEmpty()) flush();
+            paragraph << trimmed;
+        }
+    }
+    if (code) {
+        QStringList escapedLines;
+        for (const QString& text : *code) escapedLines << escapedRef(text);
+        blocks << "<pre style=\"font-family: Menlo, monospace\">" + escapedLines.join(u'\n') +
+                      "</pre>";
+    }
+    flush();
+    return blocks.join(u'\n');
+}
+
+}  // namespace
+
+// Random texts of Markdown's markers, line breaks, white space and a few non-ASCII characters
+// (some long enough that their spans are counted first) convert as the plain reference does.
+TEST(ClipFormatsTest, MarkdownToHtmlAgreesWithThePlainReading)
+{
+    const QStringList pieces = {
+        "*", "**", "_",        "`",     "[",  "]",    "(",      ")",       "<",      ">",
+        "a", "b ", " ",        "\t",    "\n", "\r\n", "\r",     "# ",      "- ",     "```",
+        "&", "\"", "http://x", "[[n]]", "\\", "é",    "\u3000", "e\u0301", "\u2028", "!"};
+    uint32_t state = 7;
+    const auto next = [&state](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    for (int round = 0; round < 600; ++round) {
+        QString text;
+        const uint32_t count = round % 50 == 0 ? 3000 : 1 + next(60);
+        for (uint32_t i = 0; i < count; ++i) text += pieces[next(pieces.size())];
+        ASSERT_EQ(ClipFormats::html(text), referenceHtml(text)) << text.toStdString();
+        const auto spans = InlineMarkdown::spans(text);
+        std::vector<InlineMarkdown::Span> streamed;
+        InlineMarkdown::forEachSpan(
+            text, [&](InlineMarkdown::Span&& span) { streamed.push_back(std::move(span)); });
+        ASSERT_EQ(spans, streamed) << text.toStdString();
+    }
 }

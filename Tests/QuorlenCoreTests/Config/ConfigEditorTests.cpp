@@ -268,12 +268,12 @@ TEST(ConfigEditor, TaskTables)
          text, "", kChanged},
     });
 
-    EXPECT_EQ(ConfigEditor::addTask("*.todo", TaskShape::plan, ItemKind::todo, u"a = 1"),
+    EXPECT_EQ(ConfigEditor::addTask("*.todo", TaskShape::plan, ItemKind::todo, u"a = 1").value(),
               "a = 1\n\n[[tasks]]\nglob = \"*.todo\"\nshape = \"plan\"\nkind = \"todo\"\n");
     EXPECT_EQ(
-        ConfigEditor::addTask("g", TaskShape::plan, ItemKind::idea, u"a = 1\r\n  \r\n"),
+        ConfigEditor::addTask("g", TaskShape::plan, ItemKind::idea, u"a = 1\r\n  \r\n").value(),
         "a = 1\r\n  \r\n[[tasks]]\r\nglob = \"g\"\r\nshape = \"plan\"\r\nkind = \"idea\"\r\n");
-    EXPECT_EQ(ConfigEditor::addTask("g", TaskShape::plan, ItemKind::idea, u""),
+    EXPECT_EQ(ConfigEditor::addTask("g", TaskShape::plan, ItemKind::idea, u"").value(),
               ConfigEditor::newFile("g", TaskShape::plan, ItemKind::idea));
 
     // A shape chosen for a faulty table mends it.
@@ -290,106 +290,216 @@ TEST(ConfigEditor, TaskTables)
 // stays as it was.
 TEST(ConfigEditor, EditsAreWhatTheReaderSees)
 {
-    const QString cannot = "Couldn't read ignore.";
     struct Case {
         const char* name;
         QString before;
         std::function<ConfigEditor::Result(QStringView)> edit;
-        QStringList expected;  // the reader's ignore list after a successful edit
+        QStringList expected;  // the reader's ignore list after the edit
+        bool refused = false;  // refused with "Couldn't read ignore."
     };
     const std::vector<Case> cases = {
         {"key set twice, add", "ignore = [\"a\"]\nignore = [\"b\"]\n", adding({"c"}), {"b", "c"}},
         {"key set twice, remove", "ignore = [\"a\"]\nignore = [\"b\"]\n", removing({"b"}), {}},
+        {"key set twice, replace",
+         "ignore = [\"a\"]\nignore = [\n  \"b\",\n]\n",
+         replacing("b", "d"),
+         {"d"}},
+        {"key set twice, the first over several lines",
+         "ignore = [\n  \"a\",\n]\nignore = []\n",
+         adding({"c"}),
+         {"c"}},
+        {"an array after a string",
+         "ignore = \"s\"\nignore = [\"a\"]\n",
+         adding({"c"}),
+         {"a", "c"}},
+        {"a string after an array", "ignore = [\"a\"]\nignore = \"s\"\n", removing({"a"}), {}},
         {"key after an empty header", "[x]\n[]\nignore = [\"a\"]\n", adding({"c"}), {"a", "c"}},
-        {"extra bracket", "ignore = [\"a\"]]\n", adding({"c"}), {"a", "c"}},
-        {"text after the array", "ignore = [\"a\"] \"b\"\n", adding({"c"}), {"a", "c"}},
+        {"key after an empty header, remove",
+         "[x]\nignore = [\"q\"]\n[ ]\nignore = [\"a\", \"b\"]\n",
+         removing({"a"}),
+         {"b"}},
+        {"key in a table and again after an empty header",
+         "ignore = [\"a\"]\n[x]\nignore = [\"q\"]\n[]\nignore = [\"b\"]\n",
+         adding({"c"}),
+         {"b", "c"}},
         {"other key with a nested array", "other = [\n  [\"x\"],\n]\n", adding({"c"}), {"c"}},
-        {"unclosed array swallows the rest", "ignore = [\n\"a\",\n", adding({"c"}), {"a", "c"}},
+        {"extra bracket", "ignore = [\"a\"]]\n", adding({"c"}), {"a"}, true},
+        {"text after the array", "ignore = [\"a\"] \"b\"\n", adding({"c"}), {"a"}, true},
+        {"unclosed array swallows the rest", "ignore = [\n\"a\",\n", adding({"c"}), {}, true},
         {"unclosed array before the key",
          "other = [\n\"a\",\nignore = [\"b\"]\n",
          adding({"c"}),
-         {"c"}},
+         {},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const RootConfig before = RootConfig::parse(c.before);
         const ConfigEditor::Result result = c.edit(c.before);
-        if (!result) {
-            EXPECT_EQ(sentence(result), cannot);
-            EXPECT_EQ(result.error().kind(), ConfigEditError::Kind::unreadable);
+        if (c.refused) {
+            ASSERT_FALSE(result) << result->toStdString();
+            EXPECT_EQ(result.error(), ConfigEditError::unreadable("ignore"));
             continue;
         }
+        ASSERT_TRUE(result) << sentence(result).toStdString();
         RootConfig after = RootConfig::parse(*result);
         EXPECT_EQ(after.ignore, c.expected) << result->toStdString();
         after.ignore = before.ignore;
-        EXPECT_EQ(after.follow, before.follow);
-        EXPECT_EQ(after.tasks, before.tasks);
+        EXPECT_EQ(after, before) << result->toStdString();
     }
-    // `follow =+ [...]` is no `follow` key for the reader: adding gives it one it then reads.
-    const auto follow = ConfigEditor::add({"x"}, "follow", u"follow =+ [\"a\"]\n");
-    if (follow) {
-        EXPECT_EQ(RootConfig::parse(*follow).follow, QStringList{"x"});
-    }
+    // `follow =+ [...]` is no array for the reader: the key is there but cannot be read.
+    EXPECT_EQ(ConfigEditor::add({"x"}, "follow", u"follow =+ [\"a\"]\n").error(),
+              ConfigEditError::unreadable("follow"));
 }
 
+// Task tables are added, reshaped and removed only where the reader sees exactly that change.
+TEST(ConfigEditor, TableEditsAreWhatTheReaderSees)
+{
+    // An array left open at the end takes in every line after it: a table added there would
+    // read as nothing.
+    const QString open = "ignore = [\n  \"a\",\n";
+    const auto added = ConfigEditor::addTask("*.md", TaskShape::plan, ItemKind::todo, open);
+    ASSERT_FALSE(added);
+    EXPECT_EQ(added.error(), ConfigEditError::unreadable("ignore"));
+    EXPECT_EQ(ConfigEditor::addTask("g", TaskShape::plan, ItemKind::idea, u"[[tasks]]\nx = [")
+                  .error()
+                  .sentence(),
+              "Couldn't read x.");
+
+    // An array in the first table runs past the next header, which the editor takes for the
+    // table's end: removing the first table would show the reader the second.
+    const QString swallowing = "[[tasks]]\nglob = \"a\"\nx = [\n[[tasks]]\nglob = \"b\"\n]\n";
+    ASSERT_EQ(RootConfig::parse(swallowing).taskEntries.size(), 1u);
+    EXPECT_EQ(ConfigEditor::removeTask(0, QString("a"), swallowing).error(),
+              ConfigEditError::unreadable("tasks"));
+    // Its shape can still be set: the reader then sees that one table with the shape.
+    const auto shaped = ConfigEditor::setShape(TaskShape::plan, 0, QString("a"), swallowing);
+    ASSERT_TRUE(shaped) << sentence(shaped).toStdString();
+    const RootConfig read = RootConfig::parse(*shaped);
+    ASSERT_EQ(read.taskEntries.size(), 1u);
+    EXPECT_EQ(read.taskEntries[0].shape, "plan");
+
+    // A "[tasks]" header adds keys to the latest table: the shape written there is the one the
+    // reader takes, so that is the line that changes.
+    const QString continued = "[[tasks]]\nglob = \"a\"\nshape = \"x\"\n[tasks]\nshape = \"y\"\n";
+    const auto reshaped = ConfigEditor::setShape(TaskShape::plan, 0, QString("a"), continued);
+    ASSERT_TRUE(reshaped) << sentence(reshaped).toStdString();
+    EXPECT_EQ(*reshaped, "[[tasks]]\nglob = \"a\"\nshape = \"x\"\n[tasks]\nshape = \"plan\"\n");
+}
+
+namespace {
+
+// Lines of generated settings files. The well-formed ones close every array they open and set
+// keys twice, in tables and after "[]" headers; the others are lines the editor may have to
+// refuse.
+const QStringList kWellFormed = {
+    "ignore = [\"a\"]",
+    "ignore = [\"b\", \"c\"]",
+    "ignore = [\n\"d\",\n]",
+    "ignore = [\n  \"a\", # first\n  'e'\n]",
+    "follow = [\"f\"]",
+    "follow = []",
+    "[[tasks]]",
+    "glob = \"*.md\"",
+    "shape = \"plan\"",
+    "[]",
+    "[other]",
+    "[tasks]",
+    "# comment",
+    "",
+    "other = [\n  [\"x\"],\n]",
+    "promote = [\"p\"] # c",
+    "x = 1",
+};
+const QStringList kOdd = {
+    "ignore = \"s\"", "ignore = [",        "\"d\",",          "]", "other = [",
+    "  [\"x\"],",     "ignore = [\"a\"]]", "ignore = [\"e\"",
+};
+
+// The file's reading, line indexes of the task tables left out.
+auto reading(const RootConfig& config)
+{
+    std::vector<std::tuple<std::optional<QString>, std::optional<QString>, std::optional<QString>,
+                           std::optional<QString>, std::optional<QString>>>
+        tables;
+    for (const RootConfig::TaskEntry& entry : config.taskEntries)
+        tables.emplace_back(entry.glob, entry.shape, entry.kind, entry.pattern, entry.problem);
+    return std::tuple(config.ignore, config.promote, config.blogs, config.follow, config.notSites,
+                      config.editor, tables);
+}
+
+}  // namespace
+
 // Generated settings texts (keys twice, headers, comments, nested and open arrays, tables):
-// after every successful add or remove the reader's lists are exactly the expected ones.
+// after every successful edit the reader sees exactly the promised change; on files that close
+// every array, every edit succeeds.
 TEST(ConfigEditor, GeneratedFilesReadBackAsEdited)
 {
-    const QStringList pieces = {
-        "ignore = [\"a\"]",
-        "ignore = [\"b\", \"c\"]",
-        "ignore = [",
-        "\"d\",",
-        "]",
-        "follow = [\"f\"]",
-        "[[tasks]]",
-        "glob = \"*.md\"",
-        "shape = \"plan\"",
-        "[]",
-        "[other]",
-        "# comment",
-        "",
-        "other = [",
-        "  [\"x\"],",
-        "ignore = \"s\"",
-        "ignore = [\"a\"]]",
-        "promote = [\"p\"] # c",
-        "ignore = [\"e\"",
-        "x = 1",
-    };
     uint32_t state = 12345;
     const auto next = [&state](uint32_t n) {
         state = state * 1103515245u + 12345u;
         return (state >> 16) % n;
     };
     int succeeded = 0;
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 4000; ++round) {
+        const bool wellFormed = round % 2 == 0;
         QStringList lines;
-        const uint32_t count = 1 + next(7);
-        for (uint32_t i = 0; i < count; ++i) lines << pieces[next(pieces.size())];
+        const uint32_t count = 1 + next(8);
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t pick = next(kWellFormed.size() + (wellFormed ? 0 : kOdd.size()));
+            lines << (pick < uint32_t(kWellFormed.size()) ? kWellFormed[pick]
+                                                          : kOdd[pick - kWellFormed.size()]);
+        }
         const QString text = lines.join(u'\n') + (next(2) ? "\n" : "");
+        SCOPED_TRACE(text.toStdString());
         const RootConfig before = RootConfig::parse(text);
-        const bool add = next(2) == 0;
+        RootConfig expected = before;
+        ConfigEditor::Result result = std::unexpected(ConfigEditError::nothingToChange());
+        const uint32_t operation = next(5);
         const QString value = QStringList{"a", "b", "d", "z", "p"}[next(5)];
         const QString key = next(3) == 0 ? "follow" : "ignore";
-        const ConfigEditor::Result result =
-            add ? ConfigEditor::add({value}, key, text) : ConfigEditor::remove({value}, key, text);
-        if (!result) continue;
+        QStringList& list = key == "follow" ? expected.follow : expected.ignore;
+        bool changes = true;  // whether the edit has something to do
+        if (operation == 0) {
+            changes = !list.contains(value);
+            result = ConfigEditor::add({value}, key, text);
+            list << value;
+        } else if (operation == 1) {
+            changes = list.contains(value);
+            result = ConfigEditor::remove({value}, key, text);
+            list.removeAll(value);
+        } else if (operation == 2) {
+            result = ConfigEditor::addTask(value, TaskShape::plan, ItemKind::bug, text);
+            expected.taskEntries.push_back(
+                RootConfig::parse(ConfigEditor::newFile(value, TaskShape::plan, ItemKind::bug))
+                    .taskEntries.front());
+        } else {
+            changes = !before.taskEntries.empty();
+            if (!changes) continue;
+            const auto at = next(before.taskEntries.size());
+            const RootConfig::TaskEntry& entry = before.taskEntries[at];
+            if (operation == 3) {
+                result = ConfigEditor::removeTask(entry.line, entry.glob, text);
+                expected.taskEntries.erase(expected.taskEntries.begin() + at);
+            } else {
+                result =
+                    ConfigEditor::setShape(TaskShape::taggedLines, entry.line, entry.glob, text);
+                RootConfig::TaskEntry& changed = expected.taskEntries[at];
+                if (changed.needsShape()) changed.problem.reset();
+                changed.shape = QStringLiteral("tagged-lines");
+            }
+        }
+        if (!result) {
+            // A file that closes every array is always edited; a header the reader accepts but
+            // the editor cannot find ("[[ tasks ]]") is not generated.
+            if (wellFormed && changes)
+                ADD_FAILURE() << "refused: " << result.error().sentence().toStdString();
+            continue;
+        }
         ++succeeded;
-        RootConfig after = RootConfig::parse(*result);
-        QStringList expected = key == "follow" ? before.follow : before.ignore;
-        if (add)
-            expected << value;
-        else
-            expected.removeAll(value);
-        QStringList& got = key == "follow" ? after.follow : after.ignore;
-        ASSERT_EQ(got, expected) << text.toStdString() << "\n---\n" << result->toStdString();
-        got = key == "follow" ? before.follow : before.ignore;
-        ASSERT_EQ(after.ignore, before.ignore) << text.toStdString();
-        ASSERT_EQ(after.follow, before.follow) << text.toStdString();
-        ASSERT_EQ(after.promote, before.promote) << text.toStdString();
-        ASSERT_EQ(after.tasks, before.tasks) << text.toStdString();
+        ASSERT_TRUE(changes);
+        const RootConfig after = RootConfig::parse(*result);
+        ASSERT_EQ(reading(after), reading(expected)) << "\n---\n" << result->toStdString();
     }
-    EXPECT_GT(succeeded, 500);
+    EXPECT_GT(succeeded, 1500);
 }

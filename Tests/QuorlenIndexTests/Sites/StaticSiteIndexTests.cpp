@@ -1,7 +1,12 @@
+#include "Markdown/MarkdownDocument.h"
+#include "Parsers/FrontMatter.h"
 #include "SiteIndexFixture.h"
 #include "Sites/StaticSiteIndex.h"
 
+#include "Support/Fixtures.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -136,4 +141,64 @@ TEST(StaticSiteIndex, ConfigReadsTheFirstReadableFileInsideTheSite)
     EXPECT_EQ(config.address(), QUrl("https://example.org/blog/"));
     const auto [none, noFile] = StaticSiteIndex::config(dir.filePath("missing"), SiteSystem::hexo);
     EXPECT_EQ(noFile, std::nullopt);
+}
+
+// The posts read from the index records of a fixture site give the pages that Jekyll itself
+// built from it (one recorded list per permalink setting): categories given as a list, in
+// brackets, or as words, and the folders above a drafts folder.
+TEST(StaticSiteIndex, JekyllPagesAreTheFilesJekyllBuilds)
+{
+    const QString folder = QStringLiteral("blogs/jekyll-site/");
+    const QString site = support::fixturePath(folder);
+    std::vector<FileRecord> files;
+    QDirIterator it(site, {QStringLiteral("*.md")}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = QDir(site).relativeFilePath(it.next());
+        const auto matter =
+            FrontMatter::make(MarkdownDocument(support::readFixture(folder + path)));
+        files.push_back(record(path, matter ? PostFacts::make(*matter) : std::nullopt));
+    }
+    ASSERT_GT(files.size(), 10u);
+
+    for (const char* style : {"date", "pretty", "ordinal", "weekdate", "none", "custom", "short"}) {
+        SCOPED_TRACE(style);
+        const QString name = QString::fromUtf8(style);
+        const StaticBlog::Config config(
+            support::readFixture(folder + QStringLiteral("_permalink-%1.yml").arg(name)));
+        const HugoSite read =
+            StaticSiteIndex::site({"R", ""}, "Site", std::nullopt, SiteSystem::jekyll, config,
+                                  "_config.yml", "working_on", files, utc);
+        QStringList built;
+        for (const Post& post : read.posts) built << StaticBlog::builtFile(post.pagePath);
+        built.sort();
+        QStringList recorded =
+            support::readFixture(folder + QStringLiteral("built-%1.txt").arg(name))
+                .split(u'\n', Qt::SkipEmptyParts);
+        recorded.sort();
+        EXPECT_EQ(built.join(u'\n').toStdString(), recorded.join(u'\n').toStdString());
+    }
+}
+
+// Hexo reads a post's slug out of its name with the site's `new_post_name`.
+TEST(StaticSiteIndex, HexoSlugsFollowTheNewPostName)
+{
+    const std::vector<FileRecord> files{
+        record("source/_posts/2016-02-28-hexo-3-2-released.md", facts("Released", "2016-02-28")),
+        record("source/_posts/no-date.md", facts("Plain", "2016-03-01")),
+    };
+    const auto pagePaths = [&](QStringView config) {
+        const HugoSite site = StaticSiteIndex::site({"R", ""}, "Hexo", std::nullopt,
+                                                    SiteSystem::hexo, StaticBlog::Config(config),
+                                                    "_config.yml", "working_on", files, utc);
+        QStringList paths;
+        for (const Post& post : site.posts) paths << post.pagePath;
+        paths.sort();
+        return paths;
+    };
+    EXPECT_EQ(pagePaths(u"new_post_name: :year-:month-:day-:title.md\n"),
+              QStringList({"2016/02/28/hexo-3-2-released/", "2016/03/01/no-date/"}));
+    // Without the setting the whole name is the slug.
+    EXPECT_EQ(pagePaths(u""),
+              QStringList({"2016/02/28/2016-02-28-hexo-3-2-released/", "2016/03/01/no-date/"}));
 }

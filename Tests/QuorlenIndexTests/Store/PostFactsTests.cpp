@@ -58,6 +58,16 @@ TEST(PostFacts, ReadingFrontMatter)
     EXPECT_EQ(fields->fields, expected);
     EXPECT_EQ(fields->note, QStringLiteral("intro"));
     EXPECT_FALSE(fields->titleFocus.has_value());
+    // List fields are kept apart, first occurrence of each key.
+    const std::map<QString, QStringList> lists = {{"tags", {"a", "b"}}};
+    EXPECT_EQ(fields->lists, lists);
+    const auto listed =
+        factsOf("---\ntitle: T\ncategories:\n  - A\n  - B c\ncategories: [x]\n---\n");
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_EQ(listed->list(u"categories"), QStringList({"A", "B c"}));
+    EXPECT_FALSE(listed->list(u"tags").has_value());
+    // A key whose first occurrence is a text keeps no list.
+    EXPECT_FALSE(factsOf("---\ntitle: T\nc: a\nc: [b]\n---\n")->lists.has_value());
 }
 
 TEST(PostFacts, WorkingNote)
@@ -80,6 +90,14 @@ TEST(PostFacts, Json)
         QByteArray(
             R"({"date":"2026-03-05","draft":true,"fields":{"url":"/u/"},"published":false,"title":"T","titleFocus":true})"));
     EXPECT_EQ(*PostFacts::fromJson(facts.toJson()), facts);
+    facts.lists = std::map<QString, QStringList>{{"categories", {"a b", "c"}}, {"tags", {}}};
+    EXPECT_EQ(
+        *facts.toJson().write(),
+        QByteArray(
+            R"({"date":"2026-03-05","draft":true,"fields":{"url":"/u/"},"lists":{"categories":["a b","c"],"tags":[]},"published":false,"title":"T","titleFocus":true})"));
+    EXPECT_EQ(*PostFacts::fromJson(facts.toJson()), facts);
+    EXPECT_FALSE(
+        PostFacts::fromJson(*JsonValue::parse(R"({"draft":false,"lists":{"a":"b"}})")).has_value());
     EXPECT_FALSE(PostFacts::fromJson(*JsonValue::parse(R"({"title":"T"})")).has_value());
     EXPECT_EQ(*PostFacts::fromJson(*JsonValue::parse(R"({"draft":false})")), PostFacts());
 }
