@@ -9,9 +9,15 @@
 
 #include <QString>
 
+#include <optional>
+
 using namespace quorlen;
 
 namespace {
+
+// Every iteration makes a fresh copy of the whole index while the timer is paused, so the
+// benchmarks run a fixed number of iterations (repeat with --benchmark_repetitions).
+constexpr benchmark::IterationCount iterations = 10;
 
 const QStringList words{"release", "invoice", "garden", "backup", "refactor", "meeting",
                         "draft",   "deploy",  "review", "budget", "printer",  "holiday"};
@@ -107,26 +113,32 @@ IndexSnapshot freshCopy()
     return copy;
 }
 
+// Each iteration times only the building: the previous copy is released, and the next one
+// made, while the timer is paused (the last one after the timed loop).
 void BM_Warm(benchmark::State& state)
 {
+    std::optional<IndexSnapshot> copy;
     for (auto _ : state) {
         state.PauseTiming();
-        IndexSnapshot copy = freshCopy();
+        copy.reset();
+        copy.emplace(freshCopy());
         state.ResumeTiming();
-        copy.warm(builders);
-        benchmark::DoNotOptimize(copy.built());
+        copy->warm(builders);
+        benchmark::DoNotOptimize(copy->built());
     }
 }
-BENCHMARK(BM_Warm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Warm)->Unit(benchmark::kMillisecond)->Iterations(iterations);
 
 template <class Read>
 void cache(benchmark::State& state, Read read)
 {
+    std::optional<IndexSnapshot> copy;
     for (auto _ : state) {
         state.PauseTiming();
-        IndexSnapshot copy = freshCopy();
+        copy.reset();
+        copy.emplace(freshCopy());
         state.ResumeTiming();
-        read(copy);
+        read(*copy);
     }
 }
 
@@ -134,55 +146,57 @@ void BM_ByProject(benchmark::State& state)
 {
     cache(state, [](const IndexSnapshot& s) { benchmark::DoNotOptimize(s.items(RootPath{})); });
 }
-BENCHMARK(BM_ByProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ByProject)->Unit(benchmark::kMillisecond)->Iterations(iterations);
 
 void BM_Search(benchmark::State& state)
 {
     cache(state,
           [](const IndexSnapshot& s) { benchmark::DoNotOptimize(s.searchFields(&searchFields)); });
 }
-BENCHMARK(BM_Search)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search)->Unit(benchmark::kMillisecond)->Iterations(iterations);
 
 void BM_Ordered(benchmark::State& state)
 {
     cache(state, [](const IndexSnapshot& s) { benchmark::DoNotOptimize(builders.projects(s)); });
 }
-BENCHMARK(BM_Ordered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ordered)->Unit(benchmark::kMillisecond)->Iterations(iterations);
 
 void BM_Writing(benchmark::State& state)
 {
     cache(state, [](const IndexSnapshot& s) { benchmark::DoNotOptimize(Writing::all(s)); });
 }
-BENCHMARK(BM_Writing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Writing)->Unit(benchmark::kMillisecond)->Iterations(iterations);
 
 void BM_PostsByFile(benchmark::State& state)
 {
     cache(state, [](const IndexSnapshot& s) { benchmark::DoNotOptimize(s.post(RootPath{})); });
 }
-BENCHMARK(BM_PostsByFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostsByFile)->Unit(benchmark::kMillisecond)->Iterations(iterations);
 
 void BM_OpenFocus(benchmark::State& state)
 {
     cache(state, [](const IndexSnapshot& s) { benchmark::DoNotOptimize(s.openFocusItems()); });
 }
-BENCHMARK(BM_OpenFocus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFocus)->Unit(benchmark::kMillisecond)->Iterations(iterations);
 
 // Typing a 12-letter query letter by letter on a warmed snapshot with a fresh memo: the time
 // per keystroke is the reported time divided by 12.
 void BM_TypingTwelveLetters(benchmark::State& state)
 {
     const QString query = QStringLiteral("refactor the");
+    std::optional<IndexSnapshot> copy;
     for (auto _ : state) {
         state.PauseTiming();
-        IndexSnapshot copy = freshCopy();
-        copy.warm(builders);
+        copy.reset();
+        copy.emplace(freshCopy());
+        copy->warm(builders);
         state.ResumeTiming();
         for (qsizetype n = 1; n <= 12; ++n)
-            benchmark::DoNotOptimize(copy.searchHits(SearchQuery(query.first(n)), &searchFields));
+            benchmark::DoNotOptimize(copy->searchHits(SearchQuery(query.first(n)), &searchFields));
     }
     state.counters["per_keystroke_ms"] = benchmark::Counter(
         double(state.iterations()) * 12, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_TypingTwelveLetters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypingTwelveLetters)->Unit(benchmark::kMillisecond)->Iterations(iterations);
 
 }  // namespace

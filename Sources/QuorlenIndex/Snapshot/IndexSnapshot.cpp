@@ -1,6 +1,8 @@
 #include "Snapshot/IndexSnapshot.h"
 
 #include "Snapshot/WrittenDocs.h"
+#include "Tags/Tag.h"
+#include "Tags/TagRole.h"
 
 #include <algorithm>
 
@@ -22,7 +24,7 @@ void IndexSnapshot::setProjects(std::vector<ProjectInfo> projects)
 
 void IndexSnapshot::setItems(std::vector<IndexedItem> items)
 {
-    m_items = std::move(items);
+    m_items = std::make_shared<const std::vector<IndexedItem>>(std::move(items));
     m_byProject = fresh<ByProject>();
     m_search = fresh<std::vector<TaskListSearchEntry>>();
     m_placement = fresh<std::any>();
@@ -84,22 +86,75 @@ std::optional<RootPath> IndexSnapshot::deepest(const std::vector<RootPath>& path
     return best ? std::optional<RootPath>(*best) : std::nullopt;
 }
 
-IndexSnapshot::ByProject IndexSnapshot::gather(const std::vector<IndexedItem>& items,
-                                               const QHash<QString, TagLink>& links)
+IndexSnapshot::ByProject IndexSnapshot::gather(
+    const std::shared_ptr<const std::vector<IndexedItem>>& items,
+    const QHash<QString, TagLink>& links)
 {
-    ByProject result;
-    for (const IndexedItem& indexed : items) {
-        if (indexed.project) result[*indexed.project].located.push_back(indexed);
-        QSet<RootPath> linked;
-        for (const QString& tag : indexed.item.categoryTags()) {
-            const auto link = links.constFind(tag);
-            if (link == links.constEnd()) continue;
-            const std::optional<RootPath> project = link->project();
-            if (!project || project == indexed.project) continue;
-            if (linked.contains(*project)) continue;
-            linked.insert(*project);
-            result[*project].tagged.push_back(indexed);
+    // One pass that records positions only. Each project gets an entry of `lists` when it is
+    // first met; each tag is looked up in `links` once.
+    struct Positions {
+        RootPath project;
+        std::vector<ItemsView::Position> located;
+        std::vector<ItemsView::Position> tagged;
+    };
+    std::vector<Positions> lists;
+    QHash<RootPath, qsizetype> entryOf;
+    const auto entryFor = [&](const RootPath& project) {
+        if (const auto it = entryOf.constFind(project); it != entryOf.constEnd()) return *it;
+        const auto entry = qsizetype(lists.size());
+        entryOf.insert(project, entry);
+        lists.push_back({project, {}, {}});
+        return entry;
+    };
+    QHash<QString, qsizetype> tagEntry;  // by the tag's raw text; -1: it leads to no project
+    qsizetype lastEntry = -1;
+    const RootPath* lastProject = nullptr;
+
+    for (size_t i = 0; i < items->size(); ++i) {
+        const IndexedItem& indexed = (*items)[i];
+        const auto position = ItemsView::Position(i);
+        qsizetype own = -1;
+        if (indexed.project) {
+            // The items of one file come together, so the previous item's project is a good
+            // guess.
+            if (!lastProject || *lastProject != *indexed.project) {
+                lastEntry = entryFor(*indexed.project);
+                lastProject = &*indexed.project;
+            }
+            own = lastEntry;
+            lists[size_t(own)].located.push_back(position);
         }
+        // The item's category tags, as `Item::categoryTags` finds them (its own tags, then the
+        // inherited ones); a tag's role and project depend on its text alone.
+        const auto place = [&](const Tag& tag) {
+            auto known = tagEntry.constFind(tag.raw);
+            if (known == tagEntry.constEnd()) {
+                qsizetype entry = -1;
+                if (tag.role().kind() == TagRole::Kind::category) {
+                    const auto link = links.constFind(tag.name());
+                    if (link != links.constEnd()) {
+                        if (const std::optional<RootPath> project = link->project())
+                            entry = entryFor(*project);
+                    }
+                }
+                known = tagEntry.insert(tag.raw, entry);
+            }
+            if (*known < 0 || *known == own) return;
+            std::vector<ItemsView::Position>& tagged = lists[size_t(*known)].tagged;
+            // Two tags that lead to one project list the item once.
+            if (tagged.empty() || tagged.back() != position) tagged.push_back(position);
+        };
+        for (const Tag& tag : indexed.item.tags) place(tag);
+        for (const Tag& tag : indexed.item.inheritedTags) place(tag);
+    }
+
+    ByProject result;
+    result.reserve(qsizetype(lists.size()));
+    for (Positions& entry : lists) {
+        // Projects without items get no entry.
+        if (entry.located.empty() && entry.tagged.empty()) continue;
+        result.insert(entry.project, ProjectLists{ItemsView(items, std::move(entry.located)),
+                                                  ItemsView(items, std::move(entry.tagged))});
     }
     return result;
 }
@@ -147,7 +202,7 @@ std::vector<RootPath> IndexSnapshot::tagCandidates(const QString& tag) const
     if (!ambiguous) return {};
 
     std::vector<RootPath> files;
-    for (const IndexedItem& indexed : m_items) {
+    for (const IndexedItem& indexed : *m_items) {
         if (indexed.item.categoryTags().contains(tag))
             files.push_back({indexed.root, indexed.item.path});
     }
@@ -185,7 +240,7 @@ const std::vector<IndexedItem>& IndexSnapshot::openFocusItems(const Clock& clock
     return m_openFocus->value([&] {
         const QDateTime now = clock.now();
         std::vector<IndexedItem> result;
-        for (const IndexedItem& indexed : m_items) {
+        for (const IndexedItem& indexed : *m_items) {
             const Item& item = indexed.item;
             if (!item.isFocus() || item.isDone()) continue;
             if (item.source.kind == ItemSource::Kind::taggedHeading) continue;
@@ -198,7 +253,7 @@ const std::vector<IndexedItem>& IndexSnapshot::openFocusItems(const Clock& clock
 
 const std::vector<TaskListSearchEntry>& IndexSnapshot::searchFields(const SearchFields& build) const
 {
-    return m_search->value([&] { return build(m_items); });
+    return m_search->value([&] { return build(*m_items); });
 }
 
 const std::vector<ProjectInfo>& IndexSnapshot::ordered(const Ordered& build) const

@@ -65,7 +65,7 @@ public:
     const std::vector<RootInfo>& roots() const { return m_roots; }
     const std::vector<ProjectInfo>& projects() const { return m_projects; }
     const std::vector<RootPath>& vaults() const { return m_vaults; }
-    const std::vector<IndexedItem>& items() const { return m_items; }
+    const std::vector<IndexedItem>& items() const { return *m_items; }
     const std::map<RootPath, Plan>& plans() const { return m_plans; }
     const QHash<QString, TagLink>& tagLinks() const { return m_tagLinks; }
     const std::vector<ProjectSuggestion>& suggestions() const { return m_suggestions; }
@@ -128,9 +128,10 @@ public:
     // path; the earlier one on a tie).
     static std::optional<RootPath> deepest(const std::vector<RootPath>& paths,
                                            const RootPath& path);
-    // A project's located and tagged items; two empty lists for a folder without items.
+    // A project's located and tagged items; two empty lists for a folder without items. The
+    // lists are views into this snapshot's items, which they keep alive.
     const ProjectLists& items(const RootPath& project) const;
-    static ByProject gather(const std::vector<IndexedItem>& items,
+    static ByProject gather(const std::shared_ptr<const std::vector<IndexedItem>>& items,
                             const QHash<QString, TagLink>& links);
     // The post stored at a file.
     std::optional<Post> post(const RootPath& file) const;
@@ -172,7 +173,9 @@ private:
     std::vector<RootInfo> m_roots;
     std::vector<ProjectInfo> m_projects;
     std::vector<RootPath> m_vaults;
-    std::vector<IndexedItem> m_items;
+    // Shared by the copies, and by the project lists built from them; never changed in place.
+    std::shared_ptr<const std::vector<IndexedItem>> m_items =
+        std::make_shared<const std::vector<IndexedItem>>();
     std::map<RootPath, Plan> m_plans;
     QHash<QString, TagLink> m_tagLinks;
     std::vector<ProjectSuggestion> m_suggestions;

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "Snapshot/IndexedItem.h"
-
-#include <vector>
+#include "Snapshot/ItemsView.h"
 
 namespace quorlen {
 
 // The items of one project: those that lie in it and those elsewhere that a category tag links
-// to it, both in the order of the snapshot's items.
+// to it, both in the order of the snapshot's items. Both are views into the snapshot's items.
 struct ProjectLists {
-    std::vector<IndexedItem> located;
-    std::vector<IndexedItem> tagged;
+    ItemsView located;
+    ItemsView tagged;
 
     bool operator==(const ProjectLists&) const = default;
 };

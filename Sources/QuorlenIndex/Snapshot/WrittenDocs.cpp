@@ -5,26 +5,48 @@
 #include "Sites/BlogIndex.h"
 #include "Snapshot/IndexSnapshot.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <utility>
 
 namespace quorlen::Writing {
 
+namespace {
+
+// Calls `visit` with every folder that contains `file` (`RootPath::contains`), deepest first:
+// the file's own path, each folder above it, and the watched folder (the empty path); stops
+// when `visit` returns true. The paths share the file's text, so nothing is copied.
+template <class Visit>
+void upward(const RootPath& file, Visit&& visit)
+{
+    RootPath folder{file.root, {}};
+    qsizetype end = file.path.size();
+    while (true) {
+        folder.path = QString::fromRawData(file.path.constData(), end);
+        if (visit(std::as_const(folder)) || end == 0) return;
+        end = std::max<qsizetype>(file.path.lastIndexOf(u'/', end - 1), 0);
+    }
+}
+
+}  // namespace
+
 QHash<RootPath, std::vector<WrittenDoc>> build(const IndexSnapshot& snapshot)
 {
-    QHash<RootPath, const ProjectInfo*> byRef;
-    QHash<QString, std::vector<RootPath>> refsByRoot;
+    // Each project folder with the style of its first entry. The deepest project that contains
+    // a file is the first of the file's folders, deepest first, that is a project folder: two
+    // folders of one length that both contain a file are the same folder.
+    QHash<RootPath, Style> styleOf;
     for (const ProjectInfo& info : snapshot.projects()) {
-        if (byRef.contains(info.ref)) continue;
-        byRef.insert(info.ref, &info);
-        refsByRoot[info.ref.root].push_back(info.ref);
+        if (!styleOf.contains(info.ref)) styleOf.insert(info.ref, style(info.project));
     }
-    std::vector<RootPath> siteRefs;
+    QSet<RootPath> siteRefs;
     QSet<RootPath> blogRefs;
     for (const HugoSite& site : snapshot.sites()) {
         if (site.system == SiteSystem::markdown)
             blogRefs.insert(site.ref);
         else
-            siteRefs.push_back(site.ref);
+            siteRefs.insert(site.ref);
     }
     QHash<RootPath, QDateTime> behind;
     for (auto it = snapshot.health().constBegin(); it != snapshot.health().constEnd(); ++it) {
@@ -36,20 +58,28 @@ QHash<RootPath, std::vector<WrittenDoc>> build(const IndexSnapshot& snapshot)
 
     QHash<RootPath, std::vector<WrittenDoc>> result;
     for (const MarkdownFile& file : snapshot.markdown()) {
-        const auto refs = refsByRoot.constFind(file.file.root);
-        if (refs == refsByRoot.constEnd()) continue;
-        const std::optional<RootPath> project = IndexSnapshot::deepest(*refs, file.file);
-        if (!project) continue;
-        const Style projectStyle = style(byRef.value(*project)->project);
-        if (projectStyle == Style::none) continue;
+        std::optional<RootPath> project;
+        Style projectStyle = Style::none;
+        upward(file.file, [&](const RootPath& folder) {
+            const auto it = styleOf.constFind(folder);
+            if (it == styleOf.constEnd()) return false;
+            project = it.key();
+            projectStyle = *it;
+            return true;
+        });
+        if (!project || projectStyle == Style::none) continue;
         const QString relative =
             project->path.isEmpty()
                 ? file.file.path
                 : file.file.path.sliced(std::min(file.file.path.size(), project->path.size() + 1));
         if (isLeftOut(relative)) continue;
-        const bool inSite = std::ranges::any_of(siteRefs, [&](const RootPath& site) {
-            return site != *project && site.contains(file.file);
-        });
+        bool inSite = false;
+        if (!siteRefs.isEmpty()) {
+            upward(file.file, [&](const RootPath& folder) {
+                inSite = folder != *project && siteRefs.contains(folder);
+                return inSite;
+            });
+        }
         if (inSite) continue;
         if (const std::optional<QString> blog = BlogIndex::folder(file.file.path)) {
             if (blogRefs.contains(RootPath{file.file.root, *blog})) continue;

@@ -13,7 +13,7 @@ using quorlen::support::FixedClock;
 
 namespace {
 
-QStringList paths(const std::vector<IndexedItem>& items)
+QStringList paths(const auto& items)
 {
     QStringList result;
     for (const IndexedItem& indexed : items) result.append(indexed.item.path);
@@ -88,6 +88,36 @@ TEST(IndexSnapshot, SettingItemsOnACopyResetsOnlyItsCaches)
     EXPECT_FALSE(copy.built().byProject);
     EXPECT_EQ(copy.items({"R", "p"}).located.size(), 2u);
     EXPECT_EQ(first.items({"R", "p"}).located.size(), 1u);
+}
+
+TEST(IndexSnapshot, ProjectListsKeepTheirItemsAlive)
+{
+    ProjectLists kept;
+    ProjectLists keptQ;
+    {
+        IndexSnapshot first;
+        std::vector<IndexedItem> items;
+        for (const char* path : {"p/1.md", "q/2.md", "p/3.md", "p/4.md"}) {
+            auto indexed = item("R", path, path, {"q"});
+            indexed.project = RootPath{"R", QString::fromLatin1(path).first(1)};
+            items.push_back(indexed);
+        }
+        first.setItems(items);
+        first.setTagLinks({{"q", matched("R", "q")}});
+        kept = first.items({"R", "p"});
+        keptQ = first.items({"R", "q"});
+        IndexSnapshot copy = first;
+        copy.setItems({items[1]});
+        EXPECT_TRUE(copy.items({"R", "p"}).located.empty());
+    }
+    // Both snapshots are gone; the lists still read the items they were built from.
+    ASSERT_EQ(kept.located.size(), 3u);
+    EXPECT_FALSE(kept.located.empty());
+    EXPECT_EQ(kept.located[1].item.path, "p/3.md");
+    EXPECT_EQ(paths(kept.located), (QStringList{"p/1.md", "p/3.md", "p/4.md"}));
+    EXPECT_TRUE(kept.tagged.empty());
+    EXPECT_EQ(paths(keptQ.located), QStringList{"q/2.md"});
+    EXPECT_EQ(paths(keptQ.tagged), (QStringList{"p/1.md", "p/3.md", "p/4.md"}));
 }
 
 TEST(IndexSnapshot, TagChoicesAndCandidates)

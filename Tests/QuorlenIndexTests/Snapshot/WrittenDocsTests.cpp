@@ -70,3 +70,27 @@ TEST(WrittenDocs, VaultNotesSitesAndDrift)
     EXPECT_EQ(docs[1].behind, std::nullopt);
     EXPECT_TRUE(Writing::docs({"R", "none"}, snapshot).empty());
 }
+
+TEST(WrittenDocs, EachFileGoesToItsDeepestProject)
+{
+    IndexSnapshot snapshot;
+    snapshot.setProjects({project("R", "", "Top"), project("R", "app", "App"),
+                          project("R", "app/sub", "Sub", {Project::Signal::vault}),
+                          project("R", "app", "Again", {Project::Signal::vault}),
+                          project("S", "app", "Other", {Project::Signal::vault})});
+    snapshot.setMarkdown({file("R", "README.md"), file("R", "app/README.md"),
+                          file("R", "app/sub/n.md"), file("R", "application/README.md"),
+                          file("S", "app/x.md"), file("S", "y.md"), file("T", "README.md")});
+    // A site whose folder is the project's own keeps the project's files.
+    HugoSite site;
+    site.ref = {"R", "app/sub"};
+    site.system = SiteSystem::jekyll;
+    snapshot.setSites({site});
+
+    EXPECT_EQ(titles(Writing::docs({"R", ""}, snapshot)), QStringList{"README.md"});
+    // The first entry of a project folder decides its style.
+    EXPECT_EQ(titles(Writing::docs({"R", "app"}, snapshot)), QStringList{"README.md"});
+    EXPECT_EQ(titles(Writing::docs({"R", "app/sub"}, snapshot)), QStringList{"n"});
+    EXPECT_EQ(titles(Writing::docs({"S", "app"}, snapshot)), QStringList{"x"});
+    EXPECT_EQ(Writing::all(snapshot).size(), 4);
+}
