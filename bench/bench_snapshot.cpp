@@ -78,9 +78,9 @@ const IndexSnapshot& fixture()
     return snapshot;
 }
 
-std::vector<TaskList::SearchEntry> searchFields(const std::vector<IndexedItem>& items)
+std::vector<TaskListSearchEntry> searchFields(const std::vector<IndexedItem>& items)
 {
-    std::vector<TaskList::SearchEntry> entries;
+    std::vector<TaskListSearchEntry> entries;
     entries.reserve(items.size());
     for (qsizetype i = 0; i < qsizetype(items.size()); ++i) {
         const IndexedItem& indexed = items[size_t(i)];

@@ -24,7 +24,7 @@ void IndexSnapshot::setItems(std::vector<IndexedItem> items)
 {
     m_items = std::move(items);
     m_byProject = fresh<ByProject>();
-    m_search = fresh<std::vector<TaskList::SearchEntry>>();
+    m_search = fresh<std::vector<TaskListSearchEntry>>();
     m_placement = fresh<std::any>();
     m_searchMemo = std::make_shared<SearchMemo>();
     m_openFocus = fresh<std::vector<IndexedItem>>();
@@ -196,8 +196,7 @@ const std::vector<IndexedItem>& IndexSnapshot::openFocusItems(const Clock& clock
     });
 }
 
-const std::vector<TaskList::SearchEntry>& IndexSnapshot::searchFields(
-    const SearchFields& build) const
+const std::vector<TaskListSearchEntry>& IndexSnapshot::searchFields(const SearchFields& build) const
 {
     return m_search->value([&] { return build(m_items); });
 }

@@ -50,7 +50,7 @@ public:
     using PostsByFile = QHash<RootPath, Post>;
     using WritingMap = QHash<RootPath, std::vector<WrittenDoc>>;
     using SearchFields =
-        std::function<std::vector<TaskList::SearchEntry>(const std::vector<IndexedItem>&)>;
+        std::function<std::vector<TaskListSearchEntry>(const std::vector<IndexedItem>&)>;
     using Ordered = std::function<std::vector<ProjectInfo>(const std::vector<ProjectInfo>&)>;
 
     // The builders of the caches that the task lists own; `warm()` runs them.
@@ -144,7 +144,7 @@ public:
         const Clock& clock = Clock::system(), const Calendar& calendar = Calendar::current()) const;
 
     // Caches whose builders belong to their readers.
-    const std::vector<TaskList::SearchEntry>& searchFields(const SearchFields& build) const;
+    const std::vector<TaskListSearchEntry>& searchFields(const SearchFields& build) const;
     const std::vector<ProjectInfo>& ordered(const Ordered& build) const;
     const WritingMap& writing(const std::function<WritingMap(const IndexSnapshot&)>& build) const;
     // The task lists' placement for the today and all scopes; the value's type is theirs.
@@ -199,8 +199,7 @@ private:
     }
 
     Cache<ByProject> m_byProject = fresh<ByProject>();
-    Cache<std::vector<TaskList::SearchEntry>> m_search =
-        fresh<std::vector<TaskList::SearchEntry>>();
+    Cache<std::vector<TaskListSearchEntry>> m_search = fresh<std::vector<TaskListSearchEntry>>();
     Cache<std::any> m_placement = fresh<std::any>();
     std::shared_ptr<SearchMemo> m_searchMemo = std::make_shared<SearchMemo>();
     Cache<std::vector<IndexedItem>> m_openFocus = fresh<std::vector<IndexedItem>>();

@@ -28,15 +28,15 @@ std::expected<QSet<RootPath>, QString> readPaths(const JsonValue& json, const QS
 
 }  // namespace
 
-QSet<TaskList::Key> KeptFocus::keys() const
+QSet<TaskListKey> KeptFocus::keys() const
 {
-    QSet<TaskList::Key> result;
+    QSet<TaskListKey> result;
     for (const RootPath& project : projects)
         result.insert({project, QStringLiteral("#focus"), std::nullopt});
     for (const RootPath& file : files)
         result.insert({file, QStringLiteral("#focus"), std::nullopt});
-    for (const FailedTests& block : tests) result.insert(TaskList::testsKey(block.file));
-    if (p0s) result.insert(TaskList::p0Key());
+    for (const FailedTests& block : tests) result.insert(TaskListKey::tests(block.file));
+    if (p0s) result.insert(TaskListKey::p0());
     return result;
 }
 

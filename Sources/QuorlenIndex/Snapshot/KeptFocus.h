@@ -22,7 +22,7 @@ struct KeptFocus {
     bool p0s = false;
 
     // The keys of the focus blocks these choices stand for, as the task lists build them.
-    QSet<TaskList::Key> keys() const;
+    QSet<TaskListKey> keys() const;
     // Only the choices inside the given watched folders; `p0s` kept.
     KeptFocus within(const QSet<QString>& roots) const;
 

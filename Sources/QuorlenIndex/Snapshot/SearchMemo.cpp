@@ -5,7 +5,7 @@
 namespace quorlen {
 
 std::vector<qsizetype> SearchMemo::hits(const SearchQuery& query,
-                                        const std::vector<TaskList::SearchEntry>& entries)
+                                        const std::vector<TaskListSearchEntry>& entries)
 {
     // The lock covers only the look-up and the store; the scan runs without it, so a long scan
     // on one thread never holds up a repeated query on another.

@@ -21,7 +21,7 @@ public:
     // The ascending positions of the entries whose haystack the query matches. `entries` must
     // be the snapshot's own search entries; positions beyond their end are never read.
     std::vector<qsizetype> hits(const SearchQuery& query,
-                                const std::vector<TaskList::SearchEntry>& entries);
+                                const std::vector<TaskListSearchEntry>& entries);
 
     // How many entries the calls so far have tested (for tests and measurements).
     qint64 tested() const;

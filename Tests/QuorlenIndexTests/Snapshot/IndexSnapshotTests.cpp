@@ -160,7 +160,7 @@ TEST(IndexSnapshot, WarmBuildsTheCachesViewsNeed)
     const IndexSnapshot::TaskListBuilders builders{
         [&](const std::vector<IndexedItem>& items) {
             ++searched;
-            std::vector<TaskList::SearchEntry> entries;
+            std::vector<TaskListSearchEntry> entries;
             for (qsizetype i = 0; i < qsizetype(items.size()); ++i)
                 entries.push_back({{}, i, SearchQuery::haystack({items[size_t(i)].item.text})});
             return entries;
@@ -200,7 +200,7 @@ TEST(IndexSnapshot, EightThreadsBuildEachCacheOnce)
     std::atomic<int> searched = 0, ordered = 0, placed = 0, written = 0;
     const IndexSnapshot::SearchFields search = [&](const std::vector<IndexedItem>& all) {
         ++searched;
-        std::vector<TaskList::SearchEntry> entries;
+        std::vector<TaskListSearchEntry> entries;
         for (qsizetype i = 0; i < qsizetype(all.size()); ++i)
             entries.push_back({{}, i, SearchQuery::haystack({all[size_t(i)].item.text})});
         return entries;

@@ -40,14 +40,14 @@ TEST(KeptFocus, KeysAndWithin)
     EXPECT_TRUE(KeptFocus{}.keys().isEmpty());
     KeptFocus kept;
     kept.p0s = true;
-    EXPECT_EQ(kept.keys(), QSet<TaskList::Key>{TaskList::p0Key()});
+    EXPECT_EQ(kept.keys(), QSet<TaskListKey>{TaskListKey::p0()});
     kept.projects = {{"R", "a"}};
     kept.files = {{"R", "a"}, {"S", "b.md"}};
     kept.tests = {FailedTests{{"S", "TESTS.md"}, {}}};
-    const QSet<TaskList::Key> keys = kept.keys();
+    const QSet<TaskListKey> keys = kept.keys();
     EXPECT_EQ(keys.size(), 4);  // the project and the file at R/a make one key
-    EXPECT_TRUE(keys.contains(TaskList::testsKey({"S", "TESTS.md"})));
-    EXPECT_EQ(TaskList::testsKey({"S", "T"}).heading, QString(QChar(0)) + "failed tests");
+    EXPECT_TRUE(keys.contains(TaskListKey::tests({"S", "TESTS.md"})));
+    EXPECT_EQ(TaskListKey::tests({"S", "T"}).heading, QString(QChar(0)) + "failed tests");
 
     const KeptFocus none = kept.within({});
     EXPECT_EQ(none, (KeptFocus{{}, {}, {}, true}));

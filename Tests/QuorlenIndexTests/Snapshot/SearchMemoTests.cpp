@@ -6,16 +6,16 @@ using namespace quorlen;
 
 namespace {
 
-std::vector<TaskList::SearchEntry> entries(const QStringList& texts)
+std::vector<TaskListSearchEntry> entries(const QStringList& texts)
 {
-    std::vector<TaskList::SearchEntry> result;
+    std::vector<TaskListSearchEntry> result;
     for (qsizetype i = 0; i < texts.size(); ++i)
         result.push_back({{}, i, SearchQuery::haystack({texts[i]})});
     return result;
 }
 
 std::vector<qsizetype> ask(SearchMemo& memo, const char* text,
-                           const std::vector<TaskList::SearchEntry>& all)
+                           const std::vector<TaskListSearchEntry>& all)
 {
     return memo.hits(SearchQuery(QString::fromUtf8(text)), all);
 }

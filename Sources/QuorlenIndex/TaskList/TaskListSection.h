@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Model/Plan.h"
+#include "Parsers/SectionFocusHeading.h"
+#include "Snapshot/IndexedItem.h"
+#include "Store/RootPath.h"
+#include "TaskList/TestTally.h"
+
+#include <QSet>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace quorlen {
+
+// One section of a group: a plan file with its phases, the lines pulled in by a tag, or the
+// part of a file under one heading. The task lists call it `TaskList::Section`.
+struct TaskListSection {
+    QString title;
+    RootPath file;
+    QString source;  // the file as shown within the group's project
+    std::optional<IndexedItem> heading;
+    std::vector<IndexedItem> rows;
+    std::optional<std::vector<Plan::Phase>> phases;  // only for a plan file
+    std::optional<qsizetype> currentPhase;
+    QSet<qsizetype> openPhases;
+    QSet<qsizetype> focusedPhases;
+    std::vector<IndexedItem> folded;
+    QSet<qsizetype> justFinished;
+    bool showsSources = false;  // the section of tagged lines
+    std::optional<TestTally> tally;
+    std::optional<SectionFocus::Heading> block;
+    std::vector<IndexedItem> heldFinished;
+
+    // "plan#<root>/<path>" for a plan, "tagged#<title>" for tagged lines, else
+    // "<root>/<path>#<heading line or -1>#<title>".
+    QString id() const;
+    // It has a heading item and rows, and every row is done.
+    bool isDone() const;
+    // The done rows in row order, then the held ones.
+    std::vector<IndexedItem> finished() const;
+    // The index of the phase the item lies in: the last phase at or above its line. Absent
+    // without phases, for another file, or above the first phase.
+    std::optional<qsizetype> phase(const IndexedItem& item) const;
+
+    bool operator==(const TaskListSection&) const = default;
+};
+
+}  // namespace quorlen
