@@ -159,33 +159,6 @@ struct TaskList {
                                                   const QDateTime& now,
                                                   const Calendar& calendar) const;
 
-    // Focus queue.
-    // The waiting focus items in the order they come up: ranked, then the user's placements,
-    // then today's skips at the back. (`queue` is the list's field.)
-    // A placement as the queue reads it: the key placed and the key it goes behind (none: the
-    // front).
-    using Placing = std::pair<Key, std::optional<Key>>;
-    static std::vector<IndexedItem> queueOf(const std::vector<IndexedItem>& items,
-                                            const QSet<Key>& setToday,
-                                            const std::vector<Placing>& placements,
-                                            const std::vector<Key>& skipped,
-                                            const IndexSnapshot& snapshot);
-    // The same from the user's placements as kept (anything with `key` and `behind`).
-    template <class Placements>
-    static std::vector<IndexedItem> queueOf(const std::vector<IndexedItem>& items,
-                                            const QSet<Key>& setToday, const Placements& placements,
-                                            const std::vector<Key>& skipped,
-                                            const IndexSnapshot& snapshot)
-    {
-        std::vector<Placing> placing;
-        for (const auto& placement : placements)
-            placing.emplace_back(placement.key, placement.behind);
-        return queueOf(items, setToday, placing, skipped, snapshot);
-    }
-    // The queue with the skipped items at the back, the first skipped first.
-    static std::vector<IndexedItem> skipping(std::vector<IndexedItem> queue,
-                                             const std::vector<Key>& skipped);
-
     // Today choices.
     using Pick = TaskListPick;
     // The list as the pick shows it: rows in the pick's order with their stamps, only the

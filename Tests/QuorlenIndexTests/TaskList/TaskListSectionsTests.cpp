@@ -1,11 +1,11 @@
 #include "Snapshot/IndexSnapshot.h"
 #include "TaskList/TaskList.h"
-#include "TaskList/TaskListFixture.h"
+#include "TaskList/ListFixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace quorlen;
-using namespace quorlen::tasklist_fixture;
+using namespace quorlen::list_fixture;
 
 namespace {
 

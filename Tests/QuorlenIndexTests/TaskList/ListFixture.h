@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace quorlen::tasklist_fixture {
+namespace quorlen::list_fixture {
 
 // The items a file of these lines holds, as the index keeps them.
 inline std::vector<IndexedItem> read(const QString& root, const QString& path,
@@ -77,4 +77,4 @@ inline bool open(const IndexedItem& indexed)
     return indexed.item.status == ItemStatus::open;
 }
 
-}  // namespace quorlen::tasklist_fixture
+}  // namespace quorlen::list_fixture

@@ -1,11 +1,11 @@
 #include "Snapshot/IndexSnapshot.h"
 #include "TaskList/TaskList.h"
-#include "TaskList/TaskListFixture.h"
+#include "TaskList/ListFixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace quorlen;
-using namespace quorlen::tasklist_fixture;
+using namespace quorlen::list_fixture;
 
 namespace {
 
@@ -176,7 +176,7 @@ TEST(TaskListPicking, WakingOrderAndLineChanged)
     }
 }
 
-TEST(TaskListBlocks, JoinAndTakeApart)
+TEST(TodayBlocks, JoinAndTakeApart)
 {
     const IndexedItem shared = row("R", "a.md", 0, "shared");
     const auto listOf = [&](const QString& title, std::optional<QString> block,
