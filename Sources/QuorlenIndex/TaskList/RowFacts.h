@@ -47,18 +47,10 @@ inline QString fileName(QStringView path)
     return path.sliced(path.lastIndexOf(u'/') + 1).toString();
 }
 
-// Plain order of root id, then path.
-inline int compareFiles(const IndexedItem& a, const IndexedItem& b)
-{
-    if (const int order = PlainOrder::compare(a.root, b.root); order != 0) return order;
-    return PlainOrder::compare(a.item.path, b.item.path);
-}
-
 // Document order: root id, then path (plain order), then line.
 inline bool placeLess(const IndexedItem& a, const IndexedItem& b)
 {
-    if (const int order = compareFiles(a, b); order != 0) return order < 0;
-    return a.item.line < b.item.line;
+    return PlainOrder::byFile(a, b);
 }
 
 }  // namespace RowFacts

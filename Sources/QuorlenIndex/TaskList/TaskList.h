@@ -1,14 +1,20 @@
 #pragma once
 
 #include "Model/Calendar.h"
+#include "Model/Clock.h"
 #include "Model/HealthSignal.h"
+#include "Model/TestState.h"
 #include "Parsers/SectionFocusHeading.h"
+#include "Projects/ProjectInfo.h"
 #include "Snapshot/FailedTests.h"
+#include "Snapshot/IndexSnapshot.h"
 #include "Snapshot/IndexedItem.h"
+#include "Snapshot/KeptFocus.h"
 #include "Snapshot/TaskListKey.h"
 #include "Snapshot/TaskListPlace.h"
 #include "Snapshot/TaskListSearchEntry.h"
 #include "Store/RootPath.h"
+#include "TaskList/FocusPrompts.h"
 #include "TaskList/ShowFile.h"
 #include "TaskList/TaskListBudget.h"
 #include "TaskList/TaskListEndedBlock.h"
@@ -30,14 +36,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace quorlen {
 
-class IndexSnapshot;
-struct ProjectHealth;
 struct TaskListBlockPart;
 
 // One built task list: the Today list, all tasks, or one project's tasks, with its focus, its
@@ -146,6 +151,8 @@ struct TaskList {
                                         const Calendar& calendar);
     // Whether the scope holds an item in a file of that kind.
     static bool has(ShowFile kind, const IndexSnapshot& snapshot, const Scope& scope);
+    // One flag per item of the snapshot: whether it matches the query.
+    static std::vector<bool> matching(const IndexSnapshot& snapshot, const SearchQuery& query);
 
     // Next tasks.
     using NextTasks = TaskListNextTasks;
@@ -207,6 +214,90 @@ struct TaskList {
         const std::vector<std::pair<qsizetype, IndexedItem>>& candidates);
     // Each skipped key's position; a key listed twice keeps its first.
     static QHash<Key, qsizetype> skipPositions(const std::vector<Key>& skipped);
+
+    // Scopes.
+    // A project scope offered by name.
+    using NamedScope = std::pair<QString, Scope>;
+    // The projects offered as scopes, in board order: the user's own and those with items in
+    // them, named by their (nested) names; clashing names get " (vault)" or their folder.
+    static std::vector<NamedScope> scopes(const IndexSnapshot& snapshot);
+    // The one project that was known by `name` before (letter case ignored); none when no
+    // project or several were.
+    static std::optional<RootPath> formerScope(const QString& name, const IndexSnapshot& snapshot);
+    // The latest change date of the items' files; none when no file has one.
+    static std::optional<QDateTime> activity(const std::vector<IndexedItem>& items,
+                                             const IndexSnapshot& snapshot);
+
+    // Placement.
+    using Placement = std::shared_ptr<const std::vector<Placed>>;
+    // The shares of a scope: for a project scope its own; for today and all every project's
+    // share in board order, then the unlinked tags' shares, then the watched folders' rest.
+    // Today and all are placed once per snapshot, with the moment of that first call.
+    static Placement placed(const IndexSnapshot& snapshot, const Scope& scope, const Clock& clock,
+                            const Calendar& calendar);
+    // Projects by name (the Finder's order), each followed by its nested projects. A project
+    // whose parent is not listed stands among the top-level ones.
+    static std::vector<ProjectInfo> ordered(const std::vector<ProjectInfo>& projects);
+    // The snapshot's projects in board order, worked out once per snapshot.
+    static const std::vector<ProjectInfo>& projects(const IndexSnapshot& snapshot);
+
+    // Search.
+    // The searchable text of each item that is not a tagged heading.
+    static std::vector<SearchEntry> searchFields(const std::vector<IndexedItem>& items);
+
+    // Focus queue.
+    // The focus queue (the field `queue`) of the candidates: ranked (project focus, set for today,
+    // priority, recently changed file, then by file), the day's placements applied one after
+    // the other, skipped keys moved to the end. Every candidate stays.
+    static std::vector<IndexedItem> queueOf(const std::vector<IndexedItem>& candidates,
+                                            const QSet<Key>& setToday,
+                                            const std::vector<FocusPrompts::Placement>& placements,
+                                            const std::vector<Key>& skipped,
+                                            const IndexSnapshot& snapshot);
+    // The list with the first entry of each skipped key moved to the end, in skip order.
+    static std::vector<IndexedItem> skipping(const std::vector<IndexedItem>& items,
+                                             const std::vector<Key>& skipped);
+
+    // The #p0 block.
+    // An open, unsnoozed task or bug whose own priority (else its inherited one) is p0; no
+    // tagged heading, no test.
+    static bool isOpenP0(const Item& item, const Clock& clock, const Calendar& calendar);
+    // The open #p0 tasks by folder, path and line.
+    static std::vector<IndexedItem> p0s(const IndexSnapshot& snapshot, const Clock& clock,
+                                        const Calendar& calendar);
+    // The one focus item that stands for every open #p0 task; none when there is none.
+    static std::optional<IndexedItem> p0sFocus(const IndexSnapshot& snapshot, const Clock& clock,
+                                               const Calendar& calendar);
+    // The open #p0 tasks and, with a date, the #p0 tasks done since then.
+    static std::vector<IndexedItem> p0Tasks(const IndexSnapshot& snapshot,
+                                            const std::optional<QDateTime>& since,
+                                            const Clock& clock, const Calendar& calendar);
+    // The ended #p0 block when the kept block's last open task is the item; none otherwise.
+    static std::optional<EndedBlock> endingP0s(const IndexedItem& item, const KeptFocus& kept,
+                                               const IndexSnapshot& snapshot, const Clock& clock,
+                                               const Calendar& calendar);
+
+    // Failed tests.
+    // A file's test items by line.
+    static std::vector<IndexedItem> tests(const RootPath& file, const IndexSnapshot& snapshot);
+    // The labels of a file's failing tests by line.
+    static QStringList failedTests(const RootPath& file, const IndexSnapshot& snapshot);
+    // The one focus item that stands for the kept tests of a file that do not pass yet; none
+    // when all pass or none is found.
+    static std::optional<IndexedItem> testsFocus(const FailedTests& kept,
+                                                 const IndexSnapshot& snapshot);
+
+    // Ended blocks.
+    // The focus block (#p0 tasks, kept failed tests, a focused file or heading) that completing
+    // the item (no test state) or setting its test result ends; none when none ends. Judged
+    // on the snapshot from before the change.
+    static std::optional<EndedBlock> ending(const IndexedItem& item,
+                                            const std::optional<TestState>& test,
+                                            const KeptFocus& kept, const IndexSnapshot& snapshot,
+                                            const Clock& clock, const Calendar& calendar);
+
+    // The builders of the snapshot caches that belong to the task lists, for `warm()`.
+    static IndexSnapshot::TaskListBuilders builders();
 };
 
 // One part of a joined list of blocks: the block's name (none leaves the groups' own marks) and

@@ -73,6 +73,17 @@ std::vector<TaskList::Snoozed> TaskList::snoozed(const std::vector<IndexedItem>&
     return entries;
 }
 
+std::vector<bool> TaskList::matching(const IndexSnapshot& snapshot, const SearchQuery& query)
+{
+    std::vector<bool> flags(snapshot.items().size(), false);
+    const std::vector<SearchEntry>& entries = snapshot.searchFields(searchFields);
+    for (const qsizetype hit : snapshot.searchHits(query, searchFields)) {
+        const qsizetype index = entries[size_t(hit)].index;
+        if (index >= 0 && size_t(index) < flags.size()) flags[size_t(index)] = true;
+    }
+    return flags;
+}
+
 bool TaskList::has(ShowFile kind, const IndexSnapshot& snapshot, const Scope& scope)
 {
     const auto any = [&](const auto& rows) {

@@ -1,6 +1,6 @@
 #include "Snapshot/IndexSnapshot.h"
-#include "TaskList/TaskList.h"
 #include "TaskList/ListFixture.h"
+#include "TaskList/TaskList.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +16,11 @@ TaskList::Key keyOf(const IndexedItem& item)
     return TaskList::key(item);
 }
 
-struct Placement {
-    TaskList::Key key;
-    std::optional<TaskList::Key> behind;
-    QString day;
-};
+using Placement = FocusPrompts::Placement;
 
 }  // namespace
 
-TEST(TaskListQueue, RanksThenPlacesThenSkips)
+TEST(FocusQueue, RanksPlacesAndSkipsWithUnknownKeys)
 {
     IndexSnapshot snapshot;
     snapshot.setChanged({{{"R", "new.md"}, kNow}, {{"R", "old.md"}, kNow.addDays(-3)}});

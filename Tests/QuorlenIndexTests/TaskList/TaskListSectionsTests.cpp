@@ -1,6 +1,6 @@
 #include "Snapshot/IndexSnapshot.h"
-#include "TaskList/TaskList.h"
 #include "TaskList/ListFixture.h"
+#include "TaskList/TaskList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,220 @@
+#include "Projects/StandardOrder.h"
+#include "TaskList/PlainOrder.h"
+#include "TaskList/TaskList.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <functional>
+
+namespace quorlen {
+
+std::vector<ProjectInfo> TaskList::ordered(const std::vector<ProjectInfo>& projects)
+{
+    std::vector<const ProjectInfo*> sorted;
+    sorted.reserve(projects.size());
+    for (const ProjectInfo& info : projects) sorted.push_back(&info);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const ProjectInfo* a, const ProjectInfo* b) {
+        if (const int order = StandardOrder::compare(a->project.name, b->project.name))
+            return order < 0;
+        if (const int order = PlainOrder::compare(a->ref.root, b->ref.root)) return order < 0;
+        return PlainOrder::less(a->ref.path, b->ref.path);
+    });
+
+    QSet<RootPath> listed;
+    for (const ProjectInfo& info : projects) listed.insert(info.ref);
+    QHash<RootPath, std::vector<const ProjectInfo*>> children;
+    for (const ProjectInfo* info : sorted)
+        if (info->parent && listed.contains(*info->parent)) children[*info->parent].push_back(info);
+
+    // Each project is added once, so a parent cycle cannot loop; its members are picked up at
+    // the top level at the end rather than lost.
+    std::vector<ProjectInfo> result;
+    result.reserve(projects.size());
+    QSet<const ProjectInfo*> added;
+    const std::function<void(const ProjectInfo*)> add = [&](const ProjectInfo* info) {
+        if (added.contains(info)) return;
+        added.insert(info);
+        result.push_back(*info);
+        const auto found = children.constFind(info->ref);
+        if (found == children.cend()) return;
+        for (const ProjectInfo* child : *found) add(child);
+    };
+    for (const ProjectInfo* info : sorted)
+        if (!info->parent || !listed.contains(*info->parent)) add(info);
+    for (const ProjectInfo* info : sorted) add(info);
+    return result;
+}
+
+const std::vector<ProjectInfo>& TaskList::projects(const IndexSnapshot& snapshot)
+{
+    return snapshot.ordered(&TaskList::ordered);
+}
+
+IndexSnapshot::TaskListBuilders TaskList::builders()
+{
+    return {&TaskList::searchFields, &TaskList::projects};
+}
+
+namespace {
+
+std::optional<RootPath> linkedProject(const IndexSnapshot& snapshot, const QString& tag)
+{
+    const auto link = snapshot.tagLinks().constFind(tag);
+    if (link == snapshot.tagLinks().cend()) return std::nullopt;
+    return link->project();
+}
+
+// Whether a category tag of the item links it to a project other than `from` (to any project
+// when there is no `from`): such an item is someone else's focus.
+bool trackedElsewhere(const IndexSnapshot& snapshot, const IndexedItem& indexed,
+                      const std::optional<RootPath>& from)
+{
+    bool linked = false;
+    for (const QString& tag : indexed.item.categoryTags()) {
+        const std::optional<RootPath> project = linkedProject(snapshot, tag);
+        if (!project) continue;
+        if (from && *project == *from) return false;
+        linked = true;
+    }
+    return linked;
+}
+
+bool focusable(const IndexSnapshot& snapshot, const IndexedItem& indexed,
+               const std::optional<RootPath>& from, const QDateTime& now, const Calendar& calendar)
+{
+    const Item& item = indexed.item;
+    if (item.kind != ItemKind::todo && item.kind != ItemKind::bug) return false;
+    if (!item.isFocus() || item.isDone()) return false;
+    if (item.source.kind == ItemSource::Kind::taggedHeading) return false;
+    if (item.isSnoozed(now, calendar)) return false;
+    if (trackedElsewhere(snapshot, indexed, from)) return false;
+    return std::any_of(item.tags.begin(), item.tags.end(),
+                       [](const Tag& tag) { return tag.role().kind() == TagRole::Kind::focus; });
+}
+
+TaskList::Placed share(const IndexSnapshot& snapshot, std::vector<qsizetype> indices,
+                       const std::optional<RootPath>& from, const QDateTime& now,
+                       const Calendar& calendar)
+{
+    TaskList::Placed placed;
+    placed.items.reserve(indices.size());
+    for (const qsizetype index : indices) {
+        const IndexedItem& indexed = snapshot.items()[size_t(index)];
+        placed.items.push_back(indexed);
+        if (focusable(snapshot, indexed, from, now, calendar)) placed.focusable.push_back(indexed);
+    }
+    placed.indices = std::move(indices);
+    placed.activity = TaskList::activity(placed.items, snapshot);
+    return placed;
+}
+
+std::vector<TaskList::Placed> place(const IndexSnapshot& snapshot,
+                                    const std::vector<ProjectInfo>& projects, bool rest,
+                                    const QDateTime& now, const Calendar& calendar)
+{
+    QHash<RootPath, size_t> slot;
+    for (size_t at = 0; at < projects.size(); ++at) slot.insert(projects[at].ref, at);
+    std::vector<std::vector<qsizetype>> located(projects.size());
+    std::vector<std::vector<qsizetype>> tagged(projects.size());
+
+    const std::vector<IndexedItem>& items = snapshot.items();
+    for (qsizetype index = 0; index < qsizetype(items.size()); ++index) {
+        const IndexedItem& indexed = items[size_t(index)];
+        if (indexed.item.kind == ItemKind::principle) continue;
+        if (indexed.project) {
+            const auto own = slot.constFind(*indexed.project);
+            if (own != slot.cend()) located[*own].push_back(index);
+        }
+        std::vector<size_t> taken;
+        for (const QString& tag : indexed.item.categoryTags()) {
+            const std::optional<RootPath> project = linkedProject(snapshot, tag);
+            if (!project || project == indexed.project) continue;
+            const auto linked = slot.constFind(*project);
+            if (linked == slot.cend()) continue;
+            if (std::find(taken.begin(), taken.end(), *linked) != taken.end()) continue;
+            taken.push_back(*linked);
+            tagged[*linked].push_back(index);
+        }
+    }
+
+    std::vector<TaskList::Placed> result;
+    std::vector<bool> claimed(items.size(), false);
+    for (size_t at = 0; at < projects.size(); ++at) {
+        std::vector<qsizetype> indices = std::move(located[at]);
+        indices.insert(indices.end(), tagged[at].begin(), tagged[at].end());
+        for (const qsizetype index : indices) claimed[size_t(index)] = true;
+        TaskList::Placed placed =
+            share(snapshot, std::move(indices), projects[at].ref, now, calendar);
+        placed.title = projects[at].project.name;
+        placed.project = projects[at].ref;
+        result.push_back(std::move(placed));
+    }
+    if (!rest) return result;
+
+    QSet<QString> loose;
+    for (auto link = snapshot.tagLinks().cbegin(); link != snapshot.tagLinks().cend(); ++link)
+        if (std::holds_alternative<TagLink::Unlinked>(link->value) ||
+            std::holds_alternative<TagLink::Unmatched>(link->value))
+            loose.insert(link.key());
+
+    QStringList tags;  // in first-seen order
+    QHash<QString, std::vector<qsizetype>> byTag;
+    std::vector<qsizetype> keyless;
+    for (qsizetype index = 0; index < qsizetype(items.size()); ++index) {
+        const IndexedItem& indexed = items[size_t(index)];
+        if (claimed[size_t(index)] || indexed.item.kind == ItemKind::principle) continue;
+        std::optional<QString> key;
+        for (const QString& tag : indexed.item.categoryTags())
+            if (loose.contains(tag)) {
+                key = tag;
+                break;
+            }
+        if (!key) {
+            keyless.push_back(index);
+            continue;
+        }
+        auto& group = byTag[*key];
+        if (group.empty()) tags.append(*key);
+        group.push_back(index);
+    }
+    std::stable_sort(tags.begin(), tags.end(), StandardOrder::less);
+    for (const QString& tag : tags) {
+        TaskList::Placed placed =
+            share(snapshot, std::move(byTag[tag]), std::nullopt, now, calendar);
+        placed.title = u'#' + tag;
+        result.push_back(std::move(placed));
+    }
+
+    for (const RootInfo& root : snapshot.roots()) {
+        std::vector<qsizetype> indices;
+        for (const qsizetype index : keyless)
+            if (items[size_t(index)].root == root.id) indices.push_back(index);
+        if (indices.empty()) continue;
+        TaskList::Placed placed = share(snapshot, std::move(indices), std::nullopt, now, calendar);
+        placed.title = root.name();
+        placed.folder = RootPath{root.id, QString()};
+        result.push_back(std::move(placed));
+    }
+    return result;
+}
+
+}  // namespace
+
+TaskList::Placement TaskList::placed(const IndexSnapshot& snapshot, const Scope& scope,
+                                     const Clock& clock, const Calendar& calendar)
+{
+    if (scope.isProject()) {
+        std::vector<ProjectInfo> projects;
+        if (std::optional<ProjectInfo> info = snapshot.project(scope.project))
+            projects.push_back(std::move(*info));
+        return std::make_shared<const std::vector<Placed>>(
+            place(snapshot, projects, false, clock.now(), calendar));
+    }
+    return snapshot.placement<Placement>([&](const IndexSnapshot& from) {
+        return Placement(std::make_shared<const std::vector<Placed>>(
+            place(from, projects(from), true, clock.now(), calendar)));
+    });
+}
+
+}  // namespace quorlen

@@ -1,0 +1,112 @@
+#include "TaskList/PlainOrder.h"
+#include "TaskList/TaskList.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace quorlen {
+
+namespace {
+
+// What the ranking compares, worked out once per candidate.
+struct Rank {
+    bool project = false;
+    bool today = false;
+    int priority = 5;  // 0 to 4; 5 for none
+    QDateTime changed;
+};
+
+}  // namespace
+
+std::vector<IndexedItem> TaskList::queueOf(const std::vector<IndexedItem>& candidates,
+                                           const QSet<Key>& setToday,
+                                           const std::vector<FocusPrompts::Placement>& placements,
+                                           const std::vector<Key>& skipped,
+                                           const IndexSnapshot& snapshot)
+{
+    std::vector<Key> keys;
+    keys.reserve(candidates.size());
+    for (const IndexedItem& candidate : candidates) keys.push_back(key(candidate));
+    const QSet<Key> given(keys.begin(), keys.end());
+
+    std::vector<const FocusPrompts::Placement*> valid;
+    QSet<Key> placed;
+    for (const FocusPrompts::Placement& placement : placements)
+        if (given.contains(placement.key)) {
+            valid.push_back(&placement);
+            placed.insert(placement.key);
+        }
+
+    std::vector<size_t> rest;
+    std::vector<Rank> ranks(candidates.size());
+    for (size_t at = 0; at < candidates.size(); ++at) {
+        if (placed.contains(keys[at])) continue;
+        rest.push_back(at);
+        const IndexedItem& candidate = candidates[at];
+        Rank& rank = ranks[at];
+        rank.project = candidate.fileFocus && candidate.fileFocus->files.has_value();
+        rank.today = setToday.contains(keys[at]);
+        if (const std::optional<Priority> priority = candidate.item.priority())
+            rank.priority = priority->toRaw();
+        rank.changed = snapshot.changed().value(RootPath{candidate.root, candidate.item.path});
+    }
+    std::stable_sort(rest.begin(), rest.end(), [&](size_t a, size_t b) {
+        const Rank& x = ranks[a];
+        const Rank& y = ranks[b];
+        if (x.project != y.project) return x.project;
+        if (x.today != y.today) return x.today;
+        if (x.priority != y.priority) return x.priority < y.priority;
+        if (x.changed != y.changed) {
+            if (!y.changed.isValid()) return true;  // no date: the most distant past
+            if (!x.changed.isValid()) return false;
+            return x.changed > y.changed;
+        }
+        return PlainOrder::byFile(candidates[a], candidates[b]);
+    });
+
+    std::vector<IndexedItem> ordered;
+    std::vector<Key> orderedKeys;
+    ordered.reserve(candidates.size());
+    for (const size_t at : rest) {
+        ordered.push_back(candidates[at]);
+        orderedKeys.push_back(keys[at]);
+    }
+    for (const FocusPrompts::Placement* placement : valid) {
+        const size_t from =
+            size_t(std::find(keys.begin(), keys.end(), placement->key) - keys.begin());
+        size_t to = 0;
+        if (placement->behind) {
+            const auto behind =
+                std::find(orderedKeys.begin(), orderedKeys.end(), *placement->behind);
+            if (behind != orderedKeys.end()) to = size_t(behind - orderedKeys.begin()) + 1;
+        }
+        ordered.insert(ordered.begin() + qsizetype(to), candidates[from]);
+        orderedKeys.insert(orderedKeys.begin() + qsizetype(to), keys[from]);
+    }
+    return skipping(ordered, skipped);
+}
+
+std::vector<IndexedItem> TaskList::skipping(const std::vector<IndexedItem>& items,
+                                            const std::vector<Key>& skipped)
+{
+    if (skipped.empty()) return items;
+    const QSet<Key> skippedSet(skipped.begin(), skipped.end());
+    std::vector<Key> keys;
+    keys.reserve(items.size());
+    for (const IndexedItem& item : items) keys.push_back(key(item));
+
+    std::vector<IndexedItem> result;
+    result.reserve(items.size());
+    for (size_t at = 0; at < items.size(); ++at)
+        if (!skippedSet.contains(keys[at])) result.push_back(items[at]);
+    QSet<Key> moved;  // a key skipped twice still moves its entry once
+    for (const Key& skippedKey : skipped) {
+        if (moved.contains(skippedKey)) continue;
+        moved.insert(skippedKey);
+        const auto found = std::find(keys.begin(), keys.end(), skippedKey);
+        if (found != keys.end()) result.push_back(items[size_t(found - keys.begin())]);
+    }
+    return result;
+}
+
+}  // namespace quorlen

@@ -1,0 +1,70 @@
+#include "TaskList/TaskList.h"
+#include "TaskListFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorlen;
+using namespace quorlen::tasklist_fixture;
+
+namespace {
+
+QStringList texts(const std::vector<IndexedItem>& items)
+{
+    QStringList result;
+    for (const IndexedItem& item : items) result.append(item.item.anchor.text);
+    return result;
+}
+
+TaskList::Key keyOf(const IndexedItem& item)
+{
+    return TaskList::key(item);
+}
+
+}  // namespace
+
+TEST(TaskListQueue, RanksThenPlacesThenSkips)
+{
+    IndexSnapshot snapshot;
+    const IndexedItem a = task("r1", "z.md", 1, "A #focus");
+    const IndexedItem b = task("r1", "z.md", 2, "B #focus");
+    const IndexedItem p0 = task("r1", "a.md", 1, "urgent #focus #p0");
+    const IndexedItem today = task("r1", "b.md", 1, "today #focus");
+    IndexedItem projectFocus = task("r1", "app", 0, "#focus");
+    projectFocus.fileFocus = FileFocusFacts("app", "", 1, std::nullopt, std::nullopt);
+    projectFocus.fileFocus->files = 2;
+    const IndexedItem recent = task("r1", "c.md", 1, "recent #focus");
+    snapshot.setChanged({{RootPath{"r1", "c.md"}, noon()}});
+    const std::vector<IndexedItem> candidates{a, b, p0, today, projectFocus, recent};
+    const QSet<TaskList::Key> setToday{keyOf(today)};
+
+    EXPECT_EQ(texts(TaskList::queueOf(candidates, setToday, {}, {}, snapshot)),
+              (QStringList{"#focus", "today #focus", "urgent #focus #p0", "recent #focus",
+                           "A #focus", "B #focus"}));
+
+    using Placement = FocusPrompts::Placement;
+    const Placement aFront{keyOf(a), std::nullopt, "D"};
+    const Placement bBehindA{keyOf(b), keyOf(a), "D"};
+    const Placement ghost{TaskList::fileKey({"r1", "ghost.md"}), std::nullopt, "D"};
+    const struct {
+        std::vector<Placement> placements;
+        QStringList front;
+    } cases[] = {
+        {{aFront, bBehindA}, {"A #focus", "B #focus", "#focus"}},
+        {{bBehindA, aFront}, {"A #focus", "B #focus", "#focus"}},
+        {{ghost}, {"#focus", "today #focus", "urgent #focus #p0"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            texts(TaskList::queueOf(candidates, setToday, c.placements, {}, snapshot)).mid(0, 3),
+            c.front);
+
+    // A placed candidate that was skipped still ends at the back; skips keep their order.
+    const QStringList skipped =
+        texts(TaskList::queueOf(candidates, setToday, {aFront}, {keyOf(a), keyOf(p0)}, snapshot));
+    EXPECT_EQ(skipped.mid(4), (QStringList{"A #focus", "urgent #focus #p0"}));
+    EXPECT_TRUE(TaskList::queueOf({}, setToday, {aFront}, {keyOf(a)}, snapshot).empty());
+    // A candidate given twice stays twice unless placed.
+    EXPECT_EQ(TaskList::queueOf({a, a}, {}, {}, {}, snapshot).size(), 2u);
+    EXPECT_EQ(texts(TaskList::queueOf({b, a, a}, {}, {aFront}, {}, snapshot)),
+              (QStringList{"A #focus", "B #focus"}));
+}
