@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Model/TestState.h"
+
 #include <QtGlobal>
+
+#include <vector>
 
 namespace quorlen {
 
@@ -11,6 +15,26 @@ struct TestTally {
     qsizetype notRun = 0;
 
     qsizetype total() const { return passed + failed + notRun; }
+
+    // Each pass, fail and not-run state counted.
+    static TestTally make(const std::vector<TestState>& states)
+    {
+        TestTally tally;
+        for (const TestState state : states) {
+            switch (state) {
+                case TestState::pass:
+                    ++tally.passed;
+                    break;
+                case TestState::fail:
+                    ++tally.failed;
+                    break;
+                case TestState::notRun:
+                    ++tally.notRun;
+                    break;
+            }
+        }
+        return tally;
+    }
 
     bool operator==(const TestTally&) const = default;
 };

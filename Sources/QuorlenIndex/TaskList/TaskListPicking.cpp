@@ -1,0 +1,159 @@
+#include "TaskList/TaskList.h"
+
+#include "Snapshot/IndexSnapshot.h"
+#include "TaskList/RowFacts.h"
+
+#include <algorithm>
+
+namespace quorlen {
+
+namespace {
+
+// 48 hours: a #p0 or #p1 row changed longer ago than this shows its age.
+constexpr qint64 kTopAgeSeconds = 172800;
+
+// Where a row without a snooze day sorts among waking rows: after every real day.
+constexpr SnoozeDay kLastDay{9999, 12, 31};
+
+// For a done line the moment it was first seen done (none when it was done before its folder's
+// first read); for an open line the moment it first appeared.
+std::optional<QDateTime> newDate(const IndexedItem& row)
+{
+    if (row.item.status == ItemStatus::done) {
+        return row.doneBeforeFirstRead ? std::nullopt : row.doneSince;
+    }
+    return row.openSince;
+}
+
+// Earlier first; no date sorts before every date.
+bool earlier(const std::optional<QDateTime>& a, const std::optional<QDateTime>& b)
+{
+    if (!b) return false;
+    if (!a) return true;
+    return *a < *b;
+}
+
+void sortRows(std::vector<IndexedItem>& rows, TaskList::Pick::Kind kind,
+              const IndexSnapshot& snapshot)
+{
+    using Kind = TaskList::Pick::Kind;
+    const auto byLine = [](const IndexedItem& a, const IndexedItem& b) {
+        return a.item.line < b.item.line;
+    };
+    switch (kind) {
+        case Kind::fresh:
+            std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+                const auto x = newDate(a);
+                const auto y = newDate(b);
+                if (x != y) return earlier(y, x);
+                return byLine(a, b);
+            });
+            return;
+        case Kind::stale:
+        case Kind::undated: {
+            std::vector<std::pair<std::optional<QDateTime>, IndexedItem>> dated;
+            dated.reserve(rows.size());
+            for (IndexedItem& row : rows) {
+                dated.emplace_back(TaskList::lineChanged(row, snapshot), std::move(row));
+            }
+            std::stable_sort(dated.begin(), dated.end(), [&](const auto& a, const auto& b) {
+                if (a.first != b.first) return earlier(a.first, b.first);
+                return byLine(a.second, b.second);
+            });
+            for (size_t i = 0; i < rows.size(); ++i) rows[i] = std::move(dated[i].second);
+            return;
+        }
+        case Kind::waking:
+            std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+                const SnoozeDay x = a.item.snoozeDay().value_or(kLastDay);
+                const SnoozeDay y = b.item.snoozeDay().value_or(kLastDay);
+                if (x != y) return x < y;
+                return byLine(a, b);
+            });
+            return;
+        case Kind::top:
+        case Kind::unsnoozed:
+        case Kind::failed:
+            return;
+    }
+}
+
+std::optional<TaskList::Stamp> stampOf(const IndexedItem& row, const TaskList::Pick& pick,
+                                       const IndexSnapshot& snapshot, const QDateTime& now)
+{
+    using Kind = TaskList::Pick::Kind;
+    switch (pick.kind) {
+        case Kind::fresh:
+            if (const auto date = newDate(row)) return TaskList::Stamp::time(*date);
+            return std::nullopt;
+        case Kind::stale:
+            if (const auto date = TaskList::lineChanged(row, snapshot)) {
+                return TaskList::Stamp::stale(*date);
+            }
+            return std::nullopt;
+        case Kind::waking:
+            if (const auto day = row.item.snoozeDay()) return TaskList::Stamp::wakes(*day);
+            return std::nullopt;
+        case Kind::undated:
+            if (const auto date = TaskList::lineChanged(row, snapshot)) {
+                return *date < pick.staleBefore ? TaskList::Stamp::stale(*date)
+                                                : TaskList::Stamp::age(*date);
+            }
+            return std::nullopt;
+        case Kind::top:
+            if (const auto date = TaskList::lineChanged(row, snapshot)) {
+                if (date->secsTo(now) > kTopAgeSeconds) return TaskList::Stamp::age(*date);
+            }
+            return std::nullopt;
+        case Kind::unsnoozed:
+            return TaskList::Stamp::unsnoozed();
+        case Kind::failed:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QDateTime> TaskList::lineChanged(const IndexedItem& row,
+                                               const IndexSnapshot& snapshot)
+{
+    if (row.openSince) return row.openSince;
+    std::optional<QDateTime> seen = row.seenSince;
+    if (!seen && !row.doneBeforeFirstRead) seen = row.doneSince;
+    std::optional<QDateTime> changed;
+    if (const auto found = snapshot.changed().constFind(RowFacts::file(row));
+        found != snapshot.changed().constEnd()) {
+        changed = *found;
+    }
+    if (!seen) return changed;
+    if (!changed) return seen;
+    return std::min(*seen, *changed);
+}
+
+TaskList TaskList::picking(const Pick& pick, const std::optional<RootPath>& within,
+                           const IndexSnapshot& snapshot, const QDateTime& now) const
+{
+    TaskList picked = *this;
+    if (within) {
+        std::erase_if(picked.groups, [&](const Group& group) { return group.project != within; });
+    }
+    for (Group& group : picked.groups) {
+        for (Section& section : group.sections) {
+            sortRows(section.rows, pick.kind, snapshot);
+            for (const IndexedItem& row : section.rows) {
+                if (const auto stamp = stampOf(row, pick, snapshot, now)) {
+                    picked.stamps.insert(key(row), *stamp);
+                }
+            }
+        }
+        if (pick.kind != Pick::Kind::top) group.focus.reset();
+    }
+    picked.foldedGroups.clear();
+    picked.foldedProjects.clear();
+    picked.foldedRows = 0;
+    picked.firstFoldedGroup.reset();
+    return picked;
+}
+
+}  // namespace quorlen
