@@ -185,11 +185,7 @@ struct TaskList {
     // The groups of one block (none: the unmarked ones); none when no group is left.
     std::optional<TaskList> block(const std::optional<QString>& name) const;
 
-    // Orderings and selection rules of the list build.
-    // By root id, then path (plain order), then line.
-    static bool documentOrder(const IndexedItem& a, const IndexedItem& b);
-    // Tag groups ("#tag") in the Finder's order of their tags; stable.
-    static void orderTagGroups(std::vector<Placed>& groups);
+    // Selection rules of the list build.
     // The open tasks left in an ended block's file that may be offered next.
     static std::vector<IndexedItem> offerCandidates(const EndedBlock& ended,
                                                     const QSet<Key>& notNow,

@@ -1,7 +1,6 @@
 #include "TaskList/TaskList.h"
 
 #include "Mutations/SectionFocus.h"
-#include "Projects/StandardOrder.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "TaskList/RowFacts.h"
 
@@ -28,19 +27,6 @@ bool holdsItemOf(const TaskList::Placed& placed, const RootPath& file)
 }
 
 }  // namespace
-
-bool TaskList::documentOrder(const IndexedItem& a, const IndexedItem& b)
-{
-    return RowFacts::placeLess(a, b);
-}
-
-void TaskList::orderTagGroups(std::vector<Placed>& groups)
-{
-    const auto tag = [](const Placed& group) { return QStringView(group.title).sliced(1); };
-    std::stable_sort(groups.begin(), groups.end(), [&](const Placed& a, const Placed& b) {
-        return StandardOrder::less(tag(a), tag(b));
-    });
-}
 
 std::vector<IndexedItem> TaskList::offerCandidates(const EndedBlock& ended, const QSet<Key>& notNow,
                                                    const IndexSnapshot& snapshot,

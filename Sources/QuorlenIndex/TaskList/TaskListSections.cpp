@@ -55,6 +55,20 @@ std::optional<qsizetype> phaseAt(const std::vector<Plan::Phase>& phases, qsizety
     return std::nullopt;
 }
 
+// The tagged heading that owns a section child's line, without copying it.
+const IndexedItem* ownerOf(const IndexedItem& item, const std::vector<IndexedItem>& among)
+{
+    if (item.item.source.kind != ItemSource::Kind::sectionChild) return nullptr;
+    for (const IndexedItem& heading : among) {
+        if (heading.root != item.root || heading.item.path != item.item.path) continue;
+        const std::vector<qsizetype>& children = heading.item.childLines;
+        if (std::find(children.begin(), children.end(), item.item.line) != children.end()) {
+            return &heading;
+        }
+    }
+    return nullptr;
+}
+
 struct Ranked {
     TaskList::Section section;
     bool ideasOnly = true;
@@ -80,14 +94,7 @@ Ranked rank(TaskList::Section section, qsizetype at)
 std::optional<IndexedItem> TaskList::heading(const IndexedItem& item,
                                              const std::vector<IndexedItem>& among)
 {
-    if (item.item.source.kind != ItemSource::Kind::sectionChild) return std::nullopt;
-    for (const IndexedItem& heading : among) {
-        if (heading.root != item.root || heading.item.path != item.item.path) continue;
-        const std::vector<qsizetype>& children = heading.item.childLines;
-        if (std::find(children.begin(), children.end(), item.item.line) != children.end()) {
-            return heading;
-        }
-    }
+    if (const IndexedItem* owner = ownerOf(item, among)) return *owner;
     return std::nullopt;
 }
 
@@ -99,8 +106,9 @@ QString TaskList::sectionID(const IndexedItem& item, const std::vector<IndexedIt
     if (const auto tag = layout.tagged.constFind(itemKey); tag != layout.tagged.constEnd()) {
         return QStringLiteral("tagged#Tagged #") + *tag;
     }
-    const std::optional<IndexedItem> owner = heading(item, headings);
-    QString title = sectionTitle(item, owner);
+    // Looked up for every row: the owning heading is not copied.
+    const IndexedItem* owner = ownerOf(item, headings);
+    QString title = owner ? owner->item.displayText() : sectionTitle(item, std::nullopt);
     if (const auto claimed = layout.claimed.constFind(itemKey);
         claimed != layout.claimed.constEnd()) {
         title += QStringLiteral(" · ") + *claimed;

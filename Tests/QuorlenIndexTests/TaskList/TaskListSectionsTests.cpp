@@ -295,3 +295,37 @@ TEST(TaskListKey, StoredForm)
     EXPECT_FALSE(TaskListKey::fromJson(*JsonValue::parse(R"({"file":{"root":"R","path":"a"}})")));
     EXPECT_FALSE(TaskListKey::fromJson(*JsonValue::parse(R"({"text":"ship"})")));
 }
+
+TEST(TaskListSections, TaggedHeadingsAndBlocks)
+{
+    IndexedItem launch = row("R", "notes.md", 2, "## Launch #todo");
+    launch.item.source = ItemSource::taggedHeading();
+    launch.item.childLines = {3, 4};
+    IndexedItem child = row("R", "notes.md", 3, "child");
+    child.item.source = ItemSource::sectionChild();
+    const auto under = [](qsizetype line, const QString& text, const QString& section) {
+        IndexedItem made = row("R", "notes.md", line, text);
+        made.item.section = section;
+        return made;
+    };
+    TaskList::Layout layout;
+    layout.headings.insert(
+        {"R", "notes.md"},
+        {{2, 2, "Launch", false, 6}, {7, 1, "Later", false, 11}, {11, 3, "Deep", false, 20}});
+    const std::vector<IndexedItem> items{launch, child, under(8, "top level", "Later"),
+                                         under(12, "deep", "Deep"), under(15, "renamed", "Other")};
+    const auto sections =
+        TaskList::sections(items, nullptr, std::nullopt, std::nullopt, layout, everything);
+    const QString launchTitle = launch.item.displayText();
+    ASSERT_EQ(titles(sections), (QStringList{launchTitle, "Later", "Deep", "Other"}));
+    EXPECT_EQ(sections[0].heading, launch);
+    EXPECT_EQ(sections[0].id(), "R/notes.md#2#" + launchTitle);
+    EXPECT_EQ(TaskList::sectionID(child, {launch}, layout), sections[0].id());
+    EXPECT_EQ(texts(sections[0].rows), QStringList{"child"});
+    ASSERT_TRUE(sections[0].block);
+    EXPECT_EQ(sections[0].block->line, 2);
+    EXPECT_EQ(sections[1].block, std::nullopt);  // a level-1 heading is no block
+    ASSERT_TRUE(sections[2].block);
+    EXPECT_EQ(sections[2].block->title, "Deep");
+    EXPECT_EQ(sections[3].block, std::nullopt);  // the heading above has another name
+}
