@@ -186,10 +186,10 @@ void BM_EditedWalk(benchmark::State& state)
 
 }  // namespace
 
-// One iteration each: every walk changes what the next one sees.
+// One iteration each where a walk changes what the next one sees; the unchanged walk repeats.
 BENCHMARK(BM_ListAndLstat)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ListLstatAndRead)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColdWalk)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WarmWalk)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WarmWalk)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TouchedWalk)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EditedWalk)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

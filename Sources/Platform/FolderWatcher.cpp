@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 namespace quorlen {
 
@@ -97,7 +98,7 @@ bool FolderWatcher::start()
         // Nothing to replay: say so, and that what happened meanwhile must be walked.
         m_pending.historyDone = true;
         m_pending.needsFullScan = true;
-        m_pending.lastEventID = nextID();
+        m_pending.lastEventID = std::max(m_pending.lastEventID, nextID());
     }
     const bool early = !m_pending.isEmpty();
     m_thread = std::thread([this] { run(); });
@@ -158,6 +159,20 @@ bool FolderWatcher::finished() const
     return m_finished && m_batches.empty();
 }
 
+void FolderWatcher::setWatchFailure(WatchFailure failure)
+{
+    m_watchFailure = std::move(failure);
+}
+
+void FolderWatcher::feed(const QByteArray& events)
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_fed += events;
+    }
+    if (m_started) wake();
+}
+
 void FolderWatcher::noteOwnWrites(const QStringList& paths)
 {
     std::lock_guard lock(m_lock);
@@ -167,11 +182,14 @@ void FolderWatcher::noteOwnWrites(const QStringList& paths)
 void FolderWatcher::run()
 {
     using Clock = std::chrono::steady_clock;
-    std::optional<Clock::time_point> due;
+    // When the gathered events are due; none while nothing waits. (A flag beside a plain time
+    // point: an optional here draws a false maybe-uninitialized warning from g++ 12.)
+    bool waiting = false;
+    Clock::time_point due{};
     while (true) {
         int timeout = -1;
-        if (due) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now());
+        if (waiting) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
             timeout = int(std::max<qint64>(0, left.count()));
         }
         pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
@@ -180,6 +198,7 @@ void FolderWatcher::run()
 
         quint64 flushes = 0;
         bool quit = false;
+        QByteArray fed;
         if (fds[1].revents & POLLIN) {
             char buffer[64];
             while (::read(m_wake[0], buffer, sizeof buffer) > 0) {
@@ -189,20 +208,23 @@ void FolderWatcher::run()
             std::lock_guard lock(m_lock);
             flushes = m_flushRequests;
             quit = m_quit;
+            fed = std::exchange(m_fed, {});
         }
+        handleEvents(fed.constData(), fed.size());
         if (!drain()) m_pending.needsFullScan = true;
 
         const bool flushing = flushes > m_flushesDone || quit;
         if (!m_pending.isEmpty()) {
             const auto now = Clock::now();
-            if (flushing || now - m_lastDelivery >= m_latency || (due && now >= *due)) {
+            if (flushing || now - m_lastDelivery >= m_latency || (waiting && now >= due)) {
                 deliver();
-                due.reset();
-            } else if (!due) {
+                waiting = false;
+            } else if (!waiting) {
+                waiting = true;
                 due = m_lastDelivery + m_latency;
             }
-        } else if (due && Clock::now() >= *due) {
-            due.reset();
+        } else if (waiting && Clock::now() >= due) {
+            waiting = false;
         }
         if (flushing) {
             std::lock_guard lock(m_lock);
@@ -226,13 +248,24 @@ bool FolderWatcher::drain()
             return errno == EAGAIN;
         }
         if (got == 0) return true;
-        for (ssize_t offset = 0; offset < got;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
-            const QString name =
-                event->len > 0 ? QFile::decodeName(QByteArray(event->name)) : QString();
-            handle(event->wd, event->mask, name);
-            offset += ssize_t(sizeof(inotify_event) + event->len);
-        }
+        handleEvents(buffer, qsizetype(got));
+    }
+}
+
+void FolderWatcher::handleEvents(const char* data, qsizetype size)
+{
+    for (qsizetype offset = 0; offset + qsizetype(sizeof(inotify_event)) <= size;) {
+        inotify_event event{};
+        std::memcpy(&event, data + offset, sizeof event);
+        const char* name = data + offset + sizeof event;
+        const qsizetype room =
+            std::min<qsizetype>(event.len, size - offset - qsizetype(sizeof event));
+        // The name is padded with NULs to its record's length.
+        const QString decoded =
+            room > 0 ? QFile::decodeName(QByteArray(name, qsizetype(::strnlen(name, size_t(room)))))
+                     : QString();
+        handle(event.wd, event.mask, decoded);
+        offset += qsizetype(sizeof event) + qsizetype(event.len);
     }
 }
 
@@ -279,8 +312,11 @@ void FolderWatcher::addTree(const QString& folder, bool report)
 {
     if (folder != m_path && m_filter && !m_filter(folder)) return;
     if (!m_watches.contains(folder)) {
-        const int wd =
-            ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), kFolderMask);
+        int wd = -1;
+        if (const int failure = m_watchFailure ? m_watchFailure(folder) : 0; failure != 0)
+            errno = failure;
+        else
+            wd = ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), kFolderMask);
         if (wd < 0) {
             // Gone already: its parent's event says so. Anything else (the watch limit, no
             // memory) leaves changes unseen.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -64,6 +65,14 @@ public:
     // as our own.
     void noteOwnWrites(const QStringList& paths);
 
+    // For tests: asked before each inotify_add_watch; an errno it gives (0: none) makes that
+    // call fail with it, the way a full watch table (ENOSPC) does. Set it before start().
+    using WatchFailure = std::function<int(const QString& folder)>;
+    void setWatchFailure(WatchFailure failure);
+    // For tests: raw inotify records, handled at the watcher's next wake-up as though read
+    // from the queue (an IN_Q_OVERFLOW record, say).
+    void feed(const QByteArray& events);
+
     static quint64 currentEventID();
     // The UUID of the file system that holds the path (links followed), when it has one.
     static std::optional<QString> deviceUUID(const QString& path);
@@ -83,6 +92,7 @@ private:
 
     void run();
     bool drain();  // reads every queued event; false when the read failed for good
+    void handleEvents(const char* data, qsizetype size);
     void handle(int wd, quint32 mask, const QString& name);
     void addTree(const QString& folder, bool report);
     void dropTree(const QString& folder);
@@ -95,6 +105,7 @@ private:
     std::optional<quint64> m_since;
     std::chrono::milliseconds m_latency;
     Filter m_filter;
+    WatchFailure m_watchFailure;
     int m_fd = -1;
     int m_wake[2] = {-1, -1};
     std::thread m_thread;
@@ -112,6 +123,7 @@ private:
     std::condition_variable m_changed;
     std::deque<Batch> m_batches;
     QSet<QString> m_ownWrites;
+    QByteArray m_fed;
     bool m_finished = false;
     quint64 m_flushRequests = 0;
     quint64 m_flushesDone = 0;

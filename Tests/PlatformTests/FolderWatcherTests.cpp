@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+
+#include <cerrno>
 #include <chrono>
 
 using namespace quorlen;
@@ -144,6 +147,52 @@ TEST(FolderWatcher, RemovingTheWatchedFolderAsksForAFullScan)
     ASSERT_TRUE(watcher.start());
     ASSERT_TRUE(QDir(root).removeRecursively());
     EXPECT_TRUE(collect(watcher, {}, true).needsFullScan);
+}
+
+TEST(FolderWatcher, AnOverflowingQueueAsksForAFullScan)
+{
+    QTemporaryDir dir;
+    FolderWatcher watcher(dir.path(), std::nullopt, 0.05);
+    ASSERT_TRUE(watcher.start());
+    // The kernel's marker for dropped events: no watch, no name.
+    inotify_event overflow{};
+    overflow.wd = -1;
+    overflow.mask = IN_Q_OVERFLOW;
+    watcher.feed(QByteArray(reinterpret_cast<const char*>(&overflow), sizeof overflow));
+    Collected got = collect(watcher, {}, true);
+    EXPECT_TRUE(got.needsFullScan);
+    EXPECT_GT(got.lastEventID, 0u);
+}
+
+TEST(FolderWatcher, AWatchThatCannotBeAddedAsksForAFullScan)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/root";
+    QDir().mkpath(root + "/full");
+    FolderWatcher watcher(root, std::nullopt, 0.05);
+    // The per-user watch limit is reached for two folders; a third vanishes before its watch.
+    watcher.setWatchFailure([&](const QString& folder) {
+        if (folder == root + "/full" || folder == root + "/later") return ENOSPC;
+        if (folder == root + "/gone") return ENOENT;
+        return 0;
+    });
+    ASSERT_TRUE(watcher.start());
+    auto first = watcher.next(20s);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->needsFullScan);
+
+    // A folder gone before it could be watched is reported by its parent: no full scan.
+    QDir().mkpath(root + "/gone");
+    write(root + "/a.md");
+    Collected gone = collect(watcher, {root + "/gone", root + "/a.md"});
+    EXPECT_TRUE(gone.paths.contains(QSet<QString>{root + "/gone", root + "/a.md"}));
+    EXPECT_FALSE(gone.needsFullScan);
+
+    // A new folder that cannot be watched: what happens inside it would go unseen.
+    QDir().mkpath(root + "/later");
+    Collected later = collect(watcher, {}, true);
+    EXPECT_TRUE(later.needsFullScan);
+    EXPECT_TRUE(later.paths.contains(root + "/later"));
 }
 
 TEST(FolderWatcher, ResumingHasNoHistoryToReplay)

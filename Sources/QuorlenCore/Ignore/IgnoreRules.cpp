@@ -57,6 +57,19 @@ void IgnoreRules::addGitignore(QStringView text, const QString& base)
         if (auto rule = Rule::make(line.content, base)) m_gitignore.push_back(std::move(*rule));
 }
 
+IgnoreRules IgnoreRules::scopedTo(QStringView folder) const
+{
+    IgnoreRules scoped;
+    scoped.m_absolute = m_absolute;
+    for (const Rule& rule : m_gitignore) {
+        const QStringView base = rule.base;
+        if (base.isEmpty() || folder == base ||
+            (folder.size() > base.size() && folder.startsWith(base) && folder[base.size()] == u'/'))
+            scoped.m_gitignore.push_back(rule);
+    }
+    return scoped;
+}
+
 bool IgnoreRules::absoluteMatch(QStringView path, bool isDirectory, bool checkDirectoryOnly) const
 {
     for (const Rule& rule : m_absolute) {

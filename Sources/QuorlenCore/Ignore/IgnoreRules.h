@@ -43,6 +43,11 @@ public:
     // Appends the rules of one .gitignore text; `base` is the root-relative folder holding it.
     void addGitignore(QStringView text, const QString& base);
 
+    // The rules that can decide for the entries of `folder` (the names directly in it): every
+    // absolute rule and the .gitignore rules based at or above it, in their order. A rule based
+    // anywhere else matches only paths strictly inside its base, none of them such an entry.
+    IgnoreRules scopedTo(QStringView folder) const;
+
     // Whether the path itself is ignored.
     bool ignores(QStringView path, bool isDirectory) const;
     // Whether the path or any folder above it is ignored.

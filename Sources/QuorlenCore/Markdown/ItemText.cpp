@@ -26,9 +26,145 @@ QString removingCommentMarkers(QString text)
     return text;
 }
 
+namespace {
+
+bool isAsciiSpace(char16_t c)
+{
+    return c == u' ' || (c >= 0x09 && c <= 0x0D);
+}
+
+// Already one space between words and none around them.
+bool isCollapsed(QStringView text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (!isAsciiSpace(c)) continue;
+        if (c != u' ' || i == 0 || i + 1 == n || text[i + 1] == u' ') return false;
+        if (isAsciiSpace(text[i + 1].unicode())) return false;
+    }
+    return true;
+}
+
+// Collapsing a text whose white space stands alone, unit by unit.
+QString collapsingUnits(QStringView text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    qsizetype size = 0;
+    bool pendingSpace = false;
+    for (const QChar c : text) {
+        if (isAsciiSpace(c.unicode())) {
+            pendingSpace = size > 0;
+            continue;
+        }
+        if (pendingSpace) to[size++] = u' ';
+        pendingSpace = false;
+        to[size++] = c;
+    }
+    out.truncate(size);
+    return out;
+}
+
+// `collapsingWhitespace` of a text the caller no longer needs: most texts are collapsed already
+// and are given back as they are.
+QString collapsed(QString text)
+{
+    if (!Unicode::spacesStandAlone(text)) return collapsingWhitespace(text);
+    if (isCollapsed(text)) return text;
+    return collapsingUnits(text);
+}
+
+// Where a body line's content lies in its text, when the tags of the content are exactly the
+// line's tags within that span, moved by its start. That holds when nothing before or after the
+// span can change what is found inside it: before it only blanks, list markers, heading markers
+// and a plain checkbox (no backtick, backslash or other bracket to open a code span or a link);
+// after it only white space and closing "#" (nothing to close one); and the content's first and
+// last characters are ASCII, so no grapheme cluster straddles its ends. Most lines qualify.
+struct Span {
+    qsizetype start = 0;
+    qsizetype size = 0;
+};
+
+std::optional<Span> sharedSpan(const MarkdownLine& line)
+{
+    if (!line.isBody()) return std::nullopt;  // only body lines carry tags
+    const QString& text = line.text;
+    const qsizetype n = text.size();
+    const auto ascii = [&](qsizetype i) { return text[i].unicode() < 0x80; };
+    Span span;
+    if (line.heading) {
+        qsizetype i = 0;
+        while (i < n && text[i] == u' ') ++i;
+        while (i < n && text[i] == u'#') ++i;
+        while (i < n && isAsciiSpace(text[i].unicode())) ++i;
+        if (i < n && !ascii(i)) return std::nullopt;
+        span = {i, line.heading->text.size()};
+        if (span.start + span.size > n ||
+            QStringView(text).mid(span.start, span.size) != line.heading->text)
+            return std::nullopt;
+    } else if (line.listItem) {
+        span = {line.listItem->contentOffset, n - line.listItem->contentOffset};
+        const std::optional<qsizetype> box = line.listItem->checkboxOffset;
+        for (qsizetype i = 0; i < span.start; ++i) {
+            const char16_t c = text[i].unicode();
+            const bool bracket = box && (i == *box - 1 || i == *box + 1);
+            if (c >= 0x80 || c == u'`' || c == u'\\' || ((c == u'[' || c == u']') && !bracket))
+                return std::nullopt;
+        }
+    } else {
+        qsizetype begin = 0;
+        qsizetype end = n;
+        while (begin < end && isAsciiSpace(text[begin].unicode())) ++begin;
+        while (end > begin && isAsciiSpace(text[end - 1].unicode())) --end;
+        if (begin < end && (!ascii(begin) || !ascii(end - 1))) return std::nullopt;
+        span = {begin, end - begin};
+    }
+    for (qsizetype i = span.start + span.size; i < n; ++i) {
+        if (!isAsciiSpace(text[i].unicode()) && text[i] != u'#') return std::nullopt;
+    }
+    return span;
+}
+
+// The span's text without the line's tags that lie in it.
+QString removingTags(const MarkdownLine& line, Span span)
+{
+    QString out = line.text.mid(span.start, span.size);
+    const qsizetype end = span.start + span.size;
+    for (auto tag = line.tags.rbegin(); tag != line.tags.rend(); ++tag) {
+        if (tag->range.lower < span.start || tag->range.upper > end) continue;
+        out.remove(tag->range.lower - span.start, tag->range.size());
+    }
+    return out;
+}
+
+QString labelWithoutTags(QString out)
+{
+    static const QRegularExpression handle(QStringLiteral("@\\w[\\w.-]*"), unicode);
+    if (out.contains(u'@')) out.remove(handle);
+    out.remove(QStringLiteral("**"));
+    out.remove(QStringLiteral("__"));
+    return collapsed(std::move(out));
+}
+
+QString normalizedWithoutTags(QString out)
+{
+    static const QRegularExpression atDate(QStringLiteral("@\\d{4}-\\d{2}-\\d{2}"), unicode);
+    static const QRegularExpression blockId(QStringLiteral("\\^[A-Za-z0-9-]+\\s*\\z"), unicode);
+    // Every line next to an item is normalised for its anchor: skip the patterns that cannot
+    // match, so the common line pays for no regular expression.
+    if (out.contains(u'@')) out.remove(atDate);
+    if (out.contains(u'^')) out.remove(blockId);
+    if (out.contains(u"~~")) out.remove(QStringLiteral("~~"));
+    return collapsed(std::move(out));
+}
+
+}  // namespace
+
 QString collapsingWhitespace(QStringView text)
 {
-    if (Unicode::isAscii(text)) return text.toString().simplified();
+    if (Unicode::spacesStandAlone(text))
+        return isCollapsed(text) ? text.toString() : collapsingUnits(text);
     QString out;
     out.reserve(text.size());
     bool pendingSpace = false;
@@ -79,25 +215,27 @@ QString removingTags(QStringView text)
 
 QString label(QStringView text)
 {
-    static const QRegularExpression handle(QStringLiteral("@\\w[\\w.-]*"), unicode);
-    QString out = removingTags(text);
-    out.remove(handle);
-    out.remove(QStringLiteral("**"));
-    out.remove(QStringLiteral("__"));
-    return collapsingWhitespace(out);
+    return labelWithoutTags(removingTags(text));
+}
+
+QString headingLabel(const MarkdownLine& line)
+{
+    Q_ASSERT(line.heading);
+    if (const std::optional<Span> span = sharedSpan(line))
+        return labelWithoutTags(removingTags(line, *span));
+    return label(line.heading->text);
 }
 
 QString normalized(QStringView content)
 {
-    static const QRegularExpression atDate(QStringLiteral("@\\d{4}-\\d{2}-\\d{2}"), unicode);
-    static const QRegularExpression blockId(QStringLiteral("\\^[A-Za-z0-9-]+\\s*\\z"), unicode);
-    QString out = removingTags(content);
-    // Every line next to an item is normalised for its anchor: skip the patterns that cannot
-    // match, so the common line pays for no regular expression.
-    if (out.contains(u'@')) out.remove(atDate);
-    if (out.contains(u'^')) out.remove(blockId);
-    if (out.contains(u"~~")) out.remove(QStringLiteral("~~"));
-    return collapsingWhitespace(out);
+    return normalizedWithoutTags(removingTags(content));
+}
+
+QString normalized(const MarkdownLine& line)
+{
+    if (const std::optional<Span> span = sharedSpan(line))
+        return normalizedWithoutTags(removingTags(line, *span));
+    return normalized(line.content());
 }
 
 }  // namespace quorlen::ItemText

@@ -17,10 +17,16 @@ QString display(const MarkdownLine& line);
 
 // A heading's or line's label: tags, @-handles and bold markers removed, white space collapsed.
 QString label(QStringView text);
+// `label` of a heading line's text, from the tags the line already holds where they are the
+// text's own.
+QString headingLabel(const MarkdownLine& line);
 
 // The text that identifies an item across edits: unchanged by adding or removing tags, striking
 // through, an @-date, a trailing block identifier or spacing.
 QString normalized(QStringView content);
+// `normalized` of the line's content, from the tags the line already holds where they are the
+// content's own.
+QString normalized(const MarkdownLine& line);
 
 // The text with every tag cut out; the white space around each tag stays.
 QString removingTags(QStringView text);

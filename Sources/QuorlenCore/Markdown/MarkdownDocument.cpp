@@ -1,5 +1,7 @@
 #include "MarkdownDocument.h"
 
+#include "Text/LineSplit.h"
+
 namespace quorlen {
 
 namespace {
@@ -42,8 +44,14 @@ MarkdownDocument::MarkdownDocument() : m_lines(std::make_shared<const std::vecto
 }
 
 MarkdownDocument::MarkdownDocument(QStringView text)
-    : MarkdownDocument(fromLines(TextLines(text).contents()))
 {
+    // The lines `TextLines` would give, each copied once from the text.
+    if (!text.isEmpty() && text.front() == QChar(0xFEFF)) text = text.mid(1);
+    QStringList lines;
+    LineSplit::forEachLine(
+        text, {.empty = LineSplit::Empty::notLast},
+        [&](const LineSplit::Line& line) { lines.append(line.content.toString()); });
+    *this = fromLines(lines);
 }
 
 MarkdownDocument MarkdownDocument::fromLines(const QStringList& texts)

@@ -21,7 +21,7 @@ QString neighbourValue(const MarkdownDocument& document, qsizetype from, qsizety
 {
     for (qsizetype i = from; i >= 0 && i < document.count(); i += step) {
         const MarkdownLine& line = document[i];
-        if (!line.isBlank()) return ItemText::normalized(line.content());
+        if (!line.isBlank()) return ItemText::normalized(line);
     }
     return QString();
 }

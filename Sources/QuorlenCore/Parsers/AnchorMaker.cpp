@@ -19,7 +19,7 @@ const QString& AnchorMaker::normalized(qsizetype line)
 {
     Q_ASSERT(line >= 0 && line < m_document.count());
     auto& slot = m_normalized[static_cast<size_t>(line)];
-    if (!slot) slot = ItemText::normalized(m_document[line].content());
+    if (!slot) slot = ItemText::normalized(m_document[line]);
     return *slot;
 }
 
@@ -30,8 +30,10 @@ Anchor AnchorMaker::anchor(qsizetype line, const std::optional<QString>& section
 
 quint64 AnchorMaker::neighbourHash(qsizetype line)
 {
-    return StableHash::fnv1a(
-        QString(neighbourValue(line - 1, -1) + u'\n' + neighbourValue(line + 1, +1)));
+    // The hash of the line above, a line feed and the line below, fed in pieces.
+    quint64 hash = StableHash::fnv1a(neighbourValue(line - 1, -1));
+    hash = StableHash::fnv1a(u"\n", hash);
+    return StableHash::fnv1a(neighbourValue(line + 1, +1), hash);
 }
 
 bool AnchorMaker::isBlank(qsizetype line)

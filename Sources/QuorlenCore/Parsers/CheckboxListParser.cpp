@@ -56,7 +56,7 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path, I
     for (const MarkdownLine& line : document.lines()) {
         if (!line.isBody()) continue;
         if (line.heading) {
-            section = ReaderSupport::sectionLabel(line.heading->text);
+            section = ReaderSupport::sectionLabel(line);
             sectionDone = SectionStatus::classify(line.heading->text);
             continue;
         }

@@ -7,7 +7,6 @@
 #include "Parsers/PlanParser.h"
 #include "Parsers/TagLevels.h"
 #include "Parsers/TaggedLinesParser.h"
-#include "Text/TextLines.h"
 
 namespace quorlen::DocumentParser {
 
@@ -63,8 +62,10 @@ ParsedDocument parse(const MarkdownDocument& document, const QString& path,
     const TagLevels levels(document);
     parsed.items = levels.apply(std::move(parsed.items));
     parsed.note = NoteFacts::make(document, parsed.frontMatter, levels.file);
-    parsed.focusLine = FileFocus::line(document);
-    parsed.titleFocus = FileFocus::titleTag(document).has_value();
+    const std::optional<FileFocus::TitleTag> titleTag =
+        FileFocus::titleTag(document, parsed.frontMatter);
+    parsed.focusLine = FileFocus::line(document, titleTag);
+    parsed.titleFocus = titleTag.has_value();
     parsed.headings = SectionFocus::headings(document);
     return parsed;
 }
@@ -72,7 +73,7 @@ ParsedDocument parse(const MarkdownDocument& document, const QString& path,
 ParsedDocument parse(QStringView text, const QString& path, std::span<const TaskFormat> formats,
                      const QSet<WellKnownFile>& off)
 {
-    const MarkdownDocument document = MarkdownDocument::fromLines(TextLines(text).contents());
+    const MarkdownDocument document(text);
     return parse(document, path, TaskFormat::resolve(path, formats, off));
 }
 

@@ -36,7 +36,12 @@ bool isMarker(QStringView line)
 
 std::optional<TitleTag> titleTag(const MarkdownDocument& document)
 {
-    const std::optional<FrontMatter> frontMatter = FrontMatter::make(document);
+    return titleTag(document, FrontMatter::make(document));
+}
+
+std::optional<TitleTag> titleTag(const MarkdownDocument& document,
+                                 const std::optional<FrontMatter>& frontMatter)
+{
     if (!frontMatter) return std::nullopt;
     const FrontMatter::Field* title = frontMatter->field(u"title");
     if (!title || title->list || title->line < 0 || title->line >= document.count())
@@ -63,7 +68,13 @@ std::optional<TitleTag> titleTag(const MarkdownDocument& document)
 
 std::optional<qsizetype> line(const MarkdownDocument& document)
 {
-    if (const auto tag = titleTag(document)) return tag->line;
+    return line(document, titleTag(document));
+}
+
+std::optional<qsizetype> line(const MarkdownDocument& document,
+                              const std::optional<TitleTag>& titleTag)
+{
+    if (titleTag) return titleTag->line;
     for (const MarkdownLine& l : document.lines()) {
         if (l.isBody() && isMarker(l.text)) return l.index;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Parsers/FrontMatter.h"
 #include "Tags/Tag.h"
 
 #include <QString>
@@ -28,9 +29,15 @@ bool isMarker(QStringView line);
 // The first focus tag in the front matter's "title" value (read from the raw line, so a tag
 // after " #" is not lost as a comment), or none. A title given as a list has none.
 std::optional<TitleTag> titleTag(const MarkdownDocument& document);
+// The same from the document's front matter, already read.
+std::optional<TitleTag> titleTag(const MarkdownDocument& document,
+                                 const std::optional<FrontMatter>& frontMatter);
 
 // The title tag's line, else the first body marker line, else none.
 std::optional<qsizetype> line(const MarkdownDocument& document);
+// The same from the document's title tag, already found.
+std::optional<qsizetype> line(const MarkdownDocument& document,
+                              const std::optional<TitleTag>& titleTag);
 
 // The title with every focus tag cut out (each with one adjacent space).
 QString displayTitle(QStringView title);

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quorlen {
@@ -106,6 +107,36 @@ private:
     std::vector<std::int8_t> m_memo;
 };
 
+// The common case without allocating: an ASCII pattern of literal runs joined by single
+// stars, with no "?" and no "/", against an ASCII subject without CR. Every character is then
+// one code unit, so the runs can be found left to right, the first at the start and the last
+// at the end. None when the case is not that one.
+std::optional<bool> plainMatch(QStringView pattern, QStringView subject)
+{
+    for (const QChar c : pattern) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || u == u'?' || u == u'/' || u == u'\r') return std::nullopt;
+    }
+    if (pattern.contains(u"**") || !Unicode::isAscii(subject) || subject.contains(u'\r'))
+        return std::nullopt;
+    // A star never runs across "/", and no run holds one.
+    if (subject.contains(u'/')) return false;
+    qsizetype star = pattern.indexOf(u'*');
+    if (star < 0) return subject == pattern;
+    const QStringView head = pattern.left(star);
+    if (!subject.startsWith(head)) return false;
+    qsizetype at = head.size();
+    QStringView rest = pattern.mid(star + 1);
+    while ((star = rest.indexOf(u'*')) >= 0) {
+        const QStringView run = rest.left(star);
+        const qsizetype found = subject.indexOf(run, at);
+        if (found < 0) return false;
+        at = found + run.size();
+        rest = rest.mid(star + 1);
+    }
+    return subject.size() - at >= rest.size() && subject.endsWith(rest);
+}
+
 }  // namespace
 
 QStringView Glob::fileName(QStringView path)
@@ -122,6 +153,7 @@ bool Glob::matches(QStringView path) const
     QStringView working = pattern;
     if (working.startsWith(u'/')) working = working.mid(1);
     const QStringView subject = pattern.contains(u'/') ? path : fileName(path);
+    if (auto quick = plainMatch(working, subject)) return *quick;
     Alphabet alphabet;
     auto p = alphabet.symbols(working);
     auto s = alphabet.symbols(subject);

@@ -80,7 +80,7 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path, I
         const QString& text = line.heading->text;
         if (level == 2) {
             if (const auto strict = SectionStatus::sectionStatus(text)) {
-                status = StatusSection{ReaderSupport::sectionLabel(text), *strict};
+                status = StatusSection{ReaderSupport::sectionLabel(line), *strict};
                 continue;
             }
             status.reset();

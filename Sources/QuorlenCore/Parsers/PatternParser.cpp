@@ -18,7 +18,7 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path,
 
     for (const MarkdownLine& line : document.lines()) {
         if (!line.isBody()) continue;
-        if (line.heading) section = ReaderSupport::sectionLabel(line.heading->text);
+        if (line.heading) section = ReaderSupport::sectionLabel(line);
         auto m = LinePattern::match(line.text, expression);
         if (!m || trimmingWhitespace(m->text).isEmpty()) continue;
 

@@ -26,7 +26,7 @@ Result parse(const MarkdownDocument& document, const QString& path)
         open.reset();
     };
     auto start = [&](const MarkdownLine& line, int level) {
-        open = OpenPhase{Plan::Phase{ItemText::label(line.heading->text), line.index, 0, 0}, level};
+        open = OpenPhase{Plan::Phase{ItemText::headingLabel(line), line.index, 0, 0}, level};
     };
 
     for (const MarkdownLine& line : document.lines()) {

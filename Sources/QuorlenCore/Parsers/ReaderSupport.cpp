@@ -27,4 +27,11 @@ std::optional<QString> sectionLabel(QStringView headingText)
     return label;
 }
 
+std::optional<QString> sectionLabel(const MarkdownLine& heading)
+{
+    QString label = ItemText::headingLabel(heading);
+    if (label.isEmpty()) return std::nullopt;
+    return label;
+}
+
 }  // namespace quorlen::ReaderSupport

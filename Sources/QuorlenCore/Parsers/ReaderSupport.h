@@ -22,6 +22,8 @@ bool hasRole(std::span<const TagRole> roles, TagRole::Kind kind);
 
 // `ItemText::label` of a heading text, none when the label is empty.
 std::optional<QString> sectionLabel(QStringView headingText);
+// The same for a heading line, from the tags it holds.
+std::optional<QString> sectionLabel(const MarkdownLine& heading);
 
 }  // namespace ReaderSupport
 }  // namespace quorlen

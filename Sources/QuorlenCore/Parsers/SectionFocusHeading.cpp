@@ -77,8 +77,8 @@ std::vector<Heading> headings(const MarkdownDocument& document)
         bool focus = false;
         for (const Tag& tag : line.tags) focus = focus || tag.role().kind() == TagRole::Kind::focus;
         open.push_back(result.size());
-        result.push_back(Heading{line.index, level, ItemText::label(line.heading->text), focus,
-                                 document.count()});
+        result.push_back(
+            Heading{line.index, level, ItemText::headingLabel(line), focus, document.count()});
     }
     return result;
 }

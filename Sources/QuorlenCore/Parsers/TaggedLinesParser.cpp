@@ -135,7 +135,7 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path)
         const auto ownKind = kind(roles);
 
         if (line.heading) {
-            walk.section = ReaderSupport::sectionLabel(line.heading->text);
+            walk.section = ReaderSupport::sectionLabel(line);
             if (line.index == title || !ownKind) {
                 walk.closeHeading();
                 continue;

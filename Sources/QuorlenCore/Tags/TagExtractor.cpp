@@ -1,47 +1,75 @@
 #include "TagExtractor.h"
 
+#include <QVarLengthArray>
+
 namespace quorlen::TagExtractor {
 
 namespace {
 
-using Scalars = std::span<const Unicode::Scalar>;
+// The masks only look for ASCII characters (backticks, brackets, "!", "\"), each one UTF-16
+// unit and one scalar. So they read the same over a text's scalars as over its UTF-16 units: a
+// surrogate pair is two units that are never special, and a range from one special character
+// to another covers whole pairs. `tags` works on units and allocates nothing per text; the
+// public masks work on the scalars they are given.
+struct ScalarSequence {
+    std::span<const Unicode::Scalar> scalars;
+    qsizetype size() const { return static_cast<qsizetype>(scalars.size()); }
+    char32_t operator[](qsizetype i) const { return scalars[static_cast<size_t>(i)].value; }
+};
 
-qsizetype count(Scalars s)
+struct UnitSequence {
+    QStringView text;
+    qsizetype size() const { return text.size(); }
+    char32_t operator[](qsizetype i) const { return text[i].unicode(); }
+};
+
+// A mask of one flag per element, all clear: a std::vector<bool> for the public functions, a
+// buffer on the stack for `tags`.
+using Buffer = QVarLengthArray<bool, 512>;
+
+template <typename Mask>
+Mask clearMask(qsizetype size)
 {
-    return static_cast<qsizetype>(s.size());
+    if constexpr (std::is_same_v<Mask, Buffer>) {
+        Buffer mask(size);
+        std::fill(mask.begin(), mask.end(), false);
+        return mask;
+    } else {
+        return Mask(static_cast<size_t>(size), false);
+    }
 }
 
-char32_t at(Scalars s, qsizetype i)
+template <typename Mask>
+bool flagged(const Mask& mask, qsizetype i)
 {
-    return s[static_cast<size_t>(i)].value;
+    return mask[static_cast<typename Mask::size_type>(i)];
 }
 
-bool flagged(const std::vector<bool>& mask, qsizetype i)
+template <typename Mask>
+void flag(Mask& mask, qsizetype from, qsizetype through)
 {
-    return mask[static_cast<size_t>(i)];
+    for (qsizetype i = from; i <= through; ++i)
+        mask[static_cast<typename Mask::size_type>(i)] = true;
 }
 
-void flag(std::vector<bool>& mask, qsizetype from, qsizetype through)
-{
-    for (qsizetype i = from; i <= through; ++i) mask[static_cast<size_t>(i)] = true;
-}
-
-qsizetype backtickRun(Scalars s, qsizetype from)
+template <typename Sequence>
+qsizetype backtickRun(const Sequence& s, qsizetype from)
 {
     qsizetype end = from;
-    while (end < count(s) && at(s, end) == U'`') ++end;
+    while (end < s.size() && s[end] == U'`') ++end;
     return end - from;
 }
 
 // The bracket that closes the one at `open`: counts openers up and closers down, passes over
 // code spans and lets a backslash escape the scalar after it. -1 when there is none.
-qsizetype matching(Scalars s, const std::vector<bool>& code, qsizetype open, char32_t opener,
+template <typename Sequence, typename Mask>
+qsizetype matching(const Sequence& s, const Mask& code, qsizetype open, char32_t opener,
                    char32_t closer)
 {
     int depth = 1;
-    for (qsizetype j = open + 1; j < count(s); ++j) {
+    for (qsizetype j = open + 1; j < s.size(); ++j) {
         if (flagged(code, j)) continue;
-        const char32_t c = at(s, j);
+        const char32_t c = s[j];
         if (c == U'\\') {
             ++j;
             continue;
@@ -55,35 +83,19 @@ qsizetype matching(Scalars s, const std::vector<bool>& code, qsizetype open, cha
     return -1;
 }
 
-bool isBodyScalar(char32_t c)
+template <typename Sequence, typename Mask>
+void flagCodeSpans(const Sequence& s, Mask& mask)
 {
-    if (c < 0x80) {
-        return c == U'-' || c == U'/' || c == U'_' || (c >= U'0' && c <= U'9') ||
-               (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
-    }
-    return Unicode::isAlphabetic(c) || Unicode::hasNumericType(c);
-}
-
-bool opensTag(char32_t before)
-{
-    return before == U'(' || before == U'[' || Unicode::isWhiteSpace(before);
-}
-
-}  // namespace
-
-std::vector<bool> codeSpanMask(Scalars s)
-{
-    std::vector<bool> mask(s.size(), false);
     qsizetype i = 0;
-    while (i < count(s)) {
-        if (at(s, i) != U'`') {
+    while (i < s.size()) {
+        if (s[i] != U'`') {
             ++i;
             continue;
         }
         const qsizetype k = backtickRun(s, i);
         bool closed = false;
-        for (qsizetype j = i + k; j < count(s);) {
-            if (at(s, j) != U'`') {
+        for (qsizetype j = i + k; j < s.size();) {
+            if (s[j] != U'`') {
                 ++j;
                 continue;
             }
@@ -98,25 +110,24 @@ std::vector<bool> codeSpanMask(Scalars s)
         }
         if (!closed) i += k;
     }
-    return mask;
 }
 
-std::vector<bool> linkMask(Scalars s, const std::vector<bool>& code)
+template <typename Sequence, typename Mask>
+void flagLinks(const Sequence& s, const Mask& code, Mask& mask)
 {
-    std::vector<bool> mask(s.size(), false);
     qsizetype i = 0;
-    while (i < count(s)) {
-        if (at(s, i) != U'[' || flagged(code, i) || (i > 0 && at(s, i - 1) == U'\\')) {
+    while (i < s.size()) {
+        if (s[i] != U'[' || flagged(code, i) || (i > 0 && s[i - 1] == U'\\')) {
             ++i;
             continue;
         }
         const qsizetype close = matching(s, code, i, U'[', U']');
-        if (close < 0 || close + 1 >= count(s)) {
+        if (close < 0 || close + 1 >= s.size()) {
             ++i;
             continue;
         }
         const qsizetype target = close + 1;
-        const char32_t opener = at(s, target);
+        const char32_t opener = s[target];
         if (opener != U'(' && opener != U'[') {
             ++i;
             continue;
@@ -126,7 +137,7 @@ std::vector<bool> linkMask(Scalars s, const std::vector<bool>& code)
             ++i;
             continue;
         }
-        if (i > 0 && at(s, i - 1) == U'!' && !flagged(code, i - 1)) {
+        if (i > 0 && s[i - 1] == U'!' && !flagged(code, i - 1)) {
             // An image: its alternative text is hidden too.
             flag(mask, i - 1, end);
             i = end + 1;
@@ -136,41 +147,105 @@ std::vector<bool> linkMask(Scalars s, const std::vector<bool>& code)
             ++i;
         }
     }
-    return mask;
 }
 
-std::vector<bool> wikiLinkMask(Scalars s, const std::vector<bool>& code)
+template <typename Sequence, typename Mask>
+void flagWikiLinks(const Sequence& s, const Mask& code, Mask& mask)
 {
-    std::vector<bool> mask(s.size(), false);
-    const qsizetype n = count(s);
+    const qsizetype n = s.size();
     qsizetype i = 0;
     while (i + 1 < n) {
-        if (at(s, i) != U'[' || at(s, i + 1) != U'[' || flagged(code, i)) {
+        if (s[i] != U'[' || s[i + 1] != U'[' || flagged(code, i)) {
             ++i;
             continue;
         }
+        // Fewer than four scalars left cannot hold "[[" and "]]"; over units the search below
+        // finds no "]]" there either.
         if (n - i < 4) break;
         qsizetype close = -1;
         for (qsizetype j = i + 2; j + 1 < n; ++j) {
-            if (at(s, j) == U']' && at(s, j + 1) == U']') {
+            if (s[j] == U']' && s[j + 1] == U']') {
                 close = j;
                 break;
             }
         }
         if (close < 0) break;  // an unclosed "[[" ends the scan for the whole text
         flag(mask, i, close + 1);
-        if (i > 0 && at(s, i - 1) == U'!') flag(mask, i - 1, i - 1);
+        if (i > 0 && s[i - 1] == U'!') flag(mask, i - 1, i - 1);
         i = close + 2;
     }
+}
+
+// The three masks joined into `skip`, which must be clear.
+template <typename Sequence, typename Mask>
+void flagSkipped(const Sequence& s, Mask& skip)
+{
+    Mask code = clearMask<Mask>(s.size());
+    flagCodeSpans(s, code);
+    flagLinks(s, code, skip);
+    flagWikiLinks(s, code, skip);
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (flagged(code, i)) flag(skip, i, i);
+    }
+}
+
+bool isBodyScalar(char32_t c)
+{
+    if (c < 0x80) {
+        return c == U'-' || c == U'/' || c == U'_' || (c >= U'0' && c <= U'9') ||
+               (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+    }
+    return Unicode::isAlphabetic(c) || Unicode::hasNumericType(c);
+}
+
+// `before` is a scalar or, after a surrogate pair, its low half: no White_Space scalar lies
+// outside the Basic Multilingual Plane, so the half answers as the pair would.
+bool opensTag(char32_t before)
+{
+    return before == U'(' || before == U'[' || Unicode::isWhiteSpace(before);
+}
+
+// The scalar that starts at unit `i` and its width in units.
+std::pair<char32_t, qsizetype> scalarAt(QStringView text, qsizetype i)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return {QChar::surrogateToUcs4(c, text[i + 1]), 2};
+    return {c.unicode(), 1};
+}
+
+}  // namespace
+
+std::vector<bool> codeSpanMask(std::span<const Unicode::Scalar> scalars)
+{
+    const ScalarSequence s{scalars};
+    auto mask = clearMask<std::vector<bool>>(s.size());
+    flagCodeSpans(s, mask);
     return mask;
 }
 
-std::vector<bool> skipMask(Scalars s)
+std::vector<bool> linkMask(std::span<const Unicode::Scalar> scalars, const std::vector<bool>& code)
 {
-    const std::vector<bool> code = codeSpanMask(s);
-    std::vector<bool> mask = linkMask(s, code);
-    const std::vector<bool> wiki = wikiLinkMask(s, code);
-    for (size_t i = 0; i < mask.size(); ++i) mask[i] = mask[i] || code[i] || wiki[i];
+    const ScalarSequence s{scalars};
+    auto mask = clearMask<std::vector<bool>>(s.size());
+    flagLinks(s, code, mask);
+    return mask;
+}
+
+std::vector<bool> wikiLinkMask(std::span<const Unicode::Scalar> scalars,
+                               const std::vector<bool>& code)
+{
+    const ScalarSequence s{scalars};
+    auto mask = clearMask<std::vector<bool>>(s.size());
+    flagWikiLinks(s, code, mask);
+    return mask;
+}
+
+std::vector<bool> skipMask(std::span<const Unicode::Scalar> scalars)
+{
+    const ScalarSequence s{scalars};
+    auto mask = clearMask<std::vector<bool>>(s.size());
+    flagSkipped(s, mask);
     return mask;
 }
 
@@ -178,34 +253,36 @@ std::vector<Tag> tags(QStringView text)
 {
     std::vector<Tag> found;
     if (!text.contains(u'#')) return found;
-    const std::vector<Unicode::Scalar> s = Unicode::scalars(text);
-    const std::vector<bool> skip = skipMask(s);
-    const qsizetype n = count(s);
-    const auto offset = [&](qsizetype i) {
-        return i < n ? s[static_cast<size_t>(i)].offset : text.size();
-    };
+    const qsizetype n = text.size();
+    // Every skipped place starts at a backtick or a bracket; most lines have neither.
+    const bool masked = text.contains(u'`') || text.contains(u'[');
+    Buffer skip;
+    if (masked) {
+        skip = clearMask<Buffer>(n);
+        flagSkipped(UnitSequence{text}, skip);
+    }
+    const auto skipped = [&](qsizetype i) { return masked && skip[i]; };
 
     qsizetype i = 0;
     while (i < n) {
-        if (at(s, i) != U'#' || flagged(skip, i) || (i > 0 && !opensTag(at(s, i - 1)))) {
+        if (text[i] != u'#' || skipped(i) || (i > 0 && !opensTag(text[i - 1].unicode()))) {
             ++i;
             continue;
         }
         qsizetype end = i + 1;
         bool allDigits = true;
-        while (end < n && !flagged(skip, end) && isBodyScalar(at(s, end))) {
-            const char32_t c = at(s, end);
+        while (end < n && !skipped(end)) {
+            const auto [c, width] = scalarAt(text, end);
+            if (!isBodyScalar(c)) break;
             if (c < U'0' || c > U'9') allDigits = false;
-            ++end;
+            end += width;
         }
         // An empty body, or ASCII digits only (#123, #2024), is no tag.
         if (end == i + 1 || allDigits) {
             ++i;
             continue;
         }
-        const qsizetype lower = offset(i);
-        const qsizetype upper = offset(end);
-        found.push_back(Tag{text.mid(lower + 1, upper - lower - 1).toString(), {lower, upper}});
+        found.push_back(Tag{text.mid(i + 1, end - i - 1).toString(), {i, end}});
         i = end;
     }
     return found;

@@ -46,9 +46,27 @@ qsizetype breakLength(QStringView text, qsizetype i, Breaks breaks);
 template <typename Each>
 void forEachLine(QStringView text, Options options, Each each)
 {
+    const QChar* data = text.data();
     const qsizetype n = text.size();
     qsizetype start = 0;
+    if (options.breaks == Breaks::ascii && !text.contains(u'\r')) {
+        // Only line feeds break: the library's vector search finds them.
+        for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', start)) {
+            if (options.empty != Empty::dropped || i > start)
+                each(Line{text.mid(start, i - start), text.mid(i, 1)});
+            start = i + 1;
+        }
+        if (options.empty == Empty::kept || start < n) each(Line{text.mid(start), QStringView()});
+        return;
+    }
     for (qsizetype i = 0; i < n;) {
+        // Every break of every kind is below U+000E, U+0085, U+2028 or U+2029: the common
+        // character is settled by one comparison.
+        const char16_t u = data[i].unicode();
+        if (u > 0x0D && u != 0x85 && u != 0x2028 && u != 0x2029) {
+            ++i;
+            continue;
+        }
         const qsizetype width = breakLength(text, i, options.breaks);
         if (width == 0) {
             ++i;

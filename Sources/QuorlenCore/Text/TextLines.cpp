@@ -150,8 +150,8 @@ QString trimmingBlanks(QStringView text)
 
 QString trimmingWhitespace(QStringView text)
 {
-    if (Unicode::isAscii(text)) {
-        // In ASCII a whitespace cluster is one whitespace character (or CR LF).
+    if (Unicode::spacesStandAlone(text)) {
+        // Every whitespace cluster is one whitespace character (or CR LF).
         qsizetype begin = 0;
         qsizetype end = text.size();
         auto space = [](QChar c) {

@@ -273,6 +273,45 @@ bool hasUnpairedSurrogate(QStringView text)
     return false;
 }
 
+namespace {
+
+// Scalars of blocks without any prepended, extending or spacing-mark scalar: whatever stands
+// next to them in a text, a space beside them is a cluster of its own.
+bool neverJoinsSpace(char16_t u)
+{
+    return u < 0x80 || (u >= 0xA1 && u <= 0x2FF) || (u >= 0x370 && u <= 0x482) ||
+           (u >= 0x48A && u <= 0x52F) || (u >= 0x1E00 && u <= 0x1FFF) ||
+           (u >= 0x3041 && u <= 0x3096) || (u >= 0x30A1 && u <= 0x30FA) ||
+           (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7A3);
+}
+
+// White_Space outside ASCII: U+0085, U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029, U+202F,
+// U+205F and U+3000.
+bool isOtherWhiteSpace(char16_t u)
+{
+    return u == 0x85 || u == 0xA0 || u == 0x1680 || (u >= 0x2000 && u <= 0x200A) || u == 0x2028 ||
+           u == 0x2029 || u == 0x202F || u == 0x205F || u == 0x3000;
+}
+
+}  // namespace
+
+bool spacesStandAlone(QStringView text)
+{
+    // Tab to carriage return are controls, which always stand alone; a space joins a prepended
+    // scalar before it and an extending one after it. So only units outside ASCII need a look.
+    const QChar* data = text.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = data[i].unicode();
+        if (u < 0x80) continue;
+        if (isOtherWhiteSpace(u)) return false;
+        if (!neverJoinsSpace(u) &&
+            ((i > 0 && data[i - 1] == u' ') || (i + 1 < n && data[i + 1] == u' ')))
+            return false;
+    }
+    return true;
+}
+
 bool isWhiteSpaceCharacter(QStringView text, const Grapheme& g)
 {
     if (g.length <= 0) return false;

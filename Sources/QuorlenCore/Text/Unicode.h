@@ -88,5 +88,12 @@ bool hasUnpairedSurrogate(QStringView text);
 // White_Space.
 bool isWhiteSpaceCharacter(QStringView text, const Grapheme& g);
 
+// Whether every white-space character of the text is one ASCII unit that is a grapheme cluster
+// of its own (or CR LF): no other White_Space scalar occurs, and no space stands next to a
+// scalar that could join it into a longer cluster. Then white space can be trimmed and collapsed
+// unit by unit, without segmenting the text. Decides from a short list of scripts known to hold
+// no joining scalars, so it may say no where the answer is yes.
+bool spacesStandAlone(QStringView text);
+
 }  // namespace Unicode
 }  // namespace quorlen

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <cerrno>
 #include <climits>
@@ -17,24 +18,23 @@ std::optional<FileStat> FileStat::of(const QString& absolutePath)
     return *stat;
 }
 
-std::expected<FileStat, int> FileStat::read(const QString& absolutePath)
+namespace {
+
+FileStat fromStat(const struct stat& info)
 {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(absolutePath).constData(), &info) != 0)
-        return std::unexpected(errno);
     FileStat out;
     switch (info.st_mode & S_IFMT) {
         case S_IFREG:
-            out.kind = Kind::file;
+            out.kind = FileStat::Kind::file;
             break;
         case S_IFDIR:
-            out.kind = Kind::directory;
+            out.kind = FileStat::Kind::directory;
             break;
         case S_IFLNK:
-            out.kind = Kind::symlink;
+            out.kind = FileStat::Kind::symlink;
             break;
         default:
-            out.kind = Kind::other;
+            out.kind = FileStat::Kind::other;
             break;
     }
     out.inode = static_cast<quint64>(info.st_ino);
@@ -43,6 +43,23 @@ std::expected<FileStat, int> FileStat::read(const QString& absolutePath)
                 static_cast<double>(info.st_mtim.tv_nsec) / 1'000'000'000.0;
     out.size = static_cast<qint64>(info.st_size);
     return out;
+}
+
+}  // namespace
+
+std::expected<FileStat, int> FileStat::read(const QString& absolutePath)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(absolutePath).constData(), &info) != 0)
+        return std::unexpected(errno);
+    return fromStat(info);
+}
+
+std::expected<FileStat, int> FileStat::readAt(int folder, const char* name)
+{
+    struct stat info {};
+    if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::unexpected(errno);
+    return fromStat(info);
 }
 
 QString realPath(const QString& absolutePath)

@@ -24,6 +24,8 @@ struct FileStat {
     // The same, with lstat's errno when it fails, for callers that must tell a path that is
     // gone (ENOENT, ENOTDIR) from one that could not be read this time.
     static std::expected<FileStat, int> read(const QString& absolutePath);
+    // The same for an entry of an open folder (a descriptor from open or dirfd), by its name.
+    static std::expected<FileStat, int> readAt(int folder, const char* name);
 
     bool operator==(const FileStat&) const = default;
 };

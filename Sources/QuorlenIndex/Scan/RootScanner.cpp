@@ -4,10 +4,12 @@
 #include "Model/HealthSignal.h"
 #include "Scan/FileReader.h"
 #include "Text/TextFile.h"
+#include "Text/Unicode.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 
 namespace quorlen {
 
@@ -18,12 +20,27 @@ QString joined(const QString& folder, const QString& name)
     return folder.isEmpty() ? name : folder + u'/' + name;
 }
 
-QString lowerExtension(QStringView name)
+// The text after the name's last dot ("" when there is none).
+QStringView extensionOf(QStringView name)
 {
     const qsizetype slash = name.lastIndexOf(u'/');
     if (slash >= 0) name = name.mid(slash + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot + 1).toString().toLower();
+    return dot < 0 ? QStringView() : name.mid(dot + 1);
+}
+
+// Whether the extension, lower-cased, is one of `names` (all ASCII lower-case). Case-folding
+// an ASCII extension is ASCII lower-casing, so only others take the allocating path.
+template <class Names>
+bool extensionIn(QStringView extension, const Names& names)
+{
+    if (Unicode::isAscii(extension)) {
+        return std::ranges::any_of(names, [&](QStringView known) {
+            return extension.compare(known, Qt::CaseInsensitive) == 0;
+        });
+    }
+    const QString lower = extension.toString().toLower();
+    return std::ranges::any_of(names, [&](QStringView known) { return lower == known; });
 }
 
 bool isMarker(const QString& name)
@@ -40,6 +57,13 @@ bool isMarker(const QString& name)
         first = QStringView(name).mid(start, dot < 0 ? -1 : dot - start);
     }
     if (first.size() > 16) return false;  // longer than any conventional name, upper-cased
+    // Upper-casing ASCII is ASCII case-insensitive equality with the upper-case names; any
+    // other text is upper-cased in full (one character may become several).
+    if (Unicode::isAscii(first)) {
+        return std::ranges::any_of(Health::conventionalFiles, [&](QStringView conventional) {
+            return first.compare(conventional, Qt::CaseInsensitive) == 0;
+        });
+    }
     const QString upper = first.toString().toUpper();
     return std::ranges::any_of(Health::conventionalFiles,
                                [&](QStringView conventional) { return upper == conventional; });
@@ -47,8 +71,8 @@ bool isMarker(const QString& name)
 
 bool isChapterFile(const QString& name)
 {
-    const QString extension = lowerExtension(name);
-    if (extension != u"md" && extension != u"txt") return false;
+    static constexpr std::array<QStringView, 2> chapterExtensions{u"md", u"txt"};
+    if (!extensionIn(extensionOf(name), chapterExtensions)) return false;
     // A name the expression cannot match at its first character is passed over without it.
     const QChar first = name.isEmpty() ? QChar() : name.front().toLower();
     if (first.unicode() < 0x80 && first != u'c' && first != u'p' && !first.isDigit() &&
@@ -162,7 +186,8 @@ void RootScanner::addProjectIgnores(const QString& folder, IgnoreRules& rules,
 
 bool RootScanner::indexable(const QString& path, const RootContext& root) const
 {
-    if (textExtensions().contains(lowerExtension(path))) return true;
+    static constexpr std::array<QStringView, 4> text{u"md", u"markdown", u"mdx", u"txt"};
+    if (extensionIn(extensionOf(path), text)) return true;
     return std::ranges::any_of(root.config.tasks,
                                [&](const TaskFormat& format) { return format.glob.matches(path); });
 }

@@ -89,12 +89,12 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
         const QString& name = pieces.last();
         if (path == u".quorlen.toml") {
             if (root.configFile && absolute != *root.configFile) continue;
-            report.fullWalk =
-                ScanReport::FullWalk{true, QStringLiteral("the root's .quorlen.toml changed")};
+            report.walkRequest =
+                ScanReport::WalkRequest{true, QStringLiteral("the root's .quorlen.toml changed")};
             return report;
         }
         if (name == u".quorlen.toml" || (name == u".gitignore" && m_settings.honourGitignore)) {
-            report.fullWalk = ScanReport::FullWalk{false, path + QStringLiteral(" changed")};
+            report.walkRequest = ScanReport::WalkRequest{false, path + QStringLiteral(" changed")};
             return report;
         }
         refresh.insert(parent);

@@ -1,8 +1,7 @@
 // The folder walk: one thread lists folders, reads stats and owns the database; reading,
-
-#include "Projects/PathOrder.h"
 // hashing, decoding, parsing and encoding run on a pool, and their outcomes are written in
 // walk order, many files to a transaction.
+#include "Projects/PathOrder.h"
 #include "Scan/FileReader.h"
 #include "Scan/RootScanner.h"
 
@@ -50,6 +49,14 @@ public:
     {
         m_block.folders.push_back(std::move(record));
         ++m_size;
+    }
+
+    // Rows of files and folders the walk found gone, written with the last block.
+    void forget(QStringList files, QStringList folders)
+    {
+        m_size += int(files.size() + folders.size());
+        m_block.forgets.append(std::move(files));
+        m_block.forgetFolders.append(std::move(folders));
     }
 
     std::expected<void, DatabaseError> add(Read read)
@@ -106,8 +113,12 @@ Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QStri
 {
     IgnoreRules rules = under.isEmpty() ? IgnoreRules(m_settings.globalIgnores, root.config.ignore)
                                         : rulesAbove(under, root, false);
+    // What is stored, read once: a file met in the walk is taken out of `stamps` and a folder
+    // out of `storedFolders`, so what is left at the end was not seen.
     auto stamps = m_store->fileStamps(root.id);
     if (!stamps) return std::unexpected(stamps.error());
+    auto storedFolders = m_store->folderRows(root.id);
+    if (!storedFolders) return std::unexpected(storedFolders.error());
     const QDateTime now = m_clock->now();
 
     const FileReader reader(*m_store, m_settings, root, *m_fileSystem);
@@ -163,61 +174,71 @@ Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QStri
         return {};
     };
 
-    QSet<QString> seenFiles;
-    QSet<QString> seenFolders;
     // Paths a passing failure (EIO, EMFILE, a mount that hiccuped) kept from view: what is
     // stored under them stays, since they are not known to be gone.
     QStringList kept;
     QStringList stack{under};
+    QStringList names;
+    std::vector<QString> paths;
+    std::vector<std::optional<FileStat::Kind>> kinds;
     while (!stack.isEmpty()) {
         const QString folder = stack.takeLast();
-        auto listed = m_fileSystem->list(root.absolute(folder));
+        auto listed = m_fileSystem->listWithStats(root.absolute(folder));
         if (!listed) {
             // Only a folder that is gone, or that can no longer be read at all, counts as gone.
             if (!ScanFileSystem::meansGone(listed.error()) && listed.error() != EACCES)
                 kept.append(folder);
             continue;
         }
-        QStringList names = std::move(*listed);
-        seenFolders.insert(folder);
+        std::vector<ScanFileSystem::Entry>& entries = *listed;
+        std::sort(entries.begin(), entries.end(),
+                  [](const auto& a, const auto& b) { return PathOrder::less(a.name, b.name); });
+        names.clear();
+        paths.clear();
+        kinds.clear();
+        for (const ScanFileSystem::Entry& entry : entries) {
+            names.append(entry.name);
+            paths.push_back(joined(folder, entry.name));
+            kinds.push_back(entry.stat ? std::optional(entry.stat->kind) : std::nullopt);
+        }
         if (m_settings.honourGitignore && names.contains(u".gitignore"))
             addIgnoreFile(folder, QStringLiteral(".gitignore"), rules, root);
         if (!folder.isEmpty() && names.contains(u".quorlen.toml"))
             addProjectIgnores(folder, rules, root);
 
-        std::sort(names.begin(), names.end(), PathOrder::less);
-        std::vector<std::expected<FileStat, int>> stats;
-        std::vector<std::optional<FileStat::Kind>> kinds;
-        stats.reserve(std::size_t(names.size()));
-        kinds.reserve(std::size_t(names.size()));
-        for (const QString& name : names) {
-            stats.push_back(m_fileSystem->lstat(root.absolute(joined(folder, name))));
-            kinds.push_back(stats.back() ? std::optional(stats.back()->kind) : std::nullopt);
-        }
-        writer.add(folderRecord(folder, names, kinds, root, rules));
+        // Only the rules based at or above this folder can decide for what is in it.
+        const IgnoreRules here = rules.scopedTo(folder);
+
+        // A folder whose record reads as stored is not written again.
+        FolderRecord record = folderRecord(folder, names, kinds, root, here);
+        const auto stored = storedFolders->constFind(folder);
+        const bool same = stored != storedFolders->constEnd() && record.encode() == *stored;
+        if (stored != storedFolders->constEnd()) storedFolders->erase(stored);
+        if (!same) writer.add(std::move(record));
         if (m_progress) m_progress->read(names, names.size());
 
         for (qsizetype i = names.size() - 1; i >= 0; --i) {
-            const QString path = joined(folder, names[i]);
-            const auto& stat = stats[std::size_t(i)];
+            const QString& path = paths[std::size_t(i)];
+            const auto& stat = entries[std::size_t(i)].stat;
             if (!stat) {
                 if (!ScanFileSystem::meansGone(stat.error())) kept.append(path);
                 continue;
             }
             switch (stat->kind) {
                 case FileStat::Kind::file: {
-                    if (rules.ignores(path, false) || !indexable(path, root)) break;
-                    seenFiles.insert(path);
+                    if (here.ignores(path, false) || !indexable(path, root)) break;
                     std::optional<FileStamp> stamp;
-                    if (auto found = stamps->constFind(path); found != stamps->constEnd())
-                        stamp = *found;
+                    if (auto found = stamps->find(path); found != stamps->end()) {
+                        stamp = std::move(*found);
+                        stamps->erase(found);
+                    }
                     if (FileReader::unchanged(*stat, stamp, reparse)) break;
                     if (auto done = submit(path, *stat, stamp); !done)
                         return std::unexpected(done.error());
                     break;
                 }
                 case FileStat::Kind::directory:
-                    if (!rules.ignores(path, true) && !root.isNested(path)) stack.append(path);
+                    if (!here.ignores(path, true) && !root.isNested(path)) stack.append(path);
                     break;
                 case FileStat::Kind::symlink:
                 case FileStat::Kind::other:
@@ -227,26 +248,23 @@ Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QStri
     }
     if (auto done = sendChunk(); !done) return std::unexpected(done.error());
     if (auto done = takeReady(true); !done) return std::unexpected(done.error());
-    if (auto done = writer.flush(); !done) return std::unexpected(done.error());
 
-    if (!kept.isEmpty()) {
-        for (auto it = stamps->cbegin(); it != stamps->cend(); ++it) {
-            for (const QString& prefix : kept)
-                if (isUnder(it.key(), prefix)) seenFiles.insert(it.key());
-        }
-        auto folders = m_store->folders(root.id);
-        if (!folders) return std::unexpected(folders.error());
-        for (const FolderRecord& record : *folders) {
-            for (const QString& prefix : kept)
-                if (isUnder(record.path, prefix)) seenFolders.insert(record.path);
-        }
-    }
-    qint64 forgotten = 0;
-    for (auto it = stamps->cbegin(); it != stamps->cend(); ++it) {
-        if (isUnder(it.key(), under) && !seenFiles.contains(it.key())) ++forgotten;
-    }
-    if (auto done = m_store->forgetUnseen(root.id, under, seenFiles, seenFolders); !done)
-        return std::unexpected(done.error());
+    // What was stored under the walked folder and not met is gone, unless a passing failure
+    // hid it.
+    auto unseen = [&](const QString& path) {
+        return isUnder(path, under) && std::ranges::none_of(kept, [&](const QString& prefix) {
+                   return isUnder(path, prefix);
+               });
+    };
+    QStringList goneFiles;
+    for (auto it = stamps->cbegin(); it != stamps->cend(); ++it)
+        if (unseen(it.key())) goneFiles.append(it.key());
+    QStringList goneFolders;
+    for (auto it = storedFolders->cbegin(); it != storedFolders->cend(); ++it)
+        if (unseen(it.key())) goneFolders.append(it.key());
+    const auto forgotten = qint64(goneFiles.size());
+    writer.forget(std::move(goneFiles), std::move(goneFolders));
+    if (auto done = writer.flush(); !done) return std::unexpected(done.error());
     return ScanReport{writer.changed() + forgotten, {}, std::nullopt};
 }
 

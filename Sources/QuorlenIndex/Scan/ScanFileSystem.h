@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <expected>
+#include <vector>
 
 namespace quorlen {
 
@@ -21,6 +22,16 @@ public:
     virtual std::expected<QStringList, int> list(const QString& folder) const;
     // lstat: a symbolic link is described as itself.
     virtual std::expected<FileStat, int> lstat(const QString& path) const;
+    // One name of a folder with what lstat says of it (or lstat's errno).
+    struct Entry {
+        QString name;
+        std::expected<FileStat, int> stat;
+    };
+    // The names in a folder, in the order the system gives them, each with its lstat. The
+    // plain calls read each entry relative to the open folder, sparing the lookup of every
+    // folder above it; by default this is list() and then lstat() of each path, so a test's
+    // failures apply here too.
+    virtual std::expected<std::vector<Entry>, int> listWithStats(const QString& folder) const;
     // Whether the path, following links, is a folder.
     virtual bool isFolder(const QString& path) const;
     // The whole content of a file.

@@ -10,15 +10,15 @@ namespace quorlen {
 // What a walk or a change batch did to the store.
 struct ScanReport {
     // A full walk a change batch asks for instead of going on.
-    struct FullWalk {
+    struct WalkRequest {
         bool reparse = false;  // every file must be read again
         QString reason;        // for diagnosis only
-        bool operator==(const FullWalk&) const = default;
+        bool operator==(const WalkRequest&) const = default;
     };
 
     qint64 changedFiles = 0;   // files whose stored record changed, forgotten ones included
     QSet<QString> gitChanged;  // folders whose git metadata changed (batches only)
-    std::optional<FullWalk> fullWalk;
+    std::optional<WalkRequest> walkRequest;
 
     bool operator==(const ScanReport&) const = default;
 };

@@ -8,7 +8,7 @@ const RecordColumns<DoneSeenRecord>& DoneSeenRecord::columnTable()
 {
     static const RecordColumns<DoneSeenRecord> table = {
         column<&DoneSeenRecord::anchor>(u"anchor", ColumnRole::key),
-        column<&DoneSeenRecord::rootID>(u"rootID"),
+        column<&DoneSeenRecord::rootID>(u"rootID", ColumnRole::key),
         column<&DoneSeenRecord::path>(u"path"),
         column<&DoneSeenRecord::firstSeen>(u"firstSeen"),
         column<&DoneSeenRecord::onFirstRead>(u"onFirstRead"),

@@ -15,7 +15,7 @@
 
 namespace quorlen {
 
-// When a done item was first seen done, keyed by its anchor key.
+// When a done item was first seen done, keyed by its watched folder and its anchor key.
 
 struct DoneSeenRecord {
     QString anchor;  // anchor key

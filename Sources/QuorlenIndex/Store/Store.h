@@ -89,6 +89,9 @@ public:
                       const QDateTime& now);
     // The stat columns and hash of every file of a watched folder, by path.
     Result<QHash<QString, FileStamp>> fileStamps(const QString& rootID);
+    // Every folder row of a watched folder as stored (the values of FolderRecord::columns(),
+    // undecoded), by path: a walk writes again only the folders whose encoded record differs.
+    Result<QHash<QString, SqlValues>> folderRows(const QString& rootID);
 
     // How many files are stored at or under `path` ("" for the whole root).
     Result<qint64> fileCount(const QString& rootID, const QString& path);
@@ -102,13 +105,15 @@ public:
         bool evicted = false;
     };
     // Many saves of one watched folder, written in one transaction: folder records, prepared
-    // file saves (in order), restamped files and forgotten files (with their items and marks).
+    // file saves (in order), restamped files, forgotten files (with their items and marks) and
+    // forgotten folder rows.
     struct WriteBlock {
         QString rootID;
         std::vector<FolderRecord> folders;
         std::vector<FileSave> files;
         std::vector<Restamp> restamps;
         QStringList forgets;
+        QStringList forgetFolders;
     };
     // Encodes a file save; safe on any thread. `moment` decides which items are snoozed.
     std::expected<FileSave, DatabaseError> prepare(const FileRecord& record,
@@ -143,8 +148,18 @@ public:
     Result<void> setBlog(const RootPath& folder, bool blog);
     Result<std::vector<DismissedSuggestionRecord>> dismissedSuggestions();
     Result<void> dismiss(const RootPath& folder, const QString& kind, bool dismissed);
-    Result<void> setSquashed(const QStringList& anchorKeys, bool squashed);
-    Result<void> markDone(const QStringList& anchorKeys, const QDateTime& time);
+    // A done mark's key: the watched folder and the anchor key.
+    struct DoneKey {
+        QString rootID;
+        QString anchor;
+        bool operator==(const DoneKey&) const = default;
+        bool operator<(const DoneKey& other) const
+        {
+            return rootID != other.rootID ? rootID < other.rootID : anchor < other.anchor;
+        }
+    };
+    Result<void> setSquashed(const std::vector<DoneKey>& marks, bool squashed);
+    Result<void> markDone(const std::vector<DoneKey>& marks, const QDateTime& time);
     Result<void> markSeen(const std::vector<SeenMark>& entries);
     Result<void> setStaleSquashed(const std::vector<SeenEntry>& entries, bool squashed);
     Result<QHash<RootPath, QString>> projectNames();
@@ -158,7 +173,7 @@ public:
     Result<void> setDriftDoc(const RootPath& project, const std::optional<QString>& doc);
     Result<QSet<HiddenHealthKey>> hiddenHealth();
     Result<void> setHidden(const HiddenHealthKey& key, bool hidden);
-    Result<std::map<QString, DoneSeenRecord>> doneSeen();
+    Result<std::map<DoneKey, DoneSeenRecord>> doneSeen();
     Result<QHash<RootPath, std::map<QString, IdeaSeenRecord>>> ideasSeen();
     Result<void> setUIState(const QString& key, const Anchor& anchor,
                             const std::optional<QByteArray>& value);

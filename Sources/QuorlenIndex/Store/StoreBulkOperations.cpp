@@ -55,6 +55,14 @@ struct BulkSql {
     QString stamps = QStringLiteral(
         "SELECT \"path\", \"inode\", \"mtime\", \"size\", \"hash\", \"evicted\" FROM \"file\" "
         "WHERE \"rootID\" = ?");
+    QString folderRows = [] {
+        QStringList names;
+        for (const QString& column : FolderRecord::columns())
+            names.append(RecordTable::quoted(column));
+        return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) +
+               QStringLiteral(" FROM \"folder\" WHERE \"rootID\" = ?");
+    }();
+    QString forgetFolder = QStringLiteral("DELETE FROM \"folder\" WHERE ") + byFile();
     QString countAll = QStringLiteral("SELECT COUNT(*) FROM \"file\" WHERE \"rootID\" = ?");
     // A plain comparison of each stored path's first characters with the path and "/": no
     // pattern characters, so nothing in the path needs escaping.
@@ -68,6 +76,34 @@ struct BulkSql {
         return sql;
     }
 };
+
+// A stamp row read by position, when every column holds the kind a save writes
+// (path, inode, mtime, size, hash, evicted); none otherwise.
+std::optional<std::pair<QString, FileStamp>> quickStamp(const Statement& statement)
+{
+    const SqlValue path = statement.column(0);
+    const SqlValue inode = statement.column(1);
+    const SqlValue mtime = statement.column(2);
+    const SqlValue size = statement.column(3);
+    const SqlValue hash = statement.column(4);
+    const SqlValue evicted = statement.column(5);
+    const auto* pathText = std::get_if<QString>(&path);
+    const auto* inodeNumber = std::get_if<qint64>(&inode);
+    const auto* mtimeNumber = std::get_if<double>(&mtime);
+    const auto* sizeNumber = std::get_if<qint64>(&size);
+    const auto* hashBytes = std::get_if<QByteArray>(&hash);
+    const auto* evictedNumber = std::get_if<qint64>(&evicted);
+    if (!pathText || !inodeNumber || !mtimeNumber || !sizeNumber || !evictedNumber ||
+        (!hashBytes && !std::holds_alternative<std::nullptr_t>(hash)))
+        return std::nullopt;
+    FileStamp stamp;
+    stamp.inode = *inodeNumber;
+    stamp.mtime = *mtimeNumber;
+    stamp.size = *sizeNumber;
+    if (hashBytes) stamp.hash = *hashBytes;
+    stamp.evicted = *evictedNumber != 0;
+    return std::pair{*pathText, std::move(stamp)};
+}
 
 // Runs a statement and hands its rows to `visit`.
 template <class Visit>
@@ -143,7 +179,8 @@ Void writeFile(Database& db, const FileSave& save, const QDateTime& now)
             else
                 qCDebug(lcIndex) << "a done mark whose anchor does not read is not carried over, in"
                                  << record.path;
-            if (auto deleted = RecordTable::deleteKey<DoneSeenRecord>(db, {row.anchor}); !deleted)
+            if (auto deleted = RecordTable::deleteKey<DoneSeenRecord>(db, {row.anchor, row.rootID});
+                !deleted)
                 return deleted;
         }
     }
@@ -244,6 +281,9 @@ Store::Result<void> Store::save(const WriteBlock& block, const QDateTime& now)
                 if (auto done = db.execute(statement, {block.rootID, path}); !done) return done;
             }
         }
+        for (const QString& path : block.forgetFolders) {
+            if (auto done = db.execute(sql.forgetFolder, {block.rootID, path}); !done) return done;
+        }
         return {};
     });
 }
@@ -253,7 +293,23 @@ Store::Result<QHash<QString, FileStamp>> Store::fileStamps(const QString& rootID
     const BulkSql& sql = BulkSql::shared();
     return m_db->read([&](Database& db) -> Result<QHash<QString, FileStamp>> {
         QHash<QString, FileStamp> stamps;
-        auto read = eachRow(db, sql.stamps, {rootID}, [&](const Row& row) -> Void {
+        // Room for every row up front: growing a table of many thousands rehashes it often.
+        auto counted = eachRow(db, sql.countAll, {rootID}, [&](const Row& row) -> Void {
+            if (auto count = row.integer(u"COUNT(*)")) stamps.reserve(qsizetype(*count));
+            return {};
+        });
+        if (!counted) return std::unexpected(counted.error());
+        auto statement = db.statement(sql.stamps);
+        if (!statement) return std::unexpected(statement.error());
+        if (auto bound = statement->bind({rootID}); !bound) return std::unexpected(bound.error());
+        auto read = forEachRow(*statement, [&](const Row& row) -> Void {
+            // Most rows hold exactly the kinds written: read them by position. Any other row
+            // goes through the by-name readers, which convert what they can and name what
+            // they cannot.
+            if (auto quick = quickStamp(*statement)) {
+                stamps.insert(std::move(quick->first), std::move(quick->second));
+                return {};
+            }
             auto path = row.text(u"path");
             if (!path) return std::unexpected(path.error());
             FileStamp stamp;
@@ -272,6 +328,32 @@ Store::Result<QHash<QString, FileStamp>> Store::fileStamps(const QString& rootID
         });
         if (!read) return std::unexpected(read.error());
         return stamps;
+    });
+}
+
+Store::Result<QHash<QString, SqlValues>> Store::folderRows(const QString& rootID)
+{
+    const BulkSql& sql = BulkSql::shared();
+    static const auto pathColumn = int(FolderRecord::columns().indexOf(u"path"));
+    return m_db->read([&](Database& db) -> Result<QHash<QString, SqlValues>> {
+        QHash<QString, SqlValues> rows;
+        auto statement = db.statement(sql.folderRows);
+        if (!statement) return std::unexpected(statement.error());
+        if (auto bound = statement->bind({rootID}); !bound) return std::unexpected(bound.error());
+        auto read = forEachRow(*statement, [&](const Row&) -> Void {
+            SqlValues values;
+            const int count = statement->columnCount();
+            values.reserve(std::size_t(count));
+            for (int i = 0; i < count; ++i) values.push_back(statement->column(i));
+            const auto* path = std::get_if<QString>(&values[std::size_t(pathColumn)]);
+            if (!path)
+                return std::unexpected(DatabaseError::decoding(
+                    QStringLiteral("a folder row whose path is not a text")));
+            rows.insert(*path, std::move(values));
+            return {};
+        });
+        if (!read) return std::unexpected(read.error());
+        return rows;
     });
 }
 

@@ -25,19 +25,6 @@ Void setRow(Database& db, const R& record, bool on)
     return RecordTable::deleteKey<R>(db, RecordTable::keyOf<R>(*values));
 }
 
-// "?, ?, ?" for a list of `count` values.
-QString placeholders(qsizetype count)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i) marks.append(QStringLiteral("?"));
-    return marks.join(QStringLiteral(", "));
-}
-
-SqlValues texts(const QStringList& list)
-{
-    return SqlValues(list.begin(), list.end());
-}
-
 }  // namespace
 
 Store::Result<std::vector<PromotionRecord>> Store::promotions()
@@ -95,33 +82,32 @@ Store::Result<void> Store::dismiss(const RootPath& folder, const QString& kind, 
     });
 }
 
-Store::Result<void> Store::setSquashed(const QStringList& anchorKeys, bool squashed)
+Store::Result<void> Store::setSquashed(const std::vector<DoneKey>& marks, bool squashed)
 {
-    if (anchorKeys.isEmpty()) return m_db->write([](Database&) -> Void { return {}; });
-    return m_db->write([&](Database& db) {
-        SqlValues arguments{ValueStorage::boolean(squashed)};
-        const SqlValues keys = texts(anchorKeys);
-        arguments.insert(arguments.end(), keys.begin(), keys.end());
-        return db.execute(
-            QStringLiteral("UPDATE \"doneSeen\" SET \"squashed\" = ? WHERE \"anchor\" IN (") +
-                placeholders(anchorKeys.size()) + QLatin1Char(')'),
-            arguments);
+    return m_db->write([&](Database& db) -> Void {
+        for (const DoneKey& mark : marks) {
+            auto done = db.execute(
+                QStringLiteral("UPDATE \"doneSeen\" SET \"squashed\" = ? WHERE \"rootID\" = ? AND "
+                               "\"anchor\" = ?"),
+                {ValueStorage::boolean(squashed), mark.rootID, mark.anchor});
+            if (!done) return done;
+        }
+        return {};
     });
 }
 
-Store::Result<void> Store::markDone(const QStringList& anchorKeys, const QDateTime& time)
+Store::Result<void> Store::markDone(const std::vector<DoneKey>& marks, const QDateTime& time)
 {
-    if (anchorKeys.isEmpty()) return m_db->write([](Database&) -> Void { return {}; });
-    return m_db->write([&](Database& db) {
-        SqlValues arguments{ValueStorage::date(time), ValueStorage::boolean(false),
-                            ValueStorage::boolean(false)};
-        const SqlValues keys = texts(anchorKeys);
-        arguments.insert(arguments.end(), keys.begin(), keys.end());
-        return db.execute(
-            QStringLiteral("UPDATE \"doneSeen\" SET \"firstSeen\" = ?, \"onFirstRead\" = ?, "
-                           "\"squashed\" = ? WHERE \"anchor\" IN (") +
-                placeholders(anchorKeys.size()) + QLatin1Char(')'),
-            arguments);
+    return m_db->write([&](Database& db) -> Void {
+        for (const DoneKey& mark : marks) {
+            auto done = db.execute(
+                QStringLiteral("UPDATE \"doneSeen\" SET \"firstSeen\" = ?, \"onFirstRead\" = ?, "
+                               "\"squashed\" = ? WHERE \"rootID\" = ? AND \"anchor\" = ?"),
+                {ValueStorage::date(time), ValueStorage::boolean(false),
+                 ValueStorage::boolean(false), mark.rootID, mark.anchor});
+            if (!done) return done;
+        }
+        return {};
     });
 }
 
@@ -261,12 +247,15 @@ Store::Result<void> Store::setHidden(const HiddenHealthKey& key, bool hidden)
     });
 }
 
-Store::Result<std::map<QString, DoneSeenRecord>> Store::doneSeen()
+Store::Result<std::map<Store::DoneKey, DoneSeenRecord>> Store::doneSeen()
 {
     auto records = m_db->read([](Database& db) { return RecordTable::fetch<DoneSeenRecord>(db); });
     if (!records) return std::unexpected(records.error());
-    std::map<QString, DoneSeenRecord> marks;
-    for (DoneSeenRecord& record : *records) marks.emplace(record.anchor, std::move(record));
+    std::map<DoneKey, DoneSeenRecord> marks;
+    for (DoneSeenRecord& record : *records) {
+        DoneKey key{record.rootID, record.anchor};
+        marks.emplace(std::move(key), std::move(record));
+    }
     return marks;
 }
 

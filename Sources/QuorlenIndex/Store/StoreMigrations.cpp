@@ -143,6 +143,21 @@ Migrator Store::migrator(const Clock& clock)
         QStringLiteral("v25: blogs"),
         thenRewalk(
             R"(CREATE TABLE "blog" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, PRIMARY KEY ("rootID", "path")))"));
+    // Done marks keyed by folder and anchor: two watched folders holding the same relative file
+    // keep marks of their own. A mark is kept under every folder that holds its file, and
+    // under the folder it was saved for.
+    migrator.registerMigration(QStringLiteral("v26: done seen by folder"), [](Database& db) {
+        return run(
+            db,
+            {
+                R"(CREATE TABLE "doneSeenByFolder" ("anchor" TEXT NOT NULL, "rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "firstSeen" DATETIME NOT NULL, "onFirstRead" BOOLEAN NOT NULL, "squashed" BOOLEAN NOT NULL DEFAULT 0, PRIMARY KEY ("anchor", "rootID")))",
+                R"(INSERT OR IGNORE INTO "doneSeenByFolder" SELECT "doneSeen"."anchor", "file"."rootID", "doneSeen"."path", "doneSeen"."firstSeen", "doneSeen"."onFirstRead", "doneSeen"."squashed" FROM "doneSeen" JOIN "file" ON "file"."path" = "doneSeen"."path")",
+                R"(INSERT OR IGNORE INTO "doneSeenByFolder" SELECT "anchor", "rootID", "path", "firstSeen", "onFirstRead", "squashed" FROM "doneSeen")",
+                R"(DROP TABLE "doneSeen")",
+                R"(ALTER TABLE "doneSeenByFolder" RENAME TO "doneSeen")",
+                R"(CREATE INDEX "doneSeenByFile" ON "doneSeen"("rootID", "path"))",
+            });
+    });
     return migrator;
 }
 

@@ -156,6 +156,32 @@ TEST(IgnoreRules, KeepsRuleOrderAndDropsEmptyLines)
     EXPECT_EQ(rules.gitignore()[2].base, "");
 }
 
+TEST(IgnoreRules, ScopedToAFolderDecidesItsEntriesAlike)
+{
+    IgnoreRules rules({"node_modules"}, {"*.tmp"});
+    rules.addGitignore(u"*.log\n!keep.log", QString());
+    rules.addGitignore(u"out/", "a");
+    rules.addGitignore(u"keep.log\n*.md", "a/b");
+    rules.addGitignore(u"*.md", "ab");
+    rules.addGitignore(u"*", "c");
+
+    const IgnoreRules scoped = rules.scopedTo(u"a/b");
+    EXPECT_EQ(scoped.absolute(), rules.absolute());
+    QStringList bases;
+    for (const IgnoreRules::Rule& rule : scoped.gitignore()) bases << rule.base;
+    EXPECT_EQ(bases, (QStringList{"", "", "a", "a/b", "a/b"}));
+
+    for (const QString folder : {"", "a", "a/b", "ab", "c", "a/b/c"}) {
+        const IgnoreRules here = rules.scopedTo(folder);
+        for (const QString name : {"x.md", "x.log", "keep.log", "out", "x.tmp", "node_modules"}) {
+            const QString path = folder.isEmpty() ? name : folder + "/" + name;
+            for (const bool isDirectory : {false, true})
+                EXPECT_EQ(here.ignores(path, isDirectory), rules.ignores(path, isDirectory))
+                    << path.toStdString() << (isDirectory ? " (folder)" : "");
+        }
+    }
+}
+
 TEST(IgnoreRules, FolderEntries)
 {
     const std::vector<std::pair<QString, QString>> entries = {

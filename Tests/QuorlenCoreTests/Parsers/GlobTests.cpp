@@ -79,6 +79,43 @@ TEST(Glob, CharactersAreGraphemesComparedUpToCanonicalEquivalence)
     EXPECT_FALSE(Glob(s(u"\u00c9.md")).matches(s(u"\u00e9.md")));
 }
 
+TEST(Glob, LiteralRunsAndStarsTable)
+{
+    // Plain ASCII patterns and names, where runs may overlap or repeat, and names beyond ASCII
+    // where one character spans several code units.
+    struct Case {
+        QString pattern;
+        QString path;
+        bool matches;
+    };
+    const std::vector<Case> cases = {
+        {"a*a", "a", false},
+        {"a*a", "aa", true},
+        {"ab*ab", "abab", true},
+        {"ab*ab", "aba", false},
+        {"a*b*c", "abc", true},
+        {"a*b*c", "acb", false},
+        {"a*b*c", "axbybzc", true},
+        {"*.tmp", "x.tmp.md", false},
+        {"*.tmp", "x.tmp", true},
+        {".*", ".", true},
+        {".*", "x/.git", true},
+        {".*", "x./y", false},
+        {"/build", "build", true},
+        {"/build", "a/build", false},
+        {"/b*", "b/c", false},
+        {"node_modules", "a/node_modules", true},
+        {"node_modules", "a/node_modules2", false},
+        {s(u"e*"), s(u"éx"), false},
+        {s(u"*x"), s(u"éx"), true},
+        {s(u"caf*"), s(u"café"), true},
+        {s(u"*e"), s(u"café"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Glob(c.pattern).matches(c.path), c.matches)
+            << c.pattern.toStdString() << " ~ " << c.path.toStdString();
+}
+
 TEST(Glob, ManyStarsStayFast)
 {
     // Without the memo this pattern backtracks exponentially; with it every position pair is

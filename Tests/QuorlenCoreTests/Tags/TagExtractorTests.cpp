@@ -104,6 +104,67 @@ TEST(TagExtractor, MasksFlagScalars)
     EXPECT_EQ(pattern(TagExtractor::skipMask(scalars)), "xxx....xxx.xxxxxxx.xxxxx");
 }
 
+// `tags` scans UTF-16 units and masks over units; what it finds must be what a scan of the
+// text's scalars with the scalar masks finds.
+TEST(TagExtractor, UnitScanAgreesWithScalarScan)
+{
+    const auto byScalars = [](const QString& text) {
+        const std::vector<Unicode::Scalar> s = Unicode::scalars(text);
+        const std::vector<bool> skip = TagExtractor::skipMask(s);
+        const auto n = static_cast<qsizetype>(s.size());
+        const auto at = [&](qsizetype i) { return s[static_cast<size_t>(i)].value; };
+        const auto offset = [&](qsizetype i) {
+            return i < n ? s[static_cast<size_t>(i)].offset : text.size();
+        };
+        const auto body = [](char32_t c) {
+            return c == U'-' || c == U'/' || c == U'_' || Unicode::isAlphabetic(c) ||
+                   Unicode::hasNumericType(c);
+        };
+        std::vector<Tag> found;
+        for (qsizetype i = 0; i < n;) {
+            const bool opens = i == 0 || at(i - 1) == U'(' || at(i - 1) == U'[' ||
+                               Unicode::isWhiteSpace(at(i - 1));
+            if (at(i) != U'#' || skip[static_cast<size_t>(i)] || !opens) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i + 1;
+            bool digits = true;
+            while (end < n && !skip[static_cast<size_t>(end)] && body(at(end))) {
+                digits = digits && at(end) >= U'0' && at(end) <= U'9';
+                ++end;
+            }
+            if (end == i + 1 || digits) {
+                ++i;
+                continue;
+            }
+            found.push_back(Tag{text.mid(offset(i) + 1, offset(end) - offset(i) - 1),
+                                {offset(i), offset(end)}});
+            i = end;
+        }
+        return found;
+    };
+    const QStringList texts = {
+        s(u"\U0001F600#a \U0001F600 #b\U0001D400c #\U0001D7D8"),
+        s(u"`\U0001F600` #a `\U0001F600 #b` #c"),
+        s(u"[\U0001F600](#a \U0001F600) #b [x][\U0001F600 #c] #d"),
+        s(u"!\U0001F600[x](#a) \U0001F600![y](#b) #c"),
+        s(u"[[\U0001F600#a]] #b [[\U0001F600"),
+        s(u"[[\U0001F600]] #a [[\U0001F600]"),
+        s(u"[x](\\\U0001F600) #a) #b"),
+        s(u"\\\U0001F600[x](#a) #b"),
+        s(u"\xD800#a \xDC00#b \xD800 #c#d \xDBFF\xDFFF #e\xD800 #f\xDC00"),
+        s(u"#\u00E9\u0301 \u3000#a\u2003#b\u00A0#c \u0301#d #1\u0663 #\u0663"),
+        s(u"- [ ] task #todo [link](http://x.org/#a) `code #x` #p1"),
+        s(u"[`]` #a](#b) ``#c` #d``` #e"),
+        s(u"[a [b] c](x #a (y) #b) #c"),
+        s(u"[[a]]#b [[#c]] ![[#d]] #e"),
+    };
+    for (const QString& text : texts) {
+        EXPECT_EQ(TagExtractor::tags(text), byScalars(text)) << text.toStdString();
+    }
+}
+
 TEST(Tag, NameRoleDescriptionAndEquality)
 {
     const Tag a{"TODO", {0, 5}};

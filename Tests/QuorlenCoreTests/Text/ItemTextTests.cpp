@@ -1,4 +1,5 @@
 #include "Markdown/ItemText.h"
+#include "Markdown/MarkdownDocument.h"
 
 #include "Support/TestDocuments.h"
 #include "Support/TestText.h"
@@ -94,4 +95,45 @@ TEST(ItemText, RemovingTags)
     EXPECT_EQ(ItemText::removingTags(u"#todo buy #p1 milk #x"), " buy  milk ");
     const QString emoji = s(u"\U0001F600 #x \U0001F600 y");
     EXPECT_EQ(ItemText::removingTags(emoji), s(u"\U0001F600  \U0001F600 y"));
+}
+
+// A line's anchor text and heading label come from the tags the line holds where they are its
+// content's own; they must equal what the content gives when its tags are found again.
+TEST(ItemText, LineFormsAgreeWithContentForms)
+{
+    const QStringList lines = {
+        "- [ ] Buy milk #todo #p1  @ana",
+        "- [x] done ~~thing~~ #todone @2024-05-01 ^block-1",
+        "  * [-] [link](http://x.org/#a) `code #x` #real",
+        "1. [?] odd mark #tag",
+        "- [`] `#a ` #b",
+        "- [\\] x](y #a) #b",
+        "- [[] #a ]] #b",
+        "- [ ](x #a) #b",
+        "-\t#first\ttabbed  #second",
+        "## Heading #todo ##",
+        "### Heading **bold** __under__ #p2 @ana   ",
+        "#   #only #tags #",
+        "# \u00E9t\u00E9 #todo",
+        s(u"  plain line #todo \u3000"),
+        s(u" \u0301#a plain"),
+        s(u"\u00E9 word #tag \u00E9"),
+        s(u"\U0001F600 #x [\U0001F600](#y) #z"),
+        "   ",
+        "",
+        "#",
+        "```",
+    };
+    for (const QString& text : lines) {
+        const MarkdownDocument document(text);
+        ASSERT_EQ(document.count(), text.isEmpty() ? 0 : 1);
+        if (document.count() == 0) continue;
+        const MarkdownLine& line = document[0];
+        EXPECT_EQ(ItemText::normalized(line), ItemText::normalized(line.content()))
+            << text.toStdString();
+        if (line.heading) {
+            EXPECT_EQ(ItemText::headingLabel(line), ItemText::label(line.heading->text))
+                << text.toStdString();
+        }
+    }
 }

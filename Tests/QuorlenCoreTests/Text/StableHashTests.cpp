@@ -28,3 +28,33 @@ TEST(StableHash, Fnv1aOverUtf8Bytes)
             << QStringView(c.text.data(), qsizetype(c.text.size())).toString().toStdString();
     }
 }
+
+// Pieces fed one after the other hash as the whole text, and every text hashes as its UTF-8
+// bytes from Qt's encoder (lone surrogates included).
+TEST(StableHash, Fnv1aContinuesOverPieces)
+{
+    const std::vector<std::u16string_view> pieces = {
+        u"",       u"plain",   u"caf\u00E9 \u65E5\u672C", u"\U0001F600 x",
+        u"\xD800", u"a\xDC00", u"\u07FF\u0800",
+    };
+    const auto view = [](std::u16string_view p) {
+        return QStringView(p.data(), qsizetype(p.size()));
+    };
+    const auto bytesHash = [](QStringView text) {
+        quint64 hash = StableHash::fnv1aBasis;
+        for (const char byte : text.toUtf8()) {
+            hash ^= static_cast<unsigned char>(byte);
+            hash *= 0x100000001b3ULL;
+        }
+        return hash;
+    };
+    for (const auto a : pieces) {
+        for (const auto b : pieces) {
+            const QString whole = view(a).toString() + u'\n' + view(b).toString();
+            const quint64 fed =
+                StableHash::fnv1a(view(b), StableHash::fnv1a(u"\n", StableHash::fnv1a(view(a))));
+            EXPECT_EQ(fed, StableHash::fnv1a(whole)) << whole.toStdString();
+            EXPECT_EQ(StableHash::fnv1a(whole), bytesHash(whole)) << whole.toStdString();
+        }
+    }
+}

@@ -1,5 +1,7 @@
 #include "Text/TextLines.h"
 
+#include "Text/LineSplit.h"
+
 #include "Support/TestText.h"
 
 #include <gtest/gtest.h>
@@ -173,5 +175,42 @@ TEST(TrimmingWhitespace, Cases)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(trimmingWhitespace(c.input), c.expected) << c.input.toStdString();
+    }
+}
+
+// Texts with line feeds only take a faster search; with every break written CR LF the same
+// texts go the general way, and both must give the same pieces.
+TEST(LineSplit, LineFeedsAloneSplitAsEveryBreak)
+{
+    using LineSplit::Empty;
+    struct Case {
+        QString text;
+        Empty empty;
+        QStringList lines;
+    };
+    const std::vector<Case> cases = {
+        {"", Empty::kept, {""}},
+        {"", Empty::notLast, {}},
+        {"a\n", Empty::kept, {"a", ""}},
+        {"a\n", Empty::notLast, {"a"}},
+        {"\n\na\n\nb", Empty::kept, {"", "", "a", "", "b"}},
+        {"\n\na\n\nb", Empty::notLast, {"", "", "a", "", "b"}},
+        {"\n\na\n\nb\n\n", Empty::dropped, {"a", "b"}},
+        {"one\ttwo\u000Bthree\u2028four", Empty::kept, {"one\ttwo\u000Bthree\u2028four"}},
+    };
+    for (const Case& c : cases) {
+        QString crlf = c.text;
+        crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        for (const QString& text : {c.text, crlf}) {
+            EXPECT_EQ(LineSplit::strings(text, {.empty = c.empty}), c.lines) << text.toStdString();
+            QStringList terminators;
+            LineSplit::forEachLine(text, {.empty = c.empty}, [&](const LineSplit::Line& line) {
+                terminators << line.terminator.toString();
+            });
+            EXPECT_EQ(terminators.size(), c.lines.size());
+            if (!terminators.isEmpty() && !text.endsWith(u'\n')) {
+                EXPECT_EQ(terminators.back(), QString()) << text.toStdString();
+            }
+        }
     }
 }

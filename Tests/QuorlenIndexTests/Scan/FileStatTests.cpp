@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 using namespace quorlen;
@@ -47,6 +48,16 @@ TEST(FileStat, DescribesPathsWithoutFollowingLinks)
         EXPECT_EQ(entry->kind, kind) << name;
     }
     EXPECT_EQ(FileStat::of(dir.filePath(QStringLiteral("missing"))), std::nullopt);
+
+    // Read through the open folder, every entry is described as by its path.
+    const int folder = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    for (const char* name : {"a.md", "sub", "link", "dangling", "fifo"})
+        EXPECT_EQ(FileStat::readAt(folder, name),
+                  FileStat::read(dir.filePath(QString::fromUtf8(name))))
+            << name;
+    EXPECT_EQ(FileStat::readAt(folder, "missing"), std::unexpected(ENOENT));
+    ::close(folder);
 }
 
 TEST(FileStat, KeepsSubSecondModificationTimes)

@@ -123,18 +123,19 @@ TEST(RootScannerBatch, SettingsFilesStopTheBatch)
     Batch b;
     b.f.write("notes/new.md", "- [ ] new #todo\n");
     ScanReport nested = b.apply({"docs/.quorlen.toml", "notes/new.md"});
-    ASSERT_TRUE(nested.fullWalk);
-    EXPECT_EQ(*nested.fullWalk, (ScanReport::FullWalk{false, "docs/.quorlen.toml changed"}));
+    ASSERT_TRUE(nested.walkRequest);
+    EXPECT_EQ(*nested.walkRequest, (ScanReport::WalkRequest{false, "docs/.quorlen.toml changed"}));
     EXPECT_FALSE(b.stored("notes/new.md"));
 
     ScanReport top = b.apply({".quorlen.toml"});
-    EXPECT_EQ(*top.fullWalk, (ScanReport::FullWalk{true, "the root's .quorlen.toml changed"}));
-    EXPECT_EQ(*b.apply({"docs/.gitignore"}).fullWalk,
-              (ScanReport::FullWalk{false, "docs/.gitignore changed"}));
+    EXPECT_EQ(*top.walkRequest,
+              (ScanReport::WalkRequest{true, "the root's .quorlen.toml changed"}));
+    EXPECT_EQ(*b.apply({"docs/.gitignore"}).walkRequest,
+              (ScanReport::WalkRequest{false, "docs/.gitignore changed"}));
 
     // With .gitignore files not honoured, one is an ordinary (unindexed) file.
     RootScanner plain = b.f.scanner({}, ScanFileSystem::posix(), false);
-    EXPECT_FALSE(b.apply({"docs/.gitignore"}, &plain).fullWalk);
+    EXPECT_FALSE(b.apply({"docs/.gitignore"}, &plain).walkRequest);
 }
 
 TEST(RootScannerBatch, PassingLstatFailureKeepsTheFile)

@@ -74,7 +74,7 @@ TEST(RootScannerWalk, RecordsFoldersAndFilesAndSettlesOnSecondWalk)
                                          "notes/b.md", "notes/c.md", "sub/keep.md"}));
     EXPECT_EQ(first->changedFiles, 9);
     EXPECT_TRUE(first->gitChanged.isEmpty());
-    EXPECT_FALSE(first->fullWalk);
+    EXPECT_FALSE(first->walkRequest);
 
     std::map<QString, FolderRecord> folders;
     const auto stored = *f.store().folders("r");
@@ -100,6 +100,33 @@ TEST(RootScannerWalk, RecordsFoldersAndFilesAndSettlesOnSecondWalk)
     auto second = scanner.walk(root, {}, false);
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->changedFiles, 0);
+    EXPECT_EQ(f.rows(), before);
+}
+
+TEST(RootScannerWalk, FolderRecordsFollowChangesAndGoneFoldersGo)
+{
+    ScanFixture f;
+    makeTree(f);
+    const RootContext root = f.context({f.abs("inner")});
+    RootScanner scanner = f.scanner();
+    ASSERT_TRUE(scanner.walk(root, {}, false).has_value());
+
+    // A marker appears in one folder and another folder goes with its file.
+    f.write("notes/README.md", "# Notes\n");
+    ASSERT_TRUE(QDir(f.abs("sub")).removeRecursively());
+    auto changed = scanner.walk(root, {}, false);
+    ASSERT_TRUE(changed.has_value());
+    EXPECT_EQ(changed->changedFiles, 2);
+    std::map<QString, FolderRecord> folders;
+    const auto stored = *f.store().folders("r");
+    for (const FolderRecord& folder : stored) folders.emplace(folder.path, folder);
+    EXPECT_EQ(folders.size(), 3u);
+    EXPECT_FALSE(folders.contains("sub"));
+    EXPECT_EQ(folders.at("notes").markers, QStringList{"README.md"});
+    EXPECT_EQ(folders.at("").markers, (QStringList{"PLAN.md", "README.md"}));
+
+    const QString before = f.rows();
+    ASSERT_TRUE(scanner.walk(root, {}, false).has_value());
     EXPECT_EQ(f.rows(), before);
 }
 
@@ -161,7 +188,7 @@ TEST(RootScannerWalk, PassingFailuresKeepRowsAndGoneForgets)
     makeTree(f);
     const RootContext root = f.context({f.abs("inner")});
     ASSERT_TRUE(f.scanner().walk(root, {}, false).has_value());
-    const QString key = f.store().doneSeen()->begin()->first;
+    const Store::DoneKey key = f.store().doneSeen()->begin()->first;
     ASSERT_TRUE(f.store().setSquashed({key}, true).has_value());
     const QString before = f.rows();
 

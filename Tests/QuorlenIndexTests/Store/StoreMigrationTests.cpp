@@ -43,6 +43,7 @@ const QStringList allIdentifiers = {
     "v23: project names",
     "v24: earlier project names",
     "v25: blogs",
+    "v26: done seen by folder",
 };
 
 QDateTime at(int hour, int minute = 0)
@@ -190,6 +191,44 @@ TEST(StoreMigrations, FileAtV7UpgradesToTheLast)
         EXPECT_EQ(query(db, QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table))[0][0],
                   SqlValue(qint64(0)));
     }
+}
+
+// Done marks move from a key of the anchor alone to the folder and the anchor: each mark is
+// kept under every folder holding its file, and under its own folder when none does.
+TEST(StoreMigrations, DoneMarksAreKeptUnderEveryFolderHoldingTheirFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.sqlite"));
+    FixedClock clock(at(9));
+    {
+        auto queue = openedUpTo(path, QStringLiteral("v25: blogs"), clock);
+        ASSERT_NE(queue, nullptr);
+        for (const char* root : {"R", "S"}) {
+            execute(*queue, QStringLiteral("INSERT INTO file (rootID, path, inode, mtime, size, "
+                                           "evicted, declaresProject) VALUES ('%1', 'a.md', 1, "
+                                           "2.5, 3, 0, 0)")
+                                .arg(QLatin1String(root)));
+        }
+        execute(*queue, QStringLiteral("INSERT INTO doneSeen VALUES ('k', 'R', 'a.md', "
+                                       "'2026-01-01 00:00:00.000', 1, 1), ('g', 'R', 'gone.md', "
+                                       "'2026-01-02 00:00:00.000', 0, 0)"));
+    }
+    auto store = Store::open(path, clock);
+    ASSERT_TRUE(store.has_value()) << store.error().description().toStdString();
+    EXPECT_EQ(
+        query((*store)->db(), QStringLiteral("SELECT rootID, anchor, path, onFirstRead, "
+                                             "squashed FROM doneSeen ORDER BY rootID, anchor")),
+        (std::vector<SqlValues>{
+            {QStringLiteral("R"), QStringLiteral("g"), QStringLiteral("gone.md"), qint64(0),
+             qint64(0)},
+            {QStringLiteral("R"), QStringLiteral("k"), QStringLiteral("a.md"), qint64(1),
+             qint64(1)},
+            {QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("a.md"), qint64(1),
+             qint64(1)},
+        }));
+    const auto marks = *(*store)->doneSeen();
+    EXPECT_EQ(marks.size(), 3u);
+    EXPECT_TRUE(marks.contains(Store::DoneKey{QStringLiteral("S"), QStringLiteral("k")}));
 }
 
 TEST(StoreMigrations, SeedingIdeaSeenFromOpenItems)

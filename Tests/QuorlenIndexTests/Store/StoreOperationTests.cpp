@@ -149,7 +149,7 @@ TEST_F(StoreFiles, MovedDoneItemInheritsTheVanishedMark)
 {
     save(QStringLiteral("a.md"),
          std::vector<Item>{item("Done", ItemStatus::done, QStringLiteral("H"), 1)}, day(1));
-    ASSERT_TRUE(store->setSquashed({onlyDoneMark().anchor}, true).has_value());
+    ASSERT_TRUE(store->setSquashed({{R, onlyDoneMark().anchor}}, true).has_value());
     save(QStringLiteral("a.md"),
          std::vector<Item>{item("Done", ItemStatus::done, QStringLiteral("H"), 2)}, day(3));
     const DoneSeenRecord mark = onlyDoneMark();
@@ -404,13 +404,15 @@ TEST_F(StoreChoices, SeenMarkChanges)
     const QString key = onlyDoneMark().anchor;
     ASSERT_TRUE(store->setSquashed({}, true).has_value());
     ASSERT_TRUE(store->markDone({}, day(9)).has_value());
-    ASSERT_TRUE(store->markDone({QStringLiteral("missing")}, day(9)).has_value());
+    ASSERT_TRUE(
+        store->markDone({{R, QStringLiteral("missing")}, {QStringLiteral("other"), key}}, day(9))
+            .has_value());
     EXPECT_EQ(count("doneSeen"), 1);
     EXPECT_FALSE(onlyDoneMark().squashed);
 
-    ASSERT_TRUE(store->setSquashed({key, QStringLiteral("missing")}, true).has_value());
+    ASSERT_TRUE(store->setSquashed({{R, key}, {R, QStringLiteral("missing")}}, true).has_value());
     EXPECT_TRUE(onlyDoneMark().squashed);
-    ASSERT_TRUE(store->markDone({key}, day(7)).has_value());
+    ASSERT_TRUE(store->markDone({{R, key}}, day(7)).has_value());
     EXPECT_EQ(onlyDoneMark(),
               (DoneSeenRecord{key, R, QStringLiteral("a.md"), day(7), false, false}));
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace quorlen {
+
+// When the panel floats above other windows.
+enum class KeepInFront { never, whenDocked, always };
+
+QString toRaw(KeepInFront value);
+std::optional<KeepInFront> keepInFrontFromRaw(QStringView raw);
+// The older Boolean panel switch: on floated the panel always, off only while docked.
+KeepInFront keepInFrontFromOldSwitch(bool on);
+
+}  // namespace quorlen

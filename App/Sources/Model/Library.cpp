@@ -1,0 +1,266 @@
+// The library's state, lookups, start, refresh and stop.
+#include "Model/Library.h"
+
+#include "Model/JSONLines.h"
+#include "Model/WriteLog.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+namespace {
+
+constexpr double kWriteLogAge = 604800;      // 7 days
+constexpr double kQuestionLogAge = 2592000;  // 30 days
+constexpr qint64 kAnswerAge = 604800;        // 7 days
+
+// Answer files that agent sessions never took are removed after a week.
+void pruneAnswers(const QString& folder, const QDateTime& now)
+{
+    QDirIterator files(folder, {u"*.json"_s}, QDir::Files);
+    while (files.hasNext()) {
+        const QFileInfo file(files.next());
+        if (file.lastModified().secsTo(now) > kAnswerAge) QFile::remove(file.filePath());
+    }
+}
+
+}  // namespace
+
+Library::Library(LibraryPaths paths, const Clock& clock, EngineFactory makeEngine, System system,
+                 QObject* parent)
+    : QObject(parent),
+      m_paths(std::move(paths)),
+      m_clock(clock),
+      m_makeEngine(std::move(makeEngine)),
+      m_system(std::move(system)),
+      m_launchedAt(clock.now())
+{
+    m_dayChange.setSingleShot(true);
+    connect(&m_dayChange, &QTimer::timeout, this,
+            [this] { refresh(false, [this] { scheduleDayChange(); }); });
+}
+
+Library::~Library() = default;
+
+bool Library::nothingGranted() const
+{
+    return m_roots.empty() && m_adding.isEmpty() && !m_catchingUp;
+}
+
+ScanProgress* Library::progress() const
+{
+    return m_index ? &m_index->progress() : nullptr;
+}
+
+std::optional<QUrl> Library::url(const QString& root) const
+{
+    for (const Root& entry : m_roots)
+        if (entry.info.id == root) return entry.info.url;
+    return std::nullopt;
+}
+
+QString Library::folder(const RootPath& path) const
+{
+    QString base;
+    if (const auto found = url(path.root)) base = QDir::cleanPath(found->toLocalFile());
+    if (path.path.isEmpty()) return base;
+    return base + u'/' + path.path;
+}
+
+QString Library::name(const Root& root) const
+{
+    if (m_snapshot)
+        if (const auto project = m_snapshot->project(RootPath{root.info.id, {}}))
+            return project->project.name;
+    if (m_system.folderName)
+        if (const auto given = m_system.folderName(root.info.id)) return *given;
+    return QFileInfo(QDir::cleanPath(root.info.url.toLocalFile())).fileName();
+}
+
+QUrl Library::configUrl(const QUrl& folder)
+{
+    QString path = folder.toLocalFile();
+    if (!path.endsWith(u'/')) path += u'/';
+    return QUrl::fromLocalFile(path + u".quorlen.toml"_s);
+}
+
+void Library::setProblem(std::optional<QString> problem)
+{
+    set(m_problem, std::move(problem), &Library::problemChanged);
+}
+
+void Library::setCatchingUp(bool value)
+{
+    const bool nothing = nothingGranted();
+    set(m_catchingUp, value, &Library::catchingUpChanged);
+    if (nothing != nothingGranted()) emit nothingGrantedChanged();
+}
+
+void Library::setAdding(QList<QUrl> adding)
+{
+    const bool nothing = nothingGranted();
+    set(m_adding, std::move(adding), &Library::addingChanged);
+    if (nothing != nothingGranted()) emit nothingGrantedChanged();
+}
+
+void Library::start(const IndexSettings& settings)
+{
+    JSONLines::prune(m_paths.writeLog(), kWriteLogAge, m_clock.now());
+    JSONLines::prune(m_paths.questionLog(), kQuestionLogAge, m_clock.now());
+    pruneAnswers(m_paths.answers(), m_clock.now());
+
+    auto engine = m_makeEngine ? m_makeEngine(m_paths.index(), settings)
+                               : EngineResult(std::unexpected(u"No engine."_s));
+    if (!engine) {
+        setProblem(u"Couldn't open the index: "_s + engine.error());
+        return;
+    }
+    m_index = std::move(*engine);
+    const IndexEngine::Launch launch = m_index->launch();
+    set(m_granted, launch.granted, &Library::grantedChanged);
+    setCatchingUp(launch.granted > 0);
+    m_launchedAt = m_clock.now();
+
+    // Ids announced before the engine has started wait in order for the listener.
+    connect(m_index.get(), &IndexEngine::changed, this, &Library::changeArrived);
+    connect(m_index.get(), &IndexEngine::built, this, [this](const QList<RootPath>& sites) {
+        if (m_stopped) return;
+        for (const RootPath& site : sites) m_builtChanges[site] += 1;
+        if (!sites.isEmpty()) emit builtChangesChanged();
+    });
+    scheduleDayChange();
+
+    // The change listener: last launch's lists first when they are usable, then the start.
+    const bool usable = launch.cached && launch.granted > 0;
+    const auto startEngine = [this] {
+        m_index->start().then(this, [this](const IndexEngine::Result<void>& started) {
+            if (!started) setProblem(u"Couldn't open the index: "_s + started.error());
+            refresh(false, [this] { engineStarted(); });
+        });
+    };
+    QMetaObject::invokeMethod(
+        this,
+        [this, usable, startEngine] {
+            if (usable)
+                refresh(true, startEngine);
+            else
+                startEngine();
+        },
+        Qt::QueuedConnection);
+}
+
+void Library::engineStarted()
+{
+    setCatchingUp(false);
+    m_listening = true;
+    drainChanges();
+}
+
+void Library::changeArrived(const QString& root)
+{
+    if (m_stopped) return;
+    m_pendingChanges.push_back(root);
+    drainChanges();
+}
+
+void Library::drainChanges()
+{
+    if (!m_listening || m_draining || m_stopped || m_pendingChanges.empty()) return;
+    m_draining = true;
+    m_pendingChanges.pop_front();
+    refresh(false, [this] {
+        m_draining = false;
+        drainChanges();
+    });
+}
+
+void Library::scheduleDayChange()
+{
+    if (m_stopped) return;
+    const QDateTime now = m_clock.now().toLocalTime();
+    const QDateTime midnight(now.date().addDays(1), QTime(0, 0));
+    m_dayChange.start(int(std::clamp<qint64>(now.msecsTo(midnight) + 1000, 1000, 86'400'000)));
+}
+
+void Library::refresh(bool early, std::function<void()> done)
+{
+    if (!m_index) {
+        if (done) done();
+        return;
+    }
+    const quint64 generation = ++m_generation;
+    m_index->snapshot(m_clock.now())
+        .then(this, [this, early, generation, done](const IndexEngine::Result<Snapshot>& snapshot) {
+            if (!snapshot || !*snapshot) {
+                if (done) done();
+                return;
+            }
+            publish(*snapshot, generation);
+            if (early) {
+                if (done) done();
+                return;
+            }
+            m_index->interruptedWrites().then(
+                this, [this, generation,
+                       done](const IndexEngine::Write<std::vector<InterruptedWrite>>& writes) {
+                    if (generation > m_interruptedGeneration) {
+                        m_interruptedGeneration = generation;
+                        set(m_interrupted, writes.value_or(std::vector<InterruptedWrite>()),
+                            &Library::interruptedChanged);
+                    }
+                    if (done) done();
+                });
+        });
+}
+
+void Library::publish(const Snapshot& snapshot, quint64 generation)
+{
+    if (generation <= m_publishedGeneration) return;
+    m_publishedGeneration = generation;
+
+    std::vector<Root> roots;
+    for (const RootInfo& info : snapshot->roots()) {
+        const RootPath top{info.id, {}};
+        const bool vault = std::find(snapshot->vaults().begin(), snapshot->vaults().end(), top) !=
+                           snapshot->vaults().end();
+        int projects = 0;
+        for (const ProjectInfo& project : snapshot->projects())
+            if (project.ref.root == info.id && (!vault || !project.ref.path.isEmpty())) ++projects;
+        roots.push_back(Root{info, projects, vault});
+    }
+    const bool nothing = nothingGranted();
+    set(m_roots, ordered(roots), &Library::rootsChanged);
+    if (nothing != nothingGranted()) emit nothingGrantedChanged();
+    m_full = snapshot;
+    emit fullChanged();
+    m_snapshot = snapshot;
+    emit snapshotChanged();
+    ++m_refreshes;
+    ++m_reads;
+    emit readsChanged();
+    if (onRefresh) onRefresh(m_snapshot);
+}
+
+QFuture<void> Library::stop()
+{
+    m_stopped = true;
+    m_listening = false;
+    m_pendingChanges.clear();
+    m_dayChange.stop();
+    if (!m_index) return QtFuture::makeReadyFuture();
+    return m_index->stop();
+}
+
+void Library::logReceipt(const WriteReceipt& receipt)
+{
+    WriteLog::record(
+        receipt, [this](const QString& root) { return url(root); }, m_clock.now(),
+        m_paths.writeLog());
+}
+
+}  // namespace quorlen

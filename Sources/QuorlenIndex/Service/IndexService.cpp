@@ -1,0 +1,288 @@
+#include "Service/IndexService.h"
+
+#include "Scan/FileStat.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace quorlen {
+
+using namespace Qt::StringLiterals;
+
+IndexService::IndexService(StoreOpener openStore, IndexSettings settings, double latency,
+                           bool watching, std::optional<QString> configDirectory, Options options)
+    : m_openStore(std::move(openStore)),
+      m_storeError{u"The index database is not open."_s},
+      m_settings(std::move(settings)),
+      m_changes([this] { emit changesAvailable(); }),
+      m_builtChanges([this] { emit builtChangesAvailable(); }),
+      m_latency(latency),
+      m_watching(watching),
+      m_configDirectory(std::move(configDirectory)),
+      m_clock(options.clock ? options.clock : &Clock::system()),
+      m_timer(std::move(options.timer))
+{
+    m_thread.setObjectName(u"IndexService"_s);
+    m_thread.start();
+    moveToThread(&m_thread);
+    post([this] {
+        if (!m_openStore) return;
+        auto opened = m_openStore();
+        if (opened)
+            m_store = std::move(*opened);
+        else
+            m_storeError = ServiceError::from(opened.error());
+    });
+}
+
+IndexService::IndexService(StoreOpener openStore, IndexSettings settings, double latency,
+                           bool watching, std::optional<QString> configDirectory)
+    : IndexService(std::move(openStore), std::move(settings), latency, watching,
+                   std::move(configDirectory), Options())
+{
+}
+
+IndexService::~IndexService()
+{
+    if (!m_thread.isRunning()) return;
+    QThread* home = QThread::currentThread();
+    auto shutDown = [this, home] {
+        std::vector<QString> ids;
+        for (const auto& [id, live] : m_live) ids.push_back(id);
+        for (const QString& id : ids) close(id, false, std::nullopt);
+        m_store.reset();
+        moveToThread(home);
+    };
+    if (home == &m_thread) {
+        shutDown();
+    } else {
+        QMetaObject::invokeMethod(this, shutDown, Qt::BlockingQueuedConnection);
+    }
+    m_thread.quit();
+    m_thread.wait();
+}
+
+IndexService::StoreOpener IndexService::storeAt(const QString& path, const Clock& clock)
+{
+    return [path, &clock]() { return Store::open(path, clock); };
+}
+
+void IndexService::post(std::function<void()> body)
+{
+    QMetaObject::invokeMethod(this, std::move(body), Qt::QueuedConnection);
+}
+
+void IndexService::after(std::chrono::milliseconds delay, std::function<void()> body)
+{
+    if (!m_timer) {
+        QTimer::singleShot(delay, this, std::move(body));
+        return;
+    }
+    QPointer<IndexService> self(this);
+    m_timer(delay, [self, body = std::move(body)]() {
+        if (self) QMetaObject::invokeMethod(self.data(), body, Qt::QueuedConnection);
+    });
+}
+
+IndexService::Result<void> IndexService::requireStore() const
+{
+    if (!m_store) return std::unexpected(m_storeError);
+    return {};
+}
+
+void IndexService::announce(const QString& rootID)
+{
+    m_changes.yield(rootID);
+}
+
+void IndexService::announceBuilt(QSet<RootPath> folders)
+{
+    m_builtChanges.yield(std::move(folders));
+}
+
+QFuture<IndexService::Result<void>> IndexService::storeOpened()
+{
+    return call([this] { return requireStore(); });
+}
+
+QFuture<IndexSettings> IndexService::settings()
+{
+    return call([this] { return m_settings; });
+}
+
+QFuture<Writer::Hooks> IndexService::writerHooks()
+{
+    return call([this] { return m_writerHooks; });
+}
+
+QFuture<void> IndexService::setWriterHooks(Writer::Hooks hooks)
+{
+    return call([this, hooks = std::move(hooks)]() { m_writerHooks = hooks; });
+}
+
+QFuture<IndexService::Launch> IndexService::launch()
+{
+    return call([this] { return launchNow(); });
+}
+
+QFuture<IndexService::Result<QString>> IndexService::addRoot(const QString& url)
+{
+    return call([this, url] { return addRootNow(url); });
+}
+
+QFuture<IndexService::Result<void>> IndexService::removeRoot(const QString& rootID)
+{
+    return call([this, rootID] { return removeRootNow(rootID); });
+}
+
+QFuture<IndexService::Result<void>> IndexService::removeAllRoots()
+{
+    return call([this]() -> Result<void> {
+        if (auto ready = requireStore(); !ready) return ready;
+        auto grants = m_store->grants();
+        if (!grants) return std::unexpected(ServiceError::from(grants.error()));
+        for (const GrantRecord& grant : *grants)
+            if (auto removed = removeRootNow(grant.rootID); !removed) return removed;
+        return {};
+    });
+}
+
+QFuture<IndexService::Result<bool>> IndexService::retryUnavailable()
+{
+    return call([this] { return retryUnavailableNow(); });
+}
+
+QFuture<void> IndexService::stop()
+{
+    return call([this] { stopNow(); });
+}
+
+QFuture<IndexService::Result<void>> IndexService::update(const IndexSettings& settings)
+{
+    return call([this, settings] { return updateNow(settings); });
+}
+
+QFuture<IndexService::WriteResult<WriteReceipt>> IndexService::perform(
+    const QString& label, const std::vector<FileChange>& changes)
+{
+    return call([this, label, changes] { return performNow(label, changes); });
+}
+
+QFuture<IndexService::WriteResult<WriteReceipt>> IndexService::perform(const QString& label,
+                                                                       const FileChange& change)
+{
+    return perform(label, std::vector<FileChange>{change});
+}
+
+QFuture<IndexService::WriteResult<std::optional<UndoableChange>>> IndexService::lastUndoable()
+{
+    return call([this] { return lastUndoableNow(); });
+}
+
+QFuture<IndexService::WriteResult<WriteReceipt>> IndexService::undo(qint64 change)
+{
+    return call([this, change] { return undoNow(change); });
+}
+
+QFuture<IndexService::WriteResult<WriteReceipt>> IndexService::undoLast()
+{
+    return call([this]() -> WriteResult<WriteReceipt> {
+        auto last = lastUndoableNow();
+        if (!last) return std::unexpected(last.error());
+        if (!*last) return std::unexpected(WriteRefusal::nothingToUndo());
+        return undoNow((*last)->change);
+    });
+}
+
+QFuture<IndexService::WriteResult<std::vector<InterruptedWrite>>> IndexService::interruptedWrites()
+{
+    return call([this]() -> WriteResult<std::vector<InterruptedWrite>> {
+        if (!m_store) return std::unexpected(WriteRefusal::failed(m_storeError.description));
+        return writer().interrupted();
+    });
+}
+
+QFuture<IndexService::WriteResult<void>> IndexService::resolveInterrupted(qint64 id, bool restore)
+{
+    return call([this, id, restore]() -> WriteResult<void> {
+        if (!m_store) return std::unexpected(WriteRefusal::failed(m_storeError.description));
+        auto receipt = writer().resolve(id, restore);
+        if (!receipt) return std::unexpected(receipt.error());
+        std::vector<RootPath> files;
+        if (*receipt)
+            for (const WrittenFile& file : (*receipt)->files) files.push_back(file.file);
+        reindex(files);
+        return {};
+    });
+}
+
+QFuture<IndexService::Result<QStringList>> IndexService::paths(const QString& rootID)
+{
+    return call([this, rootID]() -> Result<QStringList> {
+        if (auto ready = requireStore(); !ready) return std::unexpected(ready.error());
+        auto files = m_store->files(rootID);
+        if (!files) return std::unexpected(ServiceError::from(files.error()));
+        QStringList paths;
+        for (const auto& [path, record] : *files)
+            if (!record.evicted) paths.append(path);
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    });
+}
+
+QFuture<void> IndexService::deliver(const QString& rootID, const RootWatcher::Batch& batch)
+{
+    return call([this, rootID, batch] { handle(batch, rootID); });
+}
+
+QFuture<QHash<QString, QString>> IndexService::unavailable()
+{
+    return call([this] { return m_unavailable; });
+}
+
+QFuture<QHash<QString, QString>> IndexService::problems()
+{
+    return call([this] { return m_problems; });
+}
+
+QFuture<QStringList> IndexService::openRoots()
+{
+    return call([this] {
+        QStringList ids;
+        for (const auto& [id, live] : m_live) ids.append(id);
+        return ids;
+    });
+}
+
+IndexService::Launch IndexService::launchNow() const
+{
+    if (!m_store) return {};
+    auto grants = m_store->grants();
+    if (!grants) return {};
+    Launch launch{qint64(grants->size()), false};
+    for (const GrantRecord& grant : *grants) {
+        auto state = m_store->rootState(grant.rootID);
+        if (state && *state) {
+            launch.cached = true;
+            break;
+        }
+    }
+    return launch;
+}
+
+QStringList IndexService::otherRoots(const QString& than) const
+{
+    QStringList others;
+    if (!m_store) return others;
+    auto grants = m_store->grants();
+    if (!grants) return others;
+    for (const GrantRecord& grant : *grants) {
+        if (grant.rootID == than || m_unavailable.contains(grant.rootID)) continue;
+        const auto open = m_live.find(grant.rootID);
+        others.append(open != m_live.end() ? open->second.context.url : realPath(grant.path));
+    }
+    return others;
+}
+
+}  // namespace quorlen

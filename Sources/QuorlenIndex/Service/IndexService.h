@@ -1,0 +1,304 @@
+#pragma once
+
+#include "Config/RootConfig.h"
+#include "HeldAccess.h"
+#include "Model/Clock.h"
+#include "Scan/RootContext.h"
+#include "Scan/RootScanner.h"
+#include "Scan/RootWatcher.h"
+#include "Scan/ScanProgress.h"
+#include "Service/BatchFeed.h"
+#include "Service/ChangeStream.h"
+#include "Service/ServiceError.h"
+#include "Snapshot/FolderLink.h"
+#include "Store/DatabaseError.h"
+#include "Store/GrantRecord.h"
+#include "Store/IndexSettings.h"
+#include "Store/RootPath.h"
+#include "Store/Store.h"
+#include "Writer/FileChange.h"
+#include "Writer/InterruptedWrite.h"
+#include "Writer/UndoableChange.h"
+#include "Writer/WriteReceipt.h"
+#include "Writer/WriteRefusal.h"
+#include "Writer/Writer.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QPromise>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <chrono>
+#include <expected>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+namespace quorlen {
+
+// The engine's front door: the one object through which the application reaches the index.
+// It owns the index database, the open watched folders with their watchers, the scan progress
+// and the two change streams, and hands every edit to the journalled writer.
+//
+// The service lives on a thread of its own, which is its one serial executor: every operation
+// runs there, one at a time, and the store's connection is opened and used there only. Callers
+// on other threads get a QFuture for each call and continue with `.then(context, ...)`; the
+// change streams, the progress and the two signals may be used from any thread.
+class IndexService final : public QObject {
+    Q_OBJECT
+
+public:
+    template <class T>
+    using Result = std::expected<T, ServiceError>;
+    template <class T>
+    using WriteResult = std::expected<T, WriteRefusal>;
+    using Trace = std::function<void(const QString& line)>;
+    using StoreOpener = std::function<std::expected<std::unique_ptr<Store>, DatabaseError>()>;
+    // Runs `fire` once `delay` has passed, on any thread; the service hops onto its own thread.
+    using Timer = std::function<void(std::chrono::milliseconds delay, std::function<void()> fire)>;
+
+    // The facts known before starting.
+    struct Launch {
+        qint64 granted = 0;
+        bool cached = false;  // at least one granted folder has a saved state row
+        bool operator==(const Launch&) const = default;
+    };
+
+    // What re-reading a folder's own settings file led to.
+    enum class ConfigChange { unchanged, ignores, walked };
+
+    struct Options {
+        const Clock* clock = &Clock::system();
+        // Delays the repair walks and the hold at start; by default a QTimer on the service.
+        Timer timer;
+    };
+
+    // Nothing is read from disk here but the store, which `openStore` opens on the service's
+    // thread. `latency` is the watchers' coalescing delay in seconds (the app's is 0.3); with
+    // `watching` off folders are indexed but not watched; `configDirectory`, when set, holds
+    // every folder's settings file.
+    IndexService(StoreOpener openStore, IndexSettings settings, double latency, bool watching,
+                 std::optional<QString> configDirectory, Options options);
+    IndexService(StoreOpener openStore, IndexSettings settings, double latency, bool watching,
+                 std::optional<QString> configDirectory = std::nullopt);
+    // Closes every folder (without saving; call stop() first for that) and the store.
+    ~IndexService() override;
+
+    // An opener of the index database at `path`, dated by `clock` (which must outlive it).
+    static StoreOpener storeAt(const QString& path, const Clock& clock = Clock::system());
+    // Where a folder's settings file lives when settings live in `directory`.
+    static QString configFile(const QString& folder, const QString& directory)
+    {
+        return RootContext::configFileFor(folder, directory);
+    }
+
+    // Root ids of folders whose index changed; "" is a change of no single folder.
+    ChangeStream<QString>& changes() { return m_changes; }
+    // Site folders whose build output changed.
+    ChangeStream<QSet<RootPath>>& builtChanges() { return m_builtChanges; }
+    ScanProgress& progress() { return m_progress; }
+
+    // Whether the store opened.
+    QFuture<Result<void>> storeOpened();
+    QFuture<IndexSettings> settings();
+    QFuture<Writer::Hooks> writerHooks();
+    QFuture<void> setWriterHooks(Writer::Hooks hooks);
+
+    QFuture<Launch> launch();
+    QFuture<Result<QString>> addRoot(const QString& url);
+    QFuture<Result<void>> removeRoot(const QString& rootID);
+    QFuture<Result<void>> removeAllRoots();
+    QFuture<Result<bool>> retryUnavailable();
+
+    QFuture<Result<void>> start(std::chrono::milliseconds hold = {}, Trace trace = {});
+    QFuture<void> stop();
+    QFuture<Result<void>> rebuild();
+    QFuture<Result<void>> update(const IndexSettings& settings);
+
+    QFuture<WriteResult<WriteReceipt>> perform(const QString& label,
+                                               const std::vector<FileChange>& changes);
+    QFuture<WriteResult<WriteReceipt>> perform(const QString& label, const FileChange& change);
+    QFuture<WriteResult<std::optional<UndoableChange>>> lastUndoable();
+    QFuture<WriteResult<WriteReceipt>> undo(qint64 change);
+    QFuture<WriteResult<WriteReceipt>> undoLast();
+    QFuture<WriteResult<std::vector<InterruptedWrite>>> interruptedWrites();
+    QFuture<WriteResult<void>> resolveInterrupted(qint64 id, bool restore);
+    // The relative paths of the folder's indexed files that are on the disk, sorted.
+    QFuture<Result<QStringList>> paths(const QString& rootID);
+
+    // Hands a batch of changed paths to the folder's change handling, as its watcher does.
+    QFuture<void> deliver(const QString& rootID, const RootWatcher::Batch& batch);
+
+    // Granted folders that cannot be opened, with the reason.
+    QFuture<QHash<QString, QString>> unavailable();
+    // Open folders whose changes keep failing to reach the index, with a text to show.
+    QFuture<QHash<QString, QString>> problems();
+    // The root ids of the open folders, in id order.
+    QFuture<QStringList> openRoots();
+
+    // A granted folder as `links` sees it: its root id and its real path.
+    struct Granted {
+        QString rootID;
+        QString path;
+    };
+    // The symbolic links to folders that the walk kept, each with what the index does with it:
+    // followed into the granted folder holding its target, watched there anyway, followed
+    // without a granted folder, or not followed. Folder by folder in path order.
+    static std::vector<FolderLink> links(const QString& in,
+                                         const std::vector<FolderRecord>& folders,
+                                         const QStringList& follow,
+                                         const std::vector<Granted>& granted);
+    // The git submodules of a watched folder, from the .gitmodules files its walk found, leaving
+    // out those an ignore entry names exactly.
+    static QStringList submodules(const QString& in, const std::vector<FolderRecord>& folders,
+                                  const QStringList& ignoring);
+
+    // Runs `body(Store&)` on the service's thread: the place for reads the interface needs
+    // (the snapshot is assembled the same way) and for checks.
+    template <class Body>
+    auto withStore(Body body) -> QFuture<Result<std::invoke_result_t<Body, Store&>>>
+    {
+        using Value = std::invoke_result_t<Body, Store&>;
+        return call([this, body = std::move(body)]() mutable -> Result<Value> {
+            if (!m_store) return std::unexpected(m_storeError);
+            if constexpr (std::is_void_v<Value>) {
+                body(*m_store);
+                return {};
+            } else {
+                return body(*m_store);
+            }
+        });
+    }
+
+signals:
+    // A yield on `changes` / `builtChanges` (emitted on the service's thread).
+    void changesAvailable();
+    void builtChangesAvailable();
+
+private:
+    // One open folder.
+    struct Live {
+        RootContext context;
+        std::unique_ptr<HeldAccess> access;
+        std::unique_ptr<RootWatcher> watcher;
+        std::unique_ptr<BatchFeed> task;
+    };
+    // Repairs of a folder whose change handling failed.
+    struct Repair {
+        int failures = 0;
+        quint64 ticket = 0;  // the scheduled walk that still counts
+        bool scheduled = false;
+    };
+    struct StartRun;
+
+    // Runs `body` on the service's thread and gives its result.
+    template <class Body>
+    auto call(Body body) -> QFuture<std::invoke_result_t<Body>>
+    {
+        using Value = std::invoke_result_t<Body>;
+        auto promise = std::make_shared<QPromise<Value>>();
+        QFuture<Value> future = promise->future();
+        promise->start();
+        QMetaObject::invokeMethod(
+            this,
+            [promise, body = std::move(body)]() mutable {
+                if constexpr (std::is_void_v<Value>) {
+                    body();
+                } else {
+                    promise->addResult(body());
+                }
+                promise->finish();
+            },
+            Qt::QueuedConnection);
+        return future;
+    }
+    // Runs `body` on the service's thread later (after `delay` through the timer when given).
+    void post(std::function<void()> body);
+    void after(std::chrono::milliseconds delay, std::function<void()> body);
+
+    Result<void> requireStore() const;
+    RootScanner scanner();
+    QDateTime now() const { return m_clock->now(); }
+    void announce(const QString& rootID);
+    void announceBuilt(QSet<RootPath> folders);
+
+    // Folders.
+    Result<QString> addRootNow(const QString& url);
+    Result<void> removeRootNow(const QString& rootID);
+    Result<void> rewalkRoots(const QString& containing, const QString& except);
+    QStringList otherRoots(const QString& than) const;
+    Launch launchNow() const;
+    Result<bool> retryUnavailableNow();
+    std::optional<QString> resolve(const GrantRecord& grant);
+    Result<void> open(const QString& rootID, const QString& url, const Trace& trace);
+    void startWatching(const QString& rootID);
+    void close(const QString& rootID, bool saving, std::optional<quint64> eventID);
+    void drain(const QString& rootID);
+
+    // Lifecycle.
+    void beginStart(std::shared_ptr<QPromise<Result<void>>> promise, std::chrono::milliseconds hold,
+                    Trace trace);
+    void startNext(std::shared_ptr<StartRun> run);
+    void openForStart(std::shared_ptr<StartRun> run);
+    void finishStart(std::shared_ptr<StartRun> run);
+    void stopNow();
+    Result<void> updateNow(const IndexSettings& settings);
+    Result<void> reparseChangelogs();
+
+    // Change handling.
+    void handle(RootWatcher::Batch batch, const QString& rootID);
+    Result<void> handleSteps(RootWatcher::Batch& batch, const QString& rootID);
+    Result<ConfigChange> rootConfigChanged(const QString& rootID);
+    // Gives the number of files whose rows changed.
+    Result<qint64> fullWalk(const QString& rootID, bool reparse, bool announcing = true);
+    Result<void> saveState(const QString& rootID, quint64 eventID);
+    void reindex(const std::vector<RootPath>& files);
+    static std::vector<std::vector<std::optional<QString>>> formats(const RootConfig& config);
+    void failed(const QString& rootID, const RootContext& context, const QString& description);
+    void scheduleRepair(const QString& rootID);
+    void repair(const QString& rootID, quint64 ticket);
+    void repaired(const QString& rootID);
+
+    // Projects.
+    Result<void> refreshProjects(const QString& rootID,
+                                 const std::optional<QSet<QString>>& gitChanged);
+    QSet<QString> otherSites(const QString& rootID, const std::vector<FolderRecord>& folders);
+
+    // Writes.
+    Writer writer();
+    WriteResult<WriteReceipt> performNow(const QString& label,
+                                         const std::vector<FileChange>& changes);
+    WriteResult<std::optional<UndoableChange>> lastUndoableNow();
+    WriteResult<WriteReceipt> undoNow(qint64 change);
+
+    // In declaration order of the state the service keeps.
+    StoreOpener m_openStore;
+    std::unique_ptr<Store> m_store;
+    ServiceError m_storeError;
+    IndexSettings m_settings;
+    ScanProgress m_progress;
+    ChangeStream<QString> m_changes;
+    ChangeStream<QSet<RootPath>> m_builtChanges;
+    std::map<QString, Live> m_live;
+    QHash<QString, QString> m_unavailable;
+    double m_latency;
+    bool m_watching;
+    Writer::Hooks m_writerHooks;
+    std::optional<QString> m_configDirectory;
+    const Clock* m_clock;
+    Timer m_timer;
+    std::map<QString, Repair> m_repairs;
+    QHash<QString, QString> m_problems;
+    quint64 m_nextTicket = 0;
+    QThread m_thread;
+};
+
+}  // namespace quorlen

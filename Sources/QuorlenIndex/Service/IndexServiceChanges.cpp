@@ -1,0 +1,242 @@
+// Folder change handling: watcher batches, written files, settings-file changes, full walks,
+// saved state, and the repair of a folder whose changes could not be handled.
+#include "Scan/RootScanner.h"
+#include "Service/IndexService.h"
+#include "Service/RepairBackoff.h"
+#include "Store/IndexLog.h"
+
+#include <array>
+
+namespace quorlen {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Folders whose build output a relative path lies in: the folder above a "public" or "_site".
+void addBuiltFolders(const QString& path, QSet<QString>& folders)
+{
+    static const std::array<QString, 2> outputs{u"public"_s, u"_site"_s};
+    for (const QString& name : outputs) {
+        const QString inner = u'/' + name + u'/';
+        const QString last = u'/' + name;
+        if (path == name || path.startsWith(name + u'/'))
+            folders.insert(QString());
+        else if (const qsizetype at = path.indexOf(inner); at >= 0)
+            folders.insert(path.left(at));
+        else if (path.endsWith(last))
+            folders.insert(path.left(path.lastIndexOf(last)));
+    }
+}
+
+}  // namespace
+
+RootScanner IndexService::scanner()
+{
+    return RootScanner(*m_store, m_settings, &m_progress, *m_clock);
+}
+
+void IndexService::handle(RootWatcher::Batch batch, const QString& rootID)
+{
+    const auto open = m_live.find(rootID);
+    if (open == m_live.end() || !m_store) return;
+    const RootContext context = open->second.context;
+
+    QSet<QString> built;
+    const QString prefix = context.url + u'/';
+    for (const QString& path : std::as_const(batch.paths)) {
+        if (context.configFile && path == *context.configFile)
+            addBuiltFolders(u".quorlen.toml"_s, built);
+        else if (path == context.url)
+            addBuiltFolders(QString(), built);
+        else if (path.startsWith(prefix))
+            addBuiltFolders(path.mid(prefix.size()), built);
+    }
+    if (!built.isEmpty()) {
+        QSet<RootPath> folders;
+        for (const QString& folder : std::as_const(built)) folders.insert(RootPath{rootID, folder});
+        announceBuilt(std::move(folders));
+    }
+
+    if (auto handled = handleSteps(batch, rootID); !handled)
+        failed(rootID, context, handled.error().description);
+}
+
+IndexService::Result<void> IndexService::handleSteps(RootWatcher::Batch& batch,
+                                                     const QString& rootID)
+{
+    const QString settingsFile = m_live.at(rootID).context.absolute(u".quorlen.toml");
+    const bool settingsChanged = batch.paths.remove(settingsFile);
+    qint64 changed = 0;
+    bool walked = false;
+    if (batch.needsFullScan) {
+        if (auto walk = fullWalk(rootID, false); !walk) return std::unexpected(walk.error());
+        walked = true;
+    } else if (settingsChanged) {
+        auto outcome = rootConfigChanged(rootID);
+        if (!outcome) return std::unexpected(outcome.error());
+        walked = *outcome == ConfigChange::walked;
+        if (*outcome == ConfigChange::ignores) changed = 1;
+    }
+
+    if (!walked) {
+        const auto open = m_live.find(rootID);
+        if (!batch.paths.isEmpty() && open != m_live.end()) {
+            auto report = scanner().apply(batch.paths, open->second.context);
+            if (!report) return std::unexpected(ServiceError::from(report.error()));
+            if (report->walkRequest) {
+                auto walk = fullWalk(rootID, report->walkRequest->reparse);
+                if (!walk) return std::unexpected(walk.error());
+                changed = 1;
+            } else {
+                if (auto refreshed = refreshProjects(rootID, report->gitChanged); !refreshed)
+                    return refreshed;
+                changed += report->changedFiles + report->gitChanged.size();
+            }
+        }
+    }
+    if (batch.lastEventID != 0) {
+        if (auto saved = saveState(rootID, batch.lastEventID); !saved) return saved;
+    }
+    // After a full walk the folder is announced again: the walk announced it before its
+    // projects and state were settled by the rest of the batch.
+    if (walked || changed > 0) announce(rootID);
+    return {};
+}
+
+IndexService::Result<IndexService::ConfigChange> IndexService::rootConfigChanged(
+    const QString& rootID)
+{
+    const auto open = m_live.find(rootID);
+    if (open == m_live.end()) return ConfigChange::unchanged;
+    const RootContext old = open->second.context;
+    RootContext fresh = RootContext::load(rootID, old.url, otherRoots(rootID), m_configDirectory);
+    if (fresh.configHash == old.configHash && fresh.nested == old.nested)
+        return ConfigChange::unchanged;
+    if (formats(old.config) == formats(fresh.config) && fresh.nested == old.nested) {
+        m_live.at(rootID).context = fresh;
+        if (auto updated = scanner().updateIgnores(old, fresh); !updated)
+            return std::unexpected(ServiceError::from(updated.error()));
+        if (auto refreshed = refreshProjects(rootID, QSet<QString>()); !refreshed)
+            return std::unexpected(refreshed.error());
+        return ConfigChange::ignores;
+    }
+    if (auto walk = fullWalk(rootID, true); !walk) return std::unexpected(walk.error());
+    return ConfigChange::walked;
+}
+
+IndexService::Result<qint64> IndexService::fullWalk(const QString& rootID, bool reparse,
+                                                    bool announcing)
+{
+    const auto open = m_live.find(rootID);
+    if (open == m_live.end()) return 0;
+    open->second.context =
+        RootContext::load(rootID, open->second.context.url, otherRoots(rootID), m_configDirectory);
+    const RootContext context = open->second.context;
+    auto report = scanner().walk(context, QString(), reparse);
+    if (!report) return std::unexpected(ServiceError::from(report.error()));
+    if (auto refreshed = refreshProjects(rootID, std::nullopt); !refreshed)
+        return std::unexpected(refreshed.error());
+    if (announcing) announce(rootID);
+    return report->changedFiles;
+}
+
+IndexService::Result<void> IndexService::saveState(const QString& rootID, quint64 eventID)
+{
+    const auto open = m_live.find(rootID);
+    if (open == m_live.end()) return {};
+    const RootContext& context = open->second.context;
+    const RootStateRecord state{rootID,
+                                qint64(eventID),
+                                RootWatcher::deviceUUID(context.url),
+                                context.walkKey(),
+                                context.config.problems,
+                                now()};
+    if (auto saved = m_store->save(state); !saved)
+        return std::unexpected(ServiceError::from(saved.error()));
+    return {};
+}
+
+void IndexService::reindex(const std::vector<RootPath>& files)
+{
+    std::map<QString, QStringList> byRoot;
+    for (const RootPath& file : files) byRoot[file.root].append(file.path);
+    for (const auto& [rootID, paths] : byRoot) {
+        const auto open = m_live.find(rootID);
+        if (open == m_live.end()) continue;
+        RootWatcher::Batch batch;
+        for (const QString& path : paths) batch.paths.insert(open->second.context.absolute(path));
+        handle(std::move(batch), rootID);
+    }
+}
+
+std::vector<std::vector<std::optional<QString>>> IndexService::formats(const RootConfig& config)
+{
+    std::vector<std::vector<std::optional<QString>>> key;
+    for (const RootConfig::TaskEntry& entry : config.taskEntries)
+        key.push_back({entry.glob, entry.shape, entry.kind, entry.pattern});
+    return key;
+}
+
+// Handling a batch failed: the rest of it is dropped and the folder's saved state reset, so a
+// later opening walks it in full. A walk is scheduled as well, so the index is repaired now
+// rather than at the next launch; a folder whose repairs keep failing gets a problem text.
+void IndexService::failed(const QString& rootID, const RootContext& context,
+                          const QString& description)
+{
+    qCWarning(lcIndex) << "changes of folder" << rootID << "not indexed:" << description;
+    const RootStateRecord reset{
+        rootID, std::nullopt, std::nullopt, std::nullopt, context.config.problems, std::nullopt};
+    (void)m_store->save(reset);
+
+    Repair& repair = m_repairs[rootID];
+    if (repair.scheduled) return;  // the walk already waiting covers this batch too
+    ++repair.failures;
+    if (repair.failures >= RepairBackoff::problemAfter) {
+        const QString problem =
+            u"Changes in this folder could not be indexed (%1). Quorlen keeps trying."_s.arg(
+                description);
+        const bool isNew = !m_problems.contains(rootID);
+        m_problems.insert(rootID, problem);
+        if (isNew) announce(rootID);
+    }
+    repair.scheduled = true;
+    repair.ticket = ++m_nextTicket;
+    const quint64 ticket = repair.ticket;
+    after(RepairBackoff::delay(repair.failures),
+          [this, rootID, ticket] { this->repair(rootID, ticket); });
+}
+
+void IndexService::repair(const QString& rootID, quint64 ticket)
+{
+    const auto pending = m_repairs.find(rootID);
+    if (pending == m_repairs.end() || !pending->second.scheduled ||
+        pending->second.ticket != ticket)
+        return;
+    pending->second.scheduled = false;
+    const auto open = m_live.find(rootID);
+    if (open == m_live.end()) {
+        m_repairs.erase(pending);
+        return;
+    }
+    const RootContext context = open->second.context;
+    const quint64 eventID = RootWatcher::currentEventID();
+    Result<void> done;
+    if (auto walk = fullWalk(rootID, false); !walk)
+        done = std::unexpected(walk.error());
+    else
+        done = saveState(rootID, eventID);
+    if (!done) {
+        failed(rootID, context, done.error().description);
+        return;
+    }
+    repaired(rootID);
+}
+
+void IndexService::repaired(const QString& rootID)
+{
+    m_repairs.erase(rootID);
+    if (m_problems.remove(rootID) > 0) announce(rootID);
+}
+
+}  // namespace quorlen

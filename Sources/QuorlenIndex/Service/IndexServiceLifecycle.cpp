@@ -1,0 +1,236 @@
+// Starting, stopping, rebuilding, new index settings and changelogs read again.
+#include "Parsers/TaskFormat.h"
+#include "Scan/FileStat.h"
+#include "Service/IndexService.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace quorlen {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString seconds(const QElapsedTimer& timer)
+{
+    return QString::asprintf("%.3f s", double(timer.nsecsElapsed()) / 1e9);
+}
+
+}  // namespace
+
+// One run of start: the folders still to open. Each opening is its own turn on the executor,
+// so other calls are served between folders (and during the hold).
+struct IndexService::StartRun {
+    std::shared_ptr<QPromise<Result<void>>> promise;
+    std::vector<std::pair<QString, QString>> folders;  // root id, resolved path
+    size_t next = 0;
+    std::chrono::milliseconds hold{0};
+    Trace trace;
+};
+
+QFuture<IndexService::Result<void>> IndexService::start(std::chrono::milliseconds hold, Trace trace)
+{
+    auto promise = std::make_shared<QPromise<Result<void>>>();
+    QFuture<Result<void>> future = promise->future();
+    promise->start();
+    post([this, promise, hold, trace] { beginStart(promise, hold, trace); });
+    return future;
+}
+
+void IndexService::beginStart(std::shared_ptr<QPromise<Result<void>>> promise,
+                              std::chrono::milliseconds hold, Trace trace)
+{
+    auto fail = [&promise](ServiceError error) {
+        promise->addResult(std::unexpected(std::move(error)));
+        promise->finish();
+    };
+    if (!m_store) return fail(m_storeError);
+    auto grants = m_store->grants();
+    if (!grants) return fail(ServiceError::from(grants.error()));
+    auto run = std::make_shared<StartRun>();
+    run->promise = std::move(promise);
+    run->hold = hold;
+    run->trace = std::move(trace);
+    for (const GrantRecord& grant : *grants) {
+        if (m_live.contains(grant.rootID)) continue;
+        if (std::optional<QString> url = resolve(grant))
+            run->folders.emplace_back(grant.rootID, *url);
+    }
+    if (run->trace) {
+        auto again = m_store->grants();
+        if (!again) {
+            run->promise->addResult(std::unexpected(ServiceError::from(again.error())));
+            run->promise->finish();
+            return;
+        }
+        run->trace(u"grants resolved: %1 of %2"_s.arg(run->folders.size()).arg(again->size()));
+    }
+    startNext(std::move(run));
+}
+
+void IndexService::startNext(std::shared_ptr<StartRun> run)
+{
+    if (run->next >= run->folders.size()) {
+        finishStart(std::move(run));
+        return;
+    }
+    const int count = int(run->folders.size());
+    m_progress.setOpening(ScanProgress::Opening{
+        QFileInfo(run->folders[run->next].second).fileName(), int(run->next) + 1, count});
+    if (run->hold > std::chrono::milliseconds(0))
+        after(run->hold / count, [this, run] { openForStart(run); });
+    else
+        post([this, run] { openForStart(run); });
+}
+
+void IndexService::openForStart(std::shared_ptr<StartRun> run)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const auto& [rootID, url] = run->folders[run->next];
+    if (!m_live.contains(rootID)) {
+        if (auto opened = open(rootID, url, run->trace); !opened)
+            m_unavailable.insert(rootID, opened.error().description);
+    }
+    if (run->trace) {
+        auto files = m_store->files(rootID);
+        const qsizetype count = files ? qsizetype(files->size()) : 0;
+        run->trace(u"opened %1: %2 files in %3"_s.arg(QFileInfo(url).fileName())
+                       .arg(count)
+                       .arg(seconds(timer)));
+    }
+    ++run->next;
+    startNext(std::move(run));
+}
+
+void IndexService::finishStart(std::shared_ptr<StartRun> run)
+{
+    QElapsedTimer timer;
+    timer.start();
+    (void)reparseChangelogs();
+    if (run->trace) run->trace(u"changelogs read again in %1"_s.arg(seconds(timer)));
+    timer.restart();
+    (void)writer().recover();
+    if (run->trace) run->trace(u"interrupted writes recovered in %1"_s.arg(seconds(timer)));
+    m_progress.setOpening(std::nullopt);
+    run->promise->addResult(Result<void>());
+    run->promise->finish();
+}
+
+void IndexService::stopNow()
+{
+    std::vector<QString> ids;
+    for (const auto& [id, live] : m_live) ids.push_back(id);
+    for (const QString& id : ids) {
+        const auto open = m_live.find(id);
+        if (open == m_live.end()) continue;
+        const quint64 eventID = RootWatcher::currentEventID();
+        if (open->second.watcher) open->second.watcher->stop();
+        // The watcher delivered what was pending; hand it all to the change handling first.
+        if (open->second.task) {
+            open->second.task->finish();
+            drain(id);
+        }
+        close(id, true, eventID);
+    }
+}
+
+QFuture<IndexService::Result<void>> IndexService::rebuild()
+{
+    auto promise = std::make_shared<QPromise<Result<void>>>();
+    QFuture<Result<void>> future = promise->future();
+    promise->start();
+    post([this, promise] {
+        stopNow();
+        Result<void> cleared = requireStore();
+        if (cleared) {
+            if (auto done = m_store->clearCache(); !done)
+                cleared = std::unexpected(ServiceError::from(done.error()));
+        }
+        if (!cleared) {
+            promise->addResult(cleared);
+            promise->finish();
+            return;
+        }
+        beginStart(promise, std::chrono::milliseconds(0), {});
+    });
+    return future;
+}
+
+IndexService::Result<void> IndexService::updateNow(const IndexSettings& settings)
+{
+    const IndexSettings old = m_settings;
+    const bool ignores = old.globalIgnores != settings.globalIgnores ||
+                         old.honourGitignore != settings.honourGitignore;
+    const bool changelogs = old.changelogProjects != settings.changelogProjects;
+    const bool ownership = old.ownership != settings.ownership;
+    const bool taskFiles =
+        old.referenceFile.compare(settings.referenceFile, Qt::CaseInsensitive) != 0 ||
+        old.wellKnownOff != settings.wellKnownOff;
+    const bool sites = old.micrositesAreProjects != settings.micrositesAreProjects ||
+                       (settings.micrositesAreProjects && old.notSites != settings.notSites);
+    const bool draftFields = old.draftNoteFields != settings.draftNoteFields;
+    const bool folderNames = old.folderNames != settings.folderNames;
+    // The stale age changes project health like ownership does: announce it the same way.
+    const bool staleness = old.staleDays != settings.staleDays;
+
+    m_settings = settings;
+    if (ownership || draftFields || folderNames || staleness) announce(QString());
+
+    std::vector<QString> ids;
+    for (const auto& [id, live] : m_live) ids.push_back(id);  // ascending: the map's order
+    if (ignores || taskFiles) {
+        for (const QString& id : ids) {
+            const auto open = m_live.find(id);
+            if (open == m_live.end()) continue;
+            open->second.context =
+                RootContext::load(id, open->second.context.url, otherRoots(id), m_configDirectory);
+            const RootContext context = open->second.context;
+            if (auto walked = scanner().walk(context, QString(), taskFiles); !walked)
+                return std::unexpected(ServiceError::from(walked.error()));
+            if (auto refreshed = refreshProjects(id, std::nullopt); !refreshed) return refreshed;
+            announce(id);
+        }
+        return {};
+    }
+    if (sites) {
+        for (const QString& id : ids) {
+            if (!m_live.contains(id)) continue;
+            if (auto refreshed = refreshProjects(id, QSet<QString>()); !refreshed) return refreshed;
+            announce(id);
+        }
+    }
+    if (changelogs) return reparseChangelogs();
+    return {};
+}
+
+IndexService::Result<void> IndexService::reparseChangelogs()
+{
+    if (auto ready = requireStore(); !ready) return ready;
+    std::vector<QString> ids;
+    for (const auto& [id, live] : m_live) ids.push_back(id);
+    for (const QString& id : ids) {
+        const auto open = m_live.find(id);
+        if (open == m_live.end()) continue;
+        const RootContext context = open->second.context;
+        auto files = m_store->files(id);
+        if (!files) return std::unexpected(ServiceError::from(files.error()));
+        RootScanner reader = scanner();
+        bool changed = false;
+        for (const auto& [path, record] : *files) {
+            if (!TaskFormat::isChangelog(path, context.config.tasks)) continue;
+            const std::optional<FileStat> stat = FileStat::of(context.absolute(path));
+            if (!stat) continue;
+            auto processed = reader.process(path, *stat, record, context, true);
+            if (!processed) return std::unexpected(ServiceError::from(processed.error()));
+            changed = changed || *processed;
+        }
+        if (changed) announce(id);
+    }
+    return {};
+}
+
+}  // namespace quorlen

@@ -1,0 +1,53 @@
+// Writes through the service: every edit goes through a writer made for the call, and the
+// written files are indexed before the caller gets the receipt.
+#include "Service/IndexService.h"
+
+namespace quorlen {
+
+using namespace Qt::StringLiterals;
+
+Writer IndexService::writer()
+{
+    std::map<QString, RootContext> roots;
+    for (const auto& [id, live] : m_live) roots.emplace(id, live.context);
+    return Writer(*m_store, std::move(roots), m_writerHooks, *m_clock);
+}
+
+namespace {
+
+std::vector<RootPath> writtenFiles(const WriteReceipt& receipt)
+{
+    std::vector<RootPath> files;
+    for (const WrittenFile& file : receipt.files) files.push_back(file.file);
+    return files;
+}
+
+}  // namespace
+
+IndexService::WriteResult<WriteReceipt> IndexService::performNow(
+    const QString& label, const std::vector<FileChange>& changes)
+{
+    if (!m_store) return std::unexpected(WriteRefusal::failed(m_storeError.description));
+    if (changes.empty()) return std::unexpected(WriteRefusal::failed(u"Nothing to write."_s));
+    auto receipt = writer().perform(label, changes);
+    if (!receipt) return receipt;
+    reindex(writtenFiles(*receipt));
+    return receipt;
+}
+
+IndexService::WriteResult<std::optional<UndoableChange>> IndexService::lastUndoableNow()
+{
+    if (!m_store) return std::unexpected(WriteRefusal::failed(m_storeError.description));
+    return writer().lastUndoable();
+}
+
+IndexService::WriteResult<WriteReceipt> IndexService::undoNow(qint64 change)
+{
+    if (!m_store) return std::unexpected(WriteRefusal::failed(m_storeError.description));
+    auto receipt = writer().undo(change);
+    if (!receipt) return receipt;
+    reindex(writtenFiles(*receipt));
+    return receipt;
+}
+
+}  // namespace quorlen
