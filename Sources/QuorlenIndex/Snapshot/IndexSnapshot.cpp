@@ -30,6 +30,7 @@ void IndexSnapshot::setItems(std::vector<IndexedItem> items)
     m_placement = fresh<std::any>();
     m_searchMemo = std::make_shared<SearchMemo>();
     m_openFocus = fresh<std::vector<IndexedItem>>();
+    m_fileIndex = fresh<std::any>();
 }
 
 void IndexSnapshot::setTagLinks(QHash<QString, TagLink> tagLinks)
@@ -49,6 +50,7 @@ void IndexSnapshot::setSites(std::vector<HugoSite> sites)
 {
     m_sites = std::move(sites);
     m_postsByFile = fresh<PostsByFile>();
+    m_fileIndex = fresh<std::any>();
 }
 
 void IndexSnapshot::setMarkdown(std::vector<MarkdownFile> markdown)

@@ -155,6 +155,14 @@ public:
         return std::any_cast<const T&>(
             m_placement->value([&] { return std::any(std::forward<Build>(build)(*this)); }));
     }
+    // The task lists' index of the items by file (and of the sites' posts), built from the items
+    // and the sites; the value's type is theirs.
+    template <class T, class Build>
+    const T& fileIndex(Build&& build) const
+    {
+        return std::any_cast<const T&>(
+            m_fileIndex->value([&] { return std::any(std::forward<Build>(build)(*this)); }));
+    }
     SearchMemo& searchMemo() const { return *m_searchMemo; }
     // The positions of the search entries the query matches, through the memo.
     std::vector<qsizetype> searchHits(const SearchQuery& query, const SearchFields& build) const;
@@ -204,6 +212,7 @@ private:
     Cache<ByProject> m_byProject = fresh<ByProject>();
     Cache<std::vector<TaskListSearchEntry>> m_search = fresh<std::vector<TaskListSearchEntry>>();
     Cache<std::any> m_placement = fresh<std::any>();
+    Cache<std::any> m_fileIndex = fresh<std::any>();
     std::shared_ptr<SearchMemo> m_searchMemo = std::make_shared<SearchMemo>();
     Cache<std::vector<IndexedItem>> m_openFocus = fresh<std::vector<IndexedItem>>();
     Cache<std::vector<ProjectInfo>> m_ordered = fresh<std::vector<ProjectInfo>>();

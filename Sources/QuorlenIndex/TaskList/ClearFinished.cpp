@@ -65,7 +65,9 @@ QDateTime clears(ClearFinished clear, const QDateTime& doneAt, const Calendar& c
     if (const std::optional<qint64> seconds = delay(clear)) return doneAt.addSecs(*seconds);
     const QDate day = calendar.day(doneAt);
     if (!day.isValid()) return doneAt;
-    const QDateTime next = calendar.startOfDay(day.addDays(1));
+    // Two calendar days from the start of the done day: the line stays through the whole next
+    // day.
+    const QDateTime next = calendar.startOfDay(day.addDays(2));
     return next.isValid() ? next : doneAt;
 }
 

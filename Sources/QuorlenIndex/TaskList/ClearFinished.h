@@ -34,7 +34,7 @@ std::optional<ClearFinished> clearFinishedFromSaved(QStringView saved);
 std::optional<qint64> delay(ClearFinished clear);
 
 // When a line done at `doneAt` leaves the list: after the delay, or for `nextDay` at the start
-// of the next calendar day (`doneAt` itself when that day cannot be worked out).
+// of the day after the next calendar day (`doneAt` itself when that day cannot be worked out).
 QDateTime clears(ClearFinished clear, const QDateTime& doneAt, const Calendar& calendar);
 
 inline size_t qHash(ClearFinished clear, size_t seed = 0) noexcept

@@ -68,6 +68,8 @@ const QStringList& names(ShowFile kind)
 
 bool matches(ShowFile kind, QStringView path)
 {
+    // A plan is the one name, in exactly these letters.
+    if (kind == ShowFile::plan) return path.sliced(path.lastIndexOf(u'/') + 1) == u"PLAN.md";
     return isNamed(path, names(kind));
 }
 

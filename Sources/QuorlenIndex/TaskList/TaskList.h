@@ -25,6 +25,7 @@
 #include "TaskList/TaskListOffer.h"
 #include "TaskList/TaskListPick.h"
 #include "TaskList/TaskListPlaced.h"
+#include "TaskList/TaskListRequest.h"
 #include "TaskList/TaskListScope.h"
 #include "TaskList/TaskListSection.h"
 #include "TaskList/TaskListSnoozed.h"
@@ -291,6 +292,42 @@ struct TaskList {
                                             const std::optional<TestState>& test,
                                             const KeptFocus& kept, const IndexSnapshot& snapshot,
                                             const Clock& clock, const Calendar& calendar);
+
+    // Focus finders. Open tasks are judged at the clock's moment.
+    // The focus item of a file: its open tasks, or a draft post; none for a published post or
+    // a file with nothing open.
+    static std::optional<IndexedItem> fileFocus(const RootPath& file, qsizetype line,
+                                                const IndexSnapshot& snapshot, const Clock& clock,
+                                                const Calendar& calendar);
+    // The focus item of a focused heading's section; none when no open task lies inside it.
+    static std::optional<IndexedItem> sectionFocus(const RootPath& file,
+                                                   const SectionFocus::Heading& heading,
+                                                   const IndexSnapshot& snapshot,
+                                                   const Clock& clock, const Calendar& calendar);
+    // The focus item of a known project: its open tasks (not those of test files) and the next
+    // one, taken from the project's other candidates first.
+    static std::optional<IndexedItem> projectFocus(
+        const RootPath& project, const std::vector<IndexedItem>& others, const QSet<Key>& setToday,
+        const std::vector<FocusPrompts::Placement>& queue, const IndexSnapshot& snapshot,
+        const Clock& clock, const Calendar& calendar);
+    // The tasks a focus covers, done ones included, by place; a real task gives its own items.
+    static std::vector<IndexedItem> blockTasks(const IndexedItem& focus,
+                                               const std::optional<QDateTime>& since,
+                                               const IndexSnapshot& snapshot, const Clock& clock,
+                                               const Calendar& calendar);
+    // Any item outside a well-known tests file.
+    static bool isProjectTask(const Item& item);
+
+    // The build.
+    using Request = TaskListRequest;
+    // How long after its last change a file counts as being edited.
+    static constexpr qint64 settlingTime = 3600;
+    // The files being edited at `now`: changed less than an hour before, and at most a minute
+    // after it.
+    static QHash<RootPath, QDateTime> editing(const IndexSnapshot& snapshot, const QDateTime& now);
+    // The list the request asks for: Today, all tasks, one project, a search, or one of the
+    // day's picks.
+    static TaskList build(const IndexSnapshot& snapshot, const Request& request);
 
     // The builders of the snapshot caches that belong to the task lists, for `warm()`.
     static IndexSnapshot::TaskListBuilders builders();

@@ -44,7 +44,7 @@ TEST(ClearFinished, WhenADoneLineLeaves)
     EXPECT_EQ(clears(ClearFinished::fiveMinutes, done, calendar), done.addSecs(300));
     EXPECT_EQ(clears(ClearFinished::fifteenMinutes, done, calendar), done.addSecs(900));
     EXPECT_EQ(clears(ClearFinished::nextDay, done, calendar),
-              QDateTime(QDate(2024, 3, 31), QTime(0, 0), berlin));
+              QDateTime(QDate(2024, 4, 1), QTime(0, 0), berlin));
     EXPECT_EQ(clears(ClearFinished::nextDay, QDateTime(), calendar), QDateTime());
 }
 
@@ -59,7 +59,8 @@ TEST(ShowFile, KindsAndTheirFiles)
     EXPECT_EQ(titles, (QStringList{"Plan", "Tests", "Bugs"}));
     EXPECT_EQ(fromRaw<ShowFile>(u"tests"), ShowFile::tests);
     EXPECT_EQ(fromRaw<ShowFile>(u"Plan"), std::nullopt);
-    EXPECT_TRUE(matches(ShowFile::plan, u"app/docs/plan.md"));
+    EXPECT_TRUE(matches(ShowFile::plan, u"app/docs/PLAN.md"));
+    EXPECT_FALSE(matches(ShowFile::plan, u"app/docs/plan.md"));
     EXPECT_TRUE(matches(ShowFile::tests, u"TEST.md"));
     EXPECT_TRUE(matches(ShowFile::bugs, u"x/Issues.MD"));
     EXPECT_FALSE(matches(ShowFile::bugs, u"x/BUGS.md.bak"));

@@ -146,7 +146,7 @@ TEST(TaskListSnoozed, SummarisesInheritedSnoozes)
 TEST(TaskListSnoozed, FileKindsAndMatching)
 {
     IndexSnapshot snapshot;
-    IndexedItem plan = row("R", "app/docs/plan.md", 0, "phase work");
+    IndexedItem plan = row("R", "app/docs/PLAN.md", 0, "phase work");
     plan.project = RootPath{"R", "app"};
     IndexedItem bug = row("R", "BUGS.md", 0, "crash on save");
     snapshot.setItems({plan, bug});

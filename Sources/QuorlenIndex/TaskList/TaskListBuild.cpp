@@ -1,0 +1,902 @@
+#include "Model/WellKnownFile.h"
+#include "Mutations/SectionFocus.h"
+#include "Snapshot/IndexSnapshot.h"
+#include "TaskList/PlainOrder.h"
+#include "TaskList/RowFacts.h"
+#include "TaskList/TaskList.h"
+#include "TaskList/TaskListFileIndex.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace quorlen {
+
+namespace {
+
+using Key = TaskList::Key;
+using Pick = TaskList::Pick;
+
+constexpr qsizetype kNoGroup = std::numeric_limits<qsizetype>::max();
+
+// One group's bid for the list's focus: its queue head, its activity and its position.
+struct Candidate {
+    IndexedItem focus;
+    std::optional<QDateTime> activity;
+    std::optional<qsizetype> index;  // none only for a #p0 block outside every group
+};
+
+bool highPriority(const IndexedItem& item)
+{
+    return RowFacts::priorityRank(item) <= 1;
+}
+
+bool earlierOrNone(const std::optional<QDateTime>& a, const std::optional<QDateTime>& b)
+{
+    if (!b) return false;
+    if (!a) return true;
+    return *a < *b;
+}
+
+// One run of the inner build: the request's inputs, the snapshot, and the values the stages
+// hand on to each other.
+class Build {
+public:
+    Build(const IndexSnapshot& snapshot, const TaskList::Request& request,
+          const std::optional<Pick>& only, const QHash<RootPath, QDateTime>& editing)
+        : m_snapshot(snapshot),
+          m_request(request),
+          m_only(only),
+          m_editing(editing),
+          m_clock(*request.clock),
+          m_files(TaskListFileIndex::of(snapshot))
+    {
+    }
+
+    TaskList run();
+
+private:
+    // Which items the list shows.
+    bool isOpenFocus(const IndexedItem& item) const;
+    bool isToday(const IndexedItem& item) const;
+    bool plain(const IndexedItem& item) const;
+    bool spends(const IndexedItem& item) const;
+    std::optional<QDateTime> newness(const IndexedItem& item) const;
+    bool isKept(const IndexedItem& item) const;
+    bool admits(const IndexedItem& item, const Pick& pick) const;
+    // The kind, pick, file and done-line steps of `shown`, without the scope.
+    bool passes(const IndexedItem& item) const;
+    bool shown(const IndexedItem& item) const;
+
+    void fillFromRecent();
+    void place();
+    void addCandidates();
+    void chooseFocus();
+    void addP0Block();
+    void offerAfterFinish();
+    void offerAfterEnded();
+    void spendBudget();
+    void makeGroups(TaskList& list);
+
+    QString groupID(qsizetype g) const;
+    // The first group holding an item of the file that passes the test; kNoGroup without one.
+    template <class Test>
+    qsizetype firstGroupWith(const RootPath& file, Test&& test, bool rest = false) const;
+    std::optional<IndexedItem> nextLine(const RootPath& file, qsizetype line,
+                                        const std::optional<Key>& except) const;
+    std::optional<IndexedItem> offeredFocus(qsizetype g) const;
+
+    const IndexSnapshot& m_snapshot;
+    const TaskList::Request& m_request;
+    const std::optional<Pick>& m_only;
+    const QHash<RootPath, QDateTime>& m_editing;
+    const Clock& m_clock;
+    const TaskListFileIndex& m_files;
+
+    QDateTime m_yesterday;
+    bool m_searching = false;
+    bool m_testsFlag = false;
+    std::vector<bool> m_hits;
+    mutable std::optional<QDateTime> m_rollOff;
+    QSet<Key> m_filled;
+
+    TaskList::Placement m_placed;
+    std::vector<std::vector<IndexedItem>> m_searchRows;  // per group, only under a search
+    std::vector<std::vector<IndexedItem>> m_focusable;
+    std::vector<qsizetype> m_firstGroup;  // per snapshot item: the first group holding it
+    std::vector<qsizetype> m_restGroup;   // per snapshot item: its group without a project
+    QHash<RootPath, qsizetype> m_projectGroup;
+
+    std::vector<std::vector<IndexedItem>> m_queues;
+    QHash<qsizetype, IndexedItem> m_focusByGroup;
+    std::vector<Candidate> m_candidates;
+    std::optional<IndexedItem> m_focus;
+    std::optional<Candidate> m_top;
+    std::vector<IndexedItem> m_queueList;
+    std::optional<IndexedItem> m_p0Block;
+    std::optional<TaskList::Offer> m_offer;
+
+    bool m_budgetOn = false;
+    std::vector<QSet<Key>> m_budgeted;
+    std::vector<qsizetype> m_held;
+    QSet<Key> m_heldBack;
+};
+
+bool Build::isOpenFocus(const IndexedItem& item) const
+{
+    return RowFacts::isTaskOrBug(item) && item.item.isFocus() && !item.item.isDone() &&
+           !item.item.isSnoozed(m_clock, m_request.calendar);
+}
+
+bool Build::isToday(const IndexedItem& item) const
+{
+    if (isOpenFocus(item)) return true;
+    if (highPriority(item)) return true;
+    if (item.item.isDone() && RowFacts::isTaskOrBug(item)) return true;
+    if (item.openSince && *item.openSince >= m_yesterday) return true;
+    return m_request.keep.contains(TaskList::key(item));
+}
+
+bool Build::plain(const IndexedItem& item) const
+{
+    return !item.item.isDone() && !isOpenFocus(item) && !highPriority(item);
+}
+
+bool Build::spends(const IndexedItem& item) const
+{
+    return RowFacts::isTaskOrBug(item) && !isOpenFocus(item) && !highPriority(item);
+}
+
+std::optional<QDateTime> Build::newness(const IndexedItem& item) const
+{
+    if (item.openSince) return item.openSince;
+    if (m_filled.contains(TaskList::key(item))) {
+        const auto changed = m_snapshot.changed().constFind(RowFacts::file(item));
+        if (changed != m_snapshot.changed().constEnd()) return *changed;
+    }
+    return std::nullopt;
+}
+
+bool Build::isKept(const IndexedItem& item) const
+{
+    return m_request.keep.contains(TaskList::key(item)) &&
+           (m_request.clearFinished == ClearFinished::nextDay || !item.doneSince);
+}
+
+bool Build::admits(const IndexedItem& indexed, const Pick& pick) const
+{
+    const Item& item = indexed.item;
+    const std::optional<TestState> test = item.testState();
+    const bool taskOrBug = RowFacts::isTaskOrBug(indexed);
+    const bool open = !item.isDone();
+    const QDateTime& now = m_request.now;
+    const Calendar& calendar = m_request.calendar;
+    using Kind = Pick::Kind;
+    switch (pick.kind) {
+        case Kind::fresh: {
+            if (test) return false;
+            std::optional<QDateTime> date;
+            if (open) {
+                date = indexed.openSince;
+            } else if (!indexed.doneBeforeFirstRead) {
+                date = indexed.doneSince;
+            }
+            if (!date || *date < pick.since) return false;
+            return !open || !item.wakesToday(now, calendar);
+        }
+        case Kind::stale: {
+            if (!taskOrBug || test || !open || item.isSnoozed(now, calendar)) return false;
+            if (indexed.staleSquashed) return false;
+            const std::optional<QDateTime> changed = TaskList::lineChanged(indexed, m_snapshot);
+            return changed && pick.before && *changed < *pick.before;
+        }
+        case Kind::waking: {
+            if (!(taskOrBug || item.kind == ItemKind::idea) || test || !open) return false;
+            if (RowFacts::isTaggedHeading(indexed) || !item.isSnoozed(now, calendar)) return false;
+            const std::optional<SnoozeDay> day = item.snoozeDay();
+            if (!day) return false;
+            return !pick.before || day->start(calendar) < *pick.before;
+        }
+        case Kind::undated: {
+            if (!(taskOrBug || (item.kind == ItemKind::idea && !pick.sample))) return false;
+            if (test || !open || RowFacts::isTaggedHeading(indexed)) return false;
+            if (!item.isSnoozed(now, calendar) || item.snoozeDay()) return false;
+            if (!pick.sample) return true;
+            if (indexed.staleSquashed) return false;
+            const std::optional<QDateTime> changed = TaskList::lineChanged(indexed, m_snapshot);
+            return changed && *changed < pick.staleBefore;
+        }
+        case Kind::top:
+            return taskOrBug && !test && highPriority(indexed);
+        case Kind::unsnoozed:
+            return (taskOrBug || item.kind == ItemKind::idea) && !test && open &&
+                   !RowFacts::isTaggedHeading(indexed) && item.wakesToday(now, calendar);
+        case Kind::failed:
+            return test == TestState::fail;
+    }
+    return false;
+}
+
+bool Build::passes(const IndexedItem& indexed) const
+{
+    const Item& item = indexed.item;
+    switch (item.kind) {
+        case ItemKind::todo:
+        case ItemKind::bug:
+            if (!m_request.tasks) return false;
+            break;
+        case ItemKind::idea:
+            if (!m_request.ideas) return false;
+            break;
+        case ItemKind::principle:
+            return false;
+        case ItemKind::triage:
+            if (!m_request.tasks || m_request.scope.kind == TaskList::Scope::Kind::today || m_only)
+                return false;
+            break;
+    }
+    if (m_only && !admits(indexed, *m_only)) return false;
+
+    const bool listRules =
+        !m_only || m_only->kind == Pick::Kind::fresh || m_only->kind == Pick::Kind::top;
+    if (!listRules) return !(m_searching && RowFacts::isTaggedHeading(indexed));
+
+    if (m_request.files && !matches(*m_request.files, item.path)) return false;
+    if (!m_testsFlag && matches(ShowFile::tests, item.path)) return false;
+    if (m_searching) return !RowFacts::isTaggedHeading(indexed);
+    if (item.isSnoozed(m_request.now, m_request.calendar)) return false;
+    if (!item.isDone()) return true;
+    if (indexed.squashed) return false;
+    if (!indexed.doneBeforeFirstRead && indexed.doneSince) {
+        if (m_request.rolledBack.contains(TaskList::key(indexed))) return true;
+        const QDateTime clear =
+            clears(m_request.clearFinished, *indexed.doneSince, m_request.calendar);
+        if (clear > m_request.now) {
+            if (!m_rollOff || clear < *m_rollOff) m_rollOff = clear;
+            return true;
+        }
+    }
+    return isKept(indexed);
+}
+
+bool Build::shown(const IndexedItem& item) const
+{
+    if (!passes(item)) return false;
+    if (m_request.scope.kind != TaskList::Scope::Kind::today || m_searching) return true;
+    if (!item.item.isDone() && item.staleSquashed) return false;
+    if (isToday(item)) return true;
+    return m_filled.contains(TaskList::key(item));
+}
+
+void Build::fillFromRecent()
+{
+    const std::vector<IndexedItem>& items = m_snapshot.items();
+    qsizetype count = 0;
+    bool anyOpenSince = false;
+    for (const IndexedItem& item : items) {
+        if (shown(item) && plain(item)) ++count;
+        if (item.openSince) anyOpenSince = true;
+    }
+    if (count > 3 || anyOpenSince) return;
+
+    struct Dated {
+        const IndexedItem* item;
+        QDateTime changed;
+    };
+    std::vector<Dated> candidates;
+    for (const IndexedItem& item : items) {
+        if (item.openSince || !plain(item) || RowFacts::isTaggedHeading(item)) continue;
+        if (!passes(item) || isToday(item)) continue;
+        candidates.push_back({&item, m_snapshot.changed().value(RowFacts::file(item))});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Dated& a, const Dated& b) {
+        if (a.changed != b.changed) {
+            if (!b.changed.isValid()) return a.changed.isValid();
+            if (!a.changed.isValid()) return false;
+            return a.changed > b.changed;
+        }
+        return RowFacts::placeLess(*a.item, *b.item);
+    });
+    const qsizetype take = 2 * (m_request.budget ? m_request.budget->total : 12);
+    for (qsizetype at = 0; at < qsizetype(candidates.size()) && at < take; ++at)
+        m_filled.insert(TaskList::key(*candidates[size_t(at)].item));
+}
+
+void Build::place()
+{
+    m_placed = TaskList::placed(m_snapshot, m_request.scope, m_clock, m_request.calendar);
+    const std::vector<TaskList::Placed>& placed = *m_placed;
+    const size_t items = m_snapshot.items().size();
+    m_firstGroup.assign(items, kNoGroup);
+    m_restGroup.assign(items, kNoGroup);
+    m_focusable.resize(placed.size());
+    if (m_searching) m_searchRows.resize(placed.size());
+    for (qsizetype g = 0; g < qsizetype(placed.size()); ++g) {
+        const TaskList::Placed& share = placed[size_t(g)];
+        if (share.project && !m_projectGroup.contains(*share.project))
+            m_projectGroup.insert(*share.project, g);
+        for (const qsizetype at : share.indices) {
+            qsizetype& first = m_firstGroup[size_t(at)];
+            first = std::min(first, g);
+            if (!share.project) {
+                qsizetype& rest = m_restGroup[size_t(at)];
+                rest = std::min(rest, g);
+            }
+        }
+        if (m_searching) {
+            for (size_t k = 0; k < share.items.size(); ++k) {
+                const IndexedItem& item = share.items[k];
+                if (m_hits[size_t(share.indices[k])] || RowFacts::isTaggedHeading(item))
+                    m_searchRows[size_t(g)].push_back(item);
+            }
+        }
+        for (const IndexedItem& item : share.focusable)
+            if (!m_request.notNow.contains(TaskList::key(item)))
+                m_focusable[size_t(g)].push_back(item);
+    }
+}
+
+template <class Test>
+qsizetype Build::firstGroupWith(const RootPath& file, Test&& test, bool rest) const
+{
+    const std::vector<qsizetype>& groups = rest ? m_restGroup : m_firstGroup;
+    qsizetype first = kNoGroup;
+    for (const qsizetype at : m_files.positions(file))
+        if (test(m_snapshot.items()[size_t(at)])) first = std::min(first, groups[size_t(at)]);
+    return first;
+}
+
+void Build::addCandidates()
+{
+    const std::vector<TaskList::Placed>& placed = *m_placed;
+    const Calendar& calendar = m_request.calendar;
+    const auto admit = [&](const std::optional<IndexedItem>& candidate, qsizetype g) {
+        if (!candidate || g == kNoGroup) return;
+        if (m_request.notNow.contains(TaskList::key(*candidate))) return;
+        m_focusable[size_t(g)].push_back(*candidate);
+    };
+    const auto projectGroup = [&](const RootPath& project) {
+        return m_projectGroup.value(project, kNoGroup);
+    };
+    const auto any = [](const IndexedItem&) { return true; };
+
+    // Focus files, and kept files without a focus line on their first line; in file order so
+    // that the lists come out the same every time.
+    QHash<RootPath, qint64> files = m_snapshot.focusFiles();
+    for (const RootPath& file : m_request.kept.files)
+        if (!files.contains(file)) files.insert(file, 1);
+    std::vector<RootPath> order;
+    for (auto entry = files.constBegin(); entry != files.constEnd(); ++entry)
+        order.push_back(entry.key());
+    const auto byFile = [](const RootPath& a, const RootPath& b) {
+        if (const int c = PlainOrder::compare(a.root, b.root); c != 0) return c < 0;
+        return PlainOrder::less(a.path, b.path);
+    };
+    std::sort(order.begin(), order.end(), byFile);
+    for (const RootPath& file : order) {
+        std::optional<IndexedItem> focus =
+            TaskList::fileFocus(file, files.value(file), m_snapshot, m_clock, calendar);
+        if (!focus) continue;
+        qsizetype g = kNoGroup;
+        if (const std::optional<RootPath> project = m_snapshot.projectContaining(file)) {
+            g = projectGroup(*project);
+        } else {
+            // A group without a project holds the item only as its folder's or tag's share.
+            g = firstGroupWith(file, any, true);
+            if (g != kNoGroup &&
+                !(placed[size_t(g)].folder && placed[size_t(g)].folder->root == file.root))
+                g = kNoGroup;
+        }
+        admit(focus, g);
+    }
+
+    // Focused headings.
+    std::vector<RootPath> headed;
+    for (auto entry = m_snapshot.headings().constBegin(); entry != m_snapshot.headings().constEnd();
+         ++entry)
+        headed.push_back(entry.key());
+    std::sort(headed.begin(), headed.end(), byFile);
+    for (const RootPath& file : headed) {
+        for (const SectionFocus::Heading& heading : m_snapshot.headings().value(file)) {
+            if (!heading.focus) continue;
+            std::optional<IndexedItem> focus =
+                TaskList::sectionFocus(file, heading, m_snapshot, m_clock, calendar);
+            if (!focus) continue;
+            admit(focus, firstGroupWith(file, [&](const IndexedItem& item) {
+                      return heading.contains(item.item.line);
+                  }));
+        }
+    }
+
+    // Kept failed tests.
+    for (const FailedTests& tests : m_request.kept.tests) {
+        std::optional<IndexedItem> focus = TaskList::testsFocus(tests, m_snapshot);
+        if (!focus) continue;
+        const std::optional<RootPath> project = m_snapshot.projectContaining(tests.file);
+        admit(focus, project ? projectGroup(*project) : firstGroupWith(tests.file, any, true));
+    }
+
+    // Kept projects, each with what its group offers so far.
+    std::vector<RootPath> projects(m_request.kept.projects.begin(), m_request.kept.projects.end());
+    std::sort(projects.begin(), projects.end(), byFile);
+    for (const RootPath& project : projects) {
+        const qsizetype g = projectGroup(project);
+        if (g == kNoGroup) continue;
+        admit(TaskList::projectFocus(project, m_focusable[size_t(g)], m_request.setToday,
+                                     m_request.queue, m_snapshot, m_clock, calendar),
+              g);
+    }
+}
+
+void Build::chooseFocus()
+{
+    const std::vector<TaskList::Placed>& placed = *m_placed;
+    m_queues.resize(placed.size());
+    for (qsizetype g = 0; g < qsizetype(placed.size()); ++g) {
+        m_queues[size_t(g)] = TaskList::queueOf(m_focusable[size_t(g)], m_request.setToday,
+                                                m_request.queue, m_request.skipped, m_snapshot);
+        if (m_queues[size_t(g)].empty()) continue;
+        const IndexedItem& head = m_queues[size_t(g)].front();
+        m_candidates.push_back({head, placed[size_t(g)].activity, g});
+        m_focusByGroup.insert(g, head);
+    }
+
+    const QHash<Key, qsizetype> skipRank = TaskList::skipPositions(m_request.skipped);
+    struct Facts {
+        qsizetype skip;
+        bool today, block, carried;
+        int priority;
+    };
+    std::vector<Facts> facts;
+    facts.reserve(m_candidates.size());
+    for (const Candidate& candidate : m_candidates) {
+        const Key key = TaskList::key(candidate.focus);
+        facts.push_back({skipRank.value(key, -1), m_request.setToday.contains(key),
+                         candidate.focus.fileFocus && !candidate.focus.fileFocus->p0s,
+                         m_request.carried && *m_request.carried == key,
+                         RowFacts::priorityRank(candidate.focus)});
+    }
+    std::vector<size_t> order(m_candidates.size());
+    for (size_t at = 0; at < order.size(); ++at) order[at] = at;
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+        const Facts& a = facts[x];
+        const Facts& b = facts[y];
+        if (a.skip != b.skip) return a.skip < b.skip;
+        if (a.today != b.today) return a.today;
+        if (a.block != b.block) return a.block;
+        if (a.carried != b.carried) return a.carried;
+        if (a.priority != b.priority) return a.priority < b.priority;
+        const auto& p = m_candidates[x].activity;
+        const auto& q = m_candidates[y].activity;
+        if (p != q) return earlierOrNone(q, p);
+        return *m_candidates[x].index < *m_candidates[y].index;
+    });
+    std::vector<Candidate> sorted;
+    sorted.reserve(order.size());
+    for (const size_t at : order) sorted.push_back(m_candidates[at]);
+    m_candidates = std::move(sorted);
+    if (!m_candidates.empty()) {
+        m_top = m_candidates.front();
+        m_focus = m_top->focus;
+    }
+
+    QSet<Key> seen;
+    for (const Candidate& candidate : m_candidates) {
+        for (const IndexedItem& item : m_queues[size_t(*candidate.index)]) {
+            const Key key = TaskList::key(item);
+            if (seen.contains(key)) continue;
+            seen.insert(key);
+            m_queueList.push_back(item);
+        }
+    }
+}
+
+void Build::addP0Block()
+{
+    if (!m_request.kept.p0s || !m_request.tasks || m_request.scope.isProject()) return;
+    std::optional<IndexedItem> block = TaskList::p0sFocus(m_snapshot, m_clock, m_request.calendar);
+    if (!block) return;
+    const Key blockKey = TaskList::key(*block);
+    if (m_request.notNow.contains(blockKey)) return;
+    m_p0Block = block;
+
+    qsizetype g = kNoGroup;
+    const FileFocusFacts& facts = *block->fileFocus;
+    if (facts.nextFile && facts.nextLine) {
+        g = firstGroupWith(*facts.nextFile, [&](const IndexedItem& item) {
+            return item.item.line + 1 == *facts.nextLine;
+        });
+    }
+
+    size_t place = 0;
+    const FocusPrompts::Placement* last = nullptr;
+    for (const FocusPrompts::Placement& placement : m_request.queue)
+        if (placement.key == blockKey) last = &placement;
+    if (last && last->behind) {
+        for (size_t at = 0; at < m_queueList.size(); ++at)
+            if (TaskList::key(m_queueList[at]) == *last->behind) {
+                place = at + 1;
+                break;
+            }
+    }
+    m_queueList.insert(m_queueList.begin() + qsizetype(place), *block);
+    m_queueList = TaskList::skipping(m_queueList, m_request.skipped);
+
+    if (TaskList::key(m_queueList.front()) == blockKey) {
+        m_focus = block;
+        if (g != kNoGroup) {
+            m_top = Candidate{*block, std::nullopt, g};
+        } else {
+            m_top.reset();
+        }
+    }
+}
+
+std::optional<IndexedItem> Build::nextLine(const RootPath& file, qsizetype line,
+                                           const std::optional<Key>& except) const
+{
+    std::optional<IndexedItem> first;
+    for (const qsizetype at : m_files.positions(file)) {
+        const IndexedItem& item = m_snapshot.items()[size_t(at)];
+        if (item.item.isDone() || !RowFacts::isTaskOrBug(item) || RowFacts::isTaggedHeading(item))
+            continue;
+        if (item.item.isSnoozed(m_clock, m_request.calendar)) continue;
+        const Key key = TaskList::key(item);
+        if ((except && key == *except) || m_request.notNow.contains(key)) continue;
+        if (item.item.line >= line) return item;  // positions run by line
+        if (!first) first = item;
+    }
+    return first;
+}
+
+std::optional<IndexedItem> Build::offeredFocus(qsizetype g) const
+{
+    if (const auto own = m_focusByGroup.constFind(g); own != m_focusByGroup.constEnd()) return *own;
+    const bool broad = m_request.scope.kind != TaskList::Scope::Kind::project;
+    if (broad && !m_request.fromRow && m_focus) return m_focus;
+    return std::nullopt;
+}
+
+void Build::offerAfterFinish()
+{
+    if (!m_request.finished) return;
+    const IndexedItem& finished = *m_request.finished;
+    const RootPath file = RowFacts::file(finished);
+    const Key finishedKey = TaskList::key(finished);
+    const auto same = [&](const IndexedItem& item) { return TaskList::key(item) == finishedKey; };
+    bool landed = false;
+    for (const qsizetype at : m_files.positions(file)) {
+        const IndexedItem& item = m_snapshot.items()[size_t(at)];
+        if (same(item) && item.item.isDone()) landed = true;
+    }
+    if (!landed) return;  // the write has not reached the snapshot yet
+    const qsizetype g = firstGroupWith(file, same);
+    if (g == kNoGroup) return;
+    std::optional<IndexedItem> candidate = offeredFocus(g);
+    if (!candidate) candidate = nextLine(file, finished.item.line, finishedKey);
+    if (candidate) m_offer = TaskList::Offer{candidate, std::nullopt, groupID(g)};
+}
+
+void Build::offerAfterEnded()
+{
+    if (m_offer || !m_request.ended) return;
+    const TaskList::EndedBlock& ended = *m_request.ended;
+    for (const std::vector<IndexedItem>& list : m_focusable)
+        for (const IndexedItem& item : list)
+            if (TaskList::key(item) == ended.key) return;  // the block still stands
+    if (m_p0Block && TaskList::key(*m_p0Block) == ended.key) return;
+    qsizetype g = kNoGroup;
+    for (qsizetype at = 0; at < qsizetype(m_placed->size()); ++at)
+        if (groupID(at) == ended.group) {
+            g = at;
+            break;
+        }
+    if (g == kNoGroup) return;
+
+    std::optional<IndexedItem> candidate;
+    if (ended.key != TaskList::fileKey(ended.file)) {
+        candidate = offeredFocus(g);
+        if (!candidate) {
+            const std::vector<IndexedItem> open = TaskList::offerCandidates(
+                ended, m_request.notNow, m_snapshot, m_clock.now(), m_request.calendar);
+            const IndexedItem* best = nullptr;
+            const IndexedItem* lowest = nullptr;
+            for (const IndexedItem& item : open) {
+                if (!lowest || item.item.line < lowest->item.line) lowest = &item;
+                if (item.item.line >= ended.line && (!best || item.item.line < best->item.line))
+                    best = &item;
+            }
+            if (best || lowest) candidate = best ? *best : *lowest;
+        }
+    }
+    std::optional<FailedTests> failed;
+    if (!ended.failed.isEmpty()) {
+        const bool kept = std::any_of(m_request.kept.tests.begin(), m_request.kept.tests.end(),
+                                      [&](const FailedTests& t) {
+                                          if (t.file != ended.file) return false;
+                                          for (const QString& name : ended.failed)
+                                              if (!t.tests.contains(name)) return false;
+                                          return true;
+                                      });
+        if (!kept) failed = FailedTests{ended.file, ended.failed};
+    }
+    if (candidate || failed) m_offer = TaskList::Offer{candidate, failed, groupID(g)};
+}
+
+void Build::spendBudget()
+{
+    const std::vector<TaskList::Placed>& placed = *m_placed;
+    m_budgeted.resize(placed.size());
+    m_held.assign(placed.size(), 0);
+    m_budgetOn = m_request.scope.kind == TaskList::Scope::Kind::today && !m_searching &&
+                 m_request.budget.has_value();
+    if (!m_budgetOn) return;
+
+    struct Spender {
+        qsizetype group;
+        const IndexedItem* item;
+        std::optional<QDateTime> newness;
+    };
+    std::vector<Spender> candidates;
+    for (qsizetype g = 0; g < qsizetype(placed.size()); ++g)
+        for (const IndexedItem& item : placed[size_t(g)].items) {
+            if (RowFacts::isTaggedHeading(item) || !spends(item) || !shown(item)) continue;
+            candidates.push_back({g, &item, newness(item)});
+        }
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Spender& a, const Spender& b) {
+        const bool aDone = a.item->item.isDone();
+        const bool bDone = b.item->item.isDone();
+        if (aDone != bDone) return aDone;
+        if (a.newness != b.newness) return earlierOrNone(b.newness, a.newness);
+        return RowFacts::placeLess(*a.item, *b.item);
+    });
+
+    const TaskList::Budget& budget = *m_request.budget;
+    std::vector<qsizetype> count(placed.size(), 0);
+    qsizetype total = 0;
+    for (const Spender& spender : candidates) {
+        const Key key = TaskList::key(*spender.item);
+        const size_t g = size_t(spender.group);
+        const bool heldBefore = spender.item->item.isDone() && m_request.heldBefore.contains(key);
+        if (!heldBefore && count[g] < budget.perProject && total < budget.total) {
+            m_budgeted[g].insert(key);
+            ++count[g];
+            ++total;
+        } else {
+            ++m_held[g];
+            m_heldBack.insert(key);
+        }
+    }
+}
+
+QString Build::groupID(qsizetype g) const
+{
+    const TaskList::Placed& share = (*m_placed)[size_t(g)];
+    if (share.project) return share.project->root + u'/' + share.project->path;
+    if (share.folder) return share.folder->root + u'/' + share.folder->path;
+    return QStringLiteral("other/") + share.title;
+}
+
+void Build::makeGroups(TaskList& list)
+{
+    const std::vector<TaskList::Placed>& placed = *m_placed;
+    const bool project = m_request.scope.isProject();
+
+    TaskList::Layout layout;
+    if (project && m_request.tasks) {
+        layout = TaskList::Layout::make(m_request.scope.project, m_snapshot);
+        layout.phaseStates = layout.planFile ? m_request.phaseStates.value(*layout.planFile)
+                                             : QHash<QString, bool>();
+        if (m_request.files == ShowFile::tests || m_request.files == ShowFile::bugs ||
+            m_searching) {
+            layout.planFile.reset();
+            layout.plan.reset();
+        }
+    }
+    layout.headings = m_snapshot.headings();
+    if (!m_searching) layout.editing = m_editing;
+
+    const TaskList::Shown plainShown = [this](const IndexedItem& item) { return shown(item); };
+    std::vector<TaskList::Group> groups;
+    std::vector<TaskList::Group> folded;
+    for (qsizetype g = 0; g < qsizetype(placed.size()); ++g) {
+        const TaskList::Placed& share = placed[size_t(g)];
+        const std::vector<IndexedItem>& rows = m_searching ? m_searchRows[size_t(g)] : share.items;
+        const std::optional<IndexedItem> focus =
+            m_focusByGroup.contains(g) ? std::optional(m_focusByGroup.value(g)) : std::nullopt;
+        const std::optional<RootPath> owner = share.project ? share.project : share.folder;
+        std::optional<HealthSignal::Tone> tone;
+        if (share.project)
+            if (const auto health = m_snapshot.health().constFind(*share.project);
+                health != m_snapshot.health().constEnd())
+                tone = TaskList::tone(*health);
+        const bool opened = m_request.opened.contains(groupID(g));
+        std::vector<TaskList::Snoozed> snoozed;
+        if (project && m_request.tasks && !m_searching)
+            snoozed = TaskList::snoozed(share.items, m_request.now, m_request.calendar);
+
+        const auto make = [&](const TaskList::Shown& test) -> std::optional<TaskList::Group> {
+            std::vector<TaskList::Section> sections =
+                TaskList::sections(rows, &share.items, owner, focus, layout, test);
+            if (sections.empty()) return std::nullopt;
+            TaskList::Group group;
+            group.title = share.title;
+            group.project = share.project;
+            group.folder = share.folder;
+            group.health = tone;
+            group.focus = focus;
+            group.sections = std::move(sections);
+            return group;
+        };
+        const QSet<Key>& budgeted = m_budgeted[size_t(g)];
+        const TaskList::Shown budgetedShown = [&](const IndexedItem& item) {
+            if (!shown(item)) return false;
+            return !m_budgetOn || opened || !spends(item) || budgeted.contains(TaskList::key(item));
+        };
+        std::optional<TaskList::Group> group = make(budgetedShown);
+        if (!group && !snoozed.empty()) {
+            group = TaskList::Group{};
+            group->title = share.title;
+            group->project = share.project;
+            group->folder = share.folder;
+            group->health = tone;
+            group->focus = focus;
+        }
+        const qsizetype held = m_held[size_t(g)];
+        if (group) {
+            group->snoozed = std::move(snoozed);
+            group->held = held;
+            group->opened = opened && held > 0;
+            if (held > 0) {
+                if (const std::optional<TaskList::Group> all = make(plainShown)) {
+                    for (TaskList::Section& section : group->sections)
+                        section.heldFinished = TaskList::heldFinished(section, all->sections);
+                    group->heldFinished = TaskList::heldFinished(group->sections, all->sections);
+                }
+            }
+            groups.push_back(std::move(*group));
+        } else if (held > 0) {
+            if (std::optional<TaskList::Group> all = make(plainShown))
+                folded.push_back(std::move(*all));
+        }
+    }
+
+    if (m_request.scope.kind != TaskList::Scope::Kind::project && !m_offer && m_top &&
+        m_top->index) {
+        const QString id = groupID(*m_top->index);
+        const auto found = std::find_if(groups.begin(), groups.end(),
+                                        [&](const TaskList::Group& g) { return g.id() == id; });
+        if (found != groups.end()) std::rotate(groups.begin(), found, found + 1);
+    }
+
+    for (const TaskList::Group& group : folded) {
+        list.foldedGroups.append(group.title);
+        if (group.project) list.foldedProjects.push_back(*group.project);
+        for (const TaskList::Section& section : group.sections)
+            list.foldedRows += qsizetype(section.rows.size());
+    }
+    if (m_request.foldOpen) {
+        if (!folded.empty()) list.firstFoldedGroup = folded.front().id();
+        groups.insert(groups.end(), folded.begin(), folded.end());
+    } else {
+        for (const TaskList::Group& group : folded) {
+            const std::vector<IndexedItem> done = group.finished();
+            list.foldedFinished.insert(list.foldedFinished.end(), done.begin(), done.end());
+        }
+    }
+    list.groups = std::move(groups);
+
+    if (!m_filled.isEmpty()) {
+        for (const TaskList::Group& group : list.groups)
+            for (const TaskList::Section& section : group.sections)
+                for (const IndexedItem& row : section.rows)
+                    if (m_filled.contains(TaskList::key(row))) list.filledFromRecent = true;
+    }
+}
+
+TaskList Build::run()
+{
+    const Calendar& calendar = m_request.calendar;
+    const QDateTime& now = m_request.now;
+    m_yesterday = calendar.startOfDay(calendar.day(now).addDays(-1));
+    if (!m_yesterday.isValid()) m_yesterday = now;
+    m_searching = !m_request.search.isEmpty();
+    if (m_searching) m_hits = TaskList::matching(m_snapshot, m_request.search);
+    m_testsFlag = m_request.files ? *m_request.files == ShowFile::tests
+                                  : (m_request.tasks && m_request.ideas);
+    if (m_request.scope.kind == TaskList::Scope::Kind::today && !m_searching) fillFromRecent();
+
+    place();
+    if (m_request.tasks) addCandidates();
+    QSet<Key> focusable;
+    for (const std::vector<IndexedItem>& list : m_focusable)
+        for (const IndexedItem& item : list) focusable.insert(TaskList::key(item));
+    chooseFocus();
+    addP0Block();
+    offerAfterFinish();
+    offerAfterEnded();
+    spendBudget();
+
+    TaskList list;
+    makeGroups(list);
+    list.offer = m_offer;
+    if (!m_offer) {
+        list.focus = m_focus;
+        if (m_top && m_top->index) list.focusGroup = groupID(*m_top->index);
+    }
+    list.queued = qsizetype(focusable.size()) + (m_p0Block ? 1 : 0);
+    if (list.focus) {
+        list.queue = TaskList::skipping(m_queueList, m_request.skipped);
+        QSet<Key> queued;
+        for (const IndexedItem& item : list.queue) queued.insert(TaskList::key(item));
+        for (const Key& key : m_request.skipped)
+            if (queued.contains(key)) list.skipped.insert(key);
+    }
+    std::optional<QDateTime> clear = m_rollOff;
+    for (auto edit = m_editing.constBegin(); edit != m_editing.constEnd(); ++edit) {
+        const QDateTime settles = edit.value().addSecs(TaskList::settlingTime);
+        if (!clear || settles < *clear) clear = settles;
+    }
+    list.nextClear = clear;
+    list.promptID = TaskList::promptIDOf(m_request.scope);
+    for (const QSet<Key>& keys : m_budgeted) list.budgeted.unite(keys);
+    list.heldBack = m_heldBack;
+    return list;
+}
+
+}  // namespace
+
+QHash<RootPath, QDateTime> TaskList::editing(const IndexSnapshot& snapshot, const QDateTime& now)
+{
+    QHash<RootPath, QDateTime> editing;
+    for (auto changed = snapshot.changed().constBegin(); changed != snapshot.changed().constEnd();
+         ++changed) {
+        const QDateTime& at = changed.value();
+        if (at.secsTo(now) < settlingTime && at <= now.addSecs(60))
+            editing.insert(changed.key(), at);
+    }
+    return editing;
+}
+
+TaskList TaskList::build(const IndexSnapshot& snapshot, const Request& request)
+{
+    if (!request.pick) {
+        const QHash<RootPath, QDateTime> editing =
+            request.editing ? *request.editing : TaskList::editing(snapshot, request.now);
+        return Build(snapshot, request, std::nullopt, editing).run();
+    }
+
+    const Pick& pick = *request.pick;
+    Request picked;
+    picked.scope = Scope::all();
+    picked.tasks = true;
+    switch (pick.kind) {
+        case Pick::Kind::fresh:
+        case Pick::Kind::waking:
+        case Pick::Kind::unsnoozed:
+            picked.ideas = true;
+            break;
+        case Pick::Kind::undated:
+            picked.ideas = !pick.sample;
+            break;
+        case Pick::Kind::stale:
+        case Pick::Kind::top:
+        case Pick::Kind::failed:
+            picked.ideas = false;
+            break;
+    }
+    picked.search = request.search;
+    picked.keep = request.keep;
+    picked.clearFinished = request.clearFinished;
+    picked.rolledBack = request.rolledBack;
+    picked.kept = request.kept;
+    picked.now = request.now;
+    picked.calendar = request.calendar;
+    picked.clock = request.clock;
+    const QHash<RootPath, QDateTime> none;
+    const std::optional<Pick> only = pick;
+    return Build(snapshot, picked, only, none)
+        .run()
+        .picking(pick, request.within, snapshot, request.now);
+}
+
+}  // namespace quorlen

@@ -1,0 +1,191 @@
+#include "TaskList/BuildFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorlen;
+using namespace quorlen::build_fixture;
+
+namespace {
+
+// Noon on Tuesday 10 March 2026 (UTC).
+const QDateTime kNow = at(10, 12);
+
+IndexSnapshot fixture()
+{
+    IndexSnapshot snapshot;
+    snapshot.setRoots({folder("r1", "/w", QStringLiteral("Work"))});
+    snapshot.setProjects({project("r1", "shop", "shop"), project("r1", "blog", "blog")});
+    snapshot.setTagLinks({{"errands", TagLink{TagLink::Unlinked{}}}});
+    const auto shop = [](qsizetype line, const QString& text) {
+        return inProject(task("r1", "shop/TODO.md", line, text), "shop");
+    };
+    const auto blog = [](const QString& path, qsizetype line, const QString& text) {
+        return inProject(task("r1", path, line, text), "blog");
+    };
+    snapshot.setItems({
+        opened(shop(1, "pay invoice #p2"), at(1, 9)),
+        shop(2, "fix cart #p1"),
+        shop(3, "ship order #focus"),
+        finishedAt(shop(4, "old thing"), kNow.addSecs(-120)),
+        opened(shop(5, "new a"), at(9, 10)),
+        opened(shop(6, "new b"), at(10, 8)),
+        opened(shop(7, "new c"), at(10, 9)),
+        opened(shop(8, "new d"), at(10, 10)),
+        opened(blog("blog/TODO.md", 1, "write post #p3"), at(10, 11)),
+        idea(opened(blog("blog/TODO.md", 2, "tagline"), at(10, 11))),
+        blog("blog/TODO.md", 3, "later #snooze/2026-03-12"),
+        blog("blog/TODO.md", 4, "woke #snooze/2026-03-10"),
+        blog("blog/TESTING.md", 1, "login works #fail"),
+        opened(task("r1", "notes.md", 1, "call bob #errands"), at(10, 7)),
+        opened(task("r1", "notes.md", 2, "buy milk"), at(1, 9)),
+    });
+    snapshot.setChanged({{{"r1", "shop/TODO.md"}, at(10, 11, 30)},
+                         {{"r1", "blog/TODO.md"}, at(9, 12)},
+                         {{"r1", "blog/TESTING.md"}, at(2, 12)},
+                         {{"r1", "notes.md"}, at(8, 12)}});
+    return snapshot;
+}
+
+struct Golden {
+    const char* name;
+    TaskList::Request request;
+    const char* expected;
+};
+
+TaskList::Request request(TaskList::Scope scope, bool ideas = true)
+{
+    TaskList::Request made;
+    made.scope = std::move(scope);
+    made.tasks = true;
+    made.ideas = ideas;
+    made.now = kNow;
+    made.calendar = Calendar(QTimeZone::utc());
+    return made;
+}
+
+TaskList::Request with(TaskList::Request made,
+                       const std::function<void(TaskList::Request&)>& change)
+{
+    change(made);
+    return made;
+}
+
+}  // namespace
+
+TEST(TaskListBuild, GoldenTable)
+{
+    const support::FixedClock clock(kNow);
+    const IndexSnapshot snapshot = fixture();
+    const auto withClock = [&](TaskList::Request made) {
+        made.clock = &clock;
+        return made;
+    };
+    const std::vector<Golden> table{
+        {"today",
+         with(request(TaskList::Scope::today(), false),
+              [](TaskList::Request& r) { r.budget = TaskList::Budget::today(); }),
+         "focus ship order #focus in r1/shop\n"
+         "queue ship order #focus\n"
+         "group r1/shop held 2 focus ship order #focus\n"
+         "  TODO.md: fix cart #p1, ship order #focus, old thing, new c, new d\n"
+         "group r1/blog\n"
+         "  TODO.md: write post #p3\n"
+         "group other/#errands\n"
+         "  notes.md: call bob #errands\n"
+         "budgeted call bob #errands, new c, new d, old thing, write post #p3\n"
+         "held back new a, new b\n"
+         "next clear 10 12:03:00"},
+        {"all", request(TaskList::Scope::all()),
+         "focus ship order #focus in r1/shop\n"
+         "queue ship order #focus\n"
+         "group r1/shop focus ship order #focus\n"
+         "  TODO.md: fix cart #p1, pay invoice #p2, ship order #focus, old thing, new a, new b, "
+         "new c, new d\n"
+         "group r1/blog\n"
+         "  TODO.md: write post #p3, woke #snooze/2026-03-10, tagline\n"
+         "  TESTING.md: login works #fail\n"
+         "group other/#errands\n"
+         "  notes.md: call bob #errands\n"
+         "group r1/\n"
+         "  notes.md: buy milk\n"
+         "next clear 10 12:03:00"},
+        {"project", request(TaskList::Scope::of({"r1", "blog"})),
+         "group r1/blog\n"
+         "  TODO.md: write post #p3, woke #snooze/2026-03-10, tagline\n"
+         "  TESTING.md: login works #fail\n"
+         "next clear 10 12:30:00"},
+        {"search",
+         with(request(TaskList::Scope::today(), false),
+              [](TaskList::Request& r) {
+                  r.budget = TaskList::Budget::today();
+                  r.search = SearchQuery(u"milk");
+              }),
+         "focus ship order #focus in r1/shop\n"
+         "queue ship order #focus\n"
+         "group r1/\n"
+         "  notes.md: buy milk\n"
+         "next clear 10 12:30:00"},
+        {"new",
+         with(request(TaskList::Scope::today()),
+              [](TaskList::Request& r) { r.pick = TaskList::Pick::fresh(at(10, 0)); }),
+         "focus ship order #focus in r1/shop\n"
+         "queue ship order #focus\n"
+         "group r1/shop\n"
+         "  TODO.md: old thing, new d, new c, new b\n"
+         "group r1/blog\n"
+         "  TODO.md: write post #p3, tagline\n"
+         "group other/#errands\n"
+         "  notes.md: call bob #errands\n"
+         "next clear 10 12:03:00"},
+        {"stale",
+         with(request(TaskList::Scope::today()),
+              [](TaskList::Request& r) { r.pick = TaskList::Pick::stale(at(5, 0)); }),
+         "focus ship order #focus in r1/shop\n"
+         "queue ship order #focus\n"
+         "group r1/shop\n"
+         "  TODO.md: pay invoice #p2\n"
+         "group r1/\n"
+         "  notes.md: buy milk"},
+        {"waking",
+         with(request(TaskList::Scope::today()),
+              [](TaskList::Request& r) { r.pick = TaskList::Pick::waking(std::nullopt); }),
+         "focus ship order #focus in r1/shop\n"
+         "queue ship order #focus\n"
+         "group r1/blog\n"
+         "  TODO.md: later #snooze/2026-03-12"},
+        {"undated",
+         with(request(TaskList::Scope::today()),
+              [](TaskList::Request& r) { r.pick = TaskList::Pick::undated(at(5, 0), false); }),
+         "focus ship order #focus in r1/shop\n"
+         "queue ship order #focus"},
+        {"top",
+         with(request(TaskList::Scope::today()),
+              [](TaskList::Request& r) { r.pick = TaskList::Pick::top(); }),
+         "focus ship order #focus in r1/shop\n"
+         "queue ship order #focus\n"
+         "group r1/shop focus ship order #focus\n"
+         "  TODO.md: fix cart #p1"},
+        {"unsnoozed",
+         with(request(TaskList::Scope::today()),
+              [](TaskList::Request& r) { r.pick = TaskList::Pick::unsnoozed(); }),
+         "focus ship order #focus in r1/shop\n"
+         "queue ship order #focus\n"
+         "group r1/blog\n"
+         "  TODO.md: woke #snooze/2026-03-10"},
+        {"failed",
+         with(request(TaskList::Scope::today()),
+              [](TaskList::Request& r) { r.pick = TaskList::Pick::failed(); }),
+         "focus ship order #focus in r1/shop\n"
+         "queue ship order #focus\n"
+         "group r1/blog\n"
+         "  TESTING.md: login works #fail"},
+    };
+    for (const Golden& row : table) {
+        const TaskList list = TaskList::build(snapshot, withClock(row.request));
+        EXPECT_EQ(render(list).toStdString(), std::string(row.expected)) << row.name;
+        EXPECT_TRUE(list.p0.empty()) << row.name;
+        EXPECT_TRUE(list.stamps.isEmpty() || row.request.pick) << row.name;
+        EXPECT_EQ(list.quietGroups, 0) << row.name;
+        EXPECT_EQ(list.firstQuietGroup, std::nullopt) << row.name;
+    }
+}
