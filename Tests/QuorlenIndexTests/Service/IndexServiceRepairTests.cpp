@@ -20,6 +20,16 @@ bool fire(ServiceFixture& f)
     return fired;
 }
 
+// Makes the store refuse new files and hands the service a batch that needs one.
+void failABatch(ServiceFixture& f, const QString& root, const QString& id)
+{
+    f.execute(kFailFiles);
+    f.write(root + QStringLiteral("/b.md"), "b\n");
+    RootWatcher::Batch batch;
+    batch.paths.insert(root + QStringLiteral("/b.md"));
+    ServiceFixture::finish(f.service().deliver(id, batch));
+}
+
 }  // namespace
 
 // A store failure in a batch resets the folder's state and announces nothing; a walk is then
@@ -79,13 +89,9 @@ TEST(ServiceRepair, BackOffGrowsToEveryFiveMinutes)
 {
     ServiceFixture f;
     const QString root = f.folder(QStringLiteral("one"));
-    IndexService& service = f.make(false);
+    f.make(false);
     const QString id = f.addRoot(root);
-    f.execute(kFailFiles);
-    f.write(root + QStringLiteral("/b.md"), "b\n");
-    RootWatcher::Batch batch;
-    batch.paths.insert(root + QStringLiteral("/b.md"));
-    ServiceFixture::finish(service.deliver(id, batch));
+    failABatch(f, root, id);
     std::vector<std::chrono::milliseconds> delays;
     for (int i = 0; i < 5; ++i) {
         ASSERT_EQ(f.timer.pending().size(), 1u);
@@ -101,11 +107,7 @@ TEST(ServiceRepair, RemovingTheFolderDropsItsRepair)
     const QString root = f.folder(QStringLiteral("one"));
     IndexService& service = f.make(false);
     const QString id = f.addRoot(root);
-    f.execute(kFailFiles);
-    f.write(root + QStringLiteral("/b.md"), "b\n");
-    RootWatcher::Batch batch;
-    batch.paths.insert(root + QStringLiteral("/b.md"));
-    ServiceFixture::finish(service.deliver(id, batch));
+    failABatch(f, root, id);
     ASSERT_TRUE(ServiceFixture::result(service.removeRoot(id)).has_value());
     f.announced();
     ASSERT_TRUE(fire(f));
