@@ -171,17 +171,27 @@ const ProjectLists& IndexSnapshot::items(const RootPath& project) const
 
 std::optional<Post> IndexSnapshot::post(const RootPath& file) const
 {
+    const PostAt found = postAt(file);
+    return found.post ? std::optional<Post>(*found.post) : std::nullopt;
+}
+
+IndexSnapshot::PostAt IndexSnapshot::postAt(const RootPath& file) const
+{
     const PostsByFile& posts = m_postsByFile->value([this] {
         PostsByFile map;
-        for (const HugoSite& site : m_sites) {
-            for (const Post& post : site.posts) {
-                if (!map.contains(post.file)) map.insert(post.file, post);
+        for (qsizetype site = 0; site < qsizetype(m_sites.size()); ++site) {
+            const std::vector<Post>& sitePosts = m_sites[size_t(site)].posts;
+            for (qsizetype post = 0; post < qsizetype(sitePosts.size()); ++post) {
+                if (!map.contains(sitePosts[size_t(post)].file))
+                    map.insert(sitePosts[size_t(post)].file, {site, post});
             }
         }
         return map;
     });
     const auto it = posts.constFind(file);
-    return it == posts.constEnd() ? std::nullopt : std::optional<Post>(*it);
+    if (it == posts.constEnd()) return {};
+    const HugoSite& site = m_sites[size_t(it->first)];
+    return {&site, &site.posts[size_t(it->second)]};
 }
 
 QStringList IndexSnapshot::tagChoices() const

@@ -34,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quorlen {
@@ -47,7 +48,8 @@ namespace quorlen {
 class IndexSnapshot {
 public:
     using ByProject = QHash<RootPath, ProjectLists>;
-    using PostsByFile = QHash<RootPath, Post>;
+    // Each file's first post: its site's position in `sites()` and its own in that site's posts.
+    using PostsByFile = QHash<RootPath, std::pair<qsizetype, qsizetype>>;
     using WritingMap = QHash<RootPath, std::vector<WrittenDoc>>;
     using SearchFields =
         std::function<std::vector<TaskListSearchEntry>(const std::vector<IndexedItem>&)>;
@@ -135,6 +137,12 @@ public:
                             const QHash<QString, TagLink>& links);
     // The post stored at a file.
     std::optional<Post> post(const RootPath& file) const;
+    // The post stored at a file and its site, pointing into this snapshot; both null when none.
+    struct PostAt {
+        const HugoSite* site = nullptr;
+        const Post* post = nullptr;
+    };
+    PostAt postAt(const RootPath& file) const;
     // The ambiguous tags whose choice the user has not dismissed, sorted.
     QStringList tagChoices() const;
     // The projects an ambiguous tag could mean, best first.

@@ -27,14 +27,6 @@ TaskListFileIndex TaskListFileIndex::make(const IndexSnapshot& snapshot)
             return items[size_t(a)].item.line < items[size_t(b)].item.line;
         });
     }
-    const std::vector<HugoSite>& sites = snapshot.sites();
-    for (qsizetype site = 0; site < qsizetype(sites.size()); ++site) {
-        const std::vector<Post>& posts = sites[size_t(site)].posts;
-        for (qsizetype post = 0; post < qsizetype(posts.size()); ++post) {
-            if (!index.posts.contains(posts[size_t(post)].file))
-                index.posts.insert(posts[size_t(post)].file, {site, post});
-        }
-    }
     return index;
 }
 

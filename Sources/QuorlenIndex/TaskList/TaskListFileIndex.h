@@ -4,21 +4,17 @@
 
 #include <QHash>
 
-#include <utility>
 #include <vector>
 
 namespace quorlen {
 
 class IndexSnapshot;
 
-// The snapshot's items by file and its posts by file, worked out once per snapshot so that the
+// The snapshot's items by file, worked out once per snapshot so that the
 // focus finders and the list build look at one file's items instead of all of them.
 struct TaskListFileIndex {
     // Each file's item positions in the snapshot's items, by line (snapshot order on a tie).
     QHash<RootPath, std::vector<qsizetype>> byFile;
-    // The first post at each file: its site's position in the snapshot's sites and its own in
-    // the site's posts.
-    QHash<RootPath, std::pair<qsizetype, qsizetype>> posts;
 
     // The file's item positions; empty for a file without items.
     const std::vector<qsizetype>& positions(const RootPath& file) const;

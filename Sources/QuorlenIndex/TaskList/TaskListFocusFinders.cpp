@@ -74,13 +74,7 @@ std::optional<IndexedItem> TaskList::fileFocus(const RootPath& file, qsizetype l
 {
     const std::vector<const IndexedItem*> open =
         openTasks(file, std::nullopt, snapshot, clock, calendar);
-    const TaskListFileIndex& index = TaskListFileIndex::of(snapshot);
-    const Post* post = nullptr;
-    const HugoSite* site = nullptr;
-    if (const auto found = index.posts.constFind(file); found != index.posts.constEnd()) {
-        site = &snapshot.sites()[size_t(found->first)];
-        post = &site->posts[size_t(found->second)];
-    }
+    const auto [site, post] = snapshot.postAt(file);
     // A draft is a focus even with nothing to tick; a published post never is.
     if (post ? !post->isDraft : open.empty()) return std::nullopt;
 
