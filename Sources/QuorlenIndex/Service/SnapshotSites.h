@@ -52,6 +52,9 @@ struct SnapshotSites {
     };
 
     static Output build(const Input& input);
+
+    // A `blogs` entry of a settings file as a folder path: every "/" at either end trimmed off.
+    static QString blogFolder(QStringView entry);
 };
 
 }  // namespace quorlen
