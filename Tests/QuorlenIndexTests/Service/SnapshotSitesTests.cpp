@@ -198,7 +198,12 @@ TEST_F(SnapshotSitesTest, SitesComeInSystemOrderWithTheirNames)
     file(u"R"_s, u"app/site/content/posts/first.md"_s, "# First\n", u"2024-02-01"_s);
     folder(u"R"_s, u"app/tools/docs/manual"_s, {u"hugo.toml"_s});
     folder(u"R"_s, u"app/notes"_s, {u"config.toml"_s});  // no content folder: no Hugo site
-    m_nested[u"R"_s] = {{u"app/notes"_s, u"app"_s}, {u"app/tools/docs/manual"_s, u"app"_s}};
+    // A Hugo folder nested in a folder that no longer is a project takes the watched folder's
+    // name in front.
+    folder(u"R"_s, u"lab/site"_s, {u"hugo.yaml"_s});
+    m_nested[u"R"_s] = {{u"lab/site"_s, u"lab"_s},
+                        {u"app/notes"_s, u"app"_s},
+                        {u"app/tools/docs/manual"_s, u"app"_s}};
     // A Jekyll site inside the Hugo site is that site's business.
     folder(u"R"_s, u"app/site/blog"_s, {u"_config.yml"_s, u"_posts"_s});
     // A Jekyll folder, an Eleventy project with one blog folder, an Astro project with one
@@ -226,18 +231,19 @@ TEST_F(SnapshotSitesTest, SitesComeInSystemOrderWithTheirNames)
                   u"hugo A: \"other\""_s,
                   u"hugo R:app/site \"App/site\""_s,
                   u"hugo R:app/tools/docs/manual \"App/…/docs/manual\" in R:app"_s,
+                  u"hugo R:lab/site \"work/site\" in R:lab"_s,
                   u"jekyll R:journal \"journal\""_s,
                   u"eleventy R:eleventy/posts \"eleventy\""_s,
                   u"astro R:web/src/content/blog \"web\""_s,
                   u"markdown R:notes \"notes\""_s,
               }));
-    ASSERT_EQ(output.sites.size(), 7u);
+    ASSERT_EQ(output.sites.size(), 8u);
     EXPECT_EQ(output.sites[1].configFile, u"hugo.toml"_s);
     ASSERT_EQ(output.sites[1].posts.size(), 1u);
     EXPECT_EQ(output.sites[1].posts[0].title, u"first"_s);
-    EXPECT_EQ(output.sites[3].noteField, u"summary"_s);
+    EXPECT_EQ(output.sites[4].noteField, u"summary"_s);
     EXPECT_EQ(output.sites[1].noteField, PostFacts::defaultNoteField);
-    EXPECT_EQ(output.sites[6].posts.size(), 3u);
+    EXPECT_EQ(output.sites[7].posts.size(), 3u);
     EXPECT_TRUE(output.blogSuggestions.empty());
 }
 
