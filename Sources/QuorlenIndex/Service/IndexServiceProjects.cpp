@@ -1,13 +1,13 @@
 // Project refresh: which folders of a watched folder are projects, with their git facts.
 #include "Projects/ProjectDetector.h"
 #include "Scan/GitReader.h"
+#include "Service/FolderReaders.h"
 #include "Service/IndexService.h"
+#include "Service/SnapshotSites.h"
 #include "Sites/Astro.h"
 #include "Sites/Eleventy.h"
 #include "Sites/StaticSiteIndex.h"
-#include "Text/TextFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -103,14 +103,7 @@ QSet<QString> IndexService::otherSites(const QString& rootID,
     if (!m_settings.micrositesAreProjects || open == m_live.end()) return sites;
     const RootContext& context = open->second.context;
     const ProjectDetector::MarkerMap markers = ProjectDetector::markersByFolder(folders);
-    const StaticSiteIndex::ReadText read =
-        [&context](const QString& path) -> std::optional<QString> {
-        QFile file(context.absolute(path));
-        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-        std::optional<TextFile> text = TextFile::decode(file.readAll());
-        if (!text) return std::nullopt;
-        return text->text;
-    };
+    const StaticSiteIndex::ReadText read = FolderReaders::text(context);
     for (const StaticSiteIndex::Found& found : StaticSiteIndex::find(markers, read))
         sites.insert(found.path);
     for (auto folder = markers.constBegin(); folder != markers.constEnd(); ++folder) {
@@ -123,13 +116,8 @@ QSet<QString> IndexService::otherSites(const QString& rootID,
         for (const RootPath& blog : *blogs)
             if (blog.root == rootID) sites.insert(blog.path);
     }
-    for (const QString& entry : context.config.blogs) {
-        qsizetype from = 0;
-        qsizetype to = entry.size();
-        while (from < to && entry[from] == u'/') ++from;
-        while (to > from && entry[to - 1] == u'/') --to;
-        sites.insert(entry.mid(from, to - from));
-    }
+    for (const QString& entry : context.config.blogs)
+        sites.insert(SnapshotSites::blogFolder(entry));
     return sites;
 }
 

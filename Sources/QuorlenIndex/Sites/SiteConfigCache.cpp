@@ -9,21 +9,16 @@
 
 namespace quorlen {
 
-namespace {
-
-// Where the file may be read: every folder between `folder` and the file is a real folder (no
-// link followed), and the file is a regular file there, or a link that resolves to a regular
-// file inside `folder`. None for a missing file, which is the common case and costs one lstat.
-std::optional<QString> safeLocation(const QString& folder, const QString& relativePath)
+std::optional<QString> SiteConfigCache::location(const QString& folder, const QString& relativePath)
 {
     const auto pieces = QStringView(relativePath).split(u'/', Qt::SkipEmptyParts);
     if (pieces.isEmpty()) return std::nullopt;
     for (QStringView piece : pieces)
         if (piece == u".." || piece == u".") return std::nullopt;
     const QString base = QDir::cleanPath(folder);
-    QString location = base;
-    for (QStringView piece : pieces) location += QLatin1Char('/') + piece.toString();
-    const std::optional<FileStat> stat = FileStat::of(location);
+    QString file = base;
+    for (QStringView piece : pieces) file += QLatin1Char('/') + piece.toString();
+    const std::optional<FileStat> stat = FileStat::of(file);
     if (!stat) return std::nullopt;
 
     QString at = base;
@@ -32,27 +27,25 @@ std::optional<QString> safeLocation(const QString& folder, const QString& relati
         const std::optional<FileStat> step = FileStat::of(at);
         if (!step || step->kind != FileStat::Kind::directory) return std::nullopt;
     }
-    if (stat->kind == FileStat::Kind::file) return location;
+    if (stat->kind == FileStat::Kind::file) return file;
     if (stat->kind != FileStat::Kind::symlink) return std::nullopt;
-    const QString canonical = QFileInfo(location).canonicalFilePath();
+    const QString canonical = QFileInfo(file).canonicalFilePath();
     const QString canonicalBase = QFileInfo(base).canonicalFilePath();
     if (canonical.isEmpty() || canonicalBase.isEmpty()) return std::nullopt;
     if (!canonical.startsWith(canonicalBase + QLatin1Char('/'))) return std::nullopt;
     return canonical;
 }
 
-}  // namespace
-
 std::optional<QString> SiteConfigCache::text(const QString& folder, const QString& relativePath)
 {
-    const std::optional<QString> location = safeLocation(folder, relativePath);
-    if (!location) return std::nullopt;
-    const std::optional<FileStat> stat = FileStat::of(*location);
+    const std::optional<QString> at = location(folder, relativePath);
+    if (!at) return std::nullopt;
+    const std::optional<FileStat> stat = FileStat::of(*at);
     if (!stat || stat->kind != FileStat::Kind::file) return std::nullopt;
 
     {
         const QMutexLocker lock(&m_mutex);
-        const auto it = m_entries.constFind(*location);
+        const auto it = m_entries.constFind(*at);
         if (it != m_entries.constEnd() && it->inode == stat->inode && it->size == stat->size &&
             it->mtime == stat->mtime)
             return it->text;
@@ -60,7 +53,7 @@ std::optional<QString> SiteConfigCache::text(const QString& folder, const QStrin
 
     std::optional<QString> text;
     if (stat->size <= maxBytes) {
-        QFile file(*location);
+        QFile file(*at);
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = file.read(maxBytes + 1);
             if (bytes.size() <= maxBytes)
@@ -68,7 +61,7 @@ std::optional<QString> SiteConfigCache::text(const QString& folder, const QStrin
         }
     }
     const QMutexLocker lock(&m_mutex);
-    m_entries.insert(*location, Entry{stat->inode, stat->size, stat->mtime, text});
+    m_entries.insert(*at, Entry{stat->inode, stat->size, stat->mtime, text});
     return text;
 }
 

@@ -20,6 +20,12 @@ public:
 
     static constexpr qint64 maxBytes = 4 * 1024 * 1024;
 
+    // Where the file at `relativePath` inside `folder` may be read: every folder between them is
+    // a real folder (no link followed), and the file is a regular file there or a link that
+    // resolves to a regular file inside `folder`. None for a missing file (the common case, one
+    // lstat) and for a path with "." or ".." pieces.
+    static std::optional<QString> location(const QString& folder, const QString& relativePath);
+
 private:
     struct Entry {
         quint64 inode = 0;
