@@ -1,3 +1,4 @@
+#include "Model/WellKnownFile.h"
 #include "Projects/PathOrder.h"
 #include "Projects/ProjectDetector.h"
 
@@ -39,10 +40,9 @@ std::vector<ProjectSuggestion> suggestions(const QString& root,
 
     for (const FolderRecord& folder : folders) {
         if (insideProject(folder.path, root, projects)) continue;
-        const bool hasPlan =
-            std::any_of(folder.markers.begin(), folder.markers.end(), [](const QString& marker) {
-                return marker.compare(u"PLAN.md", Qt::CaseInsensitive) == 0;
-            });
+        const bool hasPlan = std::any_of(
+            folder.markers.begin(), folder.markers.end(),
+            [](const QString& marker) { return isNamed(marker, names(WellKnownFile::plan)); });
         if (hasPlan) reasonsOf(folder.path).push_back(ProjectSuggestion::PlanFile{});
         if (folder.chapterFiles >= 3)
             reasonsOf(folder.path).push_back(ProjectSuggestion::ChapterFiles{folder.chapterFiles});

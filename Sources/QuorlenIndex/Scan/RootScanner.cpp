@@ -2,6 +2,7 @@
 
 #include "Config/RootConfig.h"
 #include "Model/HealthSignal.h"
+#include "Model/WellKnownFile.h"
 #include "Scan/FileReader.h"
 #include "Text/TextFile.h"
 #include "Text/Unicode.h"
@@ -47,7 +48,7 @@ bool isMarker(const QString& name)
 {
     if (RootScanner::exactMarkers().contains(name)) return true;
     if (name.endsWith(u".xcodeproj") || name.endsWith(u".xcworkspace")) return true;
-    if (name.compare(u"PLAN.md", Qt::CaseInsensitive) == 0) return true;
+    if (isNamed(name, names(WellKnownFile::plan))) return true;
     // The first non-empty piece between dots (the whole name when there is none).
     QStringView first = name;
     qsizetype start = 0;

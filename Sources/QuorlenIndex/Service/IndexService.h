@@ -3,6 +3,8 @@
 #include "Config/RootConfig.h"
 #include "HeldAccess.h"
 #include "Model/Clock.h"
+#include "Projects/ProjectHealth.h"
+#include "Projects/ProjectNameCheck.h"
 #include "Scan/RootContext.h"
 #include "Scan/RootScanner.h"
 #include "Scan/RootWatcher.h"
@@ -11,6 +13,7 @@
 #include "Service/ChangeStream.h"
 #include "Service/ServiceError.h"
 #include "Snapshot/FolderLink.h"
+#include "Snapshot/IndexedItem.h"
 #include "Store/DatabaseError.h"
 #include "Store/GrantRecord.h"
 #include "Store/IndexSettings.h"
@@ -23,6 +26,7 @@
 #include "Writer/WriteRefusal.h"
 #include "Writer/Writer.h"
 
+#include <QDateTime>
 #include <QFuture>
 #include <QHash>
 #include <QObject>
@@ -133,6 +137,48 @@ public:
     QFuture<WriteResult<void>> resolveInterrupted(qint64 id, bool restore);
     // The relative paths of the folder's indexed files that are on the disk, sorted.
     QFuture<Result<QStringList>> paths(const QString& rootID);
+
+    // Per-project choices kept in the index.
+    // Each is stored first; only when the store write succeeded are the affected root ids
+    // announced, once each ("" for a choice that concerns no single folder).
+    struct SeenItem {
+        IndexedItem item;
+        QDateTime at;
+    };
+    // Promotes a folder to a project (or takes that back) and refreshes its folder's projects,
+    // reading the folder's git facts again.
+    QFuture<Result<void>> setPromoted(const RootPath& folder, bool promoted);
+    QFuture<Result<ProjectNameState>> projectNameState(const RootPath& project);
+    // Gives the project a name (trimmed); none, a blank one or the detected name clears it.
+    // A former given name is filed among the earlier names, once, ignoring case.
+    QFuture<Result<void>> setProjectName(const RootPath& project,
+                                         const std::optional<QString>& name);
+    QFuture<Result<void>> forgetProjectName(const RootPath& project, const QString& name);
+    QFuture<Result<void>> restoreProjectName(const RootPath& project,
+                                             const ProjectNameState& state);
+    QFuture<Result<void>> setBlog(const RootPath& folder, bool blog);
+    QFuture<Result<void>> setBlogSuggestionDismissed(const RootPath& folder, bool dismissed);
+    QFuture<Result<void>> setSuggestionDismissed(const RootPath& folder, bool dismissed);
+    QFuture<Result<void>> setTestFoldersDismissed(const RootPath& folder, bool dismissed);
+    // The seen and squash marks: done items' for setSquashed and markDone, open items' for
+    // markSeen and setStaleSquashed; the other items are left out of the write but their
+    // folders are still announced.
+    QFuture<Result<void>> setSquashed(const std::vector<IndexedItem>& items, bool squashed);
+    QFuture<Result<void>> markSeen(const std::vector<SeenItem>& items);
+    QFuture<Result<void>> markDone(const std::vector<IndexedItem>& items, const QDateTime& at);
+    QFuture<Result<void>> setStaleSquashed(const std::vector<IndexedItem>& items, bool squashed);
+    // Tags are kept in lower case; no project records the tag as linked to none.
+    QFuture<Result<void>> setTagLink(const QString& tag, const std::optional<RootPath>& project);
+    QFuture<Result<void>> clearTagLink(const QString& tag);
+    QFuture<Result<void>> setTagChoiceDismissed(const QString& tag, bool dismissed);
+    QFuture<Result<void>> setDriftDoc(const RootPath& project, const std::optional<QString>& doc);
+    QFuture<Result<void>> setHealthCheckHidden(ProjectHealth::Check check, const RootPath& project,
+                                               bool hidden);
+    // Shows a hidden check again by its stored name ("missingSetup:" + a file name for one
+    // missing setup file).
+    QFuture<Result<void>> showHealthCheck(const QString& check, const RootPath& project);
+    QFuture<Result<void>> setSetupFileHidden(const QString& file, const RootPath& project,
+                                             bool hidden);
 
     // Hands a batch of changed paths to the folder's change handling, as its watcher does.
     QFuture<void> deliver(const QString& rootID, const RootWatcher::Batch& batch);

@@ -68,8 +68,8 @@ const QStringList& names(ShowFile kind)
 
 bool matches(ShowFile kind, QStringView path)
 {
-    // A plan is the one name, in exactly these letters.
-    if (kind == ShowFile::plan) return path.sliced(path.lastIndexOf(u'/') + 1) == u"PLAN.md";
+    // The same rule that makes a file a plan, a tests or a bugs file: a "plan.md" that is read
+    // as a plan is kept by the plan filter too.
     return isNamed(path, names(kind));
 }
 

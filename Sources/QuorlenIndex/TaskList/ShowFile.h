@@ -25,7 +25,8 @@ std::span<const ShowFile> allCases<ShowFile>();
 QString title(ShowFile kind);
 // The file names of the kind, compared with a file's name ignoring the case of ASCII letters.
 const QStringList& names(ShowFile kind);
-// Whether the path's file name is one of the kind's names; a plan only as "PLAN.md" exactly.
+// Whether the path's file name is one of the kind's names (a plan's only name is "PLAN.md"),
+// ASCII letters compared without case.
 bool matches(ShowFile kind, QStringView path);
 
 inline size_t qHash(ShowFile kind, size_t seed = 0) noexcept

@@ -60,7 +60,7 @@ TEST(ShowFile, KindsAndTheirFiles)
     EXPECT_EQ(fromRaw<ShowFile>(u"tests"), ShowFile::tests);
     EXPECT_EQ(fromRaw<ShowFile>(u"Plan"), std::nullopt);
     EXPECT_TRUE(matches(ShowFile::plan, u"app/docs/PLAN.md"));
-    EXPECT_FALSE(matches(ShowFile::plan, u"app/docs/plan.md"));
+    EXPECT_TRUE(matches(ShowFile::plan, u"app/docs/plan.md"));
     EXPECT_TRUE(matches(ShowFile::tests, u"TEST.md"));
     EXPECT_TRUE(matches(ShowFile::bugs, u"x/Issues.MD"));
     EXPECT_FALSE(matches(ShowFile::bugs, u"x/BUGS.md.bak"));
