@@ -23,6 +23,7 @@
 #include "Writer/WriteRefusal.h"
 #include "Writer/Writer.h"
 
+#include <QDateTime>
 #include <QFuture>
 #include <QHash>
 #include <QObject>
@@ -43,6 +44,9 @@
 #include <vector>
 
 namespace quorlen {
+
+class IndexSnapshot;
+class SiteConfigCache;
 
 // The engine's front door: the one object through which the application reaches the index.
 // It owns the index database, the open watched folders with their watchers, the scan progress
@@ -143,6 +147,9 @@ public:
     QFuture<QHash<QString, QString>> problems();
     // The root ids of the open folders, in id order.
     QFuture<QStringList> openRoots();
+
+    // Everything indexed as one immutable value, its caches built; `now` dates project health.
+    QFuture<Result<std::shared_ptr<const IndexSnapshot>>> snapshot(const QDateTime& now);
 
     // A granted folder as `links` sees it: its root id and its real path.
     struct Granted {
@@ -272,6 +279,9 @@ private:
                                  const std::optional<QSet<QString>>& gitChanged);
     QSet<QString> otherSites(const QString& rootID, const std::vector<FolderRecord>& folders);
 
+    // Snapshot.
+    Result<std::shared_ptr<const IndexSnapshot>> snapshotNow(const QDateTime& now);
+
     // Writes.
     Writer writer();
     WriteResult<WriteReceipt> performNow(const QString& label,
@@ -298,6 +308,8 @@ private:
     std::map<QString, Repair> m_repairs;
     QHash<QString, QString> m_problems;
     quint64 m_nextTicket = 0;
+    // Site configuration texts kept between snapshots.
+    std::shared_ptr<SiteConfigCache> m_siteConfigs;
     QThread m_thread;
 };
 
