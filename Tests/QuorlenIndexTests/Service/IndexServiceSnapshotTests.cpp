@@ -182,7 +182,10 @@ TEST(ServiceSnapshot, CoveredUnavailableFolderKeepsOnlyItsRoot)
     EXPECT_TRUE(snapshot->roots()[1].unavailable);
     QStringList roots;
     for (const IndexedItem& item : snapshot->items()) roots.append(item.root);
-    EXPECT_EQ(roots, (QStringList{outerID, awayID}));
+    // Item rows come in root id order.
+    QStringList expected{outerID, awayID};
+    expected.sort();
+    EXPECT_EQ(roots, expected);
     EXPECT_FALSE(snapshot->notes().contains(innerID));
     EXPECT_TRUE(snapshot->notes().contains(awayID));
 }
@@ -322,4 +325,82 @@ TEST(ServiceSnapshot, MarkdownFilesAndChangedDates)
         changed.append(it.key().path);
     changed.sort();
     EXPECT_EQ(changed, (QStringList{u"finished.md"_s, u"page.mdx"_s}));
+}
+
+// A project inside another with a remote of another owner is not the user's, unless the user
+// says so; an override equal to the inferred answer changes nothing, and one for a top-level
+// project has no effect. A project that is not the user's has every health check hidden.
+TEST(ServiceSnapshot, OwnershipOfNestedProjects)
+{
+    struct Case {
+        const char* name;
+        std::optional<bool> nested;  // the override of the nested project
+        std::optional<bool> top;     // the override of the top-level project
+        bool yours;
+        bool overridden;
+    };
+    const std::vector<Case> cases{
+        {"inferred", std::nullopt, std::nullopt, false, false},
+        {"same as inferred", false, std::nullopt, false, false},
+        {"flipped", true, std::nullopt, true, true},
+        {"top-level override", std::nullopt, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServiceFixture f;
+        const QString root = f.folder(u"work"_s);
+        const auto repo = [&](const QString& path, const QByteArray& url) {
+            f.write(root + u'/' + path + u"/.git/HEAD"_s, "ref: refs/heads/main\n");
+            f.write(root + u'/' + path + u"/.git/config"_s,
+                    "[remote \"origin\"]\n\turl = " + url + "\n");
+        };
+        repo(u"outer"_s, "https://example.com/me/outer.git");
+        repo(u"outer/lib"_s, "https://example.com/other/lib.git");
+        f.make(false);
+        const QString id = f.addRoot(root);
+        const RootPath outer{id, u"outer"_s};
+        const RootPath lib{id, u"outer/lib"_s};
+        f.settings.ownership.clear();
+        if (c.nested) f.settings.ownership.insert(lib, *c.nested);
+        if (c.top) f.settings.ownership.insert(outer, *c.top);
+        IndexService& service = f.make(false);
+        ASSERT_TRUE(ServiceFixture::result(service.start()).has_value());
+        const Snapshot snapshot = take(service, f.clock.now());
+
+        const auto top = snapshot->project(outer);
+        ASSERT_TRUE(top);
+        EXPECT_EQ(top->ownership, Ownership::top);
+        const auto nested = snapshot->project(lib);
+        ASSERT_TRUE(nested);
+        EXPECT_EQ(nested->parent, outer);
+        EXPECT_EQ(nested->ownership.isYours, c.yours);
+        EXPECT_EQ(nested->ownership.overridden, c.overridden);
+        EXPECT_TRUE(std::holds_alternative<Ownership::OtherOwner>(nested->ownership.reason));
+    }
+}
+
+// Promotion flags are told apart only for open folders: the settings file's promotion cannot be
+// stopped, the user's own can.
+TEST(ServiceSnapshot, PromotionFlags)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"work"_s);
+    f.write(root + u"/.quorlen.toml"_s, "promote = [\"both\"]\n");
+    f.write(root + u"/both/notes.md"_s, "- [ ] a #todo\n");
+    f.write(root + u"/mine/notes.md"_s, "- [ ] b #todo\n");
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    inStore(service, [&](Store& store) {
+        EXPECT_TRUE(store.setPromoted(RootPath{id, u"both"_s}, true).has_value());
+        EXPECT_TRUE(store.setPromoted(RootPath{id, u"mine"_s}, true).has_value());
+    });
+    ASSERT_TRUE(ServiceFixture::result(service.rebuild()).has_value());
+    const Snapshot snapshot = take(service, f.clock.now());
+    const auto both = snapshot->project(RootPath{id, u"both"_s});
+    const auto mine = snapshot->project(RootPath{id, u"mine"_s});
+    ASSERT_TRUE(both && mine);
+    EXPECT_TRUE(both->promotedInConfig);
+    EXPECT_FALSE(both->canStopPromotion);
+    EXPECT_FALSE(mine->promotedInConfig);
+    EXPECT_TRUE(mine->canStopPromotion);
 }
