@@ -1,11 +1,15 @@
 // The index service on a folder of notes, with its index on disk: the cold add of the folder
 // (walk to the first announcement), the warm reopen (stop, a new service, start: the walk finds
 // nothing changed) and the time from overwriting one note to the service announcing the
-// folder, p50 and p95 over 50 edits spaced beyond the watcher's latency.
+// folder, p50 and p95 over 50 edits spaced beyond the watcher's latency. Then the snapshot:
+// `snapshot(now:)` from scratch, and the time from overwriting one note to the new snapshot
+// being returned (the change handed to the service as its watcher would, without the watcher's
+// coalescing delay), p50 and p95 over 50 edits.
 //
 //   bench_index [folder] [benchmark flags]   without a folder, 50,000 generated notes are used
 #include "Ignore/IgnoreRules.h"
 #include "Service/IndexService.h"
+#include "Snapshot/IndexSnapshot.h"
 #include "WalkCorpus.h"
 
 #include <benchmark/benchmark.h>
@@ -216,11 +220,90 @@ void BM_EditToAnnouncement(benchmark::State& state)
         latencies[std::min(latencies.size() - 1, latencies.size() * 95 / 100)];
 }
 
+// A service on the same index that does not watch: the bench hands it each change itself.
+IndexService& quietService(Bench& bench)
+{
+    if (bench.service) bench.service->stop().waitForFinished();
+    bench.service.reset();
+    bench.service = std::make_unique<IndexService>(IndexService::storeAt(bench.database),
+                                                   settings(), kLatency, false);
+    bench.service->start().waitForFinished();
+    return *bench.service;
+}
+
+void BM_SnapshotFromScratch(benchmark::State& state)
+{
+    Bench& bench = Bench::shared();
+    if (!bench.service) {
+        state.SkipWithError("no open folder");
+        return;
+    }
+    IndexService& service = quietService(bench);
+    qsizetype items = 0;
+    for (auto _ : state) {
+        const auto begin = Steady::now();
+        auto made = service.snapshot(QDateTime::currentDateTimeUtc());
+        made.waitForFinished();
+        const auto end = Steady::now();
+        if (!made.result()) {
+            state.SkipWithError(made.result().error().description.toUtf8().constData());
+            return;
+        }
+        items = qsizetype((*made.result())->items().size());
+        state.SetIterationTime(seconds(end - begin));
+    }
+    state.counters["items"] = double(items);
+}
+
+void BM_EditToSnapshot(benchmark::State& state)
+{
+    Bench& bench = Bench::shared();
+    if (!bench.service || bench.notes.isEmpty()) {
+        state.SkipWithError("no open folder");
+        return;
+    }
+    IndexService& service = *bench.service;
+    service.snapshot(QDateTime::currentDateTimeUtc()).waitForFinished();
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        latencies.clear();
+        for (int edit = 0; edit < kEdits; ++edit) {
+            const QString& path = bench.notes[(edit * 7 + 3) % bench.notes.size()];
+            QFile file(path);
+            if (!file.open(QIODevice::ReadWrite)) continue;
+            QByteArray text = file.readAll();
+            text += "- [ ] snapshot edit " + QByteArray::number(edit) + " #todo\n";
+            const auto begin = Steady::now();
+            file.seek(0);
+            file.write(text);
+            file.close();
+            RootWatcher::Batch batch;
+            batch.paths.insert(path);
+            service.deliver(bench.rootID, batch).waitForFinished();
+            auto made = service.snapshot(QDateTime::currentDateTimeUtc());
+            made.waitForFinished();
+            const auto end = Steady::now();
+            if (!made.result()) {
+                state.SkipWithError(made.result().error().description.toUtf8().constData());
+                return;
+            }
+            latencies.push_back(seconds(end - begin) * 1000);
+        }
+        std::sort(latencies.begin(), latencies.end());
+        state.SetIterationTime(latencies[latencies.size() / 2] / 1000);
+    }
+    state.counters["p50_ms"] = latencies[latencies.size() / 2];
+    state.counters["p95_ms"] =
+        latencies[std::min(latencies.size() - 1, latencies.size() * 95 / 100)];
+}
+
 }  // namespace
 
 BENCHMARK(BM_ColdAdd)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_WarmReopen)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_EditToAnnouncement)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_SnapshotFromScratch)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_EditToSnapshot)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv)
 {

@@ -48,6 +48,9 @@
 
 namespace quorlen {
 
+class IndexSnapshot;
+class SiteConfigCache;
+
 // The engine's front door: the one object through which the application reaches the index.
 // It owns the index database, the open watched folders with their watchers, the scan progress
 // and the two change streams, and hands every edit to the journalled writer.
@@ -190,6 +193,9 @@ public:
     // The root ids of the open folders, in id order.
     QFuture<QStringList> openRoots();
 
+    // Everything indexed as one immutable value, its caches built; `now` dates project health.
+    QFuture<Result<std::shared_ptr<const IndexSnapshot>>> snapshot(const QDateTime& now);
+
     // A granted folder as `links` sees it: its root id and its real path.
     struct Granted {
         QString rootID;
@@ -318,6 +324,9 @@ private:
                                  const std::optional<QSet<QString>>& gitChanged);
     QSet<QString> otherSites(const QString& rootID, const std::vector<FolderRecord>& folders);
 
+    // Snapshot.
+    Result<std::shared_ptr<const IndexSnapshot>> snapshotNow(const QDateTime& now);
+
     // Writes.
     Writer writer();
     WriteResult<WriteReceipt> performNow(const QString& label,
@@ -344,6 +353,8 @@ private:
     std::map<QString, Repair> m_repairs;
     QHash<QString, QString> m_problems;
     quint64 m_nextTicket = 0;
+    // Site configuration texts kept between snapshots.
+    std::shared_ptr<SiteConfigCache> m_siteConfigs;
     QThread m_thread;
 };
 

@@ -1,0 +1,229 @@
+#include "Service/SnapshotAssembly.h"
+
+#include "Scan/FileStat.h"
+#include "Service/SnapshotSites.h"
+#include "Snapshot/Mention.h"
+#include "TaskList/TaskList.h"
+
+#include <QTimeZone>
+
+namespace quorlen {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <class T>
+std::expected<T, ServiceError> read(std::expected<T, DatabaseError> value)
+{
+    if (!value) return std::unexpected(ServiceError::from(value.error()));
+    return std::move(*value);
+}
+
+QDateTime moment(double seconds)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), QTimeZone::utc());
+}
+
+}  // namespace
+
+SnapshotAssembly::Result SnapshotAssembly::build(const Input& input, const QDateTime& now)
+{
+    SnapshotAssembly assembly(input);
+    return assembly.run(now);
+}
+
+const RootContext* SnapshotAssembly::context(const QString& rootID) const
+{
+    const auto found = m_in.open.find(rootID);
+    return found == m_in.open.end() ? nullptr : found->second;
+}
+
+SnapshotAssembly::Result SnapshotAssembly::run(const QDateTime& now)
+{
+    auto grants = read(m_in.store.grants());
+    if (!grants) return std::unexpected(grants.error());
+    m_grants = std::move(*grants);
+    findCovered();
+    if (auto rows = readRows(); !rows) return std::unexpected(rows.error());
+    if (auto projects = buildProjects(); !projects) return std::unexpected(projects.error());
+    buildRoots();
+    if (auto items = buildItems(); !items) return std::unexpected(items.error());
+    buildPlans();
+    if (auto links = buildTagLinks(); !links) return std::unexpected(links.error());
+    if (auto detected = detect(); !detected) return std::unexpected(detected.error());
+    if (auto health = buildHealth(now); !health) return std::unexpected(health.error());
+    buildVaults();
+
+    auto snapshot = std::make_shared<IndexSnapshot>();
+    snapshot->setRoots(std::move(m_roots));
+    snapshot->setProjects(m_projects);
+    snapshot->setVaults(std::move(m_vaults));
+    snapshot->setItems(std::move(m_items));
+    snapshot->setPlans(std::move(m_plans));
+    snapshot->setTagLinks(m_tagLinks);
+    snapshot->setSuggestions(std::move(m_suggestions));
+    snapshot->setHealth(std::move(m_health));
+
+    fillFileFacts(*snapshot);
+    fillHidden(*snapshot);
+    fillSites(*snapshot);
+
+    snapshot->warm(TaskList::builders());
+    return std::shared_ptr<const IndexSnapshot>(std::move(snapshot));
+}
+
+void SnapshotAssembly::findCovered()
+{
+    // A folder that cannot be opened but lies in an open one would otherwise show its stale
+    // rows beside the open folder's fresh ones.
+    for (const GrantRecord& grant : m_grants) {
+        if (!m_in.unavailable.contains(grant.rootID)) continue;
+        const QString path = realPath(grant.path);
+        for (const auto& [id, open] : m_in.open) {
+            if (path == open->url || path.startsWith(open->url + u'/') ||
+                (open->configFile && path == *open->configFile)) {
+                m_covered.insert(grant.rootID);
+                break;
+            }
+        }
+    }
+}
+
+std::expected<void, ServiceError> SnapshotAssembly::readRows()
+{
+    auto files = read(m_in.store.allFiles());
+    if (!files) return std::unexpected(files.error());
+    m_files.reserve(files->size());
+    for (FileRecord& file : *files)
+        if (!m_covered.contains(file.rootID)) m_files.push_back(std::move(file));
+
+    auto folders = read(m_in.store.allFolders());
+    if (!folders) return std::unexpected(folders.error());
+    m_folders.reserve(folders->size());
+    for (FolderRecord& folder : *folders)
+        if (!m_covered.contains(folder.rootID)) m_folders.push_back(std::move(folder));
+
+    auto projects = read(m_in.store.projectRecords());
+    if (!projects) return std::unexpected(projects.error());
+    for (ProjectRecord& project : *projects)
+        if (!m_covered.contains(project.rootID)) m_projectRows.push_back(std::move(project));
+    return {};
+}
+
+std::expected<void, ServiceError> SnapshotAssembly::buildItems()
+{
+    auto done = read(m_in.store.doneSeen());
+    if (!done) return std::unexpected(done.error());
+    auto seen = read(m_in.store.ideasSeen());
+    if (!seen) return std::unexpected(seen.error());
+    auto rows = read(m_in.store.itemRecords(std::nullopt));
+    if (!rows) return std::unexpected(rows.error());
+
+    m_items.reserve(rows->size());
+    // The rows of one file come together: its project and seen marks are looked up once.
+    RootPath file;
+    bool haveFile = false;
+    std::optional<RootPath> project;
+    const std::map<QString, IdeaSeenRecord>* marks = nullptr;
+    for (const ItemRecord& row : *rows) {
+        if (m_covered.contains(row.rootID)) continue;
+        std::optional<Item> item = row.payload.item(row.path);
+        if (!item) continue;
+        if (!haveFile || file.root != row.rootID || file.path != row.path) {
+            haveFile = true;
+            file = RootPath{row.rootID, row.path};
+            project = IndexSnapshot::deepest(m_projectRefs, file);
+            const auto found = seen->constFind(file);
+            marks = found == seen->constEnd() ? nullptr : &*found;
+        }
+        std::optional<DoneSeenRecord> doneMark;
+        std::optional<IdeaSeenRecord> seenMark;
+        if (item->isDone()) {
+            auto key = read(Store::anchorKey(item->anchor));
+            if (!key) return std::unexpected(key.error());
+            const auto found = done->find(Store::DoneKey{row.rootID, *key});
+            if (found != done->end()) doneMark = found->second;
+        } else if (marks) {
+            const auto found = marks->find(IndexedItem::openKey(item->anchor));
+            if (found != marks->end()) seenMark = found->second;
+        }
+        m_items.push_back(
+            IndexedItem::make(row.rootID, std::move(*item), project, doneMark, seenMark));
+    }
+    return {};
+}
+
+void SnapshotAssembly::fillSites(IndexSnapshot& snapshot)
+{
+    // A failing read of the chosen blogs only loses those blogs.
+    auto chosen = m_in.store.blogs();
+    const Calendar calendar = Calendar::current();
+    const SnapshotSites::Input input{
+        m_grants,
+        m_files,
+        m_folders,
+        m_projects,
+        m_nested,
+        m_dismissed,
+        [this](const QString& rootID) { return context(rootID); },
+        m_in.settings,
+        chosen ? std::move(*chosen) : std::vector<RootPath>{},
+        calendar,
+        m_in.configCache,
+    };
+    SnapshotSites::Output sites = SnapshotSites::build(input);
+    snapshot.setSites(std::move(sites.sites));
+    snapshot.setConfigBlogs(std::move(sites.configBlogs));
+    snapshot.setBlogSuggestions(std::move(sites.blogSuggestions));
+    HiddenItems hidden = snapshot.hidden();
+    hidden.blogSuggestions = std::move(sites.hiddenBlogSuggestions);
+    snapshot.setHidden(std::move(hidden));
+}
+
+void SnapshotAssembly::buildPlans()
+{
+    for (const FileRecord& file : m_files) {
+        if (!file.plan) continue;
+        Plan plan;
+        plan.phases.reserve(file.plan->size());
+        for (const PlanPhaseRecord& phase : *file.plan)
+            plan.phases.push_back(
+                {phase.name, qsizetype(phase.line), int(phase.done), int(phase.total)});
+        m_plans.insert_or_assign(RootPath{file.rootID, file.path}, std::move(plan));
+    }
+}
+
+void SnapshotAssembly::fillFileFacts(IndexSnapshot& snapshot) const
+{
+    QSet<RootPath> withItems;
+    for (const IndexedItem& item : snapshot.items()) withItems.insert({item.root, item.item.path});
+
+    QHash<RootPath, QDateTime> changed;
+    QHash<RootPath, qint64> focusFiles;
+    QHash<RootPath, std::vector<SectionFocus::Heading>> headings;
+    QHash<QString, QStringList> notes;
+    std::vector<MarkdownFile> markdown;
+    for (const FileRecord& file : m_files) {
+        const RootPath ref{file.rootID, file.path};
+        if (withItems.contains(ref)) changed.insert(ref, moment(file.mtime));
+        if (file.focusLine) focusFiles.insert(ref, *file.focusLine);
+        if (file.headings) headings.insert(ref, *file.headings);
+        const qsizetype dot = file.path.lastIndexOf(u'.');
+        const qsizetype slash = file.path.lastIndexOf(u'/');
+        // A name that starts with its only dot (".md") has no extension.
+        if (dot <= slash + 1) continue;
+        const QString extension = file.path.mid(dot + 1).toLower();
+        if (extension != u"md"_s && extension != u"markdown"_s) continue;
+        notes[file.rootID].append(file.path);
+        markdown.push_back(MarkdownFile{ref, moment(file.mtime), file.note});
+    }
+    snapshot.setChanged(std::move(changed));
+    snapshot.setMentions(Mention::gather(snapshot.items()));
+    snapshot.setFocusFiles(std::move(focusFiles));
+    snapshot.setHeadings(std::move(headings));
+    snapshot.setNotes(std::move(notes));
+    snapshot.setMarkdown(std::move(markdown));
+}
+
+}  // namespace quorlen

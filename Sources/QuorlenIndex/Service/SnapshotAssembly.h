@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Projects/ProjectInfo.h"
+#include "Projects/ProjectSuggestion.h"
+#include "Scan/RootContext.h"
+#include "Service/ServiceError.h"
+#include "Sites/SiteConfigCache.h"
+#include "Snapshot/IndexSnapshot.h"
+#include "Snapshot/RootInfo.h"
+#include "Store/DismissedSuggestionRecord.h"
+#include "Store/FileRecord.h"
+#include "Store/FolderRecord.h"
+#include "Store/GrantRecord.h"
+#include "Store/IndexSettings.h"
+#include "Store/ProjectRecord.h"
+#include "Store/RootPath.h"
+#include "Store/Store.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <expected>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace quorlen {
+
+// Puts one snapshot together from the index database and the service's open and unavailable
+// folders: one long pass that only reads. It runs on the service's thread, where nothing can
+// write between its reads.
+class SnapshotAssembly {
+public:
+    using Result = std::expected<std::shared_ptr<const IndexSnapshot>, ServiceError>;
+
+    struct Input {
+        Store& store;
+        // The open folders' contexts by root id.
+        const std::map<QString, const RootContext*>& open;
+        // Granted folders that could not be opened, with the reason.
+        const QHash<QString, QString>& unavailable;
+        const IndexSettings& settings;
+        // The folders of a watched folder that belong to sites of other systems.
+        std::function<QSet<QString>(const QString& rootID, const std::vector<FolderRecord>&)>
+            otherSites;
+        // Keeps site configuration texts between calls; null reads them every time.
+        SiteConfigCache* configCache = nullptr;
+    };
+
+    static Result build(const Input& input, const QDateTime& now);
+
+private:
+    explicit SnapshotAssembly(const Input& input) : m_in(input) {}
+
+    Result run(const QDateTime& now);
+    const RootContext* context(const QString& rootID) const;
+
+    // Folders and rows.
+    void findCovered();
+    std::expected<void, ServiceError> readRows();
+    // Projects, their parents, ownership and promotion.
+    std::expected<void, ServiceError> buildProjects();
+    // Watched folders and the folders they are followed from.
+    void buildRoots();
+    std::expected<void, ServiceError> buildItems();
+    void buildPlans();
+    std::expected<void, ServiceError> buildTagLinks();
+    std::expected<void, ServiceError> detect();
+    std::expected<void, ServiceError> buildHealth(const QDateTime& now);
+    void buildVaults();
+    void fillFileFacts(IndexSnapshot& snapshot) const;
+    void fillHidden(IndexSnapshot& snapshot);
+    void fillSites(IndexSnapshot& snapshot);
+
+    const Input& m_in;
+
+    std::vector<GrantRecord> m_grants;
+    QSet<QString> m_covered;
+    std::vector<FileRecord> m_files;
+    std::vector<FolderRecord> m_folders;
+    std::vector<ProjectRecord> m_projectRows;
+
+    std::vector<ProjectInfo> m_projects;
+    std::vector<RootPath> m_projectRefs;
+    std::vector<RootInfo> m_roots;
+    std::vector<IndexedItem> m_items;
+    std::map<RootPath, Plan> m_plans;
+    QHash<QString, TagLink> m_tagLinks;
+    std::vector<DismissedSuggestionRecord> m_dismissed;
+    std::map<QString, std::map<QString, QString>> m_nested;  // by root id, fixtures included
+    std::vector<RootPath> m_fixtures;
+    std::vector<ProjectSuggestion> m_suggestions;
+    std::vector<ProjectSuggestion> m_hiddenSuggestions;
+    QSet<HiddenHealthKey> m_hiddenHealth;
+    QHash<RootPath, ProjectHealth> m_health;
+    std::vector<RootPath> m_vaults;
+};
+
+}  // namespace quorlen

@@ -1,0 +1,164 @@
+// The snapshot's projects, tag links, health and hidden lists.
+#include "Projects/HealthCheck.h"
+#include "Scan/GitReader.h"
+#include "Service/SnapshotAssembly.h"
+#include "Snapshot/TestFolderSuggestion.h"
+
+#include <algorithm>
+
+namespace quorlen {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <class T>
+std::expected<T, ServiceError> read(std::expected<T, DatabaseError> value)
+{
+    if (!value) return std::unexpected(ServiceError::from(value.error()));
+    return std::move(*value);
+}
+
+std::optional<QString> ownerOf(const QString& remote)
+{
+    return GitReader::owner(remote);
+}
+
+}  // namespace
+
+std::expected<void, ServiceError> SnapshotAssembly::buildProjects()
+{
+    auto names = read(m_in.store.projectNames());
+    if (!names) return std::unexpected(names.error());
+    auto earlier = read(m_in.store.projectEarlierNames());
+    if (!earlier) return std::unexpected(earlier.error());
+    auto promotions = read(m_in.store.promotions());
+    if (!promotions) return std::unexpected(promotions.error());
+
+    m_projects.reserve(m_projectRows.size());
+    m_projectRefs.reserve(m_projectRows.size());
+    for (const ProjectRecord& row : m_projectRows) {
+        const RootPath ref{row.rootID, row.path};
+        const auto name = names->constFind(ref);
+        m_projects.push_back(ProjectInfo::make(
+            row, name == names->constEnd() ? std::nullopt : std::optional<QString>(*name),
+            earlier->value(ref)));
+        m_projectRefs.push_back(ref);
+    }
+
+    // Promotion is only told apart for open folders: a closed one has no settings file to ask.
+    ProjectInfo::Promotions from;
+    for (const auto& [id, open] : m_in.open) {
+        if (m_covered.contains(id)) continue;
+        for (const QString& path : open->config.promote) from.inConfig.insert(RootPath{id, path});
+    }
+    for (const PromotionRecord& promotion : *promotions)
+        if (m_in.open.contains(promotion.rootID))
+            from.inIndex.insert(RootPath{promotion.rootID, promotion.path});
+    ProjectInfo::settle(m_projects, m_in.settings, from, ownerOf);
+    return {};
+}
+
+std::expected<void, ServiceError> SnapshotAssembly::buildTagLinks()
+{
+    auto stored = read(m_in.store.tagLinks());
+    if (!stored) return std::unexpected(stored.error());
+    QSet<QString> tags;
+    for (const IndexedItem& item : m_items)
+        for (const QString& tag : item.item.categoryTags()) tags.insert(tag);
+    for (const QString& tag : std::as_const(tags)) {
+        const auto found = stored->find(tag);
+        m_tagLinks.insert(tag, TagLink::resolve(tag, m_projects,
+                                                found == stored->end()
+                                                    ? std::nullopt
+                                                    : std::optional<TagLinkRecord>(found->second)));
+    }
+    return {};
+}
+
+std::expected<void, ServiceError> SnapshotAssembly::buildHealth(const QDateTime& now)
+{
+    auto drift = read(m_in.store.driftDocs());
+    if (!drift) return std::unexpected(drift.error());
+    auto hidden = read(m_in.store.hiddenHealth());
+    if (!hidden) return std::unexpected(hidden.error());
+    m_hiddenHealth = std::move(*hidden);
+
+    QHash<RootPath, const FolderRecord*> folders;
+    folders.reserve(qsizetype(m_folders.size()));
+    for (const FolderRecord& folder : m_folders) {
+        const RootPath ref{folder.rootID, folder.path};
+        if (!folders.contains(ref)) folders.insert(ref, &folder);
+    }
+    QHash<RootPath, QSet<QString>> hiddenChecks;
+    for (const HiddenHealthKey& key : std::as_const(m_hiddenHealth))
+        hiddenChecks[key.project].insert(key.check);
+    const QSet<QString> allChecks{u"recency"_s, u"docDrift"_s, u"missingSetup"_s};
+
+    const auto files = HealthCheck::filesByProject(m_projects, m_files);
+    m_health.reserve(qsizetype(m_projects.size()));
+    for (size_t i = 0; i < m_projects.size(); ++i) {
+        const ProjectInfo& project = m_projects[i];
+        const FolderRecord* folder = folders.value(project.ref);
+        const auto doc = drift->constFind(project.ref);
+        m_health.insert(
+            project.ref,
+            HealthCheck::evaluate(
+                project, folder ? std::optional<FolderRecord>(*folder) : std::nullopt, files[i],
+                doc == drift->constEnd() ? std::nullopt : std::optional<QString>(*doc),
+                project.isYours() ? hiddenChecks.value(project.ref) : allChecks, m_in.settings,
+                now));
+    }
+    return {};
+}
+
+void SnapshotAssembly::fillHidden(IndexSnapshot& snapshot)
+{
+    QSet<QString> tagChoices;
+    QSet<RootPath> dismissedTests;
+    for (const DismissedSuggestionRecord& row : m_dismissed) {
+        if (row.kind == u"tagChoice"_s) tagChoices.insert(row.path);
+        if (row.kind == u"testFolders"_s) dismissedTests.insert(RootPath{row.rootID, row.path});
+    }
+
+    std::vector<TestFolderSuggestion> testFolders;
+    HiddenItems hidden;
+    for (const ProjectInfo& project : m_projects) {
+        if (dismissedTests.contains(project.ref)) {
+            hidden.testFolders.push_back(project.ref);
+            continue;
+        }
+        const ItemsView& located = snapshot.items(project.ref).located;
+        const std::vector<IndexedItem> items(located.begin(), located.end());
+        if (auto found = TestFolderSuggestion::find(project.ref, items))
+            testFolders.push_back(std::move(*found));
+    }
+    std::sort(hidden.testFolders.begin(), hidden.testFolders.end());
+
+    hidden.suggestions = std::move(m_hiddenSuggestions);
+    const QSet<RootPath> refs(m_projectRefs.begin(), m_projectRefs.end());
+    for (const HiddenHealthKey& key : std::as_const(m_hiddenHealth))
+        if (refs.contains(key.project)) hidden.healthChecks.push_back({key.project, key.check});
+    std::sort(hidden.healthChecks.begin(), hidden.healthChecks.end(),
+              [](const HiddenItems::HealthCheck& a, const HiddenItems::HealthCheck& b) {
+                  if (a.project != b.project) return a.project < b.project;
+                  return a.check < b.check;
+              });
+    for (auto link = m_tagLinks.constBegin(); link != m_tagLinks.constEnd(); ++link) {
+        if (std::holds_alternative<TagLink::Unlinked>(link->value))
+            hidden.unlinkedTags.append(link.key());
+        if (std::holds_alternative<TagLink::Ambiguous>(link->value) &&
+            tagChoices.contains(link.key()))
+            hidden.tagChoices.append(link.key());
+    }
+    std::sort(hidden.unlinkedTags.begin(), hidden.unlinkedTags.end());
+    std::sort(hidden.tagChoices.begin(), hidden.tagChoices.end());
+    hidden.fixtureSites = m_fixtures;
+    std::sort(hidden.fixtureSites.begin(), hidden.fixtureSites.end());
+
+    snapshot.setDismissedTagChoices(std::move(tagChoices));
+    snapshot.setTestFolders(std::move(testFolders));
+    snapshot.setHidden(std::move(hidden));
+}
+
+}  // namespace quorlen

@@ -1,0 +1,147 @@
+// The snapshot's watched folders, the folders detection finds in them, and the vaults.
+#include "Projects/ProjectDetector.h"
+#include "Scan/FileStat.h"
+#include "Service/IndexService.h"
+#include "Service/SnapshotAssembly.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+namespace quorlen {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QUrl appended(const QUrl& folder, const QString& path)
+{
+    QString base = folder.toLocalFile();
+    if (path.isEmpty()) return QUrl::fromLocalFile(base);
+    if (!base.endsWith(u'/')) base += u'/';
+    return QUrl::fromLocalFile(base + path);
+}
+
+// The rows of one watched folder, in their order.
+template <class Row>
+std::vector<Row> rowsOf(const std::vector<Row>& rows, const QString& rootID)
+{
+    std::vector<Row> result;
+    for (const Row& row : rows)
+        if (row.rootID == rootID) result.push_back(row);
+    return result;
+}
+
+}  // namespace
+
+void SnapshotAssembly::buildRoots()
+{
+    std::vector<IndexService::Granted> granted;
+    granted.reserve(m_grants.size());
+    for (const GrantRecord& grant : m_grants) {
+        const RootContext* open = context(grant.rootID);
+        granted.push_back({grant.rootID, open ? open->url : realPath(grant.path)});
+    }
+
+    QHash<QString, qint64> evicted;
+    for (const FileRecord& file : m_files)
+        if (file.evicted) ++evicted[file.rootID];
+
+    m_roots.reserve(m_grants.size());
+    for (const GrantRecord& grant : m_grants) {
+        RootInfo root;
+        root.id = grant.rootID;
+        root.evictedFiles = evicted.value(grant.rootID);
+        if (const auto reason = m_in.unavailable.constFind(grant.rootID);
+            reason != m_in.unavailable.constEnd())
+            root.unavailable = *reason;
+        if (const auto name = m_in.settings.folderNames.constFind(grant.rootID);
+            name != m_in.settings.folderNames.constEnd())
+            root.givenName = *name;
+        if (const RootContext* open = context(grant.rootID)) {
+            root.url = QUrl::fromLocalFile(open->url);
+            root.configProblems = open->config.problems;
+            root.hasConfig = open->configHash.has_value();
+            root.ignores = open->config.ignore;
+            const std::vector<FolderRecord> folders = rowsOf(m_folders, grant.rootID);
+            root.submodules = IndexService::submodules(open->url, folders, root.ignores);
+            root.links = IndexService::links(open->url, folders, open->config.follow, granted);
+            for (const FolderLink& link : root.links)
+                if (link.state.isSkipped()) ++root.skippedSymlinks;
+        } else {
+            root.url = QUrl::fromLocalFile(grant.path);
+        }
+        m_roots.push_back(std::move(root));
+    }
+
+    // A folder reached through links from several others names the last of them.
+    for (const RootInfo& from : m_roots) {
+        for (const FolderLink& link : from.links) {
+            if (link.state.kind != FolderLink::State::Kind::followed) continue;
+            for (RootInfo& to : m_roots) {
+                if (to.id != link.state.root) continue;
+                to.followedFrom = appended(from.url, link.path);
+                break;
+            }
+        }
+    }
+}
+
+std::expected<void, ServiceError> SnapshotAssembly::detect()
+{
+    auto dismissed = m_in.store.dismissedSuggestions();
+    if (!dismissed) return std::unexpected(ServiceError::from(dismissed.error()));
+    m_dismissed = std::move(*dismissed);
+
+    std::vector<ProjectSuggestion> suggestions;
+    for (const GrantRecord& grant : m_grants) {
+        const RootContext* open = context(grant.rootID);
+        const std::vector<FolderRecord> folders = rowsOf(m_folders, grant.rootID);
+        const std::vector<FileRecord> files = rowsOf(m_files, grant.rootID);
+
+        QSet<QString> promoted;
+        if (open)
+            promoted = QSet<QString>(open->config.promote.begin(), open->config.promote.end());
+        auto promotions = m_in.store.promotions();
+        if (!promotions) return std::unexpected(ServiceError::from(promotions.error()));
+        for (const PromotionRecord& promotion : *promotions)
+            if (promotion.rootID == grant.rootID) promoted.insert(promotion.path);
+
+        QStringList notSites = m_in.settings.notSites;
+        if (open) notSites += open->config.notSites;
+        const ProjectDetector::Detection detection = ProjectDetector::detect(
+            folders, promoted, QFileInfo(grant.path).fileName(),
+            m_in.settings.micrositesAreProjects, notSites,
+            m_in.otherSites ? m_in.otherSites(grant.rootID, folders) : QSet<QString>());
+
+        std::map<QString, QString>& nested = m_nested[grant.rootID];
+        nested = detection.nested;
+        for (const auto& [folder, project] : detection.fixtures) {
+            nested.emplace(folder, project);
+            m_fixtures.push_back(RootPath{grant.rootID, folder});
+        }
+        for (ProjectSuggestion& suggestion : ProjectDetector::suggestions(
+                 grant.rootID, folders, files, m_projectRefs, detection.nested))
+            suggestions.push_back(std::move(suggestion));
+    }
+
+    QSet<RootPath> dismissedProjects;
+    for (const DismissedSuggestionRecord& row : m_dismissed)
+        if (row.kind == u"treatAsProject"_s)
+            dismissedProjects.insert(RootPath{row.rootID, row.path});
+    for (ProjectSuggestion& suggestion : suggestions) {
+        if (dismissedProjects.contains(suggestion.folder))
+            m_hiddenSuggestions.push_back(std::move(suggestion));
+        else
+            m_suggestions.push_back(std::move(suggestion));
+    }
+    return {};
+}
+
+void SnapshotAssembly::buildVaults()
+{
+    for (const FolderRecord& folder : m_folders)
+        if (folder.markers.contains(u".obsidian"_s))
+            m_vaults.push_back(RootPath{folder.rootID, folder.path});
+}
+
+}  // namespace quorlen

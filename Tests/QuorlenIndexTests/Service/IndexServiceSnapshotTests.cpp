@@ -1,0 +1,406 @@
+#include "ServiceTestSupport.h"
+#include "SnapshotCompare.h"
+
+#include "Support/Printers.h"
+
+#include "Snapshot/IndexSnapshot.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace quorlen;
+using namespace quorlen::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Snapshot = std::shared_ptr<const IndexSnapshot>;
+
+Snapshot take(IndexService& service, const QDateTime& now)
+{
+    auto made = ServiceFixture::result(service.snapshot(now));
+    EXPECT_TRUE(made.has_value()) << (made ? "" : made.error().description.toStdString());
+    return made ? *made : std::make_shared<const IndexSnapshot>();
+}
+
+template <class Body>
+void inStore(IndexService& service, Body body)
+{
+    auto done = ServiceFixture::result(service.withStore(std::move(body)));
+    ASSERT_TRUE(done.has_value());
+}
+
+void deliver(ServiceFixture& f, const QString& rootID, const QString& root,
+             const QStringList& paths)
+{
+    RootWatcher::Batch batch;
+    for (const QString& path : paths) batch.paths.insert(root + u'/' + path);
+    ServiceFixture::finish(f.service().deliver(rootID, batch));
+}
+
+// A git project with a Hugo site inside, a Jekyll folder, a vault and an Astro project with
+// two collections.
+void writeWorkspace(ServiceFixture& f, const QString& root)
+{
+    const auto put = [&](const char* path, const QByteArray& bytes) {
+        ServiceFixture::write(root + u'/' + QString::fromUtf8(path), bytes);
+    };
+    put("app/.git/HEAD", "ref: refs/heads/main\n");
+    put("app/TODO.md",
+        "## Release\n- [ ] ship the build #todo\n- [x] write the notes #todo\n"
+        "- [ ] try a theme #idea\n");
+    put("app/site/hugo.toml", "title = \"Site\"\n");
+    put("app/site/content/posts/hello.md", "---\ntitle: Hello\ndate: 2024-01-02\n---\nHi\n");
+    put("journal/_config.yml", "title: Journal\n");
+    put("journal/_posts/2024-01-02-first.md", "---\ntitle: First\n---\nText\n");
+    put("vault/.obsidian/app.json", "{}\n");
+    put("vault/Inbox.md", "- [ ] call @bob about the #app release #todo\n");
+    put("astro/.git/HEAD", "ref: refs/heads/main\n");
+    put("astro/astro.config.mjs", "export default {}\n");
+    put("astro/package.json", "{\"dependencies\": {\"astro\": \"4.0.0\"}}\n");
+    put("astro/src/content/blog/a.md", "---\ntitle: A\npubDate: 2024-01-01\n---\nA\n");
+    put("astro/src/content/notes/b.md", "---\ntitle: B\npubDate: 2024-01-02\n---\nB\n");
+    (void)f;
+}
+
+}  // namespace
+
+TEST(ServiceSnapshot, WorkspaceGivesTheGoldenSnapshot)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"work"_s);
+    writeWorkspace(f, root);
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    const QDateTime now = f.clock.now();
+    const Snapshot snapshot = take(service, now);
+
+    ASSERT_EQ(snapshot->roots().size(), 1u);
+    const RootInfo& info = snapshot->roots().front();
+    EXPECT_EQ(info.id, id);
+    EXPECT_EQ(info.url, QUrl::fromLocalFile(QDir(root).canonicalPath()));
+    EXPECT_EQ(info.name(), u"work"_s);
+    EXPECT_FALSE(info.unavailable);
+
+    EXPECT_EQ(projectLines(*snapshot), (QStringList{
+                                           u"app | app | git | parent - | earlier "_s,
+                                           u"astro | astro | git | parent - | earlier "_s,
+                                           u"vault | vault | vault | parent - | earlier "_s,
+                                       }));
+    // Read on the folder's first reading: seen, but not new.
+    const QString at = now.toUTC().toString(Qt::ISODate);
+    EXPECT_EQ(itemLines(*snapshot),
+              (QStringList{
+                  u"app/TODO.md:1 - [ ] ship the build #todo | project app | seen %1 open - "
+                  "idea - done -"_s.arg(at),
+                  u"app/TODO.md:2 - [x] write the notes #todo | project app | seen - open - "
+                  "idea - done %1"_s.arg(at),
+                  u"app/TODO.md:3 - [ ] try a theme #idea | project app | seen %1 open - "
+                  "idea - done -"_s.arg(at),
+                  u"vault/Inbox.md:0 - [ ] call @bob about the #app release #todo | project "
+                  "vault | seen %1 open - idea - done -"_s.arg(at),
+              }));
+    EXPECT_EQ(snapshot->vaults(), (std::vector<RootPath>{{id, u"vault"_s}}));
+    EXPECT_EQ(snapshot->mentions().size(), 1u);
+    // The Hugo folder inside the git project takes the project's name before its own; the
+    // Astro project with two collections makes no site but two suggestions.
+    EXPECT_EQ(siteLines(*snapshot), (QStringList{
+                                        u"hugo | app/site | app/site | in app | 1 posts"_s,
+                                        u"jekyll | journal | journal | in - | 1 posts"_s,
+                                    }));
+    ASSERT_EQ(snapshot->suggestions().size(), 1u);
+    EXPECT_EQ(snapshot->suggestions().front().folder, (RootPath{id, u"app/site"_s}));
+    EXPECT_EQ(snapshot->suggestions().front().reasons,
+              (std::vector<ProjectSuggestion::Reason>{ProjectSuggestion::Nested{u"app"_s}}));
+    std::vector<RootPath> blogs;
+    for (const BlogSuggestion& blog : snapshot->blogSuggestions()) {
+        EXPECT_TRUE(blog.astro);
+        blogs.push_back(blog.folder);
+    }
+    EXPECT_EQ(blogs, (std::vector<RootPath>{{id, u"astro/src/content/blog"_s},
+                                            {id, u"astro/src/content/notes"_s}}));
+    EXPECT_TRUE(snapshot->hidden().isEmpty());
+    const IndexSnapshot::Built built = snapshot->built();
+    EXPECT_TRUE(built.byProject && built.search && built.ordered && built.writing &&
+                built.postsByFile);
+}
+
+// The user's name for a project, with its earlier names, shows in the next snapshot.
+TEST(ServiceSnapshot, RenameShowsInTheNextSnapshot)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"work"_s);
+    writeWorkspace(f, root);
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    const RootPath app{id, u"app"_s};
+    inStore(service, [&](Store& store) {
+        EXPECT_TRUE(store.setProjectName(app, u"Shipyard"_s).has_value());
+        EXPECT_TRUE(store.setProjectEarlierNames(app, {u"app"_s}).has_value());
+    });
+    const Snapshot snapshot = take(service, f.clock.now());
+    const auto project = snapshot->project(app);
+    ASSERT_TRUE(project);
+    EXPECT_EQ(project->project.name, u"Shipyard"_s);
+    EXPECT_EQ(project->project.earlierNames, QStringList{u"app"_s});
+    // The Hugo site inside takes the new name of the project it sits in.
+    ASSERT_FALSE(snapshot->sites().empty());
+    EXPECT_EQ(snapshot->sites().front().ref, (RootPath{id, u"app/site"_s}));
+    EXPECT_EQ(snapshot->sites().front().name, u"Shipyard/site"_s);
+}
+
+// A watched folder that cannot be opened and lies in an open one keeps its root entry and
+// none of its rows; one that lies elsewhere keeps the rows of its last reading.
+TEST(ServiceSnapshot, CoveredUnavailableFolderKeepsOnlyItsRoot)
+{
+    ServiceFixture f;
+    const QString outer = f.folder(u"outer"_s);
+    const QString inner = f.folder(u"outer/inner"_s);
+    const QString away = f.folder(u"away"_s);
+    f.write(outer + u"/a.md"_s, "- [ ] outer task #todo\n");
+    f.write(inner + u"/b.md"_s, "- [ ] inner task #todo\n");
+    f.write(away + u"/c.md"_s, "- [ ] away task #todo\n");
+    IndexService& first = f.make(false);
+    const QString outerID = f.addRoot(outer);
+    const QString innerID = f.addRoot(inner);
+    const QString awayID = f.addRoot(away);
+    ServiceFixture::finish(first.stop());
+
+    ASSERT_TRUE(QDir(inner).removeRecursively());
+    ASSERT_TRUE(QDir(away).removeRecursively());
+    IndexService& again = f.make(false);
+    ASSERT_TRUE(ServiceFixture::result(again.start()).has_value());
+    const auto unavailable = ServiceFixture::result(again.unavailable());
+    ASSERT_TRUE(unavailable.contains(innerID));
+    ASSERT_TRUE(unavailable.contains(awayID));
+
+    const Snapshot snapshot = take(again, f.clock.now());
+    QStringList ids;
+    for (const RootInfo& info : snapshot->roots()) ids.append(info.id);
+    EXPECT_EQ(ids, (QStringList{outerID, innerID, awayID}));
+    EXPECT_TRUE(snapshot->roots()[1].unavailable);
+    QStringList roots;
+    for (const IndexedItem& item : snapshot->items()) roots.append(item.root);
+    // Item rows come in root id order.
+    QStringList expected{outerID, awayID};
+    expected.sort();
+    EXPECT_EQ(roots, expected);
+    EXPECT_FALSE(snapshot->notes().contains(innerID));
+    EXPECT_TRUE(snapshot->notes().contains(awayID));
+}
+
+// Items read on a folder's first reading are seen but not new; items that appear later are
+// open (and, for ideas, ideas) since that moment.
+TEST(ServiceSnapshot, SeenOpenAndIdeaDates)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"one"_s);
+    f.write(root + u"/a.md"_s, "- [ ] old task #todo\n- [ ] old idea #idea\n");
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    const QDateTime first = f.clock.now();
+    f.clock.advance(3600);
+    const QDateTime later = f.clock.now();
+    f.write(root + u"/a.md"_s,
+            "- [ ] old task #todo\n- [ ] old idea #idea\n- [ ] new task #todo\n"
+            "- [ ] new idea #idea\n");
+    deliver(f, id, root, {u"a.md"_s});
+
+    const Snapshot snapshot = take(service, later);
+    struct Case {
+        QString text;
+        std::optional<QDateTime> seen, open, idea;
+    };
+    const std::vector<Case> cases{
+        {u"old task"_s, first, std::nullopt, std::nullopt},
+        {u"old idea"_s, first, std::nullopt, std::nullopt},
+        {u"new task"_s, later, later, std::nullopt},
+        {u"new idea"_s, later, later, later},
+    };
+    ASSERT_EQ(snapshot->items().size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const IndexedItem& item = snapshot->items()[i];
+        SCOPED_TRACE(cases[i].text.toStdString());
+        EXPECT_TRUE(item.item.text.contains(cases[i].text));
+        EXPECT_EQ(item.seenSince, cases[i].seen);
+        EXPECT_EQ(item.openSince, cases[i].open);
+        EXPECT_EQ(item.ideaSince, cases[i].idea);
+    }
+}
+
+// A dismissed choice of a tag stays dismissed, but is listed as hidden only while the tag is
+// still ambiguous.
+TEST(ServiceSnapshot, TagChoiceNoLongerAmbiguousLeavesTheHiddenList)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"work"_s);
+    f.write(root + u"/one/app/.git/HEAD"_s, "ref: refs/heads/main\n");
+    f.write(root + u"/two/app/.git/HEAD"_s, "ref: refs/heads/main\n");
+    f.write(root + u"/notes.md"_s, "- [ ] plan the #app launch #todo\n");
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    inStore(service, [&](Store& store) {
+        EXPECT_TRUE(store.dismiss(RootPath{id, u"app"_s}, u"tagChoice"_s, true).has_value());
+    });
+    const Snapshot before = take(service, f.clock.now());
+    ASSERT_TRUE(
+        std::holds_alternative<TagLink::Ambiguous>(before->tagLinks().value(u"app"_s).value));
+    EXPECT_EQ(before->hidden().tagChoices, QStringList{u"app"_s});
+    EXPECT_TRUE(before->tagChoices().isEmpty());
+
+    ASSERT_TRUE(QDir(root + u"/two/app/.git"_s).removeRecursively());
+    deliver(f, id, root, {u"two/app/.git"_s});
+    const Snapshot after = take(service, f.clock.now());
+    EXPECT_TRUE(std::holds_alternative<TagLink::Matched>(after->tagLinks().value(u"app"_s).value));
+    EXPECT_TRUE(after->hidden().tagChoices.isEmpty());
+    EXPECT_TRUE(after->dismissedTagChoices().contains(u"app"_s));
+}
+
+// Marks written through the store under the one open-item key and the anchor key are found by
+// the next snapshot, also for items whose anchor text is not their display text.
+TEST(ServiceSnapshot, MarksWrittenThroughTheStoreAreReadBack)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"one"_s);
+    f.write(root + u"/a.md"_s, "## Ship\n- [ ] open one #todo #p1\n- [x] done one #todo\n");
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    const Snapshot before = take(service, f.clock.now());
+    ASSERT_EQ(before->items().size(), 2u);
+    const IndexedItem open = before->items()[0];
+    const IndexedItem done = before->items()[1];
+    ASSERT_NE(open.item.anchor.text, open.item.text);
+
+    const QDateTime marked = f.clock.now().addDays(-7);
+    inStore(service, [&](Store& store) {
+        const RootPath file{id, u"a.md"_s};
+        EXPECT_TRUE(store.markSeen({{file, IndexedItem::openKey(open.item.anchor), marked}}));
+        EXPECT_TRUE(store.setStaleSquashed({{file, IndexedItem::openKey(open.item.anchor)}}, true));
+        const auto key = Store::anchorKey(done.item.anchor);
+        ASSERT_TRUE(key.has_value());
+        EXPECT_TRUE(store.setSquashed({{id, *key}}, true));
+    });
+    const Snapshot after = take(service, f.clock.now());
+    ASSERT_EQ(after->items().size(), 2u);
+    EXPECT_TRUE(after->items()[0].staleSquashed);
+    EXPECT_EQ(after->items()[0].seenSince, marked);
+    EXPECT_EQ(after->items()[0].openSince, marked);
+    EXPECT_TRUE(after->items()[1].squashed);
+    EXPECT_TRUE(after->items()[1].doneSince.has_value());
+}
+
+TEST(ServiceSnapshot, NoFoldersGiveAnEmptyWarmSnapshot)
+{
+    ServiceFixture f;
+    IndexService& service = f.make(false);
+    const Snapshot snapshot = take(service, f.clock.now());
+    EXPECT_TRUE(snapshot->roots().empty());
+    EXPECT_TRUE(snapshot->items().empty());
+    EXPECT_TRUE(snapshot->projects().empty());
+    EXPECT_TRUE(snapshot->hidden().isEmpty());
+    EXPECT_TRUE(snapshot->built().byProject);
+    EXPECT_TRUE(snapshot->built().postsByFile);
+}
+
+// Which files count as Markdown notes and which get a changed date.
+TEST(ServiceSnapshot, MarkdownFilesAndChangedDates)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"one"_s);
+    f.write(root + u"/LOUD.MD"_s, "plain text\n");
+    f.write(root + u"/page.mdx"_s, "- [ ] mdx task #todo\n");
+    f.write(root + u"/finished.md"_s, "- [x] all done #todo\n");
+    f.write(root + u"/quiet.markdown"_s, "nothing to do\n");
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    const Snapshot snapshot = take(service, f.clock.now());
+
+    QStringList notes = snapshot->notes().value(id);
+    notes.sort();
+    EXPECT_EQ(notes, (QStringList{u"LOUD.MD"_s, u"finished.md"_s, u"quiet.markdown"_s}));
+    EXPECT_EQ(snapshot->markdown().size(), 3u);
+    QStringList changed;
+    for (auto it = snapshot->changed().constBegin(); it != snapshot->changed().constEnd(); ++it)
+        changed.append(it.key().path);
+    changed.sort();
+    EXPECT_EQ(changed, (QStringList{u"finished.md"_s, u"page.mdx"_s}));
+}
+
+// A project inside another with a remote of another owner is not the user's, unless the user
+// says so; an override equal to the inferred answer changes nothing, and one for a top-level
+// project has no effect. A project that is not the user's has every health check hidden.
+TEST(ServiceSnapshot, OwnershipOfNestedProjects)
+{
+    struct Case {
+        const char* name;
+        std::optional<bool> nested;  // the override of the nested project
+        std::optional<bool> top;     // the override of the top-level project
+        bool yours;
+        bool overridden;
+    };
+    const std::vector<Case> cases{
+        {"inferred", std::nullopt, std::nullopt, false, false},
+        {"same as inferred", false, std::nullopt, false, false},
+        {"flipped", true, std::nullopt, true, true},
+        {"top-level override", std::nullopt, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServiceFixture f;
+        const QString root = f.folder(u"work"_s);
+        const auto repo = [&](const QString& path, const QByteArray& url) {
+            f.write(root + u'/' + path + u"/.git/HEAD"_s, "ref: refs/heads/main\n");
+            f.write(root + u'/' + path + u"/.git/config"_s,
+                    "[remote \"origin\"]\n\turl = " + url + "\n");
+        };
+        repo(u"outer"_s, "https://example.com/me/outer.git");
+        repo(u"outer/lib"_s, "https://example.com/other/lib.git");
+        f.make(false);
+        const QString id = f.addRoot(root);
+        const RootPath outer{id, u"outer"_s};
+        const RootPath lib{id, u"outer/lib"_s};
+        f.settings.ownership.clear();
+        if (c.nested) f.settings.ownership.insert(lib, *c.nested);
+        if (c.top) f.settings.ownership.insert(outer, *c.top);
+        IndexService& service = f.make(false);
+        ASSERT_TRUE(ServiceFixture::result(service.start()).has_value());
+        const Snapshot snapshot = take(service, f.clock.now());
+
+        const auto top = snapshot->project(outer);
+        ASSERT_TRUE(top);
+        EXPECT_EQ(top->ownership, Ownership::top);
+        const auto nested = snapshot->project(lib);
+        ASSERT_TRUE(nested);
+        EXPECT_EQ(nested->parent, outer);
+        EXPECT_EQ(nested->ownership.isYours, c.yours);
+        EXPECT_EQ(nested->ownership.overridden, c.overridden);
+        EXPECT_TRUE(std::holds_alternative<Ownership::OtherOwner>(nested->ownership.reason));
+    }
+}
+
+// Promotion flags are told apart only for open folders: the settings file's promotion cannot be
+// stopped, the user's own can.
+TEST(ServiceSnapshot, PromotionFlags)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"work"_s);
+    f.write(root + u"/.quorlen.toml"_s, "promote = [\"both\"]\n");
+    f.write(root + u"/both/notes.md"_s, "- [ ] a #todo\n");
+    f.write(root + u"/mine/notes.md"_s, "- [ ] b #todo\n");
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    inStore(service, [&](Store& store) {
+        EXPECT_TRUE(store.setPromoted(RootPath{id, u"both"_s}, true).has_value());
+        EXPECT_TRUE(store.setPromoted(RootPath{id, u"mine"_s}, true).has_value());
+    });
+    ASSERT_TRUE(ServiceFixture::result(service.rebuild()).has_value());
+    const Snapshot snapshot = take(service, f.clock.now());
+    const auto both = snapshot->project(RootPath{id, u"both"_s});
+    const auto mine = snapshot->project(RootPath{id, u"mine"_s});
+    ASSERT_TRUE(both && mine);
+    EXPECT_TRUE(both->promotedInConfig);
+    EXPECT_FALSE(both->canStopPromotion);
+    EXPECT_FALSE(mine->promotedInConfig);
+    EXPECT_TRUE(mine->canStopPromotion);
+}
