@@ -107,9 +107,9 @@ QFuture<IndexEngine::Result<void>> ServiceEngine::start()
     return described(m_service->start());
 }
 
-QFuture<IndexEngine::Result<IndexEngine::Snapshot>> ServiceEngine::snapshot(const QDateTime&)
+QFuture<IndexEngine::Result<IndexEngine::Snapshot>> ServiceEngine::snapshot(const QDateTime& now)
 {
-    return unavailable<Snapshot>();
+    return described(m_service->snapshot(now));
 }
 
 QFuture<IndexEngine::Write<std::vector<InterruptedWrite>>> ServiceEngine::interruptedWrites()
