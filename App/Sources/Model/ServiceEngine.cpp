@@ -27,13 +27,6 @@ QFuture<IndexEngine::Result<T>> described(QFuture<IndexService::Result<T>> futur
                        });
 }
 
-template <class T>
-QFuture<IndexEngine::Result<T>> unavailable()
-{
-    return QtFuture::makeReadyFuture(
-        IndexEngine::Result<T>(std::unexpected(u"The index can't do that yet."_s)));
-}
-
 }  // namespace
 
 std::expected<std::unique_ptr<ServiceEngine>, QString> ServiceEngine::open(
@@ -147,78 +140,85 @@ QFuture<IndexEngine::Result<void>> ServiceEngine::update(const IndexSettings& se
     return described(m_service->update(settings));
 }
 
-QFuture<IndexEngine::Result<void>> ServiceEngine::setPromoted(const RootPath&, bool)
+QFuture<IndexEngine::Result<void>> ServiceEngine::setPromoted(const RootPath& path, bool promoted)
 {
-    return unavailable<void>();
+    return described(m_service->setPromoted(path, promoted));
 }
 
-QFuture<IndexEngine::Result<ProjectNameState>> ServiceEngine::projectNameState(const RootPath&)
+QFuture<IndexEngine::Result<ProjectNameState>> ServiceEngine::projectNameState(const RootPath& path)
 {
-    return unavailable<ProjectNameState>();
+    return described(m_service->projectNameState(path));
 }
 
-QFuture<IndexEngine::Result<void>> ServiceEngine::setProjectName(const RootPath&,
-                                                                 const std::optional<QString>&)
+QFuture<IndexEngine::Result<void>> ServiceEngine::setProjectName(const RootPath& path,
+                                                                 const std::optional<QString>& name)
 {
-    return unavailable<void>();
+    return described(m_service->setProjectName(path, name));
 }
 
-QFuture<IndexEngine::Result<void>> ServiceEngine::forgetProjectName(const RootPath&, const QString&)
+QFuture<IndexEngine::Result<void>> ServiceEngine::forgetProjectName(const RootPath& path,
+                                                                    const QString& name)
 {
-    return unavailable<void>();
+    return described(m_service->forgetProjectName(path, name));
 }
 
-QFuture<IndexEngine::Result<void>> ServiceEngine::restoreProjectName(const RootPath&,
-                                                                     const ProjectNameState&)
+QFuture<IndexEngine::Result<void>> ServiceEngine::restoreProjectName(const RootPath& path,
+                                                                     const ProjectNameState& state)
 {
-    return unavailable<void>();
+    return described(m_service->restoreProjectName(path, state));
 }
 
-QFuture<IndexEngine::Result<void>> ServiceEngine::setBlog(const RootPath&, bool)
+QFuture<IndexEngine::Result<void>> ServiceEngine::setBlog(const RootPath& path, bool blog)
 {
-    return unavailable<void>();
+    return described(m_service->setBlog(path, blog));
 }
 
-QFuture<IndexEngine::Result<void>> ServiceEngine::setSuggestionDismissed(const RootPath&, bool)
+QFuture<IndexEngine::Result<void>> ServiceEngine::setSuggestionDismissed(const RootPath& path,
+                                                                         bool dismissed)
 {
-    return unavailable<void>();
+    return described(m_service->setSuggestionDismissed(path, dismissed));
 }
 
-QFuture<IndexEngine::Result<void>> ServiceEngine::setBlogSuggestionDismissed(const RootPath&, bool)
+QFuture<IndexEngine::Result<void>> ServiceEngine::setBlogSuggestionDismissed(const RootPath& path,
+                                                                             bool dismissed)
 {
-    return unavailable<void>();
+    return described(m_service->setBlogSuggestionDismissed(path, dismissed));
 }
 
-QFuture<IndexEngine::Result<void>> ServiceEngine::setTestFoldersDismissed(const RootPath&, bool)
+QFuture<IndexEngine::Result<void>> ServiceEngine::setTestFoldersDismissed(const RootPath& path,
+                                                                          bool dismissed)
 {
-    return unavailable<void>();
+    return described(m_service->setTestFoldersDismissed(path, dismissed));
 }
 
-QFuture<IndexEngine::Result<void>> ServiceEngine::setTagLink(const QString&,
-                                                             const std::optional<RootPath>&)
+QFuture<IndexEngine::Result<void>> ServiceEngine::setTagLink(const QString& tag,
+                                                             const std::optional<RootPath>& project)
 {
-    return unavailable<void>();
+    return described(m_service->setTagLink(tag, project));
 }
 
-QFuture<IndexEngine::Result<void>> ServiceEngine::clearTagLink(const QString&)
+QFuture<IndexEngine::Result<void>> ServiceEngine::clearTagLink(const QString& tag)
 {
-    return unavailable<void>();
+    return described(m_service->clearTagLink(tag));
 }
 
-QFuture<IndexEngine::Result<void>> ServiceEngine::setTagChoiceDismissed(const QString&, bool)
+QFuture<IndexEngine::Result<void>> ServiceEngine::setTagChoiceDismissed(const QString& tag,
+                                                                        bool dismissed)
 {
-    return unavailable<void>();
+    return described(m_service->setTagChoiceDismissed(tag, dismissed));
 }
 
-QFuture<IndexEngine::Result<void>> ServiceEngine::showHealthCheck(const QString&, const RootPath&)
+QFuture<IndexEngine::Result<void>> ServiceEngine::showHealthCheck(const QString& check,
+                                                                  const RootPath& project)
 {
-    return unavailable<void>();
+    return described(m_service->showHealthCheck(check, project));
 }
 
-QFuture<IndexEngine::Result<void>> ServiceEngine::setSetupFileHidden(const QString&,
-                                                                     const RootPath&, bool)
+QFuture<IndexEngine::Result<void>> ServiceEngine::setSetupFileHidden(const QString& file,
+                                                                     const RootPath& project,
+                                                                     bool hidden)
 {
-    return unavailable<void>();
+    return described(m_service->setSetupFileHidden(file, project, hidden));
 }
 
 QFuture<IndexEngine::Write<WriteReceipt>> ServiceEngine::perform(
@@ -247,15 +247,16 @@ QFuture<IndexEngine::Write<void>> ServiceEngine::resolveInterrupted(qint64 id, b
     return m_service->resolveInterrupted(id, restore);
 }
 
-QFuture<IndexEngine::Result<void>> ServiceEngine::setSquashed(const std::vector<IndexedItem>&, bool)
+QFuture<IndexEngine::Result<void>> ServiceEngine::setSquashed(const std::vector<IndexedItem>& items,
+                                                              bool squashed)
 {
-    return unavailable<void>();
+    return described(m_service->setSquashed(items, squashed));
 }
 
-QFuture<IndexEngine::Result<void>> ServiceEngine::setStaleSquashed(const std::vector<IndexedItem>&,
-                                                                   bool)
+QFuture<IndexEngine::Result<void>> ServiceEngine::setStaleSquashed(
+    const std::vector<IndexedItem>& items, bool squashed)
 {
-    return unavailable<void>();
+    return described(m_service->setStaleSquashed(items, squashed));
 }
 
 }  // namespace quorlen

@@ -184,3 +184,21 @@ TEST(ServiceEngineFactory, OpensTheIndexInTheDataFolder)
     EXPECT_EQ((*engine)->launch(), (IndexEngine::Launch{0, false}));
     await((*engine)->stop());
 }
+
+TEST_F(ServiceEngineTest, ProjectChoicesAreKeptByTheIndexAndAnnounced)
+{
+    make();
+    const QString id = add(folder("a"));
+    drain();
+    changes.clear();
+
+    const RootPath project{id, ""};
+    EXPECT_TRUE(await(engine->setProjectName(project, QString("Garden"))).has_value());
+    EXPECT_TRUE(await(engine->setProjectName(project, QString("Allotment"))).has_value());
+    const auto state = await(engine->projectNameState(project));
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(*state, (ProjectNameState{QString("Allotment"), {"Garden"}}));
+    settle([this] { return changes.size() >= 2; });
+    EXPECT_EQ(changes, (QStringList{id, id}));
+    EXPECT_TRUE(onInterfaceThread);
+}
