@@ -1,5 +1,8 @@
 #include "QuorlenApp.h"
 
+#include "Model/JsonSettingsFormat.h"
+#include "Model/Library.h"
+#include "Model/ServiceEngine.h"
 #include "SignalWatcher.h"
 
 #include <QApplication>
@@ -9,7 +12,18 @@
 
 namespace quorlen {
 
-QuorlenApp::QuorlenApp(QObject* parent) : QObject(parent), m_window(std::make_unique<QWidget>())
+QuorlenApp::Places QuorlenApp::Places::standard()
+{
+    return Places{LibraryPaths::standard(), Preferences::defaultPath(),
+                  Preferences::standardSystem()};
+}
+
+QuorlenApp::QuorlenApp(Places places, QObject* parent)
+    : QObject(parent),
+      m_window(std::make_unique<QWidget>()),
+      m_preferences(std::make_unique<Preferences>(
+          std::unique_ptr<QSettings>(JsonSettingsFormat::open(places.settings)),
+          std::move(places.system)))
 {
     m_window->setWindowTitle(QStringLiteral("Quorlen"));
     m_window->resize(420, 640);
@@ -19,13 +33,37 @@ QuorlenApp::QuorlenApp(QObject* parent) : QObject(parent), m_window(std::make_un
         m_signals = std::move(*watcher);
         connect(m_signals.get(), &SignalWatcher::received, this, &QuorlenApp::quit);
     }
+
+    Preferences* preferences = m_preferences.get();
+    m_library = std::make_unique<Library>(
+        std::move(places.library), Clock::system(), ServiceEngine::factory(Clock::system()),
+        Library::System{.beep = [] { QApplication::beep(); },
+                        .chooseLinkTarget = {},
+                        .folderName = [preferences](const QString& root) -> std::optional<QString> {
+                            const auto names = preferences->folderNames();
+                            const auto found = names.find(root);
+                            if (found == names.end()) return std::nullopt;
+                            return *found;
+                        }});
+    Library* library = m_library.get();
+    m_preferences->onIndexSettingsChange = [library](const IndexSettings& settings) {
+        library->update(settings);
+    };
+    // However the event loop ends, the engine's folders are closed before the process goes.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &QuorlenApp::stopLibrary);
 }
 
-QuorlenApp::~QuorlenApp() = default;
+QuorlenApp::~QuorlenApp()
+{
+    stopLibrary();
+}
 
 void QuorlenApp::start()
 {
     m_window->show();
+    if (m_started) return;
+    m_started = true;
+    m_library->start(m_preferences->indexSettings());
 }
 
 QWidget* QuorlenApp::window() const
@@ -37,6 +75,14 @@ void QuorlenApp::quit()
 {
     m_window->close();
     QCoreApplication::quit();
+}
+
+void QuorlenApp::stopLibrary()
+{
+    if (m_stopped || !m_started) return;
+    m_stopped = true;
+    // The engine closes its folders on its own thread; nothing else runs on this one any more.
+    m_library->stop().waitForFinished();
 }
 
 }  // namespace quorlen

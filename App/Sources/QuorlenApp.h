@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Model/LibraryPaths.h"
+#include "Model/Preferences.h"
+
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
@@ -8,25 +12,45 @@ class QWidget;
 
 namespace quorlen {
 
+class Library;
 class SignalWatcher;
 
-// The application's main object: owns the main window and quits the event loop cleanly on
-// SIGTERM, SIGINT or when the window is closed.
+// The application's main object: owns the main window, the settings store and the library,
+// starts the library over the real index engine, and quits the event loop cleanly on SIGTERM,
+// SIGINT or when the window is closed, closing the engine's folders first.
 class QuorlenApp : public QObject {
     Q_OBJECT
 public:
-    explicit QuorlenApp(QObject* parent = nullptr);
+    // Where the application keeps its data and settings, and what it asks of the system.
+    struct Places {
+        LibraryPaths library;
+        QString settings;
+        Preferences::System system;
+
+        // The user's application-data and configuration folders.
+        static Places standard();
+    };
+
+    explicit QuorlenApp(Places places = Places::standard(), QObject* parent = nullptr);
     ~QuorlenApp() override;
 
-    // Shows the window; call QApplication::exec() afterwards.
+    // Shows the window and starts the library; call QApplication::exec() afterwards.
     void start();
     QWidget* window() const;
+    Preferences& preferences() const { return *m_preferences; }
+    Library& library() const { return *m_library; }
 
 private:
     void quit();
+    // Closes the engine's folders (saving where each stopped) before the process ends.
+    void stopLibrary();
 
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<SignalWatcher> m_signals;
+    std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<Library> m_library;
+    bool m_started = false;
+    bool m_stopped = false;
 };
 
 }  // namespace quorlen

@@ -1,0 +1,102 @@
+#include "FakeEngine.h"
+
+#include "Model/Library.h"
+#include "Model/ServiceEngine.h"
+
+#include "Support/FixedClock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quorlen;
+using namespace quorlen::support;
+
+namespace {
+
+const QDateTime kNow(QDate(2025, 3, 10), QTime(9, 0), Qt::UTC);
+
+IndexSettings settings()
+{
+    return IndexSettings({}, true, 30, {}, {}, "REFERENCE.md", true, {}, {}, {}, {});
+}
+
+QByteArray read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Twelve lines; the task on line 11 (counted from 0) is the one completed.
+const QByteArray kTodo =
+    "# Todo\n\n"
+    "Things to do this week, in no order.\n\n"
+    "## Home\n\n"
+    "- [ ] fix the gate\n"
+    "- [ ] paint the shed\n\n"
+    "## Work\n\n"
+    "- [ ] send the report\n";
+
+}  // namespace
+
+// The library over the real engine, with its data in a temporary folder and one watched folder
+// saved by an earlier run.
+TEST(LibraryWithTheEngine, ACompletedTaskIsWrittenLoggedAndUndone)
+{
+    QTemporaryDir data;
+    QTemporaryDir watched;
+    FixedClock clock(kNow);
+    const QString folder = QDir(watched.path()).canonicalPath();
+    const QString todo = folder + "/TODO.md";
+    write(todo, kTodo);
+    const LibraryPaths paths{data.path(), false};
+
+    QString root;
+    {
+        auto earlier = ServiceEngine::open(paths.index(), settings(), clock);
+        ASSERT_TRUE(earlier.has_value()) << earlier.error().toStdString();
+        root = await((*earlier)->addRoot(QUrl::fromLocalFile(folder))).value_or(QString());
+        ASSERT_FALSE(root.isEmpty());
+        await((*earlier)->stop());
+    }
+
+    Library library(paths, clock, ServiceEngine::factory(clock), {});
+    library.start(settings());
+    EXPECT_EQ(library.granted(), 1);
+    settle([&] { return !library.catchingUp() && library.roots().size() == 1; }, 10000);
+    ASSERT_EQ(library.roots().size(), 1u);
+    EXPECT_FALSE(library.problem().has_value());
+
+    const auto written = await(library.performing(
+        "Complete",
+        {FileChange(RootPath{root, "TODO.md"}, FileChange::ItemOnLine{11, Mutation::complete()})}));
+    ASSERT_TRUE(written.has_value()) << int(written.error().kind);
+    EXPECT_TRUE(read(todo).contains("- [x] send the report"));
+    EXPECT_NE(read(todo), kTodo);
+    const QByteArray line =
+        "{\"at\":\"2025-03-10T09:00:00Z\",\"files\":[{\"lines\":[12],\"path\":\"" + todo.toUtf8() +
+        "\"}],\"label\":\"Complete\"}\n";
+    EXPECT_EQ(read(paths.writeLog()).toStdString(), line.toStdString());
+
+    clock.advance(60);
+    const auto undone = await(library.undoLast());
+    EXPECT_FALSE(undone.has_value());
+    EXPECT_EQ(read(todo), kTodo);
+    // An undo's receipt names no changed lines.
+    const QByteArray undoLine =
+        "{\"at\":\"2025-03-10T09:01:00Z\",\"files\":[{\"lines\":[],\"path\":\"" + todo.toUtf8() +
+        "\"}],\"label\":\"Undo Complete\"}\n";
+    EXPECT_EQ(read(paths.writeLog()).toStdString(), (line + undoLine).toStdString());
+
+    await(library.stop());
+}
