@@ -20,11 +20,14 @@ namespace {
 
 class PreferencesTest : public ::testing::Test {
 protected:
-    QString path() const { return m_dir.filePath("settings.json"); }
+    QString path() const { return m_dir.filePath(QString("settings-%1.json").arg(m_seeds)); }
 
-    // Writes the settings file as this JSON object, as an earlier run would have left it.
+    // Writes the settings file as this JSON object, as an earlier run would have left it. Each
+    // seed gets a file of its own: QSettings keeps parsed files per path for the whole process
+    // and may not notice a rewrite of the same size within the same second.
     void seed(const QJsonObject& values)
     {
+        ++m_seeds;
         QFile file(path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QJsonDocument(values).toJson());
@@ -45,6 +48,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    int m_seeds = 0;
 };
 
 }  // namespace
