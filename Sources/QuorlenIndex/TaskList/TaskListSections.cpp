@@ -285,19 +285,33 @@ QString TaskList::sectionID(const IndexedItem& item, const std::vector<IndexedIt
                             const Layout& layout)
 {
     if (layout.phase(item)) return planID(*layout.planFile);
-    const Key itemKey = key(item);
-    if (const auto tag = layout.tagged.constFind(itemKey); tag != layout.tagged.constEnd()) {
-        return QStringLiteral("tagged#Tagged #") + *tag;
+    // The key is spelled only when some item is pulled in by a tag.
+    std::optional<Key> itemKey;
+    if (!layout.tagged.isEmpty() || !layout.claimed.isEmpty()) itemKey = key(item);
+    if (itemKey) {
+        if (const auto tag = layout.tagged.constFind(*itemKey); tag != layout.tagged.constEnd())
+            return QStringLiteral("tagged#Tagged #") + *tag;
     }
     // Looked up for every row: the owning heading is not copied.
     const IndexedItem* owner = ownerOf(item, headings);
     QString title = owner ? owner->item.displayText() : sectionTitle(item, std::nullopt);
-    if (const auto claimed = layout.claimed.constFind(itemKey);
-        claimed != layout.claimed.constEnd()) {
-        title += QStringLiteral(" · ") + *claimed;
+    if (itemKey) {
+        if (const auto claimed = layout.claimed.constFind(*itemKey);
+            claimed != layout.claimed.constEnd()) {
+            title += QStringLiteral(" · ") + *claimed;
+        }
     }
     const QString line = owner ? QString::number(owner->item.line) : QStringLiteral("-1");
-    return item.root + u'/' + item.item.path + u'#' + line + u'#' + title;
+    QString id;
+    id.reserve(item.root.size() + item.item.path.size() + line.size() + title.size() + 3);
+    id += item.root;
+    id += u'/';
+    id += item.item.path;
+    id += u'#';
+    id += line;
+    id += u'#';
+    id += title;
+    return id;
 }
 
 bool TaskList::rowOrder(const IndexedItem& a, const IndexedItem& b)
