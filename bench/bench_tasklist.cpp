@@ -1,7 +1,8 @@
 // Building task lists over a large index: 50,000 items in 10,000 files of 200 projects, with 100
 // focus files and 100 focused headings, some recent, done, prioritised and #focus items. The
-// first build after a new snapshot (which fills the snapshot's placement and file index) is
-// measured apart from the later builds on the same snapshot.
+// first build after a new snapshot is published (warmed, as the index does before it publishes
+// one; the build then fills the snapshot's placement) is measured apart from the later builds on
+// the same snapshot, and the warming with the task lists' builders apart from both.
 #include "Snapshot/IndexSnapshot.h"
 #include "Tags/TagExtractor.h"
 #include "TaskList/TaskList.h"
@@ -155,8 +156,22 @@ void firstBuild(benchmark::State& state, const TaskList::Request& made)
     for (auto _ : state) {
         state.PauseTiming();
         IndexSnapshot snapshot = freshSnapshot();
+        snapshot.warm(TaskList::builders());
         state.ResumeTiming();
         benchmark::DoNotOptimize(TaskList::build(snapshot, made));
+        state.PauseTiming();
+        snapshot = IndexSnapshot();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Warm(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        IndexSnapshot snapshot = freshSnapshot();
+        state.ResumeTiming();
+        snapshot.warm(TaskList::builders());
         state.PauseTiming();
         snapshot = IndexSnapshot();
         state.ResumeTiming();
@@ -222,6 +237,7 @@ void BM_Pick(benchmark::State& state)
 
 }  // namespace
 
+BENCHMARK(BM_Warm)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FirstBuild_Today)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FirstBuild_All)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FirstBuild_Search)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -68,6 +68,8 @@ public:
     const std::vector<ProjectInfo>& projects() const { return m_projects; }
     const std::vector<RootPath>& vaults() const { return m_vaults; }
     const std::vector<IndexedItem>& items() const { return *m_items; }
+    // The same items, shared: views into them can keep them alive.
+    std::shared_ptr<const std::vector<IndexedItem>> sharedItems() const { return m_items; }
     const std::map<RootPath, Plan>& plans() const { return m_plans; }
     const QHash<QString, TagLink>& tagLinks() const { return m_tagLinks; }
     const std::vector<ProjectSuggestion>& suggestions() const { return m_suggestions; }

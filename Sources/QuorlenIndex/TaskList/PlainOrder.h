@@ -17,10 +17,19 @@ namespace PlainOrder {
 inline int compare(QStringView a, QStringView b)
 {
     if (a == b) return 0;
+    // ASCII text is its own composed form: no copies needed.
+    if (Unicode::isAscii(a) && Unicode::isAscii(b)) return PathOrder::less(a, b) ? -1 : 1;
     const QString x = Unicode::nfc(a);
     const QString y = Unicode::nfc(b);
     if (x == y) return 0;
     return PathOrder::less(x, y) ? -1 : 1;
+}
+
+// The text `compare` orders by: two texts compare equal exactly when their keys are equal, and
+// PathOrder::less on the keys gives their order.
+inline QString key(QStringView text)
+{
+    return Unicode::nfc(text);
 }
 
 inline bool less(QStringView a, QStringView b)

@@ -172,7 +172,9 @@ struct TaskList {
     // The list as the pick shows it: rows in the pick's order with their stamps, only the
     // `within` project's groups when given, no folds, and no group focus except for `top`.
     TaskList picking(const Pick& pick, const std::optional<RootPath>& within,
-                     const IndexSnapshot& snapshot, const QDateTime& now) const;
+                     const IndexSnapshot& snapshot, const QDateTime& now) const&;
+    TaskList picking(const Pick& pick, const std::optional<RootPath>& within,
+                     const IndexSnapshot& snapshot, const QDateTime& now) &&;
     // When the row last changed, as far as the index knows.
     static std::optional<QDateTime> lineChanged(const IndexedItem& row,
                                                 const IndexSnapshot& snapshot);

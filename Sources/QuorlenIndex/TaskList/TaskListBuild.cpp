@@ -5,6 +5,7 @@
 #include "TaskList/RowFacts.h"
 #include "TaskList/TaskList.h"
 #include "TaskList/TaskListFileIndex.h"
+#include "TaskList/TaskListSectioning.h"
 
 #include <algorithm>
 #include <limits>
@@ -25,9 +26,9 @@ struct Candidate {
     std::optional<qsizetype> index;  // none only for a #p0 block outside every group
 };
 
-bool highPriority(const IndexedItem& item)
+bool highPriority(const TaskListItemFacts& facts)
 {
-    return RowFacts::priorityRank(item) <= 1;
+    return facts.priority <= 1;
 }
 
 bool earlierOrNone(const std::optional<QDateTime>& a, const std::optional<QDateTime>& b)
@@ -35,6 +36,25 @@ bool earlierOrNone(const std::optional<QDateTime>& a, const std::optional<QDateT
     if (!b) return false;
     if (!a) return true;
     return *a < *b;
+}
+
+// The done rows of the section's counterpart (found by id) that it does not show.
+std::vector<IndexedItem> heldFinished(const TaskList::Section& section, const QString& id,
+                                      const std::vector<TaskList::Section>& regrouped,
+                                      const QHash<QString, size_t>& ids)
+{
+    const auto counterpart = ids.constFind(id);
+    if (counterpart == ids.constEnd()) return {};
+    const std::vector<IndexedItem>& rows = regrouped[*counterpart].rows;
+    if (rows.empty()) return {};
+    QSet<Key> shown;
+    for (const IndexedItem& row : section.rows) shown.insert(TaskList::key(row));
+    std::vector<IndexedItem> held;
+    for (const IndexedItem& row : rows) {
+        if (row.item.status == ItemStatus::done && !shown.contains(TaskList::key(row)))
+            held.push_back(row);
+    }
+    return held;
 }
 
 // One run of the inner build: the request's inputs, the snapshot, and the values the stages
@@ -48,24 +68,33 @@ public:
           m_only(only),
           m_editing(editing),
           m_clock(*request.clock),
-          m_files(TaskListFileIndex::of(snapshot))
+          m_files(TaskListFileIndex::of(snapshot)),
+          m_items(snapshot.items()),
+          m_facts(m_files.facts),
+          m_clockNow(m_clock.now()),
+          m_today(SnoozeDay::make(request.now, request.calendar)),
+          m_passes(m_items.size(), -1)
     {
     }
 
     TaskList run();
 
 private:
-    // Which items the list shows.
-    bool isOpenFocus(const IndexedItem& item) const;
-    bool isToday(const IndexedItem& item) const;
-    bool plain(const IndexedItem& item) const;
-    bool spends(const IndexedItem& item) const;
-    std::optional<QDateTime> newness(const IndexedItem& item) const;
+    // Which items the list shows, by position in the snapshot's items.
+    bool isOpenFocus(qsizetype at) const;
+    bool isToday(qsizetype at) const;
+    bool plain(qsizetype at) const;
+    bool spends(qsizetype at) const;
+    std::optional<QDateTime> newness(qsizetype at) const;
     bool isKept(const IndexedItem& item) const;
-    bool admits(const IndexedItem& item, const Pick& pick) const;
-    // The kind, pick, file and done-line steps of `shown`, without the scope.
-    bool passes(const IndexedItem& item) const;
-    bool shown(const IndexedItem& item) const;
+    bool admits(qsizetype at, const Pick& pick) const;
+    // The kind, pick, file and done-line steps of `shown`, without the scope; worked out once
+    // per item and build.
+    bool passes(qsizetype at) const;
+    bool passing(qsizetype at) const;
+    bool shown(qsizetype at) const;
+    // TaskList::lineChanged, with each file's change looked up once per build.
+    std::optional<QDateTime> lineChanged(qsizetype at) const;
 
     void fillFromRecent();
     void place();
@@ -78,6 +107,7 @@ private:
     void makeGroups(TaskList& list);
 
     QString groupID(qsizetype g) const;
+
     // The first group holding an item of the file that passes the test; kNoGroup without one.
     template <class Test>
     qsizetype firstGroupWith(const RootPath& file, Test&& test, bool rest = false) const;
@@ -91,8 +121,15 @@ private:
     const QHash<RootPath, QDateTime>& m_editing;
     const Clock& m_clock;
     const TaskListFileIndex& m_files;
+    const std::vector<IndexedItem>& m_items;
+    const std::vector<TaskListItemFacts>& m_facts;
+    const QDateTime m_clockNow;
+    const SnoozeDay m_today;
+    mutable std::vector<qint8> m_passes;  // per snapshot item: -1 not known yet
+    mutable std::vector<std::optional<std::optional<QDateTime>>> m_fileChanged;
 
     QDateTime m_yesterday;
+    qint64 m_yesterdayMs = 0;
     bool m_searching = false;
     bool m_testsFlag = false;
     std::vector<bool> m_hits;
@@ -100,7 +137,7 @@ private:
     QSet<Key> m_filled;
 
     TaskList::Placement m_placed;
-    std::vector<std::vector<IndexedItem>> m_searchRows;  // per group, only under a search
+    std::vector<std::vector<qsizetype>> m_searchRows;  // per group, only under a search
     std::vector<std::vector<IndexedItem>> m_focusable;
     std::vector<qsizetype> m_firstGroup;  // per snapshot item: the first group holding it
     std::vector<qsizetype> m_restGroup;   // per snapshot item: its group without a project
@@ -117,55 +154,90 @@ private:
 
     bool m_budgetOn = false;
     std::vector<QSet<Key>> m_budgeted;
+    std::vector<QSet<qsizetype>> m_budgetedAt;  // per group: the snapshot positions it spends on
     std::vector<qsizetype> m_held;
     QSet<Key> m_heldBack;
 };
 
-bool Build::isOpenFocus(const IndexedItem& item) const
+bool Build::isOpenFocus(qsizetype at) const
 {
-    return RowFacts::isTaskOrBug(item) && item.item.isFocus() && !item.item.isDone() &&
-           !item.item.isSnoozed(m_clock, m_request.calendar);
+    const IndexedItem& item = m_items[size_t(at)];
+    const TaskListItemFacts& facts = m_facts[size_t(at)];
+    return RowFacts::isTaskOrBug(item) && facts.focus && !item.item.isDone() &&
+           !facts.isSnoozed(m_clockNow, m_request.calendar);
 }
 
-bool Build::isToday(const IndexedItem& item) const
+bool Build::isToday(qsizetype at) const
 {
-    if (isOpenFocus(item)) return true;
-    if (highPriority(item)) return true;
+    const IndexedItem& item = m_items[size_t(at)];
+    if (isOpenFocus(at)) return true;
+    if (highPriority(m_facts[size_t(at)])) return true;
     if (item.item.isDone() && RowFacts::isTaskOrBug(item)) return true;
-    if (item.openSince && *item.openSince >= m_yesterday) return true;
-    return m_request.keep.contains(TaskList::key(item));
+    if (item.openSince) {
+        const std::optional<qint64>& since = m_facts[size_t(at)].openSinceMs;
+        if (since && m_yesterday.isValid() ? *since >= m_yesterdayMs
+                                           : *item.openSince >= m_yesterday)
+            return true;
+    }
+    return !m_request.keep.isEmpty() && m_request.keep.contains(TaskList::key(item));
 }
 
-bool Build::plain(const IndexedItem& item) const
+bool Build::plain(qsizetype at) const
 {
-    return !item.item.isDone() && !isOpenFocus(item) && !highPriority(item);
+    return !m_items[size_t(at)].item.isDone() && !isOpenFocus(at) &&
+           !highPriority(m_facts[size_t(at)]);
 }
 
-bool Build::spends(const IndexedItem& item) const
+bool Build::spends(qsizetype at) const
 {
-    return RowFacts::isTaskOrBug(item) && !isOpenFocus(item) && !highPriority(item);
+    return RowFacts::isTaskOrBug(m_items[size_t(at)]) && !isOpenFocus(at) &&
+           !highPriority(m_facts[size_t(at)]);
 }
 
-std::optional<QDateTime> Build::newness(const IndexedItem& item) const
+std::optional<QDateTime> Build::newness(qsizetype at) const
 {
+    const IndexedItem& item = m_items[size_t(at)];
     if (item.openSince) return item.openSince;
-    if (m_filled.contains(TaskList::key(item))) {
+    if (!m_filled.isEmpty() && m_filled.contains(TaskList::key(item))) {
         const auto changed = m_snapshot.changed().constFind(RowFacts::file(item));
         if (changed != m_snapshot.changed().constEnd()) return *changed;
     }
     return std::nullopt;
 }
 
+std::optional<QDateTime> Build::lineChanged(qsizetype at) const
+{
+    const IndexedItem& row = m_items[size_t(at)];
+    if (row.openSince) return row.openSince;
+    std::optional<QDateTime> seen = row.seenSince;
+    if (!seen && !row.doneBeforeFirstRead) seen = row.doneSince;
+    if (m_fileChanged.empty()) m_fileChanged.resize(m_files.files.size());
+    std::optional<std::optional<QDateTime>>& known =
+        m_fileChanged[size_t(m_facts[size_t(at)].file)];
+    if (!known) {
+        known.emplace();
+        if (const auto found = m_snapshot.changed().constFind(RowFacts::file(row));
+            found != m_snapshot.changed().constEnd())
+            *known = *found;
+    }
+    const std::optional<QDateTime>& changed = *known;
+    if (!seen) return changed;
+    if (!changed) return seen;
+    return std::min(*seen, *changed);
+}
+
 bool Build::isKept(const IndexedItem& item) const
 {
-    return m_request.keep.contains(TaskList::key(item)) &&
+    return !m_request.keep.isEmpty() && m_request.keep.contains(TaskList::key(item)) &&
            (m_request.clearFinished == ClearFinished::nextDay || !item.doneSince);
 }
 
-bool Build::admits(const IndexedItem& indexed, const Pick& pick) const
+bool Build::admits(qsizetype at, const Pick& pick) const
 {
+    const IndexedItem& indexed = m_items[size_t(at)];
+    const TaskListItemFacts& facts = m_facts[size_t(at)];
     const Item& item = indexed.item;
-    const std::optional<TestState> test = item.testState();
+    const std::optional<TestState> test = facts.test;
     const bool taskOrBug = RowFacts::isTaskOrBug(indexed);
     const bool open = !item.isDone();
     const QDateTime& now = m_request.now;
@@ -174,50 +246,59 @@ bool Build::admits(const IndexedItem& indexed, const Pick& pick) const
     switch (pick.kind) {
         case Kind::fresh: {
             if (test) return false;
-            std::optional<QDateTime> date;
+            const std::optional<QDateTime>* date = nullptr;
             if (open) {
-                date = indexed.openSince;
+                date = &indexed.openSince;
             } else if (!indexed.doneBeforeFirstRead) {
-                date = indexed.doneSince;
+                date = &indexed.doneSince;
             }
-            if (!date || *date < pick.since) return false;
-            return !open || !item.wakesToday(now, calendar);
+            if (!date || !*date || **date < pick.since) return false;
+            return !open || !facts.wakesOn(m_today);
         }
         case Kind::stale: {
-            if (!taskOrBug || test || !open || item.isSnoozed(now, calendar)) return false;
+            if (!taskOrBug || test || !open || facts.isSnoozed(now, calendar)) return false;
             if (indexed.staleSquashed) return false;
-            const std::optional<QDateTime> changed = TaskList::lineChanged(indexed, m_snapshot);
+            const std::optional<QDateTime> changed = lineChanged(at);
             return changed && pick.before && *changed < *pick.before;
         }
         case Kind::waking: {
             if (!(taskOrBug || item.kind == ItemKind::idea) || test || !open) return false;
-            if (RowFacts::isTaggedHeading(indexed) || !item.isSnoozed(now, calendar)) return false;
-            const std::optional<SnoozeDay> day = item.snoozeDay();
-            if (!day) return false;
-            return !pick.before || day->start(calendar) < *pick.before;
+            if (RowFacts::isTaggedHeading(indexed) || !facts.isSnoozed(now, calendar)) return false;
+            if (facts.snooze != TaskListItemFacts::Snooze::until) return false;
+            return !pick.before || facts.wakes.start(calendar) < *pick.before;
         }
         case Kind::undated: {
             if (!(taskOrBug || (item.kind == ItemKind::idea && !pick.sample))) return false;
             if (test || !open || RowFacts::isTaggedHeading(indexed)) return false;
-            if (!item.isSnoozed(now, calendar) || item.snoozeDay()) return false;
+            if (!facts.isSnoozed(now, calendar) || facts.snooze == TaskListItemFacts::Snooze::until)
+                return false;
             if (!pick.sample) return true;
             if (indexed.staleSquashed) return false;
-            const std::optional<QDateTime> changed = TaskList::lineChanged(indexed, m_snapshot);
+            const std::optional<QDateTime> changed = lineChanged(at);
             return changed && *changed < pick.staleBefore;
         }
         case Kind::top:
-            return taskOrBug && !test && highPriority(indexed);
+            return taskOrBug && !test && highPriority(facts);
         case Kind::unsnoozed:
             return (taskOrBug || item.kind == ItemKind::idea) && !test && open &&
-                   !RowFacts::isTaggedHeading(indexed) && item.wakesToday(now, calendar);
+                   !RowFacts::isTaggedHeading(indexed) && facts.wakesOn(m_today);
         case Kind::failed:
             return test == TestState::fail;
     }
     return false;
 }
 
-bool Build::passes(const IndexedItem& indexed) const
+bool Build::passes(qsizetype at) const
 {
+    qint8& known = m_passes[size_t(at)];
+    if (known < 0) known = passing(at) ? 1 : 0;
+    return known == 1;
+}
+
+bool Build::passing(qsizetype at) const
+{
+    const IndexedItem& indexed = m_items[size_t(at)];
+    const TaskListItemFacts& facts = m_facts[size_t(at)];
     const Item& item = indexed.item;
     switch (item.kind) {
         case ItemKind::todo:
@@ -234,20 +315,22 @@ bool Build::passes(const IndexedItem& indexed) const
                 return false;
             break;
     }
-    if (m_only && !admits(indexed, *m_only)) return false;
+    if (m_only && !admits(at, *m_only)) return false;
 
     const bool listRules =
         !m_only || m_only->kind == Pick::Kind::fresh || m_only->kind == Pick::Kind::top;
     if (!listRules) return !(m_searching && RowFacts::isTaggedHeading(indexed));
 
     if (m_request.files && !matches(*m_request.files, item.path)) return false;
-    if (!m_testsFlag && matches(ShowFile::tests, item.path)) return false;
+    if (!m_testsFlag && facts.testsFile) return false;
     if (m_searching) return !RowFacts::isTaggedHeading(indexed);
-    if (item.isSnoozed(m_request.now, m_request.calendar)) return false;
+    if (facts.isSnoozed(m_request.now, m_request.calendar)) return false;
     if (!item.isDone()) return true;
     if (indexed.squashed) return false;
     if (!indexed.doneBeforeFirstRead && indexed.doneSince) {
-        if (m_request.rolledBack.contains(TaskList::key(indexed))) return true;
+        if (!m_request.rolledBack.isEmpty() &&
+            m_request.rolledBack.contains(TaskList::key(indexed)))
+            return true;
         const QDateTime clear =
             clears(m_request.clearFinished, *indexed.doneSince, m_request.calendar);
         if (clear > m_request.now) {
@@ -258,35 +341,41 @@ bool Build::passes(const IndexedItem& indexed) const
     return isKept(indexed);
 }
 
-bool Build::shown(const IndexedItem& item) const
+bool Build::shown(qsizetype at) const
 {
-    if (!passes(item)) return false;
+    if (!passes(at)) return false;
     if (m_request.scope.kind != TaskList::Scope::Kind::today || m_searching) return true;
+    const IndexedItem& item = m_items[size_t(at)];
     if (!item.item.isDone() && item.staleSquashed) return false;
-    if (isToday(item)) return true;
-    return m_filled.contains(TaskList::key(item));
+    if (isToday(at)) return true;
+    return !m_filled.isEmpty() && m_filled.contains(TaskList::key(item));
 }
 
 void Build::fillFromRecent()
 {
-    const std::vector<IndexedItem>& items = m_snapshot.items();
+    const std::vector<IndexedItem>& items = m_items;
+    const qsizetype size = qsizetype(items.size());
+    // Every item is judged, as the roll-off moment takes in every shown finished line.
     qsizetype count = 0;
     bool anyOpenSince = false;
-    for (const IndexedItem& item : items) {
-        if (shown(item) && plain(item)) ++count;
-        if (item.openSince) anyOpenSince = true;
+    for (qsizetype at = 0; at < size; ++at) {
+        if (shown(at) && plain(at)) ++count;
+        if (items[size_t(at)].openSince) anyOpenSince = true;
     }
     if (count > 3 || anyOpenSince) return;
 
     struct Dated {
         const IndexedItem* item;
+        qsizetype place;
         QDateTime changed;
     };
     std::vector<Dated> candidates;
-    for (const IndexedItem& item : items) {
-        if (item.openSince || !plain(item) || RowFacts::isTaggedHeading(item)) continue;
-        if (!passes(item) || isToday(item)) continue;
-        candidates.push_back({&item, m_snapshot.changed().value(RowFacts::file(item))});
+    for (qsizetype at = 0; at < size; ++at) {
+        const IndexedItem& item = items[size_t(at)];
+        if (item.openSince || !plain(at) || RowFacts::isTaggedHeading(item)) continue;
+        if (!passes(at) || isToday(at)) continue;
+        candidates.push_back(
+            {&item, m_facts[size_t(at)].place, m_snapshot.changed().value(RowFacts::file(item))});
     }
     std::stable_sort(candidates.begin(), candidates.end(), [](const Dated& a, const Dated& b) {
         if (a.changed != b.changed) {
@@ -294,7 +383,7 @@ void Build::fillFromRecent()
             if (!a.changed.isValid()) return false;
             return a.changed > b.changed;
         }
-        return RowFacts::placeLess(*a.item, *b.item);
+        return a.place < b.place;
     });
     const qsizetype take = 2 * (m_request.budget ? m_request.budget->total : 12);
     for (qsizetype at = 0; at < qsizetype(candidates.size()) && at < take; ++at)
@@ -323,10 +412,9 @@ void Build::place()
             }
         }
         if (m_searching) {
-            for (size_t k = 0; k < share.items.size(); ++k) {
-                const IndexedItem& item = share.items[k];
-                if (m_hits[size_t(share.indices[k])] || RowFacts::isTaggedHeading(item))
-                    m_searchRows[size_t(g)].push_back(item);
+            for (const qsizetype at : share.indices) {
+                if (m_hits[size_t(at)] || RowFacts::isTaggedHeading(m_items[size_t(at)]))
+                    m_searchRows[size_t(g)].push_back(at);
             }
         }
         for (const IndexedItem& item : share.focusable)
@@ -633,28 +721,61 @@ void Build::spendBudget()
 
     struct Spender {
         qsizetype group;
+        qsizetype at;
         const IndexedItem* item;
+        qsizetype place;
         std::optional<QDateTime> newness;
+        qint64 ms;  // the newness as a number, when it is a valid moment
     };
     std::vector<Spender> candidates;
+    bool numbered = true;  // every newness is none or a valid moment
     for (qsizetype g = 0; g < qsizetype(placed.size()); ++g)
-        for (const IndexedItem& item : placed[size_t(g)].items) {
-            if (RowFacts::isTaggedHeading(item) || !spends(item) || !shown(item)) continue;
-            candidates.push_back({g, &item, newness(item)});
+        for (const qsizetype at : placed[size_t(g)].indices) {
+            const IndexedItem& item = m_items[size_t(at)];
+            if (RowFacts::isTaggedHeading(item) || !spends(at) || !shown(at)) continue;
+            std::optional<QDateTime> made = newness(at);
+            qint64 ms = 0;
+            if (made) {
+                if (made->isValid())
+                    ms = made->toMSecsSinceEpoch();
+                else
+                    numbered = false;
+            }
+            candidates.push_back({g, at, &item, m_facts[size_t(at)].place, std::move(made), ms});
         }
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Spender& a, const Spender& b) {
-        const bool aDone = a.item->item.isDone();
-        const bool bDone = b.item->item.isDone();
-        if (aDone != bDone) return aDone;
-        if (a.newness != b.newness) return earlierOrNone(b.newness, a.newness);
-        return RowFacts::placeLess(*a.item, *b.item);
-    });
+    if (numbered) {
+        // The same order on numbers: valid moments compare as their instants.
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Spender& a, const Spender& b) {
+                             const bool aDone = a.item->item.isDone();
+                             const bool bDone = b.item->item.isDone();
+                             if (aDone != bDone) return aDone;
+                             const bool aHas = a.newness.has_value();
+                             const bool bHas = b.newness.has_value();
+                             if (aHas != bHas) return aHas;
+                             if (aHas && a.ms != b.ms) return a.ms > b.ms;
+                             return a.place < b.place;
+                         });
+    } else {
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Spender& a, const Spender& b) {
+                             const bool aDone = a.item->item.isDone();
+                             const bool bDone = b.item->item.isDone();
+                             if (aDone != bDone) return aDone;
+                             if (a.newness != b.newness) return earlierOrNone(b.newness, a.newness);
+                             return a.place < b.place;
+                         });
+    }
 
     const TaskList::Budget& budget = *m_request.budget;
     std::vector<qsizetype> count(placed.size(), 0);
     qsizetype total = 0;
+    std::vector<Key> keys;
+    keys.reserve(candidates.size());
+    m_heldBack.reserve(qsizetype(candidates.size()));
     for (const Spender& spender : candidates) {
-        const Key key = TaskList::key(*spender.item);
+        keys.push_back(TaskList::key(*spender.item));
+        const Key& key = keys.back();
         const size_t g = size_t(spender.group);
         const bool heldBefore = spender.item->item.isDone() && m_request.heldBefore.contains(key);
         if (!heldBefore && count[g] < budget.perProject && total < budget.total) {
@@ -665,6 +786,12 @@ void Build::spendBudget()
             ++m_held[g];
             m_heldBack.insert(key);
         }
+    }
+    // A row shows when its key was spent on in its group, even if another line spent it.
+    m_budgetedAt.resize(placed.size());
+    for (size_t at = 0; at < candidates.size(); ++at) {
+        const size_t g = size_t(candidates[at].group);
+        if (m_budgeted[g].contains(keys[at])) m_budgetedAt[g].insert(candidates[at].at);
     }
 }
 
@@ -695,12 +822,15 @@ void Build::makeGroups(TaskList& list)
     layout.headings = m_snapshot.headings();
     if (!m_searching) layout.editing = m_editing;
 
-    const TaskList::Shown plainShown = [this](const IndexedItem& item) { return shown(item); };
     std::vector<TaskList::Group> groups;
     std::vector<TaskList::Group> folded;
     for (qsizetype g = 0; g < qsizetype(placed.size()); ++g) {
         const TaskList::Placed& share = placed[size_t(g)];
-        const std::vector<IndexedItem>& rows = m_searching ? m_searchRows[size_t(g)] : share.items;
+        const std::vector<qsizetype>& rows = m_searching ? m_searchRows[size_t(g)] : share.indices;
+        std::vector<IndexedItem> headings;
+        for (const qsizetype at : rows)
+            if (RowFacts::isTaggedHeading(m_items[size_t(at)]))
+                headings.push_back(m_items[size_t(at)]);
         const std::optional<IndexedItem> focus =
             m_focusByGroup.contains(g) ? std::optional(m_focusByGroup.value(g)) : std::nullopt;
         const std::optional<RootPath> owner = share.project ? share.project : share.folder;
@@ -712,11 +842,26 @@ void Build::makeGroups(TaskList& list)
         const bool opened = m_request.opened.contains(groupID(g));
         std::vector<TaskList::Snoozed> snoozed;
         if (project && m_request.tasks && !m_searching)
-            snoozed = TaskList::snoozed(share.items, m_request.now, m_request.calendar);
+            snoozed = TaskList::snoozed(share.items.list(), m_request.now, m_request.calendar);
 
-        const auto make = [&](const TaskList::Shown& test) -> std::optional<TaskList::Group> {
-            std::vector<TaskList::Section> sections =
-                TaskList::sections(rows, &share.items, owner, focus, layout, test);
+        const auto cut = [&](bool budgeted, bool finishedOnly) {
+            std::vector<TaskListRow> shownRows;
+            for (const qsizetype at : rows) {
+                const IndexedItem& item = m_items[size_t(at)];
+                if (RowFacts::isTaggedHeading(item) || !shown(at)) continue;
+                if (budgeted && m_budgetOn && !opened && spends(at) &&
+                    !m_budgetedAt[size_t(g)].contains(at))
+                    continue;
+                const TaskListItemFacts& facts = m_facts[size_t(at)];
+                shownRows.push_back({&item, facts.place, facts.priority, facts.file});
+            }
+            return TaskListSectioning::ranked(
+                std::move(shownRows),
+                [&]() -> const std::vector<IndexedItem>& { return share.items.list(); }, headings,
+                owner, focus, layout, finishedOnly);
+        };
+        const auto make = [&](bool budgeted) -> std::optional<TaskList::Group> {
+            std::vector<TaskList::Section> sections = cut(budgeted, false);
             if (sections.empty()) return std::nullopt;
             TaskList::Group group;
             group.title = share.title;
@@ -727,12 +872,7 @@ void Build::makeGroups(TaskList& list)
             group.sections = std::move(sections);
             return group;
         };
-        const QSet<Key>& budgeted = m_budgeted[size_t(g)];
-        const TaskList::Shown budgetedShown = [&](const IndexedItem& item) {
-            if (!shown(item)) return false;
-            return !m_budgetOn || opened || !spends(item) || budgeted.contains(TaskList::key(item));
-        };
-        std::optional<TaskList::Group> group = make(budgetedShown);
+        std::optional<TaskList::Group> group = make(true);
         if (!group && !snoozed.empty()) {
             group = TaskList::Group{};
             group->title = share.title;
@@ -747,16 +887,36 @@ void Build::makeGroups(TaskList& list)
             group->held = held;
             group->opened = opened && held > 0;
             if (held > 0) {
-                if (const std::optional<TaskList::Group> all = make(plainShown)) {
-                    for (TaskList::Section& section : group->sections)
-                        section.heldFinished = TaskList::heldFinished(section, all->sections);
-                    group->heldFinished = TaskList::heldFinished(group->sections, all->sections);
+                // Only the done rows of the unbudgeted cut can be held.
+                const std::vector<TaskList::Section> all = cut(false, true);
+                if (!all.empty()) {
+                    // As TaskList::heldFinished, each id spelled once: the first section of
+                    // an id is the counterpart.
+                    std::vector<QString> allIDs;
+                    allIDs.reserve(all.size());
+                    QHash<QString, size_t> ids;
+                    for (size_t at = 0; at < all.size(); ++at) {
+                        allIDs.push_back(all[at].id());
+                        if (!ids.contains(allIDs.back())) ids.insert(allIDs.back(), at);
+                    }
+                    QSet<QString> own;
+                    for (TaskList::Section& section : group->sections) {
+                        const QString id = section.id();
+                        own.insert(id);
+                        section.heldFinished = heldFinished(section, id, all, ids);
+                    }
+                    std::vector<IndexedItem> left;
+                    for (size_t at = 0; at < all.size(); ++at) {
+                        if (own.contains(allIDs[at])) continue;
+                        for (const IndexedItem& row : all[at].rows)
+                            if (row.item.status == ItemStatus::done) left.push_back(row);
+                    }
+                    group->heldFinished = std::move(left);
                 }
             }
             groups.push_back(std::move(*group));
         } else if (held > 0) {
-            if (std::optional<TaskList::Group> all = make(plainShown))
-                folded.push_back(std::move(*all));
+            if (std::optional<TaskList::Group> all = make(false)) folded.push_back(std::move(*all));
         }
     }
 
@@ -799,6 +959,7 @@ TaskList Build::run()
     const QDateTime& now = m_request.now;
     m_yesterday = calendar.startOfDay(calendar.day(now).addDays(-1));
     if (!m_yesterday.isValid()) m_yesterday = now;
+    m_yesterdayMs = m_yesterday.isValid() ? m_yesterday.toMSecsSinceEpoch() : 0;
     m_searching = !m_request.search.isEmpty();
     if (m_searching) m_hits = TaskList::matching(m_snapshot, m_request.search);
     m_testsFlag = m_request.files ? *m_request.files == ShowFile::tests
@@ -848,11 +1009,20 @@ TaskList Build::run()
 QHash<RootPath, QDateTime> TaskList::editing(const IndexSnapshot& snapshot, const QDateTime& now)
 {
     QHash<RootPath, QDateTime> editing;
+    const bool valid = now.isValid();
+    const qint64 nowMs = valid ? now.toMSecsSinceEpoch() : 0;
     for (auto changed = snapshot.changed().constBegin(); changed != snapshot.changed().constEnd();
          ++changed) {
         const QDateTime& at = changed.value();
-        if (at.secsTo(now) < settlingTime && at <= now.addSecs(60))
-            editing.insert(changed.key(), at);
+        bool recent;
+        if (valid && at.isValid()) {
+            // The same test on numbers: whole seconds, then the instants.
+            const qint64 ms = at.toMSecsSinceEpoch();
+            recent = (nowMs - ms) / 1000 < settlingTime && ms <= nowMs + 60'000;
+        } else {
+            recent = at.secsTo(now) < settlingTime && at <= now.addSecs(60);
+        }
+        if (recent) editing.insert(changed.key(), at);
     }
     return editing;
 }
@@ -896,7 +1066,7 @@ TaskList TaskList::build(const IndexSnapshot& snapshot, const Request& request)
     const std::optional<Pick> only = pick;
     return Build(snapshot, picked, only, none)
         .run()
-        .picking(pick, request.within, snapshot, request.now);
+        .picking(pick, request.within, snapshot, request.now);  // the built list moves in
 }
 
 }  // namespace quorlen

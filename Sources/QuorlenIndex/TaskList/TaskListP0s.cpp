@@ -1,6 +1,6 @@
 #include "TaskList/FocusBlockItem.h"
-#include "TaskList/PlainOrder.h"
 #include "TaskList/TaskList.h"
+#include "TaskList/TaskListFileIndex.h"
 
 #include <algorithm>
 
@@ -14,12 +14,6 @@ bool isP0Task(const Item& item)
     if (item.kind != ItemKind::todo && item.kind != ItemKind::bug) return false;
     if (item.priority() != Priority::p0) return false;
     return item.source.kind != ItemSource::Kind::taggedHeading && !item.testState();
-}
-
-std::vector<IndexedItem> byFile(std::vector<IndexedItem> items)
-{
-    std::stable_sort(items.begin(), items.end(), PlainOrder::byFile);
-    return items;
 }
 
 }  // namespace
@@ -55,15 +49,25 @@ std::vector<IndexedItem> TaskList::p0Tasks(const IndexSnapshot& snapshot,
                                            const std::optional<QDateTime>& since,
                                            const Clock& clock, const Calendar& calendar)
 {
-    std::vector<IndexedItem> result;
-    for (const IndexedItem& indexed : snapshot.items()) {
+    // By file: the place numbers give PlainOrder::byFile's order.
+    std::vector<std::pair<qsizetype, size_t>> found;
+    const std::vector<IndexedItem>& items = snapshot.items();
+    const std::vector<TaskListItemFacts>& facts = TaskListFileIndex::of(snapshot).facts;
+    for (size_t at = 0; at < items.size(); ++at) {
+        if (facts[at].priority != Priority::p0) continue;  // no #p0 task, done or open
+        const IndexedItem& indexed = items[at];
         const Item& item = indexed.item;
         const bool doneSince = since && item.isDone() && isP0Task(item) &&
                                !indexed.doneBeforeFirstRead && indexed.doneSince &&
                                *indexed.doneSince >= *since;
-        if (doneSince || isOpenP0(item, clock, calendar)) result.push_back(indexed);
+        if (doneSince || isOpenP0(item, clock, calendar)) found.emplace_back(facts[at].place, at);
     }
-    return byFile(std::move(result));
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<IndexedItem> result;
+    result.reserve(found.size());
+    for (const auto& [place, at] : found) result.push_back(items[at]);
+    return result;
 }
 
 std::optional<TaskList::EndedBlock> TaskList::endingP0s(const IndexedItem& item,

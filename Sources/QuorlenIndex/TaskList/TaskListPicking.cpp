@@ -33,43 +33,45 @@ bool earlier(const std::optional<QDateTime>& a, const std::optional<QDateTime>& 
     return *a < *b;
 }
 
+// The rows reordered by their sort values, worked out once per row; ties keep the line order
+// and then the given order.
+template <class Value, class Before>
+void sortBy(std::vector<IndexedItem>& rows, Value&& value, Before&& before)
+{
+    using V = decltype(value(rows.front()));
+    std::vector<std::pair<V, size_t>> keyed;
+    keyed.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) keyed.emplace_back(value(rows[i]), i);
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return before(a.first, b.first);
+        return rows[a.second].item.line < rows[b.second].item.line;
+    });
+    std::vector<IndexedItem> sorted;
+    sorted.reserve(rows.size());
+    for (const auto& entry : keyed) sorted.push_back(std::move(rows[entry.second]));
+    rows = std::move(sorted);
+}
+
 void sortRows(std::vector<IndexedItem>& rows, TaskList::Pick::Kind kind,
               const IndexSnapshot& snapshot)
 {
     using Kind = TaskList::Pick::Kind;
-    const auto byLine = [](const IndexedItem& a, const IndexedItem& b) {
-        return a.item.line < b.item.line;
-    };
+    if (rows.empty()) return;
     switch (kind) {
         case Kind::fresh:
-            std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
-                const auto x = newDate(a);
-                const auto y = newDate(b);
-                if (x != y) return earlier(y, x);
-                return byLine(a, b);
-            });
+            sortBy(rows, newDate, [](const auto& x, const auto& y) { return earlier(y, x); });
             return;
         case Kind::stale:
-        case Kind::undated: {
-            std::vector<std::pair<std::optional<QDateTime>, IndexedItem>> dated;
-            dated.reserve(rows.size());
-            for (IndexedItem& row : rows) {
-                dated.emplace_back(TaskList::lineChanged(row, snapshot), std::move(row));
-            }
-            std::stable_sort(dated.begin(), dated.end(), [&](const auto& a, const auto& b) {
-                if (a.first != b.first) return earlier(a.first, b.first);
-                return byLine(a.second, b.second);
-            });
-            for (size_t i = 0; i < rows.size(); ++i) rows[i] = std::move(dated[i].second);
+        case Kind::undated:
+            sortBy(
+                rows, [&](const IndexedItem& row) { return TaskList::lineChanged(row, snapshot); },
+                [](const auto& x, const auto& y) { return earlier(x, y); });
             return;
-        }
         case Kind::waking:
-            std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
-                const SnoozeDay x = a.item.snoozeDay().value_or(kLastDay);
-                const SnoozeDay y = b.item.snoozeDay().value_or(kLastDay);
-                if (x != y) return x < y;
-                return byLine(a, b);
-            });
+            sortBy(
+                rows,
+                [](const IndexedItem& row) { return row.item.snoozeDay().value_or(kLastDay); },
+                [](const SnoozeDay& x, const SnoozeDay& y) { return x < y; });
             return;
         case Kind::top:
         case Kind::unsnoozed:
@@ -132,9 +134,15 @@ std::optional<QDateTime> TaskList::lineChanged(const IndexedItem& row,
 }
 
 TaskList TaskList::picking(const Pick& pick, const std::optional<RootPath>& within,
-                           const IndexSnapshot& snapshot, const QDateTime& now) const
+                           const IndexSnapshot& snapshot, const QDateTime& now) const&
 {
-    TaskList picked = *this;
+    return TaskList(*this).picking(pick, within, snapshot, now);
+}
+
+TaskList TaskList::picking(const Pick& pick, const std::optional<RootPath>& within,
+                           const IndexSnapshot& snapshot, const QDateTime& now) &&
+{
+    TaskList picked = std::move(*this);
     if (within) {
         std::erase_if(picked.groups, [&](const Group& group) { return group.project != within; });
     }

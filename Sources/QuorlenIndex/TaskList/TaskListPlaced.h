@@ -2,6 +2,7 @@
 
 #include "Snapshot/IndexedItem.h"
 #include "Store/RootPath.h"
+#include "TaskList/TaskListShareItems.h"
 
 #include <QDateTime>
 #include <QString>
@@ -17,7 +18,7 @@ struct TaskListPlaced {
     QString title;
     std::optional<RootPath> project;
     std::optional<RootPath> folder;
-    std::vector<IndexedItem> items;
+    TaskListShareItems items;        // read in place; copied only when asked for as a list
     std::vector<qsizetype> indices;  // positions of `items` in the snapshot's items
     std::vector<IndexedItem> focusable;
     std::optional<QDateTime> activity;  // the latest change of the share's files

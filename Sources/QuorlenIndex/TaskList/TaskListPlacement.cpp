@@ -1,6 +1,7 @@
 #include "Projects/StandardOrder.h"
 #include "TaskList/PlainOrder.h"
 #include "TaskList/TaskList.h"
+#include "TaskList/TaskListFileIndex.h"
 
 #include <QHash>
 
@@ -53,7 +54,13 @@ const std::vector<ProjectInfo>& TaskList::projects(const IndexSnapshot& snapshot
 
 IndexSnapshot::TaskListBuilders TaskList::builders()
 {
-    return {&TaskList::searchFields, &TaskList::projects};
+    // The items by file and their facts come with the project order: every list needs both,
+    // and neither depends on the moment.
+    return {&TaskList::searchFields,
+            [](const IndexSnapshot& snapshot) -> const std::vector<ProjectInfo>& {
+                TaskListFileIndex::of(snapshot);
+                return projects(snapshot);
+            }};
 }
 
 namespace {
@@ -67,11 +74,11 @@ std::optional<RootPath> linkedProject(const IndexSnapshot& snapshot, const QStri
 
 // Whether a category tag of the item links it to a project other than `from` (to any project
 // when there is no `from`): such an item is someone else's focus.
-bool trackedElsewhere(const IndexSnapshot& snapshot, const IndexedItem& indexed,
+bool trackedElsewhere(const IndexSnapshot& snapshot, const TaskListItemFacts& facts,
                       const std::optional<RootPath>& from)
 {
     bool linked = false;
-    for (const QString& tag : indexed.item.categoryTags()) {
+    for (const QString& tag : facts.category) {
         const std::optional<RootPath> project = linkedProject(snapshot, tag);
         if (!project) continue;
         if (from && *project == *from) return false;
@@ -81,31 +88,42 @@ bool trackedElsewhere(const IndexSnapshot& snapshot, const IndexedItem& indexed,
 }
 
 bool focusable(const IndexSnapshot& snapshot, const IndexedItem& indexed,
-               const std::optional<RootPath>& from, const QDateTime& now, const Calendar& calendar)
+               const TaskListItemFacts& facts, const std::optional<RootPath>& from,
+               const QDateTime& now, const Calendar& calendar)
 {
     const Item& item = indexed.item;
     if (item.kind != ItemKind::todo && item.kind != ItemKind::bug) return false;
-    if (!item.isFocus() || item.isDone()) return false;
+    if (!facts.focus || item.isDone()) return false;
     if (item.source.kind == ItemSource::Kind::taggedHeading) return false;
-    if (item.isSnoozed(now, calendar)) return false;
-    if (trackedElsewhere(snapshot, indexed, from)) return false;
-    return std::any_of(item.tags.begin(), item.tags.end(),
-                       [](const Tag& tag) { return tag.role().kind() == TagRole::Kind::focus; });
+    if (facts.isSnoozed(now, calendar)) return false;
+    if (trackedElsewhere(snapshot, facts, from)) return false;
+    return facts.ownFocus;
 }
 
-TaskList::Placed share(const IndexSnapshot& snapshot, std::vector<qsizetype> indices,
-                       const std::optional<RootPath>& from, const QDateTime& now,
-                       const Calendar& calendar)
+TaskList::Placed share(const IndexSnapshot& snapshot, const TaskListFileIndex& index,
+                       std::vector<qsizetype> indices, const std::optional<RootPath>& from,
+                       const QDateTime& now, const Calendar& calendar)
 {
     TaskList::Placed placed;
-    placed.items.reserve(indices.size());
-    for (const qsizetype index : indices) {
-        const IndexedItem& indexed = snapshot.items()[size_t(index)];
-        placed.items.push_back(indexed);
-        if (focusable(snapshot, indexed, from, now, calendar)) placed.focusable.push_back(indexed);
+    const std::vector<IndexedItem>& items = snapshot.items();
+    // The latest change of the share's files, each file looked up once, the first of equal
+    // moments kept.
+    QSet<qsizetype> seen;
+    qsizetype last = -1;
+    for (const qsizetype at : indices) {
+        const IndexedItem& indexed = items[size_t(at)];
+        const TaskListItemFacts& facts = index.facts[size_t(at)];
+        if (focusable(snapshot, indexed, facts, from, now, calendar))
+            placed.focusable.push_back(indexed);
+        if (facts.file == last || seen.contains(facts.file)) continue;
+        last = facts.file;
+        seen.insert(facts.file);
+        const auto changed = snapshot.changed().constFind(index.files[size_t(facts.file)]);
+        if (changed == snapshot.changed().cend()) continue;
+        if (!placed.activity || *changed > *placed.activity) placed.activity = *changed;
     }
+    placed.items = TaskListShareItems(snapshot.sharedItems(), indices);
     placed.indices = std::move(indices);
-    placed.activity = TaskList::activity(placed.items, snapshot);
     return placed;
 }
 
@@ -118,23 +136,24 @@ std::vector<TaskList::Placed> place(const IndexSnapshot& snapshot,
     std::vector<std::vector<qsizetype>> located(projects.size());
     std::vector<std::vector<qsizetype>> tagged(projects.size());
 
+    const TaskListFileIndex& index = TaskListFileIndex::of(snapshot);
     const std::vector<IndexedItem>& items = snapshot.items();
-    for (qsizetype index = 0; index < qsizetype(items.size()); ++index) {
-        const IndexedItem& indexed = items[size_t(index)];
+    for (qsizetype at = 0; at < qsizetype(items.size()); ++at) {
+        const IndexedItem& indexed = items[size_t(at)];
         if (indexed.item.kind == ItemKind::principle) continue;
         if (indexed.project) {
             const auto own = slot.constFind(*indexed.project);
-            if (own != slot.cend()) located[*own].push_back(index);
+            if (own != slot.cend()) located[*own].push_back(at);
         }
         std::vector<size_t> taken;
-        for (const QString& tag : indexed.item.categoryTags()) {
+        for (const QString& tag : index.facts[size_t(at)].category) {
             const std::optional<RootPath> project = linkedProject(snapshot, tag);
             if (!project || project == indexed.project) continue;
             const auto linked = slot.constFind(*project);
             if (linked == slot.cend()) continue;
             if (std::find(taken.begin(), taken.end(), *linked) != taken.end()) continue;
             taken.push_back(*linked);
-            tagged[*linked].push_back(index);
+            tagged[*linked].push_back(at);
         }
     }
 
@@ -143,9 +162,9 @@ std::vector<TaskList::Placed> place(const IndexSnapshot& snapshot,
     for (size_t at = 0; at < projects.size(); ++at) {
         std::vector<qsizetype> indices = std::move(located[at]);
         indices.insert(indices.end(), tagged[at].begin(), tagged[at].end());
-        for (const qsizetype index : indices) claimed[size_t(index)] = true;
+        for (const qsizetype item : indices) claimed[size_t(item)] = true;
         TaskList::Placed placed =
-            share(snapshot, std::move(indices), projects[at].ref, now, calendar);
+            share(snapshot, index, std::move(indices), projects[at].ref, now, calendar);
         placed.title = projects[at].project.name;
         placed.project = projects[at].ref;
         result.push_back(std::move(placed));
@@ -161,37 +180,38 @@ std::vector<TaskList::Placed> place(const IndexSnapshot& snapshot,
     QStringList tags;  // in first-seen order
     QHash<QString, std::vector<qsizetype>> byTag;
     std::vector<qsizetype> keyless;
-    for (qsizetype index = 0; index < qsizetype(items.size()); ++index) {
-        const IndexedItem& indexed = items[size_t(index)];
-        if (claimed[size_t(index)] || indexed.item.kind == ItemKind::principle) continue;
+    for (qsizetype at = 0; at < qsizetype(items.size()); ++at) {
+        const IndexedItem& indexed = items[size_t(at)];
+        if (claimed[size_t(at)] || indexed.item.kind == ItemKind::principle) continue;
         std::optional<QString> key;
-        for (const QString& tag : indexed.item.categoryTags())
+        for (const QString& tag : index.facts[size_t(at)].category)
             if (loose.contains(tag)) {
                 key = tag;
                 break;
             }
         if (!key) {
-            keyless.push_back(index);
+            keyless.push_back(at);
             continue;
         }
         auto& group = byTag[*key];
         if (group.empty()) tags.append(*key);
-        group.push_back(index);
+        group.push_back(at);
     }
     std::stable_sort(tags.begin(), tags.end(), StandardOrder::less);
     for (const QString& tag : tags) {
         TaskList::Placed placed =
-            share(snapshot, std::move(byTag[tag]), std::nullopt, now, calendar);
+            share(snapshot, index, std::move(byTag[tag]), std::nullopt, now, calendar);
         placed.title = u'#' + tag;
         result.push_back(std::move(placed));
     }
 
     for (const RootInfo& root : snapshot.roots()) {
         std::vector<qsizetype> indices;
-        for (const qsizetype index : keyless)
-            if (items[size_t(index)].root == root.id) indices.push_back(index);
+        for (const qsizetype at : keyless)
+            if (items[size_t(at)].root == root.id) indices.push_back(at);
         if (indices.empty()) continue;
-        TaskList::Placed placed = share(snapshot, std::move(indices), std::nullopt, now, calendar);
+        TaskList::Placed placed =
+            share(snapshot, index, std::move(indices), std::nullopt, now, calendar);
         placed.title = root.name();
         placed.folder = RootPath{root.id, QString()};
         result.push_back(std::move(placed));

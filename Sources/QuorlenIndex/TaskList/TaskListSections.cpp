@@ -4,8 +4,10 @@
 #include "Projects/ProjectHealth.h"
 #include "TaskList/RowFacts.h"
 #include "TaskList/TaskListLayout.h"
+#include "TaskList/TaskListSectioning.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace quorlen {
 
@@ -69,24 +71,205 @@ const IndexedItem* ownerOf(const IndexedItem& item, const std::vector<IndexedIte
     return nullptr;
 }
 
-struct Ranked {
+// A section being cut: its rows are pointers until the order is settled, then copied once.
+struct Cut {
     TaskList::Section section;
+    std::vector<const TaskListRow*> rows;
+    std::vector<const TaskListRow*> folded;
+};
+
+struct Ranked {
+    Cut* cut;
     bool ideasOnly = true;
     int best = 5;
     qsizetype at = 0;
+    bool raised = false;
+    std::optional<QDateTime> edited;
 };
 
-Ranked rank(TaskList::Section section, qsizetype at)
+Ranked rank(Cut& cut, qsizetype at)
 {
-    Ranked ranked{std::move(section), true, 5, at};
-    for (const IndexedItem& row : ranked.section.rows) {
-        if (row.item.kind != ItemKind::idea) ranked.ideasOnly = false;
+    Ranked ranked{&cut, true, 5, at, false, std::nullopt};
+    for (const TaskListRow* row : cut.rows) {
+        if (row->item->item.kind != ItemKind::idea) ranked.ideasOnly = false;
     }
-    for (const IndexedItem& row : ranked.section.rows) {
-        if (!ranked.ideasOnly && row.item.kind == ItemKind::idea) continue;
-        ranked.best = std::min(ranked.best, RowFacts::priorityRank(row));
+    for (const TaskListRow* row : cut.rows) {
+        if (!ranked.ideasOnly && row->item->item.kind == ItemKind::idea) continue;
+        ranked.best = std::min(ranked.best, row->priority);
     }
     return ranked;
+}
+
+std::vector<IndexedItem> copies(const std::vector<const TaskListRow*>& rows)
+{
+    std::vector<IndexedItem> items;
+    items.reserve(rows.size());
+    for (const TaskListRow* row : rows) items.push_back(*row->item);
+    return items;
+}
+
+TaskList::Section materialized(Cut&& cut)
+{
+    TaskList::Section section = std::move(cut.section);
+    section.rows = copies(cut.rows);
+    section.folded = copies(cut.folded);
+    return section;
+}
+
+// The rows sorted by place (stably), then cut into sections in first-seen order.
+std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
+                        const TaskListSectioning::Everything& everything,
+                        const std::vector<IndexedItem>& headings,
+                        const std::optional<RootPath>& project, const TaskListLayout& layout)
+{
+    using Section = TaskList::Section;
+    std::deque<Cut> cut;  // grows without moving the sections
+    QHash<QString, size_t> byID;
+    const bool hasPlan = layout.planFile && layout.plan;
+    const QSet<qsizetype> openPhases = layout.openPhases();
+    if (hasPlan) {
+        Section plan;
+        plan.title = QStringLiteral("Plan");
+        plan.file = *layout.planFile;
+        plan.source = TaskList::source(*layout.planFile, project);
+        plan.phases = layout.plan->phases;
+        plan.currentPhase = layout.currentPhase();
+        plan.openPhases = openPhases;
+        plan.focusedPhases = layout.focusedPhases();
+        byID.insert(planID(*layout.planFile), 0);
+        cut.push_back({std::move(plan), {}, {}});
+    }
+
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const TaskListRow& a, const TaskListRow& b) { return a.place < b.place; });
+
+    // Rows of one file under one heading follow each other and share their section: the last
+    // plain row's section is reused without spelling its id again.
+    const bool keyed = !layout.tagged.isEmpty() || !layout.claimed.isEmpty();
+    struct Last {
+        const TaskListRow* entry = nullptr;
+        const IndexedItem* row = nullptr;
+        const IndexedItem* owner = nullptr;
+        size_t at = 0;
+    };
+    const auto sameFile = [](const TaskListRow& a, const TaskListRow& b) {
+        if (a.file >= 0 && b.file >= 0) return a.file == b.file;
+        return a.item->item.path == b.item->item.path && a.item->root == b.item->root;
+    };
+    std::optional<Last> last;
+    for (const TaskListRow& entry : rows) {
+        const IndexedItem& row = *entry.item;
+        const bool phased = layout.phase(row).has_value();
+        bool plain = !phased;
+        std::optional<TaskList::Key> rowKey;
+        if (plain && keyed) {
+            rowKey = TaskList::key(row);
+            plain = !layout.tagged.contains(*rowKey) && !layout.claimed.contains(*rowKey);
+        }
+        const IndexedItem* owner = plain ? ownerOf(row, headings) : nullptr;
+        if (plain && last && last->owner == owner && sameFile(*last->entry, entry) &&
+            last->row->item.section == row.item.section) {
+            cut[last->at].rows.push_back(&entry);
+            last->entry = &entry;
+            last->row = &row;
+            continue;
+        }
+
+        const QString id = TaskList::sectionID(row, headings, layout);
+        const auto found = byID.constFind(id);
+        if (hasPlan && found != byID.constEnd() && RowFacts::inFile(row, *layout.planFile)) {
+            if (const std::optional<qsizetype> phase = layout.phase(row)) {
+                Cut& plan = cut[*found];
+                (openPhases.contains(*phase) ? plan.rows : plan.folded).push_back(&entry);
+                continue;
+            }
+        }
+        if (found != byID.constEnd()) {
+            cut[*found].rows.push_back(&entry);
+            if (plain) last = Last{&entry, &row, owner, *found};
+            continue;
+        }
+        Section section;
+        section.file = RowFacts::file(row);
+        if (!rowKey && keyed) rowKey = TaskList::key(row);
+        const auto tag = rowKey ? layout.tagged.constFind(*rowKey) : layout.tagged.constEnd();
+        if (tag != layout.tagged.constEnd()) {
+            section.title = QStringLiteral("Tagged #") + *tag;
+            section.showsSources = true;
+        } else {
+            section.heading = TaskList::heading(row, headings);
+            section.title = TaskList::sectionTitle(row, section.heading);
+            if (rowKey) {
+                if (const auto claimed = layout.claimed.constFind(*rowKey);
+                    claimed != layout.claimed.constEnd()) {
+                    section.title += QStringLiteral(" · ") + *claimed;
+                }
+            }
+            section.source = TaskList::source(section.file, project);
+            section.block = blockOf(row, section.heading, layout);
+        }
+        byID.insert(id, cut.size());
+        if (plain) last = Last{&entry, &row, owner, cut.size()};
+        cut.push_back({std::move(section), {&entry}, {}});
+    }
+
+    // A tests file's tally counts every test of the section, shown or not.
+    for (Cut& entry : cut) {
+        Section& section = entry.section;
+        if (section.phases || section.showsSources) continue;
+        if (!isNamed(section.file.path, names(WellKnownFile::tests))) continue;
+        const QString id = section.id();
+        std::vector<TestState> states;
+        for (const IndexedItem& item : everything()) {
+            if (RowFacts::isTaggedHeading(item) || !RowFacts::inFile(item, section.file)) continue;
+            const std::optional<TestState> state = item.item.testState();
+            if (state && TaskList::sectionID(item, headings, layout) == id)
+                states.push_back(*state);
+        }
+        if (!states.empty()) section.tally = TestTally::make(states);
+    }
+
+    if (hasPlan) {
+        if (const auto found = byID.constFind(planID(*layout.planFile)); found != byID.constEnd()) {
+            Cut& plan = cut[*found];
+            const std::vector<Plan::Phase>& phases = layout.plan->phases;
+            for (const std::vector<const TaskListRow*>* list : {&plan.rows, &plan.folded}) {
+                for (const TaskListRow* entry : *list) {
+                    const IndexedItem& row = *entry->item;
+                    if (!RowFacts::inFile(row, *layout.planFile)) continue;
+                    const std::optional<qsizetype> phase = phaseAt(phases, row.item.line);
+                    if (phase && phases[size_t(*phase)].isComplete()) {
+                        plan.section.justFinished.insert(*phase);
+                    }
+                }
+            }
+        }
+    }
+    return cut;
+}
+
+// The shown rows among the candidates, each with its place among them and its priority.
+std::vector<TaskListRow> shownRows(const std::vector<IndexedItem>& candidates,
+                                   const TaskList::Shown& shown)
+{
+    std::vector<TaskListRow> rows;
+    rows.reserve(candidates.size());
+    for (const IndexedItem& item : candidates) {
+        if (!RowFacts::isTaggedHeading(item) && shown(item))
+            rows.push_back({&item, 0, RowFacts::priorityRank(item)});
+    }
+    std::vector<TaskListRow*> order;
+    order.reserve(rows.size());
+    for (TaskListRow& row : rows) order.push_back(&row);
+    std::stable_sort(order.begin(), order.end(), [](const TaskListRow* a, const TaskListRow* b) {
+        return RowFacts::placeLess(*a->item, *b->item);
+    });
+    qsizetype place = 0;
+    for (size_t at = 0; at < order.size(); ++at) {
+        if (at > 0 && RowFacts::placeLess(*order[at - 1]->item, *order[at]->item)) ++place;
+        order[at]->place = place;
+    }
+    return rows;
 }
 
 }  // namespace
@@ -102,19 +285,33 @@ QString TaskList::sectionID(const IndexedItem& item, const std::vector<IndexedIt
                             const Layout& layout)
 {
     if (layout.phase(item)) return planID(*layout.planFile);
-    const Key itemKey = key(item);
-    if (const auto tag = layout.tagged.constFind(itemKey); tag != layout.tagged.constEnd()) {
-        return QStringLiteral("tagged#Tagged #") + *tag;
+    // The key is spelled only when some item is pulled in by a tag.
+    std::optional<Key> itemKey;
+    if (!layout.tagged.isEmpty() || !layout.claimed.isEmpty()) itemKey = key(item);
+    if (itemKey) {
+        if (const auto tag = layout.tagged.constFind(*itemKey); tag != layout.tagged.constEnd())
+            return QStringLiteral("tagged#Tagged #") + *tag;
     }
     // Looked up for every row: the owning heading is not copied.
     const IndexedItem* owner = ownerOf(item, headings);
     QString title = owner ? owner->item.displayText() : sectionTitle(item, std::nullopt);
-    if (const auto claimed = layout.claimed.constFind(itemKey);
-        claimed != layout.claimed.constEnd()) {
-        title += QStringLiteral(" · ") + *claimed;
+    if (itemKey) {
+        if (const auto claimed = layout.claimed.constFind(*itemKey);
+            claimed != layout.claimed.constEnd()) {
+            title += QStringLiteral(" · ") + *claimed;
+        }
     }
     const QString line = owner ? QString::number(owner->item.line) : QStringLiteral("-1");
-    return item.root + u'/' + item.item.path + u'#' + line + u'#' + title;
+    QString id;
+    id.reserve(item.root.size() + item.item.path.size() + line.size() + title.size() + 3);
+    id += item.root;
+    id += u'/';
+    id += item.item.path;
+    id += u'#';
+    id += line;
+    id += u'#';
+    id += title;
+    return id;
 }
 
 bool TaskList::rowOrder(const IndexedItem& a, const IndexedItem& b)
@@ -140,104 +337,107 @@ HealthSignal::Tone TaskList::tone(const ProjectHealth& health)
     return HealthSignal::Tone::healthy;
 }
 
+std::vector<TaskList::Section> TaskListSectioning::cut(std::vector<TaskListRow> rows,
+                                                       const Everything& everything,
+                                                       const std::vector<IndexedItem>& headings,
+                                                       const std::optional<RootPath>& project,
+                                                       const TaskListLayout& layout)
+{
+    std::deque<Cut> cut = cutRows(rows, everything, headings, project, layout);
+    std::vector<TaskList::Section> sections;
+    sections.reserve(cut.size());
+    for (Cut& entry : cut) sections.push_back(materialized(std::move(entry)));
+    return sections;
+}
+
+std::vector<TaskList::Section> TaskListSectioning::ranked(
+    std::vector<TaskListRow> rows, const Everything& everything,
+    const std::vector<IndexedItem>& headings, const std::optional<RootPath>& project,
+    const std::optional<IndexedItem>& raising, const TaskListLayout& layout, bool finishedOnly)
+{
+    const std::optional<QString> raised =
+        raising ? std::optional(TaskList::sectionID(*raising, headings, layout)) : std::nullopt;
+    std::deque<Cut> cut = cutRows(rows, everything, headings, project, layout);
+
+    for (Cut& entry : cut) {
+        // The rows stand in place order already, so place breaks the remaining ties.
+        std::stable_sort(entry.rows.begin(), entry.rows.end(),
+                         [](const TaskListRow* a, const TaskListRow* b) {
+                             const bool aIdea = a->item->item.kind == ItemKind::idea;
+                             const bool bIdea = b->item->item.kind == ItemKind::idea;
+                             if (aIdea != bIdea) return bIdea;
+                             return a->priority < b->priority;
+                         });
+        if (!entry.section.phases) continue;
+        // Phase by phase, keeping the row order within a phase.
+        std::vector<std::pair<qsizetype, size_t>> order;
+        order.reserve(entry.rows.size());
+        for (size_t i = 0; i < entry.rows.size(); ++i) {
+            order.emplace_back(entry.section.phase(*entry.rows[i]->item).value_or(0), i);
+        }
+        std::stable_sort(order.begin(), order.end());
+        std::vector<const TaskListRow*> phased;
+        phased.reserve(entry.rows.size());
+        for (const auto& [phase, i] : order) phased.push_back(entry.rows[i]);
+        entry.rows = std::move(phased);
+    }
+
+    // Sections are large: the order is settled on records that point to them, each with what
+    // the order compares worked out once.
+    std::vector<Ranked> ranked;
+    ranked.reserve(cut.size());
+    for (size_t i = 0; i < cut.size(); ++i) {
+        Ranked record = rank(cut[i], qsizetype(i));
+        const TaskList::Section& section = cut[i].section;
+        if (raised) record.raised = section.id() == *raised;
+        if (const auto found = layout.editing.constFind(section.file);
+            found != layout.editing.constEnd())
+            record.edited = *found;
+        ranked.push_back(std::move(record));
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
+        if (a.raised != b.raised) return a.raised;
+        const bool aPlan = a.cut->section.phases.has_value();
+        const bool bPlan = b.cut->section.phases.has_value();
+        if (aPlan != bPlan) return aPlan;
+        const bool aUrgent = !a.ideasOnly && a.best == 0;
+        const bool bUrgent = !b.ideasOnly && b.best == 0;
+        if (aUrgent != bUrgent) return aUrgent;
+        if (!aUrgent) {
+            const std::optional<QDateTime>& aEdited = a.edited;
+            const std::optional<QDateTime>& bEdited = b.edited;
+            if (aEdited.has_value() != bEdited.has_value()) return aEdited.has_value();
+            if (aEdited && *aEdited != *bEdited) return *aEdited > *bEdited;
+            if (a.ideasOnly != b.ideasOnly) return !a.ideasOnly;
+        }
+        if (a.best != b.best) return a.best < b.best;
+        return a.at < b.at;
+    });
+
+    std::vector<TaskList::Section> ordered;
+    ordered.reserve(ranked.size());
+    for (Ranked& record : ranked) {
+        if (finishedOnly) {
+            std::erase_if(record.cut->rows,
+                          [](const TaskListRow* row) { return !row->item->item.isDone(); });
+            std::erase_if(record.cut->folded,
+                          [](const TaskListRow* row) { return !row->item->item.isDone(); });
+        }
+        ordered.push_back(materialized(std::move(*record.cut)));
+    }
+    return ordered;
+}
+
 std::vector<TaskList::Section> TaskList::sections(const std::vector<IndexedItem>& candidates,
                                                   const std::vector<IndexedItem>* all,
                                                   const std::vector<IndexedItem>& headings,
                                                   const std::optional<RootPath>& project,
                                                   const Layout& layout, const Shown& shown)
 {
-    std::vector<Section> cut;
-    QHash<QString, size_t> byID;
-    const bool hasPlan = layout.planFile && layout.plan;
-    const QSet<qsizetype> openPhases = layout.openPhases();
-    if (hasPlan) {
-        Section plan;
-        plan.title = QStringLiteral("Plan");
-        plan.file = *layout.planFile;
-        plan.source = source(*layout.planFile, project);
-        plan.phases = layout.plan->phases;
-        plan.currentPhase = layout.currentPhase();
-        plan.openPhases = openPhases;
-        plan.focusedPhases = layout.focusedPhases();
-        byID.insert(planID(*layout.planFile), 0);
-        cut.push_back(std::move(plan));
-    }
-
-    std::vector<const IndexedItem*> rows;
-    rows.reserve(candidates.size());
-    for (const IndexedItem& item : candidates) {
-        if (!RowFacts::isTaggedHeading(item) && shown(item)) rows.push_back(&item);
-    }
-    std::stable_sort(rows.begin(), rows.end(), [](const IndexedItem* a, const IndexedItem* b) {
-        return RowFacts::placeLess(*a, *b);
-    });
-
-    for (const IndexedItem* row : rows) {
-        const QString id = sectionID(*row, headings, layout);
-        const auto found = byID.constFind(id);
-        if (hasPlan && found != byID.constEnd() && RowFacts::inFile(*row, *layout.planFile)) {
-            if (const std::optional<qsizetype> phase = layout.phase(*row)) {
-                Section& plan = cut[*found];
-                (openPhases.contains(*phase) ? plan.rows : plan.folded).push_back(*row);
-                continue;
-            }
-        }
-        if (found != byID.constEnd()) {
-            cut[*found].rows.push_back(*row);
-            continue;
-        }
-        Section section;
-        section.file = RowFacts::file(*row);
-        section.rows.push_back(*row);
-        const Key rowKey = key(*row);
-        if (const auto tag = layout.tagged.constFind(rowKey); tag != layout.tagged.constEnd()) {
-            section.title = QStringLiteral("Tagged #") + *tag;
-            section.showsSources = true;
-        } else {
-            section.heading = heading(*row, headings);
-            section.title = sectionTitle(*row, section.heading);
-            if (const auto claimed = layout.claimed.constFind(rowKey);
-                claimed != layout.claimed.constEnd()) {
-                section.title += QStringLiteral(" · ") + *claimed;
-            }
-            section.source = source(section.file, project);
-            section.block = blockOf(*row, section.heading, layout);
-        }
-        byID.insert(id, cut.size());
-        cut.push_back(std::move(section));
-    }
-
-    // A tests file's tally counts every test of the section, shown or not.
     const std::vector<IndexedItem>& everything = all ? *all : candidates;
-    for (Section& section : cut) {
-        if (section.phases || section.showsSources) continue;
-        if (!isNamed(section.file.path, names(WellKnownFile::tests))) continue;
-        const QString id = section.id();
-        std::vector<TestState> states;
-        for (const IndexedItem& item : everything) {
-            if (RowFacts::isTaggedHeading(item) || !RowFacts::inFile(item, section.file)) continue;
-            const std::optional<TestState> state = item.item.testState();
-            if (state && sectionID(item, headings, layout) == id) states.push_back(*state);
-        }
-        if (!states.empty()) section.tally = TestTally::make(states);
-    }
-
-    if (hasPlan) {
-        if (const auto found = byID.constFind(planID(*layout.planFile)); found != byID.constEnd()) {
-            Section& plan = cut[*found];
-            const std::vector<Plan::Phase>& phases = layout.plan->phases;
-            for (const std::vector<IndexedItem>* list : {&plan.rows, &plan.folded}) {
-                for (const IndexedItem& row : *list) {
-                    if (!RowFacts::inFile(row, *layout.planFile)) continue;
-                    const std::optional<qsizetype> phase = phaseAt(phases, row.item.line);
-                    if (phase && phases[size_t(*phase)].isComplete()) {
-                        plan.justFinished.insert(*phase);
-                    }
-                }
-            }
-        }
-    }
-    return cut;
+    return TaskListSectioning::cut(
+        shownRows(candidates, shown),
+        [&]() -> const std::vector<IndexedItem>& { return everything; }, headings, project, layout);
 }
 
 std::vector<TaskList::Section> TaskList::sections(const std::vector<IndexedItem>& candidates,
@@ -250,65 +450,11 @@ std::vector<TaskList::Section> TaskList::sections(const std::vector<IndexedItem>
     for (const IndexedItem& item : candidates) {
         if (RowFacts::isTaggedHeading(item)) headings.push_back(item);
     }
-    const std::optional<QString> raised =
-        raising ? std::optional(sectionID(*raising, headings, layout)) : std::nullopt;
-    std::vector<Section> cut = sections(candidates, all, headings, project, layout, shown);
-
-    for (Section& section : cut) {
-        std::stable_sort(section.rows.begin(), section.rows.end(), rowOrder);
-        if (!section.phases) continue;
-        // Phase by phase, keeping the row order within a phase.
-        std::vector<std::pair<qsizetype, size_t>> order;
-        order.reserve(section.rows.size());
-        for (size_t i = 0; i < section.rows.size(); ++i) {
-            order.emplace_back(section.phase(section.rows[i]).value_or(0), i);
-        }
-        std::stable_sort(order.begin(), order.end());
-        std::vector<IndexedItem> rows;
-        rows.reserve(section.rows.size());
-        for (const auto& [phase, i] : order) rows.push_back(std::move(section.rows[i]));
-        section.rows = std::move(rows);
-    }
-
-    std::vector<Ranked> ranked;
-    ranked.reserve(cut.size());
-    for (size_t i = 0; i < cut.size(); ++i) ranked.push_back(rank(std::move(cut[i]), qsizetype(i)));
-    QHash<qsizetype, QString> idAt;
-    if (raised) {
-        for (const Ranked& record : ranked) idAt.insert(record.at, record.section.id());
-    }
-    const auto editedAt = [&](const Section& section) -> std::optional<QDateTime> {
-        const auto found = layout.editing.constFind(section.file);
-        if (found == layout.editing.constEnd()) return std::nullopt;
-        return *found;
-    };
-    std::stable_sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
-        if (raised) {
-            const bool aRaised = idAt.value(a.at) == *raised;
-            const bool bRaised = idAt.value(b.at) == *raised;
-            if (aRaised != bRaised) return aRaised;
-        }
-        const bool aPlan = a.section.phases.has_value();
-        const bool bPlan = b.section.phases.has_value();
-        if (aPlan != bPlan) return aPlan;
-        const bool aUrgent = !a.ideasOnly && a.best == 0;
-        const bool bUrgent = !b.ideasOnly && b.best == 0;
-        if (aUrgent != bUrgent) return aUrgent;
-        if (!aUrgent) {
-            const std::optional<QDateTime> aEdited = editedAt(a.section);
-            const std::optional<QDateTime> bEdited = editedAt(b.section);
-            if (aEdited.has_value() != bEdited.has_value()) return aEdited.has_value();
-            if (aEdited && *aEdited != *bEdited) return *aEdited > *bEdited;
-            if (a.ideasOnly != b.ideasOnly) return !a.ideasOnly;
-        }
-        if (a.best != b.best) return a.best < b.best;
-        return a.at < b.at;
-    });
-
-    std::vector<Section> ordered;
-    ordered.reserve(ranked.size());
-    for (Ranked& record : ranked) ordered.push_back(std::move(record.section));
-    return ordered;
+    const std::vector<IndexedItem>& everything = all ? *all : candidates;
+    return TaskListSectioning::ranked(
+        shownRows(candidates, shown),
+        [&]() -> const std::vector<IndexedItem>& { return everything; }, headings, project, raising,
+        layout);
 }
 
 }  // namespace quorlen

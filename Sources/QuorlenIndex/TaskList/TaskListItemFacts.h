@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Model/Calendar.h"
+#include "Model/SnoozeDay.h"
+#include "Model/TestState.h"
+#include "Snapshot/IndexedItem.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <optional>
+
+namespace quorlen {
+
+// What the task lists ask of one snapshot item over and over, read from its tags once per
+// snapshot: every answer is the one the item's own members give.
+struct TaskListItemFacts {
+    enum class Snooze : quint8 { none, always, until };
+
+    int priority = 5;        // as RowFacts::priorityRank
+    bool focus = false;      // Item::isFocus
+    bool ownFocus = false;   // a tag on the item's own line is #focus
+    bool testsFile = false;  // the path names a tests file
+    std::optional<TestState> test;
+    Snooze snooze = Snooze::none;
+    SnoozeDay wakes;                    // the snooze tag's day, for `until`
+    QStringList category;               // Item::categoryTags
+    std::optional<qint64> openSinceMs;  // `openSince` as a number, when it is a valid moment
+    qsizetype file = 0;                 // the file's number in the snapshot's file index
+    qsizetype place = 0;  // equal places share a number; numbers rise in PlainOrder::byFile
+
+    static TaskListItemFacts of(const IndexedItem& indexed);
+
+    // Item::isSnoozed.
+    bool isSnoozed(const QDateTime& moment, const Calendar& calendar) const
+    {
+        if (snooze == Snooze::none) return false;
+        if (snooze == Snooze::always) return true;
+        return moment < wakes.start(calendar);
+    }
+    // Item::wakesToday, given the day of the moment.
+    bool wakesOn(const SnoozeDay& today) const { return snooze == Snooze::until && wakes == today; }
+};
+
+}  // namespace quorlen

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Snapshot/IndexedItem.h"
+
+namespace quorlen {
+
+// One shown row as the section cut takes it: the item, its place (rows at equal places share a
+// number, and numbers rise in document order: root, path, line) and its priority rank.
+struct TaskListRow {
+    const IndexedItem* item = nullptr;
+    qsizetype place = 0;
+    int priority = 5;
+    qsizetype file = -1;  // a number the row's file alone has, when the caller knows one
+};
+
+}  // namespace quorlen
