@@ -43,7 +43,7 @@ void SnapshotAssembly::buildRoots()
     }
 
     QHash<QString, qint64> evicted;
-    for (const FileRecord& file : m_files)
+    for (const FileRecord& file : files())
         if (file.evicted) ++evicted[file.rootID];
 
     m_roots.reserve(m_grants.size());
@@ -96,7 +96,7 @@ std::expected<void, ServiceError> SnapshotAssembly::detect()
     for (const GrantRecord& grant : m_grants) {
         const RootContext* open = context(grant.rootID);
         const std::vector<FolderRecord> folders = rowsOf(m_folders, grant.rootID);
-        const std::vector<FileRecord> files = rowsOf(m_files, grant.rootID);
+        const std::vector<FileRecord> rootFiles = rowsOf(files(), grant.rootID);
 
         QSet<QString> promoted;
         if (open)
@@ -120,7 +120,7 @@ std::expected<void, ServiceError> SnapshotAssembly::detect()
             m_fixtures.push_back(RootPath{grant.rootID, folder});
         }
         for (ProjectSuggestion& suggestion : ProjectDetector::suggestions(
-                 grant.rootID, folders, files, m_projectRefs, detection.nested))
+                 grant.rootID, folders, rootFiles, m_projectRefs, detection.nested))
             suggestions.push_back(std::move(suggestion));
     }
 

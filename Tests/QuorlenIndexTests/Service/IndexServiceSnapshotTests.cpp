@@ -6,6 +6,10 @@
 #include "Snapshot/IndexSnapshot.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -403,4 +407,79 @@ TEST(ServiceSnapshot, PromotionFlags)
     EXPECT_FALSE(both->canStopPromotion);
     EXPECT_FALSE(mine->promotedInConfig);
     EXPECT_TRUE(mine->canStopPromotion);
+}
+
+// The kept rows follow every change: after each of 200 random edits, creations, deletions and
+// moves (handed to the service as its watcher would), the snapshot equals one read from
+// scratch, field by field.
+TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"gen"_s);
+    std::mt19937 random(7);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const QStringList folders{u""_s, u"app"_s, u"app/docs"_s, u"notes"_s, u"notes/old"_s};
+    const auto content = [&] {
+        static const char* const lines[] = {
+            "- [ ] open task #todo\n", "- [x] done task #todo\n",
+            "- [ ] an idea #idea\n",   "## Section\n",
+            "plain words\n",           "- [ ] ask @ann about #app\n",
+            "- [ ] later #todo #p2\n"};
+        QByteArray text;
+        const int count = 1 + pick(6);
+        for (int i = 0; i < count; ++i) text += lines[pick(int(std::size(lines)))];
+        return text;
+    };
+    QStringList files;
+    const auto newPath = [&] {
+        const QString folder = folders[pick(int(folders.size()))];
+        const QString name =
+            u"n%1.%2"_s.arg(random() % 1000).arg(pick(5) == 0 ? u"txt"_s : u"md"_s);
+        return folder.isEmpty() ? name : folder + u'/' + name;
+    };
+    f.write(root + u"/app/.git/HEAD"_s, "ref: refs/heads/main\n");
+    for (int i = 0; i < 12; ++i) {
+        const QString path = newPath();
+        if (files.contains(path)) continue;
+        f.write(root + u'/' + path, content());
+        files.append(path);
+    }
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    take(service, f.clock.now());
+
+    for (int step = 0; step < 200; ++step) {
+        SCOPED_TRACE(step);
+        QStringList touched;
+        const int kind = files.isEmpty() ? 1 : pick(4);
+        if (kind == 0) {  // edit
+            const QString path = files[pick(int(files.size()))];
+            f.write(root + u'/' + path, content());
+            touched << path;
+        } else if (kind == 1) {  // create
+            const QString path = newPath();
+            f.write(root + u'/' + path, content());
+            if (!files.contains(path)) files.append(path);
+            touched << path;
+        } else if (kind == 2) {  // delete
+            const QString path = files.takeAt(pick(int(files.size())));
+            QFile::remove(root + u'/' + path);
+            touched << path;
+        } else {  // move
+            const QString from = files.takeAt(pick(int(files.size())));
+            const QString to = newPath();
+            QFile::remove(root + u'/' + to);
+            files.removeAll(to);
+            QDir().mkpath(QFileInfo(root + u'/' + to).absolutePath());
+            QFile::rename(root + u'/' + from, root + u'/' + to);
+            files.append(to);
+            touched << from << to;
+        }
+        f.clock.advance(60);
+        deliver(f, id, root, touched);
+        const Snapshot kept = take(service, f.clock.now());
+        auto fresh = ServiceFixture::result(service.snapshot(f.clock.now(), true));
+        ASSERT_TRUE(fresh.has_value());
+        ASSERT_EQ(differences(*kept, **fresh), QStringList{});
+    }
 }
