@@ -242,7 +242,7 @@ void BM_SnapshotFromScratch(benchmark::State& state)
     qsizetype items = 0;
     for (auto _ : state) {
         const auto begin = Steady::now();
-        auto made = service.snapshot(QDateTime::currentDateTimeUtc());
+        auto made = service.snapshot(QDateTime::currentDateTimeUtc(), true);
         made.waitForFinished();
         const auto end = Steady::now();
         if (!made.result()) {

@@ -5,8 +5,6 @@
 #include "Snapshot/Mention.h"
 #include "TaskList/TaskList.h"
 
-#include <QTimeZone>
-
 namespace quorlen {
 
 using namespace Qt::StringLiterals;
@@ -20,9 +18,11 @@ std::expected<T, ServiceError> read(std::expected<T, DatabaseError> value)
     return std::move(*value);
 }
 
+// A stored time as a date. Plain UTC dates are made without a time zone lookup, which counts
+// with tens of thousands of files.
 QDateTime moment(double seconds)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), QTimeZone::utc());
+    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), Qt::UTC);
 }
 
 }  // namespace
@@ -172,10 +172,12 @@ void SnapshotAssembly::fillFileFacts(IndexSnapshot& snapshot) const
     for (const IndexedItem& item : snapshot.items()) withItems.insert({item.root, item.item.path});
 
     QHash<RootPath, QDateTime> changed;
+    changed.reserve(withItems.size());
     QHash<RootPath, qint64> focusFiles;
     QHash<RootPath, std::vector<SectionFocus::Heading>> headings;
     QHash<QString, QStringList> notes;
     std::vector<MarkdownFile> markdown;
+    markdown.reserve(files().size());
     for (const FileRecord& file : files()) {
         const RootPath ref{file.rootID, file.path};
         if (withItems.contains(ref)) changed.insert(ref, moment(file.mtime));
