@@ -130,7 +130,8 @@ TEST(ServiceSnapshot, WorkspaceGivesTheGoldenSnapshot)
                 built.postsByFile);
 }
 
-// The user's name for a project, with its earlier names, shows in the next snapshot.
+// A rename through the service shows in the next snapshot, with the earlier names the renames
+// filed, and the Hugo site inside takes the new name.
 TEST(ServiceSnapshot, RenameShowsInTheNextSnapshot)
 {
     ServiceFixture f;
@@ -139,19 +140,24 @@ TEST(ServiceSnapshot, RenameShowsInTheNextSnapshot)
     IndexService& service = f.make(false);
     const QString id = f.addRoot(root);
     const RootPath app{id, u"app"_s};
-    inStore(service, [&](Store& store) {
-        EXPECT_TRUE(store.setProjectName(app, u"Shipyard"_s).has_value());
-        EXPECT_TRUE(store.setProjectEarlierNames(app, {u"app"_s}).has_value());
-    });
+    take(service, f.clock.now());
+    for (const QString& name : {u"A"_s, u"B"_s, u"a"_s})
+        ASSERT_TRUE(ServiceFixture::result(service.setProjectName(app, name)).has_value());
+
     const Snapshot snapshot = take(service, f.clock.now());
     const auto project = snapshot->project(app);
     ASSERT_TRUE(project);
-    EXPECT_EQ(project->project.name, u"Shipyard"_s);
-    EXPECT_EQ(project->project.earlierNames, QStringList{u"app"_s});
-    // The Hugo site inside takes the new name of the project it sits in.
+    EXPECT_EQ(project->project.name, u"a"_s);
+    EXPECT_EQ(project->project.folderName, u"app"_s);
+    auto stored = ServiceFixture::result(service.withStore([&](Store& store) {
+        return store.projectEarlierNames().value_or(QHash<RootPath, QStringList>{}).value(app);
+    }));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_FALSE(stored->isEmpty());
+    EXPECT_EQ(project->project.earlierNames, *stored);
     ASSERT_FALSE(snapshot->sites().empty());
     EXPECT_EQ(snapshot->sites().front().ref, (RootPath{id, u"app/site"_s}));
-    EXPECT_EQ(snapshot->sites().front().name, u"Shipyard/site"_s);
+    EXPECT_EQ(snapshot->sites().front().name, u"a/site"_s);
 }
 
 // A watched folder that cannot be opened and lies in an open one keeps its root entry and
@@ -292,6 +298,17 @@ TEST(ServiceSnapshot, MarksWrittenThroughTheStoreAreReadBack)
     EXPECT_EQ(after->items()[0].openSince, marked);
     EXPECT_TRUE(after->items()[1].squashed);
     EXPECT_TRUE(after->items()[1].doneSince.has_value());
+
+    // The same marks written by the service's own operations.
+    const QDateTime seen = f.clock.now().addDays(-2);
+    ASSERT_TRUE(ServiceFixture::result(service.markSeen({{after->items()[0], seen}})));
+    ASSERT_TRUE(ServiceFixture::result(service.setStaleSquashed({after->items()[0]}, false)));
+    ASSERT_TRUE(ServiceFixture::result(service.setSquashed({after->items()[1]}, false)));
+    const Snapshot again = take(service, f.clock.now());
+    ASSERT_EQ(again->items().size(), 2u);
+    EXPECT_EQ(again->items()[0].seenSince, seen);
+    EXPECT_FALSE(again->items()[0].staleSquashed);
+    EXPECT_FALSE(again->items()[1].squashed);
 }
 
 TEST(ServiceSnapshot, NoFoldersGiveAnEmptyWarmSnapshot)
