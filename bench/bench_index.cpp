@@ -262,7 +262,7 @@ void BM_EditToSnapshot(benchmark::State& state)
         state.SkipWithError("no open folder");
         return;
     }
-    IndexService& service = *bench.service;
+    IndexService& service = quietService(bench);
     service.snapshot(QDateTime::currentDateTimeUtc()).waitForFinished();
     std::vector<double> latencies;
     for (auto _ : state) {
