@@ -242,7 +242,7 @@ void BM_SnapshotFromScratch(benchmark::State& state)
     qsizetype items = 0;
     for (auto _ : state) {
         const auto begin = Steady::now();
-        auto made = service.snapshot(QDateTime::currentDateTimeUtc());
+        auto made = service.snapshot(QDateTime::currentDateTimeUtc(), true);
         made.waitForFinished();
         const auto end = Steady::now();
         if (!made.result()) {
@@ -262,7 +262,7 @@ void BM_EditToSnapshot(benchmark::State& state)
         state.SkipWithError("no open folder");
         return;
     }
-    IndexService& service = *bench.service;
+    IndexService& service = quietService(bench);
     service.snapshot(QDateTime::currentDateTimeUtc()).waitForFinished();
     std::vector<double> latencies;
     for (auto _ : state) {

@@ -50,6 +50,7 @@ namespace quorlen {
 
 class IndexSnapshot;
 class SiteConfigCache;
+class SnapshotRows;
 
 // The engine's front door: the one object through which the application reaches the index.
 // It owns the index database, the open watched folders with their watchers, the scan progress
@@ -194,7 +195,10 @@ public:
     QFuture<QStringList> openRoots();
 
     // Everything indexed as one immutable value, its caches built; `now` dates project health.
-    QFuture<Result<std::shared_ptr<const IndexSnapshot>>> snapshot(const QDateTime& now);
+    // Rows decoded for earlier snapshots are kept and only what changed is read again;
+    // `fromScratch` reads everything (to check the kept rows against).
+    QFuture<Result<std::shared_ptr<const IndexSnapshot>>> snapshot(const QDateTime& now,
+                                                                   bool fromScratch = false);
 
     // A granted folder as `links` sees it: its root id and its real path.
     struct Granted {
@@ -325,7 +329,14 @@ private:
     QSet<QString> otherSites(const QString& rootID, const std::vector<FolderRecord>& folders);
 
     // Snapshot.
-    Result<std::shared_ptr<const IndexSnapshot>> snapshotNow(const QDateTime& now);
+    Result<std::shared_ptr<const IndexSnapshot>> snapshotNow(const QDateTime& now,
+                                                             bool fromScratch);
+    // Tells the kept snapshot rows what a change to the index touched, given the connection's
+    // change count from before it.
+    void touched(const QString& rootID, const QStringList& paths, qint64 changesBefore);
+    qint64 storeChanges();
+    // The batch's paths relative to the open folder; {""} for the folder itself.
+    QStringList relativePaths(const QSet<QString>& paths, const QString& rootID) const;
 
     // Writes.
     Writer writer();
@@ -333,6 +344,8 @@ private:
                                          const std::vector<FileChange>& changes);
     WriteResult<std::optional<UndoableChange>> lastUndoableNow();
     WriteResult<WriteReceipt> undoNow(qint64 change);
+    // What a write touched, for the kept snapshot rows.
+    void touchedBy(const std::vector<RootPath>& files, qint64 changesBefore);
 
     // In declaration order of the state the service keeps.
     StoreOpener m_openStore;
@@ -355,6 +368,8 @@ private:
     quint64 m_nextTicket = 0;
     // Site configuration texts kept between snapshots.
     std::shared_ptr<SiteConfigCache> m_siteConfigs;
+    // File, item and seen-mark rows kept between snapshots.
+    std::shared_ptr<SnapshotRows> m_snapshotRows;
     QThread m_thread;
 };
 

@@ -31,6 +31,19 @@ void addBuiltFolders(const QString& path, QSet<QString>& folders)
 
 }  // namespace
 
+QStringList IndexService::relativePaths(const QSet<QString>& paths, const QString& rootID) const
+{
+    QStringList relative;
+    const auto open = m_live.find(rootID);
+    if (open == m_live.end()) return {QString()};
+    const QString& url = open->second.context.url;
+    for (const QString& path : paths) {
+        if (path == url) return {QString()};
+        if (path.startsWith(url + u'/')) relative.append(path.mid(url.size() + 1));
+    }
+    return relative;
+}
+
 RootScanner IndexService::scanner()
 {
     return RootScanner(*m_store, m_settings, &m_progress, *m_clock);
@@ -65,8 +78,10 @@ void IndexService::handle(RootWatcher::Batch batch, const QString& rootID)
 IndexService::Result<void> IndexService::handleSteps(RootWatcher::Batch& batch,
                                                      const QString& rootID)
 {
+    const qint64 changesBefore = storeChanges();
     const QString settingsFile = m_live.at(rootID).context.absolute(u".quorlen.toml");
     const bool settingsChanged = batch.paths.remove(settingsFile);
+    bool whole = batch.needsFullScan || settingsChanged;
     qint64 changed = 0;
     bool walked = false;
     if (batch.needsFullScan) {
@@ -85,6 +100,7 @@ IndexService::Result<void> IndexService::handleSteps(RootWatcher::Batch& batch,
             auto report = scanner().apply(batch.paths, open->second.context);
             if (!report) return std::unexpected(ServiceError::from(report.error()));
             if (report->walkRequest) {
+                whole = true;
                 auto walk = fullWalk(rootID, report->walkRequest->reparse);
                 if (!walk) return std::unexpected(walk.error());
                 changed = 1;
@@ -98,6 +114,8 @@ IndexService::Result<void> IndexService::handleSteps(RootWatcher::Batch& batch,
     if (batch.lastEventID != 0) {
         if (auto saved = saveState(rootID, batch.lastEventID); !saved) return saved;
     }
+    touched(rootID, whole ? QStringList{QString()} : relativePaths(batch.paths, rootID),
+            changesBefore);
     // After a full walk the folder is announced again: the walk announced it before its
     // projects and state were settled by the rest of the batch.
     if (walked || changed > 0) announce(rootID);

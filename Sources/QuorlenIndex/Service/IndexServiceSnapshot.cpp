@@ -1,20 +1,22 @@
 // The snapshot: the index and the open folders put together for the interface.
 #include "Service/IndexService.h"
 #include "Service/SnapshotAssembly.h"
+#include "Service/SnapshotRows.h"
 
 namespace quorlen {
 
 QFuture<IndexService::Result<std::shared_ptr<const IndexSnapshot>>> IndexService::snapshot(
-    const QDateTime& now)
+    const QDateTime& now, bool fromScratch)
 {
-    return call([this, now] { return snapshotNow(now); });
+    return call([this, now, fromScratch] { return snapshotNow(now, fromScratch); });
 }
 
 IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapshotNow(
-    const QDateTime& now)
+    const QDateTime& now, bool fromScratch)
 {
     if (!m_store) return std::unexpected(m_storeError);
     if (!m_siteConfigs) m_siteConfigs = std::make_shared<SiteConfigCache>();
+    if (!m_snapshotRows) m_snapshotRows = std::make_shared<SnapshotRows>();
     std::map<QString, const RootContext*> open;
     for (const auto& [id, live] : m_live) open.emplace(id, &live.context);
     const SnapshotAssembly::Input input{
@@ -25,8 +27,27 @@ IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapsho
         [this](const QString& rootID, const std::vector<FolderRecord>& folders) {
             return otherSites(rootID, folders);
         },
-        m_siteConfigs.get()};
+        m_siteConfigs.get(),
+        m_snapshotRows.get()};
+    if (fromScratch) {
+        SnapshotRows fresh;
+        SnapshotAssembly::Input once = input;
+        once.rows = &fresh;
+        return SnapshotAssembly::build(once, now);
+    }
     return SnapshotAssembly::build(input, now);
+}
+
+qint64 IndexService::storeChanges()
+{
+    if (!m_store) return 0;
+    return SnapshotRows::changes(*m_store).value_or(-1);
+}
+
+void IndexService::touched(const QString& rootID, const QStringList& paths, qint64 changesBefore)
+{
+    if (!m_snapshotRows || !m_store) return;
+    m_snapshotRows->touched(rootID, paths, storeChanges() - changesBefore);
 }
 
 }  // namespace quorlen

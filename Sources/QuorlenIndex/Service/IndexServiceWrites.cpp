@@ -24,13 +24,26 @@ std::vector<RootPath> writtenFiles(const WriteReceipt& receipt)
 
 }  // namespace
 
+void IndexService::touchedBy(const std::vector<RootPath>& files, qint64 changesBefore)
+{
+    std::map<QString, QStringList> byRoot;
+    for (const RootPath& file : files) byRoot[file.root].append(file.path);
+    if (byRoot.empty()) byRoot[QString()];
+    for (const auto& [rootID, paths] : byRoot) {
+        touched(rootID, paths, changesBefore);
+        changesBefore = storeChanges();
+    }
+}
+
 IndexService::WriteResult<WriteReceipt> IndexService::performNow(
     const QString& label, const std::vector<FileChange>& changes)
 {
     if (!m_store) return std::unexpected(WriteRefusal::failed(m_storeError.description));
     if (changes.empty()) return std::unexpected(WriteRefusal::failed(u"Nothing to write."_s));
+    const qint64 changesBefore = storeChanges();
     auto receipt = writer().perform(label, changes);
     if (!receipt) return receipt;
+    touchedBy(writtenFiles(*receipt), changesBefore);
     reindex(writtenFiles(*receipt));
     return receipt;
 }
@@ -44,8 +57,10 @@ IndexService::WriteResult<std::optional<UndoableChange>> IndexService::lastUndoa
 IndexService::WriteResult<WriteReceipt> IndexService::undoNow(qint64 change)
 {
     if (!m_store) return std::unexpected(WriteRefusal::failed(m_storeError.description));
+    const qint64 changesBefore = storeChanges();
     auto receipt = writer().undo(change);
     if (!receipt) return receipt;
+    touchedBy(writtenFiles(*receipt), changesBefore);
     reindex(writtenFiles(*receipt));
     return receipt;
 }

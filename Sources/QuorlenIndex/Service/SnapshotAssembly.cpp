@@ -5,8 +5,6 @@
 #include "Snapshot/Mention.h"
 #include "TaskList/TaskList.h"
 
-#include <QTimeZone>
-
 namespace quorlen {
 
 using namespace Qt::StringLiterals;
@@ -20,9 +18,11 @@ std::expected<T, ServiceError> read(std::expected<T, DatabaseError> value)
     return std::move(*value);
 }
 
+// A stored time as a date. Plain UTC dates are made without a time zone lookup, which counts
+// with tens of thousands of files.
 QDateTime moment(double seconds)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), QTimeZone::utc());
+    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), Qt::UTC);
 }
 
 }  // namespace
@@ -92,11 +92,13 @@ void SnapshotAssembly::findCovered()
 
 std::expected<void, ServiceError> SnapshotAssembly::readRows()
 {
-    auto files = read(m_in.store.allFiles());
-    if (!files) return std::unexpected(files.error());
-    m_files.reserve(files->size());
-    for (FileRecord& file : *files)
-        if (!m_covered.contains(file.rootID)) m_files.push_back(std::move(file));
+    if (auto updated = m_in.rows->update(m_in.store); !updated) return updated;
+    m_files = &m_in.rows->files();
+    if (!m_covered.isEmpty()) {
+        for (const FileRecord& file : m_in.rows->files())
+            if (!m_covered.contains(file.rootID)) m_keptFiles.push_back(file);
+        m_files = &m_keptFiles;
+    }
 
     auto folders = read(m_in.store.allFolders());
     if (!folders) return std::unexpected(folders.error());
@@ -113,43 +115,13 @@ std::expected<void, ServiceError> SnapshotAssembly::readRows()
 
 std::expected<void, ServiceError> SnapshotAssembly::buildItems()
 {
-    auto done = read(m_in.store.doneSeen());
-    if (!done) return std::unexpected(done.error());
-    auto seen = read(m_in.store.ideasSeen());
-    if (!seen) return std::unexpected(seen.error());
-    auto rows = read(m_in.store.itemRecords(std::nullopt));
-    if (!rows) return std::unexpected(rows.error());
-
-    m_items.reserve(rows->size());
-    // The rows of one file come together: its project and seen marks are looked up once.
-    RootPath file;
-    bool haveFile = false;
-    std::optional<RootPath> project;
-    const std::map<QString, IdeaSeenRecord>* marks = nullptr;
-    for (const ItemRecord& row : *rows) {
-        if (m_covered.contains(row.rootID)) continue;
-        std::optional<Item> item = row.payload.item(row.path);
-        if (!item) continue;
-        if (!haveFile || file.root != row.rootID || file.path != row.path) {
-            haveFile = true;
-            file = RootPath{row.rootID, row.path};
-            project = IndexSnapshot::deepest(m_projectRefs, file);
-            const auto found = seen->constFind(file);
-            marks = found == seen->constEnd() ? nullptr : &*found;
-        }
-        std::optional<DoneSeenRecord> doneMark;
-        std::optional<IdeaSeenRecord> seenMark;
-        if (item->isDone()) {
-            auto key = read(Store::anchorKey(item->anchor));
-            if (!key) return std::unexpected(key.error());
-            const auto found = done->find(Store::DoneKey{row.rootID, *key});
-            if (found != done->end()) doneMark = found->second;
-        } else if (marks) {
-            const auto found = marks->find(IndexedItem::openKey(item->anchor));
-            if (found != marks->end()) seenMark = found->second;
-        }
-        m_items.push_back(
-            IndexedItem::make(row.rootID, std::move(*item), project, doneMark, seenMark));
+    m_in.rows->settleProjects(m_projectRefs);
+    size_t count = 0;
+    for (const auto& [file, items] : m_in.rows->items()) count += items.size();
+    m_items.reserve(count);
+    for (const auto& [file, items] : m_in.rows->items()) {
+        if (m_covered.contains(file.root)) continue;
+        m_items.insert(m_items.end(), items.begin(), items.end());
     }
     return {};
 }
@@ -161,7 +133,7 @@ void SnapshotAssembly::fillSites(IndexSnapshot& snapshot)
     const Calendar calendar = Calendar::current();
     const SnapshotSites::Input input{
         m_grants,
-        m_files,
+        files(),
         m_folders,
         m_projects,
         m_nested,
@@ -183,7 +155,7 @@ void SnapshotAssembly::fillSites(IndexSnapshot& snapshot)
 
 void SnapshotAssembly::buildPlans()
 {
-    for (const FileRecord& file : m_files) {
+    for (const FileRecord& file : files()) {
         if (!file.plan) continue;
         Plan plan;
         plan.phases.reserve(file.plan->size());
@@ -200,11 +172,13 @@ void SnapshotAssembly::fillFileFacts(IndexSnapshot& snapshot) const
     for (const IndexedItem& item : snapshot.items()) withItems.insert({item.root, item.item.path});
 
     QHash<RootPath, QDateTime> changed;
+    changed.reserve(withItems.size());
     QHash<RootPath, qint64> focusFiles;
     QHash<RootPath, std::vector<SectionFocus::Heading>> headings;
     QHash<QString, QStringList> notes;
     std::vector<MarkdownFile> markdown;
-    for (const FileRecord& file : m_files) {
+    markdown.reserve(files().size());
+    for (const FileRecord& file : files()) {
         const RootPath ref{file.rootID, file.path};
         if (withItems.contains(ref)) changed.insert(ref, moment(file.mtime));
         if (file.focusLine) focusFiles.insert(ref, *file.focusLine);

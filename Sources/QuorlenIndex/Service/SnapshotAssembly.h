@@ -4,6 +4,7 @@
 #include "Projects/ProjectSuggestion.h"
 #include "Scan/RootContext.h"
 #include "Service/ServiceError.h"
+#include "Service/SnapshotRows.h"
 #include "Sites/SiteConfigCache.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "Snapshot/RootInfo.h"
@@ -48,6 +49,8 @@ public:
             otherSites;
         // Keeps site configuration texts between calls; null reads them every time.
         SiteConfigCache* configCache = nullptr;
+        // The file, item and seen-mark rows, brought up to date by the assembly.
+        SnapshotRows* rows = nullptr;
     };
 
     static Result build(const Input& input, const QDateTime& now);
@@ -79,7 +82,9 @@ private:
 
     std::vector<GrantRecord> m_grants;
     QSet<QString> m_covered;
-    std::vector<FileRecord> m_files;
+    const std::vector<FileRecord>& files() const { return *m_files; }
+    const std::vector<FileRecord>* m_files = nullptr;
+    std::vector<FileRecord> m_keptFiles;  // the file rows outside covered folders, when any are
     std::vector<FolderRecord> m_folders;
     std::vector<ProjectRecord> m_projectRows;
 

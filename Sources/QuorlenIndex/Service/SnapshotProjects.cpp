@@ -95,7 +95,7 @@ std::expected<void, ServiceError> SnapshotAssembly::buildHealth(const QDateTime&
         hiddenChecks[key.project].insert(key.check);
     const QSet<QString> allChecks{u"recency"_s, u"docDrift"_s, u"missingSetup"_s};
 
-    const auto files = HealthCheck::filesByProject(m_projects, m_files);
+    const auto owned = HealthCheck::filesByProject(m_projects, files());
     m_health.reserve(qsizetype(m_projects.size()));
     for (size_t i = 0; i < m_projects.size(); ++i) {
         const ProjectInfo& project = m_projects[i];
@@ -104,7 +104,7 @@ std::expected<void, ServiceError> SnapshotAssembly::buildHealth(const QDateTime&
         m_health.insert(
             project.ref,
             HealthCheck::evaluate(
-                project, folder ? std::optional<FolderRecord>(*folder) : std::nullopt, files[i],
+                project, folder ? std::optional<FolderRecord>(*folder) : std::nullopt, owned[i],
                 doc == drift->constEnd() ? std::nullopt : std::optional<QString>(*doc),
                 project.isYours() ? hiddenChecks.value(project.ref) : allChecks, m_in.settings,
                 now));

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace quorlen {
 
 using namespace Qt::StringLiterals;
@@ -21,14 +23,18 @@ QUrl appended(const QUrl& folder, const QString& path)
     return QUrl::fromLocalFile(base + path);
 }
 
-// The rows of one watched folder, in their order.
+// The rows of one watched folder, in their order: the rows themselves when they all belong
+// to it (the usual case of one watched folder), else a copy of its own.
 template <class Row>
-std::vector<Row> rowsOf(const std::vector<Row>& rows, const QString& rootID)
+const std::vector<Row>& rowsOf(const std::vector<Row>& rows, const QString& rootID,
+                               std::vector<Row>& copy)
 {
-    std::vector<Row> result;
+    if (std::all_of(rows.begin(), rows.end(), [&](const Row& row) { return row.rootID == rootID; }))
+        return rows;
+    copy.clear();
     for (const Row& row : rows)
-        if (row.rootID == rootID) result.push_back(row);
-    return result;
+        if (row.rootID == rootID) copy.push_back(row);
+    return copy;
 }
 
 }  // namespace
@@ -43,7 +49,7 @@ void SnapshotAssembly::buildRoots()
     }
 
     QHash<QString, qint64> evicted;
-    for (const FileRecord& file : m_files)
+    for (const FileRecord& file : files())
         if (file.evicted) ++evicted[file.rootID];
 
     m_roots.reserve(m_grants.size());
@@ -62,7 +68,8 @@ void SnapshotAssembly::buildRoots()
             root.configProblems = open->config.problems;
             root.hasConfig = open->configHash.has_value();
             root.ignores = open->config.ignore;
-            const std::vector<FolderRecord> folders = rowsOf(m_folders, grant.rootID);
+            std::vector<FolderRecord> copy;
+            const std::vector<FolderRecord>& folders = rowsOf(m_folders, grant.rootID, copy);
             root.submodules = IndexService::submodules(open->url, folders, root.ignores);
             root.links = IndexService::links(open->url, folders, open->config.follow, granted);
             for (const FolderLink& link : root.links)
@@ -95,8 +102,10 @@ std::expected<void, ServiceError> SnapshotAssembly::detect()
     std::vector<ProjectSuggestion> suggestions;
     for (const GrantRecord& grant : m_grants) {
         const RootContext* open = context(grant.rootID);
-        const std::vector<FolderRecord> folders = rowsOf(m_folders, grant.rootID);
-        const std::vector<FileRecord> files = rowsOf(m_files, grant.rootID);
+        std::vector<FolderRecord> folderCopy;
+        std::vector<FileRecord> fileCopy;
+        const std::vector<FolderRecord>& folders = rowsOf(m_folders, grant.rootID, folderCopy);
+        const std::vector<FileRecord>& rootFiles = rowsOf(files(), grant.rootID, fileCopy);
 
         QSet<QString> promoted;
         if (open)
@@ -120,7 +129,7 @@ std::expected<void, ServiceError> SnapshotAssembly::detect()
             m_fixtures.push_back(RootPath{grant.rootID, folder});
         }
         for (ProjectSuggestion& suggestion : ProjectDetector::suggestions(
-                 grant.rootID, folders, files, m_projectRefs, detection.nested))
+                 grant.rootID, folders, rootFiles, m_projectRefs, detection.nested))
             suggestions.push_back(std::move(suggestion));
     }
 

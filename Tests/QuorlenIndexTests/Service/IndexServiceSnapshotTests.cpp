@@ -6,6 +6,10 @@
 #include "Snapshot/IndexSnapshot.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -126,7 +130,8 @@ TEST(ServiceSnapshot, WorkspaceGivesTheGoldenSnapshot)
                 built.postsByFile);
 }
 
-// The user's name for a project, with its earlier names, shows in the next snapshot.
+// A rename through the service shows in the next snapshot, with the earlier names the renames
+// filed, and the Hugo site inside takes the new name.
 TEST(ServiceSnapshot, RenameShowsInTheNextSnapshot)
 {
     ServiceFixture f;
@@ -135,19 +140,24 @@ TEST(ServiceSnapshot, RenameShowsInTheNextSnapshot)
     IndexService& service = f.make(false);
     const QString id = f.addRoot(root);
     const RootPath app{id, u"app"_s};
-    inStore(service, [&](Store& store) {
-        EXPECT_TRUE(store.setProjectName(app, u"Shipyard"_s).has_value());
-        EXPECT_TRUE(store.setProjectEarlierNames(app, {u"app"_s}).has_value());
-    });
+    take(service, f.clock.now());
+    for (const QString& name : {u"A"_s, u"B"_s, u"a"_s})
+        ASSERT_TRUE(ServiceFixture::result(service.setProjectName(app, name)).has_value());
+
     const Snapshot snapshot = take(service, f.clock.now());
     const auto project = snapshot->project(app);
     ASSERT_TRUE(project);
-    EXPECT_EQ(project->project.name, u"Shipyard"_s);
-    EXPECT_EQ(project->project.earlierNames, QStringList{u"app"_s});
-    // The Hugo site inside takes the new name of the project it sits in.
+    EXPECT_EQ(project->project.name, u"a"_s);
+    EXPECT_EQ(project->project.folderName, u"app"_s);
+    auto stored = ServiceFixture::result(service.withStore([&](Store& store) {
+        return store.projectEarlierNames().value_or(QHash<RootPath, QStringList>{}).value(app);
+    }));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_FALSE(stored->isEmpty());
+    EXPECT_EQ(project->project.earlierNames, *stored);
     ASSERT_FALSE(snapshot->sites().empty());
     EXPECT_EQ(snapshot->sites().front().ref, (RootPath{id, u"app/site"_s}));
-    EXPECT_EQ(snapshot->sites().front().name, u"Shipyard/site"_s);
+    EXPECT_EQ(snapshot->sites().front().name, u"a/site"_s);
 }
 
 // A watched folder that cannot be opened and lies in an open one keeps its root entry and
@@ -288,6 +298,17 @@ TEST(ServiceSnapshot, MarksWrittenThroughTheStoreAreReadBack)
     EXPECT_EQ(after->items()[0].openSince, marked);
     EXPECT_TRUE(after->items()[1].squashed);
     EXPECT_TRUE(after->items()[1].doneSince.has_value());
+
+    // The same marks written by the service's own operations.
+    const QDateTime seen = f.clock.now().addDays(-2);
+    ASSERT_TRUE(ServiceFixture::result(service.markSeen({{after->items()[0], seen}})));
+    ASSERT_TRUE(ServiceFixture::result(service.setStaleSquashed({after->items()[0]}, false)));
+    ASSERT_TRUE(ServiceFixture::result(service.setSquashed({after->items()[1]}, false)));
+    const Snapshot again = take(service, f.clock.now());
+    ASSERT_EQ(again->items().size(), 2u);
+    EXPECT_EQ(again->items()[0].seenSince, seen);
+    EXPECT_FALSE(again->items()[0].staleSquashed);
+    EXPECT_FALSE(again->items()[1].squashed);
 }
 
 TEST(ServiceSnapshot, NoFoldersGiveAnEmptyWarmSnapshot)
@@ -403,4 +424,79 @@ TEST(ServiceSnapshot, PromotionFlags)
     EXPECT_FALSE(both->canStopPromotion);
     EXPECT_FALSE(mine->promotedInConfig);
     EXPECT_TRUE(mine->canStopPromotion);
+}
+
+// The kept rows follow every change: after each of 200 random edits, creations, deletions and
+// moves (handed to the service as its watcher would), the snapshot equals one read from
+// scratch, field by field.
+TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"gen"_s);
+    std::mt19937 random(7);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const QStringList folders{u""_s, u"app"_s, u"app/docs"_s, u"notes"_s, u"notes/old"_s};
+    const auto content = [&] {
+        static const char* const lines[] = {
+            "- [ ] open task #todo\n", "- [x] done task #todo\n",
+            "- [ ] an idea #idea\n",   "## Section\n",
+            "plain words\n",           "- [ ] ask @ann about #app\n",
+            "- [ ] later #todo #p2\n"};
+        QByteArray text;
+        const int count = 1 + pick(6);
+        for (int i = 0; i < count; ++i) text += lines[pick(int(std::size(lines)))];
+        return text;
+    };
+    QStringList files;
+    const auto newPath = [&] {
+        const QString folder = folders[pick(int(folders.size()))];
+        const QString name =
+            u"n%1.%2"_s.arg(random() % 1000).arg(pick(5) == 0 ? u"txt"_s : u"md"_s);
+        return folder.isEmpty() ? name : folder + u'/' + name;
+    };
+    f.write(root + u"/app/.git/HEAD"_s, "ref: refs/heads/main\n");
+    for (int i = 0; i < 12; ++i) {
+        const QString path = newPath();
+        if (files.contains(path)) continue;
+        f.write(root + u'/' + path, content());
+        files.append(path);
+    }
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    take(service, f.clock.now());
+
+    for (int step = 0; step < 200; ++step) {
+        SCOPED_TRACE(step);
+        QStringList touched;
+        const int kind = files.isEmpty() ? 1 : pick(4);
+        if (kind == 0) {  // edit
+            const QString path = files[pick(int(files.size()))];
+            f.write(root + u'/' + path, content());
+            touched << path;
+        } else if (kind == 1) {  // create
+            const QString path = newPath();
+            f.write(root + u'/' + path, content());
+            if (!files.contains(path)) files.append(path);
+            touched << path;
+        } else if (kind == 2) {  // delete
+            const QString path = files.takeAt(pick(int(files.size())));
+            QFile::remove(root + u'/' + path);
+            touched << path;
+        } else {  // move
+            const QString from = files.takeAt(pick(int(files.size())));
+            const QString to = newPath();
+            QFile::remove(root + u'/' + to);
+            files.removeAll(to);
+            QDir().mkpath(QFileInfo(root + u'/' + to).absolutePath());
+            QFile::rename(root + u'/' + from, root + u'/' + to);
+            files.append(to);
+            touched << from << to;
+        }
+        f.clock.advance(60);
+        deliver(f, id, root, touched);
+        const Snapshot kept = take(service, f.clock.now());
+        auto fresh = ServiceFixture::result(service.snapshot(f.clock.now(), true));
+        ASSERT_TRUE(fresh.has_value());
+        ASSERT_EQ(differences(*kept, **fresh), QStringList{});
+    }
 }

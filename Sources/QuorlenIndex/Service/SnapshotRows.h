@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Service/ServiceError.h"
+#include "Snapshot/IndexedItem.h"
+#include "Store/DoneSeenRecord.h"
+#include "Store/FileRecord.h"
+#include "Store/IdeaSeenRecord.h"
+#include "Store/RootPath.h"
+#include "Store/Store.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <expected>
+#include <map>
+#include <vector>
+
+namespace quorlen {
+
+// The large tables a snapshot reads (file rows, item rows and the seen marks of items), kept
+// decoded between snapshots so that a change costs what it touched. The service tells it which
+// paths each of its writes to the index touched, with the number of rows the connection
+// changed meanwhile; when the connection changed rows that no one accounted for, everything is
+// read again. Lives on the service's thread.
+class SnapshotRows {
+public:
+    using Result = std::expected<void, ServiceError>;
+
+    // The rows of a watched folder's files and items at or under `paths` ("" for all of it)
+    // may have changed, and `count` rows changed on the connection meanwhile.
+    void touched(const QString& rootID, const QStringList& paths, qint64 count);
+
+    // Brings the rows up to date with the store: re-reads what was touched, or everything when
+    // the connection changed rows that were not accounted for (or nothing was read yet).
+    Result update(Store& store);
+    // Forgets everything; the next update reads every row.
+    void clear();
+
+    // File rows in (root, path) order.
+    const std::vector<FileRecord>& files() const { return m_files; }
+    // Each file's decodable items, with their seen facts and the project given by
+    // `projects` at the last `settleProjects`, by file in (root, path) order.
+    const std::map<RootPath, std::vector<IndexedItem>>& items() const { return m_items; }
+    // Gives every item the deepest of `projects` that contains its file.
+    void settleProjects(const std::vector<RootPath>& projects);
+
+    // The number of rows the store's connection has changed since it opened.
+    static std::expected<qint64, ServiceError> changes(Store& store);
+
+private:
+    Result reload(Store& store);
+    Result refresh(Store& store, const QString& rootID, const QString& path);
+    Result makeItems(const RootPath& file, const std::vector<ItemRecord>& rows);
+    void eraseRange(const QString& rootID, const QString& path);
+
+    bool m_loaded = false;
+    qint64 m_synced = 0;     // the connection's change count when the rows were last brought up
+    qint64 m_explained = 0;  // changes accounted for since
+    QHash<QString, QSet<QString>> m_touched;  // by root id; "" for the whole folder
+
+    std::vector<FileRecord> m_files;
+    std::map<RootPath, std::vector<IndexedItem>> m_items;
+    std::map<Store::DoneKey, DoneSeenRecord> m_done;
+    QHash<RootPath, std::map<QString, IdeaSeenRecord>> m_seen;
+    std::vector<RootPath> m_projects;
+};
+
+}  // namespace quorlen
