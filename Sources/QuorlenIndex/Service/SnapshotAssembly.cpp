@@ -11,13 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <class T>
-std::expected<T, ServiceError> read(std::expected<T, DatabaseError> value)
-{
-    if (!value) return std::unexpected(ServiceError::from(value.error()));
-    return std::move(*value);
-}
-
 // A stored time as a date. Plain UTC dates are made without a time zone lookup, which counts
 // with tens of thousands of files.
 QDateTime moment(double seconds)
@@ -41,7 +34,7 @@ const RootContext* SnapshotAssembly::context(const QString& rootID) const
 
 SnapshotAssembly::Result SnapshotAssembly::run(const QDateTime& now)
 {
-    auto grants = read(m_in.store.grants());
+    auto grants = serviceResult(m_in.store.grants());
     if (!grants) return std::unexpected(grants.error());
     m_grants = std::move(*grants);
     findCovered();
@@ -100,13 +93,13 @@ std::expected<void, ServiceError> SnapshotAssembly::readRows()
         m_files = &m_keptFiles;
     }
 
-    auto folders = read(m_in.store.allFolders());
+    auto folders = serviceResult(m_in.store.allFolders());
     if (!folders) return std::unexpected(folders.error());
     m_folders.reserve(folders->size());
     for (FolderRecord& folder : *folders)
         if (!m_covered.contains(folder.rootID)) m_folders.push_back(std::move(folder));
 
-    auto projects = read(m_in.store.projectRecords());
+    auto projects = serviceResult(m_in.store.projectRecords());
     if (!projects) return std::unexpected(projects.error());
     for (ProjectRecord& project : *projects)
         if (!m_covered.contains(project.rootID)) m_projectRows.push_back(std::move(project));

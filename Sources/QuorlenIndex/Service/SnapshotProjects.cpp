@@ -12,13 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <class T>
-std::expected<T, ServiceError> read(std::expected<T, DatabaseError> value)
-{
-    if (!value) return std::unexpected(ServiceError::from(value.error()));
-    return std::move(*value);
-}
-
 std::optional<QString> ownerOf(const QString& remote)
 {
     return GitReader::owner(remote);
@@ -28,11 +21,11 @@ std::optional<QString> ownerOf(const QString& remote)
 
 std::expected<void, ServiceError> SnapshotAssembly::buildProjects()
 {
-    auto names = read(m_in.store.projectNames());
+    auto names = serviceResult(m_in.store.projectNames());
     if (!names) return std::unexpected(names.error());
-    auto earlier = read(m_in.store.projectEarlierNames());
+    auto earlier = serviceResult(m_in.store.projectEarlierNames());
     if (!earlier) return std::unexpected(earlier.error());
-    auto promotions = read(m_in.store.promotions());
+    auto promotions = serviceResult(m_in.store.promotions());
     if (!promotions) return std::unexpected(promotions.error());
 
     m_projects.reserve(m_projectRows.size());
@@ -61,7 +54,7 @@ std::expected<void, ServiceError> SnapshotAssembly::buildProjects()
 
 std::expected<void, ServiceError> SnapshotAssembly::buildTagLinks()
 {
-    auto stored = read(m_in.store.tagLinks());
+    auto stored = serviceResult(m_in.store.tagLinks());
     if (!stored) return std::unexpected(stored.error());
     QSet<QString> tags;
     for (const IndexedItem& item : m_items)
@@ -78,9 +71,9 @@ std::expected<void, ServiceError> SnapshotAssembly::buildTagLinks()
 
 std::expected<void, ServiceError> SnapshotAssembly::buildHealth(const QDateTime& now)
 {
-    auto drift = read(m_in.store.driftDocs());
+    auto drift = serviceResult(m_in.store.driftDocs());
     if (!drift) return std::unexpected(drift.error());
-    auto hidden = read(m_in.store.hiddenHealth());
+    auto hidden = serviceResult(m_in.store.hiddenHealth());
     if (!hidden) return std::unexpected(hidden.error());
     m_hiddenHealth = std::move(*hidden);
 

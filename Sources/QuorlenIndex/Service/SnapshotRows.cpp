@@ -11,13 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <class T>
-std::expected<T, ServiceError> read(std::expected<T, DatabaseError> value)
-{
-    if (!value) return std::unexpected(ServiceError::from(value.error()));
-    return std::move(*value);
-}
-
 // Whether `path` is `under` or lies inside it ("" holds everything).
 bool inside(const QString& path, const QString& under)
 {
@@ -65,7 +58,7 @@ void SnapshotRows::clear()
 
 std::expected<qint64, ServiceError> SnapshotRows::changes(Store& store)
 {
-    return read(store.db().read([](Database& db) -> std::expected<qint64, DatabaseError> {
+    return serviceResult(store.db().read([](Database& db) -> std::expected<qint64, DatabaseError> {
         auto statement = db.statement(u"SELECT total_changes()"_s);
         if (!statement) return std::unexpected(statement.error());
         auto stepped = statement->step();
@@ -107,19 +100,19 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     m_loaded = false;
     m_files.clear();
     m_items.clear();
-    auto files = read(store.allFiles());
+    auto files = serviceResult(store.allFiles());
     if (!files) return std::unexpected(files.error());
     m_files = std::move(*files);
     std::sort(m_files.begin(), m_files.end(), byPlace);
 
-    auto done = read(store.doneSeen());
+    auto done = serviceResult(store.doneSeen());
     if (!done) return std::unexpected(done.error());
     m_done = std::move(*done);
-    auto seen = read(store.ideasSeen());
+    auto seen = serviceResult(store.ideasSeen());
     if (!seen) return std::unexpected(seen.error());
     m_seen = std::move(*seen);
 
-    auto rows = read(store.itemRecords(std::nullopt));
+    auto rows = serviceResult(store.itemRecords(std::nullopt));
     if (!rows) return std::unexpected(rows.error());
     std::vector<ItemRecord> ofFile;
     for (size_t i = 0; i < rows->size(); ++i) {
@@ -155,28 +148,29 @@ SnapshotRows::Result SnapshotRows::refresh(Store& store, const QString& rootID, 
 {
     eraseRange(rootID, path);
     const Range range(rootID, path);
-    auto rows = read(store.db().read([&](Database& db) -> std::expected<bool, DatabaseError> {
-        auto files = RecordTable::fetch<FileRecord>(db, range.where, range.arguments);
-        if (!files) return std::unexpected(files.error());
-        for (FileRecord& file : *files) {
-            const auto at = std::lower_bound(m_files.begin(), m_files.end(), file, byPlace);
-            m_files.insert(at, std::move(file));
-        }
-        auto done = RecordTable::fetch<DoneSeenRecord>(db, range.where, range.arguments);
-        if (!done) return std::unexpected(done.error());
-        for (DoneSeenRecord& mark : *done)
-            m_done.insert_or_assign(Store::DoneKey{mark.rootID, mark.anchor}, std::move(mark));
-        auto seen = RecordTable::fetch<IdeaSeenRecord>(db, range.where, range.arguments);
-        if (!seen) return std::unexpected(seen.error());
-        for (IdeaSeenRecord& mark : *seen) {
-            const QString key = mark.key;
-            m_seen[RootPath{mark.rootID, mark.path}].insert_or_assign(key, std::move(mark));
-        }
-        return true;
-    }));
+    auto rows =
+        serviceResult(store.db().read([&](Database& db) -> std::expected<bool, DatabaseError> {
+            auto files = RecordTable::fetch<FileRecord>(db, range.where, range.arguments);
+            if (!files) return std::unexpected(files.error());
+            for (FileRecord& file : *files) {
+                const auto at = std::lower_bound(m_files.begin(), m_files.end(), file, byPlace);
+                m_files.insert(at, std::move(file));
+            }
+            auto done = RecordTable::fetch<DoneSeenRecord>(db, range.where, range.arguments);
+            if (!done) return std::unexpected(done.error());
+            for (DoneSeenRecord& mark : *done)
+                m_done.insert_or_assign(Store::DoneKey{mark.rootID, mark.anchor}, std::move(mark));
+            auto seen = RecordTable::fetch<IdeaSeenRecord>(db, range.where, range.arguments);
+            if (!seen) return std::unexpected(seen.error());
+            for (IdeaSeenRecord& mark : *seen) {
+                const QString key = mark.key;
+                m_seen[RootPath{mark.rootID, mark.path}].insert_or_assign(key, std::move(mark));
+            }
+            return true;
+        }));
     if (!rows) return std::unexpected(rows.error());
 
-    auto items = read(store.db().read([&](Database& db) {
+    auto items = serviceResult(store.db().read([&](Database& db) {
         return RecordTable::fetch<ItemRecord>(db, range.where, range.arguments,
                                               u"\"path\", \"line\""_s);
     }));
@@ -205,7 +199,7 @@ SnapshotRows::Result SnapshotRows::makeItems(const RootPath& file,
         std::optional<DoneSeenRecord> doneMark;
         std::optional<IdeaSeenRecord> seenMark;
         if (item->isDone()) {
-            auto key = read(Store::anchorKey(item->anchor));
+            auto key = serviceResult(Store::anchorKey(item->anchor));
             if (!key) return std::unexpected(key.error());
             const auto mark = m_done.find(Store::DoneKey{row.rootID, *key});
             if (mark != m_done.end()) doneMark = mark->second;
