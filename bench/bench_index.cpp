@@ -51,7 +51,9 @@ class Announcements {
 public:
     explicit Announcements(IndexService& service) : m_service(&service)
     {
-        QObject::connect(
+        // The connection is cut when this goes, so a later service signal never reaches a
+        // watcher of announcements that is gone.
+        m_connection = QObject::connect(
             &service, &IndexService::changesAvailable, &service,
             [this] {
                 std::lock_guard lock(m_lock);
@@ -61,6 +63,9 @@ public:
             },
             Qt::DirectConnection);
     }
+    ~Announcements() { QObject::disconnect(m_connection); }
+    Announcements(const Announcements&) = delete;
+    Announcements& operator=(const Announcements&) = delete;
 
     // Drops what was announced so far.
     void clear() { m_service->changes().takeAll(); }
@@ -84,6 +89,7 @@ public:
 
 private:
     IndexService* m_service;
+    QMetaObject::Connection m_connection;
     std::mutex m_lock;
     std::condition_variable m_changed;
     Steady::time_point m_at;
