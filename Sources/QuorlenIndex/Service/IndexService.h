@@ -37,6 +37,8 @@
 #include <QStringList>
 #include <QThread>
 
+class QElapsedTimer;
+
 #include <chrono>
 #include <expected>
 #include <functional>
@@ -240,6 +242,9 @@ signals:
     void builtChangesAvailable();
 
 private:
+    // A trace line's time: what `timer` measured, in seconds.
+    static QString traceSeconds(const QElapsedTimer& timer);
+
     // One open folder.
     struct Live {
         RootContext context;

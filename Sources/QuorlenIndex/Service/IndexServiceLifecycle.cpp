@@ -12,14 +12,10 @@ namespace quorlen {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString seconds(const QElapsedTimer& timer)
+QString IndexService::traceSeconds(const QElapsedTimer& timer)
 {
     return QString::asprintf("%.3f s", double(timer.nsecsElapsed()) / 1e9);
 }
-
-}  // namespace
 
 // One run of start: the folders still to open. Each opening is its own turn on the executor,
 // so other calls are served between folders (and during the hold).
@@ -100,7 +96,7 @@ void IndexService::openForStart(std::shared_ptr<StartRun> run)
         const qsizetype count = files ? qsizetype(files->size()) : 0;
         run->trace(u"opened %1: %2 files in %3"_s.arg(QFileInfo(url).fileName())
                        .arg(count)
-                       .arg(seconds(timer)));
+                       .arg(traceSeconds(timer)));
     }
     ++run->next;
     startNext(std::move(run));
@@ -111,10 +107,10 @@ void IndexService::finishStart(std::shared_ptr<StartRun> run)
     QElapsedTimer timer;
     timer.start();
     (void)reparseChangelogs();
-    if (run->trace) run->trace(u"changelogs read again in %1"_s.arg(seconds(timer)));
+    if (run->trace) run->trace(u"changelogs read again in %1"_s.arg(traceSeconds(timer)));
     timer.restart();
     (void)writer().recover();
-    if (run->trace) run->trace(u"interrupted writes recovered in %1"_s.arg(seconds(timer)));
+    if (run->trace) run->trace(u"interrupted writes recovered in %1"_s.arg(traceSeconds(timer)));
     m_progress.setOpening(std::nullopt);
     run->promise->addResult(Result<void>());
     run->promise->finish();

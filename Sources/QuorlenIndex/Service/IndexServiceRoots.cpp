@@ -12,15 +12,6 @@ namespace quorlen {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString seconds(const QElapsedTimer& timer)
-{
-    return QString::asprintf("%.3f s", double(timer.nsecsElapsed()) / 1e9);
-}
-
-}  // namespace
-
 IndexService::Result<QString> IndexService::addRootNow(const QString& url)
 {
     if (auto ready = requireStore(); !ready) return std::unexpected(ready.error());
@@ -148,7 +139,7 @@ IndexService::Result<void> IndexService::open(const QString& rootID, const QStri
     auto state = m_store->rootState(rootID);
     if (!state) return std::unexpected(ServiceError::from(state.error()));
     const std::optional<QString> device = RootWatcher::deviceUUID(context.url);
-    if (trace) trace(u"  %1: config and state read in %2"_s.arg(name, seconds(timer)));
+    if (trace) trace(u"  %1: config and state read in %2"_s.arg(name, traceSeconds(timer)));
     timer.restart();
 
     std::optional<QString> reason;
@@ -183,9 +174,9 @@ IndexService::Result<void> IndexService::open(const QString& rootID, const QStri
         return done;
     }
     if (trace) {
-        trace(reason ? u"  %1: walked (%2) in %3"_s.arg(name, *reason, seconds(timer))
-                     : u"  %1: saved state kept, walked for changes in %2"_s.arg(name,
-                                                                                 seconds(timer)));
+        trace(reason ? u"  %1: walked (%2) in %3"_s.arg(name, *reason, traceSeconds(timer))
+                     : u"  %1: saved state kept, walked for changes in %2"_s.arg(
+                           name, traceSeconds(timer)));
     }
     return {};
 }

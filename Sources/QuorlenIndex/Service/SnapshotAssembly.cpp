@@ -180,8 +180,10 @@ void SnapshotAssembly::fillFileFacts(IndexSnapshot& snapshot) const
         const qsizetype slash = file.path.lastIndexOf(u'/');
         // A name that starts with its only dot (".md") has no extension.
         if (dot <= slash + 1) continue;
-        const QString extension = file.path.mid(dot + 1).toLower();
-        if (extension != u"md"_s && extension != u"markdown"_s) continue;
+        const QStringView extension = QStringView(file.path).sliced(dot + 1);
+        if (extension.compare(u"md", Qt::CaseInsensitive) != 0 &&
+            extension.compare(u"markdown", Qt::CaseInsensitive) != 0)
+            continue;
         notes[file.rootID].append(file.path);
         markdown.push_back(MarkdownFile{ref, moment(file.mtime), file.note});
     }
