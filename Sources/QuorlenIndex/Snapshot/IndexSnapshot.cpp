@@ -285,6 +285,12 @@ std::vector<qsizetype> IndexSnapshot::searchHits(const SearchQuery& query,
     return m_searchMemo->hits(query, searchFields(build));
 }
 
+void IndexSnapshot::follow(std::shared_ptr<const IndexSnapshot> previous,
+                           QSet<RootPath> changedFiles)
+{
+    m_previous = Predecessor{std::move(previous), std::move(changedFiles)};
+}
+
 void IndexSnapshot::warm(const TaskListBuilders& builders) const
 {
     items(RootPath{});
@@ -292,6 +298,7 @@ void IndexSnapshot::warm(const TaskListBuilders& builders) const
     builders.projects(*this);
     Writing::all(*this);
     post(RootPath{});
+    m_previous.reset();
 }
 
 IndexSnapshot::Built IndexSnapshot::built() const

@@ -177,6 +177,12 @@ public:
     // The positions of the search entries the query matches, through the memo.
     std::vector<qsizetype> searchHits(const SearchQuery& query, const SearchFields& build) const;
 
+    // Marks this snapshot as the successor of `previous`, while it is put together: the items of
+    // every file outside `changedFiles` are the same in both, in the same order, and no other
+    // file gained or lost items. `warm()` then carries over what it can of `previous`'s caches
+    // instead of building them from every item, and lets go of `previous`.
+    void follow(std::shared_ptr<const IndexSnapshot> previous, QSet<RootPath> changedFiles);
+
     // Builds the caches every view needs, in order: the project item lists, the search entries,
     // the project order, the written documents and the post map.
     void warm(const TaskListBuilders& builders) const;
@@ -210,6 +216,13 @@ private:
     QHash<RootPath, std::vector<SectionFocus::Heading>> m_headings;
     QSet<QString> m_dismissedTagChoices;
     HiddenItems m_hidden;
+
+    // The snapshot this one follows and its files whose items changed, until `warm()`.
+    struct Predecessor {
+        std::shared_ptr<const IndexSnapshot> snapshot;
+        QSet<RootPath> changedFiles;
+    };
+    mutable std::optional<Predecessor> m_previous;
 
     template <class T>
     using Cache = std::shared_ptr<SnapshotCache<T>>;
