@@ -22,9 +22,21 @@ void IndexSnapshot::setProjects(std::vector<ProjectInfo> projects)
     m_placement = fresh<std::any>();
 }
 
+void IndexSnapshot::setItems(std::vector<IndexedItem> items, std::vector<ItemCarry::Run> runs)
+{
+    setItems(std::move(items));
+    m_runs->value([&] { return std::optional<std::vector<ItemCarry::Run>>(std::move(runs)); });
+}
+
+const std::optional<std::vector<ItemCarry::Run>>& IndexSnapshot::runs() const
+{
+    return m_runs->value([this] { return ItemCarry::runsOf(*m_items); });
+}
+
 void IndexSnapshot::setItems(std::vector<IndexedItem> items)
 {
     m_items = std::make_shared<const std::vector<IndexedItem>>(std::move(items));
+    m_runs = fresh<std::optional<std::vector<ItemCarry::Run>>>();
     m_byProject = fresh<ByProject>();
     m_search = fresh<std::vector<TaskListSearchEntry>>();
     m_placement = fresh<std::any>();
@@ -265,7 +277,11 @@ const std::vector<IndexedItem>& IndexSnapshot::openFocusItems(const Clock& clock
 
 const std::vector<TaskListSearchEntry>& IndexSnapshot::searchFields(const SearchFields& build) const
 {
-    return m_search->value([&] { return build(*m_items); });
+    return m_search->value([&] {
+        if (std::optional<std::vector<TaskListSearchEntry>> entries = carriedSearch(build))
+            return std::move(*entries);
+        return build(*m_items);
+    });
 }
 
 const std::vector<ProjectInfo>& IndexSnapshot::ordered(const Ordered& build) const
@@ -285,6 +301,45 @@ std::vector<qsizetype> IndexSnapshot::searchHits(const SearchQuery& query,
     return m_searchMemo->hits(query, searchFields(build));
 }
 
+std::optional<IndexSnapshot::Carried> IndexSnapshot::carried() const
+{
+    if (!m_previous || !m_carry) return std::nullopt;
+    return Carried{*m_previous->snapshot, *m_carry};
+}
+
+std::optional<std::vector<TaskListSearchEntry>> IndexSnapshot::carriedSearch(
+    const SearchFields& build) const
+{
+    const std::optional<Carried> carry = carried();
+    if (!carry) return std::nullopt;
+    const std::vector<TaskListSearchEntry>* before = carry->previous.m_search->built();
+    if (!before) return std::nullopt;
+
+    // The changed files' items are searched apart; an entry depends on its own file's items
+    // only.
+    const std::vector<std::uint32_t>& fresh = carry->items.fresh();
+    std::vector<IndexedItem> changed;
+    changed.reserve(fresh.size());
+    for (const std::uint32_t at : fresh) changed.push_back((*m_items)[at]);
+    const std::vector<TaskListSearchEntry> made = build(changed);
+
+    // Every entry in the order of its item, as a full build gives them.
+    std::vector<const TaskListSearchEntry*> entryOf(m_items->size(), nullptr);
+    for (const TaskListSearchEntry& entry : *before) {
+        const std::int32_t now = carry->items.to(size_t(entry.index));
+        if (now >= 0) entryOf[size_t(now)] = &entry;
+    }
+    for (const TaskListSearchEntry& entry : made) entryOf[fresh[size_t(entry.index)]] = &entry;
+    std::vector<TaskListSearchEntry> entries;
+    entries.reserve(before->size() + made.size());
+    for (size_t at = 0; at < entryOf.size(); ++at) {
+        if (!entryOf[at]) continue;
+        entries.push_back(*entryOf[at]);
+        entries.back().index = qsizetype(at);
+    }
+    return entries;
+}
+
 void IndexSnapshot::follow(std::shared_ptr<const IndexSnapshot> previous,
                            QSet<RootPath> changedFiles)
 {
@@ -293,11 +348,18 @@ void IndexSnapshot::follow(std::shared_ptr<const IndexSnapshot> previous,
 
 void IndexSnapshot::warm(const TaskListBuilders& builders) const
 {
+    if (m_previous) {
+        const IndexSnapshot& previous = *m_previous->snapshot;
+        if (previous.runs() && runs())
+            m_carry = ItemCarry::make(*previous.runs(), previous.items().size(), *runs(),
+                                      m_items->size(), m_previous->changedFiles);
+    }
     items(RootPath{});
     searchFields(builders.searchFields);
     builders.projects(*this);
     Writing::all(*this);
     post(RootPath{});
+    m_carry.reset();
     m_previous.reset();
 }
 

@@ -14,6 +14,7 @@
 #include "Sites/Post.h"
 #include "Snapshot/HiddenItems.h"
 #include "Snapshot/IndexedItem.h"
+#include "Snapshot/ItemCarry.h"
 #include "Snapshot/Mention.h"
 #include "Snapshot/ProjectLists.h"
 #include "Snapshot/RootInfo.h"
@@ -94,6 +95,12 @@ public:
     void setProjects(std::vector<ProjectInfo> projects);
     void setVaults(std::vector<RootPath> vaults) { m_vaults = std::move(vaults); }
     void setItems(std::vector<IndexedItem> items);
+    // The same, from a maker that lists each file's items together, the files in (root, path)
+    // order, and knows where each file's items lie.
+    void setItems(std::vector<IndexedItem> items, std::vector<ItemCarry::Run> runs);
+    // Where each file's items lie when they lie together with the files in (root, path) order;
+    // none otherwise. Worked out on first use unless the maker gave them.
+    const std::optional<std::vector<ItemCarry::Run>>& runs() const;
     void setPlans(std::map<RootPath, Plan> plans) { m_plans = std::move(plans); }
     void setTagLinks(QHash<QString, TagLink> tagLinks);
     void setSuggestions(std::vector<ProjectSuggestion> suggestions)
@@ -183,6 +190,22 @@ public:
     // instead of building them from every item, and lets go of `previous`.
     void follow(std::shared_ptr<const IndexSnapshot> previous, QSet<RootPath> changedFiles);
 
+    // While `warm()` runs on a snapshot that follows another: that snapshot, and where each item
+    // stood in it when its file did not change. Cache builders use it to carry their values
+    // over; none at any other time, or when the items do not allow it.
+    struct Carried {
+        const IndexSnapshot& previous;
+        const ItemCarry& items;
+    };
+    std::optional<Carried> carried() const;
+    // The file index when it has been built (never builds it).
+    template <class T>
+    const T* builtFileIndex() const
+    {
+        const std::any* value = m_fileIndex->built();
+        return value ? &std::any_cast<const T&>(*value) : nullptr;
+    }
+
     // Builds the caches every view needs, in order: the project item lists, the search entries,
     // the project order, the written documents and the post map.
     void warm(const TaskListBuilders& builders) const;
@@ -223,6 +246,9 @@ private:
         QSet<RootPath> changedFiles;
     };
     mutable std::optional<Predecessor> m_previous;
+    mutable std::optional<ItemCarry> m_carry;  // worked out from `m_previous` by `warm()`
+
+    std::optional<std::vector<TaskListSearchEntry>> carriedSearch(const SearchFields& build) const;
 
     template <class T>
     using Cache = std::shared_ptr<SnapshotCache<T>>;
@@ -232,6 +258,8 @@ private:
         return std::make_shared<SnapshotCache<T>>();
     }
 
+    Cache<std::optional<std::vector<ItemCarry::Run>>> m_runs =
+        fresh<std::optional<std::vector<ItemCarry::Run>>>();
     Cache<ByProject> m_byProject = fresh<ByProject>();
     Cache<std::vector<TaskListSearchEntry>> m_search = fresh<std::vector<TaskListSearchEntry>>();
     Cache<std::any> m_placement = fresh<std::any>();
