@@ -58,16 +58,16 @@ std::optional<ItemCarry> ItemCarry::make(const std::vector<Run>& earlierRuns, si
         for (std::uint32_t at = run.begin; at < run.end; ++at) carry.m_fresh.push_back(at);
     };
 
-    // The changed files in the runs' order, walked along with them.
-    std::vector<RootPath> changed(changedFiles.cbegin(), changedFiles.cend());
-    std::sort(changed.begin(), changed.end(),
-              [](const RootPath& a, const RootPath& b) { return compare(a, b) < 0; });
-    size_t nextChanged = 0;
-    const auto isChanged = [&](const RootPath& file) {
-        while (nextChanged < changed.size() && compare(changed[nextChanged], file) < 0)
-            ++nextChanged;
-        return nextChanged < changed.size() && compare(changed[nextChanged], file) == 0;
-    };
+    // The runs of the changed files, each found by halving: comparing every run with them
+    // would read every path.
+    std::vector<bool> isChanged(runs.size(), false);
+    for (const RootPath& file : changedFiles) {
+        const auto found = std::lower_bound(
+            runs.begin(), runs.end(), file,
+            [](const Run& run, const RootPath& key) { return compare(run.file, key) < 0; });
+        if (found != runs.end() && compare(found->file, file) == 0)
+            isChanged[size_t(found - runs.begin())] = true;
+    }
 
     size_t was = 0;
     for (size_t is = 0; is < runs.size(); ++is) {
@@ -82,7 +82,7 @@ std::optional<ItemCarry> ItemCarry::make(const std::vector<Run>& earlierRuns, si
         carry.m_earlierRun[is] = std::int32_t(was);
         carry.m_laterRun[was] = std::int32_t(is);
         ++was;
-        if (isChanged(run.file)) {
+        if (isChanged[is]) {
             freshRun(run);
             continue;
         }
