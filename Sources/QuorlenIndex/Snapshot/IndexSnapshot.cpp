@@ -5,6 +5,7 @@
 #include "Tags/TagRole.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace quorlen {
 
@@ -176,7 +177,10 @@ IndexSnapshot::ByProject IndexSnapshot::gather(
 const ProjectLists& IndexSnapshot::items(const RootPath& project) const
 {
     static const ProjectLists none;
-    const ByProject& byProject = m_byProject->value([this] { return gather(m_items, m_tagLinks); });
+    const ByProject& byProject = m_byProject->value([this] {
+        if (std::optional<ByProject> carried = carriedByProject()) return std::move(*carried);
+        return gather(m_items, m_tagLinks);
+    });
     const auto it = byProject.constFind(project);
     return it == byProject.constEnd() ? none : *it;
 }
@@ -307,6 +311,67 @@ std::optional<IndexSnapshot::Carried> IndexSnapshot::carried() const
     return Carried{*m_previous->snapshot, *m_carry};
 }
 
+std::vector<IndexedItem> IndexSnapshot::freshItems(const ItemCarry& carry) const
+{
+    std::vector<IndexedItem> items;
+    items.reserve(carry.fresh().size());
+    for (const std::uint32_t at : carry.fresh()) items.push_back((*m_items)[at]);
+    return items;
+}
+
+std::optional<IndexSnapshot::ByProject> IndexSnapshot::carriedByProject() const
+{
+    const std::optional<Carried> carry = carried();
+    if (!carry) return std::nullopt;
+    const ByProject* before = carry->previous.m_byProject->built();
+    // A changed link moves items that did not change between projects.
+    if (!before || carry->previous.m_tagLinks != m_tagLinks) return std::nullopt;
+
+    // The changed files' items gathered apart, then each list merged with the earlier one's
+    // unchanged items where they stand now: both in the order of the items, as a full gather
+    // lists them.
+    const std::vector<std::uint32_t>& fresh = carry->items.fresh();
+    const ByProject made = gather(
+        std::make_shared<const std::vector<IndexedItem>>(freshItems(carry->items)), m_tagLinks);
+    const auto merged = [&](const ItemsView* earlier, const ItemsView* now) {
+        std::vector<ItemsView::Position> moved;
+        if (earlier) {
+            moved.reserve(earlier->size());
+            for (const ItemsView::Position at : earlier->positions()) {
+                const std::int32_t to = carry->items.to(at);
+                if (to >= 0) moved.push_back(ItemsView::Position(to));
+            }
+        }
+        std::vector<ItemsView::Position> added;
+        if (now) {
+            added.reserve(now->size());
+            for (const ItemsView::Position at : now->positions()) added.push_back(fresh[at]);
+        }
+        std::vector<ItemsView::Position> positions;
+        positions.reserve(moved.size() + added.size());
+        std::merge(moved.begin(), moved.end(), added.begin(), added.end(),
+                   std::back_inserter(positions));
+        return ItemsView(m_items, std::move(positions));
+    };
+    ByProject result;
+    result.reserve(before->size() + made.size());
+    const auto add = [&](const RootPath& project, const ProjectLists* earlier,
+                         const ProjectLists* now) {
+        ProjectLists lists{
+            merged(earlier ? &earlier->located : nullptr, now ? &now->located : nullptr),
+            merged(earlier ? &earlier->tagged : nullptr, now ? &now->tagged : nullptr)};
+        // Projects without items get no entry.
+        if (!lists.located.empty() || !lists.tagged.empty()) result.insert(project, lists);
+    };
+    for (auto it = before->constBegin(); it != before->constEnd(); ++it) {
+        const auto now = made.constFind(it.key());
+        add(it.key(), &*it, now == made.constEnd() ? nullptr : &*now);
+    }
+    for (auto it = made.constBegin(); it != made.constEnd(); ++it)
+        if (!before->contains(it.key())) add(it.key(), nullptr, &*it);
+    return result;
+}
+
 std::optional<std::vector<TaskListSearchEntry>> IndexSnapshot::carriedSearch(
     const SearchFields& build) const
 {
@@ -318,10 +383,7 @@ std::optional<std::vector<TaskListSearchEntry>> IndexSnapshot::carriedSearch(
     // The changed files' items are searched apart; an entry depends on its own file's items
     // only.
     const std::vector<std::uint32_t>& fresh = carry->items.fresh();
-    std::vector<IndexedItem> changed;
-    changed.reserve(fresh.size());
-    for (const std::uint32_t at : fresh) changed.push_back((*m_items)[at]);
-    const std::vector<TaskListSearchEntry> made = build(changed);
+    const std::vector<TaskListSearchEntry> made = build(freshItems(carry->items));
 
     // Every entry in the order of its item, as a full build gives them.
     std::vector<const TaskListSearchEntry*> entryOf(m_items->size(), nullptr);

@@ -249,6 +249,9 @@ private:
     mutable std::optional<ItemCarry> m_carry;  // worked out from `m_previous` by `warm()`
 
     std::optional<std::vector<TaskListSearchEntry>> carriedSearch(const SearchFields& build) const;
+    std::optional<ByProject> carriedByProject() const;
+    // The items of the changed files alone, and their positions among all the items.
+    std::vector<IndexedItem> freshItems(const ItemCarry& carry) const;
 
     template <class T>
     using Cache = std::shared_ptr<SnapshotCache<T>>;

@@ -51,10 +51,16 @@ Files base()
     };
 }
 
+// Files in "a" and "b" lie in project P; the tag #p1 links to project Q.
 std::vector<IndexedItem> flat(const Files& files)
 {
     std::vector<IndexedItem> items;
-    for (const auto& [path, list] : files) items.insert(items.end(), list.begin(), list.end());
+    for (const auto& [path, list] : files) {
+        for (IndexedItem item : list) {
+            if (path.startsWith(u'a') || path.startsWith(u'b')) item = inProject(item, u"P"_s);
+            items.push_back(std::move(item));
+        }
+    }
     return items;
 }
 
@@ -62,6 +68,7 @@ std::shared_ptr<IndexSnapshot> made(const Files& files)
 {
     auto snapshot = std::make_shared<IndexSnapshot>();
     snapshot->setItems(flat(files));
+    snapshot->setTagLinks({{u"p1"_s, TagLink{TagLink::Matched{RootPath{u"R"_s, u"Q"_s}}}}});
     return snapshot;
 }
 
@@ -161,6 +168,9 @@ TEST(TaskListCarry, FollowingSnapshotEqualsOneBuiltFromEveryItem)
         following->warm(builders);
 
         EXPECT_EQ(searched, change.searched);
+        for (const QString& project : {u"P"_s, u"Q"_s})
+            EXPECT_EQ(following->items(RootPath{u"R"_s, project}),
+                      full->items(RootPath{u"R"_s, project}));
         EXPECT_EQ(following->searchFields(&TaskList::searchFields),
                   full->searchFields(&TaskList::searchFields));
         const TaskListFileIndex& carried = TaskListFileIndex::of(*following);
