@@ -195,7 +195,7 @@ void SnapshotAssembly::fillFileFacts(IndexSnapshot& snapshot) const
     snapshot.setFocusFiles(std::move(focusFiles));
     snapshot.setHeadings(std::move(headings));
     snapshot.setNotes(std::move(notes));
-    snapshot.setMarkdown(std::move(markdown));
+    snapshot.setMarkdown(std::move(markdown), true);
 }
 
 }  // namespace quorlen

@@ -66,9 +66,10 @@ void IndexSnapshot::setSites(std::vector<HugoSite> sites)
     m_fileIndex = fresh<std::any>();
 }
 
-void IndexSnapshot::setMarkdown(std::vector<MarkdownFile> markdown)
+void IndexSnapshot::setMarkdown(std::vector<MarkdownFile> markdown, bool inFileOrder)
 {
     m_markdown = std::move(markdown);
+    m_markdownInFileOrder = inFileOrder;
     m_writing = fresh<WritingMap>();
 }
 
@@ -303,6 +304,27 @@ std::vector<qsizetype> IndexSnapshot::searchHits(const SearchQuery& query,
                                                  const SearchFields& build) const
 {
     return m_searchMemo->hits(query, searchFields(build));
+}
+
+const IndexSnapshot::WritingMap* IndexSnapshot::carriedWriting() const
+{
+    if (!m_previous || !m_markdownInFileOrder) return nullptr;
+    const IndexSnapshot& previous = *m_previous->snapshot;
+    const WritingMap* before = previous.m_writing->built();
+    if (!before || !previous.m_markdownInFileOrder || previous.m_projects != m_projects ||
+        previous.m_health != m_health || previous.m_sites.size() != m_sites.size())
+        return nullptr;
+    for (size_t at = 0; at < m_sites.size(); ++at) {
+        if (m_sites[at].ref != previous.m_sites[at].ref ||
+            m_sites[at].system != previous.m_sites[at].system)
+            return nullptr;
+    }
+    return before;
+}
+
+const QSet<RootPath>* IndexSnapshot::changedFiles() const
+{
+    return m_previous ? &m_previous->changedFiles : nullptr;
 }
 
 std::optional<IndexSnapshot::Carried> IndexSnapshot::carried() const

@@ -121,7 +121,9 @@ public:
     void setConfigBlogs(QSet<RootPath> blogs) { m_configBlogs = std::move(blogs); }
     void setMentions(std::vector<Mention> mentions) { m_mentions = std::move(mentions); }
     void setNotes(QHash<QString, QStringList> notes) { m_notes = std::move(notes); }
-    void setMarkdown(std::vector<MarkdownFile> markdown);
+    // `inFileOrder`: the files come in (root, path) order, so one can be found by halving.
+    void setMarkdown(std::vector<MarkdownFile> markdown, bool inFileOrder = false);
+    bool markdownInFileOrder() const { return m_markdownInFileOrder; }
     void setFocusFiles(QHash<RootPath, qint64> focusFiles) { m_focusFiles = std::move(focusFiles); }
     void setHeadings(QHash<RootPath, std::vector<SectionFocus::Heading>> headings)
     {
@@ -184,9 +186,9 @@ public:
     // The positions of the search entries the query matches, through the memo.
     std::vector<qsizetype> searchHits(const SearchQuery& query, const SearchFields& build) const;
 
-    // Marks this snapshot as the successor of `previous`, while it is put together: the items of
-    // every file outside `changedFiles` are the same in both, in the same order, and no other
-    // file gained or lost items. `warm()` then carries over what it can of `previous`'s caches
+    // Marks this snapshot as the successor of `previous`, while it is put together: every file
+    // outside `changedFiles` has the same items (in the same order) and the same Markdown entry
+    // in both, or none in both. `warm()` then carries over what it can of `previous`'s caches
     // instead of building them from every item, and lets go of `previous`.
     void follow(std::shared_ptr<const IndexSnapshot> previous, QSet<RootPath> changedFiles);
 
@@ -198,6 +200,11 @@ public:
         const ItemCarry& items;
     };
     std::optional<Carried> carried() const;
+    // The written documents of the snapshot this one follows when they can be carried over:
+    // built, and the projects, the sites' folders and the documents' review dates unchanged.
+    const WritingMap* carriedWriting() const;
+    // The files that changed since the snapshot this one follows, while `warm()` runs.
+    const QSet<RootPath>* changedFiles() const;
     // The file index when it has been built (never builds it).
     template <class T>
     const T* builtFileIndex() const
@@ -235,6 +242,7 @@ private:
     std::vector<Mention> m_mentions;
     QHash<QString, QStringList> m_notes;
     std::vector<MarkdownFile> m_markdown;
+    bool m_markdownInFileOrder = false;
     QHash<RootPath, qint64> m_focusFiles;
     QHash<RootPath, std::vector<SectionFocus::Heading>> m_headings;
     QSet<QString> m_dismissedTagChoices;
