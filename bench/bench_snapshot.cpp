@@ -4,11 +4,14 @@
 // projects as they are.
 #include "Snapshot/IndexSnapshot.h"
 #include "Snapshot/WrittenDocs.h"
+#include "TaskList/TaskList.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QString>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 
 using namespace quorlen;
@@ -178,6 +181,50 @@ void BM_OpenFocus(benchmark::State& state)
     cache(state, [](const IndexSnapshot& s) { benchmark::DoNotOptimize(s.openFocusItems()); });
 }
 BENCHMARK(BM_OpenFocus)->Unit(benchmark::kMillisecond)->Iterations(iterations);
+
+// The snapshot after one file gained an item, following the previous one: warm() with the task
+// lists' own builders carries every cache over and reads only that file's items. The items and
+// Markdown files are listed file by file in (root, path) order, as the index gives them.
+void BM_WarmFollowingOneChangedFile(benchmark::State& state)
+{
+    std::vector<IndexedItem> items = fixture().items();
+    std::stable_sort(items.begin(), items.end(), [](const IndexedItem& a, const IndexedItem& b) {
+        return RootPath{a.root, a.item.path} < RootPath{b.root, b.item.path};
+    });
+    std::vector<MarkdownFile> markdown = fixture().markdown();
+    std::sort(markdown.begin(), markdown.end(),
+              [](const MarkdownFile& a, const MarkdownFile& b) { return a.file < b.file; });
+    const auto made = [&](std::vector<IndexedItem> list) {
+        auto snapshot = std::make_shared<IndexSnapshot>(fixture());
+        std::optional<std::vector<ItemCarry::Run>> runs = ItemCarry::runsOf(list);
+        snapshot->setItems(std::move(list), std::move(runs).value());
+        snapshot->setProjects(fixture().projects());
+        snapshot->setSites(fixture().sites());
+        snapshot->setMarkdown(markdown, true);
+        return snapshot;
+    };
+    std::shared_ptr<IndexSnapshot> previous = made(items);
+    previous->warm(TaskList::builders());
+    std::shared_ptr<IndexSnapshot> next;
+    int edit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        next.reset();
+        // One file in the middle gains a line.
+        std::vector<IndexedItem> changed = items;
+        const size_t at = items.size() / 2 + size_t(edit++) * 5;
+        IndexedItem added = changed[at];
+        added.item.line = 1000 + edit;
+        added.item.text = QStringLiteral("- [ ] added line %1 #focus").arg(edit);
+        changed.insert(changed.begin() + qsizetype(at) + 1, added);
+        next = made(std::move(changed));
+        next->follow(previous, {RootPath{added.root, added.item.path}});
+        state.ResumeTiming();
+        next->warm(TaskList::builders());
+        benchmark::DoNotOptimize(next->built());
+    }
+}
+BENCHMARK(BM_WarmFollowingOneChangedFile)->Unit(benchmark::kMillisecond)->Iterations(iterations);
 
 // Typing a 12-letter query letter by letter on a warmed snapshot with a fresh memo: the time
 // per keystroke is the reported time divided by 12.

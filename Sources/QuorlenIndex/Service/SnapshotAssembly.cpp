@@ -52,7 +52,7 @@ SnapshotAssembly::Result SnapshotAssembly::run(const QDateTime& now)
     snapshot->setRoots(std::move(m_roots));
     snapshot->setProjects(m_projects);
     snapshot->setVaults(std::move(m_vaults));
-    snapshot->setItems(std::move(m_items));
+    snapshot->setItems(std::move(m_items), std::move(m_itemRuns));
     snapshot->setPlans(std::move(m_plans));
     snapshot->setTagLinks(m_tagLinks);
     snapshot->setSuggestions(std::move(m_suggestions));
@@ -113,7 +113,10 @@ std::expected<void, ServiceError> SnapshotAssembly::buildItems()
     for (const auto& [file, items] : m_in.rows->items()) count += items.size();
     m_items.reserve(count);
     for (const auto& [file, items] : m_in.rows->items()) {
-        if (m_covered.contains(file.root)) continue;
+        if (m_covered.contains(file.root) || items.empty()) continue;
+        // The kept rows' own path, so that the next snapshot's runs share it with these.
+        m_itemRuns.push_back(
+            {file, std::uint32_t(m_items.size()), std::uint32_t(m_items.size() + items.size())});
         m_items.insert(m_items.end(), items.begin(), items.end());
     }
     return {};
@@ -192,7 +195,7 @@ void SnapshotAssembly::fillFileFacts(IndexSnapshot& snapshot) const
     snapshot.setFocusFiles(std::move(focusFiles));
     snapshot.setHeadings(std::move(headings));
     snapshot.setNotes(std::move(notes));
-    snapshot.setMarkdown(std::move(markdown));
+    snapshot.setMarkdown(std::move(markdown), true);
 }
 
 }  // namespace quorlen

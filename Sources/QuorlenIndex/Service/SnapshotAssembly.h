@@ -92,6 +92,7 @@ private:
     std::vector<RootPath> m_projectRefs;
     std::vector<RootInfo> m_roots;
     std::vector<IndexedItem> m_items;
+    std::vector<ItemCarry::Run> m_itemRuns;  // where each file's items lie in `m_items`
     std::map<RootPath, Plan> m_plans;
     QHash<QString, TagLink> m_tagLinks;
     std::vector<DismissedSuggestionRecord> m_dismissed;

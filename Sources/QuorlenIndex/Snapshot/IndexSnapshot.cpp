@@ -5,6 +5,7 @@
 #include "Tags/TagRole.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace quorlen {
 
@@ -22,9 +23,21 @@ void IndexSnapshot::setProjects(std::vector<ProjectInfo> projects)
     m_placement = fresh<std::any>();
 }
 
+void IndexSnapshot::setItems(std::vector<IndexedItem> items, std::vector<ItemCarry::Run> runs)
+{
+    setItems(std::move(items));
+    m_runs->value([&] { return std::optional<std::vector<ItemCarry::Run>>(std::move(runs)); });
+}
+
+const std::optional<std::vector<ItemCarry::Run>>& IndexSnapshot::runs() const
+{
+    return m_runs->value([this] { return ItemCarry::runsOf(*m_items); });
+}
+
 void IndexSnapshot::setItems(std::vector<IndexedItem> items)
 {
     m_items = std::make_shared<const std::vector<IndexedItem>>(std::move(items));
+    m_runs = fresh<std::optional<std::vector<ItemCarry::Run>>>();
     m_byProject = fresh<ByProject>();
     m_search = fresh<std::vector<TaskListSearchEntry>>();
     m_placement = fresh<std::any>();
@@ -53,9 +66,10 @@ void IndexSnapshot::setSites(std::vector<HugoSite> sites)
     m_fileIndex = fresh<std::any>();
 }
 
-void IndexSnapshot::setMarkdown(std::vector<MarkdownFile> markdown)
+void IndexSnapshot::setMarkdown(std::vector<MarkdownFile> markdown, bool inFileOrder)
 {
     m_markdown = std::move(markdown);
+    m_markdownInFileOrder = inFileOrder;
     m_writing = fresh<WritingMap>();
 }
 
@@ -164,7 +178,10 @@ IndexSnapshot::ByProject IndexSnapshot::gather(
 const ProjectLists& IndexSnapshot::items(const RootPath& project) const
 {
     static const ProjectLists none;
-    const ByProject& byProject = m_byProject->value([this] { return gather(m_items, m_tagLinks); });
+    const ByProject& byProject = m_byProject->value([this] {
+        if (std::optional<ByProject> carried = carriedByProject()) return std::move(*carried);
+        return gather(m_items, m_tagLinks);
+    });
     const auto it = byProject.constFind(project);
     return it == byProject.constEnd() ? none : *it;
 }
@@ -265,7 +282,11 @@ const std::vector<IndexedItem>& IndexSnapshot::openFocusItems(const Clock& clock
 
 const std::vector<TaskListSearchEntry>& IndexSnapshot::searchFields(const SearchFields& build) const
 {
-    return m_search->value([&] { return build(*m_items); });
+    return m_search->value([&] {
+        if (std::optional<std::vector<TaskListSearchEntry>> entries = carriedSearch(build))
+            return std::move(*entries);
+        return build(*m_items);
+    });
 }
 
 const std::vector<ProjectInfo>& IndexSnapshot::ordered(const Ordered& build) const
@@ -285,6 +306,124 @@ std::vector<qsizetype> IndexSnapshot::searchHits(const SearchQuery& query,
     return m_searchMemo->hits(query, searchFields(build));
 }
 
+const IndexSnapshot::WritingMap* IndexSnapshot::carriedWriting() const
+{
+    if (!m_previous || !m_markdownInFileOrder) return nullptr;
+    const IndexSnapshot& previous = *m_previous->snapshot;
+    const WritingMap* before = previous.m_writing->built();
+    if (!before || !previous.m_markdownInFileOrder || previous.m_projects != m_projects ||
+        previous.m_health != m_health || previous.m_sites.size() != m_sites.size())
+        return nullptr;
+    for (size_t at = 0; at < m_sites.size(); ++at) {
+        if (m_sites[at].ref != previous.m_sites[at].ref ||
+            m_sites[at].system != previous.m_sites[at].system)
+            return nullptr;
+    }
+    return before;
+}
+
+const QSet<RootPath>* IndexSnapshot::changedFiles() const
+{
+    return m_previous ? &m_previous->changedFiles : nullptr;
+}
+
+std::optional<IndexSnapshot::Carried> IndexSnapshot::carried() const
+{
+    if (!m_previous || !m_carry) return std::nullopt;
+    return Carried{*m_previous->snapshot, *m_carry};
+}
+
+std::vector<IndexedItem> IndexSnapshot::freshItems(const ItemCarry& carry) const
+{
+    std::vector<IndexedItem> items;
+    items.reserve(carry.fresh().size());
+    for (const std::uint32_t at : carry.fresh()) items.push_back((*m_items)[at]);
+    return items;
+}
+
+std::optional<IndexSnapshot::ByProject> IndexSnapshot::carriedByProject() const
+{
+    const std::optional<Carried> carry = carried();
+    if (!carry) return std::nullopt;
+    const ByProject* before = carry->previous.m_byProject->built();
+    // A changed link moves items that did not change between projects.
+    if (!before || carry->previous.m_tagLinks != m_tagLinks) return std::nullopt;
+
+    // The changed files' items gathered apart, then each list merged with the earlier one's
+    // unchanged items where they stand now: both in the order of the items, as a full gather
+    // lists them.
+    const std::vector<std::uint32_t>& fresh = carry->items.fresh();
+    const ByProject made = gather(
+        std::make_shared<const std::vector<IndexedItem>>(freshItems(carry->items)), m_tagLinks);
+    const auto merged = [&](const ItemsView* earlier, const ItemsView* now) {
+        std::vector<ItemsView::Position> moved;
+        if (earlier) {
+            moved.reserve(earlier->size());
+            for (const ItemsView::Position at : earlier->positions()) {
+                const std::int32_t to = carry->items.to(at);
+                if (to >= 0) moved.push_back(ItemsView::Position(to));
+            }
+        }
+        std::vector<ItemsView::Position> added;
+        if (now) {
+            added.reserve(now->size());
+            for (const ItemsView::Position at : now->positions()) added.push_back(fresh[at]);
+        }
+        std::vector<ItemsView::Position> positions;
+        positions.reserve(moved.size() + added.size());
+        std::merge(moved.begin(), moved.end(), added.begin(), added.end(),
+                   std::back_inserter(positions));
+        return ItemsView(m_items, std::move(positions));
+    };
+    ByProject result;
+    result.reserve(before->size() + made.size());
+    const auto add = [&](const RootPath& project, const ProjectLists* earlier,
+                         const ProjectLists* now) {
+        ProjectLists lists{
+            merged(earlier ? &earlier->located : nullptr, now ? &now->located : nullptr),
+            merged(earlier ? &earlier->tagged : nullptr, now ? &now->tagged : nullptr)};
+        // Projects without items get no entry.
+        if (!lists.located.empty() || !lists.tagged.empty()) result.insert(project, lists);
+    };
+    for (auto it = before->constBegin(); it != before->constEnd(); ++it) {
+        const auto now = made.constFind(it.key());
+        add(it.key(), &*it, now == made.constEnd() ? nullptr : &*now);
+    }
+    for (auto it = made.constBegin(); it != made.constEnd(); ++it)
+        if (!before->contains(it.key())) add(it.key(), nullptr, &*it);
+    return result;
+}
+
+std::optional<std::vector<TaskListSearchEntry>> IndexSnapshot::carriedSearch(
+    const SearchFields& build) const
+{
+    const std::optional<Carried> carry = carried();
+    if (!carry) return std::nullopt;
+    const std::vector<TaskListSearchEntry>* before = carry->previous.m_search->built();
+    if (!before) return std::nullopt;
+
+    // The changed files' items are searched apart; an entry depends on its own file's items
+    // only.
+    const std::vector<std::uint32_t>& fresh = carry->items.fresh();
+    const std::vector<TaskListSearchEntry> made = build(freshItems(carry->items));
+
+    // Every entry in the order of its item, as a full build gives them.
+    std::vector<const TaskListSearchEntry*> entryOf(m_items->size(), nullptr);
+    for (const TaskListSearchEntry& entry : *before) {
+        const std::int32_t now = carry->items.to(size_t(entry.index));
+        if (now >= 0) entryOf[size_t(now)] = &entry;
+    }
+    for (const TaskListSearchEntry& entry : made) entryOf[fresh[size_t(entry.index)]] = &entry;
+    std::vector<TaskListSearchEntry> entries;
+    entries.reserve(before->size() + made.size());
+    for (size_t at = 0; at < entryOf.size(); ++at) {
+        if (!entryOf[at]) continue;
+        entries.push_back(*entryOf[at]);
+        entries.back().index = qsizetype(at);
+    }
+    return entries;
+}
+
 void IndexSnapshot::follow(std::shared_ptr<const IndexSnapshot> previous,
                            QSet<RootPath> changedFiles)
 {
@@ -293,11 +432,18 @@ void IndexSnapshot::follow(std::shared_ptr<const IndexSnapshot> previous,
 
 void IndexSnapshot::warm(const TaskListBuilders& builders) const
 {
+    if (m_previous) {
+        const IndexSnapshot& previous = *m_previous->snapshot;
+        if (previous.runs() && runs())
+            m_carry = ItemCarry::make(*previous.runs(), previous.items().size(), *runs(),
+                                      m_items->size(), m_previous->changedFiles);
+    }
     items(RootPath{});
     searchFields(builders.searchFields);
     builders.projects(*this);
     Writing::all(*this);
     post(RootPath{});
+    m_carry.reset();
     m_previous.reset();
 }
 

@@ -14,6 +14,7 @@
 #include "Sites/Post.h"
 #include "Snapshot/HiddenItems.h"
 #include "Snapshot/IndexedItem.h"
+#include "Snapshot/ItemCarry.h"
 #include "Snapshot/Mention.h"
 #include "Snapshot/ProjectLists.h"
 #include "Snapshot/RootInfo.h"
@@ -94,6 +95,12 @@ public:
     void setProjects(std::vector<ProjectInfo> projects);
     void setVaults(std::vector<RootPath> vaults) { m_vaults = std::move(vaults); }
     void setItems(std::vector<IndexedItem> items);
+    // The same, from a maker that lists each file's items together, the files in (root, path)
+    // order, and knows where each file's items lie.
+    void setItems(std::vector<IndexedItem> items, std::vector<ItemCarry::Run> runs);
+    // Where each file's items lie when they lie together with the files in (root, path) order;
+    // none otherwise. Worked out on first use unless the maker gave them.
+    const std::optional<std::vector<ItemCarry::Run>>& runs() const;
     void setPlans(std::map<RootPath, Plan> plans) { m_plans = std::move(plans); }
     void setTagLinks(QHash<QString, TagLink> tagLinks);
     void setSuggestions(std::vector<ProjectSuggestion> suggestions)
@@ -114,7 +121,9 @@ public:
     void setConfigBlogs(QSet<RootPath> blogs) { m_configBlogs = std::move(blogs); }
     void setMentions(std::vector<Mention> mentions) { m_mentions = std::move(mentions); }
     void setNotes(QHash<QString, QStringList> notes) { m_notes = std::move(notes); }
-    void setMarkdown(std::vector<MarkdownFile> markdown);
+    // `inFileOrder`: the files come in (root, path) order, so one can be found by halving.
+    void setMarkdown(std::vector<MarkdownFile> markdown, bool inFileOrder = false);
+    bool markdownInFileOrder() const { return m_markdownInFileOrder; }
     void setFocusFiles(QHash<RootPath, qint64> focusFiles) { m_focusFiles = std::move(focusFiles); }
     void setHeadings(QHash<RootPath, std::vector<SectionFocus::Heading>> headings)
     {
@@ -177,11 +186,32 @@ public:
     // The positions of the search entries the query matches, through the memo.
     std::vector<qsizetype> searchHits(const SearchQuery& query, const SearchFields& build) const;
 
-    // Marks this snapshot as the successor of `previous`, while it is put together: the items of
-    // every file outside `changedFiles` are the same in both, in the same order, and no other
-    // file gained or lost items. `warm()` then carries over what it can of `previous`'s caches
+    // Marks this snapshot as the successor of `previous`, while it is put together: every file
+    // outside `changedFiles` has the same items (in the same order) and the same Markdown entry
+    // in both, or none in both. `warm()` then carries over what it can of `previous`'s caches
     // instead of building them from every item, and lets go of `previous`.
     void follow(std::shared_ptr<const IndexSnapshot> previous, QSet<RootPath> changedFiles);
+
+    // While `warm()` runs on a snapshot that follows another: that snapshot, and where each item
+    // stood in it when its file did not change. Cache builders use it to carry their values
+    // over; none at any other time, or when the items do not allow it.
+    struct Carried {
+        const IndexSnapshot& previous;
+        const ItemCarry& items;
+    };
+    std::optional<Carried> carried() const;
+    // The written documents of the snapshot this one follows when they can be carried over:
+    // built, and the projects, the sites' folders and the documents' review dates unchanged.
+    const WritingMap* carriedWriting() const;
+    // The files that changed since the snapshot this one follows, while `warm()` runs.
+    const QSet<RootPath>* changedFiles() const;
+    // The file index when it has been built (never builds it).
+    template <class T>
+    const T* builtFileIndex() const
+    {
+        const std::any* value = m_fileIndex->built();
+        return value ? &std::any_cast<const T&>(*value) : nullptr;
+    }
 
     // Builds the caches every view needs, in order: the project item lists, the search entries,
     // the project order, the written documents and the post map.
@@ -212,6 +242,7 @@ private:
     std::vector<Mention> m_mentions;
     QHash<QString, QStringList> m_notes;
     std::vector<MarkdownFile> m_markdown;
+    bool m_markdownInFileOrder = false;
     QHash<RootPath, qint64> m_focusFiles;
     QHash<RootPath, std::vector<SectionFocus::Heading>> m_headings;
     QSet<QString> m_dismissedTagChoices;
@@ -223,6 +254,12 @@ private:
         QSet<RootPath> changedFiles;
     };
     mutable std::optional<Predecessor> m_previous;
+    mutable std::optional<ItemCarry> m_carry;  // worked out from `m_previous` by `warm()`
+
+    std::optional<std::vector<TaskListSearchEntry>> carriedSearch(const SearchFields& build) const;
+    std::optional<ByProject> carriedByProject() const;
+    // The items of the changed files alone, and their positions among all the items.
+    std::vector<IndexedItem> freshItems(const ItemCarry& carry) const;
 
     template <class T>
     using Cache = std::shared_ptr<SnapshotCache<T>>;
@@ -232,6 +269,8 @@ private:
         return std::make_shared<SnapshotCache<T>>();
     }
 
+    Cache<std::optional<std::vector<ItemCarry::Run>>> m_runs =
+        fresh<std::optional<std::vector<ItemCarry::Run>>>();
     Cache<ByProject> m_byProject = fresh<ByProject>();
     Cache<std::vector<TaskListSearchEntry>> m_search = fresh<std::vector<TaskListSearchEntry>>();
     Cache<std::any> m_placement = fresh<std::any>();

@@ -20,6 +20,13 @@ public:
         return *m_built;
     }
 
+    // The value when it has been built; null otherwise. Never builds it.
+    const T* built() const
+    {
+        std::lock_guard lock(m_lock);
+        return m_built ? &*m_built : nullptr;
+    }
+
     bool isBuilt() const
     {
         std::lock_guard lock(m_lock);

@@ -29,66 +29,73 @@ void upward(const RootPath& file, Visit&& visit)
     }
 }
 
-}  // namespace
-
-QHash<RootPath, std::vector<WrittenDoc>> build(const IndexSnapshot& snapshot)
-{
-    // Each project folder with the style of its first entry. The deepest project that contains
-    // a file is the first of the file's folders, deepest first, that is a project folder: two
-    // folders of one length that both contain a file are the same folder.
-    QHash<RootPath, Style> styleOf;
-    for (const ProjectInfo& info : snapshot.projects()) {
-        if (!styleOf.contains(info.ref)) styleOf.insert(info.ref, style(info.project));
-    }
+// What a file's document depends on besides the file itself.
+struct Context {
+    QHash<RootPath, Style> styleOf;  // each project folder with the style of its first entry
     QSet<RootPath> siteRefs;
     QSet<RootPath> blogRefs;
-    for (const HugoSite& site : snapshot.sites()) {
-        if (site.system == SiteSystem::markdown)
-            blogRefs.insert(site.ref);
-        else
-            siteRefs.insert(site.ref);
-    }
     QHash<RootPath, QDateTime> behind;
-    for (auto it = snapshot.health().constBegin(); it != snapshot.health().constEnd(); ++it) {
-        for (const HealthSignal& signal : it->signalList) {
-            if (const auto* drift = std::get_if<HealthSignal::DocDrift>(&signal.value))
-                behind.insert(RootPath{it.key().root, drift->doc}, drift->reviewed);
+
+    explicit Context(const IndexSnapshot& snapshot)
+    {
+        for (const ProjectInfo& info : snapshot.projects()) {
+            if (!styleOf.contains(info.ref)) styleOf.insert(info.ref, style(info.project));
+        }
+        for (const HugoSite& site : snapshot.sites()) {
+            if (site.system == SiteSystem::markdown)
+                blogRefs.insert(site.ref);
+            else
+                siteRefs.insert(site.ref);
+        }
+        for (auto it = snapshot.health().constBegin(); it != snapshot.health().constEnd(); ++it) {
+            for (const HealthSignal& signal : it->signalList) {
+                if (const auto* drift = std::get_if<HealthSignal::DocDrift>(&signal.value))
+                    behind.insert(RootPath{it.key().root, drift->doc}, drift->reviewed);
+            }
         }
     }
 
-    QHash<RootPath, std::vector<WrittenDoc>> result;
-    for (const MarkdownFile& file : snapshot.markdown()) {
-        std::optional<RootPath> project;
-        Style projectStyle = Style::none;
-        upward(file.file, [&](const RootPath& folder) {
+    // The deepest project that contains a file: the first of the file's folders, deepest
+    // first, that is a project folder (two folders of one length that both contain a file
+    // are the same folder). None, or one without a style, lists no documents.
+    std::optional<std::pair<RootPath, Style>> project(const RootPath& file) const
+    {
+        std::optional<std::pair<RootPath, Style>> found;
+        upward(file, [&](const RootPath& folder) {
             const auto it = styleOf.constFind(folder);
             if (it == styleOf.constEnd()) return false;
-            project = it.key();
-            projectStyle = *it;
+            found.emplace(it.key(), *it);
             return true;
         });
-        if (!project || projectStyle == Style::none) continue;
+        if (found && found->second == Style::none) return std::nullopt;
+        return found;
+    }
+
+    // The file's document in its project, if it is one.
+    std::optional<WrittenDoc> doc(const MarkdownFile& file, const RootPath& project,
+                                  Style projectStyle) const
+    {
         const QString relative =
-            project->path.isEmpty()
+            project.path.isEmpty()
                 ? file.file.path
-                : file.file.path.sliced(std::min(file.file.path.size(), project->path.size() + 1));
-        if (isLeftOut(relative)) continue;
+                : file.file.path.sliced(std::min(file.file.path.size(), project.path.size() + 1));
+        if (isLeftOut(relative)) return std::nullopt;
         bool inSite = false;
         if (!siteRefs.isEmpty()) {
             upward(file.file, [&](const RootPath& folder) {
-                inSite = folder != *project && siteRefs.contains(folder);
+                inSite = folder != project && siteRefs.contains(folder);
                 return inSite;
             });
         }
-        if (inSite) continue;
+        if (inSite) return std::nullopt;
         if (const std::optional<QString> blog = BlogIndex::folder(file.file.path)) {
-            if (blogRefs.contains(RootPath{file.file.root, *blog})) continue;
+            if (blogRefs.contains(RootPath{file.file.root, *blog})) return std::nullopt;
         }
         WrittenDoc doc;
         if (projectStyle == Style::docs) {
             if (relative.compare(u"README.md", Qt::CaseInsensitive) != 0 &&
                 !relative.startsWith(u"docs/"))
-                continue;
+                return std::nullopt;
             doc.title = relative;
             doc.kind = WrittenDoc::Kind::doc;
         } else {
@@ -107,14 +114,61 @@ QHash<RootPath, std::vector<WrittenDoc>> build(const IndexSnapshot& snapshot)
         doc.file = file.file;
         doc.modified = file.modified;
         if (const auto it = behind.constFind(file.file); it != behind.constEnd()) doc.behind = *it;
-        result[*project].push_back(std::move(doc));
+        return doc;
     }
-    for (std::vector<WrittenDoc>& docs : result) {
-        std::stable_sort(docs.begin(), docs.end(), [](const WrittenDoc& a, const WrittenDoc& b) {
-            if (a.modified != b.modified) return a.modified > b.modified;
-            return StandardOrder::less(a.title, b.title);
-        });
+};
+
+// Newest first; equal dates by title in the Finder-like order, then in file order.
+bool newer(const WrittenDoc& a, const WrittenDoc& b)
+{
+    if (a.modified != b.modified) return a.modified > b.modified;
+    if (const int order = StandardOrder::compare(a.title, b.title)) return order < 0;
+    return a.file < b.file;
+}
+
+// The earlier documents with the changed files' documents made again.
+QHash<RootPath, std::vector<WrittenDoc>> carried(
+    const IndexSnapshot& snapshot, const QHash<RootPath, std::vector<WrittenDoc>>& before,
+    const QSet<RootPath>& changedFiles)
+{
+    const Context context(snapshot);
+    QHash<RootPath, std::vector<WrittenDoc>> result = before;
+    const std::vector<MarkdownFile>& markdown = snapshot.markdown();
+    for (const RootPath& changed : changedFiles) {
+        const std::optional<std::pair<RootPath, Style>> project = context.project(changed);
+        if (!project) continue;
+        if (const auto listed = result.find(project->first); listed != result.end()) {
+            std::erase_if(*listed, [&](const WrittenDoc& doc) { return doc.file == changed; });
+            if (listed->empty()) result.erase(listed);
+        }
+        const auto file = std::lower_bound(
+            markdown.begin(), markdown.end(), changed,
+            [](const MarkdownFile& entry, const RootPath& key) { return entry.file < key; });
+        if (file == markdown.end() || file->file != changed) continue;
+        std::optional<WrittenDoc> doc = context.doc(*file, project->first, project->second);
+        if (!doc) continue;
+        std::vector<WrittenDoc>& docs = result[project->first];
+        docs.insert(std::upper_bound(docs.begin(), docs.end(), *doc, newer), std::move(*doc));
     }
+    return result;
+}
+
+}  // namespace
+
+QHash<RootPath, std::vector<WrittenDoc>> build(const IndexSnapshot& snapshot)
+{
+    if (const QHash<RootPath, std::vector<WrittenDoc>>* before = snapshot.carriedWriting())
+        return carried(snapshot, *before, *snapshot.changedFiles());
+
+    const Context context(snapshot);
+    QHash<RootPath, std::vector<WrittenDoc>> result;
+    for (const MarkdownFile& file : snapshot.markdown()) {
+        const std::optional<std::pair<RootPath, Style>> project = context.project(file.file);
+        if (!project) continue;
+        if (std::optional<WrittenDoc> doc = context.doc(file, project->first, project->second))
+            result[project->first].push_back(std::move(*doc));
+    }
+    for (std::vector<WrittenDoc>& docs : result) std::sort(docs.begin(), docs.end(), newer);
     return result;
 }
 

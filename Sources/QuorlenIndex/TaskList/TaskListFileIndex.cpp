@@ -4,94 +4,251 @@
 #include "TaskList/PlainOrder.h"
 #include "TaskList/ShowFile.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <memory>
 
 namespace quorlen {
 
-const std::vector<qsizetype>& TaskListFileIndex::positions(const RootPath& file) const
+namespace {
+
+using Shared = std::shared_ptr<const TaskListFileIndex>;
+
+// A file's texts normalised, in the order the files are listed in.
+struct Key {
+    QString root, path;
+
+    static Key of(const RootPath& file)
+    {
+        return {PlainOrder::key(file.root), PlainOrder::key(file.path)};
+    }
+    bool operator<(const Key& other) const
+    {
+        if (root != other.root) return PathOrder::less(root, other.root);
+        return PathOrder::less(path, other.path);
+    }
+    bool operator==(const Key&) const = default;
+};
+
+template <class Positions>
+void sortByLine(const std::vector<IndexedItem>& items, Positions&& positions)
 {
-    static const std::vector<qsizetype> none;
-    const auto found = byFile.constFind(file);
-    return found == byFile.constEnd() ? none : *found;
+    std::stable_sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) {
+        return items[size_t(a)].item.line < items[size_t(b)].item.line;
+    });
+}
+
+}  // namespace
+
+std::span<const qsizetype> TaskListFileIndex::positions(const RootPath& file) const
+{
+    const auto found =
+        std::lower_bound(runs.begin(), runs.end(), file,
+                         [](const Run& run, const RootPath& f) { return run.file < f; });
+    if (found == runs.end() || found->file != file) return {};
+    return std::span<const qsizetype>(order).subspan(size_t(found->begin),
+                                                     size_t(found->end - found->begin));
 }
 
 TaskListFileIndex TaskListFileIndex::make(const IndexSnapshot& snapshot)
 {
+    if (const std::optional<IndexSnapshot::Carried> carry = snapshot.carried()) {
+        if (const Shared* before = carry->previous.builtFileIndex<Shared>()) {
+            if (std::optional<TaskListFileIndex> index = carried(snapshot, **before, carry->items))
+                return std::move(*index);
+        }
+    }
+    return makeAll(snapshot);
+}
+
+void TaskListFileIndex::takeRuns(const std::vector<IndexedItem>& items,
+                                 const std::vector<ItemCarry::Run>& from,
+                                 const TaskListFileIndex* before, const ItemCarry* carry)
+{
+    runs.reserve(from.size());
+    order.resize(items.size());
+    for (size_t at = 0; at < from.size(); ++at) {
+        const ItemCarry::Run& run = from[at];
+        const auto begin = order.begin() + qsizetype(run.begin);
+        const auto end = order.begin() + qsizetype(run.end);
+        runs.push_back({run.file, qsizetype(run.begin), qsizetype(run.end)});
+        if (carry && !carry->changed(at)) {
+            // The same items in the same order: the earlier order, moved.
+            const Run& earlier = before->runs[size_t(carry->earlierRun(at))];
+            const qsizetype shift = qsizetype(run.begin) - earlier.begin;
+            std::transform(before->order.begin() + earlier.begin,
+                           before->order.begin() + earlier.end, begin,
+                           [&](qsizetype position) { return position + shift; });
+            continue;
+        }
+        for (std::uint32_t item = run.begin; item < run.end; ++item) order[item] = qsizetype(item);
+        const bool byLine = std::is_sorted(begin, end, [&](qsizetype a, qsizetype b) {
+            return items[size_t(a)].item.line < items[size_t(b)].item.line;
+        });
+        if (!byLine) sortByLine(items, std::span<qsizetype>(begin, end));
+    }
+}
+
+TaskListFileIndex TaskListFileIndex::makeAll(const IndexSnapshot& snapshot)
+{
     TaskListFileIndex index;
     const std::vector<IndexedItem>& items = snapshot.items();
     index.facts.reserve(items.size());
-    for (qsizetype at = 0; at < qsizetype(items.size()); ++at) {
-        const IndexedItem& item = items[size_t(at)];
-        index.byFile[RootPath{item.root, item.item.path}].push_back(at);
-        index.facts.push_back(TaskListItemFacts::of(item));
-    }
-    index.files.reserve(size_t(index.byFile.size()));
-    for (auto entry = index.byFile.begin(); entry != index.byFile.end(); ++entry) {
-        std::vector<qsizetype>& positions = *entry;
-        std::stable_sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) {
-            return items[size_t(a)].item.line < items[size_t(b)].item.line;
-        });
-        index.files.push_back(entry.key());
+    for (const IndexedItem& item : items) index.facts.push_back(TaskListItemFacts::of(item));
+
+    if (const std::optional<std::vector<ItemCarry::Run>>& runs = snapshot.runs()) {
+        index.takeRuns(items, *runs);
+    } else {
+        // Items not in file order: gathered by file first.
+        QHash<RootPath, std::vector<qsizetype>> byFile;
+        for (qsizetype at = 0; at < qsizetype(items.size()); ++at)
+            byFile[RootPath{items[size_t(at)].root, items[size_t(at)].item.path}].push_back(at);
+        std::vector<RootPath> files;
+        files.reserve(size_t(byFile.size()));
+        for (auto entry = byFile.cbegin(); entry != byFile.cend(); ++entry)
+            files.push_back(entry.key());
+        std::sort(files.begin(), files.end());
+        index.order.reserve(items.size());
+        for (const RootPath& file : files) {
+            std::vector<qsizetype>& positions = byFile[file];
+            sortByLine(items, positions);
+            const auto begin = qsizetype(index.order.size());
+            index.order.insert(index.order.end(), positions.begin(), positions.end());
+            index.runs.push_back({file, begin, qsizetype(index.order.size())});
+        }
     }
 
     // Each text normalised once, not on every comparison.
     struct Named {
-        QString root, path;
-        size_t at;
+        Key key;
+        qsizetype run;
     };
     std::vector<Named> named;
-    named.reserve(index.files.size());
-    for (size_t at = 0; at < index.files.size(); ++at)
-        named.push_back(
-            {PlainOrder::key(index.files[at].root), PlainOrder::key(index.files[at].path), at});
-    std::sort(named.begin(), named.end(), [](const Named& a, const Named& b) {
-        if (a.root != b.root) return PathOrder::less(a.root, b.root);
-        if (a.path != b.path) return PathOrder::less(a.path, b.path);
-        return a.at < b.at;
-    });
-
-    // Files whose texts are equal once normalised are one place in the order: their lines
-    // interleave, and equal lines share a place number.
-    std::vector<RootPath> files;
-    files.reserve(named.size());
-    qsizetype place = -1;
-    for (size_t from = 0; from < named.size();) {
-        size_t to = from + 1;
-        while (to < named.size() && named[to].root == named[from].root &&
-               named[to].path == named[from].path)
-            ++to;
-        std::vector<qsizetype> positions;
-        for (size_t at = from; at < to; ++at) {
-            const RootPath& file = index.files[named[at].at];
-            const bool tests = matches(ShowFile::tests, file.path);
-            for (const qsizetype position : index.byFile.value(file)) {
-                TaskListItemFacts& facts = index.facts[size_t(position)];
-                facts.file = qsizetype(files.size());
-                facts.testsFile = tests;
-                positions.push_back(position);
-            }
-            files.push_back(file);
-        }
-        if (to - from > 1) {
-            std::stable_sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) {
-                return items[size_t(a)].item.line < items[size_t(b)].item.line;
-            });
-        }
-        for (size_t at = 0; at < positions.size(); ++at) {
-            const qsizetype line = items[size_t(positions[at])].item.line;
-            if (at == 0 || line != items[size_t(positions[at - 1])].item.line) ++place;
-            index.facts[size_t(positions[at])].place = place;
-        }
-        from = to;
+    named.reserve(index.runs.size());
+    for (qsizetype run = 0; run < qsizetype(index.runs.size()); ++run)
+        named.push_back({Key::of(index.runs[size_t(run)].file), run});
+    std::stable_sort(named.begin(), named.end(),
+                     [](const Named& a, const Named& b) { return a.key < b.key; });
+    index.files.reserve(named.size());
+    index.groups.reserve(named.size());
+    index.runOf.reserve(named.size());
+    for (size_t at = 0; at < named.size(); ++at) {
+        const bool joins = at > 0 && named[at].key == named[at - 1].key;
+        index.groups.push_back(index.groups.empty() ? 0 : index.groups.back() + (joins ? 0 : 1));
+        index.files.push_back(index.runs[size_t(named[at].run)].file);
+        index.runOf.push_back(named[at].run);
     }
-    index.files = std::move(files);
+    index.number(items, std::vector<bool>(items.size(), true));
     return index;
+}
+
+std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot& snapshot,
+                                                            const TaskListFileIndex& before,
+                                                            const ItemCarry& carry)
+{
+    const std::optional<std::vector<ItemCarry::Run>>& runs = snapshot.runs();
+    if (!runs || before.runs.size() != carry.earlierRunCount() || runs->size() != carry.runCount())
+        return std::nullopt;
+    TaskListFileIndex index;
+    const std::vector<IndexedItem>& items = snapshot.items();
+    std::vector<bool> fresh(items.size(), false);
+    index.facts.reserve(items.size());
+    for (size_t at = 0; at < items.size(); ++at) {
+        const std::int32_t was = carry.from(at);
+        if (was >= 0) {
+            index.facts.push_back(before.facts[size_t(was)]);
+        } else {
+            index.facts.push_back(TaskListItemFacts::of(items[at]));
+            fresh[at] = true;
+        }
+    }
+    index.takeRuns(items, *runs, &before, &carry);
+
+    // The earlier order without the files that lost their items; files that gained items
+    // go in after every file whose texts are not greater.
+    struct Listed {
+        qsizetype run;
+        qsizetype group = -1;  // the earlier group; -1 for a file new to the list
+    };
+    std::vector<Listed> kept;
+    kept.reserve(before.files.size());
+    for (size_t at = 0; at < before.files.size(); ++at) {
+        const std::int32_t run = carry.laterRun(size_t(before.runOf[at]));
+        if (run >= 0) kept.push_back({run, before.groups[at]});
+    }
+    std::vector<std::pair<Key, qsizetype>> added;
+    for (size_t run = 0; run < index.runs.size(); ++run)
+        if (carry.earlierRun(run) < 0) added.emplace_back(Key::of(index.runs[run].file), run);
+    std::stable_sort(added.begin(), added.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    const size_t count = kept.size() + added.size();
+    index.files.reserve(count);
+    index.groups.reserve(count);
+    index.runOf.reserve(count);
+    std::optional<Key> lastKey;  // the last listed file's key, when it was worked out
+    qsizetype lastGroup = -1;    // the last listed file's earlier group (-1: new or none)
+    const auto list = [&](qsizetype run, bool joins) {
+        index.groups.push_back(index.groups.empty() ? 0 : index.groups.back() + (joins ? 0 : 1));
+        index.files.push_back(index.runs[size_t(run)].file);
+        index.runOf.push_back(run);
+    };
+    size_t next = 0;
+    for (const auto& [key, run] : added) {
+        // The first kept file greater than the new one.
+        const auto stop =
+            std::upper_bound(kept.begin() + qsizetype(next), kept.end(), key,
+                             [&](const Key& k, const Listed& listed) {
+                                 return k < Key::of(index.runs[size_t(listed.run)].file);
+                             });
+        for (; kept.begin() + qsizetype(next) != stop; ++next) {
+            list(kept[next].run, lastGroup >= 0 && kept[next].group == lastGroup);
+            lastGroup = kept[next].group;
+            lastKey.reset();
+        }
+        if (!lastKey && !index.files.empty()) lastKey = Key::of(index.files.back());
+        list(run, lastKey && *lastKey == key);
+        lastKey = key;
+        lastGroup = -1;
+    }
+    for (; next < kept.size(); ++next) {
+        list(kept[next].run, lastGroup >= 0 && kept[next].group == lastGroup);
+        lastGroup = kept[next].group;
+    }
+    index.number(items, fresh);
+    return index;
+}
+
+void TaskListFileIndex::number(const std::vector<IndexedItem>& items,
+                               const std::vector<bool>& fresh)
+{
+    // Files in one group are one place in the order: their lines interleave, and equal lines
+    // share a place. A place is the group's number above the line's, so places keep their order
+    // and only the group part changes when files come and go.
+    constexpr qsizetype lineBits = 32;
+    constexpr qsizetype lineMask = (qsizetype(1) << lineBits) - 1;
+    for (size_t at = 0; at < files.size(); ++at) {
+        const Run& run = runs[size_t(runOf[at])];
+        const qsizetype group = groups[at] << lineBits;
+        std::optional<bool> tests;
+        for (qsizetype in = run.begin; in < run.end; ++in) {
+            const qsizetype position = order[size_t(in)];
+            TaskListItemFacts& itemFacts = facts[size_t(position)];
+            itemFacts.file = qsizetype(at);
+            if (fresh[size_t(position)]) {
+                if (!tests) tests = matches(ShowFile::tests, files[at].path);
+                itemFacts.testsFile = *tests;
+                itemFacts.place = group | (items[size_t(position)].item.line & lineMask);
+            } else {
+                itemFacts.place = group | (itemFacts.place & lineMask);
+            }
+        }
+    }
 }
 
 const TaskListFileIndex& TaskListFileIndex::of(const IndexSnapshot& snapshot)
 {
-    using Shared = std::shared_ptr<const TaskListFileIndex>;
     return *snapshot.fileIndex<Shared>([](const IndexSnapshot& from) {
         return Shared(std::make_shared<const TaskListFileIndex>(make(from)));
     });

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Snapshot/ItemCarry.h"
 #include "Store/RootPath.h"
 #include "TaskList/TaskListItemFacts.h"
 
-#include <QHash>
-
+#include <span>
 #include <vector>
 
 namespace quorlen {
@@ -15,19 +15,51 @@ class IndexSnapshot;
 // the focus finders and the list build look at one file's items instead of all of them, and
 // read each item's tags once.
 struct TaskListFileIndex {
-    // Each file's item positions in the snapshot's items, by line (snapshot order on a tie).
-    QHash<RootPath, std::vector<qsizetype>> byFile;
+    // One file's item positions: [begin, end) of `order`.
+    struct Run {
+        RootPath file;
+        qsizetype begin = 0;
+        qsizetype end = 0;
+        bool operator==(const Run&) const = default;
+    };
+    // The files with items, in (root, path) order.
+    std::vector<Run> runs;
+    // The item positions, file by file as in `runs`; each file's by line (snapshot order on a
+    // tie).
+    std::vector<qsizetype> order;
     // The files in PlainOrder (root, then path); `TaskListItemFacts::file` counts in it.
     std::vector<RootPath> files;
+    // For each of `files`, its place group (files whose texts are equal once normalised share
+    // one) and its entry in `runs`.
+    std::vector<qsizetype> groups;
+    std::vector<qsizetype> runOf;
     // Per snapshot item.
     std::vector<TaskListItemFacts> facts;
 
     // The file's item positions; empty for a file without items.
-    const std::vector<qsizetype>& positions(const RootPath& file) const;
+    std::span<const qsizetype> positions(const RootPath& file) const;
 
+    // Built from every item, or from the index of the snapshot this one follows when it can.
     static TaskListFileIndex make(const IndexSnapshot& snapshot);
+    // Built from every item.
+    static TaskListFileIndex makeAll(const IndexSnapshot& snapshot);
+    // The index of a snapshot that follows one whose index is `before`: the unchanged items'
+    // facts and the file order are taken over, and only the changed files' items are read.
+    // None when `before` was not built from the runs `carry` starts from.
+    static std::optional<TaskListFileIndex> carried(const IndexSnapshot& snapshot,
+                                                    const TaskListFileIndex& before,
+                                                    const ItemCarry& carry);
     // The snapshot's index, built on first use.
     static const TaskListFileIndex& of(const IndexSnapshot& snapshot);
+
+private:
+    // Lists `runs` and `order` from the runs of the items in file order; a run that `carry`
+    // finds unchanged takes its order from `before`.
+    void takeRuns(const std::vector<IndexedItem>& items, const std::vector<ItemCarry::Run>& from,
+                  const TaskListFileIndex* before = nullptr, const ItemCarry* carry = nullptr);
+    // Gives every item its file number, tests flag and place from `files` and `groups`; the
+    // items that are not `fresh` keep their line from their place.
+    void number(const std::vector<IndexedItem>& items, const std::vector<bool>& fresh);
 };
 
 }  // namespace quorlen

@@ -94,3 +94,67 @@ TEST(WrittenDocs, EachFileGoesToItsDeepestProject)
     EXPECT_EQ(titles(Writing::docs({"S", "app"}, snapshot)), QStringList{"x"});
     EXPECT_EQ(Writing::all(snapshot).size(), 4);
 }
+
+TEST(WrittenDocs, AFollowingSnapshotRedoesOnlyTheChangedFiles)
+{
+    NoteFacts titled;
+    titled.title = "Zebra";
+    const auto base = [&] {
+        return std::vector<MarkdownFile>{file("R", "proj/README.md", day2),
+                                         file("R", "proj/docs/b.md"),
+                                         file("R", "vault/a.md"),
+                                         file("R", "vault/b.md", day2),
+                                         file("R", "vault/c.md", day1, titled),
+                                         file("R", "zz/outside.md")};
+    };
+    struct Change {
+        const char* name;
+        std::function<void(std::vector<MarkdownFile>&)> apply;
+        QStringList changed;
+    };
+    const std::vector<Change> changes{
+        {"a note gets newer and a title",
+         [&](auto& files) {
+             files[2].modified = day2;
+             files[2].facts = titled;
+         },
+         {"vault/a.md"}},
+        {"a note goes and one comes",
+         [](auto& files) {
+             files.erase(files.begin() + 3);
+             files.insert(files.begin() + 2, file("R", "vault/0.md", day2));
+         },
+         {"vault/b.md", "vault/0.md"}},
+        {"a repository's docs change and a file outside any project",
+         [](auto& files) {
+             files[1].modified = day2;
+             files[5].modified = day2;
+         },
+         {"proj/docs/b.md", "zz/outside.md"}},
+    };
+    const auto made = [](std::vector<MarkdownFile> files) {
+        auto snapshot = std::make_shared<IndexSnapshot>();
+        snapshot->setProjects({project("R", "vault", "Vault", {Project::Signal::vault}),
+                               project("R", "proj", "Proj")});
+        snapshot->setMarkdown(std::move(files), true);
+        return snapshot;
+    };
+    const IndexSnapshot::TaskListBuilders builders{
+        [](const std::vector<IndexedItem>&) { return std::vector<TaskListSearchEntry>{}; },
+        [](const IndexSnapshot& snapshot) -> const std::vector<ProjectInfo>& {
+            return snapshot.projects();
+        }};
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const auto before = made(base());
+        before->warm(builders);
+        std::vector<MarkdownFile> after = base();
+        change.apply(after);
+        const auto following = made(after);
+        QSet<RootPath> changed;
+        for (const QString& path : change.changed) changed.insert({"R", path});
+        following->follow(before, changed);
+        following->warm(builders);
+        EXPECT_EQ(Writing::all(*following), Writing::build(*made(after)));
+    }
+}

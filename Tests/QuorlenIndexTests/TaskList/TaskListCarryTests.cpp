@@ -1,0 +1,212 @@
+// A snapshot that follows another carries the task lists' caches over for its unchanged files:
+// the result must equal what a snapshot built from every item gets.
+#include "Snapshot/IndexSnapshot.h"
+#include "TaskList/TaskList.h"
+#include "TaskList/TaskListFileIndex.h"
+#include "TaskListFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+using namespace quorlen;
+using namespace quorlen::tasklist_fixture;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Files = std::map<QString, std::vector<IndexedItem>>;
+
+IndexedItem heading(const QString& path, qsizetype line, const QString& text,
+                    std::vector<qsizetype> children)
+{
+    IndexedItem indexed = task(u"R"_s, path, line, text);
+    indexed.item.source = ItemSource::taggedHeading();
+    indexed.item.childLines = std::move(children);
+    return indexed;
+}
+
+IndexedItem child(const QString& path, qsizetype line, const QString& text)
+{
+    IndexedItem indexed = task(u"R"_s, path, line, text);
+    indexed.item.source = ItemSource::sectionChild();
+    return indexed;
+}
+
+// Files in path order, as the index lists them.
+Files base()
+{
+    const QString cafe = u"caf\u00e9.md"_s;
+    return {
+        {u"a.md"_s,
+         {heading(u"a.md"_s, 1, u"Launch #todo"_s, {2, 3}), child(u"a.md"_s, 2, u"write notes"_s),
+          child(u"a.md"_s, 3, u"book hall #p1"_s)}},
+        {u"b.md"_s,
+         {task(u"R"_s, u"b.md"_s, 4, u"ship #focus #p0"_s),
+          task(u"R"_s, u"b.md"_s, 9, u"review #snooze(2025-03-12)"_s)}},
+        {cafe, {task(u"R"_s, cafe, 2, u"order beans"_s)}},
+        {u"m.md"_s, {task(u"R"_s, u"m.md"_s, 5, u"mail Ann"_s)}},
+        {u"tests/t.md"_s, {task(u"R"_s, u"tests/t.md"_s, 1, u"login works #test"_s)}},
+    };
+}
+
+// Files in "a" and "b" lie in project P; the tag #p1 links to project Q.
+std::vector<IndexedItem> flat(const Files& files)
+{
+    std::vector<IndexedItem> items;
+    for (const auto& [path, list] : files) {
+        for (IndexedItem item : list) {
+            if (path.startsWith(u'a') || path.startsWith(u'b')) item = inProject(item, u"P"_s);
+            items.push_back(std::move(item));
+        }
+    }
+    return items;
+}
+
+std::shared_ptr<IndexSnapshot> made(const Files& files)
+{
+    auto snapshot = std::make_shared<IndexSnapshot>();
+    snapshot->setItems(flat(files));
+    snapshot->setTagLinks({{u"p1"_s, TagLink{TagLink::Matched{RootPath{u"R"_s, u"Q"_s}}}}});
+    return snapshot;
+}
+
+// The facts with each item's file named rather than numbered: files whose names are equal once
+// normalised may be numbered in either order.
+struct NamedFacts {
+    RootPath file;
+    qsizetype place;
+    int priority;
+    bool focus, ownFocus, testsFile;
+    QStringList category;
+    bool operator==(const NamedFacts&) const = default;
+};
+
+std::vector<NamedFacts> named(const TaskListFileIndex& index)
+{
+    std::vector<NamedFacts> result;
+    for (const TaskListItemFacts& facts : index.facts)
+        result.push_back({index.files[size_t(facts.file)], facts.place, facts.priority, facts.focus,
+                          facts.ownFocus, facts.testsFile, facts.category});
+    return result;
+}
+
+struct Change {
+    const char* name;
+    std::function<void(Files&)> apply;
+    QStringList changed;
+    size_t searched;  // items the search builder is given when carrying over
+};
+
+}  // namespace
+
+TEST(TaskListCarry, FollowingSnapshotEqualsOneBuiltFromEveryItem)
+{
+    const QString cafe = u"caf\u00e9.md"_s;
+    const QString decomposed = u"cafe\u0301.md"_s;
+    const std::vector<Change> changes{
+        {"an edited file",
+         [](Files& files) {
+             files[u"a.md"_s][1].item.text = u"- [ ] write the notes"_s;
+             files[u"a.md"_s].push_back(task(u"R"_s, u"a.md"_s, 7, u"call #p2"_s));
+         },
+         {u"a.md"_s},
+         4},
+        {"a file that gains its first items",
+         [](Files& files) { files[u"k.md"_s] = {task(u"R"_s, u"k.md"_s, 3, u"new #focus"_s)}; },
+         {u"k.md"_s},
+         1},
+        {"a file that loses its items",
+         [](Files& files) { files.erase(u"m.md"_s); },
+         {u"m.md"_s},
+         0},
+        {"a file whose name equals another once normalised",
+         [&](Files& files) {
+             files[decomposed] = {task(u"R"_s, decomposed, 2, u"grind beans"_s),
+                                  task(u"R"_s, decomposed, 4, u"clean mill"_s)};
+         },
+         {decomposed},
+         2},
+        {"lines moved in a file with a focus",
+         [](Files& files) {
+             files[u"b.md"_s][0].item.line = 6;
+             files[u"b.md"_s][1].item.line = 2;
+             std::swap(files[u"b.md"_s][0], files[u"b.md"_s][1]);
+         },
+         {u"b.md"_s},
+         2},
+        {"a file gains items before the first",
+         [](Files& files) {
+             files[u"0.md"_s] = {task(u"R"_s, u"0.md"_s, 1, u"first"_s)};
+             files[u"tests/t.md"_s][0].item.text = u"- [ ] login fails #test"_s;
+         },
+         {u"0.md"_s, u"tests/t.md"_s},
+         2},
+    };
+
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const std::shared_ptr<IndexSnapshot> before = made(base());
+        before->warm(TaskList::builders());
+
+        Files after = base();
+        change.apply(after);
+        const std::shared_ptr<IndexSnapshot> full = made(after);
+        full->warm(TaskList::builders());
+
+        const std::shared_ptr<IndexSnapshot> following = made(after);
+        QSet<RootPath> changed;
+        for (const QString& path : change.changed) changed.insert(RootPath{u"R"_s, path});
+        following->follow(before, changed);
+        size_t searched = 0;
+        IndexSnapshot::TaskListBuilders builders = TaskList::builders();
+        builders.searchFields = [&](const std::vector<IndexedItem>& items) {
+            searched += items.size();
+            return TaskList::searchFields(items);
+        };
+        following->warm(builders);
+
+        EXPECT_EQ(searched, change.searched);
+        for (const QString& project : {u"P"_s, u"Q"_s})
+            EXPECT_EQ(following->items(RootPath{u"R"_s, project}),
+                      full->items(RootPath{u"R"_s, project}));
+        EXPECT_EQ(following->searchFields(&TaskList::searchFields),
+                  full->searchFields(&TaskList::searchFields));
+        const TaskListFileIndex& carried = TaskListFileIndex::of(*following);
+        const TaskListFileIndex& all = TaskListFileIndex::of(*full);
+        EXPECT_EQ(carried.runs, all.runs);
+        EXPECT_EQ(carried.order, all.order);
+        EXPECT_EQ(named(carried), named(all));
+        EXPECT_EQ(carried.groups, all.groups);
+        // Files with names equal once normalised share a group, whichever came first.
+        if (after.contains(decomposed)) {
+            const auto group = [&](const QString& path) {
+                const auto at =
+                    std::find(carried.files.begin(), carried.files.end(), RootPath{u"R"_s, path});
+                return carried.groups[size_t(at - carried.files.begin())];
+            };
+            EXPECT_EQ(group(cafe), group(decomposed));
+        }
+    }
+}
+
+TEST(TaskListCarry, NothingIsCarriedWhenAFileIsNotTogether)
+{
+    const std::shared_ptr<IndexSnapshot> before = made(base());
+    before->warm(TaskList::builders());
+    // An unchanged file whose items are split: everything is built again.
+    std::vector<IndexedItem> items = flat(base());
+    std::swap(items[3], items.back());
+    const auto following = std::make_shared<IndexSnapshot>();
+    following->setItems(items);
+    following->follow(before, {RootPath{u"R"_s, u"a.md"_s}});
+    size_t searched = 0;
+    IndexSnapshot::TaskListBuilders builders = TaskList::builders();
+    builders.searchFields = [&](const std::vector<IndexedItem>& all) {
+        searched += all.size();
+        return TaskList::searchFields(all);
+    };
+    following->warm(builders);
+    EXPECT_EQ(searched, items.size());
+}
