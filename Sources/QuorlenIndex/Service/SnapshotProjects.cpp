@@ -21,21 +21,16 @@ std::optional<QString> ownerOf(const QString& remote)
 
 std::expected<void, ServiceError> SnapshotAssembly::buildProjects()
 {
-    auto names = serviceResult(m_in.store.projectNames());
-    if (!names) return std::unexpected(names.error());
-    auto earlier = serviceResult(m_in.store.projectEarlierNames());
-    if (!earlier) return std::unexpected(earlier.error());
-    auto promotions = serviceResult(m_in.store.promotions());
-    if (!promotions) return std::unexpected(promotions.error());
+    const QHash<RootPath, QString>& names = m_inputs.names;
 
     m_projects.reserve(m_projectRows.size());
     m_projectRefs.reserve(m_projectRows.size());
     for (const ProjectRecord& row : m_projectRows) {
         const RootPath ref{row.rootID, row.path};
-        const auto name = names->constFind(ref);
+        const auto name = names.constFind(ref);
         m_projects.push_back(ProjectInfo::make(
-            row, name == names->constEnd() ? std::nullopt : std::optional<QString>(*name),
-            earlier->value(ref)));
+            row, name == names.constEnd() ? std::nullopt : std::optional<QString>(*name),
+            m_inputs.earlierNames.value(ref)));
         m_projectRefs.push_back(ref);
     }
 
@@ -45,7 +40,7 @@ std::expected<void, ServiceError> SnapshotAssembly::buildProjects()
         if (m_covered.contains(id)) continue;
         for (const QString& path : open->config.promote) from.inConfig.insert(RootPath{id, path});
     }
-    for (const PromotionRecord& promotion : *promotions)
+    for (const PromotionRecord& promotion : m_inputs.promotions)
         if (m_in.open.contains(promotion.rootID))
             from.inIndex.insert(RootPath{promotion.rootID, promotion.path});
     ProjectInfo::settle(m_projects, m_in.settings, from, ownerOf);
@@ -54,28 +49,55 @@ std::expected<void, ServiceError> SnapshotAssembly::buildProjects()
 
 std::expected<void, ServiceError> SnapshotAssembly::buildTagLinks()
 {
-    auto stored = serviceResult(m_in.store.tagLinks());
-    if (!stored) return std::unexpected(stored.error());
-    QSet<QString> tags;
-    for (const IndexedItem& item : m_items)
-        for (const QString& tag : item.item.categoryTags()) tags.insert(tag);
-    for (const QString& tag : std::as_const(tags)) {
-        const auto found = stored->find(tag);
-        m_tagLinks.insert(tag, TagLink::resolve(tag, m_projects,
-                                                found == stored->end()
-                                                    ? std::nullopt
-                                                    : std::optional<TagLinkRecord>(found->second)));
+    const std::map<QString, TagLinkRecord>& stored = m_inputs.tagLinks;
+    const auto link = [&](const QString& tag) {
+        const auto found = stored.find(tag);
+        return TagLink::resolve(
+            tag, m_projects,
+            found == stored.end() ? std::nullopt : std::optional<TagLinkRecord>(found->second));
+    };
+    if (m_changes) {
+        // Links depend on the projects and the stored choices, which are the previous
+        // snapshot's: only tags that came or went are linked or dropped.
+        m_tagCounts = m_previous->tagCounts;
+        m_tagLinks = m_previous->snapshot->tagLinks();
+        const auto count = [&](const std::vector<IndexedItem>& items, qint64 step) {
+            for (const IndexedItem& item : items)
+                for (const QString& tag : item.item.categoryTags()) m_tagCounts[tag] += step;
+        };
+        for (const auto& [file, before] : *m_changes) {
+            count(before.items, -1);
+            if (const auto now = m_in.rows->items().find(file); now != m_in.rows->items().end())
+                count(now->second, 1);
+        }
+        bool same = true;
+        for (auto tag = m_tagCounts.begin(); tag != m_tagCounts.end();) {
+            if (*tag > 0 && !m_tagLinks.contains(tag.key())) {
+                m_tagLinks.insert(tag.key(), link(tag.key()));
+                same = false;
+            }
+            if (*tag > 0) {
+                ++tag;
+                continue;
+            }
+            if (m_tagLinks.remove(tag.key())) same = false;
+            tag = m_tagCounts.erase(tag);
+        }
+        if (same) m_tagLinks = m_previous->snapshot->tagLinks();
+        ++m_reused.tagLinks;
+        return {};
     }
+    for (const IndexedItem& item : m_items)
+        for (const QString& tag : item.item.categoryTags()) ++m_tagCounts[tag];
+    for (auto tag = m_tagCounts.constBegin(); tag != m_tagCounts.constEnd(); ++tag)
+        m_tagLinks.insert(tag.key(), link(tag.key()));
     return {};
 }
 
 std::expected<void, ServiceError> SnapshotAssembly::buildHealth(const QDateTime& now)
 {
-    auto drift = serviceResult(m_in.store.driftDocs());
-    if (!drift) return std::unexpected(drift.error());
-    auto hidden = serviceResult(m_in.store.hiddenHealth());
-    if (!hidden) return std::unexpected(hidden.error());
-    m_hiddenHealth = std::move(*hidden);
+    const QHash<RootPath, QString>& drift = m_inputs.driftDocs;
+    m_hiddenHealth = m_inputs.hiddenHealth;
 
     QHash<RootPath, const FolderRecord*> folders;
     folders.reserve(qsizetype(m_folders.size()));
@@ -93,12 +115,12 @@ std::expected<void, ServiceError> SnapshotAssembly::buildHealth(const QDateTime&
     for (size_t i = 0; i < m_projects.size(); ++i) {
         const ProjectInfo& project = m_projects[i];
         const FolderRecord* folder = folders.value(project.ref);
-        const auto doc = drift->constFind(project.ref);
+        const auto doc = drift.constFind(project.ref);
         m_health.insert(
             project.ref,
             HealthCheck::evaluate(
                 project, folder ? std::optional<FolderRecord>(*folder) : std::nullopt, owned[i],
-                doc == drift->constEnd() ? std::nullopt : std::optional<QString>(*doc),
+                doc == drift.constEnd() ? std::nullopt : std::optional<QString>(*doc),
                 project.isYours() ? hiddenChecks.value(project.ref) : allChecks, m_in.settings,
                 now));
     }

@@ -3,6 +3,7 @@
 
 #include "Support/Printers.h"
 
+#include "Service/SnapshotBasis.h"
 #include "Snapshot/IndexSnapshot.h"
 
 #include <QDir>
@@ -428,21 +429,31 @@ TEST(ServiceSnapshot, PromotionFlags)
 
 // The kept rows follow every change: after each of 200 random edits, creations, deletions and
 // moves (handed to the service as its watcher would), the snapshot equals one read from
-// scratch, field by field.
+// scratch, field by field. Most snapshots follow the previous one and take over its parts.
 TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
 {
     ServiceFixture f;
     const QString root = f.folder(u"gen"_s);
     std::mt19937 random(7);
     const auto pick = [&](int n) { return int(random() % unsigned(n)); };
-    const QStringList folders{u""_s, u"app"_s, u"app/docs"_s, u"notes"_s, u"notes/old"_s};
+    const QStringList folders{u""_s,      u"app"_s,  u"app/docs"_s, u"app/site/content/posts"_s,
+                              u"notes"_s, u"blog"_s, u"notes/old"_s};
     const auto content = [&] {
-        static const char* const lines[] = {
-            "- [ ] open task #todo\n", "- [x] done task #todo\n",
-            "- [ ] an idea #idea\n",   "## Section\n",
-            "plain words\n",           "- [ ] ask @ann about #app\n",
-            "- [ ] later #todo #p2\n"};
+        static const char* const lines[] = {"- [ ] open task #todo\n",
+                                            "- [x] done task #todo\n",
+                                            "- [ ] an idea #idea\n",
+                                            "## Section\n",
+                                            "plain words\n",
+                                            "- [ ] ask @ann about #app #todo\n",
+                                            "- [ ] later #todo #p2\n",
+                                            "#focus\n",
+                                            "- [ ] tidy #chores #todo\n"};
         QByteArray text;
+        // Dated posts count toward blogs; a declared project is a suggestion.
+        if (const int head = pick(8); head < 3)
+            text += "---\ndate: 2024-01-0" + QByteArray::number(1 + pick(9)) + "\n---\n";
+        else if (head == 3)
+            text += "---\nproject: yes\n---\n";
         const int count = 1 + pick(6);
         for (int i = 0; i < count; ++i) text += lines[pick(int(std::size(lines)))];
         return text;
@@ -455,7 +466,8 @@ TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
         return folder.isEmpty() ? name : folder + u'/' + name;
     };
     f.write(root + u"/app/.git/HEAD"_s, "ref: refs/heads/main\n");
-    for (int i = 0; i < 12; ++i) {
+    f.write(root + u"/app/site/hugo.toml"_s, "title = \"Site\"\n");
+    for (int i = 0; i < 20; ++i) {
         const QString path = newPath();
         if (files.contains(path)) continue;
         f.write(root + u'/' + path, content());
@@ -465,6 +477,7 @@ TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
     const QString id = f.addRoot(root);
     take(service, f.clock.now());
 
+    bool sawMentions = false;
     for (int step = 0; step < 200; ++step) {
         SCOPED_TRACE(step);
         QStringList touched;
@@ -498,5 +511,20 @@ TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
         auto fresh = ServiceFixture::result(service.snapshot(f.clock.now(), true));
         ASSERT_TRUE(fresh.has_value());
         ASSERT_EQ(differences(*kept, **fresh), QStringList{});
+        sawMentions = sawMentions || !kept->mentions().empty();
     }
+    const SnapshotReuse reuse = ServiceFixture::result(service.snapshotReuse());
+    EXPECT_GT(reuse.followed, 150);
+    EXPECT_EQ(reuse.fileFacts, reuse.followed);
+    EXPECT_EQ(reuse.tagLinks, reuse.followed);
+    EXPECT_GT(reuse.detection, 150);
+    EXPECT_GT(reuse.sites, 20);
+    EXPECT_LT(reuse.sites, reuse.followed);
+    // The generated folder has what the parts taken over are made of.
+    const Snapshot last = take(service, f.clock.now());
+    EXPECT_FALSE(last->sites().empty());
+    EXPECT_FALSE(last->blogSuggestions().empty());
+    EXPECT_FALSE(last->suggestions().empty());
+    EXPECT_FALSE(last->focusFiles().empty());
+    EXPECT_TRUE(sawMentions);
 }
