@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -425,6 +426,118 @@ TEST(ServiceSnapshot, PromotionFlags)
     EXPECT_FALSE(both->canStopPromotion);
     EXPECT_FALSE(mine->promotedInConfig);
     EXPECT_TRUE(mine->canStopPromotion);
+}
+
+// Each change is followed by a snapshot that takes over from the previous one what the change
+// leaves alone and builds again what it reaches; it equals a snapshot built from scratch.
+TEST(ServiceSnapshot, FollowingSnapshotsBuildAgainWhatAChangeReaches)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"work"_s);
+    writeWorkspace(f, root);
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    Snapshot previous = take(service, f.clock.now());
+    const auto put = [&](const QString& path, const QByteArray& bytes) {
+        f.write(root + u'/' + path, bytes);
+        return QStringList{path};
+    };
+
+    struct Case {
+        const char* name;
+        std::function<QStringList()> change;  // the paths to hand to the service
+        bool followed;
+        bool sitesKept;
+        std::function<void(const IndexSnapshot& before, const IndexSnapshot& after)> check;
+    };
+    const RootPath inbox{id, u"vault/Inbox.md"_s};
+    const std::vector<Case> cases{
+        {"a note outside every site",
+         [&] {
+             return put(inbox.path,
+                        "- [ ] call @bob about the #app release #todo\n"
+                        "- [ ] water the plants #todo\n");
+         },
+         true, true,
+         [](const IndexSnapshot& before, const IndexSnapshot& after) {
+             EXPECT_EQ(after.items().size(), before.items().size() + 1);
+         }},
+        {"a post under the Hugo content folder",
+         [&] {
+             return put(u"app/site/content/posts/hello.md"_s,
+                        "---\ntitle: Hello again\ndate: 2024-01-02\n---\nHi\n");
+         },
+         true, false,
+         [](const IndexSnapshot& before, const IndexSnapshot& after) {
+             EXPECT_NE(after.sites(), before.sites());
+         }},
+        {"a focus line",
+         [&] { return put(inbox.path, "#focus\n- [ ] call @bob about the #app release #todo\n"); },
+         true, true,
+         [&](const IndexSnapshot& before, const IndexSnapshot& after) {
+             EXPECT_FALSE(before.focusFiles().contains(inbox));
+             EXPECT_TRUE(after.focusFiles().contains(inbox));
+         }},
+        {"a mention that goes", [&] { return put(inbox.path, "- [ ] call about it #todo\n"); },
+         true, true,
+         [](const IndexSnapshot& before, const IndexSnapshot& after) {
+             EXPECT_EQ(before.mentions().size(), 1u);
+             EXPECT_TRUE(after.mentions().empty());
+         }},
+        {"a site's settings file, which is not indexed",
+         [&] { return put(u"journal/_config.yml"_s, "title: Diary\npermalink: /:title/\n"); }, true,
+         false, nullptr},
+        // A new folder changes the folder rows, which detection reads: no following.
+        {"three dated notes in a new folder",
+         [&] {
+             QStringList paths;
+             for (const char* name :
+                  {"diary/2024-01-01-a.md", "diary/2024-01-02-b.md", "diary/2024-01-03-c.md"})
+                 paths += put(QString::fromUtf8(name), "Words\n");
+             return paths;
+         },
+         false, false,
+         [](const IndexSnapshot& before, const IndexSnapshot& after) {
+             EXPECT_EQ(after.blogSuggestions().size(), before.blogSuggestions().size() + 1);
+         }},
+        // Years on, every file is old (whatever the files' real times).
+        {"a new day",
+         [&] {
+             f.clock.advance(qint64(20) * 365 * 86400);
+             return QStringList{};
+         },
+         true, true,
+         [](const IndexSnapshot& before, const IndexSnapshot& after) {
+             EXPECT_NE(after.health(), before.health());
+         }},
+        {"a dismissed suggestion",
+         [&] {
+             inStore(service, [&](Store& store) {
+                 EXPECT_TRUE(store.dismiss(RootPath{id, u"app/site"_s}, u"treatAsProject"_s, true));
+             });
+             return QStringList{};
+         },
+         false, false,
+         [](const IndexSnapshot&, const IndexSnapshot& after) {
+             EXPECT_TRUE(after.suggestions().empty());
+         }},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.name);
+        const SnapshotReuse before = ServiceFixture::result(service.snapshotReuse());
+        f.clock.advance(60);
+        const QStringList paths = step.change();
+        if (!paths.isEmpty()) deliver(f, id, root, paths);
+        const Snapshot kept = take(service, f.clock.now());
+        const SnapshotReuse after = ServiceFixture::result(service.snapshotReuse());
+        EXPECT_EQ(after.followed - before.followed, step.followed ? 1 : 0);
+        EXPECT_EQ(after.sites - before.sites, step.sitesKept ? 1 : 0);
+        auto fresh = ServiceFixture::result(service.snapshot(f.clock.now(), true));
+        ASSERT_TRUE(fresh.has_value());
+        EXPECT_EQ(differences(*kept, **fresh), QStringList{});
+        if (step.check) step.check(*previous, *kept);
+        previous = kept;
+    }
 }
 
 // The kept rows follow every change: after each of 200 random edits, creations, deletions and
