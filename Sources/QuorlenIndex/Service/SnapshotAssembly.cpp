@@ -49,9 +49,9 @@ SnapshotAssembly::Result SnapshotAssembly::assemble(const QDateTime& now)
     if (auto rows = readRows(); !rows) return std::unexpected(rows.error());
     if (auto inputs = readInputs(); !inputs) return std::unexpected(inputs.error());
     if (auto projects = buildProjects(); !projects) return std::unexpected(projects.error());
-    buildRoots();
     if (auto items = buildItems(); !items) return std::unexpected(items.error());
     findChanges();
+    buildRoots();
     buildPlans();
     if (auto links = buildTagLinks(); !links) return std::unexpected(links.error());
     if (auto detected = detect(); !detected) return std::unexpected(detected.error());
@@ -256,15 +256,24 @@ void SnapshotAssembly::fillSites(IndexSnapshot& snapshot)
 
 void SnapshotAssembly::buildPlans()
 {
-    for (const FileRecord& file : files()) {
-        if (!file.plan) continue;
+    const auto add = [&](const FileRecord& file) {
+        if (!file.plan) return;
         Plan plan;
         plan.phases.reserve(file.plan->size());
         for (const PlanPhaseRecord& phase : *file.plan)
             plan.phases.push_back(
                 {phase.name, qsizetype(phase.line), int(phase.done), int(phase.total)});
         m_plans.insert_or_assign(RootPath{file.rootID, file.path}, std::move(plan));
+    };
+    if (m_changes) {
+        m_plans = m_previous->snapshot->plans();
+        for (const auto& [file, before] : *m_changes) {
+            m_plans.erase(file);
+            if (const FileRecord* row = m_in.rows->file(file)) add(*row);
+        }
+        return;
     }
+    for (const FileRecord& file : files()) add(file);
 }
 
 namespace {
@@ -278,6 +287,19 @@ bool isMarkdown(const QString& path)
     const QStringView extension = QStringView(path).sliced(dot + 1);
     return extension.compare(u"md", Qt::CaseInsensitive) == 0 ||
            extension.compare(u"markdown", Qt::CaseInsensitive) == 0;
+}
+
+// Sets or removes one entry, leaving a hash that already holds it untouched: changing a hash
+// shared with the previous snapshot copies all of it.
+template <class K, class V>
+void put(QHash<K, V>& hash, const K& key, const std::optional<V>& value)
+{
+    const auto found = hash.constFind(key);
+    const bool has = found != hash.constEnd();
+    if (value && !(has && *found == *value))
+        hash.insert(key, *value);
+    else if (!value && has)
+        hash.remove(key);
 }
 
 bool mentionsAnyone(const std::vector<IndexedItem>& items)
@@ -344,12 +366,10 @@ void SnapshotAssembly::patchFileFacts(IndexSnapshot& snapshot) const
         mentions =
             mentions || mentionsAnyone(before.items) || (hasItems && mentionsAnyone(items->second));
 
-        if (changed.contains(file)) changed.remove(file);
-        if (row && hasItems) changed.insert(file, moment(row->mtime));
-        if (focusFiles.contains(file)) focusFiles.remove(file);
-        if (row && row->focusLine) focusFiles.insert(file, *row->focusLine);
-        if (headings.contains(file)) headings.remove(file);
-        if (row && row->headings) headings.insert(file, *row->headings);
+        put(changed, file,
+            row && hasItems ? std::optional<QDateTime>(moment(row->mtime)) : std::nullopt);
+        put(focusFiles, file, row ? row->focusLine : std::nullopt);
+        put(headings, file, row ? row->headings : std::nullopt);
 
         if (!isMarkdown(file.path)) continue;
         const auto at = std::lower_bound(markdown.begin(), markdown.end(), file, byFile);

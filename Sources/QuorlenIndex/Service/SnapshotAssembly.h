@@ -84,6 +84,8 @@ private:
     std::expected<void, ServiceError> buildTagLinks();
     std::expected<void, ServiceError> detect();
     std::expected<void, ServiceError> buildHealth(const QDateTime& now);
+    // The files of each project (by position in the projects), in file order.
+    std::vector<std::vector<const FileRecord*>> filesByProject() const;
     void buildVaults();
     void fillFileFacts(IndexSnapshot& snapshot) const;
     void patchFileFacts(IndexSnapshot& snapshot) const;

@@ -94,6 +94,44 @@ std::expected<void, ServiceError> SnapshotAssembly::buildTagLinks()
     return {};
 }
 
+std::vector<std::vector<const FileRecord*>> SnapshotAssembly::filesByProject() const
+{
+    // Each file belongs to the deepest project that holds it. The files a project holds are
+    // one run of the sorted rows, found by searching; deeper projects overwrite the owner of
+    // their runs.
+    std::vector<std::vector<const FileRecord*>> owned(m_projects.size());
+    if (m_projects.empty()) return owned;
+    const std::vector<FileRecord>& rows = files();
+    const auto lower = [&](const RootPath& at) {
+        return size_t(std::partition_point(rows.begin(), rows.end(),
+                                           [&](const FileRecord& file) {
+                                               return RootPath{file.rootID, file.path} < at;
+                                           }) -
+                      rows.begin());
+    };
+    std::vector<size_t> byDepth(m_projects.size());
+    for (size_t i = 0; i < byDepth.size(); ++i) byDepth[i] = i;
+    std::ranges::stable_sort(byDepth, {}, [&](size_t i) { return m_projects[i].ref.path.size(); });
+    std::vector<qsizetype> owner(rows.size(), -1);
+    for (const size_t i : byDepth) {
+        const RootPath& ref = m_projects[i].ref;
+        size_t first = 0;
+        size_t last = 0;
+        if (ref.path.isEmpty()) {
+            first = lower(RootPath{ref.root, QString()});
+            last = first;
+            while (last < rows.size() && rows[last].rootID == ref.root) ++last;
+        } else {
+            first = lower(RootPath{ref.root, ref.path + u'/'});
+            last = lower(RootPath{ref.root, ref.path + u'0'});
+        }
+        for (size_t at = first; at < last; ++at) owner[at] = qsizetype(i);
+    }
+    for (size_t at = 0; at < rows.size(); ++at)
+        if (owner[at] >= 0) owned[size_t(owner[at])].push_back(&rows[at]);
+    return owned;
+}
+
 std::expected<void, ServiceError> SnapshotAssembly::buildHealth(const QDateTime& now)
 {
     const QHash<RootPath, QString>& drift = m_inputs.driftDocs;
@@ -110,7 +148,7 @@ std::expected<void, ServiceError> SnapshotAssembly::buildHealth(const QDateTime&
         hiddenChecks[key.project].insert(key.check);
     const QSet<QString> allChecks{u"recency"_s, u"docDrift"_s, u"missingSetup"_s};
 
-    const auto owned = HealthCheck::filesByProject(m_projects, files());
+    const auto owned = filesByProject();
     m_health.reserve(qsizetype(m_projects.size()));
     for (size_t i = 0; i < m_projects.size(); ++i) {
         const ProjectInfo& project = m_projects[i];

@@ -49,8 +49,19 @@ void SnapshotAssembly::buildRoots()
     }
 
     QHash<QString, qint64> evicted;
-    for (const FileRecord& file : files())
-        if (file.evicted) ++evicted[file.rootID];
+    if (m_changes) {
+        // The previous counts, moved by the changed files.
+        for (const RootInfo& root : m_previous->snapshot->roots())
+            evicted.insert(root.id, root.evictedFiles);
+        for (const auto& [file, before] : *m_changes) {
+            const FileRecord* now = m_in.rows->file(file);
+            evicted[file.root] +=
+                qint64(now && now->evicted) - qint64(before.file && before.file->evicted);
+        }
+    } else {
+        for (const FileRecord& file : files())
+            if (file.evicted) ++evicted[file.rootID];
+    }
 
     m_roots.reserve(m_grants.size());
     for (const GrantRecord& grant : m_grants) {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimeZone>
 
 #include <functional>
 #include <random>
@@ -426,6 +427,32 @@ TEST(ServiceSnapshot, PromotionFlags)
     EXPECT_FALSE(both->canStopPromotion);
     EXPECT_FALSE(mine->promotedInConfig);
     EXPECT_TRUE(mine->canStopPromotion);
+}
+
+// A project's health reads the files it holds and no deeper project does: a neighbour whose
+// name only starts with the project's is not held, a nested project keeps its own.
+TEST(ServiceSnapshot, HealthReadsTheFilesEachProjectHolds)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"work"_s);
+    const QDateTime base(QDate(2025, 6, 1), QTime(12, 0), QTimeZone::utc());
+    const std::vector<std::pair<QString, int>> files{
+        {u"a/.git/HEAD"_s, 0}, {u"a/x.md"_s, 1},   {u"a/deep/w.md"_s, 2}, {u"a/b/.git/HEAD"_s, 0},
+        {u"a/b/y.md"_s, 5},    {u"a-b/z.md"_s, 9}, {u"r.md"_s, 7}};
+    for (const auto& [path, day] : files) {
+        f.write(root + u'/' + path, path.endsWith(u"HEAD"_s) ? "ref: refs/heads/main\n" : "x\n");
+        QFile file(root + u'/' + path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(base.addDays(day), QFileDevice::FileModificationTime));
+    }
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    const Snapshot snapshot = take(service, f.clock.now());
+    const auto lastActivity = [&](const QString& project) {
+        return snapshot->health().value(RootPath{id, project}).lastActivity;
+    };
+    EXPECT_EQ(lastActivity(u"a"_s), base.addDays(2));
+    EXPECT_EQ(lastActivity(u"a/b"_s), base.addDays(5));
 }
 
 // Each change is followed by a snapshot that takes over from the previous one what the change
