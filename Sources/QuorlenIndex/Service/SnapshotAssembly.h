@@ -90,6 +90,8 @@ private:
     void fillFileFacts(IndexSnapshot& snapshot) const;
     void patchFileFacts(IndexSnapshot& snapshot) const;
     void fillHidden(IndexSnapshot& snapshot);
+    // A project's own items, read from the rows.
+    std::vector<IndexedItem> locatedInRows(const RootPath& project) const;
     void fillSites(IndexSnapshot& snapshot);
     bool sitesLeftAlone() const;
     void keep(const std::shared_ptr<const IndexSnapshot>& snapshot);

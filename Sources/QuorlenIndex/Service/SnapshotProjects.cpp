@@ -165,6 +165,21 @@ std::expected<void, ServiceError> SnapshotAssembly::buildHealth(const QDateTime&
     return {};
 }
 
+std::vector<IndexedItem> SnapshotAssembly::locatedInRows(const RootPath& project) const
+{
+    // The items of the files inside the project's folder, in the snapshot's order, that the
+    // project is the deepest around.
+    const auto& byFile = m_in.rows->items();
+    auto first =
+        byFile.lower_bound(project.path.isEmpty() ? RootPath{project.root, QString()}
+                                                  : RootPath{project.root, project.path + u'/'});
+    std::vector<IndexedItem> located;
+    for (; first != byFile.end() && project.contains(first->first); ++first)
+        for (const IndexedItem& item : first->second)
+            if (item.project == project) located.push_back(item);
+    return located;
+}
+
 void SnapshotAssembly::fillHidden(IndexSnapshot& snapshot)
 {
     QSet<QString> tagChoices;
@@ -174,6 +189,18 @@ void SnapshotAssembly::fillHidden(IndexSnapshot& snapshot)
         if (row.kind == u"testFolders"_s) dismissedTests.insert(RootPath{row.rootID, row.path});
     }
 
+    // Following the previous snapshot, only the projects that hold a changed file are looked
+    // at again, their items taken from the rows (the snapshot's lists by project are left for
+    // warming up).
+    QSet<RootPath> touched;
+    QHash<RootPath, const TestFolderSuggestion*> kept;
+    if (m_changes) {
+        for (const auto& [file, before] : *m_changes)
+            if (auto project = IndexSnapshot::deepest(m_projectRefs, file))
+                touched.insert(*project);
+        for (const TestFolderSuggestion& found : m_previous->snapshot->testFolders())
+            kept.insert(found.project, &found);
+    }
     std::vector<TestFolderSuggestion> testFolders;
     HiddenItems hidden;
     for (const ProjectInfo& project : m_projects) {
@@ -181,8 +208,18 @@ void SnapshotAssembly::fillHidden(IndexSnapshot& snapshot)
             hidden.testFolders.push_back(project.ref);
             continue;
         }
-        const ItemsView& located = snapshot.items(project.ref).located;
-        const std::vector<IndexedItem> items(located.begin(), located.end());
+        if (m_changes && !touched.contains(project.ref)) {
+            if (const TestFolderSuggestion* found = kept.value(project.ref))
+                testFolders.push_back(*found);
+            continue;
+        }
+        std::vector<IndexedItem> items;
+        if (m_changes) {
+            items = locatedInRows(project.ref);
+        } else {
+            const ItemsView& located = snapshot.items(project.ref).located;
+            items.assign(located.begin(), located.end());
+        }
         if (auto found = TestFolderSuggestion::find(project.ref, items))
             testFolders.push_back(std::move(*found));
     }

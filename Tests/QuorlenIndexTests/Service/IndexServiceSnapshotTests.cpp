@@ -576,8 +576,8 @@ TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
     const QString root = f.folder(u"gen"_s);
     std::mt19937 random(7);
     const auto pick = [&](int n) { return int(random() % unsigned(n)); };
-    const QStringList folders{u""_s,      u"app"_s,  u"app/docs"_s, u"app/site/content/posts"_s,
-                              u"notes"_s, u"blog"_s, u"notes/old"_s};
+    const QStringList folders{u""_s,      u"app"_s,  u"app/docs"_s,  u"app/tests"_s,
+                              u"notes"_s, u"blog"_s, u"notes/old"_s, u"app/site/content/posts"_s};
     const auto content = [&] {
         static const char* const lines[] = {"- [ ] open task #todo\n",
                                             "- [x] done task #todo\n",
@@ -618,6 +618,7 @@ TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
     take(service, f.clock.now());
 
     bool sawMentions = false;
+    bool sawTestFolders = false;
     for (int step = 0; step < 200; ++step) {
         SCOPED_TRACE(step);
         QStringList touched;
@@ -652,6 +653,7 @@ TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
         ASSERT_TRUE(fresh.has_value());
         ASSERT_EQ(differences(*kept, **fresh), QStringList{});
         sawMentions = sawMentions || !kept->mentions().empty();
+        sawTestFolders = sawTestFolders || !kept->testFolders().empty();
     }
     const SnapshotReuse reuse = ServiceFixture::result(service.snapshotReuse());
     EXPECT_GT(reuse.followed, 150);
@@ -667,4 +669,5 @@ TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
     EXPECT_FALSE(last->suggestions().empty());
     EXPECT_FALSE(last->focusFiles().empty());
     EXPECT_TRUE(sawMentions);
+    EXPECT_TRUE(sawTestFolders);
 }
