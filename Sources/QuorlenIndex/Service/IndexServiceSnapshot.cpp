@@ -40,7 +40,9 @@ IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapsho
         return SnapshotAssembly::build(once, now);
     }
     auto made = SnapshotAssembly::build(input, now);
-    if (m_snapshotBasis->retired) post([retired = std::move(m_snapshotBasis->retired)] {});
+    // What is left to do once the snapshot is handed out.
+    if (made)
+        post([basis = m_snapshotBasis, count = (*made)->items().size()] { basis->tidy(count); });
     return made;
 }
 

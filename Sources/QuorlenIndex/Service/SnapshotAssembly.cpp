@@ -199,8 +199,9 @@ void SnapshotAssembly::findChanges()
 std::expected<void, ServiceError> SnapshotAssembly::buildItems()
 {
     m_in.rows->settleProjects(m_projectRefs);
-    size_t count = 0;
-    for (const auto& [file, items] : m_in.rows->items()) count += items.size();
+    const size_t count = m_in.rows->itemCount();
+    if (m_in.basis && m_in.basis->spareItems.capacity() >= count)
+        m_items = std::move(m_in.basis->spareItems);
     m_items.reserve(count);
     for (const auto& [file, items] : m_in.rows->items()) {
         if (m_covered.contains(file.root)) continue;

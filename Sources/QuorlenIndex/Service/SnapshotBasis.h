@@ -79,7 +79,24 @@ struct SnapshotBasis {
     // The folders and files the sites were read from.
     SnapshotSites::Reads siteReads;
 
+    // Memory for the next snapshot's items, made ready while the service is idle: a fresh
+    // buffer of that size is handed out by the system page by page, which costs more than
+    // filling it.
+    std::vector<IndexedItem> spareItems;
+
     SnapshotReuse reuse;
+
+    // Lets go of the retired snapshot and readies `spareItems` for `count` items.
+    void tidy(size_t count)
+    {
+        retired.reset();
+        if (spareItems.capacity() >= count) return;
+        std::vector<IndexedItem> spare;
+        spare.reserve(count + count / 8);
+        spare.resize(spare.capacity());
+        spare.clear();
+        spareItems = std::move(spare);
+    }
 
     // Lets go of the snapshot, so the next one is built in full.
     void forget() { snapshot.reset(); }

@@ -145,6 +145,7 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     m_loaded = false;
     m_files.clear();
     m_items.clear();
+    m_itemCount = 0;
     auto files = serviceResult(store.allFiles());
     if (!files) return std::unexpected(files.error());
     m_files = std::move(*files);
@@ -303,7 +304,11 @@ SnapshotRows::Result SnapshotRows::refresh(Store& store, const QString& rootID, 
             m_files.insert(at, std::move(file));
         }
     }
-    for (const RootPath& file : oldItems) m_items.erase(file);
+    for (const RootPath& file : oldItems) {
+        const auto gone = m_items.find(file);
+        m_itemCount -= gone->second.size();
+        m_items.erase(gone);
+    }
 
     auto items = serviceResult(store.db().read(
         [&](Database& db) { return range.fetch<ItemRecord>(db, u"\"path\", \"line\""_s); }));
@@ -337,6 +342,7 @@ SnapshotRows::Result SnapshotRows::makeItems(const RootPath& file,
                                              const std::vector<ItemRecord>& rows)
 {
     std::vector<IndexedItem>& made = m_items[file];
+    m_itemCount -= made.size();
     made.clear();
     const std::optional<RootPath> project = IndexSnapshot::deepest(m_projects, file);
     const auto found = m_seen.constFind(file);
@@ -358,6 +364,7 @@ SnapshotRows::Result SnapshotRows::makeItems(const RootPath& file,
         made.push_back(
             IndexedItem::make(row.rootID, std::move(*item), project, doneMark, seenMark));
     }
+    m_itemCount += made.size();
     if (made.empty()) m_items.erase(file);
     return {};
 }

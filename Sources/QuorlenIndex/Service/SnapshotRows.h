@@ -45,6 +45,8 @@ public:
     // Each file's decodable items, with their seen facts and the project given by
     // `projects` at the last `settleProjects`, by file in (root, path) order.
     const std::map<RootPath, std::vector<IndexedItem>>& items() const { return m_items; }
+    // How many items `items()` holds.
+    size_t itemCount() const { return m_itemCount; }
     // Gives every item the deepest of `projects` that contains its file.
     void settleProjects(const std::vector<RootPath>& projects);
 
@@ -79,6 +81,7 @@ private:
 
     std::vector<FileRecord> m_files;
     std::map<RootPath, std::vector<IndexedItem>> m_items;
+    size_t m_itemCount = 0;
     std::map<Store::DoneKey, DoneSeenRecord> m_done;
     QHash<RootPath, QStringList> m_doneByFile;  // the anchors of `m_done` by file
     QHash<RootPath, std::map<QString, IdeaSeenRecord>> m_seen;
