@@ -53,6 +53,8 @@ namespace quorlen {
 class IndexSnapshot;
 class SiteConfigCache;
 class SnapshotRows;
+struct SnapshotBasis;
+struct SnapshotReuse;
 
 // The engine's front door: the one object through which the application reaches the index.
 // It owns the index database, the open watched folders with their watchers, the scan progress
@@ -201,6 +203,8 @@ public:
     // `fromScratch` reads everything (to check the kept rows against).
     QFuture<Result<std::shared_ptr<const IndexSnapshot>>> snapshot(const QDateTime& now,
                                                                    bool fromScratch = false);
+    // How often snapshots took over parts of the previous one (for tests and measurements).
+    QFuture<SnapshotReuse> snapshotReuse();
 
     // A granted folder as `links` sees it: its root id and its real path.
     struct Granted {
@@ -375,6 +379,8 @@ private:
     std::shared_ptr<SiteConfigCache> m_siteConfigs;
     // File, item and seen-mark rows kept between snapshots.
     std::shared_ptr<SnapshotRows> m_snapshotRows;
+    // The last snapshot made from those rows and what it was made from.
+    std::shared_ptr<SnapshotBasis> m_snapshotBasis;
     QThread m_thread;
 };
 

@@ -1,6 +1,7 @@
 // The snapshot: the index and the open folders put together for the interface.
 #include "Service/IndexService.h"
 #include "Service/SnapshotAssembly.h"
+#include "Service/SnapshotBasis.h"
 #include "Service/SnapshotRows.h"
 
 namespace quorlen {
@@ -17,6 +18,7 @@ IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapsho
     if (!m_store) return std::unexpected(m_storeError);
     if (!m_siteConfigs) m_siteConfigs = std::make_shared<SiteConfigCache>();
     if (!m_snapshotRows) m_snapshotRows = std::make_shared<SnapshotRows>();
+    if (!m_snapshotBasis) m_snapshotBasis = std::make_shared<SnapshotBasis>();
     std::map<QString, const RootContext*> open;
     for (const auto& [id, live] : m_live) open.emplace(id, &live.context);
     const SnapshotAssembly::Input input{
@@ -28,14 +30,25 @@ IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapsho
             return otherSites(rootID, folders);
         },
         m_siteConfigs.get(),
-        m_snapshotRows.get()};
+        m_snapshotRows.get(),
+        m_snapshotBasis.get()};
     if (fromScratch) {
         SnapshotRows fresh;
         SnapshotAssembly::Input once = input;
         once.rows = &fresh;
+        once.basis = nullptr;
         return SnapshotAssembly::build(once, now);
     }
-    return SnapshotAssembly::build(input, now);
+    auto made = SnapshotAssembly::build(input, now);
+    // What is left to do once the snapshot is handed out.
+    if (made)
+        post([basis = m_snapshotBasis, count = (*made)->items().size()] { basis->tidy(count); });
+    return made;
+}
+
+QFuture<SnapshotReuse> IndexService::snapshotReuse()
+{
+    return call([this] { return m_snapshotBasis ? m_snapshotBasis->reuse : SnapshotReuse{}; });
 }
 
 qint64 IndexService::storeChanges()

@@ -34,14 +34,24 @@ const RootContext* SnapshotAssembly::context(const QString& rootID) const
 
 SnapshotAssembly::Result SnapshotAssembly::run(const QDateTime& now)
 {
+    Result built = assemble(now);
+    // The kept rows have moved on: a basis they did not reach is no basis.
+    if (!built && m_in.basis) m_in.basis->forget();
+    return built;
+}
+
+SnapshotAssembly::Result SnapshotAssembly::assemble(const QDateTime& now)
+{
     auto grants = serviceResult(m_in.store.grants());
     if (!grants) return std::unexpected(grants.error());
     m_grants = std::move(*grants);
     findCovered();
     if (auto rows = readRows(); !rows) return std::unexpected(rows.error());
+    if (auto inputs = readInputs(); !inputs) return std::unexpected(inputs.error());
     if (auto projects = buildProjects(); !projects) return std::unexpected(projects.error());
-    buildRoots();
     if (auto items = buildItems(); !items) return std::unexpected(items.error());
+    findChanges();
+    buildRoots();
     buildPlans();
     if (auto links = buildTagLinks(); !links) return std::unexpected(links.error());
     if (auto detected = detect(); !detected) return std::unexpected(detected.error());
@@ -57,13 +67,39 @@ SnapshotAssembly::Result SnapshotAssembly::run(const QDateTime& now)
     snapshot->setTagLinks(m_tagLinks);
     snapshot->setSuggestions(std::move(m_suggestions));
     snapshot->setHealth(std::move(m_health));
+    if (m_changes) {
+        QSet<RootPath> changedFiles;
+        for (const auto& [file, before] : *m_changes) changedFiles.insert(file);
+        snapshot->follow(m_previous->snapshot, std::move(changedFiles));
+        ++m_reused.followed;
+    }
 
     fillFileFacts(*snapshot);
     fillHidden(*snapshot);
     fillSites(*snapshot);
 
     snapshot->warm(TaskList::builders());
-    return std::shared_ptr<const IndexSnapshot>(std::move(snapshot));
+    std::shared_ptr<const IndexSnapshot> made(std::move(snapshot));
+    keep(made);
+    return made;
+}
+
+void SnapshotAssembly::keep(const std::shared_ptr<const IndexSnapshot>& snapshot)
+{
+    SnapshotBasis* basis = m_in.basis;
+    if (!basis) return;
+    basis->retired = std::exchange(basis->snapshot, snapshot);
+    basis->inputs = std::move(m_inputs);
+    basis->nested = std::move(m_nested);
+    basis->fixtures = std::move(m_fixtures);
+    basis->hiddenSuggestions = snapshot->hidden().suggestions;
+    basis->tagCounts = std::move(m_tagCounts);
+    basis->siteReads = std::move(m_siteReads);
+    basis->reuse.followed += m_reused.followed;
+    basis->reuse.fileFacts += m_reused.fileFacts;
+    basis->reuse.tagLinks += m_reused.tagLinks;
+    basis->reuse.detection += m_reused.detection;
+    basis->reuse.sites += m_reused.sites;
 }
 
 void SnapshotAssembly::findCovered()
@@ -106,11 +142,66 @@ std::expected<void, ServiceError> SnapshotAssembly::readRows()
     return {};
 }
 
+std::expected<void, ServiceError> SnapshotAssembly::readInputs()
+{
+    m_inputs.unavailable = m_in.unavailable;
+    for (const auto& [id, open] : m_in.open) m_inputs.open.emplace(id, *open);
+    m_inputs.settings.emplace(m_in.settings);
+    m_inputs.calendar = Calendar::current();
+    auto names = serviceResult(m_in.store.projectNames());
+    if (!names) return std::unexpected(names.error());
+    m_inputs.names = std::move(*names);
+    auto earlier = serviceResult(m_in.store.projectEarlierNames());
+    if (!earlier) return std::unexpected(earlier.error());
+    m_inputs.earlierNames = std::move(*earlier);
+    auto promotions = serviceResult(m_in.store.promotions());
+    if (!promotions) return std::unexpected(promotions.error());
+    m_inputs.promotions = std::move(*promotions);
+    auto links = serviceResult(m_in.store.tagLinks());
+    if (!links) return std::unexpected(links.error());
+    m_inputs.tagLinks = std::move(*links);
+    auto drift = serviceResult(m_in.store.driftDocs());
+    if (!drift) return std::unexpected(drift.error());
+    m_inputs.driftDocs = std::move(*drift);
+    auto hidden = serviceResult(m_in.store.hiddenHealth());
+    if (!hidden) return std::unexpected(hidden.error());
+    m_inputs.hiddenHealth = std::move(*hidden);
+    auto dismissed = serviceResult(m_in.store.dismissedSuggestions());
+    if (!dismissed) return std::unexpected(dismissed.error());
+    m_inputs.dismissed = std::move(*dismissed);
+    // A failing read of the chosen blogs only loses those blogs.
+    if (auto blogs = m_in.store.blogs()) m_inputs.blogs = std::move(*blogs);
+    readOtherSites();
+
+    const SnapshotBasis* basis = m_in.basis;
+    if (basis && basis->snapshot && basis->inputs == m_inputs) m_previous = basis;
+    return {};
+}
+
+void SnapshotAssembly::findChanges()
+{
+    // Runs after the items were given their projects: other projects mean other items
+    // everywhere, which the rows then no longer tell apart.
+    if (!m_previous || !m_in.rows->changes()) {
+        m_previous = nullptr;
+        return;
+    }
+    // Files of covered folders are in no snapshot; their rows seldom change, and then the
+    // snapshot is built in full.
+    for (const auto& [file, before] : *m_in.rows->changes()) {
+        if (!m_covered.contains(file.root)) continue;
+        m_previous = nullptr;
+        return;
+    }
+    m_changes = &*m_in.rows->changes();
+}
+
 std::expected<void, ServiceError> SnapshotAssembly::buildItems()
 {
     m_in.rows->settleProjects(m_projectRefs);
-    size_t count = 0;
-    for (const auto& [file, items] : m_in.rows->items()) count += items.size();
+    const size_t count = m_in.rows->itemCount();
+    if (m_in.basis && m_in.basis->spareItems.capacity() >= count)
+        m_items = std::move(m_in.basis->spareItems);
     m_items.reserve(count);
     for (const auto& [file, items] : m_in.rows->items()) {
         if (m_covered.contains(file.root) || items.empty()) continue;
@@ -122,11 +213,30 @@ std::expected<void, ServiceError> SnapshotAssembly::buildItems()
     return {};
 }
 
+bool SnapshotAssembly::sitesLeftAlone() const
+{
+    if (!m_changes) return false;
+    const SnapshotSites::Reads& reads = m_previous->siteReads;
+    for (const auto& [file, before] : *m_changes)
+        if (!SnapshotSites::leavesAlone(reads, file, before.file, m_in.rows->file(file)))
+            return false;
+    return SnapshotSites::sameOnDisk(reads, m_in.configCache);
+}
+
 void SnapshotAssembly::fillSites(IndexSnapshot& snapshot)
 {
-    // A failing read of the chosen blogs only loses those blogs.
-    auto chosen = m_in.store.blogs();
-    const Calendar calendar = Calendar::current();
+    HiddenItems hidden = snapshot.hidden();
+    if (sitesLeftAlone()) {
+        const IndexSnapshot& previous = *m_previous->snapshot;
+        snapshot.setSites(previous.sites());
+        snapshot.setConfigBlogs(previous.configBlogs());
+        snapshot.setBlogSuggestions(previous.blogSuggestions());
+        hidden.blogSuggestions = previous.hidden().blogSuggestions;
+        snapshot.setHidden(std::move(hidden));
+        m_siteReads = m_previous->siteReads;
+        ++m_reused.sites;
+        return;
+    }
     const SnapshotSites::Input input{
         m_grants,
         files(),
@@ -136,34 +246,81 @@ void SnapshotAssembly::fillSites(IndexSnapshot& snapshot)
         m_dismissed,
         [this](const QString& rootID) { return context(rootID); },
         m_in.settings,
-        chosen ? std::move(*chosen) : std::vector<RootPath>{},
-        calendar,
+        m_inputs.blogs.value_or(std::vector<RootPath>{}),
+        m_inputs.calendar,
         m_in.configCache,
     };
-    SnapshotSites::Output sites = SnapshotSites::build(input);
+    SnapshotSites::Output sites = SnapshotSites::build(input, &m_siteReads);
     snapshot.setSites(std::move(sites.sites));
     snapshot.setConfigBlogs(std::move(sites.configBlogs));
     snapshot.setBlogSuggestions(std::move(sites.blogSuggestions));
-    HiddenItems hidden = snapshot.hidden();
     hidden.blogSuggestions = std::move(sites.hiddenBlogSuggestions);
     snapshot.setHidden(std::move(hidden));
 }
 
 void SnapshotAssembly::buildPlans()
 {
-    for (const FileRecord& file : files()) {
-        if (!file.plan) continue;
+    const auto add = [&](const FileRecord& file) {
+        if (!file.plan) return;
         Plan plan;
         plan.phases.reserve(file.plan->size());
         for (const PlanPhaseRecord& phase : *file.plan)
             plan.phases.push_back(
                 {phase.name, qsizetype(phase.line), int(phase.done), int(phase.total)});
         m_plans.insert_or_assign(RootPath{file.rootID, file.path}, std::move(plan));
+    };
+    if (m_changes) {
+        m_plans = m_previous->snapshot->plans();
+        for (const auto& [file, before] : *m_changes) {
+            m_plans.erase(file);
+            if (const FileRecord* row = m_in.rows->file(file)) add(*row);
+        }
+        return;
     }
+    for (const FileRecord& file : files()) add(file);
 }
+
+namespace {
+
+bool isMarkdown(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const qsizetype slash = path.lastIndexOf(u'/');
+    // A name that starts with its only dot (".md") has no extension.
+    if (dot <= slash + 1) return false;
+    const QStringView extension = QStringView(path).sliced(dot + 1);
+    return extension.compare(u"md", Qt::CaseInsensitive) == 0 ||
+           extension.compare(u"markdown", Qt::CaseInsensitive) == 0;
+}
+
+// Sets or removes one entry, leaving a hash that already holds it untouched: changing a hash
+// shared with the previous snapshot copies all of it.
+template <class K, class V>
+void put(QHash<K, V>& hash, const K& key, const std::optional<V>& value)
+{
+    const auto found = hash.constFind(key);
+    const bool has = found != hash.constEnd();
+    if (value && !(has && *found == *value))
+        hash.insert(key, *value);
+    else if (!value && has)
+        hash.remove(key);
+}
+
+bool mentionsAnyone(const std::vector<IndexedItem>& items)
+{
+    return std::ranges::any_of(items, [](const IndexedItem& indexed) {
+        return indexed.item.kind != ItemKind::principle && !indexed.item.mentions().isEmpty();
+    });
+}
+
+}  // namespace
 
 void SnapshotAssembly::fillFileFacts(IndexSnapshot& snapshot) const
 {
+    if (m_changes) {
+        patchFileFacts(snapshot);
+        return;
+    }
     QSet<RootPath> withItems;
     for (const IndexedItem& item : snapshot.items()) withItems.insert({item.root, item.item.path});
 
@@ -179,14 +336,7 @@ void SnapshotAssembly::fillFileFacts(IndexSnapshot& snapshot) const
         if (withItems.contains(ref)) changed.insert(ref, moment(file.mtime));
         if (file.focusLine) focusFiles.insert(ref, *file.focusLine);
         if (file.headings) headings.insert(ref, *file.headings);
-        const qsizetype dot = file.path.lastIndexOf(u'.');
-        const qsizetype slash = file.path.lastIndexOf(u'/');
-        // A name that starts with its only dot (".md") has no extension.
-        if (dot <= slash + 1) continue;
-        const QStringView extension = QStringView(file.path).sliced(dot + 1);
-        if (extension.compare(u"md", Qt::CaseInsensitive) != 0 &&
-            extension.compare(u"markdown", Qt::CaseInsensitive) != 0)
-            continue;
+        if (!isMarkdown(file.path)) continue;
         notes[file.rootID].append(file.path);
         markdown.push_back(MarkdownFile{ref, moment(file.mtime), file.note});
     }
@@ -196,6 +346,63 @@ void SnapshotAssembly::fillFileFacts(IndexSnapshot& snapshot) const
     snapshot.setHeadings(std::move(headings));
     snapshot.setNotes(std::move(notes));
     snapshot.setMarkdown(std::move(markdown), true);
+}
+
+void SnapshotAssembly::patchFileFacts(IndexSnapshot& snapshot) const
+{
+    // The previous snapshot's facts with the changed files' taken out and put in again. The
+    // containers are copied once each (they are shared with the previous snapshot) and
+    // changed in place.
+    const IndexSnapshot& previous = *m_previous->snapshot;
+    QHash<RootPath, QDateTime> changed = previous.changed();
+    QHash<RootPath, qint64> focusFiles = previous.focusFiles();
+    QHash<RootPath, std::vector<SectionFocus::Heading>> headings = previous.headings();
+    QHash<QString, QStringList> notes = previous.notes();
+    std::vector<MarkdownFile> markdown = previous.markdown();
+    bool mentions = false;
+    const auto byFile = [](const MarkdownFile& entry, const RootPath& file) {
+        return entry.file < file;
+    };
+    for (const auto& [file, before] : *m_changes) {
+        const FileRecord* row = m_in.rows->file(file);
+        const auto items = m_in.rows->items().find(file);
+        const bool hasItems = items != m_in.rows->items().end();
+        mentions =
+            mentions || mentionsAnyone(before.items) || (hasItems && mentionsAnyone(items->second));
+
+        put(changed, file,
+            row && hasItems ? std::optional<QDateTime>(moment(row->mtime)) : std::nullopt);
+        put(focusFiles, file, row ? row->focusLine : std::nullopt);
+        put(headings, file, row ? row->headings : std::nullopt);
+
+        if (!isMarkdown(file.path)) continue;
+        const auto at = std::lower_bound(markdown.begin(), markdown.end(), file, byFile);
+        const bool was = at != markdown.end() && at->file == file;
+        if (row && was) {
+            *at = MarkdownFile{file, moment(row->mtime), row->note};
+        } else if (row) {
+            markdown.insert(at, MarkdownFile{file, moment(row->mtime), row->note});
+            QStringList& paths = notes[file.root];
+            const auto place =
+                std::lower_bound(paths.begin(), paths.end(), file.path,
+                                 [&](const QString& path, const QString& other) {
+                                     return RootPath{file.root, path} < RootPath{file.root, other};
+                                 });
+            paths.insert(place, file.path);
+        } else if (was) {
+            markdown.erase(at);
+            QStringList& paths = notes[file.root];
+            paths.removeOne(file.path);
+            if (paths.isEmpty()) notes.remove(file.root);
+        }
+    }
+    snapshot.setChanged(std::move(changed));
+    snapshot.setMentions(mentions ? Mention::gather(snapshot.items()) : previous.mentions());
+    snapshot.setFocusFiles(std::move(focusFiles));
+    snapshot.setHeadings(std::move(headings));
+    snapshot.setNotes(std::move(notes));
+    snapshot.setMarkdown(std::move(markdown));
+    ++m_reused.fileFacts;
 }
 
 }  // namespace quorlen

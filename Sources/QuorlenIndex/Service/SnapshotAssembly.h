@@ -4,6 +4,7 @@
 #include "Projects/ProjectSuggestion.h"
 #include "Scan/RootContext.h"
 #include "Service/ServiceError.h"
+#include "Service/SnapshotBasis.h"
 #include "Service/SnapshotRows.h"
 #include "Sites/SiteConfigCache.h"
 #include "Snapshot/IndexSnapshot.h"
@@ -51,6 +52,10 @@ public:
         SiteConfigCache* configCache = nullptr;
         // The file, item and seen-mark rows, brought up to date by the assembly.
         SnapshotRows* rows = nullptr;
+        // The last snapshot made from `rows` and what it was made from; the assembly takes
+        // over what the rows' changes leave alone and leaves its own result here. Null builds
+        // everything.
+        SnapshotBasis* basis = nullptr;
     };
 
     static Result build(const Input& input, const QDateTime& now);
@@ -59,11 +64,17 @@ private:
     explicit SnapshotAssembly(const Input& input) : m_in(input) {}
 
     Result run(const QDateTime& now);
+    Result assemble(const QDateTime& now);
     const RootContext* context(const QString& rootID) const;
 
     // Folders and rows.
     void findCovered();
     std::expected<void, ServiceError> readRows();
+    // The small tables and what the open folders say, then whether they are the previous
+    // snapshot's, and which files changed since it.
+    std::expected<void, ServiceError> readInputs();
+    void readOtherSites();
+    void findChanges();
     // Projects, their parents, ownership and promotion.
     std::expected<void, ServiceError> buildProjects();
     // Watched folders and the folders they are followed from.
@@ -73,20 +84,35 @@ private:
     std::expected<void, ServiceError> buildTagLinks();
     std::expected<void, ServiceError> detect();
     std::expected<void, ServiceError> buildHealth(const QDateTime& now);
+    // The files of each project (by position in the projects), in file order.
+    std::vector<std::vector<const FileRecord*>> filesByProject() const;
     void buildVaults();
     void fillFileFacts(IndexSnapshot& snapshot) const;
+    void patchFileFacts(IndexSnapshot& snapshot) const;
     void fillHidden(IndexSnapshot& snapshot);
+    // A project's own items, read from the rows.
+    std::vector<IndexedItem> locatedInRows(const RootPath& project) const;
     void fillSites(IndexSnapshot& snapshot);
+    bool sitesLeftAlone() const;
+    void keep(const std::shared_ptr<const IndexSnapshot>& snapshot);
 
     const Input& m_in;
 
-    std::vector<GrantRecord> m_grants;
-    QSet<QString> m_covered;
+    SnapshotBasis::Inputs m_inputs;
+    std::vector<GrantRecord>& m_grants = m_inputs.grants;
+    QSet<QString>& m_covered = m_inputs.covered;
+    // The previous snapshot's basis when its inputs are these, and the files whose rows or
+    // items changed since it (covered folders left out); both null when it cannot be followed.
+    const SnapshotBasis* m_previous = nullptr;
+    const std::map<RootPath, SnapshotRows::Before>* m_changes = nullptr;
+    QHash<QString, qint64> m_tagCounts;
+    SnapshotSites::Reads m_siteReads;
+    mutable SnapshotReuse m_reused;
     const std::vector<FileRecord>& files() const { return *m_files; }
     const std::vector<FileRecord>* m_files = nullptr;
     std::vector<FileRecord> m_keptFiles;  // the file rows outside covered folders, when any are
-    std::vector<FolderRecord> m_folders;
-    std::vector<ProjectRecord> m_projectRows;
+    std::vector<FolderRecord>& m_folders = m_inputs.folders;
+    std::vector<ProjectRecord>& m_projectRows = m_inputs.projectRows;
 
     std::vector<ProjectInfo> m_projects;
     std::vector<RootPath> m_projectRefs;
@@ -95,7 +121,7 @@ private:
     std::vector<ItemCarry::Run> m_itemRuns;  // where each file's items lie in `m_items`
     std::map<RootPath, Plan> m_plans;
     QHash<QString, TagLink> m_tagLinks;
-    std::vector<DismissedSuggestionRecord> m_dismissed;
+    std::vector<DismissedSuggestionRecord>& m_dismissed = m_inputs.dismissed;
     std::map<QString, std::map<QString, QString>> m_nested;  // by root id, fixtures included
     std::vector<RootPath> m_fixtures;
     std::vector<ProjectSuggestion> m_suggestions;

@@ -21,21 +21,16 @@ std::optional<QString> ownerOf(const QString& remote)
 
 std::expected<void, ServiceError> SnapshotAssembly::buildProjects()
 {
-    auto names = serviceResult(m_in.store.projectNames());
-    if (!names) return std::unexpected(names.error());
-    auto earlier = serviceResult(m_in.store.projectEarlierNames());
-    if (!earlier) return std::unexpected(earlier.error());
-    auto promotions = serviceResult(m_in.store.promotions());
-    if (!promotions) return std::unexpected(promotions.error());
+    const QHash<RootPath, QString>& names = m_inputs.names;
 
     m_projects.reserve(m_projectRows.size());
     m_projectRefs.reserve(m_projectRows.size());
     for (const ProjectRecord& row : m_projectRows) {
         const RootPath ref{row.rootID, row.path};
-        const auto name = names->constFind(ref);
+        const auto name = names.constFind(ref);
         m_projects.push_back(ProjectInfo::make(
-            row, name == names->constEnd() ? std::nullopt : std::optional<QString>(*name),
-            earlier->value(ref)));
+            row, name == names.constEnd() ? std::nullopt : std::optional<QString>(*name),
+            m_inputs.earlierNames.value(ref)));
         m_projectRefs.push_back(ref);
     }
 
@@ -45,7 +40,7 @@ std::expected<void, ServiceError> SnapshotAssembly::buildProjects()
         if (m_covered.contains(id)) continue;
         for (const QString& path : open->config.promote) from.inConfig.insert(RootPath{id, path});
     }
-    for (const PromotionRecord& promotion : *promotions)
+    for (const PromotionRecord& promotion : m_inputs.promotions)
         if (m_in.open.contains(promotion.rootID))
             from.inIndex.insert(RootPath{promotion.rootID, promotion.path});
     ProjectInfo::settle(m_projects, m_in.settings, from, ownerOf);
@@ -54,28 +49,93 @@ std::expected<void, ServiceError> SnapshotAssembly::buildProjects()
 
 std::expected<void, ServiceError> SnapshotAssembly::buildTagLinks()
 {
-    auto stored = serviceResult(m_in.store.tagLinks());
-    if (!stored) return std::unexpected(stored.error());
-    QSet<QString> tags;
-    for (const IndexedItem& item : m_items)
-        for (const QString& tag : item.item.categoryTags()) tags.insert(tag);
-    for (const QString& tag : std::as_const(tags)) {
-        const auto found = stored->find(tag);
-        m_tagLinks.insert(tag, TagLink::resolve(tag, m_projects,
-                                                found == stored->end()
-                                                    ? std::nullopt
-                                                    : std::optional<TagLinkRecord>(found->second)));
+    const std::map<QString, TagLinkRecord>& stored = m_inputs.tagLinks;
+    const auto link = [&](const QString& tag) {
+        const auto found = stored.find(tag);
+        return TagLink::resolve(
+            tag, m_projects,
+            found == stored.end() ? std::nullopt : std::optional<TagLinkRecord>(found->second));
+    };
+    if (m_changes) {
+        // Links depend on the projects and the stored choices, which are the previous
+        // snapshot's: only tags that came or went are linked or dropped.
+        m_tagCounts = m_previous->tagCounts;
+        m_tagLinks = m_previous->snapshot->tagLinks();
+        const auto count = [&](const std::vector<IndexedItem>& items, qint64 step) {
+            for (const IndexedItem& item : items)
+                for (const QString& tag : item.item.categoryTags()) m_tagCounts[tag] += step;
+        };
+        for (const auto& [file, before] : *m_changes) {
+            count(before.items, -1);
+            if (const auto now = m_in.rows->items().find(file); now != m_in.rows->items().end())
+                count(now->second, 1);
+        }
+        bool same = true;
+        for (auto tag = m_tagCounts.begin(); tag != m_tagCounts.end();) {
+            if (*tag > 0 && !m_tagLinks.contains(tag.key())) {
+                m_tagLinks.insert(tag.key(), link(tag.key()));
+                same = false;
+            }
+            if (*tag > 0) {
+                ++tag;
+                continue;
+            }
+            if (m_tagLinks.remove(tag.key())) same = false;
+            tag = m_tagCounts.erase(tag);
+        }
+        if (same) m_tagLinks = m_previous->snapshot->tagLinks();
+        ++m_reused.tagLinks;
+        return {};
     }
+    for (const IndexedItem& item : m_items)
+        for (const QString& tag : item.item.categoryTags()) ++m_tagCounts[tag];
+    for (auto tag = m_tagCounts.constBegin(); tag != m_tagCounts.constEnd(); ++tag)
+        m_tagLinks.insert(tag.key(), link(tag.key()));
     return {};
+}
+
+std::vector<std::vector<const FileRecord*>> SnapshotAssembly::filesByProject() const
+{
+    // Each file belongs to the deepest project that holds it. The files a project holds are
+    // one run of the sorted rows, found by searching; deeper projects overwrite the owner of
+    // their runs.
+    std::vector<std::vector<const FileRecord*>> owned(m_projects.size());
+    if (m_projects.empty()) return owned;
+    const std::vector<FileRecord>& rows = files();
+    const auto lower = [&](const RootPath& at) {
+        return size_t(std::partition_point(rows.begin(), rows.end(),
+                                           [&](const FileRecord& file) {
+                                               return RootPath{file.rootID, file.path} < at;
+                                           }) -
+                      rows.begin());
+    };
+    std::vector<size_t> byDepth(m_projects.size());
+    for (size_t i = 0; i < byDepth.size(); ++i) byDepth[i] = i;
+    std::ranges::stable_sort(byDepth, {}, [&](size_t i) { return m_projects[i].ref.path.size(); });
+    std::vector<qsizetype> owner(rows.size(), -1);
+    for (const size_t i : byDepth) {
+        const RootPath& ref = m_projects[i].ref;
+        size_t first = 0;
+        size_t last = 0;
+        if (ref.path.isEmpty()) {
+            first = lower(RootPath{ref.root, QString()});
+            last = first;
+            while (last < rows.size() && rows[last].rootID == ref.root) ++last;
+        } else {
+            first = lower(RootPath{ref.root, ref.path + u'/'});
+            last = lower(RootPath{ref.root, ref.path + u'0'});
+        }
+        for (size_t at = first; at < last; ++at) owner[at] = qsizetype(i);
+    }
+    for (size_t at = 0; at < rows.size(); ++at)
+        if (owner[at] >= 0) owned[size_t(owner[at])].push_back(&rows[at]);
+    return owned;
 }
 
 std::expected<void, ServiceError> SnapshotAssembly::buildHealth(const QDateTime& now)
 {
-    auto drift = serviceResult(m_in.store.driftDocs());
-    if (!drift) return std::unexpected(drift.error());
-    auto hidden = serviceResult(m_in.store.hiddenHealth());
-    if (!hidden) return std::unexpected(hidden.error());
-    m_hiddenHealth = std::move(*hidden);
+    const QHash<RootPath, QString>& drift = m_inputs.driftDocs;
+    m_hiddenHealth = m_inputs.hiddenHealth;
 
     QHash<RootPath, const FolderRecord*> folders;
     folders.reserve(qsizetype(m_folders.size()));
@@ -88,21 +148,36 @@ std::expected<void, ServiceError> SnapshotAssembly::buildHealth(const QDateTime&
         hiddenChecks[key.project].insert(key.check);
     const QSet<QString> allChecks{u"recency"_s, u"docDrift"_s, u"missingSetup"_s};
 
-    const auto owned = HealthCheck::filesByProject(m_projects, files());
+    const auto owned = filesByProject();
     m_health.reserve(qsizetype(m_projects.size()));
     for (size_t i = 0; i < m_projects.size(); ++i) {
         const ProjectInfo& project = m_projects[i];
         const FolderRecord* folder = folders.value(project.ref);
-        const auto doc = drift->constFind(project.ref);
+        const auto doc = drift.constFind(project.ref);
         m_health.insert(
             project.ref,
             HealthCheck::evaluate(
                 project, folder ? std::optional<FolderRecord>(*folder) : std::nullopt, owned[i],
-                doc == drift->constEnd() ? std::nullopt : std::optional<QString>(*doc),
+                doc == drift.constEnd() ? std::nullopt : std::optional<QString>(*doc),
                 project.isYours() ? hiddenChecks.value(project.ref) : allChecks, m_in.settings,
                 now));
     }
     return {};
+}
+
+std::vector<IndexedItem> SnapshotAssembly::locatedInRows(const RootPath& project) const
+{
+    // The items of the files inside the project's folder, in the snapshot's order, that the
+    // project is the deepest around.
+    const auto& byFile = m_in.rows->items();
+    auto first =
+        byFile.lower_bound(project.path.isEmpty() ? RootPath{project.root, QString()}
+                                                  : RootPath{project.root, project.path + u'/'});
+    std::vector<IndexedItem> located;
+    for (; first != byFile.end() && project.contains(first->first); ++first)
+        for (const IndexedItem& item : first->second)
+            if (item.project == project) located.push_back(item);
+    return located;
 }
 
 void SnapshotAssembly::fillHidden(IndexSnapshot& snapshot)
@@ -114,6 +189,18 @@ void SnapshotAssembly::fillHidden(IndexSnapshot& snapshot)
         if (row.kind == u"testFolders"_s) dismissedTests.insert(RootPath{row.rootID, row.path});
     }
 
+    // Following the previous snapshot, only the projects that hold a changed file are looked
+    // at again, their items taken from the rows (the snapshot's lists by project are left for
+    // warming up).
+    QSet<RootPath> touched;
+    QHash<RootPath, const TestFolderSuggestion*> kept;
+    if (m_changes) {
+        for (const auto& [file, before] : *m_changes)
+            if (auto project = IndexSnapshot::deepest(m_projectRefs, file))
+                touched.insert(*project);
+        for (const TestFolderSuggestion& found : m_previous->snapshot->testFolders())
+            kept.insert(found.project, &found);
+    }
     std::vector<TestFolderSuggestion> testFolders;
     HiddenItems hidden;
     for (const ProjectInfo& project : m_projects) {
@@ -121,8 +208,18 @@ void SnapshotAssembly::fillHidden(IndexSnapshot& snapshot)
             hidden.testFolders.push_back(project.ref);
             continue;
         }
-        const ItemsView& located = snapshot.items(project.ref).located;
-        const std::vector<IndexedItem> items(located.begin(), located.end());
+        if (m_changes && !touched.contains(project.ref)) {
+            if (const TestFolderSuggestion* found = kept.value(project.ref))
+                testFolders.push_back(*found);
+            continue;
+        }
+        std::vector<IndexedItem> items;
+        if (m_changes) {
+            items = locatedInRows(project.ref);
+        } else {
+            const ItemsView& located = snapshot.items(project.ref).located;
+            items.assign(located.begin(), located.end());
+        }
         if (auto found = TestFolderSuggestion::find(project.ref, items))
             testFolders.push_back(std::move(*found));
     }

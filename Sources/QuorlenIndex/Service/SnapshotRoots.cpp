@@ -49,8 +49,19 @@ void SnapshotAssembly::buildRoots()
     }
 
     QHash<QString, qint64> evicted;
-    for (const FileRecord& file : files())
-        if (file.evicted) ++evicted[file.rootID];
+    if (m_changes) {
+        // The previous counts, moved by the changed files.
+        for (const RootInfo& root : m_previous->snapshot->roots())
+            evicted.insert(root.id, root.evictedFiles);
+        for (const auto& [file, before] : *m_changes) {
+            const FileRecord* now = m_in.rows->file(file);
+            evicted[file.root] +=
+                qint64(now && now->evicted) - qint64(before.file && before.file->evicted);
+        }
+    } else {
+        for (const FileRecord& file : files())
+            if (file.evicted) ++evicted[file.rootID];
+    }
 
     m_roots.reserve(m_grants.size());
     for (const GrantRecord& grant : m_grants) {
@@ -93,11 +104,34 @@ void SnapshotAssembly::buildRoots()
     }
 }
 
+void SnapshotAssembly::readOtherSites()
+{
+    if (!m_in.otherSites) return;
+    for (const GrantRecord& grant : m_grants) {
+        std::vector<FolderRecord> copy;
+        m_inputs.otherSites.insert(
+            grant.rootID, m_in.otherSites(grant.rootID, rowsOf(m_folders, grant.rootID, copy)));
+    }
+}
+
 std::expected<void, ServiceError> SnapshotAssembly::detect()
 {
-    auto dismissed = m_in.store.dismissedSuggestions();
-    if (!dismissed) return std::unexpected(ServiceError::from(dismissed.error()));
-    m_dismissed = std::move(*dismissed);
+    // Detection reads the folders, the stored choices and of the files only whether they
+    // declare a project: when none of the changed files changed that, it found what it found
+    // for the previous snapshot.
+    const auto declares = [](const FileRecord* file) { return file && file->declaresProject; };
+    if (m_changes && std::ranges::all_of(*m_changes, [&](const auto& entry) {
+            const auto& [file, before] = entry;
+            return declares(before.file ? &*before.file : nullptr) ==
+                   declares(m_in.rows->file(file));
+        })) {
+        m_nested = m_previous->nested;
+        m_fixtures = m_previous->fixtures;
+        m_suggestions = m_previous->snapshot->suggestions();
+        m_hiddenSuggestions = m_previous->hiddenSuggestions;
+        ++m_reused.detection;
+        return {};
+    }
 
     std::vector<ProjectSuggestion> suggestions;
     for (const GrantRecord& grant : m_grants) {
@@ -110,17 +144,14 @@ std::expected<void, ServiceError> SnapshotAssembly::detect()
         QSet<QString> promoted;
         if (open)
             promoted = QSet<QString>(open->config.promote.begin(), open->config.promote.end());
-        auto promotions = m_in.store.promotions();
-        if (!promotions) return std::unexpected(ServiceError::from(promotions.error()));
-        for (const PromotionRecord& promotion : *promotions)
+        for (const PromotionRecord& promotion : m_inputs.promotions)
             if (promotion.rootID == grant.rootID) promoted.insert(promotion.path);
 
         QStringList notSites = m_in.settings.notSites;
         if (open) notSites += open->config.notSites;
         const ProjectDetector::Detection detection = ProjectDetector::detect(
             folders, promoted, QFileInfo(grant.path).fileName(),
-            m_in.settings.micrositesAreProjects, notSites,
-            m_in.otherSites ? m_in.otherSites(grant.rootID, folders) : QSet<QString>());
+            m_in.settings.micrositesAreProjects, notSites, m_inputs.otherSites.value(grant.rootID));
 
         std::map<QString, QString>& nested = m_nested[grant.rootID];
         nested = detection.nested;

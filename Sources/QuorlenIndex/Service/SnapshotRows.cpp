@@ -18,21 +18,40 @@ bool inside(const QString& path, const QString& under)
     return path.size() > under.size() && path.startsWith(under) && path[under.size()] == u'/';
 }
 
-// The rows of a watched folder at or under a path: the path itself, or what sorts between
-// "path/" and "path0" ("0" follows "/").
+// The rows of a watched folder at or under a path: the path itself, then what sorts between
+// "path/" and "path0" ("0" follows "/"). Two queries, each of which can use the tables' keys
+// (one with OR could not).
 struct Range {
-    QString where;
-    SqlValues arguments;
+    std::vector<std::pair<QString, SqlValues>> parts;
 
     Range(const QString& rootID, const QString& path)
     {
         if (path.isEmpty()) {
-            where = u"\"rootID\" = ?"_s;
-            arguments = {rootID};
-        } else {
-            where = u"\"rootID\" = ? AND (\"path\" = ? OR (\"path\" > ? AND \"path\" < ?))"_s;
-            arguments = {rootID, path, path + u'/', path + u'0'};
+            parts.emplace_back(u"\"rootID\" = ?"_s, SqlValues{rootID});
+            return;
         }
+        parts.emplace_back(u"\"rootID\" = ? AND \"path\" = ?"_s, SqlValues{rootID, path});
+        parts.emplace_back(u"\"rootID\" = ? AND \"path\" > ? AND \"path\" < ?"_s,
+                           SqlValues{rootID, path + u'/', path + u'0'});
+    }
+
+    // The rows of every part, in part order.
+    template <class R>
+    std::expected<std::vector<R>, DatabaseError> fetch(Database& db,
+                                                       const QString& order = QString()) const
+    {
+        std::vector<R> all;
+        for (const auto& [where, arguments] : parts) {
+            auto rows = RecordTable::fetch<R>(db, where, arguments, order);
+            if (!rows) return std::unexpected(rows.error());
+            if (all.empty()) {
+                all = std::move(*rows);
+                continue;
+            }
+            all.insert(all.end(), std::make_move_iterator(rows->begin()),
+                       std::make_move_iterator(rows->end()));
+        }
+        return all;
     }
 };
 
@@ -40,6 +59,28 @@ bool byPlace(const FileRecord& a, const FileRecord& b)
 {
     return RootPath{a.rootID, a.path} < RootPath{b.rootID, b.path};
 }
+
+RootPath placeOf(const FileRecord& file)
+{
+    return RootPath{file.rootID, file.path};
+}
+
+// The bounds of what lies at or under `path` in a sequence sorted by place: the path itself,
+// then what sorts from "path/" up to "path0"; for "" everything of the folder.
+struct Bounds {
+    RootPath exact;
+    RootPath from;
+    RootPath to;
+    bool whole;
+
+    Bounds(const QString& rootID, const QString& path)
+        : exact{rootID, path},
+          from{rootID, path + u'/'},
+          to{rootID, path + u'0'},
+          whole(path.isEmpty())
+    {
+    }
+};
 
 }  // namespace
 
@@ -75,8 +116,10 @@ SnapshotRows::Result SnapshotRows::update(Store& store)
     if (!before) return std::unexpected(before.error());
     Result done;
     if (!m_loaded || *before - m_synced != m_explained) {
+        m_changes.reset();
         done = reload(store);
     } else {
+        m_changes.emplace();
         for (auto root = m_touched.constBegin(); root != m_touched.constEnd() && done; ++root) {
             if (root->contains(QString())) {
                 done = refresh(store, root.key(), QString());
@@ -88,10 +131,12 @@ SnapshotRows::Result SnapshotRows::update(Store& store)
             }
         }
     }
+    if (done) dropUnchanged();
     m_touched.clear();
     m_explained = 0;
     m_synced = *before;
     m_loaded = bool(done);
+    if (!done) m_changes.reset();
     return done;
 }
 
@@ -100,6 +145,7 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     m_loaded = false;
     m_files.clear();
     m_items.clear();
+    m_itemCount = 0;
     auto files = serviceResult(store.allFiles());
     if (!files) return std::unexpected(files.error());
     m_files = std::move(*files);
@@ -108,6 +154,9 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     auto done = serviceResult(store.doneSeen());
     if (!done) return std::unexpected(done.error());
     m_done = std::move(*done);
+    m_doneByFile.clear();
+    for (const auto& [key, mark] : m_done)
+        m_doneByFile[RootPath{mark.rootID, mark.path}].append(mark.anchor);
     auto seen = serviceResult(store.ideasSeen());
     if (!seen) return std::unexpected(seen.error());
     m_seen = std::move(*seen);
@@ -128,39 +177,104 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     return {};
 }
 
-void SnapshotRows::eraseRange(const QString& rootID, const QString& path)
+std::vector<size_t> SnapshotRows::fileRange(const QString& rootID, const QString& path) const
 {
-    std::erase_if(m_files, [&](const FileRecord& file) {
-        return file.rootID == rootID && inside(file.path, path);
-    });
-    std::erase_if(m_items, [&](const auto& entry) {
-        return entry.first.root == rootID && inside(entry.first.path, path);
-    });
+    const Bounds bounds(rootID, path);
+    const auto lower = [&](const RootPath& at) {
+        return size_t(
+            std::partition_point(m_files.begin(), m_files.end(),
+                                 [&](const FileRecord& file) { return placeOf(file) < at; }) -
+            m_files.begin());
+    };
+    std::vector<size_t> positions;
+    if (bounds.whole) {
+        for (size_t i = lower(bounds.exact); i < m_files.size() && m_files[i].rootID == rootID; ++i)
+            positions.push_back(i);
+        return positions;
+    }
+    if (const size_t exact = lower(bounds.exact);
+        exact < m_files.size() && placeOf(m_files[exact]) == bounds.exact)
+        positions.push_back(exact);
+    for (size_t i = lower(bounds.from), end = lower(bounds.to); i < end; ++i)
+        positions.push_back(i);
+    return positions;
+}
+
+const FileRecord* SnapshotRows::file(const RootPath& file) const
+{
+    const auto at = std::partition_point(
+        m_files.begin(), m_files.end(), [&](const FileRecord& row) { return placeOf(row) < file; });
+    return at != m_files.end() && placeOf(*at) == file ? &*at : nullptr;
+}
+
+void SnapshotRows::eraseMarks(const QString& rootID, const QString& path, bool folder)
+{
+    // Done marks are kept by anchor; a file's are found through its list of them, a folder's
+    // by looking at all.
+    for (const QString& anchor : m_doneByFile.take(RootPath{rootID, path}))
+        m_done.erase(Store::DoneKey{rootID, anchor});
+    m_seen.remove(RootPath{rootID, path});
+    if (!folder) return;
     std::erase_if(m_done, [&](const auto& entry) {
         return entry.second.rootID == rootID && inside(entry.second.path, path);
+    });
+    m_doneByFile.removeIf([&](const auto& entry) {
+        return entry.key().root == rootID && inside(entry.key().path, path);
     });
     m_seen.removeIf([&](const auto& entry) {
         return entry.key().root == rootID && inside(entry.key().path, path);
     });
 }
 
+void SnapshotRows::noteBefore(const RootPath& file, const FileRecord* row)
+{
+    if (!m_changes || m_changes->contains(file)) return;
+    Before before;
+    if (row) before.file = *row;
+    if (const auto items = m_items.find(file); items != m_items.end()) before.items = items->second;
+    m_changes->emplace(file, std::move(before));
+}
+
 SnapshotRows::Result SnapshotRows::refresh(Store& store, const QString& rootID, const QString& path)
 {
-    eraseRange(rootID, path);
+    const Bounds bounds(rootID, path);
+    const std::vector<size_t> oldFiles = fileRange(rootID, path);
+    std::vector<RootPath> oldItems;
+    if (bounds.whole) {
+        for (auto it = m_items.lower_bound(bounds.exact);
+             it != m_items.end() && it->first.root == rootID; ++it)
+            oldItems.push_back(it->first);
+    } else {
+        if (m_items.contains(bounds.exact)) oldItems.push_back(bounds.exact);
+        for (auto it = m_items.lower_bound(bounds.from), end = m_items.lower_bound(bounds.to);
+             it != end; ++it)
+            oldItems.push_back(it->first);
+    }
+    for (const size_t at : oldFiles) noteBefore(placeOf(m_files[at]), &m_files[at]);
+    for (const RootPath& file : oldItems) {
+        noteBefore(file, this->file(file));
+    }
+    // Marks of files under a path that was a folder go with it.
+    const bool folder =
+        bounds.whole ||
+        std::ranges::any_of(oldFiles, [&](size_t at) { return m_files[at].path != path; }) ||
+        std::ranges::any_of(oldItems, [&](const RootPath& file) { return file.path != path; });
+    eraseMarks(rootID, path, folder);
+
     const Range range(rootID, path);
+    std::vector<FileRecord> newFiles;
     auto rows =
         serviceResult(store.db().read([&](Database& db) -> std::expected<bool, DatabaseError> {
-            auto files = RecordTable::fetch<FileRecord>(db, range.where, range.arguments);
+            auto files = range.fetch<FileRecord>(db);
             if (!files) return std::unexpected(files.error());
-            for (FileRecord& file : *files) {
-                const auto at = std::lower_bound(m_files.begin(), m_files.end(), file, byPlace);
-                m_files.insert(at, std::move(file));
-            }
-            auto done = RecordTable::fetch<DoneSeenRecord>(db, range.where, range.arguments);
+            newFiles = std::move(*files);
+            auto done = range.fetch<DoneSeenRecord>(db);
             if (!done) return std::unexpected(done.error());
-            for (DoneSeenRecord& mark : *done)
+            for (DoneSeenRecord& mark : *done) {
+                m_doneByFile[RootPath{mark.rootID, mark.path}].append(mark.anchor);
                 m_done.insert_or_assign(Store::DoneKey{mark.rootID, mark.anchor}, std::move(mark));
-            auto seen = RecordTable::fetch<IdeaSeenRecord>(db, range.where, range.arguments);
+            }
+            auto seen = range.fetch<IdeaSeenRecord>(db);
             if (!seen) return std::unexpected(seen.error());
             for (IdeaSeenRecord& mark : *seen) {
                 const QString key = mark.key;
@@ -169,26 +283,66 @@ SnapshotRows::Result SnapshotRows::refresh(Store& store, const QString& rootID, 
             return true;
         }));
     if (!rows) return std::unexpected(rows.error());
+    std::sort(newFiles.begin(), newFiles.end(), byPlace);
+    // A file that was not there before has no row to remember.
+    for (const FileRecord& file : newFiles) noteBefore(placeOf(file), nullptr);
 
-    auto items = serviceResult(store.db().read([&](Database& db) {
-        return RecordTable::fetch<ItemRecord>(db, range.where, range.arguments,
-                                              u"\"path\", \"line\""_s);
-    }));
+    // The same files as before (the common case of edits) are overwritten in place; otherwise
+    // the old rows go and the new ones are put in order.
+    const bool samePlaces = oldFiles.size() == newFiles.size() &&
+                            std::equal(oldFiles.begin(), oldFiles.end(), newFiles.begin(),
+                                       [&](size_t at, const FileRecord& file) {
+                                           return placeOf(m_files[at]) == placeOf(file);
+                                       });
+    if (samePlaces) {
+        for (size_t i = 0; i < oldFiles.size(); ++i) m_files[oldFiles[i]] = std::move(newFiles[i]);
+    } else {
+        for (auto at = oldFiles.rbegin(); at != oldFiles.rend(); ++at)
+            m_files.erase(m_files.begin() + qsizetype(*at));
+        for (FileRecord& file : newFiles) {
+            const auto at = std::lower_bound(m_files.begin(), m_files.end(), file, byPlace);
+            m_files.insert(at, std::move(file));
+        }
+    }
+    for (const RootPath& file : oldItems) {
+        const auto gone = m_items.find(file);
+        m_itemCount -= gone->second.size();
+        m_items.erase(gone);
+    }
+
+    auto items = serviceResult(store.db().read(
+        [&](Database& db) { return range.fetch<ItemRecord>(db, u"\"path\", \"line\""_s); }));
     if (!items) return std::unexpected(items.error());
     std::vector<ItemRecord> ofFile;
     for (size_t i = 0; i < items->size(); ++i) {
         ofFile.push_back(std::move((*items)[i]));
         if (i + 1 < items->size() && (*items)[i + 1].path == ofFile.back().path) continue;
-        if (auto made = makeItems(RootPath{rootID, ofFile.back().path}, ofFile); !made) return made;
+        const RootPath file{rootID, ofFile.back().path};
+        noteBefore(file, nullptr);
+        if (auto made = makeItems(file, ofFile); !made) return made;
         ofFile.clear();
     }
     return {};
+}
+
+void SnapshotRows::dropUnchanged()
+{
+    if (!m_changes) return;
+    std::erase_if(*m_changes, [&](const auto& entry) {
+        const auto& [file, before] = entry;
+        const FileRecord* now = this->file(file);
+        if (bool(now) != before.file.has_value() || (now && *now != *before.file)) return false;
+        const auto items = m_items.find(file);
+        if (items == m_items.end()) return before.items.empty();
+        return items->second == before.items;
+    });
 }
 
 SnapshotRows::Result SnapshotRows::makeItems(const RootPath& file,
                                              const std::vector<ItemRecord>& rows)
 {
     std::vector<IndexedItem>& made = m_items[file];
+    m_itemCount -= made.size();
     made.clear();
     const std::optional<RootPath> project = IndexSnapshot::deepest(m_projects, file);
     const auto found = m_seen.constFind(file);
@@ -210,6 +364,7 @@ SnapshotRows::Result SnapshotRows::makeItems(const RootPath& file,
         made.push_back(
             IndexedItem::make(row.rootID, std::move(*item), project, doneMark, seenMark));
     }
+    m_itemCount += made.size();
     if (made.empty()) m_items.erase(file);
     return {};
 }
@@ -218,6 +373,7 @@ void SnapshotRows::settleProjects(const std::vector<RootPath>& projects)
 {
     if (projects == m_projects) return;
     m_projects = projects;
+    m_changes.reset();
     for (auto& [file, items] : m_items) {
         const std::optional<RootPath> project = IndexSnapshot::deepest(m_projects, file);
         for (IndexedItem& item : items) item.project = project;

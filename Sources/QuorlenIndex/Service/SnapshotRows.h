@@ -14,6 +14,7 @@
 
 #include <expected>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace quorlen {
@@ -39,11 +40,25 @@ public:
 
     // File rows in (root, path) order.
     const std::vector<FileRecord>& files() const { return m_files; }
+    // The row of one file; null when it has none.
+    const FileRecord* file(const RootPath& file) const;
     // Each file's decodable items, with their seen facts and the project given by
     // `projects` at the last `settleProjects`, by file in (root, path) order.
     const std::map<RootPath, std::vector<IndexedItem>>& items() const { return m_items; }
+    // How many items `items()` holds.
+    size_t itemCount() const { return m_itemCount; }
     // Gives every item the deepest of `projects` that contains its file.
     void settleProjects(const std::vector<RootPath>& projects);
+
+    // What one file was before the last update, for a file whose row or items it changed.
+    struct Before {
+        std::optional<FileRecord> file;  // none when the file had no row
+        std::vector<IndexedItem> items;
+    };
+    // The files whose row or items the last update and `settleProjects` changed, with what
+    // they were; none when they cannot be told (everything was read again, or the items were
+    // given other projects).
+    const std::optional<std::map<RootPath, Before>>& changes() const { return m_changes; }
 
     // The number of rows the store's connection has changed since it opened.
     static std::expected<qint64, ServiceError> changes(Store& store);
@@ -52,7 +67,12 @@ private:
     Result reload(Store& store);
     Result refresh(Store& store, const QString& rootID, const QString& path);
     Result makeItems(const RootPath& file, const std::vector<ItemRecord>& rows);
-    void eraseRange(const QString& rootID, const QString& path);
+    // The positions of the file rows at or under `path` ("" for the whole folder).
+    std::vector<size_t> fileRange(const QString& rootID, const QString& path) const;
+    void eraseMarks(const QString& rootID, const QString& path, bool folder);
+    void noteBefore(const RootPath& file, const FileRecord* row);
+    // Forgets the noted changes that left a file as it was.
+    void dropUnchanged();
 
     bool m_loaded = false;
     qint64 m_synced = 0;     // the connection's change count when the rows were last brought up
@@ -61,9 +81,12 @@ private:
 
     std::vector<FileRecord> m_files;
     std::map<RootPath, std::vector<IndexedItem>> m_items;
+    size_t m_itemCount = 0;
     std::map<Store::DoneKey, DoneSeenRecord> m_done;
+    QHash<RootPath, QStringList> m_doneByFile;  // the anchors of `m_done` by file
     QHash<RootPath, std::map<QString, IdeaSeenRecord>> m_seen;
     std::vector<RootPath> m_projects;
+    std::optional<std::map<RootPath, Before>> m_changes;
 };
 
 }  // namespace quorlen

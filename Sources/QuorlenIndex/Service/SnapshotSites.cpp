@@ -53,8 +53,11 @@ struct HugoCandidate {
 // One build: the lookups made once from the input, and the lists the steps fill in order.
 class Build {
 public:
-    explicit Build(const SnapshotSites::Input& input)
-        : m_in(input), m_files(input.files), m_cache(input.configCache ? input.configCache : &m_own)
+    Build(const SnapshotSites::Input& input, SnapshotSites::Reads* reads)
+        : m_in(input),
+          m_files(input.files),
+          m_cache(input.configCache ? input.configCache : &m_own),
+          m_reads(reads)
     {
         for (const ProjectInfo& project : input.projects) {
             m_refs.push_back(project.ref);
@@ -78,6 +81,8 @@ public:
         configBlogs();
         chosenBlogs();
         suggestions();
+        if (m_reads)
+            for (const HugoSite& site : m_out.sites) m_reads->folders.push_back(site.ref);
         return std::move(m_out);
     }
 
@@ -88,6 +93,23 @@ private:
     }
 
     ProjectDetector::MarkerMap markers(const QString& root) const { return m_markers.value(root); }
+
+    // The open folder's reader of bytes, noting each read when reads are kept.
+    ReadBytes data(const RootContext& open) const
+    {
+        ReadBytes read = FolderReaders::data(open);
+        if (!m_reads) return read;
+        return [read, reads = m_reads, folder = open.url](const QString& path) {
+            std::optional<QByteArray> bytes = read(path);
+            reads->files.push_back({folder, path, bytes});
+            return bytes;
+        };
+    }
+
+    StaticSiteIndex::ReadText text(const RootContext& open) const
+    {
+        return [read = data(open)](const QString& path) { return readText(read, path); };
+    }
 
     QString noteField(const RootPath& folder) const
     {
@@ -162,8 +184,9 @@ private:
         for (const HugoCandidate& candidate : candidates) {
             const RootContext* open = context(candidate.folder.root);
             if (!open) continue;
-            const auto [config, configFile] =
-                PostIndex::config(joined(open->url, candidate.folder.path), *m_cache);
+            const QString folder = joined(open->url, candidate.folder.path);
+            const auto [config, configFile] = PostIndex::config(folder, *m_cache);
+            if (m_reads) m_reads->configs.push_back({folder, {}, config, {}, configFile});
             m_out.sites.push_back(PostIndex::site(candidate.folder, candidate.name,
                                                   candidate.nestedIn, config, configFile,
                                                   noteField(candidate.folder), m_files,
@@ -176,14 +199,16 @@ private:
         for (const GrantRecord& grant : m_in.grants) {
             const RootContext* open = context(grant.rootID);
             if (!open) continue;
-            const auto found =
-                StaticSiteIndex::find(markers(grant.rootID), FolderReaders::text(*open));
+            const auto found = StaticSiteIndex::find(markers(grant.rootID), text(*open));
             for (const StaticSiteIndex::Found& site : found) {
                 const RootPath folder{grant.rootID, site.path};
                 if (coveredBySite(folder)) continue;
                 const Naming naming = this->naming(folder, lastComponent(grant.path));
+                const QString siteFolder = joined(open->url, site.path);
                 const auto [config, configFile] =
-                    StaticSiteIndex::config(joined(open->url, site.path), site.system, m_cache);
+                    StaticSiteIndex::config(siteFolder, site.system, m_cache);
+                if (m_reads)
+                    m_reads->configs.push_back({siteFolder, site.system, {}, config, configFile});
                 m_out.sites.push_back(StaticSiteIndex::site(
                     folder, naming.name, naming.nestedIn, site.system, config, configFile,
                     noteField(folder), m_in.files, m_in.calendar));
@@ -196,9 +221,10 @@ private:
         for (const GrantRecord& grant : m_in.grants) {
             const RootContext* open = context(grant.rootID);
             if (!open) continue;
-            const ReadBytes read = FolderReaders::data(*open);
+            const ReadBytes read = data(*open);
             for (const EleventyIndex::Root& root :
                  EleventyIndex::roots(markers(grant.rootID), grant.rootID, read)) {
+                if (m_reads) m_reads->folders.push_back(root.ref);
                 if (overlapsSite(root.ref)) continue;
                 m_eleventyRoots.push_back(root);
                 const QStringList blogs = EleventyIndex::blogs(root, m_in.files, read);
@@ -221,9 +247,10 @@ private:
         for (const GrantRecord& grant : m_in.grants) {
             const RootContext* open = context(grant.rootID);
             if (!open) continue;
-            const ReadBytes read = FolderReaders::data(*open);
+            const ReadBytes read = data(*open);
             for (const AstroIndex::Root& root :
                  AstroIndex::roots(markers(grant.rootID), grant.rootID, m_in.files, read)) {
+                if (m_reads) m_reads->folders.push_back(root.ref);
                 if (overlapsSite(root.ref)) continue;
                 m_astroRoots.push_back(root);
                 const Naming naming = this->naming(root.ref, lastComponent(grant.path));
@@ -279,7 +306,7 @@ private:
                 [&](const AstroIndex::Root& root) { return root.ref.contains(blog); });
             if (astro != m_astroRoots.end()) {
                 m_out.sites.push_back(AstroIndex::site(blog, *astro, naming.name, naming.nestedIn,
-                                                       true, m_in.files, FolderReaders::data(*open),
+                                                       true, m_in.files, data(*open),
                                                        m_in.calendar));
                 continue;
             }
@@ -326,6 +353,7 @@ private:
     FileIndex m_files;
     SiteConfigCache m_own;
     SiteConfigCache* m_cache;
+    SnapshotSites::Reads* m_reads;
     std::vector<RootPath> m_refs;
     QHash<RootPath, const ProjectInfo*> m_projects;
     QHash<QString, const GrantRecord*> m_firstGrant;
@@ -341,9 +369,46 @@ private:
 
 }  // namespace
 
-SnapshotSites::Output SnapshotSites::build(const Input& input)
+SnapshotSites::Output SnapshotSites::build(const Input& input, Reads* reads)
 {
-    return Build(input).run();
+    return Build(input, reads).run();
+}
+
+bool SnapshotSites::sameOnDisk(const Reads& reads, SiteConfigCache* cache)
+{
+    SiteConfigCache own;
+    SiteConfigCache& configs = cache ? *cache : own;
+    for (const Reads::Config& read : reads.configs) {
+        if (!read.system) {
+            const auto [config, configFile] = PostIndex::config(read.folder, configs);
+            if (config != read.hugo || configFile != read.configFile) return false;
+        } else {
+            const auto [config, configFile] =
+                StaticSiteIndex::config(read.folder, *read.system, &configs);
+            if (config != read.config || configFile != read.configFile) return false;
+        }
+    }
+    for (const Reads::File& read : reads.files) {
+        RootContext open;
+        open.url = read.folder;
+        if (FolderReaders::data(open)(read.path) != read.bytes) return false;
+    }
+    return true;
+}
+
+bool SnapshotSites::leavesAlone(const Reads& reads, const RootPath& file,
+                                const std::optional<FileRecord>& before, const FileRecord* after)
+{
+    if (std::ranges::any_of(reads.folders,
+                            [&](const RootPath& folder) { return folder.contains(file); }))
+        return false;
+    // Outside the sites, a file counts toward blog suggestions by its folder and whether it
+    // is dated.
+    const std::optional<QString> blog = BlogIndex::folder(file.path);
+    if (!blog || BlogIndex::isLeftOut(*blog)) return true;
+    if (!before || !after) return false;
+    const auto dated = [](const FileRecord& record) { return record.post && record.post->date; };
+    return dated(*before) == dated(*after);
 }
 
 QString SnapshotSites::blogFolder(QStringView entry)

@@ -4,8 +4,11 @@
 #include "Projects/ProjectInfo.h"
 #include "Scan/RootContext.h"
 #include "Sites/BlogSuggestion.h"
+#include "Sites/HugoConfig.h"
 #include "Sites/HugoSite.h"
 #include "Sites/SiteConfigCache.h"
+#include "Sites/SiteSystem.h"
+#include "Sites/StaticBlog.h"
 #include "Store/DismissedSuggestionRecord.h"
 #include "Store/FileRecord.h"
 #include "Store/FolderRecord.h"
@@ -13,11 +16,13 @@
 #include "Store/IndexSettings.h"
 #include "Store/RootPath.h"
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace quorlen {
@@ -51,7 +56,43 @@ struct SnapshotSites {
         bool operator==(const Output&) const = default;
     };
 
-    static Output build(const Input& input);
+    // What a build read besides its input: each site folder's configuration, each file read
+    // from an open folder, and the folders whose file rows the sites and site systems were
+    // made from. The same input with the same reads builds the same output.
+    struct Reads {
+        struct Config {
+            QString folder;                    // absolute
+            std::optional<SiteSystem> system;  // none for Hugo
+            std::optional<HugoConfig> hugo;
+            std::optional<StaticBlog::Config> config;
+            std::optional<QString> configFile;
+
+            bool operator==(const Config&) const = default;
+        };
+        struct File {
+            QString folder;  // the open folder's absolute path
+            QString path;
+            std::optional<QByteArray> bytes;
+
+            bool operator==(const File&) const = default;
+        };
+        std::vector<Config> configs;
+        std::vector<File> files;
+        std::vector<RootPath> folders;
+
+        bool operator==(const Reads&) const = default;
+    };
+
+    // Builds the sites; notes what was read in `reads` when given.
+    static Output build(const Input& input, Reads* reads = nullptr);
+    // Whether the configurations and files of `reads` read the same again (configurations
+    // through `cache` when given).
+    static bool sameOnDisk(const Reads& reads, SiteConfigCache* cache);
+    // Whether a file whose row changed from `before` to `after` (none: no row) leaves a build
+    // that read `reads` as it was: it lies outside every folder the sites were made from and
+    // counts the same toward blog suggestions.
+    static bool leavesAlone(const Reads& reads, const RootPath& file,
+                            const std::optional<FileRecord>& before, const FileRecord* after);
 
     // A `blogs` entry of a settings file as a folder path: every "/" at either end trimmed off.
     static QString blogFolder(QStringView entry);

@@ -3,12 +3,15 @@
 
 #include "Support/Printers.h"
 
+#include "Service/SnapshotBasis.h"
 #include "Snapshot/IndexSnapshot.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimeZone>
 
+#include <functional>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -426,23 +429,171 @@ TEST(ServiceSnapshot, PromotionFlags)
     EXPECT_TRUE(mine->canStopPromotion);
 }
 
+// A project's health reads the files it holds and no deeper project does: a neighbour whose
+// name only starts with the project's is not held, a nested project keeps its own.
+TEST(ServiceSnapshot, HealthReadsTheFilesEachProjectHolds)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"work"_s);
+    const QDateTime base(QDate(2025, 6, 1), QTime(12, 0), QTimeZone::utc());
+    const std::vector<std::pair<QString, int>> files{
+        {u"a/.git/HEAD"_s, 0}, {u"a/x.md"_s, 1},   {u"a/deep/w.md"_s, 2}, {u"a/b/.git/HEAD"_s, 0},
+        {u"a/b/y.md"_s, 5},    {u"a-b/z.md"_s, 9}, {u"r.md"_s, 7}};
+    for (const auto& [path, day] : files) {
+        f.write(root + u'/' + path, path.endsWith(u"HEAD"_s) ? "ref: refs/heads/main\n" : "x\n");
+        QFile file(root + u'/' + path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(base.addDays(day), QFileDevice::FileModificationTime));
+    }
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    const Snapshot snapshot = take(service, f.clock.now());
+    const auto lastActivity = [&](const QString& project) {
+        return snapshot->health().value(RootPath{id, project}).lastActivity;
+    };
+    EXPECT_EQ(lastActivity(u"a"_s), base.addDays(2));
+    EXPECT_EQ(lastActivity(u"a/b"_s), base.addDays(5));
+}
+
+// Each change is followed by a snapshot that takes over from the previous one what the change
+// leaves alone and builds again what it reaches; it equals a snapshot built from scratch.
+TEST(ServiceSnapshot, FollowingSnapshotsBuildAgainWhatAChangeReaches)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"work"_s);
+    writeWorkspace(f, root);
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    Snapshot previous = take(service, f.clock.now());
+    const auto put = [&](const QString& path, const QByteArray& bytes) {
+        f.write(root + u'/' + path, bytes);
+        return QStringList{path};
+    };
+
+    struct Case {
+        const char* name;
+        std::function<QStringList()> change;  // the paths to hand to the service
+        bool followed;
+        bool sitesKept;
+        std::function<void(const IndexSnapshot& before, const IndexSnapshot& after)> check;
+    };
+    const RootPath inbox{id, u"vault/Inbox.md"_s};
+    const std::vector<Case> cases{
+        {"a note outside every site",
+         [&] {
+             return put(inbox.path,
+                        "- [ ] call @bob about the #app release #todo\n"
+                        "- [ ] water the plants #todo\n");
+         },
+         true, true,
+         [](const IndexSnapshot& before, const IndexSnapshot& after) {
+             EXPECT_EQ(after.items().size(), before.items().size() + 1);
+         }},
+        {"a post under the Hugo content folder",
+         [&] {
+             return put(u"app/site/content/posts/hello.md"_s,
+                        "---\ntitle: Hello again\ndate: 2024-01-02\n---\nHi\n");
+         },
+         true, false,
+         [](const IndexSnapshot& before, const IndexSnapshot& after) {
+             EXPECT_NE(after.sites(), before.sites());
+         }},
+        {"a focus line",
+         [&] { return put(inbox.path, "#focus\n- [ ] call @bob about the #app release #todo\n"); },
+         true, true,
+         [&](const IndexSnapshot& before, const IndexSnapshot& after) {
+             EXPECT_FALSE(before.focusFiles().contains(inbox));
+             EXPECT_TRUE(after.focusFiles().contains(inbox));
+         }},
+        {"a mention that goes", [&] { return put(inbox.path, "- [ ] call about it #todo\n"); },
+         true, true,
+         [](const IndexSnapshot& before, const IndexSnapshot& after) {
+             EXPECT_EQ(before.mentions().size(), 1u);
+             EXPECT_TRUE(after.mentions().empty());
+         }},
+        {"a site's settings file, which is not indexed",
+         [&] { return put(u"journal/_config.yml"_s, "title: Diary\npermalink: /:title/\n"); }, true,
+         false, nullptr},
+        // A new folder changes the folder rows, which detection reads: no following.
+        {"three dated notes in a new folder",
+         [&] {
+             QStringList paths;
+             for (const char* name :
+                  {"diary/2024-01-01-a.md", "diary/2024-01-02-b.md", "diary/2024-01-03-c.md"})
+                 paths += put(QString::fromUtf8(name), "Words\n");
+             return paths;
+         },
+         false, false,
+         [](const IndexSnapshot& before, const IndexSnapshot& after) {
+             EXPECT_EQ(after.blogSuggestions().size(), before.blogSuggestions().size() + 1);
+         }},
+        // Years on, every file is old (whatever the files' real times).
+        {"a new day",
+         [&] {
+             f.clock.advance(qint64(20) * 365 * 86400);
+             return QStringList{};
+         },
+         true, true,
+         [](const IndexSnapshot& before, const IndexSnapshot& after) {
+             EXPECT_NE(after.health(), before.health());
+         }},
+        {"a dismissed suggestion",
+         [&] {
+             inStore(service, [&](Store& store) {
+                 EXPECT_TRUE(store.dismiss(RootPath{id, u"app/site"_s}, u"treatAsProject"_s, true));
+             });
+             return QStringList{};
+         },
+         false, false,
+         [](const IndexSnapshot&, const IndexSnapshot& after) {
+             EXPECT_TRUE(after.suggestions().empty());
+         }},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.name);
+        const SnapshotReuse before = ServiceFixture::result(service.snapshotReuse());
+        f.clock.advance(60);
+        const QStringList paths = step.change();
+        if (!paths.isEmpty()) deliver(f, id, root, paths);
+        const Snapshot kept = take(service, f.clock.now());
+        const SnapshotReuse after = ServiceFixture::result(service.snapshotReuse());
+        EXPECT_EQ(after.followed - before.followed, step.followed ? 1 : 0);
+        EXPECT_EQ(after.sites - before.sites, step.sitesKept ? 1 : 0);
+        auto fresh = ServiceFixture::result(service.snapshot(f.clock.now(), true));
+        ASSERT_TRUE(fresh.has_value());
+        EXPECT_EQ(differences(*kept, **fresh), QStringList{});
+        if (step.check) step.check(*previous, *kept);
+        previous = kept;
+    }
+}
+
 // The kept rows follow every change: after each of 200 random edits, creations, deletions and
 // moves (handed to the service as its watcher would), the snapshot equals one read from
-// scratch, field by field.
+// scratch, field by field. Most snapshots follow the previous one and take over its parts.
 TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
 {
     ServiceFixture f;
     const QString root = f.folder(u"gen"_s);
     std::mt19937 random(7);
     const auto pick = [&](int n) { return int(random() % unsigned(n)); };
-    const QStringList folders{u""_s, u"app"_s, u"app/docs"_s, u"notes"_s, u"notes/old"_s};
+    const QStringList folders{u""_s,      u"app"_s,  u"app/docs"_s,  u"app/tests"_s,
+                              u"notes"_s, u"blog"_s, u"notes/old"_s, u"app/site/content/posts"_s};
     const auto content = [&] {
-        static const char* const lines[] = {
-            "- [ ] open task #todo\n", "- [x] done task #todo\n",
-            "- [ ] an idea #idea\n",   "## Section\n",
-            "plain words\n",           "- [ ] ask @ann about #app\n",
-            "- [ ] later #todo #p2\n"};
+        static const char* const lines[] = {"- [ ] open task #todo\n",
+                                            "- [x] done task #todo\n",
+                                            "- [ ] an idea #idea\n",
+                                            "## Section\n",
+                                            "plain words\n",
+                                            "- [ ] ask @ann about #app #todo\n",
+                                            "- [ ] later #todo #p2\n",
+                                            "#focus\n",
+                                            "- [ ] tidy #chores #todo\n"};
         QByteArray text;
+        // Dated posts count toward blogs; a declared project is a suggestion.
+        if (const int head = pick(8); head < 3)
+            text += "---\ndate: 2024-01-0" + QByteArray::number(1 + pick(9)) + "\n---\n";
+        else if (head == 3)
+            text += "---\nproject: yes\n---\n";
         const int count = 1 + pick(6);
         for (int i = 0; i < count; ++i) text += lines[pick(int(std::size(lines)))];
         return text;
@@ -455,7 +606,8 @@ TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
         return folder.isEmpty() ? name : folder + u'/' + name;
     };
     f.write(root + u"/app/.git/HEAD"_s, "ref: refs/heads/main\n");
-    for (int i = 0; i < 12; ++i) {
+    f.write(root + u"/app/site/hugo.toml"_s, "title = \"Site\"\n");
+    for (int i = 0; i < 20; ++i) {
         const QString path = newPath();
         if (files.contains(path)) continue;
         f.write(root + u'/' + path, content());
@@ -465,6 +617,8 @@ TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
     const QString id = f.addRoot(root);
     take(service, f.clock.now());
 
+    bool sawMentions = false;
+    bool sawTestFolders = false;
     for (int step = 0; step < 200; ++step) {
         SCOPED_TRACE(step);
         QStringList touched;
@@ -498,5 +652,22 @@ TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
         auto fresh = ServiceFixture::result(service.snapshot(f.clock.now(), true));
         ASSERT_TRUE(fresh.has_value());
         ASSERT_EQ(differences(*kept, **fresh), QStringList{});
+        sawMentions = sawMentions || !kept->mentions().empty();
+        sawTestFolders = sawTestFolders || !kept->testFolders().empty();
     }
+    const SnapshotReuse reuse = ServiceFixture::result(service.snapshotReuse());
+    EXPECT_GT(reuse.followed, 150);
+    EXPECT_EQ(reuse.fileFacts, reuse.followed);
+    EXPECT_EQ(reuse.tagLinks, reuse.followed);
+    EXPECT_GT(reuse.detection, 150);
+    EXPECT_GT(reuse.sites, 20);
+    EXPECT_LT(reuse.sites, reuse.followed);
+    // The generated folder has what the parts taken over are made of.
+    const Snapshot last = take(service, f.clock.now());
+    EXPECT_FALSE(last->sites().empty());
+    EXPECT_FALSE(last->blogSuggestions().empty());
+    EXPECT_FALSE(last->suggestions().empty());
+    EXPECT_FALSE(last->focusFiles().empty());
+    EXPECT_TRUE(sawMentions);
+    EXPECT_TRUE(sawTestFolders);
 }

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Model/Calendar.h"
+#include "Projects/ProjectSuggestion.h"
+#include "Scan/RootContext.h"
+#include "Service/SnapshotSites.h"
+#include "Snapshot/IndexSnapshot.h"
+#include "Store/DismissedSuggestionRecord.h"
+#include "Store/FolderRecord.h"
+#include "Store/GrantRecord.h"
+#include "Store/HiddenHealthKey.h"
+#include "Store/IndexSettings.h"
+#include "Store/ProjectRecord.h"
+#include "Store/PromotionRecord.h"
+#include "Store/RootPath.h"
+#include "Store/TagLinkRecord.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quorlen {
+
+// How often the kept snapshot let the next one take over its parts instead of building them
+// again (for tests and measurements).
+struct SnapshotReuse {
+    qint64 followed = 0;   // snapshots marked as following the previous one
+    qint64 fileFacts = 0;  // file facts patched for the changed files
+    qint64 tagLinks = 0;   // tag links patched for the tags that came or went
+    qint64 detection = 0;  // nested folders and suggestions taken over
+    qint64 sites = 0;      // sites and blogs taken over
+};
+
+// What a snapshot made from the kept rows was put together from, so that the next one can take
+// over what a change of a few files leaves alone. Everything here except the file rows is read
+// again for each snapshot and compared; the file rows' changes are told by the kept rows.
+struct SnapshotBasis {
+    // The inputs of a snapshot other than the file, item and seen-mark rows.
+    struct Inputs {
+        std::vector<GrantRecord> grants;
+        QHash<QString, QString> unavailable;
+        QSet<QString> covered;
+        std::map<QString, RootContext> open;
+        std::optional<IndexSettings> settings;
+        Calendar calendar;
+        std::vector<FolderRecord> folders;  // kept rows (covered folders left out)
+        std::vector<ProjectRecord> projectRows;
+        QHash<RootPath, QString> names;
+        QHash<RootPath, QStringList> earlierNames;
+        std::vector<PromotionRecord> promotions;
+        std::map<QString, TagLinkRecord> tagLinks;
+        QHash<RootPath, QString> driftDocs;
+        QSet<HiddenHealthKey> hiddenHealth;
+        std::vector<DismissedSuggestionRecord> dismissed;
+        std::optional<std::vector<RootPath>> blogs;  // none when the read failed
+        QHash<QString, QSet<QString>> otherSites;    // by root id
+
+        bool operator==(const Inputs&) const = default;
+    };
+
+    // The last snapshot made from the kept rows; null when there is none to follow.
+    std::shared_ptr<const IndexSnapshot> snapshot;
+    // The one before, let go of once the new one is handed out: a snapshot of many items
+    // takes a while to take apart.
+    std::shared_ptr<const IndexSnapshot> retired;
+    Inputs inputs;
+    // What detection found, which the snapshot does not keep.
+    std::map<QString, std::map<QString, QString>> nested;
+    std::vector<RootPath> fixtures;
+    std::vector<ProjectSuggestion> hiddenSuggestions;
+    // How many items name each category tag.
+    QHash<QString, qint64> tagCounts;
+    // The folders and files the sites were read from.
+    SnapshotSites::Reads siteReads;
+
+    // Memory for the next snapshot's items, made ready while the service is idle: a fresh
+    // buffer of that size is handed out by the system page by page, which costs more than
+    // filling it.
+    std::vector<IndexedItem> spareItems;
+
+    SnapshotReuse reuse;
+
+    // Lets go of the retired snapshot and readies `spareItems` for `count` items.
+    void tidy(size_t count)
+    {
+        retired.reset();
+        if (spareItems.capacity() >= count) return;
+        std::vector<IndexedItem> spare;
+        spare.reserve(count + count / 8);
+        spare.resize(spare.capacity());
+        spare.clear();
+        spareItems = std::move(spare);
+    }
+
+    // Lets go of the snapshot, so the next one is built in full.
+    void forget() { snapshot.reset(); }
+};
+
+}  // namespace quorlen
