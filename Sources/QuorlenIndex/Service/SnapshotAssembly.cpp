@@ -401,7 +401,7 @@ void SnapshotAssembly::patchFileFacts(IndexSnapshot& snapshot) const
     snapshot.setFocusFiles(std::move(focusFiles));
     snapshot.setHeadings(std::move(headings));
     snapshot.setNotes(std::move(notes));
-    snapshot.setMarkdown(std::move(markdown));
+    snapshot.setMarkdown(std::move(markdown), true);
     ++m_reused.fileFacts;
 }
 
