@@ -39,19 +39,19 @@ bool earlierOrNone(const std::optional<QDateTime>& a, const std::optional<QDateT
 }
 
 // The done rows of the section's counterpart (found by id) that it does not show.
-std::vector<IndexedItem> heldFinished(const TaskList::Section& section, const QString& id,
-                                      const std::vector<TaskList::Section>& regrouped,
-                                      const QHash<QString, size_t>& ids)
+std::vector<TaskList::SharedItem> heldFinished(const TaskList::Section& section, const QString& id,
+                                               const std::vector<TaskList::Section>& regrouped,
+                                               const QHash<QString, size_t>& ids)
 {
     const auto counterpart = ids.constFind(id);
     if (counterpart == ids.constEnd()) return {};
-    const std::vector<IndexedItem>& rows = regrouped[*counterpart].rows;
+    const std::vector<TaskList::SharedItem>& rows = regrouped[*counterpart].rows;
     if (rows.empty()) return {};
     QSet<Key> shown;
     for (const IndexedItem& row : section.rows) shown.insert(TaskList::key(row));
-    std::vector<IndexedItem> held;
-    for (const IndexedItem& row : rows) {
-        if (row.item.status == ItemStatus::done && !shown.contains(TaskList::key(row)))
+    std::vector<TaskList::SharedItem> held;
+    for (const TaskList::SharedItem& row : rows) {
+        if (row->item.status == ItemStatus::done && !shown.contains(TaskList::key(row)))
             held.push_back(row);
     }
     return held;
@@ -70,6 +70,7 @@ public:
           m_clock(*request.clock),
           m_files(TaskListFileIndex::of(snapshot)),
           m_items(snapshot.items()),
+          m_shared(snapshot.sharedItems()),
           m_facts(m_files.facts),
           m_clockNow(m_clock.now()),
           m_today(SnoozeDay::make(request.now, request.calendar)),
@@ -122,6 +123,7 @@ private:
     const Clock& m_clock;
     const TaskListFileIndex& m_files;
     const std::vector<IndexedItem>& m_items;
+    const std::shared_ptr<const std::vector<IndexedItem>> m_shared;  // holds m_items
     const std::vector<TaskListItemFacts>& m_facts;
     const QDateTime m_clockNow;
     const SnoozeDay m_today;
@@ -134,6 +136,11 @@ private:
     bool m_testsFlag = false;
     std::vector<bool> m_hits;
     mutable std::optional<QDateTime> m_rollOff;
+    // The roll-off moments worked out on numbers: the earliest and the item giving it.
+    std::optional<qint64> m_clearDelayMs;  // the fixed delay, when `now` is a valid moment
+    qint64 m_nowMs = 0;
+    mutable std::optional<qint64> m_rollOffMs;
+    mutable qsizetype m_rollOffAt = -1;
     QSet<Key> m_filled;
 
     TaskList::Placement m_placed;
@@ -331,6 +338,18 @@ bool Build::passing(qsizetype at) const
         if (!m_request.rolledBack.isEmpty() &&
             m_request.rolledBack.contains(TaskList::key(indexed)))
             return true;
+        if (m_clearDelayMs && facts.doneSinceMs) {
+            // The same test on numbers: a fixed delay moves the instant.
+            const qint64 clear = *facts.doneSinceMs + *m_clearDelayMs;
+            if (clear > m_nowMs) {
+                if (!m_rollOffMs || clear < *m_rollOffMs) {
+                    m_rollOffMs = clear;
+                    m_rollOffAt = at;
+                }
+                return true;
+            }
+            return isKept(indexed);
+        }
         const QDateTime clear =
             clears(m_request.clearFinished, *indexed.doneSince, m_request.calendar);
         if (clear > m_request.now) {
@@ -853,7 +872,7 @@ void Build::makeGroups(TaskList& list)
                     !m_budgetedAt[size_t(g)].contains(at))
                     continue;
                 const TaskListItemFacts& facts = m_facts[size_t(at)];
-                shownRows.push_back({&item, facts.place, facts.priority, facts.file});
+                shownRows.push_back({&item, facts.place, facts.priority, facts.file, &m_shared});
             }
             return TaskListSectioning::ranked(
                 std::move(shownRows),
@@ -905,11 +924,11 @@ void Build::makeGroups(TaskList& list)
                         own.insert(id);
                         section.heldFinished = heldFinished(section, id, all, ids);
                     }
-                    std::vector<IndexedItem> left;
+                    std::vector<TaskList::SharedItem> left;
                     for (size_t at = 0; at < all.size(); ++at) {
                         if (own.contains(allIDs[at])) continue;
-                        for (const IndexedItem& row : all[at].rows)
-                            if (row.item.status == ItemStatus::done) left.push_back(row);
+                        for (const TaskList::SharedItem& row : all[at].rows)
+                            if (row->item.status == ItemStatus::done) left.push_back(row);
                     }
                     group->heldFinished = std::move(left);
                 }
@@ -939,7 +958,7 @@ void Build::makeGroups(TaskList& list)
         groups.insert(groups.end(), folded.begin(), folded.end());
     } else {
         for (const TaskList::Group& group : folded) {
-            const std::vector<IndexedItem> done = group.finished();
+            const std::vector<TaskList::SharedItem> done = group.finished();
             list.foldedFinished.insert(list.foldedFinished.end(), done.begin(), done.end());
         }
     }
@@ -960,6 +979,11 @@ TaskList Build::run()
     m_yesterday = calendar.startOfDay(calendar.day(now).addDays(-1));
     if (!m_yesterday.isValid()) m_yesterday = now;
     m_yesterdayMs = m_yesterday.isValid() ? m_yesterday.toMSecsSinceEpoch() : 0;
+    if (const std::optional<qint64> seconds = delay(m_request.clearFinished);
+        seconds && now.isValid()) {
+        m_clearDelayMs = *seconds * 1000;
+        m_nowMs = now.toMSecsSinceEpoch();
+    }
     m_searching = !m_request.search.isEmpty();
     if (m_searching) m_hits = TaskList::matching(m_snapshot, m_request.search);
     m_testsFlag = m_request.files ? *m_request.files == ShowFile::tests
@@ -993,6 +1017,11 @@ TaskList Build::run()
             if (queued.contains(key)) list.skipped.insert(key);
     }
     std::optional<QDateTime> clear = m_rollOff;
+    if (m_rollOffMs) {
+        const QDateTime numbered =
+            m_items[size_t(m_rollOffAt)].doneSince->addMSecs(*m_clearDelayMs);
+        if (!clear || numbered < *clear) clear = numbered;
+    }
     for (auto edit = m_editing.constBegin(); edit != m_editing.constEnd(); ++edit) {
         const QDateTime settles = edit.value().addSecs(TaskList::settlingTime);
         if (!clear || settles < *clear) clear = settles;

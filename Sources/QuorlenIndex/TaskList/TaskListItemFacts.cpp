@@ -52,6 +52,8 @@ TaskListItemFacts TaskListItemFacts::of(const IndexedItem& indexed)
     }
     if (indexed.openSince && indexed.openSince->isValid())
         facts.openSinceMs = indexed.openSince->toMSecsSinceEpoch();
+    if (indexed.doneSince && indexed.doneSince->isValid())
+        facts.doneSinceMs = indexed.doneSince->toMSecsSinceEpoch();
     return facts;
 }
 

@@ -26,6 +26,7 @@ struct TaskListItemFacts {
     SnoozeDay wakes;                    // the snooze tag's day, for `until`
     QStringList category;               // Item::categoryTags
     std::optional<qint64> openSinceMs;  // `openSince` as a number, when it is a valid moment
+    std::optional<qint64> doneSinceMs;  // `doneSince` as a number, when it is a valid moment
     qsizetype file = 0;                 // the file's number in the snapshot's file index
     qsizetype place = 0;  // equal places share a number; numbers rise in PlainOrder::byFile
 

@@ -2,6 +2,9 @@
 
 #include "Snapshot/IndexedItem.h"
 
+#include <memory>
+#include <vector>
+
 namespace quorlen {
 
 // One shown row as the section cut takes it: the item, its place (rows at equal places share a
@@ -11,6 +14,8 @@ struct TaskListRow {
     qsizetype place = 0;
     int priority = 5;
     qsizetype file = -1;  // a number the row's file alone has, when the caller knows one
+    // The list the item lies in, for the section to share it; none: the section copies it.
+    const std::shared_ptr<const std::vector<IndexedItem>>* shared = nullptr;
 };
 
 }  // namespace quorlen

@@ -71,7 +71,8 @@ const IndexedItem* ownerOf(const IndexedItem& item, const std::vector<IndexedIte
     return nullptr;
 }
 
-// A section being cut: its rows are pointers until the order is settled, then copied once.
+// A section being cut: its rows are pointers until the order is settled, then shared (or
+// copied, for items outside the snapshot) once.
 struct Cut {
     TaskList::Section section;
     std::vector<const TaskListRow*> rows;
@@ -100,19 +101,24 @@ Ranked rank(Cut& cut, qsizetype at)
     return ranked;
 }
 
-std::vector<IndexedItem> copies(const std::vector<const TaskListRow*>& rows)
+std::vector<TaskList::SharedItem> shared(const std::vector<const TaskListRow*>& rows)
 {
-    std::vector<IndexedItem> items;
+    std::vector<TaskList::SharedItem> items;
     items.reserve(rows.size());
-    for (const TaskListRow* row : rows) items.push_back(*row->item);
+    for (const TaskListRow* row : rows) {
+        if (row->shared)
+            items.emplace_back(*row->shared, *row->item);
+        else
+            items.emplace_back(*row->item);
+    }
     return items;
 }
 
 TaskList::Section materialized(Cut&& cut)
 {
     TaskList::Section section = std::move(cut.section);
-    section.rows = copies(cut.rows);
-    section.folded = copies(cut.folded);
+    section.rows = shared(cut.rows);
+    section.folded = shared(cut.folded);
     return section;
 }
 
@@ -157,8 +163,52 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
         return a.item->item.path == b.item->item.path && a.item->root == b.item->root;
     };
     std::optional<Last> last;
+    // Without a plan and without lines pulled in by tags every section is one file's part
+    // under one heading (or none) with one title, and the rows of a file follow each other:
+    // a new part is looked for among the current file's sections, by heading line and title,
+    // instead of spelling its id.
+    const bool byFile = !keyed && !hasPlan;
+    const TaskListRow* previous = nullptr;
+    std::vector<size_t> fileSections;
     for (const TaskListRow& entry : rows) {
         const IndexedItem& row = *entry.item;
+        if (byFile) {
+            const bool sameAsPrevious = previous && sameFile(*previous, entry);
+            previous = &entry;
+            const IndexedItem* owner = ownerOf(row, headings);
+            if (sameAsPrevious && last && last->owner == owner &&
+                last->row->item.section == row.item.section) {
+                cut[last->at].rows.push_back(&entry);
+                last->entry = &entry;
+                last->row = &row;
+                continue;
+            }
+            if (!sameAsPrevious) fileSections.clear();
+            const qsizetype ownerLine = owner ? owner->item.line : -1;
+            QString title =
+                owner ? owner->item.displayText() : TaskList::sectionTitle(row, std::nullopt);
+            const auto found =
+                std::find_if(fileSections.begin(), fileSections.end(), [&](size_t at) {
+                    const Section& section = cut[at].section;
+                    const qsizetype line = section.heading ? section.heading->item.line : -1;
+                    return line == ownerLine && section.title == title;
+                });
+            if (found != fileSections.end()) {
+                cut[*found].rows.push_back(&entry);
+                last = Last{&entry, &row, owner, *found};
+                continue;
+            }
+            Section section;
+            section.file = RowFacts::file(row);
+            if (owner) section.heading = *owner;
+            section.title = std::move(title);
+            section.source = TaskList::source(section.file, project);
+            section.block = blockOf(row, section.heading, layout);
+            last = Last{&entry, &row, owner, cut.size()};
+            fileSections.push_back(cut.size());
+            cut.push_back({std::move(section), {&entry}, {}});
+            continue;
+        }
         const bool phased = layout.phase(row).has_value();
         bool plain = !phased;
         std::optional<TaskList::Key> rowKey;
@@ -386,10 +436,14 @@ std::vector<TaskList::Section> TaskListSectioning::ranked(
     // the order compares worked out once.
     std::vector<Ranked> ranked;
     ranked.reserve(cut.size());
+    // A file's part can only have the id of a part of the same file.
+    const std::optional<RootPath> raisingFile =
+        raising ? std::optional(RowFacts::file(*raising)) : std::nullopt;
     for (size_t i = 0; i < cut.size(); ++i) {
         Ranked record = rank(cut[i], qsizetype(i));
         const TaskList::Section& section = cut[i].section;
-        if (raised) record.raised = section.id() == *raised;
+        if (raised && (section.phases || section.showsSources || section.file == *raisingFile))
+            record.raised = section.id() == *raised;
         if (const auto found = layout.editing.constFind(section.file);
             found != layout.editing.constEnd())
             record.edited = *found;
