@@ -94,6 +94,7 @@ private:
     bool passes(qsizetype at) const;
     bool passing(qsizetype at) const;
     bool shown(qsizetype at) const;
+    bool showing(qsizetype at) const;
     // TaskList::lineChanged, with each file's change looked up once per build.
     std::optional<QDateTime> lineChanged(qsizetype at) const;
 
@@ -128,6 +129,8 @@ private:
     const QDateTime m_clockNow;
     const SnoozeDay m_today;
     mutable std::vector<qint8> m_passes;  // per snapshot item: -1 not known yet
+    // Per snapshot item once the filled set stands (empty before): -1 not known yet.
+    mutable std::vector<qint8> m_shown;
     mutable std::vector<std::optional<std::optional<QDateTime>>> m_fileChanged;
 
     QDateTime m_yesterday;
@@ -361,6 +364,14 @@ bool Build::passing(qsizetype at) const
 }
 
 bool Build::shown(qsizetype at) const
+{
+    if (m_shown.empty()) return showing(at);
+    qint8& known = m_shown[size_t(at)];
+    if (known < 0) known = showing(at) ? 1 : 0;
+    return known == 1;
+}
+
+bool Build::showing(qsizetype at) const
 {
     if (!passes(at)) return false;
     if (m_request.scope.kind != TaskList::Scope::Kind::today || m_searching) return true;
@@ -751,7 +762,7 @@ void Build::spendBudget()
     for (qsizetype g = 0; g < qsizetype(placed.size()); ++g)
         for (const qsizetype at : placed[size_t(g)].indices) {
             const IndexedItem& item = m_items[size_t(at)];
-            if (RowFacts::isTaggedHeading(item) || !spends(at) || !shown(at)) continue;
+            if (!shown(at) || RowFacts::isTaggedHeading(item) || !spends(at)) continue;
             std::optional<QDateTime> made = newness(at);
             qint64 ms = 0;
             if (made) {
@@ -789,28 +800,43 @@ void Build::spendBudget()
     const TaskList::Budget& budget = *m_request.budget;
     std::vector<qsizetype> count(placed.size(), 0);
     qsizetype total = 0;
-    std::vector<Key> keys;
-    keys.reserve(candidates.size());
+    std::vector<std::vector<size_t>> spent(placed.size());  // per group, by candidate
+    std::vector<bool> spentOn(candidates.size(), false);
     m_heldBack.reserve(qsizetype(candidates.size()));
-    for (const Spender& spender : candidates) {
-        keys.push_back(TaskList::key(*spender.item));
-        const Key& key = keys.back();
+    for (size_t at = 0; at < candidates.size(); ++at) {
+        const Spender& spender = candidates[at];
+        Key key = TaskList::key(*spender.item);
         const size_t g = size_t(spender.group);
         const bool heldBefore = spender.item->item.isDone() && m_request.heldBefore.contains(key);
         if (!heldBefore && count[g] < budget.perProject && total < budget.total) {
-            m_budgeted[g].insert(key);
+            m_budgeted[g].insert(std::move(key));
+            spent[g].push_back(at);
+            spentOn[at] = true;
             ++count[g];
             ++total;
         } else {
             ++m_held[g];
-            m_heldBack.insert(key);
+            m_heldBack.insert(std::move(key));
         }
     }
     // A row shows when its key was spent on in its group, even if another line spent it.
     m_budgetedAt.resize(placed.size());
+    // The same key: the same file, anchor text and anchor heading.
+    const auto sameKey = [](const IndexedItem& a, const IndexedItem& b) {
+        return a.item.anchor.text == b.item.anchor.text && a.item.path == b.item.path &&
+               a.root == b.root && a.item.anchor.heading == b.item.anchor.heading;
+    };
     for (size_t at = 0; at < candidates.size(); ++at) {
         const size_t g = size_t(candidates[at].group);
-        if (m_budgeted[g].contains(keys[at])) m_budgetedAt[g].insert(candidates[at].at);
+        const std::vector<size_t>& ones = spent[g];
+        bool spentKey = spentOn[at];
+        if (!spentKey && ones.size() > 8) {
+            spentKey = m_budgeted[g].contains(TaskList::key(*candidates[at].item));
+        } else if (!spentKey) {
+            for (const size_t one : ones)
+                if (sameKey(*candidates[one].item, *candidates[at].item)) spentKey = true;
+        }
+        if (spentKey) m_budgetedAt[g].insert(candidates[at].at);
     }
 }
 
@@ -840,6 +866,11 @@ void Build::makeGroups(TaskList& list)
     }
     layout.headings = m_snapshot.headings();
     if (!m_searching) layout.editing = m_editing;
+    // The files with focus headings, by number: only their sections look for their block.
+    std::vector<bool> headed(m_files.files.size(), false);
+    for (auto entry = layout.headings.constBegin(); entry != layout.headings.constEnd(); ++entry)
+        if (const std::vector<qsizetype>& at = m_files.positions(entry.key()); !at.empty())
+            headed[size_t(m_facts[size_t(at.front())].file)] = true;
 
     std::vector<TaskList::Group> groups;
     std::vector<TaskList::Group> folded;
@@ -867,12 +898,25 @@ void Build::makeGroups(TaskList& list)
             std::vector<TaskListRow> shownRows;
             for (const qsizetype at : rows) {
                 const IndexedItem& item = m_items[size_t(at)];
-                if (RowFacts::isTaggedHeading(item) || !shown(at)) continue;
+                if (!shown(at) || RowFacts::isTaggedHeading(item)) continue;
                 if (budgeted && m_budgetOn && !opened && spends(at) &&
                     !m_budgetedAt[size_t(g)].contains(at))
                     continue;
                 const TaskListItemFacts& facts = m_facts[size_t(at)];
-                shownRows.push_back({&item, facts.place, facts.priority, facts.file, &m_shared});
+                shownRows.push_back({&item, facts.place, facts.priority, facts.file, &m_shared,
+                                     &facts, headed[size_t(facts.file)]});
+            }
+            if (finishedOnly && layout.tagged.isEmpty() && layout.claimed.isEmpty()) {
+                // Without lines pulled in by tags a section lies within one file, so a file
+                // without a done row adds only sections that end up empty; the others keep
+                // their order and what ranks them.
+                std::vector<qsizetype> done;
+                for (const TaskListRow& row : shownRows)
+                    if (row.item->item.isDone()) done.push_back(row.file);
+                std::sort(done.begin(), done.end());
+                std::erase_if(shownRows, [&](const TaskListRow& row) {
+                    return !std::binary_search(done.begin(), done.end(), row.file);
+                });
             }
             return TaskListSectioning::ranked(
                 std::move(shownRows),
@@ -989,7 +1033,7 @@ TaskList Build::run()
     m_testsFlag = m_request.files ? *m_request.files == ShowFile::tests
                                   : (m_request.tasks && m_request.ideas);
     if (m_request.scope.kind == TaskList::Scope::Kind::today && !m_searching) fillFromRecent();
-
+    m_shown.assign(m_items.size(), -1);
     place();
     if (m_request.tasks) addCandidates();
     QSet<Key> focusable;

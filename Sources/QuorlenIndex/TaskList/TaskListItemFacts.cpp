@@ -2,6 +2,7 @@
 
 #include "Tags/Tag.h"
 #include "Tags/TagRole.h"
+#include "TaskList/TaskList.h"
 
 namespace quorlen {
 
@@ -50,6 +51,8 @@ TaskListItemFacts TaskListItemFacts::of(const IndexedItem& indexed)
         facts.snooze = day ? Snooze::until : Snooze::always;
         if (day) facts.wakes = *day;
     }
+    facts.title = TaskList::sectionTitle(indexed, std::nullopt);
+    facts.source = TaskList::source(RootPath{indexed.root, item.path}, indexed.project);
     if (indexed.openSince && indexed.openSince->isValid())
         facts.openSinceMs = indexed.openSince->toMSecsSinceEpoch();
     if (indexed.doneSince && indexed.doneSince->isValid())

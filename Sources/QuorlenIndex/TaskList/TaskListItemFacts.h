@@ -27,6 +27,8 @@ struct TaskListItemFacts {
     QStringList category;               // Item::categoryTags
     std::optional<qint64> openSinceMs;  // `openSince` as a number, when it is a valid moment
     std::optional<qint64> doneSinceMs;  // `doneSince` as a number, when it is a valid moment
+    QString title;                      // the title of its section when no tagged heading owns it
+    QString source;                     // its file as shown within its own project
     qsizetype file = 0;                 // the file's number in the snapshot's file index
     qsizetype place = 0;  // equal places share a number; numbers rise in PlainOrder::byFile
 

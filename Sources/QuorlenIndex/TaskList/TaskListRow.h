@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Snapshot/IndexedItem.h"
+#include "TaskList/TaskListItemFacts.h"
 
 #include <memory>
 #include <vector>
@@ -16,6 +17,8 @@ struct TaskListRow {
     qsizetype file = -1;  // a number the row's file alone has, when the caller knows one
     // The list the item lies in, for the section to share it; none: the section copies it.
     const std::shared_ptr<const std::vector<IndexedItem>>* shared = nullptr;
+    const TaskListItemFacts* facts = nullptr;  // the item's facts, when the caller has them
+    bool headed = true;  // false: the file has no focus headings in the layout
 };
 
 }  // namespace quorlen

@@ -185,8 +185,9 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
             }
             if (!sameAsPrevious) fileSections.clear();
             const qsizetype ownerLine = owner ? owner->item.line : -1;
-            QString title =
-                owner ? owner->item.displayText() : TaskList::sectionTitle(row, std::nullopt);
+            QString title = owner         ? owner->item.displayText()
+                            : entry.facts ? entry.facts->title
+                                          : TaskList::sectionTitle(row, std::nullopt);
             const auto found =
                 std::find_if(fileSections.begin(), fileSections.end(), [&](size_t at) {
                     const Section& section = cut[at].section;
@@ -202,8 +203,10 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
             section.file = RowFacts::file(row);
             if (owner) section.heading = *owner;
             section.title = std::move(title);
-            section.source = TaskList::source(section.file, project);
-            section.block = blockOf(row, section.heading, layout);
+            section.source = entry.facts && row.project == project
+                                 ? entry.facts->source
+                                 : TaskList::source(section.file, project);
+            if (entry.headed) section.block = blockOf(row, section.heading, layout);
             last = Last{&entry, &row, owner, cut.size()};
             fileSections.push_back(cut.size());
             cut.push_back({std::move(section), {&entry}, {}});
