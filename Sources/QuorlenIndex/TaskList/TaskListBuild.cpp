@@ -898,13 +898,13 @@ void Build::makeGroups(TaskList& list)
             std::vector<TaskListRow> shownRows;
             for (const qsizetype at : rows) {
                 const IndexedItem& item = m_items[size_t(at)];
-                if (!shown(at) || RowFacts::isTaggedHeading(item)) continue;
+                const TaskListItemFacts& facts = m_facts[size_t(at)];
+                if (!shown(at) || facts.taggedHeading) continue;
                 if (budgeted && m_budgetOn && !opened && spends(at) &&
                     !m_budgetedAt[size_t(g)].contains(at))
                     continue;
-                const TaskListItemFacts& facts = m_facts[size_t(at)];
-                shownRows.push_back({&item, facts.place, facts.priority, facts.file, &m_shared,
-                                     &facts, headed[size_t(facts.file)]});
+                shownRows.push_back({&item, facts.place, facts.priority, facts.idea, facts.file,
+                                     &m_shared, &facts, headed[size_t(facts.file)]});
             }
             if (finishedOnly && layout.tagged.isEmpty() && layout.claimed.isEmpty()) {
                 // Without lines pulled in by tags a section lies within one file, so a file

@@ -2,7 +2,6 @@
 
 #include "Tags/Tag.h"
 #include "Tags/TagRole.h"
-#include "TaskList/TaskList.h"
 
 namespace quorlen {
 
@@ -51,8 +50,10 @@ TaskListItemFacts TaskListItemFacts::of(const IndexedItem& indexed)
         facts.snooze = day ? Snooze::until : Snooze::always;
         if (day) facts.wakes = *day;
     }
-    facts.title = TaskList::sectionTitle(indexed, std::nullopt);
-    facts.source = TaskList::source(RootPath{indexed.root, item.path}, indexed.project);
+    facts.idea = item.kind == ItemKind::idea;
+    facts.taggedHeading = item.source.kind == ItemSource::Kind::taggedHeading;
+    facts.sectionChild = item.source.kind == ItemSource::Kind::sectionChild;
+    facts.inSection = item.section.has_value();
     if (indexed.openSince && indexed.openSince->isValid())
         facts.openSinceMs = indexed.openSince->toMSecsSinceEpoch();
     if (indexed.doneSince && indexed.doneSince->isValid())

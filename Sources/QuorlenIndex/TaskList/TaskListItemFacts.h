@@ -17,20 +17,24 @@ namespace quorlen {
 struct TaskListItemFacts {
     enum class Snooze : quint8 { none, always, until };
 
-    int priority = 5;        // as RowFacts::priorityRank
-    bool focus = false;      // Item::isFocus
-    bool ownFocus = false;   // a tag on the item's own line is #focus
-    bool testsFile = false;  // the path names a tests file
+    // Read for every shown row: kept together at the front.
+    qsizetype place = 0;         // equal places share a number; numbers rise in PlainOrder::byFile
+    qsizetype file = 0;          // the file's number in the snapshot's file index
+    int priority = 5;            // as RowFacts::priorityRank
+    bool idea = false;           // the kind is idea
+    bool taggedHeading = false;  // RowFacts::isTaggedHeading
+    bool sectionChild = false;   // its source is a section child
+    bool inSection = false;      // it names the section it stands in
+    bool testsFile = false;      // the path names a tests file
+
+    bool focus = false;     // Item::isFocus
+    bool ownFocus = false;  // a tag on the item's own line is #focus
     std::optional<TestState> test;
     Snooze snooze = Snooze::none;
     SnoozeDay wakes;                    // the snooze tag's day, for `until`
     QStringList category;               // Item::categoryTags
     std::optional<qint64> openSinceMs;  // `openSince` as a number, when it is a valid moment
     std::optional<qint64> doneSinceMs;  // `doneSince` as a number, when it is a valid moment
-    QString title;                      // the title of its section when no tagged heading owns it
-    QString source;                     // its file as shown within its own project
-    qsizetype file = 0;                 // the file's number in the snapshot's file index
-    qsizetype place = 0;  // equal places share a number; numbers rise in PlainOrder::byFile
 
     static TaskListItemFacts of(const IndexedItem& indexed);
 

@@ -14,6 +14,7 @@ struct TaskListRow {
     const IndexedItem* item = nullptr;
     qsizetype place = 0;
     int priority = 5;
+    bool idea = false;    // the item's kind is idea
     qsizetype file = -1;  // a number the row's file alone has, when the caller knows one
     // The list the item lies in, for the section to share it; none: the section copies it.
     const std::shared_ptr<const std::vector<IndexedItem>>* shared = nullptr;

@@ -20,8 +20,8 @@ namespace quorlen {
 struct TaskListSection {
     QString title;
     RootPath file;
-    QString source;  // the file as shown within the group's project
-    std::optional<IndexedItem> heading;
+    QString source;              // the file as shown within the group's project
+    TaskListSharedItem heading;  // the tagged heading item, when it has one
     std::vector<TaskListSharedItem> rows;
     std::optional<std::vector<Plan::Phase>> phases;  // only for a plan file
     std::optional<qsizetype> currentPhase;

@@ -21,8 +21,7 @@ QString planID(const RootPath& planFile)
 // The file heading a section stands for, from its first row: the owning heading item's own
 // heading, else the nearest heading above the row with the row's heading name; only below
 // level 1.
-std::optional<SectionFocus::Heading> blockOf(const IndexedItem& row,
-                                             const std::optional<IndexedItem>& owner,
+std::optional<SectionFocus::Heading> blockOf(const IndexedItem& row, const IndexedItem* owner,
                                              const TaskListLayout& layout)
 {
     const auto found = layout.headings.constFind(RowFacts::file(row));
@@ -92,10 +91,10 @@ Ranked rank(Cut& cut, qsizetype at)
 {
     Ranked ranked{&cut, true, 5, at, false, std::nullopt};
     for (const TaskListRow* row : cut.rows) {
-        if (row->item->item.kind != ItemKind::idea) ranked.ideasOnly = false;
+        if (!row->idea) ranked.ideasOnly = false;
     }
     for (const TaskListRow* row : cut.rows) {
-        if (!ranked.ideasOnly && row->item->item.kind == ItemKind::idea) continue;
+        if (!ranked.ideasOnly && row->idea) continue;
         ranked.best = std::min(ranked.best, row->priority);
     }
     return ranked;
@@ -175,9 +174,13 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
         if (byFile) {
             const bool sameAsPrevious = previous && sameFile(*previous, entry);
             previous = &entry;
-            const IndexedItem* owner = ownerOf(row, headings);
+            // The facts, when given, spare reading the item itself.
+            const IndexedItem* owner =
+                entry.facts && !entry.facts->sectionChild ? nullptr : ownerOf(row, headings);
+            const bool bothOutside = entry.facts && last && last->entry->facts &&
+                                     !entry.facts->inSection && !last->entry->facts->inSection;
             if (sameAsPrevious && last && last->owner == owner &&
-                last->row->item.section == row.item.section) {
+                (bothOutside || last->row->item.section == row.item.section)) {
                 cut[last->at].rows.push_back(&entry);
                 last->entry = &entry;
                 last->row = &row;
@@ -185,9 +188,8 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
             }
             if (!sameAsPrevious) fileSections.clear();
             const qsizetype ownerLine = owner ? owner->item.line : -1;
-            QString title = owner         ? owner->item.displayText()
-                            : entry.facts ? entry.facts->title
-                                          : TaskList::sectionTitle(row, std::nullopt);
+            QString title =
+                owner ? owner->item.displayText() : TaskList::sectionTitle(row, std::nullopt);
             const auto found =
                 std::find_if(fileSections.begin(), fileSections.end(), [&](size_t at) {
                     const Section& section = cut[at].section;
@@ -203,10 +205,8 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
             section.file = RowFacts::file(row);
             if (owner) section.heading = *owner;
             section.title = std::move(title);
-            section.source = entry.facts && row.project == project
-                                 ? entry.facts->source
-                                 : TaskList::source(section.file, project);
-            if (entry.headed) section.block = blockOf(row, section.heading, layout);
+            section.source = TaskList::source(section.file, project);
+            if (entry.headed) section.block = blockOf(row, owner, layout);
             last = Last{&entry, &row, owner, cut.size()};
             fileSections.push_back(cut.size());
             cut.push_back({std::move(section), {&entry}, {}});
@@ -250,8 +250,9 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
             section.title = QStringLiteral("Tagged #") + *tag;
             section.showsSources = true;
         } else {
-            section.heading = TaskList::heading(row, headings);
-            section.title = TaskList::sectionTitle(row, section.heading);
+            const std::optional<IndexedItem> headingItem = TaskList::heading(row, headings);
+            section.heading = headingItem;
+            section.title = TaskList::sectionTitle(row, headingItem);
             if (rowKey) {
                 if (const auto claimed = layout.claimed.constFind(*rowKey);
                     claimed != layout.claimed.constEnd()) {
@@ -259,7 +260,7 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
                 }
             }
             section.source = TaskList::source(section.file, project);
-            section.block = blockOf(row, section.heading, layout);
+            section.block = blockOf(row, headingItem ? &*headingItem : nullptr, layout);
         }
         byID.insert(id, cut.size());
         if (plain) last = Last{&entry, &row, owner, cut.size()};
@@ -270,7 +271,10 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
     for (Cut& entry : cut) {
         Section& section = entry.section;
         if (section.phases || section.showsSources) continue;
-        if (!isNamed(section.file.path, names(WellKnownFile::tests))) continue;
+        const TaskListRow* first = entry.rows.empty() ? nullptr : entry.rows.front();
+        if (first && first->facts ? !first->facts->testsFile
+                                  : !isNamed(section.file.path, names(WellKnownFile::tests)))
+            continue;
         const QString id = section.id();
         std::vector<TestState> states;
         for (const IndexedItem& item : everything()) {
@@ -309,7 +313,8 @@ std::vector<TaskListRow> shownRows(const std::vector<IndexedItem>& candidates,
     rows.reserve(candidates.size());
     for (const IndexedItem& item : candidates) {
         if (!RowFacts::isTaggedHeading(item) && shown(item))
-            rows.push_back({&item, 0, RowFacts::priorityRank(item)});
+            rows.push_back(
+                {&item, 0, RowFacts::priorityRank(item), item.item.kind == ItemKind::idea});
     }
     std::vector<TaskListRow*> order;
     order.reserve(rows.size());
@@ -416,9 +421,7 @@ std::vector<TaskList::Section> TaskListSectioning::ranked(
         // The rows stand in place order already, so place breaks the remaining ties.
         std::stable_sort(entry.rows.begin(), entry.rows.end(),
                          [](const TaskListRow* a, const TaskListRow* b) {
-                             const bool aIdea = a->item->item.kind == ItemKind::idea;
-                             const bool bIdea = b->item->item.kind == ItemKind::idea;
-                             if (aIdea != bIdea) return bIdea;
+                             if (a->idea != b->idea) return b->idea;
                              return a->priority < b->priority;
                          });
         if (!entry.section.phases) continue;
