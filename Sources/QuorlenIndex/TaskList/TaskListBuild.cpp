@@ -171,20 +171,20 @@ private:
 
 bool Build::isOpenFocus(qsizetype at) const
 {
-    const IndexedItem& item = m_items[size_t(at)];
     const TaskListItemFacts& facts = m_facts[size_t(at)];
-    return RowFacts::isTaskOrBug(item) && facts.focus && !item.item.isDone() &&
+    return facts.taskOrBug && facts.focus && !facts.done &&
            !facts.isSnoozed(m_clockNow, m_request.calendar);
 }
 
 bool Build::isToday(qsizetype at) const
 {
     const IndexedItem& item = m_items[size_t(at)];
+    const TaskListItemFacts& facts = m_facts[size_t(at)];
     if (isOpenFocus(at)) return true;
-    if (highPriority(m_facts[size_t(at)])) return true;
-    if (item.item.isDone() && RowFacts::isTaskOrBug(item)) return true;
-    if (item.openSince) {
-        const std::optional<qint64>& since = m_facts[size_t(at)].openSinceMs;
+    if (highPriority(facts)) return true;
+    if (facts.done && facts.taskOrBug) return true;
+    if (facts.openSince) {
+        const std::optional<qint64>& since = facts.openSinceMs;
         if (since && m_yesterday.isValid() ? *since >= m_yesterdayMs
                                            : *item.openSince >= m_yesterday)
             return true;
@@ -194,14 +194,13 @@ bool Build::isToday(qsizetype at) const
 
 bool Build::plain(qsizetype at) const
 {
-    return !m_items[size_t(at)].item.isDone() && !isOpenFocus(at) &&
-           !highPriority(m_facts[size_t(at)]);
+    return !m_facts[size_t(at)].done && !highPriority(m_facts[size_t(at)]) && !isOpenFocus(at);
 }
 
 bool Build::spends(qsizetype at) const
 {
-    return RowFacts::isTaskOrBug(m_items[size_t(at)]) && !isOpenFocus(at) &&
-           !highPriority(m_facts[size_t(at)]);
+    const TaskListItemFacts& facts = m_facts[size_t(at)];
+    return facts.taskOrBug && !highPriority(facts) && !isOpenFocus(at);
 }
 
 std::optional<QDateTime> Build::newness(qsizetype at) const
@@ -310,7 +309,8 @@ bool Build::passing(qsizetype at) const
     const IndexedItem& indexed = m_items[size_t(at)];
     const TaskListItemFacts& facts = m_facts[size_t(at)];
     const Item& item = indexed.item;
-    switch (item.kind) {
+    // The facts first: an open item is judged without reading it.
+    switch (facts.kind) {
         case ItemKind::todo:
         case ItemKind::bug:
             if (!m_request.tasks) return false;
@@ -329,13 +329,13 @@ bool Build::passing(qsizetype at) const
 
     const bool listRules =
         !m_only || m_only->kind == Pick::Kind::fresh || m_only->kind == Pick::Kind::top;
-    if (!listRules) return !(m_searching && RowFacts::isTaggedHeading(indexed));
+    if (!listRules) return !(m_searching && facts.taggedHeading);
 
     if (m_request.files && !matches(*m_request.files, item.path)) return false;
     if (!m_testsFlag && facts.testsFile) return false;
-    if (m_searching) return !RowFacts::isTaggedHeading(indexed);
+    if (m_searching) return !facts.taggedHeading;
     if (facts.isSnoozed(m_request.now, m_request.calendar)) return false;
-    if (!item.isDone()) return true;
+    if (!facts.done) return true;
     if (indexed.squashed) return false;
     if (!indexed.doneBeforeFirstRead && indexed.doneSince) {
         if (!m_request.rolledBack.isEmpty() &&
@@ -375,10 +375,9 @@ bool Build::showing(qsizetype at) const
 {
     if (!passes(at)) return false;
     if (m_request.scope.kind != TaskList::Scope::Kind::today || m_searching) return true;
-    const IndexedItem& item = m_items[size_t(at)];
-    if (!item.item.isDone() && item.staleSquashed) return false;
+    if (!m_facts[size_t(at)].done && m_facts[size_t(at)].staleSquashed) return false;
     if (isToday(at)) return true;
-    return !m_filled.isEmpty() && m_filled.contains(TaskList::key(item));
+    return !m_filled.isEmpty() && m_filled.contains(TaskList::key(m_items[size_t(at)]));
 }
 
 void Build::fillFromRecent()
@@ -390,7 +389,7 @@ void Build::fillFromRecent()
     bool anyOpenSince = false;
     for (qsizetype at = 0; at < size; ++at) {
         if (shown(at) && plain(at)) ++count;
-        if (items[size_t(at)].openSince) anyOpenSince = true;
+        if (m_facts[size_t(at)].openSince) anyOpenSince = true;
     }
     if (count > 3 || anyOpenSince) return;
 
@@ -754,44 +753,47 @@ void Build::spendBudget()
         qsizetype at;
         const IndexedItem* item;
         qsizetype place;
-        std::optional<QDateTime> newness;
-        qint64 ms;  // the newness as a number, when it is a valid moment
+        bool done;
+        bool has;                          // it has a newness
+        qint64 ms;                         // the newness as a number, when it is a valid moment
+        std::optional<QDateTime> newness;  // only when some newness is not a valid moment
     };
     std::vector<Spender> candidates;
     bool numbered = true;  // every newness is none or a valid moment
     for (qsizetype g = 0; g < qsizetype(placed.size()); ++g)
         for (const qsizetype at : placed[size_t(g)].indices) {
+            const TaskListItemFacts& facts = m_facts[size_t(at)];
+            if (!shown(at) || facts.taggedHeading || !spends(at)) continue;
             const IndexedItem& item = m_items[size_t(at)];
-            if (!shown(at) || RowFacts::isTaggedHeading(item) || !spends(at)) continue;
-            std::optional<QDateTime> made = newness(at);
-            qint64 ms = 0;
-            if (made) {
-                if (made->isValid())
-                    ms = made->toMSecsSinceEpoch();
-                else
+            Spender spender{g, at, &item, facts.place, facts.done, false, 0, std::nullopt};
+            if (facts.openSinceMs) {
+                // The newness is `openSince`, a valid moment: its number, from the facts.
+                spender.has = true;
+                spender.ms = *facts.openSinceMs;
+            } else if (facts.openSince || !m_filled.isEmpty()) {
+                const std::optional<QDateTime> made = newness(at);
+                spender.has = made.has_value();
+                if (made && made->isValid())
+                    spender.ms = made->toMSecsSinceEpoch();
+                else if (made)
                     numbered = false;
             }
-            candidates.push_back({g, at, &item, m_facts[size_t(at)].place, std::move(made), ms});
+            candidates.push_back(spender);
         }
     if (numbered) {
         // The same order on numbers: valid moments compare as their instants.
         std::stable_sort(candidates.begin(), candidates.end(),
                          [](const Spender& a, const Spender& b) {
-                             const bool aDone = a.item->item.isDone();
-                             const bool bDone = b.item->item.isDone();
-                             if (aDone != bDone) return aDone;
-                             const bool aHas = a.newness.has_value();
-                             const bool bHas = b.newness.has_value();
-                             if (aHas != bHas) return aHas;
-                             if (aHas && a.ms != b.ms) return a.ms > b.ms;
+                             if (a.done != b.done) return a.done;
+                             if (a.has != b.has) return a.has;
+                             if (a.has && a.ms != b.ms) return a.ms > b.ms;
                              return a.place < b.place;
                          });
     } else {
+        for (Spender& spender : candidates) spender.newness = newness(spender.at);
         std::stable_sort(candidates.begin(), candidates.end(),
                          [](const Spender& a, const Spender& b) {
-                             const bool aDone = a.item->item.isDone();
-                             const bool bDone = b.item->item.isDone();
-                             if (aDone != bDone) return aDone;
+                             if (a.done != b.done) return a.done;
                              if (a.newness != b.newness) return earlierOrNone(b.newness, a.newness);
                              return a.place < b.place;
                          });
@@ -807,7 +809,7 @@ void Build::spendBudget()
         const Spender& spender = candidates[at];
         Key key = TaskList::key(*spender.item);
         const size_t g = size_t(spender.group);
-        const bool heldBefore = spender.item->item.isDone() && m_request.heldBefore.contains(key);
+        const bool heldBefore = spender.done && m_request.heldBefore.contains(key);
         if (!heldBefore && count[g] < budget.perProject && total < budget.total) {
             m_budgeted[g].insert(std::move(key));
             spent[g].push_back(at);

@@ -50,7 +50,12 @@ TaskListItemFacts TaskListItemFacts::of(const IndexedItem& indexed)
         facts.snooze = day ? Snooze::until : Snooze::always;
         if (day) facts.wakes = *day;
     }
+    facts.kind = item.kind;
     facts.idea = item.kind == ItemKind::idea;
+    facts.taskOrBug = item.kind == ItemKind::todo || item.kind == ItemKind::bug;
+    facts.done = item.isDone();
+    facts.openSince = indexed.openSince.has_value();
+    facts.staleSquashed = indexed.staleSquashed;
     facts.taggedHeading = item.source.kind == ItemSource::Kind::taggedHeading;
     facts.sectionChild = item.source.kind == ItemSource::Kind::sectionChild;
     facts.inSection = item.section.has_value();

@@ -18,10 +18,15 @@ struct TaskListItemFacts {
     enum class Snooze : quint8 { none, always, until };
 
     // Read for every shown row: kept together at the front.
-    qsizetype place = 0;         // equal places share a number; numbers rise in PlainOrder::byFile
-    qsizetype file = 0;          // the file's number in the snapshot's file index
-    int priority = 5;            // as RowFacts::priorityRank
+    qsizetype place = 0;  // equal places share a number; numbers rise in PlainOrder::byFile
+    qsizetype file = 0;   // the file's number in the snapshot's file index
+    int priority = 5;     // as RowFacts::priorityRank
+    ItemKind kind = ItemKind::todo;
     bool idea = false;           // the kind is idea
+    bool taskOrBug = false;      // RowFacts::isTaskOrBug
+    bool done = false;           // Item::isDone
+    bool openSince = false;      // it has an `openSince`, valid or not
+    bool staleSquashed = false;  // IndexedItem::staleSquashed
     bool taggedHeading = false;  // RowFacts::isTaggedHeading
     bool sectionChild = false;   // its source is a section child
     bool inSection = false;      // it names the section it stands in

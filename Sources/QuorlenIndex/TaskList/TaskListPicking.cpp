@@ -146,6 +146,11 @@ TaskList TaskList::picking(const Pick& pick, const std::optional<RootPath>& with
     if (within) {
         std::erase_if(picked.groups, [&](const Group& group) { return group.project != within; });
     }
+    // Room for a stamp per row at once, rather than growing the table row by row.
+    qsizetype rows = 0;
+    for (const Group& group : picked.groups)
+        for (const Section& section : group.sections) rows += qsizetype(section.rows.size());
+    picked.stamps.reserve(picked.stamps.size() + rows);
     for (Group& group : picked.groups) {
         for (Section& section : group.sections) {
             sortRows(section.rows, pick.kind, snapshot);

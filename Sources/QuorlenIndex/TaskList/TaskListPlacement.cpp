@@ -155,6 +155,15 @@ TaskList::Placed share(const IndexSnapshot& snapshot, const TaskListFileIndex& i
     return placed;
 }
 
+// Equal folders, found without comparing texts when both share their text.
+bool sameProject(const RootPath& a, const RootPath& b)
+{
+    const auto same = [](const QString& x, const QString& y) {
+        return (x.constData() == y.constData() && x.size() == y.size()) || x == y;
+    };
+    return same(a.path, b.path) && same(a.root, b.root);
+}
+
 std::vector<TaskList::Placed> place(const IndexSnapshot& snapshot,
                                     const std::vector<ProjectInfo>& projects, bool rest,
                                     const QDateTime& now, const Calendar& calendar)
@@ -171,18 +180,20 @@ std::vector<TaskList::Placed> place(const IndexSnapshot& snapshot,
     const RootPath* lastProject = nullptr;
     std::optional<size_t> lastSlot;
     for (qsizetype at = 0; at < qsizetype(items.size()); ++at) {
+        if (index.facts[size_t(at)].kind == ItemKind::principle) continue;
         const IndexedItem& indexed = items[size_t(at)];
-        if (indexed.item.kind == ItemKind::principle) continue;
         if (indexed.project) {
-            if (!lastProject || !(*lastProject == *indexed.project)) {
+            if (!lastProject || !sameProject(*lastProject, *indexed.project)) {
                 const auto own = slot.constFind(*indexed.project);
                 lastSlot = own == slot.cend() ? std::nullopt : std::optional(*own);
                 lastProject = &*indexed.project;
             }
             if (lastSlot) located[*lastSlot].push_back(at);
         }
+        const QStringList& category = index.facts[size_t(at)].category;
+        if (category.isEmpty()) continue;
         std::vector<size_t> taken;
-        for (const QString& tag : index.facts[size_t(at)].category) {
+        for (const QString& tag : category) {
             const std::optional<RootPath> project = linkedProject(snapshot, tag);
             if (!project || project == indexed.project) continue;
             const auto linked = slot.constFind(*project);
@@ -217,8 +228,7 @@ std::vector<TaskList::Placed> place(const IndexSnapshot& snapshot,
     QHash<QString, std::vector<qsizetype>> byTag;
     std::vector<qsizetype> keyless;
     for (qsizetype at = 0; at < qsizetype(items.size()); ++at) {
-        const IndexedItem& indexed = items[size_t(at)];
-        if (claimed[size_t(at)] || indexed.item.kind == ItemKind::principle) continue;
+        if (claimed[size_t(at)] || index.facts[size_t(at)].kind == ItemKind::principle) continue;
         std::optional<QString> key;
         for (const QString& tag : index.facts[size_t(at)].category)
             if (loose.contains(tag)) {
