@@ -243,18 +243,19 @@ bool Build::isKept(const IndexedItem& item) const
 
 bool Build::admits(qsizetype at, const Pick& pick) const
 {
+    // The item itself is read only where its facts do not tell.
     const IndexedItem& indexed = m_items[size_t(at)];
     const TaskListItemFacts& facts = m_facts[size_t(at)];
-    const Item& item = indexed.item;
     const std::optional<TestState> test = facts.test;
-    const bool taskOrBug = RowFacts::isTaskOrBug(indexed);
-    const bool open = !item.isDone();
+    const bool taskOrBug = facts.taskOrBug;
+    const bool idea = facts.idea;
+    const bool open = !facts.done;
     const QDateTime& now = m_request.now;
     const Calendar& calendar = m_request.calendar;
     using Kind = Pick::Kind;
     switch (pick.kind) {
         case Kind::fresh: {
-            if (test) return false;
+            if (test || (open && !facts.openSince)) return false;
             const std::optional<QDateTime>* date = nullptr;
             if (open) {
                 date = &indexed.openSince;
@@ -266,31 +267,31 @@ bool Build::admits(qsizetype at, const Pick& pick) const
         }
         case Kind::stale: {
             if (!taskOrBug || test || !open || facts.isSnoozed(now, calendar)) return false;
-            if (indexed.staleSquashed) return false;
+            if (facts.staleSquashed) return false;
             const std::optional<QDateTime> changed = lineChanged(at);
             return changed && pick.before && *changed < *pick.before;
         }
         case Kind::waking: {
-            if (!(taskOrBug || item.kind == ItemKind::idea) || test || !open) return false;
-            if (RowFacts::isTaggedHeading(indexed) || !facts.isSnoozed(now, calendar)) return false;
+            if (!(taskOrBug || idea) || test || !open) return false;
+            if (facts.taggedHeading || !facts.isSnoozed(now, calendar)) return false;
             if (facts.snooze != TaskListItemFacts::Snooze::until) return false;
             return !pick.before || facts.wakes.start(calendar) < *pick.before;
         }
         case Kind::undated: {
-            if (!(taskOrBug || (item.kind == ItemKind::idea && !pick.sample))) return false;
-            if (test || !open || RowFacts::isTaggedHeading(indexed)) return false;
+            if (!(taskOrBug || (idea && !pick.sample))) return false;
+            if (test || !open || facts.taggedHeading) return false;
             if (!facts.isSnoozed(now, calendar) || facts.snooze == TaskListItemFacts::Snooze::until)
                 return false;
             if (!pick.sample) return true;
-            if (indexed.staleSquashed) return false;
+            if (facts.staleSquashed) return false;
             const std::optional<QDateTime> changed = lineChanged(at);
             return changed && *changed < pick.staleBefore;
         }
         case Kind::top:
             return taskOrBug && !test && highPriority(facts);
         case Kind::unsnoozed:
-            return (taskOrBug || item.kind == ItemKind::idea) && !test && open &&
-                   !RowFacts::isTaggedHeading(indexed) && facts.wakesOn(m_today);
+            return (taskOrBug || idea) && !test && open && !facts.taggedHeading &&
+                   facts.wakesOn(m_today);
         case Kind::failed:
             return test == TestState::fail;
     }
@@ -442,7 +443,7 @@ void Build::place()
         }
         if (m_searching) {
             for (const qsizetype at : share.indices) {
-                if (m_hits[size_t(at)] || RowFacts::isTaggedHeading(m_items[size_t(at)]))
+                if (m_hits[size_t(at)] || m_facts[size_t(at)].taggedHeading)
                     m_searchRows[size_t(g)].push_back(at);
             }
         }
@@ -881,8 +882,7 @@ void Build::makeGroups(TaskList& list)
         const std::vector<qsizetype>& rows = m_searching ? m_searchRows[size_t(g)] : share.indices;
         std::vector<IndexedItem> headings;
         for (const qsizetype at : rows)
-            if (RowFacts::isTaggedHeading(m_items[size_t(at)]))
-                headings.push_back(m_items[size_t(at)]);
+            if (m_facts[size_t(at)].taggedHeading) headings.push_back(m_items[size_t(at)]);
         const std::optional<IndexedItem> focus =
             m_focusByGroup.contains(g) ? std::optional(m_focusByGroup.value(g)) : std::nullopt;
         const std::optional<RootPath> owner = share.project ? share.project : share.folder;
@@ -906,7 +906,8 @@ void Build::makeGroups(TaskList& list)
                     !m_budgetedAt[size_t(g)].contains(at))
                     continue;
                 shownRows.push_back({&item, facts.place, facts.priority, facts.idea, facts.file,
-                                     &m_shared, &facts, headed[size_t(facts.file)]});
+                                     &m_shared, &facts, headed[size_t(facts.file)],
+                                     &m_files.files[size_t(facts.file)]});
             }
             if (finishedOnly && layout.tagged.isEmpty() && layout.claimed.isEmpty()) {
                 // Without lines pulled in by tags a section lies within one file, so a file

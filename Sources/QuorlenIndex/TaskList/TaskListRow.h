@@ -19,7 +19,8 @@ struct TaskListRow {
     // The list the item lies in, for the section to share it; none: the section copies it.
     const std::shared_ptr<const std::vector<IndexedItem>>* shared = nullptr;
     const TaskListItemFacts* facts = nullptr;  // the item's facts, when the caller has them
-    bool headed = true;  // false: the file has no focus headings in the layout
+    bool headed = true;              // false: the file has no focus headings in the layout
+    const RootPath* path = nullptr;  // the item's file, when the caller keeps one
 };
 
 }  // namespace quorlen

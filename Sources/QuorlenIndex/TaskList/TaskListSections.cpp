@@ -188,8 +188,13 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
             }
             if (!sameAsPrevious) fileSections.clear();
             const qsizetype ownerLine = owner ? owner->item.line : -1;
-            QString title =
-                owner ? owner->item.displayText() : TaskList::sectionTitle(row, std::nullopt);
+            // The file from the caller's list when it has one (read in file order), so that the
+            // title of a line outside any named section needs nothing of the item itself.
+            const RootPath file = entry.path ? *entry.path : RowFacts::file(row);
+            QString title = owner ? owner->item.displayText()
+                            : entry.facts && entry.path && !entry.facts->inSection
+                                ? RowFacts::fileName(file.path)
+                                : TaskList::sectionTitle(row, std::nullopt);
             const auto found =
                 std::find_if(fileSections.begin(), fileSections.end(), [&](size_t at) {
                     const Section& section = cut[at].section;
@@ -202,7 +207,7 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
                 continue;
             }
             Section section;
-            section.file = RowFacts::file(row);
+            section.file = file;
             if (owner) section.heading = *owner;
             section.title = std::move(title);
             section.source = TaskList::source(section.file, project);
