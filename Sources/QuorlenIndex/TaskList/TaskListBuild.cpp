@@ -76,12 +76,16 @@ public:
           m_today(SnoozeDay::make(request.now, request.calendar)),
           m_passes(m_items.size(), -1)
     {
+        if (only && only->kind == Pick::Kind::fresh && only->since.isValid())
+            m_sinceMs = only->since.toMSecsSinceEpoch();
     }
 
     TaskList run();
 
 private:
     // Which items the list shows, by position in the snapshot's items.
+    // TaskListItemFacts::isSnoozed, each snooze day's start worked out once per build.
+    bool snoozed(const TaskListItemFacts& facts, const QDateTime& moment) const;
     bool isOpenFocus(qsizetype at) const;
     bool isToday(qsizetype at) const;
     bool plain(qsizetype at) const;
@@ -128,6 +132,8 @@ private:
     const std::vector<TaskListItemFacts>& m_facts;
     const QDateTime m_clockNow;
     const SnoozeDay m_today;
+    mutable std::vector<std::pair<SnoozeDay, QDateTime>> m_wakes;  // each day's start
+    std::optional<qint64> m_sinceMs;      // a fresh pick's moment, when it is a valid one
     mutable std::vector<qint8> m_passes;  // per snapshot item: -1 not known yet
     // Per snapshot item once the filled set stands (empty before): -1 not known yet.
     mutable std::vector<qint8> m_shown;
@@ -169,11 +175,23 @@ private:
     QSet<Key> m_heldBack;
 };
 
+bool Build::snoozed(const TaskListItemFacts& facts, const QDateTime& moment) const
+{
+    if (facts.snooze == TaskListItemFacts::Snooze::none) return false;
+    if (facts.snooze == TaskListItemFacts::Snooze::always) return true;
+    auto found = std::find_if(m_wakes.begin(), m_wakes.end(),
+                              [&](const auto& known) { return known.first == facts.wakes; });
+    if (found == m_wakes.end()) {
+        m_wakes.emplace_back(facts.wakes, facts.wakes.start(m_request.calendar));
+        found = m_wakes.end() - 1;
+    }
+    return moment < found->second;
+}
+
 bool Build::isOpenFocus(qsizetype at) const
 {
     const TaskListItemFacts& facts = m_facts[size_t(at)];
-    return facts.taskOrBug && facts.focus && !facts.done &&
-           !facts.isSnoozed(m_clockNow, m_request.calendar);
+    return facts.taskOrBug && facts.focus && !facts.done && !snoozed(facts, m_clockNow);
 }
 
 bool Build::isToday(qsizetype at) const
@@ -256,6 +274,15 @@ bool Build::admits(qsizetype at, const Pick& pick) const
     switch (pick.kind) {
         case Kind::fresh: {
             if (test || (open && !facts.openSince)) return false;
+            if (m_sinceMs) {
+                // The same test on numbers, for valid moments.
+                const std::optional<qint64>& ms = open ? facts.openSinceMs : facts.doneSinceMs;
+                if (ms && (open || !facts.doneBeforeFirstRead)) {
+                    if (*ms < *m_sinceMs) return false;
+                    return !open || !facts.wakesOn(m_today);
+                }
+                if (!open && facts.doneBeforeFirstRead) return false;
+            }
             const std::optional<QDateTime>* date = nullptr;
             if (open) {
                 date = &indexed.openSince;
@@ -266,21 +293,21 @@ bool Build::admits(qsizetype at, const Pick& pick) const
             return !open || !facts.wakesOn(m_today);
         }
         case Kind::stale: {
-            if (!taskOrBug || test || !open || facts.isSnoozed(now, calendar)) return false;
+            if (!taskOrBug || test || !open || snoozed(facts, now)) return false;
             if (facts.staleSquashed) return false;
             const std::optional<QDateTime> changed = lineChanged(at);
             return changed && pick.before && *changed < *pick.before;
         }
         case Kind::waking: {
             if (!(taskOrBug || idea) || test || !open) return false;
-            if (facts.taggedHeading || !facts.isSnoozed(now, calendar)) return false;
+            if (facts.taggedHeading || !snoozed(facts, now)) return false;
             if (facts.snooze != TaskListItemFacts::Snooze::until) return false;
             return !pick.before || facts.wakes.start(calendar) < *pick.before;
         }
         case Kind::undated: {
             if (!(taskOrBug || (idea && !pick.sample))) return false;
             if (test || !open || facts.taggedHeading) return false;
-            if (!facts.isSnoozed(now, calendar) || facts.snooze == TaskListItemFacts::Snooze::until)
+            if (!snoozed(facts, now) || facts.snooze == TaskListItemFacts::Snooze::until)
                 return false;
             if (!pick.sample) return true;
             if (facts.staleSquashed) return false;
@@ -335,7 +362,7 @@ bool Build::passing(qsizetype at) const
     if (m_request.files && !matches(*m_request.files, item.path)) return false;
     if (!m_testsFlag && facts.testsFile) return false;
     if (m_searching) return !facts.taggedHeading;
-    if (facts.isSnoozed(m_request.now, m_request.calendar)) return false;
+    if (snoozed(facts, m_request.now)) return false;
     if (!facts.done) return true;
     if (indexed.squashed) return false;
     if (!indexed.doneBeforeFirstRead && indexed.doneSince) {

@@ -56,6 +56,7 @@ TaskListItemFacts TaskListItemFacts::of(const IndexedItem& indexed)
     facts.done = item.isDone();
     facts.openSince = indexed.openSince.has_value();
     facts.staleSquashed = indexed.staleSquashed;
+    facts.doneBeforeFirstRead = indexed.doneBeforeFirstRead;
     facts.taggedHeading = item.source.kind == ItemSource::Kind::taggedHeading;
     facts.sectionChild = item.source.kind == ItemSource::Kind::sectionChild;
     facts.inSection = item.section.has_value();

@@ -22,15 +22,16 @@ struct TaskListItemFacts {
     qsizetype file = 0;   // the file's number in the snapshot's file index
     int priority = 5;     // as RowFacts::priorityRank
     ItemKind kind = ItemKind::todo;
-    bool idea = false;           // the kind is idea
-    bool taskOrBug = false;      // RowFacts::isTaskOrBug
-    bool done = false;           // Item::isDone
-    bool openSince = false;      // it has an `openSince`, valid or not
-    bool staleSquashed = false;  // IndexedItem::staleSquashed
-    bool taggedHeading = false;  // RowFacts::isTaggedHeading
-    bool sectionChild = false;   // its source is a section child
-    bool inSection = false;      // it names the section it stands in
-    bool testsFile = false;      // the path names a tests file
+    bool idea = false;                 // the kind is idea
+    bool taskOrBug = false;            // RowFacts::isTaskOrBug
+    bool done = false;                 // Item::isDone
+    bool openSince = false;            // it has an `openSince`, valid or not
+    bool staleSquashed = false;        // IndexedItem::staleSquashed
+    bool doneBeforeFirstRead = false;  // IndexedItem::doneBeforeFirstRead
+    bool taggedHeading = false;        // RowFacts::isTaggedHeading
+    bool sectionChild = false;         // its source is a section child
+    bool inSection = false;            // it names the section it stands in
+    bool testsFile = false;            // the path names a tests file
 
     bool focus = false;     // Item::isFocus
     bool ownFocus = false;  // a tag on the item's own line is #focus
