@@ -6,19 +6,19 @@
 
 namespace quorlen {
 
-std::vector<IndexedItem> TaskList::finished() const
+std::vector<TaskList::SharedItem> TaskList::finished() const
 {
-    std::vector<IndexedItem> all;
+    std::vector<SharedItem> all;
     for (const Group& group : groups) {
-        std::vector<IndexedItem> some = group.finished();
+        std::vector<SharedItem> some = group.finished();
         all.insert(all.end(), std::make_move_iterator(some.begin()),
                    std::make_move_iterator(some.end()));
     }
     all.insert(all.end(), foldedFinished.begin(), foldedFinished.end());
     QSet<Key> seen;
-    std::vector<IndexedItem> result;
+    std::vector<SharedItem> result;
     result.reserve(all.size());
-    for (IndexedItem& item : all) {
+    for (SharedItem& item : all) {
         const Key itemKey = key(item);
         if (seen.contains(itemKey)) continue;
         seen.insert(itemKey);

@@ -28,6 +28,7 @@
 #include "TaskList/TaskListRequest.h"
 #include "TaskList/TaskListScope.h"
 #include "TaskList/TaskListSection.h"
+#include "TaskList/TaskListSharedItem.h"
 #include "TaskList/TaskListSnoozed.h"
 #include "TaskList/TaskListStamp.h"
 
@@ -54,6 +55,7 @@ struct TaskList {
     using Place = TaskListPlace;
     using SearchEntry = TaskListSearchEntry;
     using Scope = TaskListScope;
+    using SharedItem = TaskListSharedItem;
     using Section = TaskListSection;
     using Group = TaskListGroup;
     using Snoozed = TaskListSnoozed;
@@ -84,10 +86,10 @@ struct TaskList {
     QSet<Key> budgeted;
     QSet<Key> heldBack;
     bool filledFromRecent = false;
-    std::vector<IndexedItem> foldedFinished;
+    std::vector<SharedItem> foldedFinished;
 
     // Every group's finished rows in order, then the folded ones; each key once, first wins.
-    std::vector<IndexedItem> finished() const;
+    std::vector<SharedItem> finished() const;
 
     bool operator==(const TaskList&) const = default;
 
@@ -194,11 +196,11 @@ struct TaskList {
                                                     const IndexSnapshot& snapshot,
                                                     const QDateTime& now, const Calendar& calendar);
     // The done rows of the section's counterpart in `regrouped` that it does not show.
-    static std::vector<IndexedItem> heldFinished(const Section& section,
-                                                 const std::vector<Section>& regrouped);
+    static std::vector<SharedItem> heldFinished(const Section& section,
+                                                const std::vector<Section>& regrouped);
     // The done rows of the sections of `regrouped` that have left the group (`own`).
-    static std::vector<IndexedItem> heldFinished(const std::vector<Section>& own,
-                                                 const std::vector<Section>& regrouped);
+    static std::vector<SharedItem> heldFinished(const std::vector<Section>& own,
+                                                const std::vector<Section>& regrouped);
     // The first placed group holding an item strictly inside the focused heading's section.
     static std::optional<size_t> groupTaking(const SectionFocus::Heading& heading,
                                              const RootPath& file,

@@ -39,19 +39,19 @@ bool earlierOrNone(const std::optional<QDateTime>& a, const std::optional<QDateT
 }
 
 // The done rows of the section's counterpart (found by id) that it does not show.
-std::vector<IndexedItem> heldFinished(const TaskList::Section& section, const QString& id,
-                                      const std::vector<TaskList::Section>& regrouped,
-                                      const QHash<QString, size_t>& ids)
+std::vector<TaskList::SharedItem> heldFinished(const TaskList::Section& section, const QString& id,
+                                               const std::vector<TaskList::Section>& regrouped,
+                                               const QHash<QString, size_t>& ids)
 {
     const auto counterpart = ids.constFind(id);
     if (counterpart == ids.constEnd()) return {};
-    const std::vector<IndexedItem>& rows = regrouped[*counterpart].rows;
+    const std::vector<TaskList::SharedItem>& rows = regrouped[*counterpart].rows;
     if (rows.empty()) return {};
     QSet<Key> shown;
     for (const IndexedItem& row : section.rows) shown.insert(TaskList::key(row));
-    std::vector<IndexedItem> held;
-    for (const IndexedItem& row : rows) {
-        if (row.item.status == ItemStatus::done && !shown.contains(TaskList::key(row)))
+    std::vector<TaskList::SharedItem> held;
+    for (const TaskList::SharedItem& row : rows) {
+        if (row->item.status == ItemStatus::done && !shown.contains(TaskList::key(row)))
             held.push_back(row);
     }
     return held;
@@ -70,17 +70,22 @@ public:
           m_clock(*request.clock),
           m_files(TaskListFileIndex::of(snapshot)),
           m_items(snapshot.items()),
+          m_shared(snapshot.sharedItems()),
           m_facts(m_files.facts),
           m_clockNow(m_clock.now()),
           m_today(SnoozeDay::make(request.now, request.calendar)),
           m_passes(m_items.size(), -1)
     {
+        if (only && only->kind == Pick::Kind::fresh && only->since.isValid())
+            m_sinceMs = only->since.toMSecsSinceEpoch();
     }
 
     TaskList run();
 
 private:
     // Which items the list shows, by position in the snapshot's items.
+    // TaskListItemFacts::isSnoozed, each snooze day's start worked out once per build.
+    bool snoozed(const TaskListItemFacts& facts, const QDateTime& moment) const;
     bool isOpenFocus(qsizetype at) const;
     bool isToday(qsizetype at) const;
     bool plain(qsizetype at) const;
@@ -93,6 +98,7 @@ private:
     bool passes(qsizetype at) const;
     bool passing(qsizetype at) const;
     bool shown(qsizetype at) const;
+    bool showing(qsizetype at) const;
     // TaskList::lineChanged, with each file's change looked up once per build.
     std::optional<QDateTime> lineChanged(qsizetype at) const;
 
@@ -122,10 +128,15 @@ private:
     const Clock& m_clock;
     const TaskListFileIndex& m_files;
     const std::vector<IndexedItem>& m_items;
+    const std::shared_ptr<const std::vector<IndexedItem>> m_shared;  // holds m_items
     const std::vector<TaskListItemFacts>& m_facts;
     const QDateTime m_clockNow;
     const SnoozeDay m_today;
+    mutable std::vector<std::pair<SnoozeDay, QDateTime>> m_wakes;  // each day's start
+    std::optional<qint64> m_sinceMs;      // a fresh pick's moment, when it is a valid one
     mutable std::vector<qint8> m_passes;  // per snapshot item: -1 not known yet
+    // Per snapshot item once the filled set stands (empty before): -1 not known yet.
+    mutable std::vector<qint8> m_shown;
     mutable std::vector<std::optional<std::optional<QDateTime>>> m_fileChanged;
 
     QDateTime m_yesterday;
@@ -134,6 +145,11 @@ private:
     bool m_testsFlag = false;
     std::vector<bool> m_hits;
     mutable std::optional<QDateTime> m_rollOff;
+    // The roll-off moments worked out on numbers: the earliest and the item giving it.
+    std::optional<qint64> m_clearDelayMs;  // the fixed delay, when `now` is a valid moment
+    qint64 m_nowMs = 0;
+    mutable std::optional<qint64> m_rollOffMs;
+    mutable qsizetype m_rollOffAt = -1;
     QSet<Key> m_filled;
 
     TaskList::Placement m_placed;
@@ -159,22 +175,34 @@ private:
     QSet<Key> m_heldBack;
 };
 
+bool Build::snoozed(const TaskListItemFacts& facts, const QDateTime& moment) const
+{
+    if (facts.snooze == TaskListItemFacts::Snooze::none) return false;
+    if (facts.snooze == TaskListItemFacts::Snooze::always) return true;
+    auto found = std::find_if(m_wakes.begin(), m_wakes.end(),
+                              [&](const auto& known) { return known.first == facts.wakes; });
+    if (found == m_wakes.end()) {
+        m_wakes.emplace_back(facts.wakes, facts.wakes.start(m_request.calendar));
+        found = m_wakes.end() - 1;
+    }
+    return moment < found->second;
+}
+
 bool Build::isOpenFocus(qsizetype at) const
 {
-    const IndexedItem& item = m_items[size_t(at)];
     const TaskListItemFacts& facts = m_facts[size_t(at)];
-    return RowFacts::isTaskOrBug(item) && facts.focus && !item.item.isDone() &&
-           !facts.isSnoozed(m_clockNow, m_request.calendar);
+    return facts.taskOrBug && facts.focus && !facts.done && !snoozed(facts, m_clockNow);
 }
 
 bool Build::isToday(qsizetype at) const
 {
     const IndexedItem& item = m_items[size_t(at)];
+    const TaskListItemFacts& facts = m_facts[size_t(at)];
     if (isOpenFocus(at)) return true;
-    if (highPriority(m_facts[size_t(at)])) return true;
-    if (item.item.isDone() && RowFacts::isTaskOrBug(item)) return true;
-    if (item.openSince) {
-        const std::optional<qint64>& since = m_facts[size_t(at)].openSinceMs;
+    if (highPriority(facts)) return true;
+    if (facts.done && facts.taskOrBug) return true;
+    if (facts.openSince) {
+        const std::optional<qint64>& since = facts.openSinceMs;
         if (since && m_yesterday.isValid() ? *since >= m_yesterdayMs
                                            : *item.openSince >= m_yesterday)
             return true;
@@ -184,14 +212,13 @@ bool Build::isToday(qsizetype at) const
 
 bool Build::plain(qsizetype at) const
 {
-    return !m_items[size_t(at)].item.isDone() && !isOpenFocus(at) &&
-           !highPriority(m_facts[size_t(at)]);
+    return !m_facts[size_t(at)].done && !highPriority(m_facts[size_t(at)]) && !isOpenFocus(at);
 }
 
 bool Build::spends(qsizetype at) const
 {
-    return RowFacts::isTaskOrBug(m_items[size_t(at)]) && !isOpenFocus(at) &&
-           !highPriority(m_facts[size_t(at)]);
+    const TaskListItemFacts& facts = m_facts[size_t(at)];
+    return facts.taskOrBug && !highPriority(facts) && !isOpenFocus(at);
 }
 
 std::optional<QDateTime> Build::newness(qsizetype at) const
@@ -234,18 +261,28 @@ bool Build::isKept(const IndexedItem& item) const
 
 bool Build::admits(qsizetype at, const Pick& pick) const
 {
+    // The item itself is read only where its facts do not tell.
     const IndexedItem& indexed = m_items[size_t(at)];
     const TaskListItemFacts& facts = m_facts[size_t(at)];
-    const Item& item = indexed.item;
     const std::optional<TestState> test = facts.test;
-    const bool taskOrBug = RowFacts::isTaskOrBug(indexed);
-    const bool open = !item.isDone();
+    const bool taskOrBug = facts.taskOrBug;
+    const bool idea = facts.idea;
+    const bool open = !facts.done;
     const QDateTime& now = m_request.now;
     const Calendar& calendar = m_request.calendar;
     using Kind = Pick::Kind;
     switch (pick.kind) {
         case Kind::fresh: {
-            if (test) return false;
+            if (test || (open && !facts.openSince)) return false;
+            if (m_sinceMs) {
+                // The same test on numbers, for valid moments.
+                const std::optional<qint64>& ms = open ? facts.openSinceMs : facts.doneSinceMs;
+                if (ms && (open || !facts.doneBeforeFirstRead)) {
+                    if (*ms < *m_sinceMs) return false;
+                    return !open || !facts.wakesOn(m_today);
+                }
+                if (!open && facts.doneBeforeFirstRead) return false;
+            }
             const std::optional<QDateTime>* date = nullptr;
             if (open) {
                 date = &indexed.openSince;
@@ -256,32 +293,32 @@ bool Build::admits(qsizetype at, const Pick& pick) const
             return !open || !facts.wakesOn(m_today);
         }
         case Kind::stale: {
-            if (!taskOrBug || test || !open || facts.isSnoozed(now, calendar)) return false;
-            if (indexed.staleSquashed) return false;
+            if (!taskOrBug || test || !open || snoozed(facts, now)) return false;
+            if (facts.staleSquashed) return false;
             const std::optional<QDateTime> changed = lineChanged(at);
             return changed && pick.before && *changed < *pick.before;
         }
         case Kind::waking: {
-            if (!(taskOrBug || item.kind == ItemKind::idea) || test || !open) return false;
-            if (RowFacts::isTaggedHeading(indexed) || !facts.isSnoozed(now, calendar)) return false;
+            if (!(taskOrBug || idea) || test || !open) return false;
+            if (facts.taggedHeading || !snoozed(facts, now)) return false;
             if (facts.snooze != TaskListItemFacts::Snooze::until) return false;
             return !pick.before || facts.wakes.start(calendar) < *pick.before;
         }
         case Kind::undated: {
-            if (!(taskOrBug || (item.kind == ItemKind::idea && !pick.sample))) return false;
-            if (test || !open || RowFacts::isTaggedHeading(indexed)) return false;
-            if (!facts.isSnoozed(now, calendar) || facts.snooze == TaskListItemFacts::Snooze::until)
+            if (!(taskOrBug || (idea && !pick.sample))) return false;
+            if (test || !open || facts.taggedHeading) return false;
+            if (!snoozed(facts, now) || facts.snooze == TaskListItemFacts::Snooze::until)
                 return false;
             if (!pick.sample) return true;
-            if (indexed.staleSquashed) return false;
+            if (facts.staleSquashed) return false;
             const std::optional<QDateTime> changed = lineChanged(at);
             return changed && *changed < pick.staleBefore;
         }
         case Kind::top:
             return taskOrBug && !test && highPriority(facts);
         case Kind::unsnoozed:
-            return (taskOrBug || item.kind == ItemKind::idea) && !test && open &&
-                   !RowFacts::isTaggedHeading(indexed) && facts.wakesOn(m_today);
+            return (taskOrBug || idea) && !test && open && !facts.taggedHeading &&
+                   facts.wakesOn(m_today);
         case Kind::failed:
             return test == TestState::fail;
     }
@@ -300,7 +337,8 @@ bool Build::passing(qsizetype at) const
     const IndexedItem& indexed = m_items[size_t(at)];
     const TaskListItemFacts& facts = m_facts[size_t(at)];
     const Item& item = indexed.item;
-    switch (item.kind) {
+    // The facts first: an open item is judged without reading it.
+    switch (facts.kind) {
         case ItemKind::todo:
         case ItemKind::bug:
             if (!m_request.tasks) return false;
@@ -319,18 +357,30 @@ bool Build::passing(qsizetype at) const
 
     const bool listRules =
         !m_only || m_only->kind == Pick::Kind::fresh || m_only->kind == Pick::Kind::top;
-    if (!listRules) return !(m_searching && RowFacts::isTaggedHeading(indexed));
+    if (!listRules) return !(m_searching && facts.taggedHeading);
 
     if (m_request.files && !matches(*m_request.files, item.path)) return false;
     if (!m_testsFlag && facts.testsFile) return false;
-    if (m_searching) return !RowFacts::isTaggedHeading(indexed);
-    if (facts.isSnoozed(m_request.now, m_request.calendar)) return false;
-    if (!item.isDone()) return true;
+    if (m_searching) return !facts.taggedHeading;
+    if (snoozed(facts, m_request.now)) return false;
+    if (!facts.done) return true;
     if (indexed.squashed) return false;
     if (!indexed.doneBeforeFirstRead && indexed.doneSince) {
         if (!m_request.rolledBack.isEmpty() &&
             m_request.rolledBack.contains(TaskList::key(indexed)))
             return true;
+        if (m_clearDelayMs && facts.doneSinceMs) {
+            // The same test on numbers: a fixed delay moves the instant.
+            const qint64 clear = *facts.doneSinceMs + *m_clearDelayMs;
+            if (clear > m_nowMs) {
+                if (!m_rollOffMs || clear < *m_rollOffMs) {
+                    m_rollOffMs = clear;
+                    m_rollOffAt = at;
+                }
+                return true;
+            }
+            return isKept(indexed);
+        }
         const QDateTime clear =
             clears(m_request.clearFinished, *indexed.doneSince, m_request.calendar);
         if (clear > m_request.now) {
@@ -343,12 +393,19 @@ bool Build::passing(qsizetype at) const
 
 bool Build::shown(qsizetype at) const
 {
+    if (m_shown.empty()) return showing(at);
+    qint8& known = m_shown[size_t(at)];
+    if (known < 0) known = showing(at) ? 1 : 0;
+    return known == 1;
+}
+
+bool Build::showing(qsizetype at) const
+{
     if (!passes(at)) return false;
     if (m_request.scope.kind != TaskList::Scope::Kind::today || m_searching) return true;
-    const IndexedItem& item = m_items[size_t(at)];
-    if (!item.item.isDone() && item.staleSquashed) return false;
+    if (!m_facts[size_t(at)].done && m_facts[size_t(at)].staleSquashed) return false;
     if (isToday(at)) return true;
-    return !m_filled.isEmpty() && m_filled.contains(TaskList::key(item));
+    return !m_filled.isEmpty() && m_filled.contains(TaskList::key(m_items[size_t(at)]));
 }
 
 void Build::fillFromRecent()
@@ -360,7 +417,7 @@ void Build::fillFromRecent()
     bool anyOpenSince = false;
     for (qsizetype at = 0; at < size; ++at) {
         if (shown(at) && plain(at)) ++count;
-        if (items[size_t(at)].openSince) anyOpenSince = true;
+        if (m_facts[size_t(at)].openSince) anyOpenSince = true;
     }
     if (count > 3 || anyOpenSince) return;
 
@@ -413,7 +470,7 @@ void Build::place()
         }
         if (m_searching) {
             for (const qsizetype at : share.indices) {
-                if (m_hits[size_t(at)] || RowFacts::isTaggedHeading(m_items[size_t(at)]))
+                if (m_hits[size_t(at)] || m_facts[size_t(at)].taggedHeading)
                     m_searchRows[size_t(g)].push_back(at);
             }
         }
@@ -724,44 +781,47 @@ void Build::spendBudget()
         qsizetype at;
         const IndexedItem* item;
         qsizetype place;
-        std::optional<QDateTime> newness;
-        qint64 ms;  // the newness as a number, when it is a valid moment
+        bool done;
+        bool has;                          // it has a newness
+        qint64 ms;                         // the newness as a number, when it is a valid moment
+        std::optional<QDateTime> newness;  // only when some newness is not a valid moment
     };
     std::vector<Spender> candidates;
     bool numbered = true;  // every newness is none or a valid moment
     for (qsizetype g = 0; g < qsizetype(placed.size()); ++g)
         for (const qsizetype at : placed[size_t(g)].indices) {
+            const TaskListItemFacts& facts = m_facts[size_t(at)];
+            if (!shown(at) || facts.taggedHeading || !spends(at)) continue;
             const IndexedItem& item = m_items[size_t(at)];
-            if (RowFacts::isTaggedHeading(item) || !spends(at) || !shown(at)) continue;
-            std::optional<QDateTime> made = newness(at);
-            qint64 ms = 0;
-            if (made) {
-                if (made->isValid())
-                    ms = made->toMSecsSinceEpoch();
-                else
+            Spender spender{g, at, &item, facts.place, facts.done, false, 0, std::nullopt};
+            if (facts.openSinceMs) {
+                // The newness is `openSince`, a valid moment: its number, from the facts.
+                spender.has = true;
+                spender.ms = *facts.openSinceMs;
+            } else if (facts.openSince || !m_filled.isEmpty()) {
+                const std::optional<QDateTime> made = newness(at);
+                spender.has = made.has_value();
+                if (made && made->isValid())
+                    spender.ms = made->toMSecsSinceEpoch();
+                else if (made)
                     numbered = false;
             }
-            candidates.push_back({g, at, &item, m_facts[size_t(at)].place, std::move(made), ms});
+            candidates.push_back(spender);
         }
     if (numbered) {
         // The same order on numbers: valid moments compare as their instants.
         std::stable_sort(candidates.begin(), candidates.end(),
                          [](const Spender& a, const Spender& b) {
-                             const bool aDone = a.item->item.isDone();
-                             const bool bDone = b.item->item.isDone();
-                             if (aDone != bDone) return aDone;
-                             const bool aHas = a.newness.has_value();
-                             const bool bHas = b.newness.has_value();
-                             if (aHas != bHas) return aHas;
-                             if (aHas && a.ms != b.ms) return a.ms > b.ms;
+                             if (a.done != b.done) return a.done;
+                             if (a.has != b.has) return a.has;
+                             if (a.has && a.ms != b.ms) return a.ms > b.ms;
                              return a.place < b.place;
                          });
     } else {
+        for (Spender& spender : candidates) spender.newness = newness(spender.at);
         std::stable_sort(candidates.begin(), candidates.end(),
                          [](const Spender& a, const Spender& b) {
-                             const bool aDone = a.item->item.isDone();
-                             const bool bDone = b.item->item.isDone();
-                             if (aDone != bDone) return aDone;
+                             if (a.done != b.done) return a.done;
                              if (a.newness != b.newness) return earlierOrNone(b.newness, a.newness);
                              return a.place < b.place;
                          });
@@ -770,28 +830,43 @@ void Build::spendBudget()
     const TaskList::Budget& budget = *m_request.budget;
     std::vector<qsizetype> count(placed.size(), 0);
     qsizetype total = 0;
-    std::vector<Key> keys;
-    keys.reserve(candidates.size());
+    std::vector<std::vector<size_t>> spent(placed.size());  // per group, by candidate
+    std::vector<bool> spentOn(candidates.size(), false);
     m_heldBack.reserve(qsizetype(candidates.size()));
-    for (const Spender& spender : candidates) {
-        keys.push_back(TaskList::key(*spender.item));
-        const Key& key = keys.back();
+    for (size_t at = 0; at < candidates.size(); ++at) {
+        const Spender& spender = candidates[at];
+        Key key = TaskList::key(*spender.item);
         const size_t g = size_t(spender.group);
-        const bool heldBefore = spender.item->item.isDone() && m_request.heldBefore.contains(key);
+        const bool heldBefore = spender.done && m_request.heldBefore.contains(key);
         if (!heldBefore && count[g] < budget.perProject && total < budget.total) {
-            m_budgeted[g].insert(key);
+            m_budgeted[g].insert(std::move(key));
+            spent[g].push_back(at);
+            spentOn[at] = true;
             ++count[g];
             ++total;
         } else {
             ++m_held[g];
-            m_heldBack.insert(key);
+            m_heldBack.insert(std::move(key));
         }
     }
     // A row shows when its key was spent on in its group, even if another line spent it.
     m_budgetedAt.resize(placed.size());
+    // The same key: the same file, anchor text and anchor heading.
+    const auto sameKey = [](const IndexedItem& a, const IndexedItem& b) {
+        return a.item.anchor.text == b.item.anchor.text && a.item.path == b.item.path &&
+               a.root == b.root && a.item.anchor.heading == b.item.anchor.heading;
+    };
     for (size_t at = 0; at < candidates.size(); ++at) {
         const size_t g = size_t(candidates[at].group);
-        if (m_budgeted[g].contains(keys[at])) m_budgetedAt[g].insert(candidates[at].at);
+        const std::vector<size_t>& ones = spent[g];
+        bool spentKey = spentOn[at];
+        if (!spentKey && ones.size() > 8) {
+            spentKey = m_budgeted[g].contains(TaskList::key(*candidates[at].item));
+        } else if (!spentKey) {
+            for (const size_t one : ones)
+                if (sameKey(*candidates[one].item, *candidates[at].item)) spentKey = true;
+        }
+        if (spentKey) m_budgetedAt[g].insert(candidates[at].at);
     }
 }
 
@@ -821,6 +896,11 @@ void Build::makeGroups(TaskList& list)
     }
     layout.headings = m_snapshot.headings();
     if (!m_searching) layout.editing = m_editing;
+    // The files with focus headings, by number: only their sections look for their block.
+    std::vector<bool> headed(m_files.files.size(), false);
+    for (auto entry = layout.headings.constBegin(); entry != layout.headings.constEnd(); ++entry)
+        if (const std::vector<qsizetype>& at = m_files.positions(entry.key()); !at.empty())
+            headed[size_t(m_facts[size_t(at.front())].file)] = true;
 
     std::vector<TaskList::Group> groups;
     std::vector<TaskList::Group> folded;
@@ -829,8 +909,7 @@ void Build::makeGroups(TaskList& list)
         const std::vector<qsizetype>& rows = m_searching ? m_searchRows[size_t(g)] : share.indices;
         std::vector<IndexedItem> headings;
         for (const qsizetype at : rows)
-            if (RowFacts::isTaggedHeading(m_items[size_t(at)]))
-                headings.push_back(m_items[size_t(at)]);
+            if (m_facts[size_t(at)].taggedHeading) headings.push_back(m_items[size_t(at)]);
         const std::optional<IndexedItem> focus =
             m_focusByGroup.contains(g) ? std::optional(m_focusByGroup.value(g)) : std::nullopt;
         const std::optional<RootPath> owner = share.project ? share.project : share.folder;
@@ -848,12 +927,26 @@ void Build::makeGroups(TaskList& list)
             std::vector<TaskListRow> shownRows;
             for (const qsizetype at : rows) {
                 const IndexedItem& item = m_items[size_t(at)];
-                if (RowFacts::isTaggedHeading(item) || !shown(at)) continue;
+                const TaskListItemFacts& facts = m_facts[size_t(at)];
+                if (!shown(at) || facts.taggedHeading) continue;
                 if (budgeted && m_budgetOn && !opened && spends(at) &&
                     !m_budgetedAt[size_t(g)].contains(at))
                     continue;
-                const TaskListItemFacts& facts = m_facts[size_t(at)];
-                shownRows.push_back({&item, facts.place, facts.priority, facts.file});
+                shownRows.push_back({&item, facts.place, facts.priority, facts.idea, facts.file,
+                                     &m_shared, &facts, headed[size_t(facts.file)],
+                                     &m_files.files[size_t(facts.file)]});
+            }
+            if (finishedOnly && layout.tagged.isEmpty() && layout.claimed.isEmpty()) {
+                // Without lines pulled in by tags a section lies within one file, so a file
+                // without a done row adds only sections that end up empty; the others keep
+                // their order and what ranks them.
+                std::vector<qsizetype> done;
+                for (const TaskListRow& row : shownRows)
+                    if (row.item->item.isDone()) done.push_back(row.file);
+                std::sort(done.begin(), done.end());
+                std::erase_if(shownRows, [&](const TaskListRow& row) {
+                    return !std::binary_search(done.begin(), done.end(), row.file);
+                });
             }
             return TaskListSectioning::ranked(
                 std::move(shownRows),
@@ -905,11 +998,11 @@ void Build::makeGroups(TaskList& list)
                         own.insert(id);
                         section.heldFinished = heldFinished(section, id, all, ids);
                     }
-                    std::vector<IndexedItem> left;
+                    std::vector<TaskList::SharedItem> left;
                     for (size_t at = 0; at < all.size(); ++at) {
                         if (own.contains(allIDs[at])) continue;
-                        for (const IndexedItem& row : all[at].rows)
-                            if (row.item.status == ItemStatus::done) left.push_back(row);
+                        for (const TaskList::SharedItem& row : all[at].rows)
+                            if (row->item.status == ItemStatus::done) left.push_back(row);
                     }
                     group->heldFinished = std::move(left);
                 }
@@ -939,7 +1032,7 @@ void Build::makeGroups(TaskList& list)
         groups.insert(groups.end(), folded.begin(), folded.end());
     } else {
         for (const TaskList::Group& group : folded) {
-            const std::vector<IndexedItem> done = group.finished();
+            const std::vector<TaskList::SharedItem> done = group.finished();
             list.foldedFinished.insert(list.foldedFinished.end(), done.begin(), done.end());
         }
     }
@@ -960,12 +1053,17 @@ TaskList Build::run()
     m_yesterday = calendar.startOfDay(calendar.day(now).addDays(-1));
     if (!m_yesterday.isValid()) m_yesterday = now;
     m_yesterdayMs = m_yesterday.isValid() ? m_yesterday.toMSecsSinceEpoch() : 0;
+    if (const std::optional<qint64> seconds = delay(m_request.clearFinished);
+        seconds && now.isValid()) {
+        m_clearDelayMs = *seconds * 1000;
+        m_nowMs = now.toMSecsSinceEpoch();
+    }
     m_searching = !m_request.search.isEmpty();
     if (m_searching) m_hits = TaskList::matching(m_snapshot, m_request.search);
     m_testsFlag = m_request.files ? *m_request.files == ShowFile::tests
                                   : (m_request.tasks && m_request.ideas);
     if (m_request.scope.kind == TaskList::Scope::Kind::today && !m_searching) fillFromRecent();
-
+    m_shown.assign(m_items.size(), -1);
     place();
     if (m_request.tasks) addCandidates();
     QSet<Key> focusable;
@@ -993,6 +1091,11 @@ TaskList Build::run()
             if (queued.contains(key)) list.skipped.insert(key);
     }
     std::optional<QDateTime> clear = m_rollOff;
+    if (m_rollOffMs) {
+        const QDateTime numbered =
+            m_items[size_t(m_rollOffAt)].doneSince->addMSecs(*m_clearDelayMs);
+        if (!clear || numbered < *clear) clear = numbered;
+    }
     for (auto edit = m_editing.constBegin(); edit != m_editing.constEnd(); ++edit) {
         const QDateTime settles = edit.value().addSecs(TaskList::settlingTime);
         if (!clear || settles < *clear) clear = settles;

@@ -15,11 +15,11 @@ QString TaskListGroup::id() const
     return result;
 }
 
-std::vector<IndexedItem> TaskListGroup::finished() const
+std::vector<TaskListSharedItem> TaskListGroup::finished() const
 {
-    std::vector<IndexedItem> result;
+    std::vector<TaskListSharedItem> result;
     for (const TaskListSection& section : sections) {
-        std::vector<IndexedItem> some = section.finished();
+        std::vector<TaskListSharedItem> some = section.finished();
         result.insert(result.end(), std::make_move_iterator(some.begin()),
                       std::make_move_iterator(some.end()));
     }

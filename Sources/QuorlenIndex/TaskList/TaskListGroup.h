@@ -26,13 +26,13 @@ struct TaskListGroup {
     bool opened = false;
     std::vector<TaskListSnoozed> snoozed;
     std::optional<QString> block;  // extends the id
-    std::vector<IndexedItem> heldFinished;
+    std::vector<TaskListSharedItem> heldFinished;
 
     // "<root>/<path>" of the project, else of the folder, else "other/<title>"; then
     // "#<block>" when there is a block.
     QString id() const;
     // Each section's finished rows in order, then the held ones.
-    std::vector<IndexedItem> finished() const;
+    std::vector<TaskListSharedItem> finished() const;
 
     bool operator==(const TaskListGroup&) const = default;
 };

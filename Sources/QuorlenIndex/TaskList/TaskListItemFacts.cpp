@@ -50,8 +50,20 @@ TaskListItemFacts TaskListItemFacts::of(const IndexedItem& indexed)
         facts.snooze = day ? Snooze::until : Snooze::always;
         if (day) facts.wakes = *day;
     }
+    facts.kind = item.kind;
+    facts.idea = item.kind == ItemKind::idea;
+    facts.taskOrBug = item.kind == ItemKind::todo || item.kind == ItemKind::bug;
+    facts.done = item.isDone();
+    facts.openSince = indexed.openSince.has_value();
+    facts.staleSquashed = indexed.staleSquashed;
+    facts.doneBeforeFirstRead = indexed.doneBeforeFirstRead;
+    facts.taggedHeading = item.source.kind == ItemSource::Kind::taggedHeading;
+    facts.sectionChild = item.source.kind == ItemSource::Kind::sectionChild;
+    facts.inSection = item.section.has_value();
     if (indexed.openSince && indexed.openSince->isValid())
         facts.openSinceMs = indexed.openSince->toMSecsSinceEpoch();
+    if (indexed.doneSince && indexed.doneSince->isValid())
+        facts.doneSinceMs = indexed.doneSince->toMSecsSinceEpoch();
     return facts;
 }
 

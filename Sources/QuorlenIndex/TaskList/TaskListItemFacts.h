@@ -17,17 +17,30 @@ namespace quorlen {
 struct TaskListItemFacts {
     enum class Snooze : quint8 { none, always, until };
 
-    int priority = 5;        // as RowFacts::priorityRank
-    bool focus = false;      // Item::isFocus
-    bool ownFocus = false;   // a tag on the item's own line is #focus
-    bool testsFile = false;  // the path names a tests file
+    // Read for every shown row: kept together at the front.
+    qsizetype place = 0;  // equal places share a number; numbers rise in PlainOrder::byFile
+    qsizetype file = 0;   // the file's number in the snapshot's file index
+    int priority = 5;     // as RowFacts::priorityRank
+    ItemKind kind = ItemKind::todo;
+    bool idea = false;                 // the kind is idea
+    bool taskOrBug = false;            // RowFacts::isTaskOrBug
+    bool done = false;                 // Item::isDone
+    bool openSince = false;            // it has an `openSince`, valid or not
+    bool staleSquashed = false;        // IndexedItem::staleSquashed
+    bool doneBeforeFirstRead = false;  // IndexedItem::doneBeforeFirstRead
+    bool taggedHeading = false;        // RowFacts::isTaggedHeading
+    bool sectionChild = false;         // its source is a section child
+    bool inSection = false;            // it names the section it stands in
+    bool testsFile = false;            // the path names a tests file
+
+    bool focus = false;     // Item::isFocus
+    bool ownFocus = false;  // a tag on the item's own line is #focus
     std::optional<TestState> test;
     Snooze snooze = Snooze::none;
     SnoozeDay wakes;                    // the snooze tag's day, for `until`
     QStringList category;               // Item::categoryTags
     std::optional<qint64> openSinceMs;  // `openSince` as a number, when it is a valid moment
-    qsizetype file = 0;                 // the file's number in the snapshot's file index
-    qsizetype place = 0;  // equal places share a number; numbers rise in PlainOrder::byFile
+    std::optional<qint64> doneSinceMs;  // `doneSince` as a number, when it is a valid moment
 
     static TaskListItemFacts of(const IndexedItem& indexed);
 

@@ -35,7 +35,7 @@ TaskList::NextTasks TaskList::nextTasks(qsizetype limit, const QSet<Key>& keep,
     for (const Group& group : groups) {
         const QString groupID = group.id();
         for (const Section& section : group.sections) {
-            for (const std::vector<IndexedItem>* list : {&section.rows, &section.folded}) {
+            for (const std::vector<SharedItem>* list : {&section.rows, &section.folded}) {
                 for (const IndexedItem& row : *list) {
                     if (!isCandidate(row, now, calendar)) continue;
                     const Key rowKey = key(row);
@@ -86,7 +86,7 @@ std::pair<TaskList, qsizetype> TaskList::narrowedToNext(qsizetype limit, const Q
     std::vector<Group> kept;
     for (Group& group : narrowed.groups) {
         const QString groupID = group.id();
-        std::vector<IndexedItem> rows;
+        std::vector<SharedItem> rows;
         for (const NextRow& row : next.rows) {
             if (row.group == groupID) rows.push_back(row.item);
         }

@@ -36,23 +36,23 @@ bool earlier(const std::optional<QDateTime>& a, const std::optional<QDateTime>& 
 // The rows reordered by their sort values, worked out once per row; ties keep the line order
 // and then the given order.
 template <class Value, class Before>
-void sortBy(std::vector<IndexedItem>& rows, Value&& value, Before&& before)
+void sortBy(std::vector<TaskList::SharedItem>& rows, Value&& value, Before&& before)
 {
-    using V = decltype(value(rows.front()));
+    using V = decltype(value(*rows.front()));
     std::vector<std::pair<V, size_t>> keyed;
     keyed.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) keyed.emplace_back(value(rows[i]), i);
+    for (size_t i = 0; i < rows.size(); ++i) keyed.emplace_back(value(*rows[i]), i);
     std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
         if (a.first != b.first) return before(a.first, b.first);
-        return rows[a.second].item.line < rows[b.second].item.line;
+        return rows[a.second]->item.line < rows[b.second]->item.line;
     });
-    std::vector<IndexedItem> sorted;
+    std::vector<TaskList::SharedItem> sorted;
     sorted.reserve(rows.size());
     for (const auto& entry : keyed) sorted.push_back(std::move(rows[entry.second]));
     rows = std::move(sorted);
 }
 
-void sortRows(std::vector<IndexedItem>& rows, TaskList::Pick::Kind kind,
+void sortRows(std::vector<TaskList::SharedItem>& rows, TaskList::Pick::Kind kind,
               const IndexSnapshot& snapshot)
 {
     using Kind = TaskList::Pick::Kind;
@@ -146,6 +146,11 @@ TaskList TaskList::picking(const Pick& pick, const std::optional<RootPath>& with
     if (within) {
         std::erase_if(picked.groups, [&](const Group& group) { return group.project != within; });
     }
+    // Room for a stamp per row at once, rather than growing the table row by row.
+    qsizetype rows = 0;
+    for (const Group& group : picked.groups)
+        for (const Section& section : group.sections) rows += qsizetype(section.rows.size());
+    picked.stamps.reserve(picked.stamps.size() + rows);
     for (Group& group : picked.groups) {
         for (Section& section : group.sections) {
             sortRows(section.rows, pick.kind, snapshot);

@@ -91,40 +91,77 @@ bool focusable(const IndexSnapshot& snapshot, const IndexedItem& indexed,
                const TaskListItemFacts& facts, const std::optional<RootPath>& from,
                const QDateTime& now, const Calendar& calendar)
 {
+    // The facts first: most items are no focus, and their own records are not read.
+    if (!facts.focus) return false;
     const Item& item = indexed.item;
     if (item.kind != ItemKind::todo && item.kind != ItemKind::bug) return false;
-    if (!facts.focus || item.isDone()) return false;
+    if (item.isDone()) return false;
     if (item.source.kind == ItemSource::Kind::taggedHeading) return false;
     if (facts.isSnoozed(now, calendar)) return false;
     if (trackedElsewhere(snapshot, facts, from)) return false;
     return facts.ownFocus;
 }
 
+// Each file's change moment, looked up once for all shares; and the files a share has met.
+struct FileChanges {
+    FileChanges(const IndexSnapshot& snapshot, const TaskListFileIndex& index)
+        : snapshot(snapshot), index(index), changed(index.files.size()), seen(index.files.size())
+    {
+    }
+
+    // The file's change moment; null when the snapshot has none.
+    const QDateTime* of(qsizetype file)
+    {
+        std::optional<const QDateTime*>& known = changed[size_t(file)];
+        if (!known) {
+            const auto found = snapshot.changed().constFind(index.files[size_t(file)]);
+            known = found == snapshot.changed().cend() ? nullptr : &*found;
+        }
+        return *known;
+    }
+
+    const IndexSnapshot& snapshot;
+    const TaskListFileIndex& index;
+    std::vector<std::optional<const QDateTime*>> changed;
+    std::vector<bool> seen;  // cleared after each share
+};
+
 TaskList::Placed share(const IndexSnapshot& snapshot, const TaskListFileIndex& index,
-                       std::vector<qsizetype> indices, const std::optional<RootPath>& from,
-                       const QDateTime& now, const Calendar& calendar)
+                       FileChanges& changes, std::vector<qsizetype> indices,
+                       const std::optional<RootPath>& from, const QDateTime& now,
+                       const Calendar& calendar)
 {
     TaskList::Placed placed;
     const std::vector<IndexedItem>& items = snapshot.items();
     // The latest change of the share's files, each file looked up once, the first of equal
     // moments kept.
-    QSet<qsizetype> seen;
+    std::vector<qsizetype> met;
     qsizetype last = -1;
     for (const qsizetype at : indices) {
-        const IndexedItem& indexed = items[size_t(at)];
         const TaskListItemFacts& facts = index.facts[size_t(at)];
-        if (focusable(snapshot, indexed, facts, from, now, calendar))
-            placed.focusable.push_back(indexed);
-        if (facts.file == last || seen.contains(facts.file)) continue;
+        if (focusable(snapshot, items[size_t(at)], facts, from, now, calendar))
+            placed.focusable.push_back(items[size_t(at)]);
+        if (facts.file == last || changes.seen[size_t(facts.file)]) continue;
         last = facts.file;
-        seen.insert(facts.file);
-        const auto changed = snapshot.changed().constFind(index.files[size_t(facts.file)]);
-        if (changed == snapshot.changed().cend()) continue;
+        changes.seen[size_t(facts.file)] = true;
+        met.push_back(facts.file);
+        const QDateTime* changed = changes.of(facts.file);
+        if (!changed) continue;
         if (!placed.activity || *changed > *placed.activity) placed.activity = *changed;
     }
+    for (const qsizetype file : met) changes.seen[size_t(file)] = false;
     placed.items = TaskListShareItems(snapshot.sharedItems(), indices);
     placed.indices = std::move(indices);
     return placed;
+}
+
+// Equal folders, found without comparing texts when both share their text.
+bool sameProject(const RootPath& a, const RootPath& b)
+{
+    const auto same = [](const QString& x, const QString& y) {
+        return (x.constData() == y.constData() && x.size() == y.size()) || x == y;
+    };
+    return same(a.path, b.path) && same(a.root, b.root);
 }
 
 std::vector<TaskList::Placed> place(const IndexSnapshot& snapshot,
@@ -137,16 +174,26 @@ std::vector<TaskList::Placed> place(const IndexSnapshot& snapshot,
     std::vector<std::vector<qsizetype>> tagged(projects.size());
 
     const TaskListFileIndex& index = TaskListFileIndex::of(snapshot);
+    FileChanges changes(snapshot, index);
     const std::vector<IndexedItem>& items = snapshot.items();
+    // Items of one project follow each other: the last project's slot is reused.
+    const RootPath* lastProject = nullptr;
+    std::optional<size_t> lastSlot;
     for (qsizetype at = 0; at < qsizetype(items.size()); ++at) {
+        if (index.facts[size_t(at)].kind == ItemKind::principle) continue;
         const IndexedItem& indexed = items[size_t(at)];
-        if (indexed.item.kind == ItemKind::principle) continue;
         if (indexed.project) {
-            const auto own = slot.constFind(*indexed.project);
-            if (own != slot.cend()) located[*own].push_back(at);
+            if (!lastProject || !sameProject(*lastProject, *indexed.project)) {
+                const auto own = slot.constFind(*indexed.project);
+                lastSlot = own == slot.cend() ? std::nullopt : std::optional(*own);
+                lastProject = &*indexed.project;
+            }
+            if (lastSlot) located[*lastSlot].push_back(at);
         }
+        const QStringList& category = index.facts[size_t(at)].category;
+        if (category.isEmpty()) continue;
         std::vector<size_t> taken;
-        for (const QString& tag : index.facts[size_t(at)].category) {
+        for (const QString& tag : category) {
             const std::optional<RootPath> project = linkedProject(snapshot, tag);
             if (!project || project == indexed.project) continue;
             const auto linked = slot.constFind(*project);
@@ -164,7 +211,7 @@ std::vector<TaskList::Placed> place(const IndexSnapshot& snapshot,
         indices.insert(indices.end(), tagged[at].begin(), tagged[at].end());
         for (const qsizetype item : indices) claimed[size_t(item)] = true;
         TaskList::Placed placed =
-            share(snapshot, index, std::move(indices), projects[at].ref, now, calendar);
+            share(snapshot, index, changes, std::move(indices), projects[at].ref, now, calendar);
         placed.title = projects[at].project.name;
         placed.project = projects[at].ref;
         result.push_back(std::move(placed));
@@ -181,8 +228,7 @@ std::vector<TaskList::Placed> place(const IndexSnapshot& snapshot,
     QHash<QString, std::vector<qsizetype>> byTag;
     std::vector<qsizetype> keyless;
     for (qsizetype at = 0; at < qsizetype(items.size()); ++at) {
-        const IndexedItem& indexed = items[size_t(at)];
-        if (claimed[size_t(at)] || indexed.item.kind == ItemKind::principle) continue;
+        if (claimed[size_t(at)] || index.facts[size_t(at)].kind == ItemKind::principle) continue;
         std::optional<QString> key;
         for (const QString& tag : index.facts[size_t(at)].category)
             if (loose.contains(tag)) {
@@ -200,7 +246,7 @@ std::vector<TaskList::Placed> place(const IndexSnapshot& snapshot,
     std::stable_sort(tags.begin(), tags.end(), StandardOrder::less);
     for (const QString& tag : tags) {
         TaskList::Placed placed =
-            share(snapshot, index, std::move(byTag[tag]), std::nullopt, now, calendar);
+            share(snapshot, index, changes, std::move(byTag[tag]), std::nullopt, now, calendar);
         placed.title = u'#' + tag;
         result.push_back(std::move(placed));
     }
@@ -211,7 +257,7 @@ std::vector<TaskList::Placed> place(const IndexSnapshot& snapshot,
             if (items[size_t(at)].root == root.id) indices.push_back(at);
         if (indices.empty()) continue;
         TaskList::Placed placed =
-            share(snapshot, index, std::move(indices), std::nullopt, now, calendar);
+            share(snapshot, index, changes, std::move(indices), std::nullopt, now, calendar);
         placed.title = root.name();
         placed.folder = RootPath{root.id, QString()};
         result.push_back(std::move(placed));

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "Snapshot/IndexedItem.h"
+#include "TaskList/TaskListItemFacts.h"
+
+#include <memory>
+#include <vector>
 
 namespace quorlen {
 
@@ -10,7 +14,13 @@ struct TaskListRow {
     const IndexedItem* item = nullptr;
     qsizetype place = 0;
     int priority = 5;
+    bool idea = false;    // the item's kind is idea
     qsizetype file = -1;  // a number the row's file alone has, when the caller knows one
+    // The list the item lies in, for the section to share it; none: the section copies it.
+    const std::shared_ptr<const std::vector<IndexedItem>>* shared = nullptr;
+    const TaskListItemFacts* facts = nullptr;  // the item's facts, when the caller has them
+    bool headed = true;              // false: the file has no focus headings in the layout
+    const RootPath* path = nullptr;  // the item's file, when the caller keeps one
 };
 
 }  // namespace quorlen

@@ -44,8 +44,8 @@ std::vector<IndexedItem> TaskList::offerCandidates(const EndedBlock& ended, cons
     return candidates;
 }
 
-std::vector<IndexedItem> TaskList::heldFinished(const Section& section,
-                                                const std::vector<Section>& regrouped)
+std::vector<TaskList::SharedItem> TaskList::heldFinished(const Section& section,
+                                                         const std::vector<Section>& regrouped)
 {
     const QString id = section.id();
     const auto counterpart = std::find_if(regrouped.begin(), regrouped.end(),
@@ -53,23 +53,23 @@ std::vector<IndexedItem> TaskList::heldFinished(const Section& section,
     if (counterpart == regrouped.end()) return {};
     QSet<Key> shown;
     for (const IndexedItem& row : section.rows) shown.insert(key(row));
-    std::vector<IndexedItem> held;
-    for (const IndexedItem& row : counterpart->rows) {
-        if (row.item.status == ItemStatus::done && !shown.contains(key(row))) held.push_back(row);
+    std::vector<SharedItem> held;
+    for (const SharedItem& row : counterpart->rows) {
+        if (row->item.status == ItemStatus::done && !shown.contains(key(row))) held.push_back(row);
     }
     return held;
 }
 
-std::vector<IndexedItem> TaskList::heldFinished(const std::vector<Section>& own,
-                                                const std::vector<Section>& regrouped)
+std::vector<TaskList::SharedItem> TaskList::heldFinished(const std::vector<Section>& own,
+                                                         const std::vector<Section>& regrouped)
 {
     QSet<QString> ids;
     for (const Section& section : own) ids.insert(section.id());
-    std::vector<IndexedItem> held;
+    std::vector<SharedItem> held;
     for (const Section& section : regrouped) {
         if (ids.contains(section.id())) continue;
-        for (const IndexedItem& row : section.rows) {
-            if (row.item.status == ItemStatus::done) held.push_back(row);
+        for (const SharedItem& row : section.rows) {
+            if (row->item.status == ItemStatus::done) held.push_back(row);
         }
     }
     return held;

@@ -13,16 +13,16 @@ QString TaskListSection::id() const
 bool TaskListSection::isDone() const
 {
     if (!heading || rows.empty()) return false;
-    for (const IndexedItem& row : rows)
-        if (!row.item.isDone()) return false;
+    for (const TaskListSharedItem& row : rows)
+        if (!row->item.isDone()) return false;
     return true;
 }
 
-std::vector<IndexedItem> TaskListSection::finished() const
+std::vector<TaskListSharedItem> TaskListSection::finished() const
 {
-    std::vector<IndexedItem> result;
-    for (const IndexedItem& row : rows)
-        if (row.item.isDone()) result.push_back(row);
+    std::vector<TaskListSharedItem> result;
+    for (const TaskListSharedItem& row : rows)
+        if (row->item.isDone()) result.push_back(row);
     result.insert(result.end(), heldFinished.begin(), heldFinished.end());
     return result;
 }

@@ -4,6 +4,7 @@
 #include "Parsers/SectionFocusHeading.h"
 #include "Snapshot/IndexedItem.h"
 #include "Store/RootPath.h"
+#include "TaskList/TaskListSharedItem.h"
 #include "TaskList/TestTally.h"
 
 #include <QSet>
@@ -19,19 +20,19 @@ namespace quorlen {
 struct TaskListSection {
     QString title;
     RootPath file;
-    QString source;  // the file as shown within the group's project
-    std::optional<IndexedItem> heading;
-    std::vector<IndexedItem> rows;
+    QString source;              // the file as shown within the group's project
+    TaskListSharedItem heading;  // the tagged heading item, when it has one
+    std::vector<TaskListSharedItem> rows;
     std::optional<std::vector<Plan::Phase>> phases;  // only for a plan file
     std::optional<qsizetype> currentPhase;
     QSet<qsizetype> openPhases;
     QSet<qsizetype> focusedPhases;
-    std::vector<IndexedItem> folded;
+    std::vector<TaskListSharedItem> folded;
     QSet<qsizetype> justFinished;
     bool showsSources = false;  // the section of tagged lines
     std::optional<TestTally> tally;
     std::optional<SectionFocus::Heading> block;
-    std::vector<IndexedItem> heldFinished;
+    std::vector<TaskListSharedItem> heldFinished;
 
     // "plan#<root>/<path>" for a plan, "tagged#<title>" for tagged lines, else
     // "<root>/<path>#<heading line or -1>#<title>".
@@ -39,7 +40,7 @@ struct TaskListSection {
     // It has a heading item and rows, and every row is done.
     bool isDone() const;
     // The done rows in row order, then the held ones.
-    std::vector<IndexedItem> finished() const;
+    std::vector<TaskListSharedItem> finished() const;
     // The index of the phase the item lies in: the last phase at or above its line. Absent
     // without phases, for another file, or above the first phase.
     std::optional<qsizetype> phase(const IndexedItem& item) const;

@@ -21,8 +21,7 @@ QString planID(const RootPath& planFile)
 // The file heading a section stands for, from its first row: the owning heading item's own
 // heading, else the nearest heading above the row with the row's heading name; only below
 // level 1.
-std::optional<SectionFocus::Heading> blockOf(const IndexedItem& row,
-                                             const std::optional<IndexedItem>& owner,
+std::optional<SectionFocus::Heading> blockOf(const IndexedItem& row, const IndexedItem* owner,
                                              const TaskListLayout& layout)
 {
     const auto found = layout.headings.constFind(RowFacts::file(row));
@@ -71,7 +70,8 @@ const IndexedItem* ownerOf(const IndexedItem& item, const std::vector<IndexedIte
     return nullptr;
 }
 
-// A section being cut: its rows are pointers until the order is settled, then copied once.
+// A section being cut: its rows are pointers until the order is settled, then shared (or
+// copied, for items outside the snapshot) once.
 struct Cut {
     TaskList::Section section;
     std::vector<const TaskListRow*> rows;
@@ -91,28 +91,33 @@ Ranked rank(Cut& cut, qsizetype at)
 {
     Ranked ranked{&cut, true, 5, at, false, std::nullopt};
     for (const TaskListRow* row : cut.rows) {
-        if (row->item->item.kind != ItemKind::idea) ranked.ideasOnly = false;
+        if (!row->idea) ranked.ideasOnly = false;
     }
     for (const TaskListRow* row : cut.rows) {
-        if (!ranked.ideasOnly && row->item->item.kind == ItemKind::idea) continue;
+        if (!ranked.ideasOnly && row->idea) continue;
         ranked.best = std::min(ranked.best, row->priority);
     }
     return ranked;
 }
 
-std::vector<IndexedItem> copies(const std::vector<const TaskListRow*>& rows)
+std::vector<TaskList::SharedItem> shared(const std::vector<const TaskListRow*>& rows)
 {
-    std::vector<IndexedItem> items;
+    std::vector<TaskList::SharedItem> items;
     items.reserve(rows.size());
-    for (const TaskListRow* row : rows) items.push_back(*row->item);
+    for (const TaskListRow* row : rows) {
+        if (row->shared)
+            items.emplace_back(*row->shared, *row->item);
+        else
+            items.emplace_back(*row->item);
+    }
     return items;
 }
 
 TaskList::Section materialized(Cut&& cut)
 {
     TaskList::Section section = std::move(cut.section);
-    section.rows = copies(cut.rows);
-    section.folded = copies(cut.folded);
+    section.rows = shared(cut.rows);
+    section.folded = shared(cut.folded);
     return section;
 }
 
@@ -157,8 +162,61 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
         return a.item->item.path == b.item->item.path && a.item->root == b.item->root;
     };
     std::optional<Last> last;
+    // Without a plan and without lines pulled in by tags every section is one file's part
+    // under one heading (or none) with one title, and the rows of a file follow each other:
+    // a new part is looked for among the current file's sections, by heading line and title,
+    // instead of spelling its id.
+    const bool byFile = !keyed && !hasPlan;
+    const TaskListRow* previous = nullptr;
+    std::vector<size_t> fileSections;
     for (const TaskListRow& entry : rows) {
         const IndexedItem& row = *entry.item;
+        if (byFile) {
+            const bool sameAsPrevious = previous && sameFile(*previous, entry);
+            previous = &entry;
+            // The facts, when given, spare reading the item itself.
+            const IndexedItem* owner =
+                entry.facts && !entry.facts->sectionChild ? nullptr : ownerOf(row, headings);
+            const bool bothOutside = entry.facts && last && last->entry->facts &&
+                                     !entry.facts->inSection && !last->entry->facts->inSection;
+            if (sameAsPrevious && last && last->owner == owner &&
+                (bothOutside || last->row->item.section == row.item.section)) {
+                cut[last->at].rows.push_back(&entry);
+                last->entry = &entry;
+                last->row = &row;
+                continue;
+            }
+            if (!sameAsPrevious) fileSections.clear();
+            const qsizetype ownerLine = owner ? owner->item.line : -1;
+            // The file from the caller's list when it has one (read in file order), so that the
+            // title of a line outside any named section needs nothing of the item itself.
+            const RootPath file = entry.path ? *entry.path : RowFacts::file(row);
+            QString title = owner ? owner->item.displayText()
+                            : entry.facts && entry.path && !entry.facts->inSection
+                                ? RowFacts::fileName(file.path)
+                                : TaskList::sectionTitle(row, std::nullopt);
+            const auto found =
+                std::find_if(fileSections.begin(), fileSections.end(), [&](size_t at) {
+                    const Section& section = cut[at].section;
+                    const qsizetype line = section.heading ? section.heading->item.line : -1;
+                    return line == ownerLine && section.title == title;
+                });
+            if (found != fileSections.end()) {
+                cut[*found].rows.push_back(&entry);
+                last = Last{&entry, &row, owner, *found};
+                continue;
+            }
+            Section section;
+            section.file = file;
+            if (owner) section.heading = *owner;
+            section.title = std::move(title);
+            section.source = TaskList::source(section.file, project);
+            if (entry.headed) section.block = blockOf(row, owner, layout);
+            last = Last{&entry, &row, owner, cut.size()};
+            fileSections.push_back(cut.size());
+            cut.push_back({std::move(section), {&entry}, {}});
+            continue;
+        }
         const bool phased = layout.phase(row).has_value();
         bool plain = !phased;
         std::optional<TaskList::Key> rowKey;
@@ -197,8 +255,9 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
             section.title = QStringLiteral("Tagged #") + *tag;
             section.showsSources = true;
         } else {
-            section.heading = TaskList::heading(row, headings);
-            section.title = TaskList::sectionTitle(row, section.heading);
+            const std::optional<IndexedItem> headingItem = TaskList::heading(row, headings);
+            section.heading = headingItem;
+            section.title = TaskList::sectionTitle(row, headingItem);
             if (rowKey) {
                 if (const auto claimed = layout.claimed.constFind(*rowKey);
                     claimed != layout.claimed.constEnd()) {
@@ -206,7 +265,7 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
                 }
             }
             section.source = TaskList::source(section.file, project);
-            section.block = blockOf(row, section.heading, layout);
+            section.block = blockOf(row, headingItem ? &*headingItem : nullptr, layout);
         }
         byID.insert(id, cut.size());
         if (plain) last = Last{&entry, &row, owner, cut.size()};
@@ -217,7 +276,10 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
     for (Cut& entry : cut) {
         Section& section = entry.section;
         if (section.phases || section.showsSources) continue;
-        if (!isNamed(section.file.path, names(WellKnownFile::tests))) continue;
+        const TaskListRow* first = entry.rows.empty() ? nullptr : entry.rows.front();
+        if (first && first->facts ? !first->facts->testsFile
+                                  : !isNamed(section.file.path, names(WellKnownFile::tests)))
+            continue;
         const QString id = section.id();
         std::vector<TestState> states;
         for (const IndexedItem& item : everything()) {
@@ -256,7 +318,8 @@ std::vector<TaskListRow> shownRows(const std::vector<IndexedItem>& candidates,
     rows.reserve(candidates.size());
     for (const IndexedItem& item : candidates) {
         if (!RowFacts::isTaggedHeading(item) && shown(item))
-            rows.push_back({&item, 0, RowFacts::priorityRank(item)});
+            rows.push_back(
+                {&item, 0, RowFacts::priorityRank(item), item.item.kind == ItemKind::idea});
     }
     std::vector<TaskListRow*> order;
     order.reserve(rows.size());
@@ -363,9 +426,7 @@ std::vector<TaskList::Section> TaskListSectioning::ranked(
         // The rows stand in place order already, so place breaks the remaining ties.
         std::stable_sort(entry.rows.begin(), entry.rows.end(),
                          [](const TaskListRow* a, const TaskListRow* b) {
-                             const bool aIdea = a->item->item.kind == ItemKind::idea;
-                             const bool bIdea = b->item->item.kind == ItemKind::idea;
-                             if (aIdea != bIdea) return bIdea;
+                             if (a->idea != b->idea) return b->idea;
                              return a->priority < b->priority;
                          });
         if (!entry.section.phases) continue;
@@ -386,10 +447,14 @@ std::vector<TaskList::Section> TaskListSectioning::ranked(
     // the order compares worked out once.
     std::vector<Ranked> ranked;
     ranked.reserve(cut.size());
+    // A file's part can only have the id of a part of the same file.
+    const std::optional<RootPath> raisingFile =
+        raising ? std::optional(RowFacts::file(*raising)) : std::nullopt;
     for (size_t i = 0; i < cut.size(); ++i) {
         Ranked record = rank(cut[i], qsizetype(i));
         const TaskList::Section& section = cut[i].section;
-        if (raised) record.raised = section.id() == *raised;
+        if (raised && (section.phases || section.showsSources || section.file == *raisingFile))
+            record.raised = section.id() == *raised;
         if (const auto found = layout.editing.constFind(section.file);
             found != layout.editing.constEnd())
             record.edited = *found;

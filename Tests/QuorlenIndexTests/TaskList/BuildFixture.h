@@ -42,7 +42,7 @@ inline IndexedItem idea(IndexedItem item)
 inline QString render(const TaskList& list)
 {
     const auto text = [](const IndexedItem& item) { return item.item.anchor.text; };
-    const auto texts = [&](const std::vector<IndexedItem>& items) {
+    const auto texts = [&](const auto& items) {
         QStringList out;
         for (const IndexedItem& item : items) out << text(item);
         return out.join(u", ");

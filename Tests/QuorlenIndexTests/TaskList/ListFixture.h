@@ -53,7 +53,8 @@ inline Tag tag(const QString& raw)
     return Tag{raw, {}};
 }
 
-inline QStringList texts(const std::vector<IndexedItem>& rows)
+template <class Rows = std::vector<IndexedItem>>
+QStringList texts(const Rows& rows)
 {
     QStringList result;
     for (const IndexedItem& indexed : rows) result << indexed.item.displayText();

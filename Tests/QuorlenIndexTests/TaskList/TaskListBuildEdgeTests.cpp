@@ -365,7 +365,7 @@ TEST(TaskListBuild, Budget)
     EXPECT_EQ(rows(list), (QStringList{"a urgent #p1", "a3 #p2", "a4 #p2", "a5 #p2"}));
     ASSERT_EQ(list.groups[0].sections.size(), 1u);
     ASSERT_EQ(list.groups[0].sections[0].heldFinished.size(), 1u);
-    EXPECT_EQ(list.groups[0].sections[0].heldFinished[0].item.anchor.text, "a done");
+    EXPECT_EQ(list.groups[0].sections[0].heldFinished[0]->item.anchor.text, "a done");
 
     // Opened beyond its budget: every row, and marked opened.
     made.heldBefore.clear();
@@ -381,4 +381,38 @@ TEST(TaskListBuild, Budget)
     EXPECT_TRUE(list.budgeted.isEmpty());
     EXPECT_TRUE(list.heldBack.isEmpty());
     EXPECT_EQ(list.foldedRows, 0);
+}
+
+TEST(TaskListBuild, RowsShareTheSnapshotsItemsAndSectionsGatherByHeading)
+{
+    const QDateTime now = at(10, 12);
+    const support::FixedClock clock(now);
+    std::vector<IndexedItem> items;
+    // Lines under two headings of one title share a section, even with another heading's
+    // lines between them.
+    for (const auto& [line, section] :
+         std::vector<std::pair<int, QString>>{{1, QStringLiteral("Next")},
+                                              {3, QStringLiteral("Later")},
+                                              {5, QStringLiteral("Next")}}) {
+        IndexedItem item = task("r1", "a.md", line, QStringLiteral("a%1").arg(line));
+        item.item.section = section;
+        items.push_back(item);
+    }
+    items.push_back(task("r1", "b.md", 1, "b1"));
+    std::optional<IndexSnapshot> snapshot = oneFolder(items);
+
+    TaskList list = TaskList::build(*snapshot, requestAt(now, clock));
+    ASSERT_EQ(list.groups.size(), 1u);
+    QStringList sections;
+    for (const TaskList::Section& section : list.groups[0].sections) {
+        QStringList texts;
+        for (const IndexedItem& row : section.rows) texts << row.item.anchor.text;
+        sections << section.title + u':' + texts.join(u',');
+    }
+    EXPECT_EQ(sections, (QStringList{"Next:a1,a5", "Later:a3", "b.md:b1"}));
+    // The rows are the snapshot's own items, and keep them alive after the snapshot goes.
+    const IndexedItem* first = &snapshot->items()[0];
+    EXPECT_EQ(&list.groups[0].sections[0].rows[0].get(), first);
+    snapshot.reset();
+    EXPECT_EQ(list.groups[0].sections[0].rows[0]->item.anchor.text, "a1");
 }

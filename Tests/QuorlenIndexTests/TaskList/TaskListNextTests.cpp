@@ -25,7 +25,7 @@ TaskList::Group group(const QString& title, std::vector<std::vector<IndexedItem>
     for (auto& rows : sections) {
         TaskList::Section section;
         section.title = title;
-        section.rows = std::move(rows);
+        section.rows.assign(rows.begin(), rows.end());
         made.sections.push_back(std::move(section));
     }
     return made;

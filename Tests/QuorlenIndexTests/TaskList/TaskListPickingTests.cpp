@@ -79,7 +79,7 @@ TEST(TaskListPicking, StampsOrdersAndFolds)
     group.project = RootPath{"R", "p"};
     group.focus = rows[0];
     group.sections = {TaskList::Section{}};
-    group.sections[0].rows = rows;
+    group.sections[0].rows.assign(rows.begin(), rows.end());
     list.groups = {group};
     list.foldedGroups = {"x"};
     list.foldedRows = 4;
@@ -137,7 +137,7 @@ TEST(TaskListPicking, WakingOrderAndLineChanged)
     TaskList list;
     list.groups = {TaskList::Group{}};
     list.groups[0].sections = {TaskList::Section{}};
-    list.groups[0].sections[0].rows = rows;
+    list.groups[0].sections[0].rows.assign(rows.begin(), rows.end());
     const TaskList waking =
         list.picking(TaskList::Pick::waking(std::nullopt), std::nullopt, snapshot, kNow);
     EXPECT_EQ(texts(waking.groups[0].sections[0].rows),
