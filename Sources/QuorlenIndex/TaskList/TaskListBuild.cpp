@@ -899,7 +899,7 @@ void Build::makeGroups(TaskList& list)
     // The files with focus headings, by number: only their sections look for their block.
     std::vector<bool> headed(m_files.files.size(), false);
     for (auto entry = layout.headings.constBegin(); entry != layout.headings.constEnd(); ++entry)
-        if (const std::vector<qsizetype>& at = m_files.positions(entry.key()); !at.empty())
+        if (const std::span<const qsizetype> at = m_files.positions(entry.key()); !at.empty())
             headed[size_t(m_facts[size_t(at.front())].file)] = true;
 
     std::vector<TaskList::Group> groups;
