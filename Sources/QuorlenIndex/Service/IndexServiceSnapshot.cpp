@@ -41,8 +41,7 @@ IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapsho
     }
     auto made = SnapshotAssembly::build(input, now);
     // What is left to do once the snapshot is handed out.
-    if (made)
-        post([basis = m_snapshotBasis, count = (*made)->items().size()] { basis->tidy(count); });
+    if (made) post([basis = m_snapshotBasis, snapshot = made->get()] { basis->tidy(snapshot); });
     return made;
 }
 

@@ -50,7 +50,6 @@ SnapshotAssembly::Result SnapshotAssembly::assemble(const QDateTime& now)
     if (auto inputs = readInputs(); !inputs) return std::unexpected(inputs.error());
     if (auto projects = buildProjects(); !projects) return std::unexpected(projects.error());
     if (auto items = buildItems(); !items) return std::unexpected(items.error());
-    findChanges();
     buildRoots();
     buildPlans();
     if (auto links = buildTagLinks(); !links) return std::unexpected(links.error());
@@ -100,6 +99,7 @@ void SnapshotAssembly::keep(const std::shared_ptr<const IndexSnapshot>& snapshot
     basis->reuse.tagLinks += m_reused.tagLinks;
     basis->reuse.detection += m_reused.detection;
     basis->reuse.sites += m_reused.sites;
+    basis->reuse.items += m_reused.items;
 }
 
 void SnapshotAssembly::findCovered()
@@ -199,18 +199,72 @@ void SnapshotAssembly::findChanges()
 std::expected<void, ServiceError> SnapshotAssembly::buildItems()
 {
     m_in.rows->settleProjects(m_projectRefs);
+    findChanges();
     const size_t count = m_in.rows->itemCount();
-    if (m_in.basis && m_in.basis->spareItems.capacity() >= count)
-        m_items = std::move(m_in.basis->spareItems);
-    m_items.reserve(count);
+    if (!patchItems()) {
+        if (m_in.basis && m_in.basis->spareItems.capacity() >= count)
+            m_items = std::move(m_in.basis->spareItems);
+        // The spare's memory, not its items.
+        m_items.clear();
+        if (m_in.basis) m_in.basis->spareOf = nullptr;
+        m_items.reserve(count);
+        for (const auto& [file, items] : m_in.rows->items()) {
+            if (m_covered.contains(file.root)) continue;
+            m_items.insert(m_items.end(), items.begin(), items.end());
+        }
+    }
+    // The kept rows' own paths, so that the next snapshot's runs share them with these.
+    m_itemRuns.clear();
+    size_t at = 0;
     for (const auto& [file, items] : m_in.rows->items()) {
         if (m_covered.contains(file.root) || items.empty()) continue;
-        // The kept rows' own path, so that the next snapshot's runs share it with these.
-        m_itemRuns.push_back(
-            {file, std::uint32_t(m_items.size()), std::uint32_t(m_items.size() + items.size())});
-        m_items.insert(m_items.end(), items.begin(), items.end());
+        m_itemRuns.push_back({file, std::uint32_t(at), std::uint32_t(at + items.size())});
+        at += items.size();
     }
     return {};
+}
+
+bool SnapshotAssembly::patchItems()
+{
+    // The spare copy of the followed snapshot's items, with each changed file's run put in
+    // again from the rows, last file first so that the earlier runs stay where they were.
+    SnapshotBasis* basis = m_in.basis;
+    if (!m_changes || !basis || !basis->snapshot || basis->spareOf != basis->snapshot.get())
+        return false;
+    const std::optional<std::vector<ItemCarry::Run>>& runs = basis->snapshot->runs();
+    if (!runs) return false;
+    m_items = std::move(basis->spareItems);
+    basis->spareItems.clear();
+    basis->spareOf = nullptr;
+    for (auto change = m_changes->rbegin(); change != m_changes->rend(); ++change) {
+        const RootPath& file = change->first;
+        const auto run =
+            std::lower_bound(runs->begin(), runs->end(), file,
+                             [](const ItemCarry::Run& r, const RootPath& f) { return r.file < f; });
+        const size_t begin = run == runs->end() ? m_items.size() : run->begin;
+        const size_t end = run != runs->end() && run->file == file ? run->end : begin;
+        const auto now = m_in.rows->items().find(file);
+        static const std::vector<IndexedItem> none;
+        const std::vector<IndexedItem>& items =
+            now == m_in.rows->items().end() ? none : now->second;
+        const size_t kept = std::min(items.size(), end - begin);
+        std::copy(items.begin(), items.begin() + qsizetype(kept),
+                  m_items.begin() + qsizetype(begin));
+        if (items.size() > kept) {
+            m_items.insert(m_items.begin() + qsizetype(end), items.begin() + qsizetype(kept),
+                           items.end());
+        } else {
+            m_items.erase(m_items.begin() + qsizetype(begin + kept),
+                          m_items.begin() + qsizetype(end));
+        }
+    }
+    // Anything amiss (rows that moved on some other way) builds the list in full.
+    if (m_items.size() == m_in.rows->itemCount()) {
+        ++m_reused.items;
+        return true;
+    }
+    m_items.clear();
+    return false;
 }
 
 bool SnapshotAssembly::sitesLeftAlone() const

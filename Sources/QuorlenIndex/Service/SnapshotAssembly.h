@@ -80,6 +80,9 @@ private:
     // Watched folders and the folders they are followed from.
     void buildRoots();
     std::expected<void, ServiceError> buildItems();
+    // Builds the items from the spare copy of the followed snapshot's; false when there is
+    // none to build from.
+    bool patchItems();
     void buildPlans();
     std::expected<void, ServiceError> buildTagLinks();
     std::expected<void, ServiceError> detect();

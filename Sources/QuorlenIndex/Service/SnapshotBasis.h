@@ -35,6 +35,7 @@ struct SnapshotReuse {
     qint64 tagLinks = 0;   // tag links patched for the tags that came or went
     qint64 detection = 0;  // nested folders and suggestions taken over
     qint64 sites = 0;      // sites and blogs taken over
+    qint64 items = 0;      // items patched from the copy of the previous snapshot's
 };
 
 // What a snapshot made from the kept rows was put together from, so that the next one can take
@@ -79,27 +80,38 @@ struct SnapshotBasis {
     // The folders and files the sites were read from.
     SnapshotSites::Reads siteReads;
 
-    // Memory for the next snapshot's items, made ready while the service is idle: a fresh
-    // buffer of that size is handed out by the system page by page, which costs more than
-    // filling it.
+    // The next snapshot's items, made ready while the service is idle: a copy of the items of
+    // `spareOf` (the kept snapshot when it is still the same), for the next snapshot to patch
+    // where files changed. A fresh buffer of that size is handed out by the system page by
+    // page, which costs more than filling it, and copying every item costs more than patching.
     std::vector<IndexedItem> spareItems;
+    const IndexSnapshot* spareOf = nullptr;
 
     SnapshotReuse reuse;
 
-    // Lets go of the retired snapshot and readies `spareItems` for `count` items.
-    void tidy(size_t count)
+    // Lets go of the retired snapshot and readies `spareItems` as a copy of `made`'s items,
+    // when `made` is still the kept snapshot.
+    void tidy(const IndexSnapshot* made)
     {
         retired.reset();
-        if (spareItems.capacity() >= count) return;
-        std::vector<IndexedItem> spare;
-        spare.reserve(count + count / 8);
-        spare.resize(spare.capacity());
-        spare.clear();
-        spareItems = std::move(spare);
+        if (!snapshot || snapshot.get() != made || spareOf == made) return;
+        const std::vector<IndexedItem>& items = snapshot->items();
+        spareOf = nullptr;
+        if (spareItems.capacity() < items.size()) {
+            std::vector<IndexedItem> spare;
+            spare.reserve(items.size() + items.size() / 8);
+            spareItems = std::move(spare);
+        }
+        spareItems.assign(items.begin(), items.end());
+        spareOf = made;
     }
 
     // Lets go of the snapshot, so the next one is built in full.
-    void forget() { snapshot.reset(); }
+    void forget()
+    {
+        snapshot.reset();
+        spareOf = nullptr;
+    }
 };
 
 }  // namespace quorlen

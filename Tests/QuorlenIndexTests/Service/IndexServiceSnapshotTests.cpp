@@ -662,6 +662,7 @@ TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
     EXPECT_GT(reuse.detection, 150);
     EXPECT_GT(reuse.sites, 20);
     EXPECT_LT(reuse.sites, reuse.followed);
+    EXPECT_EQ(reuse.items, reuse.followed);
     // The generated folder has what the parts taken over are made of.
     const Snapshot last = take(service, f.clock.now());
     EXPECT_FALSE(last->sites().empty());
