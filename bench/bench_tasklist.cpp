@@ -35,7 +35,7 @@ struct Corpus {
     std::vector<IndexedItem> items;
     QHash<RootPath, QDateTime> changed;
     QHash<RootPath, qint64> focusFiles;
-    QHash<RootPath, std::vector<SectionFocus::Heading>> headings;
+    QHash<RootPath, IndexSnapshot::FileHeadings> headings;
 };
 
 Corpus makeCorpus()

@@ -381,7 +381,7 @@ void SnapshotAssembly::fillFileFacts(IndexSnapshot& snapshot) const
     QHash<RootPath, QDateTime> changed;
     changed.reserve(withItems.size());
     QHash<RootPath, qint64> focusFiles;
-    QHash<RootPath, std::vector<SectionFocus::Heading>> headings;
+    QHash<RootPath, IndexSnapshot::FileHeadings> headings;
     QHash<QString, QStringList> notes;
     std::vector<MarkdownFile> markdown;
     markdown.reserve(files().size());
@@ -389,7 +389,9 @@ void SnapshotAssembly::fillFileFacts(IndexSnapshot& snapshot) const
         const RootPath ref{file.rootID, file.path};
         if (withItems.contains(ref)) changed.insert(ref, moment(file.mtime));
         if (file.focusLine) focusFiles.insert(ref, *file.focusLine);
-        if (file.headings) headings.insert(ref, *file.headings);
+        if (file.headings)
+            headings.insert(
+                ref, IndexSnapshot::FileHeadings(file.headings->begin(), file.headings->end()));
         if (!isMarkdown(file.path)) continue;
         notes[file.rootID].append(file.path);
         markdown.push_back(MarkdownFile{ref, moment(file.mtime), file.note});
@@ -410,7 +412,7 @@ void SnapshotAssembly::patchFileFacts(IndexSnapshot& snapshot) const
     const IndexSnapshot& previous = *m_previous->snapshot;
     QHash<RootPath, QDateTime> changed = previous.changed();
     QHash<RootPath, qint64> focusFiles = previous.focusFiles();
-    QHash<RootPath, std::vector<SectionFocus::Heading>> headings = previous.headings();
+    QHash<RootPath, IndexSnapshot::FileHeadings> headings = previous.headings();
     QHash<QString, QStringList> notes = previous.notes();
     std::vector<MarkdownFile> markdown = previous.markdown();
     bool mentions = false;
@@ -427,7 +429,10 @@ void SnapshotAssembly::patchFileFacts(IndexSnapshot& snapshot) const
         put(changed, file,
             row && hasItems ? std::optional<QDateTime>(moment(row->mtime)) : std::nullopt);
         put(focusFiles, file, row ? row->focusLine : std::nullopt);
-        put(headings, file, row ? row->headings : std::nullopt);
+        put(headings, file,
+            row && row->headings ? std::optional(IndexSnapshot::FileHeadings(row->headings->begin(),
+                                                                             row->headings->end()))
+                                 : std::nullopt);
 
         if (!isMarkdown(file.path)) continue;
         const auto at = std::lower_bound(markdown.begin(), markdown.end(), file, byFile);

@@ -26,6 +26,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,9 @@ public:
     // Each file's first post: its site's position in `sites()` and its own in that site's posts.
     using PostsByFile = QHash<RootPath, std::pair<qsizetype, qsizetype>>;
     using WritingMap = QHash<RootPath, std::vector<WrittenDoc>>;
+    // A file's body headings. Shared when copied, so that changing one file's entry in a copy
+    // of the whole map copies no other file's headings.
+    using FileHeadings = QList<SectionFocus::Heading>;
     using SearchFields =
         std::function<std::vector<TaskListSearchEntry>(const std::vector<IndexedItem>&)>;
     using Ordered = std::function<std::vector<ProjectInfo>(const std::vector<ProjectInfo>&)>;
@@ -84,10 +88,7 @@ public:
     const QHash<QString, QStringList>& notes() const { return m_notes; }
     const std::vector<MarkdownFile>& markdown() const { return m_markdown; }
     const QHash<RootPath, qint64>& focusFiles() const { return m_focusFiles; }
-    const QHash<RootPath, std::vector<SectionFocus::Heading>>& headings() const
-    {
-        return m_headings;
-    }
+    const QHash<RootPath, FileHeadings>& headings() const { return m_headings; }
     const QSet<QString>& dismissedTagChoices() const { return m_dismissedTagChoices; }
     const HiddenItems& hidden() const { return m_hidden; }
 
@@ -125,10 +126,7 @@ public:
     void setMarkdown(std::vector<MarkdownFile> markdown, bool inFileOrder = false);
     bool markdownInFileOrder() const { return m_markdownInFileOrder; }
     void setFocusFiles(QHash<RootPath, qint64> focusFiles) { m_focusFiles = std::move(focusFiles); }
-    void setHeadings(QHash<RootPath, std::vector<SectionFocus::Heading>> headings)
-    {
-        m_headings = std::move(headings);
-    }
+    void setHeadings(QHash<RootPath, FileHeadings> headings) { m_headings = std::move(headings); }
     void setDismissedTagChoices(QSet<QString> tags) { m_dismissedTagChoices = std::move(tags); }
     void setHidden(HiddenItems hidden) { m_hidden = std::move(hidden); }
 
@@ -244,7 +242,7 @@ private:
     std::vector<MarkdownFile> m_markdown;
     bool m_markdownInFileOrder = false;
     QHash<RootPath, qint64> m_focusFiles;
-    QHash<RootPath, std::vector<SectionFocus::Heading>> m_headings;
+    QHash<RootPath, FileHeadings> m_headings;
     QSet<QString> m_dismissedTagChoices;
     HiddenItems m_hidden;
 

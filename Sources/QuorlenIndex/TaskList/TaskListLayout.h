@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -30,7 +31,7 @@ struct TaskListLayout {
     QHash<TaskListKey, QString> claimed;
     // The user's stored choice per phase name: true open, false closed.
     QHash<QString, bool> phaseStates;
-    QHash<RootPath, std::vector<SectionFocus::Heading>> headings;
+    QHash<RootPath, QList<SectionFocus::Heading>> headings;
     // Files being edited, with their change time.
     QHash<RootPath, QDateTime> editing;
 

@@ -26,7 +26,7 @@ std::optional<SectionFocus::Heading> blockOf(const IndexedItem& row, const Index
 {
     const auto found = layout.headings.constFind(RowFacts::file(row));
     if (found == layout.headings.constEnd()) return std::nullopt;
-    const std::vector<SectionFocus::Heading>& headings = *found;
+    const QList<SectionFocus::Heading>& headings = *found;
     std::optional<SectionFocus::Heading> block;
     if (owner) {
         for (const SectionFocus::Heading& heading : headings) {
