@@ -410,11 +410,19 @@ void SnapshotAssembly::patchFileFacts(IndexSnapshot& snapshot) const
     // containers are copied once each (they are shared with the previous snapshot) and
     // changed in place.
     const IndexSnapshot& previous = *m_previous->snapshot;
-    QHash<RootPath, QDateTime> changed = previous.changed();
+    // The copies made while the service was idle, when they are of this snapshot.
+    std::optional<SnapshotBasis::SpareFacts> spare;
+    if (SnapshotBasis* basis = m_in.basis; basis && basis->spareFactsOf == &previous) {
+        spare = std::move(basis->spareFacts);
+        basis->spareFacts.reset();
+        basis->spareFactsOf = nullptr;
+    }
+    QHash<RootPath, QDateTime> changed = spare ? std::move(spare->changed) : previous.changed();
     QHash<RootPath, qint64> focusFiles = previous.focusFiles();
-    QHash<RootPath, IndexSnapshot::FileHeadings> headings = previous.headings();
+    QHash<RootPath, IndexSnapshot::FileHeadings> headings =
+        spare ? std::move(spare->headings) : previous.headings();
     QHash<QString, QStringList> notes = previous.notes();
-    std::vector<MarkdownFile> markdown = previous.markdown();
+    std::vector<MarkdownFile> markdown = spare ? std::move(spare->markdown) : previous.markdown();
     bool mentions = false;
     const auto byFile = [](const MarkdownFile& entry, const RootPath& file) {
         return entry.file < file;

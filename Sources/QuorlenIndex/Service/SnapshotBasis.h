@@ -86,6 +86,15 @@ struct SnapshotBasis {
     // page, which costs more than filling it, and copying every item costs more than patching.
     std::vector<IndexedItem> spareItems;
     const IndexSnapshot* spareOf = nullptr;
+    // Likewise copies of the per-file facts that a change of a file patches, each with memory
+    // of its own, made while idle so that patching one file copies none of the others.
+    struct SpareFacts {
+        QHash<RootPath, QDateTime> changed;
+        QHash<RootPath, IndexSnapshot::FileHeadings> headings;
+        std::vector<MarkdownFile> markdown;
+    };
+    std::optional<SpareFacts> spareFacts;
+    const IndexSnapshot* spareFactsOf = nullptr;
 
     SnapshotReuse reuse;
 
@@ -104,6 +113,12 @@ struct SnapshotBasis {
         }
         spareItems.assign(items.begin(), items.end());
         spareOf = made;
+
+        spareFactsOf = nullptr;
+        spareFacts = SpareFacts{snapshot->changed(), snapshot->headings(), snapshot->markdown()};
+        spareFacts->changed.detach();
+        spareFacts->headings.detach();
+        spareFactsOf = made;
     }
 
     // Lets go of the snapshot, so the next one is built in full.
@@ -111,6 +126,7 @@ struct SnapshotBasis {
     {
         snapshot.reset();
         spareOf = nullptr;
+        spareFactsOf = nullptr;
     }
 };
 
