@@ -6,23 +6,17 @@ namespace quorlen {
 
 namespace {
 
-// Texts compared by their storage first: the items of one file, and an unchanged file's items
-// in two snapshots, usually share it.
-bool same(const QString& a, const QString& b)
-{
-    if (a.size() != b.size()) return false;
-    return a.constData() == b.constData() || a == b;
-}
-
+// The items of one file, and an unchanged file's items in two snapshots, usually share their
+// texts.
 bool sameFile(const IndexedItem& a, const IndexedItem& b)
 {
-    return same(a.item.path, b.item.path) && same(a.root, b.root);
+    return RootPath::sameText(a.item.path, b.item.path) && RootPath::sameText(a.root, b.root);
 }
 
 // The order of RootPath, which the index lists files in.
 int compare(const RootPath& a, const RootPath& b)
 {
-    if (same(a.path, b.path) && same(a.root, b.root)) return 0;
+    if (a.isSame(b)) return 0;
     const std::strong_ordering order = a <=> b;
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }

@@ -26,6 +26,17 @@ struct RootPath {
     // Requires "root" and "path" as texts; other members are ignored.
     static std::expected<RootPath, QString> fromJson(const JsonValue& json);
 
+    // Equality answered without reading the texts when both share their storage, as copies of
+    // one path do: for loops over many paths copied from one place.
+    static bool sameText(const QString& a, const QString& b)
+    {
+        return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+    }
+    bool isSame(const RootPath& other) const
+    {
+        return sameText(path, other.path) && sameText(root, other.root);
+    }
+
     bool operator==(const RootPath&) const = default;
     std::strong_ordering operator<=>(const RootPath& other) const;
 };

@@ -155,15 +155,6 @@ TaskList::Placed share(const IndexSnapshot& snapshot, const TaskListFileIndex& i
     return placed;
 }
 
-// Equal folders, found without comparing texts when both share their text.
-bool sameProject(const RootPath& a, const RootPath& b)
-{
-    const auto same = [](const QString& x, const QString& y) {
-        return (x.constData() == y.constData() && x.size() == y.size()) || x == y;
-    };
-    return same(a.path, b.path) && same(a.root, b.root);
-}
-
 std::vector<TaskList::Placed> place(const IndexSnapshot& snapshot,
                                     const std::vector<ProjectInfo>& projects, bool rest,
                                     const QDateTime& now, const Calendar& calendar)
@@ -183,7 +174,7 @@ std::vector<TaskList::Placed> place(const IndexSnapshot& snapshot,
         if (index.facts[size_t(at)].kind == ItemKind::principle) continue;
         const IndexedItem& indexed = items[size_t(at)];
         if (indexed.project) {
-            if (!lastProject || !sameProject(*lastProject, *indexed.project)) {
+            if (!lastProject || !lastProject->isSame(*indexed.project)) {
                 const auto own = slot.constFind(*indexed.project);
                 lastSlot = own == slot.cend() ? std::nullopt : std::optional(*own);
                 lastProject = &*indexed.project;
