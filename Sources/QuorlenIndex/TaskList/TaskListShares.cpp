@@ -58,11 +58,10 @@ struct FileChanges {
         return *known;
     }
 
-    // The latest change of the files of the items at `indices`, each file looked up once, the
-    // first of equal moments kept.
-    std::optional<QDateTime> latest(const Positions& indices)
+    // The most recently changed files of the items at `indices`, each file looked up once.
+    TaskListShares::Latest latest(const Positions& indices)
     {
-        std::optional<QDateTime> activity;
+        TaskListShares::Latest result;
         std::vector<qsizetype> met;
         qsizetype last = -1;
         for (const qsizetype at : indices) {
@@ -71,12 +70,67 @@ struct FileChanges {
             last = file;
             seen[size_t(file)] = true;
             met.push_back(file);
-            const QDateTime* moment = of(file);
-            if (!moment) continue;
-            if (!activity || *moment > *activity) activity = *moment;
+            if (const QDateTime* moment = of(file))
+                keep(result, {*moment, index.files[size_t(file)]});
         }
         for (const qsizetype file : met) seen[size_t(file)] = false;
-        return activity;
+        return result;
+    }
+
+    // Adds a file to the newest ones, behind those of an equal moment.
+    static void keep(TaskListShares::Latest& latest, std::pair<QDateTime, RootPath> file)
+    {
+        auto& files = latest.files;
+        const auto at = std::upper_bound(
+            files.begin(), files.end(), file.first,
+            [](const QDateTime& moment, const auto& entry) { return moment > entry.first; });
+        if (size_t(at - files.begin()) >= TaskListShares::kLatest) {
+            latest.complete = false;
+            return;
+        }
+        files.insert(at, std::move(file));
+        if (files.size() > TaskListShares::kLatest) {
+            files.pop_back();
+            latest.complete = false;
+        }
+    }
+
+    // The newest files of a share that followed one whose newest files were `before`: those that
+    // did not change, and the changed ones among `added`. None when too few are known.
+    std::optional<TaskListShares::Latest> carried(const TaskListShares::Latest& before,
+                                                  const QSet<RootPath>& changedFiles,
+                                                  const Positions& added)
+    {
+        TaskListShares::Latest kept;
+        kept.complete = before.complete;
+        for (const auto& file : before.files)
+            if (!changedFiles.contains(file.second)) kept.files.push_back(file);
+        if (!before.complete && kept.files.empty()) return std::nullopt;
+        const TaskListShares::Latest fresh = latest(added);
+        // Beyond the last file of a list that is not complete, files may be missing.
+        std::optional<QDateTime> floor;
+        const auto lower = [&](const TaskListShares::Latest& list) {
+            if (list.complete || list.files.empty()) return;
+            if (!floor || list.files.back().first > *floor) floor = list.files.back().first;
+        };
+        lower(kept);
+        lower(fresh);
+        TaskListShares::Latest result;
+        result.complete = kept.complete && fresh.complete;
+        for (const auto& file : kept.files) keep(result, file);
+        for (const auto& file : fresh.files) keep(result, file);
+        if (floor) {
+            std::erase_if(result.files, [&](const auto& file) { return file.first < *floor; });
+            result.complete = false;
+        }
+        if (!result.complete && result.files.empty()) return std::nullopt;
+        return result;
+    }
+
+    static std::optional<QDateTime> activity(const TaskListShares::Latest& latest)
+    {
+        if (latest.files.empty()) return std::nullopt;
+        return latest.files.front().first;
     }
 
     const IndexSnapshot& snapshot;
@@ -214,10 +268,13 @@ struct Collected {
     std::vector<TaskListPlaced> placed;
     std::vector<qsizetype> located;
     std::vector<std::vector<qsizetype>> focus;
+    std::vector<TaskListShares::Latest> latest;
 
     void add(const IndexSnapshot& snapshot, TaskListPlaced share, Positions indices,
-             qsizetype locatedCount, Positions candidates)
+             qsizetype locatedCount, Positions candidates, TaskListShares::Latest newest)
     {
+        share.activity = FileChanges::activity(newest);
+        latest.push_back(std::move(newest));
         share.items = TaskListShareItems(snapshot.sharedItems(), indices);
         share.indices = std::move(indices);
         placed.push_back(std::move(share));
@@ -228,7 +285,7 @@ struct Collected {
     TaskListShares done()
     {
         return {std::make_shared<const std::vector<TaskListPlaced>>(std::move(placed)),
-                std::move(located), std::move(focus)};
+                std::move(located), std::move(focus), std::move(latest)};
     }
 };
 
@@ -285,9 +342,10 @@ TaskListShares TaskListShares::make(const IndexSnapshot& snapshot,
     FileChanges changes(snapshot, index);
     Collected shares;
     const auto add = [&](TaskListPlaced share, Positions indices, qsizetype located) {
-        share.activity = changes.latest(indices);
+        TaskListShares::Latest newest = changes.latest(indices);
         Positions candidates = placer.candidates(indices, share.project);
-        shares.add(snapshot, std::move(share), std::move(indices), located, std::move(candidates));
+        shares.add(snapshot, std::move(share), std::move(indices), located, std::move(candidates),
+                   std::move(newest));
     };
     for (size_t at = 0; at < projects.size(); ++at) {
         const auto located = qsizetype(sorted.located[at].size());
@@ -358,19 +416,26 @@ std::optional<TaskListShares> TaskListShares::carried(const IndexSnapshot& snaps
 
     FileChanges changes(snapshot, index);
     Collected made;
-    // A share whose items all stayed keeps its activity and its focus candidates (every other
-    // file kept its items and its change date); another one works them out again.
+    // A share whose items all stayed keeps its newest files and its focus candidates (every
+    // other file kept its items and its change date). One that lost or gained items works out
+    // its focus candidates again, and its newest files from the earlier ones that did not change
+    // and its changed files' items.
+    const QSet<RootPath> none;
+    const QSet<RootPath>& changedFiles = snapshot.changedFiles() ? *snapshot.changedFiles() : none;
     const auto add = [&](TaskListPlaced share, Positions indices, qsizetype located,
-                         std::optional<size_t> was, bool changed) {
+                         std::optional<size_t> was, bool changed, const Positions& added) {
         Positions candidates;
+        std::optional<TaskListShares::Latest> newest;
         if (was && !changed) {
-            share.activity = shares[*was].activity;
+            newest = before.latest[*was];
             candidates = merged(before.focus[*was], {});
         } else {
-            share.activity = changes.latest(indices);
+            if (was) newest = changes.carried(before.latest[*was], changedFiles, added);
+            if (!newest) newest = changes.latest(indices);
             candidates = placer.candidates(indices, share.project);
         }
-        made.add(snapshot, std::move(share), std::move(indices), located, std::move(candidates));
+        made.add(snapshot, std::move(share), std::move(indices), located, std::move(candidates),
+                 std::move(*newest));
     };
 
     for (size_t at = 0; at < projects.size(); ++at) {
@@ -382,7 +447,8 @@ std::optional<TaskListShares> TaskListShares::carried(const IndexSnapshot& snaps
         mergeInto(indices, all.first(split), fresh.located[at]);
         const auto count = qsizetype(indices.size());
         mergeInto(indices, all.subspan(split), fresh.tagged[at]);
-        add(projectShare(projects[at]), std::move(indices), count, at, moved);
+        add(projectShare(projects[at]), std::move(indices), count, at, moved,
+            joined(fresh.located[at], fresh.tagged[at]));
     }
 
     // The rest: the earlier tag and folder shares found by their tag and folder.
@@ -423,13 +489,15 @@ std::optional<TaskListShares> TaskListShares::carried(const IndexSnapshot& snaps
     sortTags(kept, [&](const QString& tag) { return rest.constFind(tag)->indices.front(); });
     for (const QString& tag : kept) {
         Rest& share = rest[tag];
-        add(tagShare(tag), std::move(share.indices), 0, share.was, share.changed);
+        add(tagShare(tag), std::move(share.indices), 0, share.was, share.changed,
+            fresh.byTag.value(tag));
     }
     for (const RootInfo& root : snapshot.roots()) {
         const std::optional<size_t> was = earlierList(byRoot, root.id);
         moved = false;
-        Positions indices = merged(listOf(was), fresh.byRoot.value(root.id));
-        if (!indices.empty()) add(folderShare(root), std::move(indices), 0, was, moved);
+        const Positions added = fresh.byRoot.value(root.id);
+        Positions indices = merged(listOf(was), added);
+        if (!indices.empty()) add(folderShare(root), std::move(indices), 0, was, moved, added);
     }
     return made.done();
 }

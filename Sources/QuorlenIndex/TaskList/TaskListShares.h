@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quorlen {
@@ -29,6 +30,15 @@ struct TaskListShares {
     // Per share: the positions of the items that may become its focus unless they are snoozed,
     // in the order of its items.
     std::vector<std::vector<qsizetype>> focus;
+    // A share's most recently changed files, newest first (the first met of equal moments
+    // first), at most `kLatest`; `complete` when they are all its files with a change date. A
+    // following snapshot works out the share's activity from them and its changed files.
+    struct Latest {
+        std::vector<std::pair<QDateTime, RootPath>> files;
+        bool complete = true;
+    };
+    static constexpr size_t kLatest = 8;
+    std::vector<Latest> latest;  // per share
 
     // Per share: the positions of `focus` whose items are not snoozed at `now`.
     std::vector<std::vector<qsizetype>> focusableAt(const IndexSnapshot& snapshot,

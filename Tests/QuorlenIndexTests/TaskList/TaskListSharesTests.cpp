@@ -157,6 +157,59 @@ TEST(TaskListShares, FollowingSnapshotPlacesLikeOneBuiltFromEveryItem)
     }
 }
 
+TEST(TaskListShares, ActivityOfAFollowingSnapshotFromItsNewestFiles)
+{
+    // Twelve loose files changed on days 11 to 22, more than a share keeps as its newest.
+    const auto file = [](int day) { return RootPath{u"R"_s, u"loose/f%1.md"_s.arg(day)}; };
+    Files files;
+    QHash<RootPath, QDateTime> changed;
+    for (int day = 11; day <= 22; ++day) {
+        files[file(day)] = {task(u"R"_s, file(day).path, 1, u"task"_s)};
+        changed.insert(file(day), noon(day));
+    }
+    using Edits = std::map<int, std::optional<int>>;  // file -> its new day; none: items gone
+    const struct {
+        const char* name;
+        std::vector<Edits> steps;  // each snapshot follows the one before
+        QDateTime activity;
+    } cases[] = {
+        {"the newest file is older now", {{{22, 1}}}, noon(21)},
+        {"the newest file lost its items", {{{22, std::nullopt}}}, noon(21)},
+        {"an old file is the newest now", {{{12, 30}}}, noon(30)},
+        {"every file it knew changed",
+         {{{15, 1}, {16, 1}, {17, 1}, {18, 1}, {19, 1}, {20, 1}, {21, 1}, {22, 1}}},
+         noon(14)},
+        {"the newest file is older, then the others it knew",
+         {{{22, 1}}, {{15, 1}, {16, 1}, {17, 1}, {18, 1}, {19, 1}, {20, 1}, {21, 1}}},
+         noon(14)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<IndexSnapshot> previous = made(files, changed);
+        previous->warm(TaskList::builders());
+        Files after = files;
+        QHash<RootPath, QDateTime> dates = changed;
+        for (const Edits& edits : c.steps) {
+            QSet<RootPath> changedFiles;
+            for (const auto& [day, to] : edits) {
+                changedFiles.insert(file(day));
+                dates.remove(file(day));
+                if (to)
+                    dates.insert(file(day), noon(*to));
+                else
+                    after.erase(file(day));
+            }
+            const std::shared_ptr<IndexSnapshot> following = made(after, dates);
+            following->follow(previous, changedFiles);
+            following->warm(TaskList::builders());
+            previous = following;
+        }
+        const std::shared_ptr<IndexSnapshot> full = made(after, dates);
+        EXPECT_EQ(TaskListShares::of(*previous).placed->back().activity, c.activity);
+        EXPECT_EQ(*TaskListShares::of(*previous).placed, *TaskListShares::of(*full).placed);
+    }
+}
+
 TEST(TaskListShares, NothingIsCarriedWhenWhatGoesWhereChanged)
 {
     const Files files = base();
