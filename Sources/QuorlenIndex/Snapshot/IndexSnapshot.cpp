@@ -13,6 +13,7 @@ void IndexSnapshot::setRoots(std::vector<RootInfo> roots)
 {
     m_roots = std::move(roots);
     m_placement = fresh<std::any>();
+    m_shares = fresh<std::any>();
 }
 
 void IndexSnapshot::setProjects(std::vector<ProjectInfo> projects)
@@ -21,6 +22,7 @@ void IndexSnapshot::setProjects(std::vector<ProjectInfo> projects)
     m_ordered = fresh<std::vector<ProjectInfo>>();
     m_writing = fresh<WritingMap>();
     m_placement = fresh<std::any>();
+    m_shares = fresh<std::any>();
 }
 
 void IndexSnapshot::setItems(std::vector<IndexedItem> items, std::vector<ItemCarry::Run> runs)
@@ -41,6 +43,7 @@ void IndexSnapshot::setItems(std::vector<IndexedItem> items)
     m_byProject = fresh<ByProject>();
     m_search = fresh<std::vector<TaskListSearchEntry>>();
     m_placement = fresh<std::any>();
+    m_shares = fresh<std::any>();
     m_searchMemo = std::make_shared<SearchMemo>();
     m_openFocus = fresh<std::vector<IndexedItem>>();
     m_fileIndex = fresh<std::any>();
@@ -51,12 +54,14 @@ void IndexSnapshot::setTagLinks(QHash<QString, TagLink> tagLinks)
     m_tagLinks = std::move(tagLinks);
     m_byProject = fresh<ByProject>();
     m_placement = fresh<std::any>();
+    m_shares = fresh<std::any>();
 }
 
 void IndexSnapshot::setChanged(QHash<RootPath, QDateTime> changed)
 {
     m_changed = std::move(changed);
     m_placement = fresh<std::any>();
+    m_shares = fresh<std::any>();
 }
 
 void IndexSnapshot::setSites(std::vector<HugoSite> sites)
@@ -451,7 +456,7 @@ IndexSnapshot::Built IndexSnapshot::built() const
 {
     return {m_byProject->isBuilt(), m_search->isBuilt(),  m_placement->isBuilt(),
             m_openFocus->isBuilt(), m_ordered->isBuilt(), m_postsByFile->isBuilt(),
-            m_writing->isBuilt()};
+            m_writing->isBuilt(),   m_shares->isBuilt()};
 }
 
 }  // namespace quorlen

@@ -60,7 +60,8 @@ public:
         std::function<std::vector<TaskListSearchEntry>(const std::vector<IndexedItem>&)>;
     using Ordered = std::function<std::vector<ProjectInfo>(const std::vector<ProjectInfo>&)>;
 
-    // The builders of the caches that the task lists own; `warm()` runs them.
+    // The builders of the caches that the task lists own; `warm()` runs them. The task lists'
+    // `projects` also builds their file index and shares.
     struct TaskListBuilders {
         SearchFields searchFields;                                                      // `search`
         std::function<const std::vector<ProjectInfo>&(const IndexSnapshot&)> projects;  // `ordered`
@@ -172,6 +173,22 @@ public:
         return std::any_cast<const T&>(
             m_placement->value([&] { return std::any(std::forward<Build>(build)(*this)); }));
     }
+    // The task lists' shares of the items for the today and all scopes as far as they do not
+    // depend on the moment, built from the items, projects, watched folders, tag links and change
+    // dates; the value's type is theirs.
+    template <class T, class Build>
+    const T& shares(Build&& build) const
+    {
+        return std::any_cast<const T&>(
+            m_shares->value([&] { return std::any(std::forward<Build>(build)(*this)); }));
+    }
+    // The shares when they have been built (never builds them).
+    template <class T>
+    const T* builtShares() const
+    {
+        const std::any* value = m_shares->built();
+        return value ? &std::any_cast<const T&>(*value) : nullptr;
+    }
     // The task lists' index of the items by file (and of the sites' posts), built from the items
     // and the sites; the value's type is theirs.
     template <class T, class Build>
@@ -185,9 +202,9 @@ public:
     std::vector<qsizetype> searchHits(const SearchQuery& query, const SearchFields& build) const;
 
     // Marks this snapshot as the successor of `previous`, while it is put together: every file
-    // outside `changedFiles` has the same items (in the same order) and the same Markdown entry
-    // in both, or none in both. `warm()` then carries over what it can of `previous`'s caches
-    // instead of building them from every item, and lets go of `previous`.
+    // outside `changedFiles` has the same items (in the same order), the same change date and
+    // the same Markdown entry in both, or none in both. `warm()` then carries over what it can of
+    // `previous`'s caches instead of building them from every item, and lets go of `previous`.
     void follow(std::shared_ptr<const IndexSnapshot> previous, QSet<RootPath> changedFiles);
 
     // While `warm()` runs on a snapshot that follows another: that snapshot, and where each item
@@ -212,12 +229,12 @@ public:
     }
 
     // Builds the caches every view needs, in order: the project item lists, the search entries,
-    // the project order, the written documents and the post map.
+    // the project order (with what its builder adds), the written documents and the post map.
     void warm(const TaskListBuilders& builders) const;
 
     // Whether each cache has been built (for tests and measurements).
     struct Built {
-        bool byProject, search, placement, openFocus, ordered, postsByFile, writing;
+        bool byProject, search, placement, openFocus, ordered, postsByFile, writing, shares;
     };
     Built built() const;
 
@@ -272,6 +289,7 @@ private:
     Cache<ByProject> m_byProject = fresh<ByProject>();
     Cache<std::vector<TaskListSearchEntry>> m_search = fresh<std::vector<TaskListSearchEntry>>();
     Cache<std::any> m_placement = fresh<std::any>();
+    Cache<std::any> m_shares = fresh<std::any>();
     Cache<std::any> m_fileIndex = fresh<std::any>();
     std::shared_ptr<SearchMemo> m_searchMemo = std::make_shared<SearchMemo>();
     Cache<std::vector<IndexedItem>> m_openFocus = fresh<std::vector<IndexedItem>>();

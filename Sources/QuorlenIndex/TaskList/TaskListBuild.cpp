@@ -6,6 +6,7 @@
 #include "TaskList/TaskList.h"
 #include "TaskList/TaskListFileIndex.h"
 #include "TaskList/TaskListSectioning.h"
+#include "TaskList/TaskListShares.h"
 
 #include <algorithm>
 #include <limits>
@@ -449,7 +450,15 @@ void Build::fillFromRecent()
 
 void Build::place()
 {
-    m_placed = TaskList::placed(m_snapshot, m_request.scope, m_clock, m_request.calendar);
+    // Today and all read the snapshot's shares, with the focusable items fixed for the snapshot;
+    // a project's share is placed for each build.
+    const std::vector<std::vector<qsizetype>>* focusable = nullptr;
+    if (m_request.scope.isProject()) {
+        m_placed = TaskList::placed(m_snapshot, m_request.scope, m_clock, m_request.calendar);
+    } else {
+        m_placed = TaskListShares::of(m_snapshot).placed;
+        focusable = &TaskListShares::focusable(m_snapshot, m_clock, m_request.calendar);
+    }
     const std::vector<TaskList::Placed>& placed = *m_placed;
     const size_t items = m_snapshot.items().size();
     m_firstGroup.assign(items, kNoGroup);
@@ -474,9 +483,14 @@ void Build::place()
                     m_searchRows[size_t(g)].push_back(at);
             }
         }
-        for (const IndexedItem& item : share.focusable)
+        const auto offer = [&](const IndexedItem& item) {
             if (!m_request.notNow.contains(TaskList::key(item)))
                 m_focusable[size_t(g)].push_back(item);
+        };
+        if (focusable)
+            for (const qsizetype at : (*focusable)[size_t(g)]) offer(m_items[size_t(at)]);
+        else
+            for (const IndexedItem& item : share.focusable) offer(item);
     }
 }
 
