@@ -902,6 +902,8 @@ void Build::makeGroups(TaskList& list)
         if (const std::span<const qsizetype> at = m_files.positions(entry.key()); !at.empty())
             headed[size_t(m_facts[size_t(at.front())].file)] = true;
 
+    const std::vector<TaskListFileText>& texts = m_files.texts->of(m_files, m_items);
+
     std::vector<TaskList::Group> groups;
     std::vector<TaskList::Group> folded;
     for (qsizetype g = 0; g < qsizetype(placed.size()); ++g) {
@@ -925,6 +927,7 @@ void Build::makeGroups(TaskList& list)
 
         const auto cut = [&](bool budgeted, bool finishedOnly) {
             std::vector<TaskListRow> shownRows;
+            shownRows.reserve(rows.size());
             for (const qsizetype at : rows) {
                 const IndexedItem& item = m_items[size_t(at)];
                 const TaskListItemFacts& facts = m_facts[size_t(at)];
@@ -934,7 +937,8 @@ void Build::makeGroups(TaskList& list)
                     continue;
                 shownRows.push_back({&item, facts.place, facts.priority, facts.idea, facts.file,
                                      &m_shared, &facts, headed[size_t(facts.file)],
-                                     &m_files.files[size_t(facts.file)]});
+                                     &m_files.files[size_t(facts.file)],
+                                     &texts[size_t(facts.file)]});
             }
             if (finishedOnly && layout.tagged.isEmpty() && layout.claimed.isEmpty()) {
                 // Without lines pulled in by tags a section lies within one file, so a file

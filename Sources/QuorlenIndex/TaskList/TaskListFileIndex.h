@@ -2,8 +2,10 @@
 
 #include "Snapshot/ItemCarry.h"
 #include "Store/RootPath.h"
+#include "TaskList/TaskListFileTexts.h"
 #include "TaskList/TaskListItemFacts.h"
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -35,6 +37,8 @@ struct TaskListFileIndex {
     std::vector<qsizetype> runOf;
     // Per snapshot item.
     std::vector<TaskListItemFacts> facts;
+    // What each file's sections show of it, worked out on first use.
+    std::shared_ptr<const TaskListFileTexts> texts = std::make_shared<const TaskListFileTexts>();
 
     // The file's item positions; empty for a file without items.
     std::span<const qsizetype> positions(const RootPath& file) const;
