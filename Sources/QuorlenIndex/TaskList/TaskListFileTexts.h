@@ -18,9 +18,10 @@ struct TaskListFileIndex;
 // texts (sharing their storage) instead of spelling them again.
 struct TaskListFileText {
     RootPath file;
-    QString name;                     // the last "/"-component: the title of its plain lines
-    std::optional<RootPath> project;  // the project its items name, when they name one
-    QString source;                   // the file as shown within that project
+    QString name;  // the last "/"-component: the title of its plain lines
+    // The project its items name, when they name one; the files of one project share one copy.
+    std::optional<RootPath> project;
+    QString source;  // the file as shown within that project
 };
 
 // The texts of each file of a task-list file index, by file number (`TaskListItemFacts::file`).

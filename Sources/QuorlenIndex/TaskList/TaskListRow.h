@@ -4,6 +4,8 @@
 #include "TaskList/TaskListFileTexts.h"
 #include "TaskList/TaskListItemFacts.h"
 
+#include <QDateTime>
+
 #include <memory>
 #include <vector>
 
@@ -24,6 +26,9 @@ struct TaskListRow {
     const RootPath* path = nullptr;  // the item's file, when the caller keeps one
     // What the row's section shows of its file, when the caller keeps it (with `path`).
     const TaskListFileText* text = nullptr;
+    // With `knowsEdited`, the file's entry in the layout's `editing`, or none.
+    bool knowsEdited = false;
+    const QDateTime* edited = nullptr;
 };
 
 }  // namespace quorlen

@@ -74,6 +74,7 @@ const IndexedItem* ownerOf(const IndexedItem& item, const std::vector<IndexedIte
 // copied, for items outside the snapshot) once. The pointers of all sections lie in one list,
 // each section's rows and then its folded rows together.
 struct Cut {
+    const TaskListRow* first = nullptr;  // the row that began it
     std::span<const TaskListRow*> rows;
     std::span<const TaskListRow*> folded;
     size_t rowCount = 0;  // while cutting
@@ -156,9 +157,9 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
     Cuts cuts;
     std::vector<Section>& sections = cuts.sections;
     std::vector<Cut>& cut = cuts.cut;
-    const auto addSection = [&](Section&& section) {
+    const auto addSection = [&](Section&& section, const TaskListRow* first) {
         sections.push_back(std::move(section));
-        cut.emplace_back();
+        cut.push_back({first, {}, {}});
     };
     QHash<QString, size_t> byID;
     const bool hasPlan = layout.planFile && layout.plan;
@@ -173,7 +174,7 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
         plan.openPhases = openPhases;
         plan.focusedPhases = layout.focusedPhases();
         byID.insert(planID(*layout.planFile), 0);
-        addSection(std::move(plan));
+        addSection(std::move(plan), nullptr);
     }
 
     const auto byPlace = [](const TaskListRow& a, const TaskListRow& b) {
@@ -221,6 +222,19 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
     const bool byFile = !keyed && !hasPlan;
     const TaskListRow* previous = nullptr;
     std::vector<size_t> fileSections;
+    // Whether a file's project is the group's, remembered for the last project asked about:
+    // the files of a project share its copy.
+    const QChar* askedRoot = nullptr;
+    const QChar* askedPath = nullptr;
+    bool askedSame = false;
+    const auto sameProject = [&](const RootPath& asked, const RootPath& owner) {
+        if (asked.root.constData() != askedRoot || asked.path.constData() != askedPath) {
+            askedRoot = asked.root.constData();
+            askedPath = asked.path.constData();
+            askedSame = asked.isSame(owner);
+        }
+        return askedSame;
+    };
     for (const TaskListRow& entry : rows) {
         const IndexedItem& row = *entry.item;
         if (byFile) {
@@ -258,13 +272,13 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
                 last = Last{&entry, &row, owner, *found};
                 continue;
             }
-            addSection(Section());
+            addSection(Section(), &entry);
             Section& section = sections.back();
             if (entry.text) {
                 // The file's texts kept for every build share their storage.
                 const TaskListFileText& text = *entry.text;
                 section.file = text.file;
-                section.source = project && text.project && text.project->isSame(*project)
+                section.source = project && text.project && sameProject(*text.project, *project)
                                      ? text.source
                                      : TaskList::source(section.file, project);
             } else {
@@ -335,7 +349,7 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
         }
         byID.insert(id, cut.size());
         if (plain) last = Last{&entry, &row, owner, cut.size()};
-        addSection(std::move(section));
+        addSection(std::move(section), &entry);
         add(cut.size() - 1);
     }
 
@@ -546,7 +560,10 @@ std::vector<TaskList::Section> TaskListSectioning::ranked(
         const TaskList::Section& section = sections[i];
         if (raised && (section.phases || section.showsSources || section.file == *raisingFile))
             record.raised = section.id() == *raised;
-        if (!layout.editing.isEmpty()) {
+        // A section's file is the file of the row that began it.
+        if (const TaskListRow* first = cut[i].first; first && first->knowsEdited) {
+            record.edited = first->edited;
+        } else if (!layout.editing.isEmpty()) {
             if (const auto found = layout.editing.constFind(section.file);
                 found != layout.editing.constEnd())
                 record.edited = &*found;
