@@ -916,6 +916,13 @@ void Build::makeGroups(TaskList& list)
         if (const std::span<const qsizetype> at = m_files.positions(entry.key()); !at.empty())
             headed[size_t(m_facts[size_t(at.front())].file)] = true;
 
+    const std::vector<TaskListFileText>& texts = m_files.texts->of(m_files, m_items);
+    // Each file's entry in the layout's `editing`, by number: the sections rank by it.
+    std::vector<const QDateTime*> edited(m_files.files.size(), nullptr);
+    for (auto entry = layout.editing.constBegin(); entry != layout.editing.constEnd(); ++entry)
+        if (const std::span<const qsizetype> at = m_files.positions(entry.key()); !at.empty())
+            edited[size_t(m_facts[size_t(at.front())].file)] = &entry.value();
+
     std::vector<TaskList::Group> groups;
     std::vector<TaskList::Group> folded;
     for (qsizetype g = 0; g < qsizetype(placed.size()); ++g) {
@@ -939,6 +946,7 @@ void Build::makeGroups(TaskList& list)
 
         const auto cut = [&](bool budgeted, bool finishedOnly) {
             std::vector<TaskListRow> shownRows;
+            shownRows.reserve(rows.size());
             for (const qsizetype at : rows) {
                 const IndexedItem& item = m_items[size_t(at)];
                 const TaskListItemFacts& facts = m_facts[size_t(at)];
@@ -948,7 +956,8 @@ void Build::makeGroups(TaskList& list)
                     continue;
                 shownRows.push_back({&item, facts.place, facts.priority, facts.idea, facts.file,
                                      &m_shared, &facts, headed[size_t(facts.file)],
-                                     &m_files.files[size_t(facts.file)]});
+                                     &m_files.files[size_t(facts.file)], &texts[size_t(facts.file)],
+                                     true, edited[size_t(facts.file)]});
             }
             if (finishedOnly && layout.tagged.isEmpty() && layout.claimed.isEmpty()) {
                 // Without lines pulled in by tags a section lies within one file, so a file
@@ -1125,23 +1134,8 @@ TaskList Build::run()
 
 QHash<RootPath, QDateTime> TaskList::editing(const IndexSnapshot& snapshot, const QDateTime& now)
 {
-    QHash<RootPath, QDateTime> editing;
-    const bool valid = now.isValid();
-    const qint64 nowMs = valid ? now.toMSecsSinceEpoch() : 0;
-    for (auto changed = snapshot.changed().constBegin(); changed != snapshot.changed().constEnd();
-         ++changed) {
-        const QDateTime& at = changed.value();
-        bool recent;
-        if (valid && at.isValid()) {
-            // The same test on numbers: whole seconds, then the instants.
-            const qint64 ms = at.toMSecsSinceEpoch();
-            recent = (nowMs - ms) / 1000 < settlingTime && ms <= nowMs + 60'000;
-        } else {
-            recent = at.secsTo(now) < settlingTime && at <= now.addSecs(60);
-        }
-        if (recent) editing.insert(changed.key(), at);
-    }
-    return editing;
+    // The snapshot's change times are put in order once; each build reads the last hour's.
+    return TaskListFileIndex::of(snapshot).changes->within(snapshot.changed(), now, settlingTime);
 }
 
 TaskList TaskList::build(const IndexSnapshot& snapshot, const Request& request)

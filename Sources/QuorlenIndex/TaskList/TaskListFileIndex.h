@@ -2,8 +2,11 @@
 
 #include "Snapshot/ItemCarry.h"
 #include "Store/RootPath.h"
+#include "TaskList/TaskListChangeTimes.h"
+#include "TaskList/TaskListFileTexts.h"
 #include "TaskList/TaskListItemFacts.h"
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -35,6 +38,11 @@ struct TaskListFileIndex {
     std::vector<qsizetype> runOf;
     // Per snapshot item.
     std::vector<TaskListItemFacts> facts;
+    // What each file's sections show of it, and the snapshot's change times in order, worked
+    // out on first use.
+    std::shared_ptr<const TaskListFileTexts> texts = std::make_shared<const TaskListFileTexts>();
+    std::shared_ptr<const TaskListChangeTimes> changes =
+        std::make_shared<const TaskListChangeTimes>();
 
     // The file's item positions; empty for a file without items.
     std::span<const qsizetype> positions(const RootPath& file) const;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Snapshot/IndexedItem.h"
+#include "TaskList/TaskListFileTexts.h"
 #include "TaskList/TaskListItemFacts.h"
+
+#include <QDateTime>
 
 #include <memory>
 #include <vector>
@@ -21,6 +24,11 @@ struct TaskListRow {
     const TaskListItemFacts* facts = nullptr;  // the item's facts, when the caller has them
     bool headed = true;              // false: the file has no focus headings in the layout
     const RootPath* path = nullptr;  // the item's file, when the caller keeps one
+    // What the row's section shows of its file, when the caller keeps it (with `path`).
+    const TaskListFileText* text = nullptr;
+    // With `knowsEdited`, the file's entry in the layout's `editing`, or none.
+    bool knowsEdited = false;
+    const QDateTime* edited = nullptr;
 };
 
 }  // namespace quorlen

@@ -7,7 +7,7 @@
 #include "TaskList/TaskListSectioning.h"
 
 #include <algorithm>
-#include <deque>
+#include <span>
 
 namespace quorlen {
 
@@ -70,26 +70,36 @@ const IndexedItem* ownerOf(const IndexedItem& item, const std::vector<IndexedIte
     return nullptr;
 }
 
-// A section being cut: its rows are pointers until the order is settled, then shared (or
-// copied, for items outside the snapshot) once.
+// The rows of a section being cut: pointers until the order is settled, then shared (or
+// copied, for items outside the snapshot) once. The pointers of all sections lie in one list,
+// each section's rows and then its folded rows together.
 struct Cut {
-    TaskList::Section section;
+    const TaskListRow* first = nullptr;  // the row that began it
+    std::span<const TaskListRow*> rows;
+    std::span<const TaskListRow*> folded;
+    size_t rowCount = 0;  // while cutting
+    size_t foldedCount = 0;
+};
+
+// The sections cut (without their rows), each one's rows, and the one list the row pointers
+// lie in. The sections are made once, in place: a list of thousands is large.
+struct Cuts {
+    std::vector<TaskList::Section> sections;
+    std::vector<Cut> cut;
     std::vector<const TaskListRow*> rows;
-    std::vector<const TaskListRow*> folded;
 };
 
 struct Ranked {
-    Cut* cut;
+    size_t at;
     bool ideasOnly = true;
     int best = 5;
-    qsizetype at = 0;
     bool raised = false;
-    std::optional<QDateTime> edited;
+    const QDateTime* edited = nullptr;  // the file's edit, while it is being edited
 };
 
-Ranked rank(Cut& cut, qsizetype at)
+Ranked rank(const Cut& cut, size_t at)
 {
-    Ranked ranked{&cut, true, 5, at, false, std::nullopt};
+    Ranked ranked{at, true, 5, false, nullptr};
     for (const TaskListRow* row : cut.rows) {
         if (!row->idea) ranked.ideasOnly = false;
     }
@@ -100,11 +110,14 @@ Ranked rank(Cut& cut, qsizetype at)
     return ranked;
 }
 
-std::vector<TaskList::SharedItem> shared(const std::vector<const TaskListRow*>& rows)
+// The rows shared, with `finishedOnly` only the done ones.
+std::vector<TaskList::SharedItem> shared(std::span<const TaskListRow* const> rows,
+                                         bool finishedOnly)
 {
     std::vector<TaskList::SharedItem> items;
     items.reserve(rows.size());
     for (const TaskListRow* row : rows) {
+        if (finishedOnly && !row->item->item.isDone()) continue;
         if (row->shared)
             items.emplace_back(*row->shared, *row->item);
         else
@@ -113,22 +126,41 @@ std::vector<TaskList::SharedItem> shared(const std::vector<const TaskListRow*>& 
     return items;
 }
 
-TaskList::Section materialized(Cut&& cut)
+void materialize(const Cut& cut, TaskList::Section& section, bool finishedOnly = false)
 {
-    TaskList::Section section = std::move(cut.section);
-    section.rows = shared(cut.rows);
-    section.folded = shared(cut.folded);
-    return section;
+    section.rows = shared(cut.rows, finishedOnly);
+    section.folded = shared(cut.folded, finishedOnly);
+}
+
+// Sorts stably; the sections' few rows without a buffer.
+template <class Less>
+void stableSort(std::span<const TaskListRow*> rows, Less less)
+{
+    if (rows.size() > 32) {
+        std::stable_sort(rows.begin(), rows.end(), less);
+        return;
+    }
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const TaskListRow* row = rows[i];
+        size_t at = i;
+        for (; at > 0 && less(row, rows[at - 1]); --at) rows[at] = rows[at - 1];
+        rows[at] = row;
+    }
 }
 
 // The rows sorted by place (stably), then cut into sections in first-seen order.
-std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
-                        const TaskListSectioning::Everything& everything,
-                        const std::vector<IndexedItem>& headings,
-                        const std::optional<RootPath>& project, const TaskListLayout& layout)
+Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everything& everything,
+             const std::vector<IndexedItem>& headings, const std::optional<RootPath>& project,
+             const TaskListLayout& layout)
 {
     using Section = TaskList::Section;
-    std::deque<Cut> cut;  // grows without moving the sections
+    Cuts cuts;
+    std::vector<Section>& sections = cuts.sections;
+    std::vector<Cut>& cut = cuts.cut;
+    const auto addSection = [&](Section&& section, const TaskListRow* first) {
+        sections.push_back(std::move(section));
+        cut.push_back({first, {}, {}});
+    };
     QHash<QString, size_t> byID;
     const bool hasPlan = layout.planFile && layout.plan;
     const QSet<qsizetype> openPhases = layout.openPhases();
@@ -142,11 +174,32 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
         plan.openPhases = openPhases;
         plan.focusedPhases = layout.focusedPhases();
         byID.insert(planID(*layout.planFile), 0);
-        cut.push_back({std::move(plan), {}, {}});
+        addSection(std::move(plan), nullptr);
     }
 
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const TaskListRow& a, const TaskListRow& b) { return a.place < b.place; });
+    const auto byPlace = [](const TaskListRow& a, const TaskListRow& b) {
+        return a.place < b.place;
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), byPlace))
+        std::stable_sort(rows.begin(), rows.end(), byPlace);
+    // Mostly one section per file.
+    {
+        size_t files = 1;
+        for (size_t at = 1; at < rows.size(); ++at)
+            if (rows[at].file < 0 || rows[at].file != rows[at - 1].file) ++files;
+        sections.reserve(sections.size() + files);
+        cut.reserve(sections.capacity());
+    }
+
+    // Each row's section, numbered as `cut`; folded rows (of plan phases shown closed) with the
+    // top bit set. The row pointers are laid out by section once the cut is done.
+    constexpr size_t foldedBit = size_t(1) << (sizeof(size_t) * 8 - 1);
+    std::vector<size_t> sectionOf;
+    sectionOf.reserve(rows.size());
+    const auto add = [&](size_t at) {
+        sectionOf.push_back(at);
+        ++cut[at].rowCount;
+    };
 
     // Rows of one file under one heading follow each other and share their section: the last
     // plain row's section is reused without spelling its id again.
@@ -169,6 +222,19 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
     const bool byFile = !keyed && !hasPlan;
     const TaskListRow* previous = nullptr;
     std::vector<size_t> fileSections;
+    // Whether a file's project is the group's, remembered for the last project asked about:
+    // the files of a project share its copy.
+    const QChar* askedRoot = nullptr;
+    const QChar* askedPath = nullptr;
+    bool askedSame = false;
+    const auto sameProject = [&](const RootPath& asked, const RootPath& owner) {
+        if (asked.root.constData() != askedRoot || asked.path.constData() != askedPath) {
+            askedRoot = asked.root.constData();
+            askedPath = asked.path.constData();
+            askedSame = asked.isSame(owner);
+        }
+        return askedSame;
+    };
     for (const TaskListRow& entry : rows) {
         const IndexedItem& row = *entry.item;
         if (byFile) {
@@ -181,7 +247,7 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
                                      !entry.facts->inSection && !last->entry->facts->inSection;
             if (sameAsPrevious && last && last->owner == owner &&
                 (bothOutside || last->row->item.section == row.item.section)) {
-                cut[last->at].rows.push_back(&entry);
+                add(last->at);
                 last->entry = &entry;
                 last->row = &row;
                 continue;
@@ -190,31 +256,41 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
             const qsizetype ownerLine = owner ? owner->item.line : -1;
             // The file from the caller's list when it has one (read in file order), so that the
             // title of a line outside any named section needs nothing of the item itself.
-            const RootPath file = entry.path ? *entry.path : RowFacts::file(row);
-            QString title = owner ? owner->item.displayText()
-                            : entry.facts && entry.path && !entry.facts->inSection
-                                ? RowFacts::fileName(file.path)
-                                : TaskList::sectionTitle(row, std::nullopt);
+            QString title =
+                owner ? owner->item.displayText()
+                : entry.facts && entry.path && !entry.facts->inSection
+                    ? (entry.text ? entry.text->name : RowFacts::fileName(entry.path->path))
+                    : TaskList::sectionTitle(row, std::nullopt);
             const auto found =
                 std::find_if(fileSections.begin(), fileSections.end(), [&](size_t at) {
-                    const Section& section = cut[at].section;
+                    const Section& section = sections[at];
                     const qsizetype line = section.heading ? section.heading->item.line : -1;
                     return line == ownerLine && section.title == title;
                 });
             if (found != fileSections.end()) {
-                cut[*found].rows.push_back(&entry);
+                add(*found);
                 last = Last{&entry, &row, owner, *found};
                 continue;
             }
-            Section section;
-            section.file = file;
+            addSection(Section(), &entry);
+            Section& section = sections.back();
+            if (entry.text) {
+                // The file's texts kept for every build share their storage.
+                const TaskListFileText& text = *entry.text;
+                section.file = text.file;
+                section.source = project && text.project && sameProject(*text.project, *project)
+                                     ? text.source
+                                     : TaskList::source(section.file, project);
+            } else {
+                section.file = entry.path ? *entry.path : RowFacts::file(row);
+                section.source = TaskList::source(section.file, project);
+            }
             if (owner) section.heading = *owner;
             section.title = std::move(title);
-            section.source = TaskList::source(section.file, project);
             if (entry.headed) section.block = blockOf(row, owner, layout);
-            last = Last{&entry, &row, owner, cut.size()};
-            fileSections.push_back(cut.size());
-            cut.push_back({std::move(section), {&entry}, {}});
+            last = Last{&entry, &row, owner, cut.size() - 1};
+            fileSections.push_back(cut.size() - 1);
+            add(cut.size() - 1);
             continue;
         }
         const bool phased = layout.phase(row).has_value();
@@ -227,7 +303,7 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
         const IndexedItem* owner = plain ? ownerOf(row, headings) : nullptr;
         if (plain && last && last->owner == owner && sameFile(*last->entry, entry) &&
             last->row->item.section == row.item.section) {
-            cut[last->at].rows.push_back(&entry);
+            add(last->at);
             last->entry = &entry;
             last->row = &row;
             continue;
@@ -237,13 +313,17 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
         const auto found = byID.constFind(id);
         if (hasPlan && found != byID.constEnd() && RowFacts::inFile(row, *layout.planFile)) {
             if (const std::optional<qsizetype> phase = layout.phase(row)) {
-                Cut& plan = cut[*found];
-                (openPhases.contains(*phase) ? plan.rows : plan.folded).push_back(&entry);
+                if (openPhases.contains(*phase)) {
+                    add(*found);
+                } else {
+                    sectionOf.push_back(*found | foldedBit);
+                    ++cut[*found].foldedCount;
+                }
                 continue;
             }
         }
         if (found != byID.constEnd()) {
-            cut[*found].rows.push_back(&entry);
+            add(*found);
             if (plain) last = Last{&entry, &row, owner, *found};
             continue;
         }
@@ -269,12 +349,36 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
         }
         byID.insert(id, cut.size());
         if (plain) last = Last{&entry, &row, owner, cut.size()};
-        cut.push_back({std::move(section), {&entry}, {}});
+        addSection(std::move(section), &entry);
+        add(cut.size() - 1);
+    }
+
+    // Each section's rows, then its folded rows, in row order.
+    cuts.rows.resize(sectionOf.size());
+    {
+        std::vector<size_t> next;
+        next.reserve(cut.size() * 2);
+        size_t start = 0;
+        for (Cut& entry : cut) {
+            const std::span<const TaskListRow*> all(cuts.rows.data() + start,
+                                                    entry.rowCount + entry.foldedCount);
+            entry.rows = all.first(entry.rowCount);
+            entry.folded = all.last(entry.foldedCount);
+            next.push_back(start);
+            next.push_back(start + entry.rowCount);
+            start += all.size();
+        }
+        for (size_t at = 0; at < sectionOf.size(); ++at) {
+            const size_t section = sectionOf[at] & ~foldedBit;
+            const bool isFolded = (sectionOf[at] & foldedBit) != 0;
+            cuts.rows[next[section * 2 + (isFolded ? 1 : 0)]++] = &rows[at];
+        }
     }
 
     // A tests file's tally counts every test of the section, shown or not.
-    for (Cut& entry : cut) {
-        Section& section = entry.section;
+    for (size_t at = 0; at < cut.size(); ++at) {
+        const Cut& entry = cut[at];
+        Section& section = sections[at];
         if (section.phases || section.showsSources) continue;
         const TaskListRow* first = entry.rows.empty() ? nullptr : entry.rows.front();
         if (first && first->facts ? !first->facts->testsFile
@@ -293,21 +397,21 @@ std::deque<Cut> cutRows(std::vector<TaskListRow>& rows,
 
     if (hasPlan) {
         if (const auto found = byID.constFind(planID(*layout.planFile)); found != byID.constEnd()) {
-            Cut& plan = cut[*found];
+            const Cut& plan = cut[*found];
             const std::vector<Plan::Phase>& phases = layout.plan->phases;
-            for (const std::vector<const TaskListRow*>* list : {&plan.rows, &plan.folded}) {
+            for (const std::span<const TaskListRow*>* list : {&plan.rows, &plan.folded}) {
                 for (const TaskListRow* entry : *list) {
                     const IndexedItem& row = *entry->item;
                     if (!RowFacts::inFile(row, *layout.planFile)) continue;
                     const std::optional<qsizetype> phase = phaseAt(phases, row.item.line);
                     if (phase && phases[size_t(*phase)].isComplete()) {
-                        plan.section.justFinished.insert(*phase);
+                        sections[*found].justFinished.insert(*phase);
                     }
                 }
             }
         }
     }
-    return cut;
+    return cuts;
 }
 
 // The shown rows among the candidates, each with its place among them and its priority.
@@ -406,11 +510,9 @@ std::vector<TaskList::Section> TaskListSectioning::cut(std::vector<TaskListRow> 
                                                        const std::optional<RootPath>& project,
                                                        const TaskListLayout& layout)
 {
-    std::deque<Cut> cut = cutRows(rows, everything, headings, project, layout);
-    std::vector<TaskList::Section> sections;
-    sections.reserve(cut.size());
-    for (Cut& entry : cut) sections.push_back(materialized(std::move(entry)));
-    return sections;
+    Cuts cuts = cutRows(rows, everything, headings, project, layout);
+    for (size_t at = 0; at < cuts.cut.size(); ++at) materialize(cuts.cut[at], cuts.sections[at]);
+    return std::move(cuts.sections);
 }
 
 std::vector<TaskList::Section> TaskListSectioning::ranked(
@@ -420,27 +522,30 @@ std::vector<TaskList::Section> TaskListSectioning::ranked(
 {
     const std::optional<QString> raised =
         raising ? std::optional(TaskList::sectionID(*raising, headings, layout)) : std::nullopt;
-    std::deque<Cut> cut = cutRows(rows, everything, headings, project, layout);
+    Cuts cuts = cutRows(rows, everything, headings, project, layout);
+    std::vector<Cut>& cut = cuts.cut;
+    std::vector<TaskList::Section>& sections = cuts.sections;
 
-    for (Cut& entry : cut) {
+    for (size_t at = 0; at < cut.size(); ++at) {
+        Cut& entry = cut[at];
+        const TaskList::Section& section = sections[at];
         // The rows stand in place order already, so place breaks the remaining ties.
-        std::stable_sort(entry.rows.begin(), entry.rows.end(),
-                         [](const TaskListRow* a, const TaskListRow* b) {
-                             if (a->idea != b->idea) return b->idea;
-                             return a->priority < b->priority;
-                         });
-        if (!entry.section.phases) continue;
+        stableSort(entry.rows, [](const TaskListRow* a, const TaskListRow* b) {
+            if (a->idea != b->idea) return b->idea;
+            return a->priority < b->priority;
+        });
+        if (!section.phases) continue;
         // Phase by phase, keeping the row order within a phase.
         std::vector<std::pair<qsizetype, size_t>> order;
         order.reserve(entry.rows.size());
         for (size_t i = 0; i < entry.rows.size(); ++i) {
-            order.emplace_back(entry.section.phase(*entry.rows[i]->item).value_or(0), i);
+            order.emplace_back(section.phase(*entry.rows[i]->item).value_or(0), i);
         }
         std::stable_sort(order.begin(), order.end());
         std::vector<const TaskListRow*> phased;
         phased.reserve(entry.rows.size());
         for (const auto& [phase, i] : order) phased.push_back(entry.rows[i]);
-        entry.rows = std::move(phased);
+        std::copy(phased.begin(), phased.end(), entry.rows.begin());
     }
 
     // Sections are large: the order is settled on records that point to them, each with what
@@ -451,27 +556,32 @@ std::vector<TaskList::Section> TaskListSectioning::ranked(
     const std::optional<RootPath> raisingFile =
         raising ? std::optional(RowFacts::file(*raising)) : std::nullopt;
     for (size_t i = 0; i < cut.size(); ++i) {
-        Ranked record = rank(cut[i], qsizetype(i));
-        const TaskList::Section& section = cut[i].section;
+        Ranked record = rank(cut[i], i);
+        const TaskList::Section& section = sections[i];
         if (raised && (section.phases || section.showsSources || section.file == *raisingFile))
             record.raised = section.id() == *raised;
-        if (const auto found = layout.editing.constFind(section.file);
-            found != layout.editing.constEnd())
-            record.edited = *found;
-        ranked.push_back(std::move(record));
+        // A section's file is the file of the row that began it.
+        if (const TaskListRow* first = cut[i].first; first && first->knowsEdited) {
+            record.edited = first->edited;
+        } else if (!layout.editing.isEmpty()) {
+            if (const auto found = layout.editing.constFind(section.file);
+                found != layout.editing.constEnd())
+                record.edited = &*found;
+        }
+        ranked.push_back(record);
     }
     std::stable_sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
         if (a.raised != b.raised) return a.raised;
-        const bool aPlan = a.cut->section.phases.has_value();
-        const bool bPlan = b.cut->section.phases.has_value();
+        const bool aPlan = sections[a.at].phases.has_value();
+        const bool bPlan = sections[b.at].phases.has_value();
         if (aPlan != bPlan) return aPlan;
         const bool aUrgent = !a.ideasOnly && a.best == 0;
         const bool bUrgent = !b.ideasOnly && b.best == 0;
         if (aUrgent != bUrgent) return aUrgent;
         if (!aUrgent) {
-            const std::optional<QDateTime>& aEdited = a.edited;
-            const std::optional<QDateTime>& bEdited = b.edited;
-            if (aEdited.has_value() != bEdited.has_value()) return aEdited.has_value();
+            const QDateTime* aEdited = a.edited;
+            const QDateTime* bEdited = b.edited;
+            if ((aEdited != nullptr) != (bEdited != nullptr)) return aEdited != nullptr;
             if (aEdited && *aEdited != *bEdited) return *aEdited > *bEdited;
             if (a.ideasOnly != b.ideasOnly) return !a.ideasOnly;
         }
@@ -479,18 +589,22 @@ std::vector<TaskList::Section> TaskListSectioning::ranked(
         return a.at < b.at;
     });
 
-    std::vector<TaskList::Section> ordered;
-    ordered.reserve(ranked.size());
-    for (Ranked& record : ranked) {
-        if (finishedOnly) {
-            std::erase_if(record.cut->rows,
-                          [](const TaskListRow* row) { return !row->item->item.isDone(); });
-            std::erase_if(record.cut->folded,
-                          [](const TaskListRow* row) { return !row->item->item.isDone(); });
+    for (size_t at = 0; at < cut.size(); ++at) materialize(cut[at], sections[at], finishedOnly);
+    // Into the ranked order in place: each cycle of the order moves its sections round once.
+    std::vector<bool> done(ranked.size(), false);
+    for (size_t start = 0; start < ranked.size(); ++start) {
+        if (done[start] || ranked[start].at == start) continue;
+        TaskList::Section held = std::move(sections[start]);
+        size_t at = start;
+        while (ranked[at].at != start) {
+            sections[at] = std::move(sections[ranked[at].at]);
+            done[at] = true;
+            at = ranked[at].at;
         }
-        ordered.push_back(materialized(std::move(*record.cut)));
+        sections[at] = std::move(held);
+        done[at] = true;
     }
-    return ordered;
+    return std::move(cuts.sections);
 }
 
 std::vector<TaskList::Section> TaskList::sections(const std::vector<IndexedItem>& candidates,

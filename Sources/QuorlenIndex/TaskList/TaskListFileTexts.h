@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Snapshot/IndexedItem.h"
+#include "Store/RootPath.h"
+
+#include <QString>
+
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace quorlen {
+
+struct TaskListFileIndex;
+
+// What a file's section shows of the file, the same in every build on one snapshot: worked
+// out on first use and then shared, so that a list of thousands of sections copies these
+// texts (sharing their storage) instead of spelling them again.
+struct TaskListFileText {
+    RootPath file;
+    QString name;  // the last "/"-component: the title of its plain lines
+    // The project its items name, when they name one; the files of one project share one copy.
+    std::optional<RootPath> project;
+    QString source;  // the file as shown within that project
+};
+
+// The texts of each file of a task-list file index, by file number (`TaskListItemFacts::file`).
+class TaskListFileTexts {
+public:
+    // The texts of the index's files, whose items are `items`. Worked out once; later calls
+    // return the same list.
+    const std::vector<TaskListFileText>& of(const TaskListFileIndex& index,
+                                            const std::vector<IndexedItem>& items) const;
+
+private:
+    mutable std::once_flag m_once;
+    mutable std::vector<TaskListFileText> m_texts;
+};
+
+}  // namespace quorlen
