@@ -445,6 +445,8 @@ void Build::fillFromRecent()
     const qsizetype take = 2 * (m_request.budget ? m_request.budget->total : 12);
     for (qsizetype at = 0; at < qsizetype(candidates.size()) && at < take; ++at)
         m_filled.insert(TaskList::key(*candidates[size_t(at)].item));
+    // What was judged shown before the fill is judged again with it.
+    if (!m_filled.isEmpty()) m_shown.assign(m_items.size(), -1);
 }
 
 void Build::place()
@@ -617,7 +619,7 @@ void Build::chooseFocus()
     });
     std::vector<Candidate> sorted;
     sorted.reserve(order.size());
-    for (const size_t at : order) sorted.push_back(m_candidates[at]);
+    for (const size_t at : order) sorted.push_back(std::move(m_candidates[at]));
     m_candidates = std::move(sorted);
     if (!m_candidates.empty()) {
         m_top = m_candidates.front();
@@ -833,20 +835,25 @@ void Build::spendBudget()
     std::vector<std::vector<size_t>> spent(placed.size());  // per group, by candidate
     std::vector<bool> spentOn(candidates.size(), false);
     m_heldBack.reserve(qsizetype(candidates.size()));
+    // An item in several groups is held back once: its key is worked out once.
+    std::vector<bool> heldAt(m_items.size(), false);
     for (size_t at = 0; at < candidates.size(); ++at) {
         const Spender& spender = candidates[at];
-        Key key = TaskList::key(*spender.item);
         const size_t g = size_t(spender.group);
-        const bool heldBefore = spender.done && m_request.heldBefore.contains(key);
+        const bool heldBefore = spender.done && !m_request.heldBefore.isEmpty() &&
+                                m_request.heldBefore.contains(TaskList::key(*spender.item));
         if (!heldBefore && count[g] < budget.perProject && total < budget.total) {
-            m_budgeted[g].insert(std::move(key));
+            m_budgeted[g].insert(TaskList::key(*spender.item));
             spent[g].push_back(at);
             spentOn[at] = true;
             ++count[g];
             ++total;
         } else {
             ++m_held[g];
-            m_heldBack.insert(std::move(key));
+            if (!heldAt[size_t(spender.at)]) {
+                heldAt[size_t(spender.at)] = true;
+                m_heldBack.insert(TaskList::key(*spender.item));
+            }
         }
     }
     // A row shows when its key was spent on in its group, even if another line spent it.
@@ -1062,8 +1069,8 @@ TaskList Build::run()
     if (m_searching) m_hits = TaskList::matching(m_snapshot, m_request.search);
     m_testsFlag = m_request.files ? *m_request.files == ShowFile::tests
                                   : (m_request.tasks && m_request.ideas);
-    if (m_request.scope.kind == TaskList::Scope::Kind::today && !m_searching) fillFromRecent();
     m_shown.assign(m_items.size(), -1);
+    if (m_request.scope.kind == TaskList::Scope::Kind::today && !m_searching) fillFromRecent();
     place();
     if (m_request.tasks) addCandidates();
     QSet<Key> focusable;

@@ -35,6 +35,9 @@ struct TaskListFileIndex {
     std::vector<qsizetype> runOf;
     // Per snapshot item.
     std::vector<TaskListItemFacts> facts;
+    // The positions of the #p0 tasks (tagged headings and tests left out), open or done, in
+    // PlainOrder::byFile's order (snapshot order on a tie): few, and looked at on every build.
+    std::vector<qsizetype> p0s;
 
     // The file's item positions; empty for a file without items.
     std::span<const qsizetype> positions(const RootPath& file) const;
