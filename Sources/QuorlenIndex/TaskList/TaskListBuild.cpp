@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace quorlen {
 
@@ -784,10 +785,12 @@ void Build::spendBudget()
         const IndexedItem* item;
         qsizetype place;
         bool done;
-        bool has;                          // it has a newness
-        qint64 ms;                         // the newness as a number, when it is a valid moment
-        std::optional<QDateTime> newness;  // only when some newness is not a valid moment
+        bool has;         // it has a newness
+        qint64 ms;        // the newness as a number, when it is a valid moment
+        size_t slot = 0;  // its newness in `newnesses`, when some newness is not a valid moment
     };
+    // Trivially copied, so that sorting moves no dates.
+    static_assert(std::is_trivially_copyable_v<Spender>);
     std::vector<Spender> candidates;
     bool numbered = true;  // every newness is none or a valid moment
     for (qsizetype g = 0; g < qsizetype(placed.size()); ++g)
@@ -795,7 +798,7 @@ void Build::spendBudget()
             const TaskListItemFacts& facts = m_facts[size_t(at)];
             if (!shown(at) || facts.taggedHeading || !spends(at)) continue;
             const IndexedItem& item = m_items[size_t(at)];
-            Spender spender{g, at, &item, facts.place, facts.done, false, 0, std::nullopt};
+            Spender spender{g, at, &item, facts.place, facts.done, false, 0};
             if (facts.openSinceMs) {
                 // The newness is `openSince`, a valid moment: its number, from the facts.
                 spender.has = true;
@@ -820,11 +823,18 @@ void Build::spendBudget()
                              return a.place < b.place;
                          });
     } else {
-        for (Spender& spender : candidates) spender.newness = newness(spender.at);
+        std::vector<std::optional<QDateTime>> newnesses;
+        newnesses.reserve(candidates.size());
+        for (Spender& spender : candidates) {
+            spender.slot = newnesses.size();
+            newnesses.push_back(newness(spender.at));
+        }
         std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const Spender& a, const Spender& b) {
+                         [&](const Spender& a, const Spender& b) {
                              if (a.done != b.done) return a.done;
-                             if (a.newness != b.newness) return earlierOrNone(b.newness, a.newness);
+                             const std::optional<QDateTime>& x = newnesses[a.slot];
+                             const std::optional<QDateTime>& y = newnesses[b.slot];
+                             if (x != y) return earlierOrNone(y, x);
                              return a.place < b.place;
                          });
     }
@@ -834,9 +844,10 @@ void Build::spendBudget()
     qsizetype total = 0;
     std::vector<std::vector<size_t>> spent(placed.size());  // per group, by candidate
     std::vector<bool> spentOn(candidates.size(), false);
-    m_heldBack.reserve(qsizetype(candidates.size()));
-    // An item in several groups is held back once: its key is worked out once.
+    // The held back items: an item in several groups is listed once, and the set of their keys
+    // is sized for them before it is filled.
     std::vector<bool> heldAt(m_items.size(), false);
+    std::vector<const IndexedItem*> held;
     for (size_t at = 0; at < candidates.size(); ++at) {
         const Spender& spender = candidates[at];
         const size_t g = size_t(spender.group);
@@ -852,10 +863,12 @@ void Build::spendBudget()
             ++m_held[g];
             if (!heldAt[size_t(spender.at)]) {
                 heldAt[size_t(spender.at)] = true;
-                m_heldBack.insert(TaskList::key(*spender.item));
+                held.push_back(spender.item);
             }
         }
     }
+    m_heldBack.reserve(qsizetype(held.size()));
+    for (const IndexedItem* item : held) m_heldBack.insert(TaskList::key(*item));
     // A row shows when its key was spent on in its group, even if another line spent it.
     m_budgetedAt.resize(placed.size());
     // The same key: the same file, anchor text and anchor heading.
