@@ -34,8 +34,16 @@ struct TaskListKey {
 
 inline size_t qHash(const TaskListKey& key, size_t seed = 0) noexcept
 {
-    return qHashMulti(seed, key.file, key.text, key.heading.has_value(),
-                      key.heading.value_or(QString()));
+    // Each text hashed with the container's seed: Qt's fast hash of long texts needs one, and
+    // qHashMulti hashes its parts without. Lists build sets of thousands of keys.
+    const auto combine = [](size_t hash, size_t part) {
+        return hash ^ (part + 0x9e3779b9 + (hash << 6) + (hash >> 2));
+    };
+    size_t hash = qHash(key.file.root, seed);
+    hash = combine(hash, qHash(key.file.path, seed));
+    hash = combine(hash, qHash(key.text, seed));
+    if (key.heading) hash = combine(hash, qHash(*key.heading, seed) + 1);
+    return hash;
 }
 
 }  // namespace quorlen

@@ -1,15 +1,44 @@
 #include "Store/RootPath.h"
 
+#include <algorithm>
+
 namespace quorlen {
 
 namespace {
 
+bool isSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
 // Code-point order: UTF-16 order differs from it above U+FFFF, so compare scalars.
-std::strong_ordering compareCodePoints(const QString& a, const QString& b)
+std::strong_ordering compareScalars(const QString& a, const QString& b)
 {
     const auto ua = a.toUcs4();
     const auto ub = b.toUcs4();
     return std::lexicographical_compare_three_way(ua.begin(), ua.end(), ub.begin(), ub.end());
+}
+
+// The same order read off the UTF-16 units where they decide it alike: at the first
+// difference, or where one text ends, no surrogate is involved. Paths are compared in sorts
+// and searches, and converting them on every comparison cost more than everything else.
+std::strong_ordering compareCodePoints(const QString& a, const QString& b)
+{
+    const char16_t* x = QStringView(a).utf16();
+    const char16_t* y = QStringView(b).utf16();
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype at = 0;
+    while (at < n && x[at] == y[at]) ++at;
+    if (at < n) {
+        if (isSurrogate(x[at]) || isSurrogate(y[at])) return compareScalars(a, b);
+        return x[at] <=> y[at];
+    }
+    if (a.size() == b.size()) return std::strong_ordering::equal;
+    // One text ends: a surrogate on either side of the end may pair up or stand alone.
+    const char16_t* longer = a.size() > b.size() ? x : y;
+    if ((n > 0 && isSurrogate(longer[n - 1])) || isSurrogate(longer[n]))
+        return compareScalars(a, b);
+    return a.size() <=> b.size();
 }
 
 }  // namespace

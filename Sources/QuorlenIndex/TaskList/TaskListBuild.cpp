@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace quorlen {
 
@@ -446,6 +447,8 @@ void Build::fillFromRecent()
     const qsizetype take = 2 * (m_request.budget ? m_request.budget->total : 12);
     for (qsizetype at = 0; at < qsizetype(candidates.size()) && at < take; ++at)
         m_filled.insert(TaskList::key(*candidates[size_t(at)].item));
+    // What was judged shown before the fill is judged again with it.
+    if (!m_filled.isEmpty()) m_shown.assign(m_items.size(), -1);
 }
 
 void Build::place()
@@ -631,7 +634,7 @@ void Build::chooseFocus()
     });
     std::vector<Candidate> sorted;
     sorted.reserve(order.size());
-    for (const size_t at : order) sorted.push_back(m_candidates[at]);
+    for (const size_t at : order) sorted.push_back(std::move(m_candidates[at]));
     m_candidates = std::move(sorted);
     if (!m_candidates.empty()) {
         m_top = m_candidates.front();
@@ -796,10 +799,12 @@ void Build::spendBudget()
         const IndexedItem* item;
         qsizetype place;
         bool done;
-        bool has;                          // it has a newness
-        qint64 ms;                         // the newness as a number, when it is a valid moment
-        std::optional<QDateTime> newness;  // only when some newness is not a valid moment
+        bool has;         // it has a newness
+        qint64 ms;        // the newness as a number, when it is a valid moment
+        size_t slot = 0;  // its newness in `newnesses`, when some newness is not a valid moment
     };
+    // Trivially copied, so that sorting moves no dates.
+    static_assert(std::is_trivially_copyable_v<Spender>);
     std::vector<Spender> candidates;
     bool numbered = true;  // every newness is none or a valid moment
     for (qsizetype g = 0; g < qsizetype(placed.size()); ++g)
@@ -807,7 +812,7 @@ void Build::spendBudget()
             const TaskListItemFacts& facts = m_facts[size_t(at)];
             if (!shown(at) || facts.taggedHeading || !spends(at)) continue;
             const IndexedItem& item = m_items[size_t(at)];
-            Spender spender{g, at, &item, facts.place, facts.done, false, 0, std::nullopt};
+            Spender spender{g, at, &item, facts.place, facts.done, false, 0};
             if (facts.openSinceMs) {
                 // The newness is `openSince`, a valid moment: its number, from the facts.
                 spender.has = true;
@@ -832,11 +837,18 @@ void Build::spendBudget()
                              return a.place < b.place;
                          });
     } else {
-        for (Spender& spender : candidates) spender.newness = newness(spender.at);
+        std::vector<std::optional<QDateTime>> newnesses;
+        newnesses.reserve(candidates.size());
+        for (Spender& spender : candidates) {
+            spender.slot = newnesses.size();
+            newnesses.push_back(newness(spender.at));
+        }
         std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const Spender& a, const Spender& b) {
+                         [&](const Spender& a, const Spender& b) {
                              if (a.done != b.done) return a.done;
-                             if (a.newness != b.newness) return earlierOrNone(b.newness, a.newness);
+                             const std::optional<QDateTime>& x = newnesses[a.slot];
+                             const std::optional<QDateTime>& y = newnesses[b.slot];
+                             if (x != y) return earlierOrNone(y, x);
                              return a.place < b.place;
                          });
     }
@@ -846,23 +858,31 @@ void Build::spendBudget()
     qsizetype total = 0;
     std::vector<std::vector<size_t>> spent(placed.size());  // per group, by candidate
     std::vector<bool> spentOn(candidates.size(), false);
-    m_heldBack.reserve(qsizetype(candidates.size()));
+    // The held back items: an item in several groups is listed once, and the set of their keys
+    // is sized for them before it is filled.
+    std::vector<bool> heldAt(m_items.size(), false);
+    std::vector<const IndexedItem*> held;
     for (size_t at = 0; at < candidates.size(); ++at) {
         const Spender& spender = candidates[at];
-        Key key = TaskList::key(*spender.item);
         const size_t g = size_t(spender.group);
-        const bool heldBefore = spender.done && m_request.heldBefore.contains(key);
+        const bool heldBefore = spender.done && !m_request.heldBefore.isEmpty() &&
+                                m_request.heldBefore.contains(TaskList::key(*spender.item));
         if (!heldBefore && count[g] < budget.perProject && total < budget.total) {
-            m_budgeted[g].insert(std::move(key));
+            m_budgeted[g].insert(TaskList::key(*spender.item));
             spent[g].push_back(at);
             spentOn[at] = true;
             ++count[g];
             ++total;
         } else {
             ++m_held[g];
-            m_heldBack.insert(std::move(key));
+            if (!heldAt[size_t(spender.at)]) {
+                heldAt[size_t(spender.at)] = true;
+                held.push_back(spender.item);
+            }
         }
     }
+    m_heldBack.reserve(qsizetype(held.size()));
+    for (const IndexedItem* item : held) m_heldBack.insert(TaskList::key(*item));
     // A row shows when its key was spent on in its group, even if another line spent it.
     m_budgetedAt.resize(placed.size());
     // The same key: the same file, anchor text and anchor heading.
@@ -1085,8 +1105,8 @@ TaskList Build::run()
     if (m_searching) m_hits = TaskList::matching(m_snapshot, m_request.search);
     m_testsFlag = m_request.files ? *m_request.files == ShowFile::tests
                                   : (m_request.tasks && m_request.ideas);
-    if (m_request.scope.kind == TaskList::Scope::Kind::today && !m_searching) fillFromRecent();
     m_shown.assign(m_items.size(), -1);
+    if (m_request.scope.kind == TaskList::Scope::Kind::today && !m_searching) fillFromRecent();
     place();
     if (m_request.tasks) addCandidates();
     QSet<Key> focusable;

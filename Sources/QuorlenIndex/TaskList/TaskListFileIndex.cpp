@@ -228,6 +228,7 @@ void TaskListFileIndex::number(const std::vector<IndexedItem>& items,
     // and only the group part changes when files come and go.
     constexpr qsizetype lineBits = 32;
     constexpr qsizetype lineMask = (qsizetype(1) << lineBits) - 1;
+    p0s.clear();
     for (size_t at = 0; at < files.size(); ++at) {
         const Run& run = runs[size_t(runOf[at])];
         const qsizetype group = groups[at] << lineBits;
@@ -243,8 +244,16 @@ void TaskListFileIndex::number(const std::vector<IndexedItem>& items,
             } else {
                 itemFacts.place = group | (itemFacts.place & lineMask);
             }
+            if (itemFacts.priority == Priority::p0 && itemFacts.taskOrBug &&
+                !itemFacts.taggedHeading && !itemFacts.test)
+                p0s.push_back(position);
         }
     }
+    std::sort(p0s.begin(), p0s.end(), [&](qsizetype a, qsizetype b) {
+        const qsizetype x = facts[size_t(a)].place;
+        const qsizetype y = facts[size_t(b)].place;
+        return x != y ? x < y : a < b;
+    });
 }
 
 const TaskListFileIndex& TaskListFileIndex::of(const IndexSnapshot& snapshot)

@@ -43,6 +43,9 @@ struct TaskListFileIndex {
     std::shared_ptr<const TaskListFileTexts> texts = std::make_shared<const TaskListFileTexts>();
     std::shared_ptr<const TaskListChangeTimes> changes =
         std::make_shared<const TaskListChangeTimes>();
+    // The positions of the #p0 tasks (tagged headings and tests left out), open or done, in
+    // PlainOrder::byFile's order (snapshot order on a tie): few, and looked at on every build.
+    std::vector<qsizetype> p0s;
 
     // The file's item positions; empty for a file without items.
     std::span<const qsizetype> positions(const RootPath& file) const;

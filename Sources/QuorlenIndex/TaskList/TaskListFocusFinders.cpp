@@ -25,9 +25,17 @@ QString placeOf(const IndexSnapshot& snapshot, const std::optional<RootPath>& pr
                 const QString& root)
 {
     if (project)
-        if (const std::optional<ProjectInfo> info = snapshot.project(*project))
-            return info->project.name;
+        for (const ProjectInfo& info : snapshot.projects())
+            if (info.ref == *project) return info.project.name;
     return folderLabel(snapshot, root);
+}
+
+// SectionFocus::isOpenTask, read from the item's facts.
+bool isOpenTask(const TaskListItemFacts& facts, const QDateTime& now, const Calendar& calendar)
+{
+    if (!facts.taskOrBug || facts.taggedHeading || facts.isSnoozed(now, calendar)) return false;
+    if (facts.test) return *facts.test == TestState::notRun;
+    return !facts.done;
 }
 
 // The file's open tasks by line; only those strictly inside the heading when one is given.
@@ -36,11 +44,13 @@ std::vector<const IndexedItem*> openTasks(const RootPath& file,
                                           const IndexSnapshot& snapshot, const Clock& clock,
                                           const Calendar& calendar)
 {
+    const TaskListFileIndex& index = TaskListFileIndex::of(snapshot);
+    const QDateTime now = clock.now();
     std::vector<const IndexedItem*> open;
-    for (const qsizetype at : TaskListFileIndex::of(snapshot).positions(file)) {
+    for (const qsizetype at : index.positions(file)) {
         const IndexedItem& item = snapshot.items()[size_t(at)];
         if (heading && !heading->contains(item.item.line)) continue;
-        if (SectionFocus::isOpenTask(item.item, clock, calendar)) open.push_back(&item);
+        if (isOpenTask(index.facts[size_t(at)], now, calendar)) open.push_back(&item);
     }
     return open;
 }
@@ -78,16 +88,20 @@ std::optional<IndexedItem> TaskList::fileFocus(const RootPath& file, qsizetype l
     // A draft is a focus even with nothing to tick; a published post never is.
     if (post ? !post->isDraft : open.empty()) return std::nullopt;
 
-    const std::optional<RootPath> project = !open.empty() && open.front()->project
-                                                ? open.front()->project
-                                                : snapshot.projectContaining(file);
+    // The project holding the file, looked up once.
+    std::optional<std::optional<RootPath>> containing;
+    const auto holder = [&]() -> const std::optional<RootPath>& {
+        if (!containing) containing = snapshot.projectContaining(file);
+        return *containing;
+    };
+    const std::optional<RootPath> project =
+        !open.empty() && open.front()->project ? open.front()->project : holder();
     FileFocusFacts facts;
     facts.title = post ? post->title : RowFacts::fileName(file.path);
     if (post) {
         facts.place = site->name;
     } else {
-        const std::optional<RootPath> holder = snapshot.projectContaining(file);
-        facts.place = placeOf(snapshot, holder, file.root);
+        facts.place = placeOf(snapshot, holder(), file.root);
         facts.source = source(file, project);
     }
     facts.open = qint64(open.size());

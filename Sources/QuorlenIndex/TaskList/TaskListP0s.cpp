@@ -16,6 +16,12 @@ bool isP0Task(const Item& item)
     return item.source.kind != ItemSource::Kind::taggedHeading && !item.testState();
 }
 
+// isOpenP0 for an item the file index lists as a #p0 task.
+bool openP0(const TaskListItemFacts& facts, const QDateTime& now, const Calendar& calendar)
+{
+    return !facts.done && !facts.isSnoozed(now, calendar);
+}
+
 }  // namespace
 
 bool TaskList::isOpenP0(const Item& item, const Clock& clock, const Calendar& calendar)
@@ -32,10 +38,18 @@ std::vector<IndexedItem> TaskList::p0s(const IndexSnapshot& snapshot, const Cloc
 std::optional<IndexedItem> TaskList::p0sFocus(const IndexSnapshot& snapshot, const Clock& clock,
                                               const Calendar& calendar)
 {
-    const std::vector<IndexedItem> open = p0s(snapshot, clock, calendar);
-    if (open.empty()) return std::nullopt;
-    const IndexedItem& first = open.front();
-    const qsizetype count = qsizetype(open.size());
+    // Only the count and the first are shown: nothing is copied.
+    const TaskListFileIndex& index = TaskListFileIndex::of(snapshot);
+    const QDateTime now = clock.now();
+    const IndexedItem* found = nullptr;
+    qsizetype count = 0;
+    for (const qsizetype at : index.p0s) {
+        if (!openP0(index.facts[size_t(at)], now, calendar)) continue;
+        if (!found) found = &snapshot.items()[size_t(at)];
+        ++count;
+    }
+    if (!found) return std::nullopt;
+    const IndexedItem& first = *found;
     FileFocusFacts facts(QString::number(count) + QStringLiteral(" #p0 ") +
                              (count == 1 ? QStringLiteral("task") : QStringLiteral("tasks")),
                          QString(), count, first.item.displayText(), first.item.line + 1);
@@ -49,24 +63,18 @@ std::vector<IndexedItem> TaskList::p0Tasks(const IndexSnapshot& snapshot,
                                            const std::optional<QDateTime>& since,
                                            const Clock& clock, const Calendar& calendar)
 {
-    // By file: the place numbers give PlainOrder::byFile's order.
-    std::vector<std::pair<qsizetype, size_t>> found;
+    // The file index lists the #p0 tasks in PlainOrder::byFile's order.
+    const TaskListFileIndex& index = TaskListFileIndex::of(snapshot);
     const std::vector<IndexedItem>& items = snapshot.items();
-    const std::vector<TaskListItemFacts>& facts = TaskListFileIndex::of(snapshot).facts;
-    for (size_t at = 0; at < items.size(); ++at) {
-        if (facts[at].priority != Priority::p0) continue;  // no #p0 task, done or open
-        const IndexedItem& indexed = items[at];
-        const Item& item = indexed.item;
-        const bool doneSince = since && item.isDone() && isP0Task(item) &&
-                               !indexed.doneBeforeFirstRead && indexed.doneSince &&
-                               *indexed.doneSince >= *since;
-        if (doneSince || isOpenP0(item, clock, calendar)) found.emplace_back(facts[at].place, at);
-    }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const QDateTime now = clock.now();
     std::vector<IndexedItem> result;
-    result.reserve(found.size());
-    for (const auto& [place, at] : found) result.push_back(items[at]);
+    for (const qsizetype at : index.p0s) {
+        const TaskListItemFacts& facts = index.facts[size_t(at)];
+        const IndexedItem& indexed = items[size_t(at)];
+        const bool doneSince = since && facts.done && !indexed.doneBeforeFirstRead &&
+                               indexed.doneSince && *indexed.doneSince >= *since;
+        if (doneSince || openP0(facts, now, calendar)) result.push_back(indexed);
+    }
     return result;
 }
 
@@ -78,8 +86,12 @@ std::optional<TaskList::EndedBlock> TaskList::endingP0s(const IndexedItem& item,
 {
     if (!kept.p0s || !isOpenP0(item.item, clock, calendar)) return std::nullopt;
     const Key own = key(item);
-    for (const IndexedItem& other : snapshot.items())
-        if (isOpenP0(other.item, clock, calendar) && key(other) != own) return std::nullopt;
+    const TaskListFileIndex& index = TaskListFileIndex::of(snapshot);
+    const QDateTime now = clock.now();
+    for (const qsizetype at : index.p0s) {
+        if (!openP0(index.facts[size_t(at)], now, calendar)) continue;
+        if (key(snapshot.items()[size_t(at)]) != own) return std::nullopt;
+    }
 
     const RootPath file{item.root, item.item.path};
     const RootPath project =

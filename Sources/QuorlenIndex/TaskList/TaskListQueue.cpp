@@ -89,6 +89,7 @@ std::vector<IndexedItem> TaskList::queueOf(const std::vector<IndexedItem>& candi
         ordered.insert(ordered.begin() + qsizetype(to), candidates[from]);
         orderedKeys.insert(orderedKeys.begin() + qsizetype(to), keys[from]);
     }
+    if (skipped.empty()) return ordered;
     return skipping(ordered, skipped);
 }
 

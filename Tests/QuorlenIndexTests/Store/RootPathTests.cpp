@@ -48,6 +48,42 @@ TEST(RootPath, OrderAndJson)
     EXPECT_EQ(*(RootPath{"r", "a/b"}).toJson().write(), QByteArray(R"({"path":"a/b","root":"r"})"));
 }
 
+TEST(RootPath, OrderIsCodePointOrderAroundSurrogates)
+{
+    // The order of the texts' scalars, lone surrogates read as U+FFFD.
+    const auto scalars = [](const QString& a, const QString& b) {
+        const QList<uint> x = a.toUcs4();
+        const QList<uint> y = b.toUcs4();
+        return std::lexicographical_compare_three_way(x.begin(), x.end(), y.begin(), y.end());
+    };
+    const auto units = [](std::initializer_list<char16_t> list) {
+        QString text;
+        for (const char16_t unit : list) text.append(QChar(unit));
+        return text;
+    };
+    const std::vector<QString> texts{
+        {},
+        QString("a"),
+        QString("ab"),
+        QString("b"),
+        units({0xE000}),
+        units({0xFFFD}),
+        units({0xD83D, 0xDE00}),  // U+1F600
+        units({0xD83D, 0xDE00, u'a'}),
+        units({0xD83D}),  // lone high surrogate
+        units({0xD83E}),
+        units({0xDE00}),  // lone low surrogate
+        units({u'a', 0xD83D}),
+        units({u'a', 0xD83D, 0xDE00}),
+        units({u'a', 0xD83D, u'b'}),
+        units({u'a', 0xE000}),
+    };
+    for (const QString& a : texts)
+        for (const QString& b : texts)
+            EXPECT_EQ((RootPath{"R", a} <=> RootPath{"R", b}), scalars(a, b))
+                << a.toStdString() << " / " << b.toStdString();
+}
+
 TEST(IndexSettings, QueriesAndDefaults)
 {
     IndexSettings settings({}, true, 30, {}, {}, IndexSettings::defaultReferenceFile, false,

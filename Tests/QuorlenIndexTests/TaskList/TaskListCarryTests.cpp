@@ -210,3 +210,31 @@ TEST(TaskListCarry, NothingIsCarriedWhenAFileIsNotTogether)
     following->warm(builders);
     EXPECT_EQ(searched, items.size());
 }
+
+TEST(TaskListCarry, TheP0TasksFollowTheItems)
+{
+    const auto texts = [](const std::shared_ptr<IndexSnapshot>& snapshot) {
+        QStringList listed;
+        for (const qsizetype at : TaskListFileIndex::of(*snapshot).p0s)
+            listed.append(snapshot->items()[size_t(at)].item.anchor.text);
+        return listed;
+    };
+    Files files = base();
+    files[u"a.md"_s].push_back(heading(u"a.md"_s, 8, u"Later #p0 #todo"_s, {}));
+    files[u"m.md"_s].push_back(done(task(u"R"_s, u"m.md"_s, 2, u"paid #p0"_s)));
+    files[u"m.md"_s].push_back(task(u"R"_s, u"m.md"_s, 7, u"call"_s, u"#p0"_s));
+    files[u"TESTS.md"_s] = {task(u"R"_s, u"TESTS.md"_s, 3, u"logout works #p0"_s)};
+    const std::shared_ptr<IndexSnapshot> before = made(files);
+    before->warm(TaskList::builders());
+    // Tagged headings and tests are no #p0 tasks; done ones are, by file and line.
+    EXPECT_EQ(texts(before), (QStringList{u"ship #focus #p0"_s, u"paid #p0"_s, u"call"_s}));
+
+    files[u"0.md"_s] = {task(u"R"_s, u"0.md"_s, 1, u"first #p0"_s)};
+    files[u"b.md"_s][0].item.tags = TagExtractor::tags(u"ship #focus #p1"_s);
+    const std::shared_ptr<IndexSnapshot> full = made(files);
+    const std::shared_ptr<IndexSnapshot> following = made(files);
+    following->follow(before, {RootPath{u"R"_s, u"0.md"_s}, RootPath{u"R"_s, u"b.md"_s}});
+    following->warm(TaskList::builders());
+    EXPECT_EQ(texts(following), (QStringList{u"first #p0"_s, u"paid #p0"_s, u"call"_s}));
+    EXPECT_EQ(TaskListFileIndex::of(*following).p0s, TaskListFileIndex::of(*full).p0s);
+}
