@@ -265,7 +265,7 @@ bool Build::admits(qsizetype at, const Pick& pick) const
                     if (*ms < *m_sinceMs) return false;
                     return !open || !facts.wakesOn(m_today);
                 }
-                if (!open && facts.doneBeforeFirstRead) return false;
+                if (!open && (facts.doneBeforeFirstRead || !facts.doneSince)) return false;
             }
             const std::optional<QDateTime>* date = nullptr;
             if (open) {
@@ -346,8 +346,8 @@ bool Build::passing(qsizetype at) const
     if (m_searching) return !facts.taggedHeading;
     if (snoozed(facts, m_request.now)) return false;
     if (!facts.done) return true;
-    if (indexed.squashed) return false;
-    if (!indexed.doneBeforeFirstRead && indexed.doneSince) {
+    if (facts.squashed) return false;
+    if (!facts.doneBeforeFirstRead && facts.doneSince) {
         if (!m_request.rolledBack.isEmpty() &&
             m_request.rolledBack.contains(TaskList::key(indexed)))
             return true;

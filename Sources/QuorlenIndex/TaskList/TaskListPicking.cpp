@@ -113,17 +113,17 @@ private:
     mutable std::optional<TaskListLineChanges> m_lines;
 };
 
-// The rows reordered by their moments, ties keeping the line order and then the given order;
-// `latest` puts the latest first, and rows without a moment last. On numbers when every moment
-// is a valid one, else on the dates.
+// The order of the rows by their moments (as positions among them), ties keeping the line
+// order and then the given order; `latest` puts the latest first, and rows without a moment
+// last. On numbers when every moment is a valid one, else on the dates.
 template <class Numbered, class Dated>
-void sortByMoment(std::vector<TaskList::SharedItem>& rows, const std::vector<qsizetype>& at,
-                  bool latest, Numbered&& number, Dated&& date)
+std::vector<size_t> byMoment(const std::vector<TaskList::SharedItem>& rows,
+                             const std::vector<qsizetype>& at, bool latest, Numbered&& number,
+                             Dated&& date)
 {
     struct Keyed {
         bool has;
         qint64 ms;
-        qsizetype line;
         size_t index;
     };
     std::vector<Keyed> keyed;
@@ -131,10 +131,10 @@ void sortByMoment(std::vector<TaskList::SharedItem>& rows, const std::vector<qsi
     for (size_t i = 0; i < rows.size(); ++i) {
         const Number known = number(*rows[i], at[i]);
         if (!known.exact) break;
-        keyed.push_back({known.ms.has_value(), known.ms.value_or(0), rows[i]->item.line, i});
+        keyed.push_back({known.ms.has_value(), known.ms.value_or(0), i});
     }
-    std::vector<TaskList::SharedItem> sorted;
-    sorted.reserve(rows.size());
+    std::vector<size_t> order;
+    order.reserve(rows.size());
     if (keyed.size() == rows.size()) {
         std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
             if (a.has != b.has || a.ms != b.ms) {
@@ -142,28 +142,31 @@ void sortByMoment(std::vector<TaskList::SharedItem>& rows, const std::vector<qsi
                 const Keyed& second = latest ? a : b;
                 return second.has && (!first.has || first.ms < second.ms);
             }
-            if (a.line != b.line) return a.line < b.line;
+            // The rows are read only for a tie.
+            const qsizetype x = rows[a.index]->item.line;
+            const qsizetype y = rows[b.index]->item.line;
+            if (x != y) return x < y;
             return a.index < b.index;
         });
-        for (const Keyed& entry : keyed) sorted.push_back(std::move(rows[entry.index]));
-    } else {
-        std::vector<std::pair<std::optional<QDateTime>, size_t>> dated;
-        dated.reserve(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i) dated.emplace_back(date(*rows[i], at[i]), i);
-        std::stable_sort(dated.begin(), dated.end(), [&](const auto& a, const auto& b) {
-            if (a.first != b.first)
-                return latest ? earlier(b.first, a.first) : earlier(a.first, b.first);
-            return rows[a.second]->item.line < rows[b.second]->item.line;
-        });
-        for (const auto& entry : dated) sorted.push_back(std::move(rows[entry.second]));
+        for (const Keyed& entry : keyed) order.push_back(entry.index);
+        return order;
     }
-    rows = std::move(sorted);
+    std::vector<std::pair<std::optional<QDateTime>, size_t>> dated;
+    dated.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) dated.emplace_back(date(*rows[i], at[i]), i);
+    std::stable_sort(dated.begin(), dated.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return latest ? earlier(b.first, a.first) : earlier(a.first, b.first);
+        return rows[a.second]->item.line < rows[b.second]->item.line;
+    });
+    for (const auto& entry : dated) order.push_back(entry.second);
+    return order;
 }
 
-// The rows reordered by the days they wake, rows without one after every day; ties keep the
-// line order and then the given order.
-void sortByWaking(std::vector<TaskList::SharedItem>& rows, const std::vector<qsizetype>& at,
-                  const PickedRows& picked)
+// The order of the rows by the days they wake, rows without one after every day; ties keep
+// the line order and then the given order.
+std::vector<size_t> byWaking(const std::vector<TaskList::SharedItem>& rows,
+                             const std::vector<qsizetype>& at, const PickedRows& picked)
 {
     std::vector<std::pair<SnoozeDay, size_t>> keyed;
     keyed.reserve(rows.size());
@@ -173,42 +176,41 @@ void sortByWaking(std::vector<TaskList::SharedItem>& rows, const std::vector<qsi
         if (a.first != b.first) return a.first < b.first;
         return rows[a.second]->item.line < rows[b.second]->item.line;
     });
-    std::vector<TaskList::SharedItem> sorted;
-    sorted.reserve(rows.size());
-    for (const auto& entry : keyed) sorted.push_back(std::move(rows[entry.second]));
-    rows = std::move(sorted);
+    std::vector<size_t> order;
+    order.reserve(rows.size());
+    for (const auto& entry : keyed) order.push_back(entry.second);
+    return order;
 }
 
-void sortRows(std::vector<TaskList::SharedItem>& rows, const std::vector<qsizetype>& at,
-              TaskList::Pick::Kind kind, const PickedRows& picked)
+// The order the pick shows the rows in, as positions among them; none keeps them as they are.
+std::optional<std::vector<size_t>> orderOf(const std::vector<TaskList::SharedItem>& rows,
+                                           const std::vector<qsizetype>& at,
+                                           TaskList::Pick::Kind kind, const PickedRows& picked)
 {
     using Kind = TaskList::Pick::Kind;
-    if (rows.empty()) return;
     switch (kind) {
         case Kind::fresh:
-            sortByMoment(
+            return byMoment(
                 rows, at, true,
                 [&](const IndexedItem& row, qsizetype in) { return picked.newNumber(row, in); },
                 [](const IndexedItem& row, qsizetype) {
                     const QDateTime* date = newDate(row);
                     return date ? std::optional(*date) : std::nullopt;
                 });
-            return;
         case Kind::stale:
         case Kind::undated:
-            sortByMoment(
+            return byMoment(
                 rows, at, false,
                 [&](const IndexedItem& row, qsizetype in) { return picked.changedNumber(row, in); },
                 [&](const IndexedItem& row, qsizetype in) { return picked.lineChanged(row, in); });
-            return;
         case Kind::waking:
-            sortByWaking(rows, at, picked);
-            return;
+            return byWaking(rows, at, picked);
         case Kind::top:
         case Kind::unsnoozed:
         case Kind::failed:
-            return;
+            return std::nullopt;
     }
+    return std::nullopt;
 }
 
 std::optional<TaskList::Stamp> stampOf(const IndexedItem& row, qsizetype at,
@@ -285,14 +287,39 @@ TaskList TaskList::picking(const Pick& pick, const std::optional<RootPath>& with
     picked.stamps.reserve(picked.stamps.size() + rows);
     const PickedRows known(snapshot);
     std::vector<qsizetype> at;
+    std::vector<std::optional<std::pair<Key, Stamp>>> stamped;
     for (Group& group : picked.groups) {
         for (Section& section : group.sections) {
+            // Each row's stamp is worked out in the given order, which follows the snapshot's,
+            // and enters the table in the pick's order: of two rows with one key, the later
+            // one's stamp stays.
+            std::vector<SharedItem>& shown = section.rows;
             at.clear();
-            for (const IndexedItem& row : section.rows) at.push_back(known.positionOf(row));
-            sortRows(section.rows, at, pick.kind, known);
-            for (const IndexedItem& row : section.rows) {
-                if (auto stamp = stampOf(row, known.positionOf(row), pick, known, now))
-                    picked.stamps.insert(key(row), std::move(*stamp));
+            stamped.clear();
+            for (const IndexedItem& row : shown) {
+                at.push_back(known.positionOf(row));
+                std::optional<Stamp> stamp = stampOf(row, at.back(), pick, known, now);
+                if (stamp) {
+                    stamped.emplace_back(std::in_place, key(row), std::move(*stamp));
+                } else {
+                    stamped.emplace_back();
+                }
+            }
+            const auto enter = [&](size_t index) {
+                if (std::optional<std::pair<Key, Stamp>>& entry = stamped[index])
+                    picked.stamps.emplace(std::move(entry->first), std::move(entry->second));
+            };
+            if (std::optional<std::vector<size_t>> order =
+                    shown.empty() ? std::nullopt : orderOf(shown, at, pick.kind, known)) {
+                std::vector<SharedItem> sorted;
+                sorted.reserve(shown.size());
+                for (const size_t index : *order) {
+                    sorted.push_back(std::move(shown[index]));
+                    enter(index);
+                }
+                shown = std::move(sorted);
+            } else {
+                for (size_t index = 0; index < shown.size(); ++index) enter(index);
             }
         }
         if (pick.kind != Pick::Kind::top) group.focus.reset();
