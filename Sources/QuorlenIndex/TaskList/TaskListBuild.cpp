@@ -5,6 +5,7 @@
 #include "TaskList/RowFacts.h"
 #include "TaskList/TaskList.h"
 #include "TaskList/TaskListFileIndex.h"
+#include "TaskList/TaskListLineChanges.h"
 #include "TaskList/TaskListSectioning.h"
 #include "TaskList/TaskListShares.h"
 
@@ -74,12 +75,17 @@ public:
           m_items(snapshot.items()),
           m_shared(snapshot.sharedItems()),
           m_facts(m_files.facts),
+          m_lines(snapshot, m_files),
           m_clockNow(m_clock.now()),
           m_today(SnoozeDay::make(request.now, request.calendar)),
           m_passes(m_items.size(), -1)
     {
         if (only && only->kind == Pick::Kind::fresh && only->since.isValid())
             m_sinceMs = only->since.toMSecsSinceEpoch();
+        if (only && only->kind == Pick::Kind::stale && only->before && only->before->isValid())
+            m_limitMs = only->before->toMSecsSinceEpoch();
+        if (only && only->kind == Pick::Kind::undated && only->staleBefore.isValid())
+            m_limitMs = only->staleBefore.toMSecsSinceEpoch();
     }
 
     TaskList run();
@@ -101,8 +107,6 @@ private:
     bool passing(qsizetype at) const;
     bool shown(qsizetype at) const;
     bool showing(qsizetype at) const;
-    // TaskList::lineChanged, with each file's change looked up once per build.
-    std::optional<QDateTime> lineChanged(qsizetype at) const;
 
     void fillFromRecent();
     void place();
@@ -132,14 +136,15 @@ private:
     const std::vector<IndexedItem>& m_items;
     const std::shared_ptr<const std::vector<IndexedItem>> m_shared;  // holds m_items
     const std::vector<TaskListItemFacts>& m_facts;
+    const TaskListLineChanges m_lines;  // when each item last changed
     const QDateTime m_clockNow;
     const SnoozeDay m_today;
     mutable std::vector<std::pair<SnoozeDay, QDateTime>> m_wakes;  // each day's start
     std::optional<qint64> m_sinceMs;      // a fresh pick's moment, when it is a valid one
+    std::optional<qint64> m_limitMs;      // a stale or undated pick's stale date, when valid
     mutable std::vector<qint8> m_passes;  // per snapshot item: -1 not known yet
     // Per snapshot item once the filled set stands (empty before): -1 not known yet.
     mutable std::vector<qint8> m_shown;
-    mutable std::vector<std::optional<std::optional<QDateTime>>> m_fileChanged;
 
     QDateTime m_yesterday;
     qint64 m_yesterdayMs = 0;
@@ -234,27 +239,6 @@ std::optional<QDateTime> Build::newness(qsizetype at) const
     return std::nullopt;
 }
 
-std::optional<QDateTime> Build::lineChanged(qsizetype at) const
-{
-    const IndexedItem& row = m_items[size_t(at)];
-    if (row.openSince) return row.openSince;
-    std::optional<QDateTime> seen = row.seenSince;
-    if (!seen && !row.doneBeforeFirstRead) seen = row.doneSince;
-    if (m_fileChanged.empty()) m_fileChanged.resize(m_files.files.size());
-    std::optional<std::optional<QDateTime>>& known =
-        m_fileChanged[size_t(m_facts[size_t(at)].file)];
-    if (!known) {
-        known.emplace();
-        if (const auto found = m_snapshot.changed().constFind(RowFacts::file(row));
-            found != m_snapshot.changed().constEnd())
-            *known = *found;
-    }
-    const std::optional<QDateTime>& changed = *known;
-    if (!seen) return changed;
-    if (!changed) return seen;
-    return std::min(*seen, *changed);
-}
-
 bool Build::isKept(const IndexedItem& item) const
 {
     return !m_request.keep.isEmpty() && m_request.keep.contains(TaskList::key(item)) &&
@@ -283,7 +267,7 @@ bool Build::admits(qsizetype at, const Pick& pick) const
                     if (*ms < *m_sinceMs) return false;
                     return !open || !facts.wakesOn(m_today);
                 }
-                if (!open && facts.doneBeforeFirstRead) return false;
+                if (!open && (facts.doneBeforeFirstRead || !facts.doneSince)) return false;
             }
             const std::optional<QDateTime>* date = nullptr;
             if (open) {
@@ -297,8 +281,7 @@ bool Build::admits(qsizetype at, const Pick& pick) const
         case Kind::stale: {
             if (!taskOrBug || test || !open || snoozed(facts, now)) return false;
             if (facts.staleSquashed) return false;
-            const std::optional<QDateTime> changed = lineChanged(at);
-            return changed && pick.before && *changed < *pick.before;
+            return pick.before && m_lines.before(at, *pick.before, m_limitMs);
         }
         case Kind::waking: {
             if (!(taskOrBug || idea) || test || !open) return false;
@@ -313,8 +296,7 @@ bool Build::admits(qsizetype at, const Pick& pick) const
                 return false;
             if (!pick.sample) return true;
             if (facts.staleSquashed) return false;
-            const std::optional<QDateTime> changed = lineChanged(at);
-            return changed && *changed < pick.staleBefore;
+            return m_lines.before(at, pick.staleBefore, m_limitMs);
         }
         case Kind::top:
             return taskOrBug && !test && highPriority(facts);
@@ -366,8 +348,8 @@ bool Build::passing(qsizetype at) const
     if (m_searching) return !facts.taggedHeading;
     if (snoozed(facts, m_request.now)) return false;
     if (!facts.done) return true;
-    if (indexed.squashed) return false;
-    if (!indexed.doneBeforeFirstRead && indexed.doneSince) {
+    if (facts.squashed) return false;
+    if (!facts.doneBeforeFirstRead && facts.doneSince) {
         if (!m_request.rolledBack.isEmpty() &&
             m_request.rolledBack.contains(TaskList::key(indexed)))
             return true;

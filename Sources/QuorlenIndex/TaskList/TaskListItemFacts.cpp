@@ -64,6 +64,11 @@ TaskListItemFacts TaskListItemFacts::of(const IndexedItem& indexed)
         facts.openSinceMs = indexed.openSince->toMSecsSinceEpoch();
     if (indexed.doneSince && indexed.doneSince->isValid())
         facts.doneSinceMs = indexed.doneSince->toMSecsSinceEpoch();
+    facts.squashed = indexed.squashed;
+    facts.doneSince = indexed.doneSince.has_value();
+    facts.seenSince = indexed.seenSince.has_value();
+    if (indexed.seenSince && indexed.seenSince->isValid())
+        facts.seenSinceMs = indexed.seenSince->toMSecsSinceEpoch();
     return facts;
 }
 

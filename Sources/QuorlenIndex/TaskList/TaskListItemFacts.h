@@ -42,6 +42,12 @@ struct TaskListItemFacts {
     std::optional<qint64> openSinceMs;  // `openSince` as a number, when it is a valid moment
     std::optional<qint64> doneSinceMs;  // `doneSince` as a number, when it is a valid moment
 
+    // Read by the day's picks, so that a row's dates are weighed without reading the item.
+    bool squashed = false;              // IndexedItem::squashed
+    bool doneSince = false;             // it has a `doneSince`, valid or not
+    bool seenSince = false;             // it has a `seenSince`, valid or not
+    std::optional<qint64> seenSinceMs;  // `seenSince` as a number, when it is a valid moment
+
     static TaskListItemFacts of(const IndexedItem& indexed);
 
     // Item::isSnoozed.
