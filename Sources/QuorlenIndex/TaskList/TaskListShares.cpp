@@ -337,7 +337,25 @@ TaskListShares TaskListShares::make(const IndexSnapshot& snapshot,
     const TaskListFileIndex& index = TaskListFileIndex::of(snapshot);
     Placer placer(snapshot, index, projects, rest);
     Sorted sorted(projects.size());
-    for (qsizetype at = 0; at < qsizetype(snapshot.items().size()); ++at) placer.sort(at, sorted);
+    if (rest) {
+        for (qsizetype at = 0; at < qsizetype(snapshot.items().size()); ++at)
+            placer.sort(at, sorted);
+    } else {
+        // Without the rest, the snapshot's lists of each project's items say it all, but for
+        // the principles; a folder listed twice takes its items to the later entry.
+        QHash<RootPath, size_t> slot;
+        for (size_t at = 0; at < projects.size(); ++at) slot.insert(projects[at].ref, at);
+        const auto take = [&](const ItemsView& view, Positions& into) {
+            into.reserve(view.size());
+            for (const ItemsView::Position at : view.positions())
+                if (index.facts[at].kind != ItemKind::principle) into.push_back(qsizetype(at));
+        };
+        for (auto entry = slot.cbegin(); entry != slot.cend(); ++entry) {
+            const ProjectLists& lists = snapshot.items(entry.key());
+            take(lists.located, sorted.located[*entry]);
+            take(lists.tagged, sorted.tagged[*entry]);
+        }
+    }
 
     FileChanges changes(snapshot, index);
     Collected shares;

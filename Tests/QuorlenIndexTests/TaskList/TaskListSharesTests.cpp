@@ -271,3 +271,23 @@ TEST(TaskListShares, FocusableAtTheMomentOfTheFirstCall)
                   .focusable.size(),
               1u);
 }
+
+TEST(TaskListShares, AProjectAloneGetsItsShareOfTheWhole)
+{
+    const Files files = base();
+    const std::shared_ptr<IndexSnapshot> snapshot = made(files, dates(files));
+    const TaskListShares& all = TaskListShares::of(*snapshot);
+    const std::vector<ProjectInfo>& projects = TaskList::projects(*snapshot);
+    for (size_t at = 0; at < projects.size(); ++at) {
+        const TaskListShares alone = TaskListShares::make(*snapshot, {projects[at]}, false);
+        ASSERT_EQ(alone.placed->size(), 1u);
+        EXPECT_EQ(alone.placed->front(), (*all.placed)[at]);
+        EXPECT_EQ(alone.located.front(), all.located[at]);
+        EXPECT_EQ(alone.focus.front(), all.focus[at]);
+    }
+    // P's share: its own items but the principle, then Q's item tagged #p; "ship #focus #q" is
+    // Q's focus.
+    EXPECT_EQ((*all.placed)[0].title, u"P"_s);
+    EXPECT_EQ((*all.placed)[0].indices, (std::vector<qsizetype>{4, 5, 7, 9}));
+    EXPECT_EQ(all.focus[0], (std::vector<qsizetype>{4, 9}));
+}
