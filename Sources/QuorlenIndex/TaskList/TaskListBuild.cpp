@@ -623,13 +623,19 @@ void Build::chooseFocus()
         m_focus = m_top->focus;
     }
 
+    // The queues are read here only: their entries move into the list.
     QSet<Key> seen;
+    size_t queued = 0;
+    for (const Candidate& candidate : m_candidates)
+        queued += m_queues[size_t(*candidate.index)].size();
+    m_queueList.reserve(queued + 1);  // and room for the #p0 block
+    seen.reserve(qsizetype(queued));
     for (const Candidate& candidate : m_candidates) {
-        for (const IndexedItem& item : m_queues[size_t(*candidate.index)]) {
-            const Key key = TaskList::key(item);
+        for (IndexedItem& item : m_queues[size_t(*candidate.index)]) {
+            Key key = TaskList::key(item);
             if (seen.contains(key)) continue;
-            seen.insert(key);
-            m_queueList.push_back(item);
+            seen.insert(std::move(key));
+            m_queueList.push_back(std::move(item));
         }
     }
 }
@@ -663,7 +669,8 @@ void Build::addP0Block()
             }
     }
     m_queueList.insert(m_queueList.begin() + qsizetype(place), *block);
-    m_queueList = TaskList::skipping(m_queueList, m_request.skipped);
+    if (!m_request.skipped.empty())
+        m_queueList = TaskList::skipping(m_queueList, m_request.skipped);
 
     if (TaskList::key(m_queueList.front()) == blockKey) {
         m_focus = block;
@@ -783,7 +790,7 @@ void Build::spendBudget()
         bool done;
         bool has;         // it has a newness
         qint64 ms;        // the newness as a number, when it is a valid moment
-        size_t slot = 0;  // its newness in `newnesses`, when some newness is not a valid moment
+        size_t slot = 0;  // where it was listed; its newness in `newnesses` when one is needed
     };
     // Trivially copied, so that sorting moves no dates.
     static_assert(std::is_trivially_copyable_v<Spender>);
@@ -794,7 +801,7 @@ void Build::spendBudget()
             const TaskListItemFacts& facts = m_facts[size_t(at)];
             if (!shown(at) || facts.taggedHeading || !spends(at)) continue;
             const IndexedItem& item = m_items[size_t(at)];
-            Spender spender{g, at, &item, facts.place, facts.done, false, 0};
+            Spender spender{g, at, &item, facts.place, facts.done, false, 0, candidates.size()};
             if (facts.openSinceMs) {
                 // The newness is `openSince`, a valid moment: its number, from the facts.
                 spender.has = true;
@@ -809,31 +816,40 @@ void Build::spendBudget()
             }
             candidates.push_back(spender);
         }
-    if (numbered) {
-        // The same order on numbers: valid moments compare as their instants.
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const Spender& a, const Spender& b) {
-                             if (a.done != b.done) return a.done;
-                             if (a.has != b.has) return a.has;
-                             if (a.has && a.ms != b.ms) return a.ms > b.ms;
-                             return a.place < b.place;
-                         });
-    } else {
-        std::vector<std::optional<QDateTime>> newnesses;
+    std::vector<std::optional<QDateTime>> newnesses;
+    if (!numbered) {
         newnesses.reserve(candidates.size());
-        for (Spender& spender : candidates) {
-            spender.slot = newnesses.size();
-            newnesses.push_back(newness(spender.at));
-        }
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [&](const Spender& a, const Spender& b) {
-                             if (a.done != b.done) return a.done;
-                             const std::optional<QDateTime>& x = newnesses[a.slot];
-                             const std::optional<QDateTime>& y = newnesses[b.slot];
-                             if (x != y) return earlierOrNone(y, x);
-                             return a.place < b.place;
-                         });
+        for (const Spender& spender : candidates) newnesses.push_back(newness(spender.at));
     }
+    // Finished rows first, then the newest, then by place; listing order on a tie, as a stable
+    // sort keeps it.
+    const auto before = [&](const Spender& a, const Spender& b) {
+        if (a.done != b.done) return a.done;
+        if (numbered) {
+            // The same order on numbers: valid moments compare as their instants.
+            if (a.has != b.has) return a.has;
+            if (a.has && a.ms != b.ms) return a.ms > b.ms;
+        } else {
+            const std::optional<QDateTime>& x = newnesses[a.slot];
+            const std::optional<QDateTime>& y = newnesses[b.slot];
+            if (x != y) return earlierOrNone(y, x);
+        }
+        if (a.place != b.place) return a.place < b.place;
+        return a.slot < b.slot;
+    };
+    // Only the rows up to the last one spent on need their order: the budget runs out long
+    // before the thousands of rows a day can show do. The front is sorted as far as it is read,
+    // in growing steps.
+    size_t sortedTo = 0;
+    const auto sortTo = [&](size_t end) {
+        if (end <= sortedTo) return;
+        end = std::min(candidates.size(), std::max({end, 2 * sortedTo, size_t(32)}));
+        const auto from = candidates.begin() + qsizetype(sortedTo);
+        const auto to = candidates.begin() + qsizetype(end);
+        if (to != candidates.end()) std::nth_element(from, to, candidates.end(), before);
+        std::sort(from, to, before);
+        sortedTo = end;
+    };
 
     const TaskList::Budget& budget = *m_request.budget;
     std::vector<qsizetype> count(placed.size(), 0);
@@ -845,6 +861,8 @@ void Build::spendBudget()
     std::vector<bool> heldAt(m_items.size(), false);
     std::vector<const IndexedItem*> held;
     for (size_t at = 0; at < candidates.size(); ++at) {
+        // Once the budget is spent every row left is held back, whatever its order.
+        if (total < budget.total) sortTo(at + 1);
         const Spender& spender = candidates[at];
         const size_t g = size_t(spender.group);
         const bool heldBefore = spender.done && !m_request.heldBefore.isEmpty() &&
@@ -1109,7 +1127,9 @@ TaskList Build::run()
     }
     list.queued = qsizetype(focusable.size()) + (m_p0Block ? 1 : 0);
     if (list.focus) {
-        list.queue = TaskList::skipping(m_queueList, m_request.skipped);
+        // The queue list is not read after this.
+        list.queue = m_request.skipped.empty() ? std::move(m_queueList)
+                                               : TaskList::skipping(m_queueList, m_request.skipped);
         QSet<Key> queued;
         for (const IndexedItem& item : list.queue) queued.insert(TaskList::key(item));
         for (const Key& key : m_request.skipped)
