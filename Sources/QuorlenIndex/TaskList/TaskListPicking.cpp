@@ -15,6 +15,9 @@ namespace {
 // 48 hours: a #p0 or #p1 row changed longer ago than this shows its age.
 constexpr qint64 kTopAgeSeconds = 172800;
 
+// How many rows ahead picking fetches a row's item.
+constexpr size_t kAhead = 4;
+
 // Where a row without a snooze day sorts among waking rows: after every real day.
 constexpr SnoozeDay kLastDay{9999, 12, 31};
 
@@ -296,7 +299,15 @@ TaskList TaskList::picking(const Pick& pick, const std::optional<RootPath>& with
             std::vector<SharedItem>& shown = section.rows;
             at.clear();
             stamped.clear();
-            for (const IndexedItem& row : shown) {
+            for (size_t index = 0; index < shown.size(); ++index) {
+                // The rows lie scattered in memory: a few rows ahead are fetched early.
+                if (index + kAhead < shown.size()) {
+                    const IndexedItem& ahead = *shown[index + kAhead];
+                    __builtin_prefetch(&ahead.item.anchor);
+                    __builtin_prefetch(&ahead.doneSince);
+                    __builtin_prefetch(&ahead.openSince);
+                }
+                const IndexedItem& row = *shown[index];
                 at.push_back(known.positionOf(row));
                 std::optional<Stamp> stamp = stampOf(row, at.back(), pick, known, now);
                 if (stamp) {

@@ -52,6 +52,8 @@ IndexSnapshot oddMoments()
         seen(a(9, "a9 #snooze"), at(3, 12)),
         a(10, "a10 #snooze"),
         opened(a(11, "a11 #p1"), at(9, 10)),
+        opened(a(12, "twice"), at(9, 13)),
+        opened(a(13, "twice"), at(9, 14)),
         odd(1, "o1"),
         seen(odd(2, "o2"), at(3, 12)),
         opened(odd(3, "o3"), QDateTime()),
@@ -148,6 +150,11 @@ TEST(TaskListLineChanges, PicksOrderAndStampAsTheDatesDo)
         }
         EXPECT_GT(rows, 0) << p;
         EXPECT_EQ(std::move(copied).picking(pick, std::nullopt, snapshot, kNow), built) << p;
+        // Of two rows with one key, the stamp of the one the pick shows later stays.
+        if (p == 0) {
+            EXPECT_EQ(built.stamps.value(TaskList::key(task("r", "a.md", 12, "twice"))),
+                      TaskList::Stamp::time(at(9, 13)));
+        }
 
         // Each section runs in the pick's order of the dates, the line order breaking ties.
         const auto date = [&](const IndexedItem& row) -> std::optional<QDateTime> {
