@@ -930,9 +930,6 @@ void Build::makeGroups(TaskList& list)
     for (qsizetype g = 0; g < qsizetype(placed.size()); ++g) {
         const TaskList::Placed& share = placed[size_t(g)];
         const std::vector<qsizetype>& rows = m_searching ? m_searchRows[size_t(g)] : share.indices;
-        std::vector<IndexedItem> headings;
-        for (const qsizetype at : rows)
-            if (m_facts[size_t(at)].taggedHeading) headings.push_back(m_items[size_t(at)]);
         const std::optional<IndexedItem> focus =
             m_focusByGroup.contains(g) ? std::optional(m_focusByGroup.value(g)) : std::nullopt;
         const std::optional<RootPath> owner = share.project ? share.project : share.folder;
@@ -949,10 +946,16 @@ void Build::makeGroups(TaskList& list)
         const auto cut = [&](bool budgeted, bool finishedOnly) {
             std::vector<TaskListRow> shownRows;
             shownRows.reserve(rows.size());
+            // The tagged headings among the group's items, gathered in the same pass.
+            std::vector<IndexedItem> headings;
             for (const qsizetype at : rows) {
                 const IndexedItem& item = m_items[size_t(at)];
                 const TaskListItemFacts& facts = m_facts[size_t(at)];
-                if (!shown(at) || facts.taggedHeading) continue;
+                if (facts.taggedHeading) {
+                    headings.push_back(item);
+                    continue;
+                }
+                if (!shown(at)) continue;
                 if (budgeted && m_budgetOn && !opened && spends(at) &&
                     !m_budgetedAt[size_t(g)].contains(at))
                     continue;
