@@ -943,19 +943,22 @@ void Build::makeGroups(TaskList& list)
         if (project && m_request.tasks && !m_searching)
             snoozed = TaskList::snoozed(share.items.list(), m_request.now, m_request.calendar);
 
+        // The group's shown rows and its tagged headings, picked in one pass for every cut.
+        std::vector<qsizetype> visible;
+        visible.reserve(rows.size());
+        std::vector<IndexedItem> headings;
+        for (const qsizetype at : rows) {
+            if (m_facts[size_t(at)].taggedHeading)
+                headings.push_back(m_items[size_t(at)]);
+            else if (shown(at))
+                visible.push_back(at);
+        }
         const auto cut = [&](bool budgeted, bool finishedOnly) {
             std::vector<TaskListRow> shownRows;
-            shownRows.reserve(rows.size());
-            // The tagged headings among the group's items, gathered in the same pass.
-            std::vector<IndexedItem> headings;
-            for (const qsizetype at : rows) {
+            shownRows.reserve(visible.size());
+            for (const qsizetype at : visible) {
                 const IndexedItem& item = m_items[size_t(at)];
                 const TaskListItemFacts& facts = m_facts[size_t(at)];
-                if (facts.taggedHeading) {
-                    headings.push_back(item);
-                    continue;
-                }
-                if (!shown(at)) continue;
                 if (budgeted && m_budgetOn && !opened && spends(at) &&
                     !m_budgetedAt[size_t(g)].contains(at))
                     continue;
