@@ -918,7 +918,8 @@ void Build::makeGroups(TaskList& list)
         if (const std::span<const qsizetype> at = m_files.positions(entry.key()); !at.empty())
             headed[size_t(m_facts[size_t(at.front())].file)] = true;
 
-    const std::vector<TaskListFileText>& texts = m_files.texts->of(m_files, m_items);
+    const TaskListFileTexts::Lists& lists = m_files.texts->of(m_files, m_items);
+    const std::vector<TaskListFileText>& texts = lists.files;
     // Each file's entry in the layout's `editing`, by number: the sections rank by it.
     std::vector<const QDateTime*> edited(m_files.files.size(), nullptr);
     for (auto entry = layout.editing.constBegin(); entry != layout.editing.constEnd(); ++entry)
@@ -948,7 +949,7 @@ void Build::makeGroups(TaskList& list)
         visible.reserve(rows.size());
         std::vector<IndexedItem> headings;
         for (const qsizetype at : rows) {
-            if (m_facts[size_t(at)].taggedHeading)
+            if (lists.taggedHeadings[size_t(at)])
                 headings.push_back(m_items[size_t(at)]);
             else if (shown(at))
                 visible.push_back(at);

@@ -94,12 +94,13 @@ struct Ranked {
     bool ideasOnly = true;
     int best = 5;
     bool raised = false;
+    bool plan = false;                  // the section of a plan's phases
     const QDateTime* edited = nullptr;  // the file's edit, while it is being edited
 };
 
 Ranked rank(const Cut& cut, size_t at)
 {
-    Ranked ranked{at, true, 5, false, nullptr};
+    Ranked ranked{at, true, 5, false, false, nullptr};
     for (const TaskListRow* row : cut.rows) {
         if (!row->idea) ranked.ideasOnly = false;
     }
@@ -245,8 +246,10 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
         if (byFile) {
             // The texts of the files a few rows ahead are fetched early: a new section
             // copies its file's texts, which are seldom in the cache.
-            if (i + 16 < order.size() && order[i + 16]->text)
-                __builtin_prefetch(&order[i + 16]->text->name);
+            if (i + 16 < order.size() && order[i + 16]->text) {
+                __builtin_prefetch(order[i + 16]->text);
+                __builtin_prefetch(&order[i + 16]->text->source);
+            }
             if (i + 8 < order.size() && order[i + 8]->text)
                 __builtin_prefetch(order[i + 8]->text->name.data_ptr().d);
             const bool sameAsPrevious = previous && sameFile(*previous, entry);
@@ -568,6 +571,7 @@ std::vector<TaskList::Section> TaskListSectioning::ranked(
     for (size_t i = 0; i < cut.size(); ++i) {
         Ranked record = rank(cut[i], i);
         const TaskList::Section& section = sections[i];
+        record.plan = section.phases.has_value();
         if (raised && (section.phases || section.showsSources || section.file == *raisingFile))
             record.raised = section.id() == *raised;
         // A section's file is the file of the row that began it.
@@ -582,9 +586,7 @@ std::vector<TaskList::Section> TaskListSectioning::ranked(
     }
     std::stable_sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
         if (a.raised != b.raised) return a.raised;
-        const bool aPlan = sections[a.at].phases.has_value();
-        const bool bPlan = sections[b.at].phases.has_value();
-        if (aPlan != bPlan) return aPlan;
+        if (a.plan != b.plan) return a.plan;
         const bool aUrgent = !a.ideasOnly && a.best == 0;
         const bool bUrgent = !b.ideasOnly && b.best == 0;
         if (aUrgent != bUrgent) return aUrgent;
