@@ -936,7 +936,8 @@ void Build::makeGroups(TaskList& list)
         if (const std::span<const qsizetype> at = m_files.positions(entry.key()); !at.empty())
             headed[size_t(m_facts[size_t(at.front())].file)] = true;
 
-    const std::vector<TaskListFileText>& texts = m_files.texts->of(m_files, m_items);
+    const TaskListFileTexts::Lists& lists = m_files.texts->of(m_files, m_items);
+    const std::vector<TaskListFileText>& texts = lists.files;
     // Each file's entry in the layout's `editing`, by number: the sections rank by it.
     std::vector<const QDateTime*> edited(m_files.files.size(), nullptr);
     for (auto entry = layout.editing.constBegin(); entry != layout.editing.constEnd(); ++entry)
@@ -948,9 +949,6 @@ void Build::makeGroups(TaskList& list)
     for (qsizetype g = 0; g < qsizetype(placed.size()); ++g) {
         const TaskList::Placed& share = placed[size_t(g)];
         const std::vector<qsizetype>& rows = m_searching ? m_searchRows[size_t(g)] : share.indices;
-        std::vector<IndexedItem> headings;
-        for (const qsizetype at : rows)
-            if (m_facts[size_t(at)].taggedHeading) headings.push_back(m_items[size_t(at)]);
         const std::optional<IndexedItem> focus =
             m_focusByGroup.contains(g) ? std::optional(m_focusByGroup.value(g)) : std::nullopt;
         const std::optional<RootPath> owner = share.project ? share.project : share.folder;
@@ -964,13 +962,22 @@ void Build::makeGroups(TaskList& list)
         if (project && m_request.tasks && !m_searching)
             snoozed = TaskList::snoozed(share.items.list(), m_request.now, m_request.calendar);
 
+        // The group's shown rows and its tagged headings, picked in one pass for every cut.
+        std::vector<qsizetype> visible;
+        visible.reserve(rows.size());
+        std::vector<IndexedItem> headings;
+        for (const qsizetype at : rows) {
+            if (lists.taggedHeadings[size_t(at)])
+                headings.push_back(m_items[size_t(at)]);
+            else if (shown(at))
+                visible.push_back(at);
+        }
         const auto cut = [&](bool budgeted, bool finishedOnly) {
             std::vector<TaskListRow> shownRows;
-            shownRows.reserve(rows.size());
-            for (const qsizetype at : rows) {
+            shownRows.reserve(visible.size());
+            for (const qsizetype at : visible) {
                 const IndexedItem& item = m_items[size_t(at)];
                 const TaskListItemFacts& facts = m_facts[size_t(at)];
-                if (!shown(at) || facts.taggedHeading) continue;
                 if (budgeted && m_budgetOn && !opened && spends(at) &&
                     !m_budgetedAt[size_t(g)].contains(at))
                     continue;

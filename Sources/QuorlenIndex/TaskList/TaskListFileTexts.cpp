@@ -23,17 +23,18 @@ QString endOf(const QString& path, const QString& text)
 
 }  // namespace
 
-const std::vector<TaskListFileText>& TaskListFileTexts::of(
-    const TaskListFileIndex& index, const std::vector<IndexedItem>& items) const
+const TaskListFileTexts::Lists& TaskListFileTexts::of(const TaskListFileIndex& index,
+                                                      const std::vector<IndexedItem>& items) const
 {
     std::call_once(m_once, [&] {
-        m_texts.reserve(index.files.size());
+        std::vector<TaskListFileText>& texts = m_lists.files;
+        texts.reserve(index.files.size());
         // One copy of each root and of each project, so that the files of a root or project
         // name it alike (and a section's copy counts users of a storage that many share).
         QHash<QString, QString> roots;
         QHash<RootPath, RootPath> projects;
         for (size_t at = 0; at < index.files.size(); ++at) {
-            TaskListFileText& text = m_texts.emplace_back();
+            TaskListFileText& text = texts.emplace_back();
             const RootPath& file = index.files[at];
             // A copy of the path of its own, which the name and the source end: copying the
             // three for a section counts users of one storage.
@@ -53,8 +54,11 @@ const std::vector<TaskListFileText>& TaskListFileTexts::of(
             }
             text.source = endOf(text.file.path, TaskList::source(text.file, text.project));
         }
+        m_lists.taggedHeadings.reserve(index.facts.size());
+        for (const TaskListItemFacts& facts : index.facts)
+            m_lists.taggedHeadings.push_back(facts.taggedHeading);
     });
-    return m_texts;
+    return m_lists;
 }
 
 }  // namespace quorlen

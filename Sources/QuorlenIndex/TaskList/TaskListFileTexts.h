@@ -24,17 +24,23 @@ struct TaskListFileText {
     QString source;  // the file as shown within that project
 };
 
-// The texts of each file of a task-list file index, by file number (`TaskListItemFacts::file`).
+// The texts of each file of a task-list file index, by file number (`TaskListItemFacts::file`),
+// and which items are tagged headings, by snapshot position: a group's pass over its items
+// reads this short list instead of each item's facts.
 class TaskListFileTexts {
 public:
-    // The texts of the index's files, whose items are `items`. Worked out once; later calls
-    // return the same list.
-    const std::vector<TaskListFileText>& of(const TaskListFileIndex& index,
-                                            const std::vector<IndexedItem>& items) const;
+    struct Lists {
+        std::vector<TaskListFileText> files;
+        std::vector<bool> taggedHeadings;
+    };
+
+    // The lists of the index's files, whose items are `items`. Worked out once; later calls
+    // return the same lists.
+    const Lists& of(const TaskListFileIndex& index, const std::vector<IndexedItem>& items) const;
 
 private:
     mutable std::once_flag m_once;
-    mutable std::vector<TaskListFileText> m_texts;
+    mutable Lists m_lists;
 };
 
 }  // namespace quorlen

@@ -94,12 +94,13 @@ struct Ranked {
     bool ideasOnly = true;
     int best = 5;
     bool raised = false;
+    bool plan = false;                  // the section of a plan's phases
     const QDateTime* edited = nullptr;  // the file's edit, while it is being edited
 };
 
 Ranked rank(const Cut& cut, size_t at)
 {
-    Ranked ranked{at, true, 5, false, nullptr};
+    Ranked ranked{at, true, 5, false, false, nullptr};
     for (const TaskListRow* row : cut.rows) {
         if (!row->idea) ranked.ideasOnly = false;
     }
@@ -157,9 +158,9 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
     Cuts cuts;
     std::vector<Section>& sections = cuts.sections;
     std::vector<Cut>& cut = cuts.cut;
-    const auto addSection = [&](Section&& section, const TaskListRow* first) {
-        sections.push_back(std::move(section));
+    const auto addSection = [&](const TaskListRow* first) -> Section& {
         cut.push_back({first, {}, {}});
+        return sections.emplace_back();
     };
     QHash<QString, size_t> byID;
     const bool hasPlan = layout.planFile && layout.plan;
@@ -174,19 +175,23 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
         plan.openPhases = openPhases;
         plan.focusedPhases = layout.focusedPhases();
         byID.insert(planID(*layout.planFile), 0);
-        addSection(std::move(plan), nullptr);
+        addSection(nullptr) = std::move(plan);
     }
 
-    const auto byPlace = [](const TaskListRow& a, const TaskListRow& b) {
-        return a.place < b.place;
+    // The rows in place order; sorted as pointers, which are small.
+    std::vector<const TaskListRow*> order;
+    order.reserve(rows.size());
+    for (const TaskListRow& row : rows) order.push_back(&row);
+    const auto byPlace = [](const TaskListRow* a, const TaskListRow* b) {
+        return a->place < b->place;
     };
-    if (!std::is_sorted(rows.begin(), rows.end(), byPlace))
-        std::stable_sort(rows.begin(), rows.end(), byPlace);
+    if (!std::is_sorted(order.begin(), order.end(), byPlace))
+        std::stable_sort(order.begin(), order.end(), byPlace);
     // Mostly one section per file.
     {
         size_t files = 1;
-        for (size_t at = 1; at < rows.size(); ++at)
-            if (rows[at].file < 0 || rows[at].file != rows[at - 1].file) ++files;
+        for (size_t at = 1; at < order.size(); ++at)
+            if (order[at]->file < 0 || order[at]->file != order[at - 1]->file) ++files;
         sections.reserve(sections.size() + files);
         cut.reserve(sections.capacity());
     }
@@ -235,9 +240,18 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
         }
         return askedSame;
     };
-    for (const TaskListRow& entry : rows) {
+    for (size_t i = 0; i < order.size(); ++i) {
+        const TaskListRow& entry = *order[i];
         const IndexedItem& row = *entry.item;
         if (byFile) {
+            // The texts of the files a few rows ahead are fetched early: a new section
+            // copies its file's texts, which are seldom in the cache.
+            if (i + 16 < order.size() && order[i + 16]->text) {
+                __builtin_prefetch(order[i + 16]->text);
+                __builtin_prefetch(&order[i + 16]->text->source);
+            }
+            if (i + 8 < order.size() && order[i + 8]->text)
+                __builtin_prefetch(order[i + 8]->text->name.data_ptr().d);
             const bool sameAsPrevious = previous && sameFile(*previous, entry);
             previous = &entry;
             // The facts, when given, spare reading the item itself.
@@ -272,8 +286,7 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
                 last = Last{&entry, &row, owner, *found};
                 continue;
             }
-            addSection(Section(), &entry);
-            Section& section = sections.back();
+            Section& section = addSection(&entry);
             if (entry.text) {
                 // The file's texts kept for every build share their storage.
                 const TaskListFileText& text = *entry.text;
@@ -349,7 +362,7 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
         }
         byID.insert(id, cut.size());
         if (plain) last = Last{&entry, &row, owner, cut.size()};
-        addSection(std::move(section), &entry);
+        addSection(&entry) = std::move(section);
         add(cut.size() - 1);
     }
 
@@ -371,7 +384,7 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
         for (size_t at = 0; at < sectionOf.size(); ++at) {
             const size_t section = sectionOf[at] & ~foldedBit;
             const bool isFolded = (sectionOf[at] & foldedBit) != 0;
-            cuts.rows[next[section * 2 + (isFolded ? 1 : 0)]++] = &rows[at];
+            cuts.rows[next[section * 2 + (isFolded ? 1 : 0)]++] = order[at];
         }
     }
 
@@ -558,6 +571,7 @@ std::vector<TaskList::Section> TaskListSectioning::ranked(
     for (size_t i = 0; i < cut.size(); ++i) {
         Ranked record = rank(cut[i], i);
         const TaskList::Section& section = sections[i];
+        record.plan = section.phases.has_value();
         if (raised && (section.phases || section.showsSources || section.file == *raisingFile))
             record.raised = section.id() == *raised;
         // A section's file is the file of the row that began it.
@@ -572,9 +586,7 @@ std::vector<TaskList::Section> TaskListSectioning::ranked(
     }
     std::stable_sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
         if (a.raised != b.raised) return a.raised;
-        const bool aPlan = sections[a.at].phases.has_value();
-        const bool bPlan = sections[b.at].phases.has_value();
-        if (aPlan != bPlan) return aPlan;
+        if (a.plan != b.plan) return a.plan;
         const bool aUrgent = !a.ideasOnly && a.best == 0;
         const bool bUrgent = !b.ideasOnly && b.best == 0;
         if (aUrgent != bUrgent) return aUrgent;
