@@ -43,7 +43,10 @@ struct RootPath {
 
 inline size_t qHash(const RootPath& value, size_t seed = 0) noexcept
 {
-    return qHashMulti(seed, value.root, value.path);
+    // Each text hashed with the container's seed: Qt's fast hash of longer texts needs one, and
+    // qHashMulti hashes its parts without. The lists look files up by path thousands of times.
+    const size_t root = qHash(value.root, seed);
+    return root ^ (qHash(value.path, seed) + 0x9e3779b9 + (root << 6) + (root >> 2));
 }
 
 }  // namespace quorlen

@@ -51,11 +51,17 @@ std::span<const qsizetype> TaskListFileIndex::positions(const RootPath& file) co
                                                      size_t(found->end - found->begin));
 }
 
+const TaskListFileIndex* TaskListFileIndex::built(const IndexSnapshot& snapshot)
+{
+    const Shared* index = snapshot.builtFileIndex<Shared>();
+    return index ? index->get() : nullptr;
+}
+
 TaskListFileIndex TaskListFileIndex::make(const IndexSnapshot& snapshot)
 {
     if (const std::optional<IndexSnapshot::Carried> carry = snapshot.carried()) {
-        if (const Shared* before = carry->previous.builtFileIndex<Shared>()) {
-            if (std::optional<TaskListFileIndex> index = carried(snapshot, **before, carry->items))
+        if (const TaskListFileIndex* before = built(carry->previous)) {
+            if (std::optional<TaskListFileIndex> index = carried(snapshot, *before, carry->items))
                 return std::move(*index);
         }
     }

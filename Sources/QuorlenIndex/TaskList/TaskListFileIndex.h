@@ -62,6 +62,8 @@ struct TaskListFileIndex {
                                                     const ItemCarry& carry);
     // The snapshot's index, built on first use.
     static const TaskListFileIndex& of(const IndexSnapshot& snapshot);
+    // The snapshot's index when it has been built; null otherwise (never builds it).
+    static const TaskListFileIndex* built(const IndexSnapshot& snapshot);
 
 private:
     // Lists `runs` and `order` from the runs of the items in file order; a run that `carry`

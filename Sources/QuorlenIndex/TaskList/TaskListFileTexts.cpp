@@ -4,6 +4,8 @@
 #include "TaskList/TaskList.h"
 #include "TaskList/TaskListFileIndex.h"
 
+#include "Snapshot/IndexSnapshot.h"
+
 #include <QHash>
 
 namespace quorlen {
@@ -24,41 +26,82 @@ QString endOf(const QString& path, const QString& text)
 }  // namespace
 
 const TaskListFileTexts::Lists& TaskListFileTexts::of(const TaskListFileIndex& index,
-                                                      const std::vector<IndexedItem>& items) const
+                                                      const std::vector<IndexedItem>& items,
+                                                      const Earlier* earlier) const
 {
     std::call_once(m_once, [&] {
-        std::vector<TaskListFileText>& texts = m_lists.files;
-        texts.reserve(index.files.size());
-        // One copy of each root and of each project, so that the files of a root or project
-        // name it alike (and a section's copy counts users of a storage that many share).
-        QHash<QString, QString> roots;
-        QHash<RootPath, RootPath> projects;
-        for (size_t at = 0; at < index.files.size(); ++at) {
-            TaskListFileText& text = texts.emplace_back();
-            const RootPath& file = index.files[at];
-            // A copy of the path of its own, which the name and the source end: copying the
-            // three for a section counts users of one storage.
-            auto root = roots.constFind(file.root);
-            if (root == roots.constEnd()) root = roots.insert(file.root, file.root);
-            text.file = {*root, QString(file.path.constData(), file.path.size())};
-            text.name = endOf(text.file.path, RowFacts::fileName(text.file.path));
-            // The items of a file name one project; its first item tells.
-            const TaskListFileIndex::Run& run = index.runs[size_t(index.runOf[at])];
-            if (run.begin < run.end) {
-                if (const std::optional<RootPath>& project =
-                        items[size_t(index.order[size_t(run.begin)])].project) {
-                    auto known = projects.constFind(*project);
-                    if (known == projects.constEnd()) known = projects.insert(*project, *project);
-                    text.project = *known;
-                }
-            }
-            text.source = endOf(text.file.path, TaskList::source(text.file, text.project));
-        }
-        m_lists.taggedHeadings.reserve(index.facts.size());
-        for (const TaskListItemFacts& facts : index.facts)
-            m_lists.taggedHeadings.push_back(facts.taggedHeading);
+        make(index, items, earlier);
+        m_built.store(true, std::memory_order_release);
     });
     return m_lists;
+}
+
+void TaskListFileTexts::make(const TaskListFileIndex& index, const std::vector<IndexedItem>& items,
+                             const Earlier* earlier) const
+{
+    // For a snapshot that follows another, each unchanged file's texts are the earlier ones:
+    // its items, and so the project they name, are the same.
+    std::vector<qsizetype> earlierFileOfRun;
+    const std::vector<TaskListFileText>* earlierTexts = nullptr;
+    // The runs of both indexes are those the carry was worked out from.
+    if (earlier && earlier->index.texts->built() &&
+        earlier->index.runs.size() == earlier->carry.earlierRunCount() &&
+        index.runs.size() == earlier->carry.runCount()) {
+        earlierTexts = &earlier->index.texts->m_lists.files;
+        earlierFileOfRun.assign(earlier->index.runs.size(), -1);
+        for (size_t at = 0; at < earlier->index.runOf.size(); ++at)
+            earlierFileOfRun[size_t(earlier->index.runOf[at])] = qsizetype(at);
+    }
+
+    std::vector<TaskListFileText>& texts = m_lists.files;
+    texts.reserve(index.files.size());
+    // One copy of each root and of each project, so that the files of a root or project
+    // name it alike (and a section's copy counts users of a storage that many share).
+    QHash<QString, QString> roots;
+    QHash<RootPath, RootPath> projects;
+    for (size_t at = 0; at < index.files.size(); ++at) {
+        const qsizetype run = index.runOf[at];
+        if (earlierTexts && !earlier->carry.changed(size_t(run))) {
+            const std::int32_t was = earlier->carry.earlierRun(size_t(run));
+            const qsizetype file = was >= 0 ? earlierFileOfRun[size_t(was)] : -1;
+            if (file >= 0) {
+                texts.push_back((*earlierTexts)[size_t(file)]);
+                continue;
+            }
+        }
+        TaskListFileText& text = texts.emplace_back();
+        const RootPath& file = index.files[at];
+        // A copy of the path of its own, which the name and the source end: copying the
+        // three for a section counts users of one storage.
+        auto root = roots.constFind(file.root);
+        if (root == roots.constEnd()) root = roots.insert(file.root, file.root);
+        text.file = {*root, QString(file.path.constData(), file.path.size())};
+        text.name = endOf(text.file.path, RowFacts::fileName(text.file.path));
+        // The items of a file name one project; its first item tells.
+        const TaskListFileIndex::Run& fileRun = index.runs[size_t(run)];
+        if (fileRun.begin < fileRun.end) {
+            if (const std::optional<RootPath>& project =
+                    items[size_t(index.order[size_t(fileRun.begin)])].project) {
+                auto known = projects.constFind(*project);
+                if (known == projects.constEnd()) known = projects.insert(*project, *project);
+                text.project = *known;
+            }
+        }
+        text.source = endOf(text.file.path, TaskList::source(text.file, text.project));
+    }
+    m_lists.taggedHeadings.reserve(index.facts.size());
+    for (const TaskListItemFacts& facts : index.facts)
+        m_lists.taggedHeadings.push_back(facts.taggedHeading);
+}
+
+void TaskListFileTexts::warm(const IndexSnapshot& snapshot)
+{
+    const TaskListFileIndex& index = TaskListFileIndex::of(snapshot);
+    std::optional<Earlier> earlier;
+    if (const std::optional<IndexSnapshot::Carried> carry = snapshot.carried())
+        if (const TaskListFileIndex* before = TaskListFileIndex::built(carry->previous))
+            earlier.emplace(Earlier{*before, carry->items});
+    index.texts->of(index, snapshot.items(), earlier ? &*earlier : nullptr);
 }
 
 }  // namespace quorlen

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "Snapshot/IndexedItem.h"
+#include "Snapshot/ItemCarry.h"
 #include "Store/RootPath.h"
 
 #include <QString>
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 namespace quorlen {
 
+class IndexSnapshot;
 struct TaskListFileIndex;
 
 // What a file's section shows of the file, the same in every build on one snapshot: worked
@@ -34,12 +37,30 @@ public:
         std::vector<bool> taggedHeadings;
     };
 
+    // The snapshot this one follows: its index, whose texts are taken over for the files that
+    // did not change, and where its items went.
+    struct Earlier {
+        const TaskListFileIndex& index;
+        const ItemCarry& carry;
+    };
+
     // The lists of the index's files, whose items are `items`. Worked out once; later calls
     // return the same lists.
-    const Lists& of(const TaskListFileIndex& index, const std::vector<IndexedItem>& items) const;
+    const Lists& of(const TaskListFileIndex& index, const std::vector<IndexedItem>& items,
+                    const Earlier* earlier = nullptr) const;
+    // Whether the lists have been worked out.
+    bool built() const { return m_built.load(std::memory_order_acquire); }
+
+    // Works out the lists of the snapshot's task-list file index, taking over those of the
+    // snapshot it follows where it can.
+    static void warm(const IndexSnapshot& snapshot);
 
 private:
+    void make(const TaskListFileIndex& index, const std::vector<IndexedItem>& items,
+              const Earlier* earlier) const;
+
     mutable std::once_flag m_once;
+    mutable std::atomic<bool> m_built = false;
     mutable Lists m_lists;
 };
 

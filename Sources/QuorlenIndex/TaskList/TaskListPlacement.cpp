@@ -57,11 +57,12 @@ const std::vector<ProjectInfo>& TaskList::projects(const IndexSnapshot& snapshot
 
 IndexSnapshot::TaskListBuilders TaskList::builders()
 {
-    // The items by file and their facts, and the shares of the today and all lists, come with
-    // the project order: every list needs them, and none depends on the moment.
+    // The items by file, their facts and texts, and the shares of the today and all lists, come
+    // with the project order: every list needs them, and none depends on the moment.
     return {&TaskList::searchFields,
             [](const IndexSnapshot& snapshot) -> const std::vector<ProjectInfo>& {
                 TaskListFileIndex::of(snapshot);
+                TaskListFileTexts::warm(snapshot);
                 TaskListShares::of(snapshot);
                 return projects(snapshot);
             }};

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <tuple>
 
 using namespace quorlen;
 using namespace quorlen::tasklist_fixture;
@@ -90,6 +91,27 @@ std::vector<NamedFacts> named(const TaskListFileIndex& index)
         result.push_back({index.files[size_t(facts.file)], facts.place, facts.priority, facts.focus,
                           facts.ownFocus, facts.testsFile, facts.category});
     return result;
+}
+
+// Each file's texts by file, and whether each item is a tagged heading.
+using Texts = std::map<RootPath, std::tuple<QString, std::optional<RootPath>, QString>>;
+std::pair<Texts, std::vector<bool>> texts(const IndexSnapshot& snapshot)
+{
+    const TaskListFileIndex& index = TaskListFileIndex::of(snapshot);
+    const TaskListFileTexts::Lists& lists = index.texts->of(index, snapshot.items());
+    Texts byFile;
+    for (const TaskListFileText& text : lists.files)
+        byFile[text.file] = {text.name, text.project, text.source};
+    return {byFile, lists.taggedHeadings};
+}
+
+// The storage of a file's path in the snapshot's texts.
+QString textPath(const IndexSnapshot& snapshot, const QString& path)
+{
+    const TaskListFileIndex& index = TaskListFileIndex::of(snapshot);
+    for (const TaskListFileText& text : index.texts->of(index, snapshot.items()).files)
+        if (text.file.path == path) return text.file.path;
+    return {};
 }
 
 struct Change {
@@ -179,6 +201,11 @@ TEST(TaskListCarry, FollowingSnapshotEqualsOneBuiltFromEveryItem)
         EXPECT_EQ(carried.order, all.order);
         EXPECT_EQ(named(carried), named(all));
         EXPECT_EQ(carried.groups, all.groups);
+        EXPECT_EQ(texts(*following), texts(*full));
+        // An unchanged file's texts are the earlier snapshot's, not spelled again.
+        EXPECT_TRUE(textPath(*following, u"tests/t.md"_s)
+                        .isSharedWith(textPath(*before, u"tests/t.md"_s)) ||
+                    change.changed.contains(u"tests/t.md"_s));
         // Files with names equal once normalised share a group, whichever came first.
         if (after.contains(decomposed)) {
             const auto group = [&](const QString& path) {
