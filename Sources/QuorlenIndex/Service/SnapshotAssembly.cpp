@@ -11,6 +11,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Moves a store read's value into `into`; the failure, as the service's error, when it failed.
+template <class T>
+std::optional<ServiceError> readInto(T& into, std::expected<T, DatabaseError> read)
+{
+    if (!read) return ServiceError::from(read.error());
+    into = std::move(*read);
+    return std::nullopt;
+}
+
 // A stored time as a date. Plain UTC dates are made without a time zone lookup, which counts
 // with tens of thousands of files.
 QDateTime moment(double seconds)
@@ -148,27 +157,21 @@ std::expected<void, ServiceError> SnapshotAssembly::readInputs()
     for (const auto& [id, open] : m_in.open) m_inputs.open.emplace(id, *open);
     m_inputs.settings.emplace(m_in.settings);
     m_inputs.calendar = Calendar::current();
-    auto names = serviceResult(m_in.store.projectNames());
-    if (!names) return std::unexpected(names.error());
-    m_inputs.names = std::move(*names);
-    auto earlier = serviceResult(m_in.store.projectEarlierNames());
-    if (!earlier) return std::unexpected(earlier.error());
-    m_inputs.earlierNames = std::move(*earlier);
-    auto promotions = serviceResult(m_in.store.promotions());
-    if (!promotions) return std::unexpected(promotions.error());
-    m_inputs.promotions = std::move(*promotions);
-    auto links = serviceResult(m_in.store.tagLinks());
-    if (!links) return std::unexpected(links.error());
-    m_inputs.tagLinks = std::move(*links);
-    auto drift = serviceResult(m_in.store.driftDocs());
-    if (!drift) return std::unexpected(drift.error());
-    m_inputs.driftDocs = std::move(*drift);
-    auto hidden = serviceResult(m_in.store.hiddenHealth());
-    if (!hidden) return std::unexpected(hidden.error());
-    m_inputs.hiddenHealth = std::move(*hidden);
-    auto dismissed = serviceResult(m_in.store.dismissedSuggestions());
-    if (!dismissed) return std::unexpected(dismissed.error());
-    m_inputs.dismissed = std::move(*dismissed);
+    // Each read in turn; the first failure ends the assembly.
+    if (auto failed = readInto(m_inputs.names, m_in.store.projectNames()))
+        return std::unexpected(*failed);
+    if (auto failed = readInto(m_inputs.earlierNames, m_in.store.projectEarlierNames()))
+        return std::unexpected(*failed);
+    if (auto failed = readInto(m_inputs.promotions, m_in.store.promotions()))
+        return std::unexpected(*failed);
+    if (auto failed = readInto(m_inputs.tagLinks, m_in.store.tagLinks()))
+        return std::unexpected(*failed);
+    if (auto failed = readInto(m_inputs.driftDocs, m_in.store.driftDocs()))
+        return std::unexpected(*failed);
+    if (auto failed = readInto(m_inputs.hiddenHealth, m_in.store.hiddenHealth()))
+        return std::unexpected(*failed);
+    if (auto failed = readInto(m_inputs.dismissed, m_in.store.dismissedSuggestions()))
+        return std::unexpected(*failed);
     // A failing read of the chosen blogs only loses those blogs.
     if (auto blogs = m_in.store.blogs()) m_inputs.blogs = std::move(*blogs);
     readOtherSites();

@@ -114,6 +114,17 @@ QString textPath(const IndexSnapshot& snapshot, const QString& path)
     return {};
 }
 
+// The task lists' builders, counting in `searched` the items the search builder is given.
+IndexSnapshot::TaskListBuilders counting(size_t& searched)
+{
+    IndexSnapshot::TaskListBuilders builders = TaskList::builders();
+    builders.searchFields = [&searched](const std::vector<IndexedItem>& items) {
+        searched += items.size();
+        return TaskList::searchFields(items);
+    };
+    return builders;
+}
+
 struct Change {
     const char* name;
     std::function<void(Files&)> apply;
@@ -182,12 +193,7 @@ TEST(TaskListCarry, FollowingSnapshotEqualsOneBuiltFromEveryItem)
         for (const QString& path : change.changed) changed.insert(RootPath{u"R"_s, path});
         following->follow(before, changed);
         size_t searched = 0;
-        IndexSnapshot::TaskListBuilders builders = TaskList::builders();
-        builders.searchFields = [&](const std::vector<IndexedItem>& items) {
-            searched += items.size();
-            return TaskList::searchFields(items);
-        };
-        following->warm(builders);
+        following->warm(counting(searched));
 
         EXPECT_EQ(searched, change.searched);
         for (const QString& project : {u"P"_s, u"Q"_s})
@@ -229,12 +235,7 @@ TEST(TaskListCarry, NothingIsCarriedWhenAFileIsNotTogether)
     following->setItems(items);
     following->follow(before, {RootPath{u"R"_s, u"a.md"_s}});
     size_t searched = 0;
-    IndexSnapshot::TaskListBuilders builders = TaskList::builders();
-    builders.searchFields = [&](const std::vector<IndexedItem>& all) {
-        searched += all.size();
-        return TaskList::searchFields(all);
-    };
-    following->warm(builders);
+    following->warm(counting(searched));
     EXPECT_EQ(searched, items.size());
 }
 
