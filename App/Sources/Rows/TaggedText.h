@@ -1,0 +1,123 @@
+#pragma once
+
+#include "Model/SearchQuery.h"
+#include "Rows/ChipRenderer.h"
+#include "Rows/ComposedText.h"
+#include "Rows/LinkPolicy.h"
+#include "Rows/RowColours.h"
+#include "Rows/TaggedTextParsed.h"
+#include "Rows/TaggedTextStyle.h"
+#include "Rows/WikiNotes.h"
+
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorlen {
+
+// One line of item text as rows, section headings and focus cards show it: words in their
+// Markdown styles, tag and mention chips, links that open on a click, marks on the search's
+// hits, and the done look, which sets in a moment after the row is ticked. When the host
+// limits the lines and the first hit would fall beyond them, the line starts with an ellipsis
+// shortly before the hit instead.
+class TaggedText : public QWidget {
+    Q_OBJECT
+
+public:
+    using Parsed = TaggedTextParsed;
+    using Segment = TaggedTextSegment;
+    using Words = TaggedTextWords;
+
+    // How long a ticked row keeps its open look.
+    static constexpr int kLagMs = 250;
+
+    explicit TaggedText(QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    // Done rows turn faint and struck through, after the lag when the row was just ticked.
+    void setDone(bool done);
+    void setHidesLifecycle(bool hides);
+    void setSize(qreal points, QFont::Weight weight = QFont::Normal);
+    void setDim(bool dim);
+    void setLineLimit(std::optional<int> lines);
+    void setSearch(const SearchQuery& search);
+    void setWikiNotes(std::optional<WikiNotes> notes);
+    // The watched folders, for deciding which file links may open in the editor.
+    void setWatchedFolders(const QStringList& folders);
+    // Who opens links; by default the desktop opens web and mail links, the wiki notes open
+    // files and a dialog asks about the rest.
+    void setLinkHandlers(LinkPolicy::Handlers handlers);
+    // The colours, when the host does not take them from the widget's appearance.
+    void setColours(std::optional<RowColours> colours);
+    // The body text size sizes are scaled by (13 unless the host says otherwise).
+    void setBase(qreal base);
+    // Where "now" comes from for snooze chips (the system clock by default).
+    void setNow(std::function<QDateTime()> now);
+
+    bool done() const { return m_done; }
+    // The done look shows: done and the lag is over.
+    bool shownDone() const { return m_done && !m_lagging; }
+    // The line as it is drawn at the widget's width, and its layout.
+    const ComposedText& composed() const;
+    const ChipRenderer::Laid& laid() const;
+    // Whether the shortened form (ellipsis before the first hit) is drawn.
+    bool shortened() const;
+    ChipRenderer renderer() const;
+
+    // The static helpers of the parse, under the view's name.
+    static std::optional<qsizetype> leadIn(const Parsed& parsed, Parsed::Range match)
+    {
+        return Parsed::leadIn(parsed, match);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Form {
+        qreal width = -1;
+        ComposedText composed;
+        ChipRenderer::Laid laid;
+        bool shortened = false;
+    };
+
+    TaggedTextStyle style() const;
+    RowColours colours() const;
+    const Form& form(qreal width) const;
+    void changed();
+    void follow(const QUrl& url);
+
+    QString m_text;
+    bool m_done = false;
+    bool m_lagging = false;
+    bool m_hidesLifecycle = false;
+    qreal m_size = 13;
+    QFont::Weight m_weight = QFont::Normal;
+    bool m_dim = false;
+    std::optional<int> m_lineLimit;
+    SearchQuery m_search;
+    std::optional<WikiNotes> m_wikiNotes;
+    QStringList m_watchedFolders;
+    LinkPolicy::Handlers m_handlers;
+    std::optional<RowColours> m_colours;
+    qreal m_base = 13;
+    std::function<QDateTime()> m_now;
+    std::optional<QPointF> m_hover;
+    QTimer m_lag;
+    mutable std::unique_ptr<Form> m_form;
+};
+
+}  // namespace quorlen
