@@ -1,0 +1,31 @@
+#include "Settings/SettingsType.h"
+
+#include <QFont>
+#include <QGuiApplication>
+
+namespace quorlen {
+
+namespace {
+
+constexpr double standardBody = 13;
+
+double readBase()
+{
+    const double size = QGuiApplication::font().pointSizeF();
+    return size > 0 ? size : standardBody;
+}
+
+}  // namespace
+
+double SettingsType::base()
+{
+    static const double value = readBase();
+    return value;
+}
+
+double SettingsType::scaled(double points)
+{
+    return base() * points / standardBody;
+}
+
+}  // namespace quorlen
