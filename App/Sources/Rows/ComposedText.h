@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/SearchQuery.h"
 #include "Rows/TagChip.h"
 
 #include <QFont>
@@ -35,6 +36,11 @@ struct ComposedText {
     std::vector<ChipStretch> chips;
     std::vector<Stretch> marks;
     std::vector<LinkStretch> links;
+
+    // A plain string in one font and colour, with the search's hits marked (unmarked without a
+    // search or a hit). Post, document and board rows draw their titles with it.
+    static ComposedText marking(const QString& text, const SearchQuery& search, const QFont& font,
+                                const QColor& colour);
 
     // Whether anything is painted besides the glyphs.
     bool decorated() const { return !chips.empty() || !marks.empty(); }

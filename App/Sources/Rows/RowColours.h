@@ -1,11 +1,12 @@
 #pragma once
 
+#include "Panel/Tone.h"
+
 #include <QColor>
 
 namespace quorlen {
 
-// The named colours row text draws with, resolved once for the appearance a row is painted in
-// (the palette resolves them; tests give them directly).
+// The named colours row text draws with, resolved once for the appearance a row is painted in.
 struct RowColours {
     QColor text;
     QColor dim;
@@ -16,6 +17,9 @@ struct RowColours {
     QColor clay;
     QColor amber;
     QColor oak;
+
+    // The palette's colours for an appearance.
+    static RowColours of(Look look);
 
     // The highlight of every search mark: sage at 0.32 opacity.
     QColor found() const

@@ -2,6 +2,8 @@
 
 #include "Rows/StampFormats.h"
 
+#include "Settings/SettingsType.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -72,6 +74,12 @@ void RowStamp::setBase(qreal base)
     update();
 }
 
+void RowStamp::setIncreasedContrast(bool increased)
+{
+    m_increasedContrast = increased;
+    update();
+}
+
 void RowStamp::setNow(std::function<QDateTime()> now)
 {
     m_now = std::move(now);
@@ -85,7 +93,7 @@ QDateTime RowStamp::now() const
 
 RowColours RowStamp::colours() const
 {
-    return m_colours.value_or(RowColours{});
+    return m_colours ? *m_colours : RowColours::of(Look::of(palette(), m_increasedContrast));
 }
 
 QString RowStamp::shownText() const
@@ -109,7 +117,7 @@ QColor RowStamp::shownColour() const
 QFont RowStamp::shownFont() const
 {
     QFont stampFont = font();
-    stampFont.setPointSizeF(kSize * m_base / 13);
+    stampFont.setPointSizeF(kSize * (m_base ? *m_base : SettingsType::base()) / 13);
     stampFont.setWeight(m_stamp.kind == TaskListStamp::Kind::unsnoozed ? QFont::DemiBold
                                                                        : QFont::Normal);
     return stampFont;

@@ -26,8 +26,10 @@ public:
     const TaskListStamp& stamp() const { return m_stamp; }
     // The colours, when the host does not take them from the widget's appearance.
     void setColours(std::optional<RowColours> colours);
-    // The body text size sizes are scaled by (13 unless the host says otherwise).
+    // The body text size sizes are scaled by (the application's body size by default).
     void setBase(qreal base);
+    // Draw with the palette's stronger colours for increased contrast.
+    void setIncreasedContrast(bool increased);
     // Where "now" comes from (the system clock by default).
     void setNow(std::function<QDateTime()> now);
 
@@ -60,7 +62,8 @@ private:
 
     TaskListStamp m_stamp;
     std::optional<RowColours> m_colours;
-    qreal m_base = 13;
+    std::optional<qreal> m_base;
+    bool m_increasedContrast = false;
     std::function<QDateTime()> m_now;
 };
 

@@ -1,6 +1,7 @@
 #include "TaggedText.h"
 
 #include "Rows/TaggedTextComposer.h"
+#include "Settings/SettingsType.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -125,6 +126,12 @@ void TaggedText::setBase(qreal base)
     changed();
 }
 
+void TaggedText::setIncreasedContrast(bool increased)
+{
+    m_increasedContrast = increased;
+    changed();
+}
+
 void TaggedText::setNow(std::function<QDateTime()> now)
 {
     m_now = std::move(now);
@@ -133,7 +140,7 @@ void TaggedText::setNow(std::function<QDateTime()> now)
 
 RowColours TaggedText::colours() const
 {
-    return m_colours.value_or(RowColours{});
+    return m_colours ? *m_colours : RowColours::of(Look::of(palette(), m_increasedContrast));
 }
 
 TaggedTextStyle TaggedText::style() const
@@ -143,7 +150,7 @@ TaggedTextStyle TaggedText::style() const
     style.dim = m_dim;
     style.size = m_size;
     style.weight = m_weight;
-    style.base = m_base;
+    style.base = m_base ? *m_base : SettingsType::base();
     style.family = font();
     style.search = m_search;
     style.colours = colours();

@@ -25,8 +25,6 @@ namespace quorlen {
 // limits the lines and the first hit would fall beyond them, the line starts with an ellipsis
 // shortly before the hit instead.
 class TaggedText : public QWidget {
-    Q_OBJECT
-
 public:
     using Parsed = TaggedTextParsed;
     using Segment = TaggedTextSegment;
@@ -53,8 +51,10 @@ public:
     void setLinkHandlers(LinkPolicy::Handlers handlers);
     // The colours, when the host does not take them from the widget's appearance.
     void setColours(std::optional<RowColours> colours);
-    // The body text size sizes are scaled by (13 unless the host says otherwise).
+    // The body text size sizes are scaled by (the application's body size by default).
     void setBase(qreal base);
+    // Draw with the palette's stronger colours for increased contrast.
+    void setIncreasedContrast(bool increased);
     // Where "now" comes from for snooze chips (the system clock by default).
     void setNow(std::function<QDateTime()> now);
 
@@ -113,10 +113,11 @@ private:
     QStringList m_watchedFolders;
     LinkPolicy::Handlers m_handlers;
     std::optional<RowColours> m_colours;
-    qreal m_base = 13;
+    std::optional<qreal> m_base;
+    bool m_increasedContrast = false;
     std::function<QDateTime()> m_now;
     std::optional<QPointF> m_hover;
-    QTimer m_lag;
+    QTimer m_lag{this};
     mutable std::unique_ptr<Form> m_form;
 };
 

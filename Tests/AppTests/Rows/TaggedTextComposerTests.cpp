@@ -236,3 +236,22 @@ TEST(ChipRenderer, hoveringOnePieceOfALinkUnderlinesEveryPiece)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ComposedText, markingAPlainStringMarksOnlyTheHits)
+{
+    const QFont font(QStringLiteral("DejaVu Sans"));
+    const ComposedText none =
+        ComposedText::marking(QStringLiteral("Crème brûlée"), SearchQuery(), font, Qt::black);
+    EXPECT_TRUE(none.marks.empty());
+    EXPECT_EQ(none.text, QStringLiteral("Crème brûlée"));
+    const QString title = QStringLiteral("Cre\u0300me bru\u0302le\u0301e");
+    const ComposedText marked =
+        ComposedText::marking(title, SearchQuery(QStringLiteral("brulee")), font, Qt::black);
+    ASSERT_EQ(marked.marks.size(), 1u);
+    EXPECT_EQ(title.mid(marked.marks[0].from, marked.marks[0].to - marked.marks[0].from),
+              QStringLiteral("bru\u0302le\u0301e"));
+}
+
+}  // namespace

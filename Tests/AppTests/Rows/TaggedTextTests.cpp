@@ -2,7 +2,8 @@
 
 #include "Rows/TaggedText.h"
 
-#include <QTest>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTextLine>
 
 #include <gtest/gtest.h>
@@ -102,7 +103,12 @@ TEST(TaggedText, linksAreListedInTheHelpTextAndOpenByThePolicy)
     const QTextLine line = view->laid().layout->lineAt(0);
     auto clickAt = [&](qsizetype unit) {
         const QPoint at(int(line.cursorToX(int(unit))) + 2, int(line.y() + line.height() / 2));
-        QTest::mouseClick(view.get(), Qt::LeftButton, {}, at);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(view.get(), &event);
+        }
     };
     ASSERT_EQ(text.links.size(), 2u);
     clickAt(text.links[0].range.from);
