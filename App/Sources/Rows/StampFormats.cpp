@@ -21,11 +21,12 @@ namespace {
 using IcuText::fromIcu;
 using IcuText::toIcu;
 
-// The ICU locale of a QLocale with its script and region; the C locale is ICU's root.
+// The ICU locale of a QLocale with its script and region. The C locale (a session without a
+// language set) reads as plain English: ICU's root locale would write "M02 1" for a day.
 icu::Locale icuLocale(const QLocale& locale)
 {
     if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
-        return icu::Locale::getRoot();
+        return icu::Locale("en_US_POSIX");
     QString id = QLocale::languageToCode(locale.language());
     if (locale.script() != QLocale::AnyScript) id += u'_' + QLocale::scriptToCode(locale.script());
     if (locale.territory() != QLocale::AnyTerritory)

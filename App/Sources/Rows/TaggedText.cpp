@@ -214,17 +214,17 @@ const TaggedText::Form& TaggedText::form(qreal width) const
 
 const ComposedText& TaggedText::composed() const
 {
-    return form(width()).composed;
+    return form(textWidth(width())).composed;
 }
 
 const ChipRenderer::Laid& TaggedText::laid() const
 {
-    return form(width()).laid;
+    return form(textWidth(width())).laid;
 }
 
 bool TaggedText::shortened() const
 {
-    return form(width()).shortened;
+    return form(textWidth(width())).shortened;
 }
 
 void TaggedText::changed()
@@ -236,14 +236,20 @@ void TaggedText::changed()
     update();
 }
 
+qreal TaggedText::textWidth(int width)
+{
+    return std::max<qreal>(1, width - 2 * kBleedX);
+}
+
 int TaggedText::heightForWidth(int width) const
 {
     // Measuring at another width must not throw away the layout kept for the current one.
-    if (width == this->width()) return int(std::ceil(form(width).laid.size.height()));
+    const qreal inner = textWidth(width);
+    if (width == this->width()) return int(std::ceil(form(inner).laid.size.height() + 2 * kBleedY));
     const auto parsed = Parsed::of(m_text, m_hidesLifecycle);
     const TaggedTextStyle current = style();
     const ComposedText text = TaggedTextComposer(current).compose(*parsed);
-    return int(std::ceil(ChipRenderer::lay(text, width, m_lineLimit).size.height()));
+    return int(std::ceil(ChipRenderer::lay(text, inner, m_lineLimit).size.height() + 2 * kBleedY));
 }
 
 QSize TaggedText::sizeHint() const
@@ -252,7 +258,8 @@ QSize TaggedText::sizeHint() const
     const TaggedTextStyle current = style();
     const ComposedText text = TaggedTextComposer(current).compose(*parsed);
     const QSizeF size = ChipRenderer::lay(text, kUnbounded, m_lineLimit).size;
-    return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+    return QSize(int(std::ceil(size.width() + 2 * kBleedX)),
+                 int(std::ceil(size.height() + 2 * kBleedY)));
 }
 
 QSize TaggedText::minimumSizeHint() const
@@ -263,15 +270,15 @@ QSize TaggedText::minimumSizeHint() const
 void TaggedText::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const Form& current = form(width());
-    renderer().draw(painter, QPointF(0, 0), current.laid, current.composed);
+    const Form& current = form(textWidth(width()));
+    renderer().draw(painter, textOrigin(), current.laid, current.composed);
 }
 
 void TaggedText::mouseMoveEvent(QMouseEvent* event)
 {
     const std::optional<QPointF> before = m_hover;
-    m_hover = event->position();
-    const Form& current = form(width());
+    m_hover = event->position() - textOrigin();
+    const Form& current = form(textWidth(width()));
     const ChipRenderer now = renderer();
     ChipRenderer then = now;
     then.hover = before;
@@ -297,8 +304,8 @@ void TaggedText::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         ChipRenderer at = renderer();
-        at.hover = event->position();
-        const Form& current = form(width());
+        at.hover = event->position() - textOrigin();
+        const Form& current = form(textWidth(width()));
         if (const auto link = at.hovered(current.laid, current.composed)) {
             follow(current.composed.links[*link].url);
             event->accept();

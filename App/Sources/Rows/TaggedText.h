@@ -33,6 +33,11 @@ public:
     // How long a ticked row keeps its open look.
     static constexpr int kLagMs = 250;
 
+    // Chip boxes and search marks reach a little past the text; the widget keeps this much room
+    // around the text so that they are not clipped.
+    static constexpr qreal kBleedX = 1;
+    static constexpr qreal kBleedY = 2;
+
     explicit TaggedText(QWidget* parent = nullptr);
 
     void setText(const QString& text);
@@ -67,6 +72,8 @@ public:
     // Whether the shortened form (ellipsis before the first hit) is drawn.
     bool shortened() const;
     ChipRenderer renderer() const;
+    // Where the laid-out text starts in the widget.
+    static QPointF textOrigin() { return QPointF(kBleedX, kBleedY); }
 
     // The static helpers of the parse, under the view's name.
     static std::optional<qsizetype> leadIn(const Parsed& parsed, Parsed::Range match)
@@ -94,6 +101,7 @@ private:
         bool shortened = false;
     };
 
+    static qreal textWidth(int width);
     TaggedTextStyle style() const;
     RowColours colours() const;
     const Form& form(qreal width) const;

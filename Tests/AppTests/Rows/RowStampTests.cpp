@@ -97,3 +97,13 @@ TEST(RowStamp, unsnoozedReadsAsOneWord)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RowStamp, aSessionWithoutALanguageReadsPlainEnglish)
+{
+    const SnoozeDay day = SnoozeDay::make(kNow, kBerlin).addingDays(7, kBerlin);
+    EXPECT_EQ(RowStamp::wakes(day, kNow, kBerlin, QLocale::c()), QStringLiteral("Jan 4"));
+}
+
+}  // namespace

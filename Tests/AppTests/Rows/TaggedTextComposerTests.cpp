@@ -3,6 +3,7 @@
 #include "Rows/ChipRenderer.h"
 #include "Rows/TaggedTextComposer.h"
 
+#include <QFontDatabase>
 #include <QTextLine>
 
 #include <gtest/gtest.h>
@@ -85,7 +86,8 @@ TEST(TaggedTextComposer, codeIsSmallerAndMonospacedBoldIsSemiboldAndDoneIsStruck
     const auto* code = formatAt(text, text.text.indexOf(QStringLiteral("make")));
     const auto* bold = formatAt(text, text.text.indexOf(QStringLiteral("now")));
     EXPECT_EQ(code->format.font().pointSizeF(), 12);
-    EXPECT_TRUE(QFontInfo(code->format.font()).fixedPitch());
+    EXPECT_EQ(code->format.font().family(),
+              QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     EXPECT_EQ(bold->format.font().weight(), QFont::DemiBold);
     EXPECT_FALSE(bold->format.fontStrikeOut());
     style.done = true;

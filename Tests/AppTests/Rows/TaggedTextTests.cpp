@@ -102,9 +102,10 @@ TEST(TaggedText, linksAreListedInTheHelpTextAndOpenByThePolicy)
     const ComposedText& text = view->composed();
     const QTextLine line = view->laid().layout->lineAt(0);
     auto clickAt = [&](qsizetype unit) {
-        const QPoint at(int(line.cursorToX(int(unit))) + 2, int(line.y() + line.height() / 2));
+        const QPointF at = TaggedText::textOrigin() +
+                           QPointF(line.cursorToX(int(unit)) + 2, line.y() + line.height() / 2);
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::LeftButton,
+            QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton,
                               type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                               Qt::NoModifier);
             QApplication::sendEvent(view.get(), &event);
