@@ -30,8 +30,15 @@ TaggedText::TaggedText(QWidget* parent) : QWidget(parent)
     m_lag.setObjectName(QStringLiteral("lagTimer"));
     m_lag.setSingleShot(true);
     m_lag.setInterval(kLagMs);
+    m_fade.setObjectName(QStringLiteral("fadeAnimation"));
+    m_fade.setDuration(kFadeMs);
+    m_fade.setEasingCurve(QEasingCurve::OutCubic);
+    m_fade.setStartValue(0.0);
+    m_fade.setEndValue(1.0);
+    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this] { update(); });
     connect(&m_lag, &QTimer::timeout, this, [this] {
         m_lagging = false;
+        m_fade.start();
         changed();
     });
     m_handlers.open = [](const QUrl& url) { QDesktopServices::openUrl(url); };
@@ -60,6 +67,7 @@ void TaggedText::setDone(bool done)
         m_lag.start();
     } else {
         m_lag.stop();
+        m_fade.stop();
         m_lagging = false;
     }
     changed();
@@ -143,10 +151,10 @@ RowColours TaggedText::colours() const
     return m_colours ? *m_colours : RowColours::of(Look::of(palette(), m_increasedContrast));
 }
 
-TaggedTextStyle TaggedText::style() const
+TaggedTextStyle TaggedText::style(bool done) const
 {
     TaggedTextStyle style;
-    style.done = shownDone();
+    style.done = done;
     style.dim = m_dim;
     style.size = m_size;
     style.weight = m_weight;
@@ -172,13 +180,14 @@ ChipRenderer TaggedText::renderer() const
     return renderer;
 }
 
-const TaggedText::Form& TaggedText::form(qreal width) const
+const TaggedText::Form& TaggedText::form(qreal width, bool done) const
 {
-    if (m_form && m_form->width == width) return *m_form;
+    std::unique_ptr<Form>& kept = m_forms[done ? 1 : 0];
+    if (kept && kept->width == width) return *kept;
     auto made = std::make_unique<Form>();
     made->width = width;
     const auto parsed = Parsed::of(m_text, m_hidesLifecycle);
-    const TaggedTextStyle current = style();
+    const TaggedTextStyle current = style(done);
     const TaggedTextComposer composer(current);
 
     std::optional<qsizetype> lead;
@@ -208,8 +217,8 @@ const TaggedText::Form& TaggedText::form(qreal width) const
         made->composed = composer.compose(*parsed);
         made->laid = ChipRenderer::lay(made->composed, width, m_lineLimit);
     }
-    m_form = std::move(made);
-    return *m_form;
+    kept = std::move(made);
+    return *kept;
 }
 
 const ComposedText& TaggedText::composed() const
@@ -229,7 +238,8 @@ bool TaggedText::shortened() const
 
 void TaggedText::changed()
 {
-    m_form.reset();
+    m_forms[0].reset();
+    m_forms[1].reset();
     const auto parsed = Parsed::of(m_text, m_hidesLifecycle);
     setToolTip(parsed->links.join(u'\n'));
     updateGeometry();
@@ -270,8 +280,18 @@ QSize TaggedText::minimumSizeHint() const
 void TaggedText::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const Form& current = form(textWidth(width()));
-    renderer().draw(painter, textOrigin(), current.laid, current.composed);
+    const qreal inner = textWidth(width());
+    const ChipRenderer drawer = renderer();
+    if (m_fade.state() == QAbstractAnimation::Running) {
+        // Ticked a moment ago: the open look fades out as the done look fades in.
+        const qreal progress = m_fade.currentValue().toReal();
+        const Form& open = form(inner, false);
+        painter.setOpacity(1 - progress);
+        drawer.draw(painter, textOrigin(), open.laid, open.composed);
+        painter.setOpacity(progress);
+    }
+    const Form& current = form(inner);
+    drawer.draw(painter, textOrigin(), current.laid, current.composed);
 }
 
 void TaggedText::mouseMoveEvent(QMouseEvent* event)

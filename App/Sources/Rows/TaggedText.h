@@ -11,6 +11,7 @@
 
 #include <QStringList>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -30,8 +31,10 @@ public:
     using Segment = TaggedTextSegment;
     using Words = TaggedTextWords;
 
-    // How long a ticked row keeps its open look.
+    // How long a ticked row keeps its open look, and how long it then takes to fade into the
+    // done look.
     static constexpr int kLagMs = 250;
+    static constexpr int kFadeMs = 150;
 
     // Chip boxes and search marks reach a little past the text; the widget keeps this much room
     // around the text so that they are not clipped.
@@ -102,9 +105,11 @@ private:
     };
 
     static qreal textWidth(int width);
-    TaggedTextStyle style() const;
+    TaggedTextStyle style() const { return style(shownDone()); }
+    TaggedTextStyle style(bool done) const;
     RowColours colours() const;
-    const Form& form(qreal width) const;
+    const Form& form(qreal width) const { return form(width, shownDone()); }
+    const Form& form(qreal width, bool done) const;
     void changed();
     void follow(const QUrl& url);
 
@@ -126,7 +131,9 @@ private:
     std::function<QDateTime()> m_now;
     std::optional<QPointF> m_hover;
     QTimer m_lag{this};
-    mutable std::unique_ptr<Form> m_form;
+    QVariantAnimation m_fade{this};
+    // The open and the done look, each at the width it was last laid out for.
+    mutable std::unique_ptr<Form> m_forms[2];
 };
 
 }  // namespace quorlen

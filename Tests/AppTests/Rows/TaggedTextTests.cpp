@@ -81,10 +81,15 @@ TEST(TaggedText, aTickedRowKeepsItsOpenLookForAMomentAndReopeningIsImmediate)
     EXPECT_EQ(lag->interval(), TaggedText::kLagMs);
     QMetaObject::invokeMethod(lag, "timeout");
     EXPECT_TRUE(view->shownDone());
+    auto* fade = view->findChild<QVariantAnimation*>(QStringLiteral("fadeAnimation"));
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(fade->duration(), TaggedText::kFadeMs);
     EXPECT_TRUE(view->composed().formats.front().format.fontStrikeOut());
     view->setDone(false);
     EXPECT_FALSE(view->shownDone());
     EXPECT_FALSE(lag->isActive());
+    EXPECT_EQ(fade->state(), QAbstractAnimation::Stopped);
 }
 
 TEST(TaggedText, linksAreListedInTheHelpTextAndOpenByThePolicy)
