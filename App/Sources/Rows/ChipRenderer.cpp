@@ -17,6 +17,7 @@ constexpr qreal kMarkGrow = 1;
 constexpr qreal kMarkRadius = 3;
 constexpr qreal kUnderlineGap = 1.5;
 constexpr qreal kUnderlineHeight = 1;
+const QString kEllipsis = QStringLiteral("\u2026");
 
 // The horizontal extent of units [from, to) on one line, or none when they are not on it.
 std::optional<std::pair<qreal, qreal>> extent(const QTextLine& line, qsizetype from, qsizetype to)
@@ -61,26 +62,48 @@ ChipRenderer::Laid ChipRenderer::lay(const ComposedText& text, qreal width,
     layout.setTextOption(option);
     layout.setFormats(text.formats);
     layout.setCacheEnabled(true);
-    layout.beginLayout();
+
+    // Lays the lines out, the last one allowed `lastWidth` wide; answers whether text was left.
     qreal y = 0;
     qreal widest = 0;
-    int count = 0;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        if (lineLimit && count == *lineLimit) {
-            laid.cut = true;
-            line.setNumColumns(0);
+    auto pass = [&](qreal lastWidth) {
+        y = 0;
+        widest = 0;
+        bool left = false;
+        int count = 0;
+        layout.beginLayout();
+        while (true) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) break;
+            if (lineLimit && count == *lineLimit) {
+                left = true;
+                line.setNumColumns(0);
+                line.setPosition(QPointF(0, y));
+                break;
+            }
+            const bool last = lineLimit && count == *lineLimit - 1;
+            line.setLineWidth(last ? lastWidth : width);
             line.setPosition(QPointF(0, y));
-            break;
+            y += line.height();
+            widest = std::max(widest, line.naturalTextWidth());
+            ++count;
         }
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        widest = std::max(widest, line.naturalTextWidth());
-        ++count;
+        layout.endLayout();
+        return left;
+    };
+    laid.cut = pass(width);
+    if (laid.cut && *lineLimit > 0) {
+        // The last line makes room for an ellipsis that says the text goes on.
+        const qreal room = QFontMetricsF(text.font).horizontalAdvance(kEllipsis);
+        pass(std::max<qreal>(1, width - room));
+        const QTextLine last = layout.lineAt(*lineLimit - 1);
+        laid.ellipsis = QPointF(last.naturalTextWidth(), last.y() + last.ascent());
+        const qsizetype end = last.textStart() + last.textLength() - 1;
+        for (const QTextLayout::FormatRange& range : text.formats)
+            if (end >= range.start && end < range.start + range.length)
+                laid.ellipsisColour = range.format.foreground().color();
+        widest = std::max(widest, last.naturalTextWidth() + room);
     }
-    layout.endLayout();
     laid.size = QSizeF(std::ceil(widest), std::ceil(y));
     return laid;
 }
@@ -180,6 +203,11 @@ void ChipRenderer::draw(QPainter& painter, const QPointF& origin, const Laid& la
         }
     }
     laid.layout->draw(&painter, QPointF(0, 0));
+    if (laid.ellipsis) {
+        painter.setFont(text.font);
+        painter.setPen(laid.ellipsisColour);
+        painter.drawText(*laid.ellipsis, kEllipsis);
+    }
     for (const Shape& shape : all)
         if (shape.kind == Shape::Kind::underline) painter.fillRect(shape.rect, underline);
     painter.restore();

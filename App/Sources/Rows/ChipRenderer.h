@@ -36,8 +36,11 @@ public:
     struct Laid {
         std::unique_ptr<QTextLayout> layout;
         QSizeF size;
-        // Whether lines were left out for the line limit.
+        // Whether lines were left out for the line limit; then where the ellipsis that ends the
+        // last line stands (its baseline's start) and its colour.
         bool cut = false;
+        std::optional<QPointF> ellipsis;
+        QColor ellipsisColour;
     };
 
     // The pointer, in the layout's coordinates, when it is over the text.

@@ -257,3 +257,26 @@ TEST(ComposedText, markingAPlainStringMarksOnlyTheHits)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChipRenderer, aLineLimitEndsTheLastLineWithRoomForAnEllipsis)
+{
+    const ComposedText text =
+        composed(QStringLiteral("one two three four five six seven eight nine ten eleven twelve"),
+                 rowStyle());
+    const qreal width = QFontMetricsF(text.font).horizontalAdvance(QStringLiteral("one two three"));
+    const ChipRenderer::Laid all = ChipRenderer::lay(text, width);
+    const ChipRenderer::Laid two = ChipRenderer::lay(text, width, 2);
+    EXPECT_FALSE(all.cut);
+    EXPECT_FALSE(all.ellipsis);
+    ASSERT_TRUE(two.cut);
+    ASSERT_TRUE(two.ellipsis);
+    const QTextLine last = two.layout->lineAt(1);
+    EXPECT_LE(two.ellipsis->x() + QFontMetricsF(text.font).horizontalAdvance(QChar(0x2026)),
+              width + 0.01);
+    EXPECT_NEAR(two.ellipsis->y(), last.y() + last.ascent(), 0.01);
+    EXPECT_LT(two.size.height(), all.size.height());
+}
+
+}  // namespace
