@@ -1,7 +1,7 @@
 // Row text as a list draws it: parsing a line into words and chips (cold, and from the cache),
-// and the work of one redraw of a screenful: composing, laying out and finding the chip, search
-// and link shapes of 200 visible rows, with and without a search. A redraw of 200 rows should
-// stay at or under 8 ms in a Release build.
+// and the work of laying out a screenful: composing, laying out and finding the chip, search
+// and link shapes of 200 visible rows, with and without a search, which should stay at or under
+// 8 ms in a Release build. The painted variant adds rasterising the glyphs into an image.
 #include "Rows/ChipRenderer.h"
 #include "Rows/TaggedTextComposer.h"
 #include "Rows/TaggedTextParsed.h"
@@ -113,6 +113,30 @@ BENCHMARK_CAPTURE(LayoutAndDecoration, rows200, "", false)->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(LayoutAndDecoration, rows200Search, "the", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LayoutAndDecoration, rows200SearchPainted, "the", true)
     ->Unit(benchmark::kMillisecond);
+
+// The two halves of a redraw with a search, apart: composing, and laying out.
+void ComposeOnly(benchmark::State& state)
+{
+    const std::vector<QString> all = lines(kRows, 3);
+    const TaggedTextStyle rowStyle = style(QStringLiteral("the"));
+    for (auto _ : state)
+        for (const QString& line : all)
+            benchmark::DoNotOptimize(
+                TaggedTextComposer(rowStyle).compose(*TaggedTextParsed::of(line, true)));
+}
+BENCHMARK(ComposeOnly)->Unit(benchmark::kMillisecond);
+
+void LayOnly(benchmark::State& state)
+{
+    const std::vector<QString> all = lines(kRows, 3);
+    const TaggedTextStyle rowStyle = style(QStringLiteral("the"));
+    std::vector<ComposedText> texts;
+    for (const QString& line : all)
+        texts.push_back(TaggedTextComposer(rowStyle).compose(*TaggedTextParsed::of(line, true)));
+    for (auto _ : state)
+        for (const ComposedText& t : texts) benchmark::DoNotOptimize(ChipRenderer::lay(t, kWidth));
+}
+BENCHMARK(LayOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

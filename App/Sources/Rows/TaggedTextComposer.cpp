@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 
+#include <array>
 #include <limits>
 
 namespace quorlen {
@@ -15,28 +16,44 @@ const QString kSpacedJoiner = QStringLiteral("\u2060\u200A\u200A\u2060");
 const QString kEllipsis = QStringLiteral("\u2026");
 constexpr qreal kChipSize = 12;
 
-// Appends text with one format to a composed text.
+// Appends text to a composed text. Consecutive pieces in the same format (told by the caller's
+// id for it) share one format range, so the layout shapes them as one run.
 class Builder {
 public:
     explicit Builder(ComposedText& out) : m_out(out) {}
 
-    ComposedText::Stretch add(const QString& text, const QTextCharFormat& format)
+    ComposedText::Stretch add(QStringView text, const QTextCharFormat& format, int id)
     {
         const qsizetype from = m_out.text.size();
         if (text.isEmpty()) return {from, from};
         m_out.text += text;
-        m_out.formats.append({int(from), int(text.size()), format});
+        if (id == m_lastId && !m_out.formats.isEmpty())
+            m_out.formats.back().length += int(text.size());
+        else
+            m_out.formats.append({int(from), int(text.size()), format});
+        m_lastId = id;
         return {from, m_out.text.size()};
     }
 
 private:
     ComposedText& m_out;
+    int m_lastId = -1;
 };
 
-QTextCharFormat fontFormat(const QFont& font, const QColor& colour)
+// Format ids: the row format, the span formats by their style bits, and chips (never merged).
+constexpr int kRowId = 0;
+constexpr int kSpanIds = 1;
+constexpr int kChipId = 100;
+constexpr int kCode = 1;
+constexpr int kBold = 2;
+constexpr int kItalic = 4;
+constexpr int kLink = 8;
+
+// A format that only colours: the font is the layout's own (the row font). Formats name only
+// the font properties that differ from it, so the layout resolves fonts quickly.
+QTextCharFormat coloured(const QColor& colour)
 {
     QTextCharFormat format;
-    format.setFont(font, QTextCharFormat::FontPropertiesAll);
     format.setForeground(colour);
     return format;
 }
@@ -111,16 +128,46 @@ ComposedText TaggedTextComposer::compose(const TaggedTextParsed& parsed, qsizety
     Builder builder(out);
 
     const QColor wordsColour = style.done ? palette.faint : style.dim ? palette.dim : palette.text;
-    const QTextCharFormat rowFormat = fontFormat(out.font, wordsColour);
-    const QTextCharFormat chipBase = fontFormat(out.chipFont, palette.dim);
+    const QTextCharFormat rowFormat = coloured(wordsColour);
+    QTextCharFormat chipBase = coloured(palette.dim);
+    chipBase.setFontPointSize(out.chipFont.pointSizeF());
+    chipBase.setFontWeight(out.chipFont.weight());
+    int chips = 0;
+
+    // The format of a span by its style, made on first use: most lines need one or two.
+    std::array<std::optional<QTextCharFormat>, 16> spanFormats;
+    auto spanFormat = [&](int bits) -> const QTextCharFormat& {
+        std::optional<QTextCharFormat>& kept = spanFormats[size_t(bits)];
+        if (kept) return *kept;
+        QTextCharFormat format = coloured(wordsColour);
+        if (bits & kCode) {
+            const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+            format.setFontFamilies(fixed.families());
+            format.setFontFixedPitch(true);
+            format.setFontPointSize(style.scaled(style.size - 1));
+        } else if (bits & kBold) {
+            format.setFontWeight(style.weight == QFont::Normal ? QFont::DemiBold : QFont::Bold);
+        }
+        if (bits & kItalic) format.setFontItalic(true);
+        if (style.done) format.setFontStrikeOut(true);
+        if (bits & kLink) {
+            format.setForeground(style.linkColour());
+            if (style.done || style.dim) {
+                format.setFontUnderline(true);
+                format.setUnderlineColor(palette.faint);
+            }
+        }
+        kept = std::move(format);
+        return *kept;
+    };
 
     qsizetype skip = from;
     qsizetype budget = through ? *through - from : std::numeric_limits<qsizetype>::max();
-    if (from >= 1) builder.add(kEllipsis, rowFormat);
+    if (from >= 1) builder.add(kEllipsis, rowFormat, kRowId);
 
     auto addChip = [&](qsizetype index, const QString& field, const QString& text,
                        const QColor& colour, TagChip::Look look) {
-        builder.add(lead(parsed.segments, index), rowFormat);
+        builder.add(lead(parsed.segments, index), rowFormat, kRowId);
         const bool searching = !style.search.isEmpty();
         if (marking) {
             look.found = searching && style.search.matches(QStringList{field});
@@ -131,8 +178,9 @@ ComposedText TaggedTextComposer::compose(const TaggedTextParsed& parsed, qsizety
         }
         QTextCharFormat format = chipBase;
         format.setForeground(colour);
-        out.chips.push_back({builder.add(text, format), std::move(look)});
-        if (touches(parsed.segments, index + 1, true)) builder.add(kSpacedJoiner, rowFormat);
+        out.chips.push_back({builder.add(text, format, kChipId + chips++), std::move(look)});
+        if (touches(parsed.segments, index + 1, true))
+            builder.add(kSpacedJoiner, rowFormat, kRowId);
     };
 
     for (qsizetype i = 0; i < qsizetype(parsed.segments.size()); ++i) {
@@ -156,7 +204,7 @@ ComposedText TaggedTextComposer::compose(const TaggedTextParsed& parsed, qsizety
 
         const auto& words = std::get<TaggedTextWords>(segment);
         if (words.isGap()) {
-            if (skip <= 0) builder.add(words.text, rowFormat);
+            if (skip <= 0) builder.add(words.text, rowFormat, kRowId);
             continue;
         }
 
@@ -184,11 +232,12 @@ ComposedText TaggedTextComposer::compose(const TaggedTextParsed& parsed, qsizety
         }
         if (parts.empty()) continue;
 
-        QString remaining;
-        for (const Part& part : parts)
-            remaining += words.visible.mid(part.from, part.to - part.from);
-        const qsizetype start = out.text.size();
         if (!style.search.isEmpty()) {
+            // The whole visible text when nothing was cut off, as a plain row has it.
+            QString remaining;
+            for (const Part& part : parts)
+                remaining += QStringView(words.visible).mid(part.from, part.to - part.from);
+            const qsizetype start = out.text.size();
             for (const SearchQuery::Range& hit : style.search.ranges(remaining))
                 out.marks.push_back({start + hit.start, start + hit.end});
         }
@@ -202,31 +251,16 @@ ComposedText TaggedTextComposer::compose(const TaggedTextParsed& parsed, qsizety
             }
             if (!url && span.wiki && style.resolveWiki) url = style.resolveWiki(*span.wiki);
 
-            QFont font = out.font;
-            if (span.code) {
-                font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-                font.setPointSizeF(style.scaled(style.size - 1));
-                font.setWeight(style.weight);
-            } else if (span.bold) {
-                font.setWeight(style.weight == QFont::Normal ? QFont::DemiBold : QFont::Bold);
-            }
-            if (span.italic) font.setItalic(true);
-            QTextCharFormat format = fontFormat(font, wordsColour);
-            if (style.done) {
-                format.setFontStrikeOut(true);
-            }
-            if (url) {
-                format.setForeground(style.linkColour());
-                if (style.done || style.dim) {
-                    format.setFontUnderline(true);
-                    format.setUnderlineColor(palette.faint);
-                }
-            }
+            const int bits = (span.code ? kCode : 0) | (span.bold ? kBold : 0) |
+                             (span.italic ? kItalic : 0) | (url ? kLink : 0);
+            // A plain span of an open row is drawn exactly like the row font.
+            const bool plain = bits == 0 && !style.done;
             const ComposedText::Stretch stretch =
-                builder.add(words.visible.mid(part.from, part.to - part.from), format);
+                builder.add(QStringView(words.visible).mid(part.from, part.to - part.from),
+                            plain ? rowFormat : spanFormat(bits), plain ? kRowId : kSpanIds + bits);
             if (url) out.links.push_back({stretch, *url});
         }
-        builder.add(words.trailing, rowFormat);
+        builder.add(words.trailing, rowFormat, kRowId);
     }
     return out;
 }
