@@ -29,4 +29,17 @@ KeepInFront keepInFrontFromOldSwitch(bool on)
     return on ? KeepInFront::always : KeepInFront::whenDocked;
 }
 
+bool floats(KeepInFront value, bool docked)
+{
+    switch (value) {
+        case KeepInFront::never:
+            return false;
+        case KeepInFront::whenDocked:
+            return docked;
+        case KeepInFront::always:
+            return true;
+    }
+    return false;
+}
+
 }  // namespace quorlen
