@@ -80,6 +80,7 @@ protected:
         installed = std::make_unique<InstalledApps>(tree.dirs());
         hint = std::make_unique<ObsidianHint>(*prefs, nullptr);
         opener = std::make_unique<Opener>(*library, *prefs, *installed, *hint, std::move(system));
+        QObject::connect(opener.get(), &Opener::toolsFound, [this] { found = true; });
     }
 
     Opener::System system(std::chrono::milliseconds toolLimit = std::chrono::seconds(30))
@@ -107,13 +108,12 @@ protected:
     std::unique_ptr<InstalledApps> installed;
     std::unique_ptr<ObsidianHint> hint;
     std::unique_ptr<Opener> opener;
+    bool found = false;  // the login shell answered
 };
 
 TEST_F(OpenerTest, OpensALineWithTheToolFoundThroughTheLoginShell)
 {
     make(system());
-    bool found = false;
-    QObject::connect(opener.get(), &Opener::toolsFound, [&] { found = true; });
     settle([&] { return found; });
     EXPECT_EQ(opener->tools().value("zed"), bin + "/zed");
 
@@ -133,8 +133,6 @@ TEST_F(OpenerTest, AHungToolIsKilledAndTheChainGoesOn)
         QString("#!/bin/sh\necho $$ > '%1'\nexec sleep 60\n").arg(tree.path("zed.pid")).toUtf8(),
         true);
     make(system(std::chrono::milliseconds(300)));
-    bool found = false;
-    QObject::connect(opener.get(), &Opener::toolsFound, [&] { found = true; });
     settle([&] { return found; });
 
     const QString file = notes + "/plan.md";
@@ -156,8 +154,6 @@ TEST_F(OpenerTest, AHungLookupIsKilledAndLeavesNoTools)
     Opener::System hung = system();
     hung.lookupLimit = std::chrono::milliseconds(300);
     make(hung);
-    bool found = false;
-    QObject::connect(opener.get(), &Opener::toolsFound, [&] { found = true; });
     settle([&] { return found; });
     EXPECT_TRUE(opener->tools().isEmpty());
     const auto opened =

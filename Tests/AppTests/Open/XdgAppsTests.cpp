@@ -101,8 +101,12 @@ TEST_F(XdgAppsTest, InstalledAppsFollowTheFolders)
     EXPECT_FALSE(installed.url(Editor::xcode));
 
     int refreshes = 0;
+    // Heard on this thread; the receiver goes before `refreshes` does, and with it any call
+    // still queued.
+    QObject receiver;
     QObject::connect(
-        &installed, &InstalledApps::refreshed, qApp, [&] { ++refreshes; }, Qt::QueuedConnection);
+        &installed, &InstalledApps::refreshed, &receiver, [&] { ++refreshes; },
+        Qt::QueuedConnection);
     installed.watch();
     installed.watch();  // once
     settle([&] { return refreshes == 1; });
