@@ -94,18 +94,30 @@ void InstalledApps::watch()
     m_watching = true;
     refresh();
     m_watcher = new QFileSystemWatcher(this);
-    // The applications folders, and the folders holding them, so a folder made later is seen.
-    QStringList paths;
-    for (const QString& folder : m_dirs.applicationDirs()) {
-        if (QFileInfo(folder).isDir()) paths << folder;
-        const QString parent = QFileInfo(folder).path();
-        if (QFileInfo(parent).isDir() && !paths.contains(parent)) paths << parent;
-    }
-    if (QFileInfo(m_dirs.configHome).isDir()) paths << m_dirs.configHome;
-    if (!paths.isEmpty()) m_watcher->addPaths(paths);
     const auto changed = [this] { m_settle.start(); };
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, changed);
+    connect(&m_settle, &QTimer::timeout, this, &InstalledApps::watchFolders);
+    watchFolders();
+}
+
+void InstalledApps::watchFolders()
+{
+    // Each applications folder, or while it is missing the nearest folder above it, so its
+    // making is seen; and the folder of the user's mimeapps.list.
+    QStringList wanted;
+    for (const QString& folder : m_dirs.applicationDirs()) {
+        QString existing = folder;
+        while (!QFileInfo(existing).isDir() && existing.count(u'/') > 1)
+            existing = QFileInfo(existing).path();
+        if (QFileInfo(existing).isDir()) wanted << existing;
+    }
+    if (QFileInfo(m_dirs.configHome).isDir()) wanted << m_dirs.configHome;
+    const QStringList watched = m_watcher->directories();
+    QStringList adding;
+    for (const QString& folder : wanted)
+        if (!watched.contains(folder) && !adding.contains(folder)) adding << folder;
+    if (!adding.isEmpty()) m_watcher->addPaths(adding);
 }
 
 std::shared_ptr<const XdgApps> InstalledApps::apps()

@@ -56,6 +56,8 @@ signals:
 private:
     std::optional<QUrl> lookUp(Editor editor) const;
     void refreshWork();
+    // Adds the folders to watch that exist now.
+    void watchFolders();
 
     const XdgDirs m_dirs;
     mutable std::mutex m_lock;  // guards the three fields below; never held while reading files

@@ -169,6 +169,7 @@ QSet<QString> Opener::markers(const QString& file, const std::optional<QString>&
     const QString homePath = standardized(home);
     QSet<QString> found;
     QString folder = QFileInfo(standardized(file)).path();
+    if (!folder.startsWith(u'/')) return found;  // not an absolute path: nothing to walk
     while (folder != homePath && folder != u"/") {
         // Listing names only: no stat per entry.
         const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |

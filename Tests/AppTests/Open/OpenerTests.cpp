@@ -246,6 +246,7 @@ TEST(OpenerMarkers, WalkStopsAtHomeRootAndWatchedFolder)
         << "outside the watched folder: its own folder only";
     EXPECT_EQ(Opener::markers(home + "/a.md", std::nullopt, home), QSet<QString>{});
     EXPECT_EQ(Opener::markers("/a.md", std::nullopt, home), QSet<QString>{});
+    EXPECT_EQ(Opener::markers("relative/a.md", std::nullopt, home), QSet<QString>{});
 }
 
 TEST(OpenerVault, PluginStates)
