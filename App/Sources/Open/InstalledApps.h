@@ -40,7 +40,8 @@ public:
     void refresh();
     // First refresh and the watch of the applications folders; once.
     void watch();
-    // The installed applications as last read; read at once when no refresh has finished.
+    // The installed applications as last read; read at once when no refresh has finished. Keep
+    // the pointer while using the entries it holds.
     std::shared_ptr<const XdgApps> apps();
 
     const XdgDirs& dirs() const { return m_dirs; }

@@ -206,7 +206,7 @@ std::vector<QUrl> Opener::apps(const QUrl& file) const
     return urls;
 }
 
-bool Opener::open(const QUrl& file, const QUrl& app) const
+bool Opener::openWith(const QUrl& file, const QUrl& app) const
 {
     const std::optional<DesktopEntry> entry = XdgApps::load(app.toLocalFile());
     return entry && launchEntry(*entry, DesktopEntry::Target::file(file.toLocalFile()));
@@ -237,8 +237,9 @@ bool Opener::openLink(const QUrl& url) const
     }
     // The scheme's registered handler, started directly: a generic opener would "succeed" for
     // a scheme nothing handles, and the chain would stop there.
+    const std::shared_ptr<const XdgApps> installed = m_installed.apps();
     const DesktopEntry* handler =
-        m_installed.apps()->defaultFor({QStringLiteral("x-scheme-handler/") + scheme});
+        installed->defaultFor({QStringLiteral("x-scheme-handler/") + scheme});
     return handler && launchEntry(*handler, DesktopEntry::Target::link(url));
 }
 
@@ -247,7 +248,8 @@ bool Opener::openWithDefault(const QString& path) const
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     QStringList types = {type.name()};
     types << type.allAncestors();
-    const DesktopEntry* app = m_installed.apps()->defaultFor(types);
+    const std::shared_ptr<const XdgApps> installed = m_installed.apps();
+    const DesktopEntry* app = installed->defaultFor(types);
     return app && launchEntry(*app, DesktopEntry::Target::file(path));
 }
 

@@ -91,7 +91,7 @@ public:
     // name.
     std::vector<QUrl> apps(const QUrl& file) const;
     // Opens a file with the app of an entry file; false when it could not start.
-    bool open(const QUrl& file, const QUrl& app) const;
+    bool openWith(const QUrl& file, const QUrl& app) const;
 
     // The first installed code editor, in the order the settings list them.
     std::optional<Editor> detectedCodeEditor() const;
