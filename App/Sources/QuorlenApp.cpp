@@ -3,6 +3,9 @@
 #include "Model/JsonSettingsFormat.h"
 #include "Model/Library.h"
 #include "Model/ServiceEngine.h"
+#include "Open/InstalledApps.h"
+#include "Open/ObsidianHint.h"
+#include "Open/Opener.h"
 #include "SignalWatcher.h"
 
 #include <QApplication>
@@ -69,6 +72,18 @@ void QuorlenApp::start()
 QWidget* QuorlenApp::window() const
 {
     return m_window.get();
+}
+
+Opener& QuorlenApp::opener()
+{
+    if (!m_opener) {
+        const Opener::System system = Opener::standardSystem();
+        m_installedApps = std::make_unique<InstalledApps>(InstalledApps::sessionDirs());
+        m_obsidianHint = std::make_unique<ObsidianHint>(*m_preferences, system.openWebPage);
+        m_opener = std::make_unique<Opener>(*m_library, *m_preferences, *m_installedApps,
+                                            *m_obsidianHint, system);
+    }
+    return *m_opener;
 }
 
 void QuorlenApp::quit()

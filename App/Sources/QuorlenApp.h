@@ -12,7 +12,10 @@ class QWidget;
 
 namespace quorlen {
 
+class InstalledApps;
 class Library;
+class ObsidianHint;
+class Opener;
 class SignalWatcher;
 
 // The application's main object: owns the main window, the settings store and the library,
@@ -39,6 +42,8 @@ public:
     QWidget* window() const;
     Preferences& preferences() const { return *m_preferences; }
     Library& library() const { return *m_library; }
+    // Opens files in editors; made on first use, with the installed apps and the plugin hint.
+    Opener& opener();
 
 private:
     void quit();
@@ -49,6 +54,9 @@ private:
     std::unique_ptr<SignalWatcher> m_signals;
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<Library> m_library;
+    std::unique_ptr<InstalledApps> m_installedApps;
+    std::unique_ptr<ObsidianHint> m_obsidianHint;
+    std::unique_ptr<Opener> m_opener;
     bool m_started = false;
     bool m_stopped = false;
 };

@@ -149,6 +149,7 @@ void Preferences::read()
     m_changelogProjects = SettingsValues::rootPathSet(reader.data(u"changelogProjects"_s));
     m_ownership = SettingsValues::rootPathFlags(reader.data(u"ownership"_s));
     m_quietMode = flag(u"quietMode"_s, false);
+    m_obsidianHintDone = flag(u"obsidianHintDone"_s, false);
     m_menuBarDot = flag(u"menuBarDot"_s, true);
     m_menuBarIcon = menuBarIconFromRaw(string(u"menuBarIcon"_s).value_or(QString()))
                         .value_or(MenuBarIcon::monochrome);

@@ -104,6 +104,8 @@ class Preferences final : public QObject {
                    NOTIFY markdownEditorChanged)
     Q_PROPERTY(bool vaultMarkdownInObsidian READ vaultMarkdownInObsidian WRITE
                    setVaultMarkdownInObsidian NOTIFY vaultMarkdownInObsidianChanged)
+    Q_PROPERTY(bool obsidianHintDone READ obsidianHintDone WRITE setObsidianHintDone NOTIFY
+                   obsidianHintDoneChanged)
     Q_PROPERTY(EditorsByProject projectEditors READ projectEditors WRITE setProjectEditors NOTIFY
                    projectEditorsChanged)
     Q_PROPERTY(
@@ -244,6 +246,8 @@ public:
     void setMarkdownEditor(std::optional<Editor> value);
     bool vaultMarkdownInObsidian() const { return m_vaultMarkdownInObsidian; }
     void setVaultMarkdownInObsidian(bool value);
+    bool obsidianHintDone() const { return m_obsidianHintDone; }
+    void setObsidianHintDone(bool value);
     EditorsByProject projectEditors() const { return m_projectEditors; }
     void setProjectEditors(const EditorsByProject& value);
     StringsByString folderNames() const { return m_folderNames; }
@@ -329,6 +333,7 @@ signals:
     void codeEditorChanged();
     void markdownEditorChanged();
     void vaultMarkdownInObsidianChanged();
+    void obsidianHintDoneChanged();
     void projectEditorsChanged();
     void folderNamesChanged();
     void launchAtLoginChanged();
@@ -388,6 +393,7 @@ private:
     std::optional<EditorSetting> m_codeEditor;
     std::optional<Editor> m_markdownEditor;
     bool m_vaultMarkdownInObsidian = true;
+    bool m_obsidianHintDone = false;
     EditorsByProject m_projectEditors;
     StringsByString m_folderNames;
     bool m_launchAtLogin = false;

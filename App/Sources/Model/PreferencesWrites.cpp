@@ -172,6 +172,12 @@ void Preferences::setOwnership(const RootPathFlags& value)
     indexSettingsWritten();
 }
 
+void Preferences::setObsidianHintDone(bool value)
+{
+    store(m_obsidianHintDone, value, &Preferences::obsidianHintDoneChanged);
+    m_settings->setValue(u"obsidianHintDone"_s, value);
+}
+
 void Preferences::setQuietMode(bool value)
 {
     store(m_quietMode, value, &Preferences::quietModeChanged);
