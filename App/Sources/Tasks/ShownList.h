@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
+
 namespace quorlen {
 
 // One built list wrapped once for its rows, with its groups by id, the synthetic #p0 group
@@ -12,17 +14,17 @@ namespace quorlen {
 // copying the list. Made once and shared; not copied.
 class ShownList {
 public:
-    explicit ShownList(TaskList list);
+    explicit ShownList(std::shared_ptr<const TaskList> list);
     ShownList(const ShownList&) = delete;
     ShownList& operator=(const ShownList&) = delete;
 
-    const TaskList& list() const { return m_list; }
+    const TaskList& list() const { return *m_list; }
     // The group of that id, or null.
     const TaskList::Group* group(const QString& id) const { return m_groups.value(id); }
     const QHash<QString, const TaskList::Group*>& groups() const { return m_groups; }
 
 private:
-    TaskList m_list;
+    std::shared_ptr<const TaskList> m_list;
     TaskList::Group m_p0;
     QHash<QString, const TaskList::Group*> m_groups;
 };

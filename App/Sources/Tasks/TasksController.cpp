@@ -239,6 +239,25 @@ void TasksController::saveTakenOut()
     writeJson(m_defaults, u"postTasksTakenOut"_s, keys);
 }
 
+void TasksController::dropOffers(const std::function<bool(const Key&)>& where)
+{
+    QHash<QString, Finished> offers = m_offers.get();
+    offers.removeIf([&](const auto& entry) { return where(entry.value().key); });
+    assign(m_offers, std::move(offers), &TasksController::listInputsChanged);
+    if (m_leadOffer.get() && !m_offers.get().contains(*m_leadOffer.get()))
+        assign(m_leadOffer, std::optional<QString>(), &TasksController::listInputsChanged);
+    saveOffers();
+}
+
+void TasksController::forgetTakenOut(const RootPath& file)
+{
+    QSet<Key> kept = m_takenOut.get();
+    kept.removeIf([&](const Key& key) { return key.file == file; });
+    if (kept.size() == m_takenOut.get().size()) return;
+    assign(m_takenOut, std::move(kept), &TasksController::listInputsChanged);
+    saveTakenOut();
+}
+
 void TasksController::putAway(const QString& prompt)
 {
     m_prompts.putAway(prompt, today());
@@ -246,10 +265,12 @@ void TasksController::putAway(const QString& prompt)
     savePrompts();
 }
 
-std::shared_ptr<const ShownList> TasksController::shown(const TaskList& list)
+std::shared_ptr<const ShownList> TasksController::shown(const std::shared_ptr<const TaskList>& list)
 {
-    if (m_sharedList && m_sharedList->list() == list) return m_sharedList;
-    m_sharedList = std::make_shared<const ShownList>(list);
+    if (m_sharedList && m_sharedSource == list) return m_sharedList;
+    m_sharedSource = list;
+    if (!m_sharedList || !(m_sharedList->list() == *list))
+        m_sharedList = std::make_shared<const ShownList>(list);
     return m_sharedList;
 }
 

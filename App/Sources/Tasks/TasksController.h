@@ -225,11 +225,17 @@ public:
     void saveKept();
     void saveOffers();
     void saveTakenOut();
+    // Drops the offers whose finished task answers the test, and the lead with its offer.
+    void dropOffers(const std::function<bool(const Key&)>& where);
+    // Forgets the tasks taken out of a post when its file is published.
+    void forgetTakenOut(const RootPath& file);
     // Puts the focus prompt away for today.
     void putAway(const QString& prompt);
 
-    // The wrapper every row of the list shares; the same object while the list is equal.
-    std::shared_ptr<const ShownList> shown(const TaskList& list);
+    // The wrapper every row of a built list shares: the same object for the same build, and
+    // for a new build of an equal list. Rows asking again with the list they were given cost
+    // one pointer comparison; a whole list is compared only once per new build.
+    std::shared_ptr<const ShownList> shown(const std::shared_ptr<const TaskList>& list);
 
     // Keys and selection.
     // The rows the keys walk: the #p0 rows with the #p0 group, then every section's rows.
@@ -271,6 +277,8 @@ public:
                                        const TaskList& list);
     std::optional<RootPath> trackedElsewhere(const IndexedItem& item,
                                              const TaskList::Group& group) const;
+    // The day of a snooze as the snooze menu names it ("Mon, Jan 5" in English).
+    QString snoozeDayText(const SnoozeDay& day) const;
     static std::optional<QString> changelogVersion(const QString& folder,
                                                    const std::optional<QString>& root);
     static void traceHold(qint64 id, const QString& message);
@@ -365,6 +373,7 @@ private:
     Observed<qint64> m_holds;
     std::optional<TaskList> m_latestLive;
     std::shared_ptr<const ShownList> m_sharedList;
+    std::shared_ptr<const TaskList> m_sharedSource;  // the build it was last handed out for
     struct LastShown {
         QString view;
         qint64 refresh = 0;

@@ -1,5 +1,6 @@
 #include "Tasks/TasksController.h"
 
+#include "Model/FriendlyDate.h"
 #include "Model/Library.h"
 #include "Parsers/ChangelogEntry.h"
 #include "TaskList/ShowFile.h"
@@ -196,6 +197,12 @@ std::optional<RootPath> TasksController::trackedElsewhere(const IndexedItem& ite
         std::find(projects.begin(), projects.end(), *group.project) != projects.end())
         return std::nullopt;
     return projects.front();
+}
+
+QString TasksController::snoozeDayText(const SnoozeDay& day) const
+{
+    const FriendlyDate dates(FriendlyDate::Style::system, std::nullopt, m_calendar, QLocale());
+    return dates.formatted(day.start(m_calendar), u"EEEMMMd", false);
 }
 
 std::optional<QString> TasksController::changelogVersion(const QString& folder,

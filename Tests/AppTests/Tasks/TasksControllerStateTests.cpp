@@ -131,17 +131,87 @@ TEST_F(StateTest, SharesOneWrapperPerListWithTheP0GroupFirst)
     TasksController& tasks = make();
     TaskList list;
     list.groups = {group("web", {})};
-    const auto first = tasks.shown(list);
-    EXPECT_EQ(tasks.shown(TaskList(list)), first);
+    const auto built = std::make_shared<const TaskList>(list);
+    const auto first = tasks.shown(built);
+    EXPECT_EQ(tasks.shown(built), first);
+    EXPECT_EQ(tasks.shown(std::make_shared<const TaskList>(list)), first);  // an equal rebuild
     ASSERT_TRUE(first->group("r/web"));
     EXPECT_TRUE(first->group(TaskList::p0GroupID()));
 
     TaskList other = list;
     other.groups.push_back(TaskList::p0Group());
     other.groups.back().held = 5;  // the same id, another group
-    const auto second = tasks.shown(other);
+    const auto second = tasks.shown(std::make_shared<const TaskList>(other));
     EXPECT_NE(second, first);
     EXPECT_EQ(second->group(TaskList::p0GroupID())->held, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SearchRequest, SharesABuildOnlyWhenEveryFieldIsEqual)
+{
+    SearchRequest a;
+    a.finished = {TaskList::key(task("a.md", 0, "a")), TaskList::key(task("b.md", 0, "b"))};
+    a.opened = {"x", "y"};
+    SearchRequest b;
+    b.opened = {"y", "x"};
+    b.finished = {TaskList::key(task("b.md", 0, "b")), TaskList::key(task("a.md", 0, "a"))};
+    EXPECT_EQ(a, b);
+    b.refresh = 1;
+    EXPECT_FALSE(a == b);
+}
+
+TEST(TasksFinished, ReadsBackWhatItWrites)
+{
+    const TasksFinished plain{TaskList::key(task("a.md", 0, "a")), true, std::nullopt};
+    const auto text = plain.toJson().write();
+    ASSERT_TRUE(text);
+    EXPECT_FALSE(text->contains("ended"));
+    EXPECT_EQ(TasksFinished::fromJson(*JsonValue::parse(*text)), plain);
+
+    TasksFinished ended = plain;
+    ended.ended = TaskListEndedBlock{TaskList::p0Key(), "g", RootPath{"r", "a.md"}, 3, {"t"}};
+    EXPECT_EQ(TasksFinished::fromJson(ended.toJson()), ended);
+    EXPECT_FALSE(TasksFinished::fromJson(
+        *JsonValue::parse(R"({"key":{"file":{"path":"a","root":"r"},"text":"t"}})")));
+}
+
+using PruneTest = ControllerTest;
+
+TEST_F(PruneTest, DropsOffersAndForgetsTasksTakenOut)
+{
+    const TaskListKey a = TaskList::key(task("a.md", 0, "a"));
+    const TaskListKey b = TaskList::key(task("b.md", 0, "b"));
+    JsonValue::Object offers{{"r/a", TasksFinished{a, true, std::nullopt}.toJson()},
+                             {"r/b", TasksFinished{b, false, std::nullopt}.toJson()}};
+    defaults->setValue("focusOffers", QString::fromUtf8(*JsonValue(offers).write()));
+    defaults->setValue("focusOfferLeading", "r/a");
+    defaults->setValue(
+        "postTasksTakenOut",
+        QString::fromUtf8(*JsonValue(JsonValue::Array{a.toJson(), b.toJson()}).write()));
+    TasksController& tasks = make();
+    ASSERT_EQ(tasks.offers().size(), 2);
+    tasks.dropOffers([&](const TaskListKey& key) { return key == a; });
+    EXPECT_EQ(tasks.offers().keys(), QStringList{"r/b"});
+    EXPECT_FALSE(tasks.leadOffer());
+    EXPECT_FALSE(defaults->contains("focusOfferLeading"));
+
+    tasks.forgetTakenOut(RootPath{"r", "a.md"});
+    EXPECT_EQ(tasks.takenOut(), QSet<TaskListKey>{b});
+    TasksController again(*library, *preferences, *defaults, clock, {}, nullptr, Calendar());
+    EXPECT_EQ(again.takenOut(), QSet<TaskListKey>{b});
+    EXPECT_EQ(again.offers().size(), 1);
+}
+
+TEST_F(PruneTest, NamesASnoozeDayInTheUsersLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString text = make().snoozeDayText(SnoozeDay{2026, 1, 5});
+    QLocale::setDefault(before);
+    EXPECT_EQ(text, "Mon, Jan 5");
 }
 
 }  // namespace
