@@ -58,15 +58,16 @@ public:
     using Hold = TasksHold;
     using Built = BuiltList;
 
-    // A row of a list with the group it is drawn in.
+    // A row of a list with the group it is drawn in; both point into the list (or at the
+    // #p0 group), so walking the rows copies no item.
     struct GroupRow {
-        IndexedItem item;
-        const TaskList::Group* group = nullptr;  // points into the list (or the #p0 group)
+        const IndexedItem* item = nullptr;
+        const TaskList::Group* group = nullptr;
     };
     // The selected row found again in a list.
     struct Selected {
         qsizetype index = 0;
-        IndexedItem item;
+        const IndexedItem* item = nullptr;
         const TaskList::Group* group = nullptr;
     };
     struct RowRefusal {

@@ -29,7 +29,7 @@ protected:
         const auto rows = TasksController::keyRows(list);
         const auto found = controller->selectedRow(rows);
         if (!found) return std::nullopt;
-        return found->item.item.text;
+        return found->item->item.text;
     }
 };
 
