@@ -26,6 +26,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QString>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -317,6 +318,8 @@ private:
     {
         if (field.set(std::move(value))) emit(this->*changed)();
     }
+    // The controller is bound to the interface thread: every operation that changes it checks.
+    void onMainThread() const { Q_ASSERT(QThread::currentThread() == thread()); }
     void readDefaults();
     // Clears what every write dismisses: the refusal and its retry, the confirmations, the
     // focus pick and the unsnoozed note.

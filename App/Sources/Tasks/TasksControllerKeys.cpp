@@ -189,6 +189,7 @@ TasksController::ListAction TasksController::action(ListKey key, const TaskList&
 
 bool TasksController::press(ListKey key, const TaskList& list)
 {
+    onMainThread();
     using Kind = ListAction::Kind;
     const ListAction decided = action(key, list);
     const bool confirms = decided.kind == Kind::focusBlockNext || decided.kind == Kind::focusNext;
