@@ -142,7 +142,8 @@ public:
     QFuture<WriteResult<WriteReceipt>> undo(qint64 change);
     QFuture<WriteResult<WriteReceipt>> undoLast();
     QFuture<WriteResult<std::vector<InterruptedWrite>>> interruptedWrites();
-    QFuture<WriteResult<void>> resolveInterrupted(qint64 id, bool restore);
+    QFuture<WriteResult<void>> resolveInterrupted(qint64 id, bool restore,
+                                                  bool overwriteLaterEdits = false);
     // The relative paths of the folder's indexed files that are on the disk, sorted.
     QFuture<Result<QStringList>> paths(const QString& rootID);
 
