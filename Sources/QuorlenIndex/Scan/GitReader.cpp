@@ -47,6 +47,29 @@ QStringList lines(QStringView text)
     return text.toString().split(newline, Qt::SkipEmptyParts);
 }
 
+// The lines of a config file as git reads them: a line ends only at a line feed (a carriage
+// return right before it belongs to the ending), and a line that ends in an unescaped
+// backslash goes on in the next one.
+QStringList configLines(QStringView text)
+{
+    QStringList found;
+    QString pending;
+    for (QStringView line : text.tokenize(u'\n')) {
+        if (line.endsWith(u'\r')) line.chop(1);
+        qsizetype slashes = 0;
+        while (slashes < line.size() && line[line.size() - 1 - slashes] == u'\\') ++slashes;
+        if (slashes % 2 == 1) {
+            pending += line.chopped(1);
+            continue;
+        }
+        pending += line;
+        if (!pending.isEmpty()) found.append(pending);
+        pending.clear();
+    }
+    if (!pending.isEmpty()) found.append(pending);
+    return found;
+}
+
 QString trimmedBlanks(QStringView text)
 {
     qsizetype start = 0;
@@ -178,7 +201,7 @@ QString withoutUserInfo(const QString& url)
 std::optional<QString> originURL(QStringView config)
 {
     bool inOrigin = false;
-    for (const QString& raw : lines(config)) {
+    for (const QString& raw : configLines(config)) {
         const QString line = trimmedBlanks(raw);
         if (line.startsWith(u'[')) {
             inOrigin = line == u"[remote \"origin\"]";

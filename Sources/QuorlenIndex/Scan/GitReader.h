@@ -41,7 +41,8 @@ std::optional<QDateTime> lastCommit(QStringView reflog);
 std::vector<QDateTime> commits(QStringView reflog);
 qint64 localCommits(QStringView reflog);
 std::optional<QDateTime> started(QStringView reflog);
-// The url of [remote "origin"], with the user info of a url taken out.
+// The url of [remote "origin"], read as git reads the config (lines end at a line feed, a
+// trailing backslash continues the value), with the user info of a url taken out.
 std::optional<QString> originURL(QStringView config);
 // The url without "user[:password]@" in front of its host: credentials written into a remote
 // must never be stored or shown.

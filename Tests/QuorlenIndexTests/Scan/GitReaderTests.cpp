@@ -12,6 +12,7 @@
 
 using namespace quorlen;
 using namespace quorlen::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -153,6 +154,31 @@ TEST(GitReader, RemotesWithoutUserInfo)
         {"/srv/repo.git", "/srv/repo.git"},
     };
     for (const auto& c : cases) EXPECT_EQ(GitReader::withoutUserInfo(c.url), c.shown) << c.url;
+}
+
+// Git ends a config line only at a line feed and joins a value continued with a backslash;
+// read any other way, a password slips past the stripping.
+TEST(GitReader, ConfigLinesAreReadAsGitReadsThem)
+{
+    const struct {
+        const char16_t* value;
+        const char16_t* remote;
+    } cases[] = {
+        {u"https://u:p\\\n@host/o/r", u"https://host/o/r"},
+        {u"https://u:p\\\r\n@host/o/r", u"https://host/o/r"},
+        {u"https://u:p\r@host/o/r", u"https://host/o/r"},
+        {u"https://u:p\x0b@host/o/r", u"https://host/o/r"},
+        {u"https://u:p\x0c@host/o/r", u"https://host/o/r"},
+        {u"https://u:p\u0085@host/o/r", u"https://host/o/r"},
+        {u"https://u:p\u2028@host/o/r", u"https://host/o/r"},
+        {u"https://host/o/r", u"https://host/o/r"},
+    };
+    for (const auto& c : cases) {
+        const QString value = QString::fromUtf16(c.value);
+        const QString config = u"[remote \"origin\"]\r\n\turl = "_s + value + u"\r\n"_s;
+        EXPECT_EQ(GitReader::originURL(config), QString::fromUtf16(c.remote))
+            << value.toStdString();
+    }
 }
 
 TEST(GitReader, Owners)
