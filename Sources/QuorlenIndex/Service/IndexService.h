@@ -325,6 +325,8 @@ private:
     Result<ConfigChange> rootConfigChanged(const QString& rootID);
     // Gives the number of files whose rows changed.
     Result<qint64> fullWalk(const QString& rootID, bool reparse, bool announcing = true);
+    // Puts the folder's watcher on its ignores again when they differ from `before`'s.
+    void rewatch(const QString& rootID, const RootContext& before);
     Result<void> saveState(const QString& rootID, quint64 eventID);
     void reindex(const std::vector<RootPath>& files);
     static std::vector<std::vector<std::optional<QString>>> formats(const RootConfig& config);

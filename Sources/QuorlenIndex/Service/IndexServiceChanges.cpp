@@ -133,6 +133,7 @@ IndexService::Result<IndexService::ConfigChange> IndexService::rootConfigChanged
         return ConfigChange::unchanged;
     if (formats(old.config) == formats(fresh.config) && fresh.nested == old.nested) {
         m_live.at(rootID).context = fresh;
+        rewatch(rootID, old);
         if (auto updated = scanner().updateIgnores(old, fresh); !updated)
             return std::unexpected(ServiceError::from(updated.error()));
         if (auto refreshed = refreshProjects(rootID, QSet<QString>()); !refreshed)
@@ -148,15 +149,26 @@ IndexService::Result<qint64> IndexService::fullWalk(const QString& rootID, bool 
 {
     const auto open = m_live.find(rootID);
     if (open == m_live.end()) return 0;
+    const RootContext old = open->second.context;
     open->second.context =
         RootContext::load(rootID, open->second.context.url, otherRoots(rootID), m_configDirectory);
     const RootContext context = open->second.context;
+    rewatch(rootID, old);
     auto report = scanner().walk(context, QString(), reparse);
     if (!report) return std::unexpected(ServiceError::from(report.error()));
     if (auto refreshed = refreshProjects(rootID, std::nullopt); !refreshed)
         return std::unexpected(refreshed.error());
     if (announcing) announce(rootID);
     return report->changedFiles;
+}
+
+void IndexService::rewatch(const QString& rootID, const RootContext& before)
+{
+    const auto open = m_live.find(rootID);
+    if (open == m_live.end() || !open->second.watcher) return;
+    const RootContext& now = open->second.context;
+    if (now.config.ignore == before.config.ignore && now.nested == before.nested) return;
+    open->second.watcher->setRules(now, m_settings.globalIgnores);
 }
 
 IndexService::Result<void> IndexService::saveState(const QString& rootID, quint64 eventID)
