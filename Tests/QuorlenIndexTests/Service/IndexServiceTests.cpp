@@ -227,3 +227,18 @@ TEST(IndexService, ANameThatIsNotTextNeverStopsAFolderFromBeingAdded)
     EXPECT_EQ(f.paths(id),
               (QStringList{QStringLiteral("bad\uFFFD.md"), QStringLiteral("good.md")}));
 }
+
+TEST(IndexService, NewGrantsTakeTheNextPositions)
+{
+    ServiceFixture f;
+    IndexService& service = f.make(false);
+    for (const char* name : {"one", "two", "three"}) f.addRoot(f.folder(QString::fromUtf8(name)));
+    auto grants = ServiceFixture::result(service.withStore([](Store& store) {
+        std::vector<qint64> positions;
+        for (const GrantRecord& grant : store.grants().value_or(std::vector<GrantRecord>{}))
+            positions.push_back(grant.position);
+        return positions;
+    }));
+    ASSERT_TRUE(grants.has_value());
+    EXPECT_EQ(*grants, (std::vector<qint64>{0, 1, 2}));
+}
