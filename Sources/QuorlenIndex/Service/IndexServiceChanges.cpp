@@ -5,6 +5,8 @@
 #include "Service/RepairBackoff.h"
 #include "Store/IndexLog.h"
 
+#include <QRegularExpression>
+
 #include <array>
 
 namespace quorlen {
@@ -27,6 +29,16 @@ void addBuiltFolders(const QString& path, QSet<QString>& folders)
         else if (path.endsWith(last))
             folders.insert(path.left(path.lastIndexOf(last)));
     }
+}
+
+// A failure's own short words for the user: without the statement that was running and the
+// database's error number.
+QString shortError(const QString& description)
+{
+    QString text = description.section(u" - while executing `"_s, 0, 0);
+    static const QRegularExpression number(u"^SQLite error \\d+: "_s);
+    text.remove(number);
+    return text;
 }
 
 }  // namespace
@@ -224,8 +236,8 @@ void IndexService::failed(const QString& rootID, const RootContext& context,
     ++repair.failures;
     if (repair.failures >= RepairBackoff::problemAfter) {
         const QString problem =
-            u"Changes in this folder could not be indexed (%1). Quorlen keeps trying."_s.arg(
-                description);
+            u"Changes in this folder could not be saved to the index (%1). Quorlen keeps trying."_s
+                .arg(shortError(description));
         const bool isNew = !m_problems.contains(rootID);
         m_problems.insert(rootID, problem);
         if (isNew) announce(rootID);
