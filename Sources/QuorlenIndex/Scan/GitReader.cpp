@@ -195,6 +195,13 @@ QString withoutUserInfo(const QString& url)
     if (end < 0) end = url.size();
     const qsizetype at = url.lastIndexOf(u'@', end - 1);
     if (at < hostStart) return url;
+    // A password always goes. A plain user is a login name (ssh://git@host/...) and stays,
+    // except over http, where a user without a password is a token.
+    const QStringView user = QStringView(url).sliced(hostStart, at - hostStart);
+    const QStringView protocol = QStringView(url).first(scheme);
+    const bool web = protocol.compare(u"http", Qt::CaseInsensitive) == 0 ||
+                     protocol.compare(u"https", Qt::CaseInsensitive) == 0;
+    if (!user.contains(u':') && !web) return url;
     return url.left(hostStart) + url.mid(at + 1);
 }
 

@@ -148,10 +148,25 @@ TEST(GitReader, RemotesWithoutUserInfo)
         {"https://user:token@host/owner/repo.git", "https://host/owner/repo.git"},
         {"https://token@host/owner/repo.git", "https://host/owner/repo.git"},
         {"https://us@r:p@ss@host:8443/owner/repo", "https://host:8443/owner/repo"},
-        {"ssh://git@host:2222/team/repo", "ssh://host:2222/team/repo"},
+        {"ssh://git:pw@host:2222/team/repo", "ssh://host:2222/team/repo"},
         {"git@host:Owner/Repo.git", "git@host:Owner/Repo.git"},
         {"https://host/owner/repo@v2", "https://host/owner/repo@v2"},
         {"/srv/repo.git", "/srv/repo.git"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GitReader::withoutUserInfo(c.url), c.shown) << c.url;
+}
+
+TEST(GitReader, APlainLoginNameStaysAndCredentialsGo)
+{
+    const struct {
+        const char* url;
+        const char* shown;
+    } cases[] = {
+        {"ssh://git@host/team/repo.git", "ssh://git@host/team/repo.git"},
+        {"ssh://git@host:2222/team/repo", "ssh://git@host:2222/team/repo"},
+        {"git+ssh://me@host/team/repo", "git+ssh://me@host/team/repo"},
+        {"ssh://git:secret@host/team/repo", "ssh://host/team/repo"},
+        {"HTTPS://token@host/owner/repo", "HTTPS://host/owner/repo"},
     };
     for (const auto& c : cases) EXPECT_EQ(GitReader::withoutUserInfo(c.url), c.shown) << c.url;
 }
