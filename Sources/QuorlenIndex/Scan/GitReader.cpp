@@ -103,7 +103,8 @@ std::optional<QDateTime> timeOf(const QString& fields)
     if (parts.size() < 2) return std::nullopt;
     bool ok = false;
     const double seconds = parts[parts.size() - 2].toDouble(&ok);
-    if (!ok || !std::isfinite(seconds)) return std::nullopt;
+    // A time whose milliseconds overflow (about 292 million years out) is no time.
+    if (!ok || !(std::fabs(seconds) < 9.2e15)) return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000), QTimeZone::utc());
 }
 

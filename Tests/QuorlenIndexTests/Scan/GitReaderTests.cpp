@@ -196,6 +196,17 @@ TEST(GitReader, ConfigLinesAreReadAsGitReadsThem)
     }
 }
 
+TEST(GitReader, ReflogTimesBeyondTheRangeAreAbsent)
+{
+    for (const char16_t* seconds : {u"1e16", u"-1e16", u"9.3e15", u"1e300", u"inf", u"nan"}) {
+        const QString line = u"a b T <t> "_s + QString::fromUtf16(seconds) + u" +0000\tcommit: x"_s;
+        EXPECT_EQ(GitReader::workTime(line), std::nullopt) << line.toStdString();
+        EXPECT_EQ(GitReader::started(line), std::nullopt) << line.toStdString();
+    }
+    EXPECT_EQ(GitReader::workTime(u"a b T <t> 9000000000000000 +0000\tcommit: x"),
+              at(9000000000000000));
+}
+
 TEST(GitReader, Owners)
 {
     const struct {
