@@ -101,6 +101,24 @@ int openBeneath(const QString& base, const QByteArray& relative, int flags, unsi
     return static_cast<int>(fd);
 }
 
+// Opens an existing regular file beneath `base`; -1 with errno set otherwise (EISDIR for a
+// folder, EINVAL for anything else). The open never blocks: a FIFO or device put in place of
+// the file would otherwise wait for a peer forever. The descriptor is made blocking again.
+int openRegular(const QString& base, const QByteArray& relative, int flags)
+{
+    Descriptor fd(openBeneath(base, relative, flags | O_NONBLOCK));
+    if (fd.get() < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return -1;
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return -1;
+    }
+    const int status = ::fcntl(fd.get(), F_GETFL);
+    if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0) return -1;
+    return fd.release();
+}
+
 struct Parent {
     int fd;
     QByteArray name;
@@ -130,11 +148,10 @@ Result syncFolder(int fd)
 
 std::expected<QByteArray, int> read(const QString& base, const QString& relative)
 {
-    Descriptor fd(openBeneath(base, relativeBytes(relative), O_RDONLY | O_NOFOLLOW));
+    Descriptor fd(openRegular(base, relativeBytes(relative), O_RDONLY | O_NOFOLLOW));
     if (fd.get() < 0) return std::unexpected(errno);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return std::unexpected(errno);
-    if (!S_ISREG(info.st_mode)) return std::unexpected(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(info.st_size));
     char buffer[65536];
@@ -152,7 +169,7 @@ std::expected<QByteArray, int> read(const QString& base, const QString& relative
 
 std::expected<int, int> openForWriting(const QString& base, const QString& relative)
 {
-    const int fd = openBeneath(base, relativeBytes(relative), O_WRONLY | O_NOFOLLOW);
+    const int fd = openRegular(base, relativeBytes(relative), O_WRONLY | O_NOFOLLOW);
     if (fd < 0) return std::unexpected(errno);
     return fd;
 }

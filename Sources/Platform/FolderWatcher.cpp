@@ -179,6 +179,32 @@ void FolderWatcher::noteOwnWrites(const QStringList& paths)
     for (const QString& path : paths) m_ownWrites.insert(path);
 }
 
+void FolderWatcher::setFilter(Filter filter)
+{
+    if (m_stopped) return;
+    if (!m_started) {
+        m_filter = std::move(filter);
+        return;
+    }
+    {
+        std::lock_guard lock(m_lock);
+        m_nextFilter = std::move(filter);
+    }
+    // The watcher's thread puts it in place before it answers the flush.
+    flush();
+}
+
+void FolderWatcher::refilter(Filter filter)
+{
+    m_filter = std::move(filter);
+    QStringList dropped;
+    for (auto it = m_watches.cbegin(); it != m_watches.cend(); ++it)
+        if (it.key() != m_path && m_filter && !m_filter(it.key())) dropped.append(it.key());
+    for (const QString& folder : std::as_const(dropped))
+        if (m_watches.contains(folder)) dropTree(folder);
+    addTree(m_path, false);
+}
+
 void FolderWatcher::run()
 {
     using Clock = std::chrono::steady_clock;
@@ -199,6 +225,7 @@ void FolderWatcher::run()
         quint64 flushes = 0;
         bool quit = false;
         QByteArray fed;
+        std::optional<Filter> filter;
         if (fds[1].revents & POLLIN) {
             char buffer[64];
             while (::read(m_wake[0], buffer, sizeof buffer) > 0) {
@@ -209,9 +236,11 @@ void FolderWatcher::run()
             flushes = m_flushRequests;
             quit = m_quit;
             fed = std::exchange(m_fed, {});
+            filter = std::exchange(m_nextFilter, std::nullopt);
         }
         handleEvents(fed.constData(), fed.size());
         if (!drain()) m_pending.needsFullScan = true;
+        if (filter) refilter(std::move(*filter));
 
         const bool flushing = flushes > m_flushesDone || quit;
         if (!m_pending.isEmpty()) {

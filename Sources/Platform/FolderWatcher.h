@@ -65,6 +65,10 @@ public:
     // as our own.
     void noteOwnWrites(const QStringList& paths);
 
+    // Puts a new filter in place: folders it now leaves out lose their watch, and folders it
+    // now lets in get one (their files are not reported). Returns once it is in place.
+    void setFilter(Filter filter);
+
     // For tests: asked before each inotify_add_watch; an errno it gives (0: none) makes that
     // call fail with it, the way a full watch table (ENOSPC) does. Set it before start().
     using WatchFailure = std::function<int(const QString& folder)>;
@@ -96,6 +100,7 @@ private:
     void handle(int wd, quint32 mask, const QString& name);
     void addTree(const QString& folder, bool report);
     void dropTree(const QString& folder);
+    void refilter(Filter filter);
     void record(const QString& path);
     quint64 nextID();
     void deliver();
@@ -124,6 +129,7 @@ private:
     std::deque<Batch> m_batches;
     QSet<QString> m_ownWrites;
     QByteArray m_fed;
+    std::optional<Filter> m_nextFilter;
     bool m_finished = false;
     quint64 m_flushRequests = 0;
     quint64 m_flushesDone = 0;

@@ -14,7 +14,8 @@ namespace {
 
 // The program as one quoted argument of an Exec line: inside double quotes the characters
 // `"`, `` ` ``, `$` and `\` are escaped, and each backslash is escaped once more because the
-// whole value is a desktop-entry string.
+// whole value is a desktop-entry string, in which a tab is written as `\t`. A `%` would start a
+// field code, so a literal one is doubled.
 QString execArgument(const QString& program)
 {
     QString quoted;
@@ -23,6 +24,8 @@ QString execArgument(const QString& program)
         quoted += c;
     }
     quoted.replace(u"\\"_s, u"\\\\"_s);
+    quoted.replace(u"\t"_s, u"\\t"_s);
+    quoted.replace(u"%"_s, u"%%"_s);
     return u'"' + quoted + u'"';
 }
 

@@ -32,3 +32,33 @@ TEST(LoginItem, WritesAndRemovesTheAutostartEntry)
     else
         qputenv("XDG_CONFIG_HOME", saved);
 }
+
+// The Exec value is a quoted argument inside a desktop-entry string: a literal % is doubled (a
+// single one starts a field code), the quoting escapes come first and the string escapes after.
+TEST(LoginItem, TheExecLineEscapesAsTheDesktopEntryFormatAsks)
+{
+    QTemporaryDir config;
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const struct {
+        const char* program;
+        const char* exec;
+    } cases[] = {
+        {"/opt/100% sure/quorlen", "Exec=\"/opt/100%% sure/quorlen\"\n"},
+        {"/opt/%u/quorlen", "Exec=\"/opt/%%u/quorlen\"\n"},
+        {"/opt/a\"b$c`d/quorlen", "Exec=\"/opt/a\\\\\"b\\\\$c\\\\`d/quorlen\"\n"},
+        {"/opt/back\\slash/quorlen", "Exec=\"/opt/back\\\\\\\\slash/quorlen\"\n"},
+        {"/opt/tab\there/quorlen", "Exec=\"/opt/tab\\there/quorlen\"\n"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(LoginItem::setEnabled("quorlen", QString::fromUtf8(c.program), true));
+        QFile file(LoginItem::path("quorlen"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        EXPECT_TRUE(text.contains(c.exec)) << c.program << "\n" << text.toStdString();
+    }
+    if (saved.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", saved);
+}

@@ -100,7 +100,10 @@ public:
     virtual QFuture<Write<std::optional<UndoableChange>>> lastUndoable() = 0;
     virtual QFuture<Write<WriteReceipt>> undo(qint64 change) = 0;
     virtual QFuture<Write<WriteReceipt>> undoLast() = 0;
-    virtual QFuture<Write<void>> resolveInterrupted(qint64 id, bool restore) = 0;
+    // A restore over a file that holds neither version is refused unless
+    // `overwriteLaterEdits` confirms it.
+    virtual QFuture<Write<void>> resolveInterrupted(qint64 id, bool restore,
+                                                    bool overwriteLaterEdits) = 0;
     virtual QFuture<Result<void>> setSquashed(const std::vector<IndexedItem>& items,
                                               bool squashed) = 0;
     virtual QFuture<Result<void>> setStaleSquashed(const std::vector<IndexedItem>& items,

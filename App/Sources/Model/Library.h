@@ -162,7 +162,10 @@ public:
                                          std::function<void()> undone);
     QFuture<std::optional<QUuid>> squashStale(const std::vector<IndexedItem>& items,
                                               std::function<void()> undone);
-    QFuture<std::optional<WriteRefusal>> resolveInterrupted(qint64 id, bool restore);
+    // Restoring a file that holds neither version is refused (with the writer's sentence)
+    // until the user confirms it with `overwriteLaterEdits`.
+    QFuture<std::optional<WriteRefusal>> resolveInterrupted(qint64 id, bool restore,
+                                                            bool overwriteLaterEdits = false);
     // How many app-side undo entries wait.
     qsizetype appSideCount() const { return qsizetype(m_appSide.size()); }
 

@@ -204,12 +204,13 @@ QFuture<std::optional<QUuid>> Library::squashStale(const std::vector<IndexedItem
     return squashWith(items, std::move(undone), &IndexEngine::setStaleSquashed);
 }
 
-QFuture<std::optional<WriteRefusal>> Library::resolveInterrupted(qint64 id, bool restore)
+QFuture<std::optional<WriteRefusal>> Library::resolveInterrupted(qint64 id, bool restore,
+                                                                 bool overwriteLaterEdits)
 {
     if (!m_index) return Reply<Outcome>::ready(std::nullopt);
     if (restore && m_catchingUp) return Reply<Outcome>::ready(catchingUpRefusal());
     Reply<Outcome> reply;
-    m_index->resolveInterrupted(id, restore)
+    m_index->resolveInterrupted(id, restore, overwriteLaterEdits)
         .then(this, [this, reply](const IndexEngine::Write<void>& resolved) {
             if (!resolved) return reply(resolved.error());
             refresh(false, [reply] { reply(std::nullopt); });

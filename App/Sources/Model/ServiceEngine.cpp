@@ -242,9 +242,10 @@ QFuture<IndexEngine::Write<WriteReceipt>> ServiceEngine::undoLast()
     return m_service->undoLast();
 }
 
-QFuture<IndexEngine::Write<void>> ServiceEngine::resolveInterrupted(qint64 id, bool restore)
+QFuture<IndexEngine::Write<void>> ServiceEngine::resolveInterrupted(qint64 id, bool restore,
+                                                                    bool overwriteLaterEdits)
 {
-    return m_service->resolveInterrupted(id, restore);
+    return m_service->resolveInterrupted(id, restore, overwriteLaterEdits);
 }
 
 QFuture<IndexEngine::Result<void>> ServiceEngine::setSquashed(const std::vector<IndexedItem>& items,

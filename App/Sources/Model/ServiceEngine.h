@@ -73,7 +73,8 @@ public:
     QFuture<Write<std::optional<UndoableChange>>> lastUndoable() override;
     QFuture<Write<WriteReceipt>> undo(qint64 change) override;
     QFuture<Write<WriteReceipt>> undoLast() override;
-    QFuture<Write<void>> resolveInterrupted(qint64 id, bool restore) override;
+    QFuture<Write<void>> resolveInterrupted(qint64 id, bool restore,
+                                            bool overwriteLaterEdits) override;
     QFuture<Result<void>> setSquashed(const std::vector<IndexedItem>& items,
                                       bool squashed) override;
     QFuture<Result<void>> setStaleSquashed(const std::vector<IndexedItem>& items,

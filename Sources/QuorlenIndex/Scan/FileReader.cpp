@@ -95,7 +95,9 @@ std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
         return outcome;
     }
 
-    const auto text = TextFile::decode(*bytes);
+    auto text = TextFile::decode(*bytes);
+    // From here on the text stands for the bytes: a big file is not held twice over.
+    *bytes = QByteArray();
     if (!text) {
         if (existing) {
             outcome.action = Outcome::Action::forget;
@@ -104,7 +106,7 @@ std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
         return outcome;
     }
 
-    auto [record, items] = parse(path, text->text);
+    auto [record, items] = parse(path, std::move(text->text));
     record.inode = inode;
     record.mtime = stat.mtime;
     record.size = stat.size;
@@ -117,10 +119,11 @@ std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
     return outcome;
 }
 
-std::pair<FileRecord, std::vector<Item>> FileReader::parse(const QString& path,
-                                                           QStringView text) const
+std::pair<FileRecord, std::vector<Item>> FileReader::parse(const QString& path, QString text) const
 {
     const MarkdownDocument document(text);
+    // The document holds every line: the whole text is let go before the parse.
+    text = QString();
     const std::vector<TaskFormat>& custom = m_root->config.tasks;
     const TaskFormat format = TaskFormat::resolve(path, custom, m_settings->wellKnownOff);
     ParsedDocument parsed = DocumentParser::parse(document, path, format);

@@ -49,8 +49,9 @@ public:
                                                const std::optional<FileStamp>& existing,
                                                bool reparse, const QDateTime& moment) const;
 
-    // The record and items a file's text gives (stat and hash left for the caller).
-    std::pair<FileRecord, std::vector<Item>> parse(const QString& path, QStringView text) const;
+    // The record and items a file's text gives (stat and hash left for the caller). The text
+    // is let go as soon as its lines are read.
+    std::pair<FileRecord, std::vector<Item>> parse(const QString& path, QString text) const;
 
     static FileStamp stampOf(const FileRecord& record);
     // Whether the stored stamp still describes the file, so nothing need be read.

@@ -47,6 +47,29 @@ QStringList lines(QStringView text)
     return text.toString().split(newline, Qt::SkipEmptyParts);
 }
 
+// The lines of a config file as git reads them: a line ends only at a line feed (a carriage
+// return right before it belongs to the ending), and a line that ends in an unescaped
+// backslash goes on in the next one.
+QStringList configLines(QStringView text)
+{
+    QStringList found;
+    QString pending;
+    for (QStringView line : text.tokenize(u'\n')) {
+        if (line.endsWith(u'\r')) line.chop(1);
+        qsizetype slashes = 0;
+        while (slashes < line.size() && line[line.size() - 1 - slashes] == u'\\') ++slashes;
+        if (slashes % 2 == 1) {
+            pending += line.chopped(1);
+            continue;
+        }
+        pending += line;
+        if (!pending.isEmpty()) found.append(pending);
+        pending.clear();
+    }
+    if (!pending.isEmpty()) found.append(pending);
+    return found;
+}
+
 QString trimmedBlanks(QStringView text)
 {
     qsizetype start = 0;
@@ -80,7 +103,8 @@ std::optional<QDateTime> timeOf(const QString& fields)
     if (parts.size() < 2) return std::nullopt;
     bool ok = false;
     const double seconds = parts[parts.size() - 2].toDouble(&ok);
-    if (!ok || !std::isfinite(seconds)) return std::nullopt;
+    // A time whose milliseconds overflow (about 292 million years out) is no time.
+    if (!ok || !(std::fabs(seconds) < 9.2e15)) return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000), QTimeZone::utc());
 }
 
@@ -172,13 +196,20 @@ QString withoutUserInfo(const QString& url)
     if (end < 0) end = url.size();
     const qsizetype at = url.lastIndexOf(u'@', end - 1);
     if (at < hostStart) return url;
+    // A password always goes. A plain user is a login name (ssh://git@host/...) and stays,
+    // except over http, where a user without a password is a token.
+    const QStringView user = QStringView(url).sliced(hostStart, at - hostStart);
+    const QStringView protocol = QStringView(url).first(scheme);
+    const bool web = protocol.compare(u"http", Qt::CaseInsensitive) == 0 ||
+                     protocol.compare(u"https", Qt::CaseInsensitive) == 0;
+    if (!user.contains(u':') && !web) return url;
     return url.left(hostStart) + url.mid(at + 1);
 }
 
 std::optional<QString> originURL(QStringView config)
 {
     bool inOrigin = false;
-    for (const QString& raw : lines(config)) {
+    for (const QString& raw : configLines(config)) {
         const QString line = trimmedBlanks(raw);
         if (line.startsWith(u'[')) {
             inOrigin = line == u"[remote \"origin\"]";

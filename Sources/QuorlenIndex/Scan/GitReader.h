@@ -41,10 +41,12 @@ std::optional<QDateTime> lastCommit(QStringView reflog);
 std::vector<QDateTime> commits(QStringView reflog);
 qint64 localCommits(QStringView reflog);
 std::optional<QDateTime> started(QStringView reflog);
-// The url of [remote "origin"], with the user info of a url taken out.
+// The url of [remote "origin"], read as git reads the config (lines end at a line feed, a
+// trailing backslash continues the value), with its credentials taken out.
 std::optional<QString> originURL(QStringView config);
-// The url without "user[:password]@" in front of its host: credentials written into a remote
-// must never be stored or shown.
+// The url without the credentials in front of its host, which must never be stored or shown:
+// "user:password@" always, a plain "user@" over http(s), where it is a token. The plain user of
+// any other scheme (ssh://git@host/...) is a login name and stays.
 QString withoutUserInfo(const QString& url);
 // The moment a clone entry starts at.
 QDateTime distantPast();

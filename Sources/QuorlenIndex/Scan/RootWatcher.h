@@ -12,8 +12,9 @@ namespace quorlen {
 
 // The file-system events of one open watched folder, as batches of absolute paths for the
 // change handling. Watches every folder the folder's own ignores and the global ignores leave
-// in, except nested watched folders; the .git folders (and their logs) are watched even though
-// the default ignores hide them, since changes there mean git facts to read again.
+// in, except nested watched folders; the .git folders (their logs, and the git folders of
+// submodules under "modules") are watched even though the default ignores hide them, since
+// changes there mean git facts to read again.
 class RootWatcher {
 public:
     using Batch = FolderWatcher::Batch;
@@ -23,6 +24,8 @@ public:
                 std::optional<quint64> since, double latency = 0.3);
 
     const QString& path() const { return m_watcher->path(); }
+    // Watches by the folder's and the global ignores as they are now.
+    void setRules(const RootContext& root, const QStringList& globalIgnores);
     bool start() { return m_watcher->start(); }
     void flush() { m_watcher->flush(); }
     void stop() { m_watcher->stop(); }

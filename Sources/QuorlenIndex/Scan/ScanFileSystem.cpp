@@ -1,5 +1,7 @@
 #include "Scan/ScanFileSystem.h"
 
+#include "Store/IndexLog.h"
+
 #include <QFile>
 
 #include <dirent.h>
@@ -9,10 +11,28 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace quorlen {
 
 namespace {
+
+QString joined(const QString& folder, const QString& name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+// A listed name as text, or none when the text does not lead back to the same bytes (a name
+// that is not valid in the file-name encoding): such a file could never be found again by its
+// text, and two of them could share one, so it is passed over.
+std::optional<QString> decodedName(const QString& folder, const char* name)
+{
+    QString decoded = QFile::decodeName(name);
+    if (QFile::encodeName(decoded) == QByteArrayView(name)) return decoded;
+    qCWarning(lcIndex).noquote() << "passing over a name that is not valid text in"
+                                 << joined(folder, decoded);
+    return std::nullopt;
+}
 
 // The plain POSIX calls, with each listed entry read through the open folder.
 class PosixFileSystem final : public ScanFileSystem {
@@ -29,7 +49,8 @@ public:
             if (entry == nullptr) break;
             const char* name = entry->d_name;
             if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-            entries.push_back({QFile::decodeName(name), FileStat::readAt(fd, name)});
+            if (std::optional<QString> decoded = decodedName(folder, name))
+                entries.push_back({std::move(*decoded), FileStat::readAt(fd, name)});
         }
         const int error = errno;
         ::closedir(dir);
@@ -38,11 +59,6 @@ public:
         return entries;
     }
 };
-
-QString joined(const QString& folder, const QString& name)
-{
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
 
 }  // namespace
 
@@ -57,7 +73,8 @@ std::expected<QStringList, int> ScanFileSystem::list(const QString& folder) cons
         if (entry == nullptr) break;
         const char* name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-        names.append(QFile::decodeName(name));
+        if (std::optional<QString> decoded = decodedName(folder, name))
+            names.append(std::move(*decoded));
     }
     const int error = errno;
     ::closedir(dir);

@@ -203,11 +203,12 @@ QFuture<IndexService::WriteResult<std::vector<InterruptedWrite>>> IndexService::
     });
 }
 
-QFuture<IndexService::WriteResult<void>> IndexService::resolveInterrupted(qint64 id, bool restore)
+QFuture<IndexService::WriteResult<void>> IndexService::resolveInterrupted(qint64 id, bool restore,
+                                                                          bool overwriteLaterEdits)
 {
-    return call([this, id, restore]() -> WriteResult<void> {
+    return call([this, id, restore, overwriteLaterEdits]() -> WriteResult<void> {
         if (!m_store) return std::unexpected(WriteRefusal::failed(m_storeError.description));
-        auto receipt = writer().resolve(id, restore);
+        auto receipt = writer().resolve(id, restore, overwriteLaterEdits);
         if (!receipt) return std::unexpected(receipt.error());
         std::vector<RootPath> files;
         if (*receipt)

@@ -142,7 +142,8 @@ public:
     QFuture<WriteResult<WriteReceipt>> undo(qint64 change);
     QFuture<WriteResult<WriteReceipt>> undoLast();
     QFuture<WriteResult<std::vector<InterruptedWrite>>> interruptedWrites();
-    QFuture<WriteResult<void>> resolveInterrupted(qint64 id, bool restore);
+    QFuture<WriteResult<void>> resolveInterrupted(qint64 id, bool restore,
+                                                  bool overwriteLaterEdits = false);
     // The relative paths of the folder's indexed files that are on the disk, sorted.
     QFuture<Result<QStringList>> paths(const QString& rootID);
 
@@ -324,6 +325,8 @@ private:
     Result<ConfigChange> rootConfigChanged(const QString& rootID);
     // Gives the number of files whose rows changed.
     Result<qint64> fullWalk(const QString& rootID, bool reparse, bool announcing = true);
+    // Puts the folder's watcher on its ignores again when they differ from `before`'s.
+    void rewatch(const QString& rootID, const RootContext& before);
     Result<void> saveState(const QString& rootID, quint64 eventID);
     void reindex(const std::vector<RootPath>& files);
     static std::vector<std::vector<std::optional<QString>>> formats(const RootConfig& config);

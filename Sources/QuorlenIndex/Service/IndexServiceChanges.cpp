@@ -5,6 +5,8 @@
 #include "Service/RepairBackoff.h"
 #include "Store/IndexLog.h"
 
+#include <QRegularExpression>
+
 #include <array>
 
 namespace quorlen {
@@ -27,6 +29,16 @@ void addBuiltFolders(const QString& path, QSet<QString>& folders)
         else if (path.endsWith(last))
             folders.insert(path.left(path.lastIndexOf(last)));
     }
+}
+
+// A failure's own short words for the user: without the statement that was running and the
+// database's error number.
+QString shortError(const QString& description)
+{
+    QString text = description.section(u" - while executing `"_s, 0, 0);
+    static const QRegularExpression number(u"^SQLite error \\d+: "_s);
+    text.remove(number);
+    return text;
 }
 
 }  // namespace
@@ -133,6 +145,7 @@ IndexService::Result<IndexService::ConfigChange> IndexService::rootConfigChanged
         return ConfigChange::unchanged;
     if (formats(old.config) == formats(fresh.config) && fresh.nested == old.nested) {
         m_live.at(rootID).context = fresh;
+        rewatch(rootID, old);
         if (auto updated = scanner().updateIgnores(old, fresh); !updated)
             return std::unexpected(ServiceError::from(updated.error()));
         if (auto refreshed = refreshProjects(rootID, QSet<QString>()); !refreshed)
@@ -148,15 +161,26 @@ IndexService::Result<qint64> IndexService::fullWalk(const QString& rootID, bool 
 {
     const auto open = m_live.find(rootID);
     if (open == m_live.end()) return 0;
+    const RootContext old = open->second.context;
     open->second.context =
         RootContext::load(rootID, open->second.context.url, otherRoots(rootID), m_configDirectory);
     const RootContext context = open->second.context;
+    rewatch(rootID, old);
     auto report = scanner().walk(context, QString(), reparse);
     if (!report) return std::unexpected(ServiceError::from(report.error()));
     if (auto refreshed = refreshProjects(rootID, std::nullopt); !refreshed)
         return std::unexpected(refreshed.error());
     if (announcing) announce(rootID);
     return report->changedFiles;
+}
+
+void IndexService::rewatch(const QString& rootID, const RootContext& before)
+{
+    const auto open = m_live.find(rootID);
+    if (open == m_live.end() || !open->second.watcher) return;
+    const RootContext& now = open->second.context;
+    if (now.config.ignore == before.config.ignore && now.nested == before.nested) return;
+    open->second.watcher->setRules(now, m_settings.globalIgnores);
 }
 
 IndexService::Result<void> IndexService::saveState(const QString& rootID, quint64 eventID)
@@ -212,8 +236,8 @@ void IndexService::failed(const QString& rootID, const RootContext& context,
     ++repair.failures;
     if (repair.failures >= RepairBackoff::problemAfter) {
         const QString problem =
-            u"Changes in this folder could not be indexed (%1). Quorlen keeps trying."_s.arg(
-                description);
+            u"Changes in this folder could not be saved to the index (%1). Quorlen keeps trying."_s
+                .arg(shortError(description));
         const bool isNew = !m_problems.contains(rootID);
         m_problems.insert(rootID, problem);
         if (isNew) announce(rootID);

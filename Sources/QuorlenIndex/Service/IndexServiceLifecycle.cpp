@@ -185,6 +185,8 @@ IndexService::Result<void> IndexService::updateNow(const IndexSettings& settings
             open->second.context =
                 RootContext::load(id, open->second.context.url, otherRoots(id), m_configDirectory);
             const RootContext context = open->second.context;
+            if (open->second.watcher && old.globalIgnores != settings.globalIgnores)
+                open->second.watcher->setRules(context, settings.globalIgnores);
             if (auto walked = scanner().walk(context, QString(), taskFiles); !walked)
                 return std::unexpected(ServiceError::from(walked.error()));
             if (auto refreshed = refreshProjects(id, std::nullopt); !refreshed) return refreshed;

@@ -24,9 +24,9 @@ IndexService::Result<QString> IndexService::addRootNow(const QString& url)
     auto bookmark = RootAccess::bookmark(url);
     if (!bookmark) return std::unexpected(ServiceError{bookmark.error()});
     const QString rootID = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    auto last = m_store->nextGrantPosition();
-    if (!last) return std::unexpected(ServiceError::from(last.error()));
-    const GrantRecord grant{rootID, *bookmark, url, *last + 1, now()};
+    auto position = m_store->nextGrantPosition();
+    if (!position) return std::unexpected(ServiceError::from(position.error()));
+    const GrantRecord grant{rootID, *bookmark, url, *position, now()};
     if (auto saved = m_store->save(grant); !saved)
         return std::unexpected(ServiceError::from(saved.error()));
     if (auto opened = open(rootID, url, {}); !opened) return std::unexpected(opened.error());

@@ -31,7 +31,8 @@ IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapsho
         },
         m_siteConfigs.get(),
         m_snapshotRows.get(),
-        m_snapshotBasis.get()};
+        m_snapshotBasis.get(),
+        &m_problems};
     if (fromScratch) {
         SnapshotRows fresh;
         SnapshotAssembly::Input once = input;

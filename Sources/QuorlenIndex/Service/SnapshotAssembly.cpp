@@ -239,12 +239,15 @@ bool SnapshotAssembly::patchItems()
     m_items = std::move(basis->spareItems);
     basis->spareItems.clear();
     basis->spareOf = nullptr;
+    // A file after every run goes in at the old end, ahead of the later files put in before
+    // it; the growing end would put such files in backwards.
+    const size_t oldEnd = m_items.size();
     for (auto change = m_changes->rbegin(); change != m_changes->rend(); ++change) {
         const RootPath& file = change->first;
         const auto run =
             std::lower_bound(runs->begin(), runs->end(), file,
                              [](const ItemCarry::Run& r, const RootPath& f) { return r.file < f; });
-        const size_t begin = run == runs->end() ? m_items.size() : run->begin;
+        const size_t begin = run == runs->end() ? oldEnd : run->begin;
         const size_t end = run != runs->end() && run->file == file ? run->end : begin;
         const auto now = m_in.rows->items().find(file);
         static const std::vector<IndexedItem> none;

@@ -56,6 +56,8 @@ public:
         // over what the rows' changes leave alone and leaves its own result here. Null builds
         // everything.
         SnapshotBasis* basis = nullptr;
+        // Open folders whose changes could not be indexed, with the problem text.
+        const QHash<QString, QString>* problems = nullptr;
     };
 
     static Result build(const Input& input, const QDateTime& now);

@@ -71,6 +71,11 @@ void SnapshotAssembly::buildRoots()
         if (const auto reason = m_in.unavailable.constFind(grant.rootID);
             reason != m_in.unavailable.constEnd())
             root.unavailable = *reason;
+        if (m_in.problems) {
+            if (const auto problem = m_in.problems->constFind(grant.rootID);
+                problem != m_in.problems->constEnd())
+                root.problem = *problem;
+        }
         if (const auto name = m_in.settings.folderNames.constFind(grant.rootID);
             name != m_in.settings.folderNames.constEnd())
             root.givenName = *name;

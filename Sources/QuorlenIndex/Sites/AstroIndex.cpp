@@ -141,7 +141,8 @@ HugoSite site(const RootPath& collection, const Root& root, const QString& name,
         const std::optional<PostFacts>& facts = record->post;
         Post post;
         post.file = {record->rootID, record->path};
-        post.modified = storedMoment(record->mtime);
+        if (const QDateTime modified = storedMoment(record->mtime); modified.isValid())
+            post.modified = modified;
         std::optional<QString> dayText = dayOf(*record);
         if (!dayText) dayText = MarkdownBlog::namedDay(record->path);
         std::optional<QDateTime> date =

@@ -5,6 +5,7 @@
 #include "Projects/Writing.h"
 #include "Sites/MarkdownBlog.h"
 #include "Sites/PostIndex.h"
+#include "Sites/SiteRead.h"
 
 #include <QTimeZone>
 
@@ -40,7 +41,7 @@ std::span<const FileRecord* const> near(const FileIndex& files, const RootPath& 
 
 QDateTime moment(double seconds)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), QTimeZone::utc());
+    return storedMoment(seconds);
 }
 
 }  // namespace

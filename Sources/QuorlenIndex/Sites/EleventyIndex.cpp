@@ -140,7 +140,8 @@ HugoSite site(const RootPath& blog, const Root& root, const QString& name,
         const std::optional<PostFacts>& facts = record.post;
         Post post;
         post.file = {record.rootID, record.path};
-        post.modified = storedMoment(record.mtime);
+        if (const QDateTime modified = storedMoment(record.mtime); modified.isValid())
+            post.modified = modified;
         post.title = facts && facts->title ? *facts->title
                                            : BlogIndex::title(rest[0] + QStringLiteral(".md"));
         std::optional<QDateTime> date =

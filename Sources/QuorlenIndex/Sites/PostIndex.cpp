@@ -4,6 +4,7 @@
 #include "Projects/StandardOrder.h"
 #include "Scan/FileStat.h"
 #include "Sites/HugoContent.h"
+#include "Sites/SiteRead.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -147,8 +148,8 @@ HugoSite site(const RootPath& ref, const QString& name, const std::optional<Root
         post.section = HugoContent::section(inside);
         post.pagePath = HugoContent::pagePath(inside, field(facts, QStringLiteral("slug")),
                                               field(facts, QStringLiteral("url")));
-        post.modified =
-            QDateTime::fromMSecsSinceEpoch(qint64(record->mtime * 1000.0), QTimeZone::utc());
+        if (const QDateTime modified = storedMoment(record->mtime); modified.isValid())
+            post.modified = modified;
         post.titleFocus = facts.titleFocus.value_or(false);
         result.posts.push_back(std::move(post));
     }

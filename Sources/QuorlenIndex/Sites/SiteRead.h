@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTimeZone>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -28,6 +29,8 @@ inline std::optional<QString> readText(const ReadBytes& read, const QString& pat
 // A stored modification time (seconds since 1970) as a moment.
 inline QDateTime storedMoment(double seconds)
 {
+    // Beyond about 292 million years the milliseconds overflow: such a time is absent.
+    if (!(std::fabs(seconds) < 9.2e15)) return QDateTime();
     return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), QTimeZone::utc());
 }
 

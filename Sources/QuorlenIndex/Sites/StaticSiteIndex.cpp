@@ -4,6 +4,7 @@
 #include "Projects/PathOrder.h"
 #include "Sites/BlogIndex.h"
 #include "Sites/PostIndex.h"
+#include "Sites/SiteRead.h"
 
 #include <QStringTokenizer>
 
@@ -15,7 +16,7 @@ namespace {
 
 QDateTime moment(double seconds)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), QTimeZone::utc());
+    return storedMoment(seconds);
 }
 
 QString joined(QStringView a, QStringView b)

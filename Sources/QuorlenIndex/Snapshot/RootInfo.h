@@ -20,6 +20,8 @@ struct RootInfo {
     qint64 evictedFiles = 0;
     qint64 skippedSymlinks = 0;
     std::optional<QString> unavailable;
+    // Why the folder's changes are not in the index now (repairs keep being tried).
+    std::optional<QString> problem;
     QStringList ignores;
     QStringList submodules;
     std::vector<FolderLink> links;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <type_traits>
 
 namespace quorlen {
@@ -524,11 +525,17 @@ void Build::addCandidates()
         if (const std::optional<RootPath> project = m_snapshot.projectContaining(file)) {
             g = projectGroup(*project);
         } else {
-            // A group without a project holds the item only as its folder's or tag's share.
-            g = firstGroupWith(file, any, true);
-            if (g != kNoGroup &&
-                !(placed[size_t(g)].folder && placed[size_t(g)].folder->root == file.root))
-                g = kNoGroup;
+            // The first group of the file's folder that holds one of its items; a tag's group
+            // that holds one of them too may come before it.
+            const std::span<const qsizetype> positions = m_files.positions(file);
+            for (qsizetype at = 0; at < qsizetype(placed.size()) && g == kNoGroup; ++at) {
+                const TaskList::Placed& share = placed[size_t(at)];
+                if (share.project || !share.folder || share.folder->root != file.root) continue;
+                if (std::ranges::any_of(share.indices, [&](qsizetype index) {
+                        return std::ranges::find(positions, index) != positions.end();
+                    }))
+                    g = at;
+            }
         }
         admit(focus, g);
     }

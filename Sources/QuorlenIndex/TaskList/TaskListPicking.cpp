@@ -240,7 +240,8 @@ std::optional<TaskList::Stamp> stampOf(const IndexedItem& row, qsizetype at,
             return std::nullopt;
         case Kind::top:
             if (auto date = picked.lineChanged(row, at)) {
-                if (date->secsTo(now) > kTopAgeSeconds)
+                // Whole seconds would let up to a second more than 48 hours pass.
+                if (date->msecsTo(now) > kTopAgeSeconds * 1000)
                     return TaskList::Stamp::age(std::move(*date));
             }
             return std::nullopt;

@@ -13,7 +13,10 @@ std::vector<TaskList::SearchEntry> TaskList::searchFields(const std::vector<Inde
         const IndexedItem& indexed = items[at];
         if (indexed.item.source.kind != ItemSource::Kind::taggedHeading) continue;
         const RootPath file{indexed.root, indexed.item.path};
-        for (const qsizetype line : indexed.item.childLines) owners.insert(Place{file, line}, at);
+        for (const qsizetype line : indexed.item.childLines) {
+            const Place child{file, line};
+            if (!owners.contains(child)) owners.insert(child, at);
+        }
     }
 
     std::vector<SearchEntry> entries;

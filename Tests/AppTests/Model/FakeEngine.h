@@ -312,9 +312,11 @@ public:
             return ready(Write<WriteReceipt>(std::unexpected(WriteRefusal::nothingToUndo())));
         return undoChange(*last);
     }
-    QFuture<Write<void>> resolveInterrupted(qint64 id, bool restore) override
+    QFuture<Write<void>> resolveInterrupted(qint64 id, bool restore,
+                                            bool overwriteLaterEdits) override
     {
-        calls << QString("resolveInterrupted %1 %2").arg(id).arg(restore);
+        calls << QString("resolveInterrupted %1 %2").arg(id).arg(restore) +
+                     (overwriteLaterEdits ? " overwriting" : "");
         return ready(Write<void>());
     }
     QFuture<Result<void>> setSquashed(const std::vector<IndexedItem>& items, bool on) override

@@ -100,3 +100,62 @@ TEST(LibraryWithTheEngine, ACompletedTaskIsWrittenLoggedAndUndone)
 
     await(library.stop());
 }
+
+// A crash half way through a write leaves a file that holds neither version. The launch after
+// it lists the write as interrupted; restoring the original asks to be confirmed, and only
+// then writes the earlier bytes back.
+TEST(LibraryWithTheEngine, AWriteCutShortIsRestoredOnlyWhenConfirmed)
+{
+    QTemporaryDir data;
+    QTemporaryDir watched;
+    FixedClock clock(kNow);
+    const QString folder = QDir(watched.path()).canonicalPath();
+    const QString todo = folder + "/TODO.md";
+    write(todo, kTodo);
+    const LibraryPaths paths{data.path(), false};
+
+    QByteArray halfWritten;
+    {
+        auto earlier = ServiceEngine::open(paths.index(), settings(), clock);
+        ASSERT_TRUE(earlier.has_value()) << earlier.error().toStdString();
+        ServiceEngine& engine = **earlier;
+        const QString root = await(engine.addRoot(QUrl::fromLocalFile(folder))).value_or(QString());
+        ASSERT_FALSE(root.isEmpty());
+        Writer::Hooks hooks;
+        hooks.crash = Writer::CrashPoint::midWrite;
+        engine.service().setWriterHooks(hooks).waitForFinished();
+        // A line put in at the top moves every byte after it.
+        const FileChange::Edit addTask{[](const QString& text) -> std::expected<QString, Refusal> {
+            return "- [ ] a new first task\n" + text;
+        }};
+        const auto crashed =
+            await(engine.perform("Add Task", {FileChange(RootPath{root, "TODO.md"}, addTask)}));
+        ASSERT_FALSE(crashed.has_value());
+        EXPECT_EQ(crashed.error().message, "Stopped part way through a write (test crash).");
+        await(engine.stop());
+        halfWritten = read(todo);
+        ASSERT_NE(halfWritten, kTodo);
+        ASSERT_NE(halfWritten, "- [ ] a new first task\n" + kTodo);
+    }
+
+    Library library(paths, clock, ServiceEngine::factory(clock), {});
+    library.start(settings());
+    settle([&] { return !library.catchingUp() && library.interrupted().size() == 1; }, 10000);
+    ASSERT_EQ(library.interrupted().size(), 1u);
+    const qint64 id = library.interrupted().front().id;
+
+    const auto unconfirmed = await(library.resolveInterrupted(id, true));
+    ASSERT_TRUE(unconfirmed.has_value());
+    EXPECT_EQ(unconfirmed->message, Writer::restoreWouldOverwrite());
+    EXPECT_EQ(read(todo), halfWritten);
+    settle([&] { return library.interrupted().size() == 1; }, 10000);
+    EXPECT_EQ(library.interrupted().size(), 1u);
+
+    const auto confirmed = await(library.resolveInterrupted(id, true, true));
+    EXPECT_EQ(confirmed, std::nullopt) << confirmed->description().toStdString();
+    EXPECT_EQ(read(todo), kTodo);
+    settle([&] { return library.interrupted().empty(); }, 10000);
+    EXPECT_TRUE(library.interrupted().empty());
+
+    await(library.stop());
+}

@@ -12,6 +12,7 @@
 
 using namespace quorlen;
 using namespace quorlen::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -147,12 +148,63 @@ TEST(GitReader, RemotesWithoutUserInfo)
         {"https://user:token@host/owner/repo.git", "https://host/owner/repo.git"},
         {"https://token@host/owner/repo.git", "https://host/owner/repo.git"},
         {"https://us@r:p@ss@host:8443/owner/repo", "https://host:8443/owner/repo"},
-        {"ssh://git@host:2222/team/repo", "ssh://host:2222/team/repo"},
+        {"ssh://git:pw@host:2222/team/repo", "ssh://host:2222/team/repo"},
         {"git@host:Owner/Repo.git", "git@host:Owner/Repo.git"},
         {"https://host/owner/repo@v2", "https://host/owner/repo@v2"},
         {"/srv/repo.git", "/srv/repo.git"},
     };
     for (const auto& c : cases) EXPECT_EQ(GitReader::withoutUserInfo(c.url), c.shown) << c.url;
+}
+
+TEST(GitReader, APlainLoginNameStaysAndCredentialsGo)
+{
+    const struct {
+        const char* url;
+        const char* shown;
+    } cases[] = {
+        {"ssh://git@host/team/repo.git", "ssh://git@host/team/repo.git"},
+        {"ssh://git@host:2222/team/repo", "ssh://git@host:2222/team/repo"},
+        {"git+ssh://me@host/team/repo", "git+ssh://me@host/team/repo"},
+        {"ssh://git:secret@host/team/repo", "ssh://host/team/repo"},
+        {"HTTPS://token@host/owner/repo", "HTTPS://host/owner/repo"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GitReader::withoutUserInfo(c.url), c.shown) << c.url;
+}
+
+// Git ends a config line only at a line feed and joins a value continued with a backslash;
+// read any other way, a password slips past the stripping.
+TEST(GitReader, ConfigLinesAreReadAsGitReadsThem)
+{
+    const struct {
+        const char16_t* value;
+        const char16_t* remote;
+    } cases[] = {
+        {u"https://u:p\\\n@host/o/r", u"https://host/o/r"},
+        {u"https://u:p\\\r\n@host/o/r", u"https://host/o/r"},
+        {u"https://u:p\r@host/o/r", u"https://host/o/r"},
+        {u"https://u:p\x0b@host/o/r", u"https://host/o/r"},
+        {u"https://u:p\x0c@host/o/r", u"https://host/o/r"},
+        {u"https://u:p\u0085@host/o/r", u"https://host/o/r"},
+        {u"https://u:p\u2028@host/o/r", u"https://host/o/r"},
+        {u"https://host/o/r", u"https://host/o/r"},
+    };
+    for (const auto& c : cases) {
+        const QString value = QString::fromUtf16(c.value);
+        const QString config = u"[remote \"origin\"]\r\n\turl = "_s + value + u"\r\n"_s;
+        EXPECT_EQ(GitReader::originURL(config), QString::fromUtf16(c.remote))
+            << value.toStdString();
+    }
+}
+
+TEST(GitReader, ReflogTimesBeyondTheRangeAreAbsent)
+{
+    for (const char16_t* seconds : {u"1e16", u"-1e16", u"9.3e15", u"1e300", u"inf", u"nan"}) {
+        const QString line = u"a b T <t> "_s + QString::fromUtf16(seconds) + u" +0000\tcommit: x"_s;
+        EXPECT_EQ(GitReader::workTime(line), std::nullopt) << line.toStdString();
+        EXPECT_EQ(GitReader::started(line), std::nullopt) << line.toStdString();
+    }
+    EXPECT_EQ(GitReader::workTime(u"a b T <t> 9000000000000000 +0000\tcommit: x"),
+              at(9000000000000000));
 }
 
 TEST(GitReader, Owners)

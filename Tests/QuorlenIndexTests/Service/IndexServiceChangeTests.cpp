@@ -142,3 +142,27 @@ TEST(ServiceChanges, AFolderAroundAnOpenOneWalksOnlyItself)
     EXPECT_EQ(f.paths(o), QStringList{QStringLiteral("top.md")});
     EXPECT_EQ(f.paths(i), QStringList{QStringLiteral("in.md")});
 }
+
+// The watcher follows the settings file: once a folder is no longer ignored, files made in it
+// later are indexed too.
+TEST(ServiceChanges, AFolderNoLongerIgnoredIsWatched)
+{
+    ServiceFixture f;
+    const QString root = f.folder(QStringLiteral("one"));
+    f.write(root + QStringLiteral("/.quorlen.toml"), "ignore = [\"drafts\"]\n");
+    f.write(root + QStringLiteral("/notes.md"), "- [ ] a task #todo\n");
+    f.write(root + QStringLiteral("/drafts/x.md"), "- [ ] draft\n");
+    f.make(true);
+    const QString id = f.addRoot(root);
+    ASSERT_EQ(f.paths(id), QStringList{QStringLiteral("notes.md")});
+    const auto indexed = [&](const QString& path) {
+        for (int wait = 0; wait < 3 && !f.paths(id).contains(path); ++wait)
+            f.waitForAnnouncement(id);
+        return f.paths(id).contains(path);
+    };
+
+    f.write(root + QStringLiteral("/.quorlen.toml"), "ignore = []\n");
+    ASSERT_TRUE(indexed(QStringLiteral("drafts/x.md")));
+    f.write(root + QStringLiteral("/drafts/later.md"), "- [ ] later\n");
+    EXPECT_TRUE(indexed(QStringLiteral("drafts/later.md")));
+}

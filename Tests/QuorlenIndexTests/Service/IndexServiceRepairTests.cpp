@@ -1,5 +1,9 @@
 #include "ServiceTestSupport.h"
 
+#include "Support/Printers.h"
+
+#include "Snapshot/IndexSnapshot.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
@@ -113,4 +117,29 @@ TEST(ServiceRepair, RemovingTheFolderDropsItsRepair)
     ASSERT_TRUE(fire(f));
     EXPECT_TRUE(f.announced().isEmpty());
     EXPECT_TRUE(f.timer.pending().empty());
+}
+
+// The problem text reaches the snapshot's folder, in plain words with the store's own short
+// error and without the statement that failed; it goes once a repair succeeds.
+TEST(ServiceRepair, TheProblemOfAFolderThatKeepsFailingIsInTheSnapshot)
+{
+    ServiceFixture f;
+    const QString root = f.folder(QStringLiteral("one"));
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    failABatch(f, root, id);
+    ASSERT_TRUE(fire(f));
+    ASSERT_TRUE(fire(f));
+    const auto problemOf = [&]() -> std::optional<QString> {
+        auto snapshot = ServiceFixture::result(service.snapshot(f.clock.now()));
+        EXPECT_TRUE(snapshot.has_value());
+        if (!snapshot || (*snapshot)->roots().size() != 1) return QStringLiteral("<no folder>");
+        return (*snapshot)->roots().front().problem;
+    };
+    EXPECT_EQ(problemOf(), QStringLiteral("Changes in this folder could not be saved to the "
+                                          "index (injected failure). Quorlen keeps trying."));
+
+    f.execute(QStringLiteral("DROP TRIGGER injectedFailure"));
+    ASSERT_TRUE(fire(f));
+    EXPECT_EQ(problemOf(), std::nullopt);
 }

@@ -672,3 +672,32 @@ TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
     EXPECT_TRUE(sawMentions);
     EXPECT_TRUE(sawTestFolders);
 }
+
+// Files that sort after every file with items go in behind them in path order, however many
+// one batch brings.
+TEST(ServiceSnapshot, FilesAddedAfterEveryOtherKeepPathOrder)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"work"_s);
+    f.write(root + u"/a.md"_s, "- [ ] first #todo\n");
+    for (const char* name : {"m.md", "x.md", "y.md", "z.md"})
+        f.write(root + u'/' + name, "Words\n");
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    take(service, f.clock.now());
+
+    const QStringList later{u"m.md"_s, u"x.md"_s, u"y.md"_s, u"z.md"_s};
+    for (const QString& path : later)
+        f.write(root + u'/' + path, "- [ ] " + path.toUtf8() + " #todo\n");
+    const SnapshotReuse before = ServiceFixture::result(service.snapshotReuse());
+    f.clock.advance(60);
+    deliver(f, id, root, later);
+    const Snapshot kept = take(service, f.clock.now());
+    EXPECT_EQ(ServiceFixture::result(service.snapshotReuse()).items - before.items, 1);
+    QStringList order;
+    for (const IndexedItem& item : kept->items()) order.append(item.item.path);
+    EXPECT_EQ(order, (QStringList{u"a.md"_s, u"m.md"_s, u"x.md"_s, u"y.md"_s, u"z.md"_s}));
+    auto fresh = ServiceFixture::result(service.snapshot(f.clock.now(), true));
+    ASSERT_TRUE(fresh.has_value());
+    EXPECT_EQ(differences(*kept, **fresh), QStringList{});
+}

@@ -3,6 +3,9 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
@@ -202,4 +205,40 @@ TEST(IndexService, AHoldIsSpreadOverTheFolders)
     EXPECT_EQ(fired, 3);
     ASSERT_TRUE(ServiceFixture::result(started).has_value());
     EXPECT_EQ(ServiceFixture::result(service.openRoots()).size(), 3);
+}
+
+// A name that is not valid UTF-8 reads as the replacement character, which a real file may
+// also be named; the folder is added all the same, with the file that can be found by its name.
+TEST(IndexService, ANameThatIsNotTextNeverStopsAFolderFromBeingAdded)
+{
+    ServiceFixture f;
+    const QString root = f.folder(QStringLiteral("odd"));
+    const QByteArray base = QFile::encodeName(root);
+    for (const QByteArray& name : {QByteArray("bad\xff.md"), QByteArray("bad\xef\xbf\xbd.md")}) {
+        const int fd = ::open((base + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, kOpenTask.constData(), size_t(kOpenTask.size())), kOpenTask.size());
+        ::close(fd);
+    }
+    f.write(root + QStringLiteral("/good.md"), kOpenTask);
+    f.make(false);
+    const QString id = f.addRoot(root);
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(f.paths(id),
+              (QStringList{QStringLiteral("bad\uFFFD.md"), QStringLiteral("good.md")}));
+}
+
+TEST(IndexService, NewGrantsTakeTheNextPositions)
+{
+    ServiceFixture f;
+    IndexService& service = f.make(false);
+    for (const char* name : {"one", "two", "three"}) f.addRoot(f.folder(QString::fromUtf8(name)));
+    auto grants = ServiceFixture::result(service.withStore([](Store& store) {
+        std::vector<qint64> positions;
+        for (const GrantRecord& grant : store.grants().value_or(std::vector<GrantRecord>{}))
+            positions.push_back(grant.position);
+        return positions;
+    }));
+    ASSERT_TRUE(grants.has_value());
+    EXPECT_EQ(*grants, (std::vector<qint64>{0, 1, 2}));
 }

@@ -1,5 +1,6 @@
 #include "Sites/HugoSite.h"
 #include "Sites/PostIndex.h"
+#include "Sites/SiteRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,6 +173,20 @@ TEST(PostIndex, Posts)
     // Another note field takes that key's text.
     const HugoSite moody = build(RootPath{"R", "blog"}, {}, files, "mood");
     EXPECT_EQ(moody.posts[1].note, "calm");
+}
+
+// A stored time too far out for milliseconds is no time at all, whichever index reads it.
+TEST(PostIndex, StoredTimesBeyondTheRangeAreAbsent)
+{
+    for (const double seconds : {1e16, -1e16, 9.3e15, 1e300}) {
+        EXPECT_FALSE(storedMoment(seconds).isValid()) << seconds;
+        const HugoSite site =
+            build(RootPath{"R", "blog"}, {},
+                  {record("blog/content/a.md", facts("A", "2024-03-01"), seconds)});
+        ASSERT_EQ(site.posts.size(), 1u);
+        EXPECT_EQ(site.posts[0].modified, std::nullopt) << seconds;
+    }
+    EXPECT_EQ(storedMoment(1.5), QDateTime::fromMSecsSinceEpoch(1500, QTimeZone::utc()));
 }
 
 TEST(PostIndex, ContentFolderAndAddress)

@@ -189,3 +189,35 @@ TEST(TaskListBuild, GoldenTable)
         EXPECT_EQ(list.firstQuietGroup, std::nullopt) << row.name;
     }
 }
+
+// A focused file outside every project whose tagged line sits in a tag's group, listed before
+// its folder's group: the file's focus goes to the folder's group, which holds its other line.
+TEST(TaskListBuild, AFocusFileOutsideProjectsFindsItsFolderGroupPastATagGroup)
+{
+    const support::FixedClock clock(kNow);
+    IndexSnapshot snapshot = fixture();
+    const RootPath notes{"r1", "notes.md"};
+    const auto build = [&](const std::function<void(TaskList::Request&)>& change) {
+        TaskList::Request made = request(TaskList::Scope::all());
+        made.clock = &clock;
+        change(made);
+        return TaskList::build(snapshot, made);
+    };
+    const auto tagGroupFirst = [](const TaskList& list) {
+        QStringList titles;
+        for (const TaskList::Group& group : list.groups) titles << group.title;
+        return titles.indexOf("errands") < titles.indexOf("Work");
+    };
+
+    snapshot.setFocusFiles({{notes, 1}});
+    const TaskList focused = build([](TaskList::Request&) {});
+    ASSERT_TRUE(tagGroupFirst(focused)) << render(focused).toStdString();
+    ASSERT_TRUE(focused.focus && focused.focus->fileFocus) << render(focused).toStdString();
+    EXPECT_EQ(focused.focus->item.path, "notes.md");
+
+    snapshot.setFocusFiles({});
+    const TaskList kept = build([&](TaskList::Request& r) { r.kept.files = {notes}; });
+    ASSERT_TRUE(kept.focus && kept.focus->fileFocus) << render(kept).toStdString();
+    EXPECT_EQ(kept.focus->item.path, "notes.md");
+    EXPECT_EQ(kept.focusGroup, focused.focusGroup);
+}

@@ -124,6 +124,40 @@ TEST(TaskListPicking, StampsOrdersAndFolds)
         1u);
 }
 
+TEST(TaskListPicking, TheTopAgeCountsPartsOfASecond)
+{
+    IndexSnapshot snapshot;
+    const QDateTime twoDays = kNow.addSecs(-172800);
+    const struct {
+        const char* text;
+        QDateTime open;
+        bool stamped;
+    } cases[] = {
+        {"exactly 48 h", twoDays, false},
+        {"a millisecond more", twoDays.addMSecs(-1), true},
+        {"half a second more", twoDays.addMSecs(-500), true},
+        {"a millisecond less", twoDays.addMSecs(1), false},
+    };
+    TaskList list;
+    TaskList::Group group;
+    group.title = "a";
+    group.sections = {TaskList::Section{}};
+    for (qsizetype line = 0; line < qsizetype(std::size(cases)); ++line) {
+        IndexedItem made = row("R", "a.md", line, cases[line].text);
+        made.openSince = cases[line].open;
+        group.sections[0].rows.push_back(made);
+    }
+    list.groups = {group};
+    const TaskList top = list.picking(TaskList::Pick::top(), std::nullopt, snapshot, kNow);
+    for (qsizetype line = 0; line < qsizetype(std::size(cases)); ++line) {
+        const IndexedItem& made = group.sections[0].rows[size_t(line)];
+        EXPECT_EQ(top.stamps.contains(keyOf(made)), cases[line].stamped) << cases[line].text;
+        if (cases[line].stamped) {
+            EXPECT_EQ(top.stamps.value(keyOf(made)), TaskList::Stamp::age(cases[line].open));
+        }
+    }
+}
+
 TEST(TaskListPicking, WakingOrderAndLineChanged)
 {
     IndexSnapshot snapshot;

@@ -329,3 +329,21 @@ TEST(TaskListSections, TaggedHeadingsAndBlocks)
     EXPECT_EQ(sections[2].block->title, "Deep");
     EXPECT_EQ(sections[3].block, std::nullopt);  // the heading above has another name
 }
+
+// Two tagged headings that both claim a child line: the first supplies its search text.
+TEST(TaskListSearch, TheFirstHeadingThatClaimsALineLendsItsText)
+{
+    IndexedItem first = row("R", "notes.md", 0, "## Launch #todo");
+    first.item.source = ItemSource::taggedHeading();
+    first.item.childLines = {2};
+    IndexedItem second = row("R", "notes.md", 1, "## Rocket #todo");
+    second.item.source = ItemSource::taggedHeading();
+    second.item.childLines = {2};
+    IndexedItem child = row("R", "notes.md", 2, "child");
+    child.item.source = ItemSource::sectionChild();
+    const std::vector<TaskList::SearchEntry> entries =
+        TaskList::searchFields({first, second, child});
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(SearchQuery(u"launch").matches(entries[0].haystack));
+    EXPECT_FALSE(SearchQuery(u"rocket").matches(entries[0].haystack));
+}

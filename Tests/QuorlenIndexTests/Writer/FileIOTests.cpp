@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,6 +155,25 @@ TEST_F(FileIOTest, AnEmptyFileReadsAsZeroBytes)
     ASSERT_TRUE(bytes.has_value());
     EXPECT_TRUE(bytes->isEmpty());
     EXPECT_FALSE(FileIO::read(target(QStringLiteral("none.md"))).has_value());
+}
+
+// A FIFO where a file was expected: opening it for reading or writing must not wait for a
+// peer. Should an open block, the test opens the other end after a long while, so that it fails
+// instead of hanging.
+TEST_F(FileIOTest, AFifoInPlaceOfTheFileIsRefusedWithoutWaiting)
+{
+    const QString path = fixture.absolute(QStringLiteral("pipe.md"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    {
+        BlockedOpenRescue rescue(path, O_WRONLY);
+        EXPECT_FALSE(FileIO::read(target(QStringLiteral("pipe.md"))).has_value());
+        EXPECT_FALSE(rescue.stop());
+    }
+    {
+        BlockedOpenRescue rescue(path, O_RDONLY | O_NONBLOCK);
+        EXPECT_FALSE(FileIO::overwrite(target(QStringLiteral("pipe.md")), "new").has_value());
+        EXPECT_FALSE(rescue.stop());
+    }
 }
 
 }  // namespace

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <optional>
 
 using namespace quorlen;
 using namespace quorlen::test;
@@ -152,6 +156,29 @@ TEST_F(CommitTest, AFileThatFailedPartWayAndCannotBePutBackIsInterrupted)
     ASSERT_EQ(listed->size(), 1u);
     EXPECT_EQ((*listed)[0].file, fixture.file(kA));
     EXPECT_EQ((*listed)[0].label, QStringLiteral("Complete"));
+}
+
+TEST_F(CommitTest, AFifoPutInPlaceOfTheFileAfterItsCheckIsNotWritten)
+{
+    // Between the byte check and the open: an open that waited for a reader would hang the
+    // engine's thread. The rescue frees such an open after a long while.
+    const QString path = fixture.absolute(kA);
+    std::optional<BlockedOpenRescue> rescue;
+    Writer::Hooks hooks;
+    hooks.checkpoint = [&](Writer::Checkpoint checkpoint, qsizetype) {
+        if (checkpoint != Writer::Checkpoint::writeBegun) return 0;
+        QFile::remove(path);
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        rescue.emplace(path, O_RDONLY | O_NONBLOCK);
+        return 0;
+    };
+    auto receipt = fixture.writer(hooks).perform(QStringLiteral("Complete"), {complete(kA)});
+    ASSERT_TRUE(rescue.has_value());
+    EXPECT_FALSE(rescue->stop());
+    ASSERT_FALSE(receipt.has_value());
+    EXPECT_EQ(receipt.error().kind, WriteRefusal::Kind::failed);
+    EXPECT_EQ(receipt.error().file, fixture.file(kA));
+    EXPECT_EQ(FileStat::of(path)->kind, FileStat::Kind::other);
 }
 
 TEST_F(CommitTest, ANewFileInANewFolderIsRolledBackWithItsFolder)

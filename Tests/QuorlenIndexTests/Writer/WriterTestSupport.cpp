@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+
 namespace quorlen::test {
 
 WriterFixture::WriterFixture() : WriterFixture(QString()) {}
@@ -93,6 +98,38 @@ std::vector<JournalRecord::State> WriterFixture::states()
 FileIO::Failure failure(const QString& absolute, int code)
 {
     return FileIO::Failure{absolute, code, false};
+}
+
+BlockedOpenRescue::BlockedOpenRescue(const QString& path, int flags)
+    : m_thread([this, name = QFile::encodeName(path), flags] {
+          std::unique_lock lock(m_lock);
+          if (m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_done; })) return;
+          m_fired = true;
+          m_fd = ::open(name.constData(), flags);
+          if (m_fd >= 0 && (flags & O_ACCMODE) == O_WRONLY) {
+              ::close(m_fd);
+              m_fd = -1;
+          }
+      })
+{
+}
+
+BlockedOpenRescue::~BlockedOpenRescue()
+{
+    stop();
+}
+
+bool BlockedOpenRescue::stop()
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_done = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    return m_fired;
 }
 
 }  // namespace quorlen::test

@@ -11,7 +11,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace quorlen::test {
@@ -51,5 +54,28 @@ private:
 
 // A file failure as the beforeWrite hook gives it.
 FileIO::Failure failure(const QString& absolute, int code);
+
+// Opens the other end of a FIFO when the code under test is still busy after ten seconds,
+// which frees an open that waits for a peer: a test then fails instead of hanging.
+class BlockedOpenRescue {
+public:
+    // `flags`: how the other end is opened. A write end is closed at once, so that a freed
+    // reader meets the end of the file; a read end stays open until stop().
+    BlockedOpenRescue(const QString& path, int flags);
+    ~BlockedOpenRescue();
+    BlockedOpenRescue(const BlockedOpenRescue&) = delete;
+    BlockedOpenRescue& operator=(const BlockedOpenRescue&) = delete;
+
+    // Ends the wait; true when the rescue had to step in.
+    bool stop();
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_done = false;
+    bool m_fired = false;
+    int m_fd = -1;
+    std::thread m_thread;
+};
 
 }  // namespace quorlen::test
