@@ -70,6 +70,30 @@ std::optional<QHash<QString, QString>> SettingsReader::stringMap(const QString& 
     return map;
 }
 
+std::optional<QHash<QString, QHash<QString, bool>>> SettingsReader::flagMaps(
+    const QString& key) const
+{
+    const auto isMap = [](const QVariant& value) {
+        return value.typeId() == QMetaType::QVariantMap ||
+               value.typeId() == QMetaType::QVariantHash;
+    };
+    const QVariant value = m_settings.value(key);
+    if (!isMap(value)) return std::nullopt;
+    QHash<QString, QHash<QString, bool>> maps;
+    const QVariantMap outer = value.toMap();
+    for (auto it = outer.begin(); it != outer.end(); ++it) {
+        if (!isMap(*it)) return std::nullopt;
+        QHash<QString, bool> flags;
+        const QVariantMap inner = it->toMap();
+        for (auto flag = inner.begin(); flag != inner.end(); ++flag) {
+            if (flag->typeId() != QMetaType::Bool) return std::nullopt;
+            flags.insert(flag.key(), flag->toBool());
+        }
+        maps.insert(it.key(), flags);
+    }
+    return maps;
+}
+
 std::optional<QByteArray> SettingsReader::data(const QString& key) const
 {
     const QVariant value = m_settings.value(key);

@@ -27,6 +27,8 @@ public:
     std::optional<QStringList> strings(const QString& key) const;
     // A dictionary whose every value is a string.
     std::optional<QHash<QString, QString>> stringMap(const QString& key) const;
+    // A dictionary whose every value is a dictionary of Booleans.
+    std::optional<QHash<QString, QHash<QString, bool>>> flagMaps(const QString& key) const;
     // Data stored as text (the UTF-8 bytes of a string value).
     std::optional<QByteArray> data(const QString& key) const;
 

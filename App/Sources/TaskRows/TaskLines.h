@@ -1,0 +1,97 @@
+#pragma once
+
+#include "TaskList/TaskList.h"
+#include "Tasks/TasksRow.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace quorlen {
+
+// A built list flattened into the lines the Today and Tasks tabs draw, each with an identity
+// that survives rebuilding the list from changed data, and the marks that tell a line which
+// slice of its group's card and section block it draws. The lines point into the list, which
+// must outlive them.
+class TaskLines {
+public:
+    // What a line is, as its identity knows it.
+    struct Of {
+        // In this order: the ordinal goes into the hash.
+        enum class Kind { quiet, budget, header, section, row, more, snoozed };
+        Kind kind = Kind::quiet;
+        QString group;    // header, section, more, snoozed
+        QString section;  // section
+        TasksRow row;     // row
+
+        static Of quiet() { return {Kind::quiet, {}, {}, {}}; }
+        static Of budget() { return {Kind::budget, {}, {}, {}}; }
+        static Of header(QString group) { return {Kind::header, std::move(group), {}, {}}; }
+        static Of sectionOf(QString group, QString section)
+        {
+            return {Kind::section, std::move(group), std::move(section), {}};
+        }
+        static Of rowOf(TasksRow row) { return {Kind::row, {}, {}, std::move(row)}; }
+        static Of more(QString group) { return {Kind::more, std::move(group), {}, {}}; }
+        static Of snoozed(QString group) { return {Kind::snoozed, std::move(group), {}, {}}; }
+
+        bool operator==(const Of& other) const;
+        // The ordinal, then the payload fields in order.
+        size_t hash() const;
+    };
+
+    // A line's identity: what it is, with the hash of that worked out once.
+    class ID {
+    public:
+        explicit ID(Of of) : m_of(std::move(of)), m_hash(m_of.hash()) {}
+        // The shared identities of every quiet and every budget line.
+        static const ID& quiet();
+        static const ID& budget();
+
+        const Of& of() const { return m_of; }
+        size_t hash() const { return m_hash; }
+
+        // Unequal hashes decide at once.
+        bool operator==(const ID& other) const
+        {
+            return m_hash == other.m_hash && m_of == other.m_of;
+        }
+
+    private:
+        Of m_of;
+        size_t m_hash;
+    };
+
+    struct Kind {
+        enum class Case { header, section, row, more, snoozed, quiet, budget };
+        Case is = Case::quiet;
+        const TaskList::Group* group = nullptr;      // all but quiet and budget
+        const TaskList::Section* section = nullptr;  // section, row
+        qsizetype index = 0;                         // section: its index in the group
+        const IndexedItem* item = nullptr;           // row
+    };
+
+    struct Line {
+        ID id;
+        Kind kind;
+        bool isFirst = false;
+        bool leadsGroup = false;
+        bool endsSection = false;
+        bool endsGroup = false;
+    };
+
+    explicit TaskLines(const TaskList& list);
+
+    const std::vector<Line>& lines() const { return m_lines; }
+
+private:
+    std::vector<Line> m_lines;
+};
+
+// Feeds only the stored hash into the container's hasher.
+inline size_t qHash(const TaskLines::ID& id, size_t seed = 0) noexcept
+{
+    return ::qHash(id.hash(), seed);
+}
+
+}  // namespace quorlen

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Model/SearchQuery.h"
+#include "Snapshot/IndexedItem.h"
+#include "Snapshot/KeptFocus.h"
+#include "Snapshot/TaskListKey.h"
+#include "Store/RootPath.h"
+#include "TaskList/ClearFinished.h"
+#include "TaskList/FocusPrompts.h"
+#include "TaskList/ShowFile.h"
+#include "TaskList/TaskList.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace quorlen {
+
+// Every input of one list build. Two requests share a build only when all their fields are
+// equal (sets by members), the library's refresh count first. The Tasks controller calls it
+// `TasksController::SearchRequest`.
+struct SearchRequest {
+    qint64 refresh = 0;
+    TaskList::Scope scope;
+    bool tasks = true;
+    bool ideas = false;
+    SearchQuery search;
+    QSet<TaskListKey> finished;
+    QSet<QString> opened;
+    bool foldOpen = false;
+    QSet<TaskListKey> heldBefore;
+    QSet<TaskListKey> setToday;
+    std::optional<TaskListKey> carried;
+    std::vector<FocusPrompts::Placement> queue;
+    std::vector<TaskListKey> skipped;
+    std::optional<IndexedItem> offered;
+    bool fromRow = false;
+    std::optional<TaskListEndedBlock> ended;
+    QSet<TaskListKey> notNow;
+    ClearFinished clearFinished = ClearFinished::fiveMinutes;
+    QSet<TaskListKey> rolledBack;
+    QHash<RootPath, QHash<QString, bool>> phaseStates;
+    std::optional<ShowFile> files;
+    KeptFocus kept;
+    QHash<RootPath, QDateTime> editing;
+    std::optional<TaskList::Pick> pick;
+    std::optional<RootPath> project;
+
+    bool operator==(const SearchRequest&) const = default;
+};
+
+// The last finished build of a request. The Tasks controller calls it
+// `TasksController::Built`.
+struct BuiltList {
+    SearchRequest request;
+    TaskList list;
+    std::optional<TaskList> picked;  // the list of the day's pick, when the request has one
+    double took = 0;                 // milliseconds
+    qint64 asked = 0;                // the request number it answered
+};
+
+}  // namespace quorlen

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "TaskList/TaskList.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+namespace quorlen {
+
+// One built list wrapped once for its rows, with its groups by id, the synthetic #p0 group
+// first: when two groups share an id the earlier one wins. Rows find their group without
+// copying the list. Made once and shared; not copied.
+class ShownList {
+public:
+    explicit ShownList(std::shared_ptr<const TaskList> list);
+    ShownList(const ShownList&) = delete;
+    ShownList& operator=(const ShownList&) = delete;
+
+    const TaskList& list() const { return *m_list; }
+    // The group of that id, or null.
+    const TaskList::Group* group(const QString& id) const { return m_groups.value(id); }
+    const QHash<QString, const TaskList::Group*>& groups() const { return m_groups; }
+
+private:
+    std::shared_ptr<const TaskList> m_list;
+    TaskList::Group m_p0;
+    QHash<QString, const TaskList::Group*> m_groups;
+};
+
+}  // namespace quorlen

@@ -1,0 +1,376 @@
+#include "Tasks/TasksController.h"
+
+#include "Clipboard/CopyText.h"
+#include "Model/Library.h"
+#include "Model/Preferences.h"
+#include "Model/SettingsReader.h"
+#include "Rows/SquashNotices.h"
+#include "TaskList/SnoozeLength.h"
+#include "Text/JsonValue.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPointer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+namespace {
+
+// JSON stored as data, decoded whole or not at all.
+template <class T>
+std::optional<T> decoded(const std::optional<QByteArray>& data,
+                         std::expected<T, QString> (*read)(const JsonValue&))
+{
+    if (!data) return std::nullopt;
+    const auto json = JsonValue::parse(*data);
+    if (!json) return std::nullopt;
+    auto value = read(*json);
+    if (!value) return std::nullopt;
+    return *std::move(value);
+}
+
+std::optional<QHash<QString, TasksFinished>> decodedOffers(const std::optional<QByteArray>& data)
+{
+    if (!data) return std::nullopt;
+    const auto json = JsonValue::parse(*data);
+    if (!json || !json->isObject()) return std::nullopt;
+    QHash<QString, TasksFinished> offers;
+    for (const auto& [group, entry] : *json->object()) {
+        auto finished = TasksFinished::fromJson(entry);
+        // One entry that does not read spoils the whole value.
+        if (!finished) return std::nullopt;
+        offers.insert(group, *std::move(finished));
+    }
+    return offers;
+}
+
+std::optional<QSet<TaskListKey>> decodedKeys(const std::optional<QByteArray>& data)
+{
+    if (!data) return std::nullopt;
+    const auto json = JsonValue::parse(*data);
+    if (!json || !json->isArray()) return std::nullopt;
+    QSet<TaskListKey> keys;
+    for (const JsonValue& entry : *json->array()) {
+        auto key = TaskListKey::fromJson(entry);
+        if (!key) return std::nullopt;
+        keys.insert(*std::move(key));
+    }
+    return keys;
+}
+
+// Stores JSON as data, or removes the key when the value cannot be encoded.
+void writeJson(QSettings& settings, const QString& key, const JsonValue& json)
+{
+    const auto text = json.write();
+    if (text)
+        settings.setValue(key, QString::fromUtf8(*text));
+    else
+        settings.remove(key);
+}
+
+void systemCopy(const QString& text)
+{
+    auto* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return;
+    // One plain-text form replaces everything the clipboard held, images included.
+    auto* data = new QMimeData;
+    data->setText(text);
+    clipboard->setMimeData(data);
+}
+
+}  // namespace
+
+TasksController::TasksController(Library& library, Preferences& preferences, QSettings& defaults,
+                                 const Clock& clock, Services services, QObject* parent,
+                                 Calendar calendar)
+    : QObject(parent),
+      m_library(library),
+      m_preferences(preferences),
+      m_defaults(defaults),
+      m_clock(clock),
+      m_services(std::move(services)),
+      m_calendar(std::move(calendar)),
+      m_clockField(clock.now()),
+      m_rollCounted(clock.now())
+{
+    m_clearTimer.setSingleShot(true);
+    readDefaults();
+}
+
+TasksController::~TasksController() = default;
+
+const QStringList& TasksController::keys()
+{
+    static const QStringList keys{u"focusPrompts"_s,  u"focusCardOpen"_s,     u"focusCardsOpen"_s,
+                                  u"focusOffers"_s,   u"focusOfferLeading"_s, u"newTaskSections"_s,
+                                  u"openPlanFolds"_s, u"planPhaseStates"_s,   u"healthTasks"_s};
+    return keys;
+}
+
+void TasksController::readDefaults()
+{
+    // Each key is read into its own value first: one that does not read whole leaves its
+    // field at the default and no other key is touched.
+    const SettingsReader reader(m_defaults);
+    if (const auto folds = reader.strings(u"openPlanFolds"_s))
+        m_openPlanFolds.set(QSet<QString>(folds->begin(), folds->end()));
+    if (auto states = reader.flagMaps(u"planPhaseStates"_s)) m_phaseStates.set(*std::move(states));
+    if (auto prompts = decoded(reader.data(u"focusPrompts"_s), &FocusPrompts::fromJson))
+        m_prompts = *std::move(prompts);
+    if (auto kept = decoded(reader.data(u"focusKept"_s), &KeptFocus::fromJson))
+        m_kept.set(*std::move(kept));
+    if (const auto open = reader.boolean(u"focusCardOpen"_s))
+        m_cardOpen.set(*open);
+    else
+        m_cardOpen.set(!reader.strings(u"focusCardsOpen"_s).value_or(QStringList()).isEmpty());
+    if (auto offers = decodedOffers(reader.data(u"focusOffers"_s)))
+        m_offers.set(*std::move(offers));
+    m_leadOffer.set(reader.string(u"focusOfferLeading"_s));
+    if (auto takenOut = decodedKeys(reader.data(u"postTasksTakenOut"_s)))
+        m_takenOut.set(*std::move(takenOut));
+}
+
+QString TasksController::today() const
+{
+    return FocusPrompts::day(m_clock.now(), m_calendar);
+}
+
+void TasksController::setPicking(const std::optional<QString>& prompt)
+{
+    assign(m_picking, prompt, &TasksController::rowStateChanged);
+}
+
+void TasksController::setQuietOpen(bool open)
+{
+    assign(m_quietOpen, open, &TasksController::listInputsChanged);
+}
+
+void TasksController::setFoldOpen(bool open)
+{
+    assign(m_foldOpen, open, &TasksController::listInputsChanged);
+}
+
+void TasksController::toggleMore(const QString& group)
+{
+    QSet<QString> open = m_moreOpen.get();
+    if (!open.remove(group)) open.insert(group);
+    assign(m_moreOpen, std::move(open), &TasksController::listInputsChanged);
+}
+
+void TasksController::toggleCard()
+{
+    assign(m_cardOpen, !m_cardOpen.get(), &TasksController::cardChanged);
+    m_defaults.setValue(u"focusCardOpen"_s, m_cardOpen.get());
+    m_defaults.remove(u"focusCardsOpen"_s);
+}
+
+void TasksController::togglePlanFold(const RootPath& plan)
+{
+    const QString id = plan.root + u'/' + plan.path;
+    QSet<QString> folds = m_openPlanFolds.get();
+    if (!folds.remove(id)) folds.insert(id);
+    QStringList stored(folds.begin(), folds.end());
+    std::sort(stored.begin(), stored.end());
+    assign(m_openPlanFolds, std::move(folds), &TasksController::listInputsChanged);
+    m_defaults.setValue(u"openPlanFolds"_s, stored);
+}
+
+void TasksController::togglePhase(qsizetype index, const TaskList::Section& plan)
+{
+    if (!plan.phases || index < 0 || index >= qsizetype(plan.phases->size())) return;
+    const QString title = (*plan.phases)[size_t(index)].name;
+    const bool open = !plan.openPhases.contains(index);
+    // A phase is open by default when it is the current one or carries #focus; only the
+    // choices that differ from that are kept.
+    const bool byDefault = plan.currentPhase == index || plan.focusedPhases.contains(index);
+    const QString id = plan.file.root + u'/' + plan.file.path;
+    auto states = m_phaseStates.get();
+    QHash<QString, bool> entry = states.value(id);
+    if (open == byDefault)
+        entry.remove(title);
+    else
+        entry.insert(title, open);
+    if (entry.isEmpty())
+        states.remove(id);
+    else
+        states.insert(id, entry);
+    assign(m_phaseStates, states, &TasksController::listInputsChanged);
+    QVariantMap stored;
+    for (auto it = states.begin(); it != states.end(); ++it) {
+        QVariantMap flags;
+        for (auto flag = it->begin(); flag != it->end(); ++flag) flags.insert(flag.key(), *flag);
+        stored.insert(it.key(), flags);
+    }
+    m_defaults.setValue(u"planPhaseStates"_s, stored);
+}
+
+void TasksController::savePrompts()
+{
+    writeJson(m_defaults, u"focusPrompts"_s, m_prompts.toJson());
+}
+
+void TasksController::saveKept()
+{
+    writeJson(m_defaults, u"focusKept"_s, m_kept.get().toJson());
+}
+
+void TasksController::saveOffers()
+{
+    JsonValue::Object offers;
+    for (auto it = m_offers.get().begin(); it != m_offers.get().end(); ++it)
+        offers.emplace(it.key(), it->toJson());
+    writeJson(m_defaults, u"focusOffers"_s, offers);
+    if (m_leadOffer.get())
+        m_defaults.setValue(u"focusOfferLeading"_s, *m_leadOffer.get());
+    else
+        m_defaults.remove(u"focusOfferLeading"_s);
+}
+
+void TasksController::saveTakenOut()
+{
+    JsonValue::Array keys;
+    for (const Key& key : m_takenOut.get()) keys.push_back(key.toJson());
+    writeJson(m_defaults, u"postTasksTakenOut"_s, keys);
+}
+
+void TasksController::dropOffers(const std::function<bool(const Key&)>& where)
+{
+    QHash<QString, Finished> offers = m_offers.get();
+    offers.removeIf([&](const auto& entry) { return where(entry.value().key); });
+    assign(m_offers, std::move(offers), &TasksController::listInputsChanged);
+    if (m_leadOffer.get() && !m_offers.get().contains(*m_leadOffer.get()))
+        assign(m_leadOffer, std::optional<QString>(), &TasksController::listInputsChanged);
+    saveOffers();
+}
+
+void TasksController::forgetTakenOut(const RootPath& file)
+{
+    QSet<Key> kept = m_takenOut.get();
+    kept.removeIf([&](const Key& key) { return key.file == file; });
+    if (kept.size() == m_takenOut.get().size()) return;
+    assign(m_takenOut, std::move(kept), &TasksController::listInputsChanged);
+    saveTakenOut();
+}
+
+void TasksController::putAway(const QString& prompt)
+{
+    m_prompts.putAway(prompt, today());
+    assign(m_promptsChanged, m_promptsChanged.get() + 1, &TasksController::listInputsChanged);
+    savePrompts();
+}
+
+std::shared_ptr<const ShownList> TasksController::shown(const std::shared_ptr<const TaskList>& list)
+{
+    if (m_sharedList && m_sharedSource == list) return m_sharedList;
+    m_sharedSource = list;
+    if (!m_sharedList || !(m_sharedList->list() == *list))
+        m_sharedList = std::make_shared<const ShownList>(list);
+    return m_sharedList;
+}
+
+QString TasksController::projectName(const RootPath& project) const
+{
+    if (const auto snapshot = m_library.snapshot())
+        if (const auto info = snapshot->project(project)) return info->project.name;
+    return project.path.section(u'/', -1, -1, QString::SectionSkipEmpty);
+}
+
+void TasksController::copy(const QString& text, const std::optional<RootPath>& project)
+{
+    const std::optional<QString> name =
+        project ? std::optional<QString>(projectName(*project)) : std::nullopt;
+    const QString marked = CopyText::filed(text, name);
+    if (m_services.copyText)
+        m_services.copyText(marked);
+    else
+        systemCopy(marked);
+}
+
+void TasksController::copy(const QString& title, const std::vector<IndexedItem>& items,
+                           const std::optional<RootPath>& project)
+{
+    QStringList open;
+    for (const IndexedItem& item : items)
+        if (!item.item.isDone()) open << item.item.displayText();
+    copy(CopyText::group(title, open), project);
+}
+
+std::optional<QUrl> TasksController::rootURL(const QString& root) const
+{
+    return m_library.url(root);
+}
+
+std::optional<QString> TasksController::rootName(const QString& root) const
+{
+    const std::optional<QUrl> url = rootURL(root);
+    if (!url) return std::nullopt;
+    const QString path = QDir::cleanPath(url->toLocalFile());
+    const QString home = QDir::cleanPath(QDir::homePath());
+    if (path == home) return u"~"_s;
+    if (home != u"/"_s && path.startsWith(home + u'/')) return u"~"_s + path.mid(home.size());
+    return path;
+}
+
+void TasksController::clearTransient()
+{
+    assign(m_refusal, std::optional<RowRefusal>(), &TasksController::rowStateChanged);
+    if (m_retryOnLine) {
+        m_retryOnLine = {};
+        emit rowStateChanged();
+    }
+    assign(m_confirmingFocus, std::optional<Key>(), &TasksController::rowStateChanged);
+    assign(m_confirmingBlock, std::optional<BlockQuestion>(), &TasksController::rowStateChanged);
+    assign(m_picking, std::optional<QString>(), &TasksController::rowStateChanged);
+    assign(m_unsnoozed, std::optional<Unsnoozed>(), &TasksController::rowStateChanged);
+}
+
+void TasksController::write(const QString& title, const IndexedItem& item, const Mutation& mutation,
+                            std::function<void()> onRefusal, std::function<void()> written)
+{
+    const Key key = TaskList::key(item);
+    const std::vector<FileChange> changes{FileChange::item(item.item, item.root, mutation)};
+    clearTransient();
+    QPointer<TasksController> self(this);
+    m_library.performing(title, changes)
+        .then(this, [self, key, onRefusal = std::move(onRefusal),
+                     written = std::move(written)](std::expected<qint64, WriteRefusal> result) {
+            if (!self) return;
+            if (result) {
+                if (written) written();
+                return;
+            }
+            const auto text = RefusalText::make(
+                result.error(), [self](const QString& root) { return self->rootName(root); },
+                [self](const QString& root) { return self->rootURL(root); });
+            if (text)
+                self->assign(self->m_refusal, std::optional<RowRefusal>(RowRefusal{key, *text}),
+                             &TasksController::rowStateChanged);
+            if (onRefusal) onRefusal();
+        });
+}
+
+void TasksController::toggleSnooze(const IndexedItem& item)
+{
+    const QDateTime now = m_clock.now();
+    if (item.item.isSnoozed(now, m_calendar)) {
+        QPointer<TasksController> self(this);
+        const QString text = item.item.anchor.text;
+        write(u"Unsnooze"_s, item, Mutation::unsnooze(), {}, [self, text] {
+            if (!self) return;
+            ++self->m_unsnoozes;
+            self->assign(self->m_unsnoozed,
+                         std::optional<Unsnoozed>(Unsnoozed{text, self->m_unsnoozes}),
+                         &TasksController::rowStateChanged);
+        });
+        return;
+    }
+    write(u"Snooze"_s, item, Mutation::snooze(day(m_preferences.snoozeFor(), now, m_calendar)));
+}
+
+}  // namespace quorlen

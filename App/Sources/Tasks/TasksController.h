@@ -1,0 +1,430 @@
+#pragma once
+
+#include "Model/Calendar.h"
+#include "Model/Clock.h"
+#include "Mutations/Mutation.h"
+#include "Rows/RefusalText.h"
+#include "Snapshot/IndexedItem.h"
+#include "Snapshot/KeptFocus.h"
+#include "Snapshot/TaskListKey.h"
+#include "Store/RootPath.h"
+#include "TaskList/FocusPrompts.h"
+#include "TaskList/TaskList.h"
+#include "Tasks/ListKey.h"
+#include "Tasks/Observed.h"
+#include "Tasks/SearchRequest.h"
+#include "Tasks/ShownList.h"
+#include "Tasks/TasksBlock.h"
+#include "Tasks/TasksDrafts.h"
+#include "Tasks/TasksFinished.h"
+#include "Tasks/TasksHold.h"
+#include "Tasks/TasksRow.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QSettings>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace quorlen {
+
+class Library;
+class Preferences;
+class SquashNotices;
+
+// The one controller behind the Today and Tasks tabs: the state the lists are built from and
+// drawn with, the choices remembered across launches, the keyboard and the selection, list
+// queries and copies. Bound to the interface thread; knows no widget.
+//
+// Observed fields notify only when their value changes. Every field that can alter a built
+// list announces `listInputsChanged()`; the others announce the small group they belong to.
+class TasksController final : public QObject {
+    Q_OBJECT
+
+public:
+    using Key = TaskListKey;
+    using Row = TasksRow;
+    using Finished = TasksFinished;
+    using Block = TasksBlock;
+    using Hold = TasksHold;
+    using Built = BuiltList;
+
+    // A row of a list with the group it is drawn in.
+    struct GroupRow {
+        IndexedItem item;
+        const TaskList::Group* group = nullptr;  // points into the list (or the #p0 group)
+    };
+    // The selected row found again in a list.
+    struct Selected {
+        qsizetype index = 0;
+        IndexedItem item;
+        const TaskList::Group* group = nullptr;
+    };
+    struct RowRefusal {
+        Key key;
+        RefusalText text;
+        bool operator==(const RowRefusal&) const = default;
+    };
+    struct BlockQuestion {
+        QString section;  // the place that asked
+        Block block;
+        IndexedItem current;
+        bool operator==(const BlockQuestion&) const = default;
+    };
+    struct Peek {
+        qsizetype at = 0;
+        QString day;
+        bool operator==(const Peek&) const = default;
+    };
+    struct Unsnoozed {
+        QString text;
+        qint64 id = 0;
+        bool operator==(const Unsnoozed&) const = default;
+    };
+    struct Progress {
+        qsizetype done = 0;
+        qsizetype total = 0;
+        bool operator==(const Progress&) const = default;
+    };
+    struct Moves {
+        std::vector<Hold::Row> rows;
+        std::vector<Hold::Row> card;
+    };
+
+    // What a key does to the list, decided before it is done.
+    struct ListAction {
+        enum class Kind {
+            none,            // the key is not used
+            select,          // up and down: only the selection moves
+            step,            // peek through the focus queue by `step`
+            focusBlockNext,  // confirm the pending block behind the current focus
+            focusNext,       // confirm the pending focus of `item` behind `behind`
+            setPriority,     // write "Set Priority" with `priority` (none removes it)
+            finish,          // tick the row in its home group
+            toggleSnooze,    // snooze, or unsnooze a task snoozed by its own tag
+            unfocus,
+            focus,      // make `item` the focus behind `behind`
+            pickFocus,  // the prompt `prompt` chose `item` as its focus
+            open,       // open the item's file at its line
+            goTo,       // show the row where it is tracked, in `project`
+        };
+        Kind kind = Kind::none;
+        std::optional<IndexedItem> item;
+        const TaskList::Group* group = nullptr;  // finish: the home group
+        std::optional<Priority> priority;
+        std::optional<IndexedItem> behind;
+        std::optional<Block> block;
+        std::optional<RootPath> project;
+        QString prompt;
+        int step = 0;
+        qsizetype index = 0;  // select: the row to select
+    };
+
+    // What the controller needs of the rest of the app; every member may be left empty.
+    struct Services {
+        // Opens a file at a line (counted from 1) in its editor.
+        std::function<void(const RootPath& file, std::optional<qsizetype> line,
+                           const std::optional<Anchor>& anchor)>
+            open = {};
+        // Replaces the clipboard's contents with one plain text; empty: the system clipboard.
+        std::function<void(const QString& text)> copyText = {};
+        // Shows a scope of the panel by its name.
+        std::function<void(const QString& scope)> showScope = {};
+        std::function<void(const RootPath& project)> showPage = {};
+        std::function<void()> closeDetail = {};
+        std::function<void()> beep = {};
+    };
+
+    // Reads the remembered choices from `defaults` (kept by reference; it must outlive the
+    // controller); a value that is missing or does not read whole gives its default.
+    TasksController(Library& library, Preferences& preferences, QSettings& defaults,
+                    const Clock& clock, Services services, QObject* parent = nullptr,
+                    Calendar calendar = Calendar::current());
+    ~TasksController() override;
+
+    // The keys resetting the panel removes for this controller, in order.
+    static const QStringList& keys();
+
+    Library& library() const { return m_library; }
+    SquashNotices* notices() const { return m_notices; }
+    void setNotices(SquashNotices* notices) { m_notices = notices; }
+    Services& services() { return m_services; }
+
+    // Observed state.
+    const QSet<Key>& finished() const { return m_finished.get(); }
+    const std::optional<RowRefusal>& refusal() const { return m_refusal.get(); }
+    const std::function<void(qsizetype)>& retryOnLine() const { return m_retryOnLine; }
+    const std::optional<Key>& confirmingFocus() const { return m_confirmingFocus.get(); }
+    const std::optional<BlockQuestion>& confirmingBlock() const { return m_confirmingBlock.get(); }
+    const std::optional<QString>& picking() const { return m_picking.get(); }
+    const QHash<QString, Finished>& offers() const { return m_offers.get(); }
+    const std::optional<QString>& leadOffer() const { return m_leadOffer.get(); }
+    const QSet<Key>& notNow() const { return m_notNow.get(); }
+    const Peek& peek() const { return m_peek.get(); }
+    qint64 promptsChanged() const { return m_promptsChanged.get(); }
+    const FocusPrompts& prompts() const { return m_prompts; }
+    const KeptFocus& kept() const { return m_kept.get(); }
+    bool cardOpen() const { return m_cardOpen.get(); }
+    qint64 cardsShown() const { return m_cardsShown; }
+    const std::optional<RefusalText>& testFoldersRefusal() const
+    {
+        return m_testFoldersRefusal.get();
+    }
+    const std::optional<RootPath>& infoProject() const { return m_infoProject.get(); }
+    const std::optional<QString>& adding() const { return m_adding.get(); }
+    const std::optional<TaskList::Section>& addingHere() const { return m_addingHere.get(); }
+    const std::optional<QString>& addingPhase() const { return m_addingPhase.get(); }
+    qint64 addingSeed() const { return m_addingSeed.get(); }
+    const std::optional<RenameTarget>& renaming() const { return m_renaming.get(); }
+    const std::optional<RoundDraft>& round() const { return m_round.get(); }
+    const std::optional<PhaseSquashDraft>& squashing() const { return m_squashing.get(); }
+    const std::optional<Unsnoozed>& unsnoozed() const { return m_unsnoozed.get(); }
+    const std::optional<Key>& pickingSnoozeDate() const { return m_pickingSnoozeDate.get(); }
+    const QSet<Key>& triageOpened() const { return m_triageOpened.get(); }
+    const std::optional<IndexedItem>& detailItem() const { return m_detailItem.get(); }
+    bool detailMetaOpen() const { return m_detailMetaOpen.get(); }
+    const std::optional<Key>& askingTickAll() const { return m_askingTickAll.get(); }
+    const std::optional<Row>& selected() const { return m_selected.get(); }
+    qsizetype selectedIndex() const { return m_selectedIndex.get(); }
+    const std::optional<Hold>& hold() const { return m_hold.get(); }
+    qint64 holds() const { return m_holds.get(); }
+    bool leavingFaded() const { return m_leavingFaded.get(); }
+    qint64 leaveSteps() const { return m_leaveSteps.get(); }
+    const QHash<Key, bool>& ticked() const { return m_ticked.get(); }
+    const QSet<Key>& takenOut() const { return m_takenOut.get(); }
+    const QSet<QString>& openPlanFolds() const { return m_openPlanFolds.get(); }
+    const QHash<QString, QHash<QString, bool>>& phaseStates() const { return m_phaseStates.get(); }
+    bool quietOpen() const { return m_quietOpen.get(); }
+    const QSet<QString>& moreOpen() const { return m_moreOpen.get(); }
+    bool foldOpen() const { return m_foldOpen.get(); }
+    qint64 searchArrivals() const { return m_searchArrivals.get(); }
+    const QDateTime& clock() const { return m_clockField.get(); }
+    qint64 editingReleased() const { return m_editingReleased.get(); }
+    const QSet<Key>& rolledBack() const { return m_rolledBack.get(); }
+
+    // The focus prompt whose task is being picked; the panel's Escape clears it.
+    void setPicking(const std::optional<QString>& prompt);
+    void setQuietOpen(bool open);
+    void setFoldOpen(bool open);
+    void toggleMore(const QString& group);
+
+    // Remembered choices.
+    void toggleCard();
+    void togglePlanFold(const RootPath& plan);
+    void togglePhase(qsizetype index, const TaskList::Section& plan);
+    void savePrompts();
+    void saveKept();
+    void saveOffers();
+    void saveTakenOut();
+    // Drops the offers whose finished task answers the test, and the lead with its offer.
+    void dropOffers(const std::function<bool(const Key&)>& where);
+    // Forgets the tasks taken out of a post when its file is published.
+    void forgetTakenOut(const RootPath& file);
+    // Puts the focus prompt away for today.
+    void putAway(const QString& prompt);
+
+    // The wrapper every row of a built list shares: the same object for the same build, and
+    // for a new build of an equal list. Rows asking again with the list they were given cost
+    // one pointer comparison; a whole list is compared only once per new build.
+    std::shared_ptr<const ShownList> shown(const std::shared_ptr<const TaskList>& list);
+
+    // Keys and selection.
+    // The rows the keys walk: the #p0 rows with the #p0 group, then every section's rows.
+    static std::vector<GroupRow> keyRows(const TaskList& list);
+    std::optional<Selected> selectedRow(const std::vector<GroupRow>& rows) const;
+    std::optional<Row> selection(const TaskList& list) const;
+    void select(const IndexedItem& item, const TaskList::Group& group, const TaskList& list);
+    bool clearSelection();
+    // What the key would do on the list, with the selection as it stands.
+    ListAction action(ListKey key, const TaskList& list) const;
+    // Acts on the key; whether it was used (an unused key goes on to the rest of the window).
+    bool press(ListKey key, const TaskList& list);
+    void goTo(const IndexedItem& item, const RootPath& project);
+    bool endPeek();
+    // Closes the open focus card while one is on screen.
+    bool closeCard();
+    // A focus card came on screen (true) or went (false).
+    void cardShown(bool shown);
+    bool cancelFocus();
+    bool cancelTickAll();
+
+    // List queries.
+    // Every row in screen order: the focus, the #p0 rows, then the group rows.
+    static std::vector<IndexedItem> allRows(const TaskList& list);
+    static std::vector<IndexedItem> groupRows(const TaskList& list);
+    // The group rows, each task once.
+    static std::vector<IndexedItem> listRows(const TaskList& list);
+    // The keys of the rows new since `previous`; a line whose text changed in place is not new.
+    static QSet<Key> newRows(const std::vector<IndexedItem>& items,
+                             const std::vector<IndexedItem>& previous);
+    static std::optional<QString> place(const Hold::Row& row, const TaskList& list);
+    static Moves moves(const Hold& hold, const TaskList& list);
+    Progress progress(const TaskList& list) const;
+    static std::optional<RootPath> pageLink(const std::optional<RootPath>& project,
+                                            const TaskList::Scope& scope);
+    std::optional<QString> snoozeTitle(const IndexedItem& item) const;
+    std::optional<QString> asideTitle(const IndexedItem& item) const;
+    static const TaskList::Group& home(const IndexedItem& item, const TaskList::Group& group,
+                                       const TaskList& list);
+    std::optional<RootPath> trackedElsewhere(const IndexedItem& item,
+                                             const TaskList::Group& group) const;
+    // The day of a snooze as the snooze menu names it ("Mon, Jan 5" in English).
+    QString snoozeDayText(const SnoozeDay& day) const;
+    static std::optional<QString> changelogVersion(const QString& folder,
+                                                   const std::optional<QString>& root);
+    static void traceHold(qint64 id, const QString& message);
+
+    // Copies.
+    void copy(const QString& text, const std::optional<RootPath>& project);
+    void copy(const QString& title, const std::vector<IndexedItem>& items,
+              const std::optional<RootPath>& project);
+    QString projectName(const RootPath& project) const;
+
+    // Refusal texts.
+    std::optional<QString> rootName(const QString& root) const;
+    std::optional<QUrl> rootURL(const QString& root) const;
+
+    // Writes one item's change under a title, showing a refusal under its row.
+    void write(const QString& title, const IndexedItem& item, const Mutation& mutation,
+               std::function<void()> onRefusal = {}, std::function<void()> written = {});
+    void toggleSnooze(const IndexedItem& item);
+
+signals:
+    // Something a built list depends on changed: views build their lists again.
+    void listInputsChanged();
+    void selectionChanged();
+    // Refusals, confirmations, picks, ticks and the other per-row marks.
+    void rowStateChanged();
+    void cardChanged();
+    // The add-task row, renames, rounds, phase squashes and the other inline editors.
+    void editorsChanged();
+    void detailChanged();
+
+private:
+    using Signal = void (TasksController::*)();
+    template <class T>
+    void assign(Observed<T>& field, T value, Signal changed)
+    {
+        if (field.set(std::move(value))) emit(this->*changed)();
+    }
+    void readDefaults();
+    // Clears what every write dismisses: the refusal and its retry, the confirmations, the
+    // focus pick and the unsnoozed note.
+    void clearTransient();
+    void applySelection(qsizetype index, const GroupRow& row);
+    QString today() const;
+
+    Library& m_library;
+    Preferences& m_preferences;
+    QSettings& m_defaults;
+    const Clock& m_clock;
+    Services m_services;
+    Calendar m_calendar;
+    SquashNotices* m_notices = nullptr;
+
+    // Rows, refusals and confirmations.
+    Observed<QSet<Key>> m_finished;
+    Observed<std::optional<RowRefusal>> m_refusal;
+    std::function<void(qsizetype)> m_retryOnLine;
+    Observed<std::optional<Key>> m_confirmingFocus;
+    Observed<std::optional<BlockQuestion>> m_confirmingBlock;
+    Observed<std::optional<QString>> m_picking;
+    // Focus offers, prompts and kept focus.
+    Observed<QHash<QString, Finished>> m_offers;
+    Observed<std::optional<QString>> m_leadOffer;
+    Observed<QSet<Key>> m_notNow;
+    Observed<Peek> m_peek;
+    Observed<qint64> m_promptsChanged;
+    FocusPrompts m_prompts;
+    Observed<KeptFocus> m_kept;
+    Observed<bool> m_cardOpen;
+    qint64 m_cardsShown = 0;
+    // Panels inside the list.
+    Observed<std::optional<RefusalText>> m_testFoldersRefusal;
+    Observed<std::optional<RootPath>> m_infoProject;
+    Observed<std::optional<QString>> m_adding;
+    Observed<std::optional<TaskList::Section>> m_addingHere;
+    Observed<std::optional<QString>> m_addingPhase;
+    Observed<qint64> m_addingSeed;
+    Observed<std::optional<RenameTarget>> m_renaming;
+    Observed<std::optional<RoundDraft>> m_round;
+    Observed<std::optional<PhaseSquashDraft>> m_squashing;
+    Observed<std::optional<Unsnoozed>> m_unsnoozed;
+    qint64 m_unsnoozes = 0;
+    Observed<std::optional<Key>> m_pickingSnoozeDate;
+    Observed<QSet<Key>> m_triageOpened;
+    Observed<std::optional<IndexedItem>> m_detailItem;
+    Observed<bool> m_detailMetaOpen;
+    QHash<QString, QString> m_proseCache;
+    Observed<std::optional<Key>> m_askingTickAll;
+    // Selection and the completion hold.
+    Observed<std::optional<Row>> m_selected;
+    Observed<qsizetype> m_selectedIndex;
+    Observed<std::optional<Hold>> m_hold;
+    Observed<qint64> m_holds;
+    std::optional<TaskList> m_latestLive;
+    std::shared_ptr<const ShownList> m_sharedList;
+    std::shared_ptr<const TaskList> m_sharedSource;  // the build it was last handed out for
+    struct LastShown {
+        QString view;
+        qint64 refresh = 0;
+        TaskList list;
+    };
+    std::optional<LastShown> m_lastShown;
+    struct Leaving {
+        QString view;
+        TaskList list;
+        QSet<Key> keys;
+        qint64 id = 0;
+    };
+    std::optional<Leaving> m_leaving;
+    Observed<bool> m_leavingFaded;
+    Observed<qint64> m_leaveSteps;
+    qint64 m_leaves = 0;
+    QSet<Key> m_heldBack;
+    QHash<Key, QDateTime> m_arrivals;
+    Observed<QHash<Key, bool>> m_ticked;
+    QHash<Key, qint64> m_tickIDs;
+    qint64 m_ticks = 0;
+    // Persisted choices and folds.
+    Observed<QSet<Key>> m_takenOut;
+    Observed<QSet<QString>> m_openPlanFolds;
+    Observed<QHash<QString, QHash<QString, bool>>> m_phaseStates;
+    Observed<bool> m_quietOpen;
+    Observed<QSet<QString>> m_moreOpen;
+    Observed<bool> m_foldOpen;
+    // List builds.
+    std::optional<Built> m_searchDone;
+    struct SearchNext {
+        SearchRequest request;
+        std::shared_ptr<const IndexSnapshot> snapshot;
+        QDateTime now;
+        qint64 asked = 0;
+    };
+    std::optional<SearchNext> m_searchNext;
+    qint64 m_searchAsked = 0;
+    bool m_searchRunning = false;
+    Observed<qint64> m_searchArrivals;
+    double m_lastSearchBuild = 0;
+    // Time, editing and roll-off.
+    Observed<QDateTime> m_clockField;
+    bool m_pointerInList = false;
+    std::optional<QHash<RootPath, QDateTime>> m_heldEditing;
+    QHash<RootPath, QDateTime> m_lastEditing;
+    bool m_editingMoved = false;
+    Observed<qint64> m_editingReleased;
+    Observed<QSet<Key>> m_rolledBack;
+    QDateTime m_rollCounted;
+    QTimer m_clearTimer;
+};
+
+}  // namespace quorlen

@@ -1,0 +1,291 @@
+#include "Tasks/TasksController.h"
+
+#include "Model/Library.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+namespace {
+
+bool isRowOf(const IndexedItem& item, const TasksRow& row)
+{
+    return item.item.line == row.line && item.item.path == row.file.path &&
+           item.root == row.file.root;
+}
+
+TasksRow rowOf(const IndexedItem& item, const TaskList::Group& group)
+{
+    return TasksRow{group.id(), RootPath{item.root, item.item.path}, item.item.line};
+}
+
+bool acts(ListKey key)
+{
+    return key != ListKey::up && key != ListKey::down && key != ListKey::peekBack &&
+           key != ListKey::peekForward;
+}
+
+}  // namespace
+
+std::vector<TasksController::GroupRow> TasksController::keyRows(const TaskList& list)
+{
+    static const TaskList::Group p0 = TaskList::p0Group();
+    std::vector<GroupRow> rows;
+    for (const IndexedItem& item : list.p0) rows.push_back(GroupRow{item, &p0});
+    for (const TaskList::Group& group : list.groups)
+        for (const TaskList::Section& section : group.sections)
+            for (const TaskList::SharedItem& row : section.rows)
+                rows.push_back(GroupRow{row.get(), &group});
+    return rows;
+}
+
+std::optional<TasksController::Selected> TasksController::selectedRow(
+    const std::vector<GroupRow>& rows) const
+{
+    const std::optional<Row>& selected = m_selected.get();
+    if (!selected || rows.empty()) return std::nullopt;
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const GroupRow& row = rows[index];
+        if (isRowOf(row.item, *selected) && row.group->id() == selected->group)
+            return Selected{qsizetype(index), row.item, row.group};
+    }
+    // The selected row has left the list: the row now at its place, or the last one.
+    const size_t index =
+        std::min(size_t(std::max<qsizetype>(m_selectedIndex.get(), 0)), rows.size() - 1);
+    return Selected{qsizetype(index), rows[index].item, rows[index].group};
+}
+
+std::optional<TasksController::Row> TasksController::selection(const TaskList& list) const
+{
+    const auto found = selectedRow(keyRows(list));
+    if (!found) return std::nullopt;
+    return rowOf(found->item, *found->group);
+}
+
+void TasksController::applySelection(qsizetype index, const GroupRow& row)
+{
+    assign(m_selectedIndex, index, &TasksController::selectionChanged);
+    assign(m_selected, std::optional<Row>(rowOf(row.item, *row.group)),
+           &TasksController::selectionChanged);
+}
+
+void TasksController::select(const IndexedItem& item, const TaskList::Group& group,
+                             const TaskList& list)
+{
+    const Row row = rowOf(item, group);
+    const std::vector<GroupRow> rows = keyRows(list);
+    for (size_t index = 0; index < rows.size(); ++index) {
+        if (!isRowOf(rows[index].item, row) || rows[index].group->id() != row.group) continue;
+        assign(m_selectedIndex, qsizetype(index), &TasksController::selectionChanged);
+        break;
+    }
+    assign(m_selected, std::optional<Row>(row), &TasksController::selectionChanged);
+}
+
+bool TasksController::clearSelection()
+{
+    if (!m_selected.get()) return false;
+    assign(m_selected, std::optional<Row>(), &TasksController::selectionChanged);
+    return true;
+}
+
+TasksController::ListAction TasksController::action(ListKey key, const TaskList& list) const
+{
+    using Kind = ListAction::Kind;
+    const auto act = [](Kind kind, const std::optional<IndexedItem>& item = std::nullopt) {
+        ListAction action;
+        action.kind = kind;
+        action.item = item;
+        return action;
+    };
+    const std::vector<GroupRow> rows = keyRows(list);
+    if (key == ListKey::up || key == ListKey::down) {
+        if (rows.empty()) return {};
+        const qsizetype last = qsizetype(rows.size()) - 1;
+        const auto selected = selectedRow(rows);
+        ListAction action = act(Kind::select);
+        if (!selected)
+            action.index = key == ListKey::up ? last : 0;
+        else
+            action.index = key == ListKey::up ? std::max<qsizetype>(selected->index - 1, 0)
+                                              : std::min(selected->index + 1, last);
+        return action;
+    }
+    if (key == ListKey::peekBack || key == ListKey::peekForward) {
+        ListAction action = act(Kind::step);
+        action.step = key == ListKey::peekBack ? -1 : 1;
+        return action;
+    }
+    if (key == ListKey::open) {
+        if (const auto& question = m_confirmingBlock.get()) {
+            ListAction action = act(Kind::focusBlockNext);
+            action.block = question->block;
+            action.behind = question->current;
+            return action;
+        }
+        if (const auto& pending = m_confirmingFocus.get()) {
+            // Only a pending row of this list whose group shows a focus is confirmed; otherwise
+            // Return acts on the selected row.
+            for (const GroupRow& row : rows) {
+                if (TaskList::key(row.item) != *pending) continue;
+                if (row.group->focus) {
+                    ListAction action = act(Kind::focusNext, row.item);
+                    action.behind = row.group->focus;
+                    return action;
+                }
+                break;
+            }
+        }
+    }
+    const auto selected = selectedRow(rows);
+    if (!selected) return {};
+    const IndexedItem& item = selected->item;
+    const TaskList::Group& group = home(item, *selected->group, list);
+    if (const auto elsewhere = trackedElsewhere(item, group)) {
+        if (key != ListKey::open) return {};
+        ListAction action = act(Kind::goTo, item);
+        action.project = elsewhere;
+        return action;
+    }
+    switch (key) {
+        case ListKey::p0:
+        case ListKey::p1:
+        case ListKey::p2:
+        case ListKey::p3:
+        case ListKey::p4: {
+            // The digit's position is the priority's number.
+            const Priority asked = Priority::Value(int(key));
+            ListAction action = act(Kind::setPriority, item);
+            if (item.item.priority() != asked) action.priority = asked;
+            return action;
+        }
+        case ListKey::complete: {
+            ListAction action = act(Kind::finish, item);
+            action.group = &group;
+            return action;
+        }
+        case ListKey::focus: {
+            if (item.item.kind == ItemKind::idea) return {};
+            if (asideTitle(item)) return act(Kind::toggleSnooze, item);
+            if (item.item.isFocus()) return act(Kind::unfocus, item);
+            ListAction action = act(Kind::focus, item);
+            action.behind = group.focus;
+            return action;
+        }
+        case ListKey::snooze:
+            if (!snoozeTitle(item)) return {};
+            return act(Kind::toggleSnooze, item);
+        case ListKey::open:
+            if (m_picking.get() && item.item.kind != ItemKind::idea && !item.item.isDone()) {
+                ListAction action = act(Kind::pickFocus, item);
+                action.prompt = *m_picking.get();
+                return action;
+            }
+            return act(Kind::open, item);
+        default:
+            return {};
+    }
+}
+
+bool TasksController::press(ListKey key, const TaskList& list)
+{
+    using Kind = ListAction::Kind;
+    const ListAction decided = action(key, list);
+    const bool confirms = decided.kind == Kind::focusBlockNext || decided.kind == Kind::focusNext;
+    if (acts(key) && !confirms) {
+        // Every row key first stores the row it acts on as the selection.
+        const std::vector<GroupRow> rows = keyRows(list);
+        if (const auto selected = selectedRow(rows))
+            applySelection(selected->index, rows[size_t(selected->index)]);
+    }
+    switch (decided.kind) {
+        case Kind::none:
+            return false;
+        case Kind::select: {
+            const std::vector<GroupRow> rows = keyRows(list);
+            applySelection(decided.index, rows[size_t(decided.index)]);
+            return true;
+        }
+        case Kind::setPriority:
+            write(u"Set Priority"_s, *decided.item, Mutation::setPriority(decided.priority));
+            return true;
+        case Kind::toggleSnooze:
+            toggleSnooze(*decided.item);
+            return true;
+        case Kind::pickFocus:
+            assign(m_picking, std::optional<QString>(), &TasksController::rowStateChanged);
+            putAway(decided.prompt);
+            write(u"Focus"_s, *decided.item, Mutation::focus());
+            return true;
+        case Kind::open:
+            if (m_services.open)
+                m_services.open(RootPath{decided.item->root, decided.item->item.path},
+                                decided.item->item.line + 1, decided.item->item.anchor);
+            return true;
+        case Kind::goTo:
+            goTo(*decided.item, *decided.project);
+            return true;
+        case Kind::step:
+        case Kind::focusBlockNext:
+        case Kind::focusNext:
+        case Kind::finish:
+        case Kind::unfocus:
+        case Kind::focus:
+            // Ticking, the focus queue and focus changes come with the hold and focus
+            // operations; until then the key goes on to the window unused.
+            return false;
+    }
+    return false;
+}
+
+void TasksController::goTo(const IndexedItem& item, const RootPath& project)
+{
+    const auto snapshot = m_library.snapshot();
+    if (!snapshot) return;
+    for (const auto& [name, scope] : TaskList::scopes(*snapshot)) {
+        if (!scope.isProject() || scope.project != project) continue;
+        if (m_services.showScope) m_services.showScope(name);
+        assign(m_selected,
+               std::optional<Row>(Row{project.root + u'/' + project.path,
+                                      RootPath{item.root, item.item.path}, item.item.line}),
+               &TasksController::selectionChanged);
+        return;
+    }
+}
+
+bool TasksController::endPeek()
+{
+    const Peek peek = m_peek.get();
+    if (peek.at < 1) return false;
+    assign(m_peek, Peek{}, &TasksController::listInputsChanged);
+    return peek.day == today();
+}
+
+bool TasksController::closeCard()
+{
+    if (!m_cardOpen.get() || m_cardsShown < 1) return false;
+    toggleCard();
+    return true;
+}
+
+void TasksController::cardShown(bool shown)
+{
+    m_cardsShown = std::max<qint64>(m_cardsShown + (shown ? 1 : -1), 0);
+}
+
+bool TasksController::cancelFocus()
+{
+    if (!m_confirmingFocus.get() && !m_confirmingBlock.get()) return false;
+    assign(m_confirmingFocus, std::optional<Key>(), &TasksController::rowStateChanged);
+    assign(m_confirmingBlock, std::optional<BlockQuestion>(), &TasksController::rowStateChanged);
+    return true;
+}
+
+bool TasksController::cancelTickAll()
+{
+    if (!m_askingTickAll.get()) return false;
+    assign(m_askingTickAll, std::optional<Key>(), &TasksController::rowStateChanged);
+    return true;
+}
+
+}  // namespace quorlen

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "../Model/FakeEngine.h"
+
+#include "Model/JsonSettingsFormat.h"
+#include "Model/Library.h"
+#include "Model/Preferences.h"
+#include "Tasks/TasksController.h"
+
+#include "Support/FixedClock.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quorlen::support {
+
+// A Tasks controller over a library on a fake engine, with its remembered choices in a
+// settings file of a temporary folder and a pinned clock.
+class ControllerTest : public ::testing::Test {
+protected:
+    ControllerTest()
+    {
+        library = std::make_unique<Library>(
+            LibraryPaths{data.path(), false}, clock,
+            [this](const QString&, const IndexSettings&) -> Library::EngineResult {
+                auto made = std::make_unique<FakeEngine>(clock);
+                engine = made.get();
+                return made;
+            },
+            Library::System{});
+        preferences = std::make_unique<Preferences>(
+            std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath("prefs.json"))),
+            Preferences::System{});
+        defaults.reset(JsonSettingsFormat::open(data.filePath("settings.json")));
+    }
+
+    // Starts the library so that writes reach the engine.
+    void startLibrary()
+    {
+        library->start(IndexSettings({}, true, 30, {}, {}, "REFERENCE.md", true, {}, {}, {}, {}));
+        settle(
+            [this] { return engine && engine->calls.contains("start") && !library->catchingUp(); });
+        drain();
+    }
+
+    TasksController& make()
+    {
+        TasksController::Services services;
+        services.open = [this](const RootPath& file, std::optional<qsizetype> line,
+                               const std::optional<Anchor>&) {
+            opened.push_back({file, line});
+        };
+        services.copyText = [this](const QString& text) { copied << text; };
+        controller = std::make_unique<TasksController>(*library, *preferences, *defaults, clock,
+                                                       services, nullptr, Calendar());
+        return *controller;
+    }
+
+    QStringList performed() const
+    {
+        QStringList writes;
+        if (engine)
+            for (const QString& call : engine->calls)
+                if (call.startsWith("perform ")) writes << call.mid(8);
+        return writes;
+    }
+
+    QTemporaryDir data;
+    FixedClock clock{QDateTime(QDate(2025, 3, 10), QTime(9, 0), Qt::UTC)};
+    std::unique_ptr<Library> library;
+    FakeEngine* engine = nullptr;
+    std::unique_ptr<Preferences> preferences;
+    std::unique_ptr<QSettings> defaults;
+    std::unique_ptr<TasksController> controller;
+    std::vector<std::pair<RootPath, std::optional<qsizetype>>> opened;
+    QStringList copied;
+};
+
+}  // namespace quorlen::support

@@ -1,0 +1,142 @@
+#include "TaskRows/TaskLines.h"
+
+#include "TaskFixture.h"
+
+#include <QHash>
+
+#include <gtest/gtest.h>
+
+using namespace quorlen;
+using namespace quorlen::support;
+
+namespace {
+
+using Case = TaskLines::Kind::Case;
+
+// "web": a section with two rows and an empty section, one snoozed line and held rows;
+// "api": one plan section with phases; "docs": no sections.
+TaskList fixture()
+{
+    TaskList list;
+    TaskList::Group web =
+        group("web", {section("Build", "web/TODO.md",
+                              {task("web/TODO.md", 2, "a"), task("web/TODO.md", 3, "b")}),
+                      section("Later", "web/TODO.md", {})});
+    web.snoozed.push_back(TaskList::Snoozed{});
+    web.held = 2;
+    TaskList::Section plan = section("Plan", "api/PLAN.md", {task("api/PLAN.md", 4, "c")});
+    plan.phases = std::vector<Plan::Phase>{};
+    list.groups = {web, group("api", {plan}), group("docs", {})};
+    return list;
+}
+
+struct Marks {
+    Case kind;
+    bool isFirst, leadsGroup, endsSection, endsGroup;
+    bool operator==(const Marks&) const = default;
+};
+
+std::vector<Marks> marks(const TaskLines& lines)
+{
+    std::vector<Marks> all;
+    for (const auto& line : lines.lines())
+        all.push_back(
+            {line.kind.is, line.isFirst, line.leadsGroup, line.endsSection, line.endsGroup});
+    return all;
+}
+
+TEST(TaskLines, FlattensGroupsWithTheirMarks)
+{
+    const TaskList list = fixture();
+    const TaskLines lines(list);
+    const std::vector<Marks> expected{
+        {Case::header, true, true, false, false},   {Case::section, false, false, false, false},
+        {Case::row, false, false, false, false},    {Case::row, false, false, true, false},
+        {Case::section, false, false, true, false}, {Case::snoozed, false, false, false, false},
+        {Case::more, false, false, false, true},    {Case::header, false, true, false, false},
+        {Case::section, false, false, true, true},  {Case::header, false, true, false, true},
+    };
+    EXPECT_EQ(marks(lines), expected);
+    const QString web = list.groups[0].id();
+    EXPECT_EQ(lines.lines()[0].id, TaskLines::ID(TaskLines::Of::header(web)));
+    EXPECT_EQ(lines.lines()[2].id,
+              TaskLines::ID(TaskLines::Of::rowOf(TasksRow{web, RootPath{"r", "web/TODO.md"}, 2})));
+    EXPECT_EQ(lines.lines()[4].id,
+              TaskLines::ID(TaskLines::Of::sectionOf(web, list.groups[0].sections[1].id())));
+    EXPECT_EQ(lines.lines()[6].id, TaskLines::ID(TaskLines::Of::more(web)));
+}
+
+TEST(TaskLines, PlacesFoldLinesAheadOfTheirGroupOrAtTheEnd)
+{
+    TaskList list = fixture();
+    list.firstQuietGroup = list.groups[1].id();
+    list.firstFoldedGroup = list.groups[1].id();
+    TaskLines lines(list);
+    EXPECT_EQ(lines.lines()[7].kind.is, Case::quiet);
+    EXPECT_EQ(lines.lines()[8].kind.is, Case::budget);
+    EXPECT_EQ(lines.lines()[9].kind.is, Case::header);
+    EXPECT_TRUE(lines.lines()[7].leadsGroup);
+
+    list.firstQuietGroup.reset();
+    list.firstFoldedGroup.reset();
+    list.quietGroups = 2;
+    list.foldedGroups = QStringList{"x"};
+    lines = TaskLines(list);
+    ASSERT_EQ(lines.lines().size(), 12u);
+    EXPECT_EQ(lines.lines()[10].id, TaskLines::ID::quiet());
+    EXPECT_EQ(lines.lines()[11].id, TaskLines::ID::budget());
+    EXPECT_FALSE(lines.lines()[11].endsGroup);
+}
+
+TEST(TaskLines, AFoldNamingNoGroupGivesNoLine)
+{
+    TaskList list = fixture();
+    list.quietGroups = 3;
+    list.firstQuietGroup = "r/nowhere";
+    list.foldedGroups = QStringList{"x"};
+    list.firstFoldedGroup = "r/nowhere";
+    for (const auto& line : TaskLines(list).lines()) {
+        EXPECT_NE(line.kind.is, Case::quiet);
+        EXPECT_NE(line.kind.is, Case::budget);
+    }
+}
+
+TEST(TaskLines, AListStartingWithAFoldMarksItFirst)
+{
+    TaskList list;
+    list.quietGroups = 1;
+    const TaskLines lines(list);
+    ASSERT_EQ(lines.lines().size(), 1u);
+    EXPECT_TRUE(lines.lines()[0].isFirst);
+    EXPECT_TRUE(lines.lines()[0].leadsGroup);
+    EXPECT_TRUE(TaskLines(TaskList{}).lines().empty());
+}
+
+TEST(TaskLines, ATaskInTwoGroupsHasTwoIdentities)
+{
+    const IndexedItem shared = task("TODO.md", 1, "shared");
+    TaskList list;
+    list.groups = {group("a", {section("S", "TODO.md", {shared})}),
+                   group("b", {section("S", "TODO.md", {shared})})};
+    const TaskLines lines(list);
+    ASSERT_EQ(lines.lines().size(), 4u);
+    EXPECT_FALSE(lines.lines()[1].id == lines.lines()[3].id);
+    QHash<TaskLines::ID, int> ids;
+    for (const auto& line : lines.lines()) ids.insert(line.id, 0);
+    EXPECT_EQ(ids.size(), 4);
+}
+
+TEST(TaskLinesID, EqualsByWhatItIsAndHashesAlike)
+{
+    const TaskLines::ID a(TaskLines::Of::sectionOf("g", "s"));
+    const TaskLines::ID b(TaskLines::Of::sectionOf("g", "s"));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.hash(), b.hash());
+    EXPECT_EQ(qHash(a, 7), qHash(b, 7));
+    EXPECT_FALSE(TaskLines::ID::quiet() == TaskLines::ID::budget());
+    EXPECT_FALSE(TaskLines::ID(TaskLines::Of::header("g")) ==
+                 TaskLines::ID(TaskLines::Of::more("g")));
+    EXPECT_FALSE(a == TaskLines::ID(TaskLines::Of::sectionOf("g", "t")));
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include "ControllerFixture.h"
+#include "TaskFixture.h"
+
+using namespace quorlen;
+using namespace quorlen::support;
+
+namespace {
+
+using Kind = TasksController::ListAction::Kind;
+
+// Five rows in two groups: "web" (a, b, c) and "api" (d, e).
+TaskList fiveRows(const std::vector<QString>& web = {"a", "b", "c"})
+{
+    std::vector<IndexedItem> rows;
+    for (size_t i = 0; i < web.size(); ++i)
+        rows.push_back(task("web/TODO.md", qsizetype(i), web[i]));
+    TaskList list;
+    list.groups = {
+        group("web", {section("S", "web/TODO.md", rows)}),
+        group("api", {section("S", "api/TODO.md",
+                              {task("api/TODO.md", 0, "d"), task("api/TODO.md", 1, "e")})})};
+    return list;
+}
+
+class KeysTest : public ControllerTest {
+protected:
+    std::optional<QString> selectedText(const TaskList& list)
+    {
+        const auto rows = TasksController::keyRows(list);
+        const auto found = controller->selectedRow(rows);
+        if (!found) return std::nullopt;
+        return found->item.item.text;
+    }
+};
+
+TEST_F(KeysTest, ArrowsWalkTheRowsAndStopAtTheEnds)
+{
+    TasksController& tasks = make();
+    const TaskList list = fiveRows();
+    EXPECT_FALSE(tasks.press(ListKey::down, TaskList{}));
+    EXPECT_TRUE(tasks.press(ListKey::up, list));
+    EXPECT_EQ(selectedText(list), QString("e"));
+    EXPECT_TRUE(tasks.press(ListKey::down, list));
+    EXPECT_EQ(selectedText(list), QString("e"));
+    ASSERT_TRUE(tasks.clearSelection());
+    EXPECT_TRUE(tasks.press(ListKey::down, list));
+    EXPECT_TRUE(tasks.press(ListKey::up, list));
+    EXPECT_EQ(selectedText(list), QString("a"));
+    EXPECT_TRUE(tasks.press(ListKey::down, list));
+    EXPECT_TRUE(tasks.press(ListKey::down, list));
+    EXPECT_TRUE(tasks.press(ListKey::down, list));
+    EXPECT_EQ(tasks.selection(list), (TasksRow{"r/api", RootPath{"r", "api/TODO.md"}, 0}));
+}
+
+TEST_F(KeysTest, TheSelectionFallsOnTheRowThatTookItsPlace)
+{
+    TasksController& tasks = make();
+    const TaskList before = fiveRows();
+    for (int i = 0; i < 3; ++i) tasks.press(ListKey::down, before);
+    ASSERT_EQ(selectedText(before), QString("c"));
+    EXPECT_EQ(selectedText(fiveRows({"a", "b"})), QString("d"));  // c left: the third row now
+    tasks.press(ListKey::up, before);
+    tasks.press(ListKey::down, before);
+    tasks.press(ListKey::down, before);
+    tasks.press(ListKey::down, before);
+    ASSERT_EQ(selectedText(before), QString("e"));
+    TaskList shorter = fiveRows();
+    shorter.groups[1].sections[0].rows.pop_back();
+    EXPECT_EQ(selectedText(shorter), QString("d"));  // the last row left: the new last row
+    EXPECT_EQ(tasks.selected()->line, 1);            // the stored row itself stays
+}
+
+TEST_F(KeysTest, OneTaskInTwoGroupsIsTwoRows)
+{
+    TasksController& tasks = make();
+    TaskList list = fiveRows();
+    list.p0 = {task("web/TODO.md", 0, "a", {"p0"})};
+    tasks.press(ListKey::down, list);
+    EXPECT_EQ(tasks.selection(list)->group, TaskList::p0GroupID());
+    tasks.press(ListKey::down, list);
+    EXPECT_EQ(tasks.selection(list)->group, "r/web");
+    EXPECT_EQ(tasks.selection(list)->line, 0);
+}
+
+TEST_F(KeysTest, ADigitSetsOrRemovesTheRowsPriority)
+{
+    TasksController& tasks = make();
+    TaskList list;
+    list.groups = {group("web", {section("S", "TODO.md",
+                                         {task("TODO.md", 0, "own", {"p2"}),
+                                          task("TODO.md", 1, "inherited", {}, {"p2"}),
+                                          task("TODO.md", 2, "own wins", {"p1"}, {"p2"})})})};
+    tasks.press(ListKey::down, list);
+    struct Expect {
+        ListKey key;
+        std::optional<Priority> priority;
+    };
+    for (const Expect& e : {Expect{ListKey::p2, std::nullopt}, Expect{ListKey::p1, Priority::p1}}) {
+        const auto action = tasks.action(e.key, list);
+        EXPECT_EQ(action.kind, Kind::setPriority);
+        EXPECT_EQ(action.priority, e.priority);
+    }
+    tasks.press(ListKey::down, list);
+    EXPECT_EQ(tasks.action(ListKey::p2, list).priority, std::nullopt);
+    EXPECT_EQ(tasks.action(ListKey::p0, list).priority, Priority::p0);
+    tasks.press(ListKey::down, list);
+    EXPECT_EQ(tasks.action(ListKey::p2, list).priority, Priority::p2);
+
+    startLibrary();
+    EXPECT_TRUE(tasks.press(ListKey::p1, list));
+    settle([this] { return performed().contains("Set Priority"); });
+}
+
+TEST_F(KeysTest, TheFocusKeyFollowsTheRowsFocus)
+{
+    TasksController& tasks = make();
+    struct Row {
+        const char* name;
+        IndexedItem item;
+        Kind expected;
+    };
+    const IndexedItem current = task("TODO.md", 9, "the focus", {"focus"});
+    const std::vector<Row> rows{
+        {"an idea", task("TODO.md", 0, "idea", {}, {}, ItemKind::idea), Kind::none},
+        {"focused by its heading", task("TODO.md", 1, "aside", {}, {"focus"}), Kind::toggleSnooze},
+        {"its own focus", task("TODO.md", 2, "own", {"focus"}), Kind::unfocus},
+        {"a plain task", task("TODO.md", 3, "plain"), Kind::focus},
+    };
+    for (const Row& row : rows) {
+        TaskList list;
+        list.groups = {group("web", {section("S", "TODO.md", {row.item})})};
+        list.groups[0].focus = current;
+        tasks.clearSelection();
+        tasks.press(ListKey::down, list);
+        const auto action = tasks.action(ListKey::focus, list);
+        EXPECT_EQ(action.kind, row.expected) << row.name;
+        if (row.expected == Kind::focus) {
+            EXPECT_EQ(action.behind, current) << row.name;
+        }
+    }
+}
+
+TEST_F(KeysTest, TheSnoozeKeyNeedsATitle)
+{
+    TasksController& tasks = make();
+    TaskList list;
+    list.groups = {group("web", {section("S", "TODO.md",
+                                         {task("TODO.md", 0, "under", {}, {"snooze"}),
+                                          task("TODO.md", 1, "own", {"snooze"})})})};
+    tasks.press(ListKey::down, list);
+    EXPECT_FALSE(tasks.press(ListKey::snooze, list));
+    tasks.press(ListKey::down, list);
+    EXPECT_EQ(tasks.action(ListKey::snooze, list).kind, Kind::toggleSnooze);
+    EXPECT_EQ(tasks.snoozeTitle(list.groups[0].sections[0].rows[1]), QString("Unsnooze"));
+    EXPECT_EQ(tasks.snoozeTitle(task("x", 0, "awake")), QString("Snooze"));
+}
+
+TEST_F(KeysTest, ReturnWhilePickingFocusesAnOpenRowAndOpensADoneOne)
+{
+    TasksController& tasks = make();
+    TaskList list;
+    list.groups = {
+        group("web", {section("S", "TODO.md",
+                              {task("TODO.md", 4, "done", {}, {}, ItemKind::todo, ItemStatus::done),
+                               task("TODO.md", 5, "open")})})};
+    tasks.setPicking(QString("today"));
+    tasks.press(ListKey::down, list);
+    EXPECT_TRUE(tasks.press(ListKey::open, list));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, (RootPath{"r", "TODO.md"}));
+    EXPECT_EQ(opened[0].second, 5);  // counted from 1 for the editor
+    EXPECT_EQ(tasks.picking(), QString("today"));
+
+    startLibrary();
+    tasks.press(ListKey::down, list);
+    EXPECT_TRUE(tasks.press(ListKey::open, list));
+    EXPECT_EQ(tasks.picking(), std::nullopt);
+    EXPECT_FALSE(tasks.prompts().asks("today", FocusPrompts::day(clock.now(), Calendar())));
+    settle([this] { return performed().contains("Focus"); });
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(KeysTest, RowKeysNeedASelectionAndKeysNotYetCarriedAreNotUsed)
+{
+    TasksController& tasks = make();
+    const TaskList list = fiveRows();
+    for (ListKey key :
+         {ListKey::p1, ListKey::complete, ListKey::focus, ListKey::snooze, ListKey::open})
+        EXPECT_FALSE(tasks.press(key, list));
+    tasks.press(ListKey::down, list);
+    EXPECT_EQ(tasks.action(ListKey::complete, list).kind, Kind::finish);
+    EXPECT_EQ(tasks.action(ListKey::peekBack, list).step, -1);
+    EXPECT_FALSE(tasks.press(ListKey::complete, list));
+}
+
+TEST_F(KeysTest, AWriteRefusedShowsItsTextUnderTheRow)
+{
+    TasksController& tasks = make();  // the library was never started: no index
+    const TaskList list = fiveRows();
+    tasks.press(ListKey::down, list);
+    tasks.press(ListKey::p3, list);
+    settle([&] { return tasks.refusal().has_value(); });
+    EXPECT_EQ(tasks.refusal()->key, TaskList::key(list.groups[0].sections[0].rows[0]));
+    EXPECT_EQ(tasks.refusal()->text.message, "Couldn't save. Nothing was changed.");
+    EXPECT_EQ(tasks.refusal()->text.detail, QString("The index isn't open."));
+}
+
+TEST_F(KeysTest, EscapeStepsAreAnsweredOneAtATime)
+{
+    TasksController& tasks = make();
+    EXPECT_FALSE(tasks.cancelFocus());
+    EXPECT_FALSE(tasks.cancelTickAll());
+    EXPECT_FALSE(tasks.endPeek());
+    EXPECT_FALSE(tasks.closeCard());
+    tasks.toggleCard();
+    EXPECT_FALSE(tasks.closeCard());  // no card on screen
+    tasks.cardShown(true);
+    EXPECT_TRUE(tasks.closeCard());
+    EXPECT_FALSE(tasks.cardOpen());
+}
+
+}  // namespace

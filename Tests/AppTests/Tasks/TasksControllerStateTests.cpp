@@ -1,0 +1,217 @@
+#include "ControllerFixture.h"
+#include "TaskFixture.h"
+
+#include <QSignalSpy>
+
+using namespace quorlen;
+using namespace quorlen::support;
+
+namespace {
+
+using StateTest = ControllerTest;
+
+TEST_F(StateTest, StartsEmptyWithNothingStored)
+{
+    TasksController& tasks = make();
+    EXPECT_TRUE(tasks.openPlanFolds().isEmpty());
+    EXPECT_TRUE(tasks.phaseStates().isEmpty());
+    EXPECT_EQ(tasks.prompts(), FocusPrompts());
+    EXPECT_EQ(tasks.kept(), KeptFocus());
+    EXPECT_FALSE(tasks.cardOpen());
+    EXPECT_TRUE(tasks.offers().isEmpty());
+    EXPECT_FALSE(tasks.leadOffer());
+    EXPECT_TRUE(tasks.takenOut().isEmpty());
+    EXPECT_EQ(tasks.clock(), clock.now());
+    EXPECT_EQ(tasks.peek(), TasksController::Peek{});
+}
+
+struct CardCase {
+    const char* name;
+    QVariant cardOpen;   // invalid: not stored
+    QVariant cardsOpen;  // invalid: not stored
+    bool open;
+};
+
+class CardOpen : public ControllerTest, public ::testing::WithParamInterface<CardCase> {};
+
+TEST_P(CardOpen, ReadsTheBooleanOrTheOlderList)
+{
+    const CardCase& c = GetParam();
+    if (c.cardOpen.isValid()) defaults->setValue("focusCardOpen", c.cardOpen);
+    if (c.cardsOpen.isValid()) defaults->setValue("focusCardsOpen", c.cardsOpen);
+    EXPECT_EQ(make().cardOpen(), c.open) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, CardOpen,
+    ::testing::Values(CardCase{"older list", {}, QStringList{"a"}, true},
+                      CardCase{"a string is no Boolean", QString("true"), QStringList{"a"}, true},
+                      CardCase{"empty older list", QString("true"), QStringList{}, false},
+                      CardCase{"false wins", false, QStringList{"a"}, false},
+                      CardCase{"true", true, {}, true}));
+
+TEST_F(StateTest, AValueThatDoesNotReadWholeFallsBackAlone)
+{
+    defaults->setValue("focusPrompts", "{not json");
+    defaults->setValue(
+        "focusOffers",
+        R"({"r/a":{"fromRow":true,"key":{"file":{"path":"a","root":"r"},"text":"t"}},)"
+        R"("r/b":{"key":{"file":{"path":"b","root":"r"},"text":"u"}}})");
+    defaults->setValue("focusOfferLeading", "r/a");
+    defaults->setValue("planPhaseStates",
+                       QVariantMap{{"r/PLAN.md", QVariantMap{{"One", true}, {"Two", "no"}}}});
+    defaults->setValue("openPlanFolds", QVariantList{"r/PLAN.md", 3});
+    defaults->setValue(
+        "postTasksTakenOut",
+        R"([{"file":{"path":"a","root":"r"},"text":"t"},{"file":{"path":"a","root":"r"},"text":"t"}])");
+    const TasksController& tasks = make();
+    EXPECT_EQ(tasks.prompts(), FocusPrompts());
+    EXPECT_TRUE(tasks.offers().isEmpty());  // one entry lacks "fromRow"
+    EXPECT_EQ(tasks.leadOffer(), QString("r/a"));
+    EXPECT_TRUE(tasks.phaseStates().isEmpty());
+    EXPECT_TRUE(tasks.openPlanFolds().isEmpty());
+    EXPECT_EQ(tasks.takenOut().size(), 1);
+}
+
+TEST_F(StateTest, RemembersChoicesAcrossControllers)
+{
+    TasksController& tasks = make();
+    tasks.togglePlanFold(RootPath{"r", "z/PLAN.md"});
+    tasks.togglePlanFold(RootPath{"r", "a/PLAN.md"});
+    EXPECT_EQ(defaults->value("openPlanFolds").toStringList(),
+              (QStringList{"r/a/PLAN.md", "r/z/PLAN.md"}));
+    tasks.toggleCard();
+    tasks.putAway("today");
+    tasks.saveKept();
+
+    TaskList::Section plan = section("Plan", "PLAN.md", {});
+    plan.phases = std::vector<Plan::Phase>{Plan::Phase{.name = "One"}, Plan::Phase{.name = "Two"}};
+    plan.currentPhase = 0;
+    plan.openPhases = {0};
+    tasks.togglePhase(1, plan);  // folded by default: opened
+    tasks.togglePhase(0, plan);  // open by default: folded
+
+    TasksController again(*library, *preferences, *defaults, clock, {}, nullptr, Calendar());
+    EXPECT_EQ(again.openPlanFolds(), (QSet<QString>{"r/a/PLAN.md", "r/z/PLAN.md"}));
+    EXPECT_TRUE(again.cardOpen());
+    EXPECT_FALSE(again.prompts().asks("today", FocusPrompts::day(clock.now(), Calendar())));
+    EXPECT_EQ(again.phaseStates().value("r/PLAN.md"),
+              (QHash<QString, bool>{{"One", false}, {"Two", true}}));
+
+    plan.openPhases = {1};
+    tasks.togglePhase(1, plan);  // back to its default: the entry goes
+    plan.openPhases = {};
+    tasks.togglePhase(0, plan);
+    EXPECT_TRUE(tasks.phaseStates().isEmpty());
+}
+
+TEST_F(StateTest, AnnouncesOnlyRealChanges)
+{
+    TasksController& tasks = make();
+    QSignalSpy list(&tasks, &TasksController::listInputsChanged);
+    QSignalSpy selection(&tasks, &TasksController::selectionChanged);
+    tasks.setFoldOpen(true);
+    tasks.setFoldOpen(true);
+    tasks.toggleMore("g");
+    EXPECT_EQ(list.count(), 2);
+
+    TaskList shown;
+    shown.groups = {group("web", {section("S", "TODO.md", {task("TODO.md", 1, "a")})})};
+    const IndexedItem row = shown.groups[0].sections[0].rows[0].get();
+    tasks.select(row, shown.groups[0], shown);
+    const int once = selection.count();
+    tasks.select(row, shown.groups[0], shown);
+    EXPECT_EQ(selection.count(), once);
+    EXPECT_TRUE(tasks.clearSelection());
+    EXPECT_FALSE(tasks.clearSelection());
+}
+
+TEST_F(StateTest, SharesOneWrapperPerListWithTheP0GroupFirst)
+{
+    TasksController& tasks = make();
+    TaskList list;
+    list.groups = {group("web", {})};
+    const auto built = std::make_shared<const TaskList>(list);
+    const auto first = tasks.shown(built);
+    EXPECT_EQ(tasks.shown(built), first);
+    EXPECT_EQ(tasks.shown(std::make_shared<const TaskList>(list)), first);  // an equal rebuild
+    ASSERT_TRUE(first->group("r/web"));
+    EXPECT_TRUE(first->group(TaskList::p0GroupID()));
+
+    TaskList other = list;
+    other.groups.push_back(TaskList::p0Group());
+    other.groups.back().held = 5;  // the same id, another group
+    const auto second = tasks.shown(std::make_shared<const TaskList>(other));
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->group(TaskList::p0GroupID())->held, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SearchRequest, SharesABuildOnlyWhenEveryFieldIsEqual)
+{
+    SearchRequest a;
+    a.finished = {TaskList::key(task("a.md", 0, "a")), TaskList::key(task("b.md", 0, "b"))};
+    a.opened = {"x", "y"};
+    SearchRequest b;
+    b.opened = {"y", "x"};
+    b.finished = {TaskList::key(task("b.md", 0, "b")), TaskList::key(task("a.md", 0, "a"))};
+    EXPECT_EQ(a, b);
+    b.refresh = 1;
+    EXPECT_FALSE(a == b);
+}
+
+TEST(TasksFinished, ReadsBackWhatItWrites)
+{
+    const TasksFinished plain{TaskList::key(task("a.md", 0, "a")), true, std::nullopt};
+    const auto text = plain.toJson().write();
+    ASSERT_TRUE(text);
+    EXPECT_FALSE(text->contains("ended"));
+    EXPECT_EQ(TasksFinished::fromJson(*JsonValue::parse(*text)), plain);
+
+    TasksFinished ended = plain;
+    ended.ended = TaskListEndedBlock{TaskList::p0Key(), "g", RootPath{"r", "a.md"}, 3, {"t"}};
+    EXPECT_EQ(TasksFinished::fromJson(ended.toJson()), ended);
+    EXPECT_FALSE(TasksFinished::fromJson(
+        *JsonValue::parse(R"({"key":{"file":{"path":"a","root":"r"},"text":"t"}})")));
+}
+
+using PruneTest = ControllerTest;
+
+TEST_F(PruneTest, DropsOffersAndForgetsTasksTakenOut)
+{
+    const TaskListKey a = TaskList::key(task("a.md", 0, "a"));
+    const TaskListKey b = TaskList::key(task("b.md", 0, "b"));
+    JsonValue::Object offers{{"r/a", TasksFinished{a, true, std::nullopt}.toJson()},
+                             {"r/b", TasksFinished{b, false, std::nullopt}.toJson()}};
+    defaults->setValue("focusOffers", QString::fromUtf8(*JsonValue(offers).write()));
+    defaults->setValue("focusOfferLeading", "r/a");
+    defaults->setValue(
+        "postTasksTakenOut",
+        QString::fromUtf8(*JsonValue(JsonValue::Array{a.toJson(), b.toJson()}).write()));
+    TasksController& tasks = make();
+    ASSERT_EQ(tasks.offers().size(), 2);
+    tasks.dropOffers([&](const TaskListKey& key) { return key == a; });
+    EXPECT_EQ(tasks.offers().keys(), QStringList{"r/b"});
+    EXPECT_FALSE(tasks.leadOffer());
+    EXPECT_FALSE(defaults->contains("focusOfferLeading"));
+
+    tasks.forgetTakenOut(RootPath{"r", "a.md"});
+    EXPECT_EQ(tasks.takenOut(), QSet<TaskListKey>{b});
+    TasksController again(*library, *preferences, *defaults, clock, {}, nullptr, Calendar());
+    EXPECT_EQ(again.takenOut(), QSet<TaskListKey>{b});
+    EXPECT_EQ(again.offers().size(), 1);
+}
+
+TEST_F(PruneTest, NamesASnoozeDayInTheUsersLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString text = make().snoozeDayText(SnoozeDay{2026, 1, 5});
+    QLocale::setDefault(before);
+    EXPECT_EQ(text, "Mon, Jan 5");
+}
+
+}  // namespace
