@@ -19,11 +19,11 @@ namespace quorlen {
 
 namespace {
 
-constexpr int kPadX = 4;           // outside the fills' inner part
-constexpr int kPadY = 5;           // above and below the content
-constexpr int kMarkerFrame = 18;   // the marker's column
-constexpr int kGap = 8;            // between marker, text and stamp
-constexpr int kDetailGap = 6;      // above the detail
+constexpr int kPadX = 4;          // outside the fills' inner part
+constexpr int kPadY = 5;          // above and below the content
+constexpr int kMarkerFrame = 18;  // the marker's column
+constexpr int kGap = 8;           // between marker, text and stamp
+constexpr int kDetailGap = 6;     // above the detail
 constexpr qreal kRadius = 7;
 
 QColor withAlpha(QColor colour, qreal alpha)
@@ -35,8 +35,11 @@ QColor withAlpha(QColor colour, qreal alpha)
 }  // namespace
 
 ItemRow::ItemRow(Item item, Options options, QWidget* parent)
-    : QWidget(parent), m_item(std::move(item)), m_options(std::move(options)),
-      m_text(new TaggedText(this)), m_stampView(new RowStamp(this))
+    : QWidget(parent),
+      m_item(std::move(item)),
+      m_options(std::move(options)),
+      m_text(new TaggedText(this)),
+      m_stampView(new RowStamp(this))
 {
     setObjectName(QStringLiteral("itemRow"));
     setAttribute(Qt::WA_Hover, true);
@@ -243,8 +246,7 @@ void ItemRow::paintEvent(QPaintEvent*)
     if (const auto line = border(look)) {
         painter.setPen(QPen(*line, 1));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(outer.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5,
-                                kRadius - 0.5);
+        painter.drawRoundedRect(outer.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
     }
     if (m_options.context) {
         const Geometry g = geometryFor(width());

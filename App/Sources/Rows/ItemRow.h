@@ -35,10 +35,10 @@ public:
         std::optional<QString> context = std::nullopt;  // a second line under the text
         Action onToggle = nullptr;                      // the marker's click
         Action onOpen = nullptr;                        // opens the item, as the host decides
-        Action onPick = nullptr;    // set: a click picks the row and does nothing else
-        bool selected = false;      // the row is the keyboard selection
-        Action onSelect = nullptr;  // called on a click before anything else it does
-        bool dim = false;           // the words are drawn dimmed
+        Action onPick = nullptr;      // set: a click picks the row and does nothing else
+        bool selected = false;        // the row is the keyboard selection
+        Action onSelect = nullptr;    // called on a click before anything else it does
+        bool dim = false;             // the words are drawn dimmed
         Action onUnsnooze = nullptr;  // set: the item shows as snoozed, with the moon
         // Builds the view that unfolds under the text; a row made without one has no detail.
         std::function<QWidget*()> detail = nullptr;

@@ -25,7 +25,8 @@ QColor mix(const QColor& from, const QColor& to, qreal t)
 }  // namespace
 
 SnoozedMark::SnoozedMark(ItemKind kind, std::function<void()> action, QWidget* parent)
-    : QWidget(parent), m_action(std::move(action)),
+    : QWidget(parent),
+      m_action(std::move(action)),
       m_marker(new ItemMarker(kind, false, std::nullopt, nullptr, this))
 {
     setObjectName(QStringLiteral("snoozedMark"));
@@ -36,9 +37,9 @@ SnoozedMark::SnoozedMark(ItemKind kind, std::function<void()> action, QWidget* p
     setCursor(Qt::PointingHandCursor);
     // The open marker it turns into stands centred beneath the moon, unseen until the moon goes.
     const QSize markerSize = m_marker->sizeHint();
-    m_marker->move((width() - markerSize.width()) / 2,
-                   (height() - int(ItemMarker::kSide + ItemMarker::kDrop)) / 2 -
-                       int(ItemMarker::kReach));
+    m_marker->move(
+        (width() - markerSize.width()) / 2,
+        (height() - int(ItemMarker::kSide + ItemMarker::kDrop)) / 2 - int(ItemMarker::kReach));
     auto* opacity = new QGraphicsOpacityEffect(m_marker);
     opacity->setOpacity(0);
     m_marker->setGraphicsEffect(opacity);
@@ -104,10 +105,9 @@ void SnoozedMark::paintEvent(QPaintEvent*)
         painter.restore();
     }
     // The symbol at scaled size 10 fills about 11 points of the 18-point chip.
-    const QColor colour =
-        m_lifted ? mix(m_hovering ? Palette::text(look) : Palette::dim(look), moonColour(look),
-                       m_liftProgress)
-                 : moonColour(look);
+    const QColor colour = m_lifted ? mix(m_hovering ? Palette::text(look) : Palette::dim(look),
+                                         moonColour(look), m_liftProgress)
+                                   : moonColour(look);
     const qreal side = 11;
     const QRectF box(chip.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
     painter.fillPath(Glyphs::moonZzz(box), colour);

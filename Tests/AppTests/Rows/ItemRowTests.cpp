@@ -86,14 +86,14 @@ TEST(ItemRow, eachStateOfTheRowTableHasItsMarker)
          N::faint, std::nullopt, G::none, true},
         {"open idea", task("Try #idea", ItemKind::idea), true, "", "", 12, N::sage, std::nullopt,
          G::none, false},
-        {"done idea", task("Try #idea", ItemKind::idea, true), true, "Reopen (Space)", "Reopen",
-         14, N::moss, N::moss, G::checkmark, true},
-        {"test not run", test(" "), true, "Not run. Click to pass, Alt-click to fail.",
-         "Not run", 14, N::faint, std::nullopt, G::none, true},
+        {"done idea", task("Try #idea", ItemKind::idea, true), true, "Reopen (Space)", "Reopen", 14,
+         N::moss, N::moss, G::checkmark, true},
+        {"test not run", test(" "), true, "Not run. Click to pass, Alt-click to fail.", "Not run",
+         14, N::faint, std::nullopt, G::none, true},
         {"test passed", test("x"), true, "Passed. Click to fail.", "Passed", 14, N::moss, N::moss,
          G::checkmark, true},
-        {"test failed", test("!"), true, "Failed. Click to pass, Alt-click to clear.", "Failed",
-         14, N::terracotta, N::terracotta, G::xmark, true},
+        {"test failed", test("!"), true, "Failed. Click to pass, Alt-click to clear.", "Failed", 14,
+         N::terracotta, N::terracotta, G::xmark, true},
         {"no action", task("Buy milk #todo"), false, "", "", 14, N::faint, std::nullopt, G::none,
          false},
     };
@@ -258,9 +258,9 @@ TEST(ItemRow, anUnsnoozedRowHasTheSageBackgroundAndItsStamp)
 
 TEST(ItemRow, theContextLineIsOneLineCutInTheMiddle)
 {
-    auto row = shown(task("Buy milk #todo"),
-                     {.context = QStringLiteral("projects/alpha/") + QString(200, u'x') +
-                                 QStringLiteral("/TODO.md")});
+    auto row =
+        shown(task("Buy milk #todo"), {.context = QStringLiteral("projects/alpha/") +
+                                                  QString(200, u'x') + QStringLiteral("/TODO.md")});
     const QString shownText = row->shownContext();
     EXPECT_TRUE(shownText.startsWith(QStringLiteral("projects/")));
     EXPECT_TRUE(shownText.endsWith(QStringLiteral("TODO.md")));
