@@ -4,6 +4,7 @@
 // sections of ten rows each), with snoozed and more lines.
 #include "TaskList/TaskList.h"
 #include "TaskRows/TaskLines.h"
+#include "Tasks/TasksController.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,5 +109,20 @@ void BM_FindSelectedLine(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FindSelectedLine)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The rows the list keys walk, as every key press gathers them.
+void BM_KeyRows(benchmark::State& state)
+{
+    const TaskList& list = theList();
+    for (auto _ : state) {
+        const auto rows = TasksController::keyRows(list);
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+BENCHMARK(BM_KeyRows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

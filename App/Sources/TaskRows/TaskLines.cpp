@@ -72,6 +72,13 @@ TaskLines::TaskLines(const TaskList& list)
         m_lines.push_back(Line{is == Case::quiet ? ID::quiet() : ID::budget(),
                                Kind{is, nullptr, nullptr, 0, nullptr}, false, true, false, false});
     };
+    // One pass that only appends: room for every line is made first.
+    size_t count = 2;
+    for (const TaskList::Group& group : list.groups) {
+        count += 3 + group.sections.size();
+        for (const TaskList::Section& section : group.sections) count += section.rows.size();
+    }
+    m_lines.reserve(count);
     for (const TaskList::Group& group : list.groups) {
         const QString groupID = group.id();
         if (list.firstQuietGroup && *list.firstQuietGroup == groupID) fold(Case::quiet);

@@ -165,6 +165,7 @@ void TasksController::toggleMore(const QString& group)
 
 void TasksController::toggleCard()
 {
+    onMainThread();
     assign(m_cardOpen, !m_cardOpen.get(), &TasksController::cardChanged);
     m_defaults.setValue(u"focusCardOpen"_s, m_cardOpen.get());
     m_defaults.remove(u"focusCardsOpen"_s);
@@ -172,6 +173,7 @@ void TasksController::toggleCard()
 
 void TasksController::togglePlanFold(const RootPath& plan)
 {
+    onMainThread();
     const QString id = plan.root + u'/' + plan.path;
     QSet<QString> folds = m_openPlanFolds.get();
     if (!folds.remove(id)) folds.insert(id);
@@ -183,6 +185,7 @@ void TasksController::togglePlanFold(const RootPath& plan)
 
 void TasksController::togglePhase(qsizetype index, const TaskList::Section& plan)
 {
+    onMainThread();
     if (!plan.phases || index < 0 || index >= qsizetype(plan.phases->size())) return;
     const QString title = (*plan.phases)[size_t(index)].name;
     const bool open = !plan.openPhases.contains(index);
@@ -260,6 +263,7 @@ void TasksController::forgetTakenOut(const RootPath& file)
 
 void TasksController::putAway(const QString& prompt)
 {
+    onMainThread();
     m_prompts.putAway(prompt, today());
     assign(m_promptsChanged, m_promptsChanged.get() + 1, &TasksController::listInputsChanged);
     savePrompts();
@@ -283,6 +287,7 @@ QString TasksController::projectName(const RootPath& project) const
 
 void TasksController::copy(const QString& text, const std::optional<RootPath>& project)
 {
+    onMainThread();
     const std::optional<QString> name =
         project ? std::optional<QString>(projectName(*project)) : std::nullopt;
     const QString marked = CopyText::filed(text, name);
@@ -333,6 +338,7 @@ void TasksController::clearTransient()
 void TasksController::write(const QString& title, const IndexedItem& item, const Mutation& mutation,
                             std::function<void()> onRefusal, std::function<void()> written)
 {
+    onMainThread();
     const Key key = TaskList::key(item);
     const std::vector<FileChange> changes{FileChange::item(item.item, item.root, mutation)};
     clearTransient();

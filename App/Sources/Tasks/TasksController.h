@@ -26,6 +26,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QString>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -58,15 +59,16 @@ public:
     using Hold = TasksHold;
     using Built = BuiltList;
 
-    // A row of a list with the group it is drawn in.
+    // A row of a list with the group it is drawn in; both point into the list (or at the
+    // #p0 group), so walking the rows copies no item.
     struct GroupRow {
-        IndexedItem item;
-        const TaskList::Group* group = nullptr;  // points into the list (or the #p0 group)
+        const IndexedItem* item = nullptr;
+        const TaskList::Group* group = nullptr;
     };
     // The selected row found again in a list.
     struct Selected {
         qsizetype index = 0;
-        IndexedItem item;
+        const IndexedItem* item = nullptr;
         const TaskList::Group* group = nullptr;
     };
     struct RowRefusal {
@@ -316,6 +318,8 @@ private:
     {
         if (field.set(std::move(value))) emit(this->*changed)();
     }
+    // The controller is bound to the interface thread: every operation that changes it checks.
+    void onMainThread() const { Q_ASSERT(QThread::currentThread() == thread()); }
     void readDefaults();
     // Clears what every write dismisses: the refusal and its retry, the confirmations, the
     // focus pick and the unsnoozed note.

@@ -31,11 +31,11 @@ std::vector<TasksController::GroupRow> TasksController::keyRows(const TaskList& 
 {
     static const TaskList::Group p0 = TaskList::p0Group();
     std::vector<GroupRow> rows;
-    for (const IndexedItem& item : list.p0) rows.push_back(GroupRow{item, &p0});
+    for (const IndexedItem& item : list.p0) rows.push_back(GroupRow{&item, &p0});
     for (const TaskList::Group& group : list.groups)
         for (const TaskList::Section& section : group.sections)
             for (const TaskList::SharedItem& row : section.rows)
-                rows.push_back(GroupRow{row.get(), &group});
+                rows.push_back(GroupRow{&row.get(), &group});
     return rows;
 }
 
@@ -46,7 +46,7 @@ std::optional<TasksController::Selected> TasksController::selectedRow(
     if (!selected || rows.empty()) return std::nullopt;
     for (size_t index = 0; index < rows.size(); ++index) {
         const GroupRow& row = rows[index];
-        if (isRowOf(row.item, *selected) && row.group->id() == selected->group)
+        if (isRowOf(*row.item, *selected) && row.group->id() == selected->group)
             return Selected{qsizetype(index), row.item, row.group};
     }
     // The selected row has left the list: the row now at its place, or the last one.
@@ -59,13 +59,13 @@ std::optional<TasksController::Row> TasksController::selection(const TaskList& l
 {
     const auto found = selectedRow(keyRows(list));
     if (!found) return std::nullopt;
-    return rowOf(found->item, *found->group);
+    return rowOf(*found->item, *found->group);
 }
 
 void TasksController::applySelection(qsizetype index, const GroupRow& row)
 {
     assign(m_selectedIndex, index, &TasksController::selectionChanged);
-    assign(m_selected, std::optional<Row>(rowOf(row.item, *row.group)),
+    assign(m_selected, std::optional<Row>(rowOf(*row.item, *row.group)),
            &TasksController::selectionChanged);
 }
 
@@ -75,7 +75,7 @@ void TasksController::select(const IndexedItem& item, const TaskList::Group& gro
     const Row row = rowOf(item, group);
     const std::vector<GroupRow> rows = keyRows(list);
     for (size_t index = 0; index < rows.size(); ++index) {
-        if (!isRowOf(rows[index].item, row) || rows[index].group->id() != row.group) continue;
+        if (!isRowOf(*rows[index].item, row) || rows[index].group->id() != row.group) continue;
         assign(m_selectedIndex, qsizetype(index), &TasksController::selectionChanged);
         break;
     }
@@ -127,9 +127,9 @@ TasksController::ListAction TasksController::action(ListKey key, const TaskList&
             // Only a pending row of this list whose group shows a focus is confirmed; otherwise
             // Return acts on the selected row.
             for (const GroupRow& row : rows) {
-                if (TaskList::key(row.item) != *pending) continue;
+                if (TaskList::key(*row.item) != *pending) continue;
                 if (row.group->focus) {
-                    ListAction action = act(Kind::focusNext, row.item);
+                    ListAction action = act(Kind::focusNext, *row.item);
                     action.behind = row.group->focus;
                     return action;
                 }
@@ -139,7 +139,7 @@ TasksController::ListAction TasksController::action(ListKey key, const TaskList&
     }
     const auto selected = selectedRow(rows);
     if (!selected) return {};
-    const IndexedItem& item = selected->item;
+    const IndexedItem& item = *selected->item;
     const TaskList::Group& group = home(item, *selected->group, list);
     if (const auto elsewhere = trackedElsewhere(item, group)) {
         if (key != ListKey::open) return {};
@@ -189,6 +189,7 @@ TasksController::ListAction TasksController::action(ListKey key, const TaskList&
 
 bool TasksController::press(ListKey key, const TaskList& list)
 {
+    onMainThread();
     using Kind = ListAction::Kind;
     const ListAction decided = action(key, list);
     const bool confirms = decided.kind == Kind::focusBlockNext || decided.kind == Kind::focusNext;

@@ -27,6 +27,7 @@ protected:
             LibraryPaths{data.path(), false}, clock,
             [this](const QString&, const IndexSettings&) -> Library::EngineResult {
                 auto made = std::make_unique<FakeEngine>(clock);
+                made->projects = projects;
                 engine = made.get();
                 return made;
             },
@@ -54,6 +55,7 @@ protected:
             opened.push_back({file, line});
         };
         services.copyText = [this](const QString& text) { copied << text; };
+        services.showScope = [this](const QString& scope) { scopes << scope; };
         controller = std::make_unique<TasksController>(*library, *preferences, *defaults, clock,
                                                        services, nullptr, Calendar());
         return *controller;
@@ -70,6 +72,7 @@ protected:
 
     QTemporaryDir data;
     FixedClock clock{QDateTime(QDate(2025, 3, 10), QTime(9, 0), Qt::UTC)};
+    std::vector<ProjectInfo> projects;  // what the engine's snapshots hold
     std::unique_ptr<Library> library;
     FakeEngine* engine = nullptr;
     std::unique_ptr<Preferences> preferences;
@@ -77,6 +80,7 @@ protected:
     std::unique_ptr<TasksController> controller;
     std::vector<std::pair<RootPath, std::optional<qsizetype>>> opened;
     QStringList copied;
+    QStringList scopes;
 };
 
 }  // namespace quorlen::support

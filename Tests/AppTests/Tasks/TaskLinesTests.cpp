@@ -95,7 +95,8 @@ TEST(TaskLines, AFoldNamingNoGroupGivesNoLine)
     list.firstQuietGroup = "r/nowhere";
     list.foldedGroups = QStringList{"x"};
     list.firstFoldedGroup = "r/nowhere";
-    for (const auto& line : TaskLines(list).lines()) {
+    const TaskLines lines(list);
+    for (const auto& line : lines.lines()) {
         EXPECT_NE(line.kind.is, Case::quiet);
         EXPECT_NE(line.kind.is, Case::budget);
     }
@@ -119,11 +120,13 @@ TEST(TaskLines, ATaskInTwoGroupsHasTwoIdentities)
     list.groups = {group("a", {section("S", "TODO.md", {shared})}),
                    group("b", {section("S", "TODO.md", {shared})})};
     const TaskLines lines(list);
-    ASSERT_EQ(lines.lines().size(), 4u);
-    EXPECT_FALSE(lines.lines()[1].id == lines.lines()[3].id);
+    ASSERT_EQ(lines.lines().size(), 6u);
+    ASSERT_EQ(lines.lines()[2].kind.is, Case::row);
+    ASSERT_EQ(lines.lines()[5].kind.is, Case::row);
+    EXPECT_FALSE(lines.lines()[2].id == lines.lines()[5].id);
     QHash<TaskLines::ID, int> ids;
     for (const auto& line : lines.lines()) ids.insert(line.id, 0);
-    EXPECT_EQ(ids.size(), 4);
+    EXPECT_EQ(ids.size(), 6);
 }
 
 TEST(TaskLinesID, EqualsByWhatItIsAndHashesAlike)

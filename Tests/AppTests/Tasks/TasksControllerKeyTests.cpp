@@ -29,7 +29,7 @@ protected:
         const auto rows = TasksController::keyRows(list);
         const auto found = controller->selectedRow(rows);
         if (!found) return std::nullopt;
-        return found->item.item.text;
+        return found->item->item.text;
     }
 };
 
@@ -203,6 +203,37 @@ TEST_F(KeysTest, AWriteRefusedShowsItsTextUnderTheRow)
     EXPECT_EQ(tasks.refusal()->key, TaskList::key(list.groups[0].sections[0].rows[0]));
     EXPECT_EQ(tasks.refusal()->text.message, "Couldn't save. Nothing was changed.");
     EXPECT_EQ(tasks.refusal()->text.detail, QString("The index isn't open."));
+}
+
+TEST_F(KeysTest, SnoozingWritesAndAnUnsnoozeLeavesItsNote)
+{
+    startLibrary();
+    TasksController& tasks = make();
+    tasks.toggleSnooze(task("TODO.md", 0, "awake"));
+    settle([this] { return performed().contains("Snooze"); });
+    EXPECT_FALSE(tasks.unsnoozed());
+    tasks.toggleSnooze(task("TODO.md", 1, "asleep", {"snooze"}));
+    settle([&] { return tasks.unsnoozed().has_value(); });
+    EXPECT_EQ(tasks.unsnoozed(), (TasksController::Unsnoozed{"asleep", 1}));
+    EXPECT_EQ(performed(), (QStringList{"Snooze", "Unsnooze"}));
+}
+
+TEST_F(KeysTest, GoingToARowShowsItsProjectAndSelectsIt)
+{
+    ProjectInfo web;
+    web.ref = RootPath{"r", "web"};
+    web.project.name = "Web";
+    web.project.path = "web";
+    projects = {web};
+    startLibrary();
+    TasksController& tasks = make();
+    settle([this] { return library->snapshot() != nullptr; });
+    const IndexedItem item = task("web/TODO.md", 7, "a");
+    tasks.goTo(item, RootPath{"r", "elsewhere"});
+    EXPECT_TRUE(scopes.isEmpty());
+    tasks.goTo(item, web.ref);
+    ASSERT_EQ(scopes, QStringList{"Web"});
+    EXPECT_EQ(tasks.selected(), (TasksRow{"r/web", RootPath{"r", "web/TODO.md"}, 7}));
 }
 
 TEST_F(KeysTest, EscapeStepsAreAnsweredOneAtATime)

@@ -21,7 +21,7 @@ TEST(TasksQueries, RowOrdersWithAndWithoutTheFocus)
     QStringList keys;
     for (const auto& row : TasksController::keyRows(list)) keys << row.group->id();
     EXPECT_EQ(keys, (QStringList{TaskList::p0GroupID(), TaskList::p0GroupID(), "r/web", "r/api"}));
-    EXPECT_EQ(TasksController::listRows(list).size(), 2u);
+    EXPECT_EQ(TasksController::listRows(list).size(), 1u);  // the same task in two groups
 }
 
 TEST(TasksQueries, NewRowsToldFromEditsInPlace)

@@ -1,8 +1,6 @@
 #include "ControllerFixture.h"
 #include "TaskFixture.h"
 
-#include <QSignalSpy>
-
 using namespace quorlen;
 using namespace quorlen::support;
 
@@ -108,20 +106,21 @@ TEST_F(StateTest, RemembersChoicesAcrossControllers)
 TEST_F(StateTest, AnnouncesOnlyRealChanges)
 {
     TasksController& tasks = make();
-    QSignalSpy list(&tasks, &TasksController::listInputsChanged);
-    QSignalSpy selection(&tasks, &TasksController::selectionChanged);
+    int list = 0, selection = 0;
+    QObject::connect(&tasks, &TasksController::listInputsChanged, [&] { ++list; });
+    QObject::connect(&tasks, &TasksController::selectionChanged, [&] { ++selection; });
     tasks.setFoldOpen(true);
     tasks.setFoldOpen(true);
     tasks.toggleMore("g");
-    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list, 2);
 
     TaskList shown;
     shown.groups = {group("web", {section("S", "TODO.md", {task("TODO.md", 1, "a")})})};
     const IndexedItem row = shown.groups[0].sections[0].rows[0].get();
     tasks.select(row, shown.groups[0], shown);
-    const int once = selection.count();
+    const int once = selection;
     tasks.select(row, shown.groups[0], shown);
-    EXPECT_EQ(selection.count(), once);
+    EXPECT_EQ(selection, once);
     EXPECT_TRUE(tasks.clearSelection());
     EXPECT_FALSE(tasks.clearSelection());
 }
