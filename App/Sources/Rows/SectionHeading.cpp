@@ -71,6 +71,16 @@ SectionHeading::Action SectionHeading::pickAction() const
     return nullptr;
 }
 
+void SectionHeading::setFocusPick(FocusPickTarget::Pick pick)
+{
+    if (!m_pickTarget) {
+        const Action action = pickAction();
+        if (!action) return;
+        m_pickTarget = picksFocus(this, action);
+    }
+    m_pickTarget->setPick(std::move(pick));
+}
+
 std::unique_ptr<QMenu> SectionHeading::menu(QWidget* parent) const
 {
     auto menu = std::make_unique<QMenu>(parent);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Rows/FocusPickTarget.h"
 #include "Rows/HeadingAction.h"
 
 #include <QWidget>
@@ -44,6 +45,11 @@ public:
     // when it offers neither, and then it is no pick target.
     Action pickAction() const;
 
+    // The page's pick handler while the user chooses a new focus (none otherwise); the
+    // heading is then a pick target for its pick action, when it has one.
+    void setFocusPick(FocusPickTarget::Pick pick);
+    FocusPickTarget* pickTarget() const { return m_pickTarget; }
+
     // The context menu, built afresh: the caller owns it.
     std::unique_ptr<QMenu> menu(QWidget* parent = nullptr) const;
 
@@ -72,6 +78,7 @@ private:
     HeadingGlyph* m_newRound = nullptr;
     HeadingGlyph* m_arrow = nullptr;
     QLabel* m_path = nullptr;
+    FocusPickTarget* m_pickTarget = nullptr;
 };
 
 }  // namespace quorlen

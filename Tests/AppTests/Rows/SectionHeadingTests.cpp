@@ -1,4 +1,5 @@
 #include "Panel/Palette.h"
+#include "Rows/FocusPickTarget.h"
 #include "Rows/GroupCard.h"
 #include "Rows/GroupName.h"
 #include "Rows/HeadingGlyph.h"
@@ -265,6 +266,53 @@ TEST(GroupName, tagNamesAreNeverLinksAndOtherNamesLinkOnlyWithAnAction)
     hover(plain, true);
     EXPECT_FALSE(plain.underlined());
     EXPECT_FALSE(plain.dotRect().isNull());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FocusPickTarget, whilePickingAHeadingWithAPickTakesTheClickForThePick)
+{
+    int file = 0, picks = 0;
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* heading = new SectionHeading({.title = QStringLiteral("Inbox"),
+                                        .source = QStringLiteral("a.md"),
+                                        .focusActions = {named("Focus File", false, &file)}});
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->addWidget(heading);
+    page.resize(300, 80);
+    page.show();
+    heading->setFocusPick([&](const FocusPickTarget::Action& action) {
+        ++picks;
+        action();
+    });
+    FocusPickTarget* target = heading->pickTarget();
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(target->isVisible());
+    EXPECT_EQ(target->geometry(), heading->geometry().adjusted(-3, -3, 3, 3));
+    EXPECT_EQ(target->toolTip(), QStringLiteral("Make this the focus"));
+    EXPECT_EQ(target->accessibleName(), QStringLiteral("Make this the focus"));
+    EXPECT_FALSE(target->hovering());
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(target->hovering());
+
+    QTest::mouseClick(page.windowHandle(), Qt::LeftButton, {}, heading->geometry().center());
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(file, 1);
+    EXPECT_FALSE(heading->revealed());  // the heading's own click did not run
+
+    // Picking over: clicks reach the heading again.
+    heading->setFocusPick(nullptr);
+    EXPECT_FALSE(target->isVisible());
+    QTest::mouseClick(page.windowHandle(), Qt::LeftButton, {}, heading->geometry().center());
+    EXPECT_TRUE(heading->revealed());
+
+    SectionHeading noPick({.title = QStringLiteral("Inbox"), .focusActions = {named("Copy")}});
+    noPick.setFocusPick([&](const FocusPickTarget::Action&) { ++picks; });
+    EXPECT_EQ(noPick.pickTarget(), nullptr);
 }
 
 }  // namespace
