@@ -1,0 +1,111 @@
+#include "Rows/DestinationChip.h"
+
+#include "Panel/Palette.h"
+#include "Panel/Typeface.h"
+#include "Rows/Glyphs.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace quorlen {
+
+namespace {
+
+constexpr int kPad = 3;
+constexpr int kChevron = 12;
+constexpr int kGap = 2;
+constexpr int kMinHeight = 20;
+
+}  // namespace
+
+DestinationChip::DestinationChip(const QString& text, std::function<void(QWidget*)> choose,
+                                 const QString& help, QWidget* parent)
+    : QWidget(parent), m_text(text), m_choose(std::move(choose))
+{
+    setObjectName(QStringLiteral("destinationChip"));
+    setAccessibleName(text);
+    if (m_choose) {
+        setToolTip(help);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover, true);
+        setAccessibleDescription(QStringLiteral("button"));
+    }
+}
+
+QFont DestinationChip::chipFont() const
+{
+    return Typeface::sized(12, QFont::Medium);
+}
+
+QSize DestinationChip::sizeHint() const
+{
+    const QFontMetricsF metrics(chipFont());
+    int width = int(std::ceil(metrics.horizontalAdvance(m_text))) + 2 * kPad;
+    if (m_choose) width += kGap + kChevron;
+    return QSize(width, std::max(kMinHeight, int(std::ceil(metrics.height()))));
+}
+
+QSize DestinationChip::minimumSizeHint() const
+{
+    return QSize(std::min(sizeHint().width(), 60), sizeHint().height());
+}
+
+void DestinationChip::paintEvent(QPaintEvent*)
+{
+    const Look look = Look::of(palette(), false);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const bool lit = m_hovering && m_choose;
+    if (lit) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 4, 4);
+        painter.fillPath(shape, Palette::overlay(look));
+    }
+    const QColor colour = lit ? Palette::text(look) : Palette::dim(look);
+    const QFont font = chipFont();
+    const int chevron = m_choose ? kGap + kChevron : 0;
+    const QRect textArea = rect().adjusted(kPad, 0, -kPad - chevron, 0);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(font).elidedText(m_text, Qt::ElideMiddle, textArea.width()));
+    if (!m_choose) return;
+    const QRectF box(textArea.right() + kGap, (height() - kChevron) / 2.0, kChevron, kChevron);
+    painter.setPen(QPen(colour, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(Glyphs::chevron(box));
+}
+
+void DestinationChip::enterEvent(QEnterEvent* event)
+{
+    if (m_choose) {
+        m_hovering = true;
+        update();
+    }
+    QWidget::enterEvent(event);
+}
+
+void DestinationChip::leaveEvent(QEvent* event)
+{
+    m_hovering = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void DestinationChip::mousePressEvent(QMouseEvent* event)
+{
+    // A chooser acts on the press, as a menu button does; the hover ends with it.
+    if (!m_choose || event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    m_hovering = false;
+    update();
+    m_choose(this);
+}
+
+}  // namespace quorlen

@@ -1,0 +1,79 @@
+#include "Rows/GroupCard.h"
+
+#include "Panel/Palette.h"
+
+#include <QBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace quorlen {
+
+namespace {
+
+constexpr qreal kRadius = 12;
+
+// A full-width hairline in the edge colour.
+class Rule : public QWidget {
+public:
+    explicit Rule(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("rule"));
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Palette::edge(Look::of(palette(), false)));
+    }
+};
+
+}  // namespace
+
+GroupCard::GroupCard(std::vector<QWidget*> header, QWidget* lead, std::vector<QWidget*> entries,
+                     QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("groupCard"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(12, 9, 12, 9);
+    row->setSpacing(8);
+    for (QWidget* piece : header) row->addWidget(piece, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    column->addLayout(row);
+    if (lead) column->addWidget(lead);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0) {
+            auto* rule = new Rule(this);
+            m_rules.push_back(rule);
+            column->addWidget(rule);
+        }
+        auto* frame = new QWidget(this);
+        auto* inset = new QVBoxLayout(frame);
+        inset->setContentsMargins(12, i == 0 ? 2 : 8, 12, 10);
+        inset->setSpacing(0);
+        inset->addWidget(entries[i]);
+        m_frames.push_back(frame);
+        column->addWidget(frame);
+    }
+}
+
+void GroupCard::paintEvent(QPaintEvent*)
+{
+    const Look look = Look::of(palette(), false);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    painter.fillPath(shape, Palette::surface(look));
+    painter.setPen(QPen(Palette::edge(look), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5,
+                            kRadius - 0.5);
+}
+
+}  // namespace quorlen

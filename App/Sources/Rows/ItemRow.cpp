@@ -1,0 +1,332 @@
+#include "Rows/ItemRow.h"
+
+#include "Panel/Palette.h"
+#include "Panel/Typeface.h"
+#include "Rows/ItemMarker.h"
+#include "Rows/RowStamp.h"
+#include "Rows/SnoozedMark.h"
+#include "Rows/TaggedText.h"
+#include "Settings/SettingsType.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace quorlen {
+
+namespace {
+
+constexpr int kPadX = 4;          // outside the fills' inner part
+constexpr int kPadY = 5;          // above and below the content
+constexpr int kMarkerFrame = 18;  // the marker's column
+constexpr int kGap = 8;           // between marker, text and stamp
+constexpr int kDetailGap = 6;     // above the detail
+constexpr qreal kRadius = 7;
+
+QColor withAlpha(QColor colour, qreal alpha)
+{
+    colour.setAlphaF(float(alpha));
+    return colour;
+}
+
+}  // namespace
+
+ItemRow::ItemRow(Item item, Options options, QWidget* parent)
+    : QWidget(parent),
+      m_item(std::move(item)),
+      m_options(std::move(options)),
+      m_text(new TaggedText(this)),
+      m_stampView(new RowStamp(this))
+{
+    setObjectName(QStringLiteral("itemRow"));
+    setAttribute(Qt::WA_Hover, true);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+
+    const bool done = m_item.status == ItemStatus::done;
+    if (m_options.onUnsnooze) {
+        m_snoozed = new SnoozedMark(m_item.kind, m_options.onUnsnooze, this);
+    } else {
+        m_marker = new ItemMarker(m_item.kind, done, m_item.testState(), m_options.onToggle, this);
+    }
+    m_text->setText(m_item.displayText());
+    m_text->setDone(done);
+    m_text->setHidesLifecycle(false);
+    m_text->setSize(13, QFont::Normal);
+    m_text->setDim(m_options.dim);
+    m_text->setLineLimit(2);
+    m_stampView->hide();
+    setAccessibleName(m_item.displayText());
+}
+
+void ItemRow::setSelected(bool selected)
+{
+    if (m_options.selected == selected) return;
+    m_options.selected = selected;
+    if (!selected && m_expanded) setExpanded(false);
+    update();
+}
+
+void ItemRow::setStamp(std::optional<TaskListStamp> stamp)
+{
+    m_stamp = std::move(stamp);
+    if (m_stamp) m_stampView->setStamp(*m_stamp);
+    m_stampView->setVisible(bool(m_stamp));
+    place();
+    updateGeometry();
+    update();
+}
+
+void ItemRow::setRefused(bool refused)
+{
+    if (m_marker) m_marker->setRefused(refused);
+}
+
+void ItemRow::setSearch(const SearchQuery& search)
+{
+    m_text->setSearch(search);
+    place();
+}
+
+void ItemRow::setWikiNotes(std::optional<WikiNotes> notes)
+{
+    m_text->setWikiNotes(std::move(notes));
+}
+
+std::optional<QColor> ItemRow::background(Look look) const
+{
+    if (m_stamp && m_stamp->kind == TaskListStamp::Kind::unsnoozed)
+        return withAlpha(Palette::sage(look), 0.09);
+    return std::nullopt;
+}
+
+std::optional<QColor> ItemRow::hoverFill(Look look) const
+{
+    if (m_hovering && !m_options.onPick) return Palette::overlay(look);
+    return std::nullopt;
+}
+
+std::optional<QColor> ItemRow::border(Look look) const
+{
+    if (!((m_hovering && m_options.onPick) || m_options.selected)) return std::nullopt;
+    return withAlpha(m_options.onPick ? Palette::leaf(look) : Palette::sage(look), 0.6);
+}
+
+QString ItemRow::shownContext() const
+{
+    if (!m_options.context) return {};
+    const int width = geometryFor(this->width()).context.width();
+    return QFontMetricsF(contextFont()).elidedText(*m_options.context, Qt::ElideMiddle, width);
+}
+
+QFont ItemRow::contextFont() const
+{
+    return Typeface::sized(11);
+}
+
+ItemRow::Geometry ItemRow::geometryFor(int width) const
+{
+    Geometry g;
+    const int left = kPadX;
+    const int right = std::max(left, width - kPadX);
+    const int top = kPadY;
+    int stampWidth = 0;
+    int stampHeight = 0;
+    if (m_stamp) {
+        const QSize hint = m_stampView->sizeHint();
+        stampWidth = hint.width();
+        stampHeight = hint.height();
+        const int drop = int(std::lround(SettingsType::scaled(2)));
+        g.stamp = QRect(right - stampWidth, top + drop, stampWidth, stampHeight);
+        stampHeight += drop;
+    }
+    int markerHeight = 0;
+    if (m_marker) {
+        const QSize hint = m_marker->sizeHint();
+        const int reach = int(ItemMarker::kReach);
+        g.marker = QRect(left - reach, top - reach, hint.width(), hint.height());
+        markerHeight = hint.height() - 2 * reach;
+    } else if (m_snoozed) {
+        g.marker = QRect(QPoint(left, top), m_snoozed->sizeHint());
+        markerHeight = g.marker.height();
+    }
+    const int columnLeft = left + kMarkerFrame + kGap;
+    const int columnRight = std::max(columnLeft + 1, right - (m_stamp ? stampWidth + kGap : 0));
+    const int columnWidth = columnRight - columnLeft;
+
+    // The text view keeps room around its lines for chip boxes; the room overlaps its
+    // neighbours rather than pushing them apart.
+    const int bleedX = int(TaggedText::kBleedX);
+    const int bleedY = int(TaggedText::kBleedY);
+    const int textWidth = columnWidth + 2 * bleedX;
+    const int textHeight = m_text->heightForWidth(textWidth);
+    g.text = QRect(columnLeft - bleedX, top - bleedY, textWidth, textHeight);
+    int y = top + textHeight - 2 * bleedY;
+    if (m_options.context) {
+        const int height = int(std::ceil(QFontMetricsF(contextFont()).height()));
+        y += 1;
+        g.context = QRect(columnLeft, y, columnWidth, height);
+        y += height;
+    }
+    if (m_expanded && m_detail) {
+        y += 1 + kDetailGap;
+        const int height = m_detail->hasHeightForWidth() ? m_detail->heightForWidth(columnWidth)
+                                                         : m_detail->sizeHint().height();
+        g.detail = QRect(columnLeft, y, columnWidth, std::max(0, height));
+        y += g.detail.height();
+    }
+    const int content = std::max({y - top, markerHeight, stampHeight});
+    g.height = content + 2 * kPadY;
+    return g;
+}
+
+void ItemRow::place()
+{
+    const Geometry g = geometryFor(width());
+    if (m_marker) m_marker->setGeometry(g.marker);
+    if (m_snoozed) m_snoozed->setGeometry(g.marker);
+    m_text->setGeometry(g.text);
+    if (m_stamp) m_stampView->setGeometry(g.stamp);
+    if (m_detail) m_detail->setGeometry(g.detail);
+}
+
+int ItemRow::heightForWidth(int width) const
+{
+    return geometryFor(width).height;
+}
+
+QSize ItemRow::sizeHint() const
+{
+    const int width = std::max(this->width(), 240);
+    return QSize(width, heightForWidth(width));
+}
+
+QSize ItemRow::minimumSizeHint() const
+{
+    return QSize(kPadX * 2 + kMarkerFrame + kGap + 20, heightForWidth(width()));
+}
+
+void ItemRow::setExpanded(bool expanded)
+{
+    if (m_expanded == expanded) return;
+    m_expanded = expanded;
+    if (expanded && !m_detail && m_options.detail) {
+        m_detail = m_options.detail();
+        if (m_detail) m_detail->setParent(this);
+    }
+    if (m_detail) m_detail->setVisible(expanded);
+    // Unfolded, the whole text shows; folded, at most two lines.
+    m_text->setLineLimit(expanded ? std::nullopt : std::optional<int>(2));
+    place();
+    updateGeometry();
+    update();
+}
+
+void ItemRow::paintEvent(QPaintEvent*)
+{
+    const Look look = Look::of(palette(), false);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF outer = QRectF(rect());
+    const QRectF inner = outer.adjusted(kPadX, 0, -kPadX, 0);
+    if (const auto fill = background(look)) {
+        QPainterPath shape;
+        shape.addRoundedRect(inner, kRadius, kRadius);
+        painter.fillPath(shape, *fill);
+    }
+    if (const auto fill = hoverFill(look)) {
+        QPainterPath shape;
+        shape.addRoundedRect(outer, kRadius, kRadius);
+        painter.fillPath(shape, *fill);
+    }
+    if (const auto line = border(look)) {
+        painter.setPen(QPen(*line, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(outer.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
+    }
+    if (m_options.context) {
+        const Geometry g = geometryFor(width());
+        painter.setFont(contextFont());
+        painter.setPen(Palette::faint(look));
+        painter.drawText(g.context, Qt::AlignLeft | Qt::AlignVCenter, shownContext());
+    }
+}
+
+void ItemRow::resizeEvent(QResizeEvent* event)
+{
+    place();
+    QWidget::resizeEvent(event);
+}
+
+void ItemRow::enterEvent(QEnterEvent* event)
+{
+    m_hovering = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void ItemRow::leaveEvent(QEvent* event)
+{
+    m_hovering = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void ItemRow::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void ItemRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (click) singleClick();
+}
+
+void ItemRow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The first press of the pair has already acted as a single click; the second is the
+    // double click alone.
+    m_pressed = false;
+    event->accept();
+    if (event->button() == Qt::LeftButton) doubleClick();
+}
+
+void ItemRow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) {
+        place();
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}
+
+void ItemRow::singleClick()
+{
+    if (m_options.onPick) {
+        m_options.onPick();
+        return;
+    }
+    if (m_options.onSelect) m_options.onSelect();
+    if (hasDetail()) {
+        setExpanded(!m_expanded);
+    } else if (m_options.onOpen) {
+        m_options.onOpen();
+    }
+}
+
+void ItemRow::doubleClick()
+{
+    if (m_options.onPick || !hasDetail()) return;
+    if (m_options.onOpen) m_options.onOpen();
+}
+
+}  // namespace quorlen

@@ -1,0 +1,78 @@
+#include "Rows/QuietButton.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace quorlen {
+
+QuietButton::QuietButton(const QString& title, QWidget* parent) : QAbstractButton(parent)
+{
+    setText(title);
+    setAccessibleName(title);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover, true);
+}
+
+void QuietButton::setColours(Palette::Name colour, std::optional<Palette::Name> hovered)
+{
+    m_colour = colour;
+    m_hovered = hovered;
+    update();
+}
+
+void QuietButton::setFill(std::optional<Palette::Name> fill, qreal radius, QMargins padding)
+{
+    m_fill = fill;
+    m_radius = radius;
+    m_padding = padding;
+    updateGeometry();
+    update();
+}
+
+Palette::Name QuietButton::shownColour() const
+{
+    return m_hovering && m_hovered ? *m_hovered : m_colour;
+}
+
+QSize QuietButton::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    return QSize(
+        int(std::ceil(metrics.horizontalAdvance(text()))) + m_padding.left() + m_padding.right(),
+        int(std::ceil(metrics.height())) + m_padding.top() + m_padding.bottom());
+}
+
+void QuietButton::paintEvent(QPaintEvent*)
+{
+    const Look look = Look::of(palette(), false);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (m_fill) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        painter.fillPath(shape, Palette::color(*m_fill, look));
+    }
+    painter.setFont(font());
+    painter.setPen(Palette::color(shownColour(), look));
+    painter.drawText(rect().marginsRemoved(m_padding), Qt::AlignCenter, text());
+}
+
+void QuietButton::enterEvent(QEnterEvent* event)
+{
+    m_hovering = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void QuietButton::leaveEvent(QEvent* event)
+{
+    m_hovering = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+}  // namespace quorlen

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Panel/Palette.h"
+
+#include <QAbstractButton>
+#include <QColor>
+
+#include <optional>
+
+namespace quorlen {
+
+// A plain text button as the panel draws them: its title in one colour, no frame, the whole
+// rectangle taking clicks, an optional rounded fill behind it. Hover tracking lets hosts give
+// the title a second colour under the pointer.
+class QuietButton : public QAbstractButton {
+public:
+    explicit QuietButton(const QString& title, QWidget* parent = nullptr);
+
+    void setColours(Palette::Name colour, std::optional<Palette::Name> hovered = std::nullopt);
+    // A rounded fill behind the title, and the room between its edge and the title.
+    void setFill(std::optional<Palette::Name> fill, qreal radius, QMargins padding);
+    bool hovering() const { return m_hovering; }
+    Palette::Name shownColour() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    Palette::Name m_colour = Palette::Name::text;
+    std::optional<Palette::Name> m_hovered;
+    std::optional<Palette::Name> m_fill;
+    qreal m_radius = 0;
+    QMargins m_padding;
+    bool m_hovering = false;
+};
+
+}  // namespace quorlen
