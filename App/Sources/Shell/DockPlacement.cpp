@@ -83,7 +83,10 @@ private:
 
 DockPlacement::DockPlacement(PanelSurface& surface, PanelState& state, QSettings& settings,
                              TimerSource& timers)
-    : m_surface(surface), m_state(state), m_settings(settings), m_timers(timers),
+    : m_surface(surface),
+      m_state(state),
+      m_settings(settings),
+      m_timers(timers),
       m_lastFrame(surface.frame())
 {
 }
@@ -102,8 +105,7 @@ bool DockPlacement::liveResizing() const
 
 DockPlacement::Edge DockPlacement::edge() const
 {
-    return m_settings.value(edgeKey).toString() == QLatin1String("left") ? Edge::left
-                                                                         : Edge::right;
+    return m_settings.value(edgeKey).toString() == QLatin1String("left") ? Edge::left : Edge::right;
 }
 
 void DockPlacement::setEdge(Edge edge)
@@ -131,10 +133,9 @@ void DockPlacement::updateCorners()
 {
     const auto screen = m_surface.screen();
     if (!screen) return;
-    const auto corners =
-        m_floating ? DockedFrame::Corners::rounded()
-                   : DockedFrame::squareCorners(m_surface.frame(), screen->visible,
-                                                edge() == Edge::left);
+    const auto corners = m_floating ? DockedFrame::Corners::rounded()
+                                    : DockedFrame::squareCorners(m_surface.frame(), screen->visible,
+                                                                 edge() == Edge::left);
     if (m_state.squareCorners() != corners) m_state.setSquareCorners(corners);
 }
 
@@ -259,15 +260,13 @@ void DockPlacement::frameChanged()
 void DockPlacement::watchDrag()
 {
     m_dragWatch = std::make_unique<Watch>(
-        m_timers, [this] { return m_surface.leftButtonDown(); },
-        [this] { dropped(); });
+        m_timers, [this] { return m_surface.leftButtonDown(); }, [this] { dropped(); });
 }
 
 void DockPlacement::watchResize()
 {
     m_resizeWatch = std::make_unique<Watch>(
-        m_timers, [this] { return m_surface.leftButtonDown(); },
-        [this] { didEndLiveResize(); });
+        m_timers, [this] { return m_surface.leftButtonDown(); }, [this] { didEndLiveResize(); });
 }
 
 void DockPlacement::dropped()

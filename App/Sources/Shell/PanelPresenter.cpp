@@ -80,20 +80,20 @@ void PanelPresenter::hide()
 void PanelPresenter::toggleHere(bool fromMark)
 {
     m_fromMark = fromMark;
-    const auto windows =
-        m_surface.isVisible() ? m_surface.onScreen() : std::optional<std::vector<PanelToggle::Window>>{};
+    const auto windows = m_surface.isVisible() ? m_surface.onScreen()
+                                               : std::optional<std::vector<PanelToggle::Window>>{};
     switch (PanelToggle::decide(m_surface.number(), isHere(), windows, m_surface.isKey(),
                                 m_broughtForward)) {
-    case PanelToggle::Outcome::hide:
-        hide();
-        break;
-    case PanelToggle::Outcome::bringForward:
-        m_surface.orderFront();
-        m_broughtForward = true;
-        break;
-    case PanelToggle::Outcome::bringHere:
-        show();
-        break;
+        case PanelToggle::Outcome::hide:
+            hide();
+            break;
+        case PanelToggle::Outcome::bringForward:
+            m_surface.orderFront();
+            m_broughtForward = true;
+            break;
+        case PanelToggle::Outcome::bringHere:
+            show();
+            break;
     }
     m_fromMark = false;
 }

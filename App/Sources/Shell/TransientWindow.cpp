@@ -34,8 +34,7 @@ void TransientWindow::showEvent(QShowEvent* event)
 void TransientWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_watching &&
-        !staying)
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_watching && !staying)
         closeAsTransient();
 }
 

@@ -17,10 +17,13 @@ constexpr qint64 guardMs = 400;
 
 }  // namespace
 
-WindowPresenter::WindowPresenter(QString title, std::function<QWidget*()> content,
-                                 bool transient, const Clock& clock)
-    : m_title(std::move(title)), m_content(std::move(content)), m_transient(transient),
-      m_clock(clock), m_closedAt(QDateTime::fromMSecsSinceEpoch(0, QTimeZone::utc()))
+WindowPresenter::WindowPresenter(QString title, std::function<QWidget*()> content, bool transient,
+                                 const Clock& clock)
+    : m_title(std::move(title)),
+      m_content(std::move(content)),
+      m_transient(transient),
+      m_clock(clock),
+      m_closedAt(QDateTime::fromMSecsSinceEpoch(0, QTimeZone::utc()))
 {
 }
 

@@ -20,8 +20,8 @@ protected:
     {
         if (!m_placement) {
             make();
-            m_placement = std::make_unique<DockPlacement>(m_surface, *m_state, *m_settings,
-                                                          m_timers);
+            m_placement =
+                std::make_unique<DockPlacement>(m_surface, *m_state, *m_settings, m_timers);
             m_surface.changed = [this] { m_placement->frameChanged(); };
             m_presenter =
                 std::make_unique<PanelPresenter>(m_surface, *m_placement, *m_state, *m_settings);
@@ -60,8 +60,10 @@ TEST_F(DockPlacementTest, EdgeIsLeftOnlyForExactlyLeft)
 {
     placement();
     EXPECT_EQ(placement().edge(), Edge::right);
-    for (const auto& [text, edge] : {std::pair{"left", Edge::left}, {"Left", Edge::right},
-                                     {"right", Edge::right}, {"up", Edge::right}}) {
+    for (const auto& [text, edge] : {std::pair{"left", Edge::left},
+                                     {"Left", Edge::right},
+                                     {"right", Edge::right},
+                                     {"up", Edge::right}}) {
         m_settings->setValue("panel.edge", text);
         EXPECT_EQ(placement().edge(), edge) << text;
     }
