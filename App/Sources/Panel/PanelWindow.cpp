@@ -40,6 +40,28 @@ PanelWindow::PanelWindow(X11Windows* x11, QWidget* parent)
     // Every key and mouse event of the window passes here before any view gets it.
     winId();
     windowHandle()->installEventFilter(this);
+    watchDisplays();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive) appDeactivated();
+            });
+}
+
+void PanelWindow::watchDisplays()
+{
+    for (QScreen* each : QGuiApplication::screens()) watchScreen(each);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* added) {
+        watchScreen(added);
+        displaysChanged();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, [this] { displaysChanged(); });
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, [this] { displaysChanged(); });
+}
+
+void PanelWindow::watchScreen(QScreen* screen)
+{
+    connect(screen, &QScreen::geometryChanged, this, [this] { displaysChanged(); });
+    connect(screen, &QScreen::availableGeometryChanged, this, [this] { displaysChanged(); });
 }
 
 PanelWindow::~PanelWindow() = default;

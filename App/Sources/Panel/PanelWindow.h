@@ -10,6 +10,7 @@
 #include <optional>
 
 class QKeyEvent;
+class QScreen;
 
 namespace quorlen {
 
@@ -40,6 +41,10 @@ public:
     std::function<bool()> searchDownHandler = [] { return false; };
     // The window's frame changed (moved or resized, by anyone).
     std::function<void()> frameChanged = [] {};
+    // A screen came, went or changed its size or its usable area.
+    std::function<void()> displaysChanged = [] {};
+    // The app lost the keyboard to another application.
+    std::function<void()> appDeactivated = [] {};
 
     // PanelSurface
     QRectF frame() const override;
@@ -65,6 +70,8 @@ protected:
 
 private:
     bool routeKey(QKeyEvent* event);
+    void watchDisplays();
+    void watchScreen(QScreen* screen);
     std::uint32_t id() const;
 
     X11Windows* m_x11;

@@ -251,6 +251,20 @@ TEST_F(DockPlacementTest, TogglingACoveredPanelRaisesItThenHides)
     EXPECT_FALSE(m_surface.visible);
 }
 
+TEST_F(DockPlacementTest, ADisplayChangeReDocksOnlyAVisibleDockedPanel)
+{
+    presenter().show();
+    m_surface.areas = {{{0, 0, 1200, 800}, {0, 30, 1200, 770}}};
+    placement().displaysChanged();
+    EXPECT_EQ(m_surface.frame(), QRectF(820, 30, 380, 770));
+
+    placement().floatOrDock(false);
+    const QRectF floating = m_surface.frame();
+    m_surface.areas = {{{0, 0, 1400, 900}, {0, 0, 1400, 900}}};
+    placement().displaysChanged();
+    EXPECT_EQ(m_surface.frame(), floating);
+}
+
 TEST_F(DockPlacementTest, TurningDockingOffFloatsWhereItStands)
 {
     presenter().show();
