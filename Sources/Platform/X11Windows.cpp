@@ -1,5 +1,6 @@
 #include "X11Windows.h"
 
+#include <QByteArray>
 #include <QLoggingCategory>
 
 #include <xcb/xcb.h>
@@ -33,6 +34,7 @@ using Reply = std::unique_ptr<T, Freed<T>>;
 struct X11Windows::Connection {
     xcb_connection_t* c = nullptr;
     xcb_window_t root = 0;
+    int screen = 0;
     xcb_atom_t state = 0, above = 0, fullScreen = 0, desktop = 0, stacking = 0, active = 0,
                extents = 0, opacity = 0, check = 0;
 
@@ -84,6 +86,7 @@ std::unique_ptr<X11Windows> X11Windows::open(QStringView platform)
     for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
     if (!it.rem) return nullptr;
     x->root = it.data->root;
+    x->screen = screenNumber;
     x->state = x->atom("_NET_WM_STATE");
     x->above = x->atom("_NET_WM_STATE_ABOVE");
     x->fullScreen = x->atom("_NET_WM_STATE_FULLSCREEN");
@@ -107,6 +110,14 @@ X11Windows::~X11Windows() = default;
 bool X11Windows::hasWindowManager() const
 {
     return !m_x->values(m_x->root, m_x->check, XCB_ATOM_WINDOW).empty();
+}
+
+bool X11Windows::hasCompositor() const
+{
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(m_x->screen);
+    Reply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
+        m_x->c, xcb_get_selection_owner(m_x->c, m_x->atom(name.constData())), nullptr));
+    return reply && reply->owner != XCB_WINDOW_NONE;
 }
 
 bool X11Windows::mapped(std::uint32_t window) const

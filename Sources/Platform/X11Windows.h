@@ -39,6 +39,8 @@ public:
 
     // Whether a window manager that follows the desktop conventions runs.
     bool hasWindowManager() const;
+    // Whether a compositing manager draws the windows, so that opacity shows.
+    bool hasCompositor() const;
     // Both work before the window is shown (as its initial state) and while it is shown.
     void setKeepAbove(std::uint32_t window, bool above);
     void setOnAllDesktops(std::uint32_t window);

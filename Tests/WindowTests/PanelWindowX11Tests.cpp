@@ -86,7 +86,8 @@ protected:
         window->resize(380, 600);
         placement = std::make_unique<DockPlacement>(*window, *state, *settings, timers);
         window->frameChanged = [this] { placement->frameChanged(); };
-        presenter = std::make_unique<PanelPresenter>(*window, *placement, *state, *settings);
+        presenter =
+            std::make_unique<PanelPresenter>(*window, *placement, *state, *settings, timers);
     }
 
     bool framed(const QRect& expected) const

@@ -138,6 +138,13 @@ void PanelWindow::orderFront()
     }
 }
 
+bool PanelWindow::animates() const
+{
+    // Without a compositor a fade does not show, and without a window manager nothing
+    // vouches for moves beyond the screen's edge.
+    return m_x11 && m_x11->hasWindowManager() && m_x11->hasCompositor();
+}
+
 void PanelWindow::orderOut()
 {
     hide();

@@ -58,6 +58,8 @@ public:
     void setFloatsAbove(bool above) override;
     void orderFront() override;
     void orderOut() override;
+    void setAlpha(double alpha) override { setWindowOpacity(alpha); }
+    bool animates() const override;
     int number() const override;
     std::optional<std::vector<PanelToggle::Window>> onScreen() const override;
     void rememberActive() override;

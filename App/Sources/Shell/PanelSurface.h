@@ -40,6 +40,11 @@ public:
     // Shows the panel in front of every window and gives it the keyboard.
     virtual void orderFront() = 0;
     virtual void orderOut() = 0;
+    // The window's opacity, 0 to 1.
+    virtual void setAlpha(double alpha) = 0;
+    // Whether showing and hiding may move and fade the window over time: false where the
+    // window manager keeps windows on screen or nothing composites opacity.
+    virtual bool animates() const = 0;
     // The panel's number in the window system's stacking.
     virtual int number() const = 0;
     // The windows front to back down to and including the panel; none when unreadable.

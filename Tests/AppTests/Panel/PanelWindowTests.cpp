@@ -28,7 +28,8 @@ protected:
         window.resize(380, 600);
         placement = std::make_unique<DockPlacement>(window, *m_state, *m_settings, m_timers);
         window.frameChanged = [this] { placement->frameChanged(); };
-        presenter = std::make_unique<PanelPresenter>(window, *placement, *m_state, *m_settings);
+        presenter =
+            std::make_unique<PanelPresenter>(window, *placement, *m_state, *m_settings, m_timers);
     }
 
     std::unique_ptr<X11Windows> x11 = X11Windows::open(QGuiApplication::platformName());

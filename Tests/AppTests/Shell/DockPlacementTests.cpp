@@ -23,8 +23,8 @@ protected:
             m_placement =
                 std::make_unique<DockPlacement>(m_surface, *m_state, *m_settings, m_timers);
             m_surface.changed = [this] { m_placement->frameChanged(); };
-            m_presenter =
-                std::make_unique<PanelPresenter>(m_surface, *m_placement, *m_state, *m_settings);
+            m_presenter = std::make_unique<PanelPresenter>(m_surface, *m_placement, *m_state,
+                                                           *m_settings, m_timers);
         }
         return *m_placement;
     }
@@ -263,6 +263,61 @@ TEST_F(DockPlacementTest, ADisplayChangeReDocksOnlyAVisibleDockedPanel)
     m_surface.areas = {{{0, 0, 1400, 900}, {0, 0, 1400, 900}}};
     placement().displaysChanged();
     EXPECT_EQ(m_surface.frame(), floating);
+}
+
+TEST_F(DockPlacementTest, ShowAndHideSlideThroughTheDockingEdge)
+{
+    m_surface.moves = true;
+    presenter().show();
+    EXPECT_TRUE(m_surface.visible);
+    EXPECT_EQ(m_surface.frame(), QRectF(1400, 0, 380, 900));
+    m_timers.advance(100ms);
+    EXPECT_GT(m_surface.frame().x(), 1020);
+    EXPECT_LT(m_surface.frame().x(), 1400);
+    m_timers.advance(100ms);
+    EXPECT_EQ(m_surface.frame(), QRectF(1020, 0, 380, 900));
+    EXPECT_FALSE(presenter().animating());
+    EXPECT_FALSE(placement().floating());  // its own moves are not the user's
+
+    presenter().hide();
+    m_timers.advance(100ms);
+    EXPECT_TRUE(m_surface.visible);
+    EXPECT_EQ(m_surface.givenBack, 0);
+    m_timers.advance(100ms);
+    EXPECT_FALSE(m_surface.visible);
+    EXPECT_EQ(m_surface.frame(), QRectF(1400, 0, 380, 900));
+    EXPECT_EQ(m_surface.givenBack, 1);
+}
+
+TEST_F(DockPlacementTest, ReducedMotionFadesAtTheTarget)
+{
+    m_surface.moves = true;
+    placement().reduceMotion = true;
+    presenter().show();
+    EXPECT_EQ(m_surface.frame(), QRectF(1020, 0, 380, 900));
+    EXPECT_EQ(m_surface.alpha, 0);
+    m_timers.advance(200ms);
+    EXPECT_EQ(m_surface.alpha, 1);
+    presenter().hide();
+    m_timers.advance(100ms);
+    EXPECT_LT(m_surface.alpha, 1);
+    EXPECT_EQ(m_surface.frame(), QRectF(1020, 0, 380, 900));
+    m_timers.advance(100ms);
+    EXPECT_FALSE(m_surface.visible);
+    EXPECT_EQ(m_surface.alpha, 1);
+}
+
+TEST_F(DockPlacementTest, AShowDuringTheHideKeepsThePanel)
+{
+    m_surface.moves = true;
+    presenter().show();
+    m_timers.advance(200ms);
+    presenter().hide();
+    m_timers.advance(100ms);
+    presenter().show();
+    m_timers.advance(400ms);
+    EXPECT_TRUE(m_surface.visible);
+    EXPECT_EQ(m_surface.frame(), QRectF(1020, 0, 380, 900));
 }
 
 TEST_F(DockPlacementTest, TurningDockingOffFloatsWhereItStands)

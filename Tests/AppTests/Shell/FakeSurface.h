@@ -43,6 +43,8 @@ public:
         visible = false;
         key = false;
     }
+    void setAlpha(double value) override { alpha = value; }
+    bool animates() const override { return moves; }
     int number() const override { return 7; }
     std::optional<std::vector<PanelToggle::Window>> onScreen() const override { return stack; }
     void rememberActive() override { ++remembered; }
@@ -61,6 +63,8 @@ public:
     bool key = false;
     bool button = false;
     bool above = false;
+    bool moves = false;
+    double alpha = 1;
     int fronted = 0;
     int remembered = 0;
     int givenBack = 0;
