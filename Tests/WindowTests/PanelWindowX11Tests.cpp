@@ -31,11 +31,13 @@ constexpr int patience = 5000;  // ms a window manager may take to follow a requ
 class DragArea final : public QWidget {
 public:
     using QWidget::QWidget;
+    bool pressed = false;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
         m_grip = event->globalPosition().toPoint() - window()->pos();
+        pressed = true;
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
@@ -68,6 +70,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(x11) << "no X display";
+        if (qEnvironmentVariableIsSet("QUORLEN_NO_WM")) GTEST_SKIP() << "no window manager";
         ASSERT_TRUE(QTest::qWaitFor([this] { return x11->hasWindowManager(); }, patience))
             << "no window manager came up";
         settings.reset(JsonSettingsFormat::open(dir.filePath("settings.json")));
@@ -77,7 +80,7 @@ protected:
         window = std::make_unique<PanelWindow>(x11.get());
         auto* layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* drag = new DragArea;
+        drag = new DragArea;
         drag->setAutoFillBackground(true);
         QPalette palette = drag->palette();
         palette.setColor(QPalette::Window, QColor(0x2B, 0x2F, 0x3A));
@@ -110,6 +113,7 @@ protected:
     std::unique_ptr<PanelWindow> window;
     std::unique_ptr<DockPlacement> placement;
     std::unique_ptr<PanelPresenter> presenter;
+    DragArea* drag = nullptr;
 };
 
 TEST_F(PanelWindowX11, ShowDocksAtTheRightEdgeAtFullHeightAboveOtherWindows)
@@ -148,13 +152,10 @@ TEST_F(PanelWindowX11, ADragReleasedNearTheLeftEdgeDocksLeft)
     const QPoint drop = grip + QPoint(10 - start.left(), 30);
     xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
     xdotool({"mousedown", "1"});
-    // The press has to reach the panel, and the window manager has to take the move over,
-    // before the pointer goes anywhere.
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drag->pressed; }, patience));
     for (int step = 1; step <= 10; ++step) {
         const QPoint at = grip + (drop - grip) * step / 10;
         xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
-        QTest::qWait(10);
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame().left() == 10; }, patience))
         << "the panel did not follow the pointer: " << frame().left();
@@ -206,6 +207,33 @@ TEST_F(PanelWindowX11, HidingGivesTheFocusBack)
     presenter->hide();
     EXPECT_TRUE(QTest::qWaitFor([&] { return x11->activeWindow() == otherId; }, patience));
     EXPECT_FALSE(window->isVisible());
+}
+
+// Without a window manager the panel still shows where it is put and hides; the stacking is
+// unreadable, so a press hides a panel that has the keyboard and brings forward one that has not.
+TEST(PanelWindowWithoutWindowManager, ShowsAndHides)
+{
+    if (!qEnvironmentVariableIsSet("QUORLEN_NO_WM")) GTEST_SKIP() << "a window manager runs";
+    auto x11 = X11Windows::open(QGuiApplication::platformName());
+    ASSERT_TRUE(x11);
+    EXPECT_FALSE(x11->hasWindowManager());
+    QTemporaryDir dir;
+    EventLoopTimers timers;
+    std::unique_ptr<QSettings> settings(JsonSettingsFormat::open(dir.filePath("settings.json")));
+    PanelState state(
+        std::unique_ptr<QSettings>(JsonSettingsFormat::open(dir.filePath("state.json"))), timers);
+    PanelWindow window(x11.get());
+    window.resize(380, 600);
+    DockPlacement placement(window, state, *settings, timers);
+    PanelPresenter presenter(window, placement, state, *settings, timers);
+
+    presenter.show();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window.geometry() == QRect(1020, 0, 380, 900); }, patience));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.onScreen());
+    for (int press = 0; press < 2 && window.isVisible(); ++press) presenter.toggleHere(false);
+    EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace
