@@ -1,0 +1,234 @@
+#include "Panel/PanelWindow.h"
+
+#include "X11Windows.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+#include <QWindow>
+
+namespace quorlen {
+
+namespace {
+
+ScreenArea area(const QScreen& screen)
+{
+    return {QRectF(screen.geometry()), QRectF(screen.availableGeometry())};
+}
+
+// Whether text is being edited, so plain keys belong to the field.
+bool editsText(const QWidget* focus)
+{
+    return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus) ||
+           qobject_cast<const QPlainTextEdit*>(focus);
+}
+
+constexpr auto held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+}  // namespace
+
+PanelWindow::PanelWindow(X11Windows* x11, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_x11(x11)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setMinimumSize(200, 200);
+    // Every key and mouse event of the window passes here before any view gets it.
+    winId();
+    windowHandle()->installEventFilter(this);
+    watchDisplays();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive) appDeactivated();
+            });
+}
+
+void PanelWindow::watchDisplays()
+{
+    for (QScreen* each : QGuiApplication::screens()) watchScreen(each);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* added) {
+        watchScreen(added);
+        displaysChanged();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, [this] { displaysChanged(); });
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, [this] { displaysChanged(); });
+}
+
+void PanelWindow::watchScreen(QScreen* screen)
+{
+    connect(screen, &QScreen::geometryChanged, this, [this] { displaysChanged(); });
+    connect(screen, &QScreen::availableGeometryChanged, this, [this] { displaysChanged(); });
+}
+
+PanelWindow::~PanelWindow() = default;
+
+std::uint32_t PanelWindow::id() const
+{
+    return std::uint32_t(winId());
+}
+
+QRectF PanelWindow::frame() const
+{
+    return QRectF(geometry());
+}
+
+void PanelWindow::setFrame(const QRectF& frame)
+{
+    setGeometry(frame.toRect());
+}
+
+bool PanelWindow::isKey() const
+{
+    return isActiveWindow();
+}
+
+std::optional<ScreenArea> PanelWindow::screen() const
+{
+    const QScreen* on = QWidget::screen();
+    if (!on) return std::nullopt;
+    return area(*on);
+}
+
+std::vector<ScreenArea> PanelWindow::screens() const
+{
+    std::vector<ScreenArea> result;
+    for (const QScreen* each : QGuiApplication::screens()) result.push_back(area(*each));
+    return result;
+}
+
+std::optional<ScreenArea> PanelWindow::screenUnderPointer() const
+{
+    const QScreen* under = QGuiApplication::screenAt(QCursor::pos());
+    if (!under) under = QGuiApplication::primaryScreen();
+    if (!under) return std::nullopt;
+    return area(*under);
+}
+
+bool PanelWindow::leftButtonDown() const
+{
+    if (m_x11)
+        if (const auto pointer = m_x11->pointer()) return pointer->leftDown;
+    return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+}
+
+void PanelWindow::setFloatsAbove(bool above)
+{
+    m_above = above;
+    if (m_x11) m_x11->setKeepAbove(id(), above);
+}
+
+void PanelWindow::orderFront()
+{
+    if (m_x11 && !QWidget::isVisible()) {
+        m_x11->setOnAllDesktops(id());
+        m_x11->setKeepAbove(id(), m_above);
+    }
+    show();
+    raise();
+    activateWindow();
+    if (m_x11) {
+        m_x11->setOnAllDesktops(id());
+        // Asked as the desktop's own request, which the manager does not refuse as focus
+        // stealing; it also raises the panel.
+        m_x11->activate(id());
+    }
+}
+
+bool PanelWindow::animates() const
+{
+    // Without a compositor a fade does not show, and without a window manager nothing
+    // vouches for moves beyond the screen's edge.
+    return m_x11 && m_x11->hasWindowManager() && m_x11->hasCompositor();
+}
+
+void PanelWindow::orderOut()
+{
+    hide();
+}
+
+int PanelWindow::number() const
+{
+    return int(id());
+}
+
+std::optional<std::vector<PanelToggle::Window>> PanelWindow::onScreen() const
+{
+    if (!m_x11) return std::nullopt;
+    const auto stacked = m_x11->stackedDownTo(id());
+    if (!stacked) return std::nullopt;
+    std::vector<PanelToggle::Window> windows;
+    for (const auto& each : *stacked)
+        windows.push_back({int(each.id), QRectF(each.bounds), each.above ? 1 : 0, each.opacity});
+    return windows;
+}
+
+void PanelWindow::rememberActive()
+{
+    m_cameFrom.reset();
+    if (!m_x11) return;
+    const auto active = m_x11->activeWindow();
+    if (active && *active != id()) m_cameFrom = active;
+}
+
+void PanelWindow::giveBackFocus()
+{
+    if (m_x11 && m_cameFrom) m_x11->activate(*m_cameFrom);
+    m_cameFrom.reset();
+}
+
+void PanelWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    frameChanged();
+}
+
+void PanelWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    frameChanged();
+}
+
+bool PanelWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != windowHandle()) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            return !m_pairing.paired(event->type(), mouse->button());
+        }
+        case QEvent::KeyPress:
+            return routeKey(static_cast<QKeyEvent*>(event));
+        default:
+            return false;
+    }
+}
+
+bool PanelWindow::routeKey(QKeyEvent* event)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    const bool editing = editsText(focus);
+    const auto mods = event->modifiers() & held;
+    if (mods.testFlag(Qt::ControlModifier) && keyHandler(event)) return true;
+    if (event->key() == Qt::Key_Escape) {
+        cancelHandler();
+        return true;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        const auto* line = qobject_cast<const QLineEdit*>(focus);
+        if (editing && (!line || line->hasSelectedText())) return false;
+        if (!copyHandler()) QApplication::beep();
+        return true;
+    }
+    if (!editing && listKeyHandler(event)) return true;
+    if (editing && event->key() == Qt::Key_Down && mods == Qt::NoModifier)
+        return searchDownHandler();
+    return false;
+}
+
+}  // namespace quorlen

@@ -1,0 +1,183 @@
+#include "Shell/PanelPresenter.h"
+
+#include "Panel/PanelState.h"
+#include "Panel/PanelToggle.h"
+#include "Shell/DockPlacement.h"
+#include "Shell/PanelSurface.h"
+#include "TimerSource.h"
+
+#include <QSettings>
+
+#include <algorithm>
+#include <chrono>
+
+namespace quorlen {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString wasShownKey = QStringLiteral("panel.wasShown");
+// Shows and hides take 0.2 s, drawn in ten steps.
+constexpr int steps = 10;
+constexpr auto stepEvery = 20ms;
+
+QRectF between(const QRectF& from, const QRectF& to, double t)
+{
+    const auto mix = [t](double a, double b) { return a + (b - a) * t; };
+    return {mix(from.x(), to.x()), mix(from.y(), to.y()), mix(from.width(), to.width()),
+            mix(from.height(), to.height())};
+}
+
+bool contains(const QRectF& rect, const QPointF& point)
+{
+    return point.x() >= rect.left() && point.x() < rect.right() && point.y() >= rect.top() &&
+           point.y() < rect.bottom();
+}
+
+}  // namespace
+
+// The steps of one show or hide, each on the timer source.
+class PanelPresenter::Animation {
+public:
+    std::function<void()> tick;
+    bool appearing = true;
+    std::unique_ptr<TimerSource::Pending> next;
+    int step = 0;
+};
+
+PanelPresenter::PanelPresenter(PanelSurface& surface, DockPlacement& placement, PanelState& state,
+                               QSettings& settings, TimerSource& timers)
+    : m_surface(surface),
+      m_placement(placement),
+      m_state(state),
+      m_settings(settings),
+      m_timers(timers)
+{
+}
+
+PanelPresenter::~PanelPresenter() = default;
+
+void PanelPresenter::animate(const QRectF& to, const QRectF& from, bool appearing, bool fade)
+{
+    m_animation.reset();
+    m_placement.move(from);
+    m_surface.setAlpha(fade && appearing ? 0 : 1);
+    if (!m_surface.animates()) {
+        if (!fade) m_placement.move(to);
+        finish(appearing);
+        return;
+    }
+    m_animation = std::make_unique<Animation>();
+    m_animation->appearing = appearing;
+    m_animation->tick = [this, to, from, appearing, fade] {
+        const int step = ++m_animation->step;
+        const double t = double(step) / steps;
+        const double eased = 1 - (1 - t) * (1 - t);
+        if (fade)
+            m_surface.setAlpha(appearing ? eased : 1 - eased);
+        else
+            m_placement.move(between(from, to, eased));
+        if (step < steps)
+            m_animation->next = m_timers.after(stepEvery, m_animation->tick);
+        else
+            finish(appearing);  // drops the animation; nothing of it is touched after
+    };
+    m_animation->next = m_timers.after(stepEvery, m_animation->tick);
+}
+
+void PanelPresenter::finish(bool appearing)
+{
+    // Timer actions may drop their own handle, so the last step may end its animation.
+    m_animation.reset();
+    if (appearing) return;
+    m_surface.orderOut();
+    m_surface.setAlpha(1);
+    m_surface.giveBackFocus();
+}
+
+bool PanelPresenter::isHere() const
+{
+    return m_surface.isVisible() && m_surface.screen() == m_surface.screenUnderPointer();
+}
+
+void PanelPresenter::show()
+{
+    willShow();
+    m_settings.setValue(wasShownKey, true);
+    // A panel on its way out is placed and shown again from the start.
+    const bool hiding = m_animation && !m_animation->appearing;
+    if (hiding) m_animation.reset();
+    if (isHere() && !hiding) {
+        m_surface.orderFront();
+        return;
+    }
+    std::optional<ScreenArea> screen;
+    if (m_placement.reopensFloating() && m_placement.lastPlace()) {
+        const QPointF middle = m_placement.lastPlace()->center();
+        const auto screens = m_surface.screens();
+        const auto found = std::ranges::find_if(
+            screens, [&](const ScreenArea& each) { return contains(each.visible, middle); });
+        if (found != screens.end()) screen = *found;
+    }
+    if (!screen) screen = m_surface.screenUnderPointer();
+    if (!screen) return;
+
+    m_broughtForward = false;
+    if (m_surface.isVisible()) m_surface.orderOut();
+    const bool dock = m_placement.dockToEdges && !m_placement.takeReopensFloating();
+    m_placement.setFloating(!dock);
+    const QRectF target = dock ? m_placement.docked(*screen) : m_placement.placed(*screen);
+    m_surface.rememberActive();
+    const bool slide = dock && !m_placement.reduceMotion;
+    m_placement.move(slide ? m_placement.offscreen(target, *screen) : target);
+    m_surface.setAlpha(slide ? 1 : 0);
+    m_surface.orderFront();
+    m_placement.updateLevel();
+    if (slide)
+        animate(target, m_placement.offscreen(target, *screen), true, false);
+    else
+        animate(target, target, true, true);
+}
+
+void PanelPresenter::hide()
+{
+    m_settings.setValue(wasShownKey, false);
+    m_state.leaveView();
+    willHide();
+    m_broughtForward = false;
+    const auto screen = m_surface.screen();
+    if (m_surface.isVisible() && screen) {
+        if (!m_placement.dockToEdges || m_placement.floating()) m_placement.saveFloatingFrame();
+        const QRectF from = m_surface.frame();
+        const bool fade = m_placement.dockToEdges ? m_placement.reduceMotion : true;
+        animate(m_placement.offscreen(from, *screen), from, false, fade);
+        return;
+    }
+    m_animation.reset();
+    m_surface.orderOut();
+    m_surface.giveBackFocus();
+}
+
+void PanelPresenter::toggleHere(bool fromMark)
+{
+    m_fromMark = fromMark;
+    const auto windows = m_surface.isVisible() ? m_surface.onScreen()
+                                               : std::optional<std::vector<PanelToggle::Window>>{};
+    switch (PanelToggle::decide(m_surface.number(), isHere(), windows, m_surface.isKey(),
+                                m_broughtForward)) {
+        case PanelToggle::Outcome::hide:
+            hide();
+            break;
+        case PanelToggle::Outcome::bringForward:
+            m_surface.orderFront();
+            m_broughtForward = true;
+            break;
+        case PanelToggle::Outcome::bringHere:
+            show();
+            break;
+    }
+    m_fromMark = false;
+}
+
+}  // namespace quorlen

@@ -1,0 +1,104 @@
+#include "Panel/PanelStateFixture.h"
+#include "Panel/PanelWindow.h"
+#include "Shell/DockPlacement.h"
+#include "Shell/PanelPresenter.h"
+#include "X11Windows.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using namespace quorlen;
+
+namespace {
+
+// Offscreen there is no X11 and no window manager: the panel still shows, places and hides.
+class PanelWindowTest : public support::PanelStateTest {
+protected:
+    void SetUp() override
+    {
+        make();
+        window.resize(380, 600);
+        placement = std::make_unique<DockPlacement>(window, *m_state, *m_settings, m_timers);
+        window.frameChanged = [this] { placement->frameChanged(); };
+        presenter =
+            std::make_unique<PanelPresenter>(window, *placement, *m_state, *m_settings, m_timers);
+    }
+
+    std::unique_ptr<X11Windows> x11 = X11Windows::open(QGuiApplication::platformName());
+    PanelWindow window{x11.get()};
+    std::unique_ptr<DockPlacement> placement;
+    std::unique_ptr<PanelPresenter> presenter;
+};
+
+TEST_F(PanelWindowTest, ShowsDockedAndHidesWithoutAWindowSystem)
+{
+    EXPECT_FALSE(x11);
+    presenter->show();
+    EXPECT_TRUE(window.isVisible());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window.geometry(), QRect(area.right() + 1 - 380, area.top(), 380, area.height()));
+    EXPECT_FALSE(window.onScreen());
+    // Without the stacking, a press on a panel without the keyboard brings it forward, and the
+    // next one hides it.
+    presenter->toggleHere(false);
+    EXPECT_TRUE(window.isVisible());
+    presenter->toggleHere(false);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(PanelWindowTest, KeysGoToTheirHandlers)
+{
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit;
+    layout->addWidget(field);
+    int list = 0, down = 0, cancel = 0;
+    window.listKeyHandler = [&](QKeyEvent*) { return ++list, true; };
+    window.searchDownHandler = [&] { return ++down, true; };
+    window.cancelHandler = [&] { return ++cancel, true; };
+    presenter->show();
+    QWindow* handle = window.windowHandle();
+
+    window.setFocus();
+    QTest::keyClick(handle, Qt::Key_J);
+    EXPECT_EQ(list, 1);
+
+    field->setFocus();
+    QTest::keyClick(handle, Qt::Key_Down);
+    QTest::keyClick(handle, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(handle, Qt::Key_J);
+    EXPECT_EQ(down, 1);
+    EXPECT_EQ(list, 1);
+    EXPECT_EQ(field->text(), "j");
+    QTest::keyClick(handle, Qt::Key_Escape);
+    EXPECT_EQ(cancel, 1);
+}
+
+TEST_F(PanelWindowTest, AReleaseWhosePressWentElsewhereNeverReachesTheViews)
+{
+    int releases = 0;
+    struct Counter : QWidget {
+        int* count;
+        explicit Counter(int* c) : count(c) {}
+        void mouseReleaseEvent(QMouseEvent*) override { ++*count; }
+    };
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new Counter(&releases));
+    presenter->show();
+    QWindow* handle = window.windowHandle();
+    const QPoint at(100, 100);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+    EXPECT_EQ(releases, 0);
+    QTest::mousePress(handle, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+    EXPECT_EQ(releases, 1);
+}
+
+}  // namespace
