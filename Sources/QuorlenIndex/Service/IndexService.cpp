@@ -1,6 +1,7 @@
 #include "Service/IndexService.h"
 
 #include "Scan/FileStat.h"
+#include "Store/IndexLog.h"
 
 #include <QTimer>
 
@@ -85,6 +86,19 @@ void IndexService::after(std::chrono::milliseconds delay, std::function<void()> 
     });
 }
 
+QString IndexService::callFailure(std::exception_ptr thrown)
+{
+    QString what = u"unknown exception"_s;
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const std::exception& exception) {
+        what = QString::fromLocal8Bit(exception.what());
+    } catch (...) {
+    }
+    qCWarning(lcIndex) << "a call of the index service threw:" << what;
+    return u"The index service failed: "_s + what;
+}
+
 IndexService::Result<void> IndexService::requireStore() const
 {
     if (!m_store) return std::unexpected(m_storeError);
@@ -155,7 +169,16 @@ QFuture<IndexService::Result<bool>> IndexService::retryUnavailable()
 
 QFuture<void> IndexService::stop()
 {
-    return call([this] { stopNow(); });
+    const quint64 asked = ++m_stopsAsked;
+    return call([this, asked] {
+        stopNow();
+        m_stopsDone.store(asked);
+    });
+}
+
+bool IndexService::stopRequested() const
+{
+    return m_stopsDone.load() < m_stopsAsked.load();
 }
 
 QFuture<IndexService::Result<void>> IndexService::update(const IndexSettings& settings)

@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
@@ -202,4 +204,23 @@ TEST(IndexService, AHoldIsSpreadOverTheFolders)
     EXPECT_EQ(fired, 3);
     ASSERT_TRUE(ServiceFixture::result(started).has_value());
     EXPECT_EQ(ServiceFixture::result(service.openRoots()).size(), 3);
+}
+
+// A call that throws answers with the service's error instead of ending the process, and the
+// service goes on serving the calls after it.
+TEST(IndexService, AnExceptionInACallIsAnsweredAsAServiceError)
+{
+    ServiceFixture f;
+    IndexService& service = f.make(false);
+    const auto thrown = ServiceFixture::result(
+        service.withStore([](Store&) -> int { throw std::runtime_error("disk on fire"); }));
+    ASSERT_FALSE(thrown.has_value());
+    EXPECT_EQ(thrown.error().description, QStringLiteral("The index service failed: disk on fire"));
+
+    const auto unknown = ServiceFixture::result(service.withStore([](Store&) { throw 42; }));
+    ASSERT_FALSE(unknown.has_value());
+    EXPECT_EQ(unknown.error().description,
+              QStringLiteral("The index service failed: unknown exception"));
+
+    EXPECT_EQ(ServiceFixture::result(service.launch()), (IndexService::Launch{0, false}));
 }
