@@ -280,11 +280,11 @@ QFuture<void> Library::stop()
     return m_index->stop();
 }
 
-void Library::logReceipt(const WriteReceipt& receipt)
+QFuture<void> Library::logReceipt(const WriteReceipt& receipt)
 {
     const auto entry = WriteLog::entry(
         receipt, [this](const QString& root) { return url(root); }, m_clock.now());
-    if (!entry) return;
+    if (!entry) return QtFuture::makeReadyFuture();
     const JsonValue record = entry->toJson();
     const QString path = m_paths.writeLog();
     // A line logged while the launch's prune still runs is appended after it, so the prune's
@@ -292,9 +292,10 @@ void Library::logReceipt(const WriteReceipt& receipt)
     if (!m_pruned.isFinished()) {
         m_pruned = m_pruned.then(QtFuture::Launch::Sync,
                                  [record, path] { JSONLines::append(record, path); });
-        return;
+        return m_pruned;
     }
     JSONLines::append(record, path);
+    return QtFuture::makeReadyFuture();
 }
 
 }  // namespace quorlen

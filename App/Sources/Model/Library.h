@@ -244,7 +244,8 @@ private:
     QUuid record(bool withWrite, UndoAction undo, QSet<QString> roots);
     std::optional<AppSideEntry> takeAppSide(const QUuid& id);
     void putBack(AppSideEntry entry);
-    void logReceipt(const WriteReceipt& receipt);
+    // Appends the receipt to the write log; finished once the line is written.
+    QFuture<void> logReceipt(const WriteReceipt& receipt);
     QFuture<std::optional<QUuid>> squashWith(
         const std::vector<IndexedItem>& items, std::function<void()> undone,
         QFuture<IndexEngine::Result<void>> (IndexEngine::*mark)(const std::vector<IndexedItem>&,
