@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <future>
 
 namespace quorlen {
 
@@ -58,7 +59,15 @@ IndexService::~IndexService()
     if (home == &m_thread) {
         shutDown();
     } else {
-        QMetaObject::invokeMethod(this, shutDown, Qt::BlockingQueuedConnection);
+        // A standard promise rather than a blocking queued call, so that ThreadSanitizer sees
+        // the service's thread finish with the members before this one destroys them.
+        std::promise<void> done;
+        std::future<void> closed = done.get_future();
+        post([&shutDown, &done] {
+            shutDown();
+            done.set_value();
+        });
+        closed.wait();
     }
     m_thread.quit();
     m_thread.wait();
