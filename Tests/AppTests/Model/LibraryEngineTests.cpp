@@ -110,7 +110,12 @@ TEST(LibraryWithTheEngine, ACompletedTaskIsWrittenLoggedAndUndone)
 TEST(LibraryWithTheEngine, QuittingDuringALongFirstWalkIsQuickAndKeepsTheSavedPosition)
 {
     QTemporaryDir data;
-    QTemporaryDir watched;
+    // The notes go to memory where there is a memory file system: writing and removing 50,000
+    // files on a busy disk takes far longer than the test itself.
+    const bool inMemory = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+    QTemporaryDir watched(inMemory ? QStringLiteral("/dev/shm/quorlen-test-XXXXXX")
+                                   : QDir::tempPath() + QStringLiteral("/quorlen-test-XXXXXX"));
+    ASSERT_TRUE(watched.isValid());
     FixedClock clock(kNow);
     const QString folder = QDir(watched.path()).canonicalPath();
     write(folder + "/TODO.md", kTodo);
