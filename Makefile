@@ -9,8 +9,9 @@ export CCACHE_NOHASHDIR ?= true
 
 RELEASE_DIR := build/release
 TEST_DIR := build/test
+TSAN_DIR := build/tsan
 
-.PHONY: setup check run build test bench clean
+.PHONY: setup check run build test tsan bench clean
 
 setup:
 	@bash scripts/setup
@@ -36,6 +37,17 @@ check: setup
 test: check $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+$(TSAN_DIR)/build.ninja:
+	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORLEN_TSAN=ON \
+		-DQUORLEN_BUILD_BENCH=OFF -DQUORLEN_WERROR=ON \
+		-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+
+# The index and app tests again under ThreadSanitizer; Tests/tsan.supp says what it leaves out.
+tsan: setup $(TSAN_DIR)/build.ninja
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target quorlen_index_tests quorlen_app_tests
+	cd $(TSAN_DIR) && TSAN_OPTIONS="suppressions=$(CURDIR)/Tests/tsan.supp second_deadlock_stack=1" \
+		ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@for b in $(RELEASE_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

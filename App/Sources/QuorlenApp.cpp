@@ -6,6 +6,7 @@
 #include "Open/InstalledApps.h"
 #include "Open/ObsidianHint.h"
 #include "Open/Opener.h"
+#include "Shell/LinkTargetPanel.h"
 #include "SignalWatcher.h"
 
 #include <QApplication>
@@ -30,7 +31,9 @@ QuorlenApp::QuorlenApp(Places places, QObject* parent)
 {
     m_window->setWindowTitle(QStringLiteral("Quorlen"));
     m_window->resize(420, 640);
-    m_window->setAttribute(Qt::WA_QuitOnClose, true);
+    // Closing the window quits through `quit`, which lets the engine close its folders first.
+    m_window->setAttribute(Qt::WA_QuitOnClose, false);
+    m_window->installEventFilter(this);
     // Without a watcher the app still quits when its window closes; the platform layer logs why.
     if (auto watcher = SignalWatcher::make({SIGTERM, SIGINT})) {
         m_signals = std::move(*watcher);
@@ -38,27 +41,31 @@ QuorlenApp::QuorlenApp(Places places, QObject* parent)
     }
 
     Preferences* preferences = m_preferences.get();
+    QWidget* window = m_window.get();
     m_library = std::make_unique<Library>(
         std::move(places.library), Clock::system(), ServiceEngine::factory(Clock::system()),
-        Library::System{.beep = [] { QApplication::beep(); },
-                        .chooseLinkTarget = {},
-                        .folderName = [preferences](const QString& root) -> std::optional<QString> {
-                            const auto names = preferences->folderNames();
-                            const auto found = names.find(root);
-                            if (found == names.end()) return std::nullopt;
-                            return *found;
-                        }});
-    Library* library = m_library.get();
-    m_preferences->onIndexSettingsChange = [library](const IndexSettings& settings) {
-        library->update(settings);
-    };
-    // However the event loop ends, the engine's folders are closed before the process goes.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &QuorlenApp::stopLibrary);
+        Library::System{
+            .beep = [] { QApplication::beep(); },
+            .chooseLinkTarget =
+                [window](const FolderLink& link) { return LinkTargetPanel::choose(window, link); },
+            .folderName = [preferences](const QString& root) -> std::optional<QString> {
+                const auto names = preferences->folderNames();
+                const auto found = names.find(root);
+                if (found == names.end()) return std::nullopt;
+                return *found;
+            }});
+    connect(m_preferences.get(), &Preferences::indexSettingsChange, m_library.get(),
+            &Library::update);
+    // However the event loop ends, the engine is asked to close its folders; it does so before
+    // it is destroyed with the library.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { stopLibrary(); });
 }
 
 QuorlenApp::~QuorlenApp()
 {
     stopLibrary();
+    // Panels over the window go first, so their answers end while the library is still here.
+    m_window.reset();
 }
 
 void QuorlenApp::start()
@@ -86,18 +93,26 @@ Opener& QuorlenApp::opener()
     return *m_opener;
 }
 
-void QuorlenApp::quit()
+bool QuorlenApp::eventFilter(QObject* watched, QEvent* event)
 {
-    m_window->close();
-    QCoreApplication::quit();
+    if (watched == m_window.get() && event->type() == QEvent::Close)
+        QMetaObject::invokeMethod(this, &QuorlenApp::quit, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
 }
 
-void QuorlenApp::stopLibrary()
+void QuorlenApp::quit()
 {
-    if (m_stopped || !m_started) return;
+    if (m_quitting) return;
+    m_quitting = true;
+    m_window->close();
+    stopLibrary().then(this, [] { QCoreApplication::quit(); });
+}
+
+QFuture<void> QuorlenApp::stopLibrary()
+{
+    if (m_stopped || !m_started) return QtFuture::makeReadyFuture();
     m_stopped = true;
-    // The engine closes its folders on its own thread; nothing else runs on this one any more.
-    m_library->stop().waitForFinished();
+    return m_library->stop();
 }
 
 }  // namespace quorlen

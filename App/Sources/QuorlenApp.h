@@ -3,6 +3,7 @@
 #include "Model/LibraryPaths.h"
 #include "Model/Preferences.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 
@@ -20,7 +21,8 @@ class SignalWatcher;
 
 // The application's main object: owns the main window, the settings store and the library,
 // starts the library over the real index engine, and quits the event loop cleanly on SIGTERM,
-// SIGINT or when the window is closed, closing the engine's folders first.
+// SIGINT or when the window is closed: the engine's folders are closed first, and the loop ends
+// when the engine says they are (nothing on this thread waits for it).
 class QuorlenApp : public QObject {
     Q_OBJECT
 public:
@@ -45,10 +47,14 @@ public:
     // Opens files in editors; made on first use, with the installed apps and the plugin hint.
     Opener& opener();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Closes the engine's folders (saving where each stopped), then ends the event loop.
     void quit();
-    // Closes the engine's folders (saving where each stopped) before the process ends.
-    void stopLibrary();
+    // Asks the engine to close its folders; the engine finishes before it is destroyed.
+    QFuture<void> stopLibrary();
 
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<SignalWatcher> m_signals;
@@ -59,6 +65,7 @@ private:
     std::unique_ptr<Opener> m_opener;
     bool m_started = false;
     bool m_stopped = false;
+    bool m_quitting = false;
 };
 
 }  // namespace quorlen

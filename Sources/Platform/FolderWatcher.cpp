@@ -159,6 +159,11 @@ bool FolderWatcher::finished() const
     return m_finished && m_batches.empty();
 }
 
+void FolderWatcher::setDelivered(std::function<void()> delivered)
+{
+    m_delivered = std::move(delivered);
+}
+
 void FolderWatcher::setWatchFailure(WatchFailure failure)
 {
     m_watchFailure = std::move(failure);
@@ -414,11 +419,14 @@ void FolderWatcher::deliver()
     batch.lastEventID = m_pending.lastEventID;
     m_pending = Pending();
     m_lastDelivery = std::chrono::steady_clock::now();
-    std::lock_guard lock(m_lock);
-    // A noted write is used up by the batch that reports it.
-    for (const QString& path : batch.paths) m_ownWrites.remove(path);
-    m_batches.push_back(std::move(batch));
-    m_changed.notify_all();
+    {
+        std::lock_guard lock(m_lock);
+        // A noted write is used up by the batch that reports it.
+        for (const QString& path : batch.paths) m_ownWrites.remove(path);
+        m_batches.push_back(std::move(batch));
+        m_changed.notify_all();
+    }
+    if (m_delivered) m_delivered();
 }
 
 }  // namespace quorlen

@@ -60,6 +60,9 @@ public:
     std::optional<Batch> next(std::chrono::milliseconds timeout);
     // Whether the watcher has stopped and every batch was taken.
     bool finished() const;
+    // Called on the watcher's thread each time a batch is queued, so a consumer can take it
+    // without waiting in `next`; it must not call into the watcher. Set it before start().
+    void setDelivered(std::function<void()> delivered);
 
     // Paths this process is about to write (or has just written): their next events count
     // as our own.
@@ -111,6 +114,7 @@ private:
     std::chrono::milliseconds m_latency;
     Filter m_filter;
     WatchFailure m_watchFailure;
+    std::function<void()> m_delivered;
     int m_fd = -1;
     int m_wake[2] = {-1, -1};
     std::thread m_thread;

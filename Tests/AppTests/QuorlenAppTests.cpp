@@ -1,5 +1,6 @@
 #include "QuorlenApp.h"
 
+#include "Model/FakeEngine.h"
 #include "Model/Library.h"
 
 #include "Support/EventLoop.h"
@@ -56,6 +57,7 @@ TEST(QuorlenApp, StartsTheLibraryOnTheIndexInItsDataFolder)
     QTemporaryDir dir;
     QuorlenApp app(places(dir));
     app.start();
+    settle([&] { return QFile::exists(dir.filePath("data/index.sqlite")); });
     EXPECT_TRUE(QFile::exists(dir.filePath("data/index.sqlite")));
     EXPECT_FALSE(app.library().problem().has_value());
     EXPECT_NE(app.library().progress(), nullptr);

@@ -53,8 +53,9 @@ public:
     using QObject::QObject;
     ~IndexEngine() override = default;
 
-    // Answered at once from the store; a store error reads as no grant.
-    virtual Launch launch() = 0;
+    // Answered from the store once it is open; the error is why the store could not be
+    // opened, and a store error after that reads as no grant.
+    virtual QFuture<Result<Launch>> launch() = 0;
     virtual ScanProgress& progress() = 0;
 
     // Opens every granted folder in grant order, reads changelogs and recovers interrupted

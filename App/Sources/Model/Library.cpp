@@ -8,6 +8,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QPromise>
+#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 
@@ -38,7 +40,8 @@ Library::Library(LibraryPaths paths, const Clock& clock, EngineFactory makeEngin
       m_clock(clock),
       m_makeEngine(std::move(makeEngine)),
       m_system(std::move(system)),
-      m_launchedAt(clock.now())
+      m_launchedAt(clock.now()),
+      m_pruned(QtFuture::makeReadyFuture())
 {
     m_dayChange.setSingleShot(true);
     connect(&m_dayChange, &QTimer::timeout, this,
@@ -110,9 +113,16 @@ void Library::setAdding(QList<QUrl> adding)
 
 void Library::start(const IndexSettings& settings)
 {
-    JSONLines::prune(m_paths.writeLog(), kWriteLogAge, m_clock.now());
-    JSONLines::prune(m_paths.questionLog(), kQuestionLogAge, m_clock.now());
-    pruneAnswers(m_paths.answers(), m_clock.now());
+    // The side files are read and rewritten on another thread; nothing here waits for it.
+    auto prune = std::make_shared<QPromise<void>>();
+    m_pruned = prune->future();
+    prune->start();
+    QThreadPool::globalInstance()->start([paths = m_paths, now = m_clock.now(), prune] {
+        JSONLines::prune(paths.writeLog(), kWriteLogAge, now);
+        JSONLines::prune(paths.questionLog(), kQuestionLogAge, now);
+        pruneAnswers(paths.answers(), now);
+        prune->finish();
+    });
 
     auto engine = m_makeEngine ? m_makeEngine(m_paths.index(), settings)
                                : EngineResult(std::unexpected(u"No engine."_s));
@@ -121,24 +131,36 @@ void Library::start(const IndexSettings& settings)
         return;
     }
     m_index = std::move(*engine);
-    const IndexEngine::Launch launch = m_index->launch();
-    set(m_granted, launch.granted, &Library::grantedChanged);
-    setCatchingUp(launch.granted > 0);
-    m_launchedAt = m_clock.now();
-
-    // Ids announced before the engine has started wait in order for the listener.
+    // Ids announced before the engine has started wait for the listener.
     connect(m_index.get(), &IndexEngine::changed, this, &Library::changeArrived);
     connect(m_index.get(), &IndexEngine::built, this, [this](const QList<RootPath>& sites) {
         if (m_stopped) return;
         for (const RootPath& site : sites) m_builtChanges[site] += 1;
         if (!sites.isEmpty()) emit builtChangesChanged();
     });
+    m_index->launch().then(
+        this, [this](const IndexEngine::Result<IndexEngine::Launch>& launch) { launched(launch); });
+}
+
+void Library::launched(const IndexEngine::Result<IndexEngine::Launch>& launch)
+{
+    if (m_stopped || !m_index) return;
+    if (!launch) {
+        // The store did not open: no engine is kept.
+        setProblem(u"Couldn't open the index: "_s + launch.error());
+        m_index.reset();
+        return;
+    }
+    set(m_granted, launch->granted, &Library::grantedChanged);
+    setCatchingUp(launch->granted > 0);
+    m_launchedAt = m_clock.now();
     scheduleDayChange();
 
     // The change listener: last launch's lists first when they are usable, then the start.
-    const bool usable = launch.cached && launch.granted > 0;
+    const bool usable = launch->cached && launch->granted > 0;
     const auto startEngine = [this] {
         m_index->start().then(this, [this](const IndexEngine::Result<void>& started) {
+            if (m_stopped) return;
             if (!started) setProblem(u"Couldn't open the index: "_s + started.error());
             refresh(false, [this] { engineStarted(); });
         });
@@ -146,6 +168,7 @@ void Library::start(const IndexSettings& settings)
     QMetaObject::invokeMethod(
         this,
         [this, usable, startEngine] {
+            if (m_stopped) return;
             if (usable)
                 refresh(true, startEngine);
             else
@@ -164,15 +187,16 @@ void Library::engineStarted()
 void Library::changeArrived(const QString& root)
 {
     if (m_stopped) return;
-    m_pendingChanges.push_back(root);
+    m_dirty.insert(root);
     drainChanges();
 }
 
 void Library::drainChanges()
 {
-    if (!m_listening || m_draining || m_stopped || m_pendingChanges.empty()) return;
+    if (!m_listening || m_draining || m_stopped || m_dirty.isEmpty()) return;
     m_draining = true;
-    m_pendingChanges.pop_front();
+    // The snapshot is taken whole, so one refresh serves every folder announced so far.
+    m_dirty.clear();
     refresh(false, [this] {
         m_draining = false;
         drainChanges();
@@ -243,24 +267,35 @@ void Library::publish(const Snapshot& snapshot, quint64 generation)
     ++m_refreshes;
     ++m_reads;
     emit readsChanged();
-    if (onRefresh) onRefresh(m_snapshot);
+    emit refreshed(m_snapshot);
 }
 
 QFuture<void> Library::stop()
 {
     m_stopped = true;
     m_listening = false;
-    m_pendingChanges.clear();
+    m_dirty.clear();
     m_dayChange.stop();
     if (!m_index) return QtFuture::makeReadyFuture();
     return m_index->stop();
 }
 
-void Library::logReceipt(const WriteReceipt& receipt)
+QFuture<void> Library::logReceipt(const WriteReceipt& receipt)
 {
-    WriteLog::record(
-        receipt, [this](const QString& root) { return url(root); }, m_clock.now(),
-        m_paths.writeLog());
+    const auto entry = WriteLog::entry(
+        receipt, [this](const QString& root) { return url(root); }, m_clock.now());
+    if (!entry) return QtFuture::makeReadyFuture();
+    const JsonValue record = entry->toJson();
+    const QString path = m_paths.writeLog();
+    // A line logged while the launch's prune still runs is appended after it, so the prune's
+    // rewrite cannot drop it.
+    if (!m_pruned.isFinished()) {
+        m_pruned = m_pruned.then(QtFuture::Launch::Sync,
+                                 [record, path] { JSONLines::append(record, path); });
+        return m_pruned;
+    }
+    JSONLines::append(record, path);
+    return QtFuture::makeReadyFuture();
 }
 
 }  // namespace quorlen

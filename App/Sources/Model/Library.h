@@ -5,6 +5,7 @@
 #include "Model/IndexEngine.h"
 #include "Model/ItemKind.h"
 #include "Model/LibraryPaths.h"
+#include "Model/Reply.h"
 #include "Model/TaskShape.h"
 #include "Snapshot/FolderLink.h"
 #include "Snapshot/RootInfo.h"
@@ -16,15 +17,16 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
 
-#include <deque>
 #include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace quorlen {
@@ -96,7 +98,8 @@ public:
     using IgnoreEdits = QHash<QString, IgnoreEdit>;
     using BuiltCounts = QHash<RootPath, int>;
     using EngineResult = std::expected<std::unique_ptr<IndexEngine>, QString>;
-    // Opens the index database at the path and makes the engine over it with the settings.
+    // Makes the engine over the index database at the path with the settings; whether the
+    // database opened is told by the engine's `launch()`.
     using EngineFactory =
         std::function<EngineResult(const QString& indexPath, const IndexSettings& settings)>;
     using UndoAction = std::function<QFuture<IndexEngine::Result<void>>(IndexEngine&)>;
@@ -105,8 +108,9 @@ public:
     struct System {
         // The system beep that signals a choice that failed.
         std::function<void()> beep = {};
-        // Asks the user for the folder a link points to; none when cancelled.
-        std::function<std::optional<QUrl>(const FolderLink&)> chooseLinkTarget = {};
+        // Asks the user for the folder a link points to, without waiting for the answer; none
+        // when cancelled.
+        std::function<QFuture<std::optional<QUrl>>(const FolderLink&)> chooseLinkTarget = {};
         // The display name the user gave a watched folder.
         std::function<std::optional<QString>(const QString& root)> folderName = {};
     };
@@ -134,9 +138,6 @@ public:
     ScanProgress* progress() const;
     const LibraryPaths& paths() const { return m_paths; }
 
-    std::function<void(const Snapshot&)> onRefresh;
-    std::function<void(const Added&)> onAdded;
-
     // Lookups.
     std::optional<QUrl> url(const QString& root) const;
     QString folder(const RootPath& path) const;
@@ -146,9 +147,12 @@ public:
     // whose link brought it in.
     static std::vector<Root> ordered(const std::vector<Root>& roots);
 
-    // Start and stop.
+    // Start and stop. The start returns at once: the side files are pruned on another thread,
+    // and the engine's launch facts and start are continued here when they come.
     void start(const IndexSettings& settings);
     QFuture<void> stop();
+    // The prune of the side files started by `start` (finished when there was none).
+    QFuture<void> pruned() const { return m_pruned; }
 
     // Guarded writes and undo.
     QFuture<std::expected<qint64, WriteRefusal>> performing(const QString& title,
@@ -216,6 +220,10 @@ signals:
     void ignoreEditsChanged();
     void builtChangesChanged();
     void nothingGrantedChanged();
+    // Each published snapshot, after the properties above were updated.
+    void refreshed(const Snapshot& snapshot);
+    // A folder added with `opening` set, or a folder promoted to a project.
+    void added(const Added& added);
 
 private:
     struct AppSideEntry {
@@ -229,6 +237,7 @@ private:
     // Refresh and the listening work.
     void refresh(bool early, std::function<void()> done = {});
     void publish(const Snapshot& snapshot, quint64 generation);
+    void launched(const IndexEngine::Result<IndexEngine::Launch>& launch);
     void engineStarted();
     void changeArrived(const QString& root);
     void drainChanges();
@@ -238,7 +247,8 @@ private:
     QUuid record(bool withWrite, UndoAction undo, QSet<QString> roots);
     std::optional<AppSideEntry> takeAppSide(const QUuid& id);
     void putBack(AppSideEntry entry);
-    void logReceipt(const WriteReceipt& receipt);
+    // Appends the receipt to the write log; finished once the line is written.
+    QFuture<void> logReceipt(const WriteReceipt& receipt);
     QFuture<std::optional<QUuid>> squashWith(
         const std::vector<IndexedItem>& items, std::function<void()> undone,
         QFuture<IndexEngine::Result<void>> (IndexEngine::*mark)(const std::vector<IndexedItem>&,
@@ -253,13 +263,29 @@ private:
                         std::function<QFuture<IndexEngine::Result<void>>(IndexEngine&)> call);
     void beep();
 
+    // Runs `work` on the thread pool and gives its answer here: disk reads and moves of the
+    // folder-settings edits, links and the Trash never run on the interface thread.
+    template <class Work>
+    static auto offThread(Work work) -> QFuture<std::invoke_result_t<Work>>;
+
     // Folder helpers.
     struct AddRun;
     void addNext(std::shared_ptr<AddRun> run);
+    QFuture<std::optional<QString>> followTo(const FolderLink& link, const Root& root,
+                                             const std::optional<QUrl>& chosen);
+    // `real` and `target`: the real paths of the folder chosen and of the link's target.
+    QFuture<std::optional<QString>> followTo(const FolderLink& link, const Root& root,
+                                             const QUrl& chosen, const QString& real,
+                                             const QString& target);
     QFuture<std::optional<WriteRefusal>> listEdit(const QString& key, const Root& root,
                                                   const QStringList& adding,
                                                   const QStringList& removing,
                                                   const QString& label);
+    // `exists`: whether the folder's settings file is there.
+    QFuture<std::optional<WriteRefusal>> listEdit(const QString& key, const Root& root,
+                                                  const QStringList& adding,
+                                                  const QStringList& removing, const QString& label,
+                                                  bool exists);
     void dropAppSideOf(const QString& root);
 
     // Observed setters: notify only when the value changes.
@@ -298,13 +324,24 @@ private:
     quint64 m_publishedGeneration = 0;
     quint64 m_interruptedGeneration = 0;
 
-    // The change listener: folder ids waiting for their refresh, one refresh at a time.
+    // The change listener: the folders announced since the last refresh began. One refresh runs
+    // at a time, and one refresh covers every folder announced while the one before it ran.
     bool m_listening = false;
     bool m_draining = false;
     bool m_stopped = false;
-    std::deque<QString> m_pendingChanges;
+    QSet<QString> m_dirty;
     QTimer m_dayChange;
+    QFuture<void> m_pruned;
 };
+
+template <class Work>
+auto Library::offThread(Work work) -> QFuture<std::invoke_result_t<Work>>
+{
+    Reply<std::invoke_result_t<Work>> reply;
+    QThreadPool::globalInstance()->start(
+        [work = std::move(work), reply]() mutable { reply(work()); });
+    return reply.future();
+}
 
 template <class T>
 inline void Library::set(T& field, T value, void (Library::*changed)())

@@ -48,7 +48,7 @@ void Library::promote(const RootPath& path, bool promoted)
         path, [=](IndexEngine& engine) { return engine.setPromoted(path, promoted); },
         [=](IndexEngine& engine) { return engine.setPromoted(path, !promoted); },
         [this, path, promoted] {
-            if (promoted && onAdded) onAdded(Added::project(path));
+            if (promoted) emit added(Added::project(path));
         });
 }
 

@@ -64,7 +64,7 @@ void Library::addNext(std::shared_ptr<AddRun> run)
         adding.removeAll(folder);
         setAdding(adding);
         refresh(false, [this, run, root] {
-            if (run->opening && root && onAdded) onAdded(Added::folder(*root));
+            if (run->opening && root) emit added(Added::folder(*root));
             addNext(run);
         });
     };

@@ -33,9 +33,12 @@ RootPath configFile(const Library::Root& root)
     return RootPath{root.info.id, u".quorlen.toml"_s};
 }
 
-bool configExists(const Library::Root& root)
+// Whether the folder's settings file is there (asked off the interface thread).
+auto configExists(const Library::Root& root)
 {
-    return QFileInfo::exists(Library::configUrl(root.info.url).toLocalFile());
+    return [path = Library::configUrl(root.info.url).toLocalFile()] {
+        return QFileInfo::exists(path);
+    };
 }
 
 QString withTilde(const QString& path)
@@ -90,24 +93,29 @@ QStringList Library::IgnoreEdit::applied(const QStringList& patterns) const
 
 QFuture<std::optional<WriteRefusal>> Library::editFormats(const Root& root, const FormatEdit& edit)
 {
-    const bool exists = configExists(root);
     const std::optional<QString> glob = edit.entry.glob;
     const int line = edit.entry.line;
     switch (edit.kind) {
-        case FormatEdit::Kind::add: {
-            FileChange::Kind kind =
-                exists
-                    ? FileChange::Kind(asEdit([edit](const QString& text) -> ConfigEditor::Result {
-                          return ConfigEditor::addTask(edit.glob, edit.shape, edit.itemKind, text);
-                      }))
-                    : FileChange::Kind(FileChange::Create{
-                          ConfigEditor::newFile(edit.glob, edit.shape, edit.itemKind)});
-            return performing(u"Add Format"_s, {FileChange(configFile(root), std::move(kind))})
-                .then([](const std::expected<qint64, WriteRefusal>& done) -> Outcome {
-                    if (done) return std::nullopt;
-                    return done.error();
-                });
-        }
+        case FormatEdit::Kind::add:
+            return offThread(configExists(root))
+                .then(this,
+                      [this, root, edit](bool exists) -> QFuture<Outcome> {
+                          FileChange::Kind kind =
+                              exists ? FileChange::Kind(asEdit(
+                                           [edit](const QString& text) -> ConfigEditor::Result {
+                                               return ConfigEditor::addTask(edit.glob, edit.shape,
+                                                                            edit.itemKind, text);
+                                           }))
+                                     : FileChange::Kind(FileChange::Create{ConfigEditor::newFile(
+                                           edit.glob, edit.shape, edit.itemKind)});
+                          return performing(u"Add Format"_s,
+                                            {FileChange(configFile(root), std::move(kind))})
+                              .then([](const std::expected<qint64, WriteRefusal>& done) -> Outcome {
+                                  if (done) return std::nullopt;
+                                  return done.error();
+                              });
+                      })
+                .unwrap();
         case FormatEdit::Kind::remove:
             return performing(u"Remove Format"_s,
                               {FileChange(configFile(root), asEdit([=](const QString& text) {
@@ -155,6 +163,22 @@ QFuture<std::optional<WriteRefusal>> Library::listEdit(const QString& key, const
                                                        const QStringList& removing,
                                                        const QString& label)
 {
+    // Only additions need to know whether there is a file to add them to.
+    if (adding.isEmpty() || (adding.size() == 1 && removing.size() == 1))
+        return listEdit(key, root, adding, removing, label, true);
+    return offThread(configExists(root))
+        .then(this,
+              [this, key, root, adding, removing, label](bool exists) {
+                  return listEdit(key, root, adding, removing, label, exists);
+              })
+        .unwrap();
+}
+
+QFuture<std::optional<WriteRefusal>> Library::listEdit(const QString& key, const Root& root,
+                                                       const QStringList& adding,
+                                                       const QStringList& removing,
+                                                       const QString& label, bool exists)
+{
     FileChange::Kind kind = FileChange::Create{ConfigEditor::newFile(key, adding)};
     if (adding.isEmpty()) {
         kind =
@@ -163,7 +187,7 @@ QFuture<std::optional<WriteRefusal>> Library::listEdit(const QString& key, const
         kind = asEdit([=](const QString& text) {
             return ConfigEditor::replace(removing[0], adding[0], key, text);
         });
-    } else if (configExists(root)) {
+    } else if (exists) {
         // Additions, then removals: an edit of several values at once writes both.
         kind = asEdit([=](const QString& text) -> ConfigEditor::Result {
             ConfigEditor::Result added = ConfigEditor::add(adding, key, text);
@@ -187,16 +211,40 @@ QFuture<std::optional<WriteRefusal>> Library::listEdit(const QString& key, const
 
 QFuture<std::optional<QString>> Library::follow(const FolderLink& link, const Root& root)
 {
-    const std::optional<QUrl> chosen =
-        m_system.chooseLinkTarget ? m_system.chooseLinkTarget(link) : std::nullopt;
+    if (!m_system.chooseLinkTarget) return Reply<Message>::ready(std::nullopt);
+    return m_system.chooseLinkTarget(link)
+        .then(this,
+              [this, link, root](const std::optional<QUrl>& chosen) -> QFuture<Message> {
+                  return followTo(link, root, chosen);
+              })
+        .unwrap();
+}
+
+QFuture<std::optional<QString>> Library::followTo(const FolderLink& link, const Root& root,
+                                                  const std::optional<QUrl>& chosen)
+{
     if (!chosen || chosen->isEmpty()) return Reply<Message>::ready(std::nullopt);
-    const QString real = QFileInfo(chosen->toLocalFile()).canonicalFilePath();
-    const QString target = QFileInfo(link.target.toLocalFile()).canonicalFilePath();
+    const auto reals = [chosen = chosen->toLocalFile(), target = link.target.toLocalFile()] {
+        return std::pair(QFileInfo(chosen).canonicalFilePath(),
+                         QFileInfo(target).canonicalFilePath());
+    };
+    return offThread(reals)
+        .then(this,
+              [this, link, root, chosen](const std::pair<QString, QString>& real) {
+                  return followTo(link, root, *chosen, real.first, real.second);
+              })
+        .unwrap();
+}
+
+QFuture<std::optional<QString>> Library::followTo(const FolderLink& link, const Root& root,
+                                                  const QUrl& chosen, const QString& real,
+                                                  const QString& target)
+{
     if (real.isEmpty() || real != target)
         return Reply<Message>::ready(u"That isn't where "_s + link.path + u"/ points. Choose "_s +
                                      withTilde(QDir::cleanPath(link.target.toLocalFile())) +
                                      u"."_s);
-    add({*chosen}, true, std::nullopt);
+    add({chosen}, true, std::nullopt);
     if (link.state.kind == FolderLink::State::Kind::followedNotGranted)
         return Reply<Message>::ready(std::nullopt);
     return listEdit(u"follow"_s, root, {link.path + u'/'}, {}, u"Follow Link"_s)
@@ -226,37 +274,50 @@ QFuture<std::optional<QString>> Library::trash(const RootPath& path)
     if (!folderUrl || path.path.isEmpty()) return Reply<Message>::ready(unavailable);
 
     // The item must lie strictly inside its watched folder, also once links are resolved: a
-    // path with ".." or a link out of the folder never moves anything else.
+    // path with ".." or a link out of the folder never moves anything else. The real paths are
+    // read, and the item moved, off this thread; the answer is the failure, or where it went.
     const QString base = QDir::cleanPath(folderUrl->toLocalFile());
     const QString item = QDir::cleanPath(base + u'/' + path.path);
-    const QString realBase = QFileInfo(base).canonicalFilePath();
-    const QString realParent = QFileInfo(QFileInfo(item).absolutePath()).canonicalFilePath();
-    if (!item.startsWith(base + u'/') || realBase.isEmpty() ||
-        (realParent != realBase && !realParent.startsWith(realBase + u'/')))
-        return Reply<Message>::ready(unavailable);
-
-    QFile file(item);
-    if (!file.moveToTrash())
-        return Reply<Message>::ready(u"Couldn't move it to the Trash: "_s + file.errorString());
-    const QString trashed = file.fileName();
-    if (!trashed.isEmpty() && trashed != item) {
-        record(false,
-               [item, trashed](IndexEngine&) {
-                   IndexEngine::Result<void> done;
-                   if (QFileInfo::exists(item))
-                       done = std::unexpected(u"Couldn't put it back: something is already at "_s +
-                                              item);
-                   else if (!QDir().rename(trashed, item))
-                       done = std::unexpected(u"Couldn't put it back from the Trash."_s);
-                   else if (const QString info = trashInfo(trashed); !info.isEmpty())
-                       QFile::remove(info);
-                   return QtFuture::makeReadyFuture(done);
-               },
-               {path.root});
-    }
-    Reply<Message> reply;
-    refresh(false, [reply] { reply(std::nullopt); });
-    return reply.future();
+    if (!item.startsWith(base + u'/')) return Reply<Message>::ready(unavailable);
+    const auto move = [base, item, unavailable]() -> std::pair<Message, QString> {
+        const QString realBase = QFileInfo(base).canonicalFilePath();
+        const QString realParent = QFileInfo(QFileInfo(item).absolutePath()).canonicalFilePath();
+        if (realBase.isEmpty() ||
+            (realParent != realBase && !realParent.startsWith(realBase + u'/')))
+            return {unavailable, {}};
+        QFile file(item);
+        if (!file.moveToTrash())
+            return {u"Couldn't move it to the Trash: "_s + file.errorString(), {}};
+        return {std::nullopt, file.fileName()};
+    };
+    return offThread(move)
+        .then(this,
+              [this, path, item](const std::pair<Message, QString>& moved) -> QFuture<Message> {
+                  if (moved.first) return Reply<Message>::ready(moved.first);
+                  const QString trashed = moved.second;
+                  if (!trashed.isEmpty() && trashed != item) {
+                      record(false,
+                             [item, trashed](IndexEngine&) {
+                                 return offThread([item, trashed]() -> IndexEngine::Result<void> {
+                                     if (QFileInfo::exists(item))
+                                         return std::unexpected(
+                                             u"Couldn't put it back: something is already at "_s +
+                                             item);
+                                     if (!QDir().rename(trashed, item))
+                                         return std::unexpected(
+                                             u"Couldn't put it back from the Trash."_s);
+                                     if (const QString info = trashInfo(trashed); !info.isEmpty())
+                                         QFile::remove(info);
+                                     return {};
+                                 });
+                             },
+                             {path.root});
+                  }
+                  Reply<Message> reply;
+                  refresh(false, [reply] { reply(std::nullopt); });
+                  return reply.future();
+              })
+        .unwrap();
 }
 
 }  // namespace quorlen

@@ -35,8 +35,10 @@ QFuture<std::expected<qint64, WriteRefusal>> Library::performing(
                         [reply, refusal = receipt.error()] { reply(std::unexpected(refusal)); });
                 return;
             }
-            logReceipt(*receipt);
-            refresh(false, [reply, change = receipt->change] { reply(change); });
+            const QFuture<void> logged = logReceipt(*receipt);
+            refresh(false, [this, logged, reply, change = receipt->change] {
+                QFuture<void>(logged).then(this, [reply, change] { reply(change); });
+            });
         });
     return reply.future();
 }
@@ -89,12 +91,14 @@ QFuture<std::optional<WriteRefusal>> Library::undoLast()
     Reply<Outcome> reply;
     const auto servicePath = [this, reply] {
         if (m_catchingUp) return reply(catchingUpRefusal());
-        m_index->undoLast().then(this,
-                                 [this, reply](const IndexEngine::Write<WriteReceipt>& receipt) {
-                                     if (!receipt) return reply(receipt.error());
-                                     logReceipt(*receipt);
-                                     refresh(false, [reply] { reply(std::nullopt); });
-                                 });
+        m_index->undoLast().then(
+            this, [this, reply](const IndexEngine::Write<WriteReceipt>& receipt) {
+                if (!receipt) return reply(receipt.error());
+                const QFuture<void> logged = logReceipt(*receipt);
+                refresh(false, [this, logged, reply] {
+                    QFuture<void>(logged).then(this, [reply] { reply(std::nullopt); });
+                });
+            });
     };
     if (m_appSide.empty()) {
         servicePath();
@@ -124,10 +128,13 @@ QFuture<std::optional<WriteRefusal>> Library::undoLast()
                     refresh(false, [reply, refusal = receipt.error()] { reply(refusal); });
                     return;
                 }
-                logReceipt(*receipt);
-                entry.undo(*m_index).then(this, [this, reply](const IndexEngine::Result<void>&) {
-                    refresh(false, [reply] { reply(std::nullopt); });
-                });
+                const QFuture<void> logged = logReceipt(*receipt);
+                entry.undo(*m_index).then(
+                    this, [this, logged, reply](const IndexEngine::Result<void>&) {
+                        refresh(false, [this, logged, reply] {
+                            QFuture<void>(logged).then(this, [reply] { reply(std::nullopt); });
+                        });
+                    });
             });
         });
     return reply.future();
@@ -146,8 +153,10 @@ QFuture<std::optional<WriteRefusal>> Library::undo(qint64 change,
                 refresh(false, [reply, refusal = receipt.error()] { reply(refusal); });
                 return;
             }
-            logReceipt(*receipt);
-            refresh(false, [reply] { reply(std::nullopt); });
+            const QFuture<void> logged = logReceipt(*receipt);
+            refresh(false, [this, logged, reply] {
+                QFuture<void>(logged).then(this, [reply] { reply(std::nullopt); });
+            });
         });
     return reply.future();
 }

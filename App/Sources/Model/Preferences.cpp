@@ -1,10 +1,8 @@
 #include "Model/Preferences.h"
 
-#include "Clipboard/LinkCleaner.h"
-#include "Ignore/IgnoreRules.h"
 #include "Model/JsonSettingsFormat.h"
+#include "Model/PreferenceKeys.h"
 #include "Model/SettingsReader.h"
-#include "Model/SettingsValues.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -109,85 +107,65 @@ std::optional<Preferences::MenuBarIcon> Preferences::menuBarIconFromRaw(QStringV
 
 void Preferences::read()
 {
+    namespace K = PreferenceKeys;
     const SettingsReader reader(*m_settings);
-    const auto string = [&](const QString& key) { return reader.string(key); };
-    const auto flag = [&](const QString& key, bool fallback) {
-        return reader.boolean(key).value_or(fallback);
-    };
-
-    m_appearance =
-        appearanceFromRaw(string(u"appearance"_s).value_or(QString())).value_or(Appearance::system);
-    m_dateStyle = fromRaw<FriendlyDate::Style>(string(u"dateStyle"_s).value_or(QString()))
-                      .value_or(FriendlyDate::Style::ordinal);
-    if (const auto within = reader.integer(u"relativeWithin"_s))
-        m_relativeWithin = *within > 0 ? std::optional<int>(30) : std::nullopt;
-    else
-        m_relativeWithin = 30;
-    const auto stale = reader.integer(u"staleDays"_s);
-    m_staleDays = stale && *stale >= INT_MIN && *stale <= INT_MAX ? int(*stale) : 30;
-    m_snoozeFor = fromRaw<SnoozeLength>(string(u"snoozeFor"_s).value_or(QString()))
-                      .value_or(SnoozeLength::oneDay);
-    m_globalIgnores = reader.strings(u"globalIgnores"_s).value_or(IgnoreRules::defaultGlobal());
-    m_honourGitignore = flag(u"honourGitignore"_s, true);
-    m_wellKnownOff =
-        SettingsValues::wellKnownFiles(reader.strings(u"wellKnownOff"_s).value_or(QStringList()));
-    m_previewCommands = SettingsValues::rootPathStrings(reader.data(u"previewCommands"_s));
-    m_previewConfigsAsked = reader.strings(u"previewConfigsAsked"_s).value_or(QStringList());
-    m_draftNoteFields = SettingsValues::rootPathStrings(reader.data(u"draftNoteFields"_s));
-    m_newPostLayouts = SettingsValues::rootPathStrings(reader.data(u"newPostLayouts"_s));
-    m_postsForSites = flag(u"postsForSites"_s, true);
-    if (const auto opening = previewOpeningFromRaw(string(u"previewOpening"_s).value_or(QString())))
+    m_appearance = K::appearance.read(reader);
+    m_dateStyle = K::dateStyle.read(reader);
+    m_relativeWithin = K::relativeWithin.read(reader);
+    m_staleDays = K::staleDays.read(reader);
+    m_snoozeFor = K::snoozeFor.read(reader);
+    m_globalIgnores = K::globalIgnores.read(reader);
+    m_honourGitignore = K::honourGitignore.read(reader);
+    m_wellKnownOff = K::wellKnownOff.read(reader);
+    m_previewCommands = K::previewCommands.read(reader);
+    m_previewConfigsAsked = K::previewConfigsAsked.read(reader);
+    m_draftNoteFields = K::draftNoteFields.read(reader);
+    m_newPostLayouts = K::newPostLayouts.read(reader);
+    m_postsForSites = K::postsForSites.read(reader);
+    if (const auto opening = K::previewOpening.find(reader))
         m_previewOpening = *opening;
-    else if (const auto old = reader.boolean(u"openPreviewInBrowser"_s))
+    else if (const auto old = K::openPreviewInBrowser.find(reader))
         m_previewOpening = *old ? PreviewOpening::background : PreviewOpening::never;
     else
-        m_previewOpening = PreviewOpening::background;
-    m_suggestProjects = flag(u"suggestProjects"_s, true);
-    m_micrositesAreProjects = flag(u"micrositesAreProjects"_s, true);
-    m_sharedHugoPreview = SettingsValues::sharedPreview(string(u"previewCommand"_s));
-    m_notSites = reader.strings(u"notSites"_s).value_or(IndexSettings::defaultNotSites);
-    m_changelogProjects = SettingsValues::rootPathSet(reader.data(u"changelogProjects"_s));
-    m_ownership = SettingsValues::rootPathFlags(reader.data(u"ownership"_s));
-    m_quietMode = flag(u"quietMode"_s, false);
-    m_obsidianHintDone = flag(u"obsidianHintDone"_s, false);
-    m_menuBarDot = flag(u"menuBarDot"_s, true);
-    m_menuBarIcon = menuBarIconFromRaw(string(u"menuBarIcon"_s).value_or(QString()))
-                        .value_or(MenuBarIcon::monochrome);
-    m_clearFinished = clearFinishedFromSaved(string(u"clearFinished"_s).value_or(QString()))
-                          .value_or(ClearFinished::fiveMinutes);
-    m_squashCopies = clearFinishedFromSaved(string(u"clipboard.squashCopies"_s).value_or(QString()))
-                         .value_or(ClearFinished::fiveMinutes);
-    m_hiddenTransforms = SettingsValues::clipTransforms(
-        reader.strings(u"clipboard.hiddenTransforms"_s).value_or(QStringList()));
-    m_unindentByDefault = flag(u"clipboard.unindentByDefault"_s, true);
-    m_keepImages = flag(u"clipboard.keepImages"_s, true);
-    m_imageFolders = SettingsValues::rootPathStrings(reader.data(u"imageFolders"_s));
-    m_keepCopiesClosed = flag(u"clipboard.keepCopiesClosed"_s, false);
-    m_latestCopyInToday = flag(u"clipboard.latestCopyInToday"_s, true);
-    m_draftInToday = flag(u"today.draftInProgress"_s, true);
-    m_unindentMode = UnindentMode::fromRaw(string(u"clipboard.unindentMode"_s).value_or(QString()))
-                         .value_or(UnindentMode::flush);
-    m_linkParameters =
-        reader.strings(u"clipboard.linkParameters"_s).value_or(LinkCleaner::defaults());
-    m_newTasksFile = string(u"newTasksFile"_s).value_or(u"TODO.md"_s);
-    m_referencesFile = string(u"referencesFile"_s).value_or(IndexSettings::defaultReferenceFile);
-    m_referencesFolder = string(u"clipboard.referencesFolder"_s);
-    if (const auto raw = string(u"codeEditor"_s)) m_codeEditor = EditorSetting::fromRaw(*raw);
-    if (const auto raw = string(u"markdownEditor"_s)) m_markdownEditor = fromRaw<Editor>(*raw);
-    m_vaultMarkdownInObsidian = flag(u"vaultMarkdownInObsidian"_s, true);
-    for (const auto& [project, raw] :
-         reader.stringMap(u"projectEditors"_s).value_or(StringsByString()).asKeyValueRange())
-        if (const auto editor = fromRaw<Editor>(raw)) m_projectEditors.insert(project, *editor);
-    m_folderNames = reader.stringMap(u"folderNames"_s).value_or(StringsByString());
-    if (const auto front = keepInFrontFromRaw(string(u"keepInFront"_s).value_or(QString())))
+        m_previewOpening = K::previewOpening.fallback();
+    m_suggestProjects = K::suggestProjects.read(reader);
+    m_micrositesAreProjects = K::micrositesAreProjects.read(reader);
+    m_sharedHugoPreview = K::sharedHugoPreview.read(reader);
+    m_notSites = K::notSites.read(reader);
+    m_changelogProjects = K::changelogProjects.read(reader);
+    m_ownership = K::ownership.read(reader);
+    m_quietMode = K::quietMode.read(reader);
+    m_obsidianHintDone = K::obsidianHintDone.read(reader);
+    m_menuBarDot = K::menuBarDot.read(reader);
+    m_menuBarIcon = K::menuBarIcon.read(reader);
+    m_clearFinished = K::clearFinished.read(reader);
+    m_squashCopies = K::squashCopies.read(reader);
+    m_hiddenTransforms = K::hiddenTransforms.read(reader);
+    m_unindentByDefault = K::unindentByDefault.read(reader);
+    m_keepImages = K::keepImages.read(reader);
+    m_imageFolders = K::imageFolders.read(reader);
+    m_keepCopiesClosed = K::keepCopiesClosed.read(reader);
+    m_latestCopyInToday = K::latestCopyInToday.read(reader);
+    m_draftInToday = K::draftInToday.read(reader);
+    m_unindentMode = K::unindentMode.read(reader);
+    m_linkParameters = K::linkParameters.read(reader);
+    m_newTasksFile = K::newTasksFile.read(reader);
+    m_referencesFile = K::referencesFile.read(reader);
+    m_referencesFolder = K::referencesFolder.read(reader);
+    m_codeEditor = K::codeEditor.read(reader);
+    m_markdownEditor = K::markdownEditor.read(reader);
+    m_vaultMarkdownInObsidian = K::vaultMarkdownInObsidian.read(reader);
+    m_projectEditors = K::projectEditors.read(reader);
+    m_folderNames = K::folderNames.read(reader);
+    if (const auto front = K::keepInFront.find(reader))
         m_keepInFront = *front;
-    else if (const auto old = reader.boolean(u"keepPanelInFront"_s))
+    else if (const auto old = K::keepPanelInFront.find(reader))
         m_keepInFront = keepInFrontFromOldSwitch(*old);
     else
-        m_keepInFront = KeepInFront::whenDocked;
-    m_reopenWhereLeft = flag(u"panel.reopenWhereLeft"_s, false);
-    m_dockToEdges = flag(u"dockToEdges"_s, true);
-    m_showInDock = flag(u"showInDock"_s, true);
+        m_keepInFront = K::keepInFront.fallback();
+    m_reopenWhereLeft = K::reopenWhereLeft.read(reader);
+    m_dockToEdges = K::dockToEdges.read(reader);
+    m_showInDock = K::showInDock.read(reader);
 }
 
 }  // namespace quorlen

@@ -262,16 +262,6 @@ public:
     bool showInDock() const { return m_showInDock; }
     void setShowInDock(bool value);
 
-    // Callbacks fired after the write of their settings, on every assignment.
-    std::function<void(const IndexSettings&)> onIndexSettingsChange;
-    std::function<void()> onPanelLevelChange;
-    std::function<void()> onDockingChange;
-    std::function<void(bool)> onShowInDockChange;
-    std::function<void(bool)> onQuietModeChange;
-    std::function<void(bool)> onMenuBarDotChange;
-    std::function<void(MenuBarIcon)> onMenuBarIconChange;
-    std::function<void()> onKeepCopiesClosedChange;
-
     // The engine's settings, built from the eleven index keys.
     IndexSettings indexSettings() const;
     // The file new tasks go to, and the reference file: the typed names when usable.
@@ -342,6 +332,17 @@ signals:
     void dockToEdgesChanged();
     void showInDockChanged();
 
+    // Emitted after the write of their settings on every assignment, changed or not (the
+    // `...Changed` signals above tell only of changes).
+    void indexSettingsChange(const IndexSettings& settings);
+    void panelLevelChange();
+    void dockingChange();
+    void showInDockChange(bool on);
+    void quietModeChange(bool on);
+    void menuBarDotChange(bool on);
+    void menuBarIconChange(MenuBarIcon icon);
+    void keepCopiesClosedChange();
+
 private:
     void read();
     // Stores `value`; emits `changed` only when it differs from the value held.
@@ -352,55 +353,56 @@ private:
     std::unique_ptr<QSettings> m_settings;
     System m_system;
 
-    Appearance m_appearance = Appearance::system;
-    FriendlyDate::Style m_dateStyle = FriendlyDate::Style::ordinal;
-    std::optional<int> m_relativeWithin = 30;
-    int m_staleDays = 30;
-    SnoozeLength m_snoozeFor = SnoozeLength::oneDay;
+    // The stored settings; their defaults are in the key table, read at construction.
+    Appearance m_appearance{};
+    FriendlyDate::Style m_dateStyle{};
+    std::optional<int> m_relativeWithin{};
+    int m_staleDays{};
+    SnoozeLength m_snoozeFor{};
     QStringList m_globalIgnores;
-    bool m_honourGitignore = true;
+    bool m_honourGitignore{};
     QSet<WellKnownFile> m_wellKnownOff;
     RootPathStrings m_previewCommands;
     QStringList m_previewConfigsAsked;
     RootPathStrings m_draftNoteFields;
     RootPathStrings m_newPostLayouts;
-    bool m_postsForSites = true;
-    PreviewOpening m_previewOpening = PreviewOpening::background;
-    bool m_suggestProjects = true;
-    bool m_micrositesAreProjects = true;
+    bool m_postsForSites{};
+    PreviewOpening m_previewOpening{};
+    bool m_suggestProjects{};
+    bool m_micrositesAreProjects{};
     std::optional<QString> m_sharedHugoPreview;
     QStringList m_notSites;
     QSet<RootPath> m_changelogProjects;
     RootPathFlags m_ownership;
-    bool m_quietMode = false;
-    bool m_menuBarDot = true;
-    MenuBarIcon m_menuBarIcon = MenuBarIcon::monochrome;
+    bool m_quietMode{};
+    bool m_menuBarDot{};
+    MenuBarIcon m_menuBarIcon{};
     bool m_iconCameBack = false;
-    ClearFinished m_clearFinished = ClearFinished::fiveMinutes;
-    ClearFinished m_squashCopies = ClearFinished::fiveMinutes;
+    ClearFinished m_clearFinished{};
+    ClearFinished m_squashCopies{};
     ClipTransformSet m_hiddenTransforms;
-    bool m_unindentByDefault = true;
-    bool m_keepImages = true;
+    bool m_unindentByDefault{};
+    bool m_keepImages{};
     RootPathStrings m_imageFolders;
-    bool m_keepCopiesClosed = false;
-    bool m_latestCopyInToday = true;
-    bool m_draftInToday = true;
-    UnindentMode m_unindentMode = UnindentMode::flush;
+    bool m_keepCopiesClosed{};
+    bool m_latestCopyInToday{};
+    bool m_draftInToday{};
+    UnindentMode m_unindentMode{};
     QStringList m_linkParameters;
     QString m_newTasksFile;
     QString m_referencesFile;
     std::optional<QString> m_referencesFolder;
     std::optional<EditorSetting> m_codeEditor;
     std::optional<Editor> m_markdownEditor;
-    bool m_vaultMarkdownInObsidian = true;
-    bool m_obsidianHintDone = false;
+    bool m_vaultMarkdownInObsidian{};
+    bool m_obsidianHintDone{};
     EditorsByProject m_projectEditors;
     StringsByString m_folderNames;
     bool m_launchAtLogin = false;
-    KeepInFront m_keepInFront = KeepInFront::whenDocked;
-    bool m_reopenWhereLeft = false;
-    bool m_dockToEdges = true;
-    bool m_showInDock = true;
+    KeepInFront m_keepInFront{};
+    bool m_reopenWhereLeft{};
+    bool m_dockToEdges{};
+    bool m_showInDock{};
 };
 
 template <class T>

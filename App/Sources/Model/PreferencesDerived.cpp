@@ -3,6 +3,7 @@
 #include "Model/Preferences.h"
 
 #include "LoginItem.h"
+#include "Model/PreferenceKeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,7 +68,7 @@ void Preferences::applyAppearance()
 void Preferences::checkMenuBarIcon()
 {
     if (m_menuBarIcon != MenuBarIcon::hidden || hasOtherWayIn()) return;
-    const auto shown = menuBarIconFromRaw(m_settings->value(u"menuBarIconShown"_s).toString());
+    const auto shown = PreferenceKeys::menuBarIconShown.find(SettingsReader(*m_settings));
     setMenuBarIcon(shown && *shown != MenuBarIcon::hidden ? *shown : MenuBarIcon::monochrome);
     setIconCameBack(true);
 }
@@ -90,7 +91,7 @@ void Preferences::adoptSharedPreview(const std::vector<RootPath>& sites)
         if (!commands.contains(site)) commands.insert(site, *m_sharedHugoPreview);
     if (commands != m_previewCommands) setPreviewCommands(commands);
     setSharedHugoPreview(std::nullopt);
-    m_settings->remove(u"previewCommand"_s);
+    m_settings->remove(PreferenceKeys::sharedHugoPreview.name());
 }
 
 }  // namespace quorlen

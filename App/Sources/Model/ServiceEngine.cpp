@@ -29,28 +29,20 @@ QFuture<IndexEngine::Result<T>> described(QFuture<IndexService::Result<T>> futur
 
 }  // namespace
 
-std::expected<std::unique_ptr<ServiceEngine>, QString> ServiceEngine::open(
-    const QString& indexPath, const IndexSettings& settings, const Clock& clock)
+std::unique_ptr<ServiceEngine> ServiceEngine::open(const QString& indexPath,
+                                                   const IndexSettings& settings,
+                                                   const Clock& clock)
 {
-    auto service =
+    return std::make_unique<ServiceEngine>(
         std::make_unique<IndexService>(IndexService::storeAt(indexPath, clock), settings, kLatency,
-                                       true, std::nullopt, IndexService::Options{&clock, {}});
-    // The store opens on the service's thread; whether it did is known before the library goes
-    // on, so a failure shows at once and no engine is kept.
-    QFuture<IndexService::Result<void>> opened = service->storeOpened();
-    opened.waitForFinished();
-    if (const auto result = opened.result(); !result)
-        return std::unexpected(result.error().description);
-    return std::make_unique<ServiceEngine>(std::move(service));
+                                       true, std::nullopt, IndexService::Options{&clock, {}}));
 }
 
 Library::EngineFactory ServiceEngine::factory(const Clock& clock)
 {
     return
         [&clock](const QString& indexPath, const IndexSettings& settings) -> Library::EngineResult {
-            auto engine = open(indexPath, settings, clock);
-            if (!engine) return std::unexpected(engine.error());
-            return std::unique_ptr<IndexEngine>(std::move(*engine));
+            return std::unique_ptr<IndexEngine>(open(indexPath, settings, clock));
         };
 }
 
@@ -80,14 +72,18 @@ void ServiceEngine::takeBuilt()
     }
 }
 
-IndexEngine::Launch ServiceEngine::launch()
+QFuture<IndexEngine::Result<IndexEngine::Launch>> ServiceEngine::launch()
 {
-    // Answered by the store on the service's thread; the wait is one small read at start.
-    QFuture<IndexService::Launch> read = m_service->launch();
-    read.waitForFinished();
-    const IndexService::Launch launch = read.result();
-    return Launch{int(std::min<qint64>(launch.granted, std::numeric_limits<int>::max())),
-                  launch.cached};
+    // Both run on the service's thread in this order, so the store's opening is known by the
+    // time the grants have been read.
+    const QFuture<IndexService::Result<void>> opened = m_service->storeOpened();
+    return m_service->launch().then(
+        QtFuture::Launch::Sync, [opened](const IndexService::Launch& launch) -> Result<Launch> {
+            if (const auto ready = opened.result(); !ready)
+                return std::unexpected(ready.error().description);
+            return Launch{int(std::min<qint64>(launch.granted, std::numeric_limits<int>::max())),
+                          launch.cached};
+        });
 }
 
 ScanProgress& ServiceEngine::progress()

@@ -21,11 +21,11 @@ public:
     // The app's watchers coalesce changes over 0.3 s.
     static constexpr double kLatency = 0.3;
 
-    // Opens the index database at `indexPath` (making its folder and running its migrations)
-    // and starts the service over it, watching folders; the error is the store's description.
-    // `clock` dates the journal and the index and must outlive the engine.
-    static std::expected<std::unique_ptr<ServiceEngine>, QString> open(
-        const QString& indexPath, const IndexSettings& settings, const Clock& clock);
+    // Starts the service over the index database at `indexPath`, watching folders. The store
+    // opens on the service's thread (making its folder and running its migrations); `launch()`
+    // tells whether it did. `clock` dates the journal and the index and must outlive the engine.
+    static std::unique_ptr<ServiceEngine> open(const QString& indexPath,
+                                               const IndexSettings& settings, const Clock& clock);
     // The factory the library starts its engine with.
     static Library::EngineFactory factory(const Clock& clock);
 
@@ -35,7 +35,7 @@ public:
 
     IndexService& service() { return *m_service; }
 
-    Launch launch() override;
+    QFuture<Result<Launch>> launch() override;
     ScanProgress& progress() override;
 
     QFuture<Result<void>> start() override;

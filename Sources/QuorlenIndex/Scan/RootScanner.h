@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <expected>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -43,6 +44,10 @@ public:
     static const QSet<QString>& textExtensions();
     // The names that are markers wherever they appear, compared exactly.
     static const QSet<QString>& exactMarkers();
+
+    // Asked by a walk at each folder and after each written block: when it holds, the walk
+    // ends there (see `ScanReport::stopped`). Called on the walking thread.
+    void stopWhen(std::function<bool()> requested) { m_stopRequested = std::move(requested); }
 
     // Walks the folder at `under` ("" for the whole watched folder) into the store.
     Result<ScanReport> walk(const RootContext& root, const QString& under, bool reparse);
@@ -91,6 +96,7 @@ private:
     const Clock* m_clock;
     const ScanFileSystem* m_fileSystem;
     Tuning m_tuning;
+    std::function<bool()> m_stopRequested;
 };
 
 }  // namespace quorlen

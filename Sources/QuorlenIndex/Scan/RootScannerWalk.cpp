@@ -86,6 +86,7 @@ public:
     {
         m_timer.restart();
         if (m_size == 0) return {};
+        ++m_blocks;
         Store::WriteBlock block;
         block.rootID = m_block.rootID;
         std::swap(block, m_block);
@@ -95,6 +96,8 @@ public:
     }
 
     qint64 changed() const { return m_changed; }
+    // How many blocks were written.
+    qint64 blocks() const { return m_blocks; }
 
 private:
     Store& m_store;
@@ -103,6 +106,7 @@ private:
     Store::WriteBlock m_block;
     int m_size = 0;
     qint64 m_changed = 0;
+    qint64 m_blocks = 0;
     QElapsedTimer m_timer;
 };
 
@@ -174,6 +178,20 @@ Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QStri
         return {};
     };
 
+    // A stop request is looked for at each folder and after each written block, so a stop
+    // during a long walk waits for one block at most.
+    bool stopped = false;
+    qint64 blocksSeen = 0;
+    auto stopRequested = [&] {
+        stopped = stopped || (m_stopRequested && m_stopRequested());
+        return stopped;
+    };
+    auto stopAfterBlock = [&] {
+        if (writer.blocks() == blocksSeen) return false;
+        blocksSeen = writer.blocks();
+        return stopRequested();
+    };
+
     // Paths a passing failure (EIO, EMFILE, a mount that hiccuped) kept from view: what is
     // stored under them stays, since they are not known to be gone.
     QStringList kept;
@@ -181,7 +199,7 @@ Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QStri
     QStringList names;
     std::vector<QString> paths;
     std::vector<std::optional<FileStat::Kind>> kinds;
-    while (!stack.isEmpty()) {
+    while (!stack.isEmpty() && !stopRequested()) {
         const QString folder = stack.takeLast();
         auto listed = m_fileSystem->listWithStats(root.absolute(folder));
         if (!listed) {
@@ -217,7 +235,7 @@ Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QStri
         if (!same) writer.add(std::move(record));
         if (m_progress) m_progress->read(names, names.size());
 
-        for (qsizetype i = names.size() - 1; i >= 0; --i) {
+        for (qsizetype i = names.size() - 1; i >= 0 && !stopAfterBlock(); --i) {
             const QString& path = paths[std::size_t(i)];
             const auto& stat = entries[std::size_t(i)].stat;
             if (!stat) {
@@ -245,6 +263,13 @@ Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QStri
                     break;
             }
         }
+    }
+    if (stopped) {
+        // What was written so far is kept; files not read yet are dropped, and nothing unmet
+        // counts as gone.
+        pool.clear();
+        if (auto done = writer.flush(); !done) return std::unexpected(done.error());
+        return ScanReport{writer.changed(), {}, std::nullopt, true};
     }
     if (auto done = sendChunk(); !done) return std::unexpected(done.error());
     if (auto done = takeReady(true); !done) return std::unexpected(done.error());

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,11 @@ public:
         return m_watcher->next(timeout);
     }
     bool finished() const { return m_watcher->finished(); }
+    // Called on the watcher's thread after each batch it queues; set it before start().
+    void setDelivered(std::function<void()> delivered)
+    {
+        m_watcher->setDelivered(std::move(delivered));
+    }
     // The writer names the paths it writes, so their events come back as own paths.
     void noteOwnWrites(const QStringList& paths) { m_watcher->noteOwnWrites(paths); }
 

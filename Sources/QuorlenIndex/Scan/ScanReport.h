@@ -19,6 +19,8 @@ struct ScanReport {
     qint64 changedFiles = 0;   // files whose stored record changed, forgotten ones included
     QSet<QString> gitChanged;  // folders whose git metadata changed (batches only)
     std::optional<WalkRequest> walkRequest;
+    // The walk ended early on a stop request: what it met is saved, nothing unmet is forgotten.
+    bool stopped = false;
 
     bool operator==(const ScanReport&) const = default;
 };

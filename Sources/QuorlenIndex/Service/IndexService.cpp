@@ -1,10 +1,12 @@
 #include "Service/IndexService.h"
 
 #include "Scan/FileStat.h"
+#include "Store/IndexLog.h"
 
 #include <QTimer>
 
 #include <algorithm>
+#include <future>
 
 namespace quorlen {
 
@@ -57,7 +59,15 @@ IndexService::~IndexService()
     if (home == &m_thread) {
         shutDown();
     } else {
-        QMetaObject::invokeMethod(this, shutDown, Qt::BlockingQueuedConnection);
+        // A standard promise rather than a blocking queued call, so that ThreadSanitizer sees
+        // the service's thread finish with the members before this one destroys them.
+        std::promise<void> done;
+        std::future<void> closed = done.get_future();
+        post([&shutDown, &done] {
+            shutDown();
+            done.set_value();
+        });
+        closed.wait();
     }
     m_thread.quit();
     m_thread.wait();
@@ -83,6 +93,19 @@ void IndexService::after(std::chrono::milliseconds delay, std::function<void()> 
     m_timer(delay, [self, body = std::move(body)]() {
         if (self) QMetaObject::invokeMethod(self.data(), body, Qt::QueuedConnection);
     });
+}
+
+QString IndexService::callFailure(std::exception_ptr thrown)
+{
+    QString what = u"unknown exception"_s;
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const std::exception& exception) {
+        what = QString::fromLocal8Bit(exception.what());
+    } catch (...) {
+    }
+    qCWarning(lcIndex) << "a call of the index service threw:" << what;
+    return u"The index service failed: "_s + what;
 }
 
 IndexService::Result<void> IndexService::requireStore() const
@@ -155,7 +178,16 @@ QFuture<IndexService::Result<bool>> IndexService::retryUnavailable()
 
 QFuture<void> IndexService::stop()
 {
-    return call([this] { stopNow(); });
+    const quint64 asked = ++m_stopsAsked;
+    return call([this, asked] {
+        stopNow();
+        m_stopsDone.store(asked);
+    });
+}
+
+bool IndexService::stopRequested() const
+{
+    return m_stopsDone.load() < m_stopsAsked.load();
 }
 
 QFuture<IndexService::Result<void>> IndexService::update(const IndexSettings& settings)

@@ -9,7 +9,6 @@
 #include "Scan/RootScanner.h"
 #include "Scan/RootWatcher.h"
 #include "Scan/ScanProgress.h"
-#include "Service/BatchFeed.h"
 #include "Service/ChangeStream.h"
 #include "Service/ServiceError.h"
 #include "Snapshot/FolderLink.h"
@@ -39,7 +38,9 @@
 
 class QElapsedTimer;
 
+#include <atomic>
 #include <chrono>
+#include <exception>
 #include <expected>
 #include <functional>
 #include <map>
@@ -131,6 +132,9 @@ public:
     QFuture<Result<bool>> retryUnavailable();
 
     QFuture<Result<void>> start(std::chrono::milliseconds hold = {}, Trace trace = {});
+    // Closes every open folder, saving where each stands. A walk running when it is asked for
+    // ends at its next folder or written block, and the folder keeps the position saved
+    // before that walk; a start asked for earlier opens no more folders.
     QFuture<void> stop();
     QFuture<Result<void>> rebuild();
     QFuture<Result<void>> update(const IndexSettings& settings);
@@ -255,7 +259,8 @@ private:
         RootContext context;
         std::unique_ptr<HeldAccess> access;
         std::unique_ptr<RootWatcher> watcher;
-        std::unique_ptr<BatchFeed> task;
+        // A walk of the folder ended on a stop request: its saved state is left as it was.
+        bool walkCut = false;
     };
     // Repairs of a folder whose change handling failed.
     struct Repair {
@@ -265,7 +270,10 @@ private:
     };
     struct StartRun;
 
-    // Runs `body` on the service's thread and gives its result.
+    // Runs `body` on the service's thread and gives its result. An exception thrown by `body`
+    // must neither end the process nor leave the future waiting: a call that answers with a
+    // service error or a write refusal answers with it as one, any other call finishes with
+    // the exception stored in its future.
     template <class Body>
     auto call(Body body) -> QFuture<std::invoke_result_t<Body>>
     {
@@ -276,22 +284,54 @@ private:
         QMetaObject::invokeMethod(
             this,
             [promise, body = std::move(body)]() mutable {
-                if constexpr (std::is_void_v<Value>) {
-                    body();
-                } else {
-                    promise->addResult(body());
+                try {
+                    if constexpr (std::is_void_v<Value>) {
+                        body();
+                    } else {
+                        promise->addResult(body());
+                    }
+                } catch (...) {
+                    failedCall(*promise, std::current_exception());
                 }
                 promise->finish();
             },
             Qt::QueuedConnection);
         return future;
     }
+    // What a call whose body threw answers.
+    template <class Value>
+    static void failedCall(QPromise<Value>& promise, std::exception_ptr thrown)
+    {
+        const QString description = callFailure(thrown);
+        if constexpr (IsResult<Value>::value)
+            promise.addResult(Value(std::unexpected(ServiceError{description})));
+        else if constexpr (IsWriteResult<Value>::value)
+            promise.addResult(Value(std::unexpected(WriteRefusal::failed(description))));
+        else
+            promise.setException(thrown);
+    }
+    template <class V>
+    struct IsResult : std::false_type {
+    };
+    template <class T>
+    struct IsResult<std::expected<T, ServiceError>> : std::true_type {
+    };
+    template <class V>
+    struct IsWriteResult : std::false_type {
+    };
+    template <class T>
+    struct IsWriteResult<std::expected<T, WriteRefusal>> : std::true_type {
+    };
+    // "The index service failed: " and the exception's own text.
+    static QString callFailure(std::exception_ptr thrown);
     // Runs `body` on the service's thread later (after `delay` through the timer when given).
     void post(std::function<void()> body);
     void after(std::chrono::milliseconds delay, std::function<void()> body);
 
     Result<void> requireStore() const;
     RootScanner scanner();
+    // Whether a stop was asked for that has not run yet (any thread).
+    bool stopRequested() const;
     QDateTime now() const { return m_clock->now(); }
     void announce(const QString& rootID);
     void announceBuilt(QSet<RootPath> folders);
@@ -311,7 +351,7 @@ private:
 
     // Lifecycle.
     void beginStart(std::shared_ptr<QPromise<Result<void>>> promise, std::chrono::milliseconds hold,
-                    Trace trace);
+                    Trace trace, quint64 stops);
     void startNext(std::shared_ptr<StartRun> run);
     void openForStart(std::shared_ptr<StartRun> run);
     void finishStart(std::shared_ptr<StartRun> run);
@@ -384,6 +424,9 @@ private:
     std::shared_ptr<SnapshotRows> m_snapshotRows;
     // The last snapshot made from those rows and what it was made from.
     std::shared_ptr<SnapshotBasis> m_snapshotBasis;
+    // Stops asked for (counted on the caller's thread) and the last one that ran.
+    std::atomic<quint64> m_stopsAsked{0};
+    std::atomic<quint64> m_stopsDone{0};
     QThread m_thread;
 };
 

@@ -58,7 +58,9 @@ QStringList IndexService::relativePaths(const QSet<QString>& paths, const QStrin
 
 RootScanner IndexService::scanner()
 {
-    return RootScanner(*m_store, m_settings, &m_progress, *m_clock);
+    RootScanner scanner(*m_store, m_settings, &m_progress, *m_clock);
+    scanner.stopWhen([this] { return stopRequested(); });
+    return scanner;
 }
 
 void IndexService::handle(RootWatcher::Batch batch, const QString& rootID)
@@ -168,6 +170,11 @@ IndexService::Result<qint64> IndexService::fullWalk(const QString& rootID, bool 
     rewatch(rootID, old);
     auto report = scanner().walk(context, QString(), reparse);
     if (!report) return std::unexpected(ServiceError::from(report.error()));
+    if (report->stopped) {
+        // The service is stopping: the rest waits for the folder's next opening.
+        open->second.walkCut = true;
+        return report->changedFiles;
+    }
     if (auto refreshed = refreshProjects(rootID, std::nullopt); !refreshed)
         return std::unexpected(refreshed.error());
     if (announcing) announce(rootID);
@@ -186,7 +193,7 @@ void IndexService::rewatch(const QString& rootID, const RootContext& before)
 IndexService::Result<void> IndexService::saveState(const QString& rootID, quint64 eventID)
 {
     const auto open = m_live.find(rootID);
-    if (open == m_live.end()) return {};
+    if (open == m_live.end() || open->second.walkCut) return {};
     const RootContext& context = open->second.context;
     const RootStateRecord state{rootID,
                                 qint64(eventID),

@@ -25,6 +25,8 @@ struct IndexService::StartRun {
     size_t next = 0;
     std::chrono::milliseconds hold{0};
     Trace trace;
+    // The stops asked for before the start was: a later one ends the run.
+    quint64 stops = 0;
 };
 
 QFuture<IndexService::Result<void>> IndexService::start(std::chrono::milliseconds hold, Trace trace)
@@ -32,12 +34,13 @@ QFuture<IndexService::Result<void>> IndexService::start(std::chrono::millisecond
     auto promise = std::make_shared<QPromise<Result<void>>>();
     QFuture<Result<void>> future = promise->future();
     promise->start();
-    post([this, promise, hold, trace] { beginStart(promise, hold, trace); });
+    const quint64 stops = m_stopsAsked.load();
+    post([this, promise, hold, trace, stops] { beginStart(promise, hold, trace, stops); });
     return future;
 }
 
 void IndexService::beginStart(std::shared_ptr<QPromise<Result<void>>> promise,
-                              std::chrono::milliseconds hold, Trace trace)
+                              std::chrono::milliseconds hold, Trace trace, quint64 stops)
 {
     auto fail = [&promise](ServiceError error) {
         promise->addResult(std::unexpected(std::move(error)));
@@ -50,6 +53,7 @@ void IndexService::beginStart(std::shared_ptr<QPromise<Result<void>>> promise,
     run->promise = std::move(promise);
     run->hold = hold;
     run->trace = std::move(trace);
+    run->stops = stops;
     for (const GrantRecord& grant : *grants) {
         if (m_live.contains(grant.rootID)) continue;
         if (std::optional<QString> url = resolve(grant))
@@ -69,6 +73,13 @@ void IndexService::beginStart(std::shared_ptr<QPromise<Result<void>>> promise,
 
 void IndexService::startNext(std::shared_ptr<StartRun> run)
 {
+    if (m_stopsAsked.load() != run->stops) {
+        // Stopped since: the folders not opened yet stay closed.
+        m_progress.setOpening(std::nullopt);
+        run->promise->addResult(Result<void>());
+        run->promise->finish();
+        return;
+    }
     if (run->next >= run->folders.size()) {
         finishStart(std::move(run));
         return;
@@ -124,10 +135,10 @@ void IndexService::stopNow()
         const auto open = m_live.find(id);
         if (open == m_live.end()) continue;
         const quint64 eventID = RootWatcher::currentEventID();
-        if (open->second.watcher) open->second.watcher->stop();
-        // The watcher delivered what was pending; hand it all to the change handling first.
-        if (open->second.task) {
-            open->second.task->finish();
+        // The watcher delivers what was pending as it stops; hand it all to the change
+        // handling first.
+        if (open->second.watcher) {
+            open->second.watcher->stop();
             drain(id);
         }
         close(id, true, eventID);
@@ -139,7 +150,8 @@ QFuture<IndexService::Result<void>> IndexService::rebuild()
     auto promise = std::make_shared<QPromise<Result<void>>>();
     QFuture<Result<void>> future = promise->future();
     promise->start();
-    post([this, promise] {
+    const quint64 stops = m_stopsAsked.load();
+    post([this, promise, stops] {
         stopNow();
         Result<void> cleared = requireStore();
         if (cleared) {
@@ -151,7 +163,7 @@ QFuture<IndexService::Result<void>> IndexService::rebuild()
             promise->finish();
             return;
         }
-        beginStart(promise, std::chrono::milliseconds(0), {});
+        beginStart(promise, std::chrono::milliseconds(0), {}, stops);
     });
     return future;
 }
@@ -187,8 +199,12 @@ IndexService::Result<void> IndexService::updateNow(const IndexSettings& settings
             const RootContext context = open->second.context;
             if (open->second.watcher && old.globalIgnores != settings.globalIgnores)
                 open->second.watcher->setRules(context, settings.globalIgnores);
-            if (auto walked = scanner().walk(context, QString(), taskFiles); !walked)
-                return std::unexpected(ServiceError::from(walked.error()));
+            auto walked = scanner().walk(context, QString(), taskFiles);
+            if (!walked) return std::unexpected(ServiceError::from(walked.error()));
+            if (walked->stopped) {
+                open->second.walkCut = true;
+                return {};
+            }
             if (auto refreshed = refreshProjects(id, std::nullopt); !refreshed) return refreshed;
             announce(id);
         }

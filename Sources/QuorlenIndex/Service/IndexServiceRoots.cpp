@@ -167,8 +167,6 @@ IndexService::Result<void> IndexService::open(const QString& rootID, const QStri
     if (!done) {
         if (const auto open = m_live.find(rootID); open != m_live.end()) {
             if (open->second.watcher) open->second.watcher->stop();
-            if (open->second.task) open->second.task->cancel();
-            open->second.task.reset();
             open->second.watcher.reset();
         }
         return done;
@@ -188,8 +186,9 @@ void IndexService::startWatching(const QString& rootID)
     Live& live = open->second;
     live.watcher = std::make_unique<RootWatcher>(live.context, m_settings.globalIgnores,
                                                  std::nullopt, m_latency);
-    // The feed ends before this object does (close cancels it), so `this` stays valid there.
-    live.task = std::make_unique<BatchFeed>(*live.watcher, [this, rootID] {
+    // Each batch is taken on the service's thread as soon as it is queued. The watcher's thread
+    // ends before the watcher goes (close stops it), so `this` stays valid there.
+    live.watcher->setDelivered([this, rootID] {
         QMetaObject::invokeMethod(
             this, [this, rootID] { drain(rootID); }, Qt::QueuedConnection);
     });
@@ -200,8 +199,9 @@ void IndexService::drain(const QString& rootID)
 {
     for (;;) {
         const auto open = m_live.find(rootID);
-        if (open == m_live.end() || !open->second.task) return;
-        std::optional<RootWatcher::Batch> batch = open->second.task->next();
+        if (open == m_live.end() || !open->second.watcher) return;
+        std::optional<RootWatcher::Batch> batch =
+            open->second.watcher->next(std::chrono::milliseconds(0));
         if (!batch) return;
         handle(std::move(*batch), rootID);
     }
@@ -215,8 +215,9 @@ void IndexService::close(const QString& rootID, bool saving, std::optional<quint
     if (node.empty()) return;
     Live& live = node.mapped();
     if (live.watcher) live.watcher->stop();
-    if (live.task) live.task->cancel();
-    if (saving && eventID && m_store) {
+    // A folder whose walk was cut keeps the position saved before it, so its next opening
+    // walks it again in full.
+    if (saving && eventID && m_store && !live.walkCut) {
         const RootContext& context = live.context;
         const RootStateRecord state{rootID,
                                     qint64(*eventID),

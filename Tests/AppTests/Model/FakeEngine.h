@@ -99,7 +99,7 @@ public:
         heldStart->finish();
     }
 
-    Launch launch() override { return launched; }
+    QFuture<Result<Launch>> launch() override { return ready(Result<Launch>(launched)); }
     ScanProgress& progress() override { return scan; }
 
     QFuture<Result<void>> start() override

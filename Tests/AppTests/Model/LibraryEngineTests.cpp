@@ -2,6 +2,7 @@
 
 #include "Model/Library.h"
 #include "Model/ServiceEngine.h"
+#include "Store/Store.h"
 
 #include "Support/FixedClock.h"
 
@@ -64,14 +65,16 @@ TEST(LibraryWithTheEngine, ACompletedTaskIsWrittenLoggedAndUndone)
     QString root;
     {
         auto earlier = ServiceEngine::open(paths.index(), settings(), clock);
-        ASSERT_TRUE(earlier.has_value()) << earlier.error().toStdString();
-        root = await((*earlier)->addRoot(QUrl::fromLocalFile(folder))).value_or(QString());
+        const auto launch = await(earlier->launch());
+        ASSERT_TRUE(launch.has_value()) << launch.error().toStdString();
+        root = await(earlier->addRoot(QUrl::fromLocalFile(folder))).value_or(QString());
         ASSERT_FALSE(root.isEmpty());
-        await((*earlier)->stop());
+        await(earlier->stop());
     }
 
     Library library(paths, clock, ServiceEngine::factory(clock), {});
     library.start(settings());
+    settle([&] { return library.granted() == 1; });
     EXPECT_EQ(library.granted(), 1);
     settle([&] { return !library.catchingUp() && library.roots().size() == 1; }, 10000);
     ASSERT_EQ(library.roots().size(), 1u);
@@ -158,4 +161,71 @@ TEST(LibraryWithTheEngine, AWriteCutShortIsRestoredOnlyWhenConfirmed)
     EXPECT_TRUE(library.interrupted().empty());
 
     await(library.stop());
+}
+
+// Quitting while a launch reads 50,000 files the index has not seen ends within two seconds
+// (a bound, not a measurement), and the folder keeps the position saved before that walk, so
+// the next launch reads them all again.
+TEST(LibraryWithTheEngine, QuittingDuringALongFirstWalkIsQuickAndKeepsTheSavedPosition)
+{
+    QTemporaryDir data;
+    // The notes go to memory where there is a memory file system: writing and removing 50,000
+    // files on a busy disk takes far longer than the test itself.
+    const bool inMemory = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+    QTemporaryDir watched(inMemory ? QStringLiteral("/dev/shm/quorlen-test-XXXXXX")
+                                   : QDir::tempPath() + QStringLiteral("/quorlen-test-XXXXXX"));
+    ASSERT_TRUE(watched.isValid());
+    FixedClock clock(kNow);
+    const QString folder = QDir(watched.path()).canonicalPath();
+    write(folder + "/TODO.md", kTodo);
+    const LibraryPaths paths{data.path(), false};
+    QString root;
+    {
+        auto earlier = ServiceEngine::open(paths.index(), settings(), clock);
+        root = await(earlier->addRoot(QUrl::fromLocalFile(folder))).value_or(QString());
+        ASSERT_FALSE(root.isEmpty());
+        await(earlier->stop());
+    }
+    const auto stateNow = [&] {
+        auto store = Store::open(paths.index(), clock);
+        EXPECT_TRUE(store.has_value());
+        return store ? (*store)->rootState(root).value_or(std::nullopt) : std::nullopt;
+    };
+    const std::optional<RootStateRecord> saved = stateNow();
+    ASSERT_TRUE(saved.has_value() && saved->eventID.has_value());
+
+    // Meanwhile 50,000 notes arrived and the folder's settings changed, so every file is read.
+    constexpr int kFolders = 100;
+    constexpr int kNotes = 500;
+    for (int f = 0; f < kFolders; ++f) {
+        const QString notes = folder + QString("/notes%1/").arg(f);
+        ASSERT_TRUE(QDir().mkpath(notes));
+        for (int n = 0; n < kNotes; ++n) {
+            QFile note(notes + QString("n%1.md").arg(n));
+            ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+            note.write("- [ ] read me #todo\n");
+        }
+    }
+    write(folder + "/.quorlen.toml", "ignore = [\"drafts\"]\n");
+
+    qsizetype indexed = 0;
+    {
+        Library library(paths, clock, ServiceEngine::factory(clock), {});
+        library.start(settings());
+        settle([&] { return library.progress() && library.progress()->current().files > 0; },
+               20000);
+        ASSERT_GT(library.progress()->current().files, 0);
+
+        const QFuture<void> stopped = library.stop();
+        await(stopped, 2000);
+        EXPECT_TRUE(stopped.isFinished());
+    }
+    const std::optional<RootStateRecord> after = stateNow();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->eventID, saved->eventID);
+    EXPECT_EQ(after->configHash, saved->configHash);
+    auto store = Store::open(paths.index(), clock);
+    ASSERT_TRUE(store.has_value());
+    indexed = (*store)->fileStamps(root).value_or(QHash<QString, FileStamp>()).size();
+    EXPECT_LT(indexed, kFolders * kNotes + 1) << "the walk was cut short";
 }

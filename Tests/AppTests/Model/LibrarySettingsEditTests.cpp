@@ -36,9 +36,11 @@ protected:
                 engine = made.get();
                 return made;
             },
-            Library::System{.beep = {},
-                            .chooseLinkTarget = [this](const FolderLink&) { return chosen; },
-                            .folderName = {}});
+            Library::System{
+                .beep = {},
+                .chooseLinkTarget =
+                    [this](const FolderLink&) { return QtFuture::makeReadyFuture(chosen); },
+                .folderName = {}});
         library->start(IndexSettings({}, true, 30, {}, {}, "REFERENCE.md", true, {}, {}, {}, {}));
         settle([this] { return library->roots().size() == 1; });
         drain();

@@ -35,11 +35,15 @@ protected:
                 configure(*engine);
                 return made;
             },
-            Library::System{.beep = [this] { ++beeps; },
-                            .chooseLinkTarget = [this](const FolderLink&) { return chosen; },
-                            .folderName = {}});
-        library->onRefresh = [this](const Library::Snapshot&) { ++refreshed; };
-        library->onAdded = [this](const Library::Added& added) { this->added.push_back(added); };
+            Library::System{
+                .beep = [this] { ++beeps; },
+                .chooseLinkTarget =
+                    [this](const FolderLink&) { return QtFuture::makeReadyFuture(chosen); },
+                .folderName = {}});
+        QObject::connect(library.get(), &Library::refreshed,
+                         [this](const Library::Snapshot&) { ++refreshed; });
+        QObject::connect(library.get(), &Library::added,
+                         [this](const Library::Added& added) { this->added.push_back(added); });
     }
 
     // Starts the library and waits until the engine is live.
@@ -197,6 +201,22 @@ TEST_F(LibraryTest, GrantsWithoutSavedStateCatchUpWithoutAnEarlySnapshot)
     EXPECT_NE(library->snapshot(), nullptr);
 }
 
+// The side files are pruned on another thread: the start returns before, and a write logged
+// meanwhile is kept.
+TEST_F(LibraryTest, StartPrunesTheSideFiles)
+{
+    QFile log(data.filePath("writes.jsonl"));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write(
+        "{\"at\":\"2025-03-01T09:00:00Z\",\"files\":[],\"label\":\"Old\"}\n"
+        "{\"at\":\"2025-03-09T09:00:00Z\",\"files\":[],\"label\":\"Recent\"}\n");
+    log.close();
+    make();
+    library->start(settings());
+    await(library->pruned());
+    EXPECT_EQ(writeLog(), "{\"at\":\"2025-03-09T09:00:00Z\",\"files\":[],\"label\":\"Recent\"}\n");
+}
+
 TEST_F(LibraryTest, AStoreThatCannotOpenLeavesTheIndexClosed)
 {
     make({}, QString("disk I/O error"));
@@ -227,23 +247,38 @@ TEST_F(LibraryTest, AStartThatFailsStillGoesLive)
     settle([&] { return library->refreshes() == before + 1; });
 }
 
-TEST_F(LibraryTest, EveryAnnouncedFolderCostsOneRefreshOneAtATime)
+// The snapshot is built whole, so the folders announced while one is being built cost one more
+// snapshot between them, not one each; one refresh runs at a time.
+TEST_F(LibraryTest, AnnouncementsDuringARefreshCostOneMoreSnapshot)
 {
     startLive();
     engine->holdSnapshots = true;
     const qint64 before = library->refreshes();
+    const int built = engine->snapshotsBuilt;
     engine->announce("a");
-    engine->announce("b");
-    engine->announce("c");
+    drain();
+    ASSERT_EQ(engine->heldSnapshots.size(), 1u);
+    for (const char* root : {"b", "c", "d", "b", "e"}) engine->announce(root);
     drain();
     ASSERT_EQ(engine->heldSnapshots.size(), 1u) << "one refresh at a time";
-    for (int i = 0; i < 3; ++i) {
-        settle([&] { return !engine->heldSnapshots.empty(); });
-        engine->release();
-        drain();
-    }
-    EXPECT_EQ(library->refreshes(), before + 3);
+
+    engine->release();
+    drain();
+    ASSERT_EQ(engine->heldSnapshots.size(), 1u);
+    EXPECT_EQ(engine->snapshotsBuilt, built + 2) << "one more snapshot for the five";
+    engine->release();
+    drain();
     EXPECT_TRUE(engine->heldSnapshots.empty());
+    EXPECT_EQ(engine->snapshotsBuilt, built + 2);
+    EXPECT_EQ(library->refreshes(), before + 2);
+
+    // Announced after that: a refresh of its own.
+    engine->announce("f");
+    drain();
+    ASSERT_EQ(engine->heldSnapshots.size(), 1u);
+    engine->release();
+    drain();
+    EXPECT_EQ(library->refreshes(), before + 3);
 }
 
 TEST_F(LibraryTest, AnOlderSnapshotNeverReplacesANewerOne)

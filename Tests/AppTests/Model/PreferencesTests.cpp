@@ -300,7 +300,8 @@ TEST_F(PreferencesTest, IndexKeysFireTheIndexSettingsCallbackAfterTheWrite)
 {
     auto p = make();
     std::vector<IndexSettings> fired;
-    p->onIndexSettingsChange = [&](const IndexSettings& settings) { fired.push_back(settings); };
+    QObject::connect(p.get(), &Prefs::indexSettingsChange,
+                     [&](const IndexSettings& settings) { fired.push_back(settings); });
     int notified = 0;
     QObject::connect(p.get(), &Prefs::ownershipChanged, [&] { ++notified; });
 
@@ -328,7 +329,7 @@ TEST_F(PreferencesTest, SameValueStillWritesAndCallsBack)
     seed({{"dockToEdges", true}});
     auto p = make();
     int docking = 0, notified = 0;
-    p->onDockingChange = [&] { ++docking; };
+    QObject::connect(p.get(), &Prefs::dockingChange, [&] { ++docking; });
     QObject::connect(p.get(), &Prefs::dockToEdgesChanged, [&] { ++notified; });
     p->setDockToEdges(true);
     EXPECT_EQ(docking, 1);
@@ -339,9 +340,10 @@ TEST_F(PreferencesTest, HiddenMenuBarIconComesBackAsItWas)
 {
     auto p = make({.panelShortcutSet = [] { return false; }});
     std::vector<Prefs::MenuBarIcon> looks;
-    p->onMenuBarIconChange = [&](Prefs::MenuBarIcon icon) { looks.push_back(icon); };
+    QObject::connect(p.get(), &Prefs::menuBarIconChange,
+                     [&](Prefs::MenuBarIcon icon) { looks.push_back(icon); });
     std::vector<bool> dock;
-    p->onShowInDockChange = [&](bool on) { dock.push_back(on); };
+    QObject::connect(p.get(), &Prefs::showInDockChange, [&](bool on) { dock.push_back(on); });
 
     p->setMenuBarIcon(Prefs::MenuBarIcon::colour);
     p->setMenuBarIcon(Prefs::MenuBarIcon::hidden);

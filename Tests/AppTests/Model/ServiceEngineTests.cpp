@@ -80,13 +80,14 @@ protected:
 
 TEST_F(ServiceEngineTest, LaunchIsReadFromTheStore)
 {
+    using Launch = IndexEngine::Result<IndexEngine::Launch>;
     make();
-    EXPECT_EQ(engine->launch(), (IndexEngine::Launch{0, false}));
+    EXPECT_EQ(await(engine->launch()), Launch(IndexEngine::Launch{0, false}));
     add(folder("a"));
     add(folder("b"));
     await(engine->stop());
     make();
-    EXPECT_EQ(engine->launch(), (IndexEngine::Launch{2, true}));
+    EXPECT_EQ(await(engine->launch()), Launch(IndexEngine::Launch{2, true}));
 }
 
 TEST_F(ServiceEngineTest, ChangesArriveOnTheInterfaceThreadInOrder)
@@ -166,6 +167,7 @@ TEST(ServiceEngineFactory, AStoreThatCannotOpenLeavesTheLibraryWithoutAnIndex)
     Library library(LibraryPaths{data.filePath("blocked"), false}, clock,
                     ServiceEngine::factory(clock), {});
     library.start(settings());
+    settle([&] { return library.problem().has_value(); });
     ASSERT_TRUE(library.problem().has_value());
     EXPECT_TRUE(
         library.problem()->startsWith("Couldn't open the index: Couldn't create the folder"))
@@ -180,8 +182,9 @@ TEST(ServiceEngineFactory, OpensTheIndexInTheDataFolder)
     FixedClock clock(kNow);
     auto engine = ServiceEngine::factory(clock)(data.filePath("Quorlen/index.sqlite"), settings());
     ASSERT_TRUE(engine.has_value()) << engine.error().toStdString();
+    EXPECT_EQ(await((*engine)->launch()),
+              IndexEngine::Result<IndexEngine::Launch>(IndexEngine::Launch{0, false}));
     EXPECT_TRUE(QFile::exists(data.filePath("Quorlen/index.sqlite")));
-    EXPECT_EQ((*engine)->launch(), (IndexEngine::Launch{0, false}));
     await((*engine)->stop());
 }
 

@@ -223,6 +223,48 @@ TEST(RootScannerWalk, PassingFailuresKeepRowsAndGoneForgets)
     for (const FolderRecord& folder : folders) EXPECT_NE(folder.path, "notes");
 }
 
+// A stop request ends a walk at the next folder or written block: what it wrote stays, nothing
+// it did not meet is forgotten, and a later walk finishes the job.
+TEST(RootScannerWalk, AStopRequestEndsTheWalkWithoutForgetting)
+{
+    ScanFixture f;
+    makeTree(f);
+    for (int i = 0; i < 12; ++i) f.write(QString("many/n%1.md").arg(i), "- [ ] t #todo\n");
+    const RootContext root = f.context({f.abs("inner")});
+    ASSERT_TRUE(f.scanner().walk(root, {}, false).has_value());
+    const QString walked = f.rows();
+    const qsizetype all = f.store().fileStamps("r")->size();
+
+    // Asked before it starts: nothing is read and the file gone from the disk stays stored.
+    ASSERT_TRUE(QFile::remove(f.abs("README.md")));
+    RootScanner stopping = f.scanner();
+    stopping.stopWhen([] { return true; });
+    const auto stopped = stopping.walk(root, {}, false);
+    ASSERT_TRUE(stopped.has_value());
+    EXPECT_TRUE(stopped->stopped);
+    EXPECT_EQ(stopped->changedFiles, 0);
+    EXPECT_EQ(f.rows(), walked);
+    f.write("README.md", "# Readme\n");
+
+    // Asked once the first block is written, on a fresh store: the walk ends part way.
+    auto fresh = Store::openInMemory(f.clock(), Calendar());
+    ASSERT_TRUE(fresh.has_value());
+    RootScanner cut(**fresh, scanSettings(), nullptr, f.clock(), ScanFileSystem::posix(),
+                    {1, 2, 100000});
+    cut.stopWhen([&] { return !(*fresh)->fileStamps("r")->isEmpty(); });
+    const auto part = cut.walk(root, {}, false);
+    ASSERT_TRUE(part.has_value());
+    EXPECT_TRUE(part->stopped);
+    const auto kept = (*fresh)->fileStamps("r");
+    EXPECT_GT(kept->size(), 0);
+    EXPECT_LT(kept->size(), all);
+    RootScanner rest(**fresh, scanSettings(), nullptr, f.clock());
+    const auto finished = rest.walk(root, {}, false);
+    ASSERT_TRUE(finished.has_value());
+    EXPECT_FALSE(finished->stopped);
+    EXPECT_EQ((*fresh)->fileStamps("r")->size(), all);
+}
+
 TEST(RootScannerWalk, WalkUnderLeavesTheRestAlone)
 {
     ScanFixture f;

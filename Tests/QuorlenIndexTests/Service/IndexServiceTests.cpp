@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -241,4 +242,23 @@ TEST(IndexService, NewGrantsTakeTheNextPositions)
     }));
     ASSERT_TRUE(grants.has_value());
     EXPECT_EQ(*grants, (std::vector<qint64>{0, 1, 2}));
+}
+
+// A call that throws answers with the service's error instead of ending the process, and the
+// service goes on serving the calls after it.
+TEST(IndexService, AnExceptionInACallIsAnsweredAsAServiceError)
+{
+    ServiceFixture f;
+    IndexService& service = f.make(false);
+    const auto thrown = ServiceFixture::result(
+        service.withStore([](Store&) -> int { throw std::runtime_error("disk on fire"); }));
+    ASSERT_FALSE(thrown.has_value());
+    EXPECT_EQ(thrown.error().description, QStringLiteral("The index service failed: disk on fire"));
+
+    const auto unknown = ServiceFixture::result(service.withStore([](Store&) { throw 42; }));
+    ASSERT_FALSE(unknown.has_value());
+    EXPECT_EQ(unknown.error().description,
+              QStringLiteral("The index service failed: unknown exception"));
+
+    EXPECT_EQ(ServiceFixture::result(service.launch()), (IndexService::Launch{0, false}));
 }

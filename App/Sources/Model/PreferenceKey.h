@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Model/SettingsReader.h"
+
+#include <QSettings>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace quorlen {
+
+// How one kind of setting is kept in the settings store: `decode` gives none for a missing key
+// or a value of another form, `encode` writes (or removes) the key.
+template <class T>
+struct PreferenceCodec {
+    std::optional<T> (*decode)(const SettingsReader& reader, const QString& key);
+    void (*encode)(QSettings& settings, const QString& key, const T& value);
+};
+
+// One stored setting: its key, its default and its codec, spelled in one place.
+template <class T>
+struct PreferenceKey {
+    QStringView key;
+    T (*fallback)();
+    PreferenceCodec<T> codec;
+
+    QString name() const { return key.toString(); }
+    // The stored value when there is a usable one.
+    std::optional<T> find(const SettingsReader& reader) const
+    {
+        return codec.decode(reader, name());
+    }
+    // The stored value, or the default.
+    T read(const SettingsReader& reader) const { return find(reader).value_or(fallback()); }
+    void write(QSettings& settings, const T& value) const { codec.encode(settings, name(), value); }
+};
+
+}  // namespace quorlen
