@@ -120,8 +120,8 @@ TEST(LibraryWithTheEngine, AWriteCutShortIsRestoredOnlyWhenConfirmed)
     QByteArray halfWritten;
     {
         auto earlier = ServiceEngine::open(paths.index(), settings(), clock);
-        ASSERT_TRUE(earlier.has_value()) << earlier.error().toStdString();
-        ServiceEngine& engine = **earlier;
+        ASSERT_TRUE(earlier);
+        ServiceEngine& engine = *earlier;
         const QString root = await(engine.addRoot(QUrl::fromLocalFile(folder))).value_or(QString());
         ASSERT_FALSE(root.isEmpty());
         Writer::Hooks hooks;
