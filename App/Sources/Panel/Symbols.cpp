@@ -305,10 +305,13 @@ QPainterPath path(const QString& name, const QRectF& box, double weight)
     const auto found = makers().constFind(name);
     if (found == makers().constEnd()) return {};
     const Shape shape = (*found)();
-    QPainterPath whole = outlined(shape.strokes, weight).united(shape.fills);
-    if (!shape.cuts.isEmpty()) whole = whole.subtracted(outlined(shape.cuts, weight * 1.1));
-    whole.setFillRule(Qt::WindingFill);
-    return fitted(box).map(whole.simplified());
+    QPainterPath whole = outlined(shape.strokes, weight).united(shape.fills).simplified();
+    if (!shape.cuts.isEmpty()) {
+        // Cuts lie inside the filled shape, so filling odd and even leaves them open.
+        whole.addPath(outlined(shape.cuts, weight * 1.1).simplified());
+        whole.setFillRule(Qt::OddEvenFill);
+    }
+    return fitted(box).map(whole);
 }
 
 void draw(QPainter& painter, const QString& name, const QRectF& box, const QColor& color,

@@ -38,6 +38,12 @@ protected:
         QAbstractButton::mousePressEvent(event);
     }
 
+    void changeEvent(QEvent* event) override
+    {
+        QAbstractButton::changeEvent(event);
+        if (event->type() == QEvent::ActivationChange) update();
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);

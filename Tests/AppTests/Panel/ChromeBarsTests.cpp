@@ -266,3 +266,14 @@ TEST_F(PanelStateTest, theClearButtonsThreeCases)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SymbolsTest, filledSymbolsKeepTheirCutOut)
+{
+    const QPainterPath x = Symbols::path(QStringLiteral("xmark.circle.fill"), QRectF(0, 0, 24, 24));
+    EXPECT_FALSE(x.contains(QPointF(12, 12)));
+    EXPECT_TRUE(x.contains(QPointF(12, 3)));
+}
+
+}  // namespace
