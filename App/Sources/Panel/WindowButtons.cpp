@@ -27,6 +27,7 @@ public:
           m_owner(owner)
     {
         setFixedSize(side, side);
+        setFocusPolicy(Qt::NoFocus);
     }
 
     Qt::KeyboardModifiers pressedWith() const { return m_modifiers; }
@@ -120,15 +121,32 @@ bool WindowButtons::lit() const
 void WindowButtons::enterEvent(QEnterEvent*)
 {
     m_hovering = true;
-    m_close->update();
-    m_zoom->update();
+    QWidget::update();
 }
 
 void WindowButtons::leaveEvent(QEvent*)
 {
     m_hovering = false;
-    m_close->update();
-    m_zoom->update();
+    QWidget::update();
+}
+
+void WindowButtons::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The window's activation, not every widget's, tells when the panel has the keyboard.
+    if (m_watched != window()) {
+        if (m_watched) m_watched->removeEventFilter(this);
+        m_watched = window();
+        m_watched->installEventFilter(this);
+    }
+}
+
+bool WindowButtons::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watched &&
+        (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate))
+        QWidget::update();
+    return QWidget::eventFilter(watched, event);
 }
 
 void WindowButtons::changeEvent(QEvent* event)
