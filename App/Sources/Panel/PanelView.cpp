@@ -5,6 +5,7 @@
 #include "Panel/ChromeLook.h"
 #include "Panel/FilterBar.h"
 #include "Panel/PanelHeader.h"
+#include "Panel/PanelTopEdge.h"
 #include "Panel/Typeface.h"
 
 #include <QLabel>
@@ -102,6 +103,7 @@ PanelView::PanelView(PanelState& state, Status status, PanelPages pages, const C
     // The colour stripe lies over the top edge and takes no clicks.
     m_stripe = PanelPages::make(m_pages.stripe, this);
     m_stripe->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_topEdge = new PanelTopEdge(this);
 
     connect(&state, &PanelState::barShownChanged, this, &PanelView::refresh);
     for (auto signal : {&PanelState::tabChanged, &PanelState::pickedChanged,
@@ -209,6 +211,8 @@ void PanelView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     m_stripe->setGeometry(0, 0, width(), 6);
     m_stripe->raise();
+    m_topEdge->setGeometry(0, 0, width(), 14);
+    m_topEdge->raise();
     placePage();
 }
 

@@ -14,6 +14,7 @@ class CatchingUpLine;
 class FilterBar;
 class Library;
 class PanelHeader;
+class PanelTopEdge;
 
 // The panel's content from top to bottom: the header, the filter bar, the catching-up line
 // and the page of the current tab, on the panel's rounded background with its outline. It
@@ -52,6 +53,8 @@ public:
     QWidget* page() const { return m_page; }
     // The veil over the page while catching up; none otherwise.
     QWidget* veil() const { return m_veil; }
+    // The handle over the 14 points above the header.
+    PanelTopEdge* topEdge() const { return m_topEdge; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -78,6 +81,7 @@ private:
     QWidget* m_page = nullptr;
     QWidget* m_veil = nullptr;
     QWidget* m_stripe = nullptr;
+    PanelTopEdge* m_topEdge = nullptr;
     QString m_pageKey;
 };
 

@@ -1,9 +1,13 @@
 #include "Panel/BackButton.h"
 #include "Panel/PanelHeader.h"
 #include "Panel/PanelStateFixture.h"
+#include "Panel/PanelTopEdge.h"
 #include "Panel/ScopeTitle.h"
+#include "Panel/SearchField.h"
 #include "Panel/WindowButtons.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace quorlen;
@@ -83,6 +87,49 @@ TEST_F(PanelStateTest, theBackButtonShowsOnlyWithABackTargetAndGoesThere)
     EXPECT_EQ(s.focusDetail(), std::nullopt);
     EXPECT_FALSE(s.pickerOpen());
     EXPECT_EQ(header.scopeTitle()->toolTip(), u"Pick a project"_s);
+}
+
+TEST(PanelTopEdgeTest, theTopFollowsThePointerWhileTheBottomStays)
+{
+    const QRect visible(0, 25, 1280, 775);
+    const QRect frame(100, 25, 420, 775);
+    // Pressed 5 below the top, dragged to y 305: the top moves to 300.
+    EXPECT_EQ(PanelTopEdge::dragged(frame, 5, 305, visible), QRect(100, 300, 420, 500));
+    // Never above the available top.
+    EXPECT_EQ(PanelTopEdge::dragged(frame, 5, 0, visible), frame);
+    // Never shorter than the least height.
+    EXPECT_EQ(PanelTopEdge::dragged(frame, 5, 790, visible).height(), 320);
+}
+
+TEST_F(PanelStateTest, theFieldsKeyboardFocusFollowsTheStateBothWays)
+{
+    State& s = make();
+    s.setTab(Tab::tasks);
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    auto* field = new SearchField(s, u"Search tasks, tags, files"_s, true, &window);
+    field->move(0, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    other->setFocus();
+    QApplication::processEvents();
+
+    // A click into the field that stands alone opens a search.
+    QTest::mouseClick(field->edit(), Qt::LeftButton);
+    field->edit()->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(s.searching());
+    EXPECT_TRUE(s.searchFocused());
+
+    // The keyboard moving elsewhere leaves the search open, unfocused.
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(s.searching());
+    EXPECT_FALSE(s.searchFocused());
+
+    s.setSearchFocused(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(field->edit()->hasFocus());
 }
 
 }  // namespace
