@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QMenu;
@@ -16,7 +17,7 @@ struct Choice {
     std::function<void()> action;
     bool enabled = true;
     std::optional<QString> help;
-    std::function<QMenu*()> menu;
+    std::function<std::unique_ptr<QMenu>()> menu;
 };
 
 }  // namespace quorlen

@@ -1,3 +1,4 @@
+#include "Cards/ChoiceButton.h"
 #include "Cards/ChoiceRow.h"
 #include "Cards/DashedCard.h"
 #include "Cards/SuggestionCard.h"
@@ -5,6 +6,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QTest>
 
@@ -67,6 +69,35 @@ TEST(ChoiceRowTest, aClickBetweenTheAnswersReachesNothingBehind)
     EXPECT_EQ(chosen, 0);
     QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_FALSE(card.open());
+}
+
+TEST(ChoiceButtonTest, aMenuAnswerOpensItsMenuAndAPlainOneActs)
+{
+    int acted = 0;
+    Choice plain;
+    plain.title = u"Not Now"_s;
+    plain.action = [&acted] { ++acted; };
+    ChoiceButton button(plain);
+    button.show();
+    EXPECT_EQ(button.text(), u"Not Now"_s);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(acted, 1);
+
+    int shown = 0;
+    Choice menu = plain;
+    menu.title = u"Open In"_s;
+    menu.menu = [&shown] {
+        auto made = std::make_unique<QMenu>();
+        made->addAction(u"Zed"_s);
+        QObject::connect(made.get(), &QMenu::aboutToShow, [&shown] { ++shown; });
+        return made;
+    };
+    ChoiceButton dropDown(menu);
+    dropDown.show();
+    EXPECT_EQ(dropDown.text(), u"Open In \u25BE"_s);
+    QTest::mouseClick(&dropDown, Qt::LeftButton);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(acted, 1);
 }
 
 TEST(DashedCardTest, cornersAreAtMostHalfTheInsetSide)
