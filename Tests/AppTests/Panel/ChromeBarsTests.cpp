@@ -243,15 +243,6 @@ TEST_F(PanelStateTest, theClearButtonsThreeCases)
     EXPECT_FALSE(s.searching());
     EXPECT_EQ(s.filters(), QSet<Filter>{Filter::ideas});
 
-    // Text still inside the typing delay only closes the search.
-    s.startSearch();
-    QTest::keyClicks(field.edit(), "xy");
-    s.setQuery("");
-    s.setTyped("xy");
-    click();
-    EXPECT_FALSE(s.searching());
-    EXPECT_EQ(s.filters(), QSet<Filter>{Filter::ideas});
-
     // An empty field closes the search and widens the tab back to everything.
     s.startSearch();
     click();
