@@ -1,0 +1,45 @@
+#include "Cards/ChoiceButton.h"
+
+#include "Panel/ChromeLook.h"
+
+#include <QMenu>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+ChoiceButton::ChoiceButton(Choice choice, QWidget* parent)
+    : QAbstractButton(parent), m_choice(std::move(choice))
+{
+    setText(m_choice.menu ? m_choice.title + u" \u25BE"_s : m_choice.title);
+    connect(this, &QAbstractButton::clicked, this, &ChoiceButton::chosen);
+}
+
+void ChoiceButton::chosen()
+{
+    if (!m_choice.menu) {
+        if (m_choice.action) m_choice.action();
+        return;
+    }
+    std::unique_ptr<QMenu> menu = m_choice.menu();
+    if (!menu) return;
+    QMenu* shown = menu.release();
+    connect(shown, &QMenu::aboutToHide, shown, &QObject::deleteLater);
+    shown->popup(mapToGlobal(QPoint(0, height())));
+}
+
+QSize ChoiceButton::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(text()), metrics.height()};
+}
+
+void ChoiceButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(chromeColor(*this, Palette::Name::dim));
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+}  // namespace quorlen

@@ -1,0 +1,78 @@
+#include "Cards/SuggestionCard.h"
+
+#include "Cards/ChoiceRow.h"
+#include "Cards/DashedCard.h"
+#include "Cards/SuggestionText.h"
+#include "Panel/ChromeLook.h"
+#include "Panel/Typeface.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace quorlen {
+
+namespace {
+
+QLabel* label(double points, Palette::Name colour, QWidget* parent)
+{
+    auto* made = new QLabel(parent);
+    made->setFont(Typeface::sized(points));
+    made->setWordWrap(true);
+    made->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette colours = made->palette();
+    colours.setColor(QPalette::WindowText, chromeColor(*parent, colour));
+    made->setPalette(colours);
+    return made;
+}
+
+}  // namespace
+
+SuggestionCard::SuggestionCard(const QString& text, const QString& why, std::vector<Choice> choices,
+                               QWidget* parent)
+    : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(3);
+    m_text = label(12, Palette::Name::dim, this);
+    m_text->setTextFormat(Qt::RichText);
+    // Rich text only for the bold runs the sentence asks for; links are never made.
+    m_text->setOpenExternalLinks(false);
+    m_text->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_text->setText(SuggestionText::html(text, chromeColor(*this, Palette::Name::text),
+                                         Typeface::sized(12, QFont::DemiBold)));
+    column->addWidget(m_text);
+    m_why = label(11, Palette::Name::faint, this);
+    m_why->setTextFormat(Qt::PlainText);
+    m_why->setText(why);
+    column->addWidget(m_why);
+    column->addSpacing(3);
+    m_row = new ChoiceRow(std::move(choices), true, this);
+    column->addWidget(m_row);
+    setOpen(false);
+}
+
+void SuggestionCard::setOpen(bool open)
+{
+    m_open = open;
+    m_why->setVisible(open);
+    m_row->setVisible(open);
+}
+
+void SuggestionCard::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton) setOpen(!m_open);
+}
+
+void SuggestionCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QColor sage = chromeColor(*this, Palette::Name::sage);
+    sage.setAlphaF(float(sage.alphaF() * 0.5));
+    DashedCard::draw(painter, QRectF(rect()), 12, sage);
+}
+
+}  // namespace quorlen

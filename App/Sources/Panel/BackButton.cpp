@@ -1,0 +1,55 @@
+#include "Panel/BackButton.h"
+
+#include "Panel/ChromeLook.h"
+#include "Panel/Symbols.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+BackButton::BackButton(const QString& to, std::function<void()> action, QWidget* parent)
+    : QAbstractButton(parent), m_to(to)
+{
+    setFixedSize(24, 24);
+    setToolTip(u"Back to "_s + to);
+    setAccessibleName(u"Back to "_s + to);
+    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
+        if (action) action();
+    });
+}
+
+void BackButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_hovering) {
+        QPainterPath back;
+        back.addRoundedRect(QRectF(rect()), 6, 6);
+        painter.fillPath(back, chromeColor(*this, Palette::Name::overlay));
+    }
+    painter.translate(12, 12);
+    painter.rotate(90);
+    painter.translate(-12, -12);
+    QPen pen(chromeColor(*this, m_hovering ? Palette::Name::text : Palette::Name::dim), 1.8);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.drawPath(Symbols::chevron(QRectF(6, 6, 12, 12)));
+}
+
+void BackButton::enterEvent(QEnterEvent*)
+{
+    m_hovering = true;
+    update();
+}
+
+void BackButton::leaveEvent(QEvent*)
+{
+    m_hovering = false;
+    update();
+}
+
+}  // namespace quorlen

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Panel/LaunchWait.h"
+#include "Panel/PanelPages.h"
+#include "Panel/PanelState.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace quorlen {
+
+class CatchingUpLine;
+class FilterBar;
+class Library;
+class PanelHeader;
+class PanelTopEdge;
+
+// The panel's content from top to bottom: the header, the filter bar, the catching-up line
+// and the page of the current tab, on the panel's rounded background with its outline. It
+// chooses the page (the launch wait, a focus detail, the note of a missing scope, or the tab's
+// page) and, while the library catches up, lays a translucent veil over the page that takes
+// every click.
+class PanelView final : public QWidget {
+    Q_OBJECT
+
+public:
+    // What the view reads of the library.
+    struct Status {
+        std::function<bool()> catchingUp = [] { return false; };
+        std::function<bool()> hasSnapshot = [] { return true; };
+        std::function<int()> granted = [] { return 0; };
+        LaunchWait::Source wait;
+
+        static Status of(const Library& library);
+    };
+
+    PanelView(PanelState& state, Status status, PanelPages pages, const Clock& clock,
+              TimerSource& timers, bool reduceMotion, QWidget* parent = nullptr);
+
+    // Follows the library's changes of catching up, snapshot and granted folders.
+    void watch(const Library& library);
+    // Looks at the library again.
+    void statusChanged();
+    void setClipboardDot(bool dot);
+
+    // The text that names the page: a new text makes a new page.
+    static QString pageIdentity(const PanelState& state);
+
+    PanelHeader* header() const { return m_header; }
+    FilterBar* filterBar() const { return m_bar; }
+    CatchingUpLine* catchingUpLine() const { return m_line; }
+    QWidget* page() const { return m_page; }
+    // The veil over the page while catching up; none otherwise.
+    QWidget* veil() const { return m_veil; }
+    // The handle over the 14 points above the header.
+    PanelTopEdge* topEdge() const { return m_topEdge; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refresh();
+    void placePage();
+    QString pageKey() const;
+    QWidget* makePage();
+    QPainterPath outline(double inset) const;
+
+    PanelState& m_state;
+    Status m_status;
+    PanelPages m_pages;
+    const Clock& m_clock;
+    TimerSource& m_timers;
+    bool m_reduceMotion;
+    PanelHeader* m_header = nullptr;
+    FilterBar* m_bar = nullptr;
+    CatchingUpLine* m_line = nullptr;
+    QWidget* m_slot = nullptr;
+    QWidget* m_page = nullptr;
+    QWidget* m_veil = nullptr;
+    QWidget* m_stripe = nullptr;
+    PanelTopEdge* m_topEdge = nullptr;
+    QString m_pageKey;
+};
+
+}  // namespace quorlen

@@ -1,0 +1,171 @@
+#include "Panel/ScopeTitle.h"
+
+#include "Panel/ChromeLook.h"
+#include "Panel/Symbols.h"
+#include "Panel/Typeface.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+ScopeTitle::ScopeTitle(PanelState& state, PanelPages::Page picker, QWidget* parent)
+    : QWidget(parent), m_state(state), m_picker(std::move(picker))
+{
+    setMinimumHeight(24);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    for (auto signal :
+         {&PanelState::tabChanged, &PanelState::pickedChanged, &PanelState::legacyPickChanged,
+          &PanelState::focusDetailChanged, &PanelState::fileChoiceChanged,
+          &PanelState::snoozedChoiceChanged, &PanelState::todayShowChanged,
+          &PanelState::postsShowChanged, &PanelState::clipShowChanged,
+          &PanelState::postsDetailChanged, &PanelState::filtersChanged})
+        connect(&m_state, signal, this, &ScopeTitle::refresh);
+    connect(&m_state, &PanelState::pickerOpenChanged, this, [this] {
+        update();
+        if (m_state.pickerOpen())
+            showPicker();
+        else if (m_popup)
+            m_popup->close();
+    });
+    refresh();
+}
+
+QFont ScopeTitle::nameFont() const
+{
+    return Typeface::sized(16, QFont::DemiBold);
+}
+QFont ScopeTitle::suffixFont() const
+{
+    return Typeface::sized(16);
+}
+
+QString ScopeTitle::suffixText() const
+{
+    const auto suffix = m_state.titleParts().suffix;
+    return suffix ? u"\u00A0\u00B7\u00A0"_s + *suffix : QString();
+}
+
+std::optional<QString> ScopeTitle::toolTipFor(const PanelState& state)
+{
+    if (state.focusDetail()) {
+        if (const auto back = state.backScope()) return u"Back to "_s + *back;
+        return std::nullopt;
+    }
+    return u"Pick a project"_s;
+}
+
+void ScopeTitle::refresh()
+{
+    setToolTip(toolTipFor(m_state).value_or(QString()));
+    setAccessibleName(u"Project: "_s + m_state.title());
+    setAccessibleDescription(u"Picks the project"_s);
+    updateGeometry();
+    update();
+}
+
+QSize ScopeTitle::sizeHint() const
+{
+    const int name = QFontMetrics(nameFont()).horizontalAdvance(m_state.titleParts().name);
+    const int suffix = QFontMetrics(suffixFont()).horizontalAdvance(suffixText());
+    return {name + suffix + 4 + 12 + 8, std::max(24, QFontMetrics(nameFont()).height())};
+}
+
+QSize ScopeTitle::minimumSizeHint() const
+{
+    // The name truncates first; the suffix and the chevron always show.
+    const int suffix = QFontMetrics(suffixFont()).horizontalAdvance(suffixText());
+    return {suffix + 4 + 12 + 8 + 24, 24};
+}
+
+void ScopeTitle::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_hovering || m_state.pickerOpen()) {
+        QPainterPath back;
+        back.addRoundedRect(QRectF(rect()), 6, 6);
+        painter.fillPath(back, chromeColor(*this, Palette::Name::overlay));
+    }
+    const PanelState::TitleParts parts = m_state.titleParts();
+    const QString suffix = suffixText();
+    const int suffixWidth = QFontMetrics(suffixFont()).horizontalAdvance(suffix);
+    const int nameRoom = width() - 8 - suffixWidth - 4 - 12;
+    const QString name =
+        QFontMetrics(nameFont()).elidedText(parts.name, Qt::ElideRight, std::max(0, nameRoom));
+    const int nameWidth = QFontMetrics(nameFont()).horizontalAdvance(name);
+    painter.setFont(nameFont());
+    painter.setPen(chromeColor(*this, Palette::Name::text));
+    painter.drawText(QRect(4, 0, nameWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, name);
+    if (!suffix.isEmpty()) {
+        painter.setFont(suffixFont());
+        painter.setPen(chromeColor(*this, Palette::Name::dim));
+        painter.drawText(QRect(4 + nameWidth, 0, suffixWidth + 1, height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, suffix);
+    }
+    QPen pen(chromeColor(*this, Palette::Name::dim), 1.8);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const double x = 4 + nameWidth + suffixWidth + 4;
+    painter.drawPath(Symbols::chevron(QRectF(x, (height() - 12) / 2.0, 12, 12)));
+}
+
+void ScopeTitle::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+    event->accept();
+    if (event->button() != Qt::LeftButton) return;
+    m_hovering = false;
+    if (m_state.focusDetail())
+        m_state.closeFocusDetail();
+    else
+        m_state.setPickerOpen(!m_state.pickerOpen());
+}
+
+void ScopeTitle::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    if (!m_state.pick() || !m_state.pickName() || m_state.focusDetail() || !m_state.scopeMenu)
+        return;
+    if (std::unique_ptr<QMenu> menu = m_state.scopeMenu(m_state.scope(m_state.tab())))
+        menu->exec(event->globalPos());
+}
+
+void ScopeTitle::showPicker()
+{
+    if (m_popup) return;
+    auto* popup = new QWidget(this, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(popup);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(PanelPages::make(m_picker, popup));
+    connect(popup, &QObject::destroyed, this, [this] {
+        m_popup = nullptr;
+        m_state.setPickerOpen(false);
+    });
+    m_popup = popup;
+    popup->adjustSize();
+    popup->move(mapToGlobal(QPoint(0, height() + 4)));
+    popup->show();
+}
+
+void ScopeTitle::enterEvent(QEnterEvent*)
+{
+    m_hovering = true;
+    update();
+}
+
+void ScopeTitle::leaveEvent(QEvent*)
+{
+    m_hovering = false;
+    update();
+}
+
+}  // namespace quorlen

@@ -1,0 +1,163 @@
+#include "Cards/ChoiceButton.h"
+#include "Cards/ChoiceRow.h"
+#include "Cards/DashedCard.h"
+#include "Cards/SuggestionCard.h"
+#include "Cards/SuggestionText.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quorlen;
+using namespace Qt::StringLiterals;
+using TextRun = SuggestionText::Run;
+using Runs = std::vector<TextRun>;
+
+namespace {
+
+std::vector<Choice> answers(int* chosen)
+{
+    const auto answer = [chosen](const QString& title, int n) {
+        Choice made;
+        made.title = title;
+        made.action = [chosen, n] { *chosen = n; };
+        return made;
+    };
+    return {answer(u"Not Now"_s, 1), answer(u"Ignore These Folders"_s, 2),
+            answer(u"Read as One Project"_s, 3)};
+}
+
+TEST(ChoiceRowTest, aRowThatDoesNotFitBecomesARightAlignedColumn)
+{
+    int chosen = 0;
+    ChoiceRow row(answers(&chosen), true);
+    row.resize(row.sizeHint().width() + 40, 24);
+    row.show();
+    EXPECT_FALSE(row.isColumn());
+    EXPECT_EQ(row.buttons().back()->geometry().right(), row.width() - 1);
+    EXPECT_EQ(row.buttons()[1]->geometry().left() - row.buttons()[0]->geometry().right() - 1, 14);
+
+    row.resize(row.sizeHint().width() - 1, row.heightForWidth(row.sizeHint().width() - 1));
+    EXPECT_TRUE(row.isColumn());
+    EXPECT_EQ(row.height(), 3 * 24 + 2 * 6);
+    for (QAbstractButton* b : row.buttons()) EXPECT_EQ(b->geometry().right(), row.width() - 1);
+    EXPECT_EQ(row.buttons()[1]->geometry().top() - row.buttons()[0]->geometry().bottom() - 1, 6);
+
+    QTest::mouseClick(row.buttons()[2], Qt::LeftButton);
+    EXPECT_EQ(chosen, 3);
+}
+
+TEST(ChoiceRowTest, aClickBetweenTheAnswersReachesNothingBehind)
+{
+    int chosen = 0;
+    SuggestionCard card(u"This looks like a **project**"_s, u"Because."_s, answers(&chosen));
+    card.resize(520, 120);
+    card.show();
+    QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(20, 14));
+    ASSERT_TRUE(card.open());
+    QCoreApplication::processEvents();
+    ChoiceRow* row = card.choiceRow();
+    ASSERT_FALSE(row->isColumn());
+    const QRect first = row->buttons()[0]->geometry();
+    const QPoint gap(first.right() + 7, first.center().y());
+    QTest::mouseClick(row, Qt::LeftButton, {}, gap);
+    EXPECT_TRUE(card.open());
+    EXPECT_EQ(chosen, 0);
+    QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_FALSE(card.open());
+}
+
+TEST(ChoiceButtonTest, aMenuAnswerOpensItsMenuAndAPlainOneActs)
+{
+    int acted = 0;
+    Choice plain;
+    plain.title = u"Not Now"_s;
+    plain.action = [&acted] { ++acted; };
+    ChoiceButton button(plain);
+    button.show();
+    EXPECT_EQ(button.text(), u"Not Now"_s);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(acted, 1);
+
+    int shown = 0;
+    Choice menu = plain;
+    menu.title = u"Open In"_s;
+    menu.menu = [&shown] {
+        auto made = std::make_unique<QMenu>();
+        made->addAction(u"Zed"_s);
+        QObject::connect(made.get(), &QMenu::aboutToShow, [&shown] { ++shown; });
+        return made;
+    };
+    ChoiceButton dropDown(menu);
+    dropDown.show();
+    EXPECT_EQ(dropDown.text(), u"Open In \u25BE"_s);
+    QTest::mouseClick(&dropDown, Qt::LeftButton);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(acted, 1);
+}
+
+TEST(DashedCardTest, cornersAreAtMostHalfTheInsetSide)
+{
+    EXPECT_DOUBLE_EQ(DashedCard::corner(QRectF(0, 0, 100, 20), 12), 9.5);
+    EXPECT_DOUBLE_EQ(DashedCard::corner(QRectF(0, 0, 12, 100), 12), 5.5);
+    EXPECT_DOUBLE_EQ(DashedCard::corner(QRectF(0, 0, 100, 60), 12), 12);
+}
+
+TEST(DashedCardTest, eachSideIsAStrokeOfItsOwn)
+{
+    const auto sides = DashedCard::sides(QRectF(0, 0, 100, 60), 12);
+    const std::array<QPointF, 4> starts{QPointF(0.5, 12.5), QPointF(0.5, 12.5), QPointF(99.5, 12.5),
+                                        QPointF(0.5, 47.5)};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(sides[i].elementAt(0).type, QPainterPath::MoveToElement);
+        EXPECT_EQ(QPointF(sides[i].elementAt(0)), starts[i]);
+        for (int e = 1; e < sides[i].elementCount(); ++e)
+            EXPECT_NE(sides[i].elementAt(e).type, QPainterPath::MoveToElement);
+    }
+}
+
+TEST(DashedCardTest, theDashRestartsOnEverySide)
+{
+    QImage image(100, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    DashedCard::draw(painter, QRectF(0, 0, 100, 60), 12, Qt::black);
+    painter.end();
+    // Both sides start at y 12.5 with 4 on and 3 off: drawn through row 15, clear at 17 and 18.
+    for (int x : {0, 99}) {
+        EXPECT_GT(qAlpha(image.pixel(x, 14)), 200) << x;
+        EXPECT_EQ(qAlpha(image.pixel(x, 17)), 0) << x;
+        EXPECT_EQ(qAlpha(image.pixel(x, 18)), 0) << x;
+        EXPECT_GT(qAlpha(image.pixel(x, 21)), 200) << x;
+    }
+}
+
+TEST(SuggestionTextTest, onlyDoubleAsterisksAreRead)
+{
+    EXPECT_EQ(SuggestionText::runs(u"plain words"_s), (Runs{{u"plain words"_s, false}}));
+    EXPECT_EQ(SuggestionText::runs(u"Open with **Quorlen for Obsidian**"_s),
+              (Runs{{u"Open with "_s, false}, {u"Quorlen for Obsidian"_s, true}}));
+    EXPECT_EQ(SuggestionText::runs(u"a ** b"_s), (Runs{{u"a ** b"_s, false}}));
+    EXPECT_EQ(SuggestionText::runs(u"**a** and **b"_s),
+              (Runs{{u"a"_s, true}, {u" and **b"_s, false}}));
+    EXPECT_EQ(SuggestionText::runs(u"[x](https://example.com) *y*"_s),
+              (Runs{{u"[x](https://example.com) *y*"_s, false}}));
+}
+
+TEST(SuggestionTextTest, aNameWithMarkupStaysAsWritten)
+{
+    const QString name = u"**[evil](https://example.com)**<b>"_s;
+    const QString text = u"Read **"_s + SuggestionText::name(name) + u"** as a project"_s;
+    EXPECT_EQ(SuggestionText::runs(text),
+              (Runs{{u"Read "_s, false}, {name, true}, {u" as a project"_s, false}}));
+    const QString html = SuggestionText::html(text, Qt::black, QFont());
+    EXPECT_FALSE(html.contains(u"<a"_s));
+    EXPECT_FALSE(html.contains(u"<b>"_s));
+    EXPECT_TRUE(html.contains(u"&lt;b&gt;"_s));
+}
+
+}  // namespace
