@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Paths/RootPath.h"
 #include "Projects/ProjectInfo.h"
 #include "Projects/ProjectSuggestion.h"
 #include "Scan/RootContext.h"
@@ -15,7 +16,6 @@
 #include "Store/GrantRecord.h"
 #include "Store/IndexSettings.h"
 #include "Store/ProjectRecord.h"
-#include "Store/RootPath.h"
 #include "Store/Store.h"
 
 #include <QDateTime>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Calendar.h"
+#include "Paths/RootPath.h"
 #include "Projects/ProjectSuggestion.h"
 #include "Scan/RootContext.h"
 #include "Service/SnapshotSites.h"
@@ -12,7 +13,6 @@
 #include "Store/IndexSettings.h"
 #include "Store/ProjectRecord.h"
 #include "Store/PromotionRecord.h"
-#include "Store/RootPath.h"
 #include "Store/TagLinkRecord.h"
 
 #include <QHash>

@@ -3,6 +3,7 @@
 #include "Model/Calendar.h"
 #include "Model/Clock.h"
 #include "Model/Plan.h"
+#include "Paths/RootPath.h"
 #include "Projects/MarkdownFile.h"
 #include "Projects/ProjectHealth.h"
 #include "Projects/ProjectInfo.h"
@@ -22,7 +23,6 @@
 #include "Snapshot/SnapshotCache.h"
 #include "Snapshot/TaskListSearchEntry.h"
 #include "Snapshot/TestFolderSuggestion.h"
-#include "Store/RootPath.h"
 
 #include <QDateTime>
 #include <QHash>

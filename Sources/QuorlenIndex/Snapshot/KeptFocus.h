@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Paths/RootPath.h"
 #include "Snapshot/FailedTests.h"
 #include "Snapshot/TaskListKey.h"
-#include "Store/RootPath.h"
 #include "Text/JsonValue.h"
 
 #include <QSet>

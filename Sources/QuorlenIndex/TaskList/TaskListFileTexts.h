@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
 #include "Snapshot/ItemCarry.h"
-#include "Store/RootPath.h"
 
 #include <QString>
 
