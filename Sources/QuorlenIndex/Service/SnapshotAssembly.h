@@ -4,7 +4,6 @@
 #include "Projects/ProjectInfo.h"
 #include "Projects/ProjectSuggestion.h"
 #include "Scan/RootContext.h"
-#include "Service/ServiceError.h"
 #include "Service/SnapshotBasis.h"
 #include "Service/SnapshotRows.h"
 #include "Sites/SiteConfigCache.h"
@@ -16,6 +15,7 @@
 #include "Store/GrantRecord.h"
 #include "Store/IndexSettings.h"
 #include "Store/ProjectRecord.h"
+#include "Store/ServiceError.h"
 #include "Store/Store.h"
 
 #include <QDateTime>
