@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Paths/RootPath.h"
-#include "Snapshot/TaskListKey.h"
+#include "TaskList/TaskListKey.h"
 #include "Text/JsonValue.h"
 
 #include <QString>

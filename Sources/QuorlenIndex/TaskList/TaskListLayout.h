@@ -4,7 +4,7 @@
 #include "Parsers/SectionFocusHeading.h"
 #include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
-#include "Snapshot/TaskListKey.h"
+#include "TaskList/TaskListKey.h"
 
 #include <QDateTime>
 #include <QHash>

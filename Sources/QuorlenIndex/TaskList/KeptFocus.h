@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Paths/RootPath.h"
-#include "Snapshot/FailedTests.h"
-#include "Snapshot/TaskListKey.h"
+#include "TaskList/FailedTests.h"
+#include "TaskList/TaskListKey.h"
 #include "Text/JsonValue.h"
 
 #include <QSet>
