@@ -1,8 +1,8 @@
 // The snapshot: the index and the open folders put together for the interface.
+#include "Assembly/SnapshotAssembly.h"
+#include "Assembly/SnapshotBasis.h"
+#include "Assembly/SnapshotRows.h"
 #include "Service/IndexService.h"
-#include "Service/SnapshotAssembly.h"
-#include "Service/SnapshotBasis.h"
-#include "Service/SnapshotRows.h"
 
 namespace quorlen {
 

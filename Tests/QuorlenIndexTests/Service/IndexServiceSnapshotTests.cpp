@@ -3,7 +3,7 @@
 
 #include "Support/Printers.h"
 
-#include "Service/SnapshotBasis.h"
+#include "Assembly/SnapshotBasis.h"
 #include "Snapshot/IndexSnapshot.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "Service/SnapshotAssembly.h"
+#include "Assembly/SnapshotAssembly.h"
 
+#include "Assembly/SnapshotSites.h"
 #include "Scan/FileStat.h"
-#include "Service/SnapshotSites.h"
 #include "Snapshot/Mention.h"
 #include "TaskList/TaskList.h"
 

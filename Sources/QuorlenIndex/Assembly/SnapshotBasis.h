@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Assembly/SnapshotSites.h"
 #include "Model/Calendar.h"
 #include "Paths/RootPath.h"
 #include "Projects/ProjectSuggestion.h"
 #include "Scan/RootContext.h"
-#include "Service/SnapshotSites.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "Store/DismissedSuggestionRecord.h"
 #include "Store/FolderRecord.h"

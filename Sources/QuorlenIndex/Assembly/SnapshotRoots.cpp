@@ -1,8 +1,8 @@
 // The snapshot's watched folders, the folders detection finds in them, and the vaults.
+#include "Assembly/SnapshotAssembly.h"
 #include "Projects/ProjectDetector.h"
 #include "Scan/FileStat.h"
 #include "Service/IndexService.h"
-#include "Service/SnapshotAssembly.h"
 
 #include <QFileInfo>
 #include <QUrl>
