@@ -1,14 +1,6 @@
 #include "Scan/ScanFileSystem.h"
 
-#include <QFile>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include "PosixFiles.h"
 
 namespace quorlen {
 
@@ -19,22 +11,12 @@ class PosixFileSystem final : public ScanFileSystem {
 public:
     std::expected<std::vector<Entry>, int> listWithStats(const QString& folder) const override
     {
-        DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-        if (dir == nullptr) return std::unexpected(errno);
-        const int fd = ::dirfd(dir);
+        auto listed = PosixFiles::listWithStats(folder);
+        if (!listed) return std::unexpected(listed.error());
         std::vector<Entry> entries;
-        while (true) {
-            errno = 0;
-            const dirent* entry = ::readdir(dir);
-            if (entry == nullptr) break;
-            const char* name = entry->d_name;
-            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-            entries.push_back({QFile::decodeName(name), FileStat::readAt(fd, name)});
-        }
-        const int error = errno;
-        ::closedir(dir);
-        // A listing cut short is not a listing: the names missing from it are not gone.
-        if (error != 0) return std::unexpected(error);
+        entries.reserve(listed->size());
+        for (PosixFiles::Entry& entry : *listed)
+            entries.push_back({std::move(entry.name), FileStat::from(entry.stat)});
         return entries;
     }
 };
@@ -48,22 +30,7 @@ QString joined(const QString& folder, const QString& name)
 
 std::expected<QStringList, int> ScanFileSystem::list(const QString& folder) const
 {
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (dir == nullptr) return std::unexpected(errno);
-    QStringList names;
-    while (true) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (entry == nullptr) break;
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-        names.append(QFile::decodeName(name));
-    }
-    const int error = errno;
-    ::closedir(dir);
-    // A listing cut short is not a listing: the names missing from it are not gone.
-    if (error != 0) return std::unexpected(error);
-    return names;
+    return PosixFiles::list(folder);
 }
 
 std::expected<FileStat, int> ScanFileSystem::lstat(const QString& path) const
@@ -84,36 +51,12 @@ std::expected<std::vector<ScanFileSystem::Entry>, int> ScanFileSystem::listWithS
 
 bool ScanFileSystem::isFolder(const QString& path) const
 {
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    return PosixFiles::isFolder(path);
 }
 
 std::expected<QByteArray, int> ScanFileSystem::read(const QString& path) const
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::unexpected(errno);
-    struct stat info {};
-    // Read straight into the result, sized from fstat with room to see the end in one more
-    // read; a file that grew meanwhile grows the buffer.
-    qsizetype capacity = 4096;
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) capacity = qsizetype(info.st_size) + 1;
-    QByteArray bytes(capacity, Qt::Uninitialized);
-    qsizetype filled = 0;
-    while (true) {
-        if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            return std::unexpected(error);
-        }
-        if (got == 0) break;
-        filled += qsizetype(got);
-    }
-    ::close(fd);
-    bytes.truncate(filled);
-    return bytes;
+    return PosixFiles::read(path);
 }
 
 const ScanFileSystem& ScanFileSystem::posix()
@@ -124,7 +67,7 @@ const ScanFileSystem& ScanFileSystem::posix()
 
 bool ScanFileSystem::meansGone(int error)
 {
-    return error == ENOENT || error == ENOTDIR;
+    return PosixFiles::meansGone(error);
 }
 
 }  // namespace quorlen
