@@ -69,23 +69,22 @@ bool sameTexts(const TaskListFileTexts::Lists& a, const TaskListFileTexts::Lists
     for (size_t at = 0; at < a.files.size(); ++at) {
         const TaskListFileText& x = a.files[at];
         const TaskListFileText& y = b.files[at];
-        if (x.file != y.file || x.name != y.name || x.project != y.project ||
-            x.source != y.source)
+        if (x.file != y.file || x.name != y.name || x.project != y.project || x.source != y.source)
             return false;
     }
     return true;
 }
 
-bool sameShares(const TaskListShares& a, const TaskListShares& b)
+// The parts of the shares in which two differ. The newest files each share keeps for the next
+// snapshot may be fewer in a carried share (and marked incomplete); what they give, the share's
+// activity, is part of the shares themselves.
+QStringList shareDifferences(const TaskListShares& a, const TaskListShares& b)
 {
-    if (*a.placed != *b.placed || a.located != b.located || a.focus != b.focus ||
-        a.latest.size() != b.latest.size())
-        return false;
-    for (size_t at = 0; at < a.latest.size(); ++at)
-        if (a.latest[at].files != b.latest[at].files ||
-            a.latest[at].complete != b.latest[at].complete)
-            return false;
-    return true;
+    QStringList parts;
+    if (*a.placed != *b.placed) parts.append(u"shares"_s);
+    if (a.located != b.located) parts.append(u"share splits"_s);
+    if (a.focus != b.focus) parts.append(u"share focus candidates"_s);
+    return parts;
 }
 
 TaskList listOf(const IndexSnapshot& snapshot, const TaskList::Scope& scope, const QDateTime& now,
@@ -102,8 +101,7 @@ TaskList listOf(const IndexSnapshot& snapshot, const TaskList::Scope& scope, con
 
 }  // namespace
 
-QStringList derivedDifferences(const IndexSnapshot& a, const IndexSnapshot& b,
-                               const QDateTime& now)
+QStringList derivedDifferences(const IndexSnapshot& a, const IndexSnapshot& b, const QDateTime& now)
 {
     QStringList values;
     const auto check = [&values](bool same, const QString& name) {
@@ -133,7 +131,7 @@ QStringList derivedDifferences(const IndexSnapshot& a, const IndexSnapshot& b,
           u"file index"_s);
     check(x.facts == y.facts, u"item facts"_s);
     check(sameTexts(x.texts->of(x, a.items()), y.texts->of(y, b.items())), u"file texts"_s);
-    check(sameShares(TaskListShares::of(a), TaskListShares::of(b)), u"shares"_s);
+    values += shareDifferences(TaskListShares::of(a), TaskListShares::of(b));
     check(Writing::all(a) == Writing::all(b), u"written documents"_s);
     return values;
 }
