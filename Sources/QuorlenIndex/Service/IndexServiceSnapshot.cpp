@@ -41,7 +41,10 @@ IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapsho
     }
     auto made = SnapshotAssembly::build(input, now);
     // What is left to do once the snapshot is handed out.
-    if (made) post([basis = m_snapshotBasis, snapshot = made->get()] { basis->tidy(snapshot); });
+    if (made)
+        post([basis = m_snapshotBasis, generation = (*made)->generation()] {
+            basis->tidy(generation);
+        });
     return made;
 }
 

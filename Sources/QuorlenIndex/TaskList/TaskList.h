@@ -236,6 +236,10 @@ struct TaskList {
     // Today and all are placed once per snapshot, with the moment of that first call.
     static Placement placed(const IndexSnapshot& snapshot, const Scope& scope, const Clock& clock,
                             const Calendar& calendar);
+    // The same at `now`: the snapshot's placement when it is of that moment, else one of the
+    // moment's own (a list built later in the day sees the snoozes that ended since).
+    static Placement placed(const IndexSnapshot& snapshot, const Scope& scope, const QDateTime& now,
+                            const Calendar& calendar);
     // Projects by name (the Finder's order), each followed by its nested projects. A project
     // whose parent is not listed stands among the top-level ones.
     static std::vector<ProjectInfo> ordered(const std::vector<ProjectInfo>& projects);

@@ -56,9 +56,10 @@ struct TaskListRequest {
     std::optional<QHash<RootPath, QDateTime>> editing;
     QDateTime now;      // the time of the build
     Calendar calendar;  // the user's calendar
-    // The current moment, for the few tests that look at the real present (focusable items,
-    // snoozes of focus candidates and of the offered next line) rather than the build's `now`.
-    const Clock* clock = &Clock::system();
+    // The present, for the few checks that look at it (focusable items, snoozes of focus
+    // candidates and of the offered next line) when it is not `now`; none: `now`. Read once
+    // per build.
+    const Clock* clock = nullptr;
 };
 
 }  // namespace quorlen
