@@ -569,7 +569,8 @@ TEST(ServiceSnapshot, FollowingSnapshotsBuildAgainWhatAChangeReaches)
 
 // The kept rows follow every change: after each of 200 random edits, creations, deletions and
 // moves (handed to the service as its watcher would), the snapshot equals one read from
-// scratch, field by field, and so does everything the task lists and views derive from it. Most snapshots follow the previous one and take over its parts.
+// scratch, field by field, and so does everything the task lists and views derive from it.
+// Most snapshots follow the previous one and take over its parts.
 TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
 {
     ServiceFixture f;
