@@ -7,9 +7,9 @@
 // coalescing delay), p50 and p95 over 50 edits.
 //
 //   bench_index [folder] [benchmark flags]   without a folder, 50,000 generated notes are used
+#include "Assembly/SnapshotBasis.h"
 #include "Ignore/IgnoreRules.h"
 #include "Service/IndexService.h"
-#include "Service/SnapshotBasis.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "WalkCorpus.h"
 

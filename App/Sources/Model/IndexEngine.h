@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Paths/RootPath.h"
 #include "Projects/ProjectNameCheck.h"
 #include "Scan/ScanProgress.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "Snapshot/IndexedItem.h"
 #include "Store/IndexSettings.h"
-#include "Store/RootPath.h"
 #include "Writer/FileChange.h"
 #include "Writer/InterruptedWrite.h"
 #include "Writer/UndoableChange.h"

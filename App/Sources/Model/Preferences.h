@@ -7,8 +7,8 @@
 #include "Model/KeepInFront.h"
 #include "Model/WellKnownFile.h"
 #include "Open/Editor.h"
+#include "Paths/RootPath.h"
 #include "Store/IndexSettings.h"
-#include "Store/RootPath.h"
 #include "TaskList/ClearFinished.h"
 #include "TaskList/SnoozeLength.h"
 

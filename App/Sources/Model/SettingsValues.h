@@ -2,7 +2,7 @@
 
 #include "Clipboard/ClipTransform.h"
 #include "Model/WellKnownFile.h"
-#include "Store/RootPath.h"
+#include "Paths/RootPath.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "Projects/HealthCheck.h"
 
-#include "Projects/PathOrder.h"
+#include "Paths/PathOrder.h"
 
 #include <QTimeZone>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Parsers/NoteFacts.h"
-#include "Store/RootPath.h"
+#include "Paths/RootPath.h"
 
 #include <QDateTime>
 

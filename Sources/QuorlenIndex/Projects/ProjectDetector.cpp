@@ -1,6 +1,6 @@
 #include "Projects/ProjectDetector.h"
 
-#include "Projects/PathOrder.h"
+#include "Paths/PathOrder.h"
 
 #include <algorithm>
 

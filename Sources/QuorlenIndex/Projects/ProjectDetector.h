@@ -2,10 +2,10 @@
 
 #include "Model/Project.h"
 #include "Parsers/Glob.h"
+#include "Paths/RootPath.h"
 #include "Projects/ProjectSuggestion.h"
 #include "Store/FileRecord.h"
 #include "Store/FolderRecord.h"
-#include "Store/RootPath.h"
 
 #include <QHash>
 #include <QSet>

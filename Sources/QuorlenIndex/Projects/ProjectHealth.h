@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Model/HealthSignal.h"
+#include "Paths/RootPath.h"
 #include "Projects/ActivitySpan.h"
-#include "Store/RootPath.h"
 #include "Text/RawValue.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "Projects/ProjectInfo.h"
 
-#include "Projects/PathOrder.h"
+#include "Paths/PathOrder.h"
 #include "Projects/StandardOrder.h"
 
 #include <QTimeZone>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Model/Project.h"
+#include "Paths/RootPath.h"
 #include "Projects/Ownership.h"
 #include "Store/IndexSettings.h"
 #include "Store/ProjectRecord.h"
-#include "Store/RootPath.h"
 
 #include <QDateTime>
 #include <QSet>

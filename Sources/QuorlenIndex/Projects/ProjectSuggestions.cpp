@@ -1,5 +1,5 @@
 #include "Model/WellKnownFile.h"
-#include "Projects/PathOrder.h"
+#include "Paths/PathOrder.h"
 #include "Projects/ProjectDetector.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Paths/RootPath.h"
 #include "Projects/ProjectInfo.h"
-#include "Store/RootPath.h"
 #include "Store/TagLinkRecord.h"
 
 #include <optional>

@@ -1,13 +1,8 @@
 #include "FileStat.h"
 
-#include <QDir>
-#include <QFile>
+#include "PosixFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <QDir>
 
 namespace quorlen {
 
@@ -18,56 +13,45 @@ std::optional<FileStat> FileStat::of(const QString& absolutePath)
     return *stat;
 }
 
-namespace {
-
-FileStat fromStat(const struct stat& info)
+std::expected<FileStat, int> FileStat::from(const std::expected<PosixFiles::Stat, int>& stat)
 {
+    if (!stat) return std::unexpected(stat.error());
     FileStat out;
-    switch (info.st_mode & S_IFMT) {
-        case S_IFREG:
+    switch (stat->kind) {
+        case PosixFiles::Stat::Kind::file:
             out.kind = FileStat::Kind::file;
             break;
-        case S_IFDIR:
+        case PosixFiles::Stat::Kind::directory:
             out.kind = FileStat::Kind::directory;
             break;
-        case S_IFLNK:
+        case PosixFiles::Stat::Kind::symlink:
             out.kind = FileStat::Kind::symlink;
             break;
-        default:
+        case PosixFiles::Stat::Kind::other:
             out.kind = FileStat::Kind::other;
             break;
     }
-    out.inode = static_cast<quint64>(info.st_ino);
-    out.device = static_cast<qint32>(info.st_dev);
-    out.mtime = static_cast<double>(info.st_mtim.tv_sec) +
-                static_cast<double>(info.st_mtim.tv_nsec) / 1'000'000'000.0;
-    out.size = static_cast<qint64>(info.st_size);
+    out.inode = stat->inode;
+    out.device = stat->device;
+    out.mtime = static_cast<double>(stat->seconds) +
+                static_cast<double>(stat->nanoseconds) / 1'000'000'000.0;
+    out.size = stat->size;
     return out;
 }
 
-}  // namespace
-
 std::expected<FileStat, int> FileStat::read(const QString& absolutePath)
 {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(absolutePath).constData(), &info) != 0)
-        return std::unexpected(errno);
-    return fromStat(info);
+    return from(PosixFiles::lstat(absolutePath));
 }
 
 std::expected<FileStat, int> FileStat::readAt(int folder, const char* name)
 {
-    struct stat info {};
-    if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::unexpected(errno);
-    return fromStat(info);
+    return from(PosixFiles::lstatAt(folder, name));
 }
 
 QString realPath(const QString& absolutePath)
 {
-    char resolved[PATH_MAX];
-    if (::realpath(QFile::encodeName(absolutePath).constData(), resolved) != nullptr) {
-        return QFile::decodeName(resolved);
-    }
+    if (std::expected<QString, int> resolved = PosixFiles::realPath(absolutePath)) return *resolved;
     return QDir::cleanPath(absolutePath);
 }
 

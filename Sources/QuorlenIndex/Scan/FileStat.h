@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PosixFiles.h"
+
 #include <QString>
 
 #include <expected>
@@ -26,6 +28,8 @@ struct FileStat {
     static std::expected<FileStat, int> read(const QString& absolutePath);
     // The same for an entry of an open folder (a descriptor from open or dirfd), by its name.
     static std::expected<FileStat, int> readAt(int folder, const char* name);
+    // What the system's lstat said, or its errno.
+    static std::expected<FileStat, int> from(const std::expected<PosixFiles::Stat, int>& stat);
 
     bool operator==(const FileStat&) const = default;
 };

@@ -1,6 +1,6 @@
 #include "Scan/RootContext.h"
 
-#include "Projects/PathOrder.h"
+#include "Paths/PathOrder.h"
 
 #include "Scan/FileStat.h"
 #include "Scan/Sha256.h"

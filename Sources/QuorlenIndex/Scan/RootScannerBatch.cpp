@@ -1,6 +1,6 @@
 // Change batches and ignore-list changes: re-reading only what a set of changed paths, or a
 
-#include "Projects/PathOrder.h"
+#include "Paths/PathOrder.h"
 // changed ignore list, touches.
 #include "Scan/RootScanner.h"
 

@@ -1,7 +1,7 @@
 // The folder walk: one thread lists folders, reads stats and owns the database; reading,
 // hashing, decoding, parsing and encoding run on a pool, and their outcomes are written in
 // walk order, many files to a transaction.
-#include "Projects/PathOrder.h"
+#include "Paths/PathOrder.h"
 #include "Scan/FileReader.h"
 #include "Scan/RootScanner.h"
 

@@ -1,17 +1,9 @@
 #include "Scan/ScanFileSystem.h"
 
+#include "PosixFiles.h"
 #include "Store/IndexLog.h"
 
 #include <QFile>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <optional>
 
 namespace quorlen {
 
@@ -22,16 +14,13 @@ QString joined(const QString& folder, const QString& name)
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
-// A listed name as text, or none when the text does not lead back to the same bytes (a name
-// that is not valid in the file-name encoding): such a file could never be found again by its
-// text, and two of them could share one, so it is passed over.
-std::optional<QString> decodedName(const QString& folder, const char* name)
+// Names that are not valid in the file-name encoding are passed over by the listing: such a
+// file could never be found again by its text, and two of them could share one.
+void logUndecodable(const QString& folder, const QStringList& names)
 {
-    QString decoded = QFile::decodeName(name);
-    if (QFile::encodeName(decoded) == QByteArrayView(name)) return decoded;
-    qCWarning(lcIndex).noquote() << "passing over a name that is not valid text in"
-                                 << joined(folder, decoded);
-    return std::nullopt;
+    for (const QString& name : names)
+        qCWarning(lcIndex).noquote() << "passing over a name that is not valid text in"
+                                     << joined(folder, name);
 }
 
 // The plain POSIX calls, with each listed entry read through the open folder.
@@ -39,23 +28,14 @@ class PosixFileSystem final : public ScanFileSystem {
 public:
     std::expected<std::vector<Entry>, int> listWithStats(const QString& folder) const override
     {
-        DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-        if (dir == nullptr) return std::unexpected(errno);
-        const int fd = ::dirfd(dir);
+        QStringList undecodable;
+        auto listed = PosixFiles::listWithStats(folder, &undecodable);
+        logUndecodable(folder, undecodable);
+        if (!listed) return std::unexpected(listed.error());
         std::vector<Entry> entries;
-        while (true) {
-            errno = 0;
-            const dirent* entry = ::readdir(dir);
-            if (entry == nullptr) break;
-            const char* name = entry->d_name;
-            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-            if (std::optional<QString> decoded = decodedName(folder, name))
-                entries.push_back({std::move(*decoded), FileStat::readAt(fd, name)});
-        }
-        const int error = errno;
-        ::closedir(dir);
-        // A listing cut short is not a listing: the names missing from it are not gone.
-        if (error != 0) return std::unexpected(error);
+        entries.reserve(listed->size());
+        for (PosixFiles::Entry& entry : *listed)
+            entries.push_back({std::move(entry.name), FileStat::from(entry.stat)});
         return entries;
     }
 };
@@ -64,22 +44,9 @@ public:
 
 std::expected<QStringList, int> ScanFileSystem::list(const QString& folder) const
 {
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (dir == nullptr) return std::unexpected(errno);
-    QStringList names;
-    while (true) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (entry == nullptr) break;
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-        if (std::optional<QString> decoded = decodedName(folder, name))
-            names.append(std::move(*decoded));
-    }
-    const int error = errno;
-    ::closedir(dir);
-    // A listing cut short is not a listing: the names missing from it are not gone.
-    if (error != 0) return std::unexpected(error);
+    QStringList undecodable;
+    auto names = PosixFiles::list(folder, &undecodable);
+    logUndecodable(folder, undecodable);
     return names;
 }
 
@@ -101,36 +68,12 @@ std::expected<std::vector<ScanFileSystem::Entry>, int> ScanFileSystem::listWithS
 
 bool ScanFileSystem::isFolder(const QString& path) const
 {
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    return PosixFiles::isFolder(path);
 }
 
 std::expected<QByteArray, int> ScanFileSystem::read(const QString& path) const
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::unexpected(errno);
-    struct stat info {};
-    // Read straight into the result, sized from fstat with room to see the end in one more
-    // read; a file that grew meanwhile grows the buffer.
-    qsizetype capacity = 4096;
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) capacity = qsizetype(info.st_size) + 1;
-    QByteArray bytes(capacity, Qt::Uninitialized);
-    qsizetype filled = 0;
-    while (true) {
-        if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            return std::unexpected(error);
-        }
-        if (got == 0) break;
-        filled += qsizetype(got);
-    }
-    ::close(fd);
-    bytes.truncate(filled);
-    return bytes;
+    return PosixFiles::read(path);
 }
 
 const ScanFileSystem& ScanFileSystem::posix()
@@ -141,7 +84,7 @@ const ScanFileSystem& ScanFileSystem::posix()
 
 bool ScanFileSystem::meansGone(int error)
 {
-    return error == ENOENT || error == ENOTDIR;
+    return PosixFiles::meansGone(error);
 }
 
 }  // namespace quorlen

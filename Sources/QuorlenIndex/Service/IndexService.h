@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Assembly/FolderLinks.h"
 #include "Config/RootConfig.h"
 #include "HeldAccess.h"
 #include "Model/Clock.h"
+#include "Paths/RootPath.h"
 #include "Projects/ProjectHealth.h"
 #include "Projects/ProjectNameCheck.h"
 #include "Scan/RootContext.h"
@@ -10,13 +12,12 @@
 #include "Scan/RootWatcher.h"
 #include "Scan/ScanProgress.h"
 #include "Service/ChangeStream.h"
-#include "Service/ServiceError.h"
 #include "Snapshot/FolderLink.h"
 #include "Snapshot/IndexedItem.h"
 #include "Store/DatabaseError.h"
 #include "Store/GrantRecord.h"
 #include "Store/IndexSettings.h"
-#include "Store/RootPath.h"
+#include "Store/ServiceError.h"
 #include "Store/Store.h"
 #include "Writer/FileChange.h"
 #include "Writer/InterruptedWrite.h"
@@ -211,22 +212,20 @@ public:
     // How often snapshots took over parts of the previous one (for tests and measurements).
     QFuture<SnapshotReuse> snapshotReuse();
 
-    // A granted folder as `links` sees it: its root id and its real path.
-    struct Granted {
-        QString rootID;
-        QString path;
-    };
-    // The symbolic links to folders that the walk kept, each with what the index does with it:
-    // followed into the granted folder holding its target, watched there anyway, followed
-    // without a granted folder, or not followed. Folder by folder in path order.
+    // The folder links and submodules of a watched folder, as the snapshot lists them.
+    using Granted = FolderLinks::Granted;
     static std::vector<FolderLink> links(const QString& in,
                                          const std::vector<FolderRecord>& folders,
                                          const QStringList& follow,
-                                         const std::vector<Granted>& granted);
-    // The git submodules of a watched folder, from the .gitmodules files its walk found, leaving
-    // out those an ignore entry names exactly.
+                                         const std::vector<Granted>& granted)
+    {
+        return FolderLinks::links(in, folders, follow, granted);
+    }
     static QStringList submodules(const QString& in, const std::vector<FolderRecord>& folders,
-                                  const QStringList& ignoring);
+                                  const QStringList& ignoring)
+    {
+        return FolderLinks::submodules(in, folders, ignoring);
+    }
 
     // Runs `body(Store&)` on the service's thread: the place for reads the interface needs
     // (the snapshot is assembled the same way) and for checks.

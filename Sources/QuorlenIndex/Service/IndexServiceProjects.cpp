@@ -1,11 +1,11 @@
 // Project refresh: which folders of a watched folder are projects, with their git facts.
+#include "Assembly/SnapshotSites.h"
 #include "Projects/ProjectDetector.h"
 #include "Scan/GitReader.h"
-#include "Service/FolderReaders.h"
 #include "Service/IndexService.h"
-#include "Service/SnapshotSites.h"
 #include "Sites/Astro.h"
 #include "Sites/Eleventy.h"
+#include "Sites/FolderReaders.h"
 #include "Sites/StaticSiteIndex.h"
 
 #include <QFileInfo>

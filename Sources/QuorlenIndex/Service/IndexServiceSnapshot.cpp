@@ -1,8 +1,8 @@
 // The snapshot: the index and the open folders put together for the interface.
+#include "Assembly/SnapshotAssembly.h"
+#include "Assembly/SnapshotBasis.h"
+#include "Assembly/SnapshotRows.h"
 #include "Service/IndexService.h"
-#include "Service/SnapshotAssembly.h"
-#include "Service/SnapshotBasis.h"
-#include "Service/SnapshotRows.h"
 
 namespace quorlen {
 
@@ -42,7 +42,10 @@ IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapsho
     }
     auto made = SnapshotAssembly::build(input, now);
     // What is left to do once the snapshot is handed out.
-    if (made) post([basis = m_snapshotBasis, snapshot = made->get()] { basis->tidy(snapshot); });
+    if (made)
+        post([basis = m_snapshotBasis, generation = (*made)->generation()] {
+            basis->tidy(generation);
+        });
     return made;
 }
 

@@ -2,8 +2,8 @@
 
 #include "Markdown/MarkdownDocument.h"
 #include "Parsers/FrontMatter.h"
+#include "Paths/PathOrder.h"
 #include "Projects/HealthCheck.h"
-#include "Projects/PathOrder.h"
 #include "Sites/BlogIndex.h"
 #include "Sites/MarkdownBlog.h"
 #include "Sites/PostIndex.h"

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Model/Calendar.h"
+#include "Paths/RootPath.h"
 #include "Projects/ProjectDetector.h"
 #include "Sites/Astro.h"
 #include "Sites/HugoSite.h"
 #include "Sites/SiteRead.h"
 #include "Store/FileRecord.h"
-#include "Store/RootPath.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "Sites/BlogIndex.h"
 
+#include "Paths/PathOrder.h"
 #include "Projects/HealthCheck.h"
-#include "Projects/PathOrder.h"
 #include "Projects/Writing.h"
 #include "Sites/MarkdownBlog.h"
 #include "Sites/PostIndex.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Model/Calendar.h"
+#include "Paths/RootPath.h"
 #include "Sites/BlogSuggestion.h"
 #include "Sites/FileIndex.h"
 #include "Sites/HugoSite.h"
 #include "Store/FileRecord.h"
-#include "Store/RootPath.h"
 
 #include <QSet>
 #include <QString>

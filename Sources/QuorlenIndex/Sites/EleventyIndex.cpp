@@ -1,7 +1,7 @@
 #include "Sites/EleventyIndex.h"
 
+#include "Paths/PathOrder.h"
 #include "Projects/HealthCheck.h"
-#include "Projects/PathOrder.h"
 #include "Sites/BlogIndex.h"
 #include "Sites/PostIndex.h"
 #include "Sites/SiteRead.h"

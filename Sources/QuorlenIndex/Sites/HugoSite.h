@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Parsers/PostFacts.h"
+#include "Paths/RootPath.h"
 #include "Sites/Post.h"
 #include "Sites/SiteSystem.h"
-#include "Store/RootPath.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "Markdown/MarkdownDocument.h"
 #include "Parsers/FrontMatter.h"
-#include "Projects/PathOrder.h"
+#include "Paths/PathOrder.h"
 #include "Sites/HugoConfig.h"
 #include "Sites/PostIndex.h"
 #include "Sites/SiteConfigCache.h"

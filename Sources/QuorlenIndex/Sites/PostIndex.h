@@ -1,13 +1,13 @@
 #pragma once
 
 #include "Model/Calendar.h"
+#include "Paths/RootPath.h"
 #include "Sites/FileIndex.h"
 #include "Sites/HugoConfig.h"
 #include "Sites/HugoSite.h"
 #include "Sites/Post.h"
 #include "Sites/SiteConfigCache.h"
 #include "Store/FileRecord.h"
-#include "Store/RootPath.h"
 
 #include <QString>
 

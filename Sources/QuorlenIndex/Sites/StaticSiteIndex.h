@@ -1,13 +1,13 @@
 #pragma once
 
 #include "Model/Calendar.h"
+#include "Paths/RootPath.h"
 #include "Projects/ProjectDetector.h"
 #include "Sites/HugoSite.h"
 #include "Sites/SiteConfigCache.h"
 #include "Sites/SiteSystem.h"
 #include "Sites/StaticBlog.h"
 #include "Store/FileRecord.h"
-#include "Store/RootPath.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Parsers/SectionFocusHeading.h"
-#include "Store/RootPath.h"
+#include "Paths/RootPath.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Paths/RootPath.h"
 #include "Projects/ProjectSuggestion.h"
 #include "Sites/BlogSuggestion.h"
-#include "Store/RootPath.h"
 
 #include <QString>
 #include <QStringList>

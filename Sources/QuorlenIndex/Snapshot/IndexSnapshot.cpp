@@ -9,25 +9,50 @@
 
 namespace quorlen {
 
+void IndexSnapshot::reset(unsigned inputs)
+{
+    const auto reads = [inputs](unsigned fields) { return (inputs & fields) != 0; };
+    if (reads(itemsInput)) {
+        m_runs = fresh<std::optional<std::vector<ItemCarry::Run>>>();
+        m_search = fresh<std::vector<TaskListSearchEntry>>();
+        m_searchMemo = std::make_shared<SearchMemo>();
+        m_openFocus = fresh<OpenFocus>();
+        m_fileIndex = fresh<std::shared_ptr<const TaskListFileIndex>>();
+    }
+    if (reads(itemsInput | tagLinksInput)) m_byProject = fresh<ByProject>();
+    if (reads(projectsInput)) m_ordered = fresh<std::vector<ProjectInfo>>();
+    // The shares place the items by project, watched folder and tag link, and date them.
+    if (reads(itemsInput | projectsInput | rootsInput | tagLinksInput | changedInput)) {
+        m_shares = fresh<std::shared_ptr<const TaskListShares>>();
+        m_placement = fresh<std::any>();
+    }
+    if (reads(sitesInput)) m_postsByFile = fresh<PostsByFile>();
+    if (reads(projectsInput | sitesInput | healthInput | markdownInput))
+        m_writing = fresh<WritingMap>();
+}
+
 void IndexSnapshot::setRoots(std::vector<RootInfo> roots)
 {
     m_roots = std::move(roots);
-    m_placement = fresh<std::any>();
-    m_shares = fresh<std::any>();
+    reset(rootsInput);
 }
 
 void IndexSnapshot::setProjects(std::vector<ProjectInfo> projects)
 {
     m_projects = std::move(projects);
-    m_ordered = fresh<std::vector<ProjectInfo>>();
-    m_writing = fresh<WritingMap>();
-    m_placement = fresh<std::any>();
-    m_shares = fresh<std::any>();
+    reset(projectsInput);
 }
 
 void IndexSnapshot::setItems(std::vector<IndexedItem> items, std::vector<ItemCarry::Run> runs)
 {
     setItems(std::move(items));
+    // The maker's runs hold each file's items together, in file order, within the items.
+    Q_ASSERT(std::is_sorted(
+        runs.begin(), runs.end(),
+        [](const ItemCarry::Run& a, const ItemCarry::Run& b) { return a.file < b.file; }));
+    Q_ASSERT(std::ranges::all_of(runs, [&](const ItemCarry::Run& run) {
+        return run.begin < run.end && run.end <= m_items->size();
+    }));
     m_runs->value([&] { return std::optional<std::vector<ItemCarry::Run>>(std::move(runs)); });
 }
 
@@ -39,43 +64,38 @@ const std::optional<std::vector<ItemCarry::Run>>& IndexSnapshot::runs() const
 void IndexSnapshot::setItems(std::vector<IndexedItem> items)
 {
     m_items = std::make_shared<const std::vector<IndexedItem>>(std::move(items));
-    m_runs = fresh<std::optional<std::vector<ItemCarry::Run>>>();
-    m_byProject = fresh<ByProject>();
-    m_search = fresh<std::vector<TaskListSearchEntry>>();
-    m_placement = fresh<std::any>();
-    m_shares = fresh<std::any>();
-    m_searchMemo = std::make_shared<SearchMemo>();
-    m_openFocus = fresh<std::vector<IndexedItem>>();
-    m_fileIndex = fresh<std::any>();
+    reset(itemsInput);
 }
 
 void IndexSnapshot::setTagLinks(QHash<QString, TagLink> tagLinks)
 {
     m_tagLinks = std::move(tagLinks);
-    m_byProject = fresh<ByProject>();
-    m_placement = fresh<std::any>();
-    m_shares = fresh<std::any>();
+    reset(tagLinksInput);
+}
+
+void IndexSnapshot::setHealth(QHash<RootPath, ProjectHealth> health)
+{
+    m_health = std::move(health);
+    reset(healthInput);
 }
 
 void IndexSnapshot::setChanged(QHash<RootPath, QDateTime> changed)
 {
     m_changed = std::move(changed);
-    m_placement = fresh<std::any>();
-    m_shares = fresh<std::any>();
+    reset(changedInput);
 }
 
 void IndexSnapshot::setSites(std::vector<HugoSite> sites)
 {
     m_sites = std::move(sites);
-    m_postsByFile = fresh<PostsByFile>();
-    m_fileIndex = fresh<std::any>();
+    reset(sitesInput);
 }
 
 void IndexSnapshot::setMarkdown(std::vector<MarkdownFile> markdown, bool inFileOrder)
 {
     m_markdown = std::move(markdown);
     m_markdownInFileOrder = inFileOrder;
-    m_writing = fresh<WritingMap>();
+    reset(markdownInput);
 }
 
 std::optional<ProjectInfo> IndexSnapshot::project(const RootPath& ref) const
@@ -268,11 +288,16 @@ std::vector<RootPath> IndexSnapshot::tagCandidates(const QString& tag) const
     return result;
 }
 
-const std::vector<IndexedItem>& IndexSnapshot::openFocusItems(const Clock& clock,
-                                                              const Calendar& calendar) const
+std::vector<IndexedItem> IndexSnapshot::openFocusItems(const Clock& clock,
+                                                       const Calendar& calendar) const
 {
-    return m_openFocus->value([&] {
-        const QDateTime now = clock.now();
+    return openFocusItems(clock.now(), calendar);
+}
+
+std::vector<IndexedItem> IndexSnapshot::openFocusItems(const QDateTime& now,
+                                                       const Calendar& calendar) const
+{
+    const auto make = [&] {
         std::vector<IndexedItem> result;
         for (const IndexedItem& indexed : *m_items) {
             const Item& item = indexed.item;
@@ -282,7 +307,9 @@ const std::vector<IndexedItem>& IndexSnapshot::openFocusItems(const Clock& clock
             result.push_back(indexed);
         }
         return result;
-    });
+    };
+    const OpenFocus& first = m_openFocus->value([&] { return OpenFocus{now, make()}; });
+    return first.first == now ? first.second : make();
 }
 
 const std::vector<TaskListSearchEntry>& IndexSnapshot::searchFields(const SearchFields& build) const
@@ -313,8 +340,8 @@ std::vector<qsizetype> IndexSnapshot::searchHits(const SearchQuery& query,
 
 const IndexSnapshot::WritingMap* IndexSnapshot::carriedWriting() const
 {
-    if (!m_previous || !m_markdownInFileOrder) return nullptr;
-    const IndexSnapshot& previous = *m_previous->snapshot;
+    if (!m_following || !m_markdownInFileOrder) return nullptr;
+    const IndexSnapshot& previous = *m_following->snapshot;
     const WritingMap* before = previous.m_writing->built();
     if (!before || !previous.m_markdownInFileOrder || previous.m_projects != m_projects ||
         previous.m_health != m_health || previous.m_sites.size() != m_sites.size())
@@ -329,13 +356,13 @@ const IndexSnapshot::WritingMap* IndexSnapshot::carriedWriting() const
 
 const QSet<RootPath>* IndexSnapshot::changedFiles() const
 {
-    return m_previous ? &m_previous->changedFiles : nullptr;
+    return m_following ? &m_following->changedFiles : nullptr;
 }
 
 std::optional<IndexSnapshot::Carried> IndexSnapshot::carried() const
 {
-    if (!m_previous || !m_carry) return std::nullopt;
-    return Carried{*m_previous->snapshot, *m_carry};
+    if (!m_following || !m_following->items) return std::nullopt;
+    return Carried{*m_following->snapshot, *m_following->items};
 }
 
 std::vector<IndexedItem> IndexSnapshot::freshItems(const ItemCarry& carry) const
@@ -432,24 +459,27 @@ std::optional<std::vector<TaskListSearchEntry>> IndexSnapshot::carriedSearch(
 void IndexSnapshot::follow(std::shared_ptr<const IndexSnapshot> previous,
                            QSet<RootPath> changedFiles)
 {
-    m_previous = Predecessor{std::move(previous), std::move(changedFiles)};
+    m_following = std::make_shared<const Following>(
+        Following{std::move(previous), std::move(changedFiles), std::nullopt});
 }
 
-void IndexSnapshot::warm(const TaskListBuilders& builders) const
+void IndexSnapshot::warm(const TaskListBuilders& builders)
 {
-    if (m_previous) {
-        const IndexSnapshot& previous = *m_previous->snapshot;
+    if (m_following) {
+        const IndexSnapshot& previous = *m_following->snapshot;
+        std::optional<ItemCarry> items;
         if (previous.runs() && runs())
-            m_carry = ItemCarry::make(*previous.runs(), previous.items().size(), *runs(),
-                                      m_items->size(), m_previous->changedFiles);
+            items = ItemCarry::make(*previous.runs(), previous.items().size(), *runs(),
+                                    m_items->size(), m_following->changedFiles);
+        m_following = std::make_shared<const Following>(
+            Following{m_following->snapshot, m_following->changedFiles, std::move(items)});
     }
     items(RootPath{});
     searchFields(builders.searchFields);
     builders.projects(*this);
     Writing::all(*this);
     post(RootPath{});
-    m_carry.reset();
-    m_previous.reset();
+    m_following.reset();
 }
 
 IndexSnapshot::Built IndexSnapshot::built() const

@@ -3,6 +3,7 @@
 #include "Model/Calendar.h"
 #include "Model/Clock.h"
 #include "Model/Plan.h"
+#include "Paths/RootPath.h"
 #include "Projects/MarkdownFile.h"
 #include "Projects/ProjectHealth.h"
 #include "Projects/ProjectInfo.h"
@@ -22,7 +23,6 @@
 #include "Snapshot/SnapshotCache.h"
 #include "Snapshot/TaskListSearchEntry.h"
 #include "Snapshot/TestFolderSuggestion.h"
-#include "Store/RootPath.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -36,17 +36,26 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace quorlen {
+
+// The task lists' caches of a snapshot; their types are theirs.
+struct TaskListFileIndex;
+struct TaskListShares;
 
 // The one picture of everything indexed that the interface reads. A value: copies are cheap and
 // share their caches. Once published it never changes, except that its caches fill in on first
 // use, each built at most once under its own lock, whichever thread asks first.
 //
 // Setting a data field (only while the snapshot is put together) gives that value fresh caches
-// for whatever derives from the field; other copies keep theirs.
+// for exactly those caches that read the field; other copies keep theirs.
+//
+// A snapshot that follows another learns so from `follow()` and takes over what it can while
+// `warm()` runs; nothing of the snapshot it follows stays on it afterwards, so a published
+// snapshot (a const value) holds no state of the carry.
 class IndexSnapshot {
 public:
     using ByProject = QHash<RootPath, ProjectLists>;
@@ -68,6 +77,11 @@ public:
     };
 
     IndexSnapshot() = default;
+
+    // Counts the snapshots one service publishes, from 1; a later snapshot has a greater number,
+    // so an older one never replaces a newer one. 0: not published by a service.
+    quint64 generation() const { return m_generation; }
+    void setGeneration(quint64 generation) { m_generation = generation; }
 
     // Data fields.
     const std::vector<RootInfo>& roots() const { return m_roots; }
@@ -109,7 +123,7 @@ public:
     {
         m_suggestions = std::move(suggestions);
     }
-    void setHealth(QHash<RootPath, ProjectHealth> health) { m_health = std::move(health); }
+    void setHealth(QHash<RootPath, ProjectHealth> health);
     void setChanged(QHash<RootPath, QDateTime> changed);
     void setSites(std::vector<HugoSite> sites);
     void setTestFolders(std::vector<TestFolderSuggestion> testFolders)
@@ -157,16 +171,19 @@ public:
     QStringList tagChoices() const;
     // The projects an ambiguous tag could mean, best first.
     std::vector<RootPath> tagCandidates(const QString& tag) const;
-    // The open, unsnoozed items with the focus tag (tagged headings left out), at the moment
-    // the cache is first built.
-    const std::vector<IndexedItem>& openFocusItems(
-        const Clock& clock = Clock::system(), const Calendar& calendar = Calendar::current()) const;
+    // The open, unsnoozed items with the focus tag (tagged headings left out), at the clock's
+    // moment. The list of the first moment asked for is kept; another moment's is worked out.
+    std::vector<IndexedItem> openFocusItems(const Clock& clock = Clock::system(),
+                                            const Calendar& calendar = Calendar::current()) const;
+    std::vector<IndexedItem> openFocusItems(const QDateTime& now, const Calendar& calendar) const;
 
     // Caches whose builders belong to their readers.
     const std::vector<TaskListSearchEntry>& searchFields(const SearchFields& build) const;
     const std::vector<ProjectInfo>& ordered(const Ordered& build) const;
     const WritingMap& writing(const std::function<WritingMap(const IndexSnapshot&)>& build) const;
-    // The task lists' placement for the today and all scopes; the value's type is theirs.
+    // The task lists' placement for the today and all scopes at the first moment asked for. Its
+    // type is its reader's (the one cache that is not typed here: the snapshot does not know
+    // it); it is built from what the shares and the file index are built from.
     template <class T, class Build>
     const T& placement(Build&& build) const
     {
@@ -175,27 +192,24 @@ public:
     }
     // The task lists' shares of the items for the today and all scopes as far as they do not
     // depend on the moment, built from the items, projects, watched folders, tag links and change
-    // dates; the value's type is theirs.
-    template <class T, class Build>
-    const T& shares(Build&& build) const
+    // dates.
+    template <class Build>
+    const std::shared_ptr<const TaskListShares>& shares(Build&& build) const
     {
-        return std::any_cast<const T&>(
-            m_shares->value([&] { return std::any(std::forward<Build>(build)(*this)); }));
+        return m_shares->value([&] { return std::forward<Build>(build)(*this); });
     }
     // The shares when they have been built (never builds them).
-    template <class T>
+    template <class T = std::shared_ptr<const TaskListShares>>
     const T* builtShares() const
     {
-        const std::any* value = m_shares->built();
-        return value ? &std::any_cast<const T&>(*value) : nullptr;
+        static_assert(std::is_same_v<T, std::shared_ptr<const TaskListShares>>);
+        return m_shares->built();
     }
-    // The task lists' index of the items by file (and of the sites' posts), built from the items
-    // and the sites; the value's type is theirs.
-    template <class T, class Build>
-    const T& fileIndex(Build&& build) const
+    // The task lists' index of the items by file, built from the items.
+    template <class Build>
+    const std::shared_ptr<const TaskListFileIndex>& fileIndex(Build&& build) const
     {
-        return std::any_cast<const T&>(
-            m_fileIndex->value([&] { return std::any(std::forward<Build>(build)(*this)); }));
+        return m_fileIndex->value([&] { return std::forward<Build>(build)(*this); });
     }
     SearchMemo& searchMemo() const { return *m_searchMemo; }
     // The positions of the search entries the query matches, through the memo.
@@ -221,16 +235,18 @@ public:
     // The files that changed since the snapshot this one follows, while `warm()` runs.
     const QSet<RootPath>* changedFiles() const;
     // The file index when it has been built (never builds it).
-    template <class T>
+    template <class T = std::shared_ptr<const TaskListFileIndex>>
     const T* builtFileIndex() const
     {
-        const std::any* value = m_fileIndex->built();
-        return value ? &std::any_cast<const T&>(*value) : nullptr;
+        static_assert(std::is_same_v<T, std::shared_ptr<const TaskListFileIndex>>);
+        return m_fileIndex->built();
     }
 
     // Builds the caches every view needs, in order: the project item lists, the search entries,
     // the project order (with what its builder adds), the written documents and the post map.
-    void warm(const TaskListBuilders& builders) const;
+    // A snapshot that follows another takes over what it can of that one's caches, and then
+    // lets go of it.
+    void warm(const TaskListBuilders& builders);
 
     // Whether each cache has been built (for tests and measurements).
     struct Built {
@@ -263,13 +279,29 @@ private:
     QSet<QString> m_dismissedTagChoices;
     HiddenItems m_hidden;
 
-    // The snapshot this one follows and its files whose items changed, until `warm()`.
-    struct Predecessor {
+    quint64 m_generation = 0;
+
+    // The snapshot this one follows, its files whose items changed, and (while `warm()` runs)
+    // where the items stood in it; from `follow()` to the end of `warm()` only.
+    struct Following {
         std::shared_ptr<const IndexSnapshot> snapshot;
         QSet<RootPath> changedFiles;
+        std::optional<ItemCarry> items;
     };
-    mutable std::optional<Predecessor> m_previous;
-    mutable std::optional<ItemCarry> m_carry;  // worked out from `m_previous` by `warm()`
+    std::shared_ptr<const Following> m_following;
+
+    // What the caches are built from: a setter resets the caches that read its field.
+    enum Input : unsigned {
+        itemsInput = 1u << 0,
+        projectsInput = 1u << 1,
+        rootsInput = 1u << 2,
+        tagLinksInput = 1u << 3,
+        changedInput = 1u << 4,
+        sitesInput = 1u << 5,
+        healthInput = 1u << 6,
+        markdownInput = 1u << 7,
+    };
+    void reset(unsigned inputs);
 
     std::optional<std::vector<TaskListSearchEntry>> carriedSearch(const SearchFields& build) const;
     std::optional<ByProject> carriedByProject() const;
@@ -289,10 +321,14 @@ private:
     Cache<ByProject> m_byProject = fresh<ByProject>();
     Cache<std::vector<TaskListSearchEntry>> m_search = fresh<std::vector<TaskListSearchEntry>>();
     Cache<std::any> m_placement = fresh<std::any>();
-    Cache<std::any> m_shares = fresh<std::any>();
-    Cache<std::any> m_fileIndex = fresh<std::any>();
+    Cache<std::shared_ptr<const TaskListShares>> m_shares =
+        fresh<std::shared_ptr<const TaskListShares>>();
+    Cache<std::shared_ptr<const TaskListFileIndex>> m_fileIndex =
+        fresh<std::shared_ptr<const TaskListFileIndex>>();
     std::shared_ptr<SearchMemo> m_searchMemo = std::make_shared<SearchMemo>();
-    Cache<std::vector<IndexedItem>> m_openFocus = fresh<std::vector<IndexedItem>>();
+    // The open focus items at the first moment asked for.
+    using OpenFocus = std::pair<QDateTime, std::vector<IndexedItem>>;
+    Cache<OpenFocus> m_openFocus = fresh<OpenFocus>();
     Cache<std::vector<ProjectInfo>> m_ordered = fresh<std::vector<ProjectInfo>>();
     Cache<PostsByFile> m_postsByFile = fresh<PostsByFile>();
     Cache<WritingMap> m_writing = fresh<WritingMap>();

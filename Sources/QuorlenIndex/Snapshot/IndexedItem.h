@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Model/Item.h"
+#include "Paths/RootPath.h"
 #include "Snapshot/FileFocusFacts.h"
 #include "Store/DoneSeenRecord.h"
 #include "Store/IdeaSeenRecord.h"
-#include "Store/RootPath.h"
 
 #include <QDateTime>
 #include <QString>

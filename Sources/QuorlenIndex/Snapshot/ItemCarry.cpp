@@ -42,6 +42,16 @@ std::optional<ItemCarry> ItemCarry::make(const std::vector<Run>& earlierRuns, si
                                          const std::vector<Run>& runs, size_t items,
                                          const QSet<RootPath>& changedFiles)
 {
+    // Both lists of runs in file order, inside their items: the walk below and the halving rely
+    // on it.
+    const auto fits = [](const std::vector<Run>& list, size_t count) {
+        return std::ranges::is_sorted(list, {}, &Run::file) &&
+               std::ranges::all_of(
+                   list, [&](const Run& run) { return run.begin <= run.end && run.end <= count; });
+    };
+    Q_ASSERT(fits(earlierRuns, earlierItems));
+    Q_ASSERT(fits(runs, items));
+    (void)fits;
     ItemCarry carry;
     carry.m_from.assign(items, -1);
     carry.m_to.assign(earlierItems, -1);

@@ -2,6 +2,8 @@
 
 #include "Snapshot/IndexedItem.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -93,6 +95,8 @@ public:
     ItemsView(std::shared_ptr<const Items> items, std::vector<Position> positions)
         : m_items(std::move(items)), m_positions(std::move(positions))
     {
+        Q_ASSERT(std::ranges::all_of(
+            m_positions, [this](Position at) { return m_items && at < m_items->size(); }));
     }
 
     std::size_t size() const { return m_positions.size(); }

@@ -1,6 +1,6 @@
 #include "Snapshot/WrittenDocs.h"
 
-#include "Projects/PathOrder.h"
+#include "Paths/PathOrder.h"
 #include "Projects/StandardOrder.h"
 #include "Sites/BlogIndex.h"
 #include "Snapshot/IndexSnapshot.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Paths/RootPath.h"
 #include "Projects/Writing.h"
 #include "Projects/WrittenDoc.h"
-#include "Store/RootPath.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Model/WellKnownFile.h"
-#include "Store/RootPath.h"
+#include "Paths/RootPath.h"
 
 #include <QHash>
 #include <QSet>

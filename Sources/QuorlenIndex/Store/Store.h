@@ -4,6 +4,7 @@
 #include "Model/Calendar.h"
 #include "Model/Clock.h"
 #include "Model/Item.h"
+#include "Paths/RootPath.h"
 #include "Store/DatabaseError.h"
 #include "Store/DatabaseQueue.h"
 #include "Store/DismissedSuggestionRecord.h"
@@ -19,7 +20,6 @@
 #include "Store/Migrator.h"
 #include "Store/ProjectRecord.h"
 #include "Store/PromotionRecord.h"
-#include "Store/RootPath.h"
 #include "Store/RootStateRecord.h"
 #include "Store/TagLinkRecord.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Model/Calendar.h"
-#include "Snapshot/TaskListKey.h"
+#include "TaskList/TaskListKey.h"
 #include "Text/JsonValue.h"
 
 #include <QDateTime>

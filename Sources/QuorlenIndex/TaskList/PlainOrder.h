@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Projects/PathOrder.h"
+#include "Paths/PathOrder.h"
 #include "Snapshot/IndexedItem.h"
 #include "Text/Unicode.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Model/Item.h"
+#include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
-#include "Store/RootPath.h"
 #include "TaskList/PlainOrder.h"
 
 #include <QString>

@@ -5,20 +5,20 @@
 #include "Model/HealthSignal.h"
 #include "Model/TestState.h"
 #include "Parsers/SectionFocusHeading.h"
+#include "Paths/RootPath.h"
 #include "Projects/ProjectInfo.h"
-#include "Snapshot/FailedTests.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "Snapshot/IndexedItem.h"
-#include "Snapshot/KeptFocus.h"
-#include "Snapshot/TaskListKey.h"
 #include "Snapshot/TaskListPlace.h"
 #include "Snapshot/TaskListSearchEntry.h"
-#include "Store/RootPath.h"
+#include "TaskList/FailedTests.h"
 #include "TaskList/FocusPrompts.h"
+#include "TaskList/KeptFocus.h"
 #include "TaskList/ShowFile.h"
 #include "TaskList/TaskListBudget.h"
 #include "TaskList/TaskListEndedBlock.h"
 #include "TaskList/TaskListGroup.h"
+#include "TaskList/TaskListKey.h"
 #include "TaskList/TaskListLayout.h"
 #include "TaskList/TaskListNextRow.h"
 #include "TaskList/TaskListNextTasks.h"
@@ -235,6 +235,10 @@ struct TaskList {
     // share in board order, then the unlinked tags' shares, then the watched folders' rest.
     // Today and all are placed once per snapshot, with the moment of that first call.
     static Placement placed(const IndexSnapshot& snapshot, const Scope& scope, const Clock& clock,
+                            const Calendar& calendar);
+    // The same at `now`: the snapshot's placement when it is of that moment, else one of the
+    // moment's own (a list built later in the day sees the snoozes that ended since).
+    static Placement placed(const IndexSnapshot& snapshot, const Scope& scope, const QDateTime& now,
                             const Calendar& calendar);
     // Projects by name (the Finder's order), each followed by its nested projects. A project
     // whose parent is not listed stands among the top-level ones.

@@ -1,6 +1,7 @@
 #include "Model/WellKnownFile.h"
 #include "Mutations/SectionFocus.h"
 #include "Snapshot/IndexSnapshot.h"
+#include "TaskList/MomentClock.h"
 #include "TaskList/PlainOrder.h"
 #include "TaskList/RowFacts.h"
 #include "TaskList/TaskList.h"
@@ -71,13 +72,13 @@ public:
           m_request(request),
           m_only(only),
           m_editing(editing),
-          m_clock(*request.clock),
+          m_clockNow(request.clock ? request.clock->now() : request.now),
+          m_clock(m_clockNow),
           m_files(TaskListFileIndex::of(snapshot)),
           m_items(snapshot.items()),
           m_shared(snapshot.sharedItems()),
           m_facts(m_files.facts),
           m_lines(snapshot, m_files),
-          m_clockNow(m_clock.now()),
           m_today(SnoozeDay::make(request.now, request.calendar)),
           m_passes(m_items.size(), -1)
     {
@@ -132,13 +133,14 @@ private:
     const TaskList::Request& m_request;
     const std::optional<Pick>& m_only;
     const QHash<RootPath, QDateTime>& m_editing;
-    const Clock& m_clock;
+    // The present, read once: every check of the build that looks at it sees one moment.
+    const QDateTime m_clockNow;
+    const MomentClock m_clock;
     const TaskListFileIndex& m_files;
     const std::vector<IndexedItem>& m_items;
     const std::shared_ptr<const std::vector<IndexedItem>> m_shared;  // holds m_items
     const std::vector<TaskListItemFacts>& m_facts;
     const TaskListLineChanges m_lines;  // when each item last changed
-    const QDateTime m_clockNow;
     const SnoozeDay m_today;
     mutable std::vector<std::pair<SnoozeDay, QDateTime>> m_wakes;  // each day's start
     std::optional<qint64> m_sinceMs;      // a fresh pick's moment, when it is a valid one
@@ -436,14 +438,17 @@ void Build::fillFromRecent()
 
 void Build::place()
 {
-    // Today and all read the snapshot's shares, with the focusable items fixed for the snapshot;
-    // a project's share is placed for each build.
+    // Today and all read the snapshot's shares, with the focusable items at the build's moment
+    // (the snapshot keeps those of the first moment asked for); a project's share is placed for
+    // each build.
+    std::vector<std::vector<qsizetype>> focusableNow;
     const std::vector<std::vector<qsizetype>>* focusable = nullptr;
     if (m_request.scope.isProject()) {
-        m_placed = TaskList::placed(m_snapshot, m_request.scope, m_clock, m_request.calendar);
+        m_placed = TaskList::placed(m_snapshot, m_request.scope, m_clockNow, m_request.calendar);
     } else {
         m_placed = TaskListShares::of(m_snapshot).placed;
-        focusable = &TaskListShares::focusable(m_snapshot, m_clock, m_request.calendar);
+        focusableNow = TaskListShares::focusable(m_snapshot, m_clockNow, m_request.calendar);
+        focusable = &focusableNow;
     }
     const std::vector<TaskList::Placed>& placed = *m_placed;
     const size_t items = m_snapshot.items().size();
@@ -697,7 +702,7 @@ std::optional<IndexedItem> Build::nextLine(const RootPath& file, qsizetype line,
         const IndexedItem& item = m_snapshot.items()[size_t(at)];
         if (item.item.isDone() || !RowFacts::isTaskOrBug(item) || RowFacts::isTaggedHeading(item))
             continue;
-        if (item.item.isSnoozed(m_clock, m_request.calendar)) continue;
+        if (item.item.isSnoozed(m_clockNow, m_request.calendar)) continue;
         const Key key = TaskList::key(item);
         if ((except && key == *except) || m_request.notNow.contains(key)) continue;
         if (item.item.line >= line) return item;  // positions run by line
@@ -755,7 +760,7 @@ void Build::offerAfterEnded()
         candidate = offeredFocus(g);
         if (!candidate) {
             const std::vector<IndexedItem> open = TaskList::offerCandidates(
-                ended, m_request.notNow, m_snapshot, m_clock.now(), m_request.calendar);
+                ended, m_request.notNow, m_snapshot, m_clockNow, m_request.calendar);
             const IndexedItem* best = nullptr;
             const IndexedItem* lowest = nullptr;
             for (const IndexedItem& item : open) {

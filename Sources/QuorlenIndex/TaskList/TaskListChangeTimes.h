@@ -1,11 +1,12 @@
 #pragma once
 
-#include "Store/RootPath.h"
+#include "Paths/RootPath.h"
+#include "Snapshot/SnapshotCache.h"
 
 #include <QDateTime>
 #include <QHash>
 
-#include <mutex>
+#include <memory>
 #include <vector>
 
 namespace quorlen {
@@ -27,10 +28,13 @@ private:
         Changed::const_iterator at;
     };
 
-    mutable std::once_flag m_once;
-    mutable Changed m_changed;            // the list the numbers are from
-    mutable std::vector<Change> m_valid;  // by time
-    mutable std::vector<Changed::const_iterator> m_invalid;
+    struct Sorted {
+        Changed changed;            // the list the numbers are from
+        std::vector<Change> valid;  // by time
+        std::vector<Changed::const_iterator> invalid;
+    };
+    // Built in place: the entries point into its own list.
+    mutable SnapshotCache<std::shared_ptr<const Sorted>> m_sorted;
 };
 
 }  // namespace quorlen

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Snapshot/TaskListKey.h"
-#include "Store/RootPath.h"
+#include "Paths/RootPath.h"
+#include "TaskList/TaskListKey.h"
 #include "Text/JsonValue.h"
 
 #include <QString>

@@ -53,7 +53,7 @@ std::span<const qsizetype> TaskListFileIndex::positions(const RootPath& file) co
 
 const TaskListFileIndex* TaskListFileIndex::built(const IndexSnapshot& snapshot)
 {
-    const Shared* index = snapshot.builtFileIndex<Shared>();
+    const Shared* index = snapshot.builtFileIndex();
     return index ? index->get() : nullptr;
 }
 
@@ -76,6 +76,7 @@ void TaskListFileIndex::takeRuns(const std::vector<IndexedItem>& items,
     order.resize(items.size());
     for (size_t at = 0; at < from.size(); ++at) {
         const ItemCarry::Run& run = from[at];
+        Q_ASSERT(run.begin <= run.end && run.end <= items.size());
         const auto begin = order.begin() + qsizetype(run.begin);
         const auto end = order.begin() + qsizetype(run.end);
         runs.push_back({run.file, qsizetype(run.begin), qsizetype(run.end)});
@@ -264,7 +265,7 @@ void TaskListFileIndex::number(const std::vector<IndexedItem>& items,
 
 const TaskListFileIndex& TaskListFileIndex::of(const IndexSnapshot& snapshot)
 {
-    return *snapshot.fileIndex<Shared>([](const IndexSnapshot& from) {
+    return *snapshot.fileIndex([](const IndexSnapshot& from) {
         return Shared(std::make_shared<const TaskListFileIndex>(make(from)));
     });
 }

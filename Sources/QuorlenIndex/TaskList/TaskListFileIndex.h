@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Paths/RootPath.h"
 #include "Snapshot/ItemCarry.h"
-#include "Store/RootPath.h"
 #include "TaskList/TaskListChangeTimes.h"
 #include "TaskList/TaskListFileTexts.h"
 #include "TaskList/TaskListItemFacts.h"

@@ -29,31 +29,29 @@ const TaskListFileTexts::Lists& TaskListFileTexts::of(const TaskListFileIndex& i
                                                       const std::vector<IndexedItem>& items,
                                                       const Earlier* earlier) const
 {
-    std::call_once(m_once, [&] {
-        make(index, items, earlier);
-        m_built.store(true, std::memory_order_release);
-    });
-    return m_lists;
+    return m_lists.value([&] { return make(index, items, earlier); });
 }
 
-void TaskListFileTexts::make(const TaskListFileIndex& index, const std::vector<IndexedItem>& items,
-                             const Earlier* earlier) const
+TaskListFileTexts::Lists TaskListFileTexts::make(const TaskListFileIndex& index,
+                                                 const std::vector<IndexedItem>& items,
+                                                 const Earlier* earlier)
 {
+    Lists lists;
     // For a snapshot that follows another, each unchanged file's texts are the earlier ones:
     // its items, and so the project they name, are the same.
     std::vector<qsizetype> earlierFileOfRun;
     const std::vector<TaskListFileText>* earlierTexts = nullptr;
     // The runs of both indexes are those the carry was worked out from.
-    if (earlier && earlier->index.texts->built() &&
-        earlier->index.runs.size() == earlier->carry.earlierRunCount() &&
+    const Lists* before = earlier ? earlier->index.texts->m_lists.built() : nullptr;
+    if (before && earlier->index.runs.size() == earlier->carry.earlierRunCount() &&
         index.runs.size() == earlier->carry.runCount()) {
-        earlierTexts = &earlier->index.texts->m_lists.files;
+        earlierTexts = &before->files;
         earlierFileOfRun.assign(earlier->index.runs.size(), -1);
         for (size_t at = 0; at < earlier->index.runOf.size(); ++at)
             earlierFileOfRun[size_t(earlier->index.runOf[at])] = qsizetype(at);
     }
 
-    std::vector<TaskListFileText>& texts = m_lists.files;
+    std::vector<TaskListFileText>& texts = lists.files;
     texts.reserve(index.files.size());
     // One copy of each root and of each project, so that the files of a root or project
     // name it alike (and a section's copy counts users of a storage that many share).
@@ -89,9 +87,10 @@ void TaskListFileTexts::make(const TaskListFileIndex& index, const std::vector<I
         }
         text.source = endOf(text.file.path, TaskList::source(text.file, text.project));
     }
-    m_lists.taggedHeadings.reserve(index.facts.size());
+    lists.taggedHeadings.reserve(index.facts.size());
     for (const TaskListItemFacts& facts : index.facts)
-        m_lists.taggedHeadings.push_back(facts.taggedHeading);
+        lists.taggedHeadings.push_back(facts.taggedHeading);
+    return lists;
 }
 
 void TaskListFileTexts::warm(const IndexSnapshot& snapshot)

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
 #include "Snapshot/ItemCarry.h"
-#include "Store/RootPath.h"
+#include "Snapshot/SnapshotCache.h"
 
 #include <QString>
 
-#include <atomic>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -49,19 +48,17 @@ public:
     const Lists& of(const TaskListFileIndex& index, const std::vector<IndexedItem>& items,
                     const Earlier* earlier = nullptr) const;
     // Whether the lists have been worked out.
-    bool built() const { return m_built.load(std::memory_order_acquire); }
+    bool built() const { return m_lists.isBuilt(); }
 
     // Works out the lists of the snapshot's task-list file index, taking over those of the
     // snapshot it follows where it can.
     static void warm(const IndexSnapshot& snapshot);
 
 private:
-    void make(const TaskListFileIndex& index, const std::vector<IndexedItem>& items,
-              const Earlier* earlier) const;
+    static Lists make(const TaskListFileIndex& index, const std::vector<IndexedItem>& items,
+                      const Earlier* earlier);
 
-    mutable std::once_flag m_once;
-    mutable std::atomic<bool> m_built = false;
-    mutable Lists m_lists;
+    mutable SnapshotCache<Lists> m_lists;
 };
 
 }  // namespace quorlen

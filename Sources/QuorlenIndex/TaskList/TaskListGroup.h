@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Model/HealthSignal.h"
+#include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
-#include "Store/RootPath.h"
 #include "TaskList/TaskListSection.h"
 #include "TaskList/TaskListSnoozed.h"
 

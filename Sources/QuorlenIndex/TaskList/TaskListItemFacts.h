@@ -50,6 +50,8 @@ struct TaskListItemFacts {
 
     static TaskListItemFacts of(const IndexedItem& indexed);
 
+    bool operator==(const TaskListItemFacts&) const = default;
+
     // Item::isSnoozed.
     bool isSnoozed(const QDateTime& moment, const Calendar& calendar) const
     {

@@ -2,9 +2,9 @@
 
 #include "Model/Plan.h"
 #include "Parsers/SectionFocusHeading.h"
+#include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
-#include "Snapshot/TaskListKey.h"
-#include "Store/RootPath.h"
+#include "TaskList/TaskListKey.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Snapshot/FailedTests.h"
 #include "Snapshot/IndexedItem.h"
+#include "TaskList/FailedTests.h"
 
 #include <QString>
 

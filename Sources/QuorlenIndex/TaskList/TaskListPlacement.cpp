@@ -2,6 +2,7 @@
 #include "TaskList/PlainOrder.h"
 #include "TaskList/TaskList.h"
 #include "TaskList/TaskListFileIndex.h"
+#include "TaskList/TaskListFixedPlacement.h"
 #include "TaskList/TaskListShares.h"
 
 #include <QHash>
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 namespace quorlen {
 
@@ -70,20 +70,38 @@ IndexSnapshot::TaskListBuilders TaskList::builders()
 
 namespace {
 
-// The placement of the today and all lists at the moment it was first asked for: each share's
-// focusable items, and the shares with them filled in when someone asks for those.
-struct Fixed {
-    std::vector<std::vector<qsizetype>> focusable;
-    std::once_flag made;
-    TaskList::Placement placement;
-};
-
-Fixed& fixed(const IndexSnapshot& snapshot, const Clock& clock, const Calendar& calendar)
+std::shared_ptr<TaskListFixedPlacement> placementAt(const IndexSnapshot& snapshot,
+                                                    const QDateTime& now, const Calendar& calendar)
 {
-    return *snapshot.placement<std::shared_ptr<Fixed>>([&](const IndexSnapshot& from) {
-        auto made = std::make_shared<Fixed>();
-        made->focusable = TaskListShares::of(from).focusableAt(from, clock.now(), calendar);
-        return made;
+    auto made = std::make_shared<TaskListFixedPlacement>();
+    made->moment = now;
+    made->focusable = TaskListShares::of(snapshot).focusableAt(snapshot, now, calendar);
+    return made;
+}
+
+// The kept placement, whatever its moment.
+TaskListFixedPlacement& first(const IndexSnapshot& snapshot, const QDateTime& now,
+                              const Calendar& calendar)
+{
+    return *snapshot.placement<std::shared_ptr<TaskListFixedPlacement>>(
+        [&](const IndexSnapshot& from) { return placementAt(from, now, calendar); });
+}
+
+// The placement at `now`: the kept one when it is of that moment, else one of its own.
+std::shared_ptr<TaskListFixedPlacement> at(const IndexSnapshot& snapshot, const QDateTime& now,
+                                           const Calendar& calendar)
+{
+    const std::shared_ptr<TaskListFixedPlacement>& kept =
+        snapshot.placement<std::shared_ptr<TaskListFixedPlacement>>(
+            [&](const IndexSnapshot& from) { return placementAt(from, now, calendar); });
+    return kept->moment == now ? kept : placementAt(snapshot, now, calendar);
+}
+
+TaskList::Placement filled(const IndexSnapshot& snapshot, TaskListFixedPlacement& placement)
+{
+    return placement.placement.value([&] {
+        return TaskList::Placement(std::make_shared<const std::vector<TaskList::Placed>>(
+            TaskListShares::of(snapshot).withFocusable(snapshot, placement.focusable)));
     });
 }
 
@@ -93,11 +111,25 @@ const std::vector<std::vector<qsizetype>>& TaskListShares::focusable(const Index
                                                                      const Clock& clock,
                                                                      const Calendar& calendar)
 {
-    return fixed(snapshot, clock, calendar).focusable;
+    return first(snapshot, clock.now(), calendar).focusable;
+}
+
+std::vector<std::vector<qsizetype>> TaskListShares::focusable(const IndexSnapshot& snapshot,
+                                                              const QDateTime& now,
+                                                              const Calendar& calendar)
+{
+    return at(snapshot, now, calendar)->focusable;
 }
 
 TaskList::Placement TaskList::placed(const IndexSnapshot& snapshot, const Scope& scope,
                                      const Clock& clock, const Calendar& calendar)
+{
+    if (scope.isProject()) return placed(snapshot, scope, clock.now(), calendar);
+    return filled(snapshot, first(snapshot, clock.now(), calendar));
+}
+
+TaskList::Placement TaskList::placed(const IndexSnapshot& snapshot, const Scope& scope,
+                                     const QDateTime& now, const Calendar& calendar)
 {
     if (scope.isProject()) {
         std::vector<ProjectInfo> projects;
@@ -105,14 +137,9 @@ TaskList::Placement TaskList::placed(const IndexSnapshot& snapshot, const Scope&
             projects.push_back(std::move(*info));
         const TaskListShares shares = TaskListShares::make(snapshot, projects, false);
         return std::make_shared<const std::vector<Placed>>(
-            shares.withFocusable(snapshot, shares.focusableAt(snapshot, clock.now(), calendar)));
+            shares.withFocusable(snapshot, shares.focusableAt(snapshot, now, calendar)));
     }
-    Fixed& placement = fixed(snapshot, clock, calendar);
-    std::call_once(placement.made, [&] {
-        placement.placement = std::make_shared<const std::vector<Placed>>(
-            TaskListShares::of(snapshot).withFocusable(snapshot, placement.focusable));
-    });
-    return placement.placement;
+    return filled(snapshot, *at(snapshot, now, calendar));
 }
 
 }  // namespace quorlen

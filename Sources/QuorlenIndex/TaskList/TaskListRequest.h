@@ -3,15 +3,15 @@
 #include "Model/Calendar.h"
 #include "Model/Clock.h"
 #include "Model/SearchQuery.h"
+#include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
-#include "Snapshot/KeptFocus.h"
-#include "Snapshot/TaskListKey.h"
-#include "Store/RootPath.h"
 #include "TaskList/ClearFinished.h"
 #include "TaskList/FocusPrompts.h"
+#include "TaskList/KeptFocus.h"
 #include "TaskList/ShowFile.h"
 #include "TaskList/TaskListBudget.h"
 #include "TaskList/TaskListEndedBlock.h"
+#include "TaskList/TaskListKey.h"
 #include "TaskList/TaskListPick.h"
 #include "TaskList/TaskListScope.h"
 
@@ -56,9 +56,10 @@ struct TaskListRequest {
     std::optional<QHash<RootPath, QDateTime>> editing;
     QDateTime now;      // the time of the build
     Calendar calendar;  // the user's calendar
-    // The current moment, for the few tests that look at the real present (focusable items,
-    // snoozes of focus candidates and of the offered next line) rather than the build's `now`.
-    const Clock* clock = &Clock::system();
+    // The present, for the few checks that look at it (focusable items, snoozes of focus
+    // candidates and of the offered next line) when it is not `now`; none: `now`. Read once
+    // per build.
+    const Clock* clock = nullptr;
 };
 
 }  // namespace quorlen

@@ -1,3 +1,4 @@
+#include "TaskList/MomentClock.h"
 #include "TaskList/TaskList.h"
 
 #include "Mutations/SectionFocus.h"
@@ -9,16 +10,6 @@
 namespace quorlen {
 
 namespace {
-
-// The clock of a given moment, for the checks that take a clock.
-class MomentClock final : public Clock {
-public:
-    explicit MomentClock(QDateTime moment) : m_moment(std::move(moment)) {}
-    QDateTime now() const override { return m_moment; }
-
-private:
-    QDateTime m_moment;
-};
 
 bool holdsItemOf(const TaskList::Placed& placed, const RootPath& file)
 {

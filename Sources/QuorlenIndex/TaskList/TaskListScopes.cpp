@@ -1,4 +1,4 @@
-#include "Projects/PathOrder.h"
+#include "Paths/PathOrder.h"
 #include "TaskList/TaskList.h"
 
 #include <QHash>

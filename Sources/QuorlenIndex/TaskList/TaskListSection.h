@@ -2,8 +2,8 @@
 
 #include "Model/Plan.h"
 #include "Parsers/SectionFocusHeading.h"
+#include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
-#include "Store/RootPath.h"
 #include "TaskList/TaskListSharedItem.h"
 #include "TaskList/TestTally.h"
 

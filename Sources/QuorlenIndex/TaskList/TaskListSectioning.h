@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
-#include "Store/RootPath.h"
 #include "TaskList/TaskListLayout.h"
 #include "TaskList/TaskListRow.h"
 #include "TaskList/TaskListSection.h"

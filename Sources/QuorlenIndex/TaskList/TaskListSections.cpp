@@ -149,6 +149,34 @@ void stableSort(std::span<const TaskListRow*> rows, Less less)
     }
 }
 
+// Whether each file's rows follow each other, so that a file left is never met again.
+bool filesTogether(const std::vector<const TaskListRow*>& order)
+{
+    std::vector<bool> numbered;  // by file number: left already
+    QSet<RootPath> named;
+    for (size_t at = 0; at < order.size(); ++at) {
+        const TaskListRow& row = *order[at];
+        if (at > 0) {
+            const TaskListRow& before = *order[at - 1];
+            const bool same = row.file >= 0 && before.file >= 0
+                                  ? row.file == before.file
+                                  : row.item->item.path == before.item->item.path &&
+                                        row.item->root == before.item->root;
+            if (same) continue;
+        }
+        if (row.file >= 0) {
+            if (size_t(row.file) >= numbered.size()) numbered.resize(size_t(row.file) + 1, false);
+            if (numbered[size_t(row.file)]) return false;
+            numbered[size_t(row.file)] = true;
+        } else {
+            const RootPath file{row.item->root, row.item->item.path};
+            if (named.contains(file)) return false;
+            named.insert(file);
+        }
+    }
+    return true;
+}
+
 // The rows sorted by place (stably), then cut into sections in first-seen order.
 Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everything& everything,
              const std::vector<IndexedItem>& headings, const std::optional<RootPath>& project,
@@ -224,7 +252,10 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
     // under one heading (or none) with one title, and the rows of a file follow each other:
     // a new part is looked for among the current file's sections, by heading line and title,
     // instead of spelling its id.
-    const bool byFile = !keyed && !hasPlan;
+    // It relies on each file's rows coming together in place order. Places number the files in
+    // order, but files whose names are equal once normalised share their places and their lines
+    // interleave: checked, and such rows are cut by id.
+    const bool byFile = !keyed && !hasPlan && filesTogether(order);
     const TaskListRow* previous = nullptr;
     std::vector<size_t> fileSections;
     // Whether a file's project is the group's, remembered for the last project asked about:

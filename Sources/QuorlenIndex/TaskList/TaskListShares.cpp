@@ -523,9 +523,9 @@ std::optional<TaskListShares> TaskListShares::carried(const IndexSnapshot& snaps
 const TaskListShares& TaskListShares::of(const IndexSnapshot& snapshot)
 {
     using Shared = std::shared_ptr<const TaskListShares>;
-    return *snapshot.shares<Shared>([](const IndexSnapshot& from) {
+    return *snapshot.shares([](const IndexSnapshot& from) {
         if (const std::optional<IndexSnapshot::Carried> carry = from.carried()) {
-            if (const Shared* before = carry->previous.builtShares<Shared>()) {
+            if (const Shared* before = carry->previous.builtShares()) {
                 if (std::optional<TaskListShares> shares = carried(from, **before, carry->items))
                     return Shared(std::make_shared<const TaskListShares>(std::move(*shares)));
             }

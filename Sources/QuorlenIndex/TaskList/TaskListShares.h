@@ -66,6 +66,10 @@ struct TaskListShares {
     static const std::vector<std::vector<qsizetype>>& focusable(const IndexSnapshot& snapshot,
                                                                 const Clock& clock,
                                                                 const Calendar& calendar);
+    // The same at `now`: the kept positions when they are of that moment.
+    static std::vector<std::vector<qsizetype>> focusable(const IndexSnapshot& snapshot,
+                                                         const QDateTime& now,
+                                                         const Calendar& calendar);
 };
 
 }  // namespace quorlen

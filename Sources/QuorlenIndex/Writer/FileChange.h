@@ -5,7 +5,7 @@
 #include "Mutations/Edit.h"
 #include "Mutations/Mutation.h"
 #include "Mutations/Refusal.h"
-#include "Store/RootPath.h"
+#include "Paths/RootPath.h"
 
 #include <QByteArray>
 #include <QString>

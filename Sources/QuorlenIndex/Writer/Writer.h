@@ -2,10 +2,10 @@
 
 #include "Model/Calendar.h"
 #include "Model/Clock.h"
+#include "Paths/RootPath.h"
 #include "Scan/FileStat.h"
 #include "Scan/RootContext.h"
 #include "Store/JournalRecord.h"
-#include "Store/RootPath.h"
 #include "Store/Store.h"
 #include "Text/TextFile.h"
 #include "Writer/FileChange.h"

@@ -3,7 +3,7 @@
 
 #include "Support/Printers.h"
 
-#include "Service/SnapshotBasis.h"
+#include "Assembly/SnapshotBasis.h"
 #include "Snapshot/IndexSnapshot.h"
 
 #include <QDir>
@@ -569,7 +569,8 @@ TEST(ServiceSnapshot, FollowingSnapshotsBuildAgainWhatAChangeReaches)
 
 // The kept rows follow every change: after each of 200 random edits, creations, deletions and
 // moves (handed to the service as its watcher would), the snapshot equals one read from
-// scratch, field by field. Most snapshots follow the previous one and take over its parts.
+// scratch, field by field, and so does everything the task lists and views derive from it.
+// Most snapshots follow the previous one and take over its parts.
 TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
 {
     ServiceFixture f;
@@ -652,6 +653,8 @@ TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
         auto fresh = ServiceFixture::result(service.snapshot(f.clock.now(), true));
         ASSERT_TRUE(fresh.has_value());
         ASSERT_EQ(differences(*kept, **fresh), QStringList{});
+        // What the caches carried over for the unchanged files make of it, too.
+        ASSERT_EQ(derivedDifferences(*kept, **fresh, f.clock.now()), QStringList{});
         sawMentions = sawMentions || !kept->mentions().empty();
         sawTestFolders = sawTestFolders || !kept->testFolders().empty();
     }

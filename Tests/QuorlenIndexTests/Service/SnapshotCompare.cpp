@@ -1,10 +1,21 @@
 #include "SnapshotCompare.h"
 
+#include "Support/FixedClock.h"
+
 #include "Sites/SiteSystem.h"
+#include "Snapshot/WrittenDocs.h"
+#include "TaskList/TaskList.h"
+#include "TaskList/TaskListFileIndex.h"
+#include "TaskList/TaskListFileTexts.h"
+#include "TaskList/TaskListShares.h"
+
+#include <QTimeZone>
 
 #include <algorithm>
 
 namespace quorlen::test {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -48,6 +59,81 @@ QStringList differences(const IndexSnapshot& a, const IndexSnapshot& b)
     check(a.dismissedTagChoices() == b.dismissedTagChoices(), "dismissedTagChoices");
     check(a.hidden() == b.hidden(), "hidden");
     return fields;
+}
+
+namespace {
+
+bool sameTexts(const TaskListFileTexts::Lists& a, const TaskListFileTexts::Lists& b)
+{
+    if (a.taggedHeadings != b.taggedHeadings || a.files.size() != b.files.size()) return false;
+    for (size_t at = 0; at < a.files.size(); ++at) {
+        const TaskListFileText& x = a.files[at];
+        const TaskListFileText& y = b.files[at];
+        if (x.file != y.file || x.name != y.name || x.project != y.project || x.source != y.source)
+            return false;
+    }
+    return true;
+}
+
+// The parts of the shares in which two differ. The newest files each share keeps for the next
+// snapshot may be fewer in a carried share (and marked incomplete); what they give, the share's
+// activity, is part of the shares themselves.
+QStringList shareDifferences(const TaskListShares& a, const TaskListShares& b)
+{
+    QStringList parts;
+    if (*a.placed != *b.placed) parts.append(u"shares"_s);
+    if (a.located != b.located) parts.append(u"share splits"_s);
+    if (a.focus != b.focus) parts.append(u"share focus candidates"_s);
+    return parts;
+}
+
+TaskList listOf(const IndexSnapshot& snapshot, const TaskList::Scope& scope, const QDateTime& now,
+                const Clock& clock)
+{
+    TaskList::Request request;
+    request.scope = scope;
+    request.ideas = true;
+    request.now = now;
+    request.calendar = Calendar(QTimeZone::utc());
+    request.clock = &clock;
+    return TaskList::build(snapshot, request);
+}
+
+}  // namespace
+
+QStringList derivedDifferences(const IndexSnapshot& a, const IndexSnapshot& b, const QDateTime& now)
+{
+    QStringList values;
+    const auto check = [&values](bool same, const QString& name) {
+        if (!same) values.append(name);
+    };
+    const support::FixedClock clock(now);
+    check(listOf(a, TaskList::Scope::today(), now, clock) ==
+              listOf(b, TaskList::Scope::today(), now, clock),
+          u"today"_s);
+    check(listOf(a, TaskList::Scope::all(), now, clock) ==
+              listOf(b, TaskList::Scope::all(), now, clock),
+          u"all"_s);
+    for (const ProjectInfo& info : a.projects()) {
+        const QString name = info.ref.root + u'/' + info.ref.path;
+        check(listOf(a, TaskList::Scope::of(info.ref), now, clock) ==
+                  listOf(b, TaskList::Scope::of(info.ref), now, clock),
+              u"list "_s + name);
+        check(a.items(info.ref) == b.items(info.ref), u"items of "_s + name);
+    }
+    check(a.searchFields(&TaskList::searchFields) == b.searchFields(&TaskList::searchFields),
+          u"search"_s);
+
+    const TaskListFileIndex& x = TaskListFileIndex::of(a);
+    const TaskListFileIndex& y = TaskListFileIndex::of(b);
+    check(x.runs == y.runs && x.order == y.order && x.files == y.files && x.groups == y.groups &&
+              x.runOf == y.runOf && x.p0s == y.p0s,
+          u"file index"_s);
+    check(x.facts == y.facts, u"item facts"_s);
+    check(sameTexts(x.texts->of(x, a.items()), y.texts->of(y, b.items())), u"file texts"_s);
+    values += shareDifferences(TaskListShares::of(a), TaskListShares::of(b));
+    check(Writing::all(a) == Writing::all(b), u"written documents"_s);
+    return values;
 }
 
 QStringList projectLines(const IndexSnapshot& snapshot)

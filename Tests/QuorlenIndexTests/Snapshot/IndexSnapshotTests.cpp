@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace quorlen;
@@ -211,6 +212,58 @@ TEST(IndexSnapshot, WarmBuildsTheCachesViewsNeed)
     EXPECT_EQ(ordered, 1);
     EXPECT_EQ(empty.placement<int>([](const IndexSnapshot&) { return 7; }), 7);
     EXPECT_EQ(empty.placement<int>([](const IndexSnapshot&) { return 8; }), 7);
+}
+
+// Each setter lets go of exactly the caches built from its field.
+TEST(IndexSnapshot, SettersResetTheCachesThatReadTheirField)
+{
+    IndexSnapshot snapshot;
+    snapshot.setProjects({project("R", "p", "P")});
+    const auto built = [&] {
+        snapshot.writing([](const IndexSnapshot&) { return IndexSnapshot::WritingMap{}; });
+        snapshot.items(RootPath{});
+        snapshot.post(RootPath{});
+        snapshot.ordered([](const std::vector<ProjectInfo>& projects) { return projects; });
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        IndexSnapshot::Built kept;  // byProject, search, placement, openFocus, ordered,
+                                    // postsByFile, writing, shares
+    };
+    const std::vector<Case> cases{
+        {"health",
+         [&] { snapshot.setHealth({}); },
+         {true, false, false, false, true, true, false, false}},
+        {"sites",
+         [&] { snapshot.setSites({}); },
+         {true, false, false, false, true, false, false, false}},
+        {"markdown",
+         [&] { snapshot.setMarkdown({}); },
+         {true, false, false, false, true, true, false, false}},
+        {"changed",
+         [&] { snapshot.setChanged({}); },
+         {true, false, false, false, true, true, true, false}},
+        {"tag links",
+         [&] { snapshot.setTagLinks({}); },
+         {false, false, false, false, true, true, true, false}},
+        {"projects",
+         [&] { snapshot.setProjects({}); },
+         {true, false, false, false, false, true, false, false}},
+        {"plans",
+         [&] { snapshot.setPlans({}); },
+         {true, false, false, false, true, true, true, false}},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.name);
+        built();
+        step.set();
+        const IndexSnapshot::Built now = snapshot.built();
+        EXPECT_EQ(now.byProject, step.kept.byProject);
+        EXPECT_EQ(now.ordered, step.kept.ordered);
+        EXPECT_EQ(now.postsByFile, step.kept.postsByFile);
+        EXPECT_EQ(now.writing, step.kept.writing);
+    }
 }
 
 TEST(IndexSnapshot, EightThreadsBuildEachCacheOnce)

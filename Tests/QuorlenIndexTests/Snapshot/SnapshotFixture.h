@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IndexSupport/TestItem.h"
 #include "Model/Item.h"
 #include "Projects/ProjectInfo.h"
 #include "Snapshot/IndexedItem.h"
@@ -13,14 +14,8 @@ namespace quorlen::snapshot_fixture {
 inline IndexedItem item(const QString& root, const QString& path, const QString& text,
                         const QStringList& tags = {}, ItemStatus status = ItemStatus::open)
 {
-    IndexedItem indexed;
-    indexed.root = root;
-    indexed.item.path = path;
-    indexed.item.text = text;
-    indexed.item.status = status;
-    indexed.item.anchor.text = text;
-    for (const QString& tag : tags) indexed.item.tags.push_back(Tag{tag, {}});
-    return indexed;
+    // Anchored at the text alone.
+    return support::TestItem(root, path, text).tags(tags).status(status).anchor({}, text);
 }
 
 inline ProjectInfo project(const QString& root, const QString& path, const QString& name,

@@ -1,5 +1,5 @@
+#include "Paths/RootPath.h"
 #include "Store/IndexSettings.h"
-#include "Store/RootPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IndexSupport/TestItem.h"
 #include "Parsers/DocumentParser.h"
 #include "Snapshot/IndexedItem.h"
 #include "Support/Printers.h"
@@ -36,16 +37,7 @@ inline IndexedItem row(const QString& root, const QString& path, qsizetype line,
                        const QString& text, ItemKind kind = ItemKind::todo,
                        ItemStatus status = ItemStatus::open)
 {
-    IndexedItem indexed;
-    indexed.root = root;
-    indexed.item.path = path;
-    indexed.item.line = line;
-    indexed.item.text = text;
-    indexed.item.kind = kind;
-    indexed.item.status = status;
-    indexed.item.anchor.path = path;
-    indexed.item.anchor.text = text;
-    return indexed;
+    return support::TestItem(root, path, text).line(line).kind(kind).status(status);
 }
 
 inline Tag tag(const QString& raw)

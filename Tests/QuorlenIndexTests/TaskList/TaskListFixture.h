@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IndexSupport/TestItem.h"
 #include "Model/Item.h"
 #include "Projects/ProjectInfo.h"
 #include "Snapshot/IndexedItem.h"
@@ -19,19 +20,14 @@ namespace quorlen::tasklist_fixture {
 inline IndexedItem task(const QString& root, const QString& path, qsizetype line,
                         const QString& text, const QString& inherited = {})
 {
-    IndexedItem indexed;
-    indexed.root = root;
-    Item& item = indexed.item;
-    item.path = path;
-    item.line = line;
-    item.text = QStringLiteral("- [ ] ") + text;
-    item.form = ItemForm::checkbox;
-    item.source = ItemSource::taggedLine();
-    item.tags = TagExtractor::tags(text);
-    item.inheritedTags = TagExtractor::tags(inherited);
-    item.anchor.path = path;
-    item.anchor.text = text;
-    return indexed;
+    // A checkbox line, anchored at the text after its box.
+    return support::TestItem(root, path, QStringLiteral("- [ ] ") + text)
+        .line(line)
+        .form(ItemForm::checkbox)
+        .source(ItemSource::taggedLine())
+        .tagsOf(text)
+        .inheritedOf(inherited)
+        .anchor(path, text);
 }
 
 inline IndexedItem done(IndexedItem indexed)

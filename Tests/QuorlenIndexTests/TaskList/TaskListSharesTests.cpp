@@ -272,6 +272,38 @@ TEST(TaskListShares, FocusableAtTheMomentOfTheFirstCall)
               1u);
 }
 
+// A list built later sees the snoozes that ended since, whatever moment the snapshot's kept
+// placement is of; so do the snapshot's open focus items.
+TEST(TaskListShares, ALaterMomentSeesItsOwnFocusableItems)
+{
+    Files snoozed = base();
+    snoozed.at({u"S"_s, u"x.md"_s})[0] =
+        task(u"S"_s, u"x.md"_s, 1, u"s task #focus #snooze/2026-03-12"_s);
+    const std::shared_ptr<IndexSnapshot> sleeping = made(snoozed, dates(snoozed));
+    const Calendar calendar(QTimeZone::utc());
+    const FixedClock before(noon(10));
+    const qsizetype side = qsizetype(TaskListShares::of(*sleeping).placed->size()) - 1;
+    EXPECT_TRUE(TaskListShares::focusable(*sleeping, before, calendar)[size_t(side)].empty());
+
+    EXPECT_EQ(TaskListShares::focusable(*sleeping, noon(13), calendar)[size_t(side)].size(), 1u);
+    EXPECT_TRUE(TaskListShares::focusable(*sleeping, noon(10), calendar)[size_t(side)].empty());
+    EXPECT_EQ(TaskList::placed(*sleeping, TaskList::Scope::all(), noon(13), calendar)
+                  ->back()
+                  .focusable.size(),
+              1u);
+    // The kept placement is the one of the first moment.
+    EXPECT_EQ(TaskList::placed(*sleeping, TaskList::Scope::all(), noon(10), calendar),
+              TaskList::placed(*sleeping, TaskList::Scope::all(), before, calendar));
+
+    const auto focusNamed = [&](const QDateTime& now) {
+        for (const IndexedItem& item : sleeping->openFocusItems(now, calendar))
+            if (item.item.path == u"x.md"_s) return true;
+        return false;
+    };
+    EXPECT_FALSE(focusNamed(noon(10)));
+    EXPECT_TRUE(focusNamed(noon(13)));
+}
+
 TEST(TaskListShares, AProjectAloneGetsItsShareOfTheWhole)
 {
     const Files files = base();

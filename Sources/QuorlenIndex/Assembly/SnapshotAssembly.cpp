@@ -1,7 +1,7 @@
-#include "Service/SnapshotAssembly.h"
+#include "Assembly/SnapshotAssembly.h"
 
+#include "Assembly/SnapshotSites.h"
 #include "Scan/FileStat.h"
-#include "Service/SnapshotSites.h"
 #include "Snapshot/Mention.h"
 #include "TaskList/TaskList.h"
 
@@ -80,7 +80,11 @@ SnapshotAssembly::Result SnapshotAssembly::assemble(const QDateTime& now)
         for (const auto& [file, before] : *m_changes) changedFiles.insert(file);
         snapshot->follow(m_previous->snapshot, std::move(changedFiles));
         ++m_reused.followed;
+    } else if (m_in.basis) {
+        // Built in full: nothing of the kept snapshot is patched, so no spare fits anymore.
+        m_in.basis->dropSpares();
     }
+    if (m_in.basis) snapshot->setGeneration(++m_in.basis->generation);
 
     fillFileFacts(*snapshot);
     fillHidden(*snapshot);
@@ -209,7 +213,7 @@ std::expected<void, ServiceError> SnapshotAssembly::buildItems()
             m_items = std::move(m_in.basis->spareItems);
         // The spare's memory, not its items.
         m_items.clear();
-        if (m_in.basis) m_in.basis->spareOf = nullptr;
+        if (m_in.basis) m_in.basis->spareItemsOf = 0;
         m_items.reserve(count);
         for (const auto& [file, items] : m_in.rows->items()) {
             if (m_covered.contains(file.root)) continue;
@@ -232,13 +236,12 @@ bool SnapshotAssembly::patchItems()
     // The spare copy of the followed snapshot's items, with each changed file's run put in
     // again from the rows, last file first so that the earlier runs stay where they were.
     SnapshotBasis* basis = m_in.basis;
-    if (!m_changes || !basis || !basis->snapshot || basis->spareOf != basis->snapshot.get())
-        return false;
+    if (!m_changes || !basis || !basis->spareItemsFit()) return false;
     const std::optional<std::vector<ItemCarry::Run>>& runs = basis->snapshot->runs();
     if (!runs) return false;
     m_items = std::move(basis->spareItems);
     basis->spareItems.clear();
-    basis->spareOf = nullptr;
+    basis->spareItemsOf = 0;
     // A file after every run goes in at the old end, ahead of the later files put in before
     // it; the growing end would put such files in backwards.
     const size_t oldEnd = m_items.size();
@@ -418,10 +421,11 @@ void SnapshotAssembly::patchFileFacts(IndexSnapshot& snapshot) const
     const IndexSnapshot& previous = *m_previous->snapshot;
     // The copies made while the service was idle, when they are of this snapshot.
     std::optional<SnapshotBasis::SpareFacts> spare;
-    if (SnapshotBasis* basis = m_in.basis; basis && basis->spareFactsOf == &previous) {
+    if (SnapshotBasis* basis = m_in.basis;
+        basis && basis->spareFactsFit() && basis->snapshot.get() == &previous) {
         spare = std::move(basis->spareFacts);
         basis->spareFacts.reset();
-        basis->spareFactsOf = nullptr;
+        basis->spareFactsOf = 0;
     }
     QHash<RootPath, QDateTime> changed = spare ? std::move(spare->changed) : previous.changed();
     QHash<RootPath, qint64> focusFiles = previous.focusFiles();

@@ -1,4 +1,4 @@
-#include "Snapshot/KeptFocus.h"
+#include "TaskList/KeptFocus.h"
 
 namespace quorlen {
 

@@ -1,4 +1,4 @@
-#include "Snapshot/TaskListKey.h"
+#include "TaskList/TaskListKey.h"
 
 #include <QChar>
 

@@ -1,4 +1,4 @@
-#include "Snapshot/FailedTests.h"
+#include "TaskList/FailedTests.h"
 
 namespace quorlen {
 

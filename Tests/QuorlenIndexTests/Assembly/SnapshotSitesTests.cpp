@@ -1,5 +1,5 @@
-#include "Service/FolderReaders.h"
-#include "Service/SnapshotSites.h"
+#include "Assembly/SnapshotSites.h"
+#include "Sites/FolderReaders.h"
 
 #include "Support/Printers.h"
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Assembly/SnapshotSites.h"
 #include "Model/Calendar.h"
+#include "Paths/RootPath.h"
 #include "Projects/ProjectSuggestion.h"
 #include "Scan/RootContext.h"
-#include "Service/SnapshotSites.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "Store/DismissedSuggestionRecord.h"
 #include "Store/FolderRecord.h"
@@ -12,7 +13,6 @@
 #include "Store/IndexSettings.h"
 #include "Store/ProjectRecord.h"
 #include "Store/PromotionRecord.h"
-#include "Store/RootPath.h"
 #include "Store/TagLinkRecord.h"
 
 #include <QHash>
@@ -80,12 +80,18 @@ struct SnapshotBasis {
     // The folders and files the sites were read from.
     SnapshotSites::Reads siteReads;
 
+    // The generation number of the last snapshot made with this basis; the next one gets the
+    // next number.
+    quint64 generation = 0;
+
     // The next snapshot's items, made ready while the service is idle: a copy of the items of
-    // `spareOf` (the kept snapshot when it is still the same), for the next snapshot to patch
-    // where files changed. A fresh buffer of that size is handed out by the system page by
-    // page, which costs more than filling it, and copying every item costs more than patching.
+    // the snapshot numbered `spareItemsOf` (the kept snapshot when it is still the same; 0:
+    // none), for the next snapshot to patch where files changed. A fresh buffer of that size is
+    // handed out by the system page by page, which costs more than filling it, and copying every
+    // item costs more than patching. Matched by number, never by address: a freed snapshot's
+    // address may be another's.
     std::vector<IndexedItem> spareItems;
-    const IndexSnapshot* spareOf = nullptr;
+    quint64 spareItemsOf = 0;
     // Likewise copies of the per-file facts that a change of a file patches, each with memory
     // of its own, made while idle so that patching one file copies none of the others.
     struct SpareFacts {
@@ -94,39 +100,57 @@ struct SnapshotBasis {
         std::vector<MarkdownFile> markdown;
     };
     std::optional<SpareFacts> spareFacts;
-    const IndexSnapshot* spareFactsOf = nullptr;
+    quint64 spareFactsOf = 0;
 
     SnapshotReuse reuse;
 
-    // Lets go of the retired snapshot and readies `spareItems` as a copy of `made`'s items,
-    // when `made` is still the kept snapshot.
-    void tidy(const IndexSnapshot* made)
+    // Whether the spares are copies of the kept snapshot's.
+    bool spareItemsFit() const
+    {
+        return snapshot && spareItemsOf != 0 && spareItemsOf == snapshot->generation();
+    }
+    bool spareFactsFit() const
+    {
+        return snapshot && spareFacts && spareFactsOf != 0 &&
+               spareFactsOf == snapshot->generation();
+    }
+
+    // Lets go of the retired snapshot and readies the spares as copies of the parts of the
+    // snapshot numbered `made`, when that is still the kept snapshot.
+    void tidy(quint64 made)
     {
         retired.reset();
-        if (!snapshot || snapshot.get() != made || spareOf == made) return;
+        if (!snapshot || snapshot->generation() != made || spareItemsOf == made) return;
         const std::vector<IndexedItem>& items = snapshot->items();
-        spareOf = nullptr;
+        spareItemsOf = 0;
         if (spareItems.capacity() < items.size()) {
             std::vector<IndexedItem> spare;
             spare.reserve(items.size() + items.size() / 8);
             spareItems = std::move(spare);
         }
         spareItems.assign(items.begin(), items.end());
-        spareOf = made;
+        spareItemsOf = made;
 
-        spareFactsOf = nullptr;
+        spareFactsOf = 0;
         spareFacts = SpareFacts{snapshot->changed(), snapshot->headings(), snapshot->markdown()};
         spareFacts->changed.detach();
         spareFacts->headings.detach();
         spareFactsOf = made;
     }
 
+    // Lets go of the spare copies' claim to any snapshot (a full build makes its parts anew).
+    void dropSpares()
+    {
+        spareItemsOf = 0;
+        spareFacts.reset();
+        spareFactsOf = 0;
+    }
+
     // Lets go of the snapshot, so the next one is built in full.
     void forget()
     {
         snapshot.reset();
-        spareOf = nullptr;
-        spareFactsOf = nullptr;
+        dropSpares();
     }
 };
 

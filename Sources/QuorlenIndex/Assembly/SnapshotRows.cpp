@@ -1,4 +1,4 @@
-#include "Service/SnapshotRows.h"
+#include "Assembly/SnapshotRows.h"
 
 #include "Snapshot/IndexSnapshot.h"
 #include "Store/RecordTable.h"

@@ -1,7 +1,7 @@
 // The snapshot's projects, tag links, health and hidden lists.
+#include "Assembly/SnapshotAssembly.h"
 #include "Projects/HealthCheck.h"
 #include "Scan/GitReader.h"
-#include "Service/SnapshotAssembly.h"
 #include "Snapshot/TestFolderSuggestion.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "Store/RootPath.h"
+#include "Paths/RootPath.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Service/FolderReaders.h"
+#include "Sites/FolderReaders.h"
 
 #include "Sites/SiteConfigCache.h"
 

@@ -1,5 +1,5 @@
-#include "Snapshot/KeptFocus.h"
 #include "Snapshot/TestFolderSuggestion.h"
+#include "TaskList/KeptFocus.h"
 
 #include <gtest/gtest.h>
 

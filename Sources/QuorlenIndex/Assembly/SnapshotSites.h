@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Calendar.h"
+#include "Paths/RootPath.h"
 #include "Projects/ProjectInfo.h"
 #include "Scan/RootContext.h"
 #include "Sites/BlogSuggestion.h"
@@ -14,7 +15,6 @@
 #include "Store/FolderRecord.h"
 #include "Store/GrantRecord.h"
 #include "Store/IndexSettings.h"
-#include "Store/RootPath.h"
 
 #include <QByteArray>
 #include <QSet>

@@ -1,8 +1,8 @@
 // The snapshot's watched folders, the folders detection finds in them, and the vaults.
+#include "Assembly/FolderLinks.h"
+#include "Assembly/SnapshotAssembly.h"
 #include "Projects/ProjectDetector.h"
 #include "Scan/FileStat.h"
-#include "Service/IndexService.h"
-#include "Service/SnapshotAssembly.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -41,7 +41,7 @@ const std::vector<Row>& rowsOf(const std::vector<Row>& rows, const QString& root
 
 void SnapshotAssembly::buildRoots()
 {
-    std::vector<IndexService::Granted> granted;
+    std::vector<FolderLinks::Granted> granted;
     granted.reserve(m_grants.size());
     for (const GrantRecord& grant : m_grants) {
         const RootContext* open = context(grant.rootID);
@@ -86,8 +86,8 @@ void SnapshotAssembly::buildRoots()
             root.ignores = open->config.ignore;
             std::vector<FolderRecord> copy;
             const std::vector<FolderRecord>& folders = rowsOf(m_folders, grant.rootID, copy);
-            root.submodules = IndexService::submodules(open->url, folders, root.ignores);
-            root.links = IndexService::links(open->url, folders, open->config.follow, granted);
+            root.submodules = FolderLinks::submodules(open->url, folders, root.ignores);
+            root.links = FolderLinks::links(open->url, folders, open->config.follow, granted);
             for (const FolderLink& link : root.links)
                 if (link.state.isSkipped()) ++root.skippedSymlinks;
         } else {

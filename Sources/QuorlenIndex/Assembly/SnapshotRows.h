@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Service/ServiceError.h"
+#include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
 #include "Store/DoneSeenRecord.h"
 #include "Store/FileRecord.h"
 #include "Store/IdeaSeenRecord.h"
-#include "Store/RootPath.h"
+#include "Store/ServiceError.h"
 #include "Store/Store.h"
 
 #include <QHash>

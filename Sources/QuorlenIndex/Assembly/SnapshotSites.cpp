@@ -1,11 +1,11 @@
-#include "Service/SnapshotSites.h"
+#include "Assembly/SnapshotSites.h"
 
 #include "Projects/ProjectDetector.h"
-#include "Service/FolderReaders.h"
 #include "Sites/AstroIndex.h"
 #include "Sites/BlogIndex.h"
 #include "Sites/EleventyIndex.h"
 #include "Sites/FileIndex.h"
+#include "Sites/FolderReaders.h"
 #include "Sites/PostIndex.h"
 #include "Sites/StaticSiteIndex.h"
 #include "Snapshot/IndexSnapshot.h"

@@ -1,8 +1,8 @@
-// What a watched folder's rows say about its links to other folders and its submodules.
+#include "Assembly/FolderLinks.h"
+
 #include "Config/GitModules.h"
 #include "Ignore/IgnoreRules.h"
 #include "Scan/FileStat.h"
-#include "Service/IndexService.h"
 
 #include <QFile>
 #include <QUrl>
@@ -32,10 +32,10 @@ QString joined(const QString& folder, const QString& name)
 
 }  // namespace
 
-std::vector<FolderLink> IndexService::links(const QString& in,
-                                            const std::vector<FolderRecord>& folders,
-                                            const QStringList& follow,
-                                            const std::vector<Granted>& granted)
+std::vector<FolderLink> FolderLinks::links(const QString& in,
+                                           const std::vector<FolderRecord>& folders,
+                                           const QStringList& follow,
+                                           const std::vector<Granted>& granted)
 {
     QSet<QString> followed;
     for (const QString& entry : follow)
@@ -68,8 +68,8 @@ std::vector<FolderLink> IndexService::links(const QString& in,
     return links;
 }
 
-QStringList IndexService::submodules(const QString& in, const std::vector<FolderRecord>& folders,
-                                     const QStringList& ignoring)
+QStringList FolderLinks::submodules(const QString& in, const std::vector<FolderRecord>& folders,
+                                    const QStringList& ignoring)
 {
     QSet<QString> skipped;
     for (const QString& entry : ignoring) skipped.insert(IgnoreRules::folder(entry));

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Assembly/SnapshotBasis.h"
+#include "Assembly/SnapshotRows.h"
+#include "Paths/RootPath.h"
 #include "Projects/ProjectInfo.h"
 #include "Projects/ProjectSuggestion.h"
 #include "Scan/RootContext.h"
-#include "Service/ServiceError.h"
-#include "Service/SnapshotBasis.h"
-#include "Service/SnapshotRows.h"
 #include "Sites/SiteConfigCache.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "Snapshot/RootInfo.h"
@@ -15,7 +15,7 @@
 #include "Store/GrantRecord.h"
 #include "Store/IndexSettings.h"
 #include "Store/ProjectRecord.h"
-#include "Store/RootPath.h"
+#include "Store/ServiceError.h"
 #include "Store/Store.h"
 
 #include <QDateTime>

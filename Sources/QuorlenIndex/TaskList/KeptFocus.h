@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Snapshot/FailedTests.h"
-#include "Snapshot/TaskListKey.h"
-#include "Store/RootPath.h"
+#include "Paths/RootPath.h"
+#include "TaskList/FailedTests.h"
+#include "TaskList/TaskListKey.h"
 #include "Text/JsonValue.h"
 
 #include <QSet>
