@@ -91,7 +91,8 @@ std::expected<QStringList, int> list(const QString& folder, QStringList* undecod
     return names;
 }
 
-std::expected<std::vector<Entry>, int> listWithStats(const QString& folder, QStringList* undecodable)
+std::expected<std::vector<Entry>, int> listWithStats(const QString& folder,
+                                                     QStringList* undecodable)
 {
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (dir == nullptr) return std::unexpected(errno);

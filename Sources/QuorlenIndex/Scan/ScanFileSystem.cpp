@@ -19,8 +19,8 @@ QString joined(const QString& folder, const QString& name)
 void logUndecodable(const QString& folder, const QStringList& names)
 {
     for (const QString& name : names)
-        qCWarning(lcIndex).noquote() << "passing over a name that is not valid text in"
-                                     << joined(folder, name);
+        qCWarning(lcIndex).noquote()
+            << "passing over a name that is not valid text in" << joined(folder, name);
 }
 
 // The plain POSIX calls, with each listed entry read through the open folder.
