@@ -10,7 +10,6 @@ namespace quorlen {
 AnchorMaker::AnchorMaker(const MarkdownDocument& document, const QString& path)
     : m_document(document),
       m_path(path),
-      m_normalized(static_cast<size_t>(document.count())),
       m_blank(static_cast<size_t>(document.count()), Blank::unknown)
 {
 }
@@ -18,9 +17,10 @@ AnchorMaker::AnchorMaker(const MarkdownDocument& document, const QString& path)
 const QString& AnchorMaker::normalized(qsizetype line)
 {
     Q_ASSERT(line >= 0 && line < m_document.count());
-    auto& slot = m_normalized[static_cast<size_t>(line)];
-    if (!slot) slot = ItemText::normalized(m_document[line]);
-    return *slot;
+    auto found = m_normalized.find(line);
+    if (found == m_normalized.end())
+        found = m_normalized.emplace(line, ItemText::normalized(m_document[line])).first;
+    return found->second;
 }
 
 Anchor AnchorMaker::anchor(qsizetype line, const std::optional<QString>& section)

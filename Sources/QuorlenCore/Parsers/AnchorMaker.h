@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace quorlen {
@@ -35,7 +36,9 @@ private:
 
     const MarkdownDocument& m_document;
     QString m_path;
-    std::vector<std::optional<QString>> m_normalized;
+    // Only the lines of items and their neighbours are asked for: a few of a big file's lines.
+    // (A map's node keeps its place, so a reference handed out stays good.)
+    std::unordered_map<qsizetype, QString> m_normalized;
     std::vector<Blank> m_blank;
 };
 

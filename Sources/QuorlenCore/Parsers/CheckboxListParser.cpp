@@ -83,7 +83,7 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path, I
         Item item;
         item.path = path;
         item.line = line.index;
-        item.text = line.text;
+        item.text = MarkdownDocument::ownCopy(line.text);
         item.kind = explicitKind(roles).value_or(kind);
         item.status = done ? ItemStatus::done : ItemStatus::open;
         item.source = ItemSource::taskFile(TaskShape::checkboxList);

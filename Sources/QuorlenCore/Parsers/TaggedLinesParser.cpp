@@ -87,7 +87,7 @@ struct Walk {
         Item item;
         item.path = path;
         item.line = line.index;
-        item.text = line.text;
+        item.text = MarkdownDocument::ownCopy(line.text);
         item.kind = kind;
         item.status = status;
         item.source = source;
