@@ -11,7 +11,7 @@ namespace quorlen::PatternParser {
 std::vector<Item> parse(const MarkdownDocument& document, const QString& path,
                         const LinePattern& pattern, ItemKind kind)
 {
-    std::vector<Item> items;
+    std::deque<Item> items;
     const LinePattern::Expression expression = pattern.compiled();
     std::optional<QString> section;
     AnchorMaker anchors(document, path);
@@ -41,7 +41,7 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path,
         item.patternText = MarkdownDocument::ownCopy(m->text);
         items.push_back(std::move(item));
     }
-    return items;
+    return ReaderSupport::gathered(std::move(items));
 }
 
 }  // namespace quorlen::PatternParser
