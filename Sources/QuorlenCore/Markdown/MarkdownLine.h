@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Markdown/Boxed.h"
+#include "Markdown/TagList.h"
 #include "Tags/Tag.h"
 
 #include <QString>
@@ -48,13 +49,13 @@ struct MarkdownLine {
         bool operator==(const ListItem&) const = default;
     };
 
-    // A big file has hundreds of thousands of lines and few of them are headings or list
-    // items: those facts are boxed, so a plain line costs little beside its text.
+    // A big file has hundreds of thousands of lines and few of them are headings, list items or
+    // carry tags: those facts are boxed, so a plain line costs little beside its text.
     qsizetype index = 0;  // 0-based line index in its document
     QString text;         // exactly as in the file, without the terminator
     Boxed<Heading> heading;
     Boxed<ListItem> listItem;  // only when the line is no heading
-    std::vector<Tag> tags;     // body lines only, in line order
+    TagList tags;              // body lines only, in line order
     Region region = Region::body;
 
     MarkdownLine() = default;
