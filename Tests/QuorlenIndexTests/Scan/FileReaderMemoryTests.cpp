@@ -49,7 +49,7 @@ void freed(const volatile void* pointer)
 
 // A note of short lines, the shape that costs most per byte: headings, paragraphs, lists,
 // a few tasks.
-QByteArray note(qsizetype size)
+[[maybe_unused]] QByteArray note(qsizetype size)
 {
     static const char* const lines[] = {
         "## Notes from the week\n",
