@@ -235,7 +235,7 @@ void QThreadPool::start(std::function<void()> functionToRun, int priority)
 {
     using Definition = void (*)(QThreadPool*, std::function<void()>, int);
     static const auto qt = qtDefinition<Definition>("_ZN11QThreadPool5startESt8functionIFvvEEi");
-    qt(this, handed(std::move(functionToRun)), priority);
+    qt(this, handed(std::move(functionToRun), this), priority);
 }
 
 bool QThreadPool::waitForDone(int msecs)
