@@ -57,7 +57,7 @@ int installedHooks()
 
 // A note of short lines, the shape that costs most per byte: headings, paragraphs, lists,
 // a few tasks.
-QByteArray note(qsizetype size)
+[[maybe_unused]] QByteArray note(qsizetype size)
 {
     static const char* const lines[] = {
         "## Notes from the week\n",
