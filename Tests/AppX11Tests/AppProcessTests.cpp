@@ -165,7 +165,9 @@ TEST_F(AppProcess, aSecondLaunchShowsTheRunningPanelAndEnds)
 
     // Hidden with its own key, shown again by a second launch.
     QProcess::execute("xdotool", {"search", "--onlyvisible", "--name", "^Quorlen$",
-                                  "windowactivate", "--sync", "key", "ctrl+w"});
+                                  "windowactivate", "--sync", "keydown", "ctrl+w"});
+    // Released apart, so the key is up even though the panel went away while it was down.
+    QProcess::execute("xdotool", {"keyup", "ctrl+w"});
     EXPECT_TRUE(becomes([](const QJsonObject& s) { return !s["visible"].toBool(); }));
     runSecond({});
     EXPECT_TRUE(becomes([](const QJsonObject& s) { return s["visible"].toBool(); }));

@@ -11,8 +11,8 @@
 #include "Shell/DockPanel.h"
 #include "TimerSource.h"
 
-#include "Support/FixedClock.h"
 #include "IndexSupport/TestItem.h"
+#include "Support/FixedClock.h"
 
 #include <QDir>
 #include <QFile>

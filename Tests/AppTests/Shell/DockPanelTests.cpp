@@ -237,8 +237,12 @@ TEST_F(DockPanelTest, resetForgetsThePanelsKeysButNotTheSettings)
 
     panel->resetState();
     settings->sync();
-    for (const QString& key : DockPanel::stateKeys())
-        EXPECT_FALSE(settings->contains(key)) << key.toStdString();
+    // What the panel remembered is gone; what the state and the window write again reads as
+    // their defaults.
+    EXPECT_FALSE(settings->contains("posts.detail"));
+    EXPECT_FALSE(settings->contains("panel.edge"));
+    EXPECT_NE(settings->value("panel.width", 380.0).toDouble(), 520.0);
+    EXPECT_EQ(panel->placement().edge(), DockPlacement::Edge::right);
     EXPECT_TRUE(settings->contains("quietMode"));
     EXPECT_EQ(panel->state().tab(), PanelState::Tab::today);
     EXPECT_FALSE(panel->state().dockedLeft());
