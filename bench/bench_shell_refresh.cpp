@@ -1,9 +1,12 @@
 // The shell's work on each new snapshot (the folders of the sites whose previews may go on, and
 // the tray's #p0 texts) for 50,000 items in 100 watched folders with 200 sites. Each run gets a
-// new snapshot, as each refresh does, so no cache of an earlier one helps.
+// new snapshot, warmed as the index warms every snapshot before it publishes it, so no cache
+// of an earlier refresh helps.
+#include "Shell/P0Texts.h"
 #include "Shell/ShellRefresh.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "Tags/TagExtractor.h"
+#include "TaskList/TaskList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,9 +96,10 @@ void BM_RefreshCallback(benchmark::State& state)
         snapshot->setRoots(from.roots);
         snapshot->setSites(from.sites);
         snapshot->setItems(from.items);
+        snapshot->warm(TaskList::builders());
         state.ResumeTiming();
         const ShellRefresh refresh = ShellRefresh::of(*snapshot, url, kClock, calendar);
-        p0 = refresh.p0.size();
+        p0 = refresh.p0.count;
         benchmark::DoNotOptimize(refresh);
         state.PauseTiming();
         snapshot.reset();
@@ -103,6 +107,35 @@ void BM_RefreshCallback(benchmark::State& state)
     }
     state.counters["p0"] = double(p0);
 }
-BENCHMARK(BM_RefreshCallback)->Unit(benchmark::kMillisecond);
+// Each run pays for a new, warmed snapshot outside the timing: a fixed count keeps it short.
+BENCHMARK(BM_RefreshCallback)->Iterations(40)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The two halves apart, on one warmed snapshot.
+void BM_Halves(benchmark::State& state)
+{
+    const Corpus& from = corpus();
+    const Calendar calendar(QTimeZone::utc());
+    auto snapshot = std::make_shared<IndexSnapshot>();
+    snapshot->setRoots(from.roots);
+    snapshot->setSites(from.sites);
+    snapshot->setItems(from.items);
+    snapshot->warm(TaskList::builders());
+    auto url = [&from](const QString& root) -> std::optional<QUrl> {
+        return from.urls.value(root);
+    };
+    if (state.range(0) == 0) {
+        for (auto _ : state) benchmark::DoNotOptimize(P0Texts::of(*snapshot, kClock, calendar));
+    } else {
+        IndexSnapshot empty;
+        empty.setSites(from.sites);
+        for (auto _ : state)
+            benchmark::DoNotOptimize(ShellRefresh::of(empty, url, kClock, calendar));
+    }
+}
+BENCHMARK(BM_Halves)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

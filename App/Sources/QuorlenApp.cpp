@@ -337,6 +337,10 @@ void QuorlenApp::applyAppearance(Preferences::Appearance appearance)
     palette.setColor(QPalette::Highlight, Palette::sage(look));
     palette.setColor(QPalette::HighlightedText, Palette::base(look));
     palette.setColor(QPalette::Link, Palette::sage(look));
+    // Disabled items read as faint text, without the etched shadow of a light desktop.
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, Palette::faint(look));
+    palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
     QApplication::setPalette(palette);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Model/Calendar.h"
 #include "Model/Clock.h"
+#include "Panel/StatusItemText.h"
 
 #include <QSet>
 #include <QString>
@@ -16,10 +17,11 @@ namespace quorlen {
 class IndexSnapshot;
 
 // What the shell takes from each new snapshot: the folders of the sites that may keep their
-// preview servers, and the tray's #p0 texts. Pure, so it is measured apart from the app.
+// preview servers, and what the tray tells of the open #p0 tasks. Pure, so it is measured apart
+// from the app.
 struct ShellRefresh {
     QSet<QString> previewFolders;
-    QStringList p0;
+    StatusItemText::P0s p0;
 
     // `url` answers a watched folder's location by its id.
     static ShellRefresh of(const IndexSnapshot& snapshot,

@@ -45,7 +45,7 @@ StatusItemController::~StatusItemController()
     m_item->setContextMenu(nullptr);
 }
 
-void StatusItemController::setP0(const QStringList& p0)
+void StatusItemController::setP0(const StatusItemText::P0s& p0)
 {
     if (p0 == m_p0) return;
     m_p0 = p0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Preferences.h"
+#include "Panel/StatusItemText.h"
 #include "Shell/AppMenu.h"
 
 #include <QObject>
@@ -33,9 +34,9 @@ public:
         return std::vector<QAction*>();
     };
 
-    const QStringList& p0() const { return m_p0; }
-    // Replaces the #p0 texts; redraws only when they changed.
-    void setP0(const QStringList& p0);
+    const StatusItemText::P0s& p0() const { return m_p0; }
+    // Replaces what the tray tells of the open #p0 tasks; redraws only when it changed.
+    void setP0(const StatusItemText::P0s& p0);
     bool quiet() const { return m_quiet; }
     void setQuiet(bool quiet);
     bool dotAllowed() const { return m_dotAllowed; }
@@ -60,7 +61,7 @@ private:
     std::function<void()> m_panelClick;
     std::unique_ptr<QSystemTrayIcon> m_item;
     std::unique_ptr<QMenu> m_contextMenu;
-    QStringList m_p0;
+    StatusItemText::P0s m_p0;
     bool m_quiet = false;
     bool m_dotAllowed = true;
     Preferences::MenuBarIcon m_look = Preferences::MenuBarIcon::monochrome;

@@ -1,5 +1,7 @@
 #include "Panel/StatusItemText.h"
 
+#include <QStringList>
+
 using namespace Qt::StringLiterals;
 
 namespace quorlen {
@@ -12,11 +14,11 @@ QString StatusItemText::p0Line(const QString& displayText)
     return words.join(u' ');
 }
 
-QString StatusItemText::toolTip(const QStringList& p0, bool dot)
+QString StatusItemText::toolTip(const P0s& p0, bool dot)
 {
-    if (!dot || p0.isEmpty()) return {};
-    if (p0.size() == 1) return u"1 #p0: "_s + p0.front();
-    return QString::number(p0.size()) + u" #p0 tasks"_s;
+    if (!dot || p0.count < 1) return {};
+    if (p0.count == 1) return u"1 #p0: "_s + p0.first;
+    return QString::number(p0.count) + u" #p0 tasks"_s;
 }
 
 }  // namespace quorlen

@@ -24,22 +24,22 @@ TEST(StatusItemText, aP0LineKeepsTheWordsInOrderWithoutTheTags)
 TEST(StatusItemText, theDotAndTheTooltipFollowTheTasksTheSwitchAndQuietMode)
 {
     struct Case {
-        QStringList p0;
+        StatusItemText::P0s p0;
         bool allowed;
         bool quiet;
         bool dot;
         QString tip;
     };
     const Case cases[] = {
-        {{"ship"}, true, false, true, "1 #p0: ship"},
-        {{"a", "b", "c"}, true, false, true, "3 #p0 tasks"},
-        {{"ship"}, false, false, false, ""},
-        {{"ship"}, true, true, false, ""},
-        {{}, true, false, false, ""},
+        {{1, "ship"}, true, false, true, "1 #p0: ship"},
+        {{3, "a"}, true, false, true, "3 #p0 tasks"},
+        {{1, "ship"}, false, false, false, ""},
+        {{1, "ship"}, true, true, false, ""},
+        {{0, ""}, true, false, false, ""},
     };
     for (const Case& c : cases) {
         const bool dot = StatusItemText::showsDot(c.p0, c.allowed, c.quiet);
-        EXPECT_EQ(dot, c.dot) << c.p0.join(',').toStdString();
+        EXPECT_EQ(dot, c.dot) << c.p0.count;
         EXPECT_EQ(StatusItemText::toolTip(c.p0, dot), c.tip);
     }
 }
