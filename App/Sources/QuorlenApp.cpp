@@ -25,7 +25,9 @@
 #include "X11Windows.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
@@ -362,7 +364,23 @@ void QuorlenApp::quit()
         QCoreApplication::quit();
     });
     // An engine that does not stop in time does not keep the app from quitting.
-    QTimer::singleShot(stopPatience, this, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(stopPatience, this, [this] {
+        m_gaveUp = true;
+        QCoreApplication::quit();
+    });
+}
+
+bool QuorlenApp::finishStopping()
+{
+    if (m_stoppedCleanly || m_gaveUp) return m_stoppedCleanly;
+    // The app's event loop has ended; events are taken only until the engine's answer comes.
+    stopLibrary().then(this, [this] { m_stoppedCleanly = true; });
+    QDeadlineTimer deadline(stopPatience);
+    QTimer wake;
+    wake.start(50);
+    while (!m_stoppedCleanly && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return m_stoppedCleanly;
 }
 
 QFuture<void> QuorlenApp::stopLibrary()

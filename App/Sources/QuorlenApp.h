@@ -78,6 +78,9 @@ public:
     QJsonObject status();
     // Whether the engine had stopped when the event loop ended.
     bool stoppedCleanly() const { return m_stoppedCleanly; }
+    // After the event loop ended some other way (the session's end): lets the engine finish
+    // stopping, for at most `stopPatience` in all. Whether it did.
+    bool finishStopping();
 
     // Given the folders of the sites after each snapshot: the preview server stops the previews
     // of every other folder ("Stopped: its folder went, or is no longer a site").
@@ -121,6 +124,7 @@ private:
     bool m_stopped = false;
     bool m_stoppedCleanly = false;
     bool m_quitting = false;
+    bool m_gaveUp = false;
 };
 
 }  // namespace quorlen

@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     app.start();
     app.open(links);
     const int status = QApplication::exec();
-    if (!app.stoppedCleanly()) {
+    if (!app.finishStopping()) {
         // The engine did not stop in time: end without waiting for its thread.
         std::fflush(nullptr);
         ::_exit(status);

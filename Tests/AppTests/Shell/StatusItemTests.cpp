@@ -17,15 +17,17 @@ namespace {
 QStringList titles(const QMenu& menu)
 {
     QStringList all;
-    for (const QAction* action : menu.actions()) all << (action->isSeparator() ? "-" : action->text());
+    for (const QAction* action : menu.actions())
+        all << (action->isSeparator() ? "-" : action->text());
     return all;
 }
 
 class StatusItem : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    Preferences preferences{std::unique_ptr<QSettings>(JsonSettingsFormat::open(dir.filePath("s.json"))),
-                            Preferences::System{}};
+    Preferences preferences{
+        std::unique_ptr<QSettings>(JsonSettingsFormat::open(dir.filePath("s.json"))),
+        Preferences::System{}};
     QStringList ran;
     AppMenu menu{AppMenu::Actions{.showPanel = [this] { ran << "show"; },
                                   .showAbout = [this] { ran << "about"; },
