@@ -23,6 +23,7 @@ build: setup $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 run: build
+	@bash scripts/setup --desktop-entry $(CURDIR)/$(RELEASE_DIR)/App/Sources/quorlen
 	@bash scripts/run-app $(RELEASE_DIR)/App/Sources/quorlen
 
 $(TEST_DIR)/build.ninja:
