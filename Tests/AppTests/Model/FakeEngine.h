@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 
 namespace quorlen::support {
@@ -58,6 +59,8 @@ public:
     std::vector<RootInfo> roots;
     std::vector<ProjectInfo> projects;
     std::vector<RootPath> vaults;
+    // Fills in the rest of each snapshot (items, change dates, notes).
+    std::function<void(IndexSnapshot&)> fill;
     std::vector<InterruptedWrite> interruptions;
     bool failSnapshots = false;
     bool holdSnapshots = false;
@@ -119,6 +122,7 @@ public:
         made->setRoots(roots);
         made->setProjects(projects);
         made->setVaults(vaults);
+        if (fill) fill(*made);
         ++snapshotsBuilt;
         if (!holdSnapshots) return ready(Result<Snapshot>(Snapshot(made)));
         auto promise = std::make_shared<QPromise<Result<Snapshot>>>();
