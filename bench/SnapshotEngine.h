@@ -5,7 +5,7 @@
 // store or a folder.
 #include "Model/IndexEngine.h"
 
-#include <QtFuture>
+#include <QFuture>
 
 #include <memory>
 #include <utility>

@@ -227,6 +227,7 @@ void BM_SearchKeystrokes(benchmark::State& state)
     double worst = 0;
     double total = 0;
     qint64 strokes = 0;
+    std::vector<double> byLength(size_t(typed.size()), 0.0);
     qint64 background = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -240,6 +241,7 @@ void BM_SearchKeystrokes(benchmark::State& state)
             benchmark::DoNotOptimize(made.list(TaskList::Scope::all(), typed.left(length)));
             const double took = double(stroke.nsecsElapsed()) / 1e6;
             worst = std::max(worst, took);
+            byLength[size_t(length - 1)] = std::max(byLength[size_t(length - 1)], took);
             total += took;
             ++strokes;
             state.PauseTiming();
@@ -251,6 +253,8 @@ void BM_SearchKeystrokes(benchmark::State& state)
     state.counters["worst_ms"] = worst;
     state.counters["mean_ms"] = total / double(std::max<qint64>(strokes, 1));
     state.counters["to_pool"] = double(background) / double(std::max<qint64>(strokes, 1));
+    for (size_t at = 0; at < byLength.size(); ++at)
+        state.counters["key" + std::to_string(at + 1) + "_ms"] = byLength[at];
 }
 BENCHMARK(BM_SearchKeystrokes)->Unit(benchmark::kMillisecond)->Iterations(5);
 

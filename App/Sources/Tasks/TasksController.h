@@ -513,6 +513,7 @@ private:
     qint64 m_leaves = 0;
     QSet<Key> m_heldBack;
     QHash<Key, QDateTime> m_arrivals;
+    std::weak_ptr<const Built> m_noted;  // the Today build whose arrivals were noted last
     Observed<QHash<Key, bool>> m_ticked;
     QHash<Key, qint64> m_tickIDs;
     qint64 m_ticks = 0;

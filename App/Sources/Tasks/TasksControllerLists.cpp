@@ -157,7 +157,12 @@ TasksController::SharedList TasksController::afterBuild(const std::shared_ptr<co
                                                         const QDateTime& now)
 {
     const TaskList& made = built->list;
-    if (scope.kind == TaskList::Scope::Kind::today && search.isEmpty()) noteArrivals(made, now);
+    if (scope.kind == TaskList::Scope::Kind::today && search.isEmpty()) {
+        // A build noted once is not noted again: its held rows are already the ones held, and
+        // walking thousands of them on every redraw would cost more than the build saved.
+        if (m_noted.lock() != built) noteArrivals(made, now);
+        m_noted = built;
+    }
 
     std::optional<TaskList> changed;
     const auto edit = [&]() -> TaskList& {

@@ -89,6 +89,84 @@ TEST_F(ListsTest, ThePanelStatesListTheirViews)
     EXPECT_FALSE(asleep.contains("reply to Sam"));
 }
 
+TEST_F(ListsTest, APickedProjectOnTodayShowsItsNextTasks)
+{
+    open();
+    TasksController& tasks = make();
+    auto state = panel(tasks);
+    state->pick(RootPath{"a", "web"});
+    const auto page = tasks.list(*state);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(titles(*page), QStringList{"Web"});
+    EXPECT_EQ(rowTexts(*page).size(), 5);  // no focus: its next five tasks
+    EXPECT_EQ(rowTexts(*page).front(), "ship the beta #p0");
+}
+
+TEST_F(ListsTest, ARequestWithinAProjectKeepsItsGroupsAlone)
+{
+    open();
+    TasksController& tasks = make();
+    const auto within = tasks.list(TaskList::Scope::all(), true, false, SearchQuery(), std::nullopt,
+                                   RootPath{"b", "tool"}, std::nullopt, false, clock.now());
+    ASSERT_NE(within, nullptr);
+    EXPECT_EQ(titles(*within), QStringList{"Tool"});
+    EXPECT_TRUE(within->foldedGroups.isEmpty());
+    EXPECT_EQ(within->foldedRows, 0);
+}
+
+TEST_F(ListsTest, QuietProjectsGoLastOrOutOfAllTasks)
+{
+    health.insert(RootPath{"b", "tool"},
+                  ProjectHealth{RootPath{"b", "tool"}, at(9, 0).addDays(-40), {}, {}, {}});
+    health.insert(RootPath{"a", "web"},
+                  ProjectHealth{RootPath{"a", "web"}, at(9, 0).addDays(-40), {}, {}, {}});
+    open();
+    preferences->setQuietMode(true);
+    TasksController& tasks = make();
+    const auto all = [&] {
+        return tasks.list(TaskList::Scope::all(), true, false, SearchQuery(), std::nullopt,
+                          std::nullopt, std::nullopt, false, clock.now());
+    };
+    // "web" holds an open #p0 task, so only "tool" is quiet.
+    const auto closed = all();
+    EXPECT_FALSE(titles(*closed).contains("Tool"));
+    EXPECT_TRUE(titles(*closed).contains("Web"));
+    EXPECT_EQ(closed->quietGroups, 1);
+    EXPECT_FALSE(closed->firstQuietGroup);
+    tasks.setQuietOpen(true);
+    const auto unfolded = all();
+    EXPECT_EQ(titles(*unfolded).back(), "Tool");
+    EXPECT_EQ(unfolded->firstQuietGroup, unfolded->groups.back().id());
+    // A search is not split.
+    const auto searched = tasks.list(TaskList::Scope::all(), true, false, SearchQuery(u"slow"),
+                                     std::nullopt, std::nullopt, std::nullopt, false, clock.now());
+    EXPECT_EQ(searched->quietGroups, 0);
+}
+
+TEST_F(ListsTest, TheFirstListWithAFocusRecordsTodaysLeadOnce)
+{
+    items.push_back(line("a", "notes/Ideas.md", 7, "write the notes #focus", "notes"));
+    FocusPrompts earlier;
+    earlier.lead = TaskListKey{RootPath{"a", "web/TODO.md"}, "add a footer", std::nullopt};
+    earlier.leadDay = "2025-03-09";
+    defaults->setValue("focusPrompts", QString::fromUtf8(*earlier.toJson().write()));
+    open();
+    TasksController& tasks = make();
+    const auto today = [&] {
+        return tasks.list(TaskList::Scope::today(), true, false, SearchQuery(), std::nullopt,
+                          std::nullopt, std::nullopt, false, clock.now());
+    };
+    const auto first = today();
+    ASSERT_TRUE(first->focus);
+    EXPECT_EQ(tasks.prompts().leadDay, QString("2025-03-10"));
+    EXPECT_EQ(tasks.prompts().lead, TaskList::key(*first->focus));
+    EXPECT_EQ(tasks.prompts().previous, earlier.lead);
+    ASSERT_TRUE(defaults->contains("focusPrompts"));
+    defaults->remove("focusPrompts");
+    today();
+    EXPECT_FALSE(defaults->contains("focusPrompts"));
+}
+
 TEST_F(ListsTest, EqualRequestsShareABuildAndANewSnapshotBuildsAgain)
 {
     open();

@@ -30,10 +30,14 @@ TEST_F(ScopesTest, PickerEntriesNestFolderByFolder)
     projects = {project("a", "apps", "Apps", {Project::Signal::promoted}),
                 project("a", "apps/web", "Web", {Project::Signal::vault, Project::Signal::git}),
                 project("a", "apps/web/site/docs", "Docs", {Project::Signal::hugo}),
+                project("a", "apps/web/site", "Site", {Project::Signal::git}),
                 project("b", "tool", "Tool", {Project::Signal::vault}),
                 project("c", "gone", "Gone", {Project::Signal::git})};
     projects[1].parent = RootPath{"a", "apps"};
-    projects[2].parent = RootPath{"a", "apps/web/site"};  // not a project of its own
+    // A project with no items is no scope: it is walked through but not counted.
+    projects[2].parent = RootPath{"a", "apps/web/site"};
+    projects[3].parent = RootPath{"a", "apps/web"};
+    projects[3].ownership.isYours = false;
     items = {line("a", "apps/TODO.md", 0, "a", "apps"),
              line("a", "apps/web/TODO.md", 0, "b", "apps/web"),
              line("a", "apps/web/site/docs/TODO.md", 0, "c", "apps/web/site/docs"),
@@ -67,8 +71,9 @@ TEST_F(ScopesTest, PickerEntriesNestFolderByFolder)
     EXPECT_EQ(named("Apps/Web").depth, 1);
     EXPECT_EQ(named("Apps/Web").kind, "repo");
     EXPECT_EQ(named("Apps/Web").shortPath, QString("web"));
-    EXPECT_EQ(named("Docs").kind, "site");
-    EXPECT_EQ(named("Docs").shortPath, QString("site/docs"));
+    EXPECT_EQ(named("Site/Docs").kind, "site");
+    EXPECT_EQ(named("Site/Docs").shortPath, QString("site/docs"));
+    EXPECT_EQ(named("Site/Docs").depth, 2);
     EXPECT_FALSE(named("Tool").quiet);  // quiet mode is off
     preferences->setQuietMode(true);
     preferences->setStaleDays(30);
