@@ -398,6 +398,8 @@ void BM_NoteRollOff(benchmark::State& state)
     made.tasks = std::make_unique<TasksController>(*made.library, *made.preferences, *made.defaults,
                                                    made.clock, TasksController::Services{}, nullptr,
                                                    Calendar(QTimeZone::utc()));
+    // The first count after a new snapshot puts its done rows in roll-off order.
+    made.clock.moment = made.clock.moment.addSecs(1);
     QElapsedTimer first;
     first.start();
     made.tasks->noteRollOff(made.clock.moment);

@@ -430,6 +430,10 @@ private:
     QString today() const;
     // The facts of the snapshot, worked out on first use.
     TasksSnapshotFacts& facts(const Snapshot& snapshot) const;
+    // The picker's entries of a snapshot, none quiet.
+    static std::vector<PickerEntry> pickerBase(const IndexSnapshot& snapshot,
+                                               const TasksSnapshotFacts& known,
+                                               const QHash<QString, int>& depths);
     Built buildNow(const SearchRequest& request, const IndexSnapshot& snapshot,
                    const QDateTime& now) const;
     void startSearch();

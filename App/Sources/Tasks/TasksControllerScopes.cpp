@@ -82,10 +82,11 @@ QStringList TasksController::projectScopeNames() const
 
 QHash<QString, int> TasksController::scopeDepths() const
 {
-    QHash<QString, int> depths;
     const Snapshot snapshot = m_library.snapshot();
-    if (!snapshot) return depths;
-    const TasksSnapshotFacts& known = facts(snapshot);
+    if (!snapshot) return {};
+    TasksSnapshotFacts& known = facts(snapshot);
+    if (known.depths) return *known.depths;
+    QHash<QString, int> depths;
     QSet<RootPath> scoped;
     for (const auto& [name, scope] : known.scopes())
         if (scope.isProject()) scoped.insert(scope.project);
@@ -105,6 +106,7 @@ QHash<QString, int> TasksController::scopeDepths() const
         }
         depths.insert(name, depth);
     }
+    known.depths = depths;
     return depths;
 }
 
@@ -118,12 +120,24 @@ QSet<RootPath> TasksController::quietProjects() const
 
 std::vector<PickerEntry> TasksController::pickerEntries() const
 {
-    std::vector<PickerEntry> entries;
     const Snapshot snapshot = m_library.snapshot();
-    if (!snapshot) return entries;
-    const TasksSnapshotFacts& known = facts(snapshot);
-    const QHash<QString, int> depths = scopeDepths();
-    const QSet<RootPath> quiet = m_preferences.quietMode() ? quietProjects() : QSet<RootPath>();
+    if (!snapshot) return {};
+    TasksSnapshotFacts& known = facts(snapshot);
+    if (!known.picker) known.picker = pickerBase(*snapshot, known, scopeDepths());
+    std::vector<PickerEntry> entries = *known.picker;
+    if (m_preferences.quietMode()) {
+        const QSet<RootPath> quiet = quietProjects();
+        if (!quiet.isEmpty())
+            for (PickerEntry& entry : entries) entry.quiet = quiet.contains(entry.ref);
+    }
+    return entries;
+}
+
+std::vector<PickerEntry> TasksController::pickerBase(const IndexSnapshot& snapshot,
+                                                     const TasksSnapshotFacts& known,
+                                                     const QHash<QString, int>& depths)
+{
+    std::vector<PickerEntry> entries;
     QSet<RootPath> scoped;
     for (const auto& [name, scope] : known.scopes())
         if (scope.isProject()) scoped.insert(scope.project);
@@ -155,10 +169,9 @@ std::vector<PickerEntry> TasksController::pickerEntries() const
         else
             entry.folder = ref.root;
         entry.depth = depths.value(name, 0);
-        entry.quiet = quiet.contains(ref);
-        const auto health = snapshot->health().constFind(ref);
-        if (health != snapshot->health().cend()) entry.span = health->span;
-        places.emplace_back(known.rootPosition(ref.root).value_or(snapshot->roots().size()),
+        const auto health = snapshot.health().constFind(ref);
+        if (health != snapshot.health().cend()) entry.span = health->span;
+        places.emplace_back(known.rootPosition(ref.root).value_or(snapshot.roots().size()),
                             qsizetype(entries.size()));
         entries.push_back(std::move(entry));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Calendar.h"
+#include "Projects/PickerEntry.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "Snapshot/QuietProjects.h"
 #include "TaskList/ClearFinished.h"
@@ -55,6 +56,12 @@ public:
     };
     // The rows that count when they roll off, by roll-off time.
     const std::vector<RollOff>& rollOffs(ClearFinished clear, const Calendar& calendar);
+
+    // What the project picker shows of this snapshot, made by the controller on first use:
+    // the nesting depth of each project scope's name, and the entries in their order with no
+    // project quiet (whether one is depends on the moment).
+    std::optional<QHash<QString, int>> depths;
+    std::optional<std::vector<PickerEntry>> picker;
 
 private:
     const IndexSnapshot* m_of = nullptr;
