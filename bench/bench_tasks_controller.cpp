@@ -263,6 +263,13 @@ BENCHMARK(BM_SearchKeystrokes)->Unit(benchmark::kMillisecond)->Iterations(5);
 void listRequest(benchmark::State& state, const TaskList::Scope& scope, const QString& search)
 {
     TasksController::Services inline_;
+    // Counts the builds, to tell kept answers from new builds.
+    auto builds = std::make_shared<int>(0);
+    inline_.builder = [builds](const SearchRequest& request, const IndexSnapshot& snapshot,
+                               const QDateTime& now) {
+        ++*builds;
+        return TasksController::build(request, snapshot, now, Calendar(QTimeZone::utc()));
+    };
     inline_.background = [](std::function<TasksController::Built()> build,
                             std::function<void(TasksController::Built)> done) { done(build()); };
     Controller made(corpusSnapshot(), inline_);
@@ -273,10 +280,12 @@ void listRequest(benchmark::State& state, const TaskList::Scope& scope, const QS
         state.ResumeTiming();
         benchmark::DoNotOptimize(made.list(scope, search));
     }
+    const int before = *builds;
     QElapsedTimer kept;
     kept.start();
     for (int n = 0; n < 100; ++n) benchmark::DoNotOptimize(made.list(scope, search));
     state.counters["kept_ms"] = double(kept.nsecsElapsed()) / 1e6 / 100;
+    state.counters["rebuilt"] = *builds - before;
 }
 
 void BM_ListToday(benchmark::State& state)

@@ -30,6 +30,13 @@ QString scopeText(const TaskList::Scope& scope)
 // A search request waits in the pool ahead of the index's own background work.
 constexpr int searchPriority = 1;
 
+// A view whose last build took this long (milliseconds) builds its next list in the pool.
+constexpr double slowView = 20.0;
+// A keystroke of a search must leave the interface thread within its 16 ms frame, and one
+// letter more or less can make a build cost twice the one before it (a first letter matches
+// nearly every row): a search goes to the pool once the view's last build took half a frame.
+constexpr double slowSearch = 8.0;
+
 }  // namespace
 
 TasksSnapshotFacts& TasksController::facts(const Snapshot& snapshot) const
@@ -122,7 +129,8 @@ std::shared_ptr<const TasksController::Built> TasksController::searched(
     const quint64 generation = snapshot->generation();
     if (auto kept = m_builds.find(request, generation)) return kept;
 
-    if (auto shown = m_builds.latest(request); shown && shown->took >= 20.0) {
+    const double slow = request.search.isEmpty() ? slowView : slowSearch;
+    if (auto shown = m_builds.latest(request); shown && shown->took >= slow) {
         // A slow view keeps showing its last list while the new one is made elsewhere.
         if (m_searchNext && m_searchNext->request == request &&
             m_searchNext->snapshot->generation() == generation)

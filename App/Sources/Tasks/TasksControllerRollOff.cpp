@@ -26,7 +26,9 @@ void TasksController::noteArrivals(const TaskList& list, const QDateTime& now)
         if (list.budgeted.contains(key)) m_arrivals.insert(key, now);
     m_arrivals.removeIf(
         [&](const auto& entry) { return entry.value().msecsTo(now) >= arrivalSpan; });
-    m_heldBack = list.heldBack;
+    // An equal set keeps the one held, so the next request compares to its build's request in
+    // one step instead of key by key.
+    if (m_heldBack != list.heldBack) m_heldBack = list.heldBack;
 }
 
 bool TasksController::arrived(const IndexedItem& item) const

@@ -289,6 +289,29 @@ TEST_F(BackgroundTest, ASlowViewBuildsInTheBackgroundWithOneWaitingSlot)
     EXPECT_EQ(made.size(), 3);
 }
 
+TEST_F(BackgroundTest, ASearchLeavesTheFrameSoonerThanAList)
+{
+    TasksController& tasks = start();
+    took = 10.0;
+    const auto all = [&] {
+        return tasks.list(TaskList::Scope::all(), true, false, SearchQuery(), std::nullopt,
+                          std::nullopt, std::nullopt, false, clock.now());
+    };
+    all();
+    refresh();
+    all();  // 10 ms: a list without a search is still made at once
+    EXPECT_EQ(made, (QStringList{"", ""}));
+    EXPECT_TRUE(jobs.empty());
+    type(tasks, "r");  // a keystroke after a 10 ms build goes to the pool
+    EXPECT_EQ(jobs.size(), 1u);
+    took = 19.9;
+    finish();
+    refresh();
+    all();  // under 20 ms: at once
+    EXPECT_EQ(made.size(), 4);
+    EXPECT_TRUE(jobs.empty());
+}
+
 TEST_F(BackgroundTest, AnOlderResultIsDropped)
 {
     TasksController& tasks = start();
