@@ -19,6 +19,10 @@ public:
     {
     }
 
+    // Each snapshot handed out is a new one (sharing what the first has built), as the index
+    // publishes a new snapshot for every change.
+    bool copies = false;
+
     // Announces a change, so the library publishes the snapshot again.
     void touch()
     {
@@ -30,6 +34,7 @@ public:
     QFuture<Result<void>> start() override { return ready(Result<void>()); }
     QFuture<Result<Snapshot>> snapshot(const QDateTime&) override
     {
+        if (copies) return ready(Result<Snapshot>(std::make_shared<IndexSnapshot>(*m_snapshot)));
         return ready(Result<Snapshot>(m_snapshot));
     }
     QFuture<Write<std::vector<InterruptedWrite>>> interruptedWrites() override

@@ -376,6 +376,21 @@ void BM_PickerEntries(benchmark::State& state)
 }
 BENCHMARK(BM_PickerEntries)->Unit(benchmark::kMillisecond);
 
+// The first picker after each new snapshot.
+void BM_PickerEntriesNewSnapshot(benchmark::State& state)
+{
+    Controller made(manyProjects());
+    made.preferences->setQuietMode(true);
+    made.engine->copies = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        made.refresh();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(made.tasks->pickerEntries());
+    }
+}
+BENCHMARK(BM_PickerEntriesNewSnapshot)->Unit(benchmark::kMillisecond)->Iterations(30);
+
 // 100,000 items, a third of them done over the last day; each call counts the second since the
 // one before, as the roll-off timer and the panel's showing do.
 void BM_NoteRollOff(benchmark::State& state)

@@ -432,8 +432,7 @@ private:
     TasksSnapshotFacts& facts(const Snapshot& snapshot) const;
     // The picker's entries of a snapshot, none quiet.
     static std::vector<PickerEntry> pickerBase(const IndexSnapshot& snapshot,
-                                               const TasksSnapshotFacts& known,
-                                               const QHash<QString, int>& depths);
+                                               TasksSnapshotFacts& known);
     Built buildNow(const SearchRequest& request, const IndexSnapshot& snapshot,
                    const QDateTime& now) const;
     void startSearch();

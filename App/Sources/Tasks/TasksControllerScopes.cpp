@@ -35,15 +35,6 @@ QString pickerKind(const ProjectInfo* info)
     return u"folder"_s;
 }
 
-// The folder a path lies in: the path without its last component; "" for a top-level path;
-// none for the watched folder itself.
-std::optional<QString> parentPath(const QString& path)
-{
-    if (path.isEmpty()) return std::nullopt;
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash < 0 ? QString() : path.left(slash);
-}
-
 }  // namespace
 
 std::optional<TaskList::Scope> TasksController::scope(const QString& name) const
@@ -123,7 +114,7 @@ std::vector<PickerEntry> TasksController::pickerEntries() const
     const Snapshot snapshot = m_library.snapshot();
     if (!snapshot) return {};
     TasksSnapshotFacts& known = facts(snapshot);
-    if (!known.picker) known.picker = pickerBase(*snapshot, known, scopeDepths());
+    if (!known.picker) known.picker = pickerBase(*snapshot, known);
     std::vector<PickerEntry> entries = *known.picker;
     if (m_preferences.quietMode()) {
         const QSet<RootPath> quiet = quietProjects();
@@ -134,13 +125,22 @@ std::vector<PickerEntry> TasksController::pickerEntries() const
 }
 
 std::vector<PickerEntry> TasksController::pickerBase(const IndexSnapshot& snapshot,
-                                                     const TasksSnapshotFacts& known,
-                                                     const QHash<QString, int>& depths)
+                                                     TasksSnapshotFacts& known)
 {
     std::vector<PickerEntry> entries;
-    QSet<RootPath> scoped;
-    for (const auto& [name, scope] : known.scopes())
-        if (scope.isProject()) scoped.insert(scope.project);
+    entries.reserve(known.scopes().size());
+    // Each watched folder's name, worked out once.
+    QHash<QString, QString> folders;
+    const auto folderName = [&](const QString& id) {
+        const auto found = folders.constFind(id);
+        if (found != folders.cend()) return *found;
+        QString name = id;
+        if (const RootInfo* root = known.root(id))
+            name = root->givenName ? *root->givenName
+                                   : root->url.adjusted(QUrl::StripTrailingSlash).fileName();
+        folders.insert(id, name);
+        return name;
+    };
 
     // Each entry's place: its watched folder's position, then the order of the scopes.
     std::vector<std::pair<qsizetype, qsizetype>> places;
@@ -152,23 +152,27 @@ std::vector<PickerEntry> TasksController::pickerBase(const IndexSnapshot& snapsh
         entry.ref = ref;
         entry.name = name;
         entry.kind = pickerKind(info);
-        // The nearest enclosing scope, found by walking up the path one folder at a time: the
-        // deepest one is the first met.
-        for (std::optional<QString> up = parentPath(ref.path); up; up = parentPath(*up)) {
-            if (!scoped.contains(RootPath{ref.root, *up})) continue;
-            entry.shortPath = up->isEmpty() ? ref.path : ref.path.mid(up->size() + 1);
-            break;
+        // One walk up the enclosing projects, deepest first, gives both the depth (the scopes
+        // among them) and the nearest enclosing scope, which the path is shortened against.
+        int depth = 0;
+        std::optional<RootPath> parent = info ? info->parent : std::nullopt;
+        // A chain that came back on itself would end after visiting every project once.
+        for (size_t steps = 0; parent && steps < snapshot.projects().size(); ++steps) {
+            if (known.isScope(*parent)) {
+                if (depth == 0 && parent->contains(ref) && !(*parent == ref))
+                    entry.shortPath =
+                        parent->path.isEmpty() ? ref.path : ref.path.mid(parent->path.size() + 1);
+                ++depth;
+            }
+            const ProjectInfo* up = known.project(*parent);
+            if (!up) break;
+            parent = up->parent;
         }
+        entry.depth = depth;
         if (info)
             for (const QString& other : info->project.allNames())
                 if (other != name) entry.otherNames << other;
-        if (const RootInfo* root = known.root(ref.root))
-            entry.folder = root->givenName
-                               ? *root->givenName
-                               : root->url.adjusted(QUrl::StripTrailingSlash).fileName();
-        else
-            entry.folder = ref.root;
-        entry.depth = depths.value(name, 0);
+        entry.folder = folderName(ref.root);
         const auto health = snapshot.health().constFind(ref);
         if (health != snapshot.health().cend()) entry.span = health->span;
         places.emplace_back(known.rootPosition(ref.root).value_or(snapshot.roots().size()),

@@ -38,6 +38,7 @@ public:
     std::optional<TaskList::Scope> scope(const QString& name) const;
     // The first name of a project scope.
     std::optional<QString> name(const RootPath& project) const;
+    bool isScope(const RootPath& project) const { return m_nameByProject.contains(project); }
     const ProjectInfo* project(const RootPath& ref) const;
     // The position of the watched folder among the snapshot's folders (its first); none when
     // it is not one of them.
