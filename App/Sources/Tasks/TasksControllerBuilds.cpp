@@ -33,9 +33,10 @@ constexpr int searchPriority = 1;
 // A view whose last build took this long (milliseconds) builds its next list in the pool.
 constexpr double slowView = 20.0;
 // A keystroke of a search must leave the interface thread within its 16 ms frame, and one
-// letter more or less can make a build cost twice the one before it (a first letter matches
-// nearly every row): a search goes to the pool once the view's last build took half a frame.
-constexpr double slowSearch = 8.0;
+// letter or term more can make a build cost two or three times the one before it (a first
+// letter matches nearly every row): a search goes to the pool once the view's last build took
+// a quarter of a frame.
+constexpr double slowSearch = 4.0;
 
 }  // namespace
 

@@ -318,8 +318,8 @@ TEST_F(BackgroundTest, AnOlderResultIsDropped)
     type(tasks, "r");    // 20 ms
     type(tasks, "re");   // to the background
     type(tasks, "rea");  // waits
-    took = 5.0;
-    finish();  // "re" took 5 ms; "rea" starts
+    took = 2.0;
+    finish();  // "re" took 2 ms; "rea" starts
     ASSERT_EQ(jobs.size(), 1u);
     const auto read = type(tasks, "read");  // the last build was quick: made at once
     EXPECT_EQ(made, (QStringList{"r", "re", "read"}));
