@@ -51,6 +51,14 @@ struct SearchRequest {
     std::optional<RootPath> project;
 
     bool operator==(const SearchRequest&) const = default;
+
+    // Whether both requests select the same view: the scope, the tasks and ideas switches, the
+    // narrowed file, the pick and the project; the search and the rest are left out.
+    bool sameView(const SearchRequest& other) const
+    {
+        return scope == other.scope && tasks == other.tasks && ideas == other.ideas &&
+               files == other.files && pick == other.pick && project == other.project;
+    }
 };
 
 // The last finished build of a request. The Tasks controller calls it
@@ -61,6 +69,7 @@ struct BuiltList {
     std::optional<TaskList> picked;  // the list of the day's pick, when the request has one
     double took = 0;                 // milliseconds
     qint64 asked = 0;                // the request number it answered
+    quint64 generation = 0;          // the generation of the snapshot it was built from
 };
 
 }  // namespace quorlen

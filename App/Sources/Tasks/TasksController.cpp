@@ -99,7 +99,12 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
       m_clockField(clock.now()),
       m_rollCounted(clock.now())
 {
-    m_clearTimer.setSingleShot(true);
+    if (m_services.timers) {
+        m_timers = m_services.timers;
+    } else {
+        m_ownTimers = std::make_unique<EventLoopTimers>();
+        m_timers = m_ownTimers.get();
+    }
     readDefaults();
 }
 

@@ -3,13 +3,17 @@
 #include "Model/Calendar.h"
 #include "Model/Clock.h"
 #include "Mutations/Mutation.h"
+#include "Panel/PanelState.h"
 #include "Paths/RootPath.h"
+#include "Projects/PickerEntry.h"
 #include "Rows/RefusalText.h"
+#include "Rows/WikiNotes.h"
 #include "Snapshot/IndexedItem.h"
 #include "TaskList/FocusPrompts.h"
 #include "TaskList/KeptFocus.h"
 #include "TaskList/TaskList.h"
 #include "TaskList/TaskListKey.h"
+#include "Tasks/ListBuildCache.h"
 #include "Tasks/ListKey.h"
 #include "Tasks/Observed.h"
 #include "Tasks/SearchRequest.h"
@@ -19,6 +23,8 @@
 #include "Tasks/TasksFinished.h"
 #include "Tasks/TasksHold.h"
 #include "Tasks/TasksRow.h"
+#include "Tasks/TasksSnapshotFacts.h"
+#include "TimerSource.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -58,6 +64,8 @@ public:
     using Block = TasksBlock;
     using Hold = TasksHold;
     using Built = BuiltList;
+    using SharedList = std::shared_ptr<const TaskList>;
+    using Snapshot = std::shared_ptr<const IndexSnapshot>;
 
     // A row of a list with the group it is drawn in; both point into the list (or at the
     // #p0 group), so walking the rows copies no item.
@@ -144,6 +152,21 @@ public:
         std::function<void(const RootPath& project)> showPage = {};
         std::function<void()> closeDetail = {};
         std::function<void()> beep = {};
+        // Where the roll-off timer and the fades wait; null: the event loop's timers.
+        TimerSource* timers = nullptr;
+        // Builds one list request; empty: `build`. Runs on any thread.
+        std::function<Built(const SearchRequest&, const IndexSnapshot&, const QDateTime&)> builder =
+            {};
+        // Runs a build away from the interface thread and hands its result to `done` back on
+        // it; empty: the thread pool. `done` does nothing once the controller is gone.
+        std::function<void(std::function<Built()> build, std::function<void(Built)> done)>
+            background = {};
+    };
+
+    // The next tasks of a project with its count of open tasks.
+    struct Next {
+        TaskList list;
+        qsizetype open = 0;
     };
 
     // Reads the remembered choices from `defaults` (kept by reference; it must outlive the
@@ -300,6 +323,85 @@ public:
                std::function<void()> onRefusal = {}, std::function<void()> written = {});
     void toggleSnooze(const IndexedItem& item);
 
+    // List builds.
+    // Builds one request: the main list with Today's budget and, with a pick, the picked list.
+    static Built build(const SearchRequest& request, const IndexSnapshot& snapshot,
+                       const QDateTime& now, const Calendar& calendar);
+    // The build of a request: a kept one for an equal request; else, for a view whose last
+    // build took 20 ms or more, that last build while the new one is made in the background;
+    // else one made at once.
+    std::shared_ptr<const Built> searched(const SearchRequest& request, const Snapshot& snapshot,
+                                          const QDateTime& now);
+    bool searchRunning() const { return m_searchRunning; }
+    // The request waiting for (or under) the background build.
+    std::optional<SearchRequest> searchWaiting() const;
+    qint64 searchAsked() const { return m_searchAsked; }
+    const ListBuildCache& builds() const { return m_builds; }
+
+    // List requests. Null while the library holds no snapshot.
+    SharedList list(const TaskList::Scope& scope, bool tasks, bool ideas, const SearchQuery& search,
+                    const std::optional<ShowFile>& files, const std::optional<RootPath>& within,
+                    const std::optional<TaskList::Pick>& pick, bool looking, const QDateTime& now);
+    // The list the panel shows now.
+    SharedList list(const PanelState& state);
+    std::optional<IndexedItem> todayFocus();
+    std::optional<IndexedItem> focus(const RootPath& project);
+    std::optional<Next> next(const RootPath& project);
+    // The projects of the Today list's groups, each once, in list order; a side look.
+    std::vector<RootPath> todayProjects();
+    // The phase overrides of the plan files the snapshot knows.
+    QHash<RootPath, QHash<QString, bool>> planPhaseStates() const;
+    // Whether the #p0 card shows for the scope and the panel state.
+    static bool showsP0Card(const TaskList::Scope& scope, const PanelState& state);
+    // The open, unsnoozed #p0 items of the latest snapshot (not tagged headings, not tests) by
+    // folder, path and line.
+    std::vector<IndexedItem> p0() const;
+    // The pointer is over the list: the files being edited stay as they are until it leaves.
+    void setPointerInList(bool inList);
+
+    // Arrivals and roll-off.
+    void noteArrivals(const TaskList& list, const QDateTime& now);
+    bool arrived(const IndexedItem& item) const;
+    void scheduleClear(const std::optional<QDateTime>& at);
+    // When the armed roll-off timer fires; none when none is armed.
+    std::optional<QDateTime> clearAt() const;
+    void noteRollOff(const QDateTime& now);
+
+    // Shown views.
+    SharedList displayed(const SharedList& list);
+    SharedList shown(const SharedList& list, const QString& view);
+    std::optional<TaskList::Pick> pick(PanelState::TodayShow show, const QDateTime& now) const;
+    SharedList snoozedList(const std::optional<RootPath>& within, bool sample,
+                           const SearchQuery& search, const QDateTime& now);
+    SharedList withUnsnoozed(const SharedList& list, const std::optional<RootPath>& within,
+                             const SearchQuery& search, const QDateTime& now);
+    SharedList withP0(const SharedList& list, bool tasks, bool ideas);
+    bool asksForFocus(const TaskList& list) const;
+    bool isLeaving(const IndexedItem& item) const;
+
+    // Scopes and the project picker.
+    std::optional<TaskList::Scope> scope(const QString& name) const;
+    std::optional<QString> scopeName(const TaskList::Scope& scope) const;
+    QStringList projectScopeNames() const;
+    QHash<QString, int> scopeDepths() const;
+    std::vector<PickerEntry> pickerEntries() const;
+    QSet<RootPath> quietProjects() const;
+    void setRenaming(const std::optional<RenameTarget>& target);
+    void setInfoProject(const std::optional<RootPath>& project);
+
+    // Detail, prose and folds.
+    void openDetail(const IndexedItem& item, PanelState& state);
+    void setDetailItem(const std::optional<IndexedItem>& item);
+    void setDetailMetaOpen(bool open);
+    std::optional<IndexedItem> detailFocus();
+    QString placeName(const IndexedItem& item, const PanelState* state) const;
+    // The prose under the item's focused heading. Files are read away from the interface
+    // thread: until the text is in, the prose is empty and `detailChanged()` follows.
+    QString prose(const IndexedItem& item);
+    std::optional<QUrl> url(const RootPath& file) const;
+    std::optional<WikiNotes> wikiNotes(const QString& root) const;
+    std::optional<IndexedItem> projectTally(const RootPath& project);
+
 signals:
     // Something a built list depends on changed: views build their lists again.
     void listInputsChanged();
@@ -326,6 +428,24 @@ private:
     void clearTransient();
     void applySelection(qsizetype index, const GroupRow& row);
     QString today() const;
+    // The facts of the snapshot, worked out on first use.
+    TasksSnapshotFacts& facts(const Snapshot& snapshot) const;
+    // The picker's entries of a snapshot, none quiet.
+    static std::vector<PickerEntry> pickerBase(const IndexSnapshot& snapshot,
+                                               TasksSnapshotFacts& known);
+    Built buildNow(const SearchRequest& request, const IndexSnapshot& snapshot,
+                   const QDateTime& now) const;
+    void startSearch();
+    void searchBuilt(Built built);
+    // The steps after a build that depend on the controller's state.
+    SharedList afterBuild(const std::shared_ptr<const Built>& built, const TaskList::Scope& scope,
+                          const SearchQuery& search, const std::optional<RootPath>& within,
+                          const QDateTime& now);
+    void fadeStep(qint64 id, int step);
+    // A side list of every snoozed or unsnoozed task with the pick, as the Today blocks use.
+    std::optional<TaskList> sideList(const TaskList::Pick& pick,
+                                     const std::optional<RootPath>& within,
+                                     const SearchQuery& search, const QDateTime& now) const;
 
     Library& m_library;
     Preferences& m_preferences;
@@ -375,18 +495,18 @@ private:
     Observed<qsizetype> m_selectedIndex;
     Observed<std::optional<Hold>> m_hold;
     Observed<qint64> m_holds;
-    std::optional<TaskList> m_latestLive;
+    SharedList m_latestLive;
     std::shared_ptr<const ShownList> m_sharedList;
     std::shared_ptr<const TaskList> m_sharedSource;  // the build it was last handed out for
     struct LastShown {
         QString view;
         qint64 refresh = 0;
-        TaskList list;
+        SharedList list;
     };
     std::optional<LastShown> m_lastShown;
     struct Leaving {
         QString view;
-        TaskList list;
+        SharedList list;
         QSet<Key> keys;
         qint64 id = 0;
     };
@@ -396,6 +516,7 @@ private:
     qint64 m_leaves = 0;
     QSet<Key> m_heldBack;
     QHash<Key, QDateTime> m_arrivals;
+    std::weak_ptr<const Built> m_noted;  // the Today build whose arrivals were noted last
     Observed<QHash<Key, bool>> m_ticked;
     QHash<Key, qint64> m_tickIDs;
     qint64 m_ticks = 0;
@@ -407,10 +528,10 @@ private:
     Observed<QSet<QString>> m_moreOpen;
     Observed<bool> m_foldOpen;
     // List builds.
-    std::optional<Built> m_searchDone;
+    ListBuildCache m_builds;
     struct SearchNext {
         SearchRequest request;
-        std::shared_ptr<const IndexSnapshot> snapshot;
+        Snapshot snapshot;
         QDateTime now;
         qint64 asked = 0;
     };
@@ -418,7 +539,8 @@ private:
     qint64 m_searchAsked = 0;
     bool m_searchRunning = false;
     Observed<qint64> m_searchArrivals;
-    double m_lastSearchBuild = 0;
+    // Facts of the latest snapshot the requests read many times.
+    mutable std::unique_ptr<TasksSnapshotFacts> m_facts;
     // Time, editing and roll-off.
     Observed<QDateTime> m_clockField;
     bool m_pointerInList = false;
@@ -428,7 +550,13 @@ private:
     Observed<qint64> m_editingReleased;
     Observed<QSet<Key>> m_rolledBack;
     QDateTime m_rollCounted;
-    QTimer m_clearTimer;
+    std::unique_ptr<TimerSource> m_ownTimers;
+    TimerSource* m_timers = nullptr;
+    std::unique_ptr<TimerSource::Pending> m_clearTimer;
+    std::optional<QDateTime> m_clearAt;
+    std::unique_ptr<TimerSource::Pending> m_fade;
+    // Prose files being read, by prose key.
+    QSet<QString> m_proseReading;
 };
 
 }  // namespace quorlen

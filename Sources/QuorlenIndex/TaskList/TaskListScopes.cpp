@@ -33,13 +33,19 @@ QString folderLabel(const IndexSnapshot& snapshot, const QString& root)
 
 std::vector<TaskList::NamedScope> TaskList::scopes(const IndexSnapshot& snapshot)
 {
+    // Parents are found by folder through a map: a lookup per project through the whole list
+    // would make thousands of projects cost millions of comparisons.
+    QHash<RootPath, const ProjectInfo*> byRef;
+    byRef.reserve(qsizetype(snapshot.projects().size()));
+    for (const ProjectInfo& info : snapshot.projects())
+        if (!byRef.contains(info.ref)) byRef.insert(info.ref, &info);
     std::vector<ScopeEntry> entries;
     for (const ProjectInfo& info : projects(snapshot)) {
         if (!info.isYours() && snapshot.items(info.ref).located.empty()) continue;
         ScopeEntry entry;
         entry.plain = info.project.name;
         if (info.parent)
-            if (const std::optional<ProjectInfo> parent = snapshot.project(*info.parent))
+            if (const ProjectInfo* parent = byRef.value(*info.parent, nullptr))
                 entry.plain = ProjectInfo::nestedName(info.project.name, info.ref.path,
                                                       parent->project.name, parent->ref.path);
         entry.name = entry.plain;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 
 namespace quorlen::support {
@@ -59,6 +60,8 @@ public:
     std::vector<ProjectInfo> projects;
     std::vector<IndexedItem> items;
     std::vector<RootPath> vaults;
+    // Fills in the rest of each snapshot (items, change dates, notes).
+    std::function<void(IndexSnapshot&)> fill;
     std::vector<InterruptedWrite> interruptions;
     bool failSnapshots = false;
     bool holdSnapshots = false;
@@ -121,6 +124,7 @@ public:
         made->setProjects(projects);
         made->setVaults(vaults);
         if (!items.empty()) made->setItems(items);
+        if (fill) fill(*made);
         ++snapshotsBuilt;
         if (!holdSnapshots) return ready(Result<Snapshot>(Snapshot(made)));
         auto promise = std::make_shared<QPromise<Result<Snapshot>>>();

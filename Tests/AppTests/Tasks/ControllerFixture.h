@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace quorlen::support {
@@ -28,6 +29,10 @@ protected:
             [this](const QString&, const IndexSettings&) -> Library::EngineResult {
                 auto made = std::make_unique<FakeEngine>(clock);
                 made->projects = projects;
+                made->roots = roots;
+                made->fill = [this](IndexSnapshot& snapshot) {
+                    if (fill) fill(snapshot);
+                };
                 engine = made.get();
                 return made;
             },
@@ -47,7 +52,7 @@ protected:
         drain();
     }
 
-    TasksController& make()
+    TasksController& make(const std::function<void(TasksController::Services&)>& adjust = {})
     {
         TasksController::Services services;
         services.open = [this](const RootPath& file, std::optional<qsizetype> line,
@@ -56,6 +61,7 @@ protected:
         };
         services.copyText = [this](const QString& text) { copied << text; };
         services.showScope = [this](const QString& scope) { scopes << scope; };
+        if (adjust) adjust(services);
         controller = std::make_unique<TasksController>(*library, *preferences, *defaults, clock,
                                                        services, nullptr, Calendar());
         return *controller;
@@ -73,6 +79,8 @@ protected:
     QTemporaryDir data;
     FixedClock clock{QDateTime(QDate(2025, 3, 10), QTime(9, 0), Qt::UTC)};
     std::vector<ProjectInfo> projects;  // what the engine's snapshots hold
+    std::vector<RootInfo> roots;
+    std::function<void(IndexSnapshot&)> fill;
     std::unique_ptr<Library> library;
     FakeEngine* engine = nullptr;
     std::unique_ptr<Preferences> preferences;

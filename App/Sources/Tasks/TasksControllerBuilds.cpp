@@ -1,0 +1,193 @@
+#include "Tasks/TasksController.h"
+
+#include "Model/Reply.h"
+#include "Tasks/TasksLog.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QThreadPool>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+namespace {
+
+// The scope as the timing lines name it.
+QString scopeText(const TaskList::Scope& scope)
+{
+    switch (scope.kind) {
+        case TaskList::Scope::Kind::today:
+            return u"today"_s;
+        case TaskList::Scope::Kind::all:
+            return u"all"_s;
+        case TaskList::Scope::Kind::project:
+            return u"project "_s + scope.project.root + u'/' + scope.project.path;
+    }
+    return {};
+}
+
+// A search request waits in the pool ahead of the index's own background work.
+constexpr int searchPriority = 1;
+
+// A view whose last build took this long (milliseconds) builds its next list in the pool.
+constexpr double slowView = 20.0;
+// A keystroke of a search must leave the interface thread within its 16 ms frame, and one
+// letter or term more can make a build cost two or three times the one before it (a first
+// letter matches nearly every row): a search goes to the pool once the view's last build took
+// a quarter of a frame.
+constexpr double slowSearch = 4.0;
+
+}  // namespace
+
+TasksSnapshotFacts& TasksController::facts(const Snapshot& snapshot) const
+{
+    if (!m_facts || !m_facts->isOf(*snapshot))
+        m_facts = std::make_unique<TasksSnapshotFacts>(snapshot);
+    return *m_facts;
+}
+
+TasksController::Built TasksController::build(const SearchRequest& request,
+                                              const IndexSnapshot& snapshot, const QDateTime& now,
+                                              const Calendar& calendar)
+{
+    QElapsedTimer timer;
+    timer.start();
+    TaskList::Request main;
+    main.scope = request.scope;
+    main.tasks = request.tasks;
+    main.ideas = request.ideas;
+    main.search = request.search;
+    main.keep = request.finished;
+    main.budget = TaskList::Budget::today();
+    main.opened = request.opened;
+    main.foldOpen = request.foldOpen;
+    main.heldBefore = request.heldBefore;
+    main.setToday = request.setToday;
+    main.carried = request.carried;
+    main.queue = request.queue;
+    main.skipped = request.skipped;
+    main.finished = request.offered;
+    main.fromRow = request.fromRow;
+    main.ended = request.ended;
+    main.notNow = request.notNow;
+    main.clearFinished = request.clearFinished;
+    main.rolledBack = request.rolledBack;
+    main.phaseStates = request.phaseStates;
+    main.files = request.files;
+    main.kept = request.kept;
+    main.editing = request.editing;
+    main.now = now;
+    main.calendar = calendar;
+
+    Built built;
+    built.request = request;
+    built.generation = snapshot.generation();
+    built.list = TaskList::build(snapshot, main);
+    if (request.pick) {
+        // The day's pick: everything in the scope of all tasks that the pick admits, limited
+        // to the project when there is one; the main list keeps the focus and the queue.
+        TaskList::Request picked;
+        picked.scope = TaskList::Scope::all();
+        picked.tasks = true;
+        picked.ideas = false;
+        picked.search = request.search;
+        picked.keep = request.finished;
+        picked.clearFinished = request.clearFinished;
+        picked.rolledBack = request.rolledBack;
+        picked.kept = request.kept;
+        picked.pick = request.pick;
+        picked.within = request.project;
+        picked.editing = QHash<RootPath, QDateTime>();
+        picked.now = now;
+        picked.calendar = calendar;
+        built.picked = TaskList::build(snapshot, picked);
+    }
+    built.took = double(timer.nsecsElapsed()) / 1e6;
+    qCDebug(lcTasks).noquote() << (request.search.isEmpty() ? u"List build"_s : u"Search build"_s)
+                               << scopeText(request.scope) << built.took << "ms";
+    return built;
+}
+
+TasksController::Built TasksController::buildNow(const SearchRequest& request,
+                                                 const IndexSnapshot& snapshot,
+                                                 const QDateTime& now) const
+{
+    if (m_services.builder) return m_services.builder(request, snapshot, now);
+    return build(request, snapshot, now, m_calendar);
+}
+
+std::optional<SearchRequest> TasksController::searchWaiting() const
+{
+    if (!m_searchNext) return std::nullopt;
+    return m_searchNext->request;
+}
+
+std::shared_ptr<const TasksController::Built> TasksController::searched(
+    const SearchRequest& request, const Snapshot& snapshot, const QDateTime& now)
+{
+    onMainThread();
+    const quint64 generation = snapshot->generation();
+    if (auto kept = m_builds.find(request, generation)) return kept;
+
+    const double slow = request.search.isEmpty() ? slowView : slowSearch;
+    if (auto shown = m_builds.latest(request); shown && shown->took >= slow) {
+        // A slow view keeps showing its last list while the new one is made elsewhere.
+        if (m_searchNext && m_searchNext->request == request &&
+            m_searchNext->snapshot->generation() == generation)
+            return shown;
+        ++m_searchAsked;
+        m_searchNext = SearchNext{request, snapshot, now, m_searchAsked};
+        startSearch();
+        return shown;
+    }
+
+    Built built = buildNow(request, *snapshot, now);
+    built.asked = ++m_searchAsked;
+    m_searchNext.reset();
+    auto shared = std::make_shared<const Built>(std::move(built));
+    m_builds.store(shared);
+    return shared;
+}
+
+void TasksController::startSearch()
+{
+    if (m_searchRunning || !m_searchNext) return;
+    m_searchRunning = true;
+    // The job is copied; the slot keeps it until its result is in.
+    const SearchNext job = *m_searchNext;
+    auto make = [job, builder = m_services.builder, calendar = m_calendar]() -> Built {
+        Built built = builder ? builder(job.request, *job.snapshot, job.now)
+                              : build(job.request, *job.snapshot, job.now, calendar);
+        built.asked = job.asked;
+        return built;
+    };
+    QPointer<TasksController> self(this);
+    auto done = [self](Built built) {
+        if (self) self->searchBuilt(std::move(built));
+    };
+    if (m_services.background) {
+        m_services.background(std::move(make), std::move(done));
+        return;
+    }
+    Reply<Built> reply;
+    QThreadPool::globalInstance()->start(
+        [make = std::move(make), reply]() mutable { reply(make()); }, searchPriority);
+    // The continuation runs here only while the controller lives; otherwise the result is
+    // dropped with the future.
+    reply.future().then(this, std::move(done));
+}
+
+void TasksController::searchBuilt(Built built)
+{
+    onMainThread();
+    m_searchRunning = false;
+    if (m_searchNext && m_searchNext->asked == built.asked) m_searchNext.reset();
+    if (m_builds.newer(built)) {
+        m_builds.store(std::make_shared<const Built>(std::move(built)));
+        assign(m_searchArrivals, m_searchArrivals.get() + 1, &TasksController::listInputsChanged);
+    }
+    startSearch();
+}
+
+}  // namespace quorlen

@@ -1,0 +1,180 @@
+#include "Tasks/TasksController.h"
+
+#include "Markdown/WikiLink.h"
+#include "Model/Library.h"
+#include "Model/Reply.h"
+#include "Mutations/SectionFocus.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QThreadPool>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+namespace {
+
+// Prose kept for this many headings; the next one empties the cache first.
+constexpr qsizetype proseKept = 40;
+
+bool sameKey(const IndexedItem& item, const TaskListKey& key)
+{
+    return item.root == key.file.root && item.item.path == key.file.path &&
+           item.item.anchor.text == key.text && item.item.anchor.heading == key.heading;
+}
+
+// The path inside the folder, or none when it would lead out of it.
+std::optional<QString> inside(const QString& folder, const QString& path)
+{
+    const QString base = QDir::cleanPath(folder);
+    const QString joined = QDir::cleanPath(base + u'/' + path);
+    if (joined == base || joined.startsWith(base == u"/"_s ? base : base + u'/')) return joined;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void TasksController::setDetailItem(const std::optional<IndexedItem>& item)
+{
+    assign(m_detailItem, item, &TasksController::detailChanged);
+}
+
+void TasksController::setDetailMetaOpen(bool open)
+{
+    assign(m_detailMetaOpen, open, &TasksController::detailChanged);
+}
+
+void TasksController::openDetail(const IndexedItem& item, PanelState& state)
+{
+    onMainThread();
+    setDetailItem(item);
+    assign(m_askingTickAll, std::optional<Key>(), &TasksController::rowStateChanged);
+    setDetailMetaOpen(false);
+    state.openFocusDetail(placeName(item, &state));
+}
+
+std::optional<IndexedItem> TasksController::detailFocus()
+{
+    const auto& item = m_detailItem.get();
+    if (!item) return std::nullopt;
+    const Snapshot snapshot = m_library.snapshot();
+    if (!snapshot) return item;
+    const Key key = TaskList::key(*item);
+    if (!item->fileFocus) {
+        for (const IndexedItem& candidate : snapshot->items())
+            if (sameKey(candidate, key)) return candidate;
+        return item;
+    }
+    const SharedList all = list(TaskList::Scope::all(), true, false, SearchQuery(), std::nullopt,
+                                std::nullopt, std::nullopt, false, m_clock.now());
+    if (!all) return item;
+    for (const IndexedItem& entry : all->queue)
+        if (TaskList::key(entry) == key) return entry;
+    return item;
+}
+
+QString TasksController::placeName(const IndexedItem& item, const PanelState* state) const
+{
+    if (item.fileFocus && item.fileFocus->p0s) {
+        if (state && state->tab() == PanelState::Tab::tasks &&
+            scope(state->scope(PanelState::Tab::tasks)) == TaskList::Scope::all())
+            return u"All"_s;
+        return u"Today"_s;
+    }
+    if (const Snapshot snapshot = m_library.snapshot(); snapshot && item.project)
+        if (const ProjectInfo* info = facts(snapshot).project(*item.project))
+            return info->project.name;
+    for (const Library::Root& root : m_library.roots())
+        if (root.info.id == item.root)
+            return root.info.givenName
+                       ? *root.info.givenName
+                       : root.info.url.adjusted(QUrl::StripTrailingSlash).fileName();
+    return {};
+}
+
+std::optional<QUrl> TasksController::url(const RootPath& file) const
+{
+    const std::optional<QUrl> folder = m_library.url(file.root);
+    if (!folder) return std::nullopt;
+    const auto path = inside(folder->toLocalFile(), file.path);
+    if (!path) return std::nullopt;
+    return QUrl::fromLocalFile(*path);
+}
+
+QString TasksController::prose(const IndexedItem& item)
+{
+    onMainThread();
+    if (!item.fileFocus || !item.fileFocus->heading) return {};
+    const RootPath file{item.root, item.item.path};
+    const std::optional<QUrl> at = url(file);
+    if (!at) return {};
+    double changed = 0;
+    if (const Snapshot snapshot = m_library.snapshot()) {
+        const auto found = snapshot->changed().constFind(file);
+        if (found != snapshot->changed().cend()) changed = double(found->toMSecsSinceEpoch()) / 1e3;
+    }
+    const SectionFocus::Heading& heading = *item.fileFocus->heading;
+    const QString key = file.root + u'/' + file.path + u'#' + QString::number(heading.line) + u'@' +
+                        QString::number(changed, 'g', QLocale::FloatingPointShortest);
+    const auto cached = m_proseCache.constFind(key);
+    if (cached != m_proseCache.cend()) return *cached;
+    if (m_proseReading.contains(key)) return {};
+
+    // The file is read on the pool; the prose shows once it is in.
+    m_proseReading.insert(key);
+    Reply<QString> reply;
+    QThreadPool::globalInstance()->start(
+        [path = at->toLocalFile(), title = heading.title, line = heading.line, reply] {
+            QFile read(path);
+            if (!read.open(QIODevice::ReadOnly)) return reply(QString());
+            const QByteArray bytes = read.readAll();
+            if (read.error() != QFileDevice::NoError) return reply(QString());
+            reply(SectionFocus::prose(title, line, QString::fromUtf8(bytes)));
+        });
+    reply.future().then(this, [this, key](const QString& text) {
+        m_proseReading.remove(key);
+        if (m_proseCache.size() > proseKept) m_proseCache.clear();
+        m_proseCache.insert(key, text);
+        emit detailChanged();
+    });
+    return {};
+}
+
+std::optional<WikiNotes> TasksController::wikiNotes(const QString& root) const
+{
+    const std::optional<QUrl> folder = m_library.url(root);
+    const Snapshot snapshot = m_library.snapshot();
+    if (!folder || !snapshot) return std::nullopt;
+    const auto notes = snapshot->notes().constFind(root);
+    if (notes == snapshot->notes().cend()) return std::nullopt;
+    const QString base = folder->toLocalFile();
+    WikiNotes made;
+    made.resolve = [base, paths = *notes](const QString& note) -> std::optional<QUrl> {
+        const std::optional<QString> path = WikiLink::resolve(note, paths);
+        if (!path) return std::nullopt;
+        const auto file = inside(base, *path);
+        if (!file) return std::nullopt;
+        return QUrl::fromLocalFile(*file);
+    };
+    const auto open = m_services.open;
+    made.open = [open, root, base](const QUrl& url) {
+        if (!open) return;
+        const QString clean = QDir::cleanPath(base);
+        const QString file = QDir::cleanPath(url.toLocalFile());
+        if (!file.startsWith(clean + u'/')) return;
+        open(RootPath{root, file.mid(clean.size() + 1)}, std::nullopt, std::nullopt);
+    };
+    return made;
+}
+
+std::optional<IndexedItem> TasksController::projectTally(const RootPath& project)
+{
+    if (auto found = focus(project)) return found;
+    const Snapshot snapshot = m_library.snapshot();
+    if (!snapshot) return std::nullopt;
+    return TaskList::projectFocus(project, {}, {}, {}, *snapshot, m_clock, m_calendar);
+}
+
+}  // namespace quorlen

@@ -1,0 +1,318 @@
+#include "Tasks/TasksController.h"
+
+#include "Model/Library.h"
+#include "Model/Preferences.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+namespace {
+
+bool hasKey(const IndexedItem& item, const TaskListKey& key)
+{
+    return item.root == key.file.root && item.item.path == key.file.path &&
+           item.item.anchor.text == key.text && item.item.anchor.heading == key.heading;
+}
+
+QSet<QString> rootIDs(const IndexSnapshot& snapshot)
+{
+    QSet<QString> ids;
+    for (const RootInfo& root : snapshot.roots()) ids.insert(root.id);
+    return ids;
+}
+
+}  // namespace
+
+void TasksController::setPointerInList(bool inList)
+{
+    onMainThread();
+    if (m_pointerInList == inList) return;
+    m_pointerInList = inList;
+    if (inList) return;
+    // Leaving the list lets the frozen editing map go; the list catches up if it moved.
+    m_heldEditing.reset();
+    if (m_editingMoved) {
+        m_editingMoved = false;
+        assign(m_editingReleased, m_editingReleased.get() + 1, &TasksController::listInputsChanged);
+    }
+}
+
+QHash<RootPath, QHash<QString, bool>> TasksController::planPhaseStates() const
+{
+    QHash<RootPath, QHash<QString, bool>> states;
+    const auto snapshot = m_library.snapshot();
+    if (!snapshot || m_phaseStates.get().isEmpty()) return states;
+    for (const auto& [file, plan] : snapshot->plans()) {
+        const auto found = m_phaseStates.get().constFind(file.root + u'/' + file.path);
+        if (found != m_phaseStates.get().cend()) states.insert(file, *found);
+    }
+    return states;
+}
+
+TasksController::SharedList TasksController::list(const TaskList::Scope& scope, bool tasks,
+                                                  bool ideas, const SearchQuery& search,
+                                                  const std::optional<ShowFile>& files,
+                                                  const std::optional<RootPath>& within,
+                                                  const std::optional<TaskList::Pick>& pick,
+                                                  bool looking, const QDateTime& now)
+{
+    onMainThread();
+    const Snapshot snapshot = m_library.snapshot();
+    if (!snapshot) return nullptr;
+    TasksSnapshotFacts& known = facts(snapshot);
+    const QString day = FocusPrompts::day(now, m_calendar);
+    FocusPrompts working = m_prompts;
+
+    SearchRequest request;
+    request.kept = m_kept.get().within(rootIDs(*snapshot));
+    request.setToday = working.saw(known.openFocusKeys(now, m_calendar) + request.kept.keys(), day);
+
+    // The offer that follows a finished focus: a project's own, or the leading one.
+    std::optional<QString> offerKey;
+    if (scope.isProject())
+        offerKey = scope.project.root + u'/' + scope.project.path;
+    else
+        offerKey = m_leadOffer.get();
+    if (offerKey) {
+        const auto found = m_offers.get().constFind(*offerKey);
+        if (found != m_offers.get().cend()) {
+            for (const IndexedItem& item : snapshot->items())
+                if (hasKey(item, found->key)) {
+                    request.offered = item;
+                    break;
+                }
+            request.fromRow = found->fromRow;
+            request.ended = found->ended;
+        }
+    }
+
+    // While the pointer rests in the list the files being edited stay as they were, so rows
+    // do not move under it.
+    QHash<RootPath, QDateTime> editingNow = TaskList::editing(*snapshot, now);
+    if (looking) {
+        if (m_pointerInList)
+            request.editing = m_heldEditing ? *m_heldEditing : m_lastEditing;
+        else
+            request.editing = std::move(editingNow);
+    } else if (m_pointerInList) {
+        if (!m_heldEditing) m_heldEditing = m_lastEditing;
+        if (editingNow != *m_heldEditing) m_editingMoved = true;
+        request.editing = *m_heldEditing;
+    } else {
+        m_lastEditing = editingNow;
+        request.editing = std::move(editingNow);
+    }
+
+    request.refresh = m_library.refreshes();
+    request.scope = scope;
+    request.tasks = tasks;
+    request.ideas = ideas;
+    request.search = search;
+    request.finished = m_finished.get();
+    request.opened = m_moreOpen.get();
+    request.foldOpen = m_foldOpen.get() || within.has_value();
+    if (scope.kind == TaskList::Scope::Kind::today && search.isEmpty())
+        request.heldBefore = m_heldBack;
+    request.carried = working.carried(day);
+    request.queue = working.queue();
+    request.skipped = working.skipped(day);
+    request.notNow = m_notNow.get();
+    request.clearFinished = m_preferences.clearFinished();
+    request.rolledBack = m_rolledBack.get();
+    request.phaseStates = planPhaseStates();
+    request.files = files;
+    request.pick = pick;
+    request.project = within;
+
+    if (looking) {
+        // A side look changes nothing: a kept build serves it, else one made here for it alone.
+        if (auto kept = m_builds.find(request, snapshot->generation()))
+            return SharedList(kept, &kept->list);
+        auto built = std::make_shared<const Built>(buildNow(request, *snapshot, now));
+        return SharedList(built, &built->list);
+    }
+
+    const std::shared_ptr<const Built> built = searched(request, snapshot, now);
+    scheduleClear(built->list.nextClear);
+    SharedList shown = afterBuild(built, scope, search, within, now);
+
+    for (const TaskList::Group& group : shown->groups)
+        if (group.focus && group.project) working.putAway(group.id(), day);
+    if (shown->focus) {
+        if (shown->promptID) working.putAway(*shown->promptID, day);
+        if (!scope.isProject()) working.led(TaskList::key(*shown->focus), day);
+    }
+    if (!(working == m_prompts)) {
+        m_prompts = std::move(working);
+        savePrompts();
+    }
+    return shown;
+}
+
+TasksController::SharedList TasksController::afterBuild(const std::shared_ptr<const Built>& built,
+                                                        const TaskList::Scope& scope,
+                                                        const SearchQuery& search,
+                                                        const std::optional<RootPath>& within,
+                                                        const QDateTime& now)
+{
+    const TaskList& made = built->list;
+    if (scope.kind == TaskList::Scope::Kind::today && search.isEmpty()) {
+        // A build noted once is not noted again: its held rows are already the ones held, and
+        // walking thousands of them on every redraw would cost more than the build saved.
+        if (m_noted.lock() != built) noteArrivals(made, now);
+        m_noted = built;
+    }
+
+    std::optional<TaskList> changed;
+    const auto edit = [&]() -> TaskList& {
+        if (!changed) changed = made;
+        return *changed;
+    };
+    if (scope.kind == TaskList::Scope::Kind::all && search.isEmpty() && m_preferences.quietMode()) {
+        const QSet<RootPath> quiet = quietProjects();
+        std::vector<TaskList::Group> rest;
+        std::vector<TaskList::Group> quietGroups;
+        for (const TaskList::Group& group : made.groups)
+            (group.project && quiet.contains(*group.project) ? quietGroups : rest).push_back(group);
+        if (!quietGroups.empty()) {
+            TaskList& list = edit();
+            list.quietGroups = qsizetype(quietGroups.size());
+            list.firstQuietGroup =
+                m_quietOpen.get() ? std::optional<QString>(quietGroups.front().id()) : std::nullopt;
+            if (m_quietOpen.get())
+                rest.insert(rest.end(), std::make_move_iterator(quietGroups.begin()),
+                            std::make_move_iterator(quietGroups.end()));
+            list.groups = std::move(rest);
+        }
+    }
+    if (within) {
+        TaskList& list = edit();
+        std::erase_if(list.groups,
+                      [&](const TaskList::Group& group) { return group.project != within; });
+        list.foldedGroups.clear();
+        list.foldedProjects.clear();
+        list.foldedRows = 0;
+    }
+    if (built->picked) {
+        TaskList& list = edit();
+        list.groups = built->picked->groups;
+        list.stamps = built->picked->stamps;
+        list.foldedGroups.clear();
+        list.foldedProjects.clear();
+        list.foldedRows = 0;
+        list.firstFoldedGroup.reset();
+        list.foldedFinished.clear();
+        list.quietGroups = 0;
+        list.firstQuietGroup.reset();
+        list.filledFromRecent = false;
+    }
+    if (!changed) return SharedList(built, &built->list);
+    // The same changes of the same build give an equal list: it is shared while it stays so.
+    return std::make_shared<const TaskList>(*std::move(changed));
+}
+
+TasksController::SharedList TasksController::list(const PanelState& state)
+{
+    onMainThread();
+    if (!m_library.snapshot()) return nullptr;
+    const QDateTime now = m_clock.now();
+    const PanelState::Tab tab = state.tab();
+    const bool onToday = tab == PanelState::Tab::today;
+    const std::optional<RootPath> picked = state.pick();
+    const SearchQuery search(state.query());
+    if (onToday && picked && state.pickName() && state.todayShow() == PanelState::TodayShow::all &&
+        search.isEmpty()) {
+        // The Today page of one project: its next tasks until it has a focus.
+        if (!focus(*picked)) {
+            auto narrowed = next(*picked);
+            if (!narrowed) return nullptr;
+            return std::make_shared<const TaskList>(std::move(narrowed->list));
+        }
+        return list(TaskList::Scope::of(*picked), true, false, SearchQuery(), std::nullopt,
+                    std::nullopt, std::nullopt, false, now);
+    }
+    const QString name =
+        onToday ? state.scope(PanelState::Tab::today) : state.scope(PanelState::Tab::tasks);
+    const TaskList::Scope listScope = scope(name).value_or(TaskList::Scope::today());
+    if (state.showsSnoozed()) {
+        std::optional<RootPath> within;
+        if (onToday)
+            within = picked;
+        else if (listScope.isProject())
+            within = listScope.project;
+        return snoozedList(within, onToday, search, now);
+    }
+    const std::optional<TaskList::Pick> dayPick =
+        onToday ? pick(state.todayShow(), now) : std::nullopt;
+    SharedList made = list(listScope, state.showsTasks(), state.showsIdeas(), search,
+                           state.listFile(), onToday ? picked : std::nullopt, dayPick, false, now);
+    if (onToday && state.todayShow() == PanelState::TodayShow::fresh)
+        return withUnsnoozed(made, picked, search, now);
+    if (made && showsP0Card(listScope, state))
+        return withP0(made, state.showsTasks(), state.showsIdeas());
+    return made;
+}
+
+bool TasksController::showsP0Card(const TaskList::Scope& scope, const PanelState& state)
+{
+    if (scope.kind != TaskList::Scope::Kind::today) return false;
+    if (state.todayShow() != PanelState::TodayShow::all) return false;
+    if (!SearchQuery(state.query()).isEmpty()) return false;
+    return !(state.tab() == PanelState::Tab::today && state.pick() && state.pickName());
+}
+
+std::vector<IndexedItem> TasksController::p0() const
+{
+    const Snapshot snapshot = m_library.snapshot();
+    if (!snapshot) return {};
+    return facts(snapshot).p0(m_clock.now(), m_calendar);
+}
+
+std::optional<IndexedItem> TasksController::todayFocus()
+{
+    const SharedList made = list(TaskList::Scope::today(), true, false, SearchQuery(), std::nullopt,
+                                 std::nullopt, std::nullopt, false, m_clock.now());
+    if (!made || !made->focus) return std::nullopt;
+    if (TaskList::key(*made->focus) == TaskList::p0Key()) return std::nullopt;
+    return made->focus;
+}
+
+std::optional<IndexedItem> TasksController::focus(const RootPath& project)
+{
+    const SharedList made = list(TaskList::Scope::of(project), true, false, SearchQuery(),
+                                 std::nullopt, std::nullopt, std::nullopt, false, m_clock.now());
+    if (!made || !made->focus) return std::nullopt;
+    const IndexedItem& focus = *made->focus;
+    if (!focus.fileFocus || !focus.fileFocus->isProject()) return std::nullopt;
+    if (focus.project == project || RootPath{focus.root, focus.item.path} == project) return focus;
+    return std::nullopt;
+}
+
+std::optional<TasksController::Next> TasksController::next(const RootPath& project)
+{
+    const QDateTime now = m_clock.now();
+    const SharedList made = list(TaskList::Scope::of(project), true, false, SearchQuery(),
+                                 std::nullopt, std::nullopt, std::nullopt, false, now);
+    if (!made) return std::nullopt;
+    auto [narrowed, open] =
+        made->narrowedToNext(TaskList::nextCount, m_finished.get(), now, m_calendar);
+    return Next{std::move(narrowed), open};
+}
+
+std::vector<RootPath> TasksController::todayProjects()
+{
+    const SharedList made = list(TaskList::Scope::today(), true, true, SearchQuery(), std::nullopt,
+                                 std::nullopt, std::nullopt, true, m_clock.now());
+    std::vector<RootPath> projects;
+    if (!made) return projects;
+    QSet<RootPath> seen;
+    for (const TaskList::Group& group : made->groups)
+        if (group.project && !seen.contains(*group.project)) {
+            seen.insert(*group.project);
+            projects.push_back(*group.project);
+        }
+    return projects;
+}
+
+}  // namespace quorlen

@@ -1,0 +1,202 @@
+#include "Tasks/TasksController.h"
+
+#include "Model/Library.h"
+#include "Model/Preferences.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+namespace {
+
+const QString& todayName()
+{
+    static const QString name = u"Today"_s;
+    return name;
+}
+
+const QString& allName()
+{
+    static const QString name = u"All tasks"_s;
+    return name;
+}
+
+// The kind a project shows in the picker, from the first of its signals that applies.
+QString pickerKind(const ProjectInfo* info)
+{
+    if (!info) return u"folder"_s;
+    const auto& signalSet = info->project.signalSet;
+    if (signalSet.contains(Project::Signal::hugo) || signalSet.contains(Project::Signal::site))
+        return u"site"_s;
+    if (signalSet.contains(Project::Signal::git)) return u"repo"_s;
+    if (signalSet.contains(Project::Signal::vault)) return u"vault"_s;
+    return u"folder"_s;
+}
+
+}  // namespace
+
+std::optional<TaskList::Scope> TasksController::scope(const QString& name) const
+{
+    if (name == todayName()) return TaskList::Scope::today();
+    if (name == allName()) return TaskList::Scope::all();
+    const Snapshot snapshot = m_library.snapshot();
+    if (!snapshot) return std::nullopt;
+    return facts(snapshot).scope(name);
+}
+
+std::optional<QString> TasksController::scopeName(const TaskList::Scope& scope) const
+{
+    switch (scope.kind) {
+        case TaskList::Scope::Kind::today:
+            return todayName();
+        case TaskList::Scope::Kind::all:
+            return allName();
+        case TaskList::Scope::Kind::project:
+            break;
+    }
+    const Snapshot snapshot = m_library.snapshot();
+    if (!snapshot) return std::nullopt;
+    return facts(snapshot).name(scope.project);
+}
+
+QStringList TasksController::projectScopeNames() const
+{
+    QStringList names;
+    const Snapshot snapshot = m_library.snapshot();
+    if (!snapshot) return names;
+    for (const auto& [name, scope] : facts(snapshot).scopes())
+        if (scope.isProject()) names << name;
+    return names;
+}
+
+QHash<QString, int> TasksController::scopeDepths() const
+{
+    const Snapshot snapshot = m_library.snapshot();
+    if (!snapshot) return {};
+    TasksSnapshotFacts& known = facts(snapshot);
+    if (known.depths) return *known.depths;
+    QHash<QString, int> depths;
+    QSet<RootPath> scoped;
+    for (const auto& [name, scope] : known.scopes())
+        if (scope.isProject()) scoped.insert(scope.project);
+    for (const auto& [name, scope] : known.scopes()) {
+        if (!scope.isProject()) continue;
+        int depth = 0;
+        const ProjectInfo* info = known.project(scope.project);
+        std::optional<RootPath> parent = info ? info->parent : std::nullopt;
+        // A chain that comes back on itself is walked once.
+        QSet<RootPath> walked;
+        while (parent && !walked.contains(*parent)) {
+            walked.insert(*parent);
+            if (scoped.contains(*parent)) ++depth;
+            const ProjectInfo* up = known.project(*parent);
+            if (!up) break;
+            parent = up->parent;
+        }
+        depths.insert(name, depth);
+    }
+    known.depths = depths;
+    return depths;
+}
+
+QSet<RootPath> TasksController::quietProjects() const
+{
+    const Snapshot snapshot = m_library.snapshot();
+    if (!snapshot) return {};
+    const QDateTime now = m_clock.now();
+    return facts(snapshot).quiet(now, m_calendar).quiet(m_preferences.staleDays(), now);
+}
+
+std::vector<PickerEntry> TasksController::pickerEntries() const
+{
+    const Snapshot snapshot = m_library.snapshot();
+    if (!snapshot) return {};
+    TasksSnapshotFacts& known = facts(snapshot);
+    if (!known.picker) known.picker = pickerBase(*snapshot, known);
+    std::vector<PickerEntry> entries = *known.picker;
+    if (m_preferences.quietMode()) {
+        const QSet<RootPath> quiet = quietProjects();
+        if (!quiet.isEmpty())
+            for (PickerEntry& entry : entries) entry.quiet = quiet.contains(entry.ref);
+    }
+    return entries;
+}
+
+std::vector<PickerEntry> TasksController::pickerBase(const IndexSnapshot& snapshot,
+                                                     TasksSnapshotFacts& known)
+{
+    std::vector<PickerEntry> entries;
+    entries.reserve(known.scopes().size());
+    // Each watched folder's name, worked out once.
+    QHash<QString, QString> folders;
+    const auto folderName = [&](const QString& id) {
+        const auto found = folders.constFind(id);
+        if (found != folders.cend()) return *found;
+        QString name = id;
+        if (const RootInfo* root = known.root(id))
+            name = root->givenName ? *root->givenName
+                                   : root->url.adjusted(QUrl::StripTrailingSlash).fileName();
+        folders.insert(id, name);
+        return name;
+    };
+
+    // Each entry's place: its watched folder's position, then the order of the scopes.
+    std::vector<std::pair<qsizetype, qsizetype>> places;
+    for (const auto& [name, scope] : known.scopes()) {
+        if (!scope.isProject()) continue;
+        const RootPath& ref = scope.project;
+        const ProjectInfo* info = known.project(ref);
+        PickerEntry entry;
+        entry.ref = ref;
+        entry.name = name;
+        entry.kind = pickerKind(info);
+        // One walk up the enclosing projects, deepest first, gives both the depth (the scopes
+        // among them) and the nearest enclosing scope, which the path is shortened against.
+        int depth = 0;
+        std::optional<RootPath> parent = info ? info->parent : std::nullopt;
+        // A chain that came back on itself would end after visiting every project once.
+        for (size_t steps = 0; parent && steps < snapshot.projects().size(); ++steps) {
+            if (known.isScope(*parent)) {
+                if (depth == 0 && parent->contains(ref) && !(*parent == ref))
+                    entry.shortPath =
+                        parent->path.isEmpty() ? ref.path : ref.path.mid(parent->path.size() + 1);
+                ++depth;
+            }
+            const ProjectInfo* up = known.project(*parent);
+            if (!up) break;
+            parent = up->parent;
+        }
+        entry.depth = depth;
+        if (info)
+            for (const QString& other : info->project.allNames())
+                if (other != name) entry.otherNames << other;
+        entry.folder = folderName(ref.root);
+        const auto health = snapshot.health().constFind(ref);
+        if (health != snapshot.health().cend()) entry.span = health->span;
+        places.emplace_back(known.rootPosition(ref.root).value_or(snapshot.roots().size()),
+                            qsizetype(entries.size()));
+        entries.push_back(std::move(entry));
+    }
+    std::vector<qsizetype> order(entries.size());
+    for (size_t at = 0; at < order.size(); ++at) order[at] = qsizetype(at);
+    std::sort(order.begin(), order.end(),
+              [&](qsizetype a, qsizetype b) { return places[size_t(a)] < places[size_t(b)]; });
+    std::vector<PickerEntry> sorted;
+    sorted.reserve(entries.size());
+    for (qsizetype at : order) sorted.push_back(std::move(entries[size_t(at)]));
+    return sorted;
+}
+
+void TasksController::setRenaming(const std::optional<RenameTarget>& target)
+{
+    assign(m_renaming, target, &TasksController::editorsChanged);
+}
+
+void TasksController::setInfoProject(const std::optional<RootPath>& project)
+{
+    assign(m_infoProject, project, &TasksController::editorsChanged);
+}
+
+}  // namespace quorlen

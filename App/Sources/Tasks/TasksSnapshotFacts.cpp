@@ -1,0 +1,130 @@
+#include "Tasks/TasksSnapshotFacts.h"
+
+#include <algorithm>
+
+namespace quorlen {
+
+TasksSnapshotFacts::TasksSnapshotFacts(const std::shared_ptr<const IndexSnapshot>& snapshot)
+    : m_of(snapshot.get()), m_weak(snapshot)
+{
+    m_scopes = TaskList::scopes(*snapshot);
+    for (qsizetype at = 0; at < qsizetype(m_scopes.size()); ++at) {
+        const auto& [name, scope] = m_scopes[size_t(at)];
+        if (!m_scopeByName.contains(name)) m_scopeByName.insert(name, at);
+        if (scope.isProject() && !m_nameByProject.contains(scope.project))
+            m_nameByProject.insert(scope.project, at);
+    }
+    for (const ProjectInfo& info : snapshot->projects())
+        if (!m_projects.contains(info.ref)) m_projects.insert(info.ref, &info);
+    for (qsizetype at = 0; at < qsizetype(snapshot->roots().size()); ++at)
+        if (!m_rootPositions.contains(snapshot->roots()[size_t(at)].id))
+            m_rootPositions.insert(snapshot->roots()[size_t(at)].id, at);
+}
+
+std::optional<TaskList::Scope> TasksSnapshotFacts::scope(const QString& name) const
+{
+    const auto found = m_scopeByName.constFind(name);
+    if (found == m_scopeByName.cend()) return std::nullopt;
+    return m_scopes[size_t(*found)].second;
+}
+
+std::optional<QString> TasksSnapshotFacts::name(const RootPath& project) const
+{
+    const auto found = m_nameByProject.constFind(project);
+    if (found == m_nameByProject.cend()) return std::nullopt;
+    return m_scopes[size_t(*found)].first;
+}
+
+const ProjectInfo* TasksSnapshotFacts::project(const RootPath& ref) const
+{
+    return m_projects.value(ref, nullptr);
+}
+
+std::optional<qsizetype> TasksSnapshotFacts::rootPosition(const QString& root) const
+{
+    const auto found = m_rootPositions.constFind(root);
+    if (found == m_rootPositions.cend()) return std::nullopt;
+    return *found;
+}
+
+const RootInfo* TasksSnapshotFacts::root(const QString& id) const
+{
+    const auto at = rootPosition(id);
+    if (!at) return nullptr;
+    const auto snapshot = m_weak.lock();
+    return snapshot ? &snapshot->roots()[size_t(*at)] : nullptr;
+}
+
+const QSet<TaskListKey>& TasksSnapshotFacts::openFocusKeys(const QDateTime& now,
+                                                           const Calendar& calendar)
+{
+    const QDate day = calendar.day(now);
+    if (!m_focusKeys || m_focusKeys->day != day) {
+        QSet<TaskListKey> keys;
+        if (const auto snapshot = m_weak.lock())
+            for (const IndexedItem& item : snapshot->openFocusItems(now, calendar))
+                keys.insert(TaskList::key(item));
+        m_focusKeys = OfDay<QSet<TaskListKey>>{day, std::move(keys)};
+    }
+    return m_focusKeys->value;
+}
+
+const std::vector<IndexedItem>& TasksSnapshotFacts::p0(const QDateTime& now,
+                                                       const Calendar& calendar)
+{
+    const QDate day = calendar.day(now);
+    if (!m_p0 || m_p0->day != day) {
+        std::vector<IndexedItem> rows;
+        if (const auto snapshot = m_weak.lock()) {
+            for (const IndexedItem& indexed : snapshot->items()) {
+                const Item& item = indexed.item;
+                const std::optional<Priority> priority = item.priority();
+                if (!priority || *priority != Priority::p0 || item.isDone()) continue;
+                if (item.source.kind == ItemSource::Kind::taggedHeading || item.testState())
+                    continue;
+                if (item.isSnoozed(now, calendar)) continue;
+                rows.push_back(indexed);
+            }
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const IndexedItem& a, const IndexedItem& b) {
+            if (a.root != b.root) return a.root < b.root;
+            if (a.item.path != b.item.path) return a.item.path < b.item.path;
+            return a.item.line < b.item.line;
+        });
+        m_p0 = OfDay<std::vector<IndexedItem>>{day, std::move(rows)};
+    }
+    return m_p0->value;
+}
+
+const QuietProjects& TasksSnapshotFacts::quiet(const QDateTime& now, const Calendar& calendar)
+{
+    const QDate day = calendar.day(now);
+    if (!m_quiet || m_quiet->day != day) {
+        const auto snapshot = m_weak.lock();
+        m_quiet = OfDay<QuietProjects>{
+            day, snapshot ? QuietProjects::of(*snapshot, now, calendar) : QuietProjects()};
+    }
+    return m_quiet->value;
+}
+
+const std::vector<TasksSnapshotFacts::RollOff>& TasksSnapshotFacts::rollOffs(
+    ClearFinished clear, const Calendar& calendar)
+{
+    if (!m_rollOffs || m_rollOffs->clear != clear || !(m_rollOffs->calendar == calendar)) {
+        std::vector<RollOff> rows;
+        if (const auto snapshot = m_weak.lock()) {
+            for (const IndexedItem& indexed : snapshot->items()) {
+                const Item& item = indexed.item;
+                if (!item.isDone() || item.kind == ItemKind::principle) continue;
+                if (indexed.doneBeforeFirstRead || indexed.squashed || !indexed.doneSince) continue;
+                rows.push_back(RollOff{clears(clear, *indexed.doneSince, calendar), &indexed});
+            }
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const RollOff& a, const RollOff& b) { return a.at < b.at; });
+        m_rollOffs = RollOffs{clear, calendar, std::move(rows)};
+    }
+    return m_rollOffs->rows;
+}
+
+}  // namespace quorlen

@@ -1,0 +1,348 @@
+#include "ListFixture.h"
+
+#include "../Panel/SteppedTimers.h"
+
+#include "Rows/SquashNotices.h"
+
+using namespace quorlen;
+using namespace quorlen::support;
+using namespace std::chrono_literals;
+
+namespace {
+
+class ListsTest : public ListTest {
+protected:
+    // A panel state whose scope names and places come from the controller.
+    std::unique_ptr<PanelState> panel(TasksController& tasks)
+    {
+        auto state = std::make_unique<PanelState>(
+            std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath("panel.json"))),
+            timers);
+        state->scopeAt = [&tasks](PanelState::TabKind, const RootPath& place) {
+            return tasks.scopeName(TaskList::Scope::of(place));
+        };
+        state->placeOf = [&tasks](PanelState::TabKind, const QString& name) {
+            const auto scope = tasks.scope(name);
+            return scope && scope->isProject() ? std::optional(scope->project) : std::nullopt;
+        };
+        return state;
+    }
+
+    SteppedTimers timers;
+};
+
+TEST_F(ListsTest, NoSnapshotGivesNoList)
+{
+    TasksController& tasks = make();
+    EXPECT_EQ(tasks.list(TaskList::Scope::today(), true, false, SearchQuery(), std::nullopt,
+                         std::nullopt, std::nullopt, false, clock.now()),
+              nullptr);
+    EXPECT_EQ(tasks.list(*panel(tasks)), nullptr);
+}
+
+TEST_F(ListsTest, ThePanelStatesListTheirViews)
+{
+    open();
+    TasksController& tasks = make();
+    auto state = panel(tasks);
+
+    // Today: a few rows per project, the #p0 rows on their card in folder and path order.
+    const auto today = tasks.list(*state);
+    ASSERT_NE(today, nullptr);
+    QStringList p0;
+    for (const IndexedItem& item : today->p0) p0 << item.item.anchor.text;
+    EXPECT_EQ(p0, (QStringList{"ship the beta #p0", "order toner #p0"}));
+    EXPECT_EQ(titles(*today), (QStringList{"Notes", "Tool", "Web", "a", "b"}));
+    EXPECT_EQ(today->budgeted.size(), 12);
+    EXPECT_EQ(today->heldBack.size(), 6);
+    EXPECT_TRUE(rowTexts(*today).contains("dark mode"));  // Today shows ideas too
+    EXPECT_FALSE(rowTexts(*today).contains("file the receipts #snooze/2025-03-14"));
+
+    // All tasks: every project and folder with open tasks; nothing snoozed or rolled off.
+    state->setTab(PanelState::Tab::tasks);
+    const auto all = tasks.list(*state);
+    ASSERT_NE(all, nullptr);
+    const QStringList allTitles = titles(*all);
+    for (const char* title : {"Web", "Notes", "Tool"})
+        EXPECT_TRUE(allTitles.contains(QString(title))) << allTitles.join(", ").toStdString();
+    const QStringList allRows = rowTexts(*all);
+    EXPECT_TRUE(allRows.contains("reply to Sam"));
+    EXPECT_FALSE(allRows.contains("file the receipts #snooze/2025-03-14"));
+    EXPECT_FALSE(allRows.contains("write the changelog"));
+
+    // One project: its group alone.
+    state->pick(RootPath{"b", "tool"});
+    const auto tool = tasks.list(*state);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(titles(*tool), QStringList{"Tool"});
+    EXPECT_EQ(rowTexts(*tool).size(), 5);
+    EXPECT_FALSE(rowTexts(*tool).contains("help text typo #snooze/2025-04-01"));
+
+    // The snoozed tasks of all folders: nothing that is awake.
+    state->pick(std::nullopt);
+    state->showSnoozed();
+    const auto snoozed = tasks.list(*state);
+    ASSERT_NE(snoozed, nullptr);
+    const QStringList asleep = rowTexts(*snoozed);
+    EXPECT_TRUE(asleep.contains("file the receipts #snooze/2025-03-14"));
+    EXPECT_TRUE(asleep.contains("help text typo #snooze/2025-04-01"));
+    EXPECT_FALSE(asleep.contains("reply to Sam"));
+}
+
+TEST_F(ListsTest, APickedProjectOnTodayShowsItsNextTasks)
+{
+    open();
+    TasksController& tasks = make();
+    auto state = panel(tasks);
+    state->pick(RootPath{"a", "web"});
+    const auto page = tasks.list(*state);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(titles(*page), QStringList{"Web"});
+    EXPECT_EQ(rowTexts(*page).size(), 5);  // no focus: its next five tasks
+    EXPECT_EQ(rowTexts(*page).front(), "ship the beta #p0");
+}
+
+TEST_F(ListsTest, ARequestWithinAProjectKeepsItsGroupsAlone)
+{
+    open();
+    TasksController& tasks = make();
+    const auto within = tasks.list(TaskList::Scope::all(), true, false, SearchQuery(), std::nullopt,
+                                   RootPath{"b", "tool"}, std::nullopt, false, clock.now());
+    ASSERT_NE(within, nullptr);
+    EXPECT_EQ(titles(*within), QStringList{"Tool"});
+    EXPECT_TRUE(within->foldedGroups.isEmpty());
+    EXPECT_EQ(within->foldedRows, 0);
+}
+
+TEST_F(ListsTest, QuietProjectsGoLastOrOutOfAllTasks)
+{
+    health.insert(RootPath{"b", "tool"},
+                  ProjectHealth{RootPath{"b", "tool"}, at(9, 0).addDays(-40), {}, {}, {}});
+    health.insert(RootPath{"a", "web"},
+                  ProjectHealth{RootPath{"a", "web"}, at(9, 0).addDays(-40), {}, {}, {}});
+    open();
+    preferences->setQuietMode(true);
+    TasksController& tasks = make();
+    const auto all = [&] {
+        return tasks.list(TaskList::Scope::all(), true, false, SearchQuery(), std::nullopt,
+                          std::nullopt, std::nullopt, false, clock.now());
+    };
+    // "web" holds an open #p0 task, so only "tool" is quiet.
+    const auto closed = all();
+    EXPECT_FALSE(titles(*closed).contains("Tool"));
+    EXPECT_TRUE(titles(*closed).contains("Web"));
+    EXPECT_EQ(closed->quietGroups, 1);
+    EXPECT_FALSE(closed->firstQuietGroup);
+    tasks.setQuietOpen(true);
+    const auto unfolded = all();
+    EXPECT_EQ(titles(*unfolded).back(), "Tool");
+    EXPECT_EQ(unfolded->firstQuietGroup, unfolded->groups.back().id());
+    // A search is not split.
+    const auto searched = tasks.list(TaskList::Scope::all(), true, false, SearchQuery(u"slow"),
+                                     std::nullopt, std::nullopt, std::nullopt, false, clock.now());
+    EXPECT_EQ(searched->quietGroups, 0);
+}
+
+TEST_F(ListsTest, TheFirstListWithAFocusRecordsTodaysLeadOnce)
+{
+    items.push_back(line("a", "notes/Ideas.md", 7, "write the notes #focus", "notes"));
+    FocusPrompts earlier;
+    earlier.lead = TaskListKey{RootPath{"a", "web/TODO.md"}, "add a footer", std::nullopt};
+    earlier.leadDay = "2025-03-09";
+    defaults->setValue("focusPrompts", QString::fromUtf8(*earlier.toJson().write()));
+    open();
+    TasksController& tasks = make();
+    const auto today = [&] {
+        return tasks.list(TaskList::Scope::today(), true, false, SearchQuery(), std::nullopt,
+                          std::nullopt, std::nullopt, false, clock.now());
+    };
+    const auto first = today();
+    ASSERT_TRUE(first->focus);
+    EXPECT_EQ(tasks.prompts().leadDay, QString("2025-03-10"));
+    EXPECT_EQ(tasks.prompts().lead, TaskList::key(*first->focus));
+    EXPECT_EQ(tasks.prompts().previous, earlier.lead);
+    ASSERT_TRUE(defaults->contains("focusPrompts"));
+    defaults->remove("focusPrompts");
+    today();
+    EXPECT_FALSE(defaults->contains("focusPrompts"));
+}
+
+TEST_F(ListsTest, EqualRequestsShareABuildAndANewSnapshotBuildsAgain)
+{
+    open();
+    int built = 0;
+    TasksController& tasks = make([&](TasksController::Services& services) {
+        services.builder = [&](const SearchRequest& request, const IndexSnapshot& snapshot,
+                               const QDateTime& now) {
+            ++built;
+            return TasksController::build(request, snapshot, now, Calendar());
+        };
+    });
+    const auto search = [&] {
+        return tasks.list(TaskList::Scope::all(), true, false, SearchQuery(u"the"), std::nullopt,
+                          std::nullopt, std::nullopt, false, clock.now());
+    };
+    const auto first = search();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(search(), first);
+    EXPECT_EQ(built, 1);
+
+    // The Today page asks for several lists per redraw: each keeps its own build.
+    tasks.list(TaskList::Scope::today(), true, false, SearchQuery(), std::nullopt, std::nullopt,
+               std::nullopt, false, clock.now());
+    const int withToday = built;
+    EXPECT_EQ(search(), first);
+    EXPECT_EQ(built, withToday);
+
+    refresh();
+    search();
+    EXPECT_EQ(built, withToday + 1);
+}
+
+TEST_F(ListsTest, ASideLookChangesNothing)
+{
+    open();
+    TasksController& tasks = make();
+    const FocusPrompts prompts = tasks.prompts();
+    const auto looked = tasks.list(TaskList::Scope::today(), true, true, SearchQuery(),
+                                   std::nullopt, std::nullopt, std::nullopt, true, clock.now());
+    ASSERT_NE(looked, nullptr);
+    EXPECT_EQ(tasks.builds().recentSize(), 0u);
+    EXPECT_FALSE(tasks.clearAt());
+    EXPECT_EQ(tasks.prompts(), prompts);
+    EXPECT_FALSE(defaults->contains("focusPrompts"));
+}
+
+// A builder the test finishes by hand: each build takes the time the test says.
+class BackgroundTest : public ListsTest {
+protected:
+    TasksController& start()
+    {
+        open();
+        return make([this](TasksController::Services& services) {
+            services.builder = [this](const SearchRequest& request, const IndexSnapshot&,
+                                      const QDateTime&) {
+                made << request.search.terms.join(' ');
+                TasksController::Built built;
+                built.request = request;
+                built.took = took;
+                return built;
+            };
+            services.background = [this](std::function<TasksController::Built()> build,
+                                         std::function<void(TasksController::Built)> done) {
+                jobs.push_back({std::move(build), std::move(done)});
+            };
+        });
+    }
+
+    std::shared_ptr<const TaskList> type(TasksController& tasks, const QString& text)
+    {
+        return tasks.list(TaskList::Scope::all(), true, false, SearchQuery(text), std::nullopt,
+                          std::nullopt, std::nullopt, false, clock.now());
+    }
+
+    // Runs the oldest background build to its end.
+    void finish()
+    {
+        auto job = std::move(jobs.front());
+        jobs.erase(jobs.begin());
+        job.second(job.first());
+    }
+
+    double took = 20.0;
+    QStringList made;
+    std::vector<std::pair<std::function<TasksController::Built()>,
+                          std::function<void(TasksController::Built)>>>
+        jobs;
+};
+
+TEST_F(BackgroundTest, ASlowViewBuildsInTheBackgroundWithOneWaitingSlot)
+{
+    TasksController& tasks = start();
+    type(tasks, "r");
+    EXPECT_EQ(made, QStringList{"r"});  // the first build of a view is made at once
+
+    // 20.0 ms last time: the next keystrokes go to the background, one at a time.
+    type(tasks, "re");
+    EXPECT_TRUE(tasks.searchRunning());
+    ASSERT_EQ(jobs.size(), 1u);
+    type(tasks, "rea");
+    type(tasks, "read");
+    type(tasks, "ready");
+    EXPECT_EQ(jobs.size(), 1u);
+    ASSERT_TRUE(tasks.searchWaiting());
+    EXPECT_EQ(tasks.searchWaiting()->search, SearchQuery(u"ready"));
+    EXPECT_EQ(made, QStringList{"r"});
+
+    // The running build's result is shown, then only the last keystroke is built.
+    const qint64 arrivals = tasks.searchArrivals();
+    finish();
+    EXPECT_EQ(tasks.searchArrivals(), arrivals + 1);
+    EXPECT_EQ(made, (QStringList{"r", "re"}));
+    ASSERT_EQ(jobs.size(), 1u);
+    finish();
+    EXPECT_EQ(made, (QStringList{"r", "re", "ready"}));
+    EXPECT_FALSE(tasks.searchRunning());
+    EXPECT_FALSE(tasks.searchWaiting());
+    EXPECT_EQ(type(tasks, "ready"), type(tasks, "ready"));
+    EXPECT_EQ(made.size(), 3);
+}
+
+TEST_F(BackgroundTest, ASearchLeavesTheFrameSoonerThanAList)
+{
+    TasksController& tasks = start();
+    took = 10.0;
+    const auto all = [&] {
+        return tasks.list(TaskList::Scope::all(), true, false, SearchQuery(), std::nullopt,
+                          std::nullopt, std::nullopt, false, clock.now());
+    };
+    all();
+    refresh();
+    all();  // 10 ms: a list without a search is still made at once
+    EXPECT_EQ(made, (QStringList{"", ""}));
+    EXPECT_TRUE(jobs.empty());
+    type(tasks, "r");  // a keystroke after a 10 ms build goes to the pool
+    EXPECT_EQ(jobs.size(), 1u);
+    took = 19.9;
+    finish();
+    refresh();
+    all();  // under 20 ms: at once
+    EXPECT_EQ(made.size(), 4);
+    EXPECT_TRUE(jobs.empty());
+}
+
+TEST_F(BackgroundTest, AnOlderResultIsDropped)
+{
+    TasksController& tasks = start();
+    type(tasks, "r");    // 20 ms
+    type(tasks, "re");   // to the background
+    type(tasks, "rea");  // waits
+    took = 2.0;
+    finish();  // "re" took 2 ms; "rea" starts
+    ASSERT_EQ(jobs.size(), 1u);
+    const auto read = type(tasks, "read");  // the last build was quick: made at once
+    EXPECT_EQ(made, (QStringList{"r", "re", "read"}));
+    EXPECT_FALSE(tasks.searchWaiting());
+
+    const qint64 arrivals = tasks.searchArrivals();
+    finish();  // "rea" comes back after "read" was shown
+    EXPECT_EQ(made, (QStringList{"r", "re", "read", "rea"}));
+    EXPECT_EQ(tasks.searchArrivals(), arrivals);
+    EXPECT_EQ(type(tasks, "read"), read);
+    EXPECT_EQ(made.size(), 4);
+}
+
+TEST_F(BackgroundTest, AResultForAGoneControllerIsDropped)
+{
+    TasksController& tasks = start();
+    type(tasks, "r");
+    type(tasks, "re");
+    ASSERT_EQ(jobs.size(), 1u);
+    controller.reset();
+    (void)tasks;
+    finish();  // nothing to hand it to
+    EXPECT_EQ(made, (QStringList{"r", "re"}));
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "ListFixture.h"
+
+#include "../Panel/SteppedTimers.h"
+
+using namespace quorlen;
+using namespace quorlen::support;
+
+namespace {
+
+using ScopesTest = ListTest;
+
+TEST_F(ScopesTest, FixedNamesAnswerBeforeTheFirstSnapshot)
+{
+    TasksController& tasks = make();
+    EXPECT_EQ(tasks.scope("Today"), TaskList::Scope::today());
+    EXPECT_EQ(tasks.scope("All tasks"), TaskList::Scope::all());
+    EXPECT_FALSE(tasks.scope("today"));
+    EXPECT_EQ(tasks.scopeName(TaskList::Scope::all()), QString("All tasks"));
+    EXPECT_FALSE(tasks.scopeName(TaskList::Scope::of(RootPath{"a", "web"})));
+    EXPECT_TRUE(tasks.pickerEntries().empty());
+    EXPECT_TRUE(tasks.quietProjects().isEmpty());
+}
+
+TEST_F(ScopesTest, PickerEntriesNestFolderByFolder)
+{
+    // Folder "b" is listed first; "apps" holds "apps/web", which holds "apps/web/docs" through a
+    // folder that is no project.
+    roots = {roots[1], roots[0]};
+    roots[1].givenName = "Work";
+    projects = {project("a", "apps", "Apps", {Project::Signal::promoted}),
+                project("a", "apps/web", "Web", {Project::Signal::vault, Project::Signal::git}),
+                project("a", "apps/web/site/docs", "Docs", {Project::Signal::hugo}),
+                project("a", "apps/web/site", "Site", {Project::Signal::git}),
+                project("b", "tool", "Tool", {Project::Signal::vault}),
+                project("c", "gone", "Gone", {Project::Signal::git})};
+    projects[1].parent = RootPath{"a", "apps"};
+    // A project with no items is no scope: it is walked through but not counted.
+    projects[2].parent = RootPath{"a", "apps/web/site"};
+    projects[3].parent = RootPath{"a", "apps/web"};
+    projects[3].ownership.isYours = false;
+    items = {line("a", "apps/TODO.md", 0, "a", "apps"),
+             line("a", "apps/web/TODO.md", 0, "b", "apps/web"),
+             line("a", "apps/web/site/docs/TODO.md", 0, "c", "apps/web/site/docs"),
+             line("b", "tool/TODO.md", 0, "d", "tool"), line("c", "gone/TODO.md", 0, "e", "gone")};
+    health.insert(RootPath{"b", "tool"},
+                  ProjectHealth{RootPath{"b", "tool"}, at(1, 0).addDays(-40), {}, {}, {}});
+    open();
+    TasksController& tasks = make();
+    const auto entries = tasks.pickerEntries();
+    QStringList names;
+    for (const PickerEntry& entry : entries) names << entry.name;
+    ASSERT_EQ(entries.size(), 5u) << names.join(", ").toStdString();
+    EXPECT_EQ(entries[0].name, "Tool");
+    EXPECT_EQ(entries[0].kind, "vault");
+    EXPECT_EQ(entries[0].folder, "b");
+    EXPECT_EQ(entries[4].name, "Gone");
+    EXPECT_EQ(entries[4].folder, "c");  // a folder the snapshot does not know
+    const auto named = [&](const QString& name) {
+        const auto found =
+            std::find_if(entries.begin(), entries.end(),
+                         [&](const PickerEntry& entry) { return entry.name == name; });
+        if (found != entries.end()) return *found;
+        ADD_FAILURE() << "no entry " << name.toStdString() << " in "
+                      << names.join(", ").toStdString();
+        return PickerEntry();
+    };
+    EXPECT_EQ(named("Apps").depth, 0);
+    EXPECT_EQ(named("Apps").kind, "folder");
+    EXPECT_EQ(named("Apps").folder, "Work");
+    EXPECT_FALSE(named("Apps").shortPath);
+    EXPECT_EQ(named("Apps/Web").depth, 1);
+    EXPECT_EQ(named("Apps/Web").kind, "repo");
+    EXPECT_EQ(named("Apps/Web").shortPath, QString("web"));
+    EXPECT_EQ(named("Site/Docs").kind, "site");
+    EXPECT_EQ(named("Site/Docs").shortPath, QString("site/docs"));
+    EXPECT_EQ(named("Site/Docs").depth, 2);
+    EXPECT_FALSE(named("Tool").quiet);  // quiet mode is off
+    preferences->setQuietMode(true);
+    preferences->setStaleDays(30);
+    EXPECT_EQ(tasks.quietProjects(), QSet<RootPath>{RootPath("b", "tool")});
+}
+
+TEST_F(ScopesTest, ProseIsReadAwayFromTheInterfaceThreadOncePerChange)
+{
+    const RootPath file{"a", "web/PLAN.md"};
+    QDir(data.filePath("a")).mkpath("web");
+    const auto write = [&](const QByteArray& text) {
+        QFile out(data.filePath("a/web/PLAN.md"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+    };
+    write("# Plan\n\n## Now #focus\nShip the first cut.\n\n- [ ] task\n");
+    changed.insert(file, at(8, 0));
+    open();
+    TasksController& tasks = make();
+    IndexedItem focus = line("a", "web/PLAN.md", 2, "Now", "web");
+    focus.fileFocus = FileFocusFacts("Now", "Web", 1, std::nullopt, std::nullopt);
+    focus.fileFocus->heading = SectionFocus::Heading{2, 2, "Now", true, 6};
+
+    EXPECT_EQ(tasks.prose(focus), "");
+    settle([&] { return !tasks.prose(focus).isEmpty(); });
+    EXPECT_EQ(tasks.prose(focus), "Ship the first cut.");
+
+    // Until the index sees the file change, the text read is kept.
+    write("# Plan\n\n## Now #focus\nShip the second cut.\n");
+    EXPECT_EQ(tasks.prose(focus), "Ship the first cut.");
+    changed.insert(file, at(8, 30));
+    refresh();
+    EXPECT_EQ(tasks.prose(focus), "");
+    settle([&] { return !tasks.prose(focus).isEmpty(); });
+    EXPECT_EQ(tasks.prose(focus), "Ship the second cut.");
+}
+
+TEST_F(ScopesTest, FileLocationsAndWikiNotesStayInsideTheirFolder)
+{
+    notes.insert("a", {"web/Ideas.md", "notes/Trip.md"});
+    open();
+    TasksController& tasks = make();
+    EXPECT_EQ(tasks.url(RootPath{"a", "web/TODO.md"}),
+              QUrl::fromLocalFile(data.filePath("a/web/TODO.md")));
+    EXPECT_FALSE(tasks.url(RootPath{"a", "../b/secret.md"}));
+    EXPECT_FALSE(tasks.url(RootPath{"z", "web/TODO.md"}));
+    EXPECT_FALSE(tasks.wikiNotes("b"));
+    const auto wiki = tasks.wikiNotes("a");
+    ASSERT_TRUE(wiki);
+    EXPECT_EQ(wiki->resolve("Trip"), QUrl::fromLocalFile(data.filePath("a/notes/Trip.md")));
+    EXPECT_FALSE(wiki->resolve("Nowhere"));
+    wiki->open(*wiki->resolve("Trip"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, (RootPath{"a", "notes/Trip.md"}));
+}
+
+TEST_F(ScopesTest, PlacesNameTheProjectOrTheFolder)
+{
+    roots[1].givenName = "Bench";
+    open();
+    TasksController& tasks = make();
+    EXPECT_EQ(tasks.placeName(line("a", "web/TODO.md", 0, "x", "web"), nullptr), "Web");
+    EXPECT_EQ(tasks.placeName(line("a", "inbox.md", 0, "x"), nullptr), "a");
+    EXPECT_EQ(tasks.placeName(line("b", "inbox.md", 0, "x"), nullptr), "Bench");
+    IndexedItem p0s = line("a", "inbox.md", 0, "x");
+    p0s.fileFocus = FileFocusFacts("#p0", "", 2, std::nullopt, std::nullopt);
+    p0s.fileFocus->p0s = true;
+    EXPECT_EQ(tasks.placeName(p0s, nullptr), "Today");
+}
+
+}  // namespace
