@@ -55,11 +55,12 @@ private:
         QByteArray word()
         {
             static const char* const words[] = {
-                "release", "parser",  "garden", "invoice", "meeting", "review",      "draft",
-                "index",   "folder",  "export", "window",  "search",  "budget",      "travel",
-                "theme",   "backup",  "the",    "a",       "report",  "notes",       "with",
-                "for",     "and",     "about",  "before",  "after",   "caf\xc3\xa9", "Z\xc3\xbcrich",
-                "deploy",  "refactor", "sync",  "cache",   "layout",  "reader",      "call"};
+                "release", "parser", "garden",      "invoice",       "meeting", "review",
+                "draft",   "index",  "folder",      "export",        "window",  "search",
+                "budget",  "travel", "theme",       "backup",        "the",     "a",
+                "report",  "notes",  "with",        "for",           "and",     "about",
+                "before",  "after",  "caf\xc3\xa9", "Z\xc3\xbcrich", "deploy",  "refactor",
+                "sync",    "cache",  "layout",      "reader",        "call"};
             return words[pick(int(std::size(words)))];
         }
 
@@ -75,7 +76,7 @@ private:
 
         QByteArray tag()
         {
-            static const char* const tags[] = {"#todo", "#idea", "#todo",      "#ideas",
+            static const char* const tags[] = {"#todo", "#idea", "#todo",     "#ideas",
                                                "#todo", "#idea", "#todo #p1", "#todos"};
             return tags[pick(int(std::size(tags)))];
         }
@@ -85,8 +86,9 @@ private:
             const int year = 2021 + day / 365;
             const int month = 1 + day % 365 / 31 % 12;
             const int dayOfMonth = 1 + day % 28;
-            return QByteArray::number(year) + '-' + QByteArray::number(month).rightJustified(2, '0') +
-                   '-' + QByteArray::number(dayOfMonth).rightJustified(2, '0');
+            return QByteArray::number(year) + '-' +
+                   QByteArray::number(month).rightJustified(2, '0') + '-' +
+                   QByteArray::number(dayOfMonth).rightJustified(2, '0');
         }
 
         void save(const QString& path, const QByteArray& text)
@@ -146,11 +148,14 @@ private:
             save(root + QStringLiteral("/.obsidian/app.json"), "{}\n");
             for (int day = 0; day < daily; ++day) {
                 const QByteArray stamp = date(day);
-                const QString dir = root + QStringLiteral("/daily/") + QString::number(2021 + day / 365);
+                const QString dir =
+                    root + QStringLiteral("/daily/") + QString::number(2021 + day / 365);
                 if (day % 365 == 0) QDir().mkpath(dir);
-                QByteArray text = "---\ndate: " + stamp + "\ntags: [daily]\n---\n# " + stamp + "\n\n";
+                QByteArray text =
+                    "---\ndate: " + stamp + "\ntags: [daily]\n---\n# " + stamp + "\n\n";
                 body(text, 700 + pick(500), 3 + pick(3));
-                const QString path = dir + u'/' + QString::fromLatin1(stamp) + QStringLiteral(".md");
+                const QString path =
+                    dir + u'/' + QString::fromLatin1(stamp) + QStringLiteral(".md");
                 save(path, text);
                 corpus.vaultNotes.append(path);
             }
@@ -229,12 +234,13 @@ private:
             save(root + QStringLiteral("/hugo.toml"),
                  "baseURL = 'https://example.org/'\nlanguageCode = 'en-us'\ntitle = 'Notes'\n");
             for (int post = 0; post < posts; ++post) {
-                QByteArray text = "---\ntitle: \"" + sentence(4) + "\"\ndate: " +
-                                  date(pick(1400)) + "T09:00:00Z\ndraft: " +
-                                  QByteArray(pick(10) == 0 ? "true" : "false") + "\ntags: [" +
-                                  word() + "]\n---\n\n";
+                QByteArray text =
+                    "---\ntitle: \"" + sentence(4) + "\"\ndate: " + date(pick(1400)) +
+                    "T09:00:00Z\ndraft: " + QByteArray(pick(10) == 0 ? "true" : "false") +
+                    "\ntags: [" + word() + "]\n---\n\n";
                 body(text, 2500 + pick(2000), pick(3));
-                save(root + QStringLiteral("/content/posts/post-%1.md").arg(post, 3, 10, QChar(u'0')),
+                save(root +
+                         QStringLiteral("/content/posts/post-%1.md").arg(post, 3, 10, QChar(u'0')),
                      text);
             }
         }

@@ -53,7 +53,7 @@ constexpr int kNotes = 50000;
 constexpr int kEdits = 50;
 constexpr double kLatency = 0.3;
 
-QString g_folder;  // the folder given on the command line, or empty
+QString g_folder;      // the folder given on the command line, or empty
 bool g_notes = false;  // the older corpus of plain notes
 
 // The process's resident memory now and at its peak, in MB, from /proc.
@@ -64,7 +64,9 @@ std::pair<double, double> residentMB()
     double now = 0;
     double peak = 0;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        const auto value = [&] { return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024; };
+        const auto value = [&] {
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        };
         if (line.startsWith("VmRSS:")) now = value();
         if (line.startsWith("VmHWM:")) peak = value();
     }
@@ -139,7 +141,8 @@ public:
             for (;;) {
                 lock.unlock();
                 bool seen = false;
-                for (const QString& id : m_service->changes().takeAll()) seen = seen || id == rootID;
+                for (const QString& id : m_service->changes().takeAll())
+                    seen = seen || id == rootID;
                 lock.lock();
                 if (seen) return m_at;
                 const quint64 count = m_count;
@@ -179,7 +182,8 @@ struct Bench {
         } else {
             folder = dir.filePath(QStringLiteral("workspace"));
             const bench::WorkspaceCorpus corpus = bench::WorkspaceCorpus::write(folder);
-            std::fprintf(stderr, "workspace: %lld notes, %lld MB, %lld checkboxes, %lld tagged lines\n",
+            std::fprintf(stderr,
+                         "workspace: %lld notes, %lld MB, %lld checkboxes, %lld tagged lines\n",
                          corpus.files, corpus.bytes >> 20, corpus.taskLines, corpus.taggedLines);
             // Spread over the vault: every 31st note.
             for (qsizetype i = 0; i < corpus.vaultNotes.size() && notes.size() < 1400; i += 31)
@@ -334,8 +338,8 @@ void changeMany(benchmark::State& state, int count, bool reshape)
             const QString& path = bench.notes[i];
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) continue;
-            writes.emplace_back(path, file.readAll() + "- [ ] round " +
-                                          QByteArray::number(round) + " #todo\n");
+            writes.emplace_back(
+                path, file.readAll() + "- [ ] round " + QByteArray::number(round) + " #todo\n");
         }
         QStringList removing;
         for (int i = changing; i < count; ++i) {
@@ -343,9 +347,9 @@ void changeMany(benchmark::State& state, int count, bool reshape)
             if (i % 2 == 0 && QFile::exists(path))
                 removing.append(path);
             else
-                writes.emplace_back(path + QStringLiteral(".new%1.md").arg(round),
-                                    "# added\n\n- [ ] added in round " +
-                                        QByteArray::number(round) + " #todo\n");
+                writes.emplace_back(
+                    path + QStringLiteral(".new%1.md").arg(round),
+                    "# added\n\n- [ ] added in round " + QByteArray::number(round) + " #todo\n");
         }
         const auto first = Steady::now();
         for (const auto& [path, text] : writes) {
