@@ -23,6 +23,7 @@ build: setup $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 run: build
+	@bash scripts/setup --desktop-entry $(CURDIR)/$(RELEASE_DIR)/App/Sources/quorlen
 	@bash scripts/run-app $(RELEASE_DIR)/App/Sources/quorlen
 
 $(TEST_DIR)/build.ninja:
@@ -44,9 +45,11 @@ $(TSAN_DIR)/build.ninja:
 		-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
 
 # The index and app tests again under ThreadSanitizer; Tests/tsan.supp says what it leaves out.
+# Tests that start processes fork while other threads run, which ThreadSanitizer allows only
+# when told to.
 tsan: setup $(TSAN_DIR)/build.ninja
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target quorlen_index_tests quorlen_app_tests
-	cd $(TSAN_DIR) && TSAN_OPTIONS="suppressions=$(CURDIR)/Tests/tsan.supp second_deadlock_stack=1" \
+	cd $(TSAN_DIR) && TSAN_OPTIONS="suppressions=$(CURDIR)/Tests/tsan.supp second_deadlock_stack=1 die_after_fork=0" \
 		ctest --output-on-failure -j $(JOBS)
 
 bench: build

@@ -1,84 +1,250 @@
 #include "QuorlenApp.h"
 
+#include "Model/Calendar.h"
 #include "Model/JsonSettingsFormat.h"
 #include "Model/Library.h"
 #include "Model/ServiceEngine.h"
 #include "Open/InstalledApps.h"
 #include "Open/ObsidianHint.h"
+#include "Open/ObsidianLink.h"
 #include "Open/Opener.h"
+#include "Panel/AppMarkImage.h"
+#include "Panel/Palette.h"
+#include "Panel/PanelWindow.h"
+#include "Shell/AppMenu.h"
+#include "Shell/DockPanel.h"
+#include "Shell/LaunchOrder.h"
 #include "Shell/LinkTargetPanel.h"
+#include "Shell/ShellRefresh.h"
+#include "Shell/SingleCopy.h"
+#include "Shell/StatusItemController.h"
+#include "Shell/Updates.h"
+#include "Shell/WindowPresenter.h"
 #include "SignalWatcher.h"
+#include "TimerSource.h"
+#include "X11Windows.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMenu>
+#include <QSettings>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <csignal>
+
+using namespace Qt::StringLiterals;
 
 namespace quorlen {
 
 QuorlenApp::Places QuorlenApp::Places::standard()
 {
-    return Places{LibraryPaths::standard(), Preferences::defaultPath(),
-                  Preferences::standardSystem()};
+    Preferences::System system = Preferences::standardSystem();
+    system.applyAppearance = &QuorlenApp::applyAppearance;
+    return Places{LibraryPaths::standard(), Preferences::defaultPath(), std::move(system)};
 }
 
-QuorlenApp::QuorlenApp(Places places, QObject* parent)
+QuorlenApp::QuorlenApp(Places places, SingleCopy* copy, QObject* parent)
     : QObject(parent),
-      m_window(std::make_unique<QWidget>()),
+      m_places(places),
+      m_copy(copy),
+      m_timers(std::make_unique<EventLoopTimers>()),
+      m_x11(X11Windows::open(QGuiApplication::platformName())),
       m_preferences(std::make_unique<Preferences>(
           std::unique_ptr<QSettings>(JsonSettingsFormat::open(places.settings)),
-          std::move(places.system)))
+          std::move(places.system))),
+      m_updates(std::make_unique<Updates>(std::make_unique<PackageManagerUpdater>()))
 {
-    m_window->setWindowTitle(QStringLiteral("Quorlen"));
-    m_window->resize(420, 640);
-    // Closing the window quits through `quit`, which lets the engine close its folders first.
-    m_window->setAttribute(Qt::WA_QuitOnClose, false);
-    m_window->installEventFilter(this);
-    // Without a watcher the app still quits when its window closes; the platform layer logs why.
+    // Without a watcher the app still quits from its menu; the platform layer logs why.
     if (auto watcher = SignalWatcher::make({SIGTERM, SIGINT})) {
         m_signals = std::move(*watcher);
         connect(m_signals.get(), &SignalWatcher::received, this, &QuorlenApp::quit);
     }
 
     Preferences* preferences = m_preferences.get();
-    QWidget* window = m_window.get();
     m_library = std::make_unique<Library>(
         std::move(places.library), Clock::system(), ServiceEngine::factory(Clock::system()),
         Library::System{
             .beep = [] { QApplication::beep(); },
             .chooseLinkTarget =
-                [window](const FolderLink& link) { return LinkTargetPanel::choose(window, link); },
+                [this](const FolderLink& link) { return LinkTargetPanel::choose(window(), link); },
             .folderName = [preferences](const QString& root) -> std::optional<QString> {
                 const auto names = preferences->folderNames();
                 const auto found = names.find(root);
                 if (found == names.end()) return std::nullopt;
                 return *found;
             }});
-    connect(m_preferences.get(), &Preferences::indexSettingsChange, m_library.get(),
-            &Library::update);
-    // However the event loop ends, the engine is asked to close its folders; it does so before
-    // it is destroyed with the library.
+    // However the event loop ends (the session's end included), the engine is asked to close
+    // its folders; it does so before it is destroyed with the library.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { stopLibrary(); });
 }
 
 QuorlenApp::~QuorlenApp()
 {
     stopLibrary();
-    // Panels over the window go first, so their answers end while the library is still here.
-    m_window.reset();
+    // The tray item and the panel go first, so their answers end while the library is here.
+    m_statusItem.reset();
+    m_panel.reset();
+    m_about.reset();
 }
 
 void QuorlenApp::start()
 {
-    m_window->show();
     if (m_started) return;
     m_started = true;
-    m_library->start(m_preferences->indexSettings());
+    launch();
 }
 
-QWidget* QuorlenApp::window() const
+void QuorlenApp::launch()
 {
-    return m_window.get();
+    LaunchOrder order;
+    Preferences& prefs = *m_preferences;
+    Library& library = *m_library;
+
+    order.set(u"appearance"_s, [&prefs] { prefs.applyAppearance(); });
+    // The global shortcut comes with the clipboard's hot keys.
+    order.set(u"settings callbacks"_s, [this, &prefs, &library] {
+        connect(&prefs, &Preferences::indexSettingsChange, &library, &Library::update);
+        connect(&prefs, &Preferences::panelLevelChange, this, [this] { panel().updateLevel(); });
+        connect(&prefs, &Preferences::dockingChange, this, [this] { panel().dockingChanged(); });
+    });
+    order.set(u"start library"_s, [&prefs, &library] { library.start(prefs.indexSettings()); });
+    // Linux announces no mounted volumes to applications; a folder that was unavailable is
+    // tried again when the library reopens it.
+    order.set(u"menu"_s, [this] {
+        m_menu = std::make_unique<AppMenu>(
+            AppMenu::Actions{.showPanel = [this] { panel().show(); },
+                             .showAbout = [this] { showAbout(); },
+                             // The settings window comes with its own pages.
+                             .showSettings = [] {},
+                             .quit = [this] { quit(); },
+                             .openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); }},
+            *m_preferences);
+    });
+    order.set(u"app mode"_s, [this, &prefs] { applyAppMode(prefs.showInDock()); });
+    order.set(u"app mode callback"_s, [this, &prefs] {
+        connect(&prefs, &Preferences::showInDockChange, this, &QuorlenApp::applyAppMode);
+    });
+    order.set(u"panel menu"_s, [this] {
+        // Ctrl+Q and Ctrl+, live on the panel's window, which the app mode step made.
+        m_menu->addKeys(panel().window());
+        panel().setAppMenu([this] { return m_menu->make([this] { panel().hide(); }, {}); });
+    });
+    order.set(u"state callbacks"_s,
+              [this] { panel().state().showAbout = [this] { showAbout(); }; });
+    order.set(u"status item"_s, [this] {
+        m_statusItem =
+            std::make_unique<StatusItemController>(*m_menu, [this] { panel().toggleHere(true); });
+    });
+    order.set(u"status item flags"_s, [this, &prefs] {
+        m_statusItem->p0Items = [this](QObject* parent) { return panel().p0MenuItems(parent); };
+        m_statusItem->setQuiet(prefs.quietMode());
+        m_statusItem->setDotAllowed(prefs.menuBarDot());
+    });
+    order.set(u"status item callbacks"_s, [this, &prefs] {
+        connect(&prefs, &Preferences::quietModeChange, m_statusItem.get(),
+                &StatusItemController::setQuiet);
+        connect(&prefs, &Preferences::menuBarDotChange, m_statusItem.get(),
+                &StatusItemController::setDotAllowed);
+    });
+    order.set(u"check menu bar icon"_s, [&prefs] { prefs.checkMenuBarIcon(); });
+    order.set(u"status item look"_s, [this, &prefs] {
+        m_statusItem->setLook(prefs.menuBarIcon());
+        m_statusItem->setAppMode(prefs.showInDock());
+    });
+    order.set(u"menu bar icon callback"_s, [this, &prefs] {
+        connect(&prefs, &Preferences::menuBarIconChange, m_statusItem.get(),
+                &StatusItemController::setLook);
+    });
+    order.set(u"refresh callback"_s, [this, &library] {
+        connect(&library, &Library::refreshed, this, [this](const Library::Snapshot& snapshot) {
+            if (!snapshot) return;
+            const Library* lib = m_library.get();
+            const ShellRefresh refresh = ShellRefresh::of(
+                *snapshot, [lib](const QString& root) { return lib->url(root); }, Clock::system(),
+                Calendar::current());
+            keepPreviews(refresh.previewFolders);
+            if (m_statusItem) m_statusItem->setP0(refresh.p0);
+        });
+    });
+    order.set(u"answer other copies"_s, [this] {
+        if (!m_copy) return;
+        m_copy->status = [this] { return status(); };
+        m_copy->answer([this] { panel().show(); },
+                       [this](const QStringList& links) { open(links); });
+    });
+    order.set(u"updates"_s, [this] { m_updates->start(); });
+    // The welcome window comes with onboarding; until then the panel itself greets a first run.
+    order.set(u"adopt shared preview"_s, [this, &prefs, &library] {
+        if (!prefs.sharedHugoPreview()) return;
+        auto since = std::make_shared<QDateTime>(QDateTime::currentDateTimeUtc());
+        auto check = std::make_shared<std::function<void()>>();
+        *check = [this, since, check, &prefs, &library] {
+            if (!prefs.sharedHugoPreview()) return;
+            const auto snapshot = library.snapshot();
+            if (snapshot && library.adding().isEmpty() && !library.catchingUp()) {
+                std::vector<RootPath> sites;
+                for (const HugoSite& site : snapshot->sites())
+                    if (site.system == SiteSystem::hugo) sites.push_back(site.ref);
+                prefs.adoptSharedPreview(sites);
+                return;
+            }
+            if (since->secsTo(QDateTime::currentDateTimeUtc()) < 120)
+                QTimer::singleShot(500, this, *check);
+        };
+        QTimer::singleShot(500, this, *check);
+    });
+    order.set(u"restore place"_s, [this, &prefs] {
+        // A first run (nothing stored yet) and a desktop without a tray show the panel at once:
+        // otherwise nothing of the app would be on screen.
+        std::unique_ptr<QSettings> settings(JsonSettingsFormat::open(m_places.settings));
+        const bool wasShown = settings->value(u"panel.wasShown"_s, true).toBool();
+        if (prefs.reopenWhereLeft()) panel().restorePlace();
+        if ((prefs.reopenWhereLeft() && wasShown) || !QSystemTrayIcon::isSystemTrayAvailable() ||
+            !settings->contains(u"panel.wasShown"_s))
+            panel().show();
+    });
+    order.run(launchObserver);
+}
+
+void QuorlenApp::applyAppMode(bool showInDock)
+{
+    if (!m_menu) return;
+    panel().appMode = showInDock;
+    if (m_statusItem) m_statusItem->setAppMode(showInDock);
+}
+
+QWidget* QuorlenApp::window()
+{
+    return &panel().window();
+}
+
+DockPanel& QuorlenApp::panel()
+{
+    if (!m_panel) {
+        const QString settingsPath = m_places.settings;
+        m_panel = std::make_unique<DockPanel>(DockPanel::Parts{
+            .library = *m_library,
+            .preferences = *m_preferences,
+            .opener = opener(),
+            .settings =
+                [settingsPath] {
+                    return std::unique_ptr<QSettings>(JsonSettingsFormat::open(settingsPath));
+                },
+            .clock = Clock::system(),
+            .timers = *m_timers,
+            .x11 = m_x11.get(),
+            .reduceMotion = false});
+        // A close from the window manager or the session quits, through `quit`.
+        m_panel->window().installEventFilter(this);
+    }
+    return *m_panel;
 }
 
 Opener& QuorlenApp::opener()
@@ -93,9 +259,96 @@ Opener& QuorlenApp::opener()
     return *m_opener;
 }
 
+void QuorlenApp::open(const QStringList& links)
+{
+    std::vector<ObsidianLink::Reveal> requests;
+    for (const QString& link : links)
+        if (auto request = ObsidianLink::reveal(link)) requests.push_back(std::move(*request));
+    if (requests.empty()) return;
+    // A link that started the app waits for the first snapshot, so it can land on its line.
+    if (!m_library->snapshot()) {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(m_library.get(), &Library::refreshed, this, [this, once, requests] {
+            disconnect(*once);
+            for (const auto& request : requests) panel().reveal(request, true);
+        });
+        panel().show();
+        return;
+    }
+    for (const auto& request : requests) panel().reveal(request, true);
+}
+
+QJsonObject QuorlenApp::status()
+{
+    QJsonObject status = panel().status();
+    if (m_statusItem) {
+        status.insert(u"toolTip"_s, m_statusItem->toolTip());
+        status.insert(u"dot"_s, m_statusItem->showsDot());
+    }
+    status.insert(u"snapshot"_s, m_library->snapshot() != nullptr);
+    status.insert(u"catchingUp"_s, m_library->catchingUp());
+    return status;
+}
+
+void QuorlenApp::showAbout()
+{
+    if (!m_about)
+        m_about = std::make_unique<WindowPresenter>(
+            u"About Quorlen"_s,
+            [] {
+                auto* content = new QWidget;
+                auto* column = new QVBoxLayout(content);
+                column->setContentsMargins(32, 28, 32, 28);
+                auto* mark = new AppMarkImage(content);
+                mark->setFixedSize(96, 96);
+                column->addWidget(mark, 0, Qt::AlignHCenter);
+                auto* name = new QLabel(u"Quorlen"_s, content);
+                QFont font = name->font();
+                font.setPointSizeF(font.pointSizeF() * 1.6);
+                font.setBold(true);
+                name->setFont(font);
+                column->addWidget(name, 0, Qt::AlignHCenter);
+                column->addWidget(new QLabel(u"Your work, kept in plain text."_s, content), 0,
+                                  Qt::AlignHCenter);
+                return content;
+            },
+            true, Clock::system());
+    m_about->toggle();
+}
+
+void QuorlenApp::applyAppearance(Preferences::Appearance appearance)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application) return;
+    if (appearance == Preferences::Appearance::system) {
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        return;
+    }
+    const Look look{appearance == Preferences::Appearance::dark, false};
+    QPalette palette;
+    palette.setColor(QPalette::Window, Palette::base(look));
+    palette.setColor(QPalette::WindowText, Palette::text(look));
+    palette.setColor(QPalette::Base, Palette::surface(look));
+    palette.setColor(QPalette::AlternateBase, Palette::overlay(look));
+    palette.setColor(QPalette::Text, Palette::text(look));
+    palette.setColor(QPalette::Button, Palette::surface(look));
+    palette.setColor(QPalette::ButtonText, Palette::text(look));
+    palette.setColor(QPalette::PlaceholderText, Palette::faint(look));
+    palette.setColor(QPalette::ToolTipBase, Palette::raised(look));
+    palette.setColor(QPalette::ToolTipText, Palette::text(look));
+    palette.setColor(QPalette::Highlight, Palette::sage(look));
+    palette.setColor(QPalette::HighlightedText, Palette::base(look));
+    palette.setColor(QPalette::Link, Palette::sage(look));
+    // Disabled items read as faint text, without the etched shadow of a light desktop.
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, Palette::faint(look));
+    palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
+    QApplication::setPalette(palette);
+}
+
 bool QuorlenApp::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window.get() && event->type() == QEvent::Close)
+    if (m_panel && watched == &m_panel->window() && event->type() == QEvent::Close)
         QMetaObject::invokeMethod(this, &QuorlenApp::quit, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
 }
@@ -104,15 +357,43 @@ void QuorlenApp::quit()
 {
     if (m_quitting) return;
     m_quitting = true;
-    m_window->close();
-    stopLibrary().then(this, [] { QCoreApplication::quit(); });
+    // Previews stop with the preview server, which comes with the Posts tab.
+    if (m_panel) m_panel->window().hide();
+    stopLibrary().then(this, [this] {
+        m_stoppedCleanly = true;
+        QCoreApplication::quit();
+    });
+    // An engine that does not stop in time does not keep the app from quitting.
+    QTimer::singleShot(stopPatience, this, [this] {
+        m_gaveUp = true;
+        QCoreApplication::quit();
+    });
+}
+
+bool QuorlenApp::finishStopping()
+{
+    if (m_stoppedCleanly || m_gaveUp) return m_stoppedCleanly;
+    // The app's event loop has ended; events are taken only until the engine's answer comes.
+    stopLibrary().then(this, [this] { m_stoppedCleanly = true; });
+    QDeadlineTimer deadline(stopPatience);
+    QTimer wake;
+    wake.start(50);
+    while (!m_stoppedCleanly && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return m_stoppedCleanly;
 }
 
 QFuture<void> QuorlenApp::stopLibrary()
 {
-    if (m_stopped || !m_started) return QtFuture::makeReadyFuture();
-    m_stopped = true;
-    return m_library->stop();
+    if (!m_started) {
+        m_stoppedCleanly = true;
+        return QtFuture::makeReadyFuture();
+    }
+    if (!m_stopped) {
+        m_stopped = true;
+        m_stopping = m_library->stop();
+    }
+    return m_stopping;
 }
 
 }  // namespace quorlen

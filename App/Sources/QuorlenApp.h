@@ -4,25 +4,38 @@
 #include "Model/Preferences.h"
 
 #include <QFuture>
+#include <QJsonObject>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
 
 namespace quorlen {
 
+class AppMenu;
+class DockPanel;
+class EventLoopTimers;
 class InstalledApps;
 class Library;
 class ObsidianHint;
 class Opener;
 class SignalWatcher;
+class SingleCopy;
+class StatusItemController;
+class Updates;
+class WindowPresenter;
+class X11Windows;
 
-// The application's main object: owns the main window, the settings store and the library,
-// starts the library over the real index engine, and quits the event loop cleanly on SIGTERM,
-// SIGINT or when the window is closed: the engine's folders are closed first, and the loop ends
-// when the engine says they are (nothing on this thread waits for it).
+// The application's spine: owns the settings store, the library, the panel, the tray item, the
+// menus and the update glue, runs the launch in its fixed order, opens the app's links, and
+// quits cleanly on Ctrl+Q, the menu, SIGTERM, SIGINT, a closed panel window or the session's
+// end: the engine's folders are closed first, for at most five seconds, and nothing on this
+// thread waits for it.
 class QuorlenApp : public QObject {
     Q_OBJECT
 public:
@@ -36,36 +49,82 @@ public:
         static Places standard();
     };
 
-    explicit QuorlenApp(Places places = Places::standard(), QObject* parent = nullptr);
+    // How long quitting waits for the engine to close its folders.
+    static constexpr int stopPatience = 5000;
+
+    // `copy`, when given, is the claimed single-copy guard: it is answered once the panel
+    // exists. It must outlive the app.
+    explicit QuorlenApp(Places places = Places::standard(), SingleCopy* copy = nullptr,
+                        QObject* parent = nullptr);
     ~QuorlenApp() override;
 
-    // Shows the window and starts the library; call QApplication::exec() afterwards.
+    // Runs the launch (once); call QApplication::exec() afterwards.
     void start();
-    QWidget* window() const;
+    // The panel's window.
+    QWidget* window();
     Preferences& preferences() const { return *m_preferences; }
     Library& library() const { return *m_library; }
     // Opens files in editors; made on first use, with the installed apps and the plugin hint.
     Opener& opener();
+    // The panel; made on first use (during the launch).
+    DockPanel& panel();
+    bool hasPanel() const { return m_panel != nullptr; }
+    StatusItemController* statusItem() const { return m_statusItem.get(); }
+    Updates& updates() const { return *m_updates; }
+
+    // Opens the app's links (quorlen://reveal); any other text is passed over.
+    void open(const QStringList& links);
+    // What the running copy answers to "status".
+    QJsonObject status();
+    // Whether the engine had stopped when the event loop ended.
+    bool stoppedCleanly() const { return m_stoppedCleanly; }
+    // After the event loop ended some other way (the session's end): lets the engine finish
+    // stopping, for at most `stopPatience` in all. Whether it did.
+    bool finishStopping();
+
+    // Given the folders of the sites after each snapshot: the preview server stops the previews
+    // of every other folder ("Stopped: its folder went, or is no longer a site").
+    std::function<void(const QSet<QString>&)> keepPreviews = [](const QSet<QString>&) {};
+    // Called with each launch step's name just before it runs.
+    std::function<void(const QString&)> launchObserver;
+
+    // Sets the application's colours for an appearance; the system's own for `system`.
+    static void applyAppearance(Preferences::Appearance appearance);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Closes the engine's folders (saving where each stopped), then ends the event loop.
+    void launch();
+    void applyAppMode(bool showInDock);
+    // Closes the engine's folders (saving where each stopped), then ends the event loop; after
+    // `stopPatience` it ends it anyway.
     void quit();
     // Asks the engine to close its folders; the engine finishes before it is destroyed.
     QFuture<void> stopLibrary();
+    void showAbout();
 
-    std::unique_ptr<QWidget> m_window;
+    Places m_places;
+    SingleCopy* m_copy;
+    std::unique_ptr<EventLoopTimers> m_timers;
+    std::unique_ptr<X11Windows> m_x11;
     std::unique_ptr<SignalWatcher> m_signals;
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<Library> m_library;
+    std::unique_ptr<Updates> m_updates;
     std::unique_ptr<InstalledApps> m_installedApps;
     std::unique_ptr<ObsidianHint> m_obsidianHint;
     std::unique_ptr<Opener> m_opener;
+    std::unique_ptr<AppMenu> m_menu;
+    std::unique_ptr<DockPanel> m_panel;
+    std::unique_ptr<StatusItemController> m_statusItem;
+    std::unique_ptr<WindowPresenter> m_about;
+    QFuture<void> m_stopping;
     bool m_started = false;
     bool m_stopped = false;
+    bool m_stoppedCleanly = false;
     bool m_quitting = false;
+    bool m_gaveUp = false;
 };
 
 }  // namespace quorlen

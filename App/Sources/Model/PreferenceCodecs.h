@@ -5,7 +5,7 @@
 #include "Model/PreferenceKey.h"
 #include "Model/WellKnownFile.h"
 #include "Open/Editor.h"
-#include "Store/RootPath.h"
+#include "Paths/RootPath.h"
 
 #include <QHash>
 #include <QSet>

@@ -4,7 +4,7 @@
 #include "Open/DesktopEntry.h"
 #include "Open/EditorResolver.h"
 #include "Open/Launch.h"
-#include "Store/RootPath.h"
+#include "Paths/RootPath.h"
 
 #include <QFuture>
 #include <QHash>

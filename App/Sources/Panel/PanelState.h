@@ -2,9 +2,9 @@
 
 #include "Panel/DockedFrame.h"
 #include "Panel/Motion.h"
+#include "Paths/RootPath.h"
 #include "Projects/PickerEntry.h"
 #include "Settings/SettingsTab.h"
-#include "Store/RootPath.h"
 #include "TaskList/ShowFile.h"
 #include "TimerSource.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Paths/RootPath.h"
 #include "Projects/ActivitySpan.h"
-#include "Store/RootPath.h"
 
 #include <QString>
 #include <QStringList>

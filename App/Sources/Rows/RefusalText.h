@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Mutations/Candidate.h"
-#include "Store/RootPath.h"
+#include "Paths/RootPath.h"
 #include "Writer/WriteRefusal.h"
 
 #include <QSet>

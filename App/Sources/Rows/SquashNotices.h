@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Model/Clock.h"
-#include "Store/RootPath.h"
+#include "Paths/RootPath.h"
 
 #include <QDateTime>
 #include <QHash>

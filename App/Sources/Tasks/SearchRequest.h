@@ -1,14 +1,14 @@
 #pragma once
 
 #include "Model/SearchQuery.h"
+#include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
-#include "Snapshot/KeptFocus.h"
-#include "Snapshot/TaskListKey.h"
-#include "Store/RootPath.h"
 #include "TaskList/ClearFinished.h"
 #include "TaskList/FocusPrompts.h"
+#include "TaskList/KeptFocus.h"
 #include "TaskList/ShowFile.h"
 #include "TaskList/TaskList.h"
+#include "TaskList/TaskListKey.h"
 
 #include <QDateTime>
 #include <QHash>

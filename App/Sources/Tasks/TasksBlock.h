@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Parsers/SectionFocusHeading.h"
-#include "Snapshot/TaskListKey.h"
-#include "Store/RootPath.h"
+#include "Paths/RootPath.h"
+#include "TaskList/TaskListKey.h"
 
 namespace quorlen {
 

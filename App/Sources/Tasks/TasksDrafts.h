@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Mutations/TestRoundSummary.h"
+#include "Paths/RootPath.h"
 #include "Rows/RefusalText.h"
-#include "Store/RootPath.h"
 
 #include <QSet>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Snapshot/TaskListKey.h"
 #include "TaskList/TaskListEndedBlock.h"
+#include "TaskList/TaskListKey.h"
 #include "Text/JsonValue.h"
 
 #include <expected>

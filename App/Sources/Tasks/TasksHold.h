@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Store/RootPath.h"
+#include "Paths/RootPath.h"
 #include "TaskList/TaskList.h"
 
 #include <QString>

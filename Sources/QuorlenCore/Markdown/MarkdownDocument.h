@@ -19,6 +19,10 @@ public:
     MarkdownDocument();
     // Splits the text into lines (a leading byte-order mark dropped, terminators removed).
     explicit MarkdownDocument(QStringView text);
+    // The same, the lines sharing the text's one buffer instead of each holding a copy: a big
+    // file is held once, not twice. The buffer lives as long as any line's text (or a copy of
+    // it) does, so what outlives the document takes its own copy (see `ownCopy`).
+    explicit MarkdownDocument(QString&& text);
     // Classifies lines given without their terminators.
     static MarkdownDocument fromLines(const QStringList& lines);
 
@@ -34,7 +38,13 @@ public:
         return (*m_lines)[static_cast<size_t>(i)];
     }
 
+    // A copy of a line's text in a buffer of its own, so keeping it does not keep the document's
+    // whole text alive.
+    static QString ownCopy(const QString& text);
+
 private:
+    static MarkdownDocument classified(std::vector<MarkdownLine> lines);
+
     std::shared_ptr<const std::vector<MarkdownLine>> m_lines;
     std::optional<LineRange> m_frontMatterRange;
 };

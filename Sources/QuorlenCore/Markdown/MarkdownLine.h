@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Markdown/Boxed.h"
+#include "Markdown/TagList.h"
 #include "Tags/Tag.h"
 
 #include <QString>
@@ -14,7 +16,7 @@ namespace quorlen {
 // an ATX heading or a list item (with its checkbox) and which tags it carries. Front-matter and
 // code lines carry none of these, so nothing inside them is ever read as a task.
 struct MarkdownLine {
-    enum class Region { body, frontMatter, code };
+    enum class Region : quint8 { body, frontMatter, code };
 
     struct Heading {
         int level = 1;  // 1 to 6, the number of "#"
@@ -47,12 +49,14 @@ struct MarkdownLine {
         bool operator==(const ListItem&) const = default;
     };
 
+    // A big file has hundreds of thousands of lines and few of them are headings, list items or
+    // carry tags: those facts are boxed, so a plain line costs little beside its text.
     qsizetype index = 0;  // 0-based line index in its document
     QString text;         // exactly as in the file, without the terminator
+    Boxed<Heading> heading;
+    Boxed<ListItem> listItem;  // only when the line is no heading
+    TagList tags;              // body lines only, in line order
     Region region = Region::body;
-    std::optional<Heading> heading;
-    std::optional<ListItem> listItem;  // only when the line is no heading
-    std::vector<Tag> tags;             // body lines only, in line order
 
     MarkdownLine() = default;
     // Heading, list item and tags are read only for body lines.

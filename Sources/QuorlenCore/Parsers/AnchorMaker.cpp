@@ -10,7 +10,6 @@ namespace quorlen {
 AnchorMaker::AnchorMaker(const MarkdownDocument& document, const QString& path)
     : m_document(document),
       m_path(path),
-      m_normalized(static_cast<size_t>(document.count())),
       m_blank(static_cast<size_t>(document.count()), Blank::unknown)
 {
 }
@@ -18,22 +17,30 @@ AnchorMaker::AnchorMaker(const MarkdownDocument& document, const QString& path)
 const QString& AnchorMaker::normalized(qsizetype line)
 {
     Q_ASSERT(line >= 0 && line < m_document.count());
-    auto& slot = m_normalized[static_cast<size_t>(line)];
-    if (!slot) slot = ItemText::normalized(m_document[line]);
-    return *slot;
+    auto found = m_normalized.find(line);
+    if (found == m_normalized.end())
+        found = m_normalized.emplace(line, ItemText::normalized(m_document[line])).first;
+    return found->second;
 }
 
 Anchor AnchorMaker::anchor(qsizetype line, const std::optional<QString>& section)
 {
-    return Anchor{m_path, normalized(line), section, neighbourHash(line)};
+    const std::optional<qsizetype> above = nonBlank(line - 1, -1);
+    const quint64 neighbours = neighbourHash(line);
+    // Readers ask in line order, so the lines before the one above are not asked for again
+    // (were they, they would be worked out anew): a big file's texts are not all kept.
+    m_normalized.erase(m_normalized.begin(), m_normalized.lower_bound(above.value_or(line)));
+    return Anchor{m_path, normalized(line), section, neighbours};
 }
 
 quint64 AnchorMaker::neighbourHash(qsizetype line)
 {
     // The hash of the line above, a line feed and the line below, fed in pieces.
-    quint64 hash = StableHash::fnv1a(neighbourValue(line - 1, -1));
+    const std::optional<qsizetype> above = nonBlank(line - 1, -1);
+    quint64 hash = StableHash::fnv1a(above ? normalized(*above) : QString());
     hash = StableHash::fnv1a(u"\n", hash);
-    return StableHash::fnv1a(neighbourValue(line + 1, +1), hash);
+    const std::optional<qsizetype> below = nonBlank(line + 1, +1);
+    return StableHash::fnv1a(below ? normalized(*below) : QString(), hash);
 }
 
 bool AnchorMaker::isBlank(qsizetype line)
@@ -53,12 +60,12 @@ bool AnchorMaker::isBlank(qsizetype line)
     return slot == Blank::yes;
 }
 
-QString AnchorMaker::neighbourValue(qsizetype from, qsizetype step)
+std::optional<qsizetype> AnchorMaker::nonBlank(qsizetype from, qsizetype step)
 {
     for (qsizetype i = from; i >= 0 && i < m_document.count(); i += step) {
-        if (!isBlank(i)) return normalized(i);
+        if (!isBlank(i)) return i;
     }
-    return QString();
+    return std::nullopt;
 }
 
 }  // namespace quorlen

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -31,11 +32,15 @@ private:
     enum class Blank : signed char { unknown, yes, no };
 
     bool isBlank(qsizetype line);
-    QString neighbourValue(qsizetype from, qsizetype step);
+    // The nearest line from `from` on, going by `step`, that is not blank.
+    std::optional<qsizetype> nonBlank(qsizetype from, qsizetype step);
 
     const MarkdownDocument& m_document;
     QString m_path;
-    std::vector<std::optional<QString>> m_normalized;
+    // Only the lines of items and their neighbours, and of those only the ones near the line
+    // last asked for: a few of a big file's lines. (A map's node keeps its place, so a
+    // reference handed out stays good until its line is let go.)
+    std::map<qsizetype, QString> m_normalized;
     std::vector<Blank> m_blank;
 };
 

@@ -47,7 +47,7 @@ std::optional<ItemKind> explicitKind(std::span<const TagRole> roles)
 
 std::vector<Item> parse(const MarkdownDocument& document, const QString& path, ItemKind kind)
 {
-    std::vector<Item> items;
+    std::deque<Item> items;
     const bool testFile = isNamed(path, names(WellKnownFile::tests));
     std::optional<QString> section;
     std::optional<bool> sectionDone;
@@ -83,7 +83,7 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path, I
         Item item;
         item.path = path;
         item.line = line.index;
-        item.text = line.text;
+        item.text = MarkdownDocument::ownCopy(line.text);
         item.kind = explicitKind(roles).value_or(kind);
         item.status = done ? ItemStatus::done : ItemStatus::open;
         item.source = ItemSource::taskFile(TaskShape::checkboxList);
@@ -93,7 +93,7 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path, I
         item.anchor = anchors.anchor(line.index, section);
         items.push_back(std::move(item));
     }
-    return items;
+    return ReaderSupport::gathered(std::move(items));
 }
 
 }  // namespace quorlen::CheckboxListParser

@@ -37,7 +37,7 @@ Item headingItem(const MarkdownDocument& document, AnchorMaker& anchors, const M
     Item item;
     item.path = path;
     item.line = line.index;
-    item.text = line.text;
+    item.text = MarkdownDocument::ownCopy(line.text);
     item.kind = CheckboxListParser::explicitKind(roles).value_or(formatKind);
     item.status = done ? ItemStatus::done : ItemStatus::open;
     item.source = ItemSource::taskFile(TaskShape::headerReport);

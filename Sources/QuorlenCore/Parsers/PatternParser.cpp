@@ -11,7 +11,7 @@ namespace quorlen::PatternParser {
 std::vector<Item> parse(const MarkdownDocument& document, const QString& path,
                         const LinePattern& pattern, ItemKind kind)
 {
-    std::vector<Item> items;
+    std::deque<Item> items;
     const LinePattern::Expression expression = pattern.compiled();
     std::optional<QString> section;
     AnchorMaker anchors(document, path);
@@ -28,7 +28,7 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path,
         Item item;
         item.path = path;
         item.line = line.index;
-        item.text = line.text;
+        item.text = MarkdownDocument::ownCopy(line.text);
         item.kind = CheckboxListParser::explicitKind(roles).value_or(kind);
         item.status = done ? ItemStatus::done : ItemStatus::open;
         item.source = ItemSource::taskFile(TaskShape::pattern);
@@ -38,10 +38,10 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path,
             item.inheritedTags.push_back(Tag{m->priority->tag(), Tag::Range{0, 0}});
         item.section = section;
         item.anchor = anchors.anchor(line.index, section);
-        item.patternText = std::move(m->text);
+        item.patternText = MarkdownDocument::ownCopy(m->text);
         items.push_back(std::move(item));
     }
-    return items;
+    return ReaderSupport::gathered(std::move(items));
 }
 
 }  // namespace quorlen::PatternParser

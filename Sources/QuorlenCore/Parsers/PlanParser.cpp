@@ -58,7 +58,7 @@ Result parse(const MarkdownDocument& document, const QString& path)
         Item item;
         item.path = path;
         item.line = line.index;
-        item.text = line.text;
+        item.text = MarkdownDocument::ownCopy(line.text);
         item.kind = CheckboxListParser::explicitKind(roles).value_or(ItemKind::todo);
         item.status = done ? ItemStatus::done : ItemStatus::open;
         item.source = ItemSource::taskFile(TaskShape::plan);

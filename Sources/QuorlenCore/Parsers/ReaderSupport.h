@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <deque>
 #include <optional>
 #include <span>
 #include <vector>
@@ -24,6 +25,21 @@ bool hasRole(std::span<const TagRole> roles, TagRole::Kind kind);
 std::optional<QString> sectionLabel(QStringView headingText);
 // The same for a heading line, from the tags it holds.
 std::optional<QString> sectionLabel(const MarkdownLine& heading);
+
+// The items a reader gathered one by one, as a vector of just their number. Gathering into a
+// deque and moving over at the end holds a big file's items about once; a growing vector holds
+// them up to three times over while it moves to a bigger block.
+template <typename T>
+std::vector<T> gathered(std::deque<T>&& items)
+{
+    std::vector<T> out;
+    out.reserve(items.size());
+    while (!items.empty()) {
+        out.push_back(std::move(items.front()));
+        items.pop_front();
+    }
+    return out;
+}
 
 }  // namespace ReaderSupport
 }  // namespace quorlen

@@ -68,7 +68,7 @@ std::optional<ItemKind> fileKind(const MarkdownDocument& document, std::optional
 struct Walk {
     const QString& path;
     AnchorMaker anchors;
-    std::vector<Item> items;
+    std::deque<Item> items;
     std::optional<QString> section;
     std::optional<size_t> openHeading;  // position of the open tagged heading's item
     bool firstChildPending = false;
@@ -87,7 +87,7 @@ struct Walk {
         Item item;
         item.path = path;
         item.line = line.index;
-        item.text = line.text;
+        item.text = MarkdownDocument::ownCopy(line.text);
         item.kind = kind;
         item.status = status;
         item.source = source;
@@ -196,7 +196,7 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path)
                   walk.section);
     }
 
-    std::vector<Item>& items = walk.items;
+    std::deque<Item>& items = walk.items;
     for (Item& item : items) {
         if (item.kind == ItemKind::triage && item.source != ItemSource::taggedHeading() &&
             TriageRecord::read(item.text))
@@ -213,7 +213,7 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path)
             });
         if (allDone) item.status = ItemStatus::done;
     }
-    return items;
+    return ReaderSupport::gathered(std::move(items));
 }
 
 }  // namespace quorlen::TaggedLinesParser

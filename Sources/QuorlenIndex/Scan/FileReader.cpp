@@ -111,7 +111,9 @@ std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
     record.mtime = stat.mtime;
     record.size = stat.size;
     record.hash = hash;
-    auto save = m_store->prepare(record, items, !existing, moment);
+    // Handed over, not copied: a big file's items are held once while their rows are made.
+    const std::optional<std::vector<Item>> kept(std::move(items));
+    auto save = m_store->prepare(record, kept, !existing, moment);
     if (!save) return std::unexpected(save.error());
     outcome.action = Outcome::Action::save;
     outcome.save = std::move(*save);
@@ -121,9 +123,8 @@ std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
 
 std::pair<FileRecord, std::vector<Item>> FileReader::parse(const QString& path, QString text) const
 {
-    const MarkdownDocument document(text);
-    // The document holds every line: the whole text is let go before the parse.
-    text = QString();
+    // The lines take over the text's buffer: the text is held once, through the parse.
+    const MarkdownDocument document(std::move(text));
     const std::vector<TaskFormat>& custom = m_root->config.tasks;
     const TaskFormat format = TaskFormat::resolve(path, custom, m_settings->wellKnownOff);
     ParsedDocument parsed = DocumentParser::parse(document, path, format);

@@ -24,7 +24,7 @@ void IndexSnapshot::reset(unsigned inputs)
     // The shares place the items by project, watched folder and tag link, and date them.
     if (reads(itemsInput | projectsInput | rootsInput | tagLinksInput | changedInput)) {
         m_shares = fresh<std::shared_ptr<const TaskListShares>>();
-        m_placement = fresh<std::any>();
+        m_placement = fresh<std::shared_ptr<TaskListFixedPlacement>>();
     }
     if (reads(sitesInput)) m_postsByFile = fresh<PostsByFile>();
     if (reads(projectsInput | sitesInput | healthInput | markdownInput))

@@ -31,7 +31,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,6 +43,7 @@ namespace quorlen {
 
 // The task lists' caches of a snapshot; their types are theirs.
 struct TaskListFileIndex;
+struct TaskListFixedPlacement;
 struct TaskListShares;
 
 // The one picture of everything indexed that the interface reads. A value: copies are cheap and
@@ -181,14 +181,15 @@ public:
     const std::vector<TaskListSearchEntry>& searchFields(const SearchFields& build) const;
     const std::vector<ProjectInfo>& ordered(const Ordered& build) const;
     const WritingMap& writing(const std::function<WritingMap(const IndexSnapshot&)>& build) const;
-    // The task lists' placement for the today and all scopes at the first moment asked for. Its
-    // type is its reader's (the one cache that is not typed here: the snapshot does not know
-    // it); it is built from what the shares and the file index are built from.
-    template <class T, class Build>
-    const T& placement(Build&& build) const
+    // The task lists' placement for the today and all scopes, kept for the first moment asked
+    // for: `build(snapshot, now)` makes it for the moment it is given, which every later call
+    // gets whatever its own moment. It is built from what the shares and the file index are
+    // built from.
+    template <class Build>
+    const std::shared_ptr<TaskListFixedPlacement>& placement(const QDateTime& now,
+                                                             Build&& build) const
     {
-        return std::any_cast<const T&>(
-            m_placement->value([&] { return std::any(std::forward<Build>(build)(*this)); }));
+        return m_placement->value([&] { return std::forward<Build>(build)(*this, now); });
     }
     // The task lists' shares of the items for the today and all scopes as far as they do not
     // depend on the moment, built from the items, projects, watched folders, tag links and change
@@ -324,7 +325,8 @@ private:
         fresh<std::optional<std::vector<ItemCarry::Run>>>();
     Cache<ByProject> m_byProject = fresh<ByProject>();
     Cache<std::vector<TaskListSearchEntry>> m_search = fresh<std::vector<TaskListSearchEntry>>();
-    Cache<std::any> m_placement = fresh<std::any>();
+    Cache<std::shared_ptr<TaskListFixedPlacement>> m_placement =
+        fresh<std::shared_ptr<TaskListFixedPlacement>>();
     Cache<std::shared_ptr<const TaskListShares>> m_shares =
         fresh<std::shared_ptr<const TaskListShares>>();
     Cache<std::shared_ptr<const TaskListFileIndex>> m_fileIndex =

@@ -79,22 +79,28 @@ std::shared_ptr<TaskListFixedPlacement> placementAt(const IndexSnapshot& snapsho
     return made;
 }
 
-// The kept placement, whatever its moment.
+// The kept placement: made at `now` when it is the first asked for, else the one of the first
+// moment.
+const std::shared_ptr<TaskListFixedPlacement>& kept(const IndexSnapshot& snapshot,
+                                                    const QDateTime& now, const Calendar& calendar)
+{
+    return snapshot.placement(now, [&](const IndexSnapshot& from, const QDateTime& moment) {
+        return placementAt(from, moment, calendar);
+    });
+}
+
 TaskListFixedPlacement& first(const IndexSnapshot& snapshot, const QDateTime& now,
                               const Calendar& calendar)
 {
-    return *snapshot.placement<std::shared_ptr<TaskListFixedPlacement>>(
-        [&](const IndexSnapshot& from) { return placementAt(from, now, calendar); });
+    return *kept(snapshot, now, calendar);
 }
 
 // The placement at `now`: the kept one when it is of that moment, else one of its own.
 std::shared_ptr<TaskListFixedPlacement> at(const IndexSnapshot& snapshot, const QDateTime& now,
                                            const Calendar& calendar)
 {
-    const std::shared_ptr<TaskListFixedPlacement>& kept =
-        snapshot.placement<std::shared_ptr<TaskListFixedPlacement>>(
-            [&](const IndexSnapshot& from) { return placementAt(from, now, calendar); });
-    return kept->moment == now ? kept : placementAt(snapshot, now, calendar);
+    const std::shared_ptr<TaskListFixedPlacement>& made = kept(snapshot, now, calendar);
+    return made->moment == now ? made : placementAt(snapshot, now, calendar);
 }
 
 TaskList::Placement filled(const IndexSnapshot& snapshot, TaskListFixedPlacement& placement)
@@ -124,8 +130,9 @@ std::vector<std::vector<qsizetype>> TaskListShares::focusable(const IndexSnapsho
 TaskList::Placement TaskList::placed(const IndexSnapshot& snapshot, const Scope& scope,
                                      const Clock& clock, const Calendar& calendar)
 {
-    if (scope.isProject()) return placed(snapshot, scope, clock.now(), calendar);
-    return filled(snapshot, first(snapshot, clock.now(), calendar));
+    const QDateTime now = clock.now();
+    if (scope.isProject()) return placed(snapshot, scope, now, calendar);
+    return filled(snapshot, first(snapshot, now, calendar));
 }
 
 TaskList::Placement TaskList::placed(const IndexSnapshot& snapshot, const Scope& scope,

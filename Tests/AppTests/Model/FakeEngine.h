@@ -57,6 +57,7 @@ public:
     Result<void> startResult;
     std::vector<RootInfo> roots;
     std::vector<ProjectInfo> projects;
+    std::vector<IndexedItem> items;
     std::vector<RootPath> vaults;
     std::vector<InterruptedWrite> interruptions;
     bool failSnapshots = false;
@@ -119,6 +120,7 @@ public:
         made->setRoots(roots);
         made->setProjects(projects);
         made->setVaults(vaults);
+        if (!items.empty()) made->setItems(items);
         ++snapshotsBuilt;
         if (!holdSnapshots) return ready(Result<Snapshot>(Snapshot(made)));
         auto promise = std::make_shared<QPromise<Result<Snapshot>>>();

@@ -102,6 +102,39 @@ TEST(MarkdownDocument, SplitsTextDroppingTheByteOrderMark)
     EXPECT_EQ(MarkdownDocument().count(), 0);
 }
 
+// The lines of a document share its text: each is one piece of it, ended by a NUL in place of
+// its terminator, so it reads as any string does (to its end and no further); the text a caller
+// still holds is never written to.
+TEST(MarkdownDocument, LinesArePiecesOfTheTextEachEndedAsAnyString)
+{
+    const QString text = s(u"\uFEFFone\r\ntwo\rthree\n\n\u2028x\nlast");
+    const QString held = text;
+    const MarkdownDocument document{QString(text)};
+    const QStringList expected = {"one", "two", "three", "", "\u2028x", "last"};
+    ASSERT_EQ(document.count(), expected.size());
+    for (qsizetype i = 0; i < document.count(); ++i) {
+        const QString& line = document[i].text;
+        EXPECT_EQ(line, expected[i]) << i;
+        EXPECT_EQ(line.constData()[line.size()], QChar(0)) << i;
+    }
+    EXPECT_EQ(text, held);
+    EXPECT_EQ(text, s(u"\uFEFFone\r\ntwo\rthree\n\n\u2028x\nlast"));
+}
+
+// A copy of a line made for something kept longer than the document (an item's text) holds
+// only that line, never the whole text behind it.
+TEST(MarkdownDocument, AnOwnCopyHoldsOnlyItsLine)
+{
+    QString text;
+    for (int i = 0; i < 1000; ++i) text += QStringLiteral("- [ ] line %1 #todo\n").arg(i);
+    const MarkdownDocument document{std::move(text)};
+    const QString& shared = document[500].text;
+    const QString own = MarkdownDocument::ownCopy(shared);
+    EXPECT_EQ(own, shared);
+    EXPECT_GT(shared.capacity(), 1000);  // the rest of the text lies behind a piece
+    EXPECT_EQ(own.capacity(), own.size());
+}
+
 TEST(MarkdownLine, ParsesHeadings)
 {
     struct Case {

@@ -154,3 +154,36 @@ TEST(DocumentParser, LineEndingsAndByteOrderMarkDoNotShiftLines)
     EXPECT_EQ(parsed.items[1].line, 2);
     EXPECT_EQ(parsed.items[1].text, "Ship #todo");
 }
+
+// What every reader keeps of a line (an item's text, a pattern's capture) is a copy of that line
+// alone: items outlive the read, and must not keep the whole text they came from alive.
+TEST(DocumentParser, ItemsHoldCopiesOfTheirLinesAlone)
+{
+    const auto whole = LinePattern::make("^(?<text>- .+)$");
+    ASSERT_TRUE(whole.has_value());
+    const std::vector<TaskFormat> formats = {TaskFormat(Glob("ideas.txt"), *whole, ItemKind::idea)};
+    struct Case {
+        const char* path;
+        QStringList lines;
+        TaskShape shape;
+    };
+    const Case cases[] = {
+        {"notes.md", {"# Notes", "- [ ] a #todo", "Plain #todo"}, TaskShape::taggedLines},
+        {"BUGS.md", {"- [ ] a", "- b"}, TaskShape::checkboxList},
+        {"TODO.md", kReport, TaskShape::headerReport},
+        {"PLAN.md", {"## Phase 1", "- [x] a", "- [ ] b"}, TaskShape::plan},
+        {"ideas.txt", {"- one", "- two"}, TaskShape::pattern},
+    };
+    for (const Case& c : cases) {
+        // A line after the last item, so that every item's line has text behind it.
+        const ParsedDocument parsed = parse(c.lines + QStringList{"", "The end."}, c.path, formats);
+        EXPECT_EQ(parsed.shape, c.shape) << c.path;
+        ASSERT_FALSE(parsed.items.empty()) << c.path;
+        for (const Item& item : parsed.items) {
+            EXPECT_EQ(item.text.capacity(), item.text.size()) << c.path << ':' << item.line;
+            if (item.patternText) {
+                EXPECT_EQ(item.patternText->capacity(), item.patternText->size()) << c.path;
+            }
+        }
+    }
+}

@@ -45,11 +45,19 @@ void freed(const volatile void* pointer)
     if (!g_counting.load(std::memory_order_relaxed)) return;
     g_current.fetch_sub(qint64(__sanitizer_get_allocated_size(pointer)));
 }
+
+// Hooks stay once installed, and a second installation would count every call twice: every test
+// installs them through here.
+int installedHooks()
+{
+    static const int installed = __sanitizer_install_malloc_and_free_hooks(&allocated, &freed);
+    return installed;
+}
 #endif
 
 // A note of short lines, the shape that costs most per byte: headings, paragraphs, lists,
 // a few tasks.
-QByteArray note(qsizetype size)
+[[maybe_unused]] QByteArray note(qsizetype size)
 {
     static const char* const lines[] = {
         "## Notes from the week\n",
@@ -88,8 +96,7 @@ TEST(FileReaderMemory, ABigNoteIsNotHeldAsBytesAndTextThroughTheParse)
     const QDateTime moment(QDate(2026, 3, 5), QTime(9, 0), QTimeZone::utc());
 
     // Hooks stay once installed; they count only while asked to.
-    static const int installed = __sanitizer_install_malloc_and_free_hooks(&allocated, &freed);
-    ASSERT_GT(installed, 0);
+    ASSERT_GT(installedHooks(), 0);
     g_current = 0;
     g_peak = 0;
     g_counting = true;
@@ -102,5 +109,81 @@ TEST(FileReaderMemory, ABigNoteIsNotHeldAsBytesAndTextThroughTheParse)
     RecordProperty("copies", QByteArray::number(copies, 'f', 2).toStdString());
     // 12.8 times the file while both were held through the parse; 9.8 without them.
     EXPECT_LT(copies, 10.5) << "the peak held " << copies << " times the file's size";
+#endif
+}
+
+namespace {
+
+// A note of writing: headings, paragraphs (one line each, as editors that wrap soft keep them)
+// between blank lines, a short list and now and then a task.
+QByteArray paragraphs(qsizetype size)
+{
+    static const char* const lines[] = {
+        "## Thursday\n",
+        "\n",
+        "Spent the morning on the importer. The old format keeps dates as day, month and year in "
+        "three columns, and some rows leave the year out when it is the same as the row above, "
+        "so the reader has to carry it down. Wrote that part twice before it read well, and the "
+        "second time it was half as long.\n",
+        "\n",
+        "Lunch with Ana, who wants the review moved to next week: the team is short of two people "
+        "until Monday and she would rather everyone read the draft before we meet. Fine by me; "
+        "it gives the importer a few more days to settle.\n",
+        "\n",
+        "- the importer reads all of last year's files now\n",
+        "- two of them have a stray byte-order mark in the middle\n",
+        "\n",
+        "Afternoon: the budget call, then reading about how other tools lay out their settings. "
+        "Nothing decided, but a few ideas worth keeping: one page, no tabs, every choice "
+        "explained in a sentence under it, and nothing that needs a restart.\n",
+        "\n",
+        "- [ ] send Ana the new date for the review #todo\n",
+        "\n",
+    };
+    QByteArray text;
+    text.reserve(size + 1024);
+    for (size_t at = 0; text.size() < size; ++at) text += lines[at % std::size(lines)];
+    return text;
+}
+
+}  // namespace
+
+// The bytes are let go once decoded and the lines share the decoded text instead of each
+// holding a copy, so through the parse the text is held once (twice the bytes of an ASCII file)
+// beside the lines' own facts and the items; before, every line also held a copy of its text,
+// and the peak was over seven times the file. Nothing the outcome keeps holds on to the text:
+// what it keeps is its rows, well under the text's size.
+TEST(FileReaderMemory, ABigNoteOfParagraphsPeaksBelowFiveTimesTheFile)
+{
+#if !defined(QUORLEN_HEAP_HOOKS)
+    GTEST_SKIP() << "the heap is measured through the address sanitizer's hooks";
+#else
+    ScanFixture f;
+    const qsizetype size = 16 * 1024 * 1024;
+    const QByteArray text = paragraphs(size);
+    f.write(QStringLiteral("big.md"), text);
+    const RootContext context = f.context();
+    const IndexSettings settings = scanSettings();
+    const FileReader reader(f.store(), settings, context, ScanFileSystem::posix());
+    const auto stat = FileStat::read(f.abs(QStringLiteral("big.md")));
+    ASSERT_TRUE(stat.has_value());
+    const QDateTime moment(QDate(2026, 3, 5), QTime(9, 0), QTimeZone::utc());
+
+    ASSERT_GT(installedHooks(), 0);
+    g_current = 0;
+    g_peak = 0;
+    g_counting = true;
+    auto outcome = reader.read(QStringLiteral("big.md"), *stat, std::nullopt, false, moment);
+    const qint64 kept = g_current.load();
+    g_counting = false;
+    ASSERT_TRUE(outcome.has_value());
+    ASSERT_EQ(outcome->action, FileReader::Outcome::Action::save);
+    ASSERT_TRUE(outcome->save && outcome->save->items);
+    EXPECT_EQ(outcome->save->items->size(), size_t(text.count("#todo")));
+
+    const double copies = double(g_peak.load()) / double(size);
+    RecordProperty("copies", QByteArray::number(copies, 'f', 2).toStdString());
+    EXPECT_LT(copies, 5.0) << "the peak held " << copies << " times the file's size";
+    EXPECT_LT(double(kept), 2.0 * double(size)) << "the outcome keeps " << kept << " bytes";
 #endif
 }

@@ -1,6 +1,7 @@
 #include "Snapshot/IndexSnapshot.h"
 #include "Snapshot/SnapshotFixture.h"
 #include "Support/FixedClock.h"
+#include "TaskList/TaskListFixedPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -210,8 +211,19 @@ TEST(IndexSnapshot, WarmBuildsTheCachesViewsNeed)
     empty.warm(builders);
     EXPECT_EQ(searched, 1);
     EXPECT_EQ(ordered, 1);
-    EXPECT_EQ(empty.placement<int>([](const IndexSnapshot&) { return 7; }), 7);
-    EXPECT_EQ(empty.placement<int>([](const IndexSnapshot&) { return 8; }), 7);
+    const auto sized = [](qsizetype shares) {
+        return [shares](const IndexSnapshot&, const QDateTime& now) {
+            auto made = std::make_shared<TaskListFixedPlacement>();
+            made->moment = now;
+            made->focusable.resize(size_t(shares));
+            return made;
+        };
+    };
+    const QDateTime first(QDate(2026, 1, 5), QTime(9, 0), QTimeZone::utc());
+    EXPECT_EQ(empty.placement(first, sized(7))->focusable.size(), 7u);
+    const auto& kept = empty.placement(first.addSecs(60), sized(8));
+    EXPECT_EQ(kept->focusable.size(), 7u);
+    EXPECT_EQ(kept->moment, first);
 }
 
 // Each setter lets go of exactly the caches built from its field.
@@ -301,9 +313,12 @@ TEST(IndexSnapshot, EightThreadsBuildEachCacheOnce)
                 return projects;
             });
             // The placement builder reads `ordered` while holding its own lock.
-            published.placement<int>([&](const IndexSnapshot& s) {
+            published.placement(QDateTime(), [&](const IndexSnapshot& s, const QDateTime&) {
                 ++placed;
-                return int(s.ordered([](const std::vector<ProjectInfo>& p) { return p; }).size());
+                auto made = std::make_shared<TaskListFixedPlacement>();
+                made->focusable.resize(
+                    s.ordered([](const std::vector<ProjectInfo>& p) { return p; }).size());
+                return made;
             });
             published.writing([&](const IndexSnapshot&) {
                 ++written;

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "Model/Library.h"
+#include "Open/ObsidianLink.h"
+#include "Panel/PanelState.h"
+#include "Sites/HugoSite.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QKeyEvent;
+class QMenu;
+class QSettings;
+
+namespace quorlen {
+
+class Clock;
+class DockPlacement;
+class Opener;
+class PanelPresenter;
+class PanelView;
+class PanelWindow;
+class Preferences;
+class SquashNotices;
+class TasksController;
+class TimerSource;
+class X11Windows;
+
+// The controller of the app's one panel: it makes the window, the shared panel state and the
+// tab controllers, and is the one place where they are connected to each other, so views and
+// controllers never hold one another. It also routes the window's keys (Ctrl+C, Escape,
+// Ctrl+Z, the list keys), shows a newly added folder, lands on a line another program asked
+// for, and forgets what the panel remembered when asked to.
+class DockPanel final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Parts {
+        Library& library;
+        Preferences& preferences;
+        Opener& opener;
+        // A new handle on the app's settings file, where the panel keeps its "panel.*" keys.
+        std::function<std::unique_ptr<QSettings>()> settings;
+        const Clock& clock;
+        TimerSource& timers;
+        X11Windows* x11 = nullptr;  // none without an X display
+        bool reduceMotion = false;
+    };
+
+    // What the tabs not built into this panel yet answer; each may stay empty.
+    struct Seams {
+        // The expanded clipboard tile was copied (Ctrl+C on the Clipboard tab).
+        std::function<bool()> copyTile;
+        // The Clipboard tab undid something of its own.
+        std::function<bool()> clipboardUndo;
+        // The Posts tab's undo.
+        std::function<void()> postsUndo;
+        // The Tasks side's undo; the library's latest write when not given.
+        std::function<void()> tasksUndo;
+    };
+
+    explicit DockPanel(Parts parts, QObject* parent = nullptr);
+    ~DockPanel() override;
+
+    PanelState& state() const { return *m_state; }
+    TasksController& tasks() const { return *m_tasks; }
+    PanelWindow& window() const { return *m_window; }
+    DockPlacement& placement() const { return *m_placement; }
+    PanelPresenter& presenter() const { return *m_presenter; }
+    PanelView& view() const { return *m_view; }
+    Seams& seams() { return m_seams; }
+
+    // Whether the app shows itself as a regular application (the "Dock" setting).
+    bool appMode = false;
+
+    // The menu the panel's own menu button opens, given by the app; the current tab's squash
+    // item is added to each menu it makes.
+    void setAppMenu(std::function<std::unique_ptr<QMenu>()> make);
+
+    void show();
+    void hide();
+    void toggleHere(bool fromMark);
+    void restorePlace();
+    void updateLevel();
+    void dockingChanged();
+
+    // A folder was added or a project promoted: the Tasks tab on it.
+    void open(const Library::Added& added);
+    // Lands the Tasks tab on the line a link asks for. The file is read off this thread, below
+    // a size cap and within a time limit; until then (and without it) the indexed lines count.
+    void reveal(const ObsidianLink::Reveal& request, bool showing);
+
+    // Escape: the first thing in the chain that closes; whether anything did.
+    bool cancel();
+    // Ctrl with a key: the clipboard tile's copy, then the state's key equivalents.
+    bool keyEquivalent(const QKeyEvent& event);
+    // Ctrl+Z by tab.
+    void undo();
+
+    // The #p0 entry of the status menu (made under `parent`).
+    std::vector<QAction*> p0MenuItems(QObject* parent);
+    // The sites with at least one post, by name.
+    std::vector<HugoSite> sites() const;
+    // Forgets the remembered views and docks the panel 380 points wide at the right edge.
+    void resetState();
+    // The keys `resetState` removes, in order.
+    static const QStringList& stateKeys();
+    // Adds the current tab's squash item to a freshly made menu.
+    void addListItems(QMenu& menu);
+
+    // The name under which the Tasks list shows a project; none when it does not.
+    std::optional<QString> scopeName(const RootPath& project) const;
+
+    // What the panel shows, for the running copy's status answer.
+    QJsonObject status() const;
+
+    // The longest file a reveal reads, and how long it waits for it.
+    static constexpr qint64 revealSizeCap = 16 * 1024 * 1024;
+    static constexpr int revealPatience = 2000;
+
+signals:
+    // A reveal has landed (or given up on its line).
+    void revealed();
+
+private:
+    struct PendingReveal;
+    void installCallbacks();
+    void land(const ObsidianLink::Reveal& request, const QString& root, const QString& relative,
+              std::optional<int> lineCount);
+
+    Library& m_library;
+    Preferences& m_preferences;
+    std::function<std::unique_ptr<QSettings>()> m_openSettings;
+    std::unique_ptr<QSettings> m_settings;
+    TimerSource& m_timers;
+    std::unique_ptr<PanelState> m_state;
+    std::unique_ptr<TasksController> m_tasks;
+    std::unique_ptr<SquashNotices> m_notices;
+    std::unique_ptr<PanelWindow> m_window;
+    std::unique_ptr<DockPlacement> m_placement;
+    std::unique_ptr<PanelPresenter> m_presenter;
+    PanelView* m_view = nullptr;
+    Seams m_seams;
+    std::function<std::unique_ptr<QMenu>()> m_appMenu;
+    quint64 m_reveals = 0;
+};
+
+}  // namespace quorlen

@@ -1,0 +1,269 @@
+// Memory of indexing one big note: the most the heap holds while FileReader reads, hashes,
+// decodes, parses and encodes a single file, as a multiple of the file's size. Every heap
+// call of the process is counted here (this program stands in for the C library's allocator
+// entry points), so Qt's and SQLite's allocations count too. Two shapes of note: one of short
+// lines with a task every sixth line, the costliest per byte, one of short paragraphs and
+// lists with a task every ninth line, and one of longer paragraphs with a task now and then.
+#include "Ignore/IgnoreRules.h"
+#include "Model/Calendar.h"
+#include "Model/Clock.h"
+#include "Scan/FileReader.h"
+#include "Scan/FileStat.h"
+#include "Scan/RootContext.h"
+#include "Scan/ScanFileSystem.h"
+#include "Store/IndexSettings.h"
+#include "Store/Store.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <iterator>
+
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
+}
+
+namespace {
+
+std::atomic<long long> g_current{0};
+std::atomic<long long> g_peak{0};
+std::atomic<bool> g_counting{false};
+
+void counted(void* pointer)
+{
+    if (pointer == nullptr || !g_counting.load(std::memory_order_relaxed)) return;
+    const long long size = static_cast<long long>(malloc_usable_size(pointer));
+    const long long now = g_current.fetch_add(size) + size;
+    long long peak = g_peak.load();
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+    }
+}
+
+void uncounted(void* pointer)
+{
+    if (pointer == nullptr || !g_counting.load(std::memory_order_relaxed)) return;
+    g_current.fetch_sub(static_cast<long long>(malloc_usable_size(pointer)));
+}
+
+}  // namespace
+
+extern "C" {
+
+void* malloc(size_t size)
+{
+    void* pointer = __libc_malloc(size);
+    counted(pointer);
+    return pointer;
+}
+
+void* calloc(size_t count, size_t size)
+{
+    void* pointer = __libc_calloc(count, size);
+    counted(pointer);
+    return pointer;
+}
+
+void* realloc(void* old, size_t size)
+{
+    uncounted(old);
+    void* pointer = __libc_realloc(old, size);
+    counted(pointer == nullptr && size != 0 ? old : pointer);
+    return pointer;
+}
+
+void free(void* pointer)
+{
+    uncounted(pointer);
+    __libc_free(pointer);
+}
+
+void* memalign(size_t alignment, size_t size)
+{
+    void* pointer = __libc_memalign(alignment, size);
+    counted(pointer);
+    return pointer;
+}
+
+void* aligned_alloc(size_t alignment, size_t size)
+{
+    return memalign(alignment, size);
+}
+
+int posix_memalign(void** out, size_t alignment, size_t size)
+{
+    void* pointer = memalign(alignment, size);
+    if (pointer == nullptr) return ENOMEM;
+    *out = pointer;
+    return 0;
+}
+
+}  // extern "C"
+
+using namespace quorlen;
+
+namespace {
+
+class PinnedClock final : public Clock {
+public:
+    QDateTime now() const override
+    {
+        return QDateTime(QDate(2026, 3, 5), QTime(9, 0), QTimeZone::utc());
+    }
+};
+
+QByteArray repeated(qint64 size, const char* const* lines, size_t count)
+{
+    QByteArray text;
+    text.reserve(size + 512);
+    for (size_t at = 0; text.size() < size; ++at) text += lines[at % count];
+    return text;
+}
+
+QByteArray shortLines(qint64 size)
+{
+    static const char* const lines[] = {
+        "## Notes from the week\n",
+        "Some words about what happened and what comes next in the project.\n",
+        "- a point made in passing, with a [[link]] to another page\n",
+        "- [ ] follow up with the team about the release #todo\n",
+        "\n",
+        "A longer paragraph that goes on for a while, the way notes often do when one writes "
+        "down everything that came to mind during a meeting.\n",
+    };
+    return repeated(size, lines, std::size(lines));
+}
+
+QByteArray prose(qint64 size)
+{
+    static const char* const lines[] = {
+        "## A day of work\n",
+        "\n",
+        "The morning went to the parser: it reads a line once, keeps what it learnt beside the "
+        "line and never comes back to it, which is what makes big folders cheap to walk.\n",
+        "\n",
+        "In the afternoon the review of the release notes, then a long call about the budget "
+        "for next year, the travel plans and the new theme for the site.\n",
+        "\n",
+        "- ask about the backup of the old server\n",
+        "- [ ] write the export script #todo\n",
+        "\n",
+    };
+    return repeated(size, lines, std::size(lines));
+}
+
+// A note of writing: headings, paragraphs (one line each, as editors that wrap soft keep them)
+// between blank lines, a short list and now and then a task.
+QByteArray paragraphs(qint64 size)
+{
+    static const char* const lines[] = {
+        "## Thursday\n",
+        "\n",
+        "Spent the morning on the importer. The old format keeps dates as day, month and year in "
+        "three columns, and some rows leave the year out when it is the same as the row above, "
+        "so the reader has to carry it down. Wrote that part twice before it read well, and the "
+        "second time it was half as long.\n",
+        "\n",
+        "Lunch with Ana, who wants the review moved to next week: the team is short of two people "
+        "until Monday and she would rather everyone read the draft before we meet. Fine by me; "
+        "it gives the importer a few more days to settle.\n",
+        "\n",
+        "- the importer reads all of last year's files now\n",
+        "- two of them have a stray byte-order mark in the middle\n",
+        "\n",
+        "Afternoon: the budget call, then reading about how other tools lay out their settings. "
+        "Nothing decided, but a few ideas worth keeping: one page, no tabs, every choice "
+        "explained in a sentence under it, and nothing that needs a restart.\n",
+        "\n",
+        "- [ ] send Ana the new date for the review #todo\n",
+        "\n",
+    };
+    QByteArray text;
+    text.reserve(size + 1024);
+    for (size_t at = 0; text.size() < size; ++at) text += lines[at % std::size(lines)];
+    return text;
+}
+
+void indexOne(benchmark::State& state, QByteArray (*make)(qint64))
+{
+    const qint64 size = state.range(0) * 1024 * 1024;
+    QTemporaryDir dir;
+    const QString root = QDir(dir.path()).canonicalPath();
+    {
+        QFile file(root + QStringLiteral("/big.md"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(make(size)) < 0) {
+            state.SkipWithError("cannot write the note");
+            return;
+        }
+    }
+    const PinnedClock clock;
+    auto store = Store::openInMemory(clock, Calendar());
+    if (!store) {
+        state.SkipWithError("cannot open the store");
+        return;
+    }
+    const IndexSettings settings(IgnoreRules::defaultGlobal(), true, 30, {}, {},
+                                 IndexSettings::defaultReferenceFile, false,
+                                 IndexSettings::defaultNotSites, {}, {}, {});
+    const RootContext context = RootContext::load(QStringLiteral("r"), root, {});
+    const FileReader reader(**store, settings, context, ScanFileSystem::posix());
+    const auto stat = FileStat::read(root + QStringLiteral("/big.md"));
+    if (!stat) {
+        state.SkipWithError("cannot stat the note");
+        return;
+    }
+    long long peak = 0;
+    for (auto _ : state) {
+        g_current = 0;
+        g_peak = 0;
+        g_counting = true;
+        auto outcome =
+            reader.read(QStringLiteral("big.md"), *stat, std::nullopt, false, clock.now());
+        g_counting = false;
+        benchmark::DoNotOptimize(outcome);
+        peak = std::max(peak, g_peak.load());
+    }
+    state.counters["copies"] = double(peak) / double(size);
+    state.counters["peakMB"] = double(peak) / (1024.0 * 1024.0);
+    state.SetBytesProcessed(int64_t(state.iterations()) * size);
+}
+
+void BM_BigNoteShortLines(benchmark::State& state)
+{
+    indexOne(state, shortLines);
+}
+void BM_BigNoteProse(benchmark::State& state)
+{
+    indexOne(state, prose);
+}
+void BM_BigNoteParagraphs(benchmark::State& state)
+{
+    indexOne(state, paragraphs);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BigNoteShortLines)->Arg(16)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BigNoteProse)->Arg(16)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BigNoteParagraphs)->Arg(16)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
