@@ -316,7 +316,9 @@ void BM_FirstSnapshot(benchmark::State& state)
 }
 
 // Writes `count` notes at once as a checkout or a sync would (changed, and a few added and
-// removed when `reshape`), then times from the last write to the last announcement.
+// removed when `reshape`), then times from the last write to the last announcement: the last
+// one that no other follows within 6 s (a service still busy for longer than that reads as
+// done too early, or even before the last write).
 void changeMany(benchmark::State& state, int count, bool reshape)
 {
     Bench& bench = Bench::shared();
@@ -359,7 +361,7 @@ void changeMany(benchmark::State& state, int count, bool reshape)
         for (const QString& path : removing) QFile::remove(path);
         const auto last = Steady::now();
         const auto announced = announcements.waitLast(bench.rootID, std::chrono::seconds(300),
-                                                      std::chrono::milliseconds(2000));
+                                                      std::chrono::milliseconds(6000));
         if (!announced) {
             state.SkipWithError("the changes were never announced");
             return;
