@@ -1,24 +1,39 @@
-// The index service on a folder of notes, with its index on disk: the cold add of the folder
-// (walk to the first announcement), the warm reopen (stop, a new service, start: the walk finds
-// nothing changed) and the time from overwriting one note to the service announcing the
-// folder, p50 and p95 over 50 edits spaced beyond the watcher's latency. Then the snapshot:
-// `snapshot(now:)` from scratch, and the time from overwriting one note to the new snapshot
-// being returned (the change handed to the service as its watcher would, without the watcher's
-// coalescing delay), p50 and p95 over 50 edits.
+// The index service on a workspace, with its index on disk, in the order a user meets it:
+//   ColdAdd            adding the folder, to its first announcement (and `rg -j2 -c '#todo'` over
+//                      the same folder, for the ratio between the two)
+//   WarmReopen         stop, a new service, start: the walk finds nothing changed
+//   FirstSnapshot      a new service on the saved index: its first snapshot, before any walk
+//                      (what a launch shows first)
+//   EditToAnnouncement overwriting one note to the folder's announcement, p50 and p95 over 50
+//                      edits spaced beyond the watcher's latency
+//   CheckoutToAnnouncement  520 notes changed, added or removed at once, from the last write to
+//                      the last announcement
+//   BurstToAnnouncement     1,000 notes overwritten within 0.05 s, the same way
+//   SnapshotFromScratch `snapshot(now:)` reading every row again
+//   EditToSnapshot     overwriting one note to the new snapshot (the change handed over as the
+//                      watcher would, without its coalescing delay), p50 and p95 over 50 edits
+// Each row also reports the process's resident memory now and at its peak (MB).
 //
-//   bench_index [folder] [benchmark flags]   without a folder, 50,000 generated notes are used
+//   bench_index [workspace | notes | folder] [benchmark flags]
+// `workspace` (the default) generates a workspace shaped like a real one (see WorkspaceCorpus.h:
+// about 50,000 notes and 100,000 items); `notes` the older corpus of 50,000 plain notes; a
+// folder is indexed as it is (the rows that change notes change some of its Markdown files).
 #include "Assembly/SnapshotBasis.h"
 #include "Ignore/IgnoreRules.h"
 #include "Service/IndexService.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "WalkCorpus.h"
+#include "WorkspaceCorpus.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -38,7 +53,32 @@ constexpr int kNotes = 50000;
 constexpr int kEdits = 50;
 constexpr double kLatency = 0.3;
 
-QString g_folder;  // the folder given on the command line, or empty
+QString g_folder;      // the folder given on the command line, or empty
+bool g_notes = false;  // the older corpus of plain notes
+
+// The process's resident memory now and at its peak, in MB, from /proc.
+std::pair<double, double> residentMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return {0, 0};
+    double now = 0;
+    double peak = 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        const auto value = [&] {
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        };
+        if (line.startsWith("VmRSS:")) now = value();
+        if (line.startsWith("VmHWM:")) peak = value();
+    }
+    return {now, peak};
+}
+
+void countMemory(benchmark::State& state)
+{
+    const auto [now, peak] = residentMB();
+    state.counters["rss_mb"] = now;
+    state.counters["peak_mb"] = peak;
+}
 
 IndexSettings settings()
 {
@@ -88,6 +128,32 @@ public:
         }
     }
 
+    // The moment of the last announcement of `rootID` once none followed for `quiet`, waiting at
+    // most `limit` for the first.
+    std::optional<Steady::time_point> waitLast(const QString& rootID, std::chrono::seconds limit,
+                                               std::chrono::milliseconds quiet)
+    {
+        std::optional<Steady::time_point> last = wait(rootID, limit);
+        if (!last) return last;
+        const auto more = [&]() -> std::optional<Steady::time_point> {
+            const auto deadline = Steady::now() + quiet;
+            std::unique_lock lock(m_lock);
+            for (;;) {
+                lock.unlock();
+                bool seen = false;
+                for (const QString& id : m_service->changes().takeAll())
+                    seen = seen || id == rootID;
+                lock.lock();
+                if (seen) return m_at;
+                const quint64 count = m_count;
+                if (!m_changed.wait_until(lock, deadline, [&] { return m_count != count; }))
+                    return std::nullopt;
+            }
+        };
+        while (const auto next = more()) last = next;
+        return last;
+    }
+
 private:
     IndexService* m_service;
     QMetaObject::Connection m_connection;
@@ -110,13 +176,24 @@ struct Bench {
         database = dir.filePath(QStringLiteral("index.sqlite"));
         if (!g_folder.isEmpty()) {
             folder = g_folder;
-        } else {
+        } else if (g_notes) {
             folder = dir.filePath(QStringLiteral("notes"));
             bench::WalkCorpus::write(folder, kNotes);
+        } else {
+            folder = dir.filePath(QStringLiteral("workspace"));
+            const bench::WorkspaceCorpus corpus = bench::WorkspaceCorpus::write(folder);
+            std::fprintf(stderr,
+                         "workspace: %lld notes, %lld MB, %lld checkboxes, %lld tagged lines\n",
+                         corpus.files, corpus.bytes >> 20, corpus.taskLines, corpus.taggedLines);
+            // Spread over the vault: every 31st note.
+            for (qsizetype i = 0; i < corpus.vaultNotes.size() && notes.size() < 1400; i += 31)
+                notes.append(corpus.vaultNotes[i]);
         }
-        QDirIterator it(folder, {QStringLiteral("*.md")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext() && notes.size() < 1000) notes.append(it.next());
+        if (notes.isEmpty()) {
+            QDirIterator it(folder, {QStringLiteral("*.md")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext() && notes.size() < 1400) notes.append(it.next());
+        }
     }
 
     static Bench& shared()
@@ -142,6 +219,7 @@ double seconds(Steady::duration duration)
 void BM_ColdAdd(benchmark::State& state)
 {
     Bench& bench = Bench::shared();
+    double cold = 0;
     for (auto _ : state) {
         bench.service.reset();
         QFile::remove(bench.database);
@@ -160,11 +238,30 @@ void BM_ColdAdd(benchmark::State& state)
             state.SkipWithError("the folder was never announced");
             return;
         }
-        state.SetIterationTime(seconds(*announced - begin));
+        cold = seconds(*announced - begin);
+        state.SetIterationTime(cold);
     }
     auto paths = bench.service->paths(bench.rootID);
     paths.waitForFinished();
     state.counters["files"] = double(paths.result().value_or(QStringList()).size());
+    countMemory(state);
+    // The same folder through ripgrep on two threads, its files already in the page cache.
+    const QString rg = QStandardPaths::findExecutable(QStringLiteral("rg"));
+    if (rg.isEmpty()) return;
+    double best = 0;
+    for (int run = 0; run < 3; ++run) {
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer timer;
+        timer.start();
+        process.start(rg, {QStringLiteral("-j2"), QStringLiteral("-c"), QStringLiteral("#todo"),
+                           bench.folder});
+        process.waitForFinished(-1);
+        const double took = double(timer.nsecsElapsed()) / 1e9;
+        best = run == 0 ? took : std::min(best, took);
+    }
+    state.counters["rg_ms"] = best * 1000;
+    if (best > 0) state.counters["rg_ratio"] = cold / best;
 }
 
 void BM_WarmReopen(benchmark::State& state)
@@ -185,6 +282,104 @@ void BM_WarmReopen(benchmark::State& state)
         state.SetIterationTime(seconds(end - begin));
         state.counters["announced"] = double(service.changes().takeAll().size());
     }
+    countMemory(state);
+}
+
+void BM_FirstSnapshot(benchmark::State& state)
+{
+    Bench& bench = Bench::shared();
+    if (!bench.service) {
+        state.SkipWithError("no open folder");
+        return;
+    }
+    qsizetype items = 0;
+    for (auto _ : state) {
+        bench.service->stop().waitForFinished();
+        bench.service.reset();
+        // As a launch does: the service, what is granted, then a snapshot before the start.
+        const auto begin = Steady::now();
+        IndexService& service = bench.make();
+        service.launch().waitForFinished();
+        auto made = service.snapshot(QDateTime::currentDateTimeUtc());
+        made.waitForFinished();
+        const auto end = Steady::now();
+        if (!made.result()) {
+            state.SkipWithError(made.result().error().description.toUtf8().constData());
+            return;
+        }
+        items = qsizetype((*made.result())->items().size());
+        state.SetIterationTime(seconds(end - begin));
+        countMemory(state);
+    }
+    state.counters["items"] = double(items);
+    bench.service->start().waitForFinished();
+}
+
+// Writes `count` notes at once as a checkout or a sync would (changed, and a few added and
+// removed when `reshape`), then times from the last write to the last announcement: the last
+// one that no other follows within 6 s (a service still busy for longer than that reads as
+// done too early, or even before the last write).
+void changeMany(benchmark::State& state, int count, bool reshape)
+{
+    Bench& bench = Bench::shared();
+    if (!bench.service || bench.notes.size() < count) {
+        state.SkipWithError("no open folder, or too few notes");
+        return;
+    }
+    IndexService& service = *bench.service;
+    Announcements announcements(service);
+    static int round = 0;
+    for (auto _ : state) {
+        ++round;
+        // Quiet for longer than the latency: the writes open a batch of their own.
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        announcements.clear();
+        const int changing = reshape ? count - count / 26 : count;
+        std::vector<std::pair<QString, QByteArray>> writes;
+        for (int i = 0; i < changing; ++i) {
+            const QString& path = bench.notes[i];
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            writes.emplace_back(
+                path, file.readAll() + "- [ ] round " + QByteArray::number(round) + " #todo\n");
+        }
+        QStringList removing;
+        for (int i = changing; i < count; ++i) {
+            const QString& path = bench.notes[i];
+            if (i % 2 == 0 && QFile::exists(path))
+                removing.append(path);
+            else
+                writes.emplace_back(
+                    path + QStringLiteral(".new%1.md").arg(round),
+                    "# added\n\n- [ ] added in round " + QByteArray::number(round) + " #todo\n");
+        }
+        const auto first = Steady::now();
+        for (const auto& [path, text] : writes) {
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly)) file.write(text);
+        }
+        for (const QString& path : removing) QFile::remove(path);
+        const auto last = Steady::now();
+        const auto announced = announcements.waitLast(bench.rootID, std::chrono::seconds(300),
+                                                      std::chrono::milliseconds(6000));
+        if (!announced) {
+            state.SkipWithError("the changes were never announced");
+            return;
+        }
+        state.SetIterationTime(seconds(*announced - last));
+        state.counters["writing_ms"] = seconds(last - first) * 1000;
+    }
+    countMemory(state);
+}
+
+void BM_CheckoutToAnnouncement(benchmark::State& state)
+{
+    changeMany(state, 520, true);
+}
+
+void BM_BurstToAnnouncement(benchmark::State& state)
+{
+    changeMany(state, 1000, false);
 }
 
 void BM_EditToAnnouncement(benchmark::State& state)
@@ -260,6 +455,7 @@ void BM_SnapshotFromScratch(benchmark::State& state)
         state.SetIterationTime(seconds(end - begin));
     }
     state.counters["items"] = double(items);
+    countMemory(state);
 }
 
 void BM_EditToSnapshot(benchmark::State& state)
@@ -313,22 +509,30 @@ void BM_EditToSnapshot(benchmark::State& state)
     state.counters["deliver_p50_ms"] = delivered[delivered.size() / 2];
     state.counters["deliver_p95_ms"] =
         delivered[std::min(delivered.size() - 1, delivered.size() * 95 / 100)];
+    countMemory(state);
 }
 
 }  // namespace
 
 BENCHMARK(BM_ColdAdd)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_WarmReopen)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FirstSnapshot)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_EditToAnnouncement)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_CheckoutToAnnouncement)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BurstToAnnouncement)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_SnapshotFromScratch)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_EditToSnapshot)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // A first argument that is no flag names the folder to index.
+    // A first argument that is no flag names the corpus or the folder to index.
     if (argc > 1 && argv[1][0] != '-') {
-        g_folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+        const QString given = QString::fromLocal8Bit(argv[1]);
+        if (given == QStringLiteral("notes"))
+            g_notes = true;
+        else if (given != QStringLiteral("workspace"))
+            g_folder = QDir(given).absolutePath();
         for (int i = 1; i + 1 < argc; ++i) argv[i] = argv[i + 1];
         --argc;
     }

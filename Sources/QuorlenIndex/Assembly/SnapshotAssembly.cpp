@@ -106,6 +106,7 @@ void SnapshotAssembly::keep(const std::shared_ptr<const IndexSnapshot>& snapshot
     basis->fixtures = std::move(m_fixtures);
     basis->hiddenSuggestions = snapshot->hidden().suggestions;
     basis->tagCounts = std::move(m_tagCounts);
+    basis->testFolderCounts = std::move(m_testFolderCounts);
     basis->siteReads = std::move(m_siteReads);
     basis->reuse.followed += m_reused.followed;
     basis->reuse.fileFacts += m_reused.fileFacts;

@@ -9,6 +9,7 @@
 #include "Sites/SiteConfigCache.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "Snapshot/RootInfo.h"
+#include "Snapshot/TestFolderSuggestion.h"
 #include "Store/DismissedSuggestionRecord.h"
 #include "Store/FileRecord.h"
 #include "Store/FolderRecord.h"
@@ -95,8 +96,6 @@ private:
     void fillFileFacts(IndexSnapshot& snapshot) const;
     void patchFileFacts(IndexSnapshot& snapshot) const;
     void fillHidden(IndexSnapshot& snapshot);
-    // A project's own items, read from the rows.
-    std::vector<IndexedItem> locatedInRows(const RootPath& project) const;
     void fillSites(IndexSnapshot& snapshot);
     bool sitesLeftAlone() const;
     void keep(const std::shared_ptr<const IndexSnapshot>& snapshot);
@@ -134,6 +133,7 @@ private:
     QSet<HiddenHealthKey> m_hiddenHealth;
     QHash<RootPath, ProjectHealth> m_health;
     std::vector<RootPath> m_vaults;
+    QHash<RootPath, TestFolderSuggestion::Counts> m_testFolderCounts;  // by project
 };
 
 }  // namespace quorlen

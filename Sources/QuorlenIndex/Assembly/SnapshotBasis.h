@@ -6,6 +6,7 @@
 #include "Projects/ProjectSuggestion.h"
 #include "Scan/RootContext.h"
 #include "Snapshot/IndexSnapshot.h"
+#include "Snapshot/TestFolderSuggestion.h"
 #include "Store/DismissedSuggestionRecord.h"
 #include "Store/FolderRecord.h"
 #include "Store/GrantRecord.h"
@@ -77,6 +78,8 @@ struct SnapshotBasis {
     std::vector<ProjectSuggestion> hiddenSuggestions;
     // How many items name each category tag.
     QHash<QString, qint64> tagCounts;
+    // Each project's open items in test and example folders, by folder name.
+    QHash<RootPath, TestFolderSuggestion::Counts> testFolderCounts;
     // The folders and files the sites were read from.
     SnapshotSites::Reads siteReads;
 

@@ -165,21 +165,6 @@ std::expected<void, ServiceError> SnapshotAssembly::buildHealth(const QDateTime&
     return {};
 }
 
-std::vector<IndexedItem> SnapshotAssembly::locatedInRows(const RootPath& project) const
-{
-    // The items of the files inside the project's folder, in the snapshot's order, that the
-    // project is the deepest around.
-    const auto& byFile = m_in.rows->items();
-    auto first =
-        byFile.lower_bound(project.path.isEmpty() ? RootPath{project.root, QString()}
-                                                  : RootPath{project.root, project.path + u'/'});
-    std::vector<IndexedItem> located;
-    for (; first != byFile.end() && project.contains(first->first); ++first)
-        for (const IndexedItem& item : first->second)
-            if (item.project == project) located.push_back(item);
-    return located;
-}
-
 void SnapshotAssembly::fillHidden(IndexSnapshot& snapshot)
 {
     QSet<QString> tagChoices;
@@ -190,16 +175,34 @@ void SnapshotAssembly::fillHidden(IndexSnapshot& snapshot)
     }
 
     // Following the previous snapshot, only the projects that hold a changed file are looked
-    // at again, their items taken from the rows (the snapshot's lists by project are left for
-    // warming up).
+    // at again: their counts of items in test folders lose the changed files' items as they
+    // were and gain them as they are.
     QSet<RootPath> touched;
     QHash<RootPath, const TestFolderSuggestion*> kept;
     if (m_changes) {
-        for (const auto& [file, before] : *m_changes)
-            if (auto project = IndexSnapshot::deepest(m_projectRefs, file))
-                touched.insert(*project);
+        m_testFolderCounts = m_previous->testFolderCounts;
+        for (const auto& [file, before] : *m_changes) {
+            const std::optional<RootPath> project = IndexSnapshot::deepest(m_projectRefs, file);
+            if (!project) continue;
+            touched.insert(*project);
+            TestFolderSuggestion::Counts& counts = m_testFolderCounts[*project];
+            for (const IndexedItem& item : before.items)
+                if (item.project == project)
+                    TestFolderSuggestion::tally(counts, *project, item, -1);
+            if (const auto now = m_in.rows->items().find(file); now != m_in.rows->items().end())
+                for (const IndexedItem& item : now->second)
+                    if (item.project == project)
+                        TestFolderSuggestion::tally(counts, *project, item, 1);
+        }
         for (const TestFolderSuggestion& found : m_previous->snapshot->testFolders())
             kept.insert(found.project, &found);
+    } else {
+        for (const ProjectInfo& project : m_projects) {
+            TestFolderSuggestion::Counts counts;
+            for (const IndexedItem& item : snapshot.items(project.ref).located)
+                TestFolderSuggestion::tally(counts, project.ref, item, 1);
+            m_testFolderCounts.insert(project.ref, std::move(counts));
+        }
     }
     std::vector<TestFolderSuggestion> testFolders;
     HiddenItems hidden;
@@ -213,14 +216,8 @@ void SnapshotAssembly::fillHidden(IndexSnapshot& snapshot)
                 testFolders.push_back(*found);
             continue;
         }
-        std::vector<IndexedItem> items;
-        if (m_changes) {
-            items = locatedInRows(project.ref);
-        } else {
-            const ItemsView& located = snapshot.items(project.ref).located;
-            items.assign(located.begin(), located.end());
-        }
-        if (auto found = TestFolderSuggestion::find(project.ref, items))
+        if (auto found = TestFolderSuggestion::fromCounts(project.ref,
+                                                          m_testFolderCounts.value(project.ref)))
             testFolders.push_back(std::move(*found));
     }
     std::sort(hidden.testFolders.begin(), hidden.testFolders.end());

@@ -1,5 +1,7 @@
 #include "Projects/ActivitySpan.h"
 
+#include <array>
+
 namespace quorlen {
 
 namespace {
@@ -15,6 +17,19 @@ ActivitySpan::ActivitySpan(const std::vector<QDateTime>& dates,
                            const std::optional<QDateTime>& started, const QDateTime& now,
                            const Calendar& calendar)
 {
+    std::vector<qint64> moments;
+    moments.reserve(dates.size());
+    for (const QDateTime& date : dates) moments.push_back(date.toMSecsSinceEpoch());
+    *this = ofMoments(moments, started, now, calendar);
+}
+
+ActivitySpan ActivitySpan::ofMoments(const std::vector<qint64>& moments,
+                                     const std::optional<QDateTime>& started, const QDateTime& now,
+                                     const Calendar& calendar)
+{
+    ActivitySpan span;
+    auto& unit = span.unit;
+    auto& slotList = span.slotList;
     slotList.assign(count, std::nullopt);
     const qint64 nowMs = now.toMSecsSinceEpoch();
     // No start counts as the distant past.
@@ -30,14 +45,21 @@ ActivitySpan::ActivitySpan(const std::vector<QDateTime>& dates,
         const qint64 startDays = daysAgo(*started);
         for (int i = count - 1; i >= 0; --i)
             slotList[size_t(count - 1 - i)] = startDays < i ? std::nullopt : std::optional<int>(0);
-        for (const QDateTime& date : dates) {
-            if (date > now) continue;
-            const qint64 n = daysAgo(date);
-            if (n < 0 || n > count - 1) continue;
+        // Where each of the last days began: a moment's day is the first of them it does not
+        // precede, found without asking the calendar about every moment.
+        const QDate day = calendar.day(now);
+        std::array<qint64, count> began{};
+        for (int n = 0; n < count; ++n)
+            began[size_t(n)] = calendar.startOfDay(day.addDays(-n)).toMSecsSinceEpoch();
+        for (const qint64 moment : moments) {
+            if (moment > nowMs) continue;
+            int n = 0;
+            while (n < count && moment < began[size_t(n)]) ++n;
+            if (n > count - 1) continue;
             auto& slot = slotList[size_t(count - 1 - n)];
             if (slot) ++*slot;
         }
-        return;
+        return span;
     }
 
     bool week = false;
@@ -52,13 +74,14 @@ ActivitySpan::ActivitySpan(const std::vector<QDateTime>& dates,
         const bool before = hasStart && point <= start;
         slotList[size_t(count - 1 - n)] = before ? std::nullopt : std::optional<int>(0);
     }
-    for (const QDateTime& date : dates) {
-        if (date > now) continue;
-        const qint64 k = (nowMs - date.toMSecsSinceEpoch()) / length;
+    for (const qint64 moment : moments) {
+        if (moment > nowMs) continue;
+        const qint64 k = (nowMs - moment) / length;
         if (k > count - 1) continue;
         auto& slot = slotList[size_t(count - 1 - k)];
         if (slot) ++*slot;
     }
+    return span;
 }
 
 QString ActivitySpan::caption() const

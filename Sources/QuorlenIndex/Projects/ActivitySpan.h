@@ -28,6 +28,11 @@ struct ActivitySpan {
     // The bars of the given activity dates; dates later than `now` are not counted.
     ActivitySpan(const std::vector<QDateTime>& dates, const std::optional<QDateTime>& started,
                  const QDateTime& now, const Calendar& calendar);
+    // The same from the dates' milliseconds since the epoch, which a project of many files
+    // gives without making a date of each.
+    static ActivitySpan ofMoments(const std::vector<qint64>& moments,
+                                  const std::optional<QDateTime>& started, const QDateTime& now,
+                                  const Calendar& calendar);
 
     // "8 days", "8 weeks" or "16 weeks".
     QString caption() const;

@@ -44,6 +44,22 @@ std::optional<QDateTime> date(QStringView text, const Calendar& calendar)
     return calendar.startOfDay(day);
 }
 
+namespace {
+
+std::vector<int> weekCounts(const std::vector<qint64>& moments, qint64 nowMs, int count)
+{
+    std::vector<int> result(size_t(std::max(count, 0)), 0);
+    for (const qint64 moment : moments) {
+        const qint64 diff = nowMs - moment;
+        if (diff < 0) continue;
+        const qint64 age = diff / kWeekMs;
+        if (age < count) ++result[size_t(count - 1 - age)];
+    }
+    return result;
+}
+
+}  // namespace
+
 std::vector<int> weeks(const std::vector<QDateTime>& dates, const QDateTime& now, int count)
 {
     std::vector<int> result(size_t(std::max(count, 0)), 0);
@@ -129,19 +145,23 @@ ProjectHealth evaluate(const ProjectInfo& project, const std::optional<FolderRec
         }
     }
 
-    std::vector<QDateTime> dates = project.commits;
+    // Only the moments count here: a large project's files are not each made into a date.
+    std::vector<qint64> moments;
+    moments.reserve(project.commits.size() + files.size());
+    for (const QDateTime& commit : project.commits) moments.push_back(commit.toMSecsSinceEpoch());
     for (const FileRecord* file : files)
-        if (!file->evicted) dates.push_back(moment(file->mtime));
-
+        if (!file->evicted) moments.push_back(qint64(file->mtime * 1000.0));
     std::optional<QDateTime> started;
     if (project.isYours()) {
         started = project.started;
-        for (const QDateTime& date : dates)
-            if (!started || date < *started) started = date;
+        std::optional<qint64> earliest;
+        for (const qint64 moment : moments)
+            if (!earliest || moment < *earliest) earliest = moment;
+        if (earliest && (!started || *earliest < started->toMSecsSinceEpoch()))
+            started = QDateTime::fromMSecsSinceEpoch(*earliest, Qt::UTC);
     }
-
-    health.weeks = weeks(dates, now, 8);
-    health.span = ActivitySpan(dates, started, now, calendar);
+    health.weeks = weekCounts(moments, now.toMSecsSinceEpoch(), 8);
+    health.span = ActivitySpan::ofMoments(moments, started, now, calendar);
     return health;
 }
 

@@ -343,8 +343,7 @@ const IndexSnapshot::WritingMap* IndexSnapshot::carriedWriting() const
     if (!m_following || !m_markdownInFileOrder) return nullptr;
     const IndexSnapshot& previous = *m_following->snapshot;
     const WritingMap* before = previous.m_writing->built();
-    if (!before || !previous.m_markdownInFileOrder || previous.m_projects != m_projects ||
-        previous.m_health != m_health || previous.m_sites.size() != m_sites.size())
+    if (!before || !previous.m_markdownInFileOrder || previous.m_sites.size() != m_sites.size())
         return nullptr;
     for (size_t at = 0; at < m_sites.size(); ++at) {
         if (m_sites[at].ref != previous.m_sites[at].ref ||
@@ -352,6 +351,11 @@ const IndexSnapshot::WritingMap* IndexSnapshot::carriedWriting() const
             return nullptr;
     }
     return before;
+}
+
+const IndexSnapshot* IndexSnapshot::followed() const
+{
+    return m_following ? m_following->snapshot.get() : nullptr;
 }
 
 const QSet<RootPath>* IndexSnapshot::changedFiles() const

@@ -230,9 +230,13 @@ public:
         const ItemCarry& items;
     };
     std::optional<Carried> carried() const;
-    // The written documents of the snapshot this one follows when they can be carried over:
-    // built, and the projects, the sites' folders and the documents' review dates unchanged.
+    // The written documents of the snapshot this one follows when they are built, with the
+    // Markdown files in file order in both and the same sites' folders; their builder checks
+    // that the rest of what they read (the projects' folders and styles, the documents' review
+    // dates) is the same.
     const WritingMap* carriedWriting() const;
+    // The snapshot this one follows, while `warm()` runs; null at any other time.
+    const IndexSnapshot* followed() const;
     // The files that changed since the snapshot this one follows, while `warm()` runs.
     const QSet<RootPath>* changedFiles() const;
     // The file index when it has been built (never builds it).

@@ -25,32 +25,55 @@ const QSet<QString>& TestFolderSuggestion::names()
     return all;
 }
 
+std::optional<QString> TestFolderSuggestion::folderOf(const RootPath& project,
+                                                      const IndexedItem& indexed)
+{
+    if (indexed.item.isDone()) return std::nullopt;
+    QStringView rest = indexed.item.path;
+    if (!project.path.isEmpty()) rest = rest.sliced(std::min(rest.size(), project.path.size() + 1));
+    // The folders only: the last piece is the file's name.
+    const qsizetype slash = rest.lastIndexOf(u'/');
+    if (slash < 0) return std::nullopt;
+    for (QStringView piece : QStringTokenizer(rest.first(slash), u'/', Qt::SkipEmptyParts)) {
+        const auto found = names().constFind(piece.toString());
+        if (found != names().constEnd()) return *found;
+    }
+    return std::nullopt;
+}
+
+void TestFolderSuggestion::tally(Counts& counts, const RootPath& project, const IndexedItem& item,
+                                 qint64 step)
+{
+    const std::optional<QString> folder = folderOf(project, item);
+    if (!folder) return;
+    const qint64 now = counts.value(*folder) + step;
+    if (now == 0)
+        counts.remove(*folder);
+    else
+        counts.insert(*folder, now);
+}
+
+std::optional<TestFolderSuggestion> TestFolderSuggestion::fromCounts(const RootPath& project,
+                                                                     const Counts& counts)
+{
+    qint64 count = 0;
+    QStringList folders;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        if (it.value() <= 0) continue;
+        count += it.value();
+        folders.append(it.key());
+    }
+    if (count == 0) return std::nullopt;
+    std::sort(folders.begin(), folders.end());
+    return TestFolderSuggestion{project, count, folders};
+}
+
 std::optional<TestFolderSuggestion> TestFolderSuggestion::find(
     const RootPath& project, const std::vector<IndexedItem>& items)
 {
-    QSet<QString> found;
-    qint64 count = 0;
-    for (const IndexedItem& indexed : items) {
-        if (indexed.item.isDone()) continue;
-        QStringView rest = indexed.item.path;
-        if (!project.path.isEmpty())
-            rest = rest.sliced(std::min(rest.size(), project.path.size() + 1));
-        QStringList pieces;
-        for (QStringView piece : QStringTokenizer(rest, u'/', Qt::SkipEmptyParts))
-            pieces.append(piece.toString());
-        if (!pieces.isEmpty()) pieces.removeLast();
-        for (const QString& piece : pieces) {
-            if (names().contains(piece)) {
-                found.insert(piece);
-                ++count;
-                break;
-            }
-        }
-    }
-    if (count == 0) return std::nullopt;
-    QStringList folders(found.begin(), found.end());
-    std::sort(folders.begin(), folders.end());
-    return TestFolderSuggestion{project, count, folders};
+    Counts counts;
+    for (const IndexedItem& indexed : items) tally(counts, project, indexed, 1);
+    return fromCounts(project, counts);
 }
 
 bool TestFolderSuggestion::hasTests() const

@@ -3,6 +3,7 @@
 #include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,18 @@ struct TestFolderSuggestion {
     // folder (below the project folder); none when there is none.
     static std::optional<TestFolderSuggestion> find(const RootPath& project,
                                                     const std::vector<IndexedItem>& items);
+
+    // The open items under each such folder name, which add up item by item: a change of some
+    // files takes their items' counts out and puts the new ones in.
+    using Counts = QHash<QString, qint64>;
+    // The folder name an item counts under: none for a done item or one in no such folder.
+    static std::optional<QString> folderOf(const RootPath& project, const IndexedItem& item);
+    // Adds `step` for the item to the counts (dropping names that reach zero).
+    static void tally(Counts& counts, const RootPath& project, const IndexedItem& item,
+                      qint64 step);
+    // The suggestion the counts make; none when they hold no item.
+    static std::optional<TestFolderSuggestion> fromCounts(const RootPath& project,
+                                                          const Counts& counts);
 
     bool hasTests() const;
     bool hasExamples() const;

@@ -36,6 +36,8 @@ struct Context {
     QSet<RootPath> blogRefs;
     QHash<RootPath, QDateTime> behind;
 
+    bool operator==(const Context&) const = default;
+
     explicit Context(const IndexSnapshot& snapshot)
     {
         for (const ProjectInfo& info : snapshot.projects()) {
@@ -128,10 +130,9 @@ bool newer(const WrittenDoc& a, const WrittenDoc& b)
 
 // The earlier documents with the changed files' documents made again.
 QHash<RootPath, std::vector<WrittenDoc>> carried(
-    const IndexSnapshot& snapshot, const QHash<RootPath, std::vector<WrittenDoc>>& before,
-    const QSet<RootPath>& changedFiles)
+    const Context& context, const IndexSnapshot& snapshot,
+    const QHash<RootPath, std::vector<WrittenDoc>>& before, const QSet<RootPath>& changedFiles)
 {
-    const Context context(snapshot);
     QHash<RootPath, std::vector<WrittenDoc>> result = before;
     const std::vector<MarkdownFile>& markdown = snapshot.markdown();
     for (const RootPath& changed : changedFiles) {
@@ -157,10 +158,13 @@ QHash<RootPath, std::vector<WrittenDoc>> carried(
 
 QHash<RootPath, std::vector<WrittenDoc>> build(const IndexSnapshot& snapshot)
 {
-    if (const QHash<RootPath, std::vector<WrittenDoc>>* before = snapshot.carriedWriting())
-        return carried(snapshot, *before, *snapshot.changedFiles());
-
     const Context context(snapshot);
+    // An edit changes its project's activity and health, seldom its folder, style or review
+    // dates: what the documents read is compared, not the whole projects.
+    if (const QHash<RootPath, std::vector<WrittenDoc>>* before = snapshot.carriedWriting();
+        before && context == Context(*snapshot.followed()))
+        return carried(context, snapshot, *before, *snapshot.changedFiles());
+
     QHash<RootPath, std::vector<WrittenDoc>> result;
     for (const MarkdownFile& file : snapshot.markdown()) {
         const std::optional<std::pair<RootPath, Style>> project = context.project(file.file);

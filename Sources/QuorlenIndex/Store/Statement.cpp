@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace quorlen {
@@ -21,6 +22,9 @@ Statement& Statement::operator=(Statement&& other) noexcept
     if (this != &other) {
         release();
         m_slot = std::move(other.m_slot);
+        m_names = std::move(other.m_names);
+        m_firstOfName = std::move(other.m_firstOfName);
+        m_nextColumn = other.m_nextColumn;
     }
     return *this;
 }
@@ -144,11 +148,28 @@ QString Statement::columnName(int index) const
 
 int Statement::columnIndex(QStringView name) const
 {
-    sqlite3_stmt* statement = handle();
     const int count = columnCount();
+    if (int(m_names.size()) != count) {
+        sqlite3_stmt* statement = handle();
+        m_names.clear();
+        m_firstOfName.clear();
+        for (int i = 0; i < count; ++i) {
+            QString column = QString::fromUtf8(sqlite3_column_name(statement, i));
+            m_firstOfName.push_back(std::find(m_names.begin(), m_names.end(), column) ==
+                                    m_names.end());
+            m_names.push_back(std::move(column));
+        }
+        m_nextColumn = 0;
+    }
+    // The first column of the name, as a search from the start finds it.
+    if (m_nextColumn < count && m_firstOfName[size_t(m_nextColumn)] &&
+        m_names[size_t(m_nextColumn)] == name)
+        return m_nextColumn++;
     for (int i = 0; i < count; ++i) {
-        if (QAnyStringView::equal(QUtf8StringView(sqlite3_column_name(statement, i)), name))
+        if (m_names[size_t(i)] == name) {
+            m_nextColumn = i + 1;
             return i;
+        }
     }
     return -1;
 }

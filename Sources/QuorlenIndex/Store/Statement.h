@@ -7,6 +7,7 @@
 
 #include <expected>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -68,6 +69,12 @@ private:
     void release();
 
     std::shared_ptr<Slot> m_slot;
+    // The result columns' names, read once per use (a row's readers ask for every column by
+    // name), whether each is the first column of its name, and where the next lookup starts:
+    // readers ask for the columns in order.
+    mutable std::vector<QString> m_names;
+    mutable std::vector<bool> m_firstOfName;
+    mutable int m_nextColumn = 0;
 };
 
 }  // namespace quorlen

@@ -17,6 +17,62 @@ SqlValue ValueStorage::date(const QDateTime& moment)
     return dateText(moment);
 }
 
+namespace {
+
+// The number written by the ASCII digits at [at, at + count); -1 when one is no digit.
+int digits(QStringView text, qsizetype at, qsizetype count)
+{
+    int number = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        number = number * 10 + int(c - u'0');
+    }
+    return number;
+}
+
+// The stored forms read field by field, as the UTC moments they were written as. The locale's
+// parser reads them as local times first, which looks up the time zone database for every
+// value: tens of thousands per snapshot. None when the text is not one of the fixed-width
+// forms (the caller then parses it in full).
+std::optional<QDateTime> parseFixedDate(QStringView text)
+{
+    const qsizetype size = text.size();
+    if (size != 10 && size != 16 && size != 19 && size != 23) return std::nullopt;
+    if (text[4] != u'-' || text[7] != u'-') return std::nullopt;
+    const int year = digits(text, 0, 4);
+    const int month = digits(text, 5, 2);
+    const int day = digits(text, 8, 2);
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int msec = 0;
+    if (size >= 16) {
+        const QChar separator = text[10];
+        // "yyyy-MM-ddTHH:mm" is no stored form.
+        if (separator != u' ' && (separator != u'T' || size == 16)) return std::nullopt;
+        if (text[13] != u':') return std::nullopt;
+        hour = digits(text, 11, 2);
+        minute = digits(text, 14, 2);
+    }
+    if (size >= 19) {
+        if (text[16] != u':') return std::nullopt;
+        second = digits(text, 17, 2);
+    }
+    if (size == 23) {
+        if (text[19] != u'.') return std::nullopt;
+        msec = digits(text, 20, 3);
+    }
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || msec < 0)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, msec);
+    if (!date.isValid() || !time.isValid()) return std::nullopt;
+    return QDateTime(date, time, QTimeZone::utc());
+}
+
+}  // namespace
+
 std::optional<QDateTime> ValueStorage::parseDate(const SqlValue& value)
 {
     if (const auto* integer = std::get_if<qint64>(&value))
@@ -28,6 +84,7 @@ std::optional<QDateTime> ValueStorage::parseDate(const SqlValue& value)
     }
     const auto* text = std::get_if<QString>(&value);
     if (!text) return std::nullopt;
+    if (std::optional<QDateTime> fixed = parseFixedDate(*text)) return fixed;
     static const QString formats[] = {
         QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
         QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),

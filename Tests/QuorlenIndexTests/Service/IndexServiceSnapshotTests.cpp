@@ -676,6 +676,106 @@ TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
     EXPECT_TRUE(sawTestFolders);
 }
 
+// The same in batches: each step hands over several changes at once, and most batches bring
+// new files whose paths sort after every file there is (a sync or a checkout adding notes),
+// mixed with edits, deletions and moves of others. Every snapshot that follows equals one read
+// from scratch.
+TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomBatches)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"gen"_s);
+    std::mt19937 random(11);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const QStringList folders{u""_s,      u"app"_s,       u"app/tests"_s,
+                              u"notes"_s, u"notes/old"_s, u"app/site/content/posts"_s};
+    const auto content = [&] {
+        static const char* const lines[] = {"- [ ] open task #todo\n", "- [x] done task #todo\n",
+                                            "- [ ] an idea #idea\n",   "## Section\n",
+                                            "plain words\n",           "- [ ] ask @ann #todo\n",
+                                            "- [ ] later #todo #p2\n", "#focus\n"};
+        QByteArray text;
+        if (pick(4) == 0)
+            text += "---\ndate: 2024-01-0" + QByteArray::number(1 + pick(9)) + "\n---\n";
+        const int count = 1 + pick(5);
+        for (int i = 0; i < count; ++i) text += lines[pick(int(std::size(lines)))];
+        return text;
+    };
+    QStringList files;
+    const auto newPath = [&] {
+        const QString folder = folders[pick(int(folders.size()))];
+        const QString name = u"n%1.md"_s.arg(random() % 1000);
+        return folder.isEmpty() ? name : folder + u'/' + name;
+    };
+    // Paths after every other: each new one sorts after the ones before it, in a folder that
+    // sorts last, or in one of the folders of a project with tests.
+    int last = 0;
+    const auto laterPath = [&] {
+        ++last;
+        const QString name = u"z%1.md"_s.arg(last, 5, 10, QChar(u'0'));
+        return pick(3) == 0 ? u"zz/tests/"_s + name : u"zz/"_s + name;
+    };
+    f.write(root + u"/app/.git/HEAD"_s, "ref: refs/heads/main\n");
+    f.write(root + u"/zz/.git/HEAD"_s, "ref: refs/heads/main\n");
+    f.write(root + u"/app/site/hugo.toml"_s, "title = \"Site\"\n");
+    for (int i = 0; i < 15; ++i) {
+        const QString path = newPath();
+        if (files.contains(path)) continue;
+        f.write(root + u'/' + path, content());
+        files.append(path);
+    }
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    take(service, f.clock.now());
+
+    int laterBatches = 0;
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE(step);
+        QStringList touched;
+        if (pick(4) != 0) {
+            ++laterBatches;
+            for (int i = 0, n = 2 + pick(5); i < n; ++i) {
+                const QString path = laterPath();
+                f.write(root + u'/' + path, content());
+                files.append(path);
+                touched << path;
+            }
+        }
+        for (int i = 0, n = pick(3); i < n && !files.isEmpty(); ++i) {
+            const int kind = pick(3);
+            if (kind == 0) {  // edit
+                const QString path = files[pick(int(files.size()))];
+                f.write(root + u'/' + path, content());
+                touched << path;
+            } else if (kind == 1) {  // delete
+                const QString path = files.takeAt(pick(int(files.size())));
+                QFile::remove(root + u'/' + path);
+                touched << path;
+            } else {  // move
+                const QString from = files.takeAt(pick(int(files.size())));
+                const QString to = newPath();
+                QFile::remove(root + u'/' + to);
+                files.removeAll(to);
+                QDir().mkpath(QFileInfo(root + u'/' + to).absolutePath());
+                QFile::rename(root + u'/' + from, root + u'/' + to);
+                files.append(to);
+                touched << from << to;
+            }
+        }
+        f.clock.advance(60);
+        deliver(f, id, root, touched);
+        const Snapshot kept = take(service, f.clock.now());
+        auto fresh = ServiceFixture::result(service.snapshot(f.clock.now(), true));
+        ASSERT_TRUE(fresh.has_value());
+        ASSERT_EQ(differences(*kept, **fresh), QStringList{});
+        ASSERT_EQ(derivedDifferences(*kept, **fresh, f.clock.now()), QStringList{});
+    }
+    EXPECT_GT(laterBatches, 30);
+    const SnapshotReuse reuse = ServiceFixture::result(service.snapshotReuse());
+    EXPECT_GT(reuse.followed, 40);
+    const Snapshot end = take(service, f.clock.now());
+    EXPECT_FALSE(end->testFolders().empty());
+}
+
 // Files that sort after every file with items go in behind them in path order, however many
 // one batch brings.
 TEST(ServiceSnapshot, FilesAddedAfterEveryOtherKeepPathOrder)
