@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <future>
+#include <latch>
 
 using namespace quorlen;
 using namespace Qt::StringLiterals;
@@ -105,10 +106,19 @@ TEST(SingleCopy, aRequestBeforeThePanelExistsRunsOnceItDoes)
 TEST(SingleCopy, twoCopiesClaimingAtOnceLeaveOneRunning)
 {
     QTemporaryDir dir;
-    auto first = claimElsewhere(places(dir), {}, 300);
-    auto second = claimElsewhere(places(dir), {}, 300);
-    first.wait();
-    second.wait();
+    // Each copy keeps what it claimed until both have answered, as two running processes do;
+    // otherwise the first could let go of its lock before the second even tries.
+    std::latch answered(2);
+    const auto claimHolding = [&] {
+        return std::async(std::launch::async, [&] {
+            SingleCopy copy(places(dir));
+            SingleCopy::Outcome outcome = copy.claim({}, 300);
+            answered.arrive_and_wait();
+            return outcome;
+        });
+    };
+    auto first = claimHolding();
+    auto second = claimHolding();
     const int claimed = (first.get().claim == SingleCopy::Claim::claimed) +
                         (second.get().claim == SingleCopy::Claim::claimed);
     EXPECT_EQ(claimed, 1);
