@@ -5,6 +5,7 @@
 // lines with a task every sixth line, the costliest per byte, one of short paragraphs and
 // lists with a task every ninth line, and one of longer paragraphs with a task now and then.
 #include "Ignore/IgnoreRules.h"
+#include "IndexSupport/BigNoteText.h"
 #include "Model/Calendar.h"
 #include "Model/Clock.h"
 #include "Scan/FileReader.h"
@@ -124,28 +125,6 @@ public:
     }
 };
 
-QByteArray repeated(qint64 size, const char* const* lines, size_t count)
-{
-    QByteArray text;
-    text.reserve(size + 512);
-    for (size_t at = 0; text.size() < size; ++at) text += lines[at % count];
-    return text;
-}
-
-QByteArray shortLines(qint64 size)
-{
-    static const char* const lines[] = {
-        "## Notes from the week\n",
-        "Some words about what happened and what comes next in the project.\n",
-        "- a point made in passing, with a [[link]] to another page\n",
-        "- [ ] follow up with the team about the release #todo\n",
-        "\n",
-        "A longer paragraph that goes on for a while, the way notes often do when one writes "
-        "down everything that came to mind during a meeting.\n",
-    };
-    return repeated(size, lines, std::size(lines));
-}
-
 QByteArray prose(qint64 size)
 {
     static const char* const lines[] = {
@@ -161,39 +140,7 @@ QByteArray prose(qint64 size)
         "- [ ] write the export script #todo\n",
         "\n",
     };
-    return repeated(size, lines, std::size(lines));
-}
-
-// A note of writing: headings, paragraphs (one line each, as editors that wrap soft keep them)
-// between blank lines, a short list and now and then a task.
-QByteArray paragraphs(qint64 size)
-{
-    static const char* const lines[] = {
-        "## Thursday\n",
-        "\n",
-        "Spent the morning on the importer. The old format keeps dates as day, month and year in "
-        "three columns, and some rows leave the year out when it is the same as the row above, "
-        "so the reader has to carry it down. Wrote that part twice before it read well, and the "
-        "second time it was half as long.\n",
-        "\n",
-        "Lunch with Ana, who wants the review moved to next week: the team is short of two people "
-        "until Monday and she would rather everyone read the draft before we meet. Fine by me; "
-        "it gives the importer a few more days to settle.\n",
-        "\n",
-        "- the importer reads all of last year's files now\n",
-        "- two of them have a stray byte-order mark in the middle\n",
-        "\n",
-        "Afternoon: the budget call, then reading about how other tools lay out their settings. "
-        "Nothing decided, but a few ideas worth keeping: one page, no tabs, every choice "
-        "explained in a sentence under it, and nothing that needs a restart.\n",
-        "\n",
-        "- [ ] send Ana the new date for the review #todo\n",
-        "\n",
-    };
-    QByteArray text;
-    text.reserve(size + 1024);
-    for (size_t at = 0; text.size() < size; ++at) text += lines[at % std::size(lines)];
-    return text;
+    return test::repeatedLines(size, lines, std::size(lines));
 }
 
 void indexOne(benchmark::State& state, QByteArray (*make)(qint64))
@@ -242,7 +189,7 @@ void indexOne(benchmark::State& state, QByteArray (*make)(qint64))
 
 void BM_BigNoteShortLines(benchmark::State& state)
 {
-    indexOne(state, shortLines);
+    indexOne(state, test::notesOfShortLines);
 }
 void BM_BigNoteProse(benchmark::State& state)
 {
@@ -250,7 +197,7 @@ void BM_BigNoteProse(benchmark::State& state)
 }
 void BM_BigNoteParagraphs(benchmark::State& state)
 {
-    indexOne(state, paragraphs);
+    indexOne(state, test::notesOfParagraphs);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "IndexSupport/BigNoteText.h"
 #include "Scan/FileReader.h"
 #include "Scan/ScanTestSupport.h"
 
@@ -57,22 +58,6 @@ int installedHooks()
 
 // A note of short lines, the shape that costs most per byte: headings, paragraphs, lists,
 // a few tasks.
-[[maybe_unused]] QByteArray note(qsizetype size)
-{
-    static const char* const lines[] = {
-        "## Notes from the week\n",
-        "Some words about what happened and what comes next in the project.\n",
-        "- a point made in passing, with a [[link]] to another page\n",
-        "- [ ] follow up with the team about the release #todo\n",
-        "\n",
-        "A longer paragraph that goes on for a while, the way notes often do when one writes "
-        "down everything that came to mind during a meeting.\n",
-    };
-    QByteArray text;
-    text.reserve(size + 256);
-    for (size_t at = 0; text.size() < size; ++at) text += lines[at % std::size(lines)];
-    return text;
-}
 
 }  // namespace
 
@@ -87,7 +72,7 @@ TEST(FileReaderMemory, ABigNoteIsNotHeldAsBytesAndTextThroughTheParse)
 #else
     ScanFixture f;
     const qsizetype size = 16 * 1024 * 1024;
-    f.write(QStringLiteral("big.md"), note(size));
+    f.write(QStringLiteral("big.md"), notesOfShortLines(size));
     const RootContext context = f.context();
     const IndexSettings settings = scanSettings();
     const FileReader reader(f.store(), settings, context, ScanFileSystem::posix());
@@ -112,42 +97,6 @@ TEST(FileReaderMemory, ABigNoteIsNotHeldAsBytesAndTextThroughTheParse)
 #endif
 }
 
-namespace {
-
-// A note of writing: headings, paragraphs (one line each, as editors that wrap soft keep them)
-// between blank lines, a short list and now and then a task.
-QByteArray paragraphs(qsizetype size)
-{
-    static const char* const lines[] = {
-        "## Thursday\n",
-        "\n",
-        "Spent the morning on the importer. The old format keeps dates as day, month and year in "
-        "three columns, and some rows leave the year out when it is the same as the row above, "
-        "so the reader has to carry it down. Wrote that part twice before it read well, and the "
-        "second time it was half as long.\n",
-        "\n",
-        "Lunch with Ana, who wants the review moved to next week: the team is short of two people "
-        "until Monday and she would rather everyone read the draft before we meet. Fine by me; "
-        "it gives the importer a few more days to settle.\n",
-        "\n",
-        "- the importer reads all of last year's files now\n",
-        "- two of them have a stray byte-order mark in the middle\n",
-        "\n",
-        "Afternoon: the budget call, then reading about how other tools lay out their settings. "
-        "Nothing decided, but a few ideas worth keeping: one page, no tabs, every choice "
-        "explained in a sentence under it, and nothing that needs a restart.\n",
-        "\n",
-        "- [ ] send Ana the new date for the review #todo\n",
-        "\n",
-    };
-    QByteArray text;
-    text.reserve(size + 1024);
-    for (size_t at = 0; text.size() < size; ++at) text += lines[at % std::size(lines)];
-    return text;
-}
-
-}  // namespace
-
 // The bytes are let go once decoded and the lines share the decoded text instead of each
 // holding a copy, so through the parse the text is held once (twice the bytes of an ASCII file)
 // beside the lines' own facts and the items; before, every line also held a copy of its text,
@@ -160,7 +109,7 @@ TEST(FileReaderMemory, ABigNoteOfParagraphsPeaksBelowFiveTimesTheFile)
 #else
     ScanFixture f;
     const qsizetype size = 16 * 1024 * 1024;
-    const QByteArray text = paragraphs(size);
+    const QByteArray text = notesOfParagraphs(size);
     f.write(QStringLiteral("big.md"), text);
     const RootContext context = f.context();
     const IndexSettings settings = scanSettings();
