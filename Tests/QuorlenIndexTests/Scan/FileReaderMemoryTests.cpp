@@ -54,10 +54,36 @@ int installedHooks()
     static const int installed = __sanitizer_install_malloc_and_free_hooks(&allocated, &freed);
     return installed;
 }
-#endif
 
-// A note of short lines, the shape that costs most per byte: headings, paragraphs, lists,
-// a few tasks.
+// One note read through the file reader with the heap counted: the most it held while reading,
+// and what it still held when the read returned.
+struct MeasuredRead {
+    std::expected<FileReader::Outcome, DatabaseError> outcome;
+    qint64 peak = 0;
+    qint64 kept = 0;
+};
+
+MeasuredRead readCounted(const QByteArray& text)
+{
+    ScanFixture f;
+    f.write(QStringLiteral("big.md"), text);
+    const RootContext context = f.context();
+    const IndexSettings settings = scanSettings();
+    const FileReader reader(f.store(), settings, context, ScanFileSystem::posix());
+    const auto stat = FileStat::read(f.abs(QStringLiteral("big.md")));
+    if (!stat) return {std::unexpected(DatabaseError{}), 0, 0};
+    const QDateTime moment(QDate(2026, 3, 5), QTime(9, 0), QTimeZone::utc());
+
+    installedHooks();
+    g_current = 0;
+    g_peak = 0;
+    g_counting = true;
+    auto outcome = reader.read(QStringLiteral("big.md"), *stat, std::nullopt, false, moment);
+    const qint64 kept = g_current.load();
+    g_counting = false;
+    return {std::move(outcome), g_peak.load(), kept};
+}
+#endif
 
 }  // namespace
 
@@ -70,27 +96,14 @@ TEST(FileReaderMemory, ABigNoteIsNotHeldAsBytesAndTextThroughTheParse)
 #if !defined(QUORLEN_HEAP_HOOKS)
     GTEST_SKIP() << "the heap is measured through the address sanitizer's hooks";
 #else
-    ScanFixture f;
-    const qsizetype size = 16 * 1024 * 1024;
-    f.write(QStringLiteral("big.md"), notesOfShortLines(size));
-    const RootContext context = f.context();
-    const IndexSettings settings = scanSettings();
-    const FileReader reader(f.store(), settings, context, ScanFileSystem::posix());
-    const auto stat = FileStat::read(f.abs(QStringLiteral("big.md")));
-    ASSERT_TRUE(stat.has_value());
-    const QDateTime moment(QDate(2026, 3, 5), QTime(9, 0), QTimeZone::utc());
-
-    // Hooks stay once installed; they count only while asked to.
     ASSERT_GT(installedHooks(), 0);
-    g_current = 0;
-    g_peak = 0;
-    g_counting = true;
-    auto outcome = reader.read(QStringLiteral("big.md"), *stat, std::nullopt, false, moment);
-    g_counting = false;
+    const qsizetype size = 16 * 1024 * 1024;
+    const MeasuredRead read = readCounted(notesOfShortLines(size));
+    const auto& outcome = read.outcome;
     ASSERT_TRUE(outcome.has_value());
     ASSERT_EQ(outcome->action, FileReader::Outcome::Action::save);
 
-    const double copies = double(g_peak.load()) / double(size);
+    const double copies = double(read.peak) / double(size);
     RecordProperty("copies", QByteArray::number(copies, 'f', 2).toStdString());
     // 12.8 times the file while both were held through the parse; 9.8 without them.
     EXPECT_LT(copies, 10.5) << "the peak held " << copies << " times the file's size";
@@ -107,30 +120,18 @@ TEST(FileReaderMemory, ABigNoteOfParagraphsPeaksBelowFiveTimesTheFile)
 #if !defined(QUORLEN_HEAP_HOOKS)
     GTEST_SKIP() << "the heap is measured through the address sanitizer's hooks";
 #else
-    ScanFixture f;
+    ASSERT_GT(installedHooks(), 0);
     const qsizetype size = 16 * 1024 * 1024;
     const QByteArray text = notesOfParagraphs(size);
-    f.write(QStringLiteral("big.md"), text);
-    const RootContext context = f.context();
-    const IndexSettings settings = scanSettings();
-    const FileReader reader(f.store(), settings, context, ScanFileSystem::posix());
-    const auto stat = FileStat::read(f.abs(QStringLiteral("big.md")));
-    ASSERT_TRUE(stat.has_value());
-    const QDateTime moment(QDate(2026, 3, 5), QTime(9, 0), QTimeZone::utc());
-
-    ASSERT_GT(installedHooks(), 0);
-    g_current = 0;
-    g_peak = 0;
-    g_counting = true;
-    auto outcome = reader.read(QStringLiteral("big.md"), *stat, std::nullopt, false, moment);
-    const qint64 kept = g_current.load();
-    g_counting = false;
+    const MeasuredRead read = readCounted(text);
+    const auto& outcome = read.outcome;
+    const qint64 kept = read.kept;
     ASSERT_TRUE(outcome.has_value());
     ASSERT_EQ(outcome->action, FileReader::Outcome::Action::save);
     ASSERT_TRUE(outcome->save && outcome->save->items);
     EXPECT_EQ(outcome->save->items->size(), size_t(text.count("#todo")));
 
-    const double copies = double(g_peak.load()) / double(size);
+    const double copies = double(read.peak) / double(size);
     RecordProperty("copies", QByteArray::number(copies, 'f', 2).toStdString());
     EXPECT_LT(copies, 5.0) << "the peak held " << copies << " times the file's size";
     EXPECT_LT(double(kept), 2.0 * double(size)) << "the outcome keeps " << kept << " bytes";
