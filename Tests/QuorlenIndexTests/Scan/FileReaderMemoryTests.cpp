@@ -137,3 +137,35 @@ TEST(FileReaderMemory, ABigNoteOfParagraphsPeaksBelowFiveTimesTheFile)
     EXPECT_LT(double(kept), 2.0 * double(size)) << "the outcome keeps " << kept << " bytes";
 #endif
 }
+
+// The items are made once the walk of the lines is over, straight into a vector of their number,
+// instead of moving from a growing list into a vector that briefly holds them twice; each item
+// is let go once its row is made, and the record with its headings is handed over, not copied.
+// Before, a note of short lines peaked at 7.4 times the file and one of paragraphs at 4.4.
+TEST(FileReaderMemory, ItemsAreNeitherHeldTwiceWhileGatheredNorBesideAllTheirRows)
+{
+#if !defined(QUORLEN_HEAP_HOOKS)
+    GTEST_SKIP() << "the heap is measured through the address sanitizer's hooks";
+#else
+    ASSERT_GT(installedHooks(), 0);
+    const qsizetype size = 16 * 1024 * 1024;
+    const struct {
+        const char* shape;
+        QByteArray (*make)(qint64);
+        double most;
+    } cases[] = {
+        {"short lines", notesOfShortLines, 6.75},
+        {"paragraphs", notesOfParagraphs, 4.2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QByteArray text = c.make(size);
+        const MeasuredRead read = readCounted(text);
+        ASSERT_TRUE(read.outcome.has_value());
+        ASSERT_TRUE(read.outcome->save && read.outcome->save->items);
+        EXPECT_EQ(read.outcome->save->items->size(), size_t(text.count("#todo")));
+        const double copies = double(read.peak) / double(size);
+        EXPECT_LT(copies, c.most) << "the peak held " << copies << " times the file's size";
+    }
+#endif
+}
