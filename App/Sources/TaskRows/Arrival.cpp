@@ -4,8 +4,10 @@
 #include "TaskRows/Reveal.h"
 
 #include <QEasingCurve>
+
 #include <QEvent>
 #include <QVariantAnimation>
+#include <algorithm>
 
 namespace quorlen {
 
@@ -38,7 +40,9 @@ QWidget* Arrival::shownChild() const
 int Arrival::heightForWidth(int width) const
 {
     const QWidget* child = shownChild();
-    return child->hasHeightForWidth() ? child->heightForWidth(width) : child->sizeHint().height();
+    const int measured =
+        child->hasHeightForWidth() ? child->heightForWidth(width) : child->sizeHint().height();
+    return std::max(measured, child->minimumHeight());
 }
 
 QSize Arrival::sizeHint() const

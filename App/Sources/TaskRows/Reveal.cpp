@@ -49,8 +49,9 @@ void Reveal::setFraction(qreal fraction)
 int Reveal::contentHeight(int width) const
 {
     if (!m_content) return 0;
-    return m_content->hasHeightForWidth() ? m_content->heightForWidth(width)
-                                          : m_content->sizeHint().height();
+    const int measured = m_content->hasHeightForWidth() ? m_content->heightForWidth(width)
+                                                        : m_content->sizeHint().height();
+    return std::max(measured, m_content->minimumHeight());
 }
 
 int Reveal::heightForWidth(int width) const

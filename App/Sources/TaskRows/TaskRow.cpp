@@ -143,6 +143,11 @@ bool TaskRow::snoozedNow() const
     return m_item.item.isSnoozed(m_tasks.clock(), Calendar::current());
 }
 
+bool TaskRow::dims() const
+{
+    return m_form == TaskRowForm::tracked || snoozedNow();
+}
+
 bool TaskRow::picking() const
 {
     return m_tasks.picking().has_value();
@@ -150,7 +155,20 @@ bool TaskRow::picking() const
 
 bool TaskRow::confirming() const
 {
-    return m_tasks.confirmingFocus() == m_key;
+    return (m_actions.confirmingFocus ? m_actions.confirmingFocus() : m_tasks.confirmingFocus()) ==
+           m_key;
+}
+
+bool TaskRow::opened() const
+{
+    return m_actions.triageOpened ? m_actions.triageOpened(m_key)
+                                  : m_tasks.triageOpened().contains(m_key);
+}
+
+bool TaskRow::pickingDate() const
+{
+    return (m_actions.pickingSnoozeDate ? m_actions.pickingSnoozeDate()
+                                        : m_tasks.pickingSnoozeDate()) == m_key;
 }
 
 QWidget* TaskRow::buildLine()
@@ -158,7 +176,7 @@ QWidget* TaskRow::buildLine()
     m_itemRow = nullptr;
     m_triageLine = nullptr;
     m_builtPicking = picking();
-    m_builtOpened = m_tasks.triageOpened().contains(m_key);
+    m_builtOpened = opened();
     if (m_form == TaskRowForm::triage) {
         m_triageLine = new TriageLine(
             m_item, m_tasks, m_selected, [this] { select(); }, m_actions, m_views);
@@ -402,14 +420,13 @@ void TaskRow::refresh()
 {
     // The line itself depends on the pick of a focus (open tasks) and on being opened again
     // (triage items); everything else is updated in place.
-    const bool rebuild =
-        (m_form == TaskRowForm::openTask && picking() != m_builtPicking) ||
-        (m_form == TaskRowForm::triage && m_tasks.triageOpened().contains(m_key) != m_builtOpened);
+    const bool rebuild = (m_form == TaskRowForm::openTask && picking() != m_builtPicking) ||
+                         (m_form == TaskRowForm::triage && opened() != m_builtOpened);
     if (rebuild) {
         QWidget* old = m_line;
         m_line = buildLine();
         if (auto* box = qobject_cast<QVBoxLayout*>(m_stack->itemAt(0)->layout())) {
-            box->replaceWidget(old, m_line);
+            delete box->replaceWidget(old, m_line);
         }
         delete old;
     } else if (m_itemRow) {
@@ -461,7 +478,7 @@ void TaskRow::syncUnder()
 
 void TaskRow::syncDatePicker()
 {
-    const bool open = m_tasks.pickingSnoozeDate() == m_key;
+    const bool open = pickingDate();
     if (!open) {
         if (m_datePicker) m_datePicker->deleteLater();
         m_datePicker = nullptr;
@@ -486,7 +503,7 @@ void TaskRow::syncDatePicker()
 void TaskRow::datePickerClosed()
 {
     // Dismissing the picker closes it for the row that still holds it.
-    if (m_tasks.pickingSnoozeDate() == m_key && m_actions.setPickingSnoozeDate)
+    if (pickingDate() && m_actions.setPickingSnoozeDate)
         m_actions.setPickingSnoozeDate(std::nullopt);
 }
 

@@ -73,6 +73,8 @@ public:
     // The context menu of the line as it would open now.
     std::unique_ptr<QMenu> menu() const;
 
+    // The words are drawn dimmed: a tracked line, or an item snoozed now.
+    bool dims() const;
     // The focus queue entry being peeked at is this row: the line gets the leaf background.
     bool peeked() const;
     // The controller is letting the line go: it is drawn invisible.
@@ -92,6 +94,8 @@ private:
     bool snoozedNow() const;
     bool picking() const;
     bool confirming() const;
+    bool opened() const;
+    bool pickingDate() const;
     QWidget* buildLine();
     QWidget* buildDetail(bool idea);
     void tick() const;

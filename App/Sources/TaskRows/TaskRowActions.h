@@ -33,6 +33,11 @@ struct TaskRowActions {
     std::function<void(const IndexedItem& item, TriageChoice choice)> sortTriage;
     // Opens (a key) or closes (none) the snooze date picker of a row.
     std::function<void(const std::optional<TaskListKey>& key)> setPickingSnoozeDate;
+    // The controller state those actions change, read through the same stand-in when one is
+    // given; left empty, the controller's own fields are read.
+    std::function<bool(const TaskListKey& key)> triageOpened;
+    std::function<std::optional<TaskListKey>()> pickingSnoozeDate;
+    std::function<std::optional<TaskListKey>()> confirmingFocus;
     // The snooze length setting, read each time the snooze choice is built.
     std::function<SnoozeLength()> snoozeFor;
     // The desktop asks for reduced motion now.

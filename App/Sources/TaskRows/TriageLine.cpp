@@ -50,7 +50,9 @@ TriageLine::TriageLine(IndexedItem item, TasksController& tasks, bool selected,
 
     const auto record = TriageRecord::read(m_item.item.text);
     const QString text = TriageRecord::itemText(m_item.item.text);
-    const bool opened = m_tasks.triageOpened().contains(TaskList::key(m_item));
+    const TaskListKey key = TaskList::key(m_item);
+    const bool opened =
+        m_actions.triageOpened ? m_actions.triageOpened(key) : m_tasks.triageOpened().contains(key);
     if (record && !opened) {
         m_folded = new TriageFoldedLine(
             std::nullopt, text, *record,
