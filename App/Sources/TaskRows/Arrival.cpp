@@ -81,6 +81,16 @@ void Arrival::showEvent(QShowEvent* event)
     m_opening->start();
 }
 
+bool Arrival::event(QEvent* event)
+{
+    // The content asks for a new size (a detail unfolding): pass the request on up.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        shownChild()->setGeometry(0, 0, width(), heightForWidth(width()));
+    }
+    return QWidget::event(event);
+}
+
 void Arrival::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -1,5 +1,7 @@
 #include "TaskRows/Reveal.h"
 
+#include <QEvent>
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,6 +72,16 @@ QSize Reveal::minimumSizeHint() const
 {
     if (!m_content) return {0, 0};
     return {m_content->minimumSizeHint().width(), 0};
+}
+
+bool Reveal::event(QEvent* event)
+{
+    // The content asks for a new size: measure again and pass the request on up.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        place();
+    }
+    return QWidget::event(event);
 }
 
 void Reveal::resizeEvent(QResizeEvent* event)

@@ -5,6 +5,7 @@
 #include "Rows/ItemMarker.h"
 #include "Rows/ItemRow.h"
 #include "Rows/SnoozedMark.h"
+#include "TaskRows/Arrival.h"
 #include "TaskRows/RowActions.h"
 #include "TaskRows/TaskRow.h"
 #include "TaskRows/TaskRowForm.h"
@@ -188,9 +189,14 @@ TEST_F(TaskRowTest, EachFormGetsItsMenuDetailAndUnsnooze)
     auto open = row(idea);
     EXPECT_EQ(open->form(), TaskRowForm::openIdea);
     EXPECT_EQ(titles(open->ideaChoices()), (QStringList{"Snooze", "Let Go", "Make a Task"}));
+    const int folded = open->arrival()->content()->height();
     QTest::mouseClick(open->itemRow(), Qt::LeftButton, {}, open->itemRow()->rect().center());
     ASSERT_NE(open->rowActions(), nullptr);
     EXPECT_EQ(open->rowActions()->choices()->buttons().size(), 3u);
+    // The unfolded detail makes room for itself.
+    drain();
+    EXPECT_GT(open->arrival()->content()->height(), folded);
+    EXPECT_GT(open->heightForWidth(360), folded);
 
     auto snoozed = row(asleep);
     EXPECT_TRUE(snoozed->unsnooze() != nullptr);
