@@ -15,6 +15,7 @@
 #include "TaskRows/TriageFoldedLine.h"
 #include "TaskRows/TriageLine.h"
 
+#include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMenu>
@@ -388,6 +389,28 @@ TEST_F(TaskRowTest, TheRowFollowsPeekLeaveAndTheSnoozeDatePicker)
     settle([this] { return performed().contains("Snooze"); });
     peekedRow->refresh();
     EXPECT_EQ(peekedRow->datePicker(), nullptr);
+}
+
+TEST_F(TaskRowTest, TheContextMenuOpensOnARightClickAndARowOutsideTheListActsOnNothing)
+{
+    const IndexedItem item = task("TODO.md", 0, "a task");
+    list({item});
+    auto shownRow = row(item);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(40, 8),
+                            shownRow->mapToGlobal(QPoint(40, 8)));
+    QApplication::sendEvent(shownRow->itemRow(), &click);
+    EXPECT_EQ(menus, QStringList{"a task"});
+    auto* opened = QApplication::activePopupWidget();
+    ASSERT_NE(opened, nullptr);
+    opened->close();
+
+    // A group the shown list does not hold: drawn, but nothing to tick or select in.
+    auto stray = row(item, "r/elsewhere");
+    EXPECT_EQ(stray->form(), TaskRowForm::openTask);
+    QTest::mouseClick(stray->itemRow()->marker(), Qt::LeftButton);
+    QTest::mouseClick(stray->itemRow(), Qt::LeftButton, {}, stray->itemRow()->rect().center());
+    EXPECT_TRUE(ticked.isEmpty());
+    EXPECT_FALSE(controller->selected().has_value());
 }
 
 TEST_F(TaskRowTest, TheSourceLineSitsUnderTheLine)
