@@ -123,7 +123,11 @@ TaskRow::TaskRow(IndexedItem item, TasksController& tasks, std::shared_ptr<const
 
 TaskRow::~TaskRow()
 {
-    delete m_datePicker.data();
+    // A row going away with its list closes its picker without answering for the user.
+    if (m_datePicker) {
+        m_datePicker->removeEventFilter(this);
+        delete m_datePicker.data();
+    }
 }
 
 const TaskList::Group* TaskRow::group() const

@@ -389,6 +389,13 @@ TEST_F(TaskRowTest, TheRowFollowsPeekLeaveAndTheSnoozeDatePicker)
     settle([this] { return performed().contains("Snooze"); });
     peekedRow->refresh();
     EXPECT_EQ(peekedRow->datePicker(), nullptr);
+
+    // Dismissing the picker closes it for the row that holds it.
+    picking = TaskList::key(first);
+    peekedRow->refresh();
+    ASSERT_NE(peekedRow->datePicker(), nullptr);
+    peekedRow->datePicker()->close();
+    EXPECT_EQ(picking, std::nullopt);
 }
 
 TEST_F(TaskRowTest, TheContextMenuOpensOnARightClickAndARowOutsideTheListActsOnNothing)
