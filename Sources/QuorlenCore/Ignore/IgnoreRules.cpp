@@ -21,16 +21,28 @@ std::optional<IgnoreRules::Rule> IgnoreRules::Rule::make(QStringView line, const
         rule.negated = true;
         text.remove(0, 1);
     }
-    if (text.startsWith(u'\\')) text.remove(0, 1);
     rule.directoryOnly = text.endsWith(u'/');
     while (text.endsWith(u'/')) text.chop(1);
     if (text.isEmpty()) return std::nullopt;
 
     const bool anchored = text.contains(u'/');
     if (text.startsWith(u'/')) text.remove(0, 1);
-    QString pattern = anchored ? QStringLiteral("/") + text : text;
-    pattern.replace(QStringLiteral("\\ "), QStringLiteral(" "));
-    rule.glob = Glob(pattern);
+    if (anchored) text.prepend(u'/');
+    // A backslash makes the next character stand for itself, as in git: "\#x" and "\!x" name
+    // folders beginning with those characters, "a\*b" only "a*b", "\ " a space. A lone
+    // backslash at the end escapes nothing and goes.
+    QString pattern;
+    pattern.reserve(text.size());
+    std::vector<qsizetype> literal;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\\') {
+            if (++i == text.size()) break;
+            if (text[i] == u'*' || text[i] == u'?') literal.push_back(pattern.size());
+        }
+        pattern += text[i];
+    }
+    if (pattern.isEmpty() || pattern == u"/") return std::nullopt;
+    rule.glob = Glob(pattern, std::move(literal));
     return rule;
 }
 
@@ -112,15 +124,14 @@ bool IgnoreRules::ignoresAnywhere(QStringView path, bool isDirectory) const
 
 QString IgnoreRules::entry(QStringView folder)
 {
-    // Reading a rule drops one leading backslash and turns a backslash before a space into a
-    // space. So a name that begins with "!", "#" or a backslash gets a backslash in front, and
-    // every backslash before a space gets another: the entry ignores that folder and no other.
+    // Every character the rule reader or git would read as syntax is escaped, so the entry
+    // names that folder and no other: a leading "!" or "#", and anywhere a backslash, a
+    // wildcard or a bracket (git reads "[...]" as a class).
     QString result;
-    if (folder.startsWith(u'!') || folder.startsWith(u'#') || folder.startsWith(u'\\'))
-        result += u'\\';
-    for (qsizetype i = 0; i < folder.size(); ++i) {
-        if (folder[i] == u'\\' && i + 1 < folder.size() && folder[i + 1] == u' ') result += u'\\';
-        result += folder[i];
+    if (folder.startsWith(u'!') || folder.startsWith(u'#')) result += u'\\';
+    for (const QChar c : folder) {
+        if (c == u'\\' || c == u'*' || c == u'?' || c == u'[') result += u'\\';
+        result += c;
     }
     result += u'/';
     return result;
@@ -128,10 +139,13 @@ QString IgnoreRules::entry(QStringView folder)
 
 QString IgnoreRules::folder(QStringView entry)
 {
-    if (entry.startsWith(u'\\')) entry = entry.mid(1);
-    while (entry.endsWith(u'/')) entry.chop(1);
-    QString name = entry.toString();
-    name.replace(QStringLiteral("\\\\ "), QStringLiteral("\\ "));
+    while (entry.endsWith(u'/') && !entry.endsWith(u"\\/")) entry.chop(1);
+    QString name;
+    name.reserve(entry.size());
+    for (qsizetype i = 0; i < entry.size(); ++i) {
+        if (entry[i] == u'\\' && i + 1 < entry.size()) ++i;
+        name += entry[i];
+    }
     return name;
 }
 

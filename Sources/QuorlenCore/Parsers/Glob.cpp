@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -17,15 +19,24 @@ namespace {
 // shared by every character with the same canonical composition.
 using Symbol = std::uint32_t;
 constexpr Symbol kFirstLongSymbol = 0x10000;
+// Marks a pattern's "*" or "?" that stands for itself: it matches that character only.
+constexpr Symbol kLiteral = 0x80000000u;
 
 class Alphabet {
 public:
-    std::vector<Symbol> symbols(QStringView text)
+    // The text's characters; `literal` lists code-unit positions whose character is marked.
+    std::vector<Symbol> symbols(QStringView text, const std::vector<qsizetype>& literal = {})
     {
         std::vector<Symbol> out;
+        const auto marked = [&](qsizetype at, Symbol symbol) {
+            return std::find(literal.begin(), literal.end(), at) != literal.end()
+                       ? symbol | kLiteral
+                       : symbol;
+        };
         if (Unicode::isAscii(text) && !text.contains(u'\r')) {
             out.reserve(static_cast<size_t>(text.size()));
-            for (const QChar c : text) out.push_back(c.unicode());
+            for (qsizetype i = 0; i < text.size(); ++i)
+                out.push_back(literal.empty() ? text[i].unicode() : marked(i, text[i].unicode()));
             return out;
         }
         const auto clusters = Unicode::graphemes(text);
@@ -33,7 +44,7 @@ public:
         for (const auto& g : clusters) {
             const QString composed = Unicode::nfc(text.mid(g.start, g.length));
             if (composed.size() == 1) {
-                out.push_back(composed.front().unicode());
+                out.push_back(marked(g.start, composed.front().unicode()));
                 continue;
             }
             auto it = m_long.constFind(composed);
@@ -99,7 +110,7 @@ private:
         }
         if (s == n) return false;
         if (c == u'?') return m_s[s] != u'/' && step(p + 1, s + 1);
-        return c == m_s[s] && step(p + 1, s + 1);
+        return (c & ~kLiteral) == m_s[s] && step(p + 1, s + 1);
     }
 
     std::vector<Symbol> m_p, m_s;
@@ -151,11 +162,16 @@ QStringView Glob::fileName(QStringView path)
 bool Glob::matches(QStringView path) const
 {
     QStringView working = pattern;
-    if (working.startsWith(u'/')) working = working.mid(1);
+    std::vector<qsizetype> marks = literal;
+    if (working.startsWith(u'/')) {
+        working = working.mid(1);
+        for (qsizetype& at : marks) --at;
+    }
     const QStringView subject = pattern.contains(u'/') ? path : fileName(path);
-    if (auto quick = plainMatch(working, subject)) return *quick;
+    if (marks.empty())
+        if (auto quick = plainMatch(working, subject)) return *quick;
     Alphabet alphabet;
-    auto p = alphabet.symbols(working);
+    auto p = alphabet.symbols(working, marks);
     auto s = alphabet.symbols(subject);
     Matcher matcher(std::move(p), std::move(s));
     return matcher.step(0, 0);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <vector>
+
 namespace quorlen {
 
 // A path pattern as written in a folder's settings and ignore files: "*" runs within one folder,
@@ -11,9 +13,15 @@ namespace quorlen {
 // leading "/" anchors it at the top) against the whole relative path.
 struct Glob {
     QString pattern;
+    // Positions (code units) of "*" and "?" in the pattern that stand for themselves: ignore
+    // rules escape them with a backslash, as git does, so an entry can name a folder "a*b" alone.
+    std::vector<qsizetype> literal;
 
     Glob() = default;
-    explicit Glob(QString pattern) : pattern(std::move(pattern)) {}
+    explicit Glob(QString pattern, std::vector<qsizetype> literal = {})
+        : pattern(std::move(pattern)), literal(std::move(literal))
+    {
+    }
 
     // Whether the glob matches a "/"-separated relative path. Characters are user-perceived
     // characters compared up to canonical equivalence, with letter case counting. Each call

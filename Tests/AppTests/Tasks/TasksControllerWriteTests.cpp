@@ -263,12 +263,13 @@ TEST_F(IgnoreTest, AFolderWithSpecialCharactersIsIgnoredByItsOwnName)
     const QStringList read = tomlIgnores(file, folder.path());
     ASSERT_EQ(read.size(), names.size());
 
-    // Each entry, read back, ignores its folder and not a plain neighbour.
+    // Each entry, read back, ignores its folder and no neighbour a wildcard would reach.
     for (qsizetype i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i].toStdString());
         const IgnoreRules rules({}, {read[i]});
         EXPECT_TRUE(rules.ignores(names[i], true));
-        EXPECT_FALSE(rules.ignores(u"x", true));
+        for (const QString other : {"x", "axb", "ab", "a**b"})
+            EXPECT_FALSE(rules.ignores(other, true));
         EXPECT_FALSE(rules.ignores(names[i], false));
     }
 
@@ -280,11 +281,13 @@ TEST_F(IgnoreTest, AFolderWithSpecialCharactersIsIgnoredByItsOwnName)
     ASSERT_TRUE(gitignore.open(QIODevice::WriteOnly));
     gitignore.write((read.mid(0, 3).join('\n') + '\n').toUtf8());
     gitignore.close();
-    for (const QString name : {"#x", "!x", "a*b", "x"}) QDir(repo).mkpath(name + "/in");
+    for (const QString name : {"#x", "!x", "a*b", "x", "axb"}) QDir(repo).mkpath(name + "/in");
     for (const QString name : {"#x", "!x", "a*b"})
         EXPECT_EQ(run("git", {"check-ignore", "-q", name + "/in"}, repo).first, 0)
             << name.toStdString();
-    EXPECT_EQ(run("git", {"check-ignore", "-q", "x/in"}, repo).first, 1);
+    for (const QString name : {"x", "axb"})
+        EXPECT_EQ(run("git", {"check-ignore", "-q", name + "/in"}, repo).first, 1)
+            << name.toStdString();
 }
 
 }  // namespace

@@ -205,8 +205,18 @@ TEST(IgnoreRules, FolderEntries)
     // Names the rule reader would otherwise change: a leading backslash, and a backslash
     // before a space (at the end or inside), are escaped so the entry names that folder alone.
     const std::vector<std::pair<QString, QString>> escaped = {
-        {"\\back", "back"}, {"a\\ ", "a "}, {"a\\ b", "a b"},
-        {"x\\\\ ", "x\\ "}, {"\\#x", "#x"}, {"a b", "a\\ b"},
+        {"\\back", "back"},
+        {"a\\ ", "a "},
+        {"a\\ b", "a b"},
+        {"x\\\\ ", "x\\ "},
+        {"\\#x", "#x"},
+        {"a b", "a\\ b"},
+        // Wildcards and brackets in a name stand for themselves.
+        {"a*b", "axb"},
+        {"a?b", "axb"},
+        {"x[1]", "x1"},
+        {"a**b", "a/x/b"},
+        {"new\nline", "new"},
     };
     for (const auto& [name, other] : escaped) {
         SCOPED_TRACE(name.toStdString());

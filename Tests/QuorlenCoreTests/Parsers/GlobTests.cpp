@@ -66,6 +66,25 @@ TEST(Glob, MatchesTable)
             << c.pattern.toStdString() << " ~ " << c.path.toStdString();
 }
 
+TEST(Glob, MarkedWildcardsStandForThemselves)
+{
+    struct Case {
+        QString pattern;
+        std::vector<qsizetype> literal;
+        QString path;
+        bool matches;
+    };
+    const std::vector<Case> cases = {
+        {"a*b", {1}, "a*b", true},     {"a*b", {1}, "axb", false},  {"a?", {1}, "a?", true},
+        {"a?", {1}, "ab", false},      {"a**", {1}, "a*x", true},   {"a**", {1}, "ax", false},
+        {"/d/*", {3}, "d/*", true},    {"/d/*", {3}, "d/x", false}, {"é*?", {1, 2}, "é*?", true},
+        {"é*?", {1, 2}, "éx?", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Glob(c.pattern, c.literal).matches(c.path), c.matches)
+            << c.pattern.toStdString() << " ~ " << c.path.toStdString();
+}
+
 TEST(Glob, CharactersAreGraphemesComparedUpToCanonicalEquivalence)
 {
     // "é" precomposed in the pattern, decomposed in the path.
