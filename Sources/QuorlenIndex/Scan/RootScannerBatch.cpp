@@ -1,7 +1,7 @@
 // Change batches and ignore-list changes: re-reading only what a set of changed paths, or a
-
-#include "Paths/PathOrder.h"
 // changed ignore list, touches.
+#include "Paths/PathOrder.h"
+#include "Scan/ReadPipeline.h"
 #include "Scan/RootScanner.h"
 
 #include <QHash>
@@ -68,6 +68,15 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
         return *found;
     };
 
+    // Changed files are read on the pool and saved in blocks, as a walk does; anything else the
+    // batch does to the store waits until what was handed in before it is saved.
+    ReadPipeline pipeline(*m_store, m_settings, root, *m_fileSystem, m_clock->now(), m_tuning,
+                          false, true);
+    auto settle = [&]() -> Result<void> {
+        if (auto drained = pipeline.drain(); !drained) return drained;
+        return pipeline.writer().flush();
+    };
+
     QStringList sorted(paths.begin(), paths.end());
     std::sort(sorted.begin(), sorted.end(), PathOrder::less);
     for (const QString& absolute : sorted) {
@@ -104,6 +113,7 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
             // Only a path that is gone is forgotten; one that could not be read this time stays
             // as stored until a later batch or walk can see it.
             if (!ScanFileSystem::meansGone(stat.error())) continue;
+            if (auto settled = settle(); !settled) return std::unexpected(settled.error());
             auto forgotten = forgetCounting(root, path);
             if (!forgotten) return std::unexpected(forgotten.error());
             report.changedFiles += *forgotten;
@@ -116,25 +126,31 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
             if (!existing) return std::unexpected(existing.error());
             if (ignored || !indexable(path, root)) {
                 if (*existing) {
+                    if (auto settled = settle(); !settled) return std::unexpected(settled.error());
                     if (auto done = m_store->forget(root.id, path); !done)
                         return std::unexpected(done.error());
                     report.changedFiles += 1;
                 }
                 continue;
             }
-            auto changed = process(path, *stat, *existing, root, false);
-            if (!changed) return std::unexpected(changed.error());
-            if (*changed) report.changedFiles += 1;
+            std::optional<FileStamp> stamp;
+            if (*existing) stamp = FileReader::stampOf(**existing);
+            if (auto sent = pipeline.submit(path, *stat, stamp); !sent)
+                return std::unexpected(sent.error());
         } else if (isFolder && !ignored) {
+            if (auto settled = settle(); !settled) return std::unexpected(settled.error());
             auto walked = walk(root, path, false);
             if (!walked) return std::unexpected(walked.error());
             report.changedFiles += walked->changedFiles;
         } else {
+            if (auto settled = settle(); !settled) return std::unexpected(settled.error());
             auto forgotten = forgetCounting(root, path);
             if (!forgotten) return std::unexpected(forgotten.error());
             report.changedFiles += *forgotten;
         }
     }
+    if (auto settled = settle(); !settled) return std::unexpected(settled.error());
+    report.changedFiles += pipeline.writer().changed();
 
     for (const QString& folder : refresh) {
         auto names = m_fileSystem->list(root.absolute(folder));
