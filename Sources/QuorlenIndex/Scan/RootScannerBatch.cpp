@@ -68,14 +68,12 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
         return *found;
     };
 
-    // Changed files are read on the pool and saved in blocks, as a walk does; anything else the
-    // batch does to the store waits until what was handed in before it is saved.
+    // Changed files are read on the pool and saved in blocks, as a walk does, together with the
+    // records of their folders. What else the batch does to the store (forgetting what is gone,
+    // walking a new folder) is written at once: the paths come parents first, so nothing handed
+    // to the pipeline before lies at or under such a path.
     ReadPipeline pipeline(*m_store, m_settings, root, *m_fileSystem, m_clock->now(), m_tuning,
                           false, true);
-    auto settle = [&]() -> Result<void> {
-        if (auto drained = pipeline.drain(); !drained) return drained;
-        return pipeline.writer().flush();
-    };
 
     QStringList sorted(paths.begin(), paths.end());
     std::sort(sorted.begin(), sorted.end(), PathOrder::less);
@@ -113,7 +111,6 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
             // Only a path that is gone is forgotten; one that could not be read this time stays
             // as stored until a later batch or walk can see it.
             if (!ScanFileSystem::meansGone(stat.error())) continue;
-            if (auto settled = settle(); !settled) return std::unexpected(settled.error());
             auto forgotten = forgetCounting(root, path);
             if (!forgotten) return std::unexpected(forgotten.error());
             report.changedFiles += *forgotten;
@@ -126,7 +123,6 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
             if (!existing) return std::unexpected(existing.error());
             if (ignored || !indexable(path, root)) {
                 if (*existing) {
-                    if (auto settled = settle(); !settled) return std::unexpected(settled.error());
                     if (auto done = m_store->forget(root.id, path); !done)
                         return std::unexpected(done.error());
                     report.changedFiles += 1;
@@ -138,18 +134,16 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
             if (auto sent = pipeline.submit(path, *stat, stamp); !sent)
                 return std::unexpected(sent.error());
         } else if (isFolder && !ignored) {
-            if (auto settled = settle(); !settled) return std::unexpected(settled.error());
             auto walked = walk(root, path, false);
             if (!walked) return std::unexpected(walked.error());
             report.changedFiles += walked->changedFiles;
         } else {
-            if (auto settled = settle(); !settled) return std::unexpected(settled.error());
             auto forgotten = forgetCounting(root, path);
             if (!forgotten) return std::unexpected(forgotten.error());
             report.changedFiles += *forgotten;
         }
     }
-    if (auto settled = settle(); !settled) return std::unexpected(settled.error());
+    if (auto drained = pipeline.drain(); !drained) return std::unexpected(drained.error());
     report.changedFiles += pipeline.writer().changed();
 
     for (const QString& folder : refresh) {
@@ -157,9 +151,9 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
         if (!names) continue;
         const IgnoreRules& rules = rulesOf(folder);
         if (!folder.isEmpty() && rules.ignoresAnywhere(folder, true)) continue;
-        if (auto done = m_store->save(folderRecord(folder, *names, root, rules)); !done)
-            return std::unexpected(done.error());
+        pipeline.writer().add(folderRecord(folder, *names, root, rules));
     }
+    if (auto done = pipeline.writer().flush(); !done) return std::unexpected(done.error());
     return report;
 }
 
