@@ -7,7 +7,7 @@
 //   EditToAnnouncement overwriting one note to the folder's announcement, p50 and p95 over 50
 //                      edits spaced beyond the watcher's latency
 //   CheckoutToAnnouncement  520 notes changed, added or removed at once, from the last write to
-//                      the last announcement
+//                      the announcement after which the index holds every file as on disk
 //   BurstToAnnouncement     1,000 notes overwritten within 0.05 s, the same way
 //   SnapshotFromScratch `snapshot(now:)` reading every row again
 //   EditToSnapshot     overwriting one note to the new snapshot (the change handed over as the
@@ -22,12 +22,14 @@
 #include "Ignore/IgnoreRules.h"
 #include "Service/IndexService.h"
 #include "Snapshot/IndexSnapshot.h"
+#include "Store/Store.h"
 #include "WalkCorpus.h"
 #include "WorkspaceCorpus.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -128,30 +130,11 @@ public:
         }
     }
 
-    // The moment of the last announcement of `rootID` once none followed for `quiet`, waiting at
-    // most `limit` for the first.
-    std::optional<Steady::time_point> waitLast(const QString& rootID, std::chrono::seconds limit,
-                                               std::chrono::milliseconds quiet)
+    // The moment of the latest announcement of any folder.
+    Steady::time_point latest()
     {
-        std::optional<Steady::time_point> last = wait(rootID, limit);
-        if (!last) return last;
-        const auto more = [&]() -> std::optional<Steady::time_point> {
-            const auto deadline = Steady::now() + quiet;
-            std::unique_lock lock(m_lock);
-            for (;;) {
-                lock.unlock();
-                bool seen = false;
-                for (const QString& id : m_service->changes().takeAll())
-                    seen = seen || id == rootID;
-                lock.lock();
-                if (seen) return m_at;
-                const quint64 count = m_count;
-                if (!m_changed.wait_until(lock, deadline, [&] { return m_count != count; }))
-                    return std::nullopt;
-            }
-        };
-        while (const auto next = more()) last = next;
-        return last;
+        std::lock_guard lock(m_lock);
+        return m_at;
     }
 
 private:
@@ -315,10 +298,35 @@ void BM_FirstSnapshot(benchmark::State& state)
     bench.service->start().waitForFinished();
 }
 
+// Whether the index holds every file as written: each written file with the hash of its text,
+// each removed one gone. Asked on the service's thread, after what it was doing.
+bool indexMatches(IndexService& service, const QString& rootID, const QString& folder,
+                  const std::vector<std::pair<QString, QByteArray>>& writes,
+                  const QStringList& removed)
+{
+    const QDir root(folder);
+    auto checked = service.withStore([&](Store& store) {
+        for (const auto& [path, text] : writes) {
+            const auto record = store.file(rootID, root.relativeFilePath(path));
+            if (!record || !*record || !(*record)->hash ||
+                *(*record)->hash != QCryptographicHash::hash(text, QCryptographicHash::Sha256))
+                return false;
+        }
+        for (const QString& path : removed) {
+            const auto record = store.file(rootID, root.relativeFilePath(path));
+            if (!record || (*record && !(*record)->evicted)) return false;
+        }
+        return true;
+    });
+    checked.waitForFinished();
+    return checked.result().value_or(false);
+}
+
 // Writes `count` notes at once as a checkout or a sync would (changed, and a few added and
-// removed when `reshape`), then times from the last write to the last announcement: the last
-// one that no other follows within 6 s (a service still busy for longer than that reads as
-// done too early, or even before the last write).
+// removed when `reshape`), then times from the last write to the announcement after which the
+// index holds every file as it is on disk. An announcement can come before the last write (the
+// first files of a batch announced while the rest are still being written), so each one is
+// checked against the files; once they match, the latest announcement counts.
 void changeMany(benchmark::State& state, int count, bool reshape)
 {
     Bench& bench = Bench::shared();
@@ -360,14 +368,21 @@ void changeMany(benchmark::State& state, int count, bool reshape)
         }
         for (const QString& path : removing) QFile::remove(path);
         const auto last = Steady::now();
-        const auto announced = announcements.waitLast(bench.rootID, std::chrono::seconds(300),
-                                                      std::chrono::milliseconds(6000));
-        if (!announced) {
+        std::optional<Steady::time_point> announced;
+        int checks = 0;
+        while (!announced) {
+            if (!announcements.wait(bench.rootID, std::chrono::seconds(300))) break;
+            ++checks;
+            if (indexMatches(service, bench.rootID, bench.folder, writes, removing))
+                announced = announcements.latest();
+        }
+        if (!announced || *announced < last) {
             state.SkipWithError("the changes were never announced");
             return;
         }
         state.SetIterationTime(seconds(*announced - last));
         state.counters["writing_ms"] = seconds(last - first) * 1000;
+        state.counters["checks"] = checks;
     }
     countMemory(state);
 }

@@ -1,7 +1,7 @@
 // Change batches and ignore-list changes: re-reading only what a set of changed paths, or a
-
-#include "Paths/PathOrder.h"
 // changed ignore list, touches.
+#include "Paths/PathOrder.h"
+#include "Scan/ReadPipeline.h"
 #include "Scan/RootScanner.h"
 
 #include <QHash>
@@ -68,6 +68,13 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
         return *found;
     };
 
+    // Changed files are read on the pool and saved in blocks, as a walk does, together with the
+    // records of their folders. What else the batch does to the store (forgetting what is gone,
+    // walking a new folder) is written at once: the paths come parents first, so nothing handed
+    // to the pipeline before lies at or under such a path.
+    ReadPipeline pipeline(*m_store, m_settings, root, *m_fileSystem, m_clock->now(), m_tuning,
+                          false, true);
+
     QStringList sorted(paths.begin(), paths.end());
     std::sort(sorted.begin(), sorted.end(), PathOrder::less);
     for (const QString& absolute : sorted) {
@@ -122,9 +129,10 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
                 }
                 continue;
             }
-            auto changed = process(path, *stat, *existing, root, false);
-            if (!changed) return std::unexpected(changed.error());
-            if (*changed) report.changedFiles += 1;
+            std::optional<FileStamp> stamp;
+            if (*existing) stamp = FileReader::stampOf(**existing);
+            if (auto sent = pipeline.submit(path, *stat, stamp); !sent)
+                return std::unexpected(sent.error());
         } else if (isFolder && !ignored) {
             auto walked = walk(root, path, false);
             if (!walked) return std::unexpected(walked.error());
@@ -135,15 +143,17 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
             report.changedFiles += *forgotten;
         }
     }
+    if (auto drained = pipeline.drain(); !drained) return std::unexpected(drained.error());
+    report.changedFiles += pipeline.writer().changed();
 
     for (const QString& folder : refresh) {
         auto names = m_fileSystem->list(root.absolute(folder));
         if (!names) continue;
         const IgnoreRules& rules = rulesOf(folder);
         if (!folder.isEmpty() && rules.ignoresAnywhere(folder, true)) continue;
-        if (auto done = m_store->save(folderRecord(folder, *names, root, rules)); !done)
-            return std::unexpected(done.error());
+        pipeline.writer().add(folderRecord(folder, *names, root, rules));
     }
+    if (auto done = pipeline.writer().flush(); !done) return std::unexpected(done.error());
     return report;
 }
 

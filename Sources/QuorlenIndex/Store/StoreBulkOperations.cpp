@@ -64,11 +64,13 @@ struct BulkSql {
     }();
     QString forgetFolder = QStringLiteral("DELETE FROM \"folder\" WHERE ") + byFile();
     QString countAll = QStringLiteral("SELECT COUNT(*) FROM \"file\" WHERE \"rootID\" = ?");
-    // A plain comparison of each stored path's first characters with the path and "/": no
-    // pattern characters, so nothing in the path needs escaping.
+    // The path itself, then what sorts from "path/" up to "path0" ("0" follows "/"): each part
+    // a lookup in the table's key, where one test of every stored path's first characters
+    // would read all of the folder's rows.
     QString countUnder = QStringLiteral(
-        "SELECT COUNT(*) FROM \"file\" WHERE \"rootID\" = ? AND (\"path\" = ? OR "
-        "substr(\"path\", 1, length(?) + 1) = ? || '/')");
+        "SELECT (SELECT COUNT(*) FROM \"file\" WHERE \"rootID\" = ?1 AND \"path\" = ?2) + "
+        "(SELECT COUNT(*) FROM \"file\" WHERE \"rootID\" = ?1 AND \"path\" > ?2 || '/' AND "
+        "\"path\" < ?2 || '0') AS \"COUNT(*)\"");
 
     static const BulkSql& shared()
     {
@@ -362,15 +364,14 @@ Store::Result<qint64> Store::fileCount(const QString& rootID, const QString& pat
     return m_db->read([&](Database& db) -> Result<qint64> {
         const BulkSql& sql = BulkSql::shared();
         qint64 count = 0;
-        auto read =
-            eachRow(db, path.isEmpty() ? sql.countAll : sql.countUnder,
-                    path.isEmpty() ? SqlValues{rootID} : SqlValues{rootID, path, path, path},
-                    [&](const Row& row) -> Void {
-                        auto counted = row.integer(u"COUNT(*)");
-                        if (!counted) return std::unexpected(counted.error());
-                        count = *counted;
-                        return {};
-                    });
+        auto read = eachRow(db, path.isEmpty() ? sql.countAll : sql.countUnder,
+                            path.isEmpty() ? SqlValues{rootID} : SqlValues{rootID, path},
+                            [&](const Row& row) -> Void {
+                                auto counted = row.integer(u"COUNT(*)");
+                                if (!counted) return std::unexpected(counted.error());
+                                count = *counted;
+                                return {};
+                            });
         if (!read) return std::unexpected(read.error());
         return count;
     });

@@ -187,14 +187,18 @@ Store::Result<void> Store::forget(const QString& rootID, const QString& path)
                                        QStringLiteral("folder"), QStringLiteral("doneSeen"),
                                        QStringLiteral("ideaSeen")};
     static const QStringList wholeRoot = deletions(tables, byRoot());
-    // A plain comparison of each stored path's first characters with the path and "/": no
-    // pattern characters, so nothing in the path needs escaping.
-    static const QStringList underPath =
-        deletions(tables, QStringLiteral("\"rootID\" = ? AND (\"path\" = ? OR "
-                                         "substr(\"path\", 1, length(?) + 1) = ? || '/')"));
-    return m_db->write([&](Database& db) {
+    // The path itself, then what sorts from "path/" up to "path0" ("0" follows "/"): each part
+    // a lookup in the tables' keys, where one test of every stored path's first characters
+    // would read all of the folder's rows. Plain comparisons: nothing in the path needs escaping.
+    static const QStringList atPath =
+        deletions(tables, QStringLiteral("\"rootID\" = ?1 AND \"path\" = ?2"));
+    static const QStringList underPath = deletions(
+        tables,
+        QStringLiteral("\"rootID\" = ?1 AND \"path\" > ?2 || '/' AND \"path\" < ?2 || '0'"));
+    return m_db->write([&](Database& db) -> Void {
         if (path.isEmpty()) return executeEach(db, wholeRoot, {rootID});
-        return executeEach(db, underPath, {rootID, path, path, path});
+        if (auto done = executeEach(db, atPath, {rootID, path}); !done) return done;
+        return executeEach(db, underPath, {rootID, path});
     });
 }
 

@@ -187,3 +187,37 @@ TEST(RootScannerBatch, SubmoduleFolders)
     EXPECT_TRUE(RootScanner::submodules(logs, "app").isEmpty());
     EXPECT_TRUE(RootScanner::submodules({}, "app").isEmpty());
 }
+
+// A batch of many files is read on several threads and written in blocks: everything ends up
+// stored as it is on disk, so a walk afterwards finds nothing to change.
+TEST(RootScannerBatch, ManyFilesReadOnAPoolAndSavedInBlocks)
+{
+    Batch b;
+    RootScanner pooled = b.f.scanner({.threads = 3, .blockFiles = 4, .blockMilliseconds = 250});
+    QStringList changed;
+    for (int i = 0; i < 30; ++i) {
+        const QString path = QStringLiteral("notes/n%1.md").arg(i, 2, 10, QChar(u'0'));
+        b.f.write(path, "- [ ] note " + QByteArray::number(i) + " #todo\n");
+        changed.append(path);
+    }
+    b.f.write("notes/a.md", "- [ ] a again, longer #todo\n");
+    ASSERT_TRUE(QFile::remove(b.f.abs("notes/b.md")));
+    b.f.write("fresh/x/y.md", "- [ ] y #todo\n");
+    b.f.write("fresh/z.md", "- [ ] z #todo\n");
+    changed << "notes/a.md"
+            << "notes/b.md"
+            << "fresh";
+
+    EXPECT_EQ(b.apply(changed, &pooled).changedFiles, 30 + 1 + 1 + 2);
+    EXPECT_TRUE(b.stored("notes/n00.md"));
+    EXPECT_TRUE(b.stored("notes/n29.md"));
+    EXPECT_FALSE(b.stored("notes/b.md"));
+    EXPECT_TRUE(b.stored("fresh/x/y.md"));
+    ASSERT_TRUE(b.folder("notes"));
+
+    const QString rows = b.f.rows();
+    const auto walked = b.scanner.walk(b.root, {}, false);
+    ASSERT_TRUE(walked.has_value());
+    EXPECT_EQ(walked->changedFiles, 0);
+    EXPECT_EQ(b.f.rows(), rows);
+}

@@ -255,6 +255,28 @@ TEST_F(StoreFiles, ForgetUnderAPath)
     EXPECT_EQ(count("file") + count("folder") + count("item") + count("ideaSeen"), 0);
 }
 
+// Names that sort right beside "docs/" ("-", "." and "0" are next to "/") are not under it.
+TEST_F(StoreFiles, ForgetAndCountUnderAPathLeaveItsNeighbours)
+{
+    for (const char* path : {"docs", "docs-a.md", "docs.md", "docs/a.md", "docs/x/b.md", "docs0.md",
+                             "docs0/a.md", "doc/a.md", "docsa.md"})
+        save(QString::fromUtf8(path),
+             std::vector<Item>{item(QString::fromUtf8(path), ItemStatus::open)}, day(1));
+    EXPECT_EQ(store->fileCount(R, QStringLiteral("docs")), 3);
+    EXPECT_EQ(store->fileCount(R, QStringLiteral("docs/x")), 1);
+    EXPECT_EQ(store->fileCount(R, QStringLiteral("docs0")), 1);
+    EXPECT_EQ(store->fileCount(R, QStringLiteral("none")), 0);
+    EXPECT_EQ(store->fileCount(R, QString()), 9);
+    ASSERT_TRUE(store->forget(R, QStringLiteral("docs")).has_value());
+    QStringList left;
+    const auto files = *store->files(R);
+    for (const auto& [path, record] : files) left.append(path);
+    EXPECT_EQ(left, (QStringList{"doc/a.md", "docs-a.md", "docs.md", "docs0.md", "docs0/a.md",
+                                 "docsa.md"}));
+    EXPECT_EQ(count("item"), 6);
+    EXPECT_EQ(count("ideaSeen"), 6);
+}
+
 TEST_F(StoreFiles, ForgetUnseen)
 {
     for (const char* path : {"a/1.md", "a/2.md", "b/3.md"}) {

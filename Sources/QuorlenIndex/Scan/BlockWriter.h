@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Scan/FileReader.h"
+#include "Scan/WalkTuning.h"
+#include "Store/DatabaseError.h"
+#include "Store/FolderRecord.h"
+#include "Store/Store.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+
+namespace quorlen {
+
+// Collects what reading files decided, in the order the files were met, and writes it in
+// blocks of many files to a transaction.
+class BlockWriter {
+public:
+    using Read = std::expected<FileReader::Outcome, DatabaseError>;
+
+    // `replacing`: a save also replaces a row the reader took for absent (the caller did not
+    // read what is stored for every file in one go).
+    BlockWriter(Store& store, const QString& rootID, const QDateTime& now, const WalkTuning& tuning,
+                bool replacing = false);
+
+    void add(FolderRecord record);
+    // Rows of files and folders found gone, written with the next block.
+    void forget(QStringList files, QStringList folders);
+    std::expected<void, DatabaseError> add(Read read);
+    std::expected<void, DatabaseError> flush();
+
+    qint64 changed() const { return m_changed; }
+    // How many blocks were written.
+    qint64 blocks() const { return m_blocks; }
+
+private:
+    Store& m_store;
+    QDateTime m_now;
+    WalkTuning m_tuning;
+    bool m_replacing;
+    Store::WriteBlock m_block;
+    int m_size = 0;
+    qint64 m_changed = 0;
+    qint64 m_blocks = 0;
+    QElapsedTimer m_timer;
+};
+
+}  // namespace quorlen

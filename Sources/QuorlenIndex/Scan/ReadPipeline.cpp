@@ -1,0 +1,90 @@
+#include "Scan/ReadPipeline.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
+
+namespace quorlen {
+
+namespace {
+
+// Files go to the pool in small chunks, so handing them over costs little per file.
+constexpr std::size_t chunkSize = 16;
+
+}  // namespace
+
+ReadPipeline::ReadPipeline(Store& store, const IndexSettings& settings, const RootContext& root,
+                           const ScanFileSystem& fileSystem, const QDateTime& now,
+                           const WalkTuning& tuning, bool reparse, bool replacing)
+    : m_reader(store, settings, root, fileSystem),
+      m_writer(store, root.id, now, tuning, replacing),
+      m_now(now),
+      m_reparse(reparse),
+      m_threads(tuning.threads > 0 ? tuning.threads : QThread::idealThreadCount()),
+      m_inFlight(std::size_t(std::max(1, m_threads)) * 8)
+{
+    m_pool.setMaxThreadCount(std::max(1, m_threads));
+}
+
+ReadPipeline::~ReadPipeline()
+{
+    cancel();
+}
+
+void ReadPipeline::cancel()
+{
+    m_pool.clear();
+    m_pool.waitForDone();
+    m_chunk.clear();
+    m_pending.clear();
+}
+
+std::expected<void, DatabaseError> ReadPipeline::submit(const QString& path, const FileStat& stat,
+                                                        const std::optional<FileStamp>& stamp)
+{
+    if (m_threads <= 1) return m_writer.add(m_reader.read(path, stat, stamp, m_reparse, m_now));
+    m_chunk.push_back({path, stat, stamp});
+    if (m_chunk.size() >= chunkSize) return sendChunk();
+    return {};
+}
+
+std::expected<void, DatabaseError> ReadPipeline::drain()
+{
+    if (auto sent = sendChunk(); !sent) return sent;
+    return takeReady(true);
+}
+
+std::expected<void, DatabaseError> ReadPipeline::takeReady(bool all)
+{
+    while (!m_pending.empty()) {
+        auto& front = m_pending.front();
+        const bool mustWait = all || m_pending.size() > m_inFlight;
+        if (!mustWait && front.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return {};
+        std::vector<Read> reads = front.get();
+        m_pending.pop_front();
+        for (Read& read : reads)
+            if (auto done = m_writer.add(std::move(read)); !done) return done;
+    }
+    return {};
+}
+
+std::expected<void, DatabaseError> ReadPipeline::sendChunk()
+{
+    if (m_chunk.empty()) return {};
+    auto task = std::make_shared<std::packaged_task<std::vector<Read>()>>(
+        [this, jobs = std::move(m_chunk)] {
+            std::vector<Read> reads;
+            reads.reserve(jobs.size());
+            for (const Job& job : jobs)
+                reads.push_back(m_reader.read(job.path, job.stat, job.stamp, m_reparse, m_now));
+            return reads;
+        });
+    m_chunk.clear();
+    m_pending.push_back(task->get_future());
+    m_pool.start([task] { (*task)(); });
+    return takeReady(false);
+}
+
+}  // namespace quorlen
