@@ -73,6 +73,7 @@ public:
 
     // Seen by the test.
     QStringList calls;
+    std::vector<std::vector<FileChange>> changeSets;  // every perform's changes, in order
     int snapshotsBuilt = 0;
     std::deque<std::pair<std::shared_ptr<QPromise<Result<Snapshot>>>, Snapshot>> heldSnapshots;
     std::shared_ptr<QPromise<Result<void>>> heldStart;
@@ -256,6 +257,7 @@ public:
                                          const std::vector<FileChange>& changes) override
     {
         calls << "perform " + title;
+        changeSets.push_back(changes);
         if (changes.empty())
             return ready(Write<WriteReceipt>(
                 std::unexpected(WriteRefusal::failed(QString("Nothing to write.")))));
