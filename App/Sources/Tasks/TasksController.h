@@ -12,6 +12,7 @@
 #include "Rows/RefusalText.h"
 #include "Rows/WikiNotes.h"
 #include "Snapshot/IndexedItem.h"
+#include "Snapshot/TestFolderSuggestion.h"
 #include "TaskList/FocusPrompts.h"
 #include "TaskList/KeptFocus.h"
 #include "TaskList/TaskList.h"
@@ -31,6 +32,8 @@
 #include "Tasks/TodaySquash.h"
 #include "TimerSource.h"
 #include "Writer/FileChange.h"
+#include "Writer/InterruptedWrite.h"
+#include "Writer/WriteRefusal.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -383,6 +386,38 @@ public:
                                             const TaskList::Group& group);
     std::vector<HeadingAction> phaseActions(qsizetype index, const TaskList::Section& section,
                                             const TaskList::Group& group);
+    // Writes, refusals, interrupted files and test-folder ignores.
+    bool isPost(const RootPath& file) const;
+    // Writes the next state of a test line; `option` reverses the direction.
+    void stepTest(const IndexedItem& item, TestState from);
+    void stepTest(const IndexedItem& item, TestState from, bool option);
+    struct RefusalRow {
+        QString scope;
+        IndexedItem item;
+    };
+    std::optional<RefusalRow> rowForRefusal(const RootPath& file) const;
+    void show(const RefusalText& text, const IndexedItem& item);
+    void cancelPicker();
+    void resolveInterrupted(const InterruptedWrite& write, bool restore);
+    void ignore(const TestFolderSuggestion& suggestion);
+    // The entry that ignores exactly the folder with that name, escaped for the ignore syntax.
+    static QString ignoreEntry(const QString& folder);
+
+    // Kept focus and focus endings.
+    bool isFocusFile(const RootPath& file) const;
+    std::vector<IndexedItem> openTasks(const IndexedItem& focus) const;
+    void focusFile(const RootPath& file);
+    void unfocusFile(const RootPath& file);
+    void unfocusProject(const RootPath& project);
+    void unfocusP0s();
+    void endKeptFocus(const RootPath& file);
+    void moveKeptFocus(const RootPath& from, const RootPath& to);
+    // The extra changes, the dropped kept file and the ended block a task write carries.
+    std::vector<FileChange> finishingFocus(const IndexedItem& item, const Mutation& mutation) const;
+    bool endsKeptFile(const IndexedItem& item, const Mutation& mutation) const;
+    std::optional<TaskList::EndedBlock> endedBlock(const IndexedItem& item,
+                                                   const Mutation& mutation) const;
+    void blockEnded(const TaskList::EndedBlock& ended);
 
     // List builds.
     // Builds one request: the main list with Today's budget and, with a pick, the picked list.
@@ -484,16 +519,11 @@ private:
     // The controller is bound to the interface thread: every operation that changes it checks.
     void onMainThread() const { Q_ASSERT(QThread::currentThread() == thread()); }
     void readDefaults();
-    std::optional<RefusalText> refusalText(const WriteRefusal& refusal) const;
-    // Sends one change set; a refusal shows under the row of `key`.
-    void performSet(const QString& title, const Key& key, std::vector<FileChange> changes,
-                    std::function<void(qint64 change)> onDone = {},
-                    std::function<void()> onRefusal = {});
     // The tick-all follow-up once its write succeeded.
     void tickedAll(const IndexedItem& row, const std::vector<IndexedItem>& open);
     std::optional<QString> readText(const RootPath& file) const;
-    std::vector<IndexedItem> openTasksOf(const IndexedItem& row) const;
-    bool focusFile(const RootPath& file) const;
+    // The guarded edit that ends a focus file's focus once none of its items is an open task.
+    FileChange fileFocusEnding(const RootPath& file) const;
     // Clears what every write dismisses: the refusal and its retry, the confirmations, the
     // focus pick and the unsnoozed note.
     void clearTransient();
@@ -513,6 +543,13 @@ private:
                           const SearchQuery& search, const std::optional<RootPath>& within,
                           const QDateTime& now);
     void fadeStep(qint64 id, int step);
+    // The write path: every change set goes through `perform`.
+    void perform(const QString& title, const Key& key, std::vector<FileChange> changes,
+                 std::function<void()> onRefusal = {}, std::function<void()> onDone = {},
+                 std::function<void(qsizetype)> onLine = {});
+    std::optional<RefusalText> refusalText(const WriteRefusal& refusal) const;
+    // The one way the kept focus changes: saved at once and recorded for undo.
+    void changeKept(bool withWrite, const std::function<void(KeptFocus&)>& change);
     // A side list of every snoozed or unsnoozed task with the pick, as the Today blocks use.
     std::optional<TaskList> sideList(const TaskList::Pick& pick,
                                      const std::optional<RootPath>& within,
@@ -628,6 +665,8 @@ private:
     std::unique_ptr<TimerSource::Pending> m_fade;
     // Prose files being read, by prose key.
     QSet<QString> m_proseReading;
+    // The change number of the write whose follow-up runs now.
+    qint64 m_performed = 0;
     // The change of the last unsnooze, which "Snooze it again" takes back.
     std::optional<qint64> m_unsnoozeChange;
     TasksFocusHooks m_focusHooks;

@@ -44,10 +44,9 @@ std::vector<HeadingAction> TasksController::blockActions(const TaskList::Section
                                }});
     }
 
-    if (focusFile(file)) {
+    if (isFocusFile(file)) {
         actions.push_back({u"Remove Focus from File"_s, [self, file] {
-                               if (self && self->m_focusHooks.unfocusFile)
-                                   self->m_focusHooks.unfocusFile(file);
+                               if (self) self->unfocusFile(file);
                            }});
     } else {
         const Snapshot snapshot = m_library.snapshot();

@@ -47,29 +47,6 @@ std::vector<RootPath> filesOf(const std::vector<IndexedItem>& tasks)
 
 }  // namespace
 
-std::vector<IndexedItem> TasksController::openTasksOf(const IndexedItem& row) const
-{
-    if (m_focusHooks.openTasks) return m_focusHooks.openTasks(row);
-    const Snapshot snapshot = m_library.snapshot();
-    if (!snapshot) return {};
-    std::vector<IndexedItem> open;
-    for (IndexedItem& task :
-         TaskList::blockTasks(row, std::nullopt, *snapshot, m_clock, m_calendar))
-        if (SectionFocus::isOpenTask(task.item, m_clock, m_calendar))
-            open.push_back(std::move(task));
-    return open;
-}
-
-bool TasksController::focusFile(const RootPath& file) const
-{
-    if (m_focusHooks.isFocusFile) return m_focusHooks.isFocusFile(file);
-    const Snapshot snapshot = m_library.snapshot();
-    if (!snapshot) return false;
-    if (!snapshot->focusFiles().contains(file) && !m_kept.get().files.contains(file)) return false;
-    const IndexSnapshot::PostAt post = snapshot->postAt(file);
-    return !post.post || post.post->isDraft;
-}
-
 void TasksController::tickBox(const IndexedItem& row, const TaskList* list)
 {
     onMainThread();
@@ -81,7 +58,7 @@ void TasksController::tickBox(const IndexedItem& row, const TaskList* list)
         }
         return;
     }
-    const std::vector<IndexedItem> open = openTasksOf(row);
+    const std::vector<IndexedItem> open = openTasks(row);
     if (open.empty()) {
         if (m_focusHooks.unfocus) m_focusHooks.unfocus(row);
         return;
@@ -96,7 +73,7 @@ void TasksController::tickBox(const IndexedItem& row, const TaskList* list)
 
 QString TasksController::tickAllQuestion(const IndexedItem& row) const
 {
-    const std::vector<IndexedItem> open = openTasksOf(row);
+    const std::vector<IndexedItem> open = openTasks(row);
     const qsizetype files = qsizetype(filesOf(open).size());
     QString question = u"Tick %1 open tasks"_s.arg(open.size());
     if (files >= 2) question += u" in %1 files"_s.arg(files);
@@ -108,7 +85,7 @@ void TasksController::tickAll(const IndexedItem& row)
     onMainThread();
     assign(m_askingTickAll, std::optional<Key>(), &TasksController::rowStateChanged);
     if (!row.fileFocus) return;
-    const std::vector<IndexedItem> open = openTasksOf(row);
+    const std::vector<IndexedItem> open = openTasks(row);
     const Snapshot snapshot = m_library.snapshot();
 
     std::vector<FileChange> changes;
@@ -127,9 +104,8 @@ void TasksController::tickAll(const IndexedItem& row)
                 return SectionFocus::finishing(text, path, *moment, calendar);
             }});
         const bool focused = snapshot && snapshot->focusFiles().contains(file);
-        const bool post = snapshot && snapshot->postAt(file).post;
-        if (!row.fileFocus->files && focused && !post && m_focusHooks.fileFocusRemoval)
-            changes.push_back(m_focusHooks.fileFocusRemoval(file));
+        if (!row.fileFocus->files && focused && !isPost(file))
+            changes.push_back(fileFocusEnding(file));
     }
 
     // The rows stay on screen as done until they roll off; a refused write takes them back.
@@ -142,18 +118,17 @@ void TasksController::tickAll(const IndexedItem& row)
     }
     assign(m_finished, std::move(finished), &TasksController::listInputsChanged);
 
-    clearTransient();
     QPointer<TasksController> self(this);
-    performSet(
+    perform(
         u"Tick All"_s, TaskList::key(row), std::move(changes),
-        [self, row, open](qint64) {
-            if (self) self->tickedAll(row, open);
-        },
         [self, inserted] {
             if (!self) return;
             QSet<Key> back = self->m_finished.get();
             for (const Key& key : inserted) back.remove(key);
             self->assign(self->m_finished, std::move(back), &TasksController::listInputsChanged);
+        },
+        [self, row, open] {
+            if (self) self->tickedAll(row, open);
         });
 }
 
@@ -161,25 +136,12 @@ void TasksController::tickedAll(const IndexedItem& row, const std::vector<Indexe
 {
     const FileFocusFacts& facts = *row.fileFocus;
     const RootPath file = fileOf(row);
-    KeptFocus kept = m_kept.get();
-    bool changed = false;
+    const KeptFocus& kept = m_kept.get();
     if (facts.files && row.project && kept.projects.contains(*row.project)) {
-        kept.projects.remove(*row.project);
-        changed = true;
+        const RootPath project = *row.project;
+        changeKept(true, [&](KeptFocus& changed) { changed.projects.remove(project); });
     } else if (kept.files.contains(file) && !facts.heading) {
-        kept.files.remove(file);
-        changed = true;
-    }
-    if (changed) {
-        const KeptFocus before = m_kept.get();
-        assign(m_kept, std::move(kept), &TasksController::listInputsChanged);
-        saveKept();
-        QPointer<TasksController> self(this);
-        m_library.recordAppSide(true, [self, before] {
-            if (!self) return;
-            self->assign(self->m_kept, before, &TasksController::listInputsChanged);
-            self->saveKept();
-        });
+        changeKept(true, [&](KeptFocus& changed) { changed.files.remove(file); });
     }
 
     const QString offer =

@@ -5,6 +5,7 @@
 #include "Mutations/TriagePlan.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
@@ -68,6 +69,22 @@ std::optional<QString> TasksController::readText(const RootPath& file) const
     QString text = decode(bytes);
     if (decode.hasError()) return std::nullopt;
     return text;
+}
+
+void TasksController::undoUnsnooze()
+{
+    onMainThread();
+    assign(m_unsnoozed, std::optional<Unsnoozed>(), &TasksController::rowStateChanged);
+    // Exactly the unsnooze's own write is taken back, never whatever was written after it.
+    const std::optional<qint64> change = std::exchange(m_unsnoozeChange, std::nullopt);
+    auto beep = [self = QPointer<TasksController>(this)] {
+        if (self && self->m_services.beep) self->m_services.beep();
+    };
+    if (!change) return beep();
+    m_library.undo(*change, std::nullopt)
+        .then(this, [beep](const std::optional<WriteRefusal>& refused) {
+            if (refused) beep();
+        });
 }
 
 void TasksController::openTriage(const IndexedItem& item)
@@ -154,8 +171,7 @@ void TasksController::sortTriage(const IndexedItem& item, TriageChoice choice)
     QSet<Key> opened = m_triageOpened.get();
     opened.remove(key);
     assign(m_triageOpened, std::move(opened), &TasksController::rowStateChanged);
-    clearTransient();
-    performSet(titleOf(answer), key, std::move(changes));
+    perform(titleOf(answer), key, std::move(changes));
 }
 
 }  // namespace quorlen

@@ -119,88 +119,105 @@ TEST_F(TriageTest, AnIdeaOutsideAProjectIsNotSorted)
     EXPECT_TRUE(performed().isEmpty());
 }
 
-using TickAllTest = ActionTest;
+// A project "app" whose files a.md and b.md hold three open tasks between them, and three
+// loose files with none, one and two open tasks.
+class TickAllTest : public ActionTest {
+protected:
+    TickAllTest()
+    {
+        projects = {project("r", "app", "App", {Project::Signal::git})};
+        items = {line("r", "app/b.md", 0, "one", QStringLiteral("app")),
+                 line("r", "app/a.md", 0, "two", QStringLiteral("app")),
+                 line("r", "app/b.md", 1, "three", QStringLiteral("app")),
+                 done(line("r", "none.md", 0, "gone"), clock.now()),
+                 line("r", "single.md", 0, "only"),
+                 line("r", "pair.md", 0, "first"),
+                 line("r", "pair.md", 1, "second")};
+        put("app/a.md", "- [ ] two\n");
+        put("app/b.md", "- [ ] one\n- [ ] three\n");
+        put("single.md", "- [ ] only\n");
+        put("pair.md", "- [ ] first\n- [ ] second\n");
+    }
+
+    IndexedItem projectRow() const
+    {
+        IndexedItem row = blockRow("app/a.md", 2);
+        row.project = RootPath{"r", "app"};
+        return row;
+    }
+};
 
 TEST_F(TickAllTest, TheQuestionNamesTasksAndFiles)
 {
+    open();
     TasksController& tasks = make();
-    std::vector<IndexedItem> open;
-    tasks.focusHooks().openTasks = [&](const IndexedItem&) { return open; };
-    open = {line("r", "a.md", 0, "one"), line("r", "b.md", 0, "two"),
-            line("r", "a.md", 1, "three")};
-    EXPECT_EQ(tasks.tickAllQuestion(blockRow("a.md")),
+    EXPECT_EQ(tasks.tickAllQuestion(projectRow()),
               "Tick 3 open tasks in 2 files and end the focus?");
-    open = {line("r", "a.md", 0, "one"), line("r", "a.md", 1, "two"),
-            line("r", "a.md", 2, "three")};
-    EXPECT_EQ(tasks.tickAllQuestion(blockRow("a.md")), "Tick 3 open tasks and end the focus?");
+    EXPECT_EQ(tasks.tickAllQuestion(blockRow("pair.md")), "Tick 2 open tasks and end the focus?");
 }
 
 TEST_F(TickAllTest, TheBoxAsksTicksOrEndsByTheOpenTasks)
 {
     open();
     TasksController& tasks = make();
-    std::vector<IndexedItem> open;
     QStringList unfocused;
-    tasks.focusHooks().openTasks = [&](const IndexedItem&) { return open; };
     tasks.focusHooks().unfocus = [&](const IndexedItem& row) { unfocused << row.item.path; };
-    const IndexedItem row = blockRow("a.md");
 
-    tasks.tickBox(row, nullptr);
-    EXPECT_EQ(unfocused, QStringList{"a.md"});
+    tasks.tickBox(blockRow("none.md"), nullptr);
+    EXPECT_EQ(unfocused, QStringList{"none.md"});
 
-    open = {line("r", "a.md", 0, "one"), line("r", "a.md", 1, "two")};
-    tasks.tickBox(row, nullptr);
-    EXPECT_EQ(tasks.askingTickAll(), TaskList::key(row));
+    tasks.tickBox(blockRow("pair.md"), nullptr);
+    EXPECT_EQ(tasks.askingTickAll(), TaskList::key(blockRow("pair.md")));
     drain();
     EXPECT_TRUE(performed().isEmpty());
 
-    put("a.md", "- [ ] one\n");
-    open = {line("r", "a.md", 0, "one")};
-    tasks.tickBox(row, nullptr);
+    tasks.tickBox(blockRow("single.md"), nullptr);
     written(1);
     EXPECT_EQ(performed(), QStringList{"Tick All"});
+    EXPECT_EQ(lastSet(), (QStringList{"item only complete", "edit single.md"}));
     EXPECT_EQ(tasks.askingTickAll(), std::nullopt);
 }
 
 TEST_F(TickAllTest, CompletionsComeFirstThenEachFilesFocusEndingInPathOrder)
 {
-    focusFiles = {{RootPath{"r", "a.md"}, 0}};
+    focusFiles = {{RootPath{"r", "pair.md"}, 0}};
     open();
     TasksController& tasks = make();
-    const std::vector<IndexedItem> open{line("r", "b.md", 0, "one"), line("r", "a.md", 0, "two"),
-                                        line("r", "b.md", 1, "three")};
-    tasks.focusHooks().openTasks = [&](const IndexedItem&) { return open; };
-    tasks.focusHooks().fileFocusRemoval = [](const RootPath& file) {
-        return FileChange(
-            file, FileChange::Edit{
-                      [](const QString& text) -> std::expected<QString, Refusal> { return text; }});
-    };
-    put("a.md", "- [ ] two\n");
-    put("b.md", "- [ ] one\n- [ ] three\n");
     bool closed = false;
     tasks.services().closeDetail = [&] { closed = true; };
-    const IndexedItem row = blockRow("a.md");
+
+    const IndexedItem row = projectRow();
+    const std::vector<IndexedItem> open = tasks.openTasks(row);
+    ASSERT_EQ(open.size(), 3u);
+    QStringList expected;
+    for (const IndexedItem& task : open) expected << "item " + task.item.anchor.text + " complete";
     tasks.tickAll(row);
     written(1);
-    EXPECT_EQ(lastSet(),
-              (QStringList{"item one complete", "item two complete", "item three complete",
-                           "edit a.md", "edit a.md", "edit b.md"}));
+    expected << "edit app/a.md"
+             << "edit app/b.md";
+    EXPECT_EQ(lastSet(), expected);
     for (const IndexedItem& task : open)
         EXPECT_TRUE(tasks.finished().contains(TaskList::key(task)));
-    EXPECT_EQ(tasks.leadOffer(), "r/");
-    ASSERT_TRUE(tasks.offers().contains("r/"));
-    EXPECT_EQ(tasks.offers()["r/"].ended->file, (RootPath{"r", "b.md"}));
+    EXPECT_EQ(tasks.leadOffer(), "r/app");
+    ASSERT_TRUE(tasks.offers().contains("r/app"));
+    EXPECT_EQ(tasks.offers()["r/app"].ended->file, (RootPath{"r", open.front().item.path}));
     EXPECT_TRUE(closed);
 
+    // A focus file also loses its own focus through the guarded edit.
+    tasks.focusFile({"r", "pair.md"});
+    tasks.tickAll(blockRow("pair.md"));
+    written(2);
+    EXPECT_EQ(lastSet(), (QStringList{"item first complete", "item second complete", "edit pair.md",
+                                      "edit pair.md"}));
+    EXPECT_FALSE(tasks.kept().files.contains(RootPath{"r", "pair.md"}));
+
     // A refused tick-all takes its rows back out of the finished ones.
-    const std::vector<IndexedItem> missing{line("gone", "a.md", 0, "four")};
-    tasks.focusHooks().openTasks = [&](const IndexedItem&) { return missing; };
-    tasks.tickAll(blockRow("a.md"));
+    engine->refusals.push_back(WriteRefusal::missing({"r", "single.md"}));
+    tasks.tickAll(blockRow("single.md"));
     settle([&] { return tasks.refusal().has_value(); });
-    EXPECT_FALSE(tasks.finished().contains(TaskList::key(missing[0])));
+    EXPECT_FALSE(tasks.finished().contains(TaskList::key(items[4])));
     EXPECT_TRUE(tasks.finished().contains(TaskList::key(open[0])));
-    ASSERT_TRUE(tasks.refusal());
-    EXPECT_EQ(tasks.refusal()->key, TaskList::key(blockRow("a.md")));
+    EXPECT_EQ(tasks.refusal()->key, TaskList::key(blockRow("single.md")));
 }
 
 using SquashTest = ActionTest;
