@@ -277,3 +277,47 @@ TEST_F(EngineTest, APhaseSquashReplacesItsDoneLinesAndUndoRetiresItsNotice)
     expectRestored();
     EXPECT_EQ(notices.notices().count(SquashNotices::Kind::phase), 0u);
 }
+
+TEST_F(EngineTest, TickAllOfAKeptFileTakesItOutOfTheKeptFocusAndUndoPutsBothBack)
+{
+    start({{"TODO.md", "- [ ] one\n- [ ] two\n"}});
+    const RootPath list{root, "TODO.md"};
+    controller->focusFile(list);
+    ASSERT_TRUE(controller->kept().files.contains(list));
+    IndexedItem row;
+    row.root = root;
+    row.item.path = "TODO.md";
+    row.fileFocus = FileFocusFacts{};
+    controller->tickAll(row);
+    settle([&] { return !controller->kept().files.contains(list); });
+    EXPECT_EQ(changes(), (QStringList{"-- [ ] one", "-- [ ] two", "+- [x] one", "+- [x] two"}));
+    undo();
+    expectRestored();
+    EXPECT_TRUE(controller->kept().files.contains(list));
+}
+
+TEST_F(EngineTest, SquashesMarkTheIndexOnlyAndUndoTakesThemBack)
+{
+    start({{"TODO.md", "- [x] one\n- [x] two\n- [ ] three\n"}});
+    controller->squash({item("one"), item("two")});
+    settle([&] {
+        const auto& parts = notices.notices();
+        return parts.count(SquashNotices::Kind::tasks) &&
+               parts.at(SquashNotices::Kind::tasks).parts.at(0).appSide.has_value();
+    });
+    settle([&] { return item("one").squashed; });
+    EXPECT_EQ(changes(), QStringList{});
+
+    class Copies final : public TodaySquash::Copies {
+    public:
+        QSet<QUuid> squashOld(const std::optional<RootPath>&) override { return {}; }
+        void undo(const QSet<QUuid>&) override {}
+    } copies;
+    controller->squashToday({}, copies, std::nullopt, std::nullopt);
+    EXPECT_EQ(notices.notices().count(SquashNotices::Kind::today), 0u);
+
+    undo();
+    settle([&] { return !item("one").squashed; });
+    EXPECT_EQ(notices.notices().count(SquashNotices::Kind::tasks), 0u);
+    expectRestored();
+}
