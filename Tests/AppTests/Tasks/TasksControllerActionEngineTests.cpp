@@ -32,7 +32,7 @@ IndexSettings settings()
 
 // A watched folder under git with the real engine, library and a Tasks controller over them.
 // Each test makes one action and reads what it wrote with git, then undoes it.
-class EngineTest : public ::testing::Test {
+class ActionEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -189,7 +189,7 @@ protected:
 
 }  // namespace
 
-TEST_F(EngineTest, TriagePlansAnIdeaIntoANewPlanAndUndoTakesBothBack)
+TEST_F(ActionEngineTest, TriagePlansAnIdeaIntoANewPlanAndUndoTakesBothBack)
 {
     start({{"notes.md", "# Notes\n\n## Inbox #triage\n\n- offline mode\n"}});
     controller->sortTriage(item("offline mode"), TriageChoice::plan);
@@ -202,7 +202,7 @@ TEST_F(EngineTest, TriagePlansAnIdeaIntoANewPlanAndUndoTakesBothBack)
     expectRestored();
 }
 
-TEST_F(EngineTest, TickAllCompletesTheFilesTasksAndEndsItsFocus)
+TEST_F(ActionEngineTest, TickAllCompletesTheFilesTasksAndEndsItsFocus)
 {
     start({{"TODO.md", "#focus\n\n- [ ] one\n- [ ] two\n- [x] three\n"}});
     IndexedItem row;
@@ -218,7 +218,7 @@ TEST_F(EngineTest, TickAllCompletesTheFilesTasksAndEndsItsFocus)
     expectRestored();
 }
 
-TEST_F(EngineTest, ANewRoundLogsItsFailureInTheIssuesFile)
+TEST_F(ActionEngineTest, ANewRoundLogsItsFailureInTheIssuesFile)
 {
     start({{"TESTING.md",
             "# Tests\n\n- [x] T1. Launch works\n- [!] T2. Sync keeps both edits\n"
@@ -244,7 +244,7 @@ TEST_F(EngineTest, ANewRoundLogsItsFailureInTheIssuesFile)
     expectRestored();
 }
 
-TEST_F(EngineTest, AnAddedTaskGoesUnderItsSection)
+TEST_F(ActionEngineTest, AnAddedTaskGoesUnderItsSection)
 {
     start({{"TODO.md", "# Todo\n\n## Now\n\n- [ ] one\n\n## Later\n\n- [ ] two\n"}});
     EXPECT_FALSE(
@@ -257,7 +257,7 @@ TEST_F(EngineTest, AnAddedTaskGoesUnderItsSection)
     expectRestored();
 }
 
-TEST_F(EngineTest, APhaseSquashReplacesItsDoneLinesAndUndoRetiresItsNotice)
+TEST_F(ActionEngineTest, APhaseSquashReplacesItsDoneLinesAndUndoRetiresItsNotice)
 {
     start({{"PLAN.md",
             "# Plan\n\n## Phase 1\n\n- [x] Parser\n- [x] Importer\n- [x] Docs\n\n"
@@ -278,7 +278,7 @@ TEST_F(EngineTest, APhaseSquashReplacesItsDoneLinesAndUndoRetiresItsNotice)
     EXPECT_EQ(notices.notices().count(SquashNotices::Kind::phase), 0u);
 }
 
-TEST_F(EngineTest, TickAllOfAKeptFileTakesItOutOfTheKeptFocusAndUndoPutsBothBack)
+TEST_F(ActionEngineTest, TickAllOfAKeptFileTakesItOutOfTheKeptFocusAndUndoPutsBothBack)
 {
     start({{"TODO.md", "- [ ] one\n- [ ] two\n"}});
     const RootPath list{root, "TODO.md"};
@@ -296,7 +296,7 @@ TEST_F(EngineTest, TickAllOfAKeptFileTakesItOutOfTheKeptFocusAndUndoPutsBothBack
     EXPECT_TRUE(controller->kept().files.contains(list));
 }
 
-TEST_F(EngineTest, SquashesMarkTheIndexOnlyAndUndoTakesThemBack)
+TEST_F(ActionEngineTest, SquashesMarkTheIndexOnlyAndUndoTakesThemBack)
 {
     start({{"TODO.md", "- [x] one\n- [x] two\n- [ ] three\n"}});
     controller->squash({item("one"), item("two")});
