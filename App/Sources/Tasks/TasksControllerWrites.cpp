@@ -4,6 +4,7 @@
 #include "Model/Library.h"
 #include "Parsers/DocumentParser.h"
 #include "Tasks/TasksFolderFormats.h"
+#include "Tasks/WhenAnswered.h"
 #include "Text/TextLines.h"
 
 #include <QGuiApplication>
@@ -54,9 +55,10 @@ void TasksController::perform(const QString& title, const Key& key, std::vector<
     onMainThread();
     clearTransient();
     QPointer<TasksController> self(this);
-    m_library.performing(title, changes)
-        .then(this, [self, key, onRefusal = std::move(onRefusal), onDone = std::move(onDone),
-                     onLine = std::move(onLine)](std::expected<qint64, WriteRefusal> result) {
+    whenAnswered(
+        m_library.performing(title, changes), this,
+        [self, key, onRefusal = std::move(onRefusal), onDone = std::move(onDone),
+         onLine = std::move(onLine)](std::expected<qint64, WriteRefusal> result) {
             if (!self) return;
             if (result) {
                 self->m_performed = *result;
@@ -213,8 +215,15 @@ void TasksController::resolveInterrupted(const InterruptedWrite& write, bool res
 {
     onMainThread();
     // The library refreshes its list of interrupted writes after a resolution, and that list
-    // drives the card; the answer itself is not shown here.
-    m_library.resolveInterrupted(write.id, restore);
+    // drives the card. A refused restore keeps the card, so its sentence is shown there.
+    assign(m_interruptedRefusal, std::optional<RefusalText>(), &TasksController::rowStateChanged);
+    QPointer<TasksController> self(this);
+    whenAnswered(m_library.resolveInterrupted(write.id, restore), this,
+                 [self](const std::optional<WriteRefusal>& refused) {
+                     if (!self || !refused) return;
+                     self->assign(self->m_interruptedRefusal, self->refusalText(*refused),
+                                  &TasksController::rowStateChanged);
+                 });
 }
 
 }  // namespace quorlen
