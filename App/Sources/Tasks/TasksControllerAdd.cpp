@@ -3,9 +3,11 @@
 #include "Model/Library.h"
 #include "Model/Preferences.h"
 #include "Mutations/NewTask.h"
+#include "Tasks/WhenAnswered.h"
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QPromise>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -160,33 +162,42 @@ QFuture<std::optional<RefusalText>> TasksController::addTask(
             }});
     }
     QPointer<TasksController> self(this);
-    return m_library.performing(u"Add Task"_s, changes)
-        .then(this,
-              [self, file, placement,
-               named](std::expected<qint64, WriteRefusal> result) -> std::optional<RefusalText> {
-                  const QString fileName = file.path.section(u'/', -1);
-                  if (result) {
-                      if (self) {
-                          self->m_targetFiles.remove(file);
-                          if (placement) self->remember(*placement, file);
-                      }
-                      return std::nullopt;
-                  }
-                  const WriteRefusal& refusal = result.error();
-                  if (refusal.kind == WriteRefusal::Kind::notApplicable &&
-                      refusal.message == kNoSection && refusal.file == file && named) {
-                      RefusalText text;
-                      text.message = fileName + u" has no \u201C"_s + *named +
-                                     u"\u201D section now. Nothing was added."_s;
-                      return text;
-                  }
-                  if (self)
-                      if (auto text = self->refusalText(refusal)) return text;
-                  RefusalText text;
-                  text.message = u"Couldn't add it to "_s + fileName + u'.';
-                  text.open = file;
-                  return text;
-              });
+    auto answered = [self, file, placement, named](
+                        std::expected<qint64, WriteRefusal> result) -> std::optional<RefusalText> {
+        const QString fileName = file.path.section(u'/', -1);
+        if (result) {
+            if (self) {
+                self->m_targetFiles.remove(file);
+                if (placement) self->remember(*placement, file);
+            }
+            return std::nullopt;
+        }
+        const WriteRefusal& refusal = result.error();
+        if (refusal.kind == WriteRefusal::Kind::notApplicable && refusal.message == kNoSection &&
+            refusal.file == file && named) {
+            RefusalText text;
+            text.message = fileName + u" has no \u201C"_s + *named +
+                           u"\u201D section now. Nothing was added."_s;
+            return text;
+        }
+        if (self)
+            if (auto text = self->refusalText(refusal)) return text;
+        RefusalText text;
+        text.message = u"Couldn't add it to "_s + fileName + u'.';
+        text.open = file;
+        return text;
+    };
+    // Answered on this thread; when the controller is gone before the write answers, the
+    // answer is cancelled.
+    auto promise = std::make_shared<QPromise<std::optional<RefusalText>>>();
+    QFuture<std::optional<RefusalText>> answer = promise->future();
+    promise->start();
+    whenAnswered(m_library.performing(u"Add Task"_s, changes), this,
+                 [promise, answered](std::expected<qint64, WriteRefusal> result) {
+                     promise->addResult(answered(std::move(result)));
+                     promise->finish();
+                 });
+    return answer;
 }
 
 }  // namespace quorlen

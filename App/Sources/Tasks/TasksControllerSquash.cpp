@@ -5,6 +5,7 @@
 #include "Mutations/PhaseSquash.h"
 #include "Mutations/TestRound.h"
 #include "Rows/SquashNotices.h"
+#include "Tasks/WhenAnswered.h"
 
 #include <QDir>
 #include <QPointer>
@@ -34,7 +35,7 @@ QString trimmedVersion(const QString& version)
 void attachWhenMade(QFuture<std::optional<QUuid>> made, QObject* context,
                     QPointer<SquashNotices> notices, Kind kind, QUuid part)
 {
-    made.then(context, [notices, kind, part](std::optional<QUuid> entry) {
+    whenAnswered(std::move(made), context, [notices, kind, part](std::optional<QUuid> entry) {
         if (!notices) return;
         if (entry)
             notices->attach(kind, part, *entry);
@@ -215,15 +216,15 @@ void TasksController::confirmRound()
     }
 
     QPointer<TasksController> self(this);
-    m_library.performing(u"New Round"_s, changes)
-        .then(this, [self](std::expected<qint64, WriteRefusal> result) {
-            if (!self) return;
-            if (result) return self->setRound(std::nullopt);
-            std::optional<RoundDraft> open = self->m_round.get();
-            if (!open) return;
-            open->refusal = self->refusalText(result.error());
-            self->setRound(open);
-        });
+    whenAnswered(m_library.performing(u"New Round"_s, changes), this,
+                 [self](std::expected<qint64, WriteRefusal> result) {
+                     if (!self) return;
+                     if (result) return self->setRound(std::nullopt);
+                     std::optional<RoundDraft> open = self->m_round.get();
+                     if (!open) return;
+                     open->refusal = self->refusalText(result.error());
+                     self->setRound(open);
+                 });
 }
 
 void TasksController::openPhaseSquash(qsizetype index, const TaskList::Section& plan)
@@ -263,31 +264,32 @@ void TasksController::confirmPhaseSquash()
                        return PhaseSquash::squash(text, phase, line, squashed);
                    }})};
     QPointer<TasksController> self(this);
-    m_library.performing(u"Squash Phase"_s, changes)
-        .then(this, [self, draft](std::expected<qint64, WriteRefusal> result) {
-            if (!self) return;
-            if (!result) {
-                std::optional<PhaseSquashDraft> open = self->m_squashing.get();
-                if (!open) return;
-                open->refusal = self->refusalText(result.error());
-                self->setSquashing(open);
-                return;
-            }
-            self->setSquashing(std::nullopt);
-            SquashNotices* notices = self->m_notices;
-            if (!notices) return;
-            SquashNotices::Part part;
-            part.id = QUuid::createUuid();
-            part.count = int(draft.replaces);
-            part.change = *result;
-            part.phase = draft.phase;
-            notices->add(Kind::phase, part);
-            QPointer<SquashNotices> held(notices);
-            const QUuid id = part.id;
-            notices->attach(Kind::phase, id, self->m_library.recordAppSide(true, [held, id] {
-                if (held) held->undid(Kind::phase, id);
-            }));
-        });
+    whenAnswered(m_library.performing(u"Squash Phase"_s, changes), this,
+                 [self, draft](std::expected<qint64, WriteRefusal> result) {
+                     if (!self) return;
+                     if (!result) {
+                         std::optional<PhaseSquashDraft> open = self->m_squashing.get();
+                         if (!open) return;
+                         open->refusal = self->refusalText(result.error());
+                         self->setSquashing(open);
+                         return;
+                     }
+                     self->setSquashing(std::nullopt);
+                     SquashNotices* notices = self->m_notices;
+                     if (!notices) return;
+                     SquashNotices::Part part;
+                     part.id = QUuid::createUuid();
+                     part.count = int(draft.replaces);
+                     part.change = *result;
+                     part.phase = draft.phase;
+                     notices->add(Kind::phase, part);
+                     QPointer<SquashNotices> held(notices);
+                     const QUuid id = part.id;
+                     notices->attach(Kind::phase, id,
+                                     self->m_library.recordAppSide(true, [held, id] {
+                                         if (held) held->undid(Kind::phase, id);
+                                     }));
+                 });
 }
 
 }  // namespace quorlen

@@ -3,6 +3,7 @@
 #include "Model/Library.h"
 #include "Model/TriageRecord.h"
 #include "Mutations/TriagePlan.h"
+#include "Tasks/WhenAnswered.h"
 
 #include <QFile>
 #include <QPointer>
@@ -81,9 +82,11 @@ void TasksController::undoUnsnooze()
         if (self && self->m_services.beep) self->m_services.beep();
     };
     if (!change) return beep();
-    m_library.undo(*change, std::nullopt)
-        .then(this, [beep](const std::optional<WriteRefusal>& refused) {
-            if (refused) beep();
+    whenAnswered(
+        m_library.undo(*change, std::nullopt), this,
+        [self = QPointer<TasksController>(this), beep](const std::optional<WriteRefusal>& refused) {
+            if (refused) return beep();
+            if (self) self->undid();
         });
 }
 
