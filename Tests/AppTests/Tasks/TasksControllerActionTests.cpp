@@ -514,3 +514,27 @@ TEST_F(HeadingTest, PhaseActionsFollowThePhasesTasks)
     focusFiles = {{plan, 0}};
     EXPECT_EQ(shape(tasks.blockActions(section, group)), (QStringList{"Focus File", "| Copy"}));
 }
+
+TEST_F(TriageTest, SnoozeItAgainUndoesTheUnsnoozeItselfEvenAfterALaterWrite)
+{
+    put("TODO.md", "- [ ] nap #snooze\n- [ ] other\n");
+    open();
+    TasksController& tasks = make();
+    int beeps = 0;
+    tasks.services().beep = [&] { ++beeps; };
+    tasks.undoUnsnooze();
+    EXPECT_EQ(beeps, 1);
+
+    IndexedItem napping = line("r", "TODO.md", 0, "nap #snooze");
+    tasks.toggleSnooze(napping);
+    settle([&] { return tasks.unsnoozed().has_value(); });
+    EXPECT_EQ(tasks.unsnoozed()->text, "nap #snooze");
+    tasks.write("Complete", line("r", "TODO.md", 1, "other"), Mutation::complete());
+    written(2);
+
+    tasks.undoUnsnooze();
+    EXPECT_EQ(tasks.unsnoozed(), std::nullopt);
+    settle([&] { return engine->calls.contains("undo 1"); });
+    EXPECT_FALSE(engine->calls.contains("undoLast"));
+    EXPECT_EQ(beeps, 1);
+}
