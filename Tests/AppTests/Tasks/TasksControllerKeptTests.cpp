@@ -266,3 +266,24 @@ TEST_F(KeptTest, SnoozeAllWritesOneChangeSet)
 
 }  // namespace
 }  // namespace quorlen
+
+namespace quorlen {
+namespace {
+
+TEST_F(KeptTest, ARefusedRestoreIsShownOnItsCard)
+{
+    TasksController& tasks = start({});
+    const InterruptedWrite cut{7, todo, "Complete", clock.now()};
+    tasks.resolveInterrupted(cut, false);
+    settle([&] { return engine->calls.contains("resolveInterrupted 7 0"); });
+    EXPECT_FALSE(tasks.interruptedRefusal());
+
+    engine->resolveRefusal = WriteRefusal::changedSince(todo);
+    tasks.resolveInterrupted(cut, true);
+    settle([&] { return tasks.interruptedRefusal().has_value(); });
+    EXPECT_FALSE(tasks.interruptedRefusal()->message.isEmpty());
+    EXPECT_EQ(tasks.interruptedRefusal()->open, todo);
+}
+
+}  // namespace
+}  // namespace quorlen
