@@ -48,7 +48,12 @@ Library::Library(LibraryPaths paths, const Clock& clock, EngineFactory makeEngin
             [this] { refresh(false, [this] { scheduleDayChange(); }); });
 }
 
-Library::~Library() = default;
+Library::~Library()
+{
+    // Lines logged while the launch's prune ran are appended when it ends, and their callers'
+    // continuations name this library: they must run while it still exists.
+    m_pruned.waitForFinished();
+}
 
 bool Library::nothingGranted() const
 {

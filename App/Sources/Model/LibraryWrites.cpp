@@ -106,11 +106,15 @@ QFuture<std::optional<WriteRefusal>> Library::undoLast()
     }
     const QUuid newest = m_appSide.back().id;
     const QDateTime newestAt = m_appSide.back().at;
+    const bool newestWithWrite = m_appSide.back().withWrite;
     m_index->lastUndoable().then(
-        this, [this, reply, newest, newestAt,
+        this, [this, reply, newest, newestAt, newestWithWrite,
                servicePath](const IndexEngine::Write<std::optional<UndoableChange>>& last) {
-            // A journal change as new as the entry wins; with no answer the entry is newer.
-            if (last && *last && !(newestAt > (*last)->at)) return servicePath();
+            // A journal change as new as the entry wins; with no answer the entry is newer. An
+            // entry that goes with a write is recorded after it, at the same moment when the
+            // clock did not move: that write is its own, so the entry wins the tie.
+            const bool tie = newestWithWrite && last && *last && newestAt == (*last)->at;
+            if (last && *last && !(newestAt > (*last)->at) && !tie) return servicePath();
             std::optional<AppSideEntry> entry = takeAppSide(newest);
             if (!entry) return servicePath();
             if (!entry->withWrite) {

@@ -348,6 +348,7 @@ void TasksController::toggleSnooze(const IndexedItem& item)
         const QString text = item.item.anchor.text;
         write(u"Unsnooze"_s, item, Mutation::unsnooze(), {}, [self, text] {
             if (!self) return;
+            self->m_unsnoozeChange = self->m_performed;
             ++self->m_unsnoozes;
             self->assign(self->m_unsnoozed,
                          std::optional<Unsnoozed>(Unsnoozed{text, self->m_unsnoozes}),

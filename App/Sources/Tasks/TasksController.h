@@ -2,10 +2,13 @@
 
 #include "Model/Calendar.h"
 #include "Model/Clock.h"
+#include "Model/TriageChoice.h"
 #include "Mutations/Mutation.h"
+#include "Mutations/NewTaskPlacement.h"
 #include "Panel/PanelState.h"
 #include "Paths/RootPath.h"
 #include "Projects/PickerEntry.h"
+#include "Rows/HeadingAction.h"
 #include "Rows/RefusalText.h"
 #include "Rows/WikiNotes.h"
 #include "Snapshot/IndexedItem.h"
@@ -22,15 +25,18 @@
 #include "Tasks/TasksBlock.h"
 #include "Tasks/TasksDrafts.h"
 #include "Tasks/TasksFinished.h"
+#include "Tasks/TasksFocusHooks.h"
 #include "Tasks/TasksHold.h"
 #include "Tasks/TasksRow.h"
 #include "Tasks/TasksSnapshotFacts.h"
+#include "Tasks/TodaySquash.h"
 #include "TimerSource.h"
 #include "Writer/FileChange.h"
 #include "Writer/InterruptedWrite.h"
 #include "Writer/WriteRefusal.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -327,6 +333,59 @@ public:
                std::function<void()> onRefusal = {}, std::function<void()> written = {});
     void toggleSnooze(const IndexedItem& item);
 
+    // Snooze and triage.
+    // The unsnoozed note's "Snooze it again": takes back that unsnooze's own write.
+    void undoUnsnooze();
+    void openTriage(const IndexedItem& item);
+    // Records the answer on the idea's line and moves the idea in its project's plan; the same
+    // answer again takes it back.
+    void sortTriage(const IndexedItem& item, TriageChoice choice);
+
+    // The focus operations the actions below call.
+    TasksFocusHooks& focusHooks() { return m_focusHooks; }
+
+    // Tick all: the box of a focus row that stands for a block of tasks.
+    void tickBox(const IndexedItem& row, const TaskList* list);
+    QString tickAllQuestion(const IndexedItem& row) const;
+    void tickAll(const IndexedItem& row);
+
+    // Squashes, test rounds and phase squashes.
+    void squash(const std::vector<IndexedItem>& items);
+    void squashToday(const std::vector<IndexedItem>& items, TodaySquash::Copies& clipboard,
+                     const std::optional<TodaySquash::Draft>& draft,
+                     const std::optional<RootPath>& scope);
+    void openRound(const RootPath& file);
+    void confirmRound();
+    void setRound(const std::optional<RoundDraft>& draft);
+    // Whether the draft can be written: its version holds more than blanks.
+    static bool roundReady(const RoundDraft& draft);
+    // The bugs file of a test file among its folder's file names; whether it exists.
+    static std::pair<RootPath, bool> bugsFile(const RootPath& tests, const QStringList& names);
+    void openPhaseSquash(qsizetype index, const TaskList::Section& plan);
+    void confirmPhaseSquash();
+    void setSquashing(const std::optional<PhaseSquashDraft>& draft);
+
+    // Adding tasks.
+    void toggleAdding(const TaskList::Group& group);
+    void startAdding(const TaskList::Group& group);
+    void addHere(const TaskList::Group& group, const TaskList::Section& section,
+                 const std::optional<QString>& phase);
+    void closeAdding();
+    // Whether a file is on disk is asked once per file until the library's next refresh.
+    std::optional<NewTaskTarget> newTaskTarget(const TaskList::Group& group);
+    static std::vector<RootPath> taskFiles(const TaskList::Group& group);
+    NewTask::Placement lastPlacement(const RootPath& file) const;
+    void remember(const NewTask::Placement& placement, const RootPath& file);
+    // Writes the task line; none when written, else the text to show.
+    QFuture<std::optional<RefusalText>> addTask(const QString& line, const RootPath& file,
+                                                const std::optional<NewTask::Placement>& placement,
+                                                const std::optional<QString>& named, bool creating);
+
+    // Heading and phase actions.
+    std::vector<HeadingAction> blockActions(const TaskList::Section& section,
+                                            const TaskList::Group& group);
+    std::vector<HeadingAction> phaseActions(qsizetype index, const TaskList::Section& section,
+                                            const TaskList::Group& group);
     // Writes, refusals, interrupted files and test-folder ignores.
     bool isPost(const RootPath& file) const;
     // Writes the next state of a test line; `option` reverses the direction.
@@ -473,6 +532,11 @@ private:
     // The controller is bound to the interface thread: every operation that changes it checks.
     void onMainThread() const { Q_ASSERT(QThread::currentThread() == thread()); }
     void readDefaults();
+    // The tick-all follow-up once its write succeeded.
+    void tickedAll(const IndexedItem& row, const std::vector<IndexedItem>& open);
+    std::optional<QString> readText(const RootPath& file) const;
+    // The guarded edit that ends a focus file's focus once none of its items is an open task.
+    FileChange fileFocusEnding(const RootPath& file) const;
     // Clears what every write dismisses: the refusal and its retry, the confirmations, the
     // focus pick and the unsnoozed note.
     void clearTransient();
@@ -619,6 +683,14 @@ private:
     std::unique_ptr<TimerSource::Pending> m_fade;
     // Prose files being read, by prose key.
     QSet<QString> m_proseReading;
+    // The change number of the write whose follow-up runs now.
+    qint64 m_performed = 0;
+    // The change of the last unsnooze, which "Snooze it again" takes back.
+    std::optional<qint64> m_unsnoozeChange;
+    TasksFocusHooks m_focusHooks;
+    // Whether new-task files exist, as asked at the library refresh `m_targetsRefresh`.
+    QHash<RootPath, bool> m_targetFiles;
+    qint64 m_targetsRefresh = -1;
 };
 
 }  // namespace quorlen

@@ -70,26 +70,29 @@ std::vector<FileChange> TasksController::finishingFocus(const IndexedItem& item,
             break;
         }
     }
-    if (isFocusFile(file) && !isPost(file)) {
-        // Read the file as the index read it: the folder's own formats and the well-known
-        // files switched off, so a file read through a custom format keeps its focus while a
-        // task of it is still open.
-        const std::optional<QUrl> folder = m_library.url(item.root);
-        const QString configPath = folder ? Library::configUrl(*folder).toLocalFile() : QString();
-        const QSet<WellKnownFile> off = m_preferences.wellKnownOff();
-        changes.emplace_back(
-            file, FileChange::Edit{[path = file.path, configPath,
-                                    off](const QString& text) -> std::expected<QString, Refusal> {
-                const TextLines lines(text);
-                const MarkdownDocument document = MarkdownDocument::fromLines(lines.contents());
-                const std::vector<TaskFormat> formats = folderFormats(configPath);
-                const TaskFormat format = TaskFormat::resolve(path, formats, off);
-                for (const Item& one : DocumentParser::parse(document, path, format).items)
-                    if (SectionFocus::isOpenTask(one)) return text;
-                return FileFocus::removing(text).value_or(text);
-            }});
-    }
+    if (isFocusFile(file) && !isPost(file)) changes.push_back(fileFocusEnding(file));
     return changes;
+}
+
+FileChange TasksController::fileFocusEnding(const RootPath& file) const
+{
+    // Read the file as the index read it: the folder's own formats and the well-known
+    // files switched off, so a file read through a custom format keeps its focus while a
+    // task of it is still open.
+    const std::optional<QUrl> folder = m_library.url(file.root);
+    const QString configPath = folder ? Library::configUrl(*folder).toLocalFile() : QString();
+    const QSet<WellKnownFile> off = m_preferences.wellKnownOff();
+    return FileChange(
+        file, FileChange::Edit{[path = file.path, configPath,
+                                off](const QString& text) -> std::expected<QString, Refusal> {
+            const TextLines lines(text);
+            const MarkdownDocument document = MarkdownDocument::fromLines(lines.contents());
+            const std::vector<TaskFormat> formats = folderFormats(configPath);
+            const TaskFormat format = TaskFormat::resolve(path, formats, off);
+            for (const Item& one : DocumentParser::parse(document, path, format).items)
+                if (SectionFocus::isOpenTask(one)) return text;
+            return FileFocus::removing(text).value_or(text);
+        }});
 }
 
 bool TasksController::endsKeptFile(const IndexedItem& item, const Mutation& mutation) const

@@ -61,6 +61,7 @@ void TasksController::perform(const QString& title, const Key& key, std::vector<
          onLine = std::move(onLine)](std::expected<qint64, WriteRefusal> result) {
             if (!self) return;
             if (result) {
+                self->m_performed = *result;
                 if (onDone) onDone();
                 return;
             }

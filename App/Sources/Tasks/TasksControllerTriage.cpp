@@ -1,0 +1,180 @@
+#include "Tasks/TasksController.h"
+
+#include "Model/Library.h"
+#include "Model/TriageRecord.h"
+#include "Mutations/TriagePlan.h"
+#include "Tasks/WhenAnswered.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QStringDecoder>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+namespace {
+
+std::optional<TriageChoice> answerOf(const std::optional<TriageRecord>& record)
+{
+    if (!record) return std::nullopt;
+    switch (record->kind()) {
+        case TriageRecord::Kind::planned:
+            return TriageChoice::plan;
+        case TriageRecord::Kind::later:
+            return TriageChoice::later;
+        case TriageRecord::Kind::dropped:
+            return TriageChoice::drop;
+    }
+    return std::nullopt;
+}
+
+bool inPlan(const std::optional<TriageChoice>& answer)
+{
+    return answer == TriageChoice::plan || answer == TriageChoice::later;
+}
+
+// The plan's text with the idea put where the answer sends it; `plan` also gives the phase.
+TriagePlan::Planned placed(const std::optional<TriageChoice>& answer, const QString& idea,
+                           const std::optional<QString>& phase, const QString& text)
+{
+    if (answer == TriageChoice::plan) return TriagePlan::plan(idea, phase, std::nullopt, text);
+    if (answer == TriageChoice::later) return {TriagePlan::later(idea, text), {}};
+    return {text, {}};
+}
+
+QString titleOf(const std::optional<TriageChoice>& answer)
+{
+    if (!answer) return u"Triage"_s;
+    switch (*answer) {
+        case TriageChoice::plan:
+            return u"Triage Plan"_s;
+        case TriageChoice::later:
+            return u"Triage Later"_s;
+        case TriageChoice::drop:
+            return u"Triage Drop"_s;
+    }
+    return u"Triage"_s;
+}
+
+}  // namespace
+
+std::optional<QString> TasksController::readText(const RootPath& file) const
+{
+    const std::optional<QUrl> at = url(file);
+    if (!at) return std::nullopt;
+    QFile source(at->toLocalFile());
+    if (!source.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = source.readAll();
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decode(bytes);
+    if (decode.hasError()) return std::nullopt;
+    return text;
+}
+
+void TasksController::undoUnsnooze()
+{
+    onMainThread();
+    assign(m_unsnoozed, std::optional<Unsnoozed>(), &TasksController::rowStateChanged);
+    // Exactly the unsnooze's own write is taken back, never whatever was written after it.
+    const std::optional<qint64> change = std::exchange(m_unsnoozeChange, std::nullopt);
+    auto beep = [self = QPointer<TasksController>(this)] {
+        if (self && self->m_services.beep) self->m_services.beep();
+    };
+    if (!change) return beep();
+    whenAnswered(
+        m_library.undo(*change, std::nullopt), this,
+        [self = QPointer<TasksController>(this), beep](const std::optional<WriteRefusal>& refused) {
+            if (refused) return beep();
+            if (self) self->undid();
+        });
+}
+
+void TasksController::openTriage(const IndexedItem& item)
+{
+    onMainThread();
+    QSet<Key> opened = m_triageOpened.get();
+    opened.insert(TaskList::key(item));
+    assign(m_triageOpened, std::move(opened), &TasksController::rowStateChanged);
+}
+
+void TasksController::sortTriage(const IndexedItem& item, TriageChoice choice)
+{
+    onMainThread();
+    const Key key = TaskList::key(item);
+    const std::optional<TriageChoice> present = answerOf(TriageRecord::read(item.item.text));
+    const std::optional<TriageChoice> answer =
+        present == choice ? std::nullopt : std::optional<TriageChoice>(choice);
+    const QString idea = TriageRecord::itemText(item.item.text);
+    const std::optional<QString> phase = item.item.section;
+
+    std::optional<RootPath> project = item.project;
+    if (!project)
+        if (const Snapshot snapshot = m_library.snapshot())
+            project = snapshot->projectContaining(RootPath{item.root, item.item.path});
+    if (!project) {
+        RefusalText text;
+        text.message = u"It isn't in a project, so there's no plan to sort it into."_s;
+        assign(m_refusal, std::optional<RowRefusal>(RowRefusal{key, text}),
+               &TasksController::rowStateChanged);
+        return;
+    }
+    const RootPath planFile{project->root,
+                            project->path.isEmpty() ? u"PLAN.md"_s : project->path + u"/PLAN.md"_s};
+
+    const bool touched = inPlan(present) || inPlan(answer);
+    std::optional<QString> planText;
+    if (touched) planText = readText(planFile);
+    const QString fresh = u"# Plan\n"_s;
+
+    std::optional<TriageRecord> record;
+    if (answer == TriageChoice::plan)
+        record = TriageRecord::planned(
+            TriagePlan::record(placed(answer, idea, phase, planText.value_or(fresh)).phase));
+    else if (answer == TriageChoice::later)
+        record = TriageRecord::later();
+    else if (answer == TriageChoice::drop)
+        record = TriageRecord::dropped();
+
+    std::vector<FileChange> changes{
+        FileChange::item(item.item, item.root, Mutation::setTriage(record))};
+    // The idea leaves its old place in the plan before it goes to its new one.
+    const std::optional<QString> oldPhase =
+        present == TriageChoice::plan
+            ? std::optional<QString>(TriageRecord::read(item.item.text)->phase())
+            : std::nullopt;
+    if (touched && planText) {
+        changes.emplace_back(
+            planFile, FileChange::Edit{[present, answer, idea, phase, oldPhase](
+                                           const QString& text) -> std::expected<QString, Refusal> {
+                QString now = text;
+                if (inPlan(present)) {
+                    const std::optional<QString> without =
+                        TriagePlan::removing(idea, oldPhase, now);
+                    if (!without)
+                        return std::unexpected(
+                            Refusal::notApplicable(u"It's no longer in the plan."_s));
+                    now = *without;
+                }
+                return placed(answer, idea, phase, now).text;
+            }});
+    } else if (touched) {
+        QString text = fresh;
+        bool taken = true;
+        if (inPlan(present)) {
+            const std::optional<QString> without = TriagePlan::removing(idea, oldPhase, text);
+            taken = without.has_value();
+            if (without) text = *without;
+        }
+        if (taken)
+            changes.emplace_back(planFile,
+                                 FileChange::Create{placed(answer, idea, phase, text).text});
+    }
+
+    QSet<Key> opened = m_triageOpened.get();
+    opened.remove(key);
+    assign(m_triageOpened, std::move(opened), &TasksController::rowStateChanged);
+    perform(titleOf(answer), key, std::move(changes));
+}
+
+}  // namespace quorlen
