@@ -3,6 +3,7 @@
 #include "Clipboard/CopyText.h"
 #include "TaskList/TaskList.h"
 #include "TaskRows/ItemActions.h"
+#include "TaskRows/MenuKeys.h"
 #include "TaskRows/OpenWithMenu.h"
 #include "TaskRows/SnoozeMenuItems.h"
 
@@ -18,7 +19,12 @@ QAction* entry(QMenu& menu, const QString& title, std::optional<QKeySequence> ke
                std::function<void()> run)
 {
     QAction* action = menu.addAction(title);
-    if (key) action->setShortcut(*key);
+    // Return and Space already choose the highlighted entry of an open menu: for them the key
+    // is only shown, as the key that does the same on the selected row of the list.
+    if (key && (*key == QKeySequence(Qt::Key_Return) || *key == QKeySequence(Qt::Key_Space)))
+        action->setText(title + u'\t' + key->toString(QKeySequence::NativeText));
+    else if (key)
+        action->setShortcut(*key);
     QObject::connect(action, &QAction::triggered, action, std::move(run));
     return action;
 }
@@ -46,6 +52,7 @@ void ItemMenu::addTo(QMenu& menu) const
 {
     ItemActions* tasks = &m_tasks;
     const IndexedItem item = m_item;
+    MenuKeys::attach(menu);
     addCompletion(menu);
 
     if (m_tasks.asideTitle(m_item)) {
@@ -100,6 +107,7 @@ void ItemMenu::addPriority(QMenu& menu) const
     ItemActions* tasks = &m_tasks;
     const IndexedItem item = m_item;
     QMenu* priority = menu.addMenu(QStringLiteral("Priority"));
+    MenuKeys::attach(*priority);
     const std::optional<Priority> own = Item::priority(m_item.item.tags);
     const std::optional<Priority> shown = own ? own : Item::priority(m_item.item.inheritedTags);
     for (const Priority value : Priority::allCases()) {

@@ -4,10 +4,15 @@
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
 
+#include "Panel/Symbols.h"
+
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
+#include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace quorlen {
@@ -18,6 +23,22 @@ constexpr int kWidth = 240;
 constexpr int kInset = 12;
 constexpr int kSpacing = 8;
 constexpr qreal kRadius = 10;
+constexpr int kArrow = 14;
+
+// A month arrow: the panel's chevron turned to point back or forward.
+QIcon arrow(bool forward, const QColor& colour, qreal ratio)
+{
+    QPixmap pixmap(QSize(kArrow, kArrow) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(kArrow / 2.0, kArrow / 2.0);
+    painter.rotate(forward ? -90 : 90);
+    painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(Symbols::chevron(QRectF(-4, -2.5, 8, 5)));
+    return QIcon(pixmap);
+}
 
 }  // namespace
 
@@ -27,7 +48,6 @@ SnoozeDatePicker::SnoozeDatePicker(std::function<void(std::optional<SnoozeDay>)>
 {
     setObjectName(QStringLiteral("snoozeDatePicker"));
     setFixedWidth(kWidth);
-    setAttribute(Qt::WA_TranslucentBackground, true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kInset, kInset, kInset, kInset);
     column->setSpacing(kSpacing);
@@ -41,6 +61,7 @@ SnoozeDatePicker::SnoozeDatePicker(std::function<void(std::optional<SnoozeDay>)>
     m_picker->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     m_picker->setGridVisible(false);
     m_picker->setMinimumDate(today.addDays(1));
+    m_today = today;
     m_picker->setSelectedDate(today.addDays(7));
     column->addWidget(m_picker);
 
@@ -114,11 +135,60 @@ void SnoozeDatePicker::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+void SnoozeDatePicker::resizeEvent(QResizeEvent* event)
+{
+    // Without a compositor the corners outside the card would show black: cut them off.
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    QWidget::resizeEvent(event);
+}
+
 void SnoozeDatePicker::paintColours()
 {
-    QPalette palette = m_writes->palette();
-    palette.setColor(QPalette::WindowText, Palette::faint(Look::of(this->palette(), false)));
-    m_writes->setPalette(palette);
+    const Look look = Look::of(palette(), false);
+    QPalette faint = m_writes->palette();
+    faint.setColor(QPalette::WindowText, Palette::faint(look));
+    m_writes->setPalette(faint);
+
+    // The calendar in the card's colours: a quiet month bar, weekends like other days, and the
+    // days that cannot be chosen faint.
+    QWidget* bar = m_picker->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
+    if (bar) {
+        QPalette plain = bar->palette();
+        plain.setColor(QPalette::Window, Palette::raised(look));
+        plain.setColor(QPalette::Button, Palette::raised(look));
+        plain.setColor(QPalette::ButtonText, Palette::text(look));
+        plain.setColor(QPalette::WindowText, Palette::text(look));
+        // The bar is filled with the highlight colour and titled in its text colour.
+        plain.setColor(QPalette::Highlight, Palette::raised(look));
+        plain.setColor(QPalette::HighlightedText, Palette::text(look));
+        bar->setPalette(plain);
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) button->setPalette(plain);
+    }
+    const qreal ratio = devicePixelRatioF();
+    for (const auto& [name, forward] :
+         {std::pair{"qt_calendar_prevmonth", false}, std::pair{"qt_calendar_nextmonth", true}})
+        if (auto* button = m_picker->findChild<QToolButton*>(QString::fromLatin1(name))) {
+            button->setIcon(arrow(forward, Palette::dim(look), ratio));
+            button->setIconSize(QSize(kArrow, kArrow));
+        }
+    QPalette days = m_picker->palette();
+    days.setColor(QPalette::Base, Palette::raised(look));
+    days.setColor(QPalette::AlternateBase, Palette::raised(look));
+    days.setColor(QPalette::Text, Palette::text(look));
+    // Days of the months before and after are drawn in the disabled text colour.
+    days.setColor(QPalette::Disabled, QPalette::Text, Palette::faint(look));
+    m_picker->setPalette(days);
+    QTextCharFormat day;
+    day.setForeground(Palette::text(look));
+    for (int weekday = Qt::Monday; weekday <= Qt::Sunday; ++weekday)
+        m_picker->setWeekdayTextFormat(Qt::DayOfWeek(weekday), day);
+    QTextCharFormat gone;
+    gone.setForeground(Palette::faint(look));
+    // The page that holds tomorrow shows at most six weeks before it.
+    for (QDate past = m_today.addDays(-42); past <= m_today; past = past.addDays(1))
+        m_picker->setDateTextFormat(past, gone);
 }
 
 }  // namespace quorlen

@@ -40,6 +40,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showTag();
@@ -47,6 +48,7 @@ private:
 
     std::function<void(std::optional<SnoozeDay>)> m_done;
     Calendar m_calendar;
+    QDate m_today;
     QCalendarWidget* m_picker = nullptr;
     QLabel* m_writes = nullptr;
     ChoiceRow* m_choices = nullptr;

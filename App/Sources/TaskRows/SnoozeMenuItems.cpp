@@ -1,5 +1,7 @@
 #include "TaskRows/SnoozeMenuItems.h"
 
+#include "TaskRows/MenuKeys.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -51,6 +53,7 @@ std::vector<SnoozeMenuItems::Entry> SnoozeMenuItems::entries(const SnoozeContext
 void SnoozeMenuItems::addTo(QMenu& menu, const SnoozeContext& context) const
 {
     using Kind = Entry::Kind;
+    if (m_keys) MenuKeys::attach(menu);
     for (const Entry& entry : entries(context)) {
         if (entry.kind == Kind::divider) {
             menu.addSeparator();
@@ -64,10 +67,7 @@ void SnoozeMenuItems::addTo(QMenu& menu, const SnoozeContext& context) const
         switch (entry.kind) {
             case Kind::day:
             case Kind::noDate: {
-                if (entry.key) {
-                    action->setShortcut(QKeySequence(Qt::Key_S));
-                    action->setShortcutContext(Qt::WidgetShortcut);
-                }
+                if (entry.key) action->setShortcut(QKeySequence(Qt::Key_S));
                 if (entry.isDefault) menu.setDefaultAction(action);
                 const auto snooze = m_snooze;
                 const std::optional<SnoozeDay> day = entry.day;

@@ -100,11 +100,32 @@ TEST(ItemMenu, keysStandBesideTheirEntries)
     FakeItemActions actions;
     actions.snooze = QStringLiteral("Unsnooze");
     const auto menu = ItemMenu(task().status(ItemStatus::done), actions).menu();
-    EXPECT_EQ(menuEntry(*menu, QStringLiteral("Reopen"))->shortcut(), QKeySequence(Qt::Key_Space));
-    EXPECT_EQ(menuEntry(*menu, QStringLiteral("Focus"))->shortcut(), QKeySequence(Qt::Key_F));
-    EXPECT_EQ(menuEntry(*menu, QStringLiteral("Unsnooze"))->shortcut(), QKeySequence(Qt::Key_S));
-    EXPECT_EQ(menuEntry(*menu, QStringLiteral("Open"))->shortcut(), QKeySequence(Qt::Key_Return));
-    EXPECT_TRUE(menuEntry(*menu, QStringLiteral("Copy"))->shortcut().isEmpty());
+    const auto key = [&](const char* title) {
+        return support::menuKey(menuEntry(*menu, QString::fromUtf8(title))).toStdString();
+    };
+    EXPECT_EQ(key("Reopen"), "Space");
+    EXPECT_EQ(key("Focus"), "F");
+    EXPECT_EQ(key("Unsnooze"), "S");
+    EXPECT_EQ(key("Open"), "Return");
+    EXPECT_EQ(key("Copy"), "");
+    EXPECT_EQ(key("Show in Finder"), "");
+}
+
+TEST(ItemMenu, anEntrysKeyChoosesItInTheOpenMenu)
+{
+    FakeItemActions actions;
+    const auto menu = ItemMenu(task(), actions).menu();
+    QMenu* priority = submenu(*menu, QStringLiteral("Priority"));
+    priority->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(priority));
+    QTest::keyClick(priority, Qt::Key_3);
+    EXPECT_FALSE(priority->isVisible());
+    menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+    QTest::keyClick(menu.get(), Qt::Key_F);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(actions.calls, QStringList({"write Set Priority", "focus behind none"}));
+    EXPECT_EQ(actions.written, std::vector<Mutation>{Mutation::setPriority(Priority::p3)});
 }
 
 TEST(ItemMenu, withoutAFileURLLeavesOutTheFileManagerAndOpenWith)

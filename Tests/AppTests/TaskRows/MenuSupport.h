@@ -26,6 +26,13 @@ inline QAction* menuEntry(const QMenu& menu, const QString& title)
     return nullptr;
 }
 
+// The key an entry shows: its shortcut, or the key written in its trailing column.
+inline QString menuKey(const QAction* action)
+{
+    return action->shortcut().isEmpty() ? action->text().section(u'\t', 1)
+                                        : action->shortcut().toString();
+}
+
 inline QMenu* submenu(const QMenu& menu, const QString& title)
 {
     const QAction* action = menuEntry(menu, title);

@@ -119,3 +119,21 @@ TEST(SnoozeMenuItems, choosingAnEntryHandsOverItsDay)
 
 }  // namespace
 }  // namespace quorlen
+
+namespace quorlen {
+namespace {
+
+TEST(SnoozeMenuItems, theKeySChoosesTheDefaultInAnOpenMenu)
+{
+    std::vector<std::optional<SnoozeDay>> chosen;
+    QMenu menu;
+    SnoozeMenuItems([&](std::optional<SnoozeDay> day) { chosen.push_back(day); }, {}, true)
+        .addTo(menu, at(SnoozeLength::twoDays, QDate(2025, 3, 5)));
+    menu.popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QTest::keyClick(&menu, Qt::Key_S);
+    EXPECT_EQ(chosen, (std::vector<std::optional<SnoozeDay>>{SnoozeDay{2025, 3, 7}}));
+}
+
+}  // namespace
+}  // namespace quorlen
