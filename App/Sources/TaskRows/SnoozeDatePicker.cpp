@@ -70,23 +70,17 @@ SnoozeDatePicker::SnoozeDatePicker(std::function<void(std::optional<SnoozeDay>)>
     m_writes->setFont(Typeface::sized(11));
     column->addWidget(m_writes);
 
-    m_choices = new ChoiceRow({Choice{QStringLiteral("Cancel"),
-                                      [this] {
-                                          if (m_done) m_done(std::nullopt);
-                                      },
-                                      true,
-                                      {},
-                                      {}},
-                               Choice{QStringLiteral("Snooze"),
-                                      [this] {
-                                          const QDate day = date();
-                                          if (m_done)
-                                              m_done(SnoozeDay{day.year(), day.month(), day.day()});
-                                      },
-                                      true,
-                                      {},
-                                      {}}},
-                              true, this);
+    m_choices = new ChoiceRow(
+        {Choice{QStringLiteral("Cancel"), [this] { answer(std::nullopt); }, true, {}, {}},
+         Choice{QStringLiteral("Snooze"),
+                [this] {
+                    const QDate day = date();
+                    answer(SnoozeDay{day.year(), day.month(), day.day()});
+                },
+                true,
+                {},
+                {}}},
+        true, this);
     column->addWidget(m_choices, 0, Qt::AlignRight);
 
     connect(m_picker, &QCalendarWidget::selectionChanged, this, [this] { showTag(); });
@@ -100,6 +94,27 @@ void SnoozeDatePicker::popUp(const QPoint& at)
     adjustSize();
     move(at);
     show();
+}
+
+void SnoozeDatePicker::answer(std::optional<SnoozeDay> day)
+{
+    if (m_answered) return;
+    m_answered = true;
+    if (m_done) m_done(day);
+}
+
+void SnoozeDatePicker::showEvent(QShowEvent* event)
+{
+    m_answered = false;
+    QWidget::showEvent(event);
+}
+
+void SnoozeDatePicker::hideEvent(QHideEvent* event)
+{
+    // A popup closed by a click outside it or by Escape was cancelled: the owner hears so and
+    // stops picking, as with "Cancel".
+    if (windowFlags().testFlag(Qt::Popup)) answer(std::nullopt);
+    QWidget::hideEvent(event);
 }
 
 QDate SnoozeDatePicker::date() const

@@ -28,7 +28,7 @@ public:
                      Calendar calendar, QWidget* parent = nullptr);
 
     // Shows the card as a popup whose top-left corner is at `at` (global coordinates); a click
-    // outside closes it without calling `done`.
+    // outside or Escape closes it and counts as "Cancel".
     void popUp(const QPoint& at);
 
     QDate date() const;
@@ -40,9 +40,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Calls `done` once per showing.
+    void answer(std::optional<SnoozeDay> day);
     void showTag();
     void paintColours();
 
@@ -52,6 +56,7 @@ private:
     QCalendarWidget* m_picker = nullptr;
     QLabel* m_writes = nullptr;
     ChoiceRow* m_choices = nullptr;
+    bool m_answered = false;
 };
 
 }  // namespace quorlen

@@ -54,8 +54,37 @@ TEST_F(SnoozeDatePickerTest, snoozeHandsOverTheSelectedDayAndCancelNone)
     QTest::keyClick(days(), Qt::Key_Right);
     EXPECT_EQ(picker.writes()->text(), QStringLiteral("Writes #snooze/2026-01-08"));
     press(QStringLiteral("Snooze"));
+    // The owner hides the card once it has its answer; shown again, it can be cancelled.
+    picker.hide();
+    picker.show();
     press(QStringLiteral("Cancel"));
     EXPECT_EQ(done, (std::vector<std::optional<SnoozeDay>>{SnoozeDay{2026, 1, 8}, std::nullopt}));
+}
+
+}  // namespace
+}  // namespace quorlen
+
+namespace quorlen {
+namespace {
+
+TEST(SnoozeDatePickerPopup, closingThePopupCountsAsCancelAndEachShowingAnswersOnce)
+{
+    std::vector<std::optional<SnoozeDay>> done;
+    SnoozeDatePicker picker([&](std::optional<SnoozeDay> day) { done.push_back(day); },
+                            QDateTime(QDate(2025, 3, 5), QTime(9, 0), QTimeZone::utc()),
+                            Calendar());
+    picker.popUp(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    QTest::keyClick(&picker, Qt::Key_Escape);
+    EXPECT_FALSE(picker.isVisible());
+    EXPECT_EQ(done, std::vector<std::optional<SnoozeDay>>{std::nullopt});
+
+    picker.popUp(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    QAbstractButton* snooze = picker.choices()->buttons().back();
+    QTest::mouseClick(snooze, Qt::LeftButton, {}, snooze->rect().center());
+    picker.hide();
+    EXPECT_EQ(done, (std::vector<std::optional<SnoozeDay>>{std::nullopt, SnoozeDay{2025, 3, 12}}));
 }
 
 }  // namespace
