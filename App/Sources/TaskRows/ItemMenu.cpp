@@ -40,9 +40,9 @@ ItemMenu::ItemMenu(IndexedItem item, ItemActions& tasks, std::optional<IndexedIt
 {
 }
 
-std::unique_ptr<QMenu> ItemMenu::menu(QWidget* parent) const
+std::unique_ptr<QMenu> ItemMenu::menu() const
 {
-    auto menu = std::make_unique<QMenu>(parent);
+    auto menu = std::make_unique<QMenu>();
     menu->setObjectName(QStringLiteral("itemMenu"));
     addTo(*menu);
     return menu;

@@ -7,7 +7,6 @@
 #include <optional>
 
 class QMenu;
-class QWidget;
 
 namespace quorlen {
 
@@ -25,7 +24,9 @@ public:
 
     // Adds the entries to the end of `menu`.
     void addTo(QMenu& menu) const;
-    std::unique_ptr<QMenu> menu(QWidget* parent = nullptr) const;
+    // A menu of its own holding the entries, to pop up as a context menu. It has no parent, so
+    // the pointer alone owns it.
+    std::unique_ptr<QMenu> menu() const;
 
 private:
     void addCompletion(QMenu& menu) const;
