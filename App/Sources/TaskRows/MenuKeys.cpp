@@ -7,6 +7,24 @@
 
 namespace quorlen {
 
+namespace {
+
+// The enabled entry of the menu, or of a menu inside it, whose key is `pressed`.
+QAction* entryFor(const QMenu& menu, const QKeySequence& pressed)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator() || !action->isEnabled()) continue;
+        if (const QMenu* inner = action->menu()) {
+            if (QAction* found = entryFor(*inner, pressed)) return found;
+            continue;
+        }
+        if (!action->shortcut().isEmpty() && action->shortcut() == pressed) return action;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 MenuKeys::MenuKeys(QMenu& menu) : QObject(&menu)
 {
     setObjectName(QStringLiteral("menuKeys"));
@@ -27,18 +45,15 @@ bool MenuKeys::eventFilter(QObject* watched, QEvent* event)
     const Qt::KeyboardModifiers modifiers =
         press->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     if (!menu || modifiers != Qt::NoModifier) return false;
-    const QKeySequence pressed(press->key());
-    for (QAction* action : menu->actions()) {
-        if (action->isSeparator() || !action->isEnabled() || action->menu()) continue;
-        if (action->shortcut().isEmpty() || action->shortcut() != pressed) continue;
-        // Close the whole chain of menus first, as choosing with the mouse does.
-        for (QWidget* open = menu; auto* shown = qobject_cast<QMenu*>(open);
-             open = shown->parentWidget())
-            shown->hide();
-        action->trigger();
-        return true;
-    }
-    return false;
+    // As in a menu bar, the keys of the entries in submenus work from the menu around them.
+    QAction* action = entryFor(*menu, QKeySequence(press->key()));
+    if (!action) return false;
+    // Close the whole chain of menus first, as choosing with the mouse does.
+    for (QWidget* open = menu; auto* shown = qobject_cast<QMenu*>(open);
+         open = shown->parentWidget())
+        shown->hide();
+    action->trigger();
+    return true;
 }
 
 }  // namespace quorlen

@@ -8,7 +8,8 @@ namespace quorlen {
 
 // Makes the key equivalents of an open popup menu's entries work: Qt runs an entry's shortcut
 // only through a menu bar, so a context menu would show "F" beside an entry and ignore the key.
-// Pressing an entry's single key, without modifier keys, chooses the entry and closes the menu.
+// Pressing an entry's single key, without modifier keys, chooses the entry and closes the menu;
+// the keys of entries in its submenus work from it too.
 class MenuKeys final : public QObject {
     Q_OBJECT
 

@@ -124,8 +124,14 @@ TEST(ItemMenu, anEntrysKeyChoosesItInTheOpenMenu)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
     QTest::keyClick(menu.get(), Qt::Key_F);
     EXPECT_FALSE(menu->isVisible());
-    EXPECT_EQ(actions.calls, QStringList({"write Set Priority", "focus behind none"}));
-    EXPECT_EQ(actions.written, std::vector<Mutation>{Mutation::setPriority(Priority::p3)});
+    // The snooze submenu's default length answers S from the item menu itself.
+    menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+    QTest::keyClick(menu.get(), Qt::Key_S);
+    EXPECT_EQ(actions.calls,
+              QStringList({"write Set Priority", "focus behind none", "write Snooze"}));
+    EXPECT_EQ(actions.written, (std::vector<Mutation>{Mutation::setPriority(Priority::p3),
+                                                      Mutation::snooze(SnoozeDay{2025, 3, 6})}));
 }
 
 TEST(ItemMenu, withoutAFileURLLeavesOutTheFileManagerAndOpenWith)
