@@ -2,8 +2,9 @@
 // decodes, parses and encodes a single file, as a multiple of the file's size. Every heap
 // call of the process is counted here (this program stands in for the C library's allocator
 // entry points), so Qt's and SQLite's allocations count too. Two shapes of note: one of short
-// lines with a task every sixth line, the costliest per byte, one of short paragraphs and
-// lists with a task every ninth line, and one of longer paragraphs with a task now and then.
+// lines with a task every sixth line, one of short paragraphs and lists with a task every ninth
+// line, one of longer paragraphs with a task now and then, and a task list, where every line is
+// an item and the rows made cost by far the most per byte.
 #include "Ignore/IgnoreRules.h"
 #include "IndexSupport/BigNoteText.h"
 #include "Model/Calendar.h"
@@ -143,13 +144,13 @@ QByteArray prose(qint64 size)
     return test::repeatedLines(size, lines, std::size(lines));
 }
 
-void indexOne(benchmark::State& state, QByteArray (*make)(qint64))
+void indexOne(benchmark::State& state, QByteArray (*make)(qint64), const char* name = "big.md")
 {
     const qint64 size = state.range(0) * 1024 * 1024;
     QTemporaryDir dir;
     const QString root = QDir(dir.path()).canonicalPath();
     {
-        QFile file(root + QStringLiteral("/big.md"));
+        QFile file(root + u'/' + QString::fromUtf8(name));
         if (!file.open(QIODevice::WriteOnly) || file.write(make(size)) < 0) {
             state.SkipWithError("cannot write the note");
             return;
@@ -166,7 +167,7 @@ void indexOne(benchmark::State& state, QByteArray (*make)(qint64))
                                  IndexSettings::defaultNotSites, {}, {}, {});
     const RootContext context = RootContext::load(QStringLiteral("r"), root, {});
     const FileReader reader(**store, settings, context, ScanFileSystem::posix());
-    const auto stat = FileStat::read(root + QStringLiteral("/big.md"));
+    const auto stat = FileStat::read(root + u'/' + QString::fromUtf8(name));
     if (!stat) {
         state.SkipWithError("cannot stat the note");
         return;
@@ -177,7 +178,7 @@ void indexOne(benchmark::State& state, QByteArray (*make)(qint64))
         g_peak = 0;
         g_counting = true;
         auto outcome =
-            reader.read(QStringLiteral("big.md"), *stat, std::nullopt, false, clock.now());
+            reader.read(QString::fromUtf8(name), *stat, std::nullopt, false, clock.now());
         g_counting = false;
         benchmark::DoNotOptimize(outcome);
         peak = std::max(peak, g_peak.load());
@@ -200,11 +201,18 @@ void BM_BigNoteParagraphs(benchmark::State& state)
     indexOne(state, test::notesOfParagraphs);
 }
 
+void BM_BigNoteTaskList(benchmark::State& state)
+{
+    indexOne(state, test::tasksOfAList, "TODO.md");
+}
+
 }  // namespace
 
 BENCHMARK(BM_BigNoteShortLines)->Arg(16)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BigNoteProse)->Arg(16)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BigNoteParagraphs)->Arg(16)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Every line an item: tens of times the file, so only the small size.
+BENCHMARK(BM_BigNoteTaskList)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

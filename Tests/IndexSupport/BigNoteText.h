@@ -62,4 +62,18 @@ inline QByteArray notesOfParagraphs(qint64 size)
     return repeatedLines(size, lines, std::size(lines));
 }
 
+// A task list: sections of checkbox items, most open, some done, one with a tag.
+inline QByteArray tasksOfAList(qint64 size)
+{
+    static const char* const lines[] = {
+        "## Release\n",
+        "- [ ] update the changelog for the new version\n",
+        "- [x] tag the release branch\n",
+        "- [ ] write the announcement for the mailing list #p2\n",
+        "- [ ] check the download links on the site\n",
+        "\n",
+    };
+    return repeatedLines(size, lines, std::size(lines));
+}
+
 }  // namespace quorlen::test

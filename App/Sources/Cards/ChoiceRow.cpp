@@ -3,6 +3,7 @@
 #include "Panel/ChromeLook.h"
 #include "Panel/Typeface.h"
 
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -20,14 +21,24 @@ public:
     AnswerButton(const Choice& choice, bool primary, QWidget* parent)
         : QAbstractButton(parent), m_primary(primary)
     {
-        setText(choice.title);
+        // An answer with a menu opens it below itself instead of acting.
+        setText(choice.menu ? choice.title + QStringLiteral(" \u25BE") : choice.title);
         setEnabled(choice.enabled);
         setToolTip(choice.help.value_or(QString()));
         setFont(Typeface::sized(12, QFont::Medium));
         resize(sizeHint());
-        connect(this, &QAbstractButton::clicked, this, [action = choice.action] {
-            if (action) action();
-        });
+        connect(this, &QAbstractButton::clicked, this,
+                [this, action = choice.action, menu = choice.menu] {
+                    if (!menu) {
+                        if (action) action();
+                        return;
+                    }
+                    std::unique_ptr<QMenu> made = menu();
+                    if (!made) return;
+                    QMenu* shown = made.release();
+                    connect(shown, &QMenu::aboutToHide, shown, &QObject::deleteLater);
+                    shown->popup(mapToGlobal(QPoint(0, height())));
+                });
     }
 
     QSize sizeHint() const override

@@ -9,6 +9,7 @@
 #include "Rows/RefusalText.h"
 #include "Rows/WikiNotes.h"
 #include "Snapshot/IndexedItem.h"
+#include "Snapshot/TestFolderSuggestion.h"
 #include "TaskList/FocusPrompts.h"
 #include "TaskList/KeptFocus.h"
 #include "TaskList/TaskList.h"
@@ -25,6 +26,9 @@
 #include "Tasks/TasksRow.h"
 #include "Tasks/TasksSnapshotFacts.h"
 #include "TimerSource.h"
+#include "Writer/FileChange.h"
+#include "Writer/InterruptedWrite.h"
+#include "Writer/WriteRefusal.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -323,6 +327,52 @@ public:
                std::function<void()> onRefusal = {}, std::function<void()> written = {});
     void toggleSnooze(const IndexedItem& item);
 
+    // Writes, refusals, interrupted files and test-folder ignores.
+    bool isPost(const RootPath& file) const;
+    // Writes the next state of a test line; `option` reverses the direction.
+    void stepTest(const IndexedItem& item, TestState from);
+    void stepTest(const IndexedItem& item, TestState from, bool option);
+    struct RefusalRow {
+        QString scope;
+        IndexedItem item;
+    };
+    std::optional<RefusalRow> rowForRefusal(const RootPath& file) const;
+    void show(const RefusalText& text, const IndexedItem& item);
+    void cancelPicker();
+    void resolveInterrupted(const InterruptedWrite& write, bool restore);
+    void ignore(const TestFolderSuggestion& suggestion);
+    // The entry that ignores exactly the folder with that name, escaped for the ignore syntax.
+    static QString ignoreEntry(const QString& folder);
+
+    // Kept focus and focus endings.
+    bool isFocusFile(const RootPath& file) const;
+    std::vector<IndexedItem> openTasks(const IndexedItem& focus) const;
+    void focusFile(const RootPath& file);
+    void unfocusFile(const RootPath& file);
+    void unfocusProject(const RootPath& project);
+    void unfocusP0s();
+    void endKeptFocus(const RootPath& file);
+    void moveKeptFocus(const RootPath& from, const RootPath& to);
+    // The extra changes, the dropped kept file and the ended block a task write carries.
+    std::vector<FileChange> finishingFocus(const IndexedItem& item, const Mutation& mutation) const;
+    bool endsKeptFile(const IndexedItem& item, const Mutation& mutation) const;
+    std::optional<TaskList::EndedBlock> endedBlock(const IndexedItem& item,
+                                                   const Mutation& mutation) const;
+    void blockEnded(const TaskList::EndedBlock& ended);
+
+    // Undo, reset, stale squash and snooze-all.
+    using Elsewhere = std::function<void(const RootPath& file, const RefusalText& text)>;
+    void undo(const std::vector<IndexedItem>& visible, const TaskList* shown, Elsewhere elsewhere);
+    void undid();
+    void reset();
+    void squashStale(const std::vector<IndexedItem>& items);
+    void snoozeAll(const std::vector<IndexedItem>& items, const std::optional<SnoozeDay>& until);
+    // The refusal of a resolved interrupted write, shown on its card.
+    const std::optional<RefusalText>& interruptedRefusal() const
+    {
+        return m_interruptedRefusal.get();
+    }
+
     // List builds.
     // Builds one request: the main list with Today's budget and, with a pick, the picked list.
     static Built build(const SearchRequest& request, const IndexSnapshot& snapshot,
@@ -442,6 +492,17 @@ private:
                           const SearchQuery& search, const std::optional<RootPath>& within,
                           const QDateTime& now);
     void fadeStep(qint64 id, int step);
+    // The write path: every change set goes through `perform`.
+    void perform(const QString& title, const Key& key, std::vector<FileChange> changes,
+                 std::function<void()> onRefusal = {}, std::function<void()> onDone = {},
+                 std::function<void(qsizetype)> onLine = {});
+    std::optional<RefusalText> refusalText(const WriteRefusal& refusal) const;
+    // What an undo and a reset need of the completion hold: the list held still while an
+    // undo is read back, and the leave that a reset starts with.
+    void holdForUndo(const TaskList& shown);
+    void leaveForReset();
+    // The one way the kept focus changes: saved at once and recorded for undo.
+    void changeKept(bool withWrite, const std::function<void(KeptFocus&)>& change);
     // A side list of every snoozed or unsnoozed task with the pick, as the Today blocks use.
     std::optional<TaskList> sideList(const TaskList::Pick& pick,
                                      const std::optional<RootPath>& within,
@@ -474,6 +535,7 @@ private:
     qint64 m_cardsShown = 0;
     // Panels inside the list.
     Observed<std::optional<RefusalText>> m_testFoldersRefusal;
+    Observed<std::optional<RefusalText>> m_interruptedRefusal;
     Observed<std::optional<RootPath>> m_infoProject;
     Observed<std::optional<QString>> m_adding;
     Observed<std::optional<TaskList::Section>> m_addingHere;

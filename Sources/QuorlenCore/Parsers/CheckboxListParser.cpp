@@ -45,9 +45,24 @@ std::optional<ItemKind> explicitKind(std::span<const TagRole> roles)
     return std::nullopt;
 }
 
+namespace {
+
+// What the walk decides of an item, kept small: the items are made once the walk is over,
+// straight into a vector of their number, so a big file's items are never held twice while
+// they move from a growing list to their vector.
+struct Seed {
+    qsizetype line = 0;
+    ItemKind kind = ItemKind::todo;
+    bool done = false;
+    bool checkbox = false;
+    std::optional<QString> section;
+};
+
+}  // namespace
+
 std::vector<Item> parse(const MarkdownDocument& document, const QString& path, ItemKind kind)
 {
-    std::deque<Item> items;
+    std::deque<Seed> seeds;
     const bool testFile = isNamed(path, names(WellKnownFile::tests));
     std::optional<QString> section;
     std::optional<bool> sectionDone;
@@ -80,20 +95,29 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path, I
         const bool done =
             (doneMark || ReaderSupport::hasRole(roles, TagRole::Kind::todone)) && !fails;
 
+        seeds.push_back(
+            Seed{line.index, explicitKind(roles).value_or(kind), done, bool(box), section});
+    }
+
+    std::vector<Item> items;
+    items.reserve(seeds.size());
+    for (; !seeds.empty(); seeds.pop_front()) {
+        Seed& seed = seeds.front();
+        const MarkdownLine& line = document[seed.line];
         Item item;
         item.path = path;
-        item.line = line.index;
+        item.line = seed.line;
         item.text = MarkdownDocument::ownCopy(line.text);
-        item.kind = explicitKind(roles).value_or(kind);
-        item.status = done ? ItemStatus::done : ItemStatus::open;
+        item.kind = seed.kind;
+        item.status = seed.done ? ItemStatus::done : ItemStatus::open;
         item.source = ItemSource::taskFile(TaskShape::checkboxList);
-        item.form = box ? ItemForm::checkbox : ItemForm::plainBullet;
+        item.form = seed.checkbox ? ItemForm::checkbox : ItemForm::plainBullet;
         item.tags = line.tags;
-        item.section = section;
-        item.anchor = anchors.anchor(line.index, section);
+        item.section = std::move(seed.section);
+        item.anchor = anchors.anchor(seed.line, item.section);
         items.push_back(std::move(item));
     }
-    return ReaderSupport::gathered(std::move(items));
+    return items;
 }
 
 }  // namespace quorlen::CheckboxListParser

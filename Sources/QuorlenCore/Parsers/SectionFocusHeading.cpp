@@ -3,6 +3,7 @@
 #include "Markdown/ItemText.h"
 #include "Markdown/MarkdownDocument.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -64,10 +65,13 @@ std::expected<Heading, QString> Heading::fromJson(const JsonValue& json)
 
 std::vector<Heading> headings(const MarkdownDocument& document)
 {
+    // Counted first: a note of many headings is not held twice over while the list grows.
+    const auto isHeading = [](const MarkdownLine& line) { return line.isBody() && line.heading; };
     std::vector<Heading> result;
+    result.reserve(size_t(std::ranges::count_if(document.lines(), isHeading)));
     std::vector<size_t> open;  // sections still running, levels rising from bottom to top
     for (const MarkdownLine& line : document.lines()) {
-        if (!line.isBody() || !line.heading) continue;
+        if (!isHeading(line)) continue;
         const int level = line.heading->level;
         // This heading ends every open section of its own level or a deeper one.
         while (!open.empty() && result[open.back()].level >= level) {
@@ -77,8 +81,10 @@ std::vector<Heading> headings(const MarkdownDocument& document)
         bool focus = false;
         for (const Tag& tag : line.tags) focus = focus || tag.role().kind() == TagRole::Kind::focus;
         open.push_back(result.size());
-        result.push_back(
-            Heading{line.index, level, ItemText::headingLabel(line), focus, document.count()});
+        QString title = ItemText::headingLabel(line);
+        // Most headings are their own label: the heading's text is shared, not held again.
+        if (title == line.heading->text) title = line.heading->text;
+        result.push_back(Heading{line.index, level, std::move(title), focus, document.count()});
     }
     return result;
 }

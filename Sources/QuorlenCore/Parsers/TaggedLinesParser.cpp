@@ -65,12 +65,26 @@ std::optional<ItemKind> fileKind(const MarkdownDocument& document, std::optional
     return std::nullopt;
 }
 
+// What the walk decides of an item, kept small: the items themselves are made once the walk
+// is over, straight into a vector of their number, so a big file's items are never held twice
+// while they move from a growing list to their vector.
+struct Seed {
+    qsizetype line = 0;
+    ItemKind kind = ItemKind::todo;
+    ItemStatus status = ItemStatus::open;
+    ItemSource source{};
+    ItemForm form = ItemForm::line;
+    std::optional<QString> section{};
+    std::vector<qsizetype> childLines{};
+};
+
 struct Walk {
+    const MarkdownDocument& document;
     const QString& path;
     AnchorMaker anchors;
-    std::deque<Item> items;
+    std::deque<Seed> seeds;
     std::optional<QString> section;
-    std::optional<size_t> openHeading;  // position of the open tagged heading's item
+    std::optional<size_t> openHeading;  // position of the open tagged heading's seed
     bool firstChildPending = false;
     int baseIndent = 0;
 
@@ -81,22 +95,36 @@ struct Walk {
         baseIndent = 0;
     }
 
-    Item& make(const MarkdownLine& line, ItemKind kind, ItemStatus status, ItemSource source,
-               ItemForm form, const std::optional<QString>& itemSection)
+    void make(const MarkdownLine& line, ItemKind kind, ItemStatus status, ItemSource source,
+              ItemForm form, const std::optional<QString>& itemSection)
     {
-        Item item;
-        item.path = path;
-        item.line = line.index;
-        item.text = MarkdownDocument::ownCopy(line.text);
-        item.kind = kind;
-        item.status = status;
-        item.source = source;
-        item.form = form;
-        item.tags = line.tags;
-        item.section = itemSection;
-        item.anchor = anchors.anchor(line.index, itemSection);
-        items.push_back(std::move(item));
-        return items.back();
+        seeds.push_back(Seed{line.index, kind, status, source, form, itemSection, {}});
+    }
+
+    // The items, in the order they were found; the seeds are let go as the items are made.
+    std::vector<Item> items()
+    {
+        std::vector<Item> out;
+        out.reserve(seeds.size());
+        while (!seeds.empty()) {
+            Seed& seed = seeds.front();
+            const MarkdownLine& line = document[seed.line];
+            Item item;
+            item.path = path;
+            item.line = seed.line;
+            item.text = MarkdownDocument::ownCopy(line.text);
+            item.kind = seed.kind;
+            item.status = seed.status;
+            item.source = seed.source;
+            item.form = seed.form;
+            item.tags = line.tags;
+            item.section = std::move(seed.section);
+            item.childLines = std::move(seed.childLines);
+            item.anchor = anchors.anchor(seed.line, item.section);
+            out.push_back(std::move(item));
+            seeds.pop_front();
+        }
+        return out;
     }
 };
 
@@ -127,7 +155,7 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path)
 {
     const auto title = titleLine(document);
     const auto declared = fileKind(document, title);
-    Walk walk{path, AnchorMaker(document, path), {}, {}, {}, false, 0};
+    Walk walk{document, path, AnchorMaker(document, path), {}, {}, {}, false, 0};
 
     for (const MarkdownLine& line : document.lines()) {
         if (!line.isBody()) continue;
@@ -149,7 +177,7 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path)
                       walk.section);
             walk.closeHeading();
             if (headingStatus == ItemStatus::open) {
-                walk.openHeading = walk.items.size() - 1;
+                walk.openHeading = walk.seeds.size() - 1;
                 walk.firstChildPending = true;
             }
             continue;
@@ -162,14 +190,14 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path)
             if (child) {
                 if (!walk.anchors.normalized(line.index).isEmpty()) {
                     const size_t headingPosition = *walk.openHeading;
-                    const ItemKind headingKind = walk.items[headingPosition].kind;
+                    const ItemKind headingKind = walk.seeds[headingPosition].kind;
                     const std::optional<QString> headingSection =
-                        walk.items[headingPosition].section;
+                        walk.seeds[headingPosition].section;
                     walk.make(line, ownKind.value_or(headingKind), status(line, roles),
                               ItemSource::sectionChild(),
                               isPlainBullet(line) ? ItemForm::plainBullet : ItemForm::checkbox,
                               headingSection);
-                    walk.items[headingPosition].childLines.push_back(line.index);
+                    walk.seeds[headingPosition].childLines.push_back(line.index);
                 }
                 walk.firstChildPending = false;
                 continue;
@@ -196,24 +224,29 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path)
                   walk.section);
     }
 
-    std::deque<Item>& items = walk.items;
-    for (Item& item : items) {
-        if (item.kind == ItemKind::triage && item.source != ItemSource::taggedHeading() &&
-            TriageRecord::read(item.text))
-            item.status = ItemStatus::done;
+    std::deque<Seed>& seeds = walk.seeds;
+    for (Seed& seed : seeds) {
+        if (seed.kind == ItemKind::triage && seed.source != ItemSource::taggedHeading() &&
+            TriageRecord::read(document[seed.line].text))
+            seed.status = ItemStatus::done;
     }
-    QHash<qsizetype, const Item*> byLine;
-    for (const Item& item : items) byLine.insert(item.line, &item);
-    for (Item& item : items) {
-        if (item.source != ItemSource::taggedHeading() || item.childLines.empty()) continue;
-        const bool allDone =
-            std::all_of(item.childLines.begin(), item.childLines.end(), [&](qsizetype line) {
-                const Item* child = byLine.value(line);
-                return child && child->status == ItemStatus::done;
-            });
-        if (allDone) item.status = ItemStatus::done;
+    const auto hasChildren = [](const Seed& seed) {
+        return seed.source == ItemSource::taggedHeading() && !seed.childLines.empty();
+    };
+    if (std::any_of(seeds.begin(), seeds.end(), hasChildren)) {
+        QHash<qsizetype, const Seed*> byLine;
+        for (const Seed& seed : seeds) byLine.insert(seed.line, &seed);
+        for (Seed& seed : seeds) {
+            if (!hasChildren(seed)) continue;
+            const bool allDone =
+                std::all_of(seed.childLines.begin(), seed.childLines.end(), [&](qsizetype line) {
+                    const Seed* child = byLine.value(line);
+                    return child && child->status == ItemStatus::done;
+                });
+            if (allDone) seed.status = ItemStatus::done;
+        }
     }
-    return ReaderSupport::gathered(std::move(items));
+    return walk.items();
 }
 
 }  // namespace quorlen::TaggedLinesParser

@@ -72,7 +72,7 @@ std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
             record.mtime = stat.mtime;
             record.size = stat.size;
             record.evicted = true;
-            auto save = m_store->prepare(record, std::vector<Item>(), true, moment);
+            auto save = m_store->prepare(std::move(record), std::vector<Item>(), true, moment);
             if (!save) return std::unexpected(save.error());
             outcome.action = Outcome::Action::save;
             outcome.save = std::move(*save);
@@ -111,9 +111,9 @@ std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
     record.mtime = stat.mtime;
     record.size = stat.size;
     record.hash = hash;
-    // Handed over, not copied: a big file's items are held once while their rows are made.
-    const std::optional<std::vector<Item>> kept(std::move(items));
-    auto save = m_store->prepare(record, kept, !existing, moment);
+    // Handed over, not copied: a big file's items are let go as their rows are made, and its
+    // record (with every heading) is not copied.
+    auto save = m_store->prepare(std::move(record), std::move(items), !existing, moment);
     if (!save) return std::unexpected(save.error());
     outcome.action = Outcome::Action::save;
     outcome.save = std::move(*save);

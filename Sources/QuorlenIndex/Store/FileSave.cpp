@@ -25,12 +25,29 @@ ItemRecord itemRecord(const Item& item, const QString& rootID, const QString& pa
     return record;
 }
 
-}  // namespace
+std::expected<FileSave::ItemRow, DatabaseError> itemRow(const Item& item, const FileRecord& file,
+                                                        const QDateTime& moment,
+                                                        const Calendar& calendar)
+{
+    FileSave::ItemRow row;
+    // Keys first: a key that cannot be made fails the save before anything is written.
+    if (item.status == ItemStatus::done) {
+        auto key = ValueStorage::json(item.anchor.toJson());
+        if (!key) return std::unexpected(key.error());
+        row.doneKey = std::move(*key);
+    }
+    row.seenKey = StoredItem::seenKey(item.anchor);
+    auto encoded = itemRecord(item, file.rootID, file.path, moment, calendar).encode();
+    if (!encoded) return std::unexpected(encoded.error());
+    row.values = std::move(*encoded);
+    return row;
+}
 
-std::expected<FileSave, DatabaseError> FileSave::make(FileRecord record,
-                                                      const std::optional<std::vector<Item>>& items,
-                                                      bool isNew, const QDateTime& moment,
-                                                      const Calendar& calendar)
+// The save's record and item rows, each item passed to `take` in turn.
+template <typename Items, typename Take>
+std::expected<FileSave, DatabaseError> made(FileRecord record, Items& items, bool isNew,
+                                            const QDateTime& moment, const Calendar& calendar,
+                                            Take take)
 {
     FileSave save;
     auto values = record.encode();
@@ -38,25 +55,38 @@ std::expected<FileSave, DatabaseError> FileSave::make(FileRecord record,
     save.values = std::move(*values);
     save.isNew = isNew;
     if (items) {
-        std::vector<ItemRow> rows;
+        std::vector<FileSave::ItemRow> rows;
         rows.reserve(items->size());
-        for (const Item& item : *items) {
-            ItemRow row;
-            // Keys first: a key that cannot be made fails the save before anything is written.
-            if (item.status == ItemStatus::done) {
-                auto key = ValueStorage::json(item.anchor.toJson());
-                if (!key) return std::unexpected(key.error());
-                row.doneKey = std::move(*key);
-            }
-            row.seenKey = StoredItem::seenKey(item.anchor);
-            auto encoded = itemRecord(item, record.rootID, record.path, moment, calendar).encode();
-            if (!encoded) return std::unexpected(encoded.error());
-            row.values = std::move(*encoded);
-            rows.push_back(std::move(row));
+        for (auto& item : *items) {
+            auto row = itemRow(item, record, moment, calendar);
+            if (!row) return std::unexpected(row.error());
+            rows.push_back(std::move(*row));
+            take(item);
         }
         save.items = std::move(rows);
     }
     save.record = std::move(record);
+    return save;
+}
+
+}  // namespace
+
+std::expected<FileSave, DatabaseError> FileSave::make(FileRecord record,
+                                                      const std::optional<std::vector<Item>>& items,
+                                                      bool isNew, const QDateTime& moment,
+                                                      const Calendar& calendar)
+{
+    return made(std::move(record), items, isNew, moment, calendar, [](const Item&) {});
+}
+
+std::expected<FileSave, DatabaseError> FileSave::make(FileRecord record,
+                                                      std::optional<std::vector<Item>>&& items,
+                                                      bool isNew, const QDateTime& moment,
+                                                      const Calendar& calendar)
+{
+    auto save =
+        made(std::move(record), items, isNew, moment, calendar, [](Item& item) { item = Item(); });
+    items.reset();
     return save;
 }
 

@@ -38,6 +38,12 @@ struct FileSave {
     static std::expected<FileSave, DatabaseError> make(
         FileRecord record, const std::optional<std::vector<Item>>& items, bool isNew,
         const QDateTime& moment, const Calendar& calendar);
+    // The same, letting each item go once its row is made: a big file's items and rows are not
+    // both held whole.
+    static std::expected<FileSave, DatabaseError> make(FileRecord record,
+                                                       std::optional<std::vector<Item>>&& items,
+                                                       bool isNew, const QDateTime& moment,
+                                                       const Calendar& calendar);
 };
 
 }  // namespace quorlen

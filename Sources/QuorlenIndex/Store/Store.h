@@ -115,9 +115,10 @@ public:
         QStringList forgets;
         QStringList forgetFolders;
     };
-    // Encodes a file save; safe on any thread. `moment` decides which items are snoozed.
-    std::expected<FileSave, DatabaseError> prepare(const FileRecord& record,
-                                                   const std::optional<std::vector<Item>>& items,
+    // Encodes a file save; safe on any thread. `moment` decides which items are snoozed. The
+    // items are let go one by one as their rows are made.
+    std::expected<FileSave, DatabaseError> prepare(FileRecord record,
+                                                   std::optional<std::vector<Item>> items,
                                                    bool isNew, const QDateTime& moment) const;
     // Writes the block as one transaction: all of it or, on an error, nothing.
     Result<void> save(const WriteBlock& block, const QDateTime& now);

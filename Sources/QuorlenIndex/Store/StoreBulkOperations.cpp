@@ -252,11 +252,11 @@ Store::Result<void> Store::save(const FileRecord& record,
     return save(block, now);
 }
 
-std::expected<FileSave, DatabaseError> Store::prepare(const FileRecord& record,
-                                                      const std::optional<std::vector<Item>>& items,
+std::expected<FileSave, DatabaseError> Store::prepare(FileRecord record,
+                                                      std::optional<std::vector<Item>> items,
                                                       bool isNew, const QDateTime& moment) const
 {
-    return FileSave::make(record, items, isNew, moment, m_calendar);
+    return FileSave::make(std::move(record), std::move(items), isNew, moment, m_calendar);
 }
 
 Store::Result<void> Store::save(const WriteBlock& block, const QDateTime& now)

@@ -63,14 +63,14 @@ struct MeasuredRead {
     qint64 kept = 0;
 };
 
-MeasuredRead readCounted(const QByteArray& text)
+MeasuredRead readCounted(const QByteArray& text, const QString& name = QStringLiteral("big.md"))
 {
     ScanFixture f;
-    f.write(QStringLiteral("big.md"), text);
+    f.write(name, text);
     const RootContext context = f.context();
     const IndexSettings settings = scanSettings();
     const FileReader reader(f.store(), settings, context, ScanFileSystem::posix());
-    const auto stat = FileStat::read(f.abs(QStringLiteral("big.md")));
+    const auto stat = FileStat::read(f.abs(name));
     if (!stat) return {std::unexpected(DatabaseError{}), 0, 0};
     const QDateTime moment(QDate(2026, 3, 5), QTime(9, 0), QTimeZone::utc());
 
@@ -78,7 +78,7 @@ MeasuredRead readCounted(const QByteArray& text)
     g_current = 0;
     g_peak = 0;
     g_counting = true;
-    auto outcome = reader.read(QStringLiteral("big.md"), *stat, std::nullopt, false, moment);
+    auto outcome = reader.read(name, *stat, std::nullopt, false, moment);
     const qint64 kept = g_current.load();
     g_counting = false;
     return {std::move(outcome), g_peak.load(), kept};
@@ -135,5 +135,42 @@ TEST(FileReaderMemory, ABigNoteOfParagraphsPeaksBelowFiveTimesTheFile)
     RecordProperty("copies", QByteArray::number(copies, 'f', 2).toStdString());
     EXPECT_LT(copies, 5.0) << "the peak held " << copies << " times the file's size";
     EXPECT_LT(double(kept), 2.0 * double(size)) << "the outcome keeps " << kept << " bytes";
+#endif
+}
+
+// The items are made once the walk of the lines is over, straight into a vector of their number,
+// instead of moving from a growing list into a vector that briefly holds them twice; each item
+// is let go once its row is made, and the record with its headings is handed over, not copied.
+// Before, a note of short lines peaked at 7.4 times the file, one of paragraphs at 4.4 and a task
+// list at 41.6. A task list stays far above the rest: every line is an item, whose row costs many
+// times its line.
+TEST(FileReaderMemory, ItemsAreNeitherHeldTwiceWhileGatheredNorBesideAllTheirRows)
+{
+#if !defined(QUORLEN_HEAP_HOOKS)
+    GTEST_SKIP() << "the heap is measured through the address sanitizer's hooks";
+#else
+    ASSERT_GT(installedHooks(), 0);
+    const qsizetype size = 16 * 1024 * 1024;
+    const struct {
+        const char* name;
+        QByteArray (*make)(qint64);
+        const char* marker;  // on every item's line
+        double most;
+    } cases[] = {
+        {"big.md", notesOfShortLines, "#todo", 6.75},
+        {"big.md", notesOfParagraphs, "#todo", 4.2},
+        {"TODO.md", tasksOfAList, "- [", 39.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray text = c.make(size);
+        const MeasuredRead read = readCounted(text, QString::fromUtf8(c.name));
+        ASSERT_TRUE(read.outcome.has_value());
+        ASSERT_TRUE(read.outcome->save && read.outcome->save->items);
+        EXPECT_EQ(read.outcome->save->items->size(), size_t(text.count(c.marker)));
+        const double copies = double(read.peak) / double(size);
+        RecordProperty(c.name, QByteArray::number(copies, 'f', 2).toStdString());
+        EXPECT_LT(copies, c.most) << "the peak held " << copies << " times the file's size";
+    }
 #endif
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QVariantAnimation;
+
+namespace quorlen {
+
+class ArrivalTint;
+class Reveal;
+
+// How a row that has just arrived in a list shows it: with motion allowed it opens out from
+// nothing under a spring when it comes on screen; with reduced motion it is drawn whole and
+// flashes the arrival tint. A row that did not arrive is drawn unchanged.
+class Arrival final : public QWidget {
+public:
+    // `opens` and the first fraction are the row's to give: it opens when it arrived and
+    // motion is allowed, from 0, else it stands at 1. `reduceMotion` is asked again when the
+    // content comes on screen.
+    Arrival(QWidget* content, bool arrived, bool opens, std::function<bool()> reduceMotion,
+            QWidget* parent = nullptr);
+
+    bool arrived() const { return m_arrived; }
+    bool opens() const { return m_opens; }
+    QWidget* content() const { return m_content; }
+    // Set only when the row opens.
+    Reveal* reveal() const { return m_reveal; }
+    QVariantAnimation* opening() const { return m_opening; }
+    // Set only when the row does not open.
+    ArrivalTint* tint() const { return m_tint; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* shownChild() const;
+
+    QWidget* m_content;
+    bool m_arrived;
+    bool m_opens;
+    std::function<bool()> m_reduceMotion;
+    Reveal* m_reveal = nullptr;
+    ArrivalTint* m_tint = nullptr;
+    QVariantAnimation* m_opening = nullptr;
+    bool m_opened = false;
+};
+
+}  // namespace quorlen

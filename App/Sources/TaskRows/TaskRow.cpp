@@ -1,0 +1,542 @@
+#include "TaskRows/TaskRow.h"
+
+#include "Clipboard/CopyText.h"
+#include "Model/Calendar.h"
+#include "Panel/ChromeLook.h"
+#include "Panel/Typeface.h"
+#include "Rows/ItemRow.h"
+#include "TaskRows/Arrival.h"
+#include "TaskRows/RowActions.h"
+#include "TaskRows/TriageLine.h"
+#include "Tasks/ShownList.h"
+#include "Tasks/TasksController.h"
+
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+namespace {
+
+constexpr int kSourceInset = 30;
+
+// The item's file path under the line: faint, monospaced, cut in the middle when too long.
+class SourceText final : public QWidget {
+public:
+    SourceText(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
+    {
+        QFont font = Typeface::sized(11);
+        font.setStyleHint(QFont::Monospace);
+        font.setFamily(QStringLiteral("monospace"));
+        setFont(font);
+        setAccessibleName(text);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return {kSourceInset + metrics.horizontalAdvance(m_text), metrics.height()};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(chromeColor(*this, Palette::Name::faint));
+        const QRect area = rect().adjusted(kSourceInset, 0, 0, 0);
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetrics(font()).elidedText(m_text, Qt::ElideMiddle, area.width()));
+    }
+
+private:
+    QString m_text;
+};
+
+// The detail of an open row: the #p0 row's source button above the action bar.
+class RowDetail final : public QWidget {
+public:
+    explicit RowDetail(QWidget* parent = nullptr) : QWidget(parent)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(4);
+    }
+    RowActions* actions = nullptr;
+};
+
+}  // namespace
+
+TaskRow::TaskRow(IndexedItem item, TasksController& tasks, std::shared_ptr<const ShownList> shown,
+                 QString groupID, bool selected, std::optional<QString> source,
+                 TaskRowActions actions, TaskRowViews views, QWidget* parent)
+    : QWidget(parent),
+      m_item(std::move(item)),
+      m_tasks(tasks),
+      m_shown(std::move(shown)),
+      m_groupID(std::move(groupID)),
+      m_selected(selected),
+      m_source(std::move(source)),
+      m_actions(std::move(actions)),
+      m_views(std::move(views)),
+      m_key(TaskList::key(m_item))
+{
+    setObjectName(u"taskRow"_s);
+    if (const TaskList::Group* home = homeGroup())
+        m_tracked = m_tasks.trackedElsewhere(m_item, *home);
+    m_form = taskRowForm(m_item.item, m_tracked);
+
+    auto* content = new QWidget;
+    m_stack = new QVBoxLayout(content);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->setSpacing(4);
+    // The line and its source sit closer together than the rest of the stack.
+    auto* top = new QVBoxLayout;
+    top->setSpacing(0);
+    m_line = buildLine();
+    top->addWidget(m_line);
+    if (m_source) {
+        m_sourceLine = new SourceText(*m_source, content);
+        top->addWidget(m_sourceLine);
+    }
+    m_stack->addLayout(top);
+
+    const bool arrived = m_tasks.arrived(m_item);
+    const bool reduce = m_actions.reduceMotion && m_actions.reduceMotion();
+    m_arrival = new Arrival(content, arrived, arrived && !reduce, m_actions.reduceMotion, this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(m_arrival);
+
+    syncUnder();
+    connect(&m_tasks, &TasksController::rowStateChanged, this, &TaskRow::refresh);
+}
+
+TaskRow::~TaskRow()
+{
+    // A row going away with its list closes its picker without answering for the user.
+    if (m_datePicker) {
+        m_datePicker->removeEventFilter(this);
+        delete m_datePicker.data();
+    }
+}
+
+const TaskList::Group* TaskRow::group() const
+{
+    return m_shown ? m_shown->group(m_groupID) : nullptr;
+}
+
+const TaskList::Group* TaskRow::homeGroup() const
+{
+    const TaskList::Group* in = group();
+    if (!in) return nullptr;
+    return &TasksController::home(m_item, *in, m_shown->list());
+}
+
+bool TaskRow::snoozedNow() const
+{
+    return m_item.item.isSnoozed(m_tasks.clock(), Calendar::current());
+}
+
+bool TaskRow::dims() const
+{
+    return m_form == TaskRowForm::tracked || snoozedNow();
+}
+
+bool TaskRow::picking() const
+{
+    return m_tasks.picking().has_value();
+}
+
+bool TaskRow::confirming() const
+{
+    return (m_actions.confirmingFocus ? m_actions.confirmingFocus() : m_tasks.confirmingFocus()) ==
+           m_key;
+}
+
+bool TaskRow::opened() const
+{
+    return m_actions.triageOpened ? m_actions.triageOpened(m_key)
+                                  : m_tasks.triageOpened().contains(m_key);
+}
+
+bool TaskRow::pickingDate() const
+{
+    return (m_actions.pickingSnoozeDate ? m_actions.pickingSnoozeDate()
+                                        : m_tasks.pickingSnoozeDate()) == m_key;
+}
+
+QWidget* TaskRow::buildLine()
+{
+    m_itemRow = nullptr;
+    m_triageLine = nullptr;
+    m_builtPicking = picking();
+    m_builtOpened = opened();
+    if (m_form == TaskRowForm::triage) {
+        m_triageLine = new TriageLine(
+            m_item, m_tasks, m_selected, [this] { select(); }, m_actions, m_views);
+        return m_triageLine;
+    }
+    ItemRow::Options options;
+    options.selected = m_selected;
+    options.onSelect = [this] { select(); };
+    switch (m_form) {
+        case TaskRowForm::tracked:
+            options.onOpen = [this] {
+                if (m_tracked) m_tasks.goTo(m_item, *m_tracked);
+            };
+            options.dim = true;
+            break;
+        case TaskRowForm::openIdea:
+        case TaskRowForm::openTask: {
+            const bool idea = m_form == TaskRowForm::openIdea;
+            options.onToggle = [this] { tick(); };
+            options.onOpen = [this] { openFile(); };
+            if (!idea && m_builtPicking) options.onPick = [this] { pick(); };
+            options.dim = snoozedNow();
+            options.onUnsnooze = unsnooze();
+            options.detail = [this, idea] { return buildDetail(idea); };
+            break;
+        }
+        case TaskRowForm::done:
+        case TaskRowForm::triage:
+            options.onToggle = [this] { tick(); };
+            options.onOpen = [this] { openFile(); };
+            options.dim = snoozedNow();
+            break;
+    }
+    m_itemRow = new ItemRow(m_item.item, std::move(options));
+    if (m_form == TaskRowForm::tracked && m_tracked)
+        m_itemRow->setToolTip(u"Tracked in "_s + m_tasks.projectName(*m_tracked) +
+                              u". Click to go there."_s);
+    if (m_shown) {
+        const auto& stamps = m_shown->list().stamps;
+        const auto stamp = stamps.constFind(m_key);
+        m_itemRow->setStamp(stamp == stamps.cend() ? std::nullopt
+                                                   : std::optional<TaskListStamp>(*stamp));
+    }
+    m_itemRow->setWikiNotes(m_tasks.wikiNotes(m_item.root));
+    m_itemRow->setRefused(m_tasks.refusal() && m_tasks.refusal()->key == m_key);
+    return m_itemRow;
+}
+
+QWidget* TaskRow::buildDetail(bool idea)
+{
+    auto* detail = new RowDetail;
+    if (m_groupID == TaskList::p0GroupID() && m_views.cardSource)
+        if (QWidget* source = m_views.cardSource(m_item)) detail->layout()->addWidget(source);
+    detail->actions = new RowActions(m_item, m_tasks, idea ? ideaChoices() : taskChoices());
+    detail->layout()->addWidget(detail->actions);
+    // An idea's actions stay while a new focus waits; a task's give way to the question.
+    detail->actions->setVisible(idea || !confirming());
+    m_detail = detail;
+    return detail;
+}
+
+RowActions* TaskRow::rowActions() const
+{
+    auto* detail = static_cast<RowDetail*>(m_detail.data());
+    if (!detail || !detail->actions || detail->actions->isHidden()) return nullptr;
+    return detail->actions;
+}
+
+std::vector<Choice> TaskRow::snoozeChoice() const
+{
+    const auto title = m_tasks.snoozeTitle(m_item);
+    if (!title) return {};
+    if (*title == u"Snooze") {
+        const SnoozeLength length = m_actions.snoozeFor ? m_actions.snoozeFor() : SnoozeLength{};
+        Choice choice{
+            u"Snooze"_s,
+            {},
+            true,
+            u"Snooze until a day (S snoozes for "_s + quorlen::title(length).toLower() + u")"_s,
+            {}};
+        if (m_views.snoozeMenu) {
+            QPointer<const TaskRow> self(this);
+            choice.menu = [self, make = m_views.snoozeMenu]() -> std::unique_ptr<QMenu> {
+                if (!self) return nullptr;
+                return make(
+                    [self](std::optional<SnoozeDay> day) {
+                        if (self) self->snoozeUntil(day);
+                    },
+                    [self] {
+                        if (self && self->m_actions.setPickingSnoozeDate)
+                            self->m_actions.setPickingSnoozeDate(self->m_key);
+                    });
+            };
+        }
+        return {std::move(choice)};
+    }
+    return {Choice{*title, unsnooze(), true, *title + u" (S)"_s, {}}};
+}
+
+std::function<void()> TaskRow::unsnooze() const
+{
+    if (!snoozedNow() || m_tasks.snoozeTitle(m_item) != u"Unsnooze") return {};
+    // The controller's unsnooze writes the change and leaves the note that offers to snooze
+    // again.
+    QPointer<TasksController> tasks(&m_tasks);
+    return [tasks, item = m_item] {
+        if (tasks) tasks->toggleSnooze(item);
+    };
+}
+
+std::vector<Choice> TaskRow::ideaChoices() const
+{
+    std::vector<Choice> choices = snoozeChoice();
+    choices.push_back(
+        Choice{u"Let Go"_s, [this] { tick(); }, true, u"Let this idea go (Space)"_s, {}});
+    QPointer<TasksController> tasks(&m_tasks);
+    choices.push_back(Choice{u"Make a Task"_s,
+                             [tasks, item = m_item] {
+                                 if (tasks)
+                                     tasks->write(u"Make a Task"_s, item, Mutation::makeTask());
+                             },
+                             true,
+                             std::nullopt,
+                             {}});
+    return choices;
+}
+
+std::vector<Choice> TaskRow::taskChoices() const
+{
+    std::vector<Choice> choices = snoozeChoice();
+    if (m_tasks.asideTitle(m_item)) return choices;
+    if (m_item.item.isFocus()) {
+        choices.push_back(Choice{u"Remove Focus"_s,
+                                 [this] {
+                                     if (m_actions.unfocus) m_actions.unfocus(m_item);
+                                 },
+                                 true,
+                                 u"Remove Focus (F)"_s,
+                                 {}});
+    } else {
+        choices.push_back(Choice{u"Focus"_s,
+                                 [this] {
+                                     const TaskList::Group* home = homeGroup();
+                                     if (m_actions.focus)
+                                         m_actions.focus(m_item, home ? home->focus : std::nullopt);
+                                 },
+                                 true,
+                                 u"Make this the focus (F)"_s,
+                                 {}});
+    }
+    return choices;
+}
+
+void TaskRow::tick() const
+{
+    // The group is looked up again at the time of the tick.
+    const TaskList::Group* home = homeGroup();
+    if (home && m_actions.finishRow) m_actions.finishRow(m_item, *home, m_shown->list());
+}
+
+void TaskRow::openFile() const
+{
+    if (const auto& open = m_tasks.services().open)
+        open(RootPath{m_item.root, m_item.item.path}, m_item.item.line + 1, m_item.item.anchor);
+}
+
+void TaskRow::select() const
+{
+    if (const TaskList::Group* in = group()) m_tasks.select(m_item, *in, m_shown->list());
+}
+
+void TaskRow::pick() const
+{
+    const auto prompt = m_tasks.picking();
+    if (!prompt) return;
+    const QString chosen = *prompt;
+    m_tasks.setPicking(std::nullopt);
+    m_tasks.putAway(chosen);
+    m_tasks.write(u"Focus"_s, m_item, Mutation::focus());
+}
+
+void TaskRow::snoozeUntil(const std::optional<SnoozeDay>& day) const
+{
+    m_tasks.write(u"Snooze"_s, m_item, Mutation::snooze(day));
+}
+
+std::unique_ptr<QMenu> TaskRow::menu() const
+{
+    if (m_form == TaskRowForm::triage) return m_triageLine ? m_triageLine->menu() : nullptr;
+    if (m_form != TaskRowForm::tracked) {
+        if (!m_views.itemMenu) return nullptr;
+        const TaskList::Group* home = homeGroup();
+        QPointer<const TaskRow> self(this);
+        return m_views.itemMenu(m_item, home ? home->focus : std::nullopt, [self] {
+            if (self) self->tick();
+        });
+    }
+    auto menu = std::make_unique<QMenu>();
+    QPointer<TasksController> tasks(&m_tasks);
+    const RootPath file{m_item.root, m_item.item.path};
+    if (m_tracked)
+        menu->addAction(u"Go to "_s + m_tasks.projectName(*m_tracked),
+                        [tasks, item = m_item, project = *m_tracked] {
+                            if (tasks) tasks->goTo(item, project);
+                        });
+    menu->addSeparator();
+    QPointer<const TaskRow> self(this);
+    menu->addAction(u"Open"_s, [self] {
+        if (self) self->openFile();
+    });
+    if (const auto url = m_tasks.url(file)) {
+        if (m_views.openWith) m_views.openWith(*menu, *url);
+        menu->addAction(u"Show in Finder"_s, [show = m_views.showInFileManager, url = *url] {
+            if (show) show(url);
+        });
+    }
+    menu->addSeparator();
+    menu->addAction(u"Copy"_s, [tasks, text = m_item.item.displayText(), project = m_item.project] {
+        if (tasks) tasks->copy(CopyText::untagged(text), project);
+    });
+    return menu;
+}
+
+bool TaskRow::peeked() const
+{
+    if (!m_shown || !m_actions.peekIndex) return false;
+    const auto index = m_actions.peekIndex(m_shown->list());
+    const auto& queue = m_shown->list().queue;
+    return index && *index >= 0 && *index < qsizetype(queue.size()) &&
+           TaskList::key(queue[size_t(*index)]) == m_key;
+}
+
+bool TaskRow::letGo() const
+{
+    if (m_groupID == TaskList::p0GroupID())
+        return m_actions.isLeavingCard && m_actions.isLeavingCard(m_item);
+    return (m_actions.isFading && m_actions.isFading(m_item)) || m_tasks.isLeaving(m_item);
+}
+
+void TaskRow::refresh()
+{
+    // The line itself depends on the pick of a focus (open tasks) and on being opened again
+    // (triage items); everything else is updated in place.
+    const bool rebuild = (m_form == TaskRowForm::openTask && picking() != m_builtPicking) ||
+                         (m_form == TaskRowForm::triage && opened() != m_builtOpened);
+    if (rebuild) {
+        QWidget* old = m_line;
+        m_line = buildLine();
+        if (auto* box = qobject_cast<QVBoxLayout*>(m_stack->itemAt(0)->layout())) {
+            delete box->replaceWidget(old, m_line);
+        }
+        delete old;
+    } else if (m_itemRow) {
+        m_itemRow->setRefused(m_tasks.refusal() && m_tasks.refusal()->key == m_key);
+    }
+    syncUnder();
+}
+
+void TaskRow::syncUnder()
+{
+    auto* content = m_stack->parentWidget();
+    // The refusal of the last write on this row.
+    std::optional<RefusalText> refusal;
+    if (m_tasks.refusal() && m_tasks.refusal()->key == m_key) refusal = m_tasks.refusal()->text;
+    if (refusal != m_shownRefusal) {
+        delete m_refusalLine;
+        m_refusalLine = nullptr;
+        m_shownRefusal = refusal;
+        if (refusal && m_views.refusalLine) {
+            m_refusalLine = m_views.refusalLine(*refusal);
+            if (m_refusalLine) m_stack->insertWidget(1, m_refusalLine);
+        }
+    }
+    // The question where the new focus goes.
+    const TaskList::Group* home = homeGroup();
+    const bool asks = confirming() && home && home->focus;
+    if (asks && !m_placement && m_views.focusPlacement) {
+        m_placement = m_views.focusPlacement(m_item, *home->focus);
+        if (m_placement) m_stack->addWidget(m_placement);
+    } else if (!asks && m_placement) {
+        delete m_placement;
+        m_placement = nullptr;
+    }
+    if (auto* detail = static_cast<RowDetail*>(m_detail.data()); detail && detail->actions)
+        detail->actions->setVisible(m_form == TaskRowForm::openIdea || !confirming());
+    if (content) content->updateGeometry();
+
+    // Invisible while the controller lets the line go.
+    if (letGo()) {
+        auto* effect = new QGraphicsOpacityEffect(this);
+        effect->setOpacity(0);
+        setGraphicsEffect(effect);
+    } else if (graphicsEffect()) {
+        setGraphicsEffect(nullptr);
+    }
+    syncDatePicker();
+    update();
+}
+
+void TaskRow::syncDatePicker()
+{
+    const bool open = pickingDate();
+    if (!open) {
+        if (m_datePicker) m_datePicker->deleteLater();
+        m_datePicker = nullptr;
+        return;
+    }
+    if (m_datePicker || !m_views.snoozeDatePicker) return;
+    QPointer<TaskRow> self(this);
+    m_datePicker = m_views.snoozeDatePicker([self](std::optional<SnoozeDay> day) {
+        if (!self) return;
+        if (self->m_actions.setPickingSnoozeDate)
+            self->m_actions.setPickingSnoozeDate(std::nullopt);
+        if (day) self->snoozeUntil(day);
+    });
+    if (!m_datePicker) return;
+    m_datePicker->installEventFilter(this);
+    m_datePicker->adjustSize();
+    // Below the row, its arrow on the row's bottom edge.
+    m_datePicker->move(mapToGlobal(QPoint(0, height())));
+    m_datePicker->show();
+}
+
+void TaskRow::datePickerClosed()
+{
+    // Dismissing the picker closes it for the row that still holds it.
+    if (pickingDate() && m_actions.setPickingSnoozeDate)
+        m_actions.setPickingSnoozeDate(std::nullopt);
+}
+
+bool TaskRow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_datePicker && event->type() == QEvent::Hide) datePickerClosed();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TaskRow::paintEvent(QPaintEvent*)
+{
+    if (!peeked()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = chromeColor(*this, Palette::Name::leaf);
+    fill.setAlphaF(float(fill.alphaF() * 0.1));
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 7, 7);
+    painter.fillPath(shape, fill);
+}
+
+void TaskRow::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<QMenu> made = menu();
+    if (!made) return QWidget::contextMenuEvent(event);
+    QMenu* shown = made.release();
+    connect(shown, &QMenu::aboutToHide, shown, &QObject::deleteLater);
+    shown->popup(event->globalPos());
+    event->accept();
+}
+
+}  // namespace quorlen

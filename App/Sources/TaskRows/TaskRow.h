@@ -1,0 +1,138 @@
+#pragma once
+
+#include "Cards/Choice.h"
+#include "Paths/RootPath.h"
+#include "Snapshot/IndexedItem.h"
+#include "TaskList/TaskList.h"
+#include "TaskRows/TaskRowActions.h"
+#include "TaskRows/TaskRowForm.h"
+#include "TaskRows/TaskRowViews.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QMenu;
+class QVBoxLayout;
+
+namespace quorlen {
+
+class Arrival;
+class ItemRow;
+class RowActions;
+class ShownList;
+class TasksController;
+class TriageLine;
+
+// One item line of the Today and Tasks lists: a task, bug, principle, idea or triage item. It
+// picks one of five forms (tracked in another project, triage, open idea, open task, done),
+// draws it with the shared item row or the triage line, and turns every click, menu entry and
+// choice into an operation of the Tasks controller. Under the line it can show the item's
+// source, the refusal of the last write on it and the question where a new focus goes.
+//
+// It keeps no task state: everything comes from its fields, the shown list and the
+// controller, and it follows the controller's row state as it changes.
+class TaskRow final : public QWidget {
+    Q_OBJECT
+
+public:
+    TaskRow(IndexedItem item, TasksController& tasks, std::shared_ptr<const ShownList> shown,
+            QString groupID, bool selected, std::optional<QString> source, TaskRowActions actions,
+            TaskRowViews views, QWidget* parent = nullptr);
+    ~TaskRow() override;
+
+    const IndexedItem& item() const { return m_item; }
+    TaskListKey key() const { return m_key; }
+    TaskRowForm form() const { return m_form; }
+    const std::optional<RootPath>& tracked() const { return m_tracked; }
+
+    // The chosen line: an item row for four forms, the triage line for triage items.
+    ItemRow* itemRow() const { return m_itemRow; }
+    TriageLine* triageLine() const { return m_triageLine; }
+    // The lines under it, each null while not shown.
+    QWidget* sourceLine() const { return m_sourceLine; }
+    QWidget* refusalLine() const { return m_refusalLine; }
+    QWidget* placement() const { return m_placement; }
+    QWidget* datePicker() const { return m_datePicker; }
+    Arrival* arrival() const { return m_arrival; }
+    // The action bar of the unfolded detail, null until the detail is built or while a new
+    // focus waits on this row.
+    RowActions* rowActions() const;
+
+    // The snooze choice: none, "Snooze" with its menu, or "Unsnooze".
+    std::vector<Choice> snoozeChoice() const;
+    // Present only while the item is snoozed by a tag of its own.
+    std::function<void()> unsnooze() const;
+    // The choices of an open idea's and an open task's action bar.
+    std::vector<Choice> ideaChoices() const;
+    std::vector<Choice> taskChoices() const;
+    // The context menu of the line as it would open now.
+    std::unique_ptr<QMenu> menu() const;
+
+    // The words are drawn dimmed: a tracked line, or an item snoozed now.
+    bool dims() const;
+    // The focus queue entry being peeked at is this row: the line gets the leaf background.
+    bool peeked() const;
+    // The controller is letting the line go: it is drawn invisible.
+    bool letGo() const;
+
+    // Reads the controller's row state again; the row does so on its own when it changes.
+    void refresh();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const TaskList::Group* group() const;
+    const TaskList::Group* homeGroup() const;
+    bool snoozedNow() const;
+    bool picking() const;
+    bool confirming() const;
+    bool opened() const;
+    bool pickingDate() const;
+    QWidget* buildLine();
+    QWidget* buildDetail(bool idea);
+    void tick() const;
+    void openFile() const;
+    void select() const;
+    void pick() const;
+    void snoozeUntil(const std::optional<SnoozeDay>& day) const;
+    void syncUnder();
+    void syncDatePicker();
+    void datePickerClosed();
+
+    IndexedItem m_item;
+    TasksController& m_tasks;
+    std::shared_ptr<const ShownList> m_shown;
+    QString m_groupID;
+    bool m_selected;
+    std::optional<QString> m_source;
+    TaskRowActions m_actions;
+    TaskRowViews m_views;
+    TaskListKey m_key;
+    std::optional<RootPath> m_tracked;
+    TaskRowForm m_form;
+
+    Arrival* m_arrival = nullptr;
+    QVBoxLayout* m_stack = nullptr;
+    QWidget* m_line = nullptr;
+    ItemRow* m_itemRow = nullptr;
+    TriageLine* m_triageLine = nullptr;
+    QWidget* m_sourceLine = nullptr;
+    QWidget* m_refusalLine = nullptr;
+    QWidget* m_placement = nullptr;
+    QPointer<QWidget> m_detail;
+    QPointer<QWidget> m_datePicker;
+    // What the line was built from, so a change of it builds the line again.
+    bool m_builtPicking = false;
+    bool m_builtOpened = false;
+    std::optional<RefusalText> m_shownRefusal;
+};
+
+}  // namespace quorlen

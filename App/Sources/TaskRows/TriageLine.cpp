@@ -1,0 +1,191 @@
+#include "TaskRows/TriageLine.h"
+
+#include "Clipboard/CopyText.h"
+#include "Panel/ChromeLook.h"
+#include "Rows/TaggedText.h"
+#include "TaskRows/TriageChips.h"
+#include "TaskRows/TriageFoldedLine.h"
+#include "Tasks/TasksController.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+namespace quorlen {
+
+namespace {
+
+constexpr int kFoldedInset = 26;
+constexpr int kLeading = 30;
+constexpr int kTrailing = 8;
+constexpr int kVertical = 4;
+constexpr int kGap = 6;
+
+}  // namespace
+
+std::optional<TriageChoice> TriageLine::pickedChoice(const std::optional<TriageRecord>& record)
+{
+    if (!record) return std::nullopt;
+    return record->choice();
+}
+
+TriageLine::TriageLine(IndexedItem item, TasksController& tasks, bool selected,
+                       std::function<void()> onSelect, const TaskRowActions& actions,
+                       const TaskRowViews& views, QWidget* parent)
+    : QWidget(parent),
+      m_item(std::move(item)),
+      m_tasks(tasks),
+      m_selected(selected),
+      m_onSelect(std::move(onSelect)),
+      m_actions(actions),
+      m_views(views)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setObjectName(QStringLiteral("triageLine"));
+
+    const auto record = TriageRecord::read(m_item.item.text);
+    const QString text = TriageRecord::itemText(m_item.item.text);
+    const TaskListKey key = TaskList::key(m_item);
+    const bool opened =
+        m_actions.triageOpened ? m_actions.triageOpened(key) : m_tasks.triageOpened().contains(key);
+    if (record && !opened) {
+        m_folded = new TriageFoldedLine(
+            std::nullopt, text, *record,
+            [openTriage = m_actions.openTriage, shown = m_item] {
+                if (openTriage) openTriage(shown);
+            },
+            this);
+        return;
+    }
+    m_text = new TaggedText(this);
+    m_text->setText(text);
+    m_text->setDone(false);
+    m_text->setHidesLifecycle(false);
+    m_text->setSize(13, QFont::Normal);
+    m_text->setDim(false);
+    m_text->setLineLimit(std::nullopt);
+    // Clicks on the words are the line's.
+    m_text->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    m_chips = new TriageChips(
+        pickedChoice(record), std::nullopt,
+        [sortTriage = m_actions.sortTriage, shown = m_item](TriageChoice choice) {
+            if (sortTriage) sortTriage(shown, choice);
+        },
+        this);
+}
+
+TriageLine::Geometry TriageLine::geometryFor(int width) const
+{
+    Geometry g;
+    if (m_folded) {
+        g.height = m_folded->sizeHint().height();
+        return g;
+    }
+    const int column = std::max(0, width - kLeading - kTrailing);
+    const int textHeight = m_text->heightForWidth(column);
+    g.text = QRect(kLeading, kVertical, column, textHeight);
+    const int chipsHeight = m_chips->sizeHint().height();
+    g.chips = QRect(kLeading, g.text.bottom() + 1 + kGap, column, chipsHeight);
+    g.height = g.chips.bottom() + 1 + kVertical;
+    return g;
+}
+
+int TriageLine::heightForWidth(int width) const
+{
+    return geometryFor(width).height;
+}
+
+QSize TriageLine::sizeHint() const
+{
+    const int width = 320;
+    return {width, heightForWidth(width)};
+}
+
+void TriageLine::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_folded) {
+        m_folded->setGeometry(kFoldedInset, 0, std::max(0, width() - kFoldedInset), height());
+        return;
+    }
+    const Geometry g = geometryFor(width());
+    m_text->setGeometry(g.text);
+    m_chips->setGeometry(g.chips);
+}
+
+void TriageLine::paintEvent(QPaintEvent*)
+{
+    // Only the open form shows the selection.
+    if (m_folded || !m_selected) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = chromeColor(*this, Palette::Name::text);
+    fill.setAlphaF(float(fill.alphaF() * 0.06));
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 7, 7);
+    painter.fillPath(shape, fill);
+}
+
+void TriageLine::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && !m_folded) {
+        if (m_onSelect) m_onSelect();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void TriageLine::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && !m_folded) {
+        openFile();
+        event->accept();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void TriageLine::openFile()
+{
+    if (const auto& open = m_tasks.services().open)
+        open(RootPath{m_item.root, m_item.item.path}, m_item.item.line + 1, m_item.item.anchor);
+}
+
+std::unique_ptr<QMenu> TriageLine::menu()
+{
+    auto menu = std::make_unique<QMenu>();
+    QPointer<TriageLine> self(this);
+    menu->addAction(QStringLiteral("Open"), [self] {
+        if (self) self->openFile();
+    });
+    if (const auto url = m_tasks.url(RootPath{m_item.root, m_item.item.path})) {
+        if (m_views.openWith) m_views.openWith(*menu, *url);
+        menu->addAction(QStringLiteral("Show in Finder"),
+                        [show = m_views.showInFileManager, url = *url] {
+                            if (show) show(url);
+                        });
+    }
+    menu->addSeparator();
+    QPointer<TasksController> tasks(&m_tasks);
+    menu->addAction(QStringLiteral("Copy"),
+                    [tasks, text = m_item.item.displayText(), project = m_item.project] {
+                        if (tasks) tasks->copy(CopyText::untagged(text), project);
+                    });
+    return menu;
+}
+
+void TriageLine::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* shown = menu().release();
+    connect(shown, &QMenu::aboutToHide, shown, &QObject::deleteLater);
+    shown->popup(event->globalPos());
+    event->accept();
+}
+
+}  // namespace quorlen
