@@ -88,9 +88,14 @@ SnoozeDatePicker::SnoozeDatePicker(std::function<void(std::optional<SnoozeDay>)>
     paintColours();
 }
 
-void SnoozeDatePicker::popUp(const QPoint& at)
+void SnoozeDatePicker::makePopup()
 {
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+}
+
+void SnoozeDatePicker::popUp(const QPoint& at)
+{
+    makePopup();
     adjustSize();
     move(at);
     show();

@@ -30,6 +30,8 @@ public:
     // Shows the card as a popup whose top-left corner is at `at` (global coordinates); a click
     // outside or Escape closes it and counts as "Cancel".
     void popUp(const QPoint& at);
+    // Makes the card a popup window for an owner that places and shows it itself.
+    void makePopup();
 
     QDate date() const;
     void setDate(QDate date);

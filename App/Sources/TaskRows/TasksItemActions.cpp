@@ -132,7 +132,7 @@ std::function<void(qsizetype)> TasksItemActions::takeRetry()
 
 void TasksItemActions::cancelPicker()
 {
-    emit cancelPickerAsked();
+    m_tasks.cancelPicker();
 }
 
 }  // namespace quorlen

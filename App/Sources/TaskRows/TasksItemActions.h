@@ -54,7 +54,6 @@ signals:
     void pickSnoozeDateAsked(const quorlen::TaskListKey& key);
     // The shown retry was taken; the controller should forget it.
     void retryTaken();
-    void cancelPickerAsked();
 
 private:
     TasksController& m_tasks;

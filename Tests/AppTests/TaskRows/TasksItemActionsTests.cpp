@@ -42,19 +42,26 @@ TEST_F(TasksItemActionsTest, writesOpensAndCopiesGoThroughTheController)
     EXPECT_TRUE(copied.last().contains(QStringLiteral("Call the bank")));
 }
 
+TEST_F(TasksItemActionsTest, cancellingClearsTheControllersRefusal)
+{
+    // The library was never started: the write is refused.
+    actions.write(QStringLiteral("Set Priority"), item, Mutation::setPriority(Priority::p1));
+    support::settle([this] { return controller->refusal().has_value(); });
+    actions.cancelPicker();
+    EXPECT_FALSE(controller->refusal());
+}
+
 TEST_F(TasksItemActionsTest, actionsTheControllerLacksAreAnnounced)
 {
     QSignalSpy toggled(&actions, &TasksItemActions::toggleAsked);
     QSignalSpy focused(&actions, &TasksItemActions::focusAsked);
     QSignalSpy unfocused(&actions, &TasksItemActions::unfocusAsked);
     QSignalSpy picking(&actions, &TasksItemActions::pickSnoozeDateAsked);
-    QSignalSpy cancelled(&actions, &TasksItemActions::cancelPickerAsked);
     actions.toggle(item);
     actions.focus(item, std::nullopt);
     actions.unfocus(item);
     actions.pickSnoozeDate(TaskList::key(item));
-    actions.cancelPicker();
-    for (const QSignalSpy* spy : {&toggled, &focused, &unfocused, &picking, &cancelled})
+    for (const QSignalSpy* spy : {&toggled, &focused, &unfocused, &picking})
         EXPECT_EQ(spy->count(), 1);
     // Without a refusal there is nothing to retry.
     EXPECT_FALSE(actions.canRetry());
