@@ -25,7 +25,8 @@ constexpr std::chrono::milliseconds arrivingFor = 250ms;
 
 std::chrono::milliseconds remaining(double waited)
 {
-    return std::chrono::milliseconds(qint64(std::lround(std::max(0.0, shownAtLeast - waited) * 1000)));
+    return std::chrono::milliseconds(
+        qint64(std::lround(std::max(0.0, shownAtLeast - waited) * 1000)));
 }
 
 bool sameRow(const IndexedItem& a, const IndexedItem& b)
@@ -162,8 +163,9 @@ void TasksController::holdInPlace(const TaskList& list, const std::optional<Inde
     const qint64 id = m_holds.get() + 1;
     assign(m_holds, id, &TasksController::rowStateChanged);
     Hold hold;
-    if (flipped) hold.items = {Hold::Row{RootPath{flipped->root, flipped->item.path},
-                                         flipped->item.anchor.text}};
+    if (flipped)
+        hold.items = {
+            Hold::Row{RootPath{flipped->root, flipped->item.path}, flipped->item.anchor.text}};
     hold.list = flipped ? flipping(*flipped, list) : list;
     hold.phase = Hold::Phase::holding;
     hold.refreshes = m_library.refreshes();
@@ -198,9 +200,8 @@ void TasksController::holdReadBack(qint64 id, double waited)
         if (snapshot) {
             for (const IndexedItem& row : allRows(hold.list)) {
                 const auto& items = snapshot->items();
-                const auto now = std::find_if(items.begin(), items.end(), [&](const auto& item) {
-                    return sameRow(item, row);
-                });
+                const auto now = std::find_if(items.begin(), items.end(),
+                                              [&](const auto& item) { return sameRow(item, row); });
                 if (now != items.end() && now->item.isDone() != row.item.isDone())
                     changed.push_back(row);
             }
@@ -218,7 +219,8 @@ void TasksController::holdReadBack(qint64 id, double waited)
         setHold(hold);
         waited = 0;
     }
-    m_holdTimer = m_timers->after(remaining(waited), [this, id, waited] { holdDecide(id, waited); });
+    m_holdTimer =
+        m_timers->after(remaining(waited), [this, id, waited] { holdDecide(id, waited); });
 }
 
 void TasksController::holdDecide(qint64 id, double waited)
@@ -238,8 +240,7 @@ void TasksController::holdDecide(qint64 id, double waited)
     hold.leavingCard = found.card;
     hold.phase = Hold::Phase::leaving;
     setHold(std::move(hold));
-    m_holdTimer =
-        m_timers->after(leavingFor, [this, id] { holdStep(id, true); });
+    m_holdTimer = m_timers->after(leavingFor, [this, id] { holdStep(id, true); });
 }
 
 void TasksController::holdStep(qint64 id, bool arriving)
@@ -296,11 +297,11 @@ void TasksController::tickCheck(const Key& key, qint64 id, qint64 refreshes, dou
         }));
         return;
     }
-    m_tickTimers.insert(key, m_timers->after(remaining(waited), [this, key, id,
-                                                                 after = std::move(after)] {
-        const auto done = m_tickTimers.take(key);
-        tickEnd(key, id, after);
-    }));
+    m_tickTimers.insert(
+        key, m_timers->after(remaining(waited), [this, key, id, after = std::move(after)] {
+            const auto done = m_tickTimers.take(key);
+            tickEnd(key, id, after);
+        }));
 }
 
 void TasksController::tickEnd(const Key& key, qint64 id, const std::function<void()>& after)

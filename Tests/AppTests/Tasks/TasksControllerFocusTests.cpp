@@ -58,10 +58,9 @@ TEST_F(FocusTest, FocusingWhileAnotherLeadsOnlyAsksAndTheAnswersWrite)
     EXPECT_FALSE(tasks.confirmingFocus());
     const FocusPrompts now = saved();
     ASSERT_TRUE(now.placements);
-    EXPECT_EQ(now.queue(),
-              (std::vector<FocusPrompts::Placement>{
-                  {TaskList::key(other), std::nullopt, "2025-03-10"},
-                  {TaskList::key(lead), TaskList::key(other), "2025-03-10"}}));
+    EXPECT_EQ(now.queue(), (std::vector<FocusPrompts::Placement>{
+                               {TaskList::key(other), std::nullopt, "2025-03-10"},
+                               {TaskList::key(lead), TaskList::key(other), "2025-03-10"}}));
     writesSettle(1);
 
     // "Focus Next": right behind the current focus.
@@ -91,7 +90,8 @@ TEST_F(FocusTest, SkippingAndBringingForwardResetThePeek)
     tasks.skip(list.queue[1]);
     EXPECT_EQ(tasks.peekIndex(list), 0);
     EXPECT_EQ(tasks.promptsChanged(), changed + 1);
-    EXPECT_EQ(saved().skipped("2025-03-10"), std::vector<TaskListKey>{TaskList::key(list.queue[1])});
+    EXPECT_EQ(saved().skipped("2025-03-10"),
+              std::vector<TaskListKey>{TaskList::key(list.queue[1])});
 
     tasks.step(1, list);
     tasks.bringForward(list.queue[1], list.queue[0]);
@@ -114,10 +114,8 @@ TEST_F(FocusTest, SteppingStaysInsideTheQueue)
         qsizetype peek;
     };
     const Case cases[] = {
-        {"forward from the lead", 3, 0, 1, true, 1},
-        {"back from the lead", 3, 0, -1, false, 0},
-        {"forward from the last", 3, 2, 1, false, 2},
-        {"back from the last", 3, 2, -1, true, 1},
+        {"forward from the lead", 3, 0, 1, true, 1},  {"back from the lead", 3, 0, -1, false, 0},
+        {"forward from the last", 3, 2, 1, false, 2}, {"back from the last", 3, 2, -1, true, 1},
         {"a queue of one", 1, 0, 1, false, 0},
     };
     for (const Case& one : cases) {
@@ -150,10 +148,8 @@ TEST_F(FocusTest, FocusSinceReadsTheFirstSeenDay)
         std::optional<QDate> since;
     };
     const Case cases[] = {
-        {"2025-03-08", QDate(2025, 3, 8)},
-        {"2025--03-08", QDate(2025, 3, 8)},
-        {"2025-03", std::nullopt},
-        {"2025-x-03-08", QDate(2025, 3, 8)},
+        {"2025-03-08", QDate(2025, 3, 8)}, {"2025--03-08", QDate(2025, 3, 8)},
+        {"2025-03", std::nullopt},         {"2025-x-03-08", QDate(2025, 3, 8)},
         {"2025-03-08-01", std::nullopt},
     };
     for (const Case& one : cases) {

@@ -108,9 +108,9 @@ TEST_F(HoldTest, AnUndoHoldEndsAtOnceWhenNoRowChangedAndHoldsTheRowsThatDid)
     timers.advance(100ms);
     ASSERT_TRUE(tasks.hold());
     EXPECT_EQ(tasks.hold()->id, 2);
-    EXPECT_EQ(tasks.hold()->items,
-              (std::vector<TasksController::Hold::Row>{
-                  {RootPath{"a", "web/TODO.md"}, "add a footer"}}));
+    EXPECT_EQ(
+        tasks.hold()->items,
+        (std::vector<TasksController::Hold::Row>{{RootPath{"a", "web/TODO.md"}, "add a footer"}}));
     EXPECT_TRUE(row(tasks.hold()->list, "add a footer").item.isDone());
     timers.advance(599ms);
     EXPECT_TRUE(tasks.hold());
@@ -188,14 +188,16 @@ TEST_F(HoldTest, ATickShowsUntilTheReadBackAndSixTenthsHavePassed)
     const IndexedItem& footer = row(*list, "add a footer");
     int after = 0;
     int written = 0;
-    tasks.tickInPlace(footer, [&] { ++written; }, [&] { ++after; });
+    tasks.tickInPlace(
+        footer, [&] { ++written; }, [&] { ++after; });
     EXPECT_EQ(written, 1);
     EXPECT_TRUE(tasks.ticked().value(TaskList::key(footer)));
     EXPECT_TRUE(tasks.drawn(footer).item.isDone());
     EXPECT_EQ(tasks.drawn(row(*list, "update the readme")), row(*list, "update the readme"));
 
     // A second tick of the same row takes over: the first one's end does nothing.
-    tasks.tickInPlace(footer, [&] { ++written; }, [&] { after += 10; });
+    tasks.tickInPlace(
+        footer, [&] { ++written; }, [&] { after += 10; });
     timers.advance(300ms);
     refresh();  // seen at the next look, 0.4 s in: 0.2 s more make 0.6 s
     timers.advance(299ms);
