@@ -340,32 +340,6 @@ void TasksController::clearTransient()
     assign(m_unsnoozed, std::optional<Unsnoozed>(), &TasksController::rowStateChanged);
 }
 
-void TasksController::write(const QString& title, const IndexedItem& item, const Mutation& mutation,
-                            std::function<void()> onRefusal, std::function<void()> written)
-{
-    onMainThread();
-    const Key key = TaskList::key(item);
-    const std::vector<FileChange> changes{FileChange::item(item.item, item.root, mutation)};
-    clearTransient();
-    QPointer<TasksController> self(this);
-    m_library.performing(title, changes)
-        .then(this, [self, key, onRefusal = std::move(onRefusal),
-                     written = std::move(written)](std::expected<qint64, WriteRefusal> result) {
-            if (!self) return;
-            if (result) {
-                if (written) written();
-                return;
-            }
-            const auto text = RefusalText::make(
-                result.error(), [self](const QString& root) { return self->rootName(root); },
-                [self](const QString& root) { return self->rootURL(root); });
-            if (text)
-                self->assign(self->m_refusal, std::optional<RowRefusal>(RowRefusal{key, *text}),
-                             &TasksController::rowStateChanged);
-            if (onRefusal) onRefusal();
-        });
-}
-
 void TasksController::toggleSnooze(const IndexedItem& item)
 {
     const QDateTime now = m_clock.now();

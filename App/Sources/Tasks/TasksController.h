@@ -9,6 +9,7 @@
 #include "Rows/RefusalText.h"
 #include "Rows/WikiNotes.h"
 #include "Snapshot/IndexedItem.h"
+#include "Snapshot/TestFolderSuggestion.h"
 #include "TaskList/FocusPrompts.h"
 #include "TaskList/KeptFocus.h"
 #include "TaskList/TaskList.h"
@@ -25,6 +26,9 @@
 #include "Tasks/TasksRow.h"
 #include "Tasks/TasksSnapshotFacts.h"
 #include "TimerSource.h"
+#include "Writer/FileChange.h"
+#include "Writer/InterruptedWrite.h"
+#include "Writer/WriteRefusal.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -325,6 +329,39 @@ public:
                std::function<void()> onRefusal = {}, std::function<void()> written = {});
     void toggleSnooze(const IndexedItem& item);
 
+    // Writes, refusals, interrupted files and test-folder ignores.
+    bool isPost(const RootPath& file) const;
+    // Writes the next state of a test line; `option` reverses the direction.
+    void stepTest(const IndexedItem& item, TestState from);
+    void stepTest(const IndexedItem& item, TestState from, bool option);
+    struct RefusalRow {
+        QString scope;
+        IndexedItem item;
+    };
+    std::optional<RefusalRow> rowForRefusal(const RootPath& file) const;
+    void show(const RefusalText& text, const IndexedItem& item);
+    void cancelPicker();
+    void resolveInterrupted(const InterruptedWrite& write, bool restore);
+    void ignore(const TestFolderSuggestion& suggestion);
+    // The entry that ignores exactly the folder with that name, escaped for the ignore syntax.
+    static QString ignoreEntry(const QString& folder);
+
+    // Kept focus and focus endings.
+    bool isFocusFile(const RootPath& file) const;
+    std::vector<IndexedItem> openTasks(const IndexedItem& focus) const;
+    void focusFile(const RootPath& file);
+    void unfocusFile(const RootPath& file);
+    void unfocusProject(const RootPath& project);
+    void unfocusP0s();
+    void endKeptFocus(const RootPath& file);
+    void moveKeptFocus(const RootPath& from, const RootPath& to);
+    // The extra changes, the dropped kept file and the ended block a task write carries.
+    std::vector<FileChange> finishingFocus(const IndexedItem& item, const Mutation& mutation) const;
+    bool endsKeptFile(const IndexedItem& item, const Mutation& mutation) const;
+    std::optional<TaskList::EndedBlock> endedBlock(const IndexedItem& item,
+                                                   const Mutation& mutation) const;
+    void blockEnded(const TaskList::EndedBlock& ended);
+
     // List builds.
     // Builds one request: the main list with Today's budget and, with a pick, the picked list.
     static Built build(const SearchRequest& request, const IndexSnapshot& snapshot,
@@ -501,6 +538,13 @@ private:
                    std::function<void()> after);
     void tickEnd(const Key& key, qint64 id, const std::function<void()>& after);
     void writeBlock(const Block& block);
+    // The write path: every change set goes through `perform`.
+    void perform(const QString& title, const Key& key, std::vector<FileChange> changes,
+                 std::function<void()> onRefusal = {}, std::function<void()> onDone = {},
+                 std::function<void(qsizetype)> onLine = {});
+    std::optional<RefusalText> refusalText(const WriteRefusal& refusal) const;
+    // The one way the kept focus changes: saved at once and recorded for undo.
+    void changeKept(bool withWrite, const std::function<void(KeptFocus&)>& change);
     // A side list of every snoozed or unsnoozed task with the pick, as the Today blocks use.
     std::optional<TaskList> sideList(const TaskList::Pick& pick,
                                      const std::optional<RootPath>& within,

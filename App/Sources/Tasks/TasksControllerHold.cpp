@@ -77,6 +77,10 @@ void TasksController::toggle(const IndexedItem& item)
     onMainThread();
     // A row that stands for a whole block is ended through its block, never ticked.
     if (item.fileFocus) return;
+    if (const auto test = item.item.testState()) {
+        stepTest(item, *test);
+        return;
+    }
     const Key key = TaskList::key(item);
     if (item.item.isDone()) {
         QSet<Key> finished = m_finished.get();
@@ -87,8 +91,7 @@ void TasksController::toggle(const IndexedItem& item)
         return;
     }
     assign(m_finished, m_finished.get() + QSet<Key>{key}, &TasksController::listInputsChanged);
-    const auto snapshot = m_library.snapshot();
-    const bool post = snapshot && snapshot->post(RootPath{item.root, item.item.path});
+    const bool post = isPost(RootPath{item.root, item.item.path});
     if (post) {
         assign(m_takenOut, m_takenOut.get() + QSet<Key>{key}, &TasksController::listInputsChanged);
         saveTakenOut();

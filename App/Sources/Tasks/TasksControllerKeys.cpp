@@ -239,10 +239,11 @@ bool TasksController::press(ListKey key, const TaskList& list)
             focusNext(*decided.item, decided.behind);
             return true;
         case Kind::focusBlockNext:
+            focusBlockNext(*decided.block, decided.behind);
+            return true;
         case Kind::unfocus:
-            // Block and focus removals come with the write path; until then the key goes on
-            // to the window unused.
-            return false;
+            unfocus(*decided.item);
+            return true;
     }
     return false;
 }

@@ -69,10 +69,14 @@ public:
     std::map<QString, Result<QString>> addAnswers;  // by folder path
     std::map<QString, QString> failing;             // call name -> error
     std::optional<WriteRefusal> undoRefusal;
+    // Answers for the next writes, oldest first: each refuses one write before it touches a file.
+    std::deque<WriteRefusal> refusals;
     bool failLastUndoable = false;
 
     // Seen by the test.
     QStringList calls;
+    // Every change set handed to `perform`, in order.
+    std::vector<std::vector<FileChange>> changeSets;
     int snapshotsBuilt = 0;
     std::deque<std::pair<std::shared_ptr<QPromise<Result<Snapshot>>>, Snapshot>> heldSnapshots;
     std::shared_ptr<QPromise<Result<void>>> heldStart;
@@ -256,6 +260,12 @@ public:
                                          const std::vector<FileChange>& changes) override
     {
         calls << "perform " + title;
+        changeSets.push_back(changes);
+        if (!refusals.empty()) {
+            WriteRefusal refusal = refusals.front();
+            refusals.pop_front();
+            return ready(Write<WriteReceipt>(std::unexpected(std::move(refusal))));
+        }
         if (changes.empty())
             return ready(Write<WriteReceipt>(
                 std::unexpected(WriteRefusal::failed(QString("Nothing to write.")))));

@@ -1,0 +1,192 @@
+#include "ControllerFixture.h"
+#include "TaskFixture.h"
+
+#include <QDir>
+
+namespace quorlen {
+namespace {
+
+using support::settle;
+using support::task;
+
+const RootPath todo{"r", "TODO.md"};
+
+FileChange edit(const RootPath& file)
+{
+    return FileChange(file, FileChange::Edit{});
+}
+
+SectionFocus::Heading heading(qsizetype line, qsizetype end, bool focus = true)
+{
+    return SectionFocus::Heading{line, 2, "Work", focus, end};
+}
+
+class WriteTest : public support::ControllerTest {
+protected:
+    using Headings = QHash<RootPath, IndexSnapshot::FileHeadings>;
+
+    // Starts the library over a snapshot holding the items, the headings and TODO.md as a
+    // focus file when asked; every later refresh moves the clock on, so that what a write's
+    // success records stands after the write in time.
+    TasksController& start(std::vector<IndexedItem> items, Headings headings = {},
+                           bool focusFile = false)
+    {
+        // The folder "r" is a real one, so that the edits of a write find their file.
+        RootInfo root;
+        root.id = "r";
+        root.url = QUrl::fromLocalFile(folder.path());
+        roots = {root};
+        QFile file(folder.filePath("TODO.md"));
+        if (file.open(QIODevice::WriteOnly)) file.write("# Work\n");
+        fill = [this, items, headings, focusFile](IndexSnapshot& snapshot) {
+            snapshot.setItems(items);
+            snapshot.setHeadings(headings);
+            if (focusFile) snapshot.setFocusFiles({{todo, 0}});
+            if (moving) clock.advance(1);
+        };
+        startLibrary();
+        moving = true;
+        return make();
+    }
+
+    std::vector<FileChange> lastSet() const
+    {
+        return engine->changeSets.empty() ? std::vector<FileChange>() : engine->changeSets.back();
+    }
+
+    bool moving = false;
+    QTemporaryDir folder;
+};
+
+TEST_F(WriteTest, CompletingInsideAFocusedHeadingFinishesThatHeadingOnly)
+{
+    struct Case {
+        QString file;
+        qsizetype line;
+        IndexSnapshot::FileHeadings headings;
+        bool finishes;
+    };
+    const std::vector<Case> cases{
+        {"inside.md", 4, {heading(2, 6)}, true},
+        {"heading-line.md", 2, {heading(2, 6)}, false},
+        {"end-line.md", 6, {heading(2, 6)}, false},
+        {"unfocused.md", 4, {heading(2, 6, false)}, false},
+        {"two.md", 4, {heading(1, 9), heading(2, 6)}, true},
+    };
+    Headings headings;
+    for (const Case& c : cases) headings.insert(RootPath{"r", c.file}, c.headings);
+    TasksController& tasks = start({}, headings);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const IndexedItem item = task(c.file, c.line, "ship it");
+        const size_t before = engine->changeSets.size();
+        tasks.write("Complete", item, Mutation::complete());
+        settle([&] { return engine->changeSets.size() == before + 1; });
+        std::vector<FileChange> expected{FileChange::item(item.item, "r", Mutation::complete())};
+        if (c.finishes) expected.push_back(edit(RootPath{"r", c.file}));
+        EXPECT_EQ(lastSet(), expected);
+    }
+}
+
+TEST_F(WriteTest, OnlyClosingMutationsEndAFocus)
+{
+    const IndexedItem item = task("TODO.md", 4, "ship it");
+    TasksController& tasks = start({item}, {{todo, {heading(2, 6)}}}, true);
+    struct Case {
+        const char* name;
+        Mutation mutation;
+        size_t changes;
+    };
+    const std::vector<Case> cases{
+        {"complete", Mutation::complete(), 3},
+        {"complete in a post", Mutation::completeInPost(), 3},
+        {"pass", Mutation::setTest(TestState::pass), 3},
+        {"fail", Mutation::setTest(TestState::fail), 3},
+        {"not run", Mutation::setTest(TestState::notRun), 1},
+        {"reopen", Mutation::reopen(), 1},
+        {"snooze", Mutation::snooze(std::nullopt), 1},
+        {"priority", Mutation::setPriority(Priority::p1), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tasks.finishingFocus(item, c.mutation).size() + 1, c.changes);
+        EXPECT_FALSE(tasks.endsKeptFile(item, c.mutation));
+    }
+}
+
+TEST_F(WriteTest, ClosingTheLastTaskOfAKeptFileDropsItAndUndoBringsItBack)
+{
+    const IndexedItem item = task("TODO.md", 4, "ship it");
+    const IndexedItem done =
+        task("TODO.md", 5, "shipped", {}, {}, ItemKind::todo, ItemStatus::done);
+    TasksController& tasks = start({item, done}, {{todo, {heading(2, 6)}}});
+    tasks.focusFile(todo);
+    ASSERT_TRUE(tasks.kept().files.contains(todo));
+    ASSERT_TRUE(tasks.isFocusFile(todo));
+    ASSERT_TRUE(tasks.endsKeptFile(item, Mutation::complete()));
+    const qsizetype entries = library->appSideCount();
+
+    bool written = false;
+    tasks.write("Complete", item, Mutation::complete(), {}, [&] { written = true; });
+    settle([&] { return written; });
+    EXPECT_EQ(lastSet(), (std::vector<FileChange>{
+                             FileChange::item(item.item, "r", Mutation::complete()), edit(todo),
+                             edit(todo)}));
+    EXPECT_FALSE(tasks.kept().files.contains(todo));
+    EXPECT_EQ(library->appSideCount(), entries + 1);
+
+    EXPECT_EQ(support::await(library->undoLast()), std::nullopt);
+    EXPECT_TRUE(tasks.kept().files.contains(todo));
+    EXPECT_TRUE(engine->calls.contains("undoLast"));
+}
+
+TEST_F(WriteTest, AnotherOpenTaskKeepsTheFileFocus)
+{
+    const IndexedItem item = task("TODO.md", 4, "ship it");
+    const IndexedItem other = task("TODO.md", 5, "and this");
+    TasksController& tasks = start({item, other});
+    tasks.focusFile(todo);
+    EXPECT_FALSE(tasks.endsKeptFile(item, Mutation::complete()));
+    EXPECT_FALSE(tasks.endsKeptFile(item, Mutation::setTest(TestState::notRun)));
+}
+
+TEST_F(WriteTest, AnAmbiguousRefusalOffersOneRetryOnAPickedLine)
+{
+    const IndexedItem item = task("TODO.md", 4, "ship it");
+    TasksController& tasks = start({item});
+    engine->refusals = {WriteRefusal::ambiguous(todo, {Candidate{4, {}}, Candidate{9, {}}}),
+                        WriteRefusal::ambiguous(todo, {Candidate{4, {}}, Candidate{9, {}}})};
+    tasks.write("Complete", item, Mutation::complete());
+    settle([&] { return tasks.refusal().has_value(); });
+    EXPECT_EQ(tasks.refusal()->key, TaskList::key(item));
+    EXPECT_EQ(tasks.refusal()->text.candidates.size(), 2u);
+    ASSERT_TRUE(tasks.retryOnLine());
+
+    tasks.retryOnLine()(9);
+    settle([&] { return engine->changeSets.size() == 2 && tasks.refusal().has_value(); });
+    ASSERT_EQ(engine->changeSets.size(), 2u);
+    const std::vector<FileChange>& retried = engine->changeSets[1];
+    // The line's own check first, then the mutation on that line, sent once.
+    ASSERT_EQ(retried.size(), 2u);
+    EXPECT_EQ(retried[0], edit(todo));
+    EXPECT_EQ(retried[1], FileChange(todo, FileChange::ItemOnLine{9, Mutation::complete()}));
+    EXPECT_EQ(performed(), (QStringList{"Complete", "Complete"}));
+    EXPECT_FALSE(tasks.retryOnLine());
+}
+
+TEST_F(WriteTest, ARefusalWithoutTextStillTakesBackWhatTheRowShowed)
+{
+    const IndexedItem item = task("TODO.md", 4, "ship it");
+    TasksController& tasks = start({item});
+    engine->refusals = {WriteRefusal::notApplicable(todo, "Nothing to change.")};
+    tasks.setPicking(QString("today"));
+    bool tookBack = false;
+    tasks.write("Reopen", item, Mutation::reopen(), [&] { tookBack = true; });
+    EXPECT_FALSE(tasks.picking());
+    settle([&] { return tookBack; });
+    EXPECT_FALSE(tasks.refusal());
+    EXPECT_FALSE(tasks.retryOnLine());
+}
+
+}  // namespace
+}  // namespace quorlen
