@@ -296,3 +296,34 @@ TEST_F(HoldTest, LeavingClearsTheListsPassingState)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HoldTest, TodaysFinishedRowsKeepToTheirScope)
+{
+    clock.set(at(8, 2));
+    TasksController& tasks = start();
+    std::vector<QString> texts;
+    for (const IndexedItem& item : tasks.todayFinished(std::nullopt))
+        texts.push_back(item.item.anchor.text);
+    EXPECT_EQ(texts, std::vector<QString>{"write the changelog"});
+    EXPECT_TRUE(tasks.todayFinished(RootPath{"b", "tool"}).empty());
+}
+
+TEST_F(HoldTest, ATestLineOrABlockRowIsWrittenWithoutATick)
+{
+    TasksController& tasks = start();
+    IndexedItem test = line("a", "web/TESTING.md", 0, "logs in", "web");
+    IndexedItem block = line("a", "web/TODO.md", 0, "#focus", "web");
+    block.fileFocus = FileFocusFacts();
+    int after = 0;
+    tasks.tickInPlace(test, {}, [&] { ++after; });
+    tasks.tickInPlace(
+        block, [&] { ++after; }, [&] { ++after; });
+    EXPECT_EQ(after, 3);
+    EXPECT_TRUE(tasks.ticked().isEmpty());
+    settle([&] { return performed() == QStringList{"Pass Test"}; });
+    drain();
+}
+
+}  // namespace
