@@ -1,6 +1,8 @@
 #include "ListFixture.h"
 #include "TaskFixture.h"
 
+#include "Tasks/FocusSource.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -226,6 +228,25 @@ TEST_F(BlockTest, TheFailedListAndTheTasksOfABlock)
     open();
     EXPECT_FALSE(tasks.failedBlock(std::nullopt, clock.now()));  // nothing failed
     EXPECT_EQ(tasks.blockTasks(lead), std::vector<IndexedItem>{lead});
+}
+
+TEST(FocusSource, NamesThePathInsideItsProject)
+{
+    struct Case {
+        std::optional<QString> project;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"docs", "notes/a.md"},
+        {"doc", "docs/notes/a.md"},
+        {"", "docs/notes/a.md"},
+        {std::nullopt, "docs/notes/a.md"},
+        {"docs/notes/a.md", "docs/notes/a.md"},
+    };
+    for (const Case& one : cases) {
+        const IndexedItem item = line("a", "docs/notes/a.md", 0, "read", one.project);
+        EXPECT_EQ(FocusSource::path(item), one.shown) << one.project.value_or("none").toStdString();
+    }
 }
 
 }  // namespace
