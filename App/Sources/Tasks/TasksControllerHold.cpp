@@ -173,6 +173,8 @@ void TasksController::holdInPlace(const TaskList& list, const std::optional<Inde
     hold.phase = Hold::Phase::holding;
     hold.refreshes = m_library.refreshes();
     hold.id = id;
+    // A live list seen for an earlier hold says nothing of where this one's rows go.
+    m_latestLive.reset();
     setHold(std::move(hold));
     traceHold(id, u"starts on "_s + list.promptID.value_or(u"?"_s) + u", "_s +
                       (flipped ? flipped->item.anchor.text : u"an undo"_s));

@@ -326,4 +326,21 @@ TEST_F(HoldTest, ATestLineOrABlockRowIsWrittenWithoutATick)
     drain();
 }
 
+TEST_F(HoldTest, ARefusedCompletionLetsTheRowGoAtOnce)
+{
+    TasksController& tasks = start();
+    const auto list = all(tasks);
+    const IndexedItem& footer = row(*list, "add a footer");
+    engine->refusals.push_back(WriteRefusal::failed(QString("disk full")));
+    tasks.finishRow(footer, groupOf(*list, "add a footer"), *list);
+    settle([&] { return tasks.refusal().has_value(); });
+    EXPECT_FALSE(tasks.hold());
+    EXPECT_FALSE(tasks.finished().contains(TaskList::key(footer)));
+    EXPECT_EQ(signposts, (std::vector<std::optional<qint64>>{1, std::nullopt}));
+    // The stale hold's next look finds another hold (none) and stops.
+    timers.advance(3s);
+    EXPECT_EQ(timers.waiting(), 0);
+    EXPECT_EQ(signposts.size(), 2u);
+}
+
 }  // namespace
