@@ -362,6 +362,19 @@ public:
                                                    const Mutation& mutation) const;
     void blockEnded(const TaskList::EndedBlock& ended);
 
+    // Undo, reset, stale squash and snooze-all.
+    using Elsewhere = std::function<void(const RootPath& file, const RefusalText& text)>;
+    void undo(const std::vector<IndexedItem>& visible, const TaskList* shown, Elsewhere elsewhere);
+    void undid();
+    void reset();
+    void squashStale(const std::vector<IndexedItem>& items);
+    void snoozeAll(const std::vector<IndexedItem>& items, const std::optional<SnoozeDay>& until);
+    // The refusal of a resolved interrupted write, shown on its card.
+    const std::optional<RefusalText>& interruptedRefusal() const
+    {
+        return m_interruptedRefusal.get();
+    }
+
     // List builds.
     // Builds one request: the main list with Today's budget and, with a pick, the picked list.
     static Built build(const SearchRequest& request, const IndexSnapshot& snapshot,
@@ -543,6 +556,10 @@ private:
                  std::function<void()> onRefusal = {}, std::function<void()> onDone = {},
                  std::function<void(qsizetype)> onLine = {});
     std::optional<RefusalText> refusalText(const WriteRefusal& refusal) const;
+    // What an undo and a reset need of the completion hold: the list held still while an
+    // undo is read back, and the leave that a reset starts with.
+    void holdForUndo(const TaskList& shown);
+    void leaveForReset();
     // The one way the kept focus changes: saved at once and recorded for undo.
     void changeKept(bool withWrite, const std::function<void(KeptFocus&)>& change);
     // A side list of every snoozed or unsnoozed task with the pick, as the Today blocks use.
@@ -577,6 +594,7 @@ private:
     qint64 m_cardsShown = 0;
     // Panels inside the list.
     Observed<std::optional<RefusalText>> m_testFoldersRefusal;
+    Observed<std::optional<RefusalText>> m_interruptedRefusal;
     Observed<std::optional<RootPath>> m_infoProject;
     Observed<std::optional<QString>> m_adding;
     Observed<std::optional<TaskList::Section>> m_addingHere;

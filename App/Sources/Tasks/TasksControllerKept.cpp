@@ -139,9 +139,8 @@ void TasksController::blockEnded(const TaskList::EndedBlock& ended)
     onMainThread();
     if (ended.key == TaskList::testsKey(ended.file))
         changeKept(true, [&](KeptFocus& kept) {
-            std::erase_if(kept.tests, [&](const FailedTests& tests) {
-                return tests.file == ended.file;
-            });
+            std::erase_if(kept.tests,
+                          [&](const FailedTests& tests) { return tests.file == ended.file; });
         });
     if (ended.key == TaskList::p0Key() && m_kept.get().p0s)
         changeKept(true, [](KeptFocus& kept) { kept.p0s = false; });
@@ -204,12 +203,11 @@ void TasksController::unfocusFile(const RootPath& file)
     if (!snapshot || !snapshot->focusFiles().contains(file)) return;
     const Key key = TaskList::fileKey(file);
     perform(u"Remove Focus"_s, key,
-            {FileChange(file, FileChange::Edit{[](const QString& text)
-                                                   -> std::expected<QString, Refusal> {
-                            if (auto removed = FileFocus::removing(text)) return *removed;
-                            return std::unexpected(
-                                Refusal::notApplicable(u"It isn't the focus."_s));
-                        }})});
+            {FileChange(
+                file, FileChange::Edit{[](const QString& text) -> std::expected<QString, Refusal> {
+                    if (auto removed = FileFocus::removing(text)) return *removed;
+                    return std::unexpected(Refusal::notApplicable(u"It isn't the focus."_s));
+                }})});
 }
 
 void TasksController::unfocusProject(const RootPath& project)

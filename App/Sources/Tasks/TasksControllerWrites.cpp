@@ -4,6 +4,7 @@
 #include "Model/Library.h"
 #include "Parsers/DocumentParser.h"
 #include "Tasks/TasksFolderFormats.h"
+#include "Tasks/WhenAnswered.h"
 #include "Text/TextLines.h"
 
 #include <QGuiApplication>
@@ -22,8 +23,8 @@ FileChange lineGuard(const RootPath& file, qsizetype line, const QString& expect
                      const QString& configPath)
 {
     return FileChange(
-        file, FileChange::Edit{[path = file.path, line, expected,
-                                configPath](const QString& text) -> std::expected<QString, Refusal> {
+        file, FileChange::Edit{[path = file.path, line, expected, configPath](
+                                   const QString& text) -> std::expected<QString, Refusal> {
             const TextLines lines(text);
             const MarkdownDocument document = MarkdownDocument::fromLines(lines.contents());
             const std::vector<TaskFormat> formats = folderFormats(configPath);
@@ -43,8 +44,7 @@ std::optional<RefusalText> TasksController::refusalText(const WriteRefusal& refu
 {
     QPointer<const TasksController> self(this);
     return RefusalText::make(
-        refusal,
-        [self](const QString& root) { return self ? self->rootName(root) : std::nullopt; },
+        refusal, [self](const QString& root) { return self ? self->rootName(root) : std::nullopt; },
         [self](const QString& root) { return self ? self->rootURL(root) : std::nullopt; });
 }
 
@@ -55,9 +55,10 @@ void TasksController::perform(const QString& title, const Key& key, std::vector<
     onMainThread();
     clearTransient();
     QPointer<TasksController> self(this);
-    m_library.performing(title, changes)
-        .then(this, [self, key, onRefusal = std::move(onRefusal), onDone = std::move(onDone),
-                     onLine = std::move(onLine)](std::expected<qint64, WriteRefusal> result) {
+    whenAnswered(
+        m_library.performing(title, changes), this,
+        [self, key, onRefusal = std::move(onRefusal), onDone = std::move(onDone),
+         onLine = std::move(onLine)](std::expected<qint64, WriteRefusal> result) {
             if (!self) return;
             if (result) {
                 if (onDone) onDone();
@@ -168,7 +169,8 @@ void TasksController::stepTest(const IndexedItem& item, TestState from, bool opt
     });
 }
 
-std::optional<TasksController::RefusalRow> TasksController::rowForRefusal(const RootPath& file) const
+std::optional<TasksController::RefusalRow> TasksController::rowForRefusal(
+    const RootPath& file) const
 {
     const auto snapshot = m_library.snapshot();
     if (!snapshot) return std::nullopt;
@@ -212,8 +214,15 @@ void TasksController::resolveInterrupted(const InterruptedWrite& write, bool res
 {
     onMainThread();
     // The library refreshes its list of interrupted writes after a resolution, and that list
-    // drives the card; the answer itself is not shown here.
-    m_library.resolveInterrupted(write.id, restore);
+    // drives the card. A refused restore keeps the card, so its sentence is shown there.
+    assign(m_interruptedRefusal, std::optional<RefusalText>(), &TasksController::rowStateChanged);
+    QPointer<TasksController> self(this);
+    whenAnswered(m_library.resolveInterrupted(write.id, restore), this,
+                 [self](const std::optional<WriteRefusal>& refused) {
+                     if (!self || !refused) return;
+                     self->assign(self->m_interruptedRefusal, self->refusalText(*refused),
+                                  &TasksController::rowStateChanged);
+                 });
 }
 
 }  // namespace quorlen

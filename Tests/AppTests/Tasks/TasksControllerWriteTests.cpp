@@ -1,7 +1,10 @@
 #include "ControllerFixture.h"
 #include "TaskFixture.h"
 
+#include "Ignore/IgnoreRules.h"
+
 #include <QDir>
+#include <QProcess>
 
 namespace quorlen {
 namespace {
@@ -129,9 +132,9 @@ TEST_F(WriteTest, ClosingTheLastTaskOfAKeptFileDropsItAndUndoBringsItBack)
     bool written = false;
     tasks.write("Complete", item, Mutation::complete(), {}, [&] { written = true; });
     settle([&] { return written; });
-    EXPECT_EQ(lastSet(), (std::vector<FileChange>{
-                             FileChange::item(item.item, "r", Mutation::complete()), edit(todo),
-                             edit(todo)}));
+    EXPECT_EQ(lastSet(),
+              (std::vector<FileChange>{FileChange::item(item.item, "r", Mutation::complete()),
+                                       edit(todo), edit(todo)}));
     EXPECT_FALSE(tasks.kept().files.contains(todo));
     EXPECT_EQ(library->appSideCount(), entries + 1);
 
@@ -186,6 +189,102 @@ TEST_F(WriteTest, ARefusalWithoutTextStillTakesBackWhatTheRowShowed)
     settle([&] { return tookBack; });
     EXPECT_FALSE(tasks.refusal());
     EXPECT_FALSE(tasks.retryOnLine());
+}
+
+}  // namespace
+}  // namespace quorlen
+
+namespace quorlen {
+namespace {
+
+// Runs a program with an argument list in `dir`, away from the user's own settings; its exit
+// code and output.
+std::pair<int, QString> run(const QString& program, const QStringList& arguments,
+                            const QString& dir)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", dir);
+    environment.insert("GIT_CONFIG_NOSYSTEM", "1");
+    environment.insert("GIT_CONFIG_GLOBAL", "/dev/null");
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(dir);
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000)) return {-1, {}};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+}
+
+// The "ignore" list of a settings file as Python's TOML reader sees it, one entry a line.
+QStringList tomlIgnores(const QString& path, const QString& dir)
+{
+    const auto [code, out] =
+        run("python3",
+            {"-c",
+             "import sys, tomllib, json\n"
+             "print(json.dumps(tomllib.load(open(sys.argv[1], 'rb'))['ignore']))",
+             path},
+            dir);
+    if (code != 0) return {"unreadable"};
+    QStringList entries;
+    const auto json = JsonValue::parse(out.trimmed().toUtf8());
+    if (json && json->array())
+        for (const JsonValue& entry : *json->array()) entries << entry.toString().value_or("?");
+    return entries;
+}
+
+class IgnoreTest : public WriteTest {};
+
+TEST_F(IgnoreTest, ANewSettingsFileListsTheFoldersThePythonReaderSees)
+{
+    TasksController& tasks = start({});
+    QDir(folder.path()).mkpath("apps/web");
+    tasks.ignore(TestFolderSuggestion{RootPath{"r", "apps/web"}, 3, {"tests", "examples"}});
+    const QString file = folder.filePath("apps/web/.quorlen.toml");
+    settle([&] { return QFile::exists(file); });
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "ignore = [\n  \"tests/\",\n  \"examples/\",\n]\n");
+    EXPECT_EQ(tomlIgnores(file, folder.path()), (QStringList{"tests/", "examples/"}));
+    EXPECT_EQ(performed(), QStringList{"Ignore Test Folders"});
+
+    // The same folders again change nothing and show nothing.
+    tasks.ignore(TestFolderSuggestion{RootPath{"r", "apps/web"}, 3, {"tests", "examples"}});
+    settle([&] { return performed().size() == 2; });
+    EXPECT_FALSE(tasks.testFoldersRefusal());
+}
+
+TEST_F(IgnoreTest, AFolderWithSpecialCharactersIsIgnoredByItsOwnName)
+{
+    TasksController& tasks = start({});
+    const QStringList names{"#x", "!x", "a*b", "new\nline", "tab\there"};
+    tasks.ignore(TestFolderSuggestion{RootPath{"r", ""}, 5, names});
+    const QString file = folder.filePath(".quorlen.toml");
+    settle([&] { return QFile::exists(file); });
+    const QStringList read = tomlIgnores(file, folder.path());
+    ASSERT_EQ(read.size(), names.size());
+
+    // Each entry, read back, ignores its folder and not a plain neighbour.
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        const IgnoreRules rules({}, {read[i]});
+        EXPECT_TRUE(rules.ignores(names[i], true));
+        EXPECT_FALSE(rules.ignores(u"x", true));
+        EXPECT_FALSE(rules.ignores(names[i], false));
+    }
+
+    // Git reads the entries that fit on one line of an ignore file the same way.
+    const QString repo = folder.filePath("repo");
+    QDir().mkpath(repo);
+    ASSERT_EQ(run("git", {"init", "-q"}, repo).first, 0);
+    QFile gitignore(repo + "/.gitignore");
+    ASSERT_TRUE(gitignore.open(QIODevice::WriteOnly));
+    gitignore.write((read.mid(0, 3).join('\n') + '\n').toUtf8());
+    gitignore.close();
+    for (const QString name : {"#x", "!x", "a*b", "x"}) QDir(repo).mkpath(name + "/in");
+    for (const QString name : {"#x", "!x", "a*b"})
+        EXPECT_EQ(run("git", {"check-ignore", "-q", name + "/in"}, repo).first, 0)
+            << name.toStdString();
+    EXPECT_EQ(run("git", {"check-ignore", "-q", "x/in"}, repo).first, 1);
 }
 
 }  // namespace
