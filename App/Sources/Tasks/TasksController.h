@@ -518,6 +518,8 @@ private:
     {
         if (field.set(std::move(value))) emit(this->*changed)();
     }
+    // The completion hold: each change also moves the hold's timed interval along.
+    void assign(Observed<std::optional<Hold>>& field, std::optional<Hold> value, Signal changed);
     // The controller is bound to the interface thread: every operation that changes it checks.
     void onMainThread() const { Q_ASSERT(QThread::currentThread() == thread()); }
     void readDefaults();

@@ -151,13 +151,21 @@ void TasksController::finishFocus(const IndexedItem& item, const TaskList& list)
     toggle(item);
 }
 
+void TasksController::assign(Observed<std::optional<Hold>>& field, std::optional<Hold> value,
+                             Signal changed)
+{
+    const auto idOf = [](const std::optional<Hold>& hold) {
+        return hold ? std::optional<qint64>(hold->id) : std::nullopt;
+    };
+    const std::optional<qint64> before = idOf(field.get());
+    const std::optional<qint64> after = idOf(value);
+    if (field.set(std::move(value))) emit(this->*changed)();
+    if (before != after && m_services.holdChanged) m_services.holdChanged(after);
+}
+
 void TasksController::setHold(std::optional<Hold> hold)
 {
-    const std::optional<qint64> id = hold ? std::optional<qint64>(hold->id) : std::nullopt;
-    const bool changed = m_hold.get().has_value() != hold.has_value() ||
-                         (m_hold.get() && hold && m_hold.get()->id != hold->id);
     assign(m_hold, std::move(hold), &TasksController::listInputsChanged);
-    if (changed && m_services.holdChanged) m_services.holdChanged(id);
 }
 
 void TasksController::holdInPlace(const TaskList& list, const std::optional<IndexedItem>& flipped)

@@ -65,7 +65,7 @@ void TasksController::perform(const QString& title, const Key& key, std::vector<
                 return;
             }
             // Held rows are let go at once, so a row shown as done shows its real state again.
-            self->setHold(std::nullopt);
+            self->assign(self->m_hold, std::optional<Hold>(), &TasksController::listInputsChanged);
             if (onRefusal) onRefusal();
             if (!self) return;
             const std::optional<RefusalText> text = self->refusalText(result.error());
