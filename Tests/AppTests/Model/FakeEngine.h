@@ -71,6 +71,8 @@ public:
     std::optional<WriteRefusal> undoRefusal;
     // Answers for the next writes, oldest first: each refuses one write before it touches a file.
     std::deque<WriteRefusal> refusals;
+    // The answer to resolving an interrupted write; none: resolved.
+    std::optional<WriteRefusal> resolveRefusal;
     bool failLastUndoable = false;
 
     // Seen by the test.
@@ -333,6 +335,7 @@ public:
     {
         calls << QString("resolveInterrupted %1 %2").arg(id).arg(restore) +
                      (overwriteLaterEdits ? " overwriting" : "");
+        if (resolveRefusal) return ready(Write<void>(std::unexpected(*resolveRefusal)));
         return ready(Write<void>());
     }
     QFuture<Result<void>> setSquashed(const std::vector<IndexedItem>& items, bool on) override
