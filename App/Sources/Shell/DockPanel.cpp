@@ -9,6 +9,7 @@
 #include "Shell/DockPlacement.h"
 #include "Shell/PanelPresenter.h"
 #include "Shell/RevealLines.h"
+#include "Shell/Timing.h"
 #include "TaskList/TaskList.h"
 #include "Tasks/TasksController.h"
 
@@ -71,6 +72,10 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
         state->endSearch();
         state->setTab(PanelState::Tab::tasks);
         state->setScope(name);
+    };
+    // The completion hold shows as one timed interval per hold.
+    services.holdChanged = [timing = std::make_shared<Timing>()](std::optional<qint64> hold) {
+        timing->holdChanged(hold);
     };
     m_tasks = std::make_unique<TasksController>(m_library, m_preferences, *m_settings, parts.clock,
                                                 services);

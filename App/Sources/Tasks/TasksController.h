@@ -171,6 +171,8 @@ public:
         // it; empty: the thread pool. `done` does nothing once the controller is gone.
         std::function<void(std::function<Built()> build, std::function<void(Built)> done)>
             background = {};
+        // Told the id of each completion hold as it starts, and none when it ends.
+        std::function<void(std::optional<qint64> hold)> holdChanged = {};
     };
 
     // The next tasks of a project with its count of open tasks.
@@ -488,6 +490,52 @@ public:
     bool asksForFocus(const TaskList& list) const;
     bool isLeaving(const IndexedItem& item) const;
 
+    // Completing rows: the completion hold, ticks in place and leaving the list.
+    void toggle(const IndexedItem& item);
+    void finishRow(const IndexedItem& item, const TaskList::Group& group, const TaskList& list);
+    void finishFocus(const IndexedItem& item, const TaskList& list);
+    void holdInPlace(const TaskList& list, const std::optional<IndexedItem>& flipped);
+    void tickInPlace(const IndexedItem& item, std::function<void()> write = {},
+                     std::function<void()> after = {});
+    IndexedItem drawn(const IndexedItem& item) const;
+    void leave();
+    bool isFading(const IndexedItem& item) const;
+    bool isLeavingCard(const IndexedItem& item) const;
+    // The list with every row of the item shown in the opposite done state.
+    static TaskList flipping(const IndexedItem& item, const TaskList& list);
+    std::vector<IndexedItem> todayFinished(const std::optional<RootPath>& within);
+
+    // The focus queue.
+    void focus(const IndexedItem& item, const std::optional<IndexedItem>& behind);
+    void focusNext(const IndexedItem& item, const std::optional<IndexedItem>& behind);
+    void focusNow(const IndexedItem& item, const std::optional<IndexedItem>& ahead);
+    void bringForward(const IndexedItem& item, const std::optional<IndexedItem>& ahead);
+    void skip(const IndexedItem& item);
+    qsizetype peekIndex(const TaskList& list) const;
+    bool step(int by, const TaskList& list);
+    std::optional<QDateTime> focusSince(const IndexedItem& item) const;
+
+    // Focus blocks.
+    void focusBlock(const Block& block, const QString& from,
+                    const std::optional<IndexedItem>& behind);
+    void focusBlockNow(const Block& block, const std::optional<IndexedItem>& ahead);
+    void focusBlockNext(const Block& block, const std::optional<IndexedItem>& behind);
+    void unfocusBlock(const Block& block);
+    void focusFailed(const std::vector<IndexedItem>& items);
+    std::optional<TaskList> failedBlock(const std::optional<RootPath>& within,
+                                        const QDateTime& now) const;
+    std::vector<IndexedItem> blockTasks(const IndexedItem& row) const;
+
+    // Focus offers and failed tests.
+    void takeOffer(const TaskList& list);
+    void declineOffer(const TaskList& list);
+    void answerOffer(const TaskList& list);
+    void focusTests(const FailedTests& tests);
+    std::optional<FailedTests> failedTests(const RootPath& file) const;
+    void unfocusTests(const RootPath& file);
+    // Removes a focus of any kind through the operation that owns that kind.
+    void unfocus(const IndexedItem& item);
+
     // Scopes and the project picker.
     std::optional<TaskList::Scope> scope(const QString& name) const;
     std::optional<QString> scopeName(const TaskList::Scope& scope) const;
@@ -529,6 +577,8 @@ private:
     {
         if (field.set(std::move(value))) emit(this->*changed)();
     }
+    // The completion hold: each change also moves the hold's timed interval along.
+    void assign(Observed<std::optional<Hold>>& field, std::optional<Hold> value, Signal changed);
     // The controller is bound to the interface thread: every operation that changes it checks.
     void onMainThread() const { Q_ASSERT(QThread::currentThread() == thread()); }
     void readDefaults();
@@ -556,6 +606,17 @@ private:
                           const SearchQuery& search, const std::optional<RootPath>& within,
                           const QDateTime& now);
     void fadeStep(qint64 id, int step);
+    // The completion hold's steps; each stops once the hold is not the one of `id`.
+    void setHold(std::optional<Hold> hold);
+    void holdCheck(qint64 id, double waited);
+    void holdReadBack(qint64 id, double waited);
+    void holdDecide(qint64 id, double waited);
+    // Sets the arriving phase, or ends the hold once it has arrived.
+    void holdStep(qint64 id, bool arriving);
+    void tickCheck(const Key& key, qint64 id, qint64 refreshes, double waited,
+                   std::function<void()> after);
+    void tickEnd(const Key& key, qint64 id, const std::function<void()>& after);
+    void writeBlock(const Block& block);
     // The write path: every change set goes through `perform`.
     void perform(const QString& title, const Key& key, std::vector<FileChange> changes,
                  std::function<void()> onRefusal = {}, std::function<void()> onDone = {},
@@ -646,6 +707,8 @@ private:
     Observed<QHash<Key, bool>> m_ticked;
     QHash<Key, qint64> m_tickIDs;
     qint64 m_ticks = 0;
+    std::unique_ptr<TimerSource::Pending> m_holdTimer;
+    QHash<Key, std::shared_ptr<TimerSource::Pending>> m_tickTimers;
     // Persisted choices and folds.
     Observed<QSet<Key>> m_takenOut;
     Observed<QSet<QString>> m_openPlanFolds;

@@ -227,14 +227,23 @@ bool TasksController::press(ListKey key, const TaskList& list)
             goTo(*decided.item, *decided.project);
             return true;
         case Kind::step:
-        case Kind::focusBlockNext:
-        case Kind::focusNext:
+            step(decided.step, list);
+            return true;
         case Kind::finish:
-        case Kind::unfocus:
+            finishRow(*decided.item, *decided.group, list);
+            return true;
         case Kind::focus:
-            // Ticking, the focus queue and focus changes come with the hold and focus
-            // operations; until then the key goes on to the window unused.
-            return false;
+            focus(*decided.item, decided.behind);
+            return true;
+        case Kind::focusNext:
+            focusNext(*decided.item, decided.behind);
+            return true;
+        case Kind::focusBlockNext:
+            focusBlockNext(*decided.block, decided.behind);
+            return true;
+        case Kind::unfocus:
+            unfocus(*decided.item);
+            return true;
     }
     return false;
 }

@@ -2,13 +2,15 @@
 
 namespace quorlen {
 
-// The completion hold lives with the hold-and-leave steps; until those are joined here, an
-// undo holds nothing still and a reset only lets a held list go.
-void TasksController::holdForUndo(const TaskList&) {}
+// An undo holds the shown list still until the read-back says which rows it changed.
+void TasksController::holdForUndo(const TaskList& shown)
+{
+    holdInPlace(shown, std::nullopt);
+}
 
 void TasksController::leaveForReset()
 {
-    assign(m_hold, std::optional<Hold>(), &TasksController::listInputsChanged);
+    leave();
 }
 
 }  // namespace quorlen

@@ -10,6 +10,7 @@
 #include "Support/FixedClock.h"
 
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,14 @@ protected:
             std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath("prefs.json"))),
             Preferences::System{});
         defaults.reset(JsonSettingsFormat::open(data.filePath("settings.json")));
+    }
+
+    // Work still running on the pool (the launch's prune of the side files, background list
+    // builds) answers through the library and the controller: it has to end while they exist.
+    ~ControllerTest() override
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        drain();
     }
 
     // Starts the library so that writes reach the engine.

@@ -180,7 +180,7 @@ TEST_F(KeysTest, ReturnWhilePickingFocusesAnOpenRowAndOpensADoneOne)
     EXPECT_EQ(opened.size(), 1u);
 }
 
-TEST_F(KeysTest, RowKeysNeedASelectionAndKeysNotYetCarriedAreNotUsed)
+TEST_F(KeysTest, RowKeysNeedASelectionAndSpaceFinishesTheSelectedRow)
 {
     TasksController& tasks = make();
     const TaskList list = fiveRows();
@@ -190,7 +190,10 @@ TEST_F(KeysTest, RowKeysNeedASelectionAndKeysNotYetCarriedAreNotUsed)
     tasks.press(ListKey::down, list);
     EXPECT_EQ(tasks.action(ListKey::complete, list).kind, Kind::finish);
     EXPECT_EQ(tasks.action(ListKey::peekBack, list).step, -1);
-    EXPECT_FALSE(tasks.press(ListKey::complete, list));
+    // Space finishes the selected row: it is held in place while its write goes out.
+    EXPECT_TRUE(tasks.press(ListKey::complete, list));
+    EXPECT_EQ(tasks.holds(), 1);
+    settle([&] { return tasks.refusal().has_value(); });
 }
 
 TEST_F(KeysTest, AWriteRefusedShowsItsTextUnderTheRow)

@@ -1,0 +1,390 @@
+#include "Tasks/TasksController.h"
+
+#include "Model/Library.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace quorlen {
+
+namespace {
+
+// The hold looks for the read-back this often, and stops looking once it has waited this long.
+constexpr std::chrono::milliseconds pollEvery = 100ms;
+constexpr double pollStep = 0.1;
+constexpr double pollLimit = 2.0;
+// A flipped row shows in its new state at least this long.
+constexpr double shownAtLeast = 0.6;
+constexpr std::chrono::milliseconds leavingFor = 200ms;
+constexpr std::chrono::milliseconds arrivingFor = 250ms;
+
+std::chrono::milliseconds remaining(double waited)
+{
+    return std::chrono::milliseconds(
+        qint64(std::lround(std::max(0.0, shownAtLeast - waited) * 1000)));
+}
+
+bool sameRow(const IndexedItem& a, const IndexedItem& b)
+{
+    return a.root == b.root && a.item.path == b.item.path &&
+           a.item.anchor.text == b.item.anchor.text;
+}
+
+IndexedItem withStatus(IndexedItem item, bool done)
+{
+    item.item.status = done ? ItemStatus::done : ItemStatus::open;
+    return item;
+}
+
+// Shows every row of the list that is `item` as done (or open).
+void flipRows(TaskList& list, const IndexedItem& item, bool done)
+{
+    const auto flip = [&](IndexedItem& row) {
+        if (sameRow(row, item)) row = withStatus(std::move(row), done);
+    };
+    if (list.focus) flip(*list.focus);
+    for (IndexedItem& row : list.p0) flip(row);
+    for (TaskList::Group& group : list.groups) {
+        if (group.focus) flip(*group.focus);
+        for (TaskList::Section& section : group.sections)
+            for (TaskList::SharedItem& row : section.rows)
+                if (sameRow(row.get(), item))
+                    row = TaskList::SharedItem(withStatus(row.get(), done));
+    }
+}
+
+QString seconds(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+}  // namespace
+
+TaskList TasksController::flipping(const IndexedItem& item, const TaskList& list)
+{
+    TaskList flipped = list;
+    flipRows(flipped, item, !item.item.isDone());
+    return flipped;
+}
+
+void TasksController::toggle(const IndexedItem& item)
+{
+    onMainThread();
+    // A row that stands for a whole block is ended through its block, never ticked.
+    if (item.fileFocus) return;
+    if (const auto test = item.item.testState()) {
+        stepTest(item, *test);
+        return;
+    }
+    const Key key = TaskList::key(item);
+    if (item.item.isDone()) {
+        QSet<Key> finished = m_finished.get();
+        finished.remove(key);
+        assign(m_finished, std::move(finished), &TasksController::listInputsChanged);
+        dropOffers([&](const Key& offered) { return offered == key; });
+        write(u"Reopen"_s, item, Mutation::reopen());
+        return;
+    }
+    assign(m_finished, m_finished.get() + QSet<Key>{key}, &TasksController::listInputsChanged);
+    const bool post = isPost(RootPath{item.root, item.item.path});
+    if (post) {
+        assign(m_takenOut, m_takenOut.get() + QSet<Key>{key}, &TasksController::listInputsChanged);
+        saveTakenOut();
+    }
+    QPointer<TasksController> self(this);
+    write(u"Complete"_s, item, post ? Mutation::completeInPost() : Mutation::complete(),
+          [self, key] {
+              if (!self) return;
+              QSet<Key> finished = self->m_finished.get();
+              finished.remove(key);
+              self->assign(self->m_finished, std::move(finished),
+                           &TasksController::listInputsChanged);
+          });
+}
+
+void TasksController::finishRow(const IndexedItem& item, const TaskList::Group& group,
+                                const TaskList& list)
+{
+    onMainThread();
+    if (group.id() == TaskList::p0GroupID()) {
+        const TaskList::Group& own = home(item, group, list);
+        if (own.id() != group.id()) {
+            finishRow(item, own, list);
+            return;
+        }
+    }
+    const Key key = TaskList::key(item);
+    if (list.focus && TaskList::key(*list.focus) == key) {
+        finishFocus(item, list);
+        return;
+    }
+    holdInPlace(list, item);
+    if (group.focus && TaskList::key(*group.focus) == key && !item.item.isDone()) {
+        QHash<QString, Finished> offers = m_offers.get();
+        offers.insert(group.id(), Finished{key, true, std::nullopt});
+        assign(m_offers, std::move(offers), &TasksController::listInputsChanged);
+        if (list.promptID == u"all"_s)
+            assign(m_leadOffer, std::optional<QString>(group.id()),
+                   &TasksController::listInputsChanged);
+        saveOffers();
+    }
+    toggle(item);
+}
+
+void TasksController::finishFocus(const IndexedItem& item, const TaskList& list)
+{
+    onMainThread();
+    holdInPlace(list, item);
+    if (list.focusGroup && !item.item.isDone()) {
+        QHash<QString, Finished> offers = m_offers.get();
+        offers.insert(*list.focusGroup, Finished{TaskList::key(item), false, std::nullopt});
+        assign(m_offers, std::move(offers), &TasksController::listInputsChanged);
+        if (list.promptID == u"today"_s || list.promptID == u"all"_s)
+            assign(m_leadOffer, list.focusGroup, &TasksController::listInputsChanged);
+        saveOffers();
+    }
+    toggle(item);
+}
+
+void TasksController::assign(Observed<std::optional<Hold>>& field, std::optional<Hold> value,
+                             Signal changed)
+{
+    const auto idOf = [](const std::optional<Hold>& hold) {
+        return hold ? std::optional<qint64>(hold->id) : std::nullopt;
+    };
+    const std::optional<qint64> before = idOf(field.get());
+    const std::optional<qint64> after = idOf(value);
+    if (field.set(std::move(value))) emit(this->*changed)();
+    if (before != after && m_services.holdChanged) m_services.holdChanged(after);
+}
+
+void TasksController::setHold(std::optional<Hold> hold)
+{
+    assign(m_hold, std::move(hold), &TasksController::listInputsChanged);
+}
+
+void TasksController::holdInPlace(const TaskList& list, const std::optional<IndexedItem>& flipped)
+{
+    onMainThread();
+    const qint64 id = m_holds.get() + 1;
+    assign(m_holds, id, &TasksController::rowStateChanged);
+    Hold hold;
+    if (flipped)
+        hold.items = {
+            Hold::Row{RootPath{flipped->root, flipped->item.path}, flipped->item.anchor.text}};
+    hold.list = flipped ? flipping(*flipped, list) : list;
+    hold.phase = Hold::Phase::holding;
+    hold.refreshes = m_library.refreshes();
+    hold.id = id;
+    // A live list seen for an earlier hold says nothing of where this one's rows go.
+    m_latestLive.reset();
+    setHold(std::move(hold));
+    traceHold(id, u"starts on "_s + list.promptID.value_or(u"?"_s) + u", "_s +
+                      (flipped ? flipped->item.anchor.text : u"an undo"_s));
+    holdCheck(id, 0);
+}
+
+void TasksController::holdCheck(qint64 id, double waited)
+{
+    // Keeps the handle alive until this step is over.
+    const auto firing = std::move(m_holdTimer);
+    const auto& hold = m_hold.get();
+    if (!hold || hold->id != id) return;
+    if (hold->refreshes == m_library.refreshes() && waited < pollLimit) {
+        m_holdTimer =
+            m_timers->after(pollEvery, [this, id, waited] { holdCheck(id, waited + pollStep); });
+        return;
+    }
+    holdReadBack(id, waited);
+}
+
+void TasksController::holdReadBack(qint64 id, double waited)
+{
+    Hold hold = *m_hold.get();
+    if (hold.items.empty()) {
+        // An undo: the rows are the ones whose state the read-back changed.
+        const auto snapshot = m_library.snapshot();
+        std::vector<IndexedItem> changed;
+        if (snapshot) {
+            for (const IndexedItem& row : allRows(hold.list)) {
+                const auto& items = snapshot->items();
+                const auto now = std::find_if(items.begin(), items.end(),
+                                              [&](const auto& item) { return sameRow(item, row); });
+                if (now != items.end() && now->item.isDone() != row.item.isDone())
+                    changed.push_back(row);
+            }
+        }
+        if (changed.empty()) {
+            setHold(std::nullopt);
+            return;
+        }
+        for (const IndexedItem& row : changed) {
+            const Hold::Row pair{RootPath{row.root, row.item.path}, row.item.anchor.text};
+            if (std::find(hold.items.begin(), hold.items.end(), pair) == hold.items.end())
+                hold.items.push_back(pair);
+            flipRows(hold.list, row, !row.item.isDone());
+        }
+        setHold(hold);
+        waited = 0;
+    }
+    m_holdTimer =
+        m_timers->after(remaining(waited), [this, id, waited] { holdDecide(id, waited); });
+}
+
+void TasksController::holdDecide(qint64 id, double waited)
+{
+    const auto firing = std::move(m_holdTimer);
+    if (!m_hold.get() || m_hold.get()->id != id) return;
+    Hold hold = *m_hold.get();
+    const Moves found = m_latestLive ? moves(hold, *m_latestLive) : Moves{};
+    if (found.rows.empty() && found.card.empty()) {
+        traceHold(id, u"ends in place, read back after "_s + seconds(waited) + u" s"_s);
+        setHold(std::nullopt);
+        return;
+    }
+    traceHold(id, QString::number(found.rows.size()) + u" moving, "_s +
+                      QString::number(found.card.size()) + u" leaving the p0 card"_s);
+    hold.moving = found.rows;
+    hold.leavingCard = found.card;
+    hold.phase = Hold::Phase::leaving;
+    setHold(std::move(hold));
+    m_holdTimer = m_timers->after(leavingFor, [this, id] { holdStep(id, true); });
+}
+
+void TasksController::holdStep(qint64 id, bool arriving)
+{
+    const auto firing = std::move(m_holdTimer);
+    if (!m_hold.get() || m_hold.get()->id != id) return;
+    if (arriving) {
+        Hold hold = *m_hold.get();
+        hold.phase = Hold::Phase::arriving;
+        setHold(std::move(hold));
+        m_holdTimer = m_timers->after(arrivingFor, [this, id] { holdStep(id, false); });
+        return;
+    }
+    setHold(std::nullopt);
+    traceHold(id, u"ends"_s);
+}
+
+void TasksController::tickInPlace(const IndexedItem& item, std::function<void()> write,
+                                  std::function<void()> after)
+{
+    onMainThread();
+    if (item.item.testState() || item.fileFocus) {
+        if (write)
+            write();
+        else
+            toggle(item);
+        if (after) after();
+        return;
+    }
+    const Key key = TaskList::key(item);
+    ++m_ticks;
+    const qint64 id = m_ticks;
+    m_tickIDs.insert(key, id);
+    QHash<Key, bool> ticked = m_ticked.get();
+    ticked.insert(key, !item.item.isDone());
+    assign(m_ticked, std::move(ticked), &TasksController::rowStateChanged);
+    const qint64 refreshes = m_library.refreshes();
+    if (write)
+        write();
+    else
+        toggle(item);
+    tickCheck(key, id, refreshes, 0, std::move(after));
+}
+
+void TasksController::tickCheck(const Key& key, qint64 id, qint64 refreshes, double waited,
+                                std::function<void()> after)
+{
+    const auto firing = m_tickTimers.take(key);
+    if (m_tickIDs.value(key) != id) return;
+    if (m_library.refreshes() == refreshes && waited < pollLimit) {
+        m_tickTimers.insert(key, m_timers->after(pollEvery, [this, key, id, refreshes, waited,
+                                                             after = std::move(after)] {
+            tickCheck(key, id, refreshes, waited + pollStep, after);
+        }));
+        return;
+    }
+    m_tickTimers.insert(
+        key, m_timers->after(remaining(waited), [this, key, id, after = std::move(after)] {
+            const auto done = m_tickTimers.take(key);
+            tickEnd(key, id, after);
+        }));
+}
+
+void TasksController::tickEnd(const Key& key, qint64 id, const std::function<void()>& after)
+{
+    if (m_tickIDs.value(key) != id) return;
+    m_tickIDs.remove(key);
+    QHash<Key, bool> ticked = m_ticked.get();
+    ticked.remove(key);
+    assign(m_ticked, std::move(ticked), &TasksController::rowStateChanged);
+    if (after) after();
+}
+
+IndexedItem TasksController::drawn(const IndexedItem& item) const
+{
+    const auto found = m_ticked.get().constFind(TaskList::key(item));
+    if (found == m_ticked.get().cend() || *found == item.item.isDone()) return item;
+    return withStatus(item, *found);
+}
+
+void TasksController::leave()
+{
+    onMainThread();
+    setPointerInList(false);
+    assign(m_squashing, std::optional<PhaseSquashDraft>(), &TasksController::editorsChanged);
+    setHold(std::nullopt);
+    assign(m_finished, QSet<Key>(), &TasksController::listInputsChanged);
+    assign(m_refusal, std::optional<RowRefusal>(), &TasksController::rowStateChanged);
+    if (m_retryOnLine) {
+        m_retryOnLine = {};
+        emit rowStateChanged();
+    }
+    assign(m_confirmingFocus, std::optional<Key>(), &TasksController::rowStateChanged);
+    assign(m_confirmingBlock, std::optional<BlockQuestion>(), &TasksController::rowStateChanged);
+    assign(m_picking, std::optional<QString>(), &TasksController::rowStateChanged);
+    assign(m_notNow, QSet<Key>(), &TasksController::listInputsChanged);
+    assign(m_peek, Peek{}, &TasksController::listInputsChanged);
+    assign(m_selected, std::optional<Row>(), &TasksController::selectionChanged);
+    assign(m_adding, std::optional<QString>(), &TasksController::editorsChanged);
+    assign(m_addingHere, std::optional<TaskList::Section>(), &TasksController::editorsChanged);
+    assign(m_addingPhase, std::optional<QString>(), &TasksController::editorsChanged);
+    assign(m_moreOpen, QSet<QString>(), &TasksController::listInputsChanged);
+    assign(m_foldOpen, false, &TasksController::listInputsChanged);
+    // Bookkeeping of the shown list, which nothing draws.
+    m_heldBack.clear();
+    m_arrivals.clear();
+    m_lastShown.reset();
+    m_leaving.reset();
+    assign(m_leavingFaded, false, &TasksController::rowStateChanged);
+}
+
+bool TasksController::isFading(const IndexedItem& item) const
+{
+    const auto& hold = m_hold.get();
+    return hold && hold->phase != Hold::Phase::holding && Hold::holds(hold->moving, item);
+}
+
+bool TasksController::isLeavingCard(const IndexedItem& item) const
+{
+    const auto& hold = m_hold.get();
+    return hold && hold->phase != Hold::Phase::holding && Hold::holds(hold->leavingCard, item);
+}
+
+std::vector<IndexedItem> TasksController::todayFinished(const std::optional<RootPath>& within)
+{
+    const SharedList built = list(TaskList::Scope::today(), true, false, SearchQuery(),
+                                  std::nullopt, within, std::nullopt, false, m_clock.now());
+    std::vector<IndexedItem> rows;
+    if (!built) return rows;
+    for (const TaskList::SharedItem& row : built->finished()) rows.push_back(row.get());
+    return rows;
+}
+
+}  // namespace quorlen

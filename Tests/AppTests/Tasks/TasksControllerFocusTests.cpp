@@ -1,0 +1,223 @@
+#include "ListFixture.h"
+#include "TaskFixture.h"
+
+#include "Text/JsonValue.h"
+
+using namespace quorlen;
+using namespace quorlen::support;
+
+namespace {
+
+class FocusTest : public ListTest {
+protected:
+    FocusTest() { clock.set(at(10, 0)); }
+
+    TasksController& start()
+    {
+        open();
+        return make();
+    }
+
+    // The prompt state as it was saved.
+    FocusPrompts saved() const
+    {
+        const auto json = JsonValue::parse(defaults->value("focusPrompts").toString().toUtf8());
+        if (!json) return {};
+        return FocusPrompts::fromJson(*json).value_or(FocusPrompts());
+    }
+
+    void writesSettle(qsizetype count)
+    {
+        settle([&] { return performed().size() == count; });
+        drain();
+    }
+
+    static TaskList queued(qsizetype count)
+    {
+        TaskList list;
+        list.promptID = "today";
+        for (qsizetype i = 0; i < count; ++i)
+            list.queue.push_back(task("TODO.md", i, QString("focus %1").arg(i)));
+        return list;
+    }
+
+    const IndexedItem lead = line("a", "web/TODO.md", 0, "fix the login form #p1", "web");
+    const IndexedItem other = line("a", "web/TODO.md", 1, "add a footer", "web");
+};
+
+TEST_F(FocusTest, FocusingWhileAnotherLeadsOnlyAsksAndTheAnswersWrite)
+{
+    TasksController& tasks = start();
+    tasks.focus(other, lead);
+    EXPECT_EQ(tasks.confirmingFocus(), TaskList::key(other));
+    drain();
+    EXPECT_TRUE(performed().isEmpty());
+
+    // "Focus Now": first today, the old lead behind it, chosen today.
+    tasks.focusNow(other, lead);
+    EXPECT_FALSE(tasks.confirmingFocus());
+    const FocusPrompts now = saved();
+    ASSERT_TRUE(now.placements);
+    EXPECT_EQ(now.queue(), (std::vector<FocusPrompts::Placement>{
+                               {TaskList::key(other), std::nullopt, "2025-03-10"},
+                               {TaskList::key(lead), TaskList::key(other), "2025-03-10"}}));
+    writesSettle(1);
+
+    // "Focus Next": right behind the current focus.
+    tasks.focus(other, lead);
+    tasks.focusNext(other, lead);
+    EXPECT_FALSE(tasks.confirmingFocus());
+    EXPECT_EQ(saved().queue().back(),
+              (FocusPrompts::Placement{TaskList::key(other), TaskList::key(lead), "2025-03-10"}));
+    writesSettle(2);
+
+    // The focus itself, or no focus at all, is written at once.
+    tasks.focus(lead, lead);
+    writesSettle(3);
+    tasks.focus(other, std::nullopt);
+    writesSettle(4);
+    EXPECT_EQ(performed(), QStringList({"Focus", "Focus", "Focus", "Focus"}));
+}
+
+TEST_F(FocusTest, SkippingAndBringingForwardResetThePeek)
+{
+    TasksController& tasks = start();
+    const TaskList list = queued(3);
+    ASSERT_TRUE(tasks.step(1, list));
+    ASSERT_EQ(tasks.peekIndex(list), 1);
+    const qint64 changed = tasks.promptsChanged();
+
+    tasks.skip(list.queue[1]);
+    EXPECT_EQ(tasks.peekIndex(list), 0);
+    EXPECT_EQ(tasks.promptsChanged(), changed + 1);
+    EXPECT_EQ(saved().skipped("2025-03-10"),
+              std::vector<TaskListKey>{TaskList::key(list.queue[1])});
+
+    tasks.step(1, list);
+    tasks.bringForward(list.queue[1], list.queue[0]);
+    EXPECT_EQ(tasks.peekIndex(list), 0);
+    EXPECT_TRUE(saved().skipped("2025-03-10").empty());
+    EXPECT_EQ(saved().queue().front().key, TaskList::key(list.queue[1]));
+    drain();
+    EXPECT_TRUE(performed().isEmpty());  // no file is written
+}
+
+TEST_F(FocusTest, SteppingStaysInsideTheQueue)
+{
+    TasksController& tasks = start();
+    struct Case {
+        const char* name;
+        qsizetype queue;
+        int from;  // steps of +1 taken first
+        int by;
+        bool moves;
+        qsizetype peek;
+    };
+    const Case cases[] = {
+        {"forward from the lead", 3, 0, 1, true, 1},  {"back from the lead", 3, 0, -1, false, 0},
+        {"forward from the last", 3, 2, 1, false, 2}, {"back from the last", 3, 2, -1, true, 1},
+        {"a queue of one", 1, 0, 1, false, 0},
+    };
+    for (const Case& one : cases) {
+        tasks.leave();
+        const TaskList list = queued(one.queue);
+        for (int i = 0; i < one.from; ++i) tasks.step(1, list);
+        EXPECT_EQ(tasks.step(one.by, list), one.moves) << one.name;
+        EXPECT_EQ(tasks.peekIndex(list), one.peek) << one.name;
+    }
+
+    // An offer stands where the queue would be looked through.
+    TaskList offered = queued(3);
+    offered.offer = TaskList::Offer{std::nullopt, std::nullopt, "web"};
+    tasks.leave();
+    EXPECT_FALSE(tasks.step(1, offered));
+    EXPECT_EQ(tasks.peek(), TasksController::Peek{});
+
+    // A peek set yesterday reads as the lead; one beyond the queue reads as its last entry.
+    tasks.step(1, queued(3));
+    tasks.step(1, queued(3));
+    EXPECT_EQ(tasks.peekIndex(queued(2)), 1);
+    clock.set(at(10, 0).addDays(1));
+    EXPECT_EQ(tasks.peekIndex(queued(3)), 0);
+}
+
+TEST_F(FocusTest, FocusSinceReadsTheFirstSeenDay)
+{
+    struct Case {
+        const char* day;
+        std::optional<QDate> since;
+    };
+    const Case cases[] = {
+        {"2025-03-08", QDate(2025, 3, 8)}, {"2025--03-08", QDate(2025, 3, 8)},
+        {"2025-03", std::nullopt},         {"2025-x-03-08", QDate(2025, 3, 8)},
+        {"2025-03-08-01", std::nullopt},
+    };
+    for (const Case& one : cases) {
+        FocusPrompts prompts;
+        prompts.firstSeen = QHash<TaskListKey, QString>{{TaskList::key(other), one.day}};
+        defaults->setValue("focusPrompts", QString::fromUtf8(*prompts.toJson().write()));
+        controller.reset();
+        TasksController& tasks = make();
+        const auto since = tasks.focusSince(other);
+        if (one.since)
+            EXPECT_EQ(since, QDateTime(*one.since, QTime(0, 0), Qt::UTC)) << one.day;
+        else
+            EXPECT_FALSE(since) << one.day;
+        EXPECT_FALSE(tasks.focusSince(lead)) << "never seen";
+    }
+}
+
+TEST_F(FocusTest, AnsweringAnOfferPutsThePromptAndTheGroupAway)
+{
+    TasksController& tasks = start();
+    IndexedItem tagged = other;
+    tagged.item.tags.push_back(Tag{"focus", {}});
+    ASSERT_TRUE(tagged.item.isFocus());
+    TaskList list;
+    list.promptID = "today";
+    list.offer = TaskList::Offer{tagged, std::nullopt, "web"};
+    const auto offer = [&] {
+        tasks.finishFocus(lead, [&] {
+            TaskList finishing;
+            finishing.promptID = "today";
+            finishing.focusGroup = "web";
+            return finishing;
+        }());
+    };
+
+    offer();
+    ASSERT_EQ(tasks.leadOffer(), "web");
+    tasks.declineOffer(list);
+    EXPECT_TRUE(tasks.offers().isEmpty());
+    EXPECT_FALSE(tasks.leadOffer());
+    EXPECT_FALSE(defaults->contains("focusOfferLeading"));
+    EXPECT_TRUE(tasks.notNow().contains(TaskList::key(tagged)));
+    EXPECT_FALSE(saved().asks("today", "2025-03-10"));
+    EXPECT_FALSE(saved().asks("web", "2025-03-10"));
+    EXPECT_TRUE(saved().asks("web", "2025-03-11"));
+
+    // Taking a tagged candidate writes nothing; an untagged one is written as the focus.
+    tasks.takeOffer(list);
+    list.offer->candidate = other;
+    tasks.takeOffer(list);
+    writesSettle(2);
+    EXPECT_EQ(performed(), QStringList({"Complete", "Focus"}));
+
+    // Declining an untagged candidate only answers; without a prompt or an offer nothing
+    // happens, and an offer of failed tests cannot be taken.
+    const qint64 changed = tasks.promptsChanged();
+    tasks.leave();
+    tasks.declineOffer(list);
+    EXPECT_TRUE(tasks.notNow().isEmpty());
+    EXPECT_EQ(tasks.promptsChanged(), changed + 2);
+    TaskList silent = list;
+    silent.promptID.reset();
+    tasks.answerOffer(silent);
+    tasks.takeOffer(TaskList{});
+    TaskList tests = list;
+    tests.offer = TaskList::Offer{std::nullopt, FailedTests{}, "web"};
+    tasks.takeOffer(tests);
+    EXPECT_EQ(tasks.promptsChanged(), changed + 2);
+}
+
+}  // namespace
