@@ -39,10 +39,12 @@ test: check $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# Line tables only: reports keep their files and lines, and it compiles in about a quarter
+# less time.
 $(TSAN_DIR)/build.ninja:
 	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORLEN_TSAN=ON \
 		-DQUORLEN_BUILD_BENCH=OFF -DQUORLEN_WERROR=ON \
-		-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+		-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 
 # The index and app tests again under ThreadSanitizer; Tests/tsan.supp says what it leaves out.
 # Tests that start processes fork while other threads run, which ThreadSanitizer allows only

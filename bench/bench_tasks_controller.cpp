@@ -378,8 +378,26 @@ void BM_PickerEntries(benchmark::State& state)
 }
 BENCHMARK(BM_PickerEntries)->Unit(benchmark::kMillisecond);
 
-// The first picker after each new snapshot.
+// The first picker after each new snapshot, once the facts the controller makes of it on the
+// pool are in (as when the picker is opened a moment after the snapshot arrived).
 void BM_PickerEntriesNewSnapshot(benchmark::State& state)
+{
+    Controller made(manyProjects());
+    made.preferences->setQuietMode(true);
+    made.engine->copies = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const qint64 before = made.tasks->factsPrepared();
+        made.refresh();
+        Controller::settle([&] { return made.tasks->factsPrepared() > before; });
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(made.tasks->pickerEntries());
+    }
+}
+BENCHMARK(BM_PickerEntriesNewSnapshot)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The same asked at once, before the pool's facts are in: worked out on the interface thread.
+void BM_PickerEntriesNewSnapshotAtOnce(benchmark::State& state)
 {
     Controller made(manyProjects());
     made.preferences->setQuietMode(true);
@@ -391,7 +409,7 @@ void BM_PickerEntriesNewSnapshot(benchmark::State& state)
         benchmark::DoNotOptimize(made.tasks->pickerEntries());
     }
 }
-BENCHMARK(BM_PickerEntriesNewSnapshot)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_PickerEntriesNewSnapshotAtOnce)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // 100,000 items, a third of them done over the last day; each call counts the second since the
 // one before, as the roll-off timer and the panel's showing do.

@@ -88,8 +88,12 @@ struct HandedFunction {
     void operator()(Args... args)
     {
         takeOver(this);
+        // Read before `inner` runs: a continuation posts its call to another thread, and once
+        // it has, that thread may let go of the future and with it this function, ordered by
+        // the future's reference count inside Qt, where ThreadSanitizer cannot see it.
+        const void* const finished = done;
         inner(std::forward<Args>(args)...);
-        if (done) handOver(done);
+        if (finished) handOver(finished);
     }
 };
 

@@ -29,9 +29,6 @@ namespace quorlen {
 
 namespace {
 
-// The editors' command-line tools the login shell is asked for.
-const QStringList kTools = {u"zed"_s, u"codium"_s, u"windsurf"_s};
-
 QString standardized(const QString& path)
 {
     return QDir::cleanPath(path);
@@ -90,9 +87,13 @@ void Opener::findTools()
         emit toolsFound();
     });
     m_pool.start([reply, shell, limit] {
+        // The editors' command-line tools the login shell is asked for. Made here, on the pool's
+        // thread: a list shared with it would be read there while the program's exit may be
+        // destroying it.
+        const QStringList tools = {u"zed"_s, u"codium"_s, u"windsurf"_s};
         reply->addResult(ProcessRunner::run({
             .program = shell,
-            .arguments = {QStringLiteral("-l"), QStringLiteral("-c"), ToolLookup::script(kTools)},
+            .arguments = {QStringLiteral("-l"), QStringLiteral("-c"), ToolLookup::script(tools)},
             .timeout = limit,
         }));
         reply->finish();

@@ -106,6 +106,7 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
         m_timers = m_ownTimers.get();
     }
     readDefaults();
+    connect(&m_library, &Library::refreshed, this, [this] { prepareFacts(); });
 }
 
 TasksController::~TasksController() = default;

@@ -35,10 +35,12 @@
 #include "Writer/InterruptedWrite.h"
 #include "Writer/WriteRefusal.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFuture>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QSettings>
 #include <QString>
@@ -543,6 +545,8 @@ public:
     QHash<QString, int> scopeDepths() const;
     std::vector<PickerEntry> pickerEntries() const;
     QSet<RootPath> quietProjects() const;
+    // How many snapshots' facts were made on the pool and taken up before first use.
+    qint64 factsPrepared() const { return m_factsPrepared; }
     void setRenaming(const std::optional<RenameTarget>& target);
     void setInfoProject(const std::optional<RootPath>& project);
 
@@ -579,6 +583,17 @@ private:
     }
     // The completion hold: each change also moves the hold's timed interval along.
     void assign(Observed<std::optional<Hold>>& field, std::optional<Hold> value, Signal changed);
+    // Runs `done` with the future's result on the interface thread while the controller lives.
+    // The application object carries the continuation: Qt's own continuation on a context
+    // object asserts when that object is gone before the future finishes.
+    template <class T, class Done>
+    void whenDone(QFuture<T> future, Done done)
+    {
+        future.then(QCoreApplication::instance(),
+                    [self = QPointer<TasksController>(this), done = std::move(done)](T value) {
+                        if (self) done(*self, std::move(value));
+                    });
+    }
     // The controller is bound to the interface thread: every operation that changes it checks.
     void onMainThread() const { Q_ASSERT(QThread::currentThread() == thread()); }
     void readDefaults();
@@ -592,11 +607,16 @@ private:
     void clearTransient();
     void applySelection(qsizetype index, const GroupRow& row);
     QString today() const;
-    // The facts of the snapshot, worked out on first use.
+    // The facts of the snapshot: those made on the pool when it arrived, else worked out now.
     TasksSnapshotFacts& facts(const Snapshot& snapshot) const;
+    // Makes the facts of the library's latest snapshot on the pool, one snapshot at a time.
+    void prepareFacts();
+    void factsMade(std::shared_ptr<TasksSnapshotFacts> made);
     // The picker's entries of a snapshot, none quiet.
     static std::vector<PickerEntry> pickerBase(const IndexSnapshot& snapshot,
                                                TasksSnapshotFacts& known);
+    // The nesting depth of each project scope's name.
+    static QHash<QString, int> depthsOf(TasksSnapshotFacts& known);
     Built buildNow(const SearchRequest& request, const IndexSnapshot& snapshot,
                    const QDateTime& now) const;
     void startSearch();
@@ -729,7 +749,10 @@ private:
     bool m_searchRunning = false;
     Observed<qint64> m_searchArrivals;
     // Facts of the latest snapshot the requests read many times.
-    mutable std::unique_ptr<TasksSnapshotFacts> m_facts;
+    mutable std::shared_ptr<TasksSnapshotFacts> m_facts;
+    bool m_preparing = false;
+    bool m_prepareAgain = false;
+    qint64 m_factsPrepared = 0;
     // Time, editing and roll-off.
     Observed<QDateTime> m_clockField;
     bool m_pointerInList = false;

@@ -133,11 +133,11 @@ QString TasksController::prose(const IndexedItem& item)
             if (read.error() != QFileDevice::NoError) return reply(QString());
             reply(SectionFocus::prose(title, line, QString::fromUtf8(bytes)));
         });
-    reply.future().then(this, [this, key](const QString& text) {
-        m_proseReading.remove(key);
-        if (m_proseCache.size() > proseKept) m_proseCache.clear();
-        m_proseCache.insert(key, text);
-        emit detailChanged();
+    whenDone(reply.future(), [key](TasksController& self, const QString& text) {
+        self.m_proseReading.remove(key);
+        if (self.m_proseCache.size() > proseKept) self.m_proseCache.clear();
+        self.m_proseCache.insert(key, text);
+        emit self.detailChanged();
     });
     return {};
 }

@@ -76,7 +76,12 @@ QHash<QString, int> TasksController::scopeDepths() const
     const Snapshot snapshot = m_library.snapshot();
     if (!snapshot) return {};
     TasksSnapshotFacts& known = facts(snapshot);
-    if (known.depths) return *known.depths;
+    if (!known.depths) known.depths = depthsOf(known);
+    return *known.depths;
+}
+
+QHash<QString, int> TasksController::depthsOf(TasksSnapshotFacts& known)
+{
     QHash<QString, int> depths;
     QSet<RootPath> scoped;
     for (const auto& [name, scope] : known.scopes())
@@ -97,7 +102,6 @@ QHash<QString, int> TasksController::scopeDepths() const
         }
         depths.insert(name, depth);
     }
-    known.depths = depths;
     return depths;
 }
 

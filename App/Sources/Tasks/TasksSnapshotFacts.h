@@ -21,7 +21,8 @@ namespace quorlen {
 // What the Tasks controller reads of one snapshot again and again, worked out once for the
 // snapshot, or once for the snapshot and the day where snoozes matter (a snooze ends only when
 // a day begins). Everything points into the snapshot, which the caller keeps alive while it
-// reads. Interface thread only.
+// reads. Made on any thread (the controller makes the next snapshot's on the pool), then read
+// and filled in on the interface thread only.
 class TasksSnapshotFacts {
 public:
     explicit TasksSnapshotFacts(const std::shared_ptr<const IndexSnapshot>& snapshot);

@@ -80,6 +80,47 @@ TEST_F(ScopesTest, PickerEntriesNestFolderByFolder)
     EXPECT_EQ(tasks.quietProjects(), QSet<RootPath>{RootPath("b", "tool")});
 }
 
+TEST_F(ScopesTest, ANewSnapshotsPickerIsMadeOnThePoolAndMatchesOneMadeAtOnce)
+{
+    projects = {project("a", "apps", "Apps", {Project::Signal::promoted}),
+                project("a", "apps/web", "Web", {Project::Signal::git}),
+                project("b", "tool", "Tool", {Project::Signal::vault})};
+    projects[1].parent = RootPath{"a", "apps"};
+    // Not the user's own: a scope only once it holds an item.
+    projects[2].ownership.isYours = false;
+    items = {line("a", "apps/TODO.md", 0, "a", "apps"),
+             line("a", "apps/web/TODO.md", 0, "b", "apps/web")};
+    open();
+    TasksController& tasks = make();
+    const auto shown = [&] {
+        QStringList made;
+        for (const PickerEntry& entry : tasks.pickerEntries())
+            made << entry.name + u':' + entry.kind + u':' + QString::number(entry.depth);
+        return made;
+    };
+    const QStringList atOnce = shown();
+    const QHash<QString, int> depths = tasks.scopeDepths();
+    EXPECT_EQ(atOnce, (QStringList{"Apps:folder:0", "Apps/Web:repo:1"}));
+
+    // The same snapshot published again: its facts arrive from the pool before first use.
+    refresh();
+    settle([&] { return tasks.factsPrepared() == 1; });
+    ASSERT_EQ(tasks.factsPrepared(), 1);
+    EXPECT_EQ(shown(), atOnce);
+    EXPECT_EQ(tasks.scopeDepths(), depths);
+
+    // Asked as soon as the snapshot is in, the picker is the new one whether the pool's facts
+    // came first or not; facts for a snapshot that was answered meanwhile are not taken up.
+    items.push_back(line("b", "tool/TODO.md", 0, "c", "tool"));
+    refresh();
+    EXPECT_EQ(shown().size(), 3);
+    const qint64 before = tasks.factsPrepared();
+    refresh();
+    settle([&] { return tasks.factsPrepared() > before; });
+    EXPECT_EQ(tasks.factsPrepared(), before + 1);
+    EXPECT_EQ(shown(), (QStringList{"Apps:folder:0", "Apps/Web:repo:1", "Tool:vault:0"}));
+}
+
 TEST_F(ScopesTest, ProseIsReadAwayFromTheInterfaceThreadOncePerChange)
 {
     const RootPath file{"a", "web/PLAN.md"};
