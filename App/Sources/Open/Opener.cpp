@@ -12,7 +12,6 @@
 #include "Snapshot/IndexSnapshot.h"
 #include "UserDatabase.h"
 
-#include <QCollator>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -189,21 +188,9 @@ std::vector<QUrl> Opener::apps(const QUrl& file) const
 {
     const QString path = file.toLocalFile();
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
-    QStringList types = {type.name()};
-    types << type.allAncestors();
-    const std::shared_ptr<const XdgApps> installed = m_installed.apps();
-    const DesktopEntry* preferred = installed->defaultFor(types);
-    std::vector<const DesktopEntry*> rest;
-    for (const DesktopEntry* entry : installed->appsFor(types))
-        if (entry != preferred && !entry->noDisplay) rest.push_back(entry);
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::ranges::stable_sort(rest, [&](const DesktopEntry* a, const DesktopEntry* b) {
-        return collator.compare(a->name, b->name) < 0;
-    });
     std::vector<QUrl> urls;
-    if (preferred) urls.push_back(QUrl::fromLocalFile(preferred->location));
-    for (const DesktopEntry* entry : rest) urls.push_back(QUrl::fromLocalFile(entry->location));
+    for (const DesktopEntry* entry : m_installed.apps()->openWith(type))
+        urls.push_back(QUrl::fromLocalFile(entry->location));
     return urls;
 }
 

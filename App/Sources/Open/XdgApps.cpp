@@ -1,5 +1,6 @@
 #include "Open/XdgApps.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -160,6 +161,23 @@ std::vector<const DesktopEntry*> XdgApps::appsFor(const QStringList& types) cons
             if (!removed.contains(id) && entry(id)->mimeTypes.contains(type)) add(id);
     }
     return apps;
+}
+
+std::vector<const DesktopEntry*> XdgApps::openWith(const QMimeType& type) const
+{
+    QStringList types{type.name()};
+    types << type.allAncestors();
+    const DesktopEntry* preferred = defaultFor(types);
+    std::vector<const DesktopEntry*> rest;
+    for (const DesktopEntry* entry : appsFor(types))
+        if (entry != preferred && !entry->noDisplay) rest.push_back(entry);
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::ranges::stable_sort(rest, [&](const DesktopEntry* a, const DesktopEntry* b) {
+        return collator.compare(a->name, b->name) < 0;
+    });
+    if (preferred) rest.insert(rest.begin(), preferred);
+    return rest;
 }
 
 }  // namespace quorlen

@@ -5,6 +5,7 @@
 #include "Open/XdgDirs.h"
 
 #include <QHash>
+#include <QMimeType>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,9 @@ public:
     // Every app that can open one of `types`: the added associations, then the entries that
     // name the type, less the removed associations; each once.
     std::vector<const DesktopEntry*> appsFor(const QStringList& types) const;
+    // The apps an Open With list shows for a file of `type`: its default first, then every
+    // other visible app for the type or its ancestors by name.
+    std::vector<const DesktopEntry*> openWith(const QMimeType& type) const;
 
     qsizetype size() const { return m_entries.size(); }
 

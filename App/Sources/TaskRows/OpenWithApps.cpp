@@ -2,10 +2,7 @@
 
 #include "Open/XdgApps.h"
 
-#include <QCollator>
 #include <QMimeDatabase>
-
-#include <algorithm>
 
 namespace quorlen {
 
@@ -24,20 +21,8 @@ std::vector<ItemActions::App> OpenWithApps::apps(const QUrl& file)
     if (known != m_byType.constEnd()) return *known;
 
     ++m_lookups;
-    QStringList types{type.name()};
-    types << type.allAncestors();
-    const DesktopEntry* preferred = installed->defaultFor(types);
-    std::vector<const DesktopEntry*> rest;
-    for (const DesktopEntry* entry : installed->appsFor(types))
-        if (entry != preferred && !entry->noDisplay) rest.push_back(entry);
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::ranges::stable_sort(rest, [&](const DesktopEntry* a, const DesktopEntry* b) {
-        return collator.compare(a->name, b->name) < 0;
-    });
     std::vector<ItemActions::App> apps;
-    if (preferred) apps.push_back({QUrl::fromLocalFile(preferred->location), preferred->name});
-    for (const DesktopEntry* entry : rest)
+    for (const DesktopEntry* entry : installed->openWith(type))
         apps.push_back({QUrl::fromLocalFile(entry->location), entry->name});
     m_byType.insert(type.name(), apps);
     return apps;

@@ -68,17 +68,17 @@ void TasksItemActions::write(const QString& title, const IndexedItem& item,
 
 void TasksItemActions::toggle(const IndexedItem& item)
 {
-    emit toggleAsked(item);
+    m_tasks.toggle(item);
 }
 
 void TasksItemActions::focus(const IndexedItem& item, const std::optional<IndexedItem>& behind)
 {
-    emit focusAsked(item, behind);
+    m_tasks.focus(item, behind);
 }
 
 void TasksItemActions::unfocus(const IndexedItem& item)
 {
-    emit unfocusAsked(item);
+    m_tasks.unfocus(item);
 }
 
 void TasksItemActions::unsnooze(const IndexedItem& item)
@@ -90,7 +90,7 @@ void TasksItemActions::unsnooze(const IndexedItem& item)
 
 void TasksItemActions::pickSnoozeDate(const TaskListKey& key)
 {
-    emit pickSnoozeDateAsked(key);
+    m_tasks.setPickingSnoozeDate(key);
 }
 
 void TasksItemActions::open(const RootPath& file, std::optional<qsizetype> line,

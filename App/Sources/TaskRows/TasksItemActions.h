@@ -15,8 +15,7 @@ class Preferences;
 class TasksController;
 
 // The item menu's and refusal line's actions as the app answers them: from the Tasks
-// controller, the settings, the opener and the file manager. Actions the controller does not
-// offer itself are announced as signals for the panel to carry out.
+// controller, the settings, the opener and the file manager.
 class TasksItemActions final : public QObject, public ItemActions {
     Q_OBJECT
 
@@ -47,11 +46,6 @@ public:
     void cancelPicker() override;
 
 signals:
-    void toggleAsked(const quorlen::IndexedItem& item);
-    void focusAsked(const quorlen::IndexedItem& item,
-                    const std::optional<quorlen::IndexedItem>& behind);
-    void unfocusAsked(const quorlen::IndexedItem& item);
-    void pickSnoozeDateAsked(const quorlen::TaskListKey& key);
     // The shown retry was taken; the controller should forget it.
     void retryTaken();
 

@@ -106,6 +106,18 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
         m_timers = m_ownTimers.get();
     }
     readDefaults();
+    // Tick-all and the heading menus hand their focus work to the controller's own operations;
+    // tests may put observers in their place.
+    m_focusHooks.toggle = [this](const IndexedItem& row) { toggle(row); };
+    m_focusHooks.finishFocus = [this](const IndexedItem& row, const TaskList& list) {
+        finishFocus(row, list);
+    };
+    m_focusHooks.unfocus = [this](const IndexedItem& row) { unfocus(row); };
+    m_focusHooks.focusBlock = [this](const Block& block, const QString& from,
+                                     const std::optional<IndexedItem>& behind) {
+        focusBlock(block, from, behind);
+    };
+    m_focusHooks.unfocusBlock = [this](const Block& block) { unfocusBlock(block); };
     connect(&m_library, &Library::refreshed, this, [this] { prepareFacts(); });
 }
 

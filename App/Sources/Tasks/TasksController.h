@@ -30,6 +30,7 @@
 #include "Tasks/TasksRow.h"
 #include "Tasks/TasksSnapshotFacts.h"
 #include "Tasks/TodaySquash.h"
+#include "Tasks/WhenAnswered.h"
 #include "TimerSource.h"
 #include "Writer/FileChange.h"
 #include "Writer/InterruptedWrite.h"
@@ -228,6 +229,11 @@ public:
     const std::optional<PhaseSquashDraft>& squashing() const { return m_squashing.get(); }
     const std::optional<Unsnoozed>& unsnoozed() const { return m_unsnoozed.get(); }
     const std::optional<Key>& pickingSnoozeDate() const { return m_pickingSnoozeDate.get(); }
+    // The row whose snooze date picker is open; none when it closes.
+    void setPickingSnoozeDate(const std::optional<Key>& key)
+    {
+        assign(m_pickingSnoozeDate, key, &TasksController::rowStateChanged);
+    }
     const QSet<Key>& triageOpened() const { return m_triageOpened.get(); }
     const std::optional<IndexedItem>& detailItem() const { return m_detailItem.get(); }
     bool detailMetaOpen() const { return m_detailMetaOpen.get(); }
@@ -584,15 +590,12 @@ private:
     // The completion hold: each change also moves the hold's timed interval along.
     void assign(Observed<std::optional<Hold>>& field, std::optional<Hold> value, Signal changed);
     // Runs `done` with the future's result on the interface thread while the controller lives.
-    // The application object carries the continuation: Qt's own continuation on a context
-    // object asserts when that object is gone before the future finishes.
     template <class T, class Done>
     void whenDone(QFuture<T> future, Done done)
     {
-        future.then(QCoreApplication::instance(),
-                    [self = QPointer<TasksController>(this), done = std::move(done)](T value) {
-                        if (self) done(*self, std::move(value));
-                    });
+        whenAnswered(std::move(future), this, [this, done = std::move(done)](T value) mutable {
+            done(*this, std::move(value));
+        });
     }
     // The controller is bound to the interface thread: every operation that changes it checks.
     void onMainThread() const { Q_ASSERT(QThread::currentThread() == thread()); }

@@ -12,8 +12,8 @@
 
 namespace quorlen {
 
-// The focus operations tick-all and the heading menus hand their work to; a member left empty
-// does nothing.
+// The focus operations tick-all and the heading menus hand their work to: the controller's own
+// unless replaced (tests observe through them); a member left empty does nothing.
 struct TasksFocusHooks {
     std::function<void(const IndexedItem& row)> toggle = {};
     std::function<void(const IndexedItem& row, const TaskList& list)> finishFocus = {};

@@ -51,19 +51,16 @@ TEST_F(TasksItemActionsTest, cancellingClearsTheControllersRefusal)
     EXPECT_FALSE(controller->refusal());
 }
 
-TEST_F(TasksItemActionsTest, actionsTheControllerLacksAreAnnounced)
+TEST_F(TasksItemActionsTest, rowActionsReachTheController)
 {
-    QSignalSpy toggled(&actions, &TasksItemActions::toggleAsked);
-    QSignalSpy focused(&actions, &TasksItemActions::focusAsked);
-    QSignalSpy unfocused(&actions, &TasksItemActions::unfocusAsked);
-    QSignalSpy picking(&actions, &TasksItemActions::pickSnoozeDateAsked);
-    actions.toggle(item);
-    actions.focus(item, std::nullopt);
-    actions.unfocus(item);
+    QSignalSpy rowState(&tasks, &TasksController::rowStateChanged);
     actions.pickSnoozeDate(TaskList::key(item));
-    for (const QSignalSpy* spy : {&toggled, &focused, &unfocused, &picking})
-        EXPECT_EQ(spy->count(), 1);
-    // Without a refusal there is nothing to retry.
+    EXPECT_EQ(tasks.pickingSnoozeDate(), TaskList::key(item));
+    EXPECT_GE(rowState.count(), 1);
+    // The library was never started: the completion is tried and refused.
+    actions.toggle(item);
+    support::settle([this] { return controller->refusal().has_value(); });
+    // Without a retry offered there is nothing to retry.
     EXPECT_FALSE(actions.canRetry());
     EXPECT_FALSE(actions.takeRetry());
 }

@@ -70,6 +70,15 @@ protected:
         };
         services.copyText = [this](const QString& text) { copied << text; };
         services.showScope = [this](const QString& scope) { scopes << scope; };
+        // Builds report no time, so whether a list is built at once or in the pool never
+        // depends on how busy the machine is; tests of that choice give their own builder.
+        services.builder = [](const SearchRequest& request, const IndexSnapshot& snapshot,
+                              const QDateTime& now) {
+            TasksController::Built built =
+                TasksController::build(request, snapshot, now, Calendar());
+            built.took = 0;
+            return built;
+        };
         if (adjust) adjust(services);
         controller = std::make_unique<TasksController>(*library, *preferences, *defaults, clock,
                                                        services, nullptr, Calendar());
