@@ -34,23 +34,15 @@ QPainterPath arrowRight(const QRectF& box)
 
 ProjectAllLink::ProjectAllLink(const QString& title, const QString& help,
                                std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), m_action(std::move(action))
+    : QuietButton(title, parent), m_action(std::move(action))
 {
     setObjectName(QStringLiteral("projectAllLink"));
-    setText(title);
     setToolTip(help);
     setFont(Typeface::sized(12, QFont::Medium));
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover, true);
-    setFocusPolicy(Qt::NoFocus);
+    setColours(Palette::Name::dim, Palette::Name::text);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_action) m_action();
     });
-}
-
-Palette::Name ProjectAllLink::shownColour() const
-{
-    return m_hovering ? Palette::Name::text : Palette::Name::dim;
 }
 
 QSize ProjectAllLink::sizeHint() const
@@ -74,20 +66,6 @@ void ProjectAllLink::paintEvent(QPaintEvent*)
     const QRectF box(textWidth + kSpacing, (height() - kArrowSize) / 2, kArrowSize, kArrowSize);
     painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(arrowRight(box.adjusted(1, 1, -1, -1)));
-}
-
-void ProjectAllLink::enterEvent(QEnterEvent* event)
-{
-    m_hovering = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void ProjectAllLink::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 }  // namespace quorlen

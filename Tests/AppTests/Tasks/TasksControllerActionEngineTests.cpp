@@ -1,13 +1,5 @@
-#include "../Model/FakeEngine.h"
-
-#include "Model/JsonSettingsFormat.h"
-#include "Model/Library.h"
-#include "Model/Preferences.h"
-#include "Model/ServiceEngine.h"
 #include "Rows/SquashNotices.h"
-#include "Tasks/TasksController.h"
-
-#include "Support/FixedClock.h"
+#include "Tasks/EngineFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,20 +17,15 @@ using namespace quorlen::support;
 
 namespace {
 
-IndexSettings settings()
-{
-    return IndexSettings({}, true, 30, {}, {}, "REFERENCE.md", true, {}, {}, {}, {});
-}
-
 // A watched folder under git with the real engine, library and a Tasks controller over them.
 // Each test makes one action and reads what it wrote with git, then undoes it.
-class ActionEngineTest : public ::testing::Test {
+class ActionEngineTest : public EngineControllerTest {
 protected:
     void SetUp() override
     {
         program = QStandardPaths::findExecutable("git");
         if (program.isEmpty()) GTEST_SKIP() << "git is not installed, so no repository is made";
-        folder = QDir(watched.path()).canonicalPath();
+        EngineControllerTest::SetUp();
         environment.insert("HOME", home.path());
         environment.insert("XDG_CONFIG_HOME", home.path());
         environment.insert("GIT_CONFIG_NOSYSTEM", "1");
@@ -50,12 +37,6 @@ protected:
         environment.insert("PATH", qEnvironmentVariable("PATH"));
     }
 
-    void TearDown() override
-    {
-        controller.reset();
-        if (library) await(library->stop());
-    }
-
     // Writes the files, commits them, and starts everything over the folder.
     void start(const std::map<QString, QByteArray>& files)
     {
@@ -65,27 +46,9 @@ protected:
         git({"add", "."});
         git({"commit", "-q", "-m", "start"});
 
-        const LibraryPaths paths{data.path(), false};
-        {
-            auto earlier = ServiceEngine::open(paths.index(), settings(), clock);
-            ASSERT_TRUE(await(earlier->launch()).has_value());
-            root = await(earlier->addRoot(QUrl::fromLocalFile(folder))).value_or(QString());
-            ASSERT_FALSE(root.isEmpty());
-            await(earlier->stop());
-        }
-        library = std::make_unique<Library>(paths, clock, ServiceEngine::factory(clock),
-                                            Library::System{});
-        library->start(settings());
-        settle([&] { return !library->catchingUp() && library->roots().size() == 1; }, 10000);
-        settle([&] { return library->snapshot() && !library->snapshot()->items().empty(); });
-        preferences = std::make_unique<Preferences>(
-            std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath("prefs.json"))),
-            Preferences::System{});
-        defaults.reset(JsonSettingsFormat::open(data.filePath("settings.json")));
-        TasksController::Services services;
-        services.beep = [this] { ++beeps; };
-        controller = std::make_unique<TasksController>(*library, *preferences, *defaults, clock,
-                                                       services, nullptr, Calendar());
+        startEngine(
+            [&] { return library->roots().size() == 1 && !library->snapshot()->items().empty(); });
+        if (HasFatalFailure()) return;
         controller->setNotices(&notices);
     }
 
@@ -170,21 +133,11 @@ protected:
         drain();
     }
 
-    QTemporaryDir data;
-    QTemporaryDir watched;
     QTemporaryDir home;
-    QString folder;
     std::map<QString, QByteArray> initial;
     QString program;
     QProcessEnvironment environment;
-    FixedClock clock{QDateTime(QDate(2025, 3, 10), QTime(9, 0), Qt::UTC)};
-    QString root;
-    std::unique_ptr<Library> library;
-    std::unique_ptr<Preferences> preferences;
-    std::unique_ptr<QSettings> defaults;
     SquashNotices notices{clock};
-    std::unique_ptr<TasksController> controller;
-    int beeps = 0;
 };
 
 }  // namespace

@@ -1,12 +1,4 @@
-#include "../Model/FakeEngine.h"
-
-#include "Model/JsonSettingsFormat.h"
-#include "Model/Library.h"
-#include "Model/Preferences.h"
-#include "Model/ServiceEngine.h"
-#include "Tasks/TasksController.h"
-
-#include "Support/FixedClock.h"
+#include "Tasks/EngineFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,43 +27,15 @@ void put(const QString& path, const QByteArray& bytes)
 }
 
 // The controller over the library and the real engine, watching one temporary folder.
-class EngineWriteTest : public ::testing::Test {
+class EngineWriteTest : public support::EngineControllerTest {
 protected:
     void SetUp() override
     {
-        folder = QDir(watched.path()).canonicalPath();
+        EngineControllerTest::SetUp();
         for (const auto& [path, bytes] : files) put(folder + "/" + path, bytes);
     }
 
-    void start()
-    {
-        const IndexSettings settings({}, true, 30, {}, {}, "REFERENCE.md", true, {}, {}, {}, {});
-        {
-            auto earlier = ServiceEngine::open(paths.index(), settings, clock);
-            ASSERT_TRUE(await(earlier->launch()).has_value());
-            root = await(earlier->addRoot(QUrl::fromLocalFile(folder))).value_or(QString());
-            ASSERT_FALSE(root.isEmpty());
-            await(earlier->stop());
-        }
-        library = std::make_unique<Library>(paths, clock, ServiceEngine::factory(clock),
-                                            Library::System{});
-        library->start(settings);
-        settle([&] { return !library->catchingUp() && library->snapshot() != nullptr; }, 10000);
-        preferences = std::make_unique<Preferences>(
-            std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath("prefs.json"))),
-            Preferences::System{});
-        defaults.reset(JsonSettingsFormat::open(data.filePath("settings.json")));
-        TasksController::Services services;
-        services.beep = [this] { ++beeps; };
-        controller = std::make_unique<TasksController>(*library, *preferences, *defaults, clock,
-                                                       services, nullptr, Calendar());
-    }
-
-    void TearDown() override
-    {
-        controller.reset();
-        if (library) await(library->stop());
-    }
+    void start() { startEngine(); }
 
     // The item of the latest snapshot whose text holds the words.
     IndexedItem item(const QString& words) const
@@ -103,17 +67,6 @@ protected:
     }
 
     std::vector<std::pair<QString, QByteArray>> files;
-    QTemporaryDir data;
-    QTemporaryDir watched;
-    QString folder;
-    QString root;
-    support::FixedClock clock{QDateTime(QDate(2025, 3, 10), QTime(9, 0), Qt::UTC)};
-    LibraryPaths paths{data.path(), false};
-    std::unique_ptr<Library> library;
-    std::unique_ptr<Preferences> preferences;
-    std::unique_ptr<QSettings> defaults;
-    std::unique_ptr<TasksController> controller;
-    int beeps = 0;
 };
 
 const QByteArray kTodo =
