@@ -59,8 +59,9 @@ std::expected<FileSave::ItemRow, DatabaseError> itemRow(const Item& item, const 
 }
 
 // The items from `done` on, moved to a vector of their own size so the room of those already
-// turned into rows is let go. Done once half are rows, then half of the rest, and so on: the
-// moves add up to one pass over the items.
+// turned into rows is let go. Done each time an eighth of the items left are rows: the moves
+// add up to seven passes over the items, cheap beside encoding them, and the old and the new
+// vector are held together only while the rest is small.
 void dropMade(std::vector<Item>& items, size_t done)
 {
     std::vector<Item> rest;
@@ -96,7 +97,7 @@ std::expected<FileSave, DatabaseError> made(FileRecord record, Items& items, boo
             if constexpr (!std::is_const_v<std::remove_reference_t<decltype(*items)>>) {
                 if (handedOver) {
                     item = Item();
-                    if (done >= fewItems && done * 2 >= items->size()) {
+                    if (done >= fewItems && done * 8 >= items->size()) {
                         dropMade(*items, done);
                         done = 0;
                     }

@@ -179,7 +179,7 @@ TEST(FileReaderMemory, ItemsAreNeitherHeldTwiceWhileGatheredNorBesideAllTheirRow
 // kept as the UTF-8 it is written as (half the room of the text it was), and the items whose
 // rows are made give their room back along the way instead of all at the end. Before, a note of
 // short lines kept rows of 5.2 times the file, and a task list's rows were 29 times it, with the
-// room of every item still held beside them at the end (a peak of 36 times); now 4.0, 22 and 25.
+// room of every item still held beside them at the end (a peak of 36 times); now 4.0, 22 and 23.
 TEST(FileReaderMemory, RowsKeepTheirPayloadAsUtf8AndTheItemsGiveBackTheirRoom)
 {
 #if !defined(QUORLEN_HEAP_HOOKS)
@@ -194,7 +194,7 @@ TEST(FileReaderMemory, RowsKeepTheirPayloadAsUtf8AndTheItemsGiveBackTheirRoom)
         double kept;  // what the outcome holds, times the file
     } cases[] = {
         {"big.md", notesOfShortLines, 6.75, 4.5},
-        {"TODO.md", tasksOfAList, 30.0, 25.0},
+        {"TODO.md", tasksOfAList, 25.0, 25.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
