@@ -212,3 +212,25 @@ TEST(FileReaderMemory, RowsKeepTheirPayloadAsUtf8AndTheItemsGiveBackTheirRoom)
     }
 #endif
 }
+
+// Decoding UTF-8 makes room for a character a byte, but a Russian letter is two bytes and one
+// character: the text gives back what it does not use before the parse, which holds it
+// throughout, instead of holding twice the file where a little over one would do. A note of
+// short Russian lines peaked at 4.4 times the file; now 3.5.
+TEST(FileReaderMemory, TextThatIsNotAsciiGivesBackTheRoomItsDecodingMade)
+{
+#if !defined(QUORLEN_HEAP_HOOKS)
+    GTEST_SKIP() << "the heap is measured through the address sanitizer's hooks";
+#else
+    ASSERT_GT(installedHooks(), 0);
+    const qsizetype size = 16 * 1024 * 1024;
+    const QByteArray text = notesInRussian(size);
+    const MeasuredRead read = readCounted(text);
+    ASSERT_TRUE(read.outcome.has_value());
+    ASSERT_TRUE(read.outcome->save && read.outcome->save->items);
+    EXPECT_EQ(read.outcome->save->items->size(), size_t(text.count("#todo")));
+    const double copies = double(read.peak) / double(size);
+    RecordProperty("copies", QByteArray::number(copies, 'f', 2).toStdString());
+    EXPECT_LT(copies, 3.9) << "the peak held " << copies << " times the file's size";
+#endif
+}
