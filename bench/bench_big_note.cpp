@@ -1,10 +1,11 @@
 // Memory of indexing one big note: the most the heap holds while FileReader reads, hashes,
 // decodes, parses and encodes a single file, as a multiple of the file's size. Every heap
 // call of the process is counted here (this program stands in for the C library's allocator
-// entry points), so Qt's and SQLite's allocations count too. Two shapes of note: one of short
+// entry points), so Qt's and SQLite's allocations count too. Shapes of note: one of short
 // lines with a task every sixth line, one of short paragraphs and lists with a task every ninth
-// line, one of longer paragraphs with a task now and then, and a task list, where every line is
-// an item and the rows made cost by far the most per byte.
+// line, one of longer paragraphs with a task now and then, one of short lines in Russian (two
+// bytes a letter), and a task list, where every line is an item and the rows made cost by far
+// the most per byte.
 #include "Ignore/IgnoreRules.h"
 #include "IndexSupport/BigNoteText.h"
 #include "Model/Calendar.h"
@@ -201,6 +202,11 @@ void BM_BigNoteParagraphs(benchmark::State& state)
     indexOne(state, test::notesOfParagraphs);
 }
 
+void BM_BigNoteRussian(benchmark::State& state)
+{
+    indexOne(state, test::notesInRussian);
+}
+
 void BM_BigNoteTaskList(benchmark::State& state)
 {
     indexOne(state, test::tasksOfAList, "TODO.md");
@@ -211,6 +217,7 @@ void BM_BigNoteTaskList(benchmark::State& state)
 BENCHMARK(BM_BigNoteShortLines)->Arg(16)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BigNoteProse)->Arg(16)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BigNoteParagraphs)->Arg(16)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BigNoteRussian)->Arg(16)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 // Every line an item: tens of times the file, so only the small size.
 BENCHMARK(BM_BigNoteTaskList)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 

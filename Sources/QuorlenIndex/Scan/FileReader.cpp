@@ -98,6 +98,10 @@ std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
     auto text = TextFile::decode(*bytes);
     // From here on the text stands for the bytes: a big file is not held twice over.
     *bytes = QByteArray();
+    // Decoding UTF-8 makes room for one character a byte; text that is not ASCII needs less (a
+    // letter of two or three bytes is one character), so it gives the rest back before the
+    // parse, which holds it throughout.
+    if (text) text->text.squeeze();
     if (!text) {
         if (existing) {
             outcome.action = Outcome::Action::forget;

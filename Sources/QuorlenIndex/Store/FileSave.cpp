@@ -4,7 +4,16 @@
 #include "Store/StoredItem.h"
 #include "Store/ValueStorage.h"
 
+#include <iterator>
+#include <type_traits>
+
 namespace quorlen {
+
+size_t FileSave::payloadColumn()
+{
+    static const size_t column = size_t(ItemRecord::columns().indexOf(u"payload"));
+    return column;
+}
 
 namespace {
 
@@ -40,14 +49,33 @@ std::expected<FileSave::ItemRow, DatabaseError> itemRow(const Item& item, const 
     auto encoded = itemRecord(item, file.rootID, file.path, moment, calendar).encode();
     if (!encoded) return std::unexpected(encoded.error());
     row.values = std::move(*encoded);
+    // The payload is most of a row and JSON is mostly ASCII: held as UTF-8 it takes half the
+    // room of the text it was, and the insert stores it as text (see FileSave::payloadColumn).
+    SqlValue& payload = row.values[FileSave::payloadColumn()];
+    QByteArray bytes = std::get<QString>(payload).toUtf8();
+    bytes.squeeze();  // the conversion leaves room for three bytes a character
+    payload = std::move(bytes);
     return row;
 }
 
-// The save's record and item rows, each item passed to `take` in turn.
-template <typename Items, typename Take>
+// The items from `done` on, moved to a vector of their own size so the room of those already
+// turned into rows is let go. Done each time an eighth of the items left are rows: the moves
+// add up to seven passes over the items, cheap beside encoding them, and the old and the new
+// vector are held together only while the rest is small.
+void dropMade(std::vector<Item>& items, size_t done)
+{
+    std::vector<Item> rest;
+    rest.reserve(items.size() - done);
+    std::move(items.begin() + std::ptrdiff_t(done), items.end(), std::back_inserter(rest));
+    items = std::move(rest);
+}
+
+// The save's record and item rows. With `handedOver`, each item is let go once its row is
+// made, the room of the items let go along the way.
+template <typename Items>
 std::expected<FileSave, DatabaseError> made(FileRecord record, Items& items, bool isNew,
                                             const QDateTime& moment, const Calendar& calendar,
-                                            Take take)
+                                            bool handedOver)
 {
     FileSave save;
     auto values = record.encode();
@@ -57,11 +85,24 @@ std::expected<FileSave, DatabaseError> made(FileRecord record, Items& items, boo
     if (items) {
         std::vector<FileSave::ItemRow> rows;
         rows.reserve(items->size());
-        for (auto& item : *items) {
+        // A few thousand items are not worth the moves.
+        constexpr size_t fewItems = 4096;
+        size_t done = 0;
+        while (done < items->size()) {
+            auto& item = (*items)[done];
             auto row = itemRow(item, record, moment, calendar);
             if (!row) return std::unexpected(row.error());
             rows.push_back(std::move(*row));
-            take(item);
+            ++done;
+            if constexpr (!std::is_const_v<std::remove_reference_t<decltype(*items)>>) {
+                if (handedOver) {
+                    item = Item();
+                    if (done >= fewItems && done * 8 >= items->size()) {
+                        dropMade(*items, done);
+                        done = 0;
+                    }
+                }
+            }
         }
         save.items = std::move(rows);
     }
@@ -76,7 +117,7 @@ std::expected<FileSave, DatabaseError> FileSave::make(FileRecord record,
                                                       bool isNew, const QDateTime& moment,
                                                       const Calendar& calendar)
 {
-    return made(std::move(record), items, isNew, moment, calendar, [](const Item&) {});
+    return made(std::move(record), items, isNew, moment, calendar, false);
 }
 
 std::expected<FileSave, DatabaseError> FileSave::make(FileRecord record,
@@ -84,8 +125,7 @@ std::expected<FileSave, DatabaseError> FileSave::make(FileRecord record,
                                                       bool isNew, const QDateTime& moment,
                                                       const Calendar& calendar)
 {
-    auto save =
-        made(std::move(record), items, isNew, moment, calendar, [](Item& item) { item = Item(); });
+    auto save = made(std::move(record), items, isNew, moment, calendar, true);
     items.reset();
     return save;
 }

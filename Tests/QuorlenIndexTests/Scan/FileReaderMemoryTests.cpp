@@ -174,3 +174,63 @@ TEST(FileReaderMemory, ItemsAreNeitherHeldTwiceWhileGatheredNorBesideAllTheirRow
     }
 #endif
 }
+
+// What a read hands on is its rows, held until the scanner writes them: each row's payload is
+// kept as the UTF-8 it is written as (half the room of the text it was), and the items whose
+// rows are made give their room back along the way instead of all at the end. Before, a note of
+// short lines kept rows of 5.2 times the file, and a task list's rows were 29 times it, with the
+// room of every item still held beside them at the end (a peak of 36 times); now 4.0, 22 and 23.
+TEST(FileReaderMemory, RowsKeepTheirPayloadAsUtf8AndTheItemsGiveBackTheirRoom)
+{
+#if !defined(QUORLEN_HEAP_HOOKS)
+    GTEST_SKIP() << "the heap is measured through the address sanitizer's hooks";
+#else
+    ASSERT_GT(installedHooks(), 0);
+    const qsizetype size = 16 * 1024 * 1024;
+    const struct {
+        const char* name;
+        QByteArray (*make)(qint64);
+        double peak;  // the most held, times the file
+        double kept;  // what the outcome holds, times the file
+    } cases[] = {
+        {"big.md", notesOfShortLines, 6.75, 4.5},
+        {"TODO.md", tasksOfAList, 25.0, 25.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeasuredRead read = readCounted(c.make(size), QString::fromUtf8(c.name));
+        ASSERT_TRUE(read.outcome.has_value());
+        ASSERT_TRUE(read.outcome->save && read.outcome->save->items);
+        const double peak = double(read.peak) / double(size);
+        const double kept = double(read.kept) / double(size);
+        RecordProperty(std::string(c.name) + " peak",
+                       QByteArray::number(peak, 'f', 2).toStdString());
+        RecordProperty(std::string(c.name) + " kept",
+                       QByteArray::number(kept, 'f', 2).toStdString());
+        EXPECT_LT(peak, c.peak) << "the peak held " << peak << " times the file's size";
+        EXPECT_LT(kept, c.kept) << "the outcome keeps " << kept << " times the file's size";
+    }
+#endif
+}
+
+// Decoding UTF-8 makes room for a character a byte, but a Russian letter is two bytes and one
+// character: the text gives back what it does not use before the parse, which holds it
+// throughout, instead of holding twice the file where a little over one would do. A note of
+// short Russian lines peaked at 4.4 times the file; now 3.5.
+TEST(FileReaderMemory, TextThatIsNotAsciiGivesBackTheRoomItsDecodingMade)
+{
+#if !defined(QUORLEN_HEAP_HOOKS)
+    GTEST_SKIP() << "the heap is measured through the address sanitizer's hooks";
+#else
+    ASSERT_GT(installedHooks(), 0);
+    const qsizetype size = 16 * 1024 * 1024;
+    const QByteArray text = notesInRussian(size);
+    const MeasuredRead read = readCounted(text);
+    ASSERT_TRUE(read.outcome.has_value());
+    ASSERT_TRUE(read.outcome->save && read.outcome->save->items);
+    EXPECT_EQ(read.outcome->save->items->size(), size_t(text.count("#todo")));
+    const double copies = double(read.peak) / double(size);
+    RecordProperty("copies", QByteArray::number(copies, 'f', 2).toStdString());
+    EXPECT_LT(copies, 3.9) << "the peak held " << copies << " times the file's size";
+#endif
+}

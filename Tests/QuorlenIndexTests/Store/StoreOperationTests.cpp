@@ -1,4 +1,5 @@
 #include "Store/Store.h"
+#include "Store/StoredItem.h"
 #include "Store/ValueStorage.h"
 #include "StoreTestSupport.h"
 
@@ -200,6 +201,29 @@ TEST_F(StoreFiles, ItemRowsCarryPriorityFocusAndSnooze)
     EXPECT_EQ(records[0].payload.item(QStringLiteral("a.md")),
               item("Own", ItemStatus::open, QStringLiteral("H"), 1, {tag("p2")}, {tag("p0")}));
     EXPECT_TRUE(store->itemRecords(QStringLiteral("other"))->empty());
+}
+
+// Rows are held as UTF-8 until written; what is stored is the payload's text all the same, not
+// a blob of its bytes, whatever characters the item has.
+TEST_F(StoreFiles, ThePayloadIsStoredAsItsText)
+{
+    const std::vector<Item> items = {
+        item("Plain", ItemStatus::open),
+        item("Caf\u00e9 \U0001F600 \u65e5\u672c \"quoted\" back\\slash / slash", ItemStatus::done,
+             QStringLiteral("H\u00e9")),
+    };
+    save(QStringLiteral("a.md"), items, day(1));
+    const auto rows = query(store->db(), QStringLiteral("SELECT typeof(payload), payload, "
+                                                        "length(CAST(payload AS BLOB)) FROM item "
+                                                        "ORDER BY id"));
+    ASSERT_EQ(rows.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto json = ValueStorage::json(StoredItem(items[i]).toJson());
+        ASSERT_TRUE(json.has_value());
+        EXPECT_EQ(rows[i][0], SqlValue(QStringLiteral("text"))) << i;
+        EXPECT_EQ(rows[i][1], SqlValue(*json)) << i;
+        EXPECT_EQ(rows[i][2], SqlValue(qint64(json->toUtf8().size()))) << i;
+    }
 }
 
 TEST_F(StoreFiles, FailedSaveChangesNothing)
