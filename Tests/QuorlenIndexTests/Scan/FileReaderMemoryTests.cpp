@@ -156,19 +156,22 @@ TEST(FileReaderMemory, ItemsAreNeitherHeldTwiceWhileGatheredNorBesideAllTheirRow
         QByteArray (*make)(qint64);
         const char* marker;  // on every item's line
         double most;
+        qsizetype bytes = 16 * 1024 * 1024;
     } cases[] = {
         {"big.md", notesOfShortLines, "#todo", 6.75},
         {"big.md", notesOfParagraphs, "#todo", 4.2},
-        {"TODO.md", tasksOfAList, "- [", 39.0},
+        // Every line of a task list is an item: a quarter of the size shows the same ratio at a
+        // quarter of the time.
+        {"TODO.md", tasksOfAList, "- [", 39.0, size / 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray text = c.make(size);
+        const QByteArray text = c.make(c.bytes);
         const MeasuredRead read = readCounted(text, QString::fromUtf8(c.name));
         ASSERT_TRUE(read.outcome.has_value());
         ASSERT_TRUE(read.outcome->save && read.outcome->save->items);
         EXPECT_EQ(read.outcome->save->items->size(), size_t(text.count(c.marker)));
-        const double copies = double(read.peak) / double(size);
+        const double copies = double(read.peak) / double(c.bytes);
         RecordProperty(c.name, QByteArray::number(copies, 'f', 2).toStdString());
         EXPECT_LT(copies, c.most) << "the peak held " << copies << " times the file's size";
     }
@@ -192,17 +195,19 @@ TEST(FileReaderMemory, RowsKeepTheirPayloadAsUtf8AndTheItemsGiveBackTheirRoom)
         QByteArray (*make)(qint64);
         double peak;  // the most held, times the file
         double kept;  // what the outcome holds, times the file
+        qsizetype bytes;
     } cases[] = {
-        {"big.md", notesOfShortLines, 6.75, 4.5},
-        {"TODO.md", tasksOfAList, 25.0, 25.0},
+        {"big.md", notesOfShortLines, 6.75, 4.5, size},
+        // A quarter of the size shows a task list's ratio at a quarter of the time.
+        {"TODO.md", tasksOfAList, 25.0, 25.0, size / 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const MeasuredRead read = readCounted(c.make(size), QString::fromUtf8(c.name));
+        const MeasuredRead read = readCounted(c.make(c.bytes), QString::fromUtf8(c.name));
         ASSERT_TRUE(read.outcome.has_value());
         ASSERT_TRUE(read.outcome->save && read.outcome->save->items);
-        const double peak = double(read.peak) / double(size);
-        const double kept = double(read.kept) / double(size);
+        const double peak = double(read.peak) / double(c.bytes);
+        const double kept = double(read.kept) / double(c.bytes);
         RecordProperty(std::string(c.name) + " peak",
                        QByteArray::number(peak, 'f', 2).toStdString());
         RecordProperty(std::string(c.name) + " kept",
