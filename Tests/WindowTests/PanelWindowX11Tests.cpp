@@ -150,7 +150,14 @@ TEST_F(PanelWindowX11, ADragReleasedNearTheLeftEdgeDocksLeft)
     const QRect start = frame();
     const QPoint grip = start.topLeft() + QPoint(190, 40);
     const QPoint drop = grip + QPoint(10 - start.left(), 30);
-    xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
+    // Qt takes the new geometry at once; a loaded window manager may move the window later.
+    // The press waits until the pointer is over the drag area where the server has it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())});
+            return drag->underMouse();
+        },
+        patience));
     xdotool({"mousedown", "1"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return drag->pressed; }, patience));
     for (int step = 1; step <= 10; ++step) {
