@@ -9,8 +9,12 @@
 #include "TaskRows/PlanSection.h"
 #include "TaskRows/TaskRow.h"
 
+#include "Panel/Palette.h"
+
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +203,61 @@ TEST_F(GroupLinesTest, TheBudgetFoldCountsProjectsAndNamesThemWhileFolded)
         EXPECT_EQ(controller->foldOpen(), true);
         controller->setFoldOpen(false);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The fixture list in a window of the panel's colours, light or dark. With
+// QUORLEN_GROUP_LINES_SHOT set to a path, the window is saved there as a picture to look at;
+// QUORLEN_GROUP_LINES_DARK=1 draws it dark.
+TEST_F(GroupLinesTest, TheFixtureListFitsItsWindow)
+{
+    const bool dark = qEnvironmentVariable("QUORLEN_GROUP_LINES_DARK") == "1";
+    const Look look{.dark = dark};
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, Palette::base(look));
+    palette.setColor(QPalette::WindowText, Palette::text(look));
+    palette.setColor(QPalette::Base, Palette::surface(look));
+    palette.setColor(QPalette::Text, Palette::text(look));
+    palette.setColor(QPalette::ButtonText, Palette::text(look));
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(palette);
+
+    state->setTab(PanelState::Tab::tasks);
+    state->setFileChoice(ShowFile::tests);
+    TaskList list = fixture();
+    list.groups[0].held = 4;
+    list.groups[1].snoozed.push_back(
+        TaskList::Snoozed{"later", RootPath{"r", "web/BUGS.md"}, false, 1});
+    list.foldedGroups = {"garden", "invoices"};
+    list.foldedRows = 9;
+    shown = std::make_shared<const TaskList>(std::move(list));
+    TaskGroupPieces made = pieces();
+    made.progressBar = {};
+    QWidget window;
+    window.setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(12, 12, 12, 12);
+    auto* drawn = new TaskGroupLines(
+        state.get(), *controller, shown, TaskList::Scope::all(),
+        TasksRow{"r/web", RootPath{"r", "web/BUGS.md"}, 3}, 80, [](qsizetype) {}, made);
+    column->addWidget(drawn);
+    column->addStretch(1);
+    window.resize(420, 760);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    drain();
+    // Every line is laid out inside the window, one under the other.
+    for (qsizetype i = 1; i < drawn->realised(); ++i)
+        EXPECT_GE(drawn->lineView(i)->geometry().top(), drawn->lineView(i - 1)->geometry().bottom())
+            << i;
+    EXPECT_LE(drawn->lineView(drawn->realised() - 1)->geometry().bottom(), window.height());
+    if (const QString path = qEnvironmentVariable("QUORLEN_GROUP_LINES_SHOT"); !path.isEmpty()) {
+        EXPECT_TRUE(window.grab().save(path));
+    }
+    QApplication::setPalette(before);
 }
 
 }  // namespace
