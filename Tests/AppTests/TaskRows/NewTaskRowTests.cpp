@@ -108,6 +108,45 @@ TEST_F(NewTaskRowTest, APhaseGoesToItsSameNamedSectionOfThePlan)
     EXPECT_LT(at, plan.indexOf("## Ship"));
 }
 
+TEST_F(NewTaskRowTest, AHeadingPlacementWritesUntaggedAndAnotherTaskReturnsToTheTarget)
+{
+    put("web/BUGS.md", "# Bugs\n\n## Now #soon\n- [ ] crash\n\n## Later\n- [ ] slow\n");
+    TaskList list = fixture();
+    TaskList::Section& now = list.groups[1].sections[0];
+    now.title = "Now #soon";
+    now.heading = task("web/BUGS.md", 2, "## Now #soon");
+    shownLines = lines(list);
+    controller->addHere(shownLines->list().groups[1], shownLines->list().groups[1].sections[0],
+                        std::nullopt);
+    NewTaskRow* row = nullptr;
+    settle([&] {
+        GroupHeader* header = shownLines->header("r/web");
+        row = header ? header->newTaskRow() : nullptr;
+        return row && row->read();
+    });
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->chosen(), (RootPath{"r", "web/BUGS.md"}));
+    EXPECT_EQ(row->placement(), NewTask::Placement::heading(2, "## Now #soon"));
+    // The heading's label leaves its tags out.
+    EXPECT_EQ(row->destination(), "BUGS.md › Now");
+    EXPECT_EQ(row->note(), "Goes after Now's last open task.");
+
+    QTest::keyClicks(&field(row), "fix it");
+    QTest::keyClick(&field(row), Qt::Key_Return, Qt::ControlModifier);
+    settle([&] {
+        GroupHeader* header = shownLines->header("r/web");
+        row = header ? header->newTaskRow() : nullptr;
+        return row && row->read() && !row->picked();
+    });
+    EXPECT_TRUE(read("web/BUGS.md").contains("## Now #soon\n- [ ] crash\n- [ ] fix it\n"))
+        << read("web/BUGS.md").toStdString();
+    // A heading placement is not remembered; the row stays open, empty, at the target's file.
+    EXPECT_FALSE(defaults->contains("newTaskSections"));
+    EXPECT_EQ(controller->adding(), std::optional<QString>("r/web"));
+    EXPECT_EQ(row->text(), "");
+    EXPECT_EQ(row->chosen(), (RootPath{"r", "web/TODO.md"}));
+}
+
 TEST_F(NewTaskRowTest, TheRememberedSectionIsUsedOnlyWhileTheFileHasIt)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include "TaskRows/AddTaskButton.h"
 #include "TaskRows/CardSlice.h"
 #include "TaskRows/GroupHeader.h"
+#include "TaskRows/GroupSectionLine.h"
 #include "TaskRows/MoreLine.h"
 #include "TaskRows/PlanFoldLine.h"
 #include "TaskRows/PlanSection.h"
@@ -162,6 +163,63 @@ TEST_F(GroupLinesTest, GroupMenusFollowProjectLinkTargetAndFinishedRows)
     EXPECT_EQ(titles(*kept->groupMenu(list.groups[0])).first(), "Remove Focus");
     EXPECT_FALSE(kept->header("r/app")->pickAction());
     EXPECT_TRUE(kept->header("r/web")->pickAction());
+}
+
+TEST(GroupSectionLineRules, AFocusedBlockIsMarkedOnce)
+{
+    struct Case {
+        QString title;
+        bool block;
+        bool focus;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"Now", true, true, "Now #focus"},
+        {"Now #focus", true, true, "Now #focus"},
+        {"Now", true, false, "Now"},
+        {"Now", false, false, "Now"},
+    };
+    for (const Case& c : cases) {
+        TaskList::Section s = section(c.title, "TODO.md", {});
+        if (c.block)
+            s.block = SectionFocus::Heading{
+                .line = 0, .level = 2, .title = "Now", .focus = c.focus, .end = 3};
+        EXPECT_EQ(GroupSectionLine::title(s), c.shown);
+    }
+}
+
+TEST_F(GroupLinesTest, TheHeaderShowsTheStatusOnlyOutsideItsOwnProject)
+{
+    TaskList list = fixture();
+    TaskList::Group loose;
+    loose.title = "Loose";
+    loose.sections.push_back(section("Notes", "notes.md", {task("notes.md", 0, "x")}));
+    list.groups.push_back(loose);
+    QStringList statuses;
+    TaskGroupPieces made = pieces();
+    made.groupStatus = [&](const RootPath& project) {
+        statuses << project.path;
+        return new QLabel("status");
+    };
+    struct Case {
+        TaskList::Scope scope;
+        QStringList statuses;
+        bool appLink;
+    };
+    const Case cases[] = {
+        {TaskList::Scope::all(), {"app", "web"}, true},
+        {TaskList::Scope::of(RootPath{"r", "app"}), {}, false},
+    };
+    for (const Case& c : cases) {
+        statuses.clear();
+        shown = std::make_shared<const TaskList>(list);
+        TaskGroupLines drawn(
+            state.get(), *controller, shown, c.scope, std::nullopt, 80, [](qsizetype) {}, made);
+        EXPECT_EQ(statuses, c.statuses);
+        EXPECT_EQ(drawn.header("r/app")->pageLink().has_value(), c.appLink);
+        EXPECT_EQ(drawn.header("r/app")->name()->isLink(), c.appLink);
+        EXPECT_FALSE(drawn.header(list.groups[2].id())->pickAction());
+    }
 }
 
 TEST_F(GroupLinesTest, TheBudgetFoldCountsProjectsAndNamesThemWhileFolded)
