@@ -110,6 +110,8 @@ TEST(PhaseLineView, SquashReplacesTheCountAndFocusNeedsFocusPhase)
     ASSERT_NE(later.countLabel(), nullptr);
     EXPECT_EQ(later.countLabel()->text(), "0 / 0");
     EXPECT_EQ(later.nameText(), "Later #focus");
+    EXPECT_NE(later.taggedName(), nullptr);
+    EXPECT_EQ(line.taggedName(), nullptr);
     EXPECT_FALSE(later.pickAction());
     EXPECT_EQ(later.accessibleName(), "Later, 0 of 0 done, current phase");
     // The count column is as wide as the widest text.
