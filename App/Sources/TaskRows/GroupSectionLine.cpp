@@ -26,7 +26,8 @@ std::vector<IndexedItem> items(const std::vector<TaskListSharedItem>& shared)
 
 QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group,
               const TaskList::Section& section, TasksController& tasks,
-              const TaskGroupPieces& pieces, const GroupSectionLine::RowMaker& rows)
+              const TaskGroupPieces& pieces, const GroupSectionLine::RowMaker& rows,
+              const GroupSectionLine::PlanOpening& opening)
 {
     QPointer<TasksController> controller(&tasks);
     const TaskList::Group* g = &group;
@@ -87,6 +88,8 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
     };
     fields.progressBar = pieces.progressBar;
     fields.reduceMotion = pieces.reduceMotion;
+    fields.opening = opening.phases;
+    fields.foldOpening = opening.fold;
     return new PlanSection(std::move(fields));
 }
 
@@ -112,9 +115,9 @@ bool GroupSectionLine::offersFailedTests(const TaskList::Group& group,
 QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const TaskList::Group& group,
                                 const TaskList::Section& section, PanelState* state,
                                 TasksController& tasks, const TaskGroupPieces& pieces,
-                                const RowMaker& rows)
+                                const RowMaker& rows, const PlanOpening& opening)
 {
-    if (section.phases) return plan(std::move(list), group, section, tasks, pieces, rows);
+    if (section.phases) return plan(std::move(list), group, section, tasks, pieces, rows, opening);
 
     QPointer<TasksController> controller(&tasks);
     const TaskList::Group* g = &group;

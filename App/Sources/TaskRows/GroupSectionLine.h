@@ -31,9 +31,15 @@ QString title(const TaskList::Section& section);
 bool offersFailedTests(const TaskList::Group& group, const TaskList::Section& section,
                        const PanelState* state);
 
+// What of a plan section opened since it was last drawn.
+struct PlanOpening {
+    QSet<qsizetype> phases;
+    bool fold = false;
+};
+
 QWidget* make(std::shared_ptr<const TaskList> list, const TaskList::Group& group,
               const TaskList::Section& section, PanelState* state, TasksController& tasks,
-              const TaskGroupPieces& pieces, const RowMaker& rows);
+              const TaskGroupPieces& pieces, const RowMaker& rows, const PlanOpening& opening = {});
 
 }  // namespace GroupSectionLine
 

@@ -1,6 +1,7 @@
 #include "TaskRows/PlanSection.h"
 
 #include "Rows/SectionHeading.h"
+#include "TaskRows/Arrival.h"
 #include "TaskRows/PhaseLine.h"
 #include "TaskRows/PlanFoldLine.h"
 
@@ -107,9 +108,10 @@ PlanSection::PlanSection(Fields fields, QWidget* parent)
                                   m_fields.onToggleFold, this);
         stack->addWidget(m_fold);
         if (m_fields.foldOpen) {
-            QWidget* box = column(this);
+            QWidget* box = column(nullptr);
             for (qsizetype i : finished) addPhase(i, false, box);
-            stack->addWidget(box);
+            m_foldOpensOut = m_fields.foldOpening && !reduced();
+            stack->addWidget(m_foldOpensOut ? opensOut(box) : box);
         }
     }
     for (qsizetype i : main) {
@@ -153,12 +155,29 @@ void PlanSection::addPhase(qsizetype index, bool offersSquash, QWidget* into)
     if (open && m_fields.rows) {
         const std::vector<IndexedItem> shown = items(section, index);
         if (!shown.empty()) {
-            QWidget* box = column(into, 10);
+            QWidget* box = column(nullptr, 10);
             add(box, m_fields.rows(shown));
-            add(into, box);
+            const bool opens = m_fields.opening.contains(index) && !reduced();
+            if (opens) m_opensOut.insert(index);
+            add(into, opens ? opensOut(box) : box);
             m_rows.emplace_back(index, box);
         }
     }
+}
+
+bool PlanSection::reduced() const
+{
+    return m_fields.reduceMotion && m_fields.reduceMotion();
+}
+
+QWidget* PlanSection::opensOut(QWidget* content) const
+{
+    return new Arrival(content, false, true, m_fields.reduceMotion);
+}
+
+bool PlanSection::opensOut(qsizetype index) const
+{
+    return m_opensOut.contains(index);
 }
 
 PhaseLine* PlanSection::phaseLine(qsizetype index) const

@@ -40,6 +40,10 @@ public:
         // The progress bar of the phase lines; empty: none.
         std::function<QWidget*(double fraction, int width)> progressBar;
         std::function<bool()> reduceMotion;
+        // The phases, and the fold of finished phases, opened since the section was last
+        // drawn: their rows open out under a spring (at once with reduced motion).
+        QSet<qsizetype> opening;
+        bool foldOpening = false;
     };
 
     explicit PlanSection(Fields fields, QWidget* parent = nullptr);
@@ -73,9 +77,15 @@ public:
     // The rows view of a phase, null while the phase is folded or has no rows.
     QWidget* rowsOf(qsizetype index) const;
     const QString& widestText() const { return m_widest; }
+    // Whether the rows of a phase, or the finished phases, open out as they come on screen.
+    bool opensOut(qsizetype index) const;
+    bool foldOpensOut() const { return m_foldOpensOut; }
 
 private:
     void addPhase(qsizetype index, bool offersSquash, QWidget* into);
+    bool reduced() const;
+    // Wraps content that opens out from nothing as it comes on screen.
+    QWidget* opensOut(QWidget* content) const;
 
     Fields m_fields;
     SectionHeading* m_heading = nullptr;
@@ -83,6 +93,8 @@ private:
     std::vector<std::pair<qsizetype, PhaseLine*>> m_lines;
     std::vector<std::pair<qsizetype, QWidget*>> m_rows;
     QString m_widest;
+    bool m_foldOpensOut = false;
+    QSet<qsizetype> m_opensOut;
 };
 
 }  // namespace quorlen

@@ -377,8 +377,19 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
             inner = new GroupHeader(m_list, *kind.group, m_scope, m_state, m_tasks, m_pieces);
             break;
         case Case::section: {
+            GroupSectionLine::PlanOpening opening;
+            if (const TaskList::Section& s = *kind.section; s.phases) {
+                const bool fold =
+                    m_tasks.openPlanFolds().contains(s.file.root + u'/' + s.file.path);
+                const QString id = kind.group->id() + u'\n' + s.id();
+                if (const auto drawn = m_plansDrawn.constFind(id); drawn != m_plansDrawn.cend()) {
+                    opening.phases = s.openPhases - drawn->phases;
+                    opening.fold = fold && !drawn->fold;
+                }
+                m_plansDrawn.insert(id, PlanDrawn{s.openPhases, fold});
+            }
             QWidget* heading = GroupSectionLine::make(m_list, *kind.group, *kind.section, m_state,
-                                                      m_tasks, m_pieces, taskRow);
+                                                      m_tasks, m_pieces, taskRow, opening);
             QWidget* body = padded(
                 heading, QMargins(12, kind.index >= 1 ? 8 : 2, 12, line.endsSection ? 10 : 0));
             inner = stacked({kind.index >= 1 ? new EdgeRule : nullptr, body});

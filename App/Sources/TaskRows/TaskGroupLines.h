@@ -5,7 +5,9 @@
 #include "TaskRows/TaskLines.h"
 #include "Tasks/TasksRow.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -105,6 +107,12 @@ private:
     // The limit the marker already asked to grow from; it asks once per limit.
     std::optional<qsizetype> m_asked;
     bool m_refreshQueued = false;
+    // What each plan section showed open when last drawn, so what opens since can open out.
+    struct PlanDrawn {
+        QSet<qsizetype> phases;
+        bool fold = false;
+    };
+    QHash<QString, PlanDrawn> m_plansDrawn;
 };
 
 }  // namespace quorlen

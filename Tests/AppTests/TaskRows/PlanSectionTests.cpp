@@ -172,4 +172,31 @@ TEST_F(PlanCardsTest, TheFoldAndPhasesAskTheControllerAndTheSquashCardEditsItsDr
     EXPECT_FALSE(controller->squashing().has_value());
 }
 
+TEST_F(PlanCardsTest, WhatOpensSinceTheLastDrawingOpensOutUnlessMotionIsReduced)
+{
+    for (const bool reduce : {false, true}) {
+        TaskGroupPieces made = pieces();
+        made.reduceMotion = [reduce] { return reduce; };
+        shown = std::make_shared<const TaskList>(fixture());
+        TaskGroupLines drawn(
+            state.get(), *controller, shown, TaskList::Scope::all(), std::nullopt, 80,
+            [](qsizetype) {}, made);
+        // Drawn for the first time, nothing opens out.
+        EXPECT_FALSE(drawn.findChild<PlanSection*>()->opensOut(3));
+
+        TaskList opened = fixture();
+        opened.groups[0].sections[0].openPhases = {1, 3};
+        opened.groups[0].sections[0].rows.emplace_back(
+            task("app/PLAN.md", 6, "c", {}, {}, ItemKind::todo, ItemStatus::done));
+        controller->togglePlanFold(RootPath{"r", "app/PLAN.md"});
+        drawn.setList(std::make_shared<const TaskList>(opened));
+        auto* plan = drawn.findChild<PlanSection*>();
+        ASSERT_NE(plan->rowsOf(3), nullptr);
+        EXPECT_FALSE(plan->opensOut(3));  // it was open already
+        EXPECT_EQ(plan->opensOut(1), !reduce);
+        EXPECT_EQ(plan->foldOpensOut(), !reduce);
+        controller->togglePlanFold(RootPath{"r", "app/PLAN.md"});
+    }
+}
+
 }  // namespace
