@@ -255,6 +255,8 @@ void TasksView::clear()
     m_bodyColumn->setSpacing(kSpacing);
     QWidget* old = m_scroll->takeWidget();
     m_scroll->setWidget(m_content);
+    // The page lies on the panel's own background.
+    m_content->setAutoFillBackground(false);
     if (old) {
         old->hide();
         old->deleteLater();
