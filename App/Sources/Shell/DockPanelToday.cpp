@@ -44,6 +44,7 @@ TasksView::Slots DockPanel::todaySlots()
                                                      const IndexedItem& current) {
                 return new FocusPlacement(item, current, *tasks);
             };
+        pieces.pick = args.pick;
         auto grow = args.grow;
         return new TaskGroupLines(
             state, *tasks, args.list, args.scope, args.selection, args.limit,

@@ -89,9 +89,10 @@ TasksView::TasksView(PanelState& state, TasksController& tasks, Preferences& pre
     const auto later = [this] { rebuild(); };
     connect(&m_tasks, &TasksController::listInputsChanged, this, later);
     connect(&m_tasks, &TasksController::rowStateChanged, this, [this] {
-        // Only the refusals under the cards are drawn by the page itself.
-        if (m_tasks.testFoldersRefusal() || m_tasks.interruptedRefusal() ||
-            findChild<QLabel*>(u"testFoldersRefusal"_s) ||
+        // Only the refusals under the cards and the focus pick are the page's own; the rows
+        // follow the rest themselves.
+        if (m_tasks.picking().has_value() != m_picking || m_tasks.testFoldersRefusal() ||
+            m_tasks.interruptedRefusal() || findChild<QLabel*>(u"testFoldersRefusal"_s) ||
             findChild<QLabel*>(u"interruptedRefusal"_s))
             rebuild();
     });
@@ -288,6 +289,7 @@ void TasksView::addBody(QWidget* widget)
 void TasksView::build()
 {
     const Derived derived = derive();
+    m_picking = m_tasks.picking().has_value();
     m_parts = derived.parts;
     m_list = derived.list;
     m_selection = derived.selection;
@@ -404,10 +406,28 @@ void TasksView::buildBody(const Derived& derived)
     }
     if (parts.note) addBody(new EmptyNote(*parts.note, std::nullopt, m_content));
     if (!derived.list) return;
-    GroupLinesArgs args{derived.list, derived.scope, derived.selection, lineLimit(),
-                        [this](int lines) { grow(lines); }};
+    GroupLinesArgs args{derived.list,
+                        derived.scope,
+                        derived.selection,
+                        lineLimit(),
+                        [this](int lines) { grow(lines); },
+                        focusPick()};
     m_groupLines = made(m_slots.groupLines, args, m_content);
     addBody(m_groupLines);
+}
+
+std::function<void(const std::function<void()>&)> TasksView::focusPick()
+{
+    if (!m_tasks.picking()) return {};
+    QPointer<TasksController> tasks(&m_tasks);
+    return [tasks](const std::function<void()>& action) {
+        // A call after the picking ended does nothing.
+        if (!tasks || !tasks->picking()) return;
+        const QString day = *tasks->picking();
+        tasks->setPicking(std::nullopt);
+        tasks->putAway(day);
+        if (action) action();
+    };
 }
 
 void TasksView::selectionMoved()

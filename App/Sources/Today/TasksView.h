@@ -43,6 +43,9 @@ public:
         std::optional<TasksRow> selection;
         int limit = TodayPageModel::Grown::first;
         std::function<void(int lines)> grow;  // asks for at least this many lines
+        // While the day's focus is being picked: runs a row's focus action as the pick;
+        // empty otherwise.
+        std::function<void(const std::function<void()>& action)> pick;
     };
     // What the Today blocks are drawn from.
     struct BlockArgs {
@@ -125,6 +128,7 @@ private:
     void addBody(QWidget* widget);
     void selectionMoved();
     void scrollToTarget();
+    std::function<void(const std::function<void()>&)> focusPick();
 
     PanelState& m_state;
     TasksController& m_tasks;
@@ -147,6 +151,7 @@ private:
     QPointer<QWidget> m_groupLines;
     std::optional<qsizetype> m_scrollTarget;
     std::optional<qint64> m_answeredWrite;  // the interrupted write the user last answered
+    bool m_picking = false;  // whether the page was built while the focus was being picked
     bool m_pending = false;
     bool m_built = false;
 };

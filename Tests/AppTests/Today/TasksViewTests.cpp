@@ -8,6 +8,7 @@
 #include "Cards/SuggestionCard.h"
 #include "Model/JsonSettingsFormat.h"
 #include "Rows/QuietButton.h"
+#include "TaskRows/TaskLines.h"
 #include "Today/EmptyNote.h"
 #include "Today/InterruptedCard.h"
 #include "Today/TestFoldersCard.h"
@@ -201,6 +202,58 @@ TEST_F(TasksViewTest, ARefusedRestoreShowsItsSentenceUnderItsCard)
     state->setQuery(u"x"_s);
     drain();
     EXPECT_TRUE(shown<InterruptedCard>(*page).empty());
+}
+
+TEST_F(TasksViewTest, ASelectionBeyondTheDrawnLinesDrawsFiftyMorePastIt)
+{
+    std::vector<IndexedItem> items;
+    for (int n = 0; n < 150; ++n)
+        items.push_back(task("TODO.md", n + 2, QString(u"task %1"_s).arg(n, 3, 10, QChar(u'0'))));
+    TasksController& tasks = start(items);
+    state->setTab(PanelState::Tab::tasks);
+    state->setScope(u"All tasks"_s);
+    auto page = view(tasks);
+    ASSERT_TRUE(page->list());
+    EXPECT_EQ(page->lineLimit(), 80);
+    const TaskList& list = *page->list();
+    ASSERT_FALSE(list.groups.empty());
+    const TaskList::Group& group = list.groups.front();
+    const IndexedItem& far = group.sections.back().rows.back();
+    tasks.select(far, group, list);
+    drain();
+
+    qsizetype index = -1;
+    const TaskLines lines(*page->list());
+    const auto selected = tasks.selection(*page->list());
+    ASSERT_TRUE(selected);
+    for (qsizetype i = 0; i < qsizetype(lines.lines().size()); ++i)
+        if (lines.lines()[size_t(i)].id == TaskLines::ID(TaskLines::Of::rowOf(*selected)))
+            index = i;
+    ASSERT_GE(index, 80);
+    EXPECT_EQ(page->lineLimit(), index + 50);
+    EXPECT_EQ(asked.back().limit, index + 50);
+}
+
+TEST_F(TasksViewTest, TheFocusPickPutsTheDaysPromptAwayOnce)
+{
+    TasksController& tasks = start({task("TODO.md", 1, "ship it", {"p1"})});
+    state->setTab(PanelState::Tab::today);
+    auto page = view(tasks);
+    EXPECT_FALSE(asked.back().pick);
+
+    tasks.setPicking(u"2025-03-10"_s);
+    drain();
+    ASSERT_TRUE(asked.back().pick);
+    const auto pick = asked.back().pick;
+    int ran = 0;
+    pick([&] { ++ran; });
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(tasks.picking());
+    // A call made after the picking ended does nothing.
+    pick([&] { ++ran; });
+    EXPECT_EQ(ran, 1);
+    drain();
+    EXPECT_FALSE(asked.back().pick);
 }
 
 // The "ignore" list of a settings file as Python's TOML reader sees it.
