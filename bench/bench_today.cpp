@@ -22,6 +22,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <array>
+
 using namespace quorlen;
 
 namespace {
@@ -81,18 +83,29 @@ struct Page {
         settle([&] { return library->refreshes() > before; });
     }
 
-    // The requests of one redraw, as the page makes them.
-    void redraw()
+    // The requests of one redraw, as the page makes them; each part's time is added to
+    // `parts` (page, focus, today projects, next) in milliseconds.
+    void redraw(std::array<double, 4>* parts = nullptr)
     {
+        QElapsedTimer step;
+        step.start();
+        auto lap = [&](size_t part) {
+            if (parts) (*parts)[part] += double(step.nsecsElapsed()) / 1e6;
+            step.restart();
+        };
         const auto list = tasks->list(*state);
         const QString key = TodayPageModel::viewKey(
             PanelState::Tab::today, QStringLiteral("Today"), state->showsTasks(),
             state->showsIdeas(), state->query(), state->listFile(), state->todayShow());
         const auto shown = tasks->shown(list, key);
         if (shown) benchmark::DoNotOptimize(tasks->selection(*shown));
+        lap(0);
         benchmark::DoNotOptimize(tasks->todayFocus());
+        lap(1);
         const std::vector<RootPath> projects = tasks->todayProjects();
+        lap(2);
         if (!projects.empty()) benchmark::DoNotOptimize(tasks->next(projects.front()));
+        lap(3);
     }
 
     QTemporaryDir dir;
@@ -107,16 +120,28 @@ struct Page {
     std::unique_ptr<PanelState> state;
 };
 
+// The time of each part, per redraw.
+void report(benchmark::State& state, const std::array<double, 4>& parts)
+{
+    const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["page_ms"] = parts[0] / runs;
+    state.counters["focus_ms"] = parts[1] / runs;
+    state.counters["projects_ms"] = parts[2] / runs;
+    state.counters["next_ms"] = parts[3] / runs;
+}
+
 void BM_TodayRedrawCold(benchmark::State& state)
 {
     Page page;
     page.redraw();  // the snapshot's first build fills its placement
+    std::array<double, 4> parts{};
     for (auto _ : state) {
         state.PauseTiming();
         page.refresh();
         state.ResumeTiming();
-        page.redraw();
+        page.redraw(&parts);
     }
+    report(state, parts);
 }
 BENCHMARK(BM_TodayRedrawCold)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -125,13 +150,15 @@ void BM_TodayRedrawWarm(benchmark::State& state)
     Page page;
     page.redraw();
     double worst = 0;
+    std::array<double, 4> parts{};
     for (auto _ : state) {
         QElapsedTimer once;
         once.start();
-        page.redraw();
+        page.redraw(&parts);
         worst = std::max(worst, double(once.nsecsElapsed()) / 1e6);
     }
     state.counters["worst_ms"] = worst;
+    report(state, parts);
 }
 BENCHMARK(BM_TodayRedrawWarm)->Unit(benchmark::kMillisecond)->Iterations(50);
 
