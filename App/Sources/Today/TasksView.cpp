@@ -172,7 +172,7 @@ void TasksView::rebuildNow()
     m_built = true;
 }
 
-TasksView::Derived TasksView::derive() const
+TasksView::Derived TasksView::derive()
 {
     Derived derived;
     const PanelState::Tab tab = m_state.tab();
@@ -206,7 +206,7 @@ TasksView::Derived TasksView::derive() const
         derived.parts = Model::make(in);
         return derived;
     }
-    auto& tasks = const_cast<TasksController&>(m_tasks);
+    TasksController& tasks = m_tasks;
     const SharedList list = tasks.list(m_state);
     in.hasList = list != nullptr;
     if (list) {

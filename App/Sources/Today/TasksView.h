@@ -119,7 +119,7 @@ protected:
 
 private:
     struct Derived;
-    Derived derive() const;
+    Derived derive();
     void build();
     void clear();
     void buildHead(const Derived& derived);
