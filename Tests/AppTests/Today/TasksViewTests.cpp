@@ -256,6 +256,41 @@ TEST_F(TasksViewTest, TheFocusPickPutsTheDaysPromptAwayOnce)
     EXPECT_FALSE(asked.back().pick);
 }
 
+TEST_F(TasksViewTest, TheProjectsChoiceShowsTheBoardOnTodayOnly)
+{
+    TasksController& tasks = start({task("TODO.md", 1, "ship it", {"p1"})});
+    state->setTab(PanelState::Tab::today);
+    state->show(PanelState::TodayShow::projects);
+    int boards = 0;
+    TasksView::Slots parts;
+    parts.projectBoard = [&](QWidget* parent) {
+        ++boards;
+        return new QWidget(parent);
+    };
+    TasksView page(*state, tasks, *preferences, clock, timers, parts);
+    EXPECT_EQ(page.parts().page, TodayPageModel::Page::board);
+    EXPECT_EQ(boards, 1);
+    EXPECT_EQ(page.list(), nullptr);
+
+    state->setTab(PanelState::Tab::tasks);
+    drain();
+    EXPECT_EQ(page.parts().page, TodayPageModel::Page::list);
+    EXPECT_EQ(boards, 1);
+}
+
+TEST_F(TasksViewTest, AClickInTheBodyTakesTheFocusFromTheSearchField)
+{
+    TasksController& tasks = start({task("TODO.md", 1, "ship it", {"p1"})});
+    state->setTab(PanelState::Tab::today);
+    auto page = view(tasks);
+    page->show();
+    state->setSearchFocused(true);
+    drain();
+    QWidget* content = page->bodyContent();
+    QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(10, content->height() - 5));
+    EXPECT_FALSE(state->searchFocused());
+}
+
 // The "ignore" list of a settings file as Python's TOML reader sees it.
 QString tomlIgnores(const QString& path)
 {
