@@ -216,7 +216,7 @@ void NewTaskRow::render()
     }
     auto* card = new EditCard(std::move(fields), this);
     if (m_card) {
-        layout()->replaceWidget(m_card, card);
+        delete layout()->replaceWidget(m_card, card);
         m_card->deleteLater();
         m_card->hide();
     } else {

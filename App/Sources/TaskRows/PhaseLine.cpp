@@ -4,6 +4,7 @@
 #include "Panel/Typeface.h"
 #include "Rows/FocusPickTarget.h"
 #include "Rows/QuietButton.h"
+#include "Rows/TaggedText.h"
 #include "TaskRows/AddTaskButton.h"
 
 #include <QContextMenuEvent>
@@ -26,16 +27,23 @@ PhaseLine::PhaseLine(Fields fields, QWidget* parent) : QWidget(parent), m_fields
     row->setSpacing(8);
 
     const Plan::Phase& phase = m_fields.phase;
-    m_name = new QLabel(nameText(), this);
-    m_name->setFont(Typeface::sized(12, m_fields.current ? QFont::DemiBold : QFont::Normal));
-    m_name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_name->setTextFormat(Qt::PlainText);
-    QPalette palette = m_name->palette();
-    palette.setColor(
-        QPalette::WindowText,
-        chromeColor(*this, m_fields.current ? Palette::Name::text : Palette::Name::dim));
-    m_name->setPalette(palette);
-    row->addWidget(m_name, 1);
+    if (m_fields.focused) {
+        // The focus mark shows as a chip.
+        m_tagged = new TaggedText(this);
+        m_tagged->setText(nameText());
+        m_tagged->setSize(12, m_fields.current ? QFont::DemiBold : QFont::Normal);
+        m_tagged->setLineLimit(1);
+        m_tagged->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        m_tagged->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        row->addWidget(m_tagged, 1);
+    } else {
+        m_name = new QLabel(nameText(), this);
+        m_name->setFont(Typeface::sized(12, m_fields.current ? QFont::DemiBold : QFont::Normal));
+        m_name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        m_name->setTextFormat(Qt::PlainText);
+        row->addWidget(m_name, 1);
+    }
+    syncName();
 
     if (m_fields.progressBar)
         if (QWidget* bar = m_fields.progressBar(fraction(), 54)) {
@@ -117,6 +125,17 @@ std::unique_ptr<QMenu> PhaseLine::menu() const
     return menu;
 }
 
+void PhaseLine::syncName()
+{
+    const bool bright = m_fields.current || m_hovering;
+    if (m_tagged) m_tagged->setDim(!bright);
+    if (!m_name) return;
+    QPalette palette = m_name->palette();
+    palette.setColor(QPalette::WindowText,
+                     chromeColor(*this, bright ? Palette::Name::text : Palette::Name::dim));
+    m_name->setPalette(palette);
+}
+
 void PhaseLine::syncAdd()
 {
     if (!m_add) return;
@@ -128,6 +147,7 @@ void PhaseLine::enterEvent(QEnterEvent* event)
 {
     m_hovering = true;
     syncAdd();
+    syncName();
     QWidget::enterEvent(event);
 }
 
@@ -135,6 +155,7 @@ void PhaseLine::leaveEvent(QEvent* event)
 {
     m_hovering = false;
     syncAdd();
+    syncName();
     QWidget::leaveEvent(event);
 }
 

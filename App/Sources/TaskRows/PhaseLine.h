@@ -16,6 +16,7 @@ namespace quorlen {
 
 class AddTaskButton;
 class QuietButton;
+class TaggedText;
 
 // One phase heading of a plan: its name, a progress bar, the count of done and all tasks (or
 // "Squash…" when the phase can be squashed), an add button that shows while the open phase is
@@ -43,6 +44,9 @@ public:
     bool hovering() const { return m_hovering; }
     // The name as drawn: " #focus" follows it when the phase is the focus.
     QString nameText() const;
+    // The name: a chip-drawing text when focused, else a plain label.
+    TaggedText* taggedName() const { return m_tagged; }
+    QLabel* nameLabel() const { return m_name; }
     QLabel* countLabel() const { return m_count; }
     QuietButton* squashButton() const { return m_squash; }
     AddTaskButton* addButton() const { return m_add; }
@@ -65,10 +69,12 @@ protected:
 
 private:
     void syncAdd();
+    void syncName();
 
     Fields m_fields;
     bool m_hovering = false;
     QLabel* m_name = nullptr;
+    TaggedText* m_tagged = nullptr;
     QLabel* m_count = nullptr;
     QuietButton* m_squash = nullptr;
     AddTaskButton* m_add = nullptr;

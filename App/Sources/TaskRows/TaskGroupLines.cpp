@@ -300,7 +300,7 @@ void TaskGroupLines::refreshChanged()
         if (made.view && now == made.stamp) continue;
         QWidget* view = makeLine(line);
         if (made.view) {
-            m_stack->replaceWidget(made.view, view);
+            delete m_stack->replaceWidget(made.view, view);
             made.view->hide();
             made.view->deleteLater();
         } else {

@@ -25,7 +25,7 @@ protected:
             "## Ship\n- [x] d\n- [x] e\n## Polish\n- [ ] f\n- [x] g\n- [ ] h\n");
         put("app/TESTING.md", "# Tests\n- [x] T1 Login\n- [ ] T2 Logout #fail\n");
         put("web/BUGS.md", "# Bugs\n\n## Now\n- [ ] crash\n\n## Later\n- [ ] slow\n");
-        put("app/TODO.md", "- [ ] x\n");
+        put("app/TODO.md", "- [ ] x\n\n## Soon\n- [ ] y\n");
         items = {
             task("app/TESTING.md", 1, "- [x] T1 Login", {}, {}, ItemKind::todo, ItemStatus::done),
             task("app/TESTING.md", 2, "- [ ] T2 Logout #fail", {"fail"})};
@@ -40,9 +40,9 @@ protected:
     static TaskList::Section plan()
     {
         TaskList::Section made = section(
-            "Plan", "app/PLAN.md", {task("app/PLAN.md", 11, "f"), task("app/PLAN.md", 13, "h")});
+            "Plan", "app/PLAN.md", {task("app/PLAN.md", 12, "f"), task("app/PLAN.md", 14, "h")});
         made.phases = std::vector<Plan::Phase>{
-            {"Setup", 2, 2, 2}, {"Build", 5, 1, 1}, {"Ship", 8, 2, 2}, {"Polish", 10, 1, 3}};
+            {"Setup", 2, 2, 2}, {"Build", 5, 1, 1}, {"Ship", 8, 2, 2}, {"Polish", 11, 1, 3}};
         made.currentPhase = 3;
         made.openPhases = {3};
         return made;

@@ -4,13 +4,18 @@
 #include "TaskRows/AddTaskButton.h"
 #include "TaskRows/CardSlice.h"
 #include "TaskRows/GroupHeader.h"
+#include "TaskRows/GroupSectionLine.h"
 #include "TaskRows/MoreLine.h"
 #include "TaskRows/PlanFoldLine.h"
 #include "TaskRows/PlanSection.h"
 #include "TaskRows/TaskRow.h"
 
+#include "Panel/Palette.h"
+
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +165,63 @@ TEST_F(GroupLinesTest, GroupMenusFollowProjectLinkTargetAndFinishedRows)
     EXPECT_TRUE(kept->header("r/web")->pickAction());
 }
 
+TEST(GroupSectionLineRules, AFocusedBlockIsMarkedOnce)
+{
+    struct Case {
+        QString title;
+        bool block;
+        bool focus;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"Now", true, true, "Now #focus"},
+        {"Now #focus", true, true, "Now #focus"},
+        {"Now", true, false, "Now"},
+        {"Now", false, false, "Now"},
+    };
+    for (const Case& c : cases) {
+        TaskList::Section s = section(c.title, "TODO.md", {});
+        if (c.block)
+            s.block = SectionFocus::Heading{
+                .line = 0, .level = 2, .title = "Now", .focus = c.focus, .end = 3};
+        EXPECT_EQ(GroupSectionLine::title(s), c.shown);
+    }
+}
+
+TEST_F(GroupLinesTest, TheHeaderShowsTheStatusOnlyOutsideItsOwnProject)
+{
+    TaskList list = fixture();
+    TaskList::Group loose;
+    loose.title = "Loose";
+    loose.sections.push_back(section("Notes", "notes.md", {task("notes.md", 0, "x")}));
+    list.groups.push_back(loose);
+    QStringList statuses;
+    TaskGroupPieces made = pieces();
+    made.groupStatus = [&](const RootPath& project) {
+        statuses << project.path;
+        return new QLabel("status");
+    };
+    struct Case {
+        TaskList::Scope scope;
+        QStringList statuses;
+        bool appLink;
+    };
+    const Case cases[] = {
+        {TaskList::Scope::all(), {"app", "web"}, true},
+        {TaskList::Scope::of(RootPath{"r", "app"}), {}, false},
+    };
+    for (const Case& c : cases) {
+        statuses.clear();
+        shown = std::make_shared<const TaskList>(list);
+        TaskGroupLines drawn(
+            state.get(), *controller, shown, c.scope, std::nullopt, 80, [](qsizetype) {}, made);
+        EXPECT_EQ(statuses, c.statuses);
+        EXPECT_EQ(drawn.header("r/app")->pageLink().has_value(), c.appLink);
+        EXPECT_EQ(drawn.header("r/app")->name()->isLink(), c.appLink);
+        EXPECT_FALSE(drawn.header(list.groups[2].id())->pickAction());
+    }
+}
+
 TEST_F(GroupLinesTest, TheBudgetFoldCountsProjectsAndNamesThemWhileFolded)
 {
     struct Case {
@@ -199,6 +261,61 @@ TEST_F(GroupLinesTest, TheBudgetFoldCountsProjectsAndNamesThemWhileFolded)
         EXPECT_EQ(controller->foldOpen(), true);
         controller->setFoldOpen(false);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The fixture list in a window of the panel's colours, light or dark. With
+// QUORLEN_GROUP_LINES_SHOT set to a path, the window is saved there as a picture to look at;
+// QUORLEN_GROUP_LINES_DARK=1 draws it dark.
+TEST_F(GroupLinesTest, TheFixtureListFitsItsWindow)
+{
+    const bool dark = qEnvironmentVariable("QUORLEN_GROUP_LINES_DARK") == "1";
+    const Look look{.dark = dark};
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, Palette::base(look));
+    palette.setColor(QPalette::WindowText, Palette::text(look));
+    palette.setColor(QPalette::Base, Palette::surface(look));
+    palette.setColor(QPalette::Text, Palette::text(look));
+    palette.setColor(QPalette::ButtonText, Palette::text(look));
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(palette);
+
+    state->setTab(PanelState::Tab::tasks);
+    state->setFileChoice(ShowFile::tests);
+    TaskList list = fixture();
+    list.groups[0].held = 4;
+    list.groups[1].snoozed.push_back(
+        TaskList::Snoozed{"later", RootPath{"r", "web/BUGS.md"}, false, 1});
+    list.foldedGroups = {"garden", "invoices"};
+    list.foldedRows = 9;
+    shown = std::make_shared<const TaskList>(std::move(list));
+    TaskGroupPieces made = pieces();
+    made.progressBar = {};
+    QWidget window;
+    window.setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(12, 12, 12, 12);
+    auto* drawn = new TaskGroupLines(
+        state.get(), *controller, shown, TaskList::Scope::all(),
+        TasksRow{"r/web", RootPath{"r", "web/BUGS.md"}, 3}, 80, [](qsizetype) {}, made);
+    column->addWidget(drawn);
+    column->addStretch(1);
+    window.resize(420, 760);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    drain();
+    // Every line is laid out inside the window, one under the other.
+    for (qsizetype i = 1; i < drawn->realised(); ++i)
+        EXPECT_GE(drawn->lineView(i)->geometry().top(), drawn->lineView(i - 1)->geometry().bottom())
+            << i;
+    EXPECT_LE(drawn->lineView(drawn->realised() - 1)->geometry().bottom(), window.height());
+    if (const QString path = qEnvironmentVariable("QUORLEN_GROUP_LINES_SHOT"); !path.isEmpty()) {
+        EXPECT_TRUE(window.grab().save(path));
+    }
+    QApplication::setPalette(before);
 }
 
 }  // namespace

@@ -1,0 +1,175 @@
+#include "GroupLinesFixture.h"
+
+#include "Rows/CardField.h"
+#include "Rows/EditCard.h"
+#include "Rows/GrowingField.h"
+#include "Rows/QuietButton.h"
+#include "TaskRows/AddTaskButton.h"
+#include "TaskRows/PhaseLine.h"
+#include "TaskRows/PhaseSquashCard.h"
+#include "TaskRows/PlanFoldLine.h"
+#include "TaskRows/PlanSection.h"
+
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quorlen;
+using namespace quorlen::support;
+
+namespace {
+
+using Phase = Plan::Phase;
+
+TEST(PlanSectionRules, FinishedPhasesFoldAndTheWidestTextSizesTheCounts)
+{
+    struct Case {
+        std::vector<Phase> phases;
+        QSet<qsizetype> justFinished;
+        bool foldOpen;
+        bool offersSquash;
+        std::vector<qsizetype> finished;
+        QString widest;
+    };
+    const std::vector<Phase> plan{{"A", 0, 12, 12}, {"B", 1, 0, 0}, {"C", 2, 1, 3}};
+    const Case cases[] = {
+        // A 0 / 0 phase counts as finished; the closed fold leaves its texts out.
+        {plan, {}, false, false, {0, 1}, "1 / 3"},
+        // Opening the fold widens the column.
+        {plan, {}, true, false, {0, 1}, "12 / 12"},
+        // A just finished phase stays among the main phases and may offer "Squash…".
+        {plan, {0}, false, true, {1}, "Squash…  "},
+        // One done task is not worth squashing.
+        {{{"A", 0, 1, 1}, {"C", 2, 1, 3}}, {0}, false, true, {}, "1 / 1"},
+        {{}, {}, false, true, {}, ""},
+    };
+    for (const Case& c : cases) {
+        const auto finished = PlanSection::finishedPhases(c.phases, c.justFinished);
+        const auto main = PlanSection::mainPhases(c.phases, c.justFinished);
+        EXPECT_EQ(finished, c.finished);
+        std::vector<qsizetype> shown = main;
+        if (c.foldOpen) {
+            shown.clear();
+            for (qsizetype i = 0; i < qsizetype(c.phases.size()); ++i) shown.push_back(i);
+        }
+        EXPECT_EQ(PlanSection::widest(c.phases, shown, main, c.offersSquash), c.widest);
+    }
+    EXPECT_EQ(PlanFoldLine::title(1), "✓ 1 phase done");
+    EXPECT_EQ(PlanFoldLine::title(3), "✓ 3 phases done");
+}
+
+TEST(PhaseLineView, SquashReplacesTheCountAndFocusNeedsFocusPhase)
+{
+    QStringList done;
+    PhaseLine::Fields squash{.phase = {"Ship", 8, 2, 2},
+                             .current = false,
+                             .open = false,
+                             .focused = false,
+                             .actions = {{"Focus Phase", [&] { done << "focus"; }, false},
+                                         {"Squash Phase…", [&] { done << "squash menu"; }, true}},
+                             .widest = "Squash…  ",
+                             .toggle = [&] { done << "toggle"; },
+                             .add = [&] { done << "add"; },
+                             .squash = [&] { done << "squash"; },
+                             .progressBar = {}};
+    PhaseLine line(squash);
+    line.resize(300, 24);
+    line.show();
+    EXPECT_EQ(line.countLabel(), nullptr);
+    ASSERT_NE(line.squashButton(), nullptr);
+    line.squashButton()->click();
+    ASSERT_TRUE(line.pickAction());
+    line.pickAction()();
+    EXPECT_EQ(QStringList({"squash", "focus"}), done);
+    const auto menu = line.menu();
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_TRUE(menu->actions()[1]->isSeparator());
+    // Folded: the add button keeps its room but cannot be used.
+    ASSERT_NE(line.addButton(), nullptr);
+    EXPECT_FALSE(line.addButton()->isEnabled());
+    EXPECT_FALSE(line.addButton()->isVisible());
+    EXPECT_EQ(line.toolTip(), "Show this phase's tasks");
+    QTest::mouseClick(&line, Qt::LeftButton, {}, QPoint(10, 12));
+    EXPECT_EQ(done.last(), "toggle");
+
+    // An empty phase has a full bar and the count 0 / 0; a focused one shows its chip and,
+    // offering "Remove Focus" instead, is no pick target.
+    PhaseLine::Fields empty{.phase = {"Later", 20, 0, 0},
+                            .current = true,
+                            .open = true,
+                            .focused = true,
+                            .actions = {{"Remove Focus", [] {}, false}},
+                            .widest = "12 / 12",
+                            .toggle = {},
+                            .add = {},
+                            .squash = {},
+                            .progressBar = {}};
+    PhaseLine later(empty);
+    EXPECT_EQ(later.fraction(), 1.0);
+    ASSERT_NE(later.countLabel(), nullptr);
+    EXPECT_EQ(later.countLabel()->text(), "0 / 0");
+    EXPECT_EQ(later.nameText(), "Later #focus");
+    EXPECT_NE(later.taggedName(), nullptr);
+    EXPECT_EQ(line.taggedName(), nullptr);
+    EXPECT_FALSE(later.pickAction());
+    EXPECT_EQ(later.accessibleName(), "Later, 0 of 0 done, current phase");
+    // The count column is as wide as the widest text.
+    EXPECT_GE(later.countLabel()->minimumWidth(),
+              QFontMetrics(later.countLabel()->font()).horizontalAdvance("12 / 12"));
+}
+
+class PlanCardsTest : public GroupLinesTest {};
+
+TEST_F(PlanCardsTest, TheFoldAndPhasesAskTheControllerAndTheSquashCardEditsItsDraft)
+{
+    TaskList list = fixture();
+    list.groups[0].sections[0].justFinished = {2};
+    auto shown = lines(list);
+    auto* plan = shown->findChild<PlanSection*>();
+    ASSERT_NE(plan, nullptr);
+    PhaseLine* ship = plan->phaseLine(2);
+    ASSERT_NE(ship, nullptr);
+    ASSERT_NE(ship->squashButton(), nullptr);
+    EXPECT_EQ(plan->phaseLine(3)->squashButton(), nullptr);
+
+    // The fold opens through the controller's remembered folds.
+    plan->foldLine()->click();
+    EXPECT_TRUE(controller->openPlanFolds().contains("r/app/PLAN.md"));
+    settle([&] {
+        auto* now = shown->findChild<PlanSection*>();
+        return now && now->phaseLines().size() == 4u;
+    });
+    plan = shown->findChild<PlanSection*>();
+    // Finished phases behind the fold offer no squash.
+    EXPECT_EQ(plan->phaseLine(0)->squashButton(), nullptr);
+
+    plan->phaseLine(2)->squashButton()->click();
+    ASSERT_TRUE(controller->squashing().has_value());
+    PhaseSquashCard* card = nullptr;
+    settle([&] { return (card = shown->findChild<PhaseSquashCard*>()) != nullptr; });
+    ASSERT_NE(card, nullptr);
+    // While its card is open the phase offers no squash.
+    EXPECT_EQ(shown->findChild<PlanSection*>()->phaseLine(2)->squashButton(), nullptr);
+    EXPECT_EQ(card->card()->verbButton()->text(), "Squash");
+
+    auto draft = *controller->squashing();
+    draft.refusal = RefusalText{};
+    draft.refusal->message = "No.";
+    controller->setSquashing(draft);
+    settle([&] {
+        card = shown->findChild<PhaseSquashCard*>();
+        return card && card->card()->refusalLabel();
+    });
+    // Typing clears the refusal at once; blanks cannot be confirmed.
+    card->field()->field().setPlainText("  \t ");
+    EXPECT_FALSE(controller->squashing()->refusal.has_value());
+    EXPECT_EQ(controller->squashing()->text, "  \t ");
+    EXPECT_FALSE(PhaseSquashCard::canSubmit("  \t "));
+    EXPECT_TRUE(PhaseSquashCard::canSubmit(" done: all "));
+    settle([&] { return (card = shown->findChild<PhaseSquashCard*>()) != nullptr; });
+    card->card()->cancelButton()->click();
+    EXPECT_FALSE(controller->squashing().has_value());
+}
+
+}  // namespace
