@@ -59,6 +59,9 @@ TasksView::Slots DockPanel::todaySlots()
         if (!line) return std::nullopt;
         return QRect(line->mapTo(group, QPoint(0, 0)), line->size());
     };
+    parts.select = [](QWidget* lines, const std::optional<TasksRow>& selection) {
+        if (auto* group = qobject_cast<TaskGroupLines*>(lines)) group->setSelection(selection);
+    };
     parts.progressLine = [](qsizetype done, qsizetype total, QWidget* parent) -> QWidget* {
         return new ProgressLine(ProgressLine::Progress{done, total}, {}, parent);
     };

@@ -435,8 +435,13 @@ void TasksView::selectionMoved()
     if (!m_list || !m_built) return;
     const auto selection = m_tasks.selection(*m_list);
     const auto previous = m_selection;
+    if (selection == previous) return;
     m_selection = selection;
-    if (!selection || selection == previous) return;
+    if (m_groupLines && m_slots.select)
+        m_slots.select(m_groupLines, selection);
+    else
+        rebuild();
+    if (!selection) return;
     const TaskLines lines(*m_list);
     const TaskLines::ID wanted(TaskLines::Of::rowOf(*selection));
     qsizetype index = -1;

@@ -83,6 +83,8 @@ public:
         std::function<QWidget*(const GroupLinesArgs& args, QWidget* parent)> groupLines;
         // Where a line of the group lines sits inside them, to scroll the selection into view.
         std::function<std::optional<QRect>(QWidget* groupLines, qsizetype line)> lineRect;
+        // Shows another selected row in the group lines; without it the page is built again.
+        std::function<void(QWidget* groupLines, const std::optional<TasksRow>& selection)> select;
     };
 
     TasksView(PanelState& state, TasksController& tasks, Preferences& preferences,

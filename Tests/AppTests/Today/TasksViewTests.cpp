@@ -65,6 +65,9 @@ protected:
             lines->setObjectName(u"groupLines"_s);
             return lines;
         };
+        parts.select = [this](QWidget*, const std::optional<TasksRow>& selection) {
+            selected.push_back(selection);
+        };
         auto made = std::make_unique<TasksView>(*state, tasks, *preferences, clock, timers,
                                                 std::move(parts));
         made->resize(360, 600);
@@ -84,6 +87,7 @@ protected:
     support::SteppedTimers timers;
     std::unique_ptr<PanelState> state;
     std::vector<TasksView::GroupLinesArgs> asked;
+    std::vector<std::optional<TasksRow>> selected;
 };
 
 TEST_F(TasksViewTest, WithoutAGrantedFolderOnlyTheNoteShowsOnEveryTab)
@@ -224,11 +228,13 @@ TEST_F(TasksViewTest, ASelectionBeyondTheDrawnLinesDrawsFiftyMorePastIt)
 
     qsizetype index = -1;
     const TaskLines lines(*page->list());
-    const auto selected = tasks.selection(*page->list());
-    ASSERT_TRUE(selected);
+    const auto row = tasks.selection(*page->list());
+    ASSERT_TRUE(row);
     for (qsizetype i = 0; i < qsizetype(lines.lines().size()); ++i)
-        if (lines.lines()[size_t(i)].id == TaskLines::ID(TaskLines::Of::rowOf(*selected)))
-            index = i;
+        if (lines.lines()[size_t(i)].id == TaskLines::ID(TaskLines::Of::rowOf(*row))) index = i;
+    // The group lines were told of the new selection, then drawn again with more lines.
+    ASSERT_FALSE(selected.empty());
+    EXPECT_EQ(selected.front(), row);
     ASSERT_GE(index, 80);
     EXPECT_EQ(page->lineLimit(), index + 50);
     EXPECT_EQ(asked.back().limit, index + 50);
