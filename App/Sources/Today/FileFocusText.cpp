@@ -10,8 +10,9 @@ QString count(const FileFocusFacts& facts)
     made += QStringLiteral(" open ");
     made += facts.open == 1 ? QStringLiteral("task") : QStringLiteral("tasks");
     if (facts.files && *facts.files > 0)
-        made += QStringLiteral(" in %1 %2").arg(*facts.files).arg(
-            *facts.files == 1 ? QStringLiteral("file") : QStringLiteral("files"));
+        made += QStringLiteral(" in %1 %2")
+                    .arg(*facts.files)
+                    .arg(*facts.files == 1 ? QStringLiteral("file") : QStringLiteral("files"));
     return made;
 }
 

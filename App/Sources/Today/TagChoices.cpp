@@ -37,15 +37,21 @@ std::vector<Choice> make(const QString& tag, const std::vector<RootPath>& candid
                          std::function<void()> dismiss)
 {
     std::vector<Choice> made;
-    made.push_back(Choice{QStringLiteral("Not Now"), std::move(dismiss), true,
-                          QStringLiteral("Leave #%1 unlinked for now").arg(tag), {}});
+    made.push_back(Choice{QStringLiteral("Not Now"),
+                          std::move(dismiss),
+                          true,
+                          QStringLiteral("Leave #%1 unlinked for now").arg(tag),
+                          {}});
     auto project = [&](size_t at) {
         const RootPath candidate = candidates[at];
         const QString name = at < size_t(names.size()) ? names[qsizetype(at)] : candidate.path;
-        return Choice{name, [link, candidate] {
+        return Choice{name,
+                      [link, candidate] {
                           if (link) link(candidate);
                       },
-                      true, QStringLiteral("Link #%1 to this project").arg(tag), {}};
+                      true,
+                      QStringLiteral("Link #%1 to this project").arg(tag),
+                      {}};
     };
     for (size_t at = candidates.size(); at > 1; --at) made.push_back(project(at - 1));
     if (!candidates.empty()) made.push_back(project(0));

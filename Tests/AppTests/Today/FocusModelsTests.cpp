@@ -31,9 +31,9 @@ TEST(FocusLeadModelTest, AnOfferWinsThenTheCardThenThePrompt)
         Shown shown;
     };
     const Case cases[] = {
-        {true, true, false, Shown::offer},    {true, false, false, Shown::offer},
-        {true, false, true, Shown::offer},    {false, true, false, Shown::card},
-        {false, true, true, Shown::card},     {false, false, true, Shown::prompt},
+        {true, true, false, Shown::offer},     {true, false, false, Shown::offer},
+        {true, false, true, Shown::offer},     {false, true, false, Shown::card},
+        {false, true, true, Shown::card},      {false, false, true, Shown::prompt},
         {false, false, false, Shown::nothing},
     };
     for (const Case& c : cases) {
@@ -69,9 +69,8 @@ TEST(FocusKindTest, EachKindPicksItsBodyBoxClickAndHelp)
     using Click = FocusKind::Click;
     const auto none = std::optional<FileFocusFacts>();
     const auto file = std::optional(facts([](FileFocusFacts&) {}));
-    const auto section = std::optional(facts([](FileFocusFacts& f) {
-        f.heading = SectionFocus::Heading{};
-    }));
+    const auto section =
+        std::optional(facts([](FileFocusFacts& f) { f.heading = SectionFocus::Heading{}; }));
     const auto tests = std::optional(facts([](FileFocusFacts& f) { f.tests = QStringList{"a"}; }));
     const auto project = std::optional(facts([](FileFocusFacts& f) { f.files = 3; }));
     const auto p0s = std::optional(facts([](FileFocusFacts& f) { f.p0s = true; }));
@@ -86,26 +85,76 @@ TEST(FocusKindTest, EachKindPicksItsBodyBoxClickAndHelp)
     };
     const QString detail = "Open the focus's detail";
     const Case cases[] = {
-        {"post", file, {true, true, true, false, true}, Body::slim, Box::publish, Click::postPage,
+        {"post",
+         file,
+         {true, true, true, false, true},
+         Body::slim,
+         Box::publish,
+         Click::postPage,
          "Open the post's detail"},
-        {"post already open", file, {true, true, true, true, true}, Body::slim, Box::publish,
-         Click::toggleCard, "Open the post's detail"},
-        {"failed tests", tests, {false, false, true, false, true}, Body::fileRow, Box::none,
-         Click::toggleCard, detail},
-        {"project", project, {false, false, true, false, true}, Body::slim, Box::stack,
-         Click::projectPage, "Open the project's page"},
-        {"project without a project", project, {false, false, true, false, false}, Body::slim,
-         Box::stack, Click::nothing, "Open the project's page"},
-        {"#p0 block", p0s, {false, false, true, false, false}, Body::slim, Box::spacer,
-         Click::detail, detail},
-        {"section", section, {false, false, true, false, true}, Body::slim, Box::stack,
-         Click::detail, detail},
-        {"file", file, {false, false, true, false, true}, Body::slim, Box::stack, Click::detail,
+        {"post already open",
+         file,
+         {true, true, true, true, true},
+         Body::slim,
+         Box::publish,
+         Click::toggleCard,
+         "Open the post's detail"},
+        {"failed tests",
+         tests,
+         {false, false, true, false, true},
+         Body::fileRow,
+         Box::none,
+         Click::toggleCard,
          detail},
-        {"single task", none, {false, false, true, false, true}, Body::slim, Box::marker,
-         Click::detail, detail},
-        {"single task, no panel state", none, {false, false, false, false, true}, Body::slim,
-         Box::marker, Click::toggleCard, detail},
+        {"project",
+         project,
+         {false, false, true, false, true},
+         Body::slim,
+         Box::stack,
+         Click::projectPage,
+         "Open the project's page"},
+        {"project without a project",
+         project,
+         {false, false, true, false, false},
+         Body::slim,
+         Box::stack,
+         Click::nothing,
+         "Open the project's page"},
+        {"#p0 block",
+         p0s,
+         {false, false, true, false, false},
+         Body::slim,
+         Box::spacer,
+         Click::detail,
+         detail},
+        {"section",
+         section,
+         {false, false, true, false, true},
+         Body::slim,
+         Box::stack,
+         Click::detail,
+         detail},
+        {"file",
+         file,
+         {false, false, true, false, true},
+         Body::slim,
+         Box::stack,
+         Click::detail,
+         detail},
+        {"single task",
+         none,
+         {false, false, true, false, true},
+         Body::slim,
+         Box::marker,
+         Click::detail,
+         detail},
+        {"single task, no panel state",
+         none,
+         {false, false, false, false, true},
+         Body::slim,
+         Box::marker,
+         Click::toggleCard,
+         detail},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,10 +193,8 @@ TEST(FileFocusTextTest, CountReadsTasksAndFiles)
         QString text;
     };
     const Case cases[] = {
-        {0, std::nullopt, "no open tasks"},
-        {0, 0, "no open tasks"},
-        {1, 1, "1 open task in 1 file"},
-        {3, 2, "3 open tasks in 2 files"},
+        {0, std::nullopt, "no open tasks"}, {0, 0, "no open tasks"},
+        {1, 1, "1 open task in 1 file"},    {3, 2, "3 open tasks in 2 files"},
         {1, std::nullopt, "1 open task"},
     };
     for (const Case& c : cases) {
