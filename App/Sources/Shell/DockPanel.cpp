@@ -11,6 +11,7 @@
 #include "Shell/RevealLines.h"
 #include "Shell/Timing.h"
 #include "TaskList/TaskList.h"
+#include "TaskRows/TasksItemActions.h"
 #include "Tasks/TasksController.h"
 
 #include <QAction>
@@ -43,6 +44,8 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
     : QObject(parent),
       m_library(parts.library),
       m_preferences(parts.preferences),
+      m_clock(parts.clock),
+      m_opener(parts.opener),
       m_openSettings(std::move(parts.settings)),
       m_settings(m_openSettings()),
       m_timers(parts.timers)
@@ -74,11 +77,16 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
         state->setScope(name);
     };
     // The completion hold shows as one timed interval per hold.
-    services.holdChanged = [timing = std::make_shared<Timing>()](std::optional<qint64> hold) {
+    services.holdChanged = [timing = std::make_shared<Timing>(),
+                            holds = m_holds](std::optional<qint64> hold) {
         timing->holdChanged(hold);
+        if (hold) ++holds->started;
+        holds->held = hold.has_value();
     };
     m_tasks = std::make_unique<TasksController>(m_library, m_preferences, *m_settings, parts.clock,
                                                 services);
+    m_itemActions = std::make_unique<TasksItemActions>(
+        *m_tasks, m_preferences, parts.clock, &parts.opener, OpenWithApps::Installed(), nullptr);
 
     m_window = std::make_unique<PanelWindow>(parts.x11);
     m_window->setWindowTitle(u"Quorlen"_s);
@@ -104,7 +112,7 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
 
     installCallbacks();
 
-    m_view = new PanelView(*m_state, PanelView::Status::of(m_library), PanelPages{}, parts.clock,
+    m_view = new PanelView(*m_state, PanelView::Status::of(m_library), pages(), parts.clock,
                            m_timers, parts.reduceMotion, m_window.get());
     m_view->watch(m_library);
     auto* column = new QVBoxLayout(m_window.get());
@@ -129,7 +137,7 @@ void DockPanel::installCallbacks()
     window.copyHandler = [this] { return m_seams.copyTile && m_seams.copyTile(); };
     window.cancelHandler = [this] { return cancel(); };
     // The Tasks list's keys reach it once the list is drawn in the panel.
-    window.listKeyHandler = [](QKeyEvent*) { return false; };
+    window.listKeyHandler = [this](QKeyEvent* event) { return listKey(event); };
     window.searchDownHandler = [this] { return m_state->searchFocused() && m_state->enterList(); };
 
     PanelState& state = *m_state;
@@ -470,6 +478,10 @@ QJsonObject DockPanel::status() const
     QJsonObject status{{u"visible"_s, m_window->isVisible()},
                        {u"tab"_s, PanelState::toRaw(m_state->tab())},
                        {u"scope"_s, m_state->scope(m_state->tab())}};
+    status.insert(u"holds"_s, m_holds->started);
+    status.insert(u"held"_s, m_holds->held);
+    if (auto* page = qobject_cast<TasksView*>(m_view->page()))
+        status.insert(u"rows"_s, page->rowCount());
     if (const auto& selected = m_tasks->selected())
         status.insert(u"selected"_s,
                       selected->file.path + u':' + QString::number(selected->line + 1));

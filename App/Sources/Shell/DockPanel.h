@@ -2,8 +2,10 @@
 
 #include "Model/Library.h"
 #include "Open/ObsidianLink.h"
+#include "Panel/PanelPages.h"
 #include "Panel/PanelState.h"
 #include "Sites/HugoSite.h"
+#include "Today/TasksView.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -29,6 +31,7 @@ class PanelWindow;
 class Preferences;
 class SquashNotices;
 class TasksController;
+class TasksItemActions;
 class TimerSource;
 class X11Windows;
 
@@ -131,11 +134,19 @@ signals:
 private:
     struct PendingReveal;
     void installCallbacks();
+    // The pages of the Today and Tasks tabs and the pieces drawn on them (DockPanelToday.cpp).
+    PanelPages pages();
+    TasksView::Slots todaySlots();
+    bool listKey(QKeyEvent* event);
     void land(const ObsidianLink::Reveal& request, const QString& root, const QString& relative,
               std::optional<int> lineCount);
 
     Library& m_library;
     Preferences& m_preferences;
+    const Clock& m_clock;
+    Opener& m_opener;
+    // What the task rows' menus and refusal lines do, for the pages of the Today and Tasks tabs.
+    std::unique_ptr<TasksItemActions> m_itemActions;
     std::function<std::unique_ptr<QSettings>()> m_openSettings;
     std::unique_ptr<QSettings> m_settings;
     TimerSource& m_timers;
@@ -149,6 +160,12 @@ private:
     Seams m_seams;
     std::function<std::unique_ptr<QMenu>()> m_appMenu;
     quint64 m_reveals = 0;
+    // The completion holds so far and whether one is on, for the status answer.
+    struct Holds {
+        qint64 started = 0;
+        bool held = false;
+    };
+    std::shared_ptr<Holds> m_holds = std::make_shared<Holds>();
 };
 
 }  // namespace quorlen

@@ -1,0 +1,73 @@
+#include "Shell/DockPanel.h"
+
+#include "Panel/PanelView.h"
+#include "TaskRows/ProgressLine.h"
+#include "TaskRows/RowViewsFactory.h"
+#include "TaskRows/TaskGroupLines.h"
+#include "TaskRows/TasksItemActions.h"
+#include "Tasks/TasksController.h"
+#include "Today/FocusPlacement.h"
+#include "Today/SnoozedLine.h"
+
+#include <QKeyEvent>
+
+namespace quorlen {
+
+PanelPages DockPanel::pages()
+{
+    PanelPages pages;
+    pages.tasks = [this](QWidget* parent) -> QWidget* {
+        return new TasksView(*m_state, *m_tasks, m_preferences, m_clock, m_timers, todaySlots(),
+                             parent);
+    };
+    return pages;
+}
+
+TasksView::Slots DockPanel::todaySlots()
+{
+    TasksView::Slots parts;
+    TasksController* tasks = m_tasks.get();
+    PanelState* state = m_state.get();
+    TasksItemActions* actions = m_itemActions.get();
+    parts.groupLines = [tasks, state, actions](const TasksView::GroupLinesArgs& args,
+                                               QWidget* parent) -> QWidget* {
+        TaskGroupPieces pieces;
+        pieces.blockPlacement = [tasks](const TasksBlock& block, const IndexedItem& current) {
+            return new BlockPlacement(block, current, *tasks);
+        };
+        pieces.snoozedLine = [](const TaskList::Snoozed& entry, TaskGroupPieces::Action open) {
+            return new SnoozedLine(entry, std::move(open));
+        };
+        pieces.rowViews = RowViewsFactory::make(*actions, state);
+        if (!pieces.rowViews.focusPlacement)
+            pieces.rowViews.focusPlacement = [tasks](const IndexedItem& item,
+                                                     const IndexedItem& current) {
+                return new FocusPlacement(item, current, *tasks);
+            };
+        auto grow = args.grow;
+        return new TaskGroupLines(
+            state, *tasks, args.list, args.scope, args.selection, args.limit,
+            [grow](qsizetype limit) {
+                if (grow) grow(int(limit));
+            },
+            std::move(pieces), parent);
+    };
+    parts.lineRect = [](QWidget* lines, qsizetype index) -> std::optional<QRect> {
+        auto* group = qobject_cast<TaskGroupLines*>(lines);
+        QWidget* line = group ? group->lineView(index) : nullptr;
+        if (!line) return std::nullopt;
+        return QRect(line->mapTo(group, QPoint(0, 0)), line->size());
+    };
+    parts.progressLine = [](qsizetype done, qsizetype total, QWidget* parent) -> QWidget* {
+        return new ProgressLine(ProgressLine::Progress{done, total}, {}, parent);
+    };
+    return parts;
+}
+
+bool DockPanel::listKey(QKeyEvent* event)
+{
+    auto* view = m_view ? qobject_cast<TasksView*>(m_view->page()) : nullptr;
+    return view && view->keyPressed(*event);
+}
+
+}  // namespace quorlen
