@@ -31,8 +31,10 @@ struct FocusViews {
     std::function<QWidget*(const RefusalText& text)> refusalLine;
     // Where a block focus goes while another focus leads.
     std::function<QWidget*(const TasksController::BlockQuestion& question)> blockPlacement;
-    // A task row of the #p0 card.
-    std::function<QWidget*(const IndexedItem& item, bool selected)> p0Row;
+    // A task row of the #p0 card, drawn with the card's list.
+    std::function<QWidget*(const std::shared_ptr<const TaskList>& list, const IndexedItem& item,
+                           bool selected)>
+        p0Row;
 };
 
 }  // namespace quorlen

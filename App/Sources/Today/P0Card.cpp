@@ -69,7 +69,7 @@ P0Card::P0Card(std::shared_ptr<const TaskList> list, std::optional<TasksRow> sel
             const bool selected =
                 m_selection && *m_selection == TasksRow{group, RootPath{item.root, item.item.path},
                                                         item.item.line};
-            if (QWidget* row = m_views.p0Row(item, selected)) {
+            if (QWidget* row = m_views.p0Row(m_list, item, selected)) {
                 row->setParent(this);
                 m_column->addWidget(row);
                 m_rows.push_back(row);

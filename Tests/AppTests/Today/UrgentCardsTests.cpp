@@ -33,7 +33,8 @@ protected:
     std::unique_ptr<P0Card> card(std::shared_ptr<const TaskList> list)
     {
         FocusViews views;
-        views.p0Row = [](const IndexedItem& item, bool selected) {
+        views.p0Row = [](const std::shared_ptr<const TaskList>&, const IndexedItem& item,
+                         bool selected) {
             auto* row = new QLabel(item.item.text);
             row->setProperty("selected", selected);
             return row;
