@@ -147,7 +147,8 @@ void FocusCard::build()
         column->addSpacing(4);
         column->addWidget(m_choices);
     }
-    m_content->show();
+    // A finished focus fades out whole: frame and content.
+    m_content->setVisible(!m_tasks.isFading(m_item));
     update();
 }
 

@@ -7,6 +7,7 @@
 #include "Panel/Typeface.h"
 #include "Rows/QuietButton.h"
 #include "Rows/TaggedText.h"
+#include "TaskRows/CappedText.h"
 #include "Tasks/FocusSource.h"
 #include "Tasks/TasksController.h"
 #include "Today/FileFocusRow.h"
@@ -72,7 +73,9 @@ FocusOffer::FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer off
             m_text->setSize(13, QFont::DemiBold);
             m_text->setWikiNotes(m_tasks.wikiNotes(candidate->root));
             m_text->setText(candidate->item.displayText());
-            lines->addWidget(m_text);
+            // Open, the whole text shows, scrolling inside a cap when it is very long.
+            m_capped = new CappedText(m_tasks.cardOpen(), m_text, this);
+            lines->addWidget(m_capped);
             auto* source = new QuietButton(FocusSource::offer(*candidate, *m_list, m_tasks), this);
             source->setFont(Typeface::sized(11));
             source->setColours(Palette::Name::dim);
@@ -108,6 +111,7 @@ std::vector<Choice> FocusOffer::choices()
 void FocusOffer::followCard()
 {
     if (m_text) m_text->setLineLimit(m_tasks.cardOpen() ? std::nullopt : std::optional<int>(2));
+    if (m_capped) m_capped->setOpen(m_tasks.cardOpen());
 }
 
 std::unique_ptr<QMenu> FocusOffer::menu()

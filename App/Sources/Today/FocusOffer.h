@@ -12,6 +12,7 @@ class QMenu;
 
 namespace quorlen {
 
+class CappedText;
 class ChoiceRow;
 class FileFocusRow;
 class TaggedText;
@@ -36,6 +37,7 @@ public:
     // The candidate as a file-focus row, or as its text and source line; null when absent.
     FileFocusRow* candidateRow() const { return m_candidateRow; }
     TaggedText* candidateText() const { return m_text; }
+    CappedText* cappedText() const { return m_capped; }
     QAbstractButton* sourceLine() const { return m_source; }
     std::unique_ptr<QMenu> menu();
 
@@ -56,6 +58,7 @@ private:
     QWidget* m_divider = nullptr;
     FileFocusRow* m_candidateRow = nullptr;
     TaggedText* m_text = nullptr;
+    CappedText* m_capped = nullptr;
     QAbstractButton* m_source = nullptr;
     bool m_pressed = false;
 };

@@ -6,6 +6,7 @@
 #include "Model/JsonSettingsFormat.h"
 #include "Panel/PanelState.h"
 #include "Rows/TaggedText.h"
+#include "TaskRows/CappedText.h"
 #include "Today/FileFocusRow.h"
 #include "Today/FocusCard.h"
 #include "Today/FocusLead.h"
@@ -212,10 +213,13 @@ TEST_F(FocusLeadTest, TheOfferLeadsAndItsTestsChoiceActsOnlyWhileTheOfferHoldsTe
     EXPECT_EQ(offer->sourceLine()->text(), "Web · TODO.md:2");
     EXPECT_EQ(offer->menu()->actions().size(), 1);
 
-    // A click on the card opens the focus card; another closes it.
+    // A click on the card opens the focus card and the candidate's text; another closes them.
     const bool open = tasks.cardOpen();
+    ASSERT_NE(offer->cappedText(), nullptr);
+    EXPECT_EQ(offer->cappedText()->isOpen(), open);
     click(offer);
     EXPECT_EQ(tasks.cardOpen(), !open);
+    EXPECT_EQ(offer->cappedText()->isOpen(), !open);
     click(offer);
     EXPECT_EQ(tasks.cardOpen(), open);
 
