@@ -6,8 +6,14 @@
 #include "TaskRows/TaskGroupLines.h"
 #include "TaskRows/TasksItemActions.h"
 #include "Tasks/TasksController.h"
+#include "Today/FailedTestsLine.h"
+#include "Today/FocusLead.h"
 #include "Today/FocusPlacement.h"
+#include "Today/FocusViewsFactory.h"
+#include "Today/P0Card.h"
 #include "Today/SnoozedLine.h"
+#include "Today/TagChoiceCard.h"
+#include "Today/TodaysFocus.h"
 
 #include <QKeyEvent>
 
@@ -39,6 +45,9 @@ TasksView::Slots DockPanel::todaySlots()
             return new SnoozedLine(entry, std::move(open));
         };
         pieces.rowViews = RowViewsFactory::make(*actions, state);
+        pieces.failedTestsLine = [tasks](const FailedTests& failed) -> QWidget* {
+            return new FailedTestsLine(failed, *tasks);
+        };
         if (!pieces.rowViews.focusPlacement)
             pieces.rowViews.focusPlacement = [tasks](const IndexedItem& item,
                                                      const IndexedItem& current) {
@@ -52,6 +61,27 @@ TasksView::Slots DockPanel::todaySlots()
                 if (grow) grow(int(limit));
             },
             std::move(pieces), parent);
+    };
+    parts.focusLead = [tasks, state, actions](const TasksView::SharedList& list,
+                                              QWidget* parent) -> QWidget* {
+        if (!list || !FocusLead::shows(*list, *tasks)) return nullptr;
+        return new FocusLead(list, *tasks, {}, state,
+                             FocusViewsFactory::make(*tasks, *actions, state), parent);
+    };
+    parts.todaysFocus = [tasks, state, actions](QWidget* parent) -> QWidget* {
+        return new TodaysFocus(*state, *tasks, FocusViewsFactory::make(*tasks, *actions, state),
+                               parent);
+    };
+    parts.p0Card = [tasks, state, actions](const TasksView::BlockArgs& args,
+                                           QWidget* parent) -> QWidget* {
+        if (!args.list || args.list->p0.empty()) return nullptr;
+        return new P0Card(args.list, args.selection, *tasks,
+                          FocusViewsFactory::make(*tasks, *actions, state), parent);
+    };
+    parts.tagChoiceCard = [tasks](const QString& tag, QWidget* parent) -> QWidget* {
+        const auto snapshot = tasks->library().snapshot();
+        if (!snapshot) return nullptr;
+        return new TagChoiceCard(tag, snapshot->tagCandidates(tag), *tasks, parent);
     };
     parts.lineRect = [](QWidget* lines, qsizetype index) -> std::optional<QRect> {
         auto* group = qobject_cast<TaskGroupLines*>(lines);
