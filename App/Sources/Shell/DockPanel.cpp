@@ -12,6 +12,7 @@
 #include "Shell/Timing.h"
 #include "TaskList/TaskList.h"
 #include "Tasks/TasksController.h"
+#include "Today/FocusFileWriter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,6 +80,12 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
     };
     m_tasks = std::make_unique<TasksController>(m_library, m_preferences, *m_settings, parts.clock,
                                                 services);
+    // focus.json beside the index: seeded with what it holds, so an unchanged focus is not
+    // written again at launch, then kept in step with the Today list.
+    m_focusFile = std::make_unique<FocusFileWriter>(
+        FocusFileWriter::Parts{m_library.paths().focusFile(), parts.clock, m_timers});
+    m_focusFile->seed();
+    m_focusFile->watch(*m_tasks);
 
     m_window = std::make_unique<PanelWindow>(parts.x11);
     m_window->setWindowTitle(u"Quorlen"_s);
@@ -114,6 +121,7 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
 
 DockPanel::~DockPanel()
 {
+    m_focusFile.reset();
     m_presenter.reset();
     m_placement.reset();
     m_window.reset();
