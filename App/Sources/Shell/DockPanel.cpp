@@ -44,6 +44,7 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
     : QObject(parent),
       m_library(parts.library),
       m_preferences(parts.preferences),
+      m_clock(parts.clock),
       m_openSettings(std::move(parts.settings)),
       m_settings(m_openSettings()),
       m_timers(parts.timers)
@@ -111,7 +112,7 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
 
     installCallbacks();
 
-    m_view = new PanelView(*m_state, PanelView::Status::of(m_library), PanelPages{}, parts.clock,
+    m_view = new PanelView(*m_state, PanelView::Status::of(m_library), pages(), parts.clock,
                            m_timers, parts.reduceMotion, m_window.get());
     m_view->watch(m_library);
     auto* column = new QVBoxLayout(m_window.get());
@@ -137,7 +138,7 @@ void DockPanel::installCallbacks()
     window.copyHandler = [this] { return m_seams.copyTile && m_seams.copyTile(); };
     window.cancelHandler = [this] { return cancel(); };
     // The Tasks list's keys reach it once the list is drawn in the panel.
-    window.listKeyHandler = [](QKeyEvent*) { return false; };
+    window.listKeyHandler = [this](QKeyEvent* event) { return listKey(event); };
     window.searchDownHandler = [this] { return m_state->searchFocused() && m_state->enterList(); };
 
     PanelState& state = *m_state;

@@ -2,8 +2,10 @@
 
 #include "Model/Library.h"
 #include "Open/ObsidianLink.h"
+#include "Panel/PanelPages.h"
 #include "Panel/PanelState.h"
 #include "Sites/HugoSite.h"
+#include "Today/TasksView.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -133,11 +135,16 @@ signals:
 private:
     struct PendingReveal;
     void installCallbacks();
+    // The pages of the Today and Tasks tabs and the pieces drawn on them (DockPanelToday.cpp).
+    PanelPages pages();
+    TasksView::Slots todaySlots();
+    bool listKey(QKeyEvent* event);
     void land(const ObsidianLink::Reveal& request, const QString& root, const QString& relative,
               std::optional<int> lineCount);
 
     Library& m_library;
     Preferences& m_preferences;
+    const Clock& m_clock;
     std::function<std::unique_ptr<QSettings>()> m_openSettings;
     std::unique_ptr<QSettings> m_settings;
     TimerSource& m_timers;

@@ -1,0 +1,193 @@
+#include "TaskRows/GroupHeader.h"
+
+#include "Panel/PanelState.h"
+#include "Rows/FocusPickTarget.h"
+#include "Rows/GroupName.h"
+#include "TaskRows/AddTaskButton.h"
+#include "TaskRows/NewTaskRow.h"
+#include "Tasks/TasksController.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPointer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+namespace {
+
+std::optional<Palette::Name> healthColour(const std::optional<HealthSignal::Tone>& tone)
+{
+    if (!tone) return std::nullopt;
+    switch (*tone) {
+        case HealthSignal::Tone::healthy:
+            return Palette::Name::moss;
+        case HealthSignal::Tone::attention:
+            return Palette::Name::amber;
+        case HealthSignal::Tone::suggestion:
+            return Palette::Name::sage;
+    }
+    return std::nullopt;
+}
+
+std::vector<IndexedItem> items(const std::vector<TaskListSharedItem>& shared)
+{
+    std::vector<IndexedItem> made;
+    made.reserve(shared.size());
+    for (const TaskListSharedItem& item : shared) made.push_back(item.get());
+    return made;
+}
+
+// Wraps a card of another part in side insets, or gives null for no card.
+QWidget* inset(QWidget* card, int side)
+{
+    if (!card) return nullptr;
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(side, 0, side, 0);
+    layout->setSpacing(0);
+    layout->addWidget(card);
+    return box;
+}
+
+}  // namespace
+
+GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::Group& group,
+                         TaskList::Scope scope, PanelState* state, TasksController& tasks,
+                         const TaskGroupPieces& pieces, QWidget* parent)
+    : QWidget(parent), m_list(std::move(list)), m_group(group), m_tasks(tasks)
+{
+    m_target = tasks.newTaskTarget(group);
+    m_link = TasksController::pageLink(group.project, scope);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    m_row = new QWidget(this);
+    m_row->setObjectName(u"groupHeaderRow"_s);
+    auto* row = new QHBoxLayout(m_row);
+    row->setContentsMargins(12, 9, 12, 9);
+    row->setSpacing(8);
+    stack->addWidget(m_row);
+
+    QPointer<TasksController> controller(&tasks);
+    std::function<void()> onOpen;
+    if (m_link)
+        onOpen = [controller, link = *m_link] {
+            if (controller && controller->services().showPage)
+                controller->services().showPage(link);
+        };
+    m_name = new GroupName(group.title, healthColour(group.health), std::move(onOpen), m_row);
+    row->addWidget(m_name, 1);
+    if (group.project && !tasks.kept().projects.contains(*group.project))
+        m_pickAction = [controller, list = m_list, &group] {
+            if (controller)
+                controller->focusBlock(TasksBlock::project(*group.project), group.id(),
+                                       group.focus);
+        };
+    FocusPickTarget* target = picksFocus(m_name, m_pickAction);
+    target->setPick(pieces.pick);
+
+    const bool spacer = (state && state->pickName()) || scope.isProject() || !group.project;
+    m_showsStatus = !spacer;
+    if (!spacer && pieces.groupStatus) m_status = pieces.groupStatus(*group.project);
+    if (m_status)
+        row->addWidget(m_status);
+    else
+        row->addStretch(0);
+    if (m_link && pieces.previewDeck)
+        if (QWidget* deck = pieces.previewDeck(*group.project)) row->addWidget(deck);
+    if (m_target) {
+        const bool open = tasks.adding() == group.id();
+        m_add =
+            new AddTaskButton(group.title, open, std::nullopt, [controller, list = m_list, &group] {
+                if (controller) controller->toggleAdding(group);
+            });
+        row->addWidget(m_add);
+    }
+
+    if (const auto& asking = tasks.confirmingBlock();
+        asking && asking->section == group.id() && pieces.blockPlacement)
+        if (QWidget* card = inset(pieces.blockPlacement(asking->block, asking->current), 12))
+            stack->addWidget(card);
+
+    if (m_target && tasks.adding() == group.id()) {
+        m_newTask = new NewTaskRow(m_list, group, *m_target, tasks, tasks.addingHere(),
+                                   tasks.addingPhase(), this);
+        stack->addWidget(m_newTask);
+    }
+
+    if (const auto& renaming = tasks.renaming(); group.project && renaming &&
+                                                 renaming->project == *group.project &&
+                                                 renaming->inGroup && pieces.renameCard)
+        if (QWidget* card = inset(pieces.renameCard(*group.project), 8)) stack->addWidget(card);
+}
+
+void GroupHeader::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!m_row->geometry().contains(event->pos())) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    std::unique_ptr<QMenu> shown = menu(m_tasks, m_list, m_group, m_target, m_link);
+    shown->exec(event->globalPos());
+    event->accept();
+}
+
+std::unique_ptr<QMenu> GroupHeader::menu(TasksController& tasks,
+                                         std::shared_ptr<const TaskList> list,
+                                         const TaskList::Group& group,
+                                         const std::optional<NewTaskTarget>& target,
+                                         const std::optional<RootPath>& link)
+{
+    auto menu = std::make_unique<QMenu>();
+    QPointer<TasksController> controller(&tasks);
+    const TaskList::Group* g = &group;
+    auto add = [&](const QString& title, std::function<void(TasksController&)> act) {
+        QObject::connect(menu->addAction(title), &QAction::triggered, menu.get(),
+                         [controller, list, act = std::move(act)] {
+                             if (controller) act(*controller);
+                         });
+    };
+    if (group.project) {
+        const RootPath project = *group.project;
+        if (tasks.kept().projects.contains(project))
+            add(u"Remove Focus"_s, [project](TasksController& c) { c.unfocusProject(project); });
+        else
+            add(u"Focus Project"_s, [project, g](TasksController& c) {
+                c.focusBlock(TasksBlock::project(project), g->id(), g->focus);
+            });
+        menu->addSeparator();
+    }
+    if (link) {
+        add(u"Go to Project"_s, [link = *link](TasksController& c) {
+            if (c.services().showPage) c.services().showPage(link);
+        });
+        menu->addSeparator();
+    }
+    if (group.project) {
+        add(u"Rename\u2026"_s, [project = *group.project](TasksController& c) {
+            c.closeAdding();
+            c.setRenaming(RenameTarget{project, true});
+        });
+        menu->addSeparator();
+    }
+    add(u"Copy"_s, [g](TasksController& c) {
+        std::vector<IndexedItem> rows;
+        for (const TaskList::Section& section : g->sections)
+            for (const TaskListSharedItem& row : section.rows) rows.push_back(row.get());
+        c.copy(g->title, rows, g->project);
+    });
+    const std::vector<TaskListSharedItem> finished = group.finished();
+    if (target || !finished.empty()) menu->addSeparator();
+    if (target) add(u"Add Task Here"_s, [g](TasksController& c) { c.startAdding(*g); });
+    if (!finished.empty())
+        add(u"Squash Done"_s, [done = items(finished)](TasksController& c) { c.squash(done); });
+    return menu;
+}
+
+}  // namespace quorlen

@@ -1,0 +1,174 @@
+#include "TaskRows/GroupSectionLine.h"
+
+#include "Panel/PanelState.h"
+#include "Rows/ItemSection.h"
+#include "TaskRows/NewRoundRow.h"
+#include "TaskRows/PhaseSquashCard.h"
+#include "TaskRows/PlanSection.h"
+#include "Tasks/TasksController.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+namespace {
+
+std::vector<IndexedItem> items(const std::vector<TaskListSharedItem>& shared)
+{
+    std::vector<IndexedItem> made;
+    made.reserve(shared.size());
+    for (const TaskListSharedItem& item : shared) made.push_back(item.get());
+    return made;
+}
+
+QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group,
+              const TaskList::Section& section, TasksController& tasks,
+              const TaskGroupPieces& pieces, const GroupSectionLine::RowMaker& rows)
+{
+    QPointer<TasksController> controller(&tasks);
+    const TaskList::Group* g = &group;
+    const TaskList::Section* s = &section;
+    const bool hasTarget = tasks.newTaskTarget(group).has_value();
+
+    PlanSection::Fields fields;
+    fields.section = &section;
+    fields.phases = section.phases.value_or(std::vector<Plan::Phase>{});
+    fields.foldOpen = tasks.openPlanFolds().contains(section.file.root + u'/' + section.file.path);
+    fields.onToggleFold = [controller, list, s] {
+        if (controller) controller->togglePlanFold(s->file);
+    };
+    fields.onTogglePhase = [controller, list, s](qsizetype i) {
+        if (controller) controller->togglePhase(i, *s);
+    };
+    if (hasTarget)
+        fields.onAddToPhase = [controller, list, g, s](qsizetype i) {
+            if (!controller || !s->phases || i < 0 || i >= qsizetype(s->phases->size())) return;
+            controller->addHere(*g, *s, (*s->phases)[size_t(i)].name);
+        };
+    fields.onOpen = [controller, list, s] {
+        if (controller && controller->services().open)
+            controller->services().open(s->file, std::nullopt, std::nullopt);
+    };
+    if (const auto finished = section.finished(); !finished.empty())
+        fields.onSquash = [controller, done = items(finished)] {
+            if (controller) controller->squash(done);
+        };
+    fields.phaseActions = [controller, list, g, s](qsizetype i) {
+        return controller ? controller->phaseActions(i, *s, *g) : std::vector<HeadingAction>{};
+    };
+    fields.asking = [controller, list, s, pieces = &pieces](qsizetype i) -> QWidget* {
+        if (!controller || !pieces->blockPlacement) return nullptr;
+        const auto& asking = controller->confirmingBlock();
+        if (!asking || asking->section != s->id() + u"#phase"_s + QString::number(i))
+            return nullptr;
+        return pieces->blockPlacement(asking->block, asking->current);
+    };
+    fields.onSquashPhase = [controller, list, s](qsizetype i) {
+        if (controller) controller->openPhaseSquash(i, *s);
+    };
+    fields.squashing = [controller, list, s](qsizetype i) -> QWidget* {
+        if (!controller || !s->phases || i < 0 || i >= qsizetype(s->phases->size())) return nullptr;
+        const auto& draft = controller->squashing();
+        if (!draft || draft->file != s->file || draft->phase != (*s->phases)[size_t(i)].name)
+            return nullptr;
+        return new PhaseSquashCard(*draft, *controller);
+    };
+    fields.rows = [rows, list, g, s](const std::vector<IndexedItem>& shown) -> QWidget* {
+        auto* box = new QWidget;
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        for (const IndexedItem& item : shown)
+            if (QWidget* row = rows(item, *g, *s)) column->addWidget(row);
+        return box;
+    };
+    fields.progressBar = pieces.progressBar;
+    fields.reduceMotion = pieces.reduceMotion;
+    return new PlanSection(std::move(fields));
+}
+
+}  // namespace
+
+QString GroupSectionLine::title(const TaskList::Section& section)
+{
+    if (section.block && section.block->focus && !section.title.contains(u"#focus"_s))
+        return section.title + u" #focus"_s;
+    return section.title;
+}
+
+bool GroupSectionLine::offersFailedTests(const TaskList::Group& group,
+                                         const TaskList::Section& section, const PanelState* state)
+{
+    if (!state || state->listFile() != ShowFile::tests) return false;
+    if (!section.tally || section.tally->failed < 1) return false;
+    for (const TaskList::Section& other : group.sections)
+        if (other.tally && other.file == section.file) return other.id() == section.id();
+    return false;
+}
+
+QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const TaskList::Group& group,
+                                const TaskList::Section& section, PanelState* state,
+                                TasksController& tasks, const TaskGroupPieces& pieces,
+                                const RowMaker& rows)
+{
+    if (section.phases) return plan(std::move(list), group, section, tasks, pieces, rows);
+
+    QPointer<TasksController> controller(&tasks);
+    const TaskList::Group* g = &group;
+    const TaskList::Section* s = &section;
+    const bool hasTarget = tasks.newTaskTarget(group).has_value();
+
+    ItemSection::Fields fields;
+    SectionHeading::Fields& heading = fields.heading;
+    heading.title = title(section);
+    if (!section.showsSources) heading.source = section.source;
+    heading.done = section.isDone();
+    heading.onOpenSource = [controller, list, s] {
+        if (controller && controller->services().open)
+            controller->services().open(s->file, std::nullopt, std::nullopt);
+    };
+    if (hasTarget && !section.showsSources)
+        heading.onAddHere = [controller, list, g, s] {
+            if (controller) controller->addHere(*g, *s, std::nullopt);
+        };
+    if (const auto finished = section.finished(); !finished.empty())
+        heading.onSquash = [controller, done = items(finished)] {
+            if (controller) controller->squash(done);
+        };
+    if (section.tally)
+        heading.onNewRound = [controller, list, s] {
+            if (controller) controller->openRound(s->file);
+        };
+    if (!section.showsSources) heading.focusActions = tasks.blockActions(section, group);
+    fields.tally = section.tally;
+
+    // The cards under the heading.
+    std::vector<QWidget*> cards;
+    if (const auto& asking = tasks.confirmingBlock();
+        asking && asking->section == section.id() && pieces.blockPlacement)
+        if (QWidget* card = pieces.blockPlacement(asking->block, asking->current))
+            cards.push_back(card);
+    if (const auto& round = tasks.round(); round && round->file == section.file)
+        cards.push_back(new NewRoundRow(*round, tasks));
+    if (offersFailedTests(group, section, state) && pieces.failedTestsLine)
+        if (const auto failed = tasks.failedTests(section.file))
+            if (QWidget* line = pieces.failedTestsLine(*failed)) cards.push_back(line);
+    if (!cards.empty())
+        fields.rows = [cards]() -> QWidget* {
+            auto* box = new QWidget;
+            auto* column = new QVBoxLayout(box);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(2);
+            for (QWidget* card : cards) column->addWidget(card);
+            return box;
+        };
+    auto* made = new ItemSection(std::move(fields));
+    FocusPickTarget* target = made->heading().pickTarget();
+    if (target) target->setPick(pieces.pick);
+    return made;
+}
+
+}  // namespace quorlen

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "TaskList/TaskList.h"
+#include "TaskRows/TaskGroupPieces.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace quorlen {
+
+class PanelState;
+class TasksController;
+
+// The heading of a section in a group's card: a plan file's section as a plan section with
+// its phases, any other as an item section with the cards that open under it (the focus block
+// question, the new test round card, the failed tests of a test file).
+namespace GroupSectionLine {
+
+// Makes the task row of an item of the group and section.
+using RowMaker = std::function<QWidget*(const IndexedItem& item, const TaskList::Group& group,
+                                        const TaskList::Section& section)>;
+
+// The heading's title: the section's, marked " #focus" when its block heading is the focus
+// and the title does not carry the mark yet.
+QString title(const TaskList::Section& section);
+
+// Whether the failed tests line goes under this section: the panel shows the tests file, the
+// section's tally counts a failure, and no earlier tallied section of the group has its file.
+bool offersFailedTests(const TaskList::Group& group, const TaskList::Section& section,
+                       const PanelState* state);
+
+QWidget* make(std::shared_ptr<const TaskList> list, const TaskList::Group& group,
+              const TaskList::Section& section, PanelState* state, TasksController& tasks,
+              const TaskGroupPieces& pieces, const RowMaker& rows);
+
+}  // namespace GroupSectionLine
+
+}  // namespace quorlen

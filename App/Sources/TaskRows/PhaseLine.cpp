@@ -1,0 +1,168 @@
+#include "TaskRows/PhaseLine.h"
+
+#include "Panel/ChromeLook.h"
+#include "Panel/Typeface.h"
+#include "Rows/FocusPickTarget.h"
+#include "Rows/QuietButton.h"
+#include "TaskRows/AddTaskButton.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+PhaseLine::PhaseLine(Fields fields, QWidget* parent) : QWidget(parent), m_fields(std::move(fields))
+{
+    setObjectName(u"phaseLine"_s);
+    setAttribute(Qt::WA_Hover, true);
+    setMinimumHeight(24);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+
+    const Plan::Phase& phase = m_fields.phase;
+    m_name = new QLabel(nameText(), this);
+    m_name->setFont(Typeface::sized(12, m_fields.current ? QFont::DemiBold : QFont::Normal));
+    m_name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_name->setTextFormat(Qt::PlainText);
+    QPalette palette = m_name->palette();
+    palette.setColor(
+        QPalette::WindowText,
+        chromeColor(*this, m_fields.current ? Palette::Name::text : Palette::Name::dim));
+    m_name->setPalette(palette);
+    row->addWidget(m_name, 1);
+
+    if (m_fields.progressBar)
+        if (QWidget* bar = m_fields.progressBar(fraction(), 54)) {
+            bar->setFixedWidth(54);
+            row->addWidget(bar);
+        }
+    if (!m_fields.squash) {
+        m_count = countColumn(QString::number(phase.done) + u" / "_s + QString::number(phase.total),
+                              m_fields.widest);
+        row->addWidget(m_count);
+    } else {
+        m_squash = new QuietButton(u"Squash\u2026"_s, this);
+        m_squash->setFont(Typeface::sized(11, QFont::DemiBold));
+        m_squash->setToolTip(u"Squash the phase's done lines into one"_s);
+        m_squash->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        const int wide = QFontMetrics(Typeface::sized(11)).horizontalAdvance(m_fields.widest);
+        m_squash->setMinimumWidth(std::max(wide, m_squash->sizeHint().width()));
+        connect(m_squash, &QuietButton::clicked, this, [squash = m_fields.squash] { squash(); });
+        row->addWidget(m_squash);
+    }
+    if (m_fields.add) {
+        m_add = new AddTaskButton(phase.name, false, std::nullopt, m_fields.add, this);
+        QSizePolicy keep = m_add->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        m_add->setSizePolicy(keep);
+        row->addWidget(m_add);
+    }
+    syncAdd();
+
+    setToolTip(m_fields.open ? u"Fold this phase's tasks"_s : u"Show this phase's tasks"_s);
+    setAccessibleName(phase.name + u", "_s + QString::number(phase.done) + u" of "_s +
+                      QString::number(phase.total) + u" done"_s +
+                      (m_fields.current ? u", current phase"_s : QString()));
+    setAccessibleDescription(m_fields.open ? u"Shown"_s : u"Folded"_s);
+    picksFocus(this, pickAction());
+}
+
+QString PhaseLine::nameText() const
+{
+    return m_fields.focused ? m_fields.phase.name + u" #focus"_s : m_fields.phase.name;
+}
+
+double PhaseLine::fraction() const
+{
+    const Plan::Phase& phase = m_fields.phase;
+    return phase.total == 0 ? 1.0 : double(phase.done) / double(phase.total);
+}
+
+QLabel* PhaseLine::countColumn(const QString& text, const QString& widest)
+{
+    auto* label = new QLabel(text);
+    QFont font = Typeface::sized(11);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const QFontMetrics metrics(font);
+    label->setMinimumWidth(
+        std::max(metrics.horizontalAdvance(widest), metrics.horizontalAdvance(text)));
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    return label;
+}
+
+std::function<void()> PhaseLine::pickAction() const
+{
+    for (const HeadingAction& action : m_fields.actions)
+        if (action.title == u"Focus Phase"_s) return action.perform;
+    return {};
+}
+
+std::unique_ptr<QMenu> PhaseLine::menu() const
+{
+    auto menu = std::make_unique<QMenu>();
+    for (const HeadingAction& action : m_fields.actions) {
+        if (action.divided) menu->addSeparator();
+        QObject::connect(menu->addAction(action.title), &QAction::triggered, menu.get(),
+                         [perform = action.perform] {
+                             if (perform) perform();
+                         });
+    }
+    return menu;
+}
+
+void PhaseLine::syncAdd()
+{
+    if (!m_add) return;
+    m_add->setVisible(m_fields.open && m_hovering);
+    m_add->setEnabled(m_fields.open);
+}
+
+void PhaseLine::enterEvent(QEnterEvent* event)
+{
+    m_hovering = true;
+    syncAdd();
+    QWidget::enterEvent(event);
+}
+
+void PhaseLine::leaveEvent(QEvent* event)
+{
+    m_hovering = false;
+    syncAdd();
+    QWidget::leaveEvent(event);
+}
+
+void PhaseLine::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void PhaseLine::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        m_fields.toggle) {
+        m_fields.toggle();
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void PhaseLine::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<QMenu> shown = menu();
+    if (!shown->isEmpty()) shown->exec(event->globalPos());
+    event->accept();
+}
+
+}  // namespace quorlen

@@ -1,0 +1,469 @@
+#include "TaskRows/TaskGroupLines.h"
+
+#include "Panel/ChromeLook.h"
+#include "Panel/PanelState.h"
+#include "Panel/Typeface.h"
+#include "TaskRows/CardSlice.h"
+#include "TaskRows/GroupHeader.h"
+#include "TaskRows/GroupSectionLine.h"
+#include "TaskRows/MoreLine.h"
+#include "TaskRows/TaskRow.h"
+#include "Tasks/TasksController.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+namespace {
+
+using Case = TaskLines::Kind::Case;
+
+// A one-point rule in the edge colour between parts of a card.
+class EdgeRule final : public QWidget {
+public:
+    explicit EdgeRule(QWidget* parent = nullptr) : QWidget(parent)
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), chromeColor(*this, Palette::Name::edge));
+    }
+};
+
+// The clear one-point line after the last drawn line: once it is drawn, it is in view.
+class EndMarker final : public QWidget {
+public:
+    EndMarker(std::function<void()> seen, QWidget* parent)
+        : QWidget(parent), m_seen(std::move(seen))
+    {
+        setObjectName(u"endMarker"_s);
+        setFixedHeight(1);
+        setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!visibleRegion().isEmpty() && m_seen) m_seen();
+    }
+
+private:
+    std::function<void()> m_seen;
+};
+
+QWidget* padded(QWidget* content, QMargins insets)
+{
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(insets);
+    layout->setSpacing(0);
+    if (content) layout->addWidget(content);
+    return box;
+}
+
+// Stacks widgets with no spacing; null ones are left out.
+QWidget* stacked(std::initializer_list<QWidget*> parts)
+{
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (QWidget* part : parts)
+        if (part) layout->addWidget(part);
+    return box;
+}
+
+QString budgetTitle(const TaskList& list)
+{
+    const qsizetype groups = list.foldedGroups.size();
+    return QString::number(list.foldedRows) + u" more in "_s + QString::number(groups) + u' ' +
+           (groups == 1 ? u"project"_s : u"projects"_s);
+}
+
+}  // namespace
+
+TaskGroupLines::TaskGroupLines(PanelState* state, TasksController& tasks,
+                               std::shared_ptr<const TaskList> list, TaskList::Scope scope,
+                               std::optional<TasksRow> selection, qsizetype limit, Grow grow,
+                               TaskGroupPieces pieces, QWidget* parent)
+    : QWidget(parent),
+      m_state(state),
+      m_tasks(tasks),
+      m_list(list ? std::move(list) : std::make_shared<const TaskList>()),
+      m_scope(std::move(scope)),
+      m_selection(std::move(selection)),
+      m_limit(std::max<qsizetype>(0, limit)),
+      m_grow(std::move(grow)),
+      m_pieces(std::move(pieces)),
+      m_stack(new QVBoxLayout(this))
+{
+    setObjectName(u"taskGroupLines"_s);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->setSpacing(0);
+    m_stack->setAlignment(Qt::AlignTop);
+
+    // What the rows reach that no stand-in was given for: the controller's own operations.
+    TaskRowActions& actions = m_pieces.rowActions;
+    QPointer<TasksController> controller(&tasks);
+    if (!actions.finishRow)
+        actions.finishRow = [controller](const IndexedItem& item, const TaskList::Group& home,
+                                         const TaskList& shown) {
+            if (controller) controller->finishRow(item, home, shown);
+        };
+    if (!actions.focus)
+        actions.focus = [controller](const IndexedItem& item,
+                                     const std::optional<IndexedItem>& behind) {
+            if (controller) controller->focus(item, behind);
+        };
+    if (!actions.unfocus)
+        actions.unfocus = [controller](const IndexedItem& item) {
+            if (controller) controller->unfocus(item);
+        };
+    if (!actions.isFading)
+        actions.isFading = [controller](const IndexedItem& item) {
+            return controller && controller->isFading(item);
+        };
+    if (!actions.isLeavingCard)
+        actions.isLeavingCard = [controller](const IndexedItem& item) {
+            return controller && controller->isLeavingCard(item);
+        };
+    if (!actions.peekIndex)
+        actions.peekIndex = [controller](const TaskList& shown) -> std::optional<qsizetype> {
+            if (!controller) return std::nullopt;
+            return controller->peekIndex(shown);
+        };
+    if (!actions.openTriage)
+        actions.openTriage = [controller](const IndexedItem& item) {
+            if (controller) controller->openTriage(item);
+        };
+    if (!actions.sortTriage)
+        actions.sortTriage = [controller](const IndexedItem& item, TriageChoice choice) {
+            if (controller) controller->sortTriage(item, choice);
+        };
+    if (!actions.setPickingSnoozeDate)
+        actions.setPickingSnoozeDate = [controller](const std::optional<TaskListKey>& key) {
+            if (controller) controller->setPickingSnoozeDate(key);
+        };
+    if (!actions.reduceMotion) actions.reduceMotion = m_pieces.reduceMotion;
+
+    auto queue = [this] {
+        if (m_refreshQueued) return;
+        m_refreshQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_refreshQueued = false;
+                refreshChanged();
+            },
+            Qt::QueuedConnection);
+    };
+    connect(&tasks, &TasksController::editorsChanged, this, queue);
+    connect(&tasks, &TasksController::listInputsChanged, this, queue);
+    connect(&tasks, &TasksController::cardChanged, this, queue);
+    rebuild();
+}
+
+TaskGroupLines::~TaskGroupLines() = default;
+
+void TaskGroupLines::setList(std::shared_ptr<const TaskList> list)
+{
+    m_list = list ? std::move(list) : std::make_shared<const TaskList>();
+    rebuild();
+}
+
+void TaskGroupLines::setSelection(const std::optional<TasksRow>& selection)
+{
+    if (selection == m_selection) return;
+    m_selection = selection;
+    refreshChanged();
+}
+
+void TaskGroupLines::setLimit(qsizetype limit)
+{
+    limit = std::max<qsizetype>(0, limit);
+    if (limit == m_limit) return;
+    const bool grows = limit > m_limit;
+    m_limit = limit;
+    if (grows)
+        extend();
+    else
+        rebuild();
+}
+
+QWidget* TaskGroupLines::lineView(qsizetype index) const
+{
+    if (index < 0 || index >= realised()) return nullptr;
+    return m_made[size_t(index)].view;
+}
+
+GroupHeader* TaskGroupLines::header(const QString& groupID) const
+{
+    for (const Made& made : m_made)
+        if (made.view)
+            if (auto* found = made.view->findChild<GroupHeader*>())
+                if (found->group().id() == groupID) return found;
+    return nullptr;
+}
+
+TaskRow* TaskGroupLines::row(const TasksRow& row) const
+{
+    const auto& all = m_lines->lines();
+    for (qsizetype i = 0; i < realised(); ++i) {
+        const TaskLines::Line& line = all[size_t(i)];
+        if (line.kind.is != Case::row || line.id.of().row != row) continue;
+        return m_made[size_t(i)].view ? m_made[size_t(i)].view->findChild<TaskRow*>() : nullptr;
+    }
+    return nullptr;
+}
+
+int TaskGroupLines::topInset(qsizetype index) const
+{
+    const TaskLines::Line& line = m_lines->lines()[size_t(index)];
+    return line.leadsGroup && !line.isFirst ? 12 : 0;
+}
+
+std::unique_ptr<QMenu> TaskGroupLines::groupMenu(const TaskList::Group& group) const
+{
+    return GroupHeader::menu(m_tasks, m_list, group, m_tasks.newTaskTarget(group),
+                             TasksController::pageLink(group.project, m_scope));
+}
+
+void TaskGroupLines::rebuild()
+{
+    for (Made& made : m_made) delete made.view;
+    m_made.clear();
+    delete m_marker;
+    m_marker = nullptr;
+    m_asked.reset();
+    m_lines = std::make_unique<TaskLines>(*m_list);
+    extend();
+}
+
+void TaskGroupLines::extend()
+{
+    const auto& all = m_lines->lines();
+    const qsizetype until = std::min<qsizetype>(m_limit, qsizetype(all.size()));
+    setUpdatesEnabled(false);
+    for (qsizetype i = realised(); i < until; ++i) {
+        QWidget* view = makeLine(all[size_t(i)]);
+        m_stack->insertWidget(int(i), view);
+        m_made.push_back({view, stamp(all[size_t(i)])});
+    }
+    placeMarker();
+    setUpdatesEnabled(true);
+}
+
+void TaskGroupLines::placeMarker()
+{
+    const bool more = qsizetype(m_lines->lines().size()) > m_limit;
+    if (!more) {
+        delete m_marker;
+        m_marker = nullptr;
+        return;
+    }
+    if (!m_marker) m_marker = new EndMarker([this] { markerSeen(); }, this);
+    m_stack->removeWidget(m_marker);
+    m_stack->addWidget(m_marker);
+    m_marker->show();
+}
+
+void TaskGroupLines::markerSeen()
+{
+    if (m_asked == m_limit) return;
+    m_asked = m_limit;
+    const qsizetype wanted = m_limit + growth;
+    // Asked while painting: the owner's answer rebuilds lines, which waits for the paint to end.
+    QMetaObject::invokeMethod(
+        this,
+        [self = QPointer<TaskGroupLines>(this), wanted] {
+            if (self && self->m_grow) self->m_grow(wanted);
+        },
+        Qt::QueuedConnection);
+}
+
+void TaskGroupLines::refreshChanged()
+{
+    const auto& all = m_lines->lines();
+    for (qsizetype i = 0; i < realised(); ++i) {
+        const TaskLines::Line& line = all[size_t(i)];
+        const QString now = stamp(line);
+        Made& made = m_made[size_t(i)];
+        if (made.view && now == made.stamp) continue;
+        QWidget* view = makeLine(line);
+        if (made.view) {
+            m_stack->replaceWidget(made.view, view);
+            made.view->hide();
+            made.view->deleteLater();
+        } else {
+            m_stack->insertWidget(int(i), view);
+        }
+        made = {view, now};
+    }
+}
+
+QString TaskGroupLines::stamp(const TaskLines::Line& line) const
+{
+    const TaskLines::Kind& kind = line.kind;
+    switch (kind.is) {
+        case Case::header: {
+            const TaskList::Group& group = *kind.group;
+            const QString id = group.id();
+            QString made;
+            if (m_tasks.adding() == id)
+                made += u"adding:"_s + QString::number(m_tasks.addingSeed());
+            if (const auto& asking = m_tasks.confirmingBlock(); asking && asking->section == id)
+                made += u"|block"_s;
+            if (const auto& renaming = m_tasks.renaming(); renaming && group.project &&
+                                                           renaming->project == *group.project &&
+                                                           renaming->inGroup)
+                made += u"|renaming"_s;
+            if (group.project && m_tasks.kept().projects.contains(*group.project))
+                made += u"|kept"_s;
+            return made;
+        }
+        case Case::section: {
+            const TaskList::Section& section = *kind.section;
+            const QString id = section.id();
+            QString made;
+            if (const auto& asking = m_tasks.confirmingBlock();
+                asking && asking->section.startsWith(id))
+                made += u"block:"_s + asking->section;
+            if (const auto& round = m_tasks.round(); round && round->file == section.file)
+                made += u"|round:"_s + (round->refusal ? round->refusal->message : QString());
+            if (const auto& draft = m_tasks.squashing(); draft && draft->file == section.file)
+                made += u"|squash:"_s + draft->phase + u':' +
+                        (draft->refusal ? draft->refusal->message : QString());
+            if (section.phases) {
+                if (m_tasks.openPlanFolds().contains(section.file.root + u'/' + section.file.path))
+                    made += u"|fold"_s;
+                if (m_tasks.adding() == kind.group->id()) made += u"|adding"_s;
+            }
+            return made;
+        }
+        case Case::row:
+            return m_selection == line.id.of().row ? u"selected"_s : QString();
+        default:
+            return {};
+    }
+}
+
+QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
+{
+    const TaskLines::Kind& kind = line.kind;
+    const bool top = kind.is == Case::header;
+    QWidget* inner = nullptr;
+    bool card = true;
+
+    auto taskRow = [this](const IndexedItem& item, const TaskList::Group& group,
+                          const TaskList::Section& section) -> QWidget* {
+        const TasksRow key{group.id(), RootPath{item.root, item.item.path}, item.item.line};
+        return new TaskRow(
+            item, m_tasks, m_tasks.shown(m_list), group.id(), m_selection == key,
+            section.showsSources ? std::optional<QString>(item.item.path) : std::nullopt,
+            m_pieces.rowActions, m_pieces.rowViews);
+    };
+
+    switch (kind.is) {
+        case Case::header:
+            inner = new GroupHeader(m_list, *kind.group, m_scope, m_state, m_tasks, m_pieces);
+            break;
+        case Case::section: {
+            QWidget* heading = GroupSectionLine::make(m_list, *kind.group, *kind.section, m_state,
+                                                      m_tasks, m_pieces, taskRow);
+            QWidget* body = padded(
+                heading, QMargins(12, kind.index >= 1 ? 8 : 2, 12, line.endsSection ? 10 : 0));
+            inner = stacked({kind.index >= 1 ? new EdgeRule : nullptr, body});
+            break;
+        }
+        case Case::row:
+            inner = padded(taskRow(*kind.item, *kind.group, *kind.section),
+                           QMargins(12, 2, 12, line.endsSection ? 10 : 0));
+            break;
+        case Case::more: {
+            const TaskList::Group& group = *kind.group;
+            QPointer<TasksController> controller(&m_tasks);
+            auto toggle = [controller, id = group.id()] {
+                if (controller) controller->toggleMore(id);
+            };
+            auto* more = group.opened
+                             ? new MoreLine(u"Fewer"_s, true, u"Show only today's share"_s, toggle)
+                             : new MoreLine(QString::number(group.held) + u" more"_s, false,
+                                            u"Show the rest of "_s + group.title, toggle);
+            inner = stacked({new EdgeRule, padded(more, QMargins(12, 8, 12, 10))});
+            break;
+        }
+        case Case::snoozed: {
+            const TaskList::Group& group = *kind.group;
+            auto* lines = new QWidget;
+            auto* column = new QVBoxLayout(lines);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(2);
+            QPointer<TasksController> controller(&m_tasks);
+            if (m_pieces.snoozedLine)
+                for (const TaskList::Snoozed& entry : group.snoozed) {
+                    auto open = [controller, file = entry.file] {
+                        if (controller && controller->services().open)
+                            controller->services().open(file, std::nullopt, std::nullopt);
+                    };
+                    if (QWidget* made = m_pieces.snoozedLine(entry, open)) column->addWidget(made);
+                }
+            inner = stacked({group.sections.empty() ? nullptr : new EdgeRule,
+                             padded(lines, QMargins(12, 8, 12, 10))});
+            break;
+        }
+        case Case::quiet: {
+            card = false;
+            QPointer<TasksController> controller(&m_tasks);
+            QWidget* fold =
+                m_pieces.quietFold
+                    ? m_pieces.quietFold(m_list->quietGroups, m_list->firstQuietGroup.has_value(),
+                                         [controller] {
+                                             if (controller)
+                                                 controller->setQuietOpen(!controller->quietOpen());
+                                         })
+                    : nullptr;
+            inner = padded(fold, QMargins(12, 0, 12, 0));
+            break;
+        }
+        case Case::budget: {
+            card = false;
+            const TaskList& list = *m_list;
+            const bool open = list.firstFoldedGroup.has_value();
+            QPointer<TasksController> controller(&m_tasks);
+            auto* more = new MoreLine(
+                budgetTitle(list), open,
+                open ? u"Fold these projects away"_s : u"Show these projects"_s, [controller] {
+                    if (controller) controller->setFoldOpen(!controller->foldOpen());
+                });
+            QLabel* names = nullptr;
+            if (!open) {
+                names = new QLabel(list.foldedGroups.join(u", "_s));
+                names->setObjectName(u"foldedNames"_s);
+                names->setFont(Typeface::sized(11));
+                names->setWordWrap(true);
+                names->setMaximumHeight(2 * QFontMetrics(names->font()).lineSpacing());
+                QPalette palette = names->palette();
+                palette.setColor(QPalette::WindowText, chromeColor(*this, Palette::Name::faint));
+                names->setPalette(palette);
+            }
+            inner = padded(stacked({more, names}), QMargins(12, 0, 12, 0));
+            break;
+        }
+    }
+
+    QWidget* drawn = card ? new CardSlice(inner, top, line.endsGroup) : inner;
+    auto* view = padded(drawn, QMargins(0, line.leadsGroup && !line.isFirst ? 12 : 0, 0, 0));
+    view->setParent(this);
+    return view;
+}
+
+}  // namespace quorlen

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "TaskList/TaskList.h"
+#include "TaskRows/TaskGroupPieces.h"
+#include "TaskRows/TaskLines.h"
+#include "Tasks/TasksRow.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QMenu;
+class QVBoxLayout;
+
+namespace quorlen {
+
+class GroupHeader;
+class PanelState;
+class TaskRow;
+class TasksController;
+
+// One whole task list of the Today and Tasks tabs drawn as lines: every group as a card with
+// its header, sections, rows, snoozed tasks and more line, and the folds of quiet projects and
+// of projects beyond today's share between or after the groups. Only the first `limit` lines
+// are made; when there are more, a one-point end marker follows them and, once it comes into
+// view, asks the owner through `grow` for 200 lines more.
+//
+// It keeps no task state: it reads the list, the selection and the controller, and every
+// action calls the controller. `state` may be null (no picked project, no task-file choice).
+class TaskGroupLines final : public QWidget {
+    Q_OBJECT
+
+public:
+    using Grow = std::function<void(qsizetype limit)>;
+
+    // The lines the Tasks page starts with, and the step the end marker asks for.
+    static constexpr qsizetype firstLimit = 80;
+    static constexpr qsizetype growth = 200;
+
+    TaskGroupLines(PanelState* state, TasksController& tasks, std::shared_ptr<const TaskList> list,
+                   TaskList::Scope scope, std::optional<TasksRow> selection, qsizetype limit,
+                   Grow grow, TaskGroupPieces pieces = {}, QWidget* parent = nullptr);
+    ~TaskGroupLines() override;
+
+    // A new list draws every line again; a larger limit adds the lines it uncovers.
+    void setList(std::shared_ptr<const TaskList> list);
+    void setSelection(const std::optional<TasksRow>& selection);
+    void setLimit(qsizetype limit);
+
+    const TaskList& list() const { return *m_list; }
+    const TaskList::Scope& scope() const { return m_scope; }
+    qsizetype limit() const { return m_limit; }
+    const std::optional<TasksRow>& selection() const { return m_selection; }
+    const TaskLines& lines() const { return *m_lines; }
+
+    // The lines made now, in list order: at most `limit`.
+    qsizetype realised() const { return qsizetype(m_made.size()); }
+    // The view of the line at `index` (a card slice, or a fold), null when not made.
+    QWidget* lineView(qsizetype index) const;
+    // The end marker; null when every line is made.
+    QWidget* endMarker() const { return m_marker; }
+    // The header of the group with this id, null when its line is not made.
+    GroupHeader* header(const QString& groupID) const;
+    // The task row of a list row, null when its line is not made.
+    TaskRow* row(const TasksRow& row) const;
+    // The top inset above the line at `index`: 12 points for a line that leads a group and is
+    // not the first, else none.
+    int topInset(qsizetype index) const;
+
+    // A group's action menu as its header would open it now; the caller owns it.
+    std::unique_ptr<QMenu> groupMenu(const TaskList::Group& group) const;
+
+private:
+    struct Made {
+        QPointer<QWidget> view;
+        // What the line was drawn from in the controller: a change of it draws the line again.
+        QString stamp;
+    };
+
+    void rebuild();
+    void extend();
+    // Draws the lines whose controller state changed since they were made.
+    void refreshChanged();
+    QWidget* makeLine(const TaskLines::Line& line);
+    QString stamp(const TaskLines::Line& line) const;
+    void placeMarker();
+    void markerSeen();
+
+    PanelState* m_state;
+    TasksController& m_tasks;
+    std::shared_ptr<const TaskList> m_list;
+    TaskList::Scope m_scope;
+    std::optional<TasksRow> m_selection;
+    qsizetype m_limit;
+    Grow m_grow;
+    TaskGroupPieces m_pieces;
+    std::unique_ptr<TaskLines> m_lines;
+    QVBoxLayout* m_stack;
+    std::vector<Made> m_made;
+    QWidget* m_marker = nullptr;
+    // The limit the marker already asked to grow from; it asks once per limit.
+    std::optional<qsizetype> m_asked;
+    bool m_refreshQueued = false;
+};
+
+}  // namespace quorlen

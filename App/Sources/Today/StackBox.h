@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QAbstractButton>
+
+#include <functional>
+
+namespace quorlen {
+
+// The box of a focus that stands for several tasks (a file, section, project or failed
+// tests), drawn as two stacked squares; pressing it hands the tick to its owner. Its hit area
+// reaches 3 points beyond the squares on every side.
+class StackBox final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    StackBox(qsizetype count, std::function<void()> action, QWidget* parent = nullptr);
+
+    static QString help(qsizetype count);
+    static QString accessibleLabel(qsizetype count);
+
+    bool hovering() const { return m_hovering; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    bool m_hovering = false;
+};
+
+}  // namespace quorlen

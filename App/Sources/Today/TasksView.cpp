@@ -1,0 +1,465 @@
+#include "Today/TasksView.h"
+
+#include "Model/Library.h"
+#include "Model/Preferences.h"
+#include "Model/SearchQuery.h"
+#include "Rows/SquashNoticeLine.h"
+#include "TaskRows/TaskLines.h"
+#include "Tasks/ListKey.h"
+#include "Tasks/TasksController.h"
+#include "Today/EmptyNote.h"
+#include "Today/InterruptedCard.h"
+#include "Today/ProjectCountLine.h"
+#include "Today/TestFoldersCard.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+namespace {
+
+using Model = TodayPageModel;
+
+// Room between the parts of the head and of the body.
+constexpr int kSpacing = 12;
+// The body is pulled up into the head's space by this much.
+constexpr int kBodyPull = 8;
+
+template <class Make, class... Args>
+QWidget* made(const Make& make, Args&&... args)
+{
+    if (!make) return nullptr;
+    return make(std::forward<Args>(args)...);
+}
+
+}  // namespace
+
+struct TasksView::Derived {
+    PanelState::Tab listTab = PanelState::Tab::today;
+    QString scopeTitle;
+    TaskListScope scope;
+    std::optional<RootPath> picked;
+    Model::Input input;
+    Model::Parts parts;
+    SharedList list;  // the drawn list
+    std::optional<TasksRow> selection;
+    std::optional<IndexedItem> tally;
+};
+
+TasksView::TasksView(PanelState& state, TasksController& tasks, Preferences& preferences,
+                     const Clock& clock, TimerSource& timers, Slots pieces, QWidget* parent)
+    : QWidget(parent),
+      m_state(state),
+      m_tasks(tasks),
+      m_preferences(preferences),
+      m_clock(clock),
+      m_timers(timers),
+      m_slots(std::move(pieces))
+{
+    setObjectName(u"tasksView"_s);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(kSpacing - kBodyPull);
+    m_head = new QWidget(this);
+    m_head->setObjectName(u"tasksHead"_s);
+    m_headColumn = new QVBoxLayout(m_head);
+    m_headColumn->setContentsMargins(0, 0, 0, 0);
+    m_headColumn->setSpacing(kSpacing);
+    m_column->addWidget(m_head);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(u"tasksBody"_s);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->viewport()->installEventFilter(this);
+    m_column->addWidget(m_scroll, 1);
+
+    Library& library = m_tasks.library();
+    const auto later = [this] { rebuild(); };
+    connect(&m_tasks, &TasksController::listInputsChanged, this, later);
+    connect(&m_tasks, &TasksController::rowStateChanged, this, [this] {
+        // Only the refusals under the cards are drawn by the page itself.
+        if (m_tasks.testFoldersRefusal() || m_tasks.interruptedRefusal() ||
+            findChild<QLabel*>(u"testFoldersRefusal"_s) ||
+            findChild<QLabel*>(u"interruptedRefusal"_s))
+            rebuild();
+    });
+    connect(&m_tasks, &TasksController::selectionChanged, this, [this] { selectionMoved(); });
+    for (auto signal : {&PanelState::tabChanged, &PanelState::filtersChanged,
+                        &PanelState::fileChoiceChanged, &PanelState::snoozedChoiceChanged,
+                        &PanelState::todayShowChanged, &PanelState::pickedChanged,
+                        &PanelState::queryChanged, &PanelState::projectCardOpenChanged})
+        connect(&m_state, signal, this, later);
+    for (auto signal : {&Library::snapshotChanged, &Library::catchingUpChanged,
+                        &Library::interruptedChanged, &Library::nothingGrantedChanged})
+        connect(&library, signal, this, later);
+    for (auto signal : {&Preferences::quietModeChanged, &Preferences::draftInTodayChanged,
+                        &Preferences::latestCopyInTodayChanged, &Preferences::staleDaysChanged})
+        connect(&m_preferences, signal, this, later);
+    qApp->installEventFilter(this);
+    rebuildNow();
+}
+
+TasksView::~TasksView()
+{
+    qApp->removeEventFilter(this);
+    m_tasks.setPointerInList(false);
+}
+
+QString TasksView::lineView() const
+{
+    const PanelState::Tab tab = m_state.tab();
+    const PanelState::Tab listTab =
+        tab == PanelState::Tab::today ? PanelState::Tab::today : PanelState::Tab::tasks;
+    const QString title = listTab == PanelState::Tab::today ? u"Today"_s : m_state.scope(listTab);
+    return Model::lineView(tab, title, m_state.query(), m_state.listFile(), m_state.showsTasks(),
+                           m_state.showsIdeas(), m_state.showsSnoozed());
+}
+
+void TasksView::grow(int lines)
+{
+    if (m_grown.grow(lines, lineView())) rebuild();
+}
+
+bool TasksView::keyPressed(const QKeyEvent& event)
+{
+    const auto key = listKey(event);
+    if (!key || !m_list || m_parts.page != Model::Page::list) return false;
+    return m_tasks.press(*key, *m_list);
+}
+
+void TasksView::rebuild()
+{
+    if (m_pending) return;
+    m_pending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_pending) rebuildNow();
+        },
+        Qt::QueuedConnection);
+}
+
+void TasksView::rebuildNow()
+{
+    m_pending = false;
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    clear();
+    build();
+    // The same page built again keeps its place.
+    m_scroll->widget()->adjustSize();
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+    m_built = true;
+}
+
+TasksView::Derived TasksView::derive() const
+{
+    Derived derived;
+    const PanelState::Tab tab = m_state.tab();
+    derived.listTab =
+        tab == PanelState::Tab::today ? PanelState::Tab::today : PanelState::Tab::tasks;
+    const bool onToday = derived.listTab == PanelState::Tab::today;
+    derived.scopeTitle = onToday ? u"Today"_s : m_state.scope(derived.listTab);
+    // A title that names no scope now (a renamed or removed project) falls back to Today.
+    derived.scope = m_tasks.scope(derived.scopeTitle).value_or(TaskListScope::today());
+    if (onToday && m_state.pickName()) derived.picked = m_state.pick();
+
+    Model::Input& in = derived.input;
+    Library& library = m_tasks.library();
+    in.tab = derived.listTab;
+    in.scope = derived.scope;
+    in.todayShow = m_state.todayShow();
+    in.showsSnoozed = m_state.showsSnoozed();
+    in.showsTasks = m_state.showsTasks();
+    in.query = m_state.query();
+    in.file = m_state.listFile();
+    in.picked = derived.picked.has_value();
+    in.onBoard = m_state.onBoard();
+    in.nothingGranted = library.nothingGranted();
+    in.catchingUp = library.catchingUp();
+    in.quietMode = m_preferences.quietMode();
+    in.focusLeadShows = bool(m_slots.focusLead);
+    const auto snapshot = library.snapshot();
+    in.hasSnapshot = snapshot != nullptr;
+
+    if (in.nothingGranted || in.onBoard) {
+        derived.parts = Model::make(in);
+        return derived;
+    }
+    auto& tasks = const_cast<TasksController&>(m_tasks);
+    const SharedList list = tasks.list(m_state);
+    in.hasList = list != nullptr;
+    if (list) {
+        in.shape.groups = qsizetype(list->groups.size());
+        in.shape.quietGroups = list->quietGroups;
+        in.shape.foldedGroups = list->foldedGroups.size();
+        in.shape.filledFromRecent = list->filledFromRecent;
+        in.shape.hasP0 = !list->p0.empty();
+        in.shape.hasUnsnoozed = list->block(u"unsnooze"_s).has_value();
+    }
+    if (derived.scope.isProject()) {
+        const RootPath& project = derived.scope.project;
+        if (!onToday && !in.file) {
+            derived.tally = tasks.projectTally(project);
+            in.hasTally = derived.tally.has_value();
+            in.projectHasFocus = in.hasTally && tasks.focus(project).has_value();
+        }
+        if (snapshot)
+            for (const TestFolderSuggestion& suggestion : snapshot->testFolders())
+                if (suggestion.project == project) {
+                    in.hasTestFolders = true;
+                    break;
+                }
+    }
+    derived.parts = Model::make(in);
+    if (!list) return derived;
+    if (derived.parts.projectPage) {
+        derived.list = list;
+        return derived;
+    }
+    const QString key = Model::viewKey(derived.listTab, derived.scopeTitle, in.showsTasks,
+                                       m_state.showsIdeas(), in.query, in.file, derived.parts.show);
+    derived.list = tasks.shown(list, key);
+    if (derived.list) derived.selection = tasks.selection(*derived.list);
+    return derived;
+}
+
+void TasksView::clear()
+{
+    for (QVBoxLayout* column : {m_headColumn}) {
+        while (QLayoutItem* item = column->takeAt(0)) {
+            if (QWidget* widget = item->widget()) {
+                widget->hide();
+                widget->deleteLater();
+            }
+            delete item;
+        }
+    }
+    // The body's content is replaced whole, so its scroll area never shows a half-built page.
+    m_content = new QWidget;
+    m_content->setObjectName(u"tasksBodyContent"_s);
+    m_content->installEventFilter(this);
+    m_bodyColumn = new QVBoxLayout(m_content);
+    m_bodyColumn->setContentsMargins(0, 8, 0, 8);
+    m_bodyColumn->setSpacing(kSpacing);
+    QWidget* old = m_scroll->takeWidget();
+    m_scroll->setWidget(m_content);
+    // The page lies on the panel's own background.
+    m_content->setAutoFillBackground(false);
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
+}
+
+void TasksView::addHead(QWidget* widget)
+{
+    if (!widget) return;
+    if (widget->parent() != m_head) widget->setParent(m_head);
+    m_headColumn->addWidget(widget);
+}
+
+void TasksView::addBody(QWidget* widget)
+{
+    if (!widget) return;
+    if (widget->parent() != m_content) widget->setParent(m_content);
+    m_bodyColumn->addWidget(widget);
+}
+
+void TasksView::build()
+{
+    const Derived derived = derive();
+    m_parts = derived.parts;
+    m_list = derived.list;
+    m_selection = derived.selection;
+    switch (derived.parts.page) {
+        case Model::Page::noFolders:
+            addBody(new EmptyNote(QString::fromUtf8(Model::noFoldersText),
+                                  EmptyNote::Action{u"Open Settings…"_s,
+                                                    [state = &m_state] { state->showSettings(); }},
+                                  m_content));
+            break;
+        case Model::Page::board:
+            addBody(made(m_slots.projectBoard, m_content));
+            break;
+        case Model::Page::reading:
+            addBody(new EmptyNote(QString::fromUtf8(Model::readingText), std::nullopt, m_content));
+            break;
+        case Model::Page::list:
+            buildHead(derived);
+            buildBody(derived);
+            break;
+    }
+    m_head->setVisible(m_headColumn->count() > 0);
+    m_bodyColumn->addStretch(1);
+}
+
+void TasksView::buildHead(const Derived& derived)
+{
+    const Model::Parts& parts = derived.parts;
+    switch (parts.focus) {
+        case Model::Focus::todaysFocus:
+            addHead(made(m_slots.todaysFocus, m_head));
+            break;
+        case Model::Focus::focusLead:
+            if (derived.list) addHead(made(m_slots.focusLead, derived.list, m_head));
+            break;
+        case Model::Focus::none:
+            break;
+    }
+    if (const auto project = m_state.cardProject())
+        addHead(made(m_slots.projectCard, *project, m_head));
+    if (parts.todayLines) {
+        if (m_preferences.draftInToday()) addHead(made(m_slots.draftLine, m_head));
+        if (m_preferences.latestCopyInToday()) addHead(made(m_slots.latestCopyLine, m_head));
+    }
+    switch (parts.progress) {
+        case Model::Progress::projectCount:
+            if (derived.tally) addHead(new ProjectCountLine(*derived.tally, m_tasks, m_head));
+            break;
+        case Model::Progress::progressLine:
+            if (derived.list) {
+                const auto progress = m_tasks.progress(*derived.list);
+                addHead(made(m_slots.progressLine, progress.done, progress.total, m_head));
+            }
+            break;
+        case Model::Progress::none:
+            break;
+    }
+    if (SquashNotices* notices = m_tasks.notices()) {
+        using Kind = SquashNotices::Kind;
+        std::vector<Kind> kinds;
+        if (parts.todayNotices) kinds = {Kind::today, Kind::stale};
+        kinds.push_back(Kind::tasks);
+        kinds.push_back(Kind::phase);
+        for (Kind kind : kinds) addHead(new SquashNoticeLine(kind, *notices, m_clock, m_head));
+    }
+}
+
+void TasksView::buildBody(const Derived& derived)
+{
+    const Model::Parts& parts = derived.parts;
+    const bool search = !SearchQuery(m_state.query()).isEmpty();
+    Library& library = m_tasks.library();
+    const auto snapshot = library.snapshot();
+    if (!search) addBody(made(m_slots.tourDoneCard, m_content));
+    if (parts.interrupted)
+        for (const InterruptedWrite& write : library.interrupted()) {
+            auto* card =
+                new InterruptedCard(write, m_tasks, m_answeredWrite == write.id, m_content);
+            card->answered = [this](qint64 id) { m_answeredWrite = id; };
+            addBody(card);
+        }
+    const BlockArgs block{derived.list, derived.scope, derived.selection};
+    if (parts.cardGroup) {
+        addBody(made(m_slots.obsidianHintCard, m_content));
+        if (parts.p0Card) addBody(made(m_slots.p0Card, block, m_content));
+        if (parts.tagCards && snapshot)
+            for (const QString& tag : snapshot->tagChoices())
+                addBody(made(m_slots.tagChoiceCard, tag, m_content));
+    }
+    if (parts.testFolders && snapshot)
+        for (const TestFolderSuggestion& suggestion : snapshot->testFolders())
+            if (suggestion.project == derived.scope.project) {
+                addBody(new TestFoldersCard(suggestion, m_tasks, m_content));
+                break;
+            }
+    switch (parts.main) {
+        case Model::Main::projectPage:
+            if (derived.picked) addBody(made(m_slots.projectNext, *derived.picked, m_content));
+            return;
+        case Model::Main::drafts:
+            addBody(made(m_slots.todayDrafts, m_content));
+            return;
+        case Model::Main::stale:
+            addBody(made(m_slots.staleBlocks, block, m_content));
+            return;
+        case Model::Main::snoozed:
+            addBody(made(m_slots.snoozedBlocks, block, m_content));
+            return;
+        case Model::Main::fresh:
+            addBody(made(m_slots.newBlocks, block, m_content));
+            return;
+        case Model::Main::groupLines:
+            break;
+    }
+    if (parts.note) addBody(new EmptyNote(*parts.note, std::nullopt, m_content));
+    if (!derived.list) return;
+    GroupLinesArgs args{derived.list, derived.scope, derived.selection, lineLimit(),
+                        [this](int lines) { grow(lines); }};
+    m_groupLines = made(m_slots.groupLines, args, m_content);
+    addBody(m_groupLines);
+}
+
+void TasksView::selectionMoved()
+{
+    if (!m_list || !m_built) return;
+    const auto selection = m_tasks.selection(*m_list);
+    const auto previous = m_selection;
+    m_selection = selection;
+    if (!selection || selection == previous) return;
+    const TaskLines lines(*m_list);
+    const TaskLines::ID wanted(TaskLines::Of::rowOf(*selection));
+    qsizetype index = -1;
+    qsizetype before = -1;
+    const auto& all = lines.lines();
+    for (qsizetype i = 0; i < qsizetype(all.size()); ++i) {
+        if (all[size_t(i)].id == wanted) index = i;
+        if (previous && all[size_t(i)].id == TaskLines::ID(TaskLines::Of::rowOf(*previous)))
+            before = i;
+    }
+    if (index < 0) return;
+    // A selection beyond the drawn lines draws 50 more past it.
+    if (index >= lineLimit()) grow(int(index) + 50);
+    // Moving up keeps two lines of context above the selection.
+    const qsizetype target = before > index ? std::max<qsizetype>(0, index - 2) : index;
+    m_scrollTarget = target;
+    // Once the lines are laid out on the next turn, and once more after that.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            scrollToTarget();
+            QMetaObject::invokeMethod(
+                this, [this] { scrollToTarget(); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void TasksView::scrollToTarget()
+{
+    if (!m_scrollTarget || !m_groupLines || !m_slots.lineRect) return;
+    const auto rect = m_slots.lineRect(m_groupLines, *m_scrollTarget);
+    if (!rect) return;
+    // The least movement that shows the line.
+    const QPoint top = m_groupLines->mapTo(m_content, rect->topLeft());
+    m_scroll->ensureVisible(top.x(), top.y() + rect->height() / 2, 0, rect->height() / 2 + 1);
+}
+
+bool TasksView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport()) {
+        if (event->type() == QEvent::Enter) m_tasks.setPointerInList(true);
+        if (event->type() == QEvent::Leave) m_tasks.setPointerInList(false);
+    }
+    if (event->type() == QEvent::MouseButtonPress && m_state.searchFocused()) {
+        // A click in the body takes the focus from the search field and still reaches the
+        // control under it.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && m_content && (widget == m_content || m_content->isAncestorOf(widget)))
+            m_state.setSearchFocused(false);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace quorlen

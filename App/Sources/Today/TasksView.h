@@ -1,0 +1,151 @@
+#pragma once
+
+#include "Model/Clock.h"
+#include "Panel/PanelState.h"
+#include "Paths/RootPath.h"
+#include "TaskList/TaskList.h"
+#include "Tasks/TasksRow.h"
+#include "TimerSource.h"
+#include "Today/TodayPageModel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QKeyEvent;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace quorlen {
+
+class Preferences;
+class TasksController;
+
+// The page the Today and Tasks tabs share: a fixed head (the focus, an open project card, the
+// Today lines, a progress line, the squash notices) above a scrolling body (cards, then a
+// project's page, one of Today's blocks, or the list's group lines with the note of an empty
+// list). What it shows follows from the panel state; every list comes from the Tasks
+// controller, every action goes back through it. The page is built again, not patched, when
+// anything it reads changes; only the grown line count survives, per line view.
+class TasksView final : public QWidget {
+    Q_OBJECT
+
+public:
+    using SharedList = std::shared_ptr<const TaskList>;
+
+    // What the group lines are drawn from.
+    struct GroupLinesArgs {
+        SharedList list;
+        TaskListScope scope;
+        std::optional<TasksRow> selection;
+        int limit = TodayPageModel::Grown::first;
+        std::function<void(int lines)> grow;  // asks for at least this many lines
+    };
+    // What the Today blocks are drawn from.
+    struct BlockArgs {
+        SharedList list;
+        TaskListScope scope;
+        std::optional<TasksRow> selection;
+    };
+
+    // The parts other pieces of the app draw on this page. A part that is not given, or whose
+    // factory gives none, draws nothing; each is named after the view it makes.
+    struct Slots {
+        using Make = std::function<QWidget*(QWidget* parent)>;
+        using MakeForList = std::function<QWidget*(const SharedList& list, QWidget* parent)>;
+        using MakeForProject = std::function<QWidget*(const RootPath& project, QWidget* parent)>;
+        using MakeBlock = std::function<QWidget*(const BlockArgs& args, QWidget* parent)>;
+
+        // Head.
+        MakeForList focusLead;  // FocusLead: none when it does not show for the list
+        Make todaysFocus;       // TodaysFocus
+        MakeForProject projectCard;
+        Make draftLine;       // the Today line of the draft in progress
+        Make latestCopyLine;  // the Today line of the newest copy
+        std::function<QWidget*(qsizetype done, qsizetype total, QWidget* parent)> progressLine;
+        // Body.
+        Make projectBoard;  // ProjectBoard
+        Make tourDoneCard;
+        Make obsidianHintCard;
+        MakeBlock p0Card;  // P0Card
+        std::function<QWidget*(const QString& tag, QWidget* parent)> tagChoiceCard;
+        MakeForProject projectNext;  // ProjectNext: a picked project's page on Today
+        Make todayDrafts;
+        MakeBlock staleBlocks;
+        MakeBlock snoozedBlocks;
+        MakeBlock newBlocks;
+        std::function<QWidget*(const GroupLinesArgs& args, QWidget* parent)> groupLines;
+        // Where a line of the group lines sits inside them, to scroll the selection into view.
+        std::function<std::optional<QRect>(QWidget* groupLines, qsizetype line)> lineRect;
+    };
+
+    TasksView(PanelState& state, TasksController& tasks, Preferences& preferences,
+              const Clock& clock, TimerSource& timers, Slots pieces, QWidget* parent = nullptr);
+    ~TasksView() override;
+
+    // The page's parts as last built.
+    const TodayPageModel::Parts& parts() const { return m_parts; }
+    const SharedList& list() const { return m_list; }
+    // The drawn line identity and limit.
+    QString lineView() const;
+    int lineLimit() const { return m_grown.limit(lineView()); }
+    // Lets the current line view draw at least `lines` lines.
+    void grow(int lines);
+
+    QWidget* head() const { return m_head; }
+    QScrollArea* body() const { return m_scroll; }
+    QWidget* bodyContent() const { return m_content; }
+
+    // A key of the list (arrows, Space, digits …) pressed while the list has the keys; whether
+    // it was used.
+    bool keyPressed(const QKeyEvent& event);
+
+    // Builds the page now instead of on the next turn of the event loop.
+    void rebuildNow();
+    // Asks for a rebuild on the next turn; several asks make one rebuild.
+    void rebuild();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Derived;
+    Derived derive() const;
+    void build();
+    void clear();
+    void buildHead(const Derived& derived);
+    void buildBody(const Derived& derived);
+    void addHead(QWidget* widget);
+    void addBody(QWidget* widget);
+    void selectionMoved();
+    void scrollToTarget();
+
+    PanelState& m_state;
+    TasksController& m_tasks;
+    Preferences& m_preferences;
+    const Clock& m_clock;
+    TimerSource& m_timers;
+    Slots m_slots;
+
+    QVBoxLayout* m_column = nullptr;
+    QWidget* m_head = nullptr;
+    QVBoxLayout* m_headColumn = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_bodyColumn = nullptr;
+
+    TodayPageModel::Parts m_parts;
+    TodayPageModel::Grown m_grown;
+    SharedList m_list;
+    std::optional<TasksRow> m_selection;
+    QPointer<QWidget> m_groupLines;
+    std::optional<qsizetype> m_scrollTarget;
+    std::optional<qint64> m_answeredWrite;  // the interrupted write the user last answered
+    bool m_pending = false;
+    bool m_built = false;
+};
+
+}  // namespace quorlen

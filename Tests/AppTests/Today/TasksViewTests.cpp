@@ -1,0 +1,288 @@
+#include "Today/TasksView.h"
+
+#include "../Panel/SteppedTimers.h"
+#include "../Tasks/ControllerFixture.h"
+#include "../Tasks/TaskFixture.h"
+
+#include "Cards/ChoiceRow.h"
+#include "Cards/SuggestionCard.h"
+#include "Model/JsonSettingsFormat.h"
+#include "Rows/QuietButton.h"
+#include "Today/EmptyNote.h"
+#include "Today/InterruptedCard.h"
+#include "Today/TestFoldersCard.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+namespace {
+
+using support::drain;
+using support::task;
+
+class TasksViewTest : public support::ControllerTest {
+protected:
+    // The library over a real folder "r" holding the items, a controller and a panel state
+    // whose scope names come from the controller.
+    TasksController& start(std::vector<IndexedItem> items)
+    {
+        RootInfo root;
+        root.id = "r";
+        root.url = QUrl::fromLocalFile(folder.path());
+        roots = {root};
+        fill = [items](IndexSnapshot& snapshot) { snapshot.setItems(items); };
+        startLibrary();
+        TasksController& tasks = make();
+        state = std::make_unique<PanelState>(
+            std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath("panel.json"))),
+            timers);
+        state->scopeAt = [&tasks](PanelState::TabKind, const RootPath& place) {
+            return tasks.scopeName(TaskList::Scope::of(place));
+        };
+        state->placeOf = [&tasks](PanelState::TabKind, const QString& name) {
+            const auto scope = tasks.scope(name);
+            return scope && scope->isProject() ? std::optional(scope->project) : std::nullopt;
+        };
+        return tasks;
+    }
+
+    // A page whose group lines record what they were asked to draw.
+    std::unique_ptr<TasksView> view(TasksController& tasks)
+    {
+        TasksView::Slots parts;
+        parts.groupLines = [this](const TasksView::GroupLinesArgs& args, QWidget* parent) {
+            asked.push_back(args);
+            auto* lines = new QWidget(parent);
+            lines->setObjectName(u"groupLines"_s);
+            return lines;
+        };
+        auto made = std::make_unique<TasksView>(*state, tasks, *preferences, clock, timers,
+                                                std::move(parts));
+        made->resize(360, 600);
+        return made;
+    }
+
+    template <class T>
+    static std::vector<T*> shown(const QWidget& page)
+    {
+        std::vector<T*> found;
+        for (T* child : page.findChildren<T*>())
+            if (!child->isHidden()) found.push_back(child);
+        return found;
+    }
+
+    QTemporaryDir folder;
+    support::SteppedTimers timers;
+    std::unique_ptr<PanelState> state;
+    std::vector<TasksView::GroupLinesArgs> asked;
+};
+
+TEST_F(TasksViewTest, WithoutAGrantedFolderOnlyTheNoteShowsOnEveryTab)
+{
+    TasksController& tasks = make();
+    state = std::make_unique<PanelState>(
+        std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath("panel.json"))), timers);
+    int settingsShown = 0;
+    state->showSettings = [&] { ++settingsShown; };
+    ASSERT_TRUE(library->nothingGranted());
+    for (PanelState::Tab tab : {PanelState::Tab::today, PanelState::Tab::tasks}) {
+        state->setTab(tab);
+        auto page = view(tasks);
+        const auto notes = shown<EmptyNote>(*page);
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0]->text(), u"Add a folder to see its tasks."_s);
+        EXPECT_EQ(page->parts().page, TodayPageModel::Page::noFolders);
+        EXPECT_TRUE(asked.empty());
+        page->show();
+        QTest::mouseClick(notes[0]->actionButton(), Qt::LeftButton);
+        EXPECT_EQ(notes[0]->actionButton()->text(), u"Open Settings…"_s);
+    }
+    EXPECT_EQ(settingsShown, 2);
+}
+
+TEST_F(TasksViewTest, GrownLinesHoldForTheirViewAndStartAgainOnAnother)
+{
+    TasksController& tasks =
+        start({task("TODO.md", 1, "ship it", {"p1"}), task("TODO.md", 2, "write docs", {"p1"})});
+    state->setTab(PanelState::Tab::tasks);
+    state->setScope(u"All tasks"_s);
+    auto page = view(tasks);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().limit, 80);
+    EXPECT_EQ(asked.back().scope, TaskListScope::all());
+    ASSERT_TRUE(asked.back().list);
+    EXPECT_EQ(asked.back().list->groups.size(), 1u);
+
+    asked.back().grow(79);
+    drain();
+    EXPECT_EQ(page->lineLimit(), 80);
+    asked.back().grow(180);
+    drain();
+    EXPECT_EQ(asked.back().limit, 180);
+
+    // Another query is another line view: 80 lines again, and the first view's growth is gone
+    // once the query is cleared and another view grew meanwhile.
+    state->setQuery(u"ship"_s);
+    drain();
+    EXPECT_EQ(asked.back().limit, 80);
+    state->setQuery({});
+    drain();
+    EXPECT_EQ(asked.back().limit, 180);
+    state->setFilters({PanelState::Filter::ideas});
+    drain();
+    EXPECT_EQ(asked.back().limit, 80);
+}
+
+TEST_F(TasksViewTest, ASearchWithoutResultsSaysSo)
+{
+    TasksController& tasks = start({task("TODO.md", 1, "ship it", {"p1"})});
+    state->setTab(PanelState::Tab::today);
+    state->setQuery(u"nothing-matches-this"_s);
+    auto page = view(tasks);
+    const auto notes = shown<EmptyNote>(*page);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0]->text(), u"No matching tasks."_s);
+    EXPECT_EQ(notes[0]->actionButton(), nullptr);
+}
+
+TEST_F(TasksViewTest, ARefusedRestoreShowsItsSentenceUnderItsCard)
+{
+    TasksController& tasks = start({task("TODO.md", 1, "ship it")});
+    engine->interruptions = {
+        InterruptedWrite{7, RootPath{"r", "notes/PLAN.md"}, "Complete", clock.now()}};
+    engine->resolveRefusal = WriteRefusal::notApplicable(RootPath{"r", "notes/PLAN.md"},
+                                                         "The journal has no earlier bytes.");
+    library->update(IndexSettings({}, true, 30, {}, {}, "REFERENCE.md", true, {}, {}, {}, {}));
+    support::settle([&] { return !library->interrupted().empty(); });
+    state->setTab(PanelState::Tab::today);
+    auto page = view(tasks);
+    page->show();
+    drain();
+
+    auto cards = shown<InterruptedCard>(*page);
+    ASSERT_EQ(cards.size(), 1u);
+    const auto& buttons = cards[0]->choiceRow()->buttons();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(buttons[0]->text(), u"Open PLAN.md"_s);
+    EXPECT_EQ(buttons[1]->text(), u"Restore Original"_s);
+    EXPECT_EQ(buttons[2]->text(), u"Keep File"_s);
+    EXPECT_EQ(cards[0]->refusalLabel(), nullptr);
+
+    QTest::mouseClick(buttons[0], Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, (RootPath{"r", "notes/PLAN.md"}));
+    EXPECT_EQ(opened[0].second, std::nullopt);
+
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    support::settle([&] {
+        drain();
+        const auto now = shown<InterruptedCard>(*page);
+        return !now.empty() && now[0]->refusalLabel();
+    });
+    cards = shown<InterruptedCard>(*page);
+    ASSERT_EQ(cards.size(), 1u);
+    ASSERT_NE(cards[0]->refusalLabel(), nullptr);
+    ASSERT_TRUE(tasks.interruptedRefusal());
+    EXPECT_EQ(cards[0]->refusalLabel()->text(), tasks.interruptedRefusal()->message);
+    EXPECT_TRUE(engine->calls.contains(u"resolveInterrupted 7 1"_s) ||
+                std::ranges::any_of(engine->calls, [](const QString& call) {
+                    return call.startsWith(u"resolveInterrupted 7 1"_s);
+                }));
+
+    // A search hides the card.
+    state->setQuery(u"x"_s);
+    drain();
+    EXPECT_TRUE(shown<InterruptedCard>(*page).empty());
+}
+
+// The "ignore" list of a settings file as Python's TOML reader sees it.
+QString tomlIgnores(const QString& path)
+{
+    QProcess python;
+    python.start(u"python3"_s, {u"-c"_s,
+                                u"import sys, tomllib, json\n"
+                                u"print(json.dumps(tomllib.load(open(sys.argv[1], 'rb'))))"_s,
+                                path});
+    if (!python.waitForFinished(20000) || python.exitCode() != 0) return u"unreadable"_s;
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
+TEST_F(TasksViewTest, IgnoreOnAProjectWithoutSettingsCreatesThem)
+{
+    TasksController& tasks = start({});
+    QDir(folder.path()).mkpath(u"web"_s);
+    const TestFolderSuggestion suggestion{RootPath{"r", "web"}, 5, {"tests", "examples"}};
+    TestFoldersCard card(suggestion, tasks);
+    card.show();
+    card.card()->setOpen(true);
+    const auto& buttons = card.card()->choiceRow()->buttons();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->text(), u"Not Now"_s);
+    EXPECT_EQ(buttons[1]->text(), u"Ignore"_s);
+    EXPECT_EQ(buttons[1]->toolTip(), u"Add these folders to the project's ignored paths"_s);
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    const QString file = folder.filePath(u"web/.quorlen.toml"_s);
+    support::settle([&] { return QFile::exists(file); });
+    EXPECT_EQ(tomlIgnores(file), uR"({"ignore": ["tests/", "examples/"]})"_s);
+    EXPECT_EQ(performed(), QStringList{u"Ignore Test Folders"_s});
+}
+
+TEST_F(TasksViewTest, ARefusedIgnoreShowsItsSentenceUnderTheCard)
+{
+    TasksController& tasks = start({});
+    engine->refusals = {WriteRefusal::notApplicable(RootPath{"r", ".quorlen.toml"},
+                                                    "The settings file changed meanwhile.")};
+    const TestFolderSuggestion suggestion{RootPath{"r", ""}, 1, {"tests"}};
+    tasks.ignore(suggestion);
+    support::settle([&] { return tasks.testFoldersRefusal().has_value(); });
+    TestFoldersCard card(suggestion, tasks);
+    ASSERT_NE(card.refusalLabel(), nullptr);
+    EXPECT_EQ(card.refusalLabel()->text(), tasks.testFoldersRefusal()->message);
+}
+
+TEST(TestFoldersCardTest, TextsForTheCountsAndKindsOfFolders)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    struct Case {
+        qint64 count;
+        QStringList folders;
+        const char* text;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {1, {"tests"}, "**1 task is in tests/**. Ignore test folders?", "test"},
+        {5,
+         {"examples", "fixtures"},
+         "**5 tasks are in examples/ and fixtures/**. Ignore test and example folders?",
+         "test and example"},
+        {2,
+         {"exampleSite", "examples"},
+         "**2 tasks are in exampleSite/ and examples/**. Ignore example folders?",
+         "example"},
+        {3, {"a*b"}, "**3 tasks are in a\\*b/**. Ignore test folders?", "test"},
+    };
+    for (const Case& c : cases) {
+        const TestFolderSuggestion suggestion{RootPath{"r", "app"}, c.count, c.folders};
+        const auto texts = TestFoldersCard::texts(suggestion, english);
+        EXPECT_EQ(texts.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(texts.kind, QString::fromUtf8(c.kind));
+    }
+    const auto three = TestFoldersCard::texts(
+        TestFolderSuggestion{RootPath{"r", "app"}, 9, {"examples", "fixtures", "tests"}}, english);
+    EXPECT_EQ(three.list, u"examples/, fixtures/, and tests/"_s);
+    EXPECT_EQ(three.why,
+              u"Test fixtures and example sites often hold tagged lines that look like real "
+              u"notes. Ignore adds examples/, fixtures/, and tests/ to this project's "
+              u".quorlen.toml ignored paths."_s);
+}
+
+}  // namespace
+}  // namespace quorlen
