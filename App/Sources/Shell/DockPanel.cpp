@@ -10,6 +10,7 @@
 #include "Shell/PanelPresenter.h"
 #include "Shell/RevealLines.h"
 #include "Shell/Timing.h"
+#include "Shell/TodayPieces.h"
 #include "TaskList/TaskList.h"
 #include "Tasks/TasksController.h"
 #include "Today/FocusFileWriter.h"
@@ -87,6 +88,8 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
         FocusFileWriter::Parts{m_library.paths().focusFile(), parts.clock, m_timers});
     m_focusFile->seed();
     m_focusFile->watch(*m_tasks);
+    m_todayPieces = std::make_unique<TodayPieces>(
+        TodayPieces::Parts{*m_state, *m_tasks, m_preferences, parts.clock, parts.opener});
 
     m_window = std::make_unique<PanelWindow>(parts.x11);
     m_window->setWindowTitle(u"Quorlen"_s);

@@ -33,6 +33,7 @@ class Preferences;
 class SquashNotices;
 class TasksController;
 class TimerSource;
+class TodayPieces;
 class X11Windows;
 
 // The controller of the app's one panel: it makes the window, the shared panel state and the
@@ -152,6 +153,7 @@ private:
     std::unique_ptr<TasksController> m_tasks;
     // Follows the controller's list, so it goes before the controller does.
     std::unique_ptr<FocusFileWriter> m_focusFile;
+    std::unique_ptr<TodayPieces> m_todayPieces;
     std::unique_ptr<SquashNotices> m_notices;
     std::unique_ptr<PanelWindow> m_window;
     std::unique_ptr<DockPlacement> m_placement;

@@ -1,6 +1,7 @@
 #include "Shell/DockPanel.h"
 
 #include "Panel/PanelView.h"
+#include "Shell/TodayPieces.h"
 #include "Tasks/TasksController.h"
 
 #include <QKeyEvent>
@@ -14,12 +15,14 @@ PanelPages DockPanel::pages()
         return new TasksView(*m_state, *m_tasks, m_preferences, m_clock, m_timers, todaySlots(),
                              parent);
     };
+    pages.focusDetail = [this](QWidget* parent) { return m_todayPieces->focusDetail(parent); };
     return pages;
 }
 
 TasksView::Slots DockPanel::todaySlots()
 {
     TasksView::Slots parts;
+    m_todayPieces->addTo(parts);
     return parts;
 }
 

@@ -1,6 +1,13 @@
 #include "../Tasks/ListFixture.h"
 
+#include "../Panel/SteppedTimers.h"
+
+#include "Panel/PanelState.h"
+#include "TaskRows/ProjectAllLink.h"
+#include "Today/ProjectNext.h"
 #include "Today/ProjectNextModel.h"
+
+#include <QTest>
 
 using namespace quorlen;
 using namespace quorlen::support;
@@ -46,6 +53,28 @@ TEST_F(ProjectNextTest, SevenOpenTasksShowFiveRowsAndLinkToAllSeven)
     EXPECT_EQ(entries.front().item.item.anchor.text, "task 0");
     EXPECT_EQ(ProjectNextModel::tasksLink(ProjectNextModel::taskCount(tasks, app, next->open)),
               "All 7 tasks");
+}
+
+TEST_F(ProjectNextTest, ThePageDrawsFiveRowsUnderNextAndItsLinkLeadsToTheTasksTab)
+{
+    open(7);
+    TasksController& tasks = make();
+    SteppedTimers timers;
+    PanelState state(
+        std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath("panel.json"))), timers);
+    state.setTab(PanelState::Tab::today);
+    ProjectNext page(app, state, tasks, clock, {});
+    EXPECT_EQ(page.nextRows().size(), 5u);
+    ASSERT_TRUE(page.allLink());
+    EXPECT_EQ(page.allLink()->text(), "All 7 tasks");
+    EXPECT_EQ(page.allLink()->toolTip(), "Show this project's tasks on Tasks");
+    EXPECT_FALSE(page.removeButton());  // no focus
+    page.resize(380, 400);
+    page.show();
+    QTest::mouseClick(page.allLink(), Qt::LeftButton);
+    EXPECT_EQ(state.tab(), PanelState::Tab::tasks);
+    EXPECT_TRUE(state.showsTasks());
+    EXPECT_TRUE(state.showsIdeas());
 }
 
 TEST_F(ProjectNextTest, OneOpenTaskLinksToOneTask)
