@@ -185,6 +185,22 @@ const QHash<QString, Maker>& makers()
              }
              return s;
          }},
+        {QStringLiteral("folder"),
+         [] {
+             Shape s;
+             s.strokes = line({{1, 3}, {4.6, 3}, {5.6, 4.2}, {11, 4.2}, {11, 10}, {1, 10}, {1, 3}});
+             return s;
+         }},
+        {QStringLiteral("scope"),
+         [] {
+             Shape s;
+             s.strokes = circle(6, 6, 4);
+             s.strokes.addPath(line({{6, 0.5}, {6, 3}}));
+             s.strokes.addPath(line({{6, 9}, {6, 11.5}}));
+             s.strokes.addPath(line({{0.5, 6}, {3, 6}}));
+             s.strokes.addPath(line({{9, 6}, {11.5, 6}}));
+             return s;
+         }},
         {QStringLiteral("flask"),
          [] {
              Shape s;

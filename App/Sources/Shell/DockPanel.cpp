@@ -12,6 +12,7 @@
 #include "Shell/Timing.h"
 #include "Shell/TodayPieces.h"
 #include "TaskList/TaskList.h"
+#include "TaskRows/TasksItemActions.h"
 #include "Tasks/TasksController.h"
 #include "Today/FocusFileWriter.h"
 
@@ -46,6 +47,7 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
       m_library(parts.library),
       m_preferences(parts.preferences),
       m_clock(parts.clock),
+      m_opener(parts.opener),
       m_openSettings(std::move(parts.settings)),
       m_settings(m_openSettings()),
       m_timers(parts.timers)
@@ -77,11 +79,16 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
         state->setScope(name);
     };
     // The completion hold shows as one timed interval per hold.
-    services.holdChanged = [timing = std::make_shared<Timing>()](std::optional<qint64> hold) {
+    services.holdChanged = [timing = std::make_shared<Timing>(),
+                            holds = m_holds](std::optional<qint64> hold) {
         timing->holdChanged(hold);
+        if (hold) ++holds->started;
+        holds->held = hold.has_value();
     };
     m_tasks = std::make_unique<TasksController>(m_library, m_preferences, *m_settings, parts.clock,
                                                 services);
+    m_itemActions = std::make_unique<TasksItemActions>(
+        *m_tasks, m_preferences, parts.clock, &parts.opener, OpenWithApps::Installed(), nullptr);
     // focus.json beside the index: seeded with what it holds, so an unchanged focus is not
     // written again at launch, then kept in step with the Today list.
     m_focusFile = std::make_unique<FocusFileWriter>(
@@ -89,7 +96,7 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
     m_focusFile->seed();
     m_focusFile->watch(*m_tasks);
     m_todayPieces = std::make_unique<TodayPieces>(
-        TodayPieces::Parts{*m_state, *m_tasks, m_preferences, parts.clock, parts.opener});
+        TodayPieces::Parts{*m_state, *m_tasks, m_preferences, parts.clock, *m_itemActions});
 
     m_window = std::make_unique<PanelWindow>(parts.x11);
     m_window->setWindowTitle(u"Quorlen"_s);
@@ -482,6 +489,10 @@ QJsonObject DockPanel::status() const
     QJsonObject status{{u"visible"_s, m_window->isVisible()},
                        {u"tab"_s, PanelState::toRaw(m_state->tab())},
                        {u"scope"_s, m_state->scope(m_state->tab())}};
+    status.insert(u"holds"_s, m_holds->started);
+    status.insert(u"held"_s, m_holds->held);
+    if (auto* page = qobject_cast<TasksView*>(m_view->page()))
+        status.insert(u"rows"_s, page->rowCount());
     if (const auto& selected = m_tasks->selected())
         status.insert(u"selected"_s,
                       selected->file.path + u':' + QString::number(selected->line + 1));

@@ -32,6 +32,7 @@ class PanelWindow;
 class Preferences;
 class SquashNotices;
 class TasksController;
+class TasksItemActions;
 class TimerSource;
 class TodayPieces;
 class X11Windows;
@@ -146,6 +147,9 @@ private:
     Library& m_library;
     Preferences& m_preferences;
     const Clock& m_clock;
+    Opener& m_opener;
+    // What the task rows' menus and refusal lines do, for the pages of the Today and Tasks tabs.
+    std::unique_ptr<TasksItemActions> m_itemActions;
     std::function<std::unique_ptr<QSettings>()> m_openSettings;
     std::unique_ptr<QSettings> m_settings;
     TimerSource& m_timers;
@@ -162,6 +166,12 @@ private:
     Seams m_seams;
     std::function<std::unique_ptr<QMenu>()> m_appMenu;
     quint64 m_reveals = 0;
+    // The completion holds so far and whether one is on, for the status answer.
+    struct Holds {
+        qint64 started = 0;
+        bool held = false;
+    };
+    std::shared_ptr<Holds> m_holds = std::make_shared<Holds>();
 };
 
 }  // namespace quorlen

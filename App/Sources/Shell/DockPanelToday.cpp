@@ -2,7 +2,19 @@
 
 #include "Panel/PanelView.h"
 #include "Shell/TodayPieces.h"
+#include "TaskRows/ProgressLine.h"
+#include "TaskRows/RowViewsFactory.h"
+#include "TaskRows/TaskGroupLines.h"
+#include "TaskRows/TasksItemActions.h"
 #include "Tasks/TasksController.h"
+#include "Today/FailedTestsLine.h"
+#include "Today/FocusLead.h"
+#include "Today/FocusPlacement.h"
+#include "Today/FocusViewsFactory.h"
+#include "Today/P0Card.h"
+#include "Today/SnoozedLine.h"
+#include "Today/TagChoiceCard.h"
+#include "Today/TodaysFocus.h"
 
 #include <QKeyEvent>
 
@@ -22,6 +34,66 @@ PanelPages DockPanel::pages()
 TasksView::Slots DockPanel::todaySlots()
 {
     TasksView::Slots parts;
+    TasksController* tasks = m_tasks.get();
+    PanelState* state = m_state.get();
+    TasksItemActions* actions = m_itemActions.get();
+    parts.groupLines = [tasks, state, actions](const TasksView::GroupLinesArgs& args,
+                                               QWidget* parent) -> QWidget* {
+        TaskGroupPieces pieces;
+        pieces.blockPlacement = [tasks](const TasksBlock& block, const IndexedItem& current) {
+            return new BlockPlacement(block, current, *tasks);
+        };
+        pieces.snoozedLine = [](const TaskList::Snoozed& entry, TaskGroupPieces::Action open) {
+            return new SnoozedLine(entry, std::move(open));
+        };
+        pieces.rowViews = RowViewsFactory::make(*actions, state);
+        pieces.failedTestsLine = [tasks](const FailedTests& failed) -> QWidget* {
+            return new FailedTestsLine(failed, *tasks);
+        };
+        if (!pieces.rowViews.focusPlacement)
+            pieces.rowViews.focusPlacement = [tasks](const IndexedItem& item,
+                                                     const IndexedItem& current) {
+                return new FocusPlacement(item, current, *tasks);
+            };
+        auto grow = args.grow;
+        return new TaskGroupLines(
+            state, *tasks, args.list, args.scope, args.selection, args.limit,
+            [grow](qsizetype limit) {
+                if (grow) grow(int(limit));
+            },
+            std::move(pieces), parent);
+    };
+    parts.focusLead = [tasks, state, actions](const TasksView::SharedList& list,
+                                              QWidget* parent) -> QWidget* {
+        if (!list || !FocusLead::shows(*list, *tasks)) return nullptr;
+        return new FocusLead(list, *tasks, {}, state,
+                             FocusViewsFactory::make(*tasks, *actions, state), parent);
+    };
+    parts.todaysFocus = [tasks, state, actions](QWidget* parent) -> QWidget* {
+        return new TodaysFocus(*state, *tasks, FocusViewsFactory::make(*tasks, *actions, state),
+                               parent);
+    };
+    parts.p0Card = [tasks, state, actions](const TasksView::BlockArgs& args,
+                                           QWidget* parent) -> QWidget* {
+        if (!args.list || args.list->p0.empty()) return nullptr;
+        return new P0Card(args.list, args.selection, *tasks,
+                          FocusViewsFactory::make(*tasks, *actions, state), parent);
+    };
+    parts.tagChoiceCard = [tasks](const QString& tag, QWidget* parent) -> QWidget* {
+        const auto snapshot = tasks->library().snapshot();
+        if (!snapshot) return nullptr;
+        return new TagChoiceCard(tag, snapshot->tagCandidates(tag), *tasks, parent);
+    };
+    parts.lineRect = [](QWidget* lines, qsizetype index) -> std::optional<QRect> {
+        auto* group = qobject_cast<TaskGroupLines*>(lines);
+        QWidget* line = group ? group->lineView(index) : nullptr;
+        if (!line) return std::nullopt;
+        return QRect(line->mapTo(group, QPoint(0, 0)), line->size());
+    };
+    parts.progressLine = [](qsizetype done, qsizetype total, QWidget* parent) -> QWidget* {
+        return new ProgressLine(ProgressLine::Progress{done, total}, {}, parent);
+    };
+    // The blocks and the project page draw their lines with the group lines above.
     m_todayPieces->addTo(parts);
     return parts;
 }

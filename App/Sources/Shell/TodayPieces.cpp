@@ -39,12 +39,7 @@ TasksView* pageOf(QWidget* widget)
 
 }  // namespace
 
-TodayPieces::TodayPieces(Parts parts, QObject* parent) : QObject(parent), m_parts(parts)
-{
-    m_actions = std::make_unique<TasksItemActions>(
-        m_parts.tasks, m_parts.preferences, m_parts.clock, &m_parts.opener,
-        [] { return std::shared_ptr<const XdgApps>(); }, nullptr);
-}
+TodayPieces::TodayPieces(Parts parts, QObject* parent) : QObject(parent), m_parts(parts) {}
 
 TodayPieces::~TodayPieces() = default;
 
@@ -113,7 +108,7 @@ void TodayPieces::addTo(TasksView::Slots& pieces)
                                       parent);
     };
 
-    ItemActions* actions = m_actions.get();
+    ItemActions* actions = &m_parts.actions;
     pieces.projectNext = [=](const RootPath& project, QWidget* parent) -> QWidget* {
         ProjectNext::Views views;
         views.groupLines =
@@ -134,7 +129,7 @@ void TodayPieces::addTo(TasksView::Slots& pieces)
 QWidget* TodayPieces::focusDetail(QWidget* parent)
 {
     TasksController* tasks = &m_parts.tasks;
-    ItemActions* actions = m_actions.get();
+    ItemActions* actions = &m_parts.actions;
     FocusDetail::Views views;
     views.slimFocus = [tasks](const IndexedItem& item, std::function<void()> finish,
                               QWidget* into) -> QWidget* {

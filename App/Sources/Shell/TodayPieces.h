@@ -10,7 +10,6 @@ namespace quorlen {
 
 class Clock;
 class FileManagerReveal;
-class Opener;
 class PanelState;
 class Preferences;
 class TasksController;
@@ -28,7 +27,7 @@ public:
         TasksController& tasks;
         Preferences& preferences;
         const Clock& clock;
-        Opener& opener;
+        TasksItemActions& actions;  // the item menus' actions, shared with the lists
     };
 
     explicit TodayPieces(Parts parts, QObject* parent = nullptr);
@@ -43,7 +42,6 @@ private:
     void reveal(const QUrl& url);
 
     Parts m_parts;
-    std::unique_ptr<TasksItemActions> m_actions;
     std::unique_ptr<FileManagerReveal> m_reveal;
 };
 

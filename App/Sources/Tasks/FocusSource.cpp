@@ -1,5 +1,8 @@
 #include "Tasks/FocusSource.h"
 
+#include "Model/Library.h"
+#include "Tasks/TasksController.h"
+
 namespace quorlen {
 
 QString FocusSource::path(const IndexedItem& item)
@@ -9,6 +12,26 @@ QString FocusSource::path(const IndexedItem& item)
     const QString inside = item.project->path + u'/';
     if (!file.startsWith(inside)) return file;
     return file.mid(inside.size());
+}
+
+QString FocusSource::projectName(const IndexedItem& item, const TasksController& tasks)
+{
+    const Library& library = tasks.library();
+    if (item.project)
+        if (const auto snapshot = library.snapshot())
+            if (const auto project = snapshot->project(*item.project)) return project->project.name;
+    for (const Library::Root& root : library.roots())
+        if (root.info.id == item.root) return root.info.name();
+    return {};
+}
+
+QString FocusSource::offer(const IndexedItem& item, const TaskList& list,
+                           const TasksController& tasks)
+{
+    const QString place = path(item) + u':' + QString::number(item.item.line + 1);
+    if (item.project && list.promptID == item.project->root + u'/' + item.project->path)
+        return place;
+    return projectName(item, tasks) + QStringLiteral(" · ") + place;
 }
 
 }  // namespace quorlen

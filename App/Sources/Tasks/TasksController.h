@@ -195,6 +195,8 @@ public:
     static const QStringList& keys();
 
     Library& library() const { return m_library; }
+    // The clock the controller reads the current moment from.
+    const Clock& timeSource() const { return m_clock; }
     SquashNotices* notices() const { return m_notices; }
     void setNotices(SquashNotices* notices) { m_notices = notices; }
     Services& services() { return m_services; }
@@ -258,6 +260,11 @@ public:
 
     // The focus prompt whose task is being picked; the panel's Escape clears it.
     void setPicking(const std::optional<QString>& prompt);
+    // Takes the refusal off its row, as starting a focus pick does.
+    void clearRefusal()
+    {
+        assign(m_refusal, std::optional<RowRefusal>(), &TasksController::rowStateChanged);
+    }
     void setQuietOpen(bool open);
     void setFoldOpen(bool open);
     void toggleMore(const QString& group);

@@ -132,6 +132,14 @@ void TasksView::grow(int lines)
     if (m_grown.grow(lines, lineView())) rebuild();
 }
 
+int TasksView::rowCount() const
+{
+    int count = 0;
+    for (const QWidget* row : m_content->findChildren<QWidget*>())
+        if (row->inherits("quorlen::TaskRow") && !row->isHidden()) ++count;
+    return count;
+}
+
 bool TasksView::keyPressed(const QKeyEvent& event)
 {
     const auto key = listKey(event);

@@ -95,6 +95,9 @@ public:
     // Lets the current line view draw at least `lines` lines.
     void grow(int lines);
 
+    // The task rows drawn now.
+    int rowCount() const;
+
     QWidget* head() const { return m_head; }
     QScrollArea* body() const { return m_scroll; }
     QWidget* bodyContent() const { return m_content; }

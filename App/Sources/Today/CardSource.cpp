@@ -1,0 +1,30 @@
+#include "Today/CardSource.h"
+
+#include "Panel/Typeface.h"
+#include "Tasks/FocusSource.h"
+#include "Tasks/TasksController.h"
+
+namespace quorlen {
+
+CardSource::CardSource(IndexedItem item, TasksController& tasks, QWidget* parent)
+    : QuietButton(QString(), parent), m_item(std::move(item))
+{
+    const QString place = FocusSource::path(m_item) + u':' + QString::number(m_item.item.line + 1);
+    setText(source(m_item, tasks) + QStringLiteral(" · ") + place);
+    setToolTip(QStringLiteral("Open ") + place);
+    setFont(Typeface::sized(11));
+    setColours(Palette::Name::faint);
+    setContentsMargins(0, 0, 0, 4);
+    connect(this, &QAbstractButton::clicked, this, [this, &tasks] {
+        if (tasks.services().open)
+            tasks.services().open(RootPath{m_item.root, m_item.item.path}, m_item.item.line + 1,
+                                  m_item.item.anchor);
+    });
+}
+
+QString CardSource::source(const IndexedItem& item, const TasksController& tasks)
+{
+    return FocusSource::projectName(item, tasks);
+}
+
+}  // namespace quorlen

@@ -1,0 +1,121 @@
+#include "Today/FileFocusRow.h"
+
+#include "Panel/ChromeLook.h"
+#include "Panel/Symbols.h"
+#include "Rows/TaggedText.h"
+#include "Tasks/TasksController.h"
+#include "Today/FileFocusText.h"
+#include "Today/LeadText.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace quorlen {
+
+namespace {
+
+// The kind's symbol, 12 points, 2 points down in an 18-point column.
+class FocusIcon final : public QWidget {
+public:
+    FocusIcon(QString name, QWidget* parent) : QWidget(parent), m_name(std::move(name))
+    {
+        setFixedSize(18, 16);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        Symbols::draw(painter, m_name, QRectF(0, 2, 12, 12),
+                      chromeColor(*this, Palette::Name::dim));
+    }
+
+private:
+    QString m_name;
+};
+
+// The next task as a button over its whole frame.
+class NextButton final : public QAbstractButton {
+public:
+    explicit NextButton(QWidget* parent) : QAbstractButton(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return layout()->heightForWidth(width); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+}  // namespace
+
+FileFocusRow::FileFocusRow(IndexedItem item, FileFocusFacts file, TasksController& tasks,
+                           QWidget* parent)
+    : QWidget(parent), m_item(std::move(item)), m_file(std::move(file)), m_tasks(tasks)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(new FocusIcon(icon(), this), 0, Qt::AlignTop | Qt::AlignLeft);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    row->addLayout(column, 1);
+
+    m_title = new TaggedText(this);
+    m_title->setSize(13, QFont::DemiBold);
+    m_title->setText(m_file.title);
+    column->addWidget(m_title);
+    m_detail =
+        LeadText::label(FileFocusText::detail(m_file), 11, QFont::Normal, Palette::Name::dim, this);
+    m_detail->setWordWrap(true);
+    column->addWidget(m_detail);
+    if (m_file.next && m_file.nextLine) {
+        auto* next = new NextButton(this);
+        m_nextText = new TaggedText(next);
+        m_nextText->setSize(12);
+        m_nextText->setText(QStringLiteral("Next: ") + *m_file.next);
+        m_nextText->setAttribute(Qt::WA_TransparentForMouseEvents);
+        next->layout()->addWidget(m_nextText);
+        next->setToolTip(QStringLiteral("Open at line %1").arg(*m_file.nextLine));
+        connect(next, &QAbstractButton::clicked, this, [this] {
+            const RootPath target =
+                m_file.nextFile.value_or(RootPath{m_item.root, m_item.item.path});
+            if (m_tasks.services().open) m_tasks.services().open(target, *m_file.nextLine, {});
+        });
+        column->addSpacing(2);
+        column->addWidget(next);
+        m_next = next;
+    }
+    setAccessibleName(FileFocusText::accessibleLabel(m_file));
+    followCard();
+    connect(&m_tasks, &TasksController::cardChanged, this, &FileFocusRow::followCard);
+}
+
+QString FileFocusRow::count(const FileFocusFacts& facts)
+{
+    return FileFocusText::count(facts);
+}
+
+QString FileFocusRow::icon() const
+{
+    return FileFocusText::icon(m_file);
+}
+
+void FileFocusRow::followCard()
+{
+    const std::optional<int> limit = m_tasks.cardOpen() ? std::nullopt : std::optional<int>(2);
+    m_title->setLineLimit(limit);
+    if (m_nextText) m_nextText->setLineLimit(limit);
+}
+
+}  // namespace quorlen

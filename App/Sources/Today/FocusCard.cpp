@@ -1,0 +1,290 @@
+#include "Today/FocusCard.h"
+
+#include "Cards/ChoiceRow.h"
+#include "Panel/ChromeLook.h"
+#include "Panel/PanelState.h"
+#include "Rows/ItemMarker.h"
+#include "Rows/TaggedText.h"
+#include "Tasks/TasksController.h"
+#include "Today/FileFocusRow.h"
+#include "Today/FocusFrame.h"
+#include "Today/FocusLabel.h"
+#include "Today/FocusQueueText.h"
+#include "Today/LeadText.h"
+#include "Today/PeekButton.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace quorlen {
+
+namespace {
+
+constexpr int kIndent = 26;
+constexpr int kGlowRoom = 4;
+
+// The item's own line when no slim focus line is given: its text, two lines at most.
+QWidget* plainLine(const IndexedItem& item, bool dim, QWidget* box, std::optional<WikiNotes> notes,
+                   QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    if (box) {
+        box->setParent(line);
+        row->addWidget(box, 0, Qt::AlignTop);
+    } else {
+        row->addSpacing(14);
+    }
+    auto* text = new TaggedText(line);
+    text->setSize(13, QFont::DemiBold);
+    text->setWikiNotes(std::move(notes));
+    text->setText(item.item.displayText());
+    text->setLineLimit(2);
+    text->setDim(dim);
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(text, 1);
+    return line;
+}
+
+}  // namespace
+
+FocusCard::FocusCard(IndexedItem item, std::shared_ptr<const TaskList> list, TasksController& tasks,
+                     PanelState* state, FocusViews views, QWidget* parent)
+    : QWidget(parent),
+      m_item(std::move(item)),
+      m_key(TaskList::key(m_item)),
+      m_list(std::move(list)),
+      m_tasks(tasks),
+      m_state(state),
+      m_views(std::move(views))
+{
+    setToolTip(FocusKind::help(m_item.fileFocus, false));
+    setCursor(Qt::PointingHandCursor);
+    m_column = new QVBoxLayout(this);
+    // Room for the glow around the frame.
+    m_column->setContentsMargins(kGlowRoom, kGlowRoom, kGlowRoom, kGlowRoom);
+    build();
+    connect(&m_tasks, &TasksController::rowStateChanged, this, &FocusCard::build);
+    connect(&m_tasks, &TasksController::listInputsChanged, this, [this] { update(); });
+}
+
+qsizetype FocusCard::peek() const
+{
+    return m_tasks.peekIndex(*m_list);
+}
+
+FocusKind::Click FocusCard::click() const
+{
+    // No posts controller reaches the Today page yet, so the card has no post.
+    return FocusKind::click(m_item.fileFocus,
+                            {false, false, m_state != nullptr, false, m_item.project.has_value()});
+}
+
+FocusKind::Box FocusCard::boxKind() const
+{
+    return FocusKind::box(m_item.fileFocus, false, false);
+}
+
+void FocusCard::build()
+{
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_back = m_forward = nullptr;
+    m_position = m_skipped = nullptr;
+    m_body = m_box = m_refusal = m_tickAll = nullptr;
+    m_choices = nullptr;
+
+    m_content = new QWidget(this);
+    m_column->addWidget(m_content);
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(4);
+    column->addWidget(makeHead());
+
+    if (FocusKind::body(m_item.fileFocus) == FocusKind::Body::fileRow) {
+        m_body = new FileFocusRow(m_item, *m_item.fileFocus, m_tasks, m_content);
+    } else {
+        m_box = makeBox();
+        m_body = m_views.slimFocus ? m_views.slimFocus(m_item, peeking(), m_box)
+                                   : plainLine(m_item, peeking(), m_box,
+                                               m_tasks.wikiNotes(m_item.root), m_content);
+    }
+    if (m_body) column->addWidget(m_body);
+
+    auto indented = [&](QWidget* widget, int above) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(kIndent, above, 0, 0);
+        row->addWidget(widget);
+        column->addLayout(row);
+    };
+    if (m_tasks.askingTickAll() == m_key && m_views.tickAllAsk)
+        if ((m_tickAll = m_views.tickAllAsk(m_item))) indented(m_tickAll, 4);
+    if (const auto& refusal = m_tasks.refusal(); refusal && refusal->key == m_key)
+        if (m_views.refusalLine && (m_refusal = m_views.refusalLine(refusal->text)))
+            column->addWidget(m_refusal);
+    if (peeking() && m_list->focus) {
+        std::vector<Choice> choices;
+        choices.push_back(Choice{QStringLiteral("Skip"),
+                                 [this] { m_tasks.skip(m_item); },
+                                 true,
+                                 QStringLiteral("Move to the back of the queue until tomorrow"),
+                                 {}});
+        choices.push_back(Choice{QStringLiteral("Focus Now"),
+                                 [this] { m_tasks.bringForward(m_item, m_list->focus); },
+                                 true,
+                                 QStringLiteral("Make this the focus"),
+                                 {}});
+        m_choices = new ChoiceRow(std::move(choices), true, m_content);
+        column->addSpacing(4);
+        column->addWidget(m_choices);
+    }
+    m_content->show();
+    update();
+}
+
+QWidget* FocusCard::makeHead()
+{
+    auto* head = new QWidget(m_content);
+    auto* row = new QHBoxLayout(head);
+    row->setContentsMargins(kIndent, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(new FocusLabel(head), 0, Qt::AlignVCenter);
+    if (m_list->skipped.contains(m_key)) {
+        m_skipped = LeadText::label(QStringLiteral("Skipped today"), 11, QFont::Normal,
+                                    Palette::Name::faint, head);
+        row->addWidget(m_skipped, 0, Qt::AlignVCenter);
+    }
+    row->addStretch(1);
+    row->addSpacing(8);
+    const qsizetype at = peek();
+    const auto text = FocusQueueText::make(at, qsizetype(m_list->queue.size()), m_list->queued);
+    if (!text) return head;
+    m_position = LeadText::label(text->text, 11, QFont::Normal, Palette::Name::dim, head);
+    m_position->setAccessibleName(text->spoken);
+    if (!text->arrows) {
+        row->addWidget(m_position, 0, Qt::AlignVCenter);
+        return head;
+    }
+    auto* queue = new QHBoxLayout;
+    queue->setSpacing(0);
+    m_back = new PeekButton(
+        true, text->back, [this] { m_tasks.step(-1, *m_list); }, head);
+    m_forward = new PeekButton(
+        false, text->forward, [this] { m_tasks.step(1, *m_list); }, head);
+    queue->addWidget(m_back);
+    queue->addWidget(m_position);
+    queue->addWidget(m_forward);
+    row->addLayout(queue);
+    return head;
+}
+
+QWidget* FocusCard::makeBox()
+{
+    switch (boxKind()) {
+        case FocusKind::Box::none:
+        case FocusKind::Box::publish:
+            return nullptr;
+        case FocusKind::Box::spacer: {
+            auto* spacer = new QWidget(m_content);
+            spacer->setFixedSize(1, 1);
+            return spacer;
+        }
+        case FocusKind::Box::marker: {
+            auto* marker = new ItemMarker(
+                m_item.item.kind, m_item.item.status == ItemStatus::done, std::nullopt,
+                [this] { finish(); }, m_content);
+            const auto& refusal = m_tasks.refusal();
+            marker->setRefused(refusal && refusal->key == m_key);
+            return marker;
+        }
+        case FocusKind::Box::stack:
+            if (!m_views.stackBox) return nullptr;
+            return m_views.stackBox(qsizetype(m_tasks.openTasks(m_item).size()),
+                                    [this] { m_tasks.tickBox(m_item, m_list.get()); });
+    }
+    return nullptr;
+}
+
+void FocusCard::finish()
+{
+    if (peeking()) {
+        m_tasks.holdInPlace(*m_list, m_item);
+        m_tasks.toggle(m_item);
+    } else {
+        m_tasks.finishFocus(m_item, *m_list);
+    }
+}
+
+std::unique_ptr<QMenu> FocusCard::menu()
+{
+    auto made = std::make_unique<QMenu>();
+    if (m_list->queue.size() >= 2) {
+        made->addAction(QStringLiteral("Skip"), this, [this] { m_tasks.skip(m_item); });
+        made->addSeparator();
+    }
+    if (m_views.focusMenu)
+        m_views.focusMenu(
+            *made, m_item, [this] { m_tasks.unfocus(m_item); }, [this] { finish(); });
+    return made;
+}
+
+void FocusCard::clicked()
+{
+    switch (click()) {
+        case FocusKind::Click::postPage:
+        case FocusKind::Click::nothing:
+            return;
+        case FocusKind::Click::projectPage:
+            if (m_item.project && m_tasks.services().showPage)
+                m_tasks.services().showPage(*m_item.project);
+            return;
+        case FocusKind::Click::detail:
+            if (m_state) m_tasks.openDetail(m_item, *m_state);
+            return;
+        case FocusKind::Click::toggleCard:
+            m_tasks.toggleCard();
+            return;
+    }
+}
+
+void FocusCard::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void FocusCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool pressed = std::exchange(m_pressed, false);
+    event->accept();
+    if (pressed && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
+        clicked();
+}
+
+void FocusCard::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    const std::unique_ptr<QMenu> shown = menu();
+    if (!shown->isEmpty()) shown->exec(event->globalPos());
+}
+
+void FocusCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (m_tasks.isFading(m_item)) return;
+    FocusFrame::paint(painter,
+                      QRectF(rect()).adjusted(kGlowRoom, kGlowRoom, -kGlowRoom, -kGlowRoom),
+                      chromeLook(*this), peeking(), !peeking());
+}
+
+}  // namespace quorlen

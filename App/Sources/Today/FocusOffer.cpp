@@ -1,0 +1,152 @@
+#include "Today/FocusOffer.h"
+
+#include "Cards/ChoiceRow.h"
+#include "Clipboard/CopyText.h"
+#include "Model/Library.h"
+#include "Panel/ChromeLook.h"
+#include "Panel/Typeface.h"
+#include "Rows/QuietButton.h"
+#include "Rows/TaggedText.h"
+#include "Tasks/FocusSource.h"
+#include "Tasks/TasksController.h"
+#include "Today/FileFocusRow.h"
+#include "Today/FocusFrame.h"
+#include "Today/FocusLabel.h"
+#include "Today/FocusOfferChoices.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace quorlen {
+
+namespace {
+
+// A 1-point line in the edge colour.
+class Divider final : public QWidget {
+public:
+    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), chromeColor(*this, Palette::Name::edge));
+    }
+};
+
+}  // namespace
+
+FocusOffer::FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer offer,
+                       TasksController& tasks, QWidget* parent)
+    : QWidget(parent), m_list(std::move(list)), m_offer(std::move(offer)), m_tasks(tasks)
+{
+    setCursor(Qt::PointingHandCursor);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(6);
+    column->addWidget(new FocusLabel(this));
+
+    if (m_offer.failed)
+        if (const auto snapshot = m_tasks.library().snapshot())
+            if (const auto focus = TaskList::testsFocus(*m_offer.failed, *snapshot);
+                focus && focus->fileFocus) {
+                m_tests = new FileFocusRow(*focus, *focus->fileFocus, m_tasks, this);
+                column->addWidget(m_tests);
+            }
+    if (const auto& candidate = m_offer.candidate) {
+        if (m_offer.failed) {
+            m_divider = new Divider(this);
+            column->addSpacing(2);
+            column->addWidget(m_divider);
+            column->addSpacing(2);
+        }
+        if (candidate->fileFocus) {
+            m_candidateRow = new FileFocusRow(*candidate, *candidate->fileFocus, m_tasks, this);
+            column->addWidget(m_candidateRow);
+        } else {
+            auto* lines = new QVBoxLayout;
+            lines->setSpacing(2);
+            m_text = new TaggedText(this);
+            m_text->setSize(13, QFont::DemiBold);
+            m_text->setWikiNotes(m_tasks.wikiNotes(candidate->root));
+            m_text->setText(candidate->item.displayText());
+            lines->addWidget(m_text);
+            auto* source = new QuietButton(FocusSource::offer(*candidate, *m_list, m_tasks), this);
+            source->setFont(Typeface::sized(11));
+            source->setColours(Palette::Name::dim);
+            source->setToolTip(QStringLiteral("Open the offered task"));
+            connect(source, &QAbstractButton::clicked, this, [this] {
+                const IndexedItem& item = *m_offer.candidate;
+                if (m_tasks.services().open)
+                    m_tasks.services().open(RootPath{item.root, item.item.path}, item.item.line + 1,
+                                            item.item.anchor);
+            });
+            m_source = source;
+            lines->addWidget(source, 0, Qt::AlignLeft);
+            column->addLayout(lines);
+        }
+    }
+    m_choices = new ChoiceRow(choices(), true, this);
+    column->addWidget(m_choices);
+    followCard();
+    connect(&m_tasks, &TasksController::cardChanged, this, &FocusOffer::followCard);
+}
+
+std::vector<Choice> FocusOffer::choices()
+{
+    FocusOfferChoices::Answers answers;
+    answers.decline = [this] { m_tasks.declineOffer(*m_list); };
+    answers.take = [this] { m_tasks.takeOffer(*m_list); };
+    answers.current = [this] { return m_list->offer; };
+    answers.answer = [this] { m_tasks.answerOffer(*m_list); };
+    answers.focusTests = [this](const FailedTests& tests) { m_tasks.focusTests(tests); };
+    return FocusOfferChoices::make(m_offer, std::move(answers));
+}
+
+void FocusOffer::followCard()
+{
+    if (m_text) m_text->setLineLimit(m_tasks.cardOpen() ? std::nullopt : std::optional<int>(2));
+}
+
+std::unique_ptr<QMenu> FocusOffer::menu()
+{
+    auto made = std::make_unique<QMenu>();
+    if (m_offer.candidate)
+        made->addAction(QStringLiteral("Copy"), this, [this] {
+            const IndexedItem& item = *m_offer.candidate;
+            m_tasks.copy(CopyText::untagged(item.item.displayText()), item.project);
+        });
+    return made;
+}
+
+void FocusOffer::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void FocusOffer::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool pressed = std::exchange(m_pressed, false);
+    event->accept();
+    if (pressed && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
+        m_tasks.toggleCard();
+}
+
+void FocusOffer::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    const std::unique_ptr<QMenu> shown = menu();
+    if (!shown->isEmpty()) shown->exec(event->globalPos());
+}
+
+void FocusOffer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    FocusFrame::paint(painter, QRectF(rect()), chromeLook(*this), false, false);
+}
+
+}  // namespace quorlen

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Cards/Choice.h"
+#include "TaskList/TaskList.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QAbstractButton;
+class QMenu;
+
+namespace quorlen {
+
+class ChoiceRow;
+class FileFocusRow;
+class TaggedText;
+class TasksController;
+
+// Offers a new focus right after one was finished: a task to take up next, the failed tests of
+// a test file, or both, each with its answer; "Not Now" puts the offer away.
+class FocusOffer final : public QWidget {
+    Q_OBJECT
+
+public:
+    FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer offer, TasksController& tasks,
+               QWidget* parent = nullptr);
+
+    // The list whose offer the failed-tests choice reads when it is chosen.
+    void setList(std::shared_ptr<const TaskList> list) { m_list = std::move(list); }
+
+    std::vector<Choice> choices();
+    ChoiceRow* choiceRow() const { return m_choices; }
+    FileFocusRow* testsRow() const { return m_tests; }
+    QWidget* divider() const { return m_divider; }
+    // The candidate as a file-focus row, or as its text and source line; null when absent.
+    FileFocusRow* candidateRow() const { return m_candidateRow; }
+    TaggedText* candidateText() const { return m_text; }
+    QAbstractButton* sourceLine() const { return m_source; }
+    std::unique_ptr<QMenu> menu();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void followCard();
+
+    std::shared_ptr<const TaskList> m_list;
+    TaskList::Offer m_offer;
+    TasksController& m_tasks;
+    ChoiceRow* m_choices = nullptr;
+    FileFocusRow* m_tests = nullptr;
+    QWidget* m_divider = nullptr;
+    FileFocusRow* m_candidateRow = nullptr;
+    TaggedText* m_text = nullptr;
+    QAbstractButton* m_source = nullptr;
+    bool m_pressed = false;
+};
+
+}  // namespace quorlen

@@ -1,0 +1,99 @@
+#include "Today/FocusViewsFactory.h"
+
+#include "TaskRows/RowViewsFactory.h"
+#include "TaskRows/TaskRow.h"
+#include "Tasks/TasksController.h"
+#include "Today/CardSource.h"
+#include "Today/FocusMenu.h"
+#include "Today/FocusPlacement.h"
+#include "Today/SlimFocus.h"
+#include "Today/StackBox.h"
+#include "Today/TickAllAsk.h"
+
+#include <QMenu>
+#include <QPointer>
+
+namespace quorlen {
+
+namespace {
+
+// What a #p0 row does: the controller's own operations, as in the group lines.
+TaskRowActions rowActions(TasksController& tasks)
+{
+    QPointer<TasksController> controller(&tasks);
+    TaskRowActions actions;
+    actions.finishRow = [controller](const IndexedItem& item, const TaskList::Group& home,
+                                     const TaskList& shown) {
+        if (controller) controller->finishRow(item, home, shown);
+    };
+    actions.focus = [controller](const IndexedItem& item,
+                                 const std::optional<IndexedItem>& behind) {
+        if (controller) controller->focus(item, behind);
+    };
+    actions.unfocus = [controller](const IndexedItem& item) {
+        if (controller) controller->unfocus(item);
+    };
+    actions.isFading = [controller](const IndexedItem& item) {
+        return controller && controller->isFading(item);
+    };
+    actions.isLeavingCard = [controller](const IndexedItem& item) {
+        return controller && controller->isLeavingCard(item);
+    };
+    actions.peekIndex = [controller](const TaskList& shown) -> std::optional<qsizetype> {
+        if (!controller) return std::nullopt;
+        return controller->peekIndex(shown);
+    };
+    actions.openTriage = [controller](const IndexedItem& item) {
+        if (controller) controller->openTriage(item);
+    };
+    actions.sortTriage = [controller](const IndexedItem& item, TriageChoice choice) {
+        if (controller) controller->sortTriage(item, choice);
+    };
+    actions.setPickingSnoozeDate = [controller](const std::optional<TaskListKey>& key) {
+        if (controller) controller->setPickingSnoozeDate(key);
+    };
+    return actions;
+}
+
+}  // namespace
+
+FocusViews FocusViewsFactory::make(TasksController& tasks, ItemActions& actions, PanelState* state)
+{
+    TaskRowViews rowViews = RowViewsFactory::make(actions, state);
+    rowViews.cardSource = [&tasks](const IndexedItem& item) { return new CardSource(item, tasks); };
+    if (!rowViews.focusPlacement)
+        rowViews.focusPlacement = [&tasks](const IndexedItem& item, const IndexedItem& current) {
+            return new FocusPlacement(item, current, tasks);
+        };
+
+    FocusViews views;
+    views.slimFocus = [&tasks](const IndexedItem& item, bool dim, QWidget* box) -> QWidget* {
+        QPointer<QWidget> given(box);
+        return new SlimFocus(item, tasks, dim, 2, false, [given](QWidget* parent) -> QWidget* {
+            if (given) given->setParent(parent);
+            return given;
+        });
+    };
+    views.stackBox = [](qsizetype open, FocusViews::Action action) -> QWidget* {
+        return new StackBox(open, std::move(action));
+    };
+    views.tickAllAsk = [&tasks](const IndexedItem& item) -> QWidget* {
+        return new TickAllAsk(item, tasks);
+    };
+    views.focusMenu = [&tasks, &actions](QMenu& menu, const IndexedItem& item,
+                                         FocusViews::Action remove, FocusViews::Action finish) {
+        FocusMenu(item, tasks, actions, std::move(remove), std::move(finish)).addTo(menu);
+    };
+    views.refusalLine = rowViews.refusalLine;
+    views.blockPlacement = [&tasks](const TasksController::BlockQuestion& question) -> QWidget* {
+        return new FocusPlacement(question.block, question.current, tasks);
+    };
+    views.p0Row = [&tasks, rowViews](const std::shared_ptr<const TaskList>& list,
+                                     const IndexedItem& item, bool selected) -> QWidget* {
+        return new TaskRow(item, tasks, tasks.shown(list), TaskList::p0GroupID(), selected,
+                           std::nullopt, rowActions(tasks), rowViews);
+    };
+    return views;
+}
+
+}  // namespace quorlen

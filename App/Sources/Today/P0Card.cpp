@@ -1,0 +1,136 @@
+#include "Today/P0Card.h"
+
+#include "Panel/ChromeLook.h"
+#include "Panel/Typeface.h"
+#include "Tasks/TasksController.h"
+#include "Today/LeadText.h"
+#include "Today/UrgentTexts.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace quorlen {
+
+namespace {
+
+const QString kCardID = QStringLiteral("p0card");
+
+class Dot final : public QWidget {
+public:
+    explicit Dot(QWidget* parent) : QWidget(parent) { setFixedSize(5, 5); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(chromeColor(*this, Palette::Name::terracotta));
+        painter.drawEllipse(QRectF(rect()));
+    }
+};
+
+}  // namespace
+
+P0Card::P0Card(std::shared_ptr<const TaskList> list, std::optional<TasksRow> selection,
+               TasksController& tasks, FocusViews views, QWidget* parent)
+    : QWidget(parent),
+      m_list(std::move(list)),
+      m_selection(std::move(selection)),
+      m_tasks(tasks),
+      m_views(std::move(views))
+{
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(8, 12, 8, 12);
+    m_column->setSpacing(2);
+
+    m_header = new QWidget(this);
+    auto* head = new QHBoxLayout(m_header);
+    head->setContentsMargins(30, 0, 0, 4);
+    head->setSpacing(6);
+    head->addWidget(new Dot(m_header), 0, Qt::AlignVCenter);
+    QLabel* title =
+        LeadText::label(QStringLiteral("P0"), 11, QFont::Bold, Palette::Name::terracotta, m_header);
+    QFont font = title->font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    title->setFont(font);
+    head->addWidget(title, 0, Qt::AlignVCenter);
+    head->addStretch(1);
+    m_header->setAccessibleName(QStringLiteral("#p0 tasks"));
+    m_column->addWidget(m_header);
+
+    const QString group = TaskList::p0GroupID();
+    if (m_views.p0Row)
+        for (const IndexedItem& item : m_list->p0) {
+            const bool selected =
+                m_selection && *m_selection == TasksRow{group, RootPath{item.root, item.item.path},
+                                                        item.item.line};
+            if (QWidget* row = m_views.p0Row(m_list, item, selected)) {
+                row->setParent(this);
+                m_column->addWidget(row);
+                m_rows.push_back(row);
+            }
+        }
+    followQuestion();
+    connect(&m_tasks, &TasksController::rowStateChanged, this, &P0Card::followQuestion);
+}
+
+void P0Card::followQuestion()
+{
+    const auto& question = m_tasks.confirmingBlock();
+    const bool asks = question && question->section == kCardID;
+    if (!asks && m_placement) {
+        m_placement->hide();
+        m_placement->deleteLater();
+        m_placement = nullptr;
+    } else if (asks && !m_placement && m_views.blockPlacement) {
+        QWidget* made = m_views.blockPlacement(*question);
+        if (!made) return;
+        m_placement = new QWidget(this);
+        auto* row = new QHBoxLayout(m_placement);
+        row->setContentsMargins(26, 0, 0, 0);
+        made->setParent(m_placement);
+        row->addWidget(made);
+        m_column->insertWidget(1, m_placement);
+    }
+}
+
+std::unique_ptr<QMenu> P0Card::menu()
+{
+    auto made = std::make_unique<QMenu>();
+    const bool kept = m_tasks.kept().p0s;
+    made->addAction(UrgentTexts::p0MenuTitle(m_tasks.kept()), this, [this, kept] {
+        if (kept)
+            m_tasks.unfocusP0s();
+        else
+            m_tasks.focusBlock(TasksController::Block::p0s(), kCardID, m_list->focus);
+    });
+    return made;
+}
+
+void P0Card::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    menu()->exec(event->globalPos());
+}
+
+void P0Card::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(chromeColor(*this, Palette::Name::surface));
+    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.drawRoundedRect(bounds, 12, 12);
+    QColor border = chromeColor(*this, Palette::Name::terracotta);
+    border.setAlphaF(0.45f);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(bounds, 12, 12);
+}
+
+}  // namespace quorlen

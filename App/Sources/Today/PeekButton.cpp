@@ -1,0 +1,57 @@
+#include "Today/PeekButton.h"
+
+#include "Panel/ChromeLook.h"
+#include "Panel/Symbols.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace quorlen {
+
+PeekButton::PeekButton(bool back, bool enabled, std::function<void()> action, QWidget* parent)
+    : QAbstractButton(parent), m_back(back)
+{
+    setEnabled(enabled);
+    setFixedSize(24, 24);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setToolTip(back ? QStringLiteral("Back (⌥←)") : QStringLiteral("Next in the queue (⌥→)"));
+    setAccessibleName(back ? QStringLiteral("Back in the focus queue")
+                           : QStringLiteral("Next in the focus queue"));
+    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
+        if (action) action();
+    });
+}
+
+void PeekButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Palette::Name colour = !isEnabled() ? Palette::Name::faint
+                                 : m_hovering ? Palette::Name::text
+                                              : Palette::Name::dim;
+    painter.translate(width() / 2.0, height() / 2.0);
+    // The chevron points down: a quarter turn clockwise points it left, anticlockwise right.
+    painter.rotate(m_back ? 90 : -90);
+    const QPainterPath shape = Symbols::chevron(QRectF(-6, -6, 12, 12));
+    QPen pen(chromeColor(*this, colour), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shape);
+}
+
+void PeekButton::enterEvent(QEnterEvent* event)
+{
+    m_hovering = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void PeekButton::leaveEvent(QEvent* event)
+{
+    m_hovering = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+}  // namespace quorlen

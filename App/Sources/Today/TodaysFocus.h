@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Today/FocusViews.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace quorlen {
+
+class FocusLead;
+class PanelState;
+class TasksController;
+
+// Today's focus lead where the page's own list is not Today's: a project's page, the Posts tab
+// and the Clipboard tab. It builds the Today list itself; without a snapshot it shows nothing.
+class TodaysFocus final : public QWidget {
+    Q_OBJECT
+
+public:
+    TodaysFocus(PanelState& state, TasksController& tasks, FocusViews views = {},
+                QWidget* parent = nullptr);
+
+    // Null while the lead has nothing to show.
+    FocusLead* lead() const { return m_lead; }
+    // "Select your #focus" from here: to the Tasks tab's Today scope (the Posts tab stays),
+    // then picking starts.
+    void selectTodo();
+
+private:
+    void refresh();
+
+    QPointer<PanelState> m_state;
+    TasksController& m_tasks;
+    FocusViews m_views;
+    FocusLead* m_lead = nullptr;
+};
+
+}  // namespace quorlen
