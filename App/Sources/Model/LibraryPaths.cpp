@@ -40,5 +40,9 @@ QString LibraryPaths::answers() const
 {
     return side(u"answers"_s);
 }
+QString LibraryPaths::focusFile() const
+{
+    return side(u"focus.json"_s);
+}
 
 }  // namespace quorlen

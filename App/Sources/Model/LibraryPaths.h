@@ -20,6 +20,8 @@ struct LibraryPaths {
     QString writeLog() const;
     QString questionLog() const;
     QString answers() const;
+    // The focus file other tools read: focus.json, or index.focus.json under `--store`.
+    QString focusFile() const;
 
 private:
     QString side(const QString& name) const;

@@ -10,9 +10,11 @@
 #include "Shell/PanelPresenter.h"
 #include "Shell/RevealLines.h"
 #include "Shell/Timing.h"
+#include "Shell/TodayPieces.h"
 #include "TaskList/TaskList.h"
 #include "TaskRows/TasksItemActions.h"
 #include "Tasks/TasksController.h"
+#include "Today/FocusFileWriter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,6 +89,14 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
                                                 services);
     m_itemActions = std::make_unique<TasksItemActions>(
         *m_tasks, m_preferences, parts.clock, &parts.opener, OpenWithApps::Installed(), nullptr);
+    // focus.json beside the index: seeded with what it holds, so an unchanged focus is not
+    // written again at launch, then kept in step with the Today list.
+    m_focusFile = std::make_unique<FocusFileWriter>(
+        FocusFileWriter::Parts{m_library.paths().focusFile(), parts.clock, m_timers});
+    m_focusFile->seed();
+    m_focusFile->watch(*m_tasks);
+    m_todayPieces = std::make_unique<TodayPieces>(
+        TodayPieces::Parts{*m_state, *m_tasks, m_preferences, parts.clock, *m_itemActions});
 
     m_window = std::make_unique<PanelWindow>(parts.x11);
     m_window->setWindowTitle(u"Quorlen"_s);
@@ -122,6 +132,7 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
 
 DockPanel::~DockPanel()
 {
+    m_focusFile.reset();
     m_presenter.reset();
     m_placement.reset();
     m_window.reset();

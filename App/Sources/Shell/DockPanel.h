@@ -24,6 +24,7 @@ namespace quorlen {
 
 class Clock;
 class DockPlacement;
+class FocusFileWriter;
 class Opener;
 class PanelPresenter;
 class PanelView;
@@ -33,6 +34,7 @@ class SquashNotices;
 class TasksController;
 class TasksItemActions;
 class TimerSource;
+class TodayPieces;
 class X11Windows;
 
 // The controller of the app's one panel: it makes the window, the shared panel state and the
@@ -78,6 +80,7 @@ public:
     PanelPresenter& presenter() const { return *m_presenter; }
     PanelView& view() const { return *m_view; }
     Seams& seams() { return m_seams; }
+    FocusFileWriter& focusFile() const { return *m_focusFile; }
 
     // Whether the app shows itself as a regular application (the "Dock" setting).
     bool appMode = false;
@@ -152,6 +155,9 @@ private:
     TimerSource& m_timers;
     std::unique_ptr<PanelState> m_state;
     std::unique_ptr<TasksController> m_tasks;
+    // Follows the controller's list, so it goes before the controller does.
+    std::unique_ptr<FocusFileWriter> m_focusFile;
+    std::unique_ptr<TodayPieces> m_todayPieces;
     std::unique_ptr<SquashNotices> m_notices;
     std::unique_ptr<PanelWindow> m_window;
     std::unique_ptr<DockPlacement> m_placement;

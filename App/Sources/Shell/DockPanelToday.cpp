@@ -1,6 +1,7 @@
 #include "Shell/DockPanel.h"
 
 #include "Panel/PanelView.h"
+#include "Shell/TodayPieces.h"
 #include "TaskRows/ProgressLine.h"
 #include "TaskRows/RowViewsFactory.h"
 #include "TaskRows/TaskGroupLines.h"
@@ -26,6 +27,7 @@ PanelPages DockPanel::pages()
         return new TasksView(*m_state, *m_tasks, m_preferences, m_clock, m_timers, todaySlots(),
                              parent);
     };
+    pages.focusDetail = [this](QWidget* parent) { return m_todayPieces->focusDetail(parent); };
     return pages;
 }
 
@@ -95,6 +97,8 @@ TasksView::Slots DockPanel::todaySlots()
     parts.progressLine = [](qsizetype done, qsizetype total, QWidget* parent) -> QWidget* {
         return new ProgressLine(ProgressLine::Progress{done, total}, {}, parent);
     };
+    // The blocks and the project page draw their lines with the group lines above.
+    m_todayPieces->addTo(parts);
     return parts;
 }
 

@@ -1,0 +1,175 @@
+#include "Shell/TodayPieces.h"
+
+#include "FileManagerReveal.h"
+#include "Model/Clock.h"
+#include "Model/Library.h"
+#include "Model/Preferences.h"
+#include "Panel/PanelState.h"
+#include "Rows/ItemMarker.h"
+#include "TaskRows/RowViewsFactory.h"
+#include "TaskRows/TasksItemActions.h"
+#include "Tasks/TasksController.h"
+#include "Today/EmptyNote.h"
+#include "Today/FocusDetail.h"
+#include "Today/FocusMenu.h"
+#include "Today/ProjectNext.h"
+#include "Today/SlimFocus.h"
+#include "Today/StackBox.h"
+#include "Today/StaleBlockHead.h"
+#include "Today/TickAllAsk.h"
+#include "Today/TodayBlocks.h"
+#include "Today/UnsnoozedLine.h"
+
+#include <QLocale>
+#include <QPointer>
+
+#include <limits>
+
+namespace quorlen {
+
+namespace {
+
+// The page that holds a piece, for its line limit and growth.
+TasksView* pageOf(QWidget* widget)
+{
+    for (QWidget* at = widget; at; at = at->parentWidget())
+        if (auto* page = qobject_cast<TasksView*>(at)) return page;
+    return nullptr;
+}
+
+}  // namespace
+
+TodayPieces::TodayPieces(Parts parts, QObject* parent) : QObject(parent), m_parts(parts) {}
+
+TodayPieces::~TodayPieces() = default;
+
+void TodayPieces::reveal(const QUrl& url)
+{
+    if (!m_reveal) m_reveal = std::make_unique<FileManagerReveal>();
+    m_reveal->show(url, [](bool) {});
+}
+
+void TodayPieces::addTo(TasksView::Slots& pieces)
+{
+    const auto groupLines = pieces.groupLines;
+    PanelState* state = &m_parts.state;
+    TasksController* tasks = &m_parts.tasks;
+    Preferences* preferences = &m_parts.preferences;
+    const Clock* clock = &m_parts.clock;
+
+    const auto context = [=](QWidget* parent) {
+        const bool searching = !state->query().isEmpty();
+        std::optional<RootPath> within;
+        if (state->tab() == PanelState::Tab::today && state->pickName()) within = state->pick();
+        TodayBlocks::Context made{*state, *tasks, *preferences, *clock, within, searching};
+        made.groupLines = [groupLines, parent](
+                              const TodayBlocks::SharedList& list, const TaskList::Scope& scope,
+                              const std::optional<TasksRow>& selection, QWidget* into) -> QWidget* {
+            if (!groupLines) return nullptr;
+            TasksView* page = pageOf(parent);
+            TasksView::GroupLinesArgs args{
+                list, scope, selection, TodayPageModel::Grown::first, {}};
+            if (page) {
+                args.limit = page->lineLimit();
+                args.grow = [page = QPointer<TasksView>(page)](int lines) {
+                    if (page) page->grow(lines);
+                };
+            }
+            return groupLines(args, into);
+        };
+        made.head = [](const QString& title, const std::optional<QString>& why,
+                       std::vector<Choice> actions, const std::optional<QString>& symbol,
+                       Palette::Name tint, std::function<void()> open, QWidget* into) {
+            return new StaleBlockHead(title, why, std::move(actions), symbol, tint, std::move(open),
+                                      into);
+        };
+        made.emptyNote = [](const QString& text, QWidget* into) {
+            return new EmptyNote(text, std::nullopt, into);
+        };
+        made.unsnoozedLine = [tasks](const QString& text, QWidget* into) {
+            return new UnsnoozedLine(text, *tasks, into);
+        };
+        return made;
+    };
+
+    pieces.todayDrafts = [context](QWidget* parent) {
+        return TodayBlocks::todayDrafts(context(parent), parent);
+    };
+    pieces.staleBlocks = [context](const TasksView::BlockArgs& args, QWidget* parent) {
+        return TodayBlocks::staleBlocks(context(parent), args.list, args.scope, args.selection,
+                                        parent);
+    };
+    pieces.snoozedBlocks = [context](const TasksView::BlockArgs& args, QWidget* parent) {
+        return TodayBlocks::snoozedBlocks(context(parent), args.list, args.scope, args.selection,
+                                          parent);
+    };
+    pieces.newBlocks = [context](const TasksView::BlockArgs& args, QWidget* parent) {
+        return TodayBlocks::newBlocks(context(parent), args.list, args.scope, args.selection,
+                                      parent);
+    };
+
+    ItemActions* actions = &m_parts.actions;
+    pieces.projectNext = [=](const RootPath& project, QWidget* parent) -> QWidget* {
+        ProjectNext::Views views;
+        views.groupLines =
+            [groupLines](const std::shared_ptr<const TaskList>& list, const TaskList::Scope& scope,
+                         const std::optional<TasksRow>& selection, QWidget* into) -> QWidget* {
+            if (!groupLines) return nullptr;
+            // The project's whole list: no row cap, nothing to grow.
+            return groupLines(
+                TasksView::GroupLinesArgs{list, scope, selection, std::numeric_limits<int>::max(),
+                                          [](int) {}},
+                into);
+        };
+        views.rowViews = RowViewsFactory::make(*actions, state);
+        return new ProjectNext(project, *state, *tasks, *clock, views, parent);
+    };
+}
+
+QWidget* TodayPieces::focusDetail(QWidget* parent)
+{
+    TasksController* tasks = &m_parts.tasks;
+    ItemActions* actions = &m_parts.actions;
+    FocusDetail::Views views;
+    views.slimFocus = [tasks](const IndexedItem& item, std::function<void()> finish,
+                              QWidget* into) -> QWidget* {
+        SlimFocus::MakeBox box;
+        if (item.fileFocus && item.fileFocus->p0s) {
+            box = [](QWidget* at) {
+                auto* space = new QWidget(at);
+                space->setFixedSize(18, 1);
+                return space;
+            };
+        } else if (!item.fileFocus) {
+            box = [tasks, item, finish](QWidget* at) -> QWidget* {
+                const IndexedItem drawn = tasks->drawn(item);
+                return new ItemMarker(drawn.item.kind, drawn.item.status == ItemStatus::done,
+                                      std::nullopt, finish, at);
+            };
+        } else {
+            box = [tasks, item](QWidget* at) -> QWidget* {
+                return new StackBox(
+                    qsizetype(tasks->openTasks(item).size()),
+                    [tasks, item] { tasks->tickBox(item, nullptr); }, at);
+            };
+        }
+        return new SlimFocus(item, *tasks, false, std::nullopt, true, box, into);
+    };
+    views.tickAllAsk = [tasks](const IndexedItem& item, QWidget* into) {
+        return new TickAllAsk(item, *tasks, into);
+    };
+    views.focusMenu = [tasks, actions](const IndexedItem& item, std::function<void()> remove,
+                                       std::function<void()> finish) {
+        return FocusMenu(item, *tasks, *actions, std::move(remove), std::move(finish)).menu();
+    };
+    views.emptyNote = [](const QString& text, QWidget* into) {
+        return new EmptyNote(text, std::nullopt, into);
+    };
+    views.reveal = [this](const QUrl& url) { reveal(url); };
+    const Preferences& preferences = m_parts.preferences;
+    FriendlyDate dates(preferences.dateStyle(), preferences.relativeWithin(), Calendar::current(),
+                       QLocale());
+    return new FocusDetail(m_parts.state, *tasks, m_parts.clock, std::move(dates), views, parent);
+}
+
+}  // namespace quorlen

@@ -1,0 +1,615 @@
+#include "Today/FocusDetail.h"
+
+#include "Model/Library.h"
+#include "Model/SearchQuery.h"
+#include "Panel/Palette.h"
+#include "Panel/PanelState.h"
+#include "Panel/Typeface.h"
+#include "Rows/ItemMarker.h"
+#include "Rows/ItemRow.h"
+#include "Rows/ItemSection.h"
+#include "Rows/QuietButton.h"
+#include "Snapshot/IndexSnapshot.h"
+#include "Tasks/FocusSource.h"
+#include "Tasks/TasksController.h"
+#include "Today/FocusDetailText.h"
+#include "Today/ProjectNextModel.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+namespace {
+
+// The label column of the card: the box's 18 points and its 8-point gap.
+constexpr int indent = 26;
+
+Look lookOf(const QWidget& widget)
+{
+    return Look::of(widget.palette(), false);
+}
+
+// A rounded card: filled, and edged when an edge colour is given.
+class RoundedBox final : public QWidget {
+public:
+    RoundedBox(std::optional<Palette::Name> edge, qreal edgeWidth, qreal edgeOpacity,
+               QWidget* parent)
+        : QWidget(parent), m_edge(edge), m_width(edgeWidth), m_opacity(edgeOpacity)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const Look look = lookOf(*this);
+        const QRectF box =
+            QRectF(rect()).adjusted(m_width / 2, m_width / 2, -m_width / 2, -m_width / 2);
+        QPainterPath path;
+        path.addRoundedRect(box, 12, 12);
+        painter.fillPath(path, Palette::raised(look));
+        if (m_edge) {
+            QColor colour = Palette::color(*m_edge, look);
+            colour.setAlphaF(float(m_opacity));
+            painter.setPen(QPen(colour, m_width));
+            painter.drawPath(path);
+        }
+    }
+
+private:
+    std::optional<Palette::Name> m_edge;
+    qreal m_width;
+    qreal m_opacity;
+};
+
+// The progress of done over total, as a thin rounded bar.
+void paintBar(QPainter& painter, const QRectF& bar, double fraction, Look look)
+{
+    QPainterPath track;
+    track.addRoundedRect(bar, bar.height() / 2, bar.height() / 2);
+    painter.fillPath(track, Palette::edge(look));
+    if (fraction <= 0) return;
+    QPainterPath filled;
+    QRectF part = bar;
+    part.setWidth(bar.width() * std::min(1.0, fraction));
+    filled.addRoundedRect(part, bar.height() / 2, bar.height() / 2);
+    painter.fillPath(filled, Palette::sage(look));
+}
+
+class ProgressStrip final : public QWidget {
+public:
+    ProgressStrip(double fraction, int widest, QWidget* parent)
+        : QWidget(parent), m_fraction(fraction)
+    {
+        setMaximumWidth(widest);
+        setMinimumWidth(std::min(widest, 40));
+        setFixedHeight(12);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintBar(painter, QRectF(0, 4, width(), 4), m_fraction, lookOf(*this));
+    }
+
+private:
+    double m_fraction;
+};
+
+// The folded details' line: a chevron (right while folded, down while open), the summary and
+// the progress. A click folds or unfolds the details.
+class DetailsLine final : public QWidget {
+public:
+    DetailsLine(const QString& summary, std::optional<double> fraction, bool open,
+                std::function<void()> toggle, QWidget* parent)
+        : QWidget(parent), m_open(open), m_toggle(std::move(toggle))
+    {
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(summary);
+        setAccessibleDescription(open ? u"Folds the focus's details"_s
+                                      : u"Shows the focus's details"_s);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(20, 0, 0, 0);
+        row->setSpacing(8);
+        m_summary = new QLabel(summary, this);
+        m_summary->setFont(Typeface::sized(12));
+        m_summary->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(m_summary);
+        if (fraction) {
+            auto* bar = new ProgressStrip(*fraction, 60, this);
+            bar->setAttribute(Qt::WA_TransparentForMouseEvents);
+            row->addWidget(bar, 1);
+        }
+        row->addStretch(fraction ? 0 : 1);
+    }
+
+    bool hovering() const { return m_hovering; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const Look look = lookOf(*this);
+        painter.setPen(QPen(m_hovering ? Palette::text(look) : Palette::dim(look), 1.8,
+                            Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF centre(6, height() / 2.0);
+        QPainterPath chevron;
+        if (m_open) {
+            chevron.moveTo(centre + QPointF(-4, -2));
+            chevron.lineTo(centre + QPointF(0, 2));
+            chevron.lineTo(centre + QPointF(4, -2));
+        } else {
+            chevron.moveTo(centre + QPointF(-2, -4));
+            chevron.lineTo(centre + QPointF(2, 0));
+            chevron.lineTo(centre + QPointF(-2, 4));
+        }
+        painter.drawPath(chevron);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && m_toggle) m_toggle();
+    }
+    void enterEvent(QEnterEvent*) override
+    {
+        m_hovering = true;
+        update();
+    }
+    void leaveEvent(QEvent*) override
+    {
+        m_hovering = false;
+        update();
+    }
+
+private:
+    bool m_open;
+    bool m_hovering = false;
+    std::function<void()> m_toggle;
+    QLabel* m_summary = nullptr;
+};
+
+// A child row, outlined when it is the focus itself.
+class OutlinedRow final : public QWidget {
+public:
+    OutlinedRow(QWidget* row, bool outlined, QWidget* parent)
+        : QWidget(parent), m_outlined(outlined)
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(2, 1, 2, 1);
+        column->addWidget(row);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_outlined) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor edge = Palette::leaf(lookOf(*this));
+        edge.setAlphaF(0.6f);
+        painter.setPen(QPen(edge, 1));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
+    }
+
+private:
+    bool m_outlined;
+};
+
+QLabel* label(const QString& text, double size, QFont::Weight weight, QWidget* parent)
+{
+    auto* made = new QLabel(text, parent);
+    made->setFont(Typeface::sized(size, weight));
+    return made;
+}
+
+void tint(QLabel& label, Palette::Name colour)
+{
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, Palette::color(colour, lookOf(label)));
+    label.setPalette(palette);
+}
+
+QString withTilde(const QString& path)
+{
+    const QString home = QDir::homePath();
+    if (path == home) return u"~"_s;
+    if (path.startsWith(home + u'/')) return u"~"_s + path.mid(home.size());
+    return path;
+}
+
+}  // namespace
+
+FocusDetail::FocusDetail(PanelState& state, TasksController& tasks, const Clock& clock,
+                         FriendlyDate dates, Views views, QWidget* parent)
+    : QWidget(parent),
+      m_state(state),
+      m_tasks(tasks),
+      m_clock(clock),
+      m_dates(std::move(dates)),
+      m_views(std::move(views))
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->verticalScrollBar()->setStyleSheet(u"width: 0px"_s);
+    outer->addWidget(m_scroll);
+
+    for (const auto signal :
+         {&TasksController::detailChanged, &TasksController::rowStateChanged,
+          &TasksController::listInputsChanged, &TasksController::selectionChanged})
+        connect(&m_tasks, signal, this, &FocusDetail::rebuild);
+    connect(&m_tasks.library(), &Library::snapshotChanged, this, &FocusDetail::rebuild);
+    rebuildNow();
+}
+
+FocusDetail::~FocusDetail() = default;
+
+void FocusDetail::rebuild()
+{
+    if (m_pending) return;
+    m_pending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_pending) rebuildNow();
+    });
+}
+
+void FocusDetail::rebuildNow()
+{
+    m_pending = false;
+    build();
+}
+
+void FocusDetail::build()
+{
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    if (QWidget* old = m_scroll->takeWidget()) old->deleteLater();
+    m_note = m_card = m_detailsLine = m_rows = m_children = nullptr;
+    m_refusal = nullptr;
+    m_remove = m_fileLink = nullptr;
+    m_rowTexts.clear();
+
+    m_content = new QWidget;
+    m_column = new QVBoxLayout(m_content);
+    m_column->setContentsMargins(12, 8, 12, 8);
+    m_column->setSpacing(12);
+
+    m_shown = m_tasks.detailFocus();
+    if (!m_shown) {
+        const QString text = u"This focus has ended."_s;
+        m_note = m_views.emptyNote ? m_views.emptyNote(text, m_content)
+                                   : label(text, 13, QFont::Normal, m_content);
+        m_column->addWidget(m_note);
+    } else {
+        const IndexedItem& item = *m_shown;
+        const std::vector<IndexedItem> block = m_tasks.blockTasks(item);
+        const auto done = qsizetype(std::ranges::count_if(
+            block, [](const IndexedItem& task) { return task.item.status == ItemStatus::done; }));
+        const auto total = qsizetype(block.size());
+        m_column->addWidget(makeCard(item));
+        m_column->addWidget(makeMeta(item, done, total));
+        if (QWidget* children = makeChildren(item)) m_column->addWidget(children);
+        m_column->addWidget(makeButtons(item));
+    }
+    m_column->addStretch(1);
+    m_scroll->setWidget(m_content);
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+QWidget* FocusDetail::makeCard(const IndexedItem& item)
+{
+    auto* card = new RoundedBox(Palette::Name::leaf, 1.5, 0.6, m_content);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(4);
+
+    QLabel* heading = label(u"FOCUS"_s, 11, QFont::DemiBold, card);
+    tint(*heading, Palette::Name::leaf);
+    heading->setContentsMargins(indent, 0, 0, 0);
+    column->addWidget(heading);
+
+    QWidget* focus = m_views.slimFocus ? m_views.slimFocus(
+                                             item, [this, item] { finish(item); }, card)
+                                       : nullptr;
+    if (!focus) {
+        // Without the slim focus: the single task's own box and its title.
+        focus = new QWidget(card);
+        auto* row = new QHBoxLayout(focus);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        if (!item.fileFocus) {
+            const IndexedItem drawn = m_tasks.drawn(item);
+            row->addWidget(new ItemMarker(
+                drawn.item.kind, drawn.item.status == ItemStatus::done, std::nullopt,
+                [this, item] { finish(item); }, focus));
+        } else {
+            row->addSpacing(18);
+        }
+        QLabel* title = label(item.fileFocus ? item.fileFocus->title : item.item.displayText(), 13,
+                              QFont::Normal, focus);
+        title->setWordWrap(true);
+        row->addWidget(title, 1);
+    }
+    column->addWidget(focus);
+
+    const TaskListKey key = TaskList::key(item);
+    if (m_views.tickAllAsk && m_tasks.askingTickAll() == key)
+        if (QWidget* ask = m_views.tickAllAsk(item, card)) {
+            ask->setContentsMargins(indent, 4, 0, 0);
+            column->addWidget(ask);
+        }
+    if (const auto& refusal = m_tasks.refusal(); refusal && refusal->key == key) {
+        m_refusal = label(refusal->text.message, 12, QFont::Normal, card);
+        m_refusal->setWordWrap(true);
+        m_refusal->setContentsMargins(indent, 0, 0, 0);
+        tint(*m_refusal, Palette::Name::terracotta);
+        column->addWidget(m_refusal);
+    }
+    m_card = card;
+    return card;
+}
+
+void FocusDetail::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!m_shown || !m_card || !m_views.focusMenu) return;
+    const QPoint inCard = m_card->mapFrom(this, event->pos());
+    if (!m_card->rect().contains(inCard)) return;
+    const IndexedItem item = *m_shown;
+    auto menu = m_views.focusMenu(
+        item, [this, item] { remove(item); }, [this, item] { finish(item); });
+    if (menu) menu->exec(event->globalPos());
+}
+
+QWidget* FocusDetail::makeMeta(const IndexedItem& item, qsizetype done, qsizetype total)
+{
+    auto* box = new RoundedBox(std::nullopt, 0, 0, m_content);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+    const bool open = m_tasks.detailMetaOpen();
+    m_detailsLine = new DetailsLine(
+        FocusDetailText::metaSummary(item, done, total),
+        total > 0 ? std::optional<double>(double(done) / double(total)) : std::nullopt, open,
+        [this] { m_tasks.setDetailMetaOpen(!m_tasks.detailMetaOpen()); }, box);
+    column->addWidget(m_detailsLine);
+    if (open) {
+        m_rows = makeRows(item, done, total);
+        m_rows->setContentsMargins(20, 0, 0, 0);
+        column->addWidget(m_rows);
+    }
+    return box;
+}
+
+QWidget* FocusDetail::makeRows(const IndexedItem& item, qsizetype done, qsizetype total)
+{
+    auto* rows = new QWidget(m_content);
+    auto* grid = new QGridLayout(rows);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+    grid->setColumnStretch(1, 1);
+    const auto add = [&](const QString& name, QWidget* content, const QString& text) {
+        const int at = grid->rowCount();
+        QLabel* caption = label(name, 12, QFont::Normal, rows);
+        tint(*caption, Palette::Name::dim);
+        grid->addWidget(caption, at, 0, Qt::AlignLeft | Qt::AlignTop);
+        grid->addWidget(content, at, 1, Qt::AlignLeft | Qt::AlignTop);
+        m_rowTexts.emplace_back(name, text);
+    };
+    const bool p0 = item.fileFocus && item.fileFocus->p0s;
+    const bool project = !p0 && item.fileFocus && item.fileFocus->isProject();
+    Library& library = m_tasks.library();
+
+    if (!p0) {
+        const QString place = m_tasks.placeName(item, nullptr);
+        add(u"Project"_s, label(place, 12, QFont::Normal, rows), place);
+
+        QString title;
+        std::optional<QUrl> target;
+        if (project) {
+            if (item.project) {
+                const std::optional<QUrl> folder = library.url(item.project->root);
+                title = folder ? withTilde(library.folder(*item.project)) : item.item.path;
+                if (folder) target = m_tasks.url(*item.project);
+            } else {
+                title = item.item.path;
+            }
+        } else {
+            title = FocusSource::path(item) + u':' + QString::number(item.item.line + 1);
+            target = m_tasks.url(RootPath{item.root, item.item.path});
+        }
+        auto* link = new QuietButton(title, rows);
+        link->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        link->setToolTip(u"Show in Finder"_s);
+        connect(link, &QAbstractButton::clicked, this, [this, target] {
+            if (target && m_views.reveal) m_views.reveal(*target);
+        });
+        m_fileLink = link;
+        add(u"File"_s, link, title);
+    }
+    if (total >= 1) {
+        auto* tally = new QWidget(rows);
+        auto* row = new QHBoxLayout(tally);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        const QString text =
+            QString::number(done) + u" of "_s + QString::number(total) + u" done"_s;
+        row->addWidget(label(text, 12, QFont::Normal, tally));
+        row->addWidget(new ProgressStrip(double(done) / double(total), 120, tally), 1);
+        add(u"Tasks"_s, tally, text);
+    }
+    if (const auto since = m_tasks.focusSince(item)) {
+        const QString text = sinceText(*since);
+        add(u"Since"_s, label(text, 12, QFont::Normal, rows), text);
+    }
+    return rows;
+}
+
+QString FocusDetail::sinceText(const QDateTime& since) const
+{
+    return FocusDetailText::sinceText(since, m_clock.now(), m_dates);
+}
+
+std::vector<FocusDetail::ChildSection> FocusDetail::childRows(const IndexedItem& item) const
+{
+    const auto snapshot = m_tasks.library().snapshot();
+    if (!snapshot) return {};
+    if (!item.fileFocus) return {FocusChildRows::ofTask(item, *snapshot)};
+    return FocusChildRows::ofBlock(
+        item, m_tasks.blockTasks(item), m_tasks.finished(),
+        [this](const IndexedItem& task) { return m_tasks.placeName(task, nullptr); });
+}
+
+QWidget* FocusDetail::makeChildren(const IndexedItem& item)
+{
+    if (item.fileFocus && item.fileFocus->isProject() && item.project && m_views.groupLines) {
+        const auto list =
+            m_tasks.list(TaskList::Scope::of(*item.project), true, false, SearchQuery(),
+                         std::nullopt, std::nullopt, std::nullopt, false, m_clock.now());
+        if (list) {
+            const auto shown =
+                m_tasks.shown(list, ProjectNextModel::focusDetailView(*item.project));
+            m_children = m_views.groupLines(shown, *item.project, m_content);
+            return m_children;
+        }
+    }
+    const std::vector<ChildSection> sections = childRows(item);
+    if (sections.empty()) return nullptr;
+    m_children = makeSectionChildren(item, sections);
+    return m_children;
+}
+
+QWidget* FocusDetail::makeSectionChildren(const IndexedItem& item,
+                                          const std::vector<ChildSection>& sections)
+{
+    auto* made = new QWidget(m_content);
+    auto* column = new QVBoxLayout(made);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    qsizetype open = 0;
+    for (const ChildSection& section : sections)
+        open += std::ranges::count_if(section.tasks, [](const IndexedItem& task) {
+            return task.item.status != ItemStatus::done;
+        });
+    auto* heading = new QWidget(made);
+    auto* headingRow = new QHBoxLayout(heading);
+    headingRow->setContentsMargins(0, 0, 0, 0);
+    headingRow->setSpacing(8);
+    QLabel* title = label(item.fileFocus ? u"Tasks"_s : TaskList::sectionTitle(item, std::nullopt),
+                          13, QFont::DemiBold, heading);
+    headingRow->addWidget(title);
+    QLabel* count = label(QString::number(open) + u" open"_s, 11, QFont::Normal, heading);
+    tint(*count, Palette::Name::faint);
+    headingRow->addWidget(count);
+    headingRow->addStretch(1);
+    column->addWidget(heading);
+
+    const TaskListKey focusKey = TaskList::key(item);
+    const auto open_ = [this](const RootPath& file, std::optional<qsizetype> line,
+                              const std::optional<Anchor>& anchor) {
+        if (m_tasks.services().open) m_tasks.services().open(file, line, anchor);
+    };
+    for (const ChildSection& section : sections) {
+        SectionHeading::Fields fields;
+        fields.title = section.title;
+        fields.source = section.source;
+        fields.onOpenSource = [open_, file = section.file, line = section.line] {
+            open_(file, line ? std::optional<qsizetype>(*line) : std::nullopt, std::nullopt);
+        };
+        const std::vector<IndexedItem> tasks = section.tasks;
+        auto* itemSection = new ItemSection(
+            ItemSection::Fields{fields, std::nullopt,
+                                [this, tasks, focusKey, open_]() -> QWidget* {
+                                    auto* rows = new QWidget;
+                                    auto* rowColumn = new QVBoxLayout(rows);
+                                    rowColumn->setContentsMargins(0, 0, 0, 0);
+                                    rowColumn->setSpacing(2);
+                                    for (const IndexedItem& task : tasks) {
+                                        ItemRow::Options options;
+                                        options.onToggle = [this, task] {
+                                            m_tasks.tickInPlace(task);
+                                        };
+                                        options.onOpen = [open_, task] {
+                                            open_(RootPath{task.root, task.item.path},
+                                                  task.item.line + 1, task.item.anchor);
+                                        };
+                                        auto* row = new ItemRow(m_tasks.drawn(task).item, options);
+                                        rowColumn->addWidget(new OutlinedRow(
+                                            row, TaskList::key(task) == focusKey, rows));
+                                    }
+                                    return rows;
+                                }},
+            made);
+        column->addWidget(itemSection);
+    }
+    return made;
+}
+
+QWidget* FocusDetail::makeButtons(const IndexedItem& item)
+{
+    auto* row = new QWidget(m_content);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(12, 0, 12, 0);
+    layout->addStretch(1);
+    auto* button = new QPushButton(u"Remove Focus"_s, row);
+    button->setToolTip(u"End the focus; its tasks stay open"_s);
+    connect(button, &QPushButton::clicked, this, [this, item] { remove(item); });
+    layout->addWidget(button);
+    m_remove = button;
+    return row;
+}
+
+void FocusDetail::closeDetail()
+{
+    if (const auto& close = m_tasks.services().closeDetail) close();
+}
+
+void FocusDetail::remove(const IndexedItem& item)
+{
+    m_tasks.unfocus(item);
+    closeDetail();
+}
+
+void FocusDetail::finish(const IndexedItem& item)
+{
+    m_tasks.tickInPlace(
+        item,
+        [this, item] {
+            const auto list =
+                m_tasks.list(TaskList::Scope::all(), true, false, SearchQuery(), std::nullopt,
+                             std::nullopt, std::nullopt, false, m_clock.now());
+            const TaskListKey key = TaskList::key(item);
+            if (list)
+                for (const IndexedItem& entry : list->queue)
+                    if (TaskList::key(entry) == key) {
+                        m_tasks.finishFocus(entry, *list);
+                        return;
+                    }
+            m_tasks.toggle(item);
+        },
+        [this] { closeDetail(); });
+}
+
+}  // namespace quorlen

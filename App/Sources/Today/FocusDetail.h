@@ -1,0 +1,128 @@
+#pragma once
+
+#include "Model/Clock.h"
+#include "Model/FriendlyDate.h"
+#include "Paths/RootPath.h"
+#include "Snapshot/IndexedItem.h"
+#include "TaskList/TaskList.h"
+#include "Today/FocusChildRows.h"
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QAbstractButton;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace quorlen {
+
+class PanelState;
+class TasksController;
+
+// The page a focus opens into: the focus card, the folded details with their rows, the focus's
+// tasks and "Remove Focus". It keeps no state beyond the details line's hover: what it shows
+// comes from the Tasks controller's detail item, refreshed from the latest snapshot, and every
+// action goes back through the controller. It is built again whenever the controller or the
+// snapshot changes.
+class FocusDetail final : public QWidget {
+    Q_OBJECT
+
+public:
+    using ChildSection = FocusChildRows::ChildSection;
+
+    // The pieces of other parts of the Today page it embeds; one left empty draws nothing (the
+    // focus line falls back to the focus's title).
+    struct Views {
+        // The focus with its box, opening its file on a click; `finish` is the single task's tick.
+        std::function<QWidget*(const IndexedItem& item, std::function<void()> finish,
+                               QWidget* parent)>
+            slimFocus;
+        // The tick-all question of the focus.
+        std::function<QWidget*(const IndexedItem& item, QWidget* parent)> tickAllAsk;
+        // The focus's context menu.
+        std::function<std::unique_ptr<QMenu>(const IndexedItem& item, std::function<void()> remove,
+                                             std::function<void()> finish)>
+            focusMenu;
+        // A project's whole task list, as the Tasks tab draws it, with no row limit.
+        std::function<QWidget*(const std::shared_ptr<const TaskList>& list, const RootPath& project,
+                               QWidget* parent)>
+            groupLines;
+        // The note that stands in for an ended focus.
+        std::function<QWidget*(const QString& text, QWidget* parent)> emptyNote;
+        // Shows a file or folder in the file manager.
+        std::function<void(const QUrl& url)> reveal;
+    };
+
+    FocusDetail(PanelState& state, TasksController& tasks, const Clock& clock, FriendlyDate dates,
+                Views views, QWidget* parent = nullptr);
+    ~FocusDetail() override;
+
+    // The page's parts, each a function of the shown focus.
+    std::vector<ChildSection> childRows(const IndexedItem& item) const;
+    QString sinceText(const QDateTime& since) const;
+    // Ticks a single task in place, through the focus queue when the Tasks tab queues it, and
+    // closes the page after.
+    void finish(const IndexedItem& item);
+    void remove(const IndexedItem& item);
+
+    // Builds the page now; `rebuild` asks for it on the next turn of the event loop.
+    void rebuildNow();
+    void rebuild();
+
+    // The parts as last built, for tests; null when not shown.
+    QWidget* note() const { return m_note; }
+    QWidget* card() const { return m_card; }
+    QWidget* detailsLine() const { return m_detailsLine; }
+    QWidget* detailRows() const { return m_rows; }
+    QLabel* refusalLabel() const { return m_refusal; }
+    QWidget* children() const { return m_children; }
+    QAbstractButton* removeButton() const { return m_remove; }
+    QAbstractButton* fileLink() const { return m_fileLink; }
+    // The labels of the detail rows in order, with their texts.
+    std::vector<std::pair<QString, QString>> rowTexts() const { return m_rowTexts; }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void build();
+    void closeDetail();
+    QWidget* makeCard(const IndexedItem& item);
+    QWidget* makeMeta(const IndexedItem& item, qsizetype done, qsizetype total);
+    QWidget* makeRows(const IndexedItem& item, qsizetype done, qsizetype total);
+    QWidget* makeChildren(const IndexedItem& item);
+    QWidget* makeSectionChildren(const IndexedItem& item,
+                                 const std::vector<ChildSection>& sections);
+    QWidget* makeButtons(const IndexedItem& item);
+
+    PanelState& m_state;
+    TasksController& m_tasks;
+    const Clock& m_clock;
+    FriendlyDate m_dates;
+    Views m_views;
+
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    std::optional<IndexedItem> m_shown;
+    bool m_pending = false;
+
+    QWidget* m_note = nullptr;
+    QWidget* m_card = nullptr;
+    QWidget* m_detailsLine = nullptr;
+    QWidget* m_rows = nullptr;
+    QLabel* m_refusal = nullptr;
+    QWidget* m_children = nullptr;
+    QAbstractButton* m_remove = nullptr;
+    QAbstractButton* m_fileLink = nullptr;
+    std::vector<std::pair<QString, QString>> m_rowTexts;
+};
+
+}  // namespace quorlen

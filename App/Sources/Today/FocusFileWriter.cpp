@@ -1,0 +1,209 @@
+#include "Today/FocusFileWriter.h"
+
+#include "LocalFiles.h"
+#include "Model/Library.h"
+#include "Model/SearchQuery.h"
+#include "Snapshot/IndexSnapshot.h"
+#include "TaskList/TaskList.h"
+#include "Tasks/TasksController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcFocusFile, "quorlen.today.focusfile")
+
+QString describe(const QString& doing, const QString& path, int error)
+{
+    return u"Couldn't %1 %2: %3"_s.arg(doing, path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// The words of a task's text without its tags, single-spaced.
+QString untaggedTitle(const QString& text)
+{
+    QStringList words;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+        if (!word.startsWith(u'#')) words << word;
+    return words.join(u' ');
+}
+
+}  // namespace
+
+FocusFileWriter::FocusFileWriter(Parts parts, QObject* parent)
+    : QObject(parent),
+      m_url(std::move(parts.url)),
+      m_clock(parts.clock),
+      m_timers(parts.timers),
+      m_log(std::move(parts.log))
+{
+    if (!m_log) m_log = [](const QString& line) { qCWarning(lcFocusFile).noquote() << line; };
+}
+
+FocusFileWriter::~FocusFileWriter() = default;
+
+void FocusFileWriter::seed()
+{
+    QFile file(m_url);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    if (auto record = FocusFile::decoded(file.readAll())) written = std::move(*record);
+}
+
+void FocusFileWriter::watch(TasksController& tasks)
+{
+    if (!m_watching) {
+        m_watching = true;
+        connect(&tasks.library(), &Library::snapshotChanged, this,
+                [this, &tasks] { changed(tasks); });
+        connect(&tasks, &TasksController::listInputsChanged, this,
+                [this, &tasks] { changed(tasks); });
+    }
+    run(tasks);
+}
+
+void FocusFileWriter::changed(TasksController& tasks)
+{
+    // Changes made while the focus is being worked out are that work's own; changes while a
+    // re-run waits fold into it.
+    if (m_running || m_armed) return;
+    m_armed = true;
+    m_pending = m_timers.after(settle, [this, &tasks] {
+        m_fired = std::move(m_pending);
+        m_armed = false;
+        watch(tasks);
+    });
+}
+
+void FocusFileWriter::run(TasksController& tasks)
+{
+    m_running = true;
+    const auto value = current(tasks);
+    m_running = false;
+    if (!value) return;
+    if (written && written->focus == *value) return;
+    write(FocusFile(m_clock.now(), *value));
+}
+
+std::optional<std::optional<FocusFile::Focus>> FocusFileWriter::current(
+    TasksController& tasks) const
+{
+    Library& library = tasks.library();
+    const auto snapshot = library.snapshot();
+    if (!snapshot) return std::nullopt;
+    const auto list = tasks.list(TaskList::Scope::today(), true, false, SearchQuery(), std::nullopt,
+                                 std::nullopt, std::nullopt, false, m_clock.now());
+    if (!list || !list->focus) return std::optional<FocusFile::Focus>();
+    const Absolute absolute = [&library](const RootPath& place) -> std::optional<QString> {
+        const auto folder = library.url(place.root);
+        if (!folder || !folder->isLocalFile()) return std::nullopt;
+        const QString base = QDir::cleanPath(folder->toLocalFile());
+        if (place.path.isEmpty()) return base;
+        const QString joined = QDir::cleanPath(base + u'/' + place.path);
+        // A path that climbs out of its watched folder names nothing in it.
+        if (!joined.startsWith(base == u"/"_s ? base : base + u'/')) return std::nullopt;
+        return joined;
+    };
+    return std::optional<FocusFile::Focus>(focusOf(*list->focus, *snapshot, absolute));
+}
+
+FocusFile::Focus FocusFileWriter::focusOf(const IndexedItem& item, const IndexSnapshot& snapshot,
+                                          const Absolute& absolute)
+{
+    const auto& facts = item.fileFocus;
+    FocusFile::Focus focus(facts ? facts->title : untaggedTitle(item.item.displayText()));
+
+    std::optional<RootPath> place;
+    if (facts && facts->nextFile)
+        place = *facts->nextFile;
+    else if (!item.root.isEmpty())
+        place = RootPath{item.root, item.item.path};
+    // A project kept as the focus with no next task names its folder, not a file.
+    if (place && facts && item.project && *place == *item.project) place.reset();
+    if (place) focus.file = absolute(*place);
+
+    if (item.project) {
+        if (const auto project = snapshot.project(*item.project))
+            focus.project = project->project.name;
+        focus.folder = absolute(*item.project);
+    }
+
+    if (focus.file) {
+        if (!facts)
+            focus.line = qint64(item.item.line) + 1;
+        else if (facts->nextLine)
+            focus.line = *facts->nextLine;
+    }
+    return focus;
+}
+
+bool FocusFileWriter::write(const FocusFile& record)
+{
+    const auto fail = [this](const QString& description) {
+        m_log(u"Focus file: "_s + description);
+        return false;
+    };
+    const QString folder = QFileInfo(m_url).absolutePath();
+    if (const auto made = LocalFiles::makeFolder(folder); !made) return fail(made.error());
+    const auto bytes = record.encoded();
+    if (!bytes) return fail(bytes.error());
+    if (const auto replaced = replace(m_url, *bytes); !replaced) return fail(replaced.error());
+    written = record;
+    return true;
+}
+
+std::expected<void, QString> FocusFileWriter::replace(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    QByteArray temporary = QFile::encodeName(folder + u"/."_s + info.fileName() + u".XXXXXX"_s);
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return std::unexpected(describe(u"write in"_s, folder, errno));
+    const auto abandon = [&](const QString& doing, int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return std::unexpected(describe(doing, path, error));
+    };
+    // Other tools read the file; mkstemp makes it private to its owner.
+    if (::fchmod(fd, 0644) != 0) return abandon(u"write"_s, errno);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (wrote < 0) {
+            if (errno == EINTR) continue;
+            return abandon(u"write"_s, errno);
+        }
+        done += wrote;
+    }
+    if (::fsync(fd) != 0) return abandon(u"write"_s, errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return std::unexpected(describe(u"write"_s, path, error));
+    }
+    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return std::unexpected(describe(u"write"_s, path, error));
+    }
+    // The new name itself survives a power loss once its folder is synced.
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+}  // namespace quorlen

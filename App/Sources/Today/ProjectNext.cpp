@@ -1,0 +1,110 @@
+#include "Today/ProjectNext.h"
+
+#include "Model/SearchQuery.h"
+#include "Panel/PanelState.h"
+#include "Panel/Typeface.h"
+#include "TaskRows/ProjectAllLink.h"
+#include "TaskRows/TaskRow.h"
+#include "Tasks/TasksController.h"
+#include "Today/ProjectNextModel.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+ProjectNext::ProjectNext(RootPath project, PanelState& state, TasksController& tasks,
+                         const Clock& clock, Views views, QWidget* parent)
+    : QWidget(parent),
+      m_project(std::move(project)),
+      m_state(state),
+      m_tasks(tasks),
+      m_clock(clock),
+      m_views(std::move(views))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    const std::optional<IndexedItem> focus = m_tasks.focus(m_project);
+    m_tasksPart = focus ? focusTasks(*focus) : nextTasks();
+    if (m_tasksPart) column->addWidget(m_tasksPart);
+    // The draft and copy lines come from the posts and clipboard controllers, which this
+    // panel does not have: those parts are absent.
+    if (focus) {
+        auto* row = new QWidget(this);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(12, 0, 12, 0);
+        layout->addStretch(1);
+        auto* button = new QPushButton(u"Remove Focus"_s, row);
+        button->setToolTip(u"End the focus; its tasks stay open"_s);
+        const IndexedItem item = *focus;
+        TasksController* controller = &m_tasks;
+        connect(button, &QPushButton::clicked, this,
+                [controller, item] { controller->unfocus(item); });
+        layout->addWidget(button);
+        m_remove = button;
+        column->addWidget(row);
+    }
+}
+
+QWidget* ProjectNext::focusTasks(const IndexedItem&)
+{
+    if (!m_views.groupLines) return nullptr;
+    const auto scope = TaskList::Scope::of(m_project);
+    const auto list = m_tasks.list(scope, true, false, SearchQuery(), std::nullopt, std::nullopt,
+                                   std::nullopt, false, m_clock.now());
+    if (!list) return nullptr;
+    const auto shown = m_tasks.shown(list, ProjectNextModel::focusPageView(m_project));
+    return m_views.groupLines(shown, scope, m_tasks.selection(*shown), this);
+}
+
+QWidget* ProjectNext::nextTasks()
+{
+    const auto next = m_tasks.next(m_project);
+    if (!next) return nullptr;
+    const auto shown = m_tasks.shown(std::make_shared<const TaskList>(next->list),
+                                     ProjectNextModel::nextView(m_project));
+    if (!shown) return nullptr;
+    const std::vector<ProjectNextModel::Entry> entries = ProjectNextModel::entries(*shown);
+    if (entries.empty()) return nullptr;
+
+    auto* part = new QWidget(this);
+    auto* column = new QVBoxLayout(part);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* header = new QLabel(u"Next"_s, part);
+    header->setFont(Typeface::sized(13, QFont::DemiBold));
+    column->addWidget(header);
+
+    const auto rowsShown = m_tasks.shown(shown);
+    const std::optional<TasksRow> selection = m_tasks.selection(*shown);
+    for (const ProjectNextModel::Entry& entry : entries) {
+        const bool selected = selection && selection->group == entry.groupID &&
+                              selection->file == RootPath{entry.item.root, entry.item.item.path} &&
+                              selection->line == entry.item.item.line;
+        auto* row = new TaskRow(entry.item, m_tasks, rowsShown, entry.groupID, selected,
+                                std::nullopt, m_views.rowActions, m_views.rowViews, part);
+        m_rows.push_back(row);
+        column->addWidget(row);
+    }
+    const qsizetype count = ProjectNextModel::taskCount(m_tasks, m_project, next->open);
+    PanelState* state = &m_state;
+    m_allLink = new ProjectAllLink(
+        ProjectNextModel::tasksLink(count), u"Show this project's tasks on Tasks"_s,
+        [state] {
+            state->show(
+                QSet<PanelState::Filter>{PanelState::Filter::tasks, PanelState::Filter::ideas});
+            state->setTab(PanelState::Tab::tasks);
+        },
+        part);
+    column->addWidget(m_allLink, 0, Qt::AlignLeft);
+    return part;
+}
+
+}  // namespace quorlen
