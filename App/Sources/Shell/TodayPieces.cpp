@@ -67,10 +67,11 @@ void TodayPieces::addTo(TasksView::Slots& pieces)
                               const std::optional<TasksRow>& selection, QWidget* into) -> QWidget* {
             if (!groupLines) return nullptr;
             TasksView* page = pageOf(parent);
-            TasksView::GroupLinesArgs args{
-                list, scope, selection, TodayPageModel::Grown::first, {}};
+            TasksView::GroupLinesArgs args{list, scope, selection, TodayPageModel::Grown::first,
+                                           {},   {}};
             if (page) {
                 args.limit = page->lineLimit();
+                args.pick = page->focusPick();
                 args.grow = [page = QPointer<TasksView>(page)](int lines) {
                     if (page) page->grow(lines);
                 };
@@ -117,8 +118,8 @@ void TodayPieces::addTo(TasksView::Slots& pieces)
             if (!groupLines) return nullptr;
             // The project's whole list: no row cap, nothing to grow.
             return groupLines(
-                TasksView::GroupLinesArgs{list, scope, selection, std::numeric_limits<int>::max(),
-                                          [](int) {}},
+                TasksView::GroupLinesArgs{
+                    list, scope, selection, std::numeric_limits<int>::max(), [](int) {}, {}},
                 into);
         };
         views.rowViews = RowViewsFactory::make(*actions, state);

@@ -97,6 +97,9 @@ public:
     // The drawn line identity and limit.
     QString lineView() const;
     int lineLimit() const { return m_grown.limit(lineView()); }
+    // While the day's focus is being picked: runs a row's focus action as the pick; empty
+    // otherwise. The Today blocks' group lines take it as the page's own do.
+    std::function<void(const std::function<void()>&)> focusPick();
     // Lets the current line view draw at least `lines` lines.
     void grow(int lines);
 
@@ -130,7 +133,6 @@ private:
     void addBody(QWidget* widget);
     void selectionMoved();
     void scrollToTarget();
-    std::function<void(const std::function<void()>&)> focusPick();
 
     PanelState& m_state;
     TasksController& m_tasks;
