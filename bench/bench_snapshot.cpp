@@ -87,7 +87,7 @@ const IndexSnapshot& fixture()
     return snapshot;
 }
 
-std::vector<TaskListSearchEntry> searchFields(const std::vector<IndexedItem>& items)
+std::vector<TaskListSearchEntry> searchFields(const SnapshotItems& items)
 {
     std::vector<TaskListSearchEntry> entries;
     entries.reserve(items.size());
@@ -109,7 +109,7 @@ const IndexSnapshot::TaskListBuilders builders{
 IndexSnapshot freshCopy()
 {
     IndexSnapshot copy = fixture();
-    copy.setItems(fixture().items());
+    copy.setItems(fixture().items().toVector());
     copy.setProjects(fixture().projects());
     copy.setSites(fixture().sites());
     copy.setMarkdown(fixture().markdown());
@@ -187,7 +187,7 @@ BENCHMARK(BM_OpenFocus)->Unit(benchmark::kMillisecond)->Iterations(iterations);
 // Markdown files are listed file by file in (root, path) order, as the index gives them.
 void BM_WarmFollowingOneChangedFile(benchmark::State& state)
 {
-    std::vector<IndexedItem> items = fixture().items();
+    std::vector<IndexedItem> items = fixture().items().toVector();
     std::stable_sort(items.begin(), items.end(), [](const IndexedItem& a, const IndexedItem& b) {
         return RootPath{a.root, a.item.path} < RootPath{b.root, b.item.path};
     });
@@ -196,8 +196,7 @@ void BM_WarmFollowingOneChangedFile(benchmark::State& state)
               [](const MarkdownFile& a, const MarkdownFile& b) { return a.file < b.file; });
     const auto made = [&](std::vector<IndexedItem> list) {
         auto snapshot = std::make_shared<IndexSnapshot>(fixture());
-        std::optional<std::vector<ItemCarry::Run>> runs = ItemCarry::runsOf(list);
-        snapshot->setItems(std::move(list), std::move(runs).value());
+        snapshot->setItems(std::move(list));
         snapshot->setProjects(fixture().projects());
         snapshot->setSites(fixture().sites());
         snapshot->setMarkdown(markdown, true);

@@ -12,7 +12,7 @@ StatusItemText::P0s P0Texts::of(const IndexSnapshot& snapshot, const Clock& cloc
     // The snapshot's file index lists its #p0 tasks and bugs (never ideas, tagged headings or
     // tests) with each item's facts, so only those are looked at and none is copied.
     const TaskListFileIndex& index = TaskListFileIndex::of(snapshot);
-    const std::vector<IndexedItem>& items = snapshot.items();
+    const SnapshotItems& items = snapshot.items();
     const QDateTime now = clock.now();
     StatusItemText::P0s p0;
     for (const qsizetype at : index.p0s) {

@@ -70,7 +70,7 @@ SnapshotAssembly::Result SnapshotAssembly::assemble(const QDateTime& now)
     snapshot->setRoots(std::move(m_roots));
     snapshot->setProjects(m_projects);
     snapshot->setVaults(std::move(m_vaults));
-    snapshot->setItems(std::move(m_items), std::move(m_itemRuns));
+    snapshot->setItemRuns(std::move(m_items));
     snapshot->setPlans(std::move(m_plans));
     snapshot->setTagLinks(m_tagLinks);
     snapshot->setSuggestions(std::move(m_suggestions));
@@ -208,73 +208,47 @@ std::expected<void, ServiceError> SnapshotAssembly::buildItems()
 {
     m_in.rows->settleProjects(m_projectRefs);
     findChanges();
-    const size_t count = m_in.rows->itemCount();
-    if (!patchItems()) {
-        if (m_in.basis && m_in.basis->spareItems.capacity() >= count)
-            m_items = std::move(m_in.basis->spareItems);
-        // The spare's memory, not its items.
-        m_items.clear();
-        if (m_in.basis) m_in.basis->spareItemsOf = 0;
-        m_items.reserve(count);
-        for (const auto& [file, items] : m_in.rows->items()) {
-            if (m_covered.contains(file.root)) continue;
-            m_items.insert(m_items.end(), items.begin(), items.end());
-        }
-    }
-    // The kept rows' own paths, so that the next snapshot's runs share them with these.
-    m_itemRuns.clear();
-    size_t at = 0;
+    if (patchItems()) return {};
+    // Each file's run as the kept rows hold it, shared with them, with the rows' own paths so
+    // that the next snapshot's runs share them too.
+    std::vector<SnapshotItems::FileRun> runs;
+    runs.reserve(m_in.rows->items().size());
     for (const auto& [file, items] : m_in.rows->items()) {
-        if (m_covered.contains(file.root) || items.empty()) continue;
-        m_itemRuns.push_back({file, std::uint32_t(at), std::uint32_t(at + items.size())});
-        at += items.size();
+        if (m_covered.contains(file.root) || items->empty()) continue;
+        runs.push_back({file, items});
     }
+    m_items = SnapshotItems::fromRuns(std::move(runs));
     return {};
 }
 
 bool SnapshotAssembly::patchItems()
 {
-    // The spare copy of the followed snapshot's items, with each changed file's run put in
-    // again from the rows, last file first so that the earlier runs stay where they were.
-    SnapshotBasis* basis = m_in.basis;
-    if (!m_changes || !basis || !basis->spareItemsFit()) return false;
-    const std::optional<std::vector<ItemCarry::Run>>& runs = basis->snapshot->runs();
-    if (!runs) return false;
-    m_items = std::move(basis->spareItems);
-    basis->spareItems.clear();
-    basis->spareItemsOf = 0;
-    // A file after every run goes in at the old end, ahead of the later files put in before
-    // it; the growing end would put such files in backwards.
-    const size_t oldEnd = m_items.size();
-    for (auto change = m_changes->rbegin(); change != m_changes->rend(); ++change) {
-        const RootPath& file = change->first;
-        const auto run =
-            std::lower_bound(runs->begin(), runs->end(), file,
-                             [](const ItemCarry::Run& r, const RootPath& f) { return r.file < f; });
-        const size_t begin = run == runs->end() ? oldEnd : run->begin;
-        const size_t end = run != runs->end() && run->file == file ? run->end : begin;
+    // The followed snapshot's runs, each changed file's taken out and put in again from the
+    // rows; the runs of every other file are shared, not copied.
+    if (!m_changes) return false;
+    const SnapshotItems& before = m_previous->snapshot->items();
+    if (!before.places()) return false;
+    const std::vector<SnapshotItems::FileRun>& kept = before.fileRuns();
+    std::vector<SnapshotItems::FileRun> runs;
+    runs.reserve(kept.size() + m_changes->size());
+    auto next = kept.begin();
+    for (const auto& [file, change] : *m_changes) {
+        const auto at =
+            std::lower_bound(next, kept.end(), file,
+                             [](const auto& run, const RootPath& f) { return run.file < f; });
+        runs.insert(runs.end(), next, at);
+        next = at != kept.end() && at->file == file ? at + 1 : at;
         const auto now = m_in.rows->items().find(file);
-        static const std::vector<IndexedItem> none;
-        const std::vector<IndexedItem>& items =
-            now == m_in.rows->items().end() ? none : now->second;
-        const size_t kept = std::min(items.size(), end - begin);
-        std::copy(items.begin(), items.begin() + qsizetype(kept),
-                  m_items.begin() + qsizetype(begin));
-        if (items.size() > kept) {
-            m_items.insert(m_items.begin() + qsizetype(end), items.begin() + qsizetype(kept),
-                           items.end());
-        } else {
-            m_items.erase(m_items.begin() + qsizetype(begin + kept),
-                          m_items.begin() + qsizetype(end));
-        }
+        if (now != m_in.rows->items().end() && !now->second->empty())
+            runs.push_back({now->first, now->second});
     }
+    runs.insert(runs.end(), next, kept.end());
+    SnapshotItems items = SnapshotItems::fromRuns(std::move(runs));
     // Anything amiss (rows that moved on some other way) builds the list in full.
-    if (m_items.size() == m_in.rows->itemCount()) {
-        ++m_reused.items;
-        return true;
-    }
-    m_items.clear();
-    return false;
+    if (items.size() != m_in.rows->itemCount()) return false;
+    m_items = std::move(items);
+    ++m_reused.items;
+    return true;
 }
 
 bool SnapshotAssembly::sitesLeftAlone() const
@@ -442,8 +416,8 @@ void SnapshotAssembly::patchFileFacts(IndexSnapshot& snapshot) const
         const FileRecord* row = m_in.rows->file(file);
         const auto items = m_in.rows->items().find(file);
         const bool hasItems = items != m_in.rows->items().end();
-        mentions =
-            mentions || mentionsAnyone(before.items) || (hasItems && mentionsAnyone(items->second));
+        mentions = mentions || mentionsAnyone(before.items) ||
+                   (hasItems && mentionsAnyone(*items->second));
 
         put(changed, file,
             row && hasItems ? std::optional<QDateTime>(moment(row->mtime)) : std::nullopt);

@@ -83,8 +83,8 @@ private:
     // Watched folders and the folders they are followed from.
     void buildRoots();
     std::expected<void, ServiceError> buildItems();
-    // Builds the items from the spare copy of the followed snapshot's; false when there is
-    // none to build from.
+    // Builds the items from the followed snapshot's runs, the changed files' put in anew;
+    // false when there is none to build from.
     bool patchItems();
     void buildPlans();
     std::expected<void, ServiceError> buildTagLinks();
@@ -121,8 +121,7 @@ private:
     std::vector<ProjectInfo> m_projects;
     std::vector<RootPath> m_projectRefs;
     std::vector<RootInfo> m_roots;
-    std::vector<IndexedItem> m_items;
-    std::vector<ItemCarry::Run> m_itemRuns;  // where each file's items lie in `m_items`
+    SnapshotItems m_items;
     std::map<RootPath, Plan> m_plans;
     QHash<QString, TagLink> m_tagLinks;
     std::vector<DismissedSuggestionRecord>& m_dismissed = m_inputs.dismissed;

@@ -36,7 +36,7 @@ struct SnapshotReuse {
     qint64 tagLinks = 0;   // tag links patched for the tags that came or went
     qint64 detection = 0;  // nested folders and suggestions taken over
     qint64 sites = 0;      // sites and blogs taken over
-    qint64 items = 0;      // items patched from the copy of the previous snapshot's
+    qint64 items = 0;      // items made from the previous snapshot's runs
 };
 
 // What a snapshot made from the kept rows was put together from, so that the next one can take
@@ -87,16 +87,11 @@ struct SnapshotBasis {
     // next number.
     quint64 generation = 0;
 
-    // The next snapshot's items, made ready while the service is idle: a copy of the items of
-    // the snapshot numbered `spareItemsOf` (the kept snapshot when it is still the same; 0:
-    // none), for the next snapshot to patch where files changed. A fresh buffer of that size is
-    // handed out by the system page by page, which costs more than filling it, and copying every
-    // item costs more than patching. Matched by number, never by address: a freed snapshot's
-    // address may be another's.
-    std::vector<IndexedItem> spareItems;
-    quint64 spareItemsOf = 0;
-    // Likewise copies of the per-file facts that a change of a file patches, each with memory
-    // of its own, made while idle so that patching one file copies none of the others.
+    // Copies of the per-file facts that a change of a file patches, each with memory of its
+    // own, made while the service is idle so that patching one file copies none of the others:
+    // copies of the facts of the snapshot numbered `spareFactsOf` (the kept snapshot when it is
+    // still the same; 0: none). Matched by number, never by address: a freed snapshot's address
+    // may be another's.
     struct SpareFacts {
         QHash<RootPath, QDateTime> changed;
         QHash<RootPath, IndexSnapshot::FileHeadings> headings;
@@ -108,10 +103,6 @@ struct SnapshotBasis {
     SnapshotReuse reuse;
 
     // Whether the spares are copies of the kept snapshot's.
-    bool spareItemsFit() const
-    {
-        return snapshot && spareItemsOf != 0 && spareItemsOf == snapshot->generation();
-    }
     bool spareFactsFit() const
     {
         return snapshot && spareFacts && spareFactsOf != 0 &&
@@ -123,17 +114,7 @@ struct SnapshotBasis {
     void tidy(quint64 made)
     {
         retired.reset();
-        if (!snapshot || snapshot->generation() != made || spareItemsOf == made) return;
-        const std::vector<IndexedItem>& items = snapshot->items();
-        spareItemsOf = 0;
-        if (spareItems.capacity() < items.size()) {
-            std::vector<IndexedItem> spare;
-            spare.reserve(items.size() + items.size() / 8);
-            spareItems = std::move(spare);
-        }
-        spareItems.assign(items.begin(), items.end());
-        spareItemsOf = made;
-
+        if (!snapshot || snapshot->generation() != made || spareFactsOf == made) return;
         spareFactsOf = 0;
         spareFacts = SpareFacts{snapshot->changed(), snapshot->headings(), snapshot->markdown()};
         spareFacts->changed.detach();
@@ -144,7 +125,6 @@ struct SnapshotBasis {
     // Lets go of the spare copies' claim to any snapshot (a full build makes its parts anew).
     void dropSpares()
     {
-        spareItemsOf = 0;
         spareFacts.reset();
         spareFactsOf = 0;
     }

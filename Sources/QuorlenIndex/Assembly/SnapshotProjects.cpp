@@ -68,7 +68,7 @@ std::expected<void, ServiceError> SnapshotAssembly::buildTagLinks()
         for (const auto& [file, before] : *m_changes) {
             count(before.items, -1);
             if (const auto now = m_in.rows->items().find(file); now != m_in.rows->items().end())
-                count(now->second, 1);
+                count(*now->second, 1);
         }
         bool same = true;
         for (auto tag = m_tagCounts.begin(); tag != m_tagCounts.end();) {
@@ -190,7 +190,7 @@ void SnapshotAssembly::fillHidden(IndexSnapshot& snapshot)
                 if (item.project == project)
                     TestFolderSuggestion::tally(counts, *project, item, -1);
             if (const auto now = m_in.rows->items().find(file); now != m_in.rows->items().end())
-                for (const IndexedItem& item : now->second)
+                for (const IndexedItem& item : *now->second)
                     if (item.project == project)
                         TestFolderSuggestion::tally(counts, *project, item, 1);
         }

@@ -231,7 +231,8 @@ void SnapshotRows::noteBefore(const RootPath& file, const FileRecord* row)
     if (!m_changes || m_changes->contains(file)) return;
     Before before;
     if (row) before.file = *row;
-    if (const auto items = m_items.find(file); items != m_items.end()) before.items = items->second;
+    if (const auto items = m_items.find(file); items != m_items.end())
+        before.items = *items->second;
     m_changes->emplace(file, std::move(before));
 }
 
@@ -306,7 +307,7 @@ SnapshotRows::Result SnapshotRows::refresh(Store& store, const QString& rootID, 
     }
     for (const RootPath& file : oldItems) {
         const auto gone = m_items.find(file);
-        m_itemCount -= gone->second.size();
+        m_itemCount -= gone->second->size();
         m_items.erase(gone);
     }
 
@@ -334,16 +335,18 @@ void SnapshotRows::dropUnchanged()
         if (bool(now) != before.file.has_value() || (now && *now != *before.file)) return false;
         const auto items = m_items.find(file);
         if (items == m_items.end()) return before.items.empty();
-        return items->second == before.items;
+        return *items->second == before.items;
     });
 }
 
 SnapshotRows::Result SnapshotRows::makeItems(const RootPath& file,
                                              const std::vector<ItemRecord>& rows)
 {
-    std::vector<IndexedItem>& made = m_items[file];
-    m_itemCount -= made.size();
-    made.clear();
+    if (const auto was = m_items.find(file); was != m_items.end()) {
+        m_itemCount -= was->second->size();
+        m_items.erase(was);
+    }
+    std::vector<IndexedItem> made;
     const std::optional<RootPath> project = IndexSnapshot::deepest(m_projects, file);
     const auto found = m_seen.constFind(file);
     const std::map<QString, IdeaSeenRecord>* marks = found == m_seen.constEnd() ? nullptr : &*found;
@@ -364,8 +367,9 @@ SnapshotRows::Result SnapshotRows::makeItems(const RootPath& file,
         made.push_back(
             IndexedItem::make(row.rootID, std::move(*item), project, doneMark, seenMark));
     }
+    if (made.empty()) return {};
     m_itemCount += made.size();
-    if (made.empty()) m_items.erase(file);
+    m_items.emplace(file, std::make_shared<const std::vector<IndexedItem>>(std::move(made)));
     return {};
 }
 
@@ -376,7 +380,13 @@ void SnapshotRows::settleProjects(const std::vector<RootPath>& projects)
     m_changes.reset();
     for (auto& [file, items] : m_items) {
         const std::optional<RootPath> project = IndexSnapshot::deepest(m_projects, file);
-        for (IndexedItem& item : items) item.project = project;
+        // A run is never changed in place: snapshots may share it.
+        if (std::ranges::all_of(*items,
+                                [&](const IndexedItem& item) { return item.project == project; }))
+            continue;
+        auto moved = std::make_shared<std::vector<IndexedItem>>(*items);
+        for (IndexedItem& item : *moved) item.project = project;
+        items = std::move(moved);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
+#include "Snapshot/SnapshotItems.h"
 #include "Store/DoneSeenRecord.h"
 #include "Store/FileRecord.h"
 #include "Store/IdeaSeenRecord.h"
@@ -43,8 +44,9 @@ public:
     // The row of one file; null when it has none.
     const FileRecord* file(const RootPath& file) const;
     // Each file's decodable items, with their seen facts and the project given by
-    // `projects` at the last `settleProjects`, by file in (root, path) order.
-    const std::map<RootPath, std::vector<IndexedItem>>& items() const { return m_items; }
+    // `projects` at the last `settleProjects`, by file in (root, path) order. Each file's run
+    // never changes once made (a change makes a new one), so snapshots share them.
+    const std::map<RootPath, SnapshotItems::Run>& items() const { return m_items; }
     // How many items `items()` holds.
     size_t itemCount() const { return m_itemCount; }
     // Gives every item the deepest of `projects` that contains its file.
@@ -80,7 +82,7 @@ private:
     QHash<QString, QSet<QString>> m_touched;  // by root id; "" for the whole folder
 
     std::vector<FileRecord> m_files;
-    std::map<RootPath, std::vector<IndexedItem>> m_items;
+    std::map<RootPath, SnapshotItems::Run> m_items;
     size_t m_itemCount = 0;
     std::map<Store::DoneKey, DoneSeenRecord> m_done;
     QHash<RootPath, QStringList> m_doneByFile;  // the anchors of `m_done` by file

@@ -13,7 +13,6 @@ void IndexSnapshot::reset(unsigned inputs)
 {
     const auto reads = [inputs](unsigned fields) { return (inputs & fields) != 0; };
     if (reads(itemsInput)) {
-        m_runs = fresh<std::optional<std::vector<ItemCarry::Run>>>();
         m_search = fresh<std::vector<TaskListSearchEntry>>();
         m_searchMemo = std::make_shared<SearchMemo>();
         m_openFocus = fresh<OpenFocus>();
@@ -43,28 +42,15 @@ void IndexSnapshot::setProjects(std::vector<ProjectInfo> projects)
     reset(projectsInput);
 }
 
-void IndexSnapshot::setItems(std::vector<IndexedItem> items, std::vector<ItemCarry::Run> runs)
+void IndexSnapshot::setItemRuns(SnapshotItems items)
 {
-    setItems(std::move(items));
-    // The maker's runs hold each file's items together, in file order, within the items.
-    Q_ASSERT(std::is_sorted(
-        runs.begin(), runs.end(),
-        [](const ItemCarry::Run& a, const ItemCarry::Run& b) { return a.file < b.file; }));
-    Q_ASSERT(std::ranges::all_of(runs, [&](const ItemCarry::Run& run) {
-        return run.begin < run.end && run.end <= m_items->size();
-    }));
-    m_runs->value([&] { return std::optional<std::vector<ItemCarry::Run>>(std::move(runs)); });
-}
-
-const std::optional<std::vector<ItemCarry::Run>>& IndexSnapshot::runs() const
-{
-    return m_runs->value([this] { return ItemCarry::runsOf(*m_items); });
+    m_items = std::make_shared<const SnapshotItems>(std::move(items));
+    reset(itemsInput);
 }
 
 void IndexSnapshot::setItems(std::vector<IndexedItem> items)
 {
-    m_items = std::make_shared<const std::vector<IndexedItem>>(std::move(items));
-    reset(itemsInput);
+    setItemRuns(SnapshotItems(std::move(items)));
 }
 
 void IndexSnapshot::setTagLinks(QHash<QString, TagLink> tagLinks)
@@ -127,9 +113,8 @@ std::optional<RootPath> IndexSnapshot::deepest(const std::vector<RootPath>& path
     return best ? std::optional<RootPath>(*best) : std::nullopt;
 }
 
-IndexSnapshot::ByProject IndexSnapshot::gather(
-    const std::shared_ptr<const std::vector<IndexedItem>>& items,
-    const QHash<QString, TagLink>& links)
+IndexSnapshot::ByProject IndexSnapshot::gather(const std::shared_ptr<const SnapshotItems>& items,
+                                               const QHash<QString, TagLink>& links)
 {
     // One pass that records positions only. Each project gets an entry of `lists` when it is
     // first met; each tag is looked up in `links` once.
@@ -369,11 +354,17 @@ std::optional<IndexSnapshot::Carried> IndexSnapshot::carried() const
     return Carried{*m_following->snapshot, *m_following->items};
 }
 
-std::vector<IndexedItem> IndexSnapshot::freshItems(const ItemCarry& carry) const
+SnapshotItems IndexSnapshot::freshItems(const ItemCarry& carry) const
 {
-    std::vector<IndexedItem> items;
-    items.reserve(carry.fresh().size());
-    for (const std::uint32_t at : carry.fresh()) items.push_back((*m_items)[at]);
+    // The changed files' runs, shared: each file has a run of its own, in the order of the
+    // carry's runs.
+    const std::vector<SnapshotItems::FileRun>& runs = m_items->fileRuns();
+    Q_ASSERT(runs.size() == carry.runCount());
+    std::vector<SnapshotItems::FileRun> fresh;
+    for (size_t run = 0; run < carry.runCount(); ++run)
+        if (carry.changed(run)) fresh.push_back(runs[run]);
+    SnapshotItems items = SnapshotItems::fromRuns(std::move(fresh));
+    Q_ASSERT(items.size() == carry.fresh().size());
     return items;
 }
 
@@ -389,8 +380,8 @@ std::optional<IndexSnapshot::ByProject> IndexSnapshot::carriedByProject() const
     // unchanged items where they stand now: both in the order of the items, as a full gather
     // lists them.
     const std::vector<std::uint32_t>& fresh = carry->items.fresh();
-    const ByProject made = gather(
-        std::make_shared<const std::vector<IndexedItem>>(freshItems(carry->items)), m_tagLinks);
+    const ByProject made =
+        gather(std::make_shared<const SnapshotItems>(freshItems(carry->items)), m_tagLinks);
     const auto merged = [&](const ItemsView* earlier, const ItemsView* now) {
         std::vector<ItemsView::Position> moved;
         if (earlier) {

@@ -21,6 +21,7 @@
 #include "Snapshot/RootInfo.h"
 #include "Snapshot/SearchMemo.h"
 #include "Snapshot/SnapshotCache.h"
+#include "Snapshot/SnapshotItems.h"
 #include "Snapshot/TaskListSearchEntry.h"
 #include "Snapshot/TestFolderSuggestion.h"
 
@@ -65,8 +66,7 @@ public:
     // A file's body headings. Shared when copied, so that changing one file's entry in a copy
     // of the whole map copies no other file's headings.
     using FileHeadings = QList<SectionFocus::Heading>;
-    using SearchFields =
-        std::function<std::vector<TaskListSearchEntry>(const std::vector<IndexedItem>&)>;
+    using SearchFields = std::function<std::vector<TaskListSearchEntry>(const SnapshotItems&)>;
     using Ordered = std::function<std::vector<ProjectInfo>(const std::vector<ProjectInfo>&)>;
 
     // The builders of the caches that the task lists own; `warm()` runs them. The task lists'
@@ -87,9 +87,9 @@ public:
     const std::vector<RootInfo>& roots() const { return m_roots; }
     const std::vector<ProjectInfo>& projects() const { return m_projects; }
     const std::vector<RootPath>& vaults() const { return m_vaults; }
-    const std::vector<IndexedItem>& items() const { return *m_items; }
+    const SnapshotItems& items() const { return *m_items; }
     // The same items, shared: views into them can keep them alive.
-    std::shared_ptr<const std::vector<IndexedItem>> sharedItems() const { return m_items; }
+    std::shared_ptr<const SnapshotItems> sharedItems() const { return m_items; }
     const std::map<RootPath, Plan>& plans() const { return m_plans; }
     const QHash<QString, TagLink>& tagLinks() const { return m_tagLinks; }
     const std::vector<ProjectSuggestion>& suggestions() const { return m_suggestions; }
@@ -111,12 +111,12 @@ public:
     void setProjects(std::vector<ProjectInfo> projects);
     void setVaults(std::vector<RootPath> vaults) { m_vaults = std::move(vaults); }
     void setItems(std::vector<IndexedItem> items);
-    // The same, from a maker that lists each file's items together, the files in (root, path)
-    // order, and knows where each file's items lie.
-    void setItems(std::vector<IndexedItem> items, std::vector<ItemCarry::Run> runs);
+    // The same, as runs of items (a maker that keeps each file's items as a run of its own
+    // shares them with the snapshot instead of copying them).
+    void setItemRuns(SnapshotItems items);
     // Where each file's items lie when they lie together with the files in (root, path) order;
-    // none otherwise. Worked out on first use unless the maker gave them.
-    const std::optional<std::vector<ItemCarry::Run>>& runs() const;
+    // none otherwise.
+    const std::optional<std::vector<ItemCarry::Run>>& runs() const { return m_items->places(); }
     void setPlans(std::map<RootPath, Plan> plans) { m_plans = std::move(plans); }
     void setTagLinks(QHash<QString, TagLink> tagLinks);
     void setSuggestions(std::vector<ProjectSuggestion> suggestions)
@@ -157,7 +157,7 @@ public:
     // A project's located and tagged items; two empty lists for a folder without items. The
     // lists are views into this snapshot's items, which they keep alive.
     const ProjectLists& items(const RootPath& project) const;
-    static ByProject gather(const std::shared_ptr<const std::vector<IndexedItem>>& items,
+    static ByProject gather(const std::shared_ptr<const SnapshotItems>& items,
                             const QHash<QString, TagLink>& links);
     // The post stored at a file.
     std::optional<Post> post(const RootPath& file) const;
@@ -264,8 +264,7 @@ private:
     std::vector<ProjectInfo> m_projects;
     std::vector<RootPath> m_vaults;
     // Shared by the copies, and by the project lists built from them; never changed in place.
-    std::shared_ptr<const std::vector<IndexedItem>> m_items =
-        std::make_shared<const std::vector<IndexedItem>>();
+    std::shared_ptr<const SnapshotItems> m_items = std::make_shared<const SnapshotItems>();
     std::map<RootPath, Plan> m_plans;
     QHash<QString, TagLink> m_tagLinks;
     std::vector<ProjectSuggestion> m_suggestions;
@@ -310,8 +309,8 @@ private:
 
     std::optional<std::vector<TaskListSearchEntry>> carriedSearch(const SearchFields& build) const;
     std::optional<ByProject> carriedByProject() const;
-    // The items of the changed files alone, and their positions among all the items.
-    std::vector<IndexedItem> freshItems(const ItemCarry& carry) const;
+    // The items of the changed files alone, in the order of their positions among all the items.
+    SnapshotItems freshItems(const ItemCarry& carry) const;
 
     template <class T>
     using Cache = std::shared_ptr<SnapshotCache<T>>;
@@ -321,8 +320,6 @@ private:
         return std::make_shared<SnapshotCache<T>>();
     }
 
-    Cache<std::optional<std::vector<ItemCarry::Run>>> m_runs =
-        fresh<std::optional<std::vector<ItemCarry::Run>>>();
     Cache<ByProject> m_byProject = fresh<ByProject>();
     Cache<std::vector<TaskListSearchEntry>> m_search = fresh<std::vector<TaskListSearchEntry>>();
     Cache<std::shared_ptr<TaskListFixedPlacement>> m_placement =

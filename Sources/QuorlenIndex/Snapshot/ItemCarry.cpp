@@ -6,13 +6,6 @@ namespace quorlen {
 
 namespace {
 
-// The items of one file, and an unchanged file's items in two snapshots, usually share their
-// texts.
-bool sameFile(const IndexedItem& a, const IndexedItem& b)
-{
-    return RootPath::sameText(a.item.path, b.item.path) && RootPath::sameText(a.root, b.root);
-}
-
 // The order of RootPath, which the index lists files in.
 int compare(const RootPath& a, const RootPath& b)
 {
@@ -22,21 +15,6 @@ int compare(const RootPath& a, const RootPath& b)
 }
 
 }  // namespace
-
-std::optional<std::vector<ItemCarry::Run>> ItemCarry::runsOf(const std::vector<IndexedItem>& items)
-{
-    std::vector<Run> runs;
-    for (size_t begin = 0; begin < items.size();) {
-        size_t end = begin + 1;
-        while (end < items.size() && sameFile(items[end], items[begin])) ++end;
-        Run run{RootPath{items[begin].root, items[begin].item.path}, std::uint32_t(begin),
-                std::uint32_t(end)};
-        if (!runs.empty() && compare(runs.back().file, run.file) >= 0) return std::nullopt;
-        runs.push_back(std::move(run));
-        begin = end;
-    }
-    return runs;
-}
 
 std::optional<ItemCarry> ItemCarry::make(const std::vector<Run>& earlierRuns, size_t earlierItems,
                                          const std::vector<Run>& runs, size_t items,

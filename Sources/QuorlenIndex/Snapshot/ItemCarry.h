@@ -30,8 +30,6 @@ public:
     static std::optional<ItemCarry> make(const std::vector<Run>& earlierRuns, size_t earlierItems,
                                          const std::vector<Run>& runs, size_t items,
                                          const QSet<RootPath>& changedFiles);
-    // The runs of a list in file order; none when the list is not in file order.
-    static std::optional<std::vector<Run>> runsOf(const std::vector<IndexedItem>& items);
 
     // The item's position in the earlier snapshot; -1 when its file changed.
     std::int32_t from(size_t at) const { return m_from[at]; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Snapshot/IndexedItem.h"
+#include "Snapshot/SnapshotItems.h"
 
 #include <QtGlobal>
 
@@ -19,7 +20,7 @@ namespace quorlen {
 // as the view (or any copy of it) lives. Listing an item costs one position, not a copy.
 class ItemsView {
 public:
-    using Items = std::vector<IndexedItem>;
+    using Items = SnapshotItems;
     using Position = std::uint32_t;
 
     class Iterator {

@@ -9,7 +9,10 @@
 
 namespace quorlen {
 
-std::vector<Mention> Mention::gather(const std::vector<IndexedItem>& items)
+namespace {
+
+template <class Items>
+std::vector<Mention> gatherFrom(const Items& items)
 {
     struct Count {
         std::map<QString, qint64> forms;  // plain string order for ties
@@ -52,6 +55,13 @@ std::vector<Mention> Mention::gather(const std::vector<IndexedItem>& items)
         return StandardOrder::less(a.handle, b.handle);
     });
     return result;
+}
+
+}  // namespace
+
+std::vector<Mention> Mention::gather(const SnapshotItems& items)
+{
+    return gatherFrom(items);
 }
 
 }  // namespace quorlen

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Snapshot/IndexedItem.h"
+#include "Snapshot/SnapshotItems.h"
 
 #include <QString>
 
@@ -16,7 +17,7 @@ struct Mention {
 
     // The handles of the items (principles left out), most open first, then most named, then
     // by handle in the Finder-like order.
-    static std::vector<Mention> gather(const std::vector<IndexedItem>& items);
+    static std::vector<Mention> gather(const SnapshotItems& items);
 
     bool operator==(const Mention&) const = default;
 };

@@ -248,7 +248,7 @@ struct TaskList {
 
     // Search.
     // The searchable text of each item that is not a tagged heading.
-    static std::vector<SearchEntry> searchFields(const std::vector<IndexedItem>& items);
+    static std::vector<SearchEntry> searchFields(const SnapshotItems& items);
 
     // Focus queue.
     // The focus queue (the field `queue`) of the candidates: ranked (project focus, set for today,

@@ -137,8 +137,8 @@ private:
     const QDateTime m_clockNow;
     const MomentClock m_clock;
     const TaskListFileIndex& m_files;
-    const std::vector<IndexedItem>& m_items;
-    const std::shared_ptr<const std::vector<IndexedItem>> m_shared;  // holds m_items
+    const SnapshotItems& m_items;
+    const std::shared_ptr<const SnapshotItems> m_shared;  // holds m_items
     const std::vector<TaskListItemFacts>& m_facts;
     const TaskListLineChanges m_lines;  // when each item last changed
     const SnoozeDay m_today;
@@ -397,7 +397,7 @@ bool Build::showing(qsizetype at) const
 
 void Build::fillFromRecent()
 {
-    const std::vector<IndexedItem>& items = m_items;
+    const SnapshotItems& items = m_items;
     const qsizetype size = qsizetype(items.size());
     // Every item is judged, as the roll-off moment takes in every shown finished line.
     qsizetype count = 0;

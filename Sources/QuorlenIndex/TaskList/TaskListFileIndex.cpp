@@ -32,7 +32,7 @@ struct Key {
 };
 
 template <class Positions>
-void sortByLine(const std::vector<IndexedItem>& items, Positions&& positions)
+void sortByLine(const SnapshotItems& items, Positions&& positions)
 {
     std::stable_sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) {
         return items[size_t(a)].item.line < items[size_t(b)].item.line;
@@ -68,7 +68,7 @@ TaskListFileIndex TaskListFileIndex::make(const IndexSnapshot& snapshot)
     return makeAll(snapshot);
 }
 
-void TaskListFileIndex::takeRuns(const std::vector<IndexedItem>& items,
+void TaskListFileIndex::takeRuns(const SnapshotItems& items,
                                  const std::vector<ItemCarry::Run>& from,
                                  const TaskListFileIndex* before, const ItemCarry* carry)
 {
@@ -100,7 +100,7 @@ void TaskListFileIndex::takeRuns(const std::vector<IndexedItem>& items,
 TaskListFileIndex TaskListFileIndex::makeAll(const IndexSnapshot& snapshot)
 {
     TaskListFileIndex index;
-    const std::vector<IndexedItem>& items = snapshot.items();
+    const SnapshotItems& items = snapshot.items();
     index.facts.reserve(items.size());
     for (const IndexedItem& item : items) index.facts.push_back(TaskListItemFacts::of(item));
 
@@ -158,7 +158,7 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     if (!runs || before.runs.size() != carry.earlierRunCount() || runs->size() != carry.runCount())
         return std::nullopt;
     TaskListFileIndex index;
-    const std::vector<IndexedItem>& items = snapshot.items();
+    const SnapshotItems& items = snapshot.items();
     std::vector<bool> fresh(items.size(), false);
     index.facts.reserve(items.size());
     for (size_t at = 0; at < items.size(); ++at) {
@@ -227,8 +227,7 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     return index;
 }
 
-void TaskListFileIndex::number(const std::vector<IndexedItem>& items,
-                               const std::vector<bool>& fresh)
+void TaskListFileIndex::number(const SnapshotItems& items, const std::vector<bool>& fresh)
 {
     // Files in one group are one place in the order: their lines interleave, and equal lines
     // share a place. A place is the group's number above the line's, so places keep their order

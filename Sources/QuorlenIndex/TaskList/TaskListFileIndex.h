@@ -2,6 +2,7 @@
 
 #include "Paths/RootPath.h"
 #include "Snapshot/ItemCarry.h"
+#include "Snapshot/SnapshotItems.h"
 #include "TaskList/TaskListChangeTimes.h"
 #include "TaskList/TaskListFileTexts.h"
 #include "TaskList/TaskListItemFacts.h"
@@ -68,11 +69,11 @@ struct TaskListFileIndex {
 private:
     // Lists `runs` and `order` from the runs of the items in file order; a run that `carry`
     // finds unchanged takes its order from `before`.
-    void takeRuns(const std::vector<IndexedItem>& items, const std::vector<ItemCarry::Run>& from,
+    void takeRuns(const SnapshotItems& items, const std::vector<ItemCarry::Run>& from,
                   const TaskListFileIndex* before = nullptr, const ItemCarry* carry = nullptr);
     // Gives every item its file number, tests flag and place from `files` and `groups`; the
     // items that are not `fresh` keep their line from their place.
-    void number(const std::vector<IndexedItem>& items, const std::vector<bool>& fresh);
+    void number(const SnapshotItems& items, const std::vector<bool>& fresh);
 };
 
 }  // namespace quorlen

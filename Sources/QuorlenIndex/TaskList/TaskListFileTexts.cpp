@@ -26,15 +26,14 @@ QString endOf(const QString& path, const QString& text)
 }  // namespace
 
 const TaskListFileTexts::Lists& TaskListFileTexts::of(const TaskListFileIndex& index,
-                                                      const std::vector<IndexedItem>& items,
+                                                      const SnapshotItems& items,
                                                       const Earlier* earlier) const
 {
     return m_lists.value([&] { return make(index, items, earlier); });
 }
 
 TaskListFileTexts::Lists TaskListFileTexts::make(const TaskListFileIndex& index,
-                                                 const std::vector<IndexedItem>& items,
-                                                 const Earlier* earlier)
+                                                 const SnapshotItems& items, const Earlier* earlier)
 {
     Lists lists;
     // For a snapshot that follows another, each unchanged file's texts are the earlier ones:

@@ -4,6 +4,7 @@
 #include "Snapshot/IndexedItem.h"
 #include "Snapshot/ItemCarry.h"
 #include "Snapshot/SnapshotCache.h"
+#include "Snapshot/SnapshotItems.h"
 
 #include <QString>
 
@@ -45,7 +46,7 @@ public:
 
     // The lists of the index's files, whose items are `items`. Worked out once; later calls
     // return the same lists.
-    const Lists& of(const TaskListFileIndex& index, const std::vector<IndexedItem>& items,
+    const Lists& of(const TaskListFileIndex& index, const SnapshotItems& items,
                     const Earlier* earlier = nullptr) const;
     // Whether the lists have been worked out.
     bool built() const { return m_lists.isBuilt(); }
@@ -55,7 +56,7 @@ public:
     static void warm(const IndexSnapshot& snapshot);
 
 private:
-    static Lists make(const TaskListFileIndex& index, const std::vector<IndexedItem>& items,
+    static Lists make(const TaskListFileIndex& index, const SnapshotItems& items,
                       const Earlier* earlier);
 
     mutable SnapshotCache<Lists> m_lists;

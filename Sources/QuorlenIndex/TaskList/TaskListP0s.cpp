@@ -65,7 +65,7 @@ std::vector<IndexedItem> TaskList::p0Tasks(const IndexSnapshot& snapshot,
 {
     // The file index lists the #p0 tasks in PlainOrder::byFile's order.
     const TaskListFileIndex& index = TaskListFileIndex::of(snapshot);
-    const std::vector<IndexedItem>& items = snapshot.items();
+    const SnapshotItems& items = snapshot.items();
     const QDateTime now = clock.now();
     std::vector<IndexedItem> result;
     for (const qsizetype at : index.p0s) {

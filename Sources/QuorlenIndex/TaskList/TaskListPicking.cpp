@@ -59,12 +59,7 @@ public:
 
     qsizetype positionOf(const IndexedItem& row) const
     {
-        const std::vector<IndexedItem>& items = m_snapshot.items();
-        if (items.empty()) return -1;
-        const IndexedItem* first = items.data();
-        const IndexedItem* at = &row;
-        if (std::less<>()(at, first) || !std::less<>()(at, first + items.size())) return -1;
-        return qsizetype(at - first);
+        return m_snapshot.items().positionOf(&row);
     }
     const TaskListItemFacts& facts(qsizetype at) const { return files().facts[size_t(at)]; }
     const TaskListLineChanges& lines() const

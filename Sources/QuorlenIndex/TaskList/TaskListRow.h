@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Snapshot/IndexedItem.h"
+#include "Snapshot/SnapshotItems.h"
 #include "TaskList/TaskListFileTexts.h"
 #include "TaskList/TaskListItemFacts.h"
 
@@ -20,7 +21,7 @@ struct TaskListRow {
     bool idea = false;    // the item's kind is idea
     qsizetype file = -1;  // a number the row's file alone has, when the caller knows one
     // The list the item lies in, for the section to share it; none: the section copies it.
-    const std::shared_ptr<const std::vector<IndexedItem>>* shared = nullptr;
+    const std::shared_ptr<const SnapshotItems>* shared = nullptr;
     const TaskListItemFacts* facts = nullptr;  // the item's facts, when the caller has them
     bool headed = true;              // false: the file has no focus headings in the layout
     const RootPath* path = nullptr;  // the item's file, when the caller keeps one

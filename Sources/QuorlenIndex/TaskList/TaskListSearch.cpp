@@ -4,7 +4,7 @@
 
 namespace quorlen {
 
-std::vector<TaskList::SearchEntry> TaskList::searchFields(const std::vector<IndexedItem>& items)
+std::vector<TaskList::SearchEntry> TaskList::searchFields(const SnapshotItems& items)
 {
     // A child line of a tagged heading is found by the heading's text too; the first heading
     // that claims a line supplies it.

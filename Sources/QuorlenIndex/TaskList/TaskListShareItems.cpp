@@ -2,14 +2,14 @@
 
 namespace quorlen {
 
-TaskListShareItems::TaskListShareItems(std::shared_ptr<const std::vector<IndexedItem>> all,
+TaskListShareItems::TaskListShareItems(std::shared_ptr<const SnapshotItems> all,
                                        std::vector<qsizetype> indices)
     : m_all(std::move(all)), m_indices(std::move(indices))
 {
 }
 
 TaskListShareItems::TaskListShareItems(std::vector<IndexedItem> items)
-    : m_all(std::make_shared<const std::vector<IndexedItem>>(std::move(items)))
+    : m_all(std::make_shared<const SnapshotItems>(std::move(items)))
 {
     m_indices.reserve(m_all->size());
     for (qsizetype at = 0; at < qsizetype(m_all->size()); ++at) m_indices.push_back(at);

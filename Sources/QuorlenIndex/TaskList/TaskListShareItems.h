@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Snapshot/IndexedItem.h"
+#include "Snapshot/SnapshotItems.h"
 
 #include <memory>
 #include <mutex>
@@ -14,8 +15,7 @@ namespace quorlen {
 class TaskListShareItems {
 public:
     TaskListShareItems() = default;
-    TaskListShareItems(std::shared_ptr<const std::vector<IndexedItem>> all,
-                       std::vector<qsizetype> indices);
+    TaskListShareItems(std::shared_ptr<const SnapshotItems> all, std::vector<qsizetype> indices);
     // Items of their own, all of them in order.
     TaskListShareItems(std::vector<IndexedItem> items);  // NOLINT: a list converts on purpose
 
@@ -40,8 +40,7 @@ private:
         std::once_flag made;
         std::vector<IndexedItem> items;
     };
-    std::shared_ptr<const std::vector<IndexedItem>> m_all =
-        std::make_shared<const std::vector<IndexedItem>>();
+    std::shared_ptr<const SnapshotItems> m_all = std::make_shared<const SnapshotItems>();
     std::vector<qsizetype> m_indices;
     std::shared_ptr<Copy> m_copy = std::make_shared<Copy>();
 };

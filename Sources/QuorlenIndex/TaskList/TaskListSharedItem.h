@@ -32,8 +32,8 @@ public:
     {
     }
     // The item `item` of `items`, which it keeps alive.
-    TaskListSharedItem(const std::shared_ptr<const std::vector<IndexedItem>>& items,
-                       const IndexedItem& item)
+    template <class Items>
+    TaskListSharedItem(const std::shared_ptr<Items>& items, const IndexedItem& item)
         : m_item(items, &item)
     {
     }

@@ -804,3 +804,32 @@ TEST(ServiceSnapshot, FilesAddedAfterEveryOtherKeepPathOrder)
     ASSERT_TRUE(fresh.has_value());
     EXPECT_EQ(differences(*kept, **fresh), QStringList{});
 }
+
+// A snapshot that follows another after one file changed shares every other file's items with
+// it (and with the kept rows) instead of copying them; only the changed file's run is new.
+TEST(ServiceSnapshot, AFollowingSnapshotSharesTheUnchangedFilesItems)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"work"_s);
+    for (const char* name : {"a.md", "b.md", "c.md"})
+        f.write(root + u'/' + name, "- [ ] one #todo\n- [ ] two #todo\n");
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    const Snapshot first = take(service, f.clock.now());
+    ASSERT_EQ(first->items().fileRuns().size(), 3u);
+
+    f.write(root + u"/b.md"_s, "- [ ] changed #todo\n");
+    f.clock.advance(60);
+    deliver(f, id, root, {u"b.md"_s});
+    const Snapshot kept = take(service, f.clock.now());
+    const std::vector<SnapshotItems::FileRun>& before = first->items().fileRuns();
+    const std::vector<SnapshotItems::FileRun>& now = kept->items().fileRuns();
+    ASSERT_EQ(now.size(), 3u);
+    EXPECT_EQ(now[0].items, before[0].items);
+    EXPECT_NE(now[1].items, before[1].items);
+    EXPECT_EQ(now[2].items, before[2].items);
+    EXPECT_EQ(kept->items().size(), 5u);
+    auto fresh = ServiceFixture::result(service.snapshot(f.clock.now(), true));
+    ASSERT_TRUE(fresh.has_value());
+    EXPECT_EQ(differences(*kept, **fresh), QStringList{});
+}

@@ -190,7 +190,7 @@ TEST(IndexSnapshot, WarmBuildsTheCachesViewsNeed)
     int searched = 0;
     int ordered = 0;
     const IndexSnapshot::TaskListBuilders builders{
-        [&](const std::vector<IndexedItem>& items) {
+        [&](const SnapshotItems& items) {
             ++searched;
             std::vector<TaskListSearchEntry> entries;
             for (qsizetype i = 0; i < qsizetype(items.size()); ++i)
@@ -293,7 +293,7 @@ TEST(IndexSnapshot, EightThreadsBuildEachCacheOnce)
     const IndexSnapshot published = snapshot;
 
     std::atomic<int> searched = 0, ordered = 0, placed = 0, written = 0;
-    const IndexSnapshot::SearchFields search = [&](const std::vector<IndexedItem>& all) {
+    const IndexSnapshot::SearchFields search = [&](const SnapshotItems& all) {
         ++searched;
         std::vector<TaskListSearchEntry> entries;
         for (qsizetype i = 0; i < qsizetype(all.size()); ++i)

@@ -140,7 +140,7 @@ TEST(WrittenDocs, AFollowingSnapshotRedoesOnlyTheChangedFiles)
         return snapshot;
     };
     const IndexSnapshot::TaskListBuilders builders{
-        [](const std::vector<IndexedItem>&) { return std::vector<TaskListSearchEntry>{}; },
+        [](const SnapshotItems&) { return std::vector<TaskListSearchEntry>{}; },
         [](const IndexSnapshot& snapshot) -> const std::vector<ProjectInfo>& {
             return snapshot.projects();
         }};

@@ -118,7 +118,7 @@ QString textPath(const IndexSnapshot& snapshot, const QString& path)
 IndexSnapshot::TaskListBuilders counting(size_t& searched)
 {
     IndexSnapshot::TaskListBuilders builders = TaskList::builders();
-    builders.searchFields = [&searched](const std::vector<IndexedItem>& items) {
+    builders.searchFields = [&searched](const SnapshotItems& items) {
         searched += items.size();
         return TaskList::searchFields(items);
     };

@@ -245,8 +245,8 @@ TEST(TaskListSections, TagsPullItemsIn)
     EXPECT_EQ(layout.tagged.value(TaskList::key(own)), "app");
     EXPECT_EQ(layout.tagged.value(TaskList::key(elsewhere)), "app");
     EXPECT_EQ(layout.claimed.value(TaskList::key(inherits)), "Notes");
-    const auto sections =
-        TaskList::sections(snapshot.items(), nullptr, kApp, std::nullopt, layout, everything);
+    const auto sections = TaskList::sections(snapshot.items().toVector(), nullptr, kApp,
+                                             std::nullopt, layout, everything);
     EXPECT_EQ(titles(sections), (QStringList{"Tagged #app", "Launch · Notes"}));
     EXPECT_EQ(sections[1].source, "b.md");
 }

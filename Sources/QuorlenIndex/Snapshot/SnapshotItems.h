@@ -1,0 +1,145 @@
+#pragma once
+
+#include "Paths/RootPath.h"
+#include "Snapshot/IndexedItem.h"
+#include "Snapshot/ItemCarry.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace quorlen {
+
+// A snapshot's items, kept as runs of items that never change once made, each run shared by
+// every snapshot (and the kept rows) that holds the same items of a file. A change of one file
+// makes a new run for that file and a new list of runs; no other file's items are copied.
+// Read like a list: an item's position counts across the runs, and finding it costs one look
+// into a table of the items' addresses.
+class SnapshotItems {
+public:
+    using Items = std::vector<IndexedItem>;
+    using Run = std::shared_ptr<const Items>;
+    // One run and the file it is of; a run that is not a whole file's items (a list not made
+    // by file) has the file of its items.
+    struct FileRun {
+        RootPath file;
+        Run items;
+    };
+
+    class Iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = IndexedItem;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const IndexedItem*;
+        using reference = const IndexedItem&;
+
+        Iterator() = default;
+        explicit Iterator(const IndexedItem* const* at) : m_at(at) {}
+
+        reference operator*() const { return **m_at; }
+        pointer operator->() const { return *m_at; }
+        reference operator[](difference_type n) const { return *m_at[n]; }
+        Iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator old = *this;
+            ++m_at;
+            return old;
+        }
+        Iterator& operator--()
+        {
+            --m_at;
+            return *this;
+        }
+        Iterator operator--(int)
+        {
+            Iterator old = *this;
+            --m_at;
+            return old;
+        }
+        Iterator& operator+=(difference_type n)
+        {
+            m_at += n;
+            return *this;
+        }
+        Iterator& operator-=(difference_type n)
+        {
+            m_at -= n;
+            return *this;
+        }
+        friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
+        friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
+        friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const Iterator& a, const Iterator& b)
+        {
+            return a.m_at - b.m_at;
+        }
+        bool operator==(const Iterator& other) const { return m_at == other.m_at; }
+        auto operator<=>(const Iterator& other) const { return m_at <=> other.m_at; }
+
+    private:
+        const IndexedItem* const* m_at = nullptr;
+    };
+    using iterator = Iterator;
+    using const_iterator = Iterator;
+    using value_type = IndexedItem;
+    using size_type = std::size_t;
+
+    SnapshotItems() = default;
+    // A list made in one piece: each stretch of one file's items becomes a run.
+    explicit SnapshotItems(Items items);
+    SnapshotItems(std::initializer_list<IndexedItem> items) : SnapshotItems(Items(items)) {}
+    // Each file's own run, the files in (root, path) order, no run empty.
+    static SnapshotItems fromRuns(std::vector<FileRun> runs);
+
+    std::size_t size() const { return m_at.size(); }
+    bool empty() const { return m_at.empty(); }
+    const IndexedItem& operator[](std::size_t at) const { return *m_at[at]; }
+    const IndexedItem& front() const { return *m_at.front(); }
+    const IndexedItem& back() const { return *m_at.back(); }
+    Iterator begin() const { return Iterator(m_at.data()); }
+    Iterator end() const { return Iterator(m_at.data() + m_at.size()); }
+
+    const std::vector<FileRun>& fileRuns() const { return m_runs; }
+    // Where each file's items lie when each file has one run and the files come in (root, path)
+    // order; none otherwise.
+    const std::optional<std::vector<ItemCarry::Run>>& places() const { return m_places; }
+    // The position of the item at `item` when it is one of these (not a copy); -1 otherwise.
+    qsizetype positionOf(const IndexedItem* item) const;
+    // The items copied into one list.
+    Items toVector() const { return Items(begin(), end()); }
+
+    // Lists are equal when they hold equal items in the same order, however they are split.
+    bool operator==(const SnapshotItems& other) const;
+    bool operator==(const Items& other) const;
+
+private:
+    void index();
+
+    std::vector<FileRun> m_runs;
+    std::vector<const IndexedItem*> m_at;
+    std::optional<std::vector<ItemCarry::Run>> m_places;
+    // The runs by address, for `positionOf`: made on first use, whichever thread asks first,
+    // and shared by copies (which hold the same runs).
+    struct Span {
+        const IndexedItem* begin = nullptr;
+        std::size_t count = 0;
+        std::size_t position = 0;
+    };
+    struct Addresses {
+        std::once_flag made;
+        std::vector<Span> spans;
+    };
+    std::shared_ptr<Addresses> m_addresses = std::make_shared<Addresses>();
+};
+
+}  // namespace quorlen
