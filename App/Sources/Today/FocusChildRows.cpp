@@ -32,7 +32,7 @@ FocusChildRows::ChildSection FocusChildRows::ofTask(const IndexedItem& item,
                          file,
                          std::nullopt,
                          {}};
-    const std::vector<IndexedItem>& items = snapshot.items();
+    const SnapshotItems& items = snapshot.items();
     // The file's items come by line already, the snapshot's order kept on equal lines.
     for (const qsizetype at : TaskListFileIndex::of(snapshot).positions(file)) {
         const IndexedItem& candidate = items[size_t(at)];
