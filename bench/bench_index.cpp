@@ -42,6 +42,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -199,6 +200,13 @@ double seconds(Steady::duration duration)
     return std::chrono::duration<double>(duration).count();
 }
 
+// The processor time of every thread of the process so far, in ms: on a busy machine it shows
+// the work a step does where its wall time shows the machine's load too.
+double processorMS()
+{
+    return double(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
+}
+
 void BM_ColdAdd(benchmark::State& state)
 {
     Bench& bench = Bench::shared();
@@ -252,6 +260,7 @@ void BM_WarmReopen(benchmark::State& state)
     Bench& bench = Bench::shared();
     for (auto _ : state) {
         if (bench.service) bench.service->stop().waitForFinished();
+        const double cpuBegin = processorMS();
         const auto begin = Steady::now();
         IndexService& service = bench.make();
         Announcements announcements(service);
@@ -263,6 +272,7 @@ void BM_WarmReopen(benchmark::State& state)
             return;
         }
         state.SetIterationTime(seconds(end - begin));
+        state.counters["cpu_ms"] = processorMS() - cpuBegin;
         state.counters["announced"] = double(service.changes().takeAll().size());
     }
     countMemory(state);
@@ -280,6 +290,7 @@ void BM_FirstSnapshot(benchmark::State& state)
         bench.service->stop().waitForFinished();
         bench.service.reset();
         // As a launch does: the service, what is granted, then a snapshot before the start.
+        const double cpuBegin = processorMS();
         const auto begin = Steady::now();
         IndexService& service = bench.make();
         service.launch().waitForFinished();
@@ -292,6 +303,7 @@ void BM_FirstSnapshot(benchmark::State& state)
         }
         items = qsizetype((*made.result())->items().size());
         state.SetIterationTime(seconds(end - begin));
+        state.counters["cpu_ms"] = processorMS() - cpuBegin;
         countMemory(state);
     }
     state.counters["items"] = double(items);

@@ -170,7 +170,20 @@ private:
     std::expected<QString, QString> parseString()
     {
         ++m_pos;  // opening quote
-        QByteArray utf8;
+        // Most strings hold no escape: their bytes up to the closing quote are the string.
+        const qsizetype start = m_pos;
+        while (m_pos < m_text.size()) {
+            const auto u = static_cast<unsigned char>(m_text[m_pos]);
+            if (u == '"' || u == '\\' || u < 0x20) break;
+            ++m_pos;
+        }
+        if (m_pos < m_text.size() && m_text[m_pos] == '"') {
+            ++m_pos;
+            // An empty string reads as the empty byte array did before: a null QString.
+            if (m_pos - 1 == start) return QString::fromUtf8(QByteArray());
+            return QString::fromUtf8(m_text.sliced(start, m_pos - 1 - start));
+        }
+        QByteArray utf8 = m_text.sliced(start, m_pos - start).toByteArray();
         while (true) {
             if (m_pos >= m_text.size()) return fail(QStringLiteral("unterminated string"));
             const char c = m_text[m_pos++];

@@ -1,9 +1,11 @@
 #include "Assembly/SnapshotRows.h"
 
 #include "Snapshot/IndexSnapshot.h"
+#include "Snapshot/ParallelChunks.h"
 #include "Store/RecordTable.h"
 
 #include <algorithm>
+#include <span>
 
 namespace quorlen {
 
@@ -82,6 +84,42 @@ struct Bounds {
     }
 };
 
+// What one file's items are made with; read only, so that many files can be made at once.
+struct ItemMarks {
+    const std::vector<RootPath>& projects;
+    const QHash<RootPath, std::map<QString, IdeaSeenRecord>>& seen;
+    const std::map<Store::DoneKey, DoneSeenRecord>& done;
+};
+
+// The decodable items of one file's rows, with their seen facts and project.
+std::expected<void, ServiceError> itemsOf(const RootPath& file, std::span<const ItemRecord> rows,
+                                          const ItemMarks& with, std::vector<IndexedItem>& made)
+{
+    made.reserve(rows.size());
+    const std::optional<RootPath> project = IndexSnapshot::deepest(with.projects, file);
+    const auto found = with.seen.constFind(file);
+    const std::map<QString, IdeaSeenRecord>* marks =
+        found == with.seen.constEnd() ? nullptr : &*found;
+    for (const ItemRecord& row : rows) {
+        std::optional<Item> item = row.payload.item(row.path);
+        if (!item) continue;
+        std::optional<DoneSeenRecord> doneMark;
+        std::optional<IdeaSeenRecord> seenMark;
+        if (item->isDone()) {
+            auto key = serviceResult(Store::anchorKey(item->anchor));
+            if (!key) return std::unexpected(key.error());
+            const auto mark = with.done.find(Store::DoneKey{row.rootID, *key});
+            if (mark != with.done.end()) doneMark = mark->second;
+        } else if (marks) {
+            const auto mark = marks->find(IndexedItem::openKey(item->anchor));
+            if (mark != marks->end()) seenMark = mark->second;
+        }
+        made.push_back(
+            IndexedItem::make(row.rootID, std::move(*item), project, doneMark, seenMark));
+    }
+    return {};
+}
+
 }  // namespace
 
 void SnapshotRows::touched(const QString& rootID, const QStringList& paths, qint64 count)
@@ -149,7 +187,9 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     auto files = serviceResult(store.allFiles());
     if (!files) return std::unexpected(files.error());
     m_files = std::move(*files);
-    std::sort(m_files.begin(), m_files.end(), byPlace);
+    // The store gives them in place order already; sorting is only the fallback.
+    if (!std::is_sorted(m_files.begin(), m_files.end(), byPlace))
+        std::sort(m_files.begin(), m_files.end(), byPlace);
 
     auto done = serviceResult(store.doneSeen());
     if (!done) return std::unexpected(done.error());
@@ -163,16 +203,41 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
 
     auto rows = serviceResult(store.itemRecords(std::nullopt));
     if (!rows) return std::unexpected(rows.error());
-    std::vector<ItemRecord> ofFile;
+    // Each file's rows (they come in file order) are made into items at once on every core:
+    // a file's items depend on its own rows and the marks alone.
+    struct Group {
+        RootPath file;
+        size_t begin;
+        size_t end;
+        std::vector<IndexedItem> made;
+    };
+    std::vector<Group> groups;
     for (size_t i = 0; i < rows->size(); ++i) {
-        ItemRecord& row = (*rows)[i];
-        ofFile.push_back(std::move(row));
-        const bool last = i + 1 == rows->size() || (*rows)[i + 1].rootID != ofFile.back().rootID ||
-                          (*rows)[i + 1].path != ofFile.back().path;
-        if (!last) continue;
-        const RootPath file{ofFile.back().rootID, ofFile.back().path};
-        if (auto made = makeItems(file, ofFile); !made) return made;
-        ofFile.clear();
+        const ItemRecord& row = (*rows)[i];
+        if (!groups.empty() && groups.back().file.root == row.rootID &&
+            groups.back().file.path == row.path) {
+            groups.back().end = i + 1;
+            continue;
+        }
+        groups.push_back({RootPath{row.rootID, row.path}, i, i + 1, {}});
+    }
+    std::vector<std::optional<ServiceError>> failures(groups.size());
+    const ItemMarks marks{m_projects, m_seen, m_done};
+    inParallelChunks(groups.size(), [&](size_t at) {
+        Group& group = groups[at];
+        const std::span<const ItemRecord> ofFile(rows->data() + group.begin,
+                                                 group.end - group.begin);
+        if (auto made = itemsOf(group.file, ofFile, marks, group.made); !made)
+            failures[at] = made.error();
+    });
+    for (const std::optional<ServiceError>& failure : failures)
+        if (failure) return std::unexpected(*failure);
+    for (Group& group : groups) {
+        if (group.made.empty()) continue;
+        m_itemCount += group.made.size();
+        m_items.insert_or_assign(
+            std::move(group.file),
+            std::make_shared<const std::vector<IndexedItem>>(std::move(group.made)));
     }
     return {};
 }
@@ -347,26 +412,8 @@ SnapshotRows::Result SnapshotRows::makeItems(const RootPath& file,
         m_items.erase(was);
     }
     std::vector<IndexedItem> made;
-    const std::optional<RootPath> project = IndexSnapshot::deepest(m_projects, file);
-    const auto found = m_seen.constFind(file);
-    const std::map<QString, IdeaSeenRecord>* marks = found == m_seen.constEnd() ? nullptr : &*found;
-    for (const ItemRecord& row : rows) {
-        std::optional<Item> item = row.payload.item(row.path);
-        if (!item) continue;
-        std::optional<DoneSeenRecord> doneMark;
-        std::optional<IdeaSeenRecord> seenMark;
-        if (item->isDone()) {
-            auto key = serviceResult(Store::anchorKey(item->anchor));
-            if (!key) return std::unexpected(key.error());
-            const auto mark = m_done.find(Store::DoneKey{row.rootID, *key});
-            if (mark != m_done.end()) doneMark = mark->second;
-        } else if (marks) {
-            const auto mark = marks->find(IndexedItem::openKey(item->anchor));
-            if (mark != marks->end()) seenMark = mark->second;
-        }
-        made.push_back(
-            IndexedItem::make(row.rootID, std::move(*item), project, doneMark, seenMark));
-    }
+    auto filled = itemsOf(file, rows, ItemMarks{m_projects, m_seen, m_done}, made);
+    if (!filled) return filled;
     if (made.empty()) return {};
     m_itemCount += made.size();
     m_items.emplace(file, std::make_shared<const std::vector<IndexedItem>>(std::move(made)));

@@ -4,10 +4,22 @@
 #include "Tags/Tag.h"
 #include "Tags/TagRole.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <iterator>
+#include <optional>
+#include <thread>
 
 namespace quorlen {
+
+namespace {
+
+// From this many items a snapshot built in full makes its search entries on a thread of
+// their own; below it a thread costs more than it saves.
+constexpr size_t kSearchBesideFrom = 4096;
+
+}  // namespace
 
 void IndexSnapshot::reset(unsigned inputs)
 {
@@ -469,11 +481,20 @@ void IndexSnapshot::warm(const TaskListBuilders& builders)
         m_following = std::make_shared<const Following>(
             Following{m_following->snapshot, m_following->changedFiles, std::move(items)});
     }
-    items(RootPath{});
-    searchFields(builders.searchFields);
-    builders.projects(*this);
-    Writing::all(*this);
-    post(RootPath{});
+    {
+        // Built in full, the search entries read the items alone and take as long as the rest
+        // together, so they are made beside it when there are many; each cache is built once
+        // under its own lock whichever thread gets there first.
+        std::optional<std::jthread> search;
+        if (!m_following && m_items->size() >= kSearchBesideFrom && QThread::idealThreadCount() > 1)
+            search.emplace([&] { searchFields(builders.searchFields); });
+        else
+            searchFields(builders.searchFields);
+        items(RootPath{});
+        builders.projects(*this);
+        Writing::all(*this);
+        post(RootPath{});
+    }
     m_following.reset();
 }
 

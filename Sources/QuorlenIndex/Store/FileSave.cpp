@@ -9,12 +9,6 @@
 
 namespace quorlen {
 
-size_t FileSave::payloadColumn()
-{
-    static const size_t column = size_t(ItemRecord::columns().indexOf(u"payload"));
-    return column;
-}
-
 namespace {
 
 ItemRecord itemRecord(const Item& item, const QString& rootID, const QString& path,
@@ -49,12 +43,6 @@ std::expected<FileSave::ItemRow, DatabaseError> itemRow(const Item& item, const 
     auto encoded = itemRecord(item, file.rootID, file.path, moment, calendar).encode();
     if (!encoded) return std::unexpected(encoded.error());
     row.values = std::move(*encoded);
-    // The payload is most of a row and JSON is mostly ASCII: held as UTF-8 it takes half the
-    // room of the text it was, and the insert stores it as text (see FileSave::payloadColumn).
-    SqlValue& payload = row.values[FileSave::payloadColumn()];
-    QByteArray bytes = std::get<QString>(payload).toUtf8();
-    bytes.squeeze();  // the conversion leaves room for three bytes a character
-    payload = std::move(bytes);
     return row;
 }
 

@@ -21,9 +21,7 @@ namespace quorlen {
 struct FileSave {
     // One item as its row and the keys of its seen mark.
     struct ItemRow {
-        // The item table's columns, in order; the payload as its UTF-8 bytes, which the insert
-        // stores as text, the same as the text they encode.
-        SqlValues values;
+        SqlValues values;  // the item table's columns, in order; the payload in its compact form
         std::optional<QString> doneKey;  // the anchor key of a done item
         QString seenKey;                 // heading, U+001F, text
     };
@@ -34,9 +32,6 @@ struct FileSave {
     std::optional<std::vector<ItemRow>> items;
     // The caller knows there is no stored row for this file: plain inserts, no reads first.
     bool isNew = false;
-
-    // Where the payload lies in an item row's values.
-    static size_t payloadColumn();
 
     // Encodes the record and the items. `moment` decides which items count as snoozed in
     // their rows; `calendar` reads their snooze days.

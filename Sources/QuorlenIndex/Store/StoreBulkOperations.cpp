@@ -33,18 +33,6 @@ QString insertOrIgnore(const QString& table, const QStringList& columns)
     return RecordTable::insertText(QStringLiteral("INSERT OR IGNORE INTO "), table, columns);
 }
 
-// The item insert, its payload bound as UTF-8 bytes and stored as the text they are (the
-// database's encoding is UTF-8, so the stored text is the same as binding the text itself).
-QString itemInsert()
-{
-    QString sql = plainInsert(ItemRecord::tableName, ItemRecord::columns());
-    QStringList marks(ItemRecord::columns().size(), QStringLiteral("?"));
-    marks[qsizetype(FileSave::payloadColumn())] = QStringLiteral("CAST(? AS TEXT)");
-    const qsizetype values = sql.lastIndexOf(QStringLiteral(" VALUES ("));
-    return sql.left(values) + QStringLiteral(" VALUES (") + marks.join(QStringLiteral(", ")) +
-           QLatin1Char(')');
-}
-
 // Every statement of a block, its text built once; the connection caches the prepared forms.
 struct BulkSql {
     QString fileExists = QStringLiteral("SELECT 1 FROM \"file\" WHERE ") + byFile();
@@ -55,7 +43,7 @@ struct BulkSql {
                               "UPDATE \"file\" SET \"inode\" = ?, \"mtime\" = ?, \"size\" = ?, "
                               "\"evicted\" = ? WHERE ") +
                           byFile();
-    QString insertItem = itemInsert();
+    QString insertItem = plainInsert(ItemRecord::tableName, ItemRecord::columns());
     QString deleteItems = QStringLiteral("DELETE FROM \"item\" WHERE ") + byFile();
     QString insertDone = insertOrIgnore(DoneSeenRecord::tableName, DoneSeenRecord::columns());
     QString seenKeys = QStringLiteral("SELECT \"key\" FROM \"ideaSeen\" WHERE ") + byFile();

@@ -164,7 +164,11 @@ Store::Result<std::optional<FileRecord>> Store::file(const QString& rootID, cons
 
 Store::Result<std::vector<FileRecord>> Store::allFiles()
 {
-    return m_db->read([](Database& db) { return RecordTable::fetch<FileRecord>(db); });
+    // In key order, which is the order of places (UTF-8 compares by code point), so that a
+    // reader that keeps them in place order need not sort them.
+    return m_db->read([](Database& db) {
+        return RecordTable::fetch<FileRecord>(db, {}, {}, QStringLiteral("\"rootID\", \"path\""));
+    });
 }
 
 Store::Result<std::vector<FolderRecord>> Store::folders(const QString& rootID)

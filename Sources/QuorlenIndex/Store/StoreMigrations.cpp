@@ -5,6 +5,8 @@
 
 #include "Store/Row.h"
 #include "Store/StoreSeeding.h"
+#include "Store/StoredItem.h"
+#include "Store/StoredItemCoding.h"
 
 namespace quorlen {
 
@@ -62,6 +64,31 @@ Result v1(Database& db)
             R"(CREATE TABLE "uiState" ("key" TEXT NOT NULL, "anchor" TEXT NOT NULL, "value" BLOB NOT NULL, PRIMARY KEY ("key", "anchor")))",
             R"(CREATE TABLE "journal" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "original" BLOB NOT NULL, "writtenHash" BLOB, "state" TEXT NOT NULL, "createdAt" DATETIME NOT NULL))",
         });
+}
+
+// Rewrites every item payload held as JSON text in the compact form, which a launch reads
+// many times faster. A payload that does not read is left as it is: reading it fails as it
+// did before.
+Result compactPayloads(Database& db)
+{
+    std::vector<std::pair<qint64, QByteArray>> rewritten;
+    {
+        auto statement = db.statement(QStringLiteral(
+            "SELECT \"id\", \"payload\" FROM \"item\" WHERE typeof(\"payload\") = 'text'"));
+        if (!statement) return std::unexpected(statement.error());
+        auto read = forEachRow(*statement, [&](const Row& row) {
+            auto id = row.integer(u"id");
+            auto text = row.text(u"payload");
+            if (!id || !text) return;
+            if (auto stored = StoredItemCoding::fromJsonText(*text))
+                rewritten.emplace_back(*id, StoredItemCoding::toBinary(*stored));
+        });
+        if (!read) return read;
+    }
+    const QString update = QStringLiteral("UPDATE \"item\" SET \"payload\" = ? WHERE \"id\" = ?");
+    for (auto& [id, bytes] : rewritten)
+        if (auto done = db.execute(update, {std::move(bytes), id}); !done) return done;
+    return {};
 }
 
 }  // namespace
@@ -158,6 +185,7 @@ Migrator Store::migrator(const Clock& clock)
                 R"(CREATE INDEX "doneSeenByFile" ON "doneSeen"("rootID", "path"))",
             });
     });
+    migrator.registerMigration(QStringLiteral("v27: compact item payloads"), compactPayloads);
     return migrator;
 }
 

@@ -61,6 +61,34 @@ TEST(JsonValue, ParsesAndRejects)
     }
 }
 
+// Strings read whole when they hold no escape, and byte by byte from their first escape on;
+// either way they give the same text.
+TEST(JsonValue, ReadsStringsWithAndWithoutEscapes)
+{
+    struct Case {
+        const char* json;
+        QString text;
+    };
+    const Case cases[] = {
+        {R"("plain text")", QStringLiteral("plain text")},
+        {R"("grüße 🚀")", QString::fromUtf8("grüße 🚀")},
+        {R"("\nstart")", QStringLiteral("\nstart")},
+        {R"("mid\"dle")", QStringLiteral("mid\"dle")},
+        {R"("end\\")", QStringLiteral("end\\")},
+        {R"("a\/b\tc\u00e9d")", QString::fromUtf8("a/b\tcéd")},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = JsonValue::parse(c.json);
+        ASSERT_TRUE(parsed.has_value()) << c.json;
+        EXPECT_EQ(parsed->toString(), c.text) << c.json;
+    }
+    const auto empty = JsonValue::parse(R"("")");
+    ASSERT_TRUE(empty.has_value() && empty->toString());
+    EXPECT_TRUE(empty->toString()->isEmpty());
+    for (const char* bad : {"\"plain", "\"ctrl\x01\"", "\"after\\n\x02\"", "\"after\\n"})
+        EXPECT_FALSE(JsonValue::parse(bad).has_value()) << bad;
+}
+
 TEST(JsonValue, ConvertsFromAndToQt)
 {
     const QJsonObject object =

@@ -179,11 +179,11 @@ TEST(FileReaderMemory, ItemsAreNeitherHeldTwiceWhileGatheredNorBesideAllTheirRow
 }
 
 // What a read hands on is its rows, held until the scanner writes them: each row's payload is
-// kept as the UTF-8 it is written as (half the room of the text it was), and the items whose
+// kept in the compact form it is written in (far less than its JSON text), and the items whose
 // rows are made give their room back along the way instead of all at the end. Before, a note of
 // short lines kept rows of 5.2 times the file, and a task list's rows were 29 times it, with the
 // room of every item still held beside them at the end (a peak of 36 times); now 4.0, 22 and 23.
-TEST(FileReaderMemory, RowsKeepTheirPayloadAsUtf8AndTheItemsGiveBackTheirRoom)
+TEST(FileReaderMemory, RowsKeepTheirPayloadCompactAndTheItemsGiveBackTheirRoom)
 {
 #if !defined(QUORLEN_HEAP_HOOKS)
     GTEST_SKIP() << "the heap is measured through the address sanitizer's hooks";

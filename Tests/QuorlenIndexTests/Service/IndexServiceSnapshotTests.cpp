@@ -5,6 +5,7 @@
 
 #include "Assembly/SnapshotBasis.h"
 #include "Snapshot/IndexSnapshot.h"
+#include "Store/ValueStorage.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,6 +132,56 @@ TEST(ServiceSnapshot, WorkspaceGivesTheGoldenSnapshot)
     const IndexSnapshot::Built built = snapshot->built();
     EXPECT_TRUE(built.byProject && built.search && built.ordered && built.writing &&
                 built.postsByFile);
+}
+
+// An index whose item payloads were saved as JSON text, as earlier versions wrote them, is
+// brought to the compact form on opening and gives the same first snapshot.
+TEST(ServiceSnapshot, AnIndexSavedWithJsonPayloadsOpensToTheSameSnapshot)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"work"_s);
+    writeWorkspace(f, root);
+    IndexService& first = f.make(false);
+    f.addRoot(root);
+    ServiceFixture::finish(first.stop());
+    const QDateTime now = f.clock.now();
+
+    IndexService& compact = f.make(false);
+    ServiceFixture::result(compact.launch());
+    const Snapshot before = take(compact, now);
+    ASSERT_FALSE(before->items().empty());
+    inStore(compact, [](Store& store) {
+        auto records = store.itemRecords(std::nullopt);
+        ASSERT_TRUE(records.has_value());
+        auto written = store.db().write([&](Database& db) -> std::expected<void, DatabaseError> {
+            for (const ItemRecord& record : *records) {
+                auto done = db.execute(u"UPDATE item SET payload = ? WHERE id = ?"_s,
+                                       {*ValueStorage::json(record.payload.toJson()), *record.id});
+                if (!done) return done;
+            }
+            return db.execute(u"DELETE FROM appliedMigration WHERE identifier = ?"_s,
+                              {u"v27: compact item payloads"_s});
+        });
+        ASSERT_TRUE(written.has_value());
+    });
+    ServiceFixture::finish(compact.stop());
+
+    IndexService& reopened = f.make(false);
+    ServiceFixture::result(reopened.launch());
+    const Snapshot after = take(reopened, now);
+    EXPECT_EQ(differences(*before, *after), QStringList());
+    EXPECT_EQ(derivedDifferences(*before, *after, now), QStringList());
+    inStore(reopened, [](Store& store) {
+        auto kinds = store.db().read([](Database& db) -> std::expected<qint64, DatabaseError> {
+            auto statement =
+                db.statement(u"SELECT count(*) FROM item WHERE typeof(payload) <> 'blob'"_s);
+            if (!statement) return std::unexpected(statement.error());
+            if (auto stepped = statement->step(); !stepped) return std::unexpected(stepped.error());
+            return std::get<qint64>(statement->column(0));
+        });
+        ASSERT_TRUE(kinds.has_value());
+        EXPECT_EQ(*kinds, 0);
+    });
 }
 
 // A rename through the service shows in the next snapshot, with the earlier names the renames

@@ -1,5 +1,6 @@
 #include "Store/Store.h"
 #include "Store/StoredItem.h"
+#include "Store/StoredItemCoding.h"
 #include "Store/ValueStorage.h"
 #include "StoreTestSupport.h"
 
@@ -7,7 +8,9 @@
 #include "Support/Fixtures.h"
 
 #include <QTemporaryDir>
+
 #include <QTimeZone>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,7 @@ const QStringList allIdentifiers = {
     "v24: earlier project names",
     "v25: blogs",
     "v26: done seen by folder",
+    "v27: compact item payloads",
 };
 
 QDateTime at(int hour, int minute = 0)
@@ -294,6 +298,60 @@ TEST(StoreMigrations, UnreadablePayloadFailsTheMigrationAndItRunsAgain)
     auto store = Store::open(path, clock);
     ASSERT_TRUE(store.has_value());
     EXPECT_EQ(applied((*store)->db()), allIdentifiers);
+}
+
+// Item payloads saved as JSON text are rewritten in the compact form and read back the same;
+// one that does not read is left as it was, and a JSON row written later still reads.
+TEST(StoreMigrations, JsonItemPayloadsBecomeCompactAndReadTheSame)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.sqlite"));
+    FixedClock clock(at(9));
+    StoredItem full = *StoredItemCoding::fromJsonText(
+        payload(QStringLiteral("todo"), QStringLiteral("open"), QStringLiteral("Grüße #p1"),
+                QStringLiteral("Plans"), 0xFFFFFFFFFFFFFFFFull));
+    full.tags = {{QStringLiteral("p1"), 6, 9}};
+    full.inheritedTags = {{QStringLiteral("work"), 0, 5}};
+    full.section = QStringLiteral("Plans");
+    full.childLines = {4, 5};
+    full.block = std::vector<qint64>{3, 5};
+    full.patternText = QStringLiteral("Grüße");
+    const QStringList texts = {
+        payload(QStringLiteral("idea"), QStringLiteral("open"), QStringLiteral("Fly"),
+                QStringLiteral("Plans")),
+        payload(QStringLiteral("bug"), QStringLiteral("done"), QStringLiteral("Crash"),
+                std::nullopt),
+        *ValueStorage::json(full.toJson()),
+    };
+    {
+        auto queue = openedUpTo(path, QStringLiteral("v26: done seen by folder"), clock);
+        ASSERT_NE(queue, nullptr);
+        for (const QString& text : texts) insertItem(*queue, "a.md", "todo", text);
+        insertItem(*queue, "b.md", "todo", QStringLiteral("{not json"));
+    }
+    auto store = Store::open(path, clock);
+    ASSERT_TRUE(store.has_value()) << store.error().description().toStdString();
+    DatabaseQueue& db = (*store)->db();
+    EXPECT_EQ(applied(db), allIdentifiers);
+    std::vector<SqlValues> kinds;
+    for (const char* kind : {"blob", "blob", "blob", "text"})
+        kinds.push_back({QString::fromLatin1(kind)});
+    EXPECT_EQ(query(db, QStringLiteral("SELECT typeof(payload) FROM item ORDER BY id")), kinds);
+
+    execute(db, QStringLiteral("DELETE FROM item WHERE path = 'b.md'"));
+    insertItem(db, "c.md", "todo", texts[0]);
+    auto records = (*store)->itemRecords(std::nullopt);
+    ASSERT_TRUE(records.has_value()) << records.error().description().toStdString();
+    ASSERT_EQ(records->size(), 4u);
+    // The rows of a.md share a line, so their order among themselves is not given.
+    std::vector<StoredItem> read;
+    for (const ItemRecord& record : *records) read.push_back(record.payload);
+    for (const QString& text : texts)
+        EXPECT_EQ(std::ranges::count(read.begin(), read.begin() + 3,
+                                     *StoredItemCoding::fromJsonText(text)),
+                  1);
+    EXPECT_EQ(std::ranges::count(read, full), 1);
+    EXPECT_EQ(read[3], *StoredItemCoding::fromJsonText(texts[0]));
 }
 
 TEST(StoreMigrations, JournalRowsGoAtV4)

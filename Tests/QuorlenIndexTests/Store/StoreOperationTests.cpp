@@ -1,5 +1,6 @@
 #include "Store/Store.h"
 #include "Store/StoredItem.h"
+#include "Store/StoredItemCoding.h"
 #include "Store/ValueStorage.h"
 #include "StoreTestSupport.h"
 
@@ -205,7 +206,7 @@ TEST_F(StoreFiles, ItemRowsCarryPriorityFocusAndSnooze)
 
 // Rows are held as UTF-8 until written; what is stored is the payload's text all the same, not
 // a blob of its bytes, whatever characters the item has.
-TEST_F(StoreFiles, ThePayloadIsStoredAsItsText)
+TEST_F(StoreFiles, ThePayloadIsStoredInItsCompactForm)
 {
     const std::vector<Item> items = {
         item("Plain", ItemStatus::open),
@@ -213,16 +214,12 @@ TEST_F(StoreFiles, ThePayloadIsStoredAsItsText)
              QStringLiteral("H\u00e9")),
     };
     save(QStringLiteral("a.md"), items, day(1));
-    const auto rows = query(store->db(), QStringLiteral("SELECT typeof(payload), payload, "
-                                                        "length(CAST(payload AS BLOB)) FROM item "
-                                                        "ORDER BY id"));
+    const auto rows =
+        query(store->db(), QStringLiteral("SELECT typeof(payload), payload FROM item ORDER BY id"));
     ASSERT_EQ(rows.size(), items.size());
     for (size_t i = 0; i < items.size(); ++i) {
-        const auto json = ValueStorage::json(StoredItem(items[i]).toJson());
-        ASSERT_TRUE(json.has_value());
-        EXPECT_EQ(rows[i][0], SqlValue(QStringLiteral("text"))) << i;
-        EXPECT_EQ(rows[i][1], SqlValue(*json)) << i;
-        EXPECT_EQ(rows[i][2], SqlValue(qint64(json->toUtf8().size()))) << i;
+        EXPECT_EQ(rows[i][0], SqlValue(QStringLiteral("blob"))) << i;
+        EXPECT_EQ(rows[i][1], SqlValue(StoredItemCoding::toBinary(StoredItem(items[i])))) << i;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "Store/RootStateRecord.h"
 #include "Store/Store.h"
 #include "Store/StoredItem.h"
+#include "Store/StoredItemCoding.h"
 #include "Store/TagLinkRecord.h"
 #include "Store/UIStateRecord.h"
 #include "Store/ValueStorage.h"
@@ -397,6 +398,45 @@ TEST(StoreValues, StoredItemRoundTripAndUnknownWords)
     JsonValue::Object missingAnchor = *json.object();
     missingAnchor.erase(QStringLiteral("anchor"));
     EXPECT_FALSE(StoredItem::fromJson(JsonValue(missingAnchor)).has_value());
+}
+
+// The compact payload gives back every member as it was, and refuses bytes that are cut
+// short, run on or are of another form.
+TEST(StoreValues, StoredItemCompactFormRoundTripsAndRefusesDamage)
+{
+    StoredItem plain;
+    plain.text = QStringLiteral("- [ ] Ship");
+    plain.kind = QStringLiteral("todo");
+    plain.status = QStringLiteral("open");
+    plain.source = QStringLiteral("taggedLine");
+    plain.form = QStringLiteral("checkbox");
+    plain.anchor = Anchor{QStringLiteral("a.md"), QStringLiteral("Ship"), std::nullopt, 0};
+    StoredItem full = plain;
+    full.line = 123456789012;
+    full.text = QStringLiteral("- [ ] Grüße 🚀 \"quoted\" /slash\n#p0 @ana");
+    full.tags = {{QStringLiteral("p0"), -1, 300}, {QString(), 0, 0}};
+    full.inheritedTags = {{QStringLiteral("café"), 7, 9}};
+    full.section = QString();
+    full.childLines = {0, -5, 1LL << 40};
+    full.block = std::vector<qint64>{4, 7};
+    full.anchor = Anchor{QStringLiteral("dir/ä.md"), QString(), QStringLiteral("## Plans"),
+                         0xFFFFFFFFFFFFFFFFull};
+    full.patternText = QStringLiteral("[a-z]+");
+    for (const StoredItem& stored : {plain, full}) {
+        const QByteArray bytes = StoredItemCoding::toBinary(stored);
+        const auto read = StoredItemCoding::fromBinary(bytes);
+        ASSERT_TRUE(read.has_value()) << read.error().message.toStdString();
+        EXPECT_EQ(*read, stored);
+        // Every shorter prefix is cut short, and one byte more runs on.
+        for (qsizetype size = 0; size < bytes.size(); ++size)
+            EXPECT_FALSE(
+                StoredItemCoding::fromBinary(QByteArrayView(bytes).first(size)).has_value())
+                << size;
+        EXPECT_FALSE(StoredItemCoding::fromBinary(bytes + '\0').has_value());
+        QByteArray otherForm = bytes;
+        otherForm[0] = 2;
+        EXPECT_FALSE(StoredItemCoding::fromBinary(otherForm).has_value());
+    }
 }
 
 TEST(RecordColumns, EveryRecordListsItsTablesColumnsInTableOrder)
