@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace quorlen {
@@ -40,26 +41,32 @@ public:
         size_t hash() const;
     };
 
-    // A line's identity: what it is, with the hash of that worked out once.
+    // A line's identity: what it is, with the hash of that worked out once, when first asked
+    // for. A long list makes tens of thousands of lines on every draw and hashes few of them.
     class ID {
     public:
-        explicit ID(Of of) : m_of(std::move(of)), m_hash(m_of.hash()) {}
+        explicit ID(Of of) : m_of(std::move(of)) {}
         // The shared identities of every quiet and every budget line.
         static const ID& quiet();
         static const ID& budget();
 
         const Of& of() const { return m_of; }
-        size_t hash() const { return m_hash; }
+        size_t hash() const
+        {
+            if (!m_hash) m_hash = m_of.hash();
+            return *m_hash;
+        }
 
-        // Unequal hashes decide at once.
+        // Known unequal hashes decide at once; otherwise the kinds and then the texts do.
         bool operator==(const ID& other) const
         {
-            return m_hash == other.m_hash && m_of == other.m_of;
+            if (m_hash && other.m_hash && *m_hash != *other.m_hash) return false;
+            return m_of == other.m_of;
         }
 
     private:
         Of m_of;
-        size_t m_hash;
+        mutable std::optional<size_t> m_hash;
     };
 
     struct Kind {
