@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Snapshot/IndexedItem.h"
+#include "Snapshot/ItemStepIterator.h"
 #include "Snapshot/SnapshotItems.h"
 
 #include <QtGlobal>
@@ -23,68 +24,20 @@ public:
     using Items = SnapshotItems;
     using Position = std::uint32_t;
 
-    class Iterator {
+    class Iterator : public ItemStepIterator<Iterator, const Position*> {
     public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = IndexedItem;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const IndexedItem*;
-        using reference = const IndexedItem&;
-
         Iterator() = default;
         Iterator(const Items* items, const Position* position)
-            : m_items(items), m_position(position)
+            : ItemStepIterator(position), m_items(items)
         {
         }
-
-        reference operator*() const { return (*m_items)[*m_position]; }
-        pointer operator->() const { return &**this; }
-        reference operator[](difference_type n) const { return (*m_items)[m_position[n]]; }
-        Iterator& operator++()
+        static const IndexedItem& read(const Iterator& it, const Position* at)
         {
-            ++m_position;
-            return *this;
+            return (*it.m_items)[*at];
         }
-        Iterator operator++(int)
-        {
-            Iterator old = *this;
-            ++m_position;
-            return old;
-        }
-        Iterator& operator--()
-        {
-            --m_position;
-            return *this;
-        }
-        Iterator operator--(int)
-        {
-            Iterator old = *this;
-            --m_position;
-            return old;
-        }
-        Iterator& operator+=(difference_type n)
-        {
-            m_position += n;
-            return *this;
-        }
-        Iterator& operator-=(difference_type n)
-        {
-            m_position -= n;
-            return *this;
-        }
-        friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
-        friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
-        friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
-        friend difference_type operator-(const Iterator& a, const Iterator& b)
-        {
-            return a.m_position - b.m_position;
-        }
-        bool operator==(const Iterator& other) const { return m_position == other.m_position; }
-        auto operator<=>(const Iterator& other) const { return m_position <=> other.m_position; }
 
     private:
         const Items* m_items = nullptr;
-        const Position* m_position = nullptr;
     };
     using iterator = Iterator;
     using const_iterator = Iterator;

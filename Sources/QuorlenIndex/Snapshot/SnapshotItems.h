@@ -3,6 +3,7 @@
 #include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
 #include "Snapshot/ItemCarry.h"
+#include "Snapshot/ItemStepIterator.h"
 
 #include <cstddef>
 #include <initializer_list>
@@ -30,64 +31,14 @@ public:
         Run items;
     };
 
-    class Iterator {
+    class Iterator : public ItemStepIterator<Iterator, const IndexedItem* const*> {
     public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = IndexedItem;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const IndexedItem*;
-        using reference = const IndexedItem&;
-
         Iterator() = default;
-        explicit Iterator(const IndexedItem* const* at) : m_at(at) {}
-
-        reference operator*() const { return **m_at; }
-        pointer operator->() const { return *m_at; }
-        reference operator[](difference_type n) const { return *m_at[n]; }
-        Iterator& operator++()
+        explicit Iterator(const IndexedItem* const* at) : ItemStepIterator(at) {}
+        static const IndexedItem& read(const Iterator&, const IndexedItem* const* at)
         {
-            ++m_at;
-            return *this;
+            return **at;
         }
-        Iterator operator++(int)
-        {
-            Iterator old = *this;
-            ++m_at;
-            return old;
-        }
-        Iterator& operator--()
-        {
-            --m_at;
-            return *this;
-        }
-        Iterator operator--(int)
-        {
-            Iterator old = *this;
-            --m_at;
-            return old;
-        }
-        Iterator& operator+=(difference_type n)
-        {
-            m_at += n;
-            return *this;
-        }
-        Iterator& operator-=(difference_type n)
-        {
-            m_at -= n;
-            return *this;
-        }
-        friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
-        friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
-        friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
-        friend difference_type operator-(const Iterator& a, const Iterator& b)
-        {
-            return a.m_at - b.m_at;
-        }
-        bool operator==(const Iterator& other) const { return m_at == other.m_at; }
-        auto operator<=>(const Iterator& other) const { return m_at <=> other.m_at; }
-
-    private:
-        const IndexedItem* const* m_at = nullptr;
     };
     using iterator = Iterator;
     using const_iterator = Iterator;
