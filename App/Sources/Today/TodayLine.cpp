@@ -2,6 +2,7 @@
 
 #include "Panel/Palette.h"
 #include "Panel/Symbols.h"
+#include "Panel/TabButton.h"
 #include "Panel/Typeface.h"
 
 #include <QFontMetricsF>
@@ -92,34 +93,15 @@ QString TodayLine::age(const QDateTime& date, const QDateTime& now)
     return QString::number(elapsed / 86400) + u" d ago"_s;
 }
 
+// The tab's own symbol and name, as its button in the tab bar shows them.
 QString TodayLine::symbolName(PanelState::Tab tab)
 {
-    switch (tab) {
-        case PanelState::Tab::today:
-            return u"sun.max"_s;
-        case PanelState::Tab::tasks:
-            return u"checkmark.square"_s;
-        case PanelState::Tab::posts:
-            return u"doc.text"_s;
-        case PanelState::Tab::clipboard:
-            return u"clipboard"_s;
-    }
-    return {};
+    return TabButton::symbol(tab);
 }
 
 QString TodayLine::tabName(PanelState::Tab tab)
 {
-    switch (tab) {
-        case PanelState::Tab::today:
-            return u"Today"_s;
-        case PanelState::Tab::tasks:
-            return u"Tasks"_s;
-        case PanelState::Tab::posts:
-            return u"Posts"_s;
-        case PanelState::Tab::clipboard:
-            return u"Clipboard"_s;
-    }
-    return {};
+    return TabButton::title(tab);
 }
 
 void TodayLine::tick()
