@@ -174,18 +174,22 @@ void indexOne(benchmark::State& state, QByteArray (*make)(qint64), const char* n
         return;
     }
     long long peak = 0;
+    long long kept = 0;
     for (auto _ : state) {
         g_current = 0;
         g_peak = 0;
         g_counting = true;
         auto outcome =
             reader.read(QString::fromUtf8(name), *stat, std::nullopt, false, clock.now());
+        kept = g_current.load();
         g_counting = false;
         benchmark::DoNotOptimize(outcome);
         peak = std::max(peak, g_peak.load());
     }
     state.counters["copies"] = double(peak) / double(size);
     state.counters["peakMB"] = double(peak) / (1024.0 * 1024.0);
+    // What the outcome still holds (its rows) when the read returns: the least the peak can be.
+    state.counters["kept"] = double(kept) / double(size);
     state.SetBytesProcessed(int64_t(state.iterations()) * size);
 }
 

@@ -170,7 +170,13 @@ std::optional<Item> StoredItem::item(const QString& path) const
 
 QString StoredItem::seenKey(const Anchor& anchor)
 {
-    return anchor.heading.value_or(QString()) + QChar(0x1F) + anchor.text;
+    // Made at its size: appending piece by piece would leave room to grow, and a key is held
+    // with its row until the file is written.
+    const QString& heading = anchor.heading ? *anchor.heading : QString();
+    QString key;
+    key.reserve(heading.size() + 1 + anchor.text.size());
+    key.append(heading).append(QChar(0x1F)).append(anchor.text);
+    return key;
 }
 
 JsonValue StoredItem::toJson() const

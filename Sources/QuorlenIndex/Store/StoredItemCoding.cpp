@@ -48,7 +48,13 @@ public:
             number(tag.upper);
         }
     }
-    QByteArray take() { return std::move(m_out); }
+    // Appending grows the buffer ahead of need; a row is held until its file is written, so it
+    // keeps only what it uses.
+    QByteArray take()
+    {
+        m_out.squeeze();
+        return std::move(m_out);
+    }
 
 private:
     QByteArray m_out;

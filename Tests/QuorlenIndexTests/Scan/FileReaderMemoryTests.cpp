@@ -239,3 +239,35 @@ TEST(FileReaderMemory, TextThatIsNotAsciiGivesBackTheRoomItsDecodingMade)
     EXPECT_LT(copies, 3.9) << "the peak held " << copies << " times the file's size";
 #endif
 }
+
+// A row's payload and seen key are made at their size: appending piece by piece left each with
+// room to grow, and rows wait for their file's write. Before, what a read kept was 3.5 times a
+// note of short lines, 2.4 times one in Russian and 19.5 times a task list; now 3.1, 1.9 and 17.3.
+// A quarter of the size shows the same ratios.
+TEST(FileReaderMemory, RowsKeepNoRoomToGrow)
+{
+#if !defined(QUORLEN_HEAP_HOOKS)
+    GTEST_SKIP() << "the heap is measured through the address sanitizer's hooks";
+#else
+    ASSERT_GT(installedHooks(), 0);
+    const qsizetype size = 4 * 1024 * 1024;
+    const struct {
+        const char* name;
+        QByteArray (*make)(qint64);
+        double kept;  // what the outcome holds, times the file
+    } cases[] = {
+        {"big.md", notesOfShortLines, 3.3},
+        {"big.md", notesInRussian, 2.1},
+        {"TODO.md", tasksOfAList, 18.3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeasuredRead read = readCounted(c.make(size), QString::fromUtf8(c.name));
+        ASSERT_TRUE(read.outcome.has_value());
+        ASSERT_TRUE(read.outcome->save && read.outcome->save->items);
+        const double kept = double(read.kept) / double(size);
+        RecordProperty(c.name, QByteArray::number(kept, 'f', 2).toStdString());
+        EXPECT_LT(kept, c.kept) << "the outcome keeps " << kept << " times the file's size";
+    }
+#endif
+}
