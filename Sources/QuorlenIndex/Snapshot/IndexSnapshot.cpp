@@ -446,20 +446,34 @@ std::optional<std::vector<TaskListSearchEntry>> IndexSnapshot::carriedSearch(
     const std::vector<std::uint32_t>& fresh = carry->items.fresh();
     const std::vector<TaskListSearchEntry> made = build(freshItems(carry->items));
 
-    // Every entry in the order of its item, as a full build gives them.
-    std::vector<const TaskListSearchEntry*> entryOf(m_items->size(), nullptr);
-    for (const TaskListSearchEntry& entry : *before) {
-        const std::int32_t now = carry->items.to(size_t(entry.index));
-        if (now >= 0) entryOf[size_t(now)] = &entry;
-    }
-    for (const TaskListSearchEntry& entry : made) entryOf[fresh[size_t(entry.index)]] = &entry;
+    // Every entry in the order of its item, as a full build gives them: the earlier entries
+    // of each stretch of unchanged files, moved, with the changed files' entries between.
+    // Both lists are in the order of their items.
     std::vector<TaskListSearchEntry> entries;
     entries.reserve(before->size() + made.size());
-    for (size_t at = 0; at < entryOf.size(); ++at) {
-        if (!entryOf[at]) continue;
-        entries.push_back(*entryOf[at]);
-        entries.back().index = qsizetype(at);
+    auto next = made.begin();
+    const auto freshTo = [&](size_t end) {
+        for (; next != made.end() && fresh[size_t(next->index)] < end; ++next) {
+            entries.push_back(*next);
+            entries.back().index = qsizetype(fresh[size_t(next->index)]);
+        }
+    };
+    const auto byIndex = [](const TaskListSearchEntry& entry, qsizetype at) {
+        return entry.index < at;
+    };
+    for (const ItemCarry::Stretch& stretch : carry->items.stretches()) {
+        freshTo(stretch.item);
+        const auto first = std::lower_bound(before->begin(), before->end(),
+                                            qsizetype(stretch.earlierItem), byIndex);
+        const auto last = std::lower_bound(first, before->end(),
+                                           qsizetype(stretch.earlierItem + stretch.items), byIndex);
+        const qsizetype shift = qsizetype(stretch.item) - qsizetype(stretch.earlierItem);
+        for (auto entry = first; entry != last; ++entry) {
+            entries.push_back(*entry);
+            entries.back().index += shift;
+        }
     }
+    freshTo(m_items->size());
     return entries;
 }
 

@@ -14,68 +14,194 @@ int compare(const RootPath& a, const RootPath& b)
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
+// The first run at or after `from` whose file does not sort before `file`.
+size_t firstFrom(const std::vector<ItemCarry::Run>& list, size_t from, const RootPath& file)
+{
+    const auto found = std::lower_bound(
+        list.begin() + qsizetype(from), list.end(), file,
+        [](const ItemCarry::Run& run, const RootPath& key) { return compare(run.file, key) < 0; });
+    return size_t(found - list.begin());
+}
+
 }  // namespace
 
 std::optional<ItemCarry> ItemCarry::make(const std::vector<Run>& earlierRuns, size_t earlierItems,
                                          const std::vector<Run>& runs, size_t items,
                                          const QSet<RootPath>& changedFiles)
 {
-    // Both lists of runs in file order, inside their items: the walk below and the halving rely
-    // on it.
+    // Both lists of runs in file order, each run where the one before ends, inside their
+    // items: the halving and the stretches rely on it.
     const auto fits = [](const std::vector<Run>& list, size_t count) {
-        return std::ranges::is_sorted(list, {}, &Run::file) &&
-               std::ranges::all_of(
-                   list, [&](const Run& run) { return run.begin <= run.end && run.end <= count; });
+        std::uint32_t end = 0;
+        for (const Run& run : list) {
+            if (run.begin != end || run.end < run.begin) return false;
+            end = run.end;
+        }
+        return std::ranges::is_sorted(list, {}, &Run::file) && end <= count;
     };
     Q_ASSERT(fits(earlierRuns, earlierItems));
     Q_ASSERT(fits(runs, items));
     (void)fits;
+    (void)earlierItems;
+    (void)items;
     ItemCarry carry;
-    carry.m_from.assign(items, -1);
-    carry.m_to.assign(earlierItems, -1);
-    carry.m_earlierRun.assign(runs.size(), -1);
-    carry.m_laterRun.assign(earlierRuns.size(), -1);
-    carry.m_changed.assign(runs.size(), true);
-    const auto freshRun = [&](const Run& run) {
-        for (std::uint32_t at = run.begin; at < run.end; ++at) carry.m_fresh.push_back(at);
-    };
+    carry.m_runCount = runs.size();
+    carry.m_earlierRunCount = earlierRuns.size();
 
-    // The runs of the changed files, each found by halving: comparing every run with them
-    // would read every path.
-    std::vector<bool> isChanged(runs.size(), false);
-    for (const RootPath& file : changedFiles) {
-        const auto found = std::lower_bound(
-            runs.begin(), runs.end(), file,
-            [](const Run& run, const RootPath& key) { return compare(run.file, key) < 0; });
-        if (found != runs.end() && compare(found->file, file) == 0)
-            isChanged[size_t(found - runs.begin())] = true;
-    }
-
+    // The changed files in order, each found in both lists by halving; what lies between two
+    // of them is unchanged, and stands alike in both lists.
+    std::vector<const RootPath*> changed;
+    changed.reserve(size_t(changedFiles.size()));
+    for (const RootPath& file : changedFiles) changed.push_back(&file);
+    std::ranges::sort(changed,
+                      [](const RootPath* a, const RootPath* b) { return compare(*a, *b) < 0; });
+    size_t now = 0;
     size_t was = 0;
-    for (size_t is = 0; is < runs.size(); ++is) {
+    for (const RootPath* file : changed) {
+        const size_t nowAt = firstFrom(runs, now, *file);
+        const size_t wasAt = firstFrom(earlierRuns, was, *file);
+        if (!carry.matchSpan(earlierRuns, runs, now, nowAt, was, wasAt)) return std::nullopt;
+        const bool has = nowAt < runs.size() && compare(runs[nowAt].file, *file) == 0;
+        const bool had = wasAt < earlierRuns.size() && compare(earlierRuns[wasAt].file, *file) == 0;
+        if (has) carry.addFresh(runs[nowAt], nowAt, had ? std::int32_t(wasAt) : -1);
+        if (had)
+            carry.m_earlierOut.push_back({std::uint32_t(wasAt), has ? std::int32_t(nowAt) : -1});
+        now = nowAt + (has ? 1 : 0);
+        was = wasAt + (had ? 1 : 0);
+    }
+    if (!carry.matchSpan(earlierRuns, runs, now, runs.size(), was, earlierRuns.size()))
+        return std::nullopt;
+    return carry;
+}
+
+bool ItemCarry::matchSpan(const std::vector<Run>& earlierRuns, const std::vector<Run>& runs,
+                          size_t now, size_t nowEnd, size_t was, size_t wasEnd)
+{
+    const size_t count = nowEnd - now;
+    if (count == 0 && wasEnd == was) return true;
+    if (count == wasEnd - was) {
+        const Run& first = runs[now];
+        const Run& last = runs[nowEnd - 1];
+        const Run& earlierFirst = earlierRuns[was];
+        const Run& earlierLast = earlierRuns[wasEnd - 1];
+        // The same first and last file and as many items between: the unchanged files' items
+        // are the same, so these are the same files.
+        if (compare(first.file, earlierFirst.file) == 0 &&
+            compare(last.file, earlierLast.file) == 0 &&
+            last.end - first.begin == earlierLast.end - earlierFirst.begin) {
+            Q_ASSERT(std::equal(
+                runs.begin() + qsizetype(now), runs.begin() + qsizetype(nowEnd),
+                earlierRuns.begin() + qsizetype(was), [](const Run& a, const Run& b) {
+                    return compare(a.file, b.file) == 0 && a.end - a.begin == b.end - b.begin;
+                }));
+            addStretch({std::uint32_t(now), std::uint32_t(was), std::uint32_t(count), first.begin,
+                        earlierFirst.begin, last.end - first.begin});
+            return true;
+        }
+    }
+    return walkSpan(earlierRuns, runs, now, nowEnd, was, wasEnd);
+}
+
+bool ItemCarry::walkSpan(const std::vector<Run>& earlierRuns, const std::vector<Run>& runs,
+                         size_t now, size_t nowEnd, size_t was, size_t wasEnd)
+{
+    for (size_t is = now; is < nowEnd; ++is) {
         const Run& run = runs[is];
         // Earlier files before this one have no items now.
-        while (was < earlierRuns.size() && compare(earlierRuns[was].file, run.file) < 0) ++was;
-        if (was == earlierRuns.size() || compare(earlierRuns[was].file, run.file) != 0) {
-            freshRun(run);  // a file with its first items
+        while (was < wasEnd && compare(earlierRuns[was].file, run.file) < 0) addGone(was++);
+        if (was == wasEnd || compare(earlierRuns[was].file, run.file) != 0) {
+            addFresh(run, is, -1);  // a file with its first items
             continue;
         }
         const Run& old = earlierRuns[was];
-        carry.m_earlierRun[is] = std::int32_t(was);
-        carry.m_laterRun[was] = std::int32_t(is);
+        if (old.end - old.begin != run.end - run.begin) return false;
+        addStretch(
+            {std::uint32_t(is), std::uint32_t(was), 1, run.begin, old.begin, run.end - run.begin});
         ++was;
-        if (isChanged[is]) {
-            freshRun(run);
-            continue;
-        }
-        if (old.end - old.begin != run.end - run.begin) return std::nullopt;
-        carry.m_changed[is] = false;
-        for (std::uint32_t at = run.begin, then = old.begin; at < run.end; ++at, ++then) {
-            carry.m_from[at] = std::int32_t(then);
-            carry.m_to[then] = std::int32_t(at);
+    }
+    while (was < wasEnd) addGone(was++);
+    return true;
+}
+
+void ItemCarry::addStretch(const Stretch& stretch)
+{
+    if (!m_stretches.empty()) {
+        Stretch& last = m_stretches.back();
+        if (last.run + last.runs == stretch.run &&
+            last.earlierRun + last.runs == stretch.earlierRun &&
+            last.item + last.items == stretch.item &&
+            last.earlierItem + last.items == stretch.earlierItem) {
+            last.runs += stretch.runs;
+            last.items += stretch.items;
+            return;
         }
     }
-    return carry;
+    m_stretches.push_back(stretch);
+}
+
+void ItemCarry::addFresh(const Run& run, size_t at, std::int32_t earlier)
+{
+    m_changedRuns.push_back({std::uint32_t(at), earlier});
+    for (std::uint32_t item = run.begin; item < run.end; ++item) m_fresh.push_back(item);
+}
+
+void ItemCarry::addGone(size_t earlier)
+{
+    m_earlierOut.push_back({std::uint32_t(earlier), -1});
+}
+
+template <auto Start, auto Count>
+const ItemCarry::Stretch* ItemCarry::holding(size_t at) const
+{
+    const auto after =
+        std::upper_bound(m_stretches.begin(), m_stretches.end(), at,
+                         [](size_t key, const Stretch& stretch) { return key < stretch.*Start; });
+    if (after == m_stretches.begin()) return nullptr;
+    const Stretch& stretch = *(after - 1);
+    return at < size_t(stretch.*Start) + stretch.*Count ? &stretch : nullptr;
+}
+
+std::int32_t ItemCarry::from(size_t at) const
+{
+    const Stretch* stretch = holding<&Stretch::item, &Stretch::items>(at);
+    return stretch ? std::int32_t(stretch->earlierItem + (at - stretch->item)) : -1;
+}
+
+std::int32_t ItemCarry::to(size_t previousAt) const
+{
+    const Stretch* stretch = holding<&Stretch::earlierItem, &Stretch::items>(previousAt);
+    return stretch ? std::int32_t(stretch->item + (previousAt - stretch->earlierItem)) : -1;
+}
+
+namespace {
+
+std::int32_t otherOf(const auto& matches, size_t run)
+{
+    const auto found =
+        std::lower_bound(matches.begin(), matches.end(), run,
+                         [](const auto& match, size_t key) { return match.run < key; });
+    return found != matches.end() && found->run == run ? found->other : -1;
+}
+
+}  // namespace
+
+std::int32_t ItemCarry::earlierRun(size_t run) const
+{
+    if (const Stretch* stretch = holding<&Stretch::run, &Stretch::runs>(run))
+        return std::int32_t(stretch->earlierRun + (run - stretch->run));
+    return otherOf(m_changedRuns, run);
+}
+
+std::int32_t ItemCarry::laterRun(size_t earlier) const
+{
+    if (const Stretch* stretch = holding<&Stretch::earlierRun, &Stretch::runs>(earlier))
+        return std::int32_t(stretch->run + (earlier - stretch->earlierRun));
+    return otherOf(m_earlierOut, earlier);
+}
+
+bool ItemCarry::changed(size_t run) const
+{
+    return holding<&Stretch::run, &Stretch::runs>(run) == nullptr;
 }
 
 }  // namespace quorlen

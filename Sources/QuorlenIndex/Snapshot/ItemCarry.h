@@ -14,8 +14,12 @@ namespace quorlen {
 // Which items of a snapshot stand unchanged in the snapshot it follows, and where: a cache of
 // the earlier snapshot can then be carried over for those items and built only for the rest.
 // Both item lists must hold each file's items together, the files in (root, path) order, as
-// the index lists them; then one walk along the two lists of runs finds everything, without
-// looking at an item.
+// the index lists them.
+//
+// The unchanged files lie in stretches that stand the same in both lists, only moved; the
+// carry keeps those stretches and the changed files' runs, not a place for every item, so that
+// working it out after a change of a few files costs what those files hold and a search among
+// the others, however many items there are.
 class ItemCarry {
 public:
     // The items of one file: [begin, end) in their list.
@@ -25,35 +29,72 @@ public:
         std::uint32_t end = 0;
     };
 
+    // Runs of unchanged files that follow each other alike in both lists: the `runs` runs from
+    // `run` now were those from `earlierRun`, and their `items` items from `item` now were
+    // those from `earlierItem`.
+    struct Stretch {
+        std::uint32_t run = 0;
+        std::uint32_t earlierRun = 0;
+        std::uint32_t runs = 0;
+        std::uint32_t item = 0;
+        std::uint32_t earlierItem = 0;
+        std::uint32_t items = 0;
+    };
+
     // None when an unchanged file has a different number of items in the two: then nothing
-    // can be carried over safely.
+    // can be carried over safely. Every file outside `changedFiles` that has items in both
+    // must have the same items in both.
     static std::optional<ItemCarry> make(const std::vector<Run>& earlierRuns, size_t earlierItems,
                                          const std::vector<Run>& runs, size_t items,
                                          const QSet<RootPath>& changedFiles);
 
     // The item's position in the earlier snapshot; -1 when its file changed.
-    std::int32_t from(size_t at) const { return m_from[at]; }
+    std::int32_t from(size_t at) const;
     // For each earlier item, its position now; -1 when its file changed or went.
-    std::int32_t to(size_t previousAt) const { return m_to[previousAt]; }
+    std::int32_t to(size_t previousAt) const;
     // The positions of the items whose files changed, in order.
     const std::vector<std::uint32_t>& fresh() const { return m_fresh; }
 
     // The earlier run of the same file as a run now; -1 when the file had no items.
-    std::int32_t earlierRun(size_t run) const { return m_earlierRun[run]; }
+    std::int32_t earlierRun(size_t run) const;
     // The run now of the same file as an earlier run; -1 when the file has no items left.
-    std::int32_t laterRun(size_t earlier) const { return m_laterRun[earlier]; }
+    std::int32_t laterRun(size_t earlier) const;
     // Whether the run's file changed (or is new).
-    bool changed(size_t run) const { return m_changed[run]; }
-    size_t runCount() const { return m_earlierRun.size(); }
-    size_t earlierRunCount() const { return m_laterRun.size(); }
+    bool changed(size_t run) const;
+    size_t runCount() const { return m_runCount; }
+    size_t earlierRunCount() const { return m_earlierRunCount; }
+
+    // The stretches of unchanged files, in order (in both lists).
+    const std::vector<Stretch>& stretches() const { return m_stretches; }
 
 private:
-    std::vector<std::int32_t> m_from;
-    std::vector<std::int32_t> m_to;
+    // A run of one list and the run of the same file in the other; -1 when it has none.
+    struct Match {
+        std::uint32_t run = 0;
+        std::int32_t other = -1;
+    };
+
+    // Sets down what the runs [now, nowEnd) and the earlier runs [was, wasEnd) are to each
+    // other, none of them of a changed file; false when an unchanged file's items differ in
+    // number.
+    bool matchSpan(const std::vector<Run>& earlierRuns, const std::vector<Run>& runs, size_t now,
+                   size_t nowEnd, size_t was, size_t wasEnd);
+    // Walks the two spans run by run, as `matchSpan` does when they do not line up.
+    bool walkSpan(const std::vector<Run>& earlierRuns, const std::vector<Run>& runs, size_t now,
+                  size_t nowEnd, size_t was, size_t wasEnd);
+    void addStretch(const Stretch& stretch);
+    void addFresh(const Run& run, size_t at, std::int32_t earlier);
+    void addGone(size_t earlier);
+    // The stretch that holds the run or item, by the field given; null when none does.
+    template <auto Start, auto Count>
+    const Stretch* holding(size_t at) const;
+
+    std::vector<Stretch> m_stretches;
     std::vector<std::uint32_t> m_fresh;
-    std::vector<std::int32_t> m_earlierRun;
-    std::vector<std::int32_t> m_laterRun;
-    std::vector<bool> m_changed;
+    std::vector<Match> m_changedRuns;  // the runs now outside every stretch, in order
+    std::vector<Match> m_earlierOut;   // the earlier runs outside every stretch, in order
+    size_t m_runCount = 0;
+    size_t m_earlierRunCount = 0;
 };
 
 }  // namespace quorlen

@@ -74,27 +74,37 @@ void TaskListFileIndex::takeRuns(const SnapshotItems& items,
 {
     runs.reserve(from.size());
     order.resize(items.size());
-    for (size_t at = 0; at < from.size(); ++at) {
-        const ItemCarry::Run& run = from[at];
+    for (const ItemCarry::Run& run : from) {
         Q_ASSERT(run.begin <= run.end && run.end <= items.size());
+        runs.push_back({run.file, qsizetype(run.begin), qsizetype(run.end)});
+    }
+    // A run's items by line.
+    const auto fill = [&](size_t at) {
+        const ItemCarry::Run& run = from[at];
         const auto begin = order.begin() + qsizetype(run.begin);
         const auto end = order.begin() + qsizetype(run.end);
-        runs.push_back({run.file, qsizetype(run.begin), qsizetype(run.end)});
-        if (carry && !carry->changed(at)) {
-            // The same items in the same order: the earlier order, moved.
-            const Run& earlier = before->runs[size_t(carry->earlierRun(at))];
-            const qsizetype shift = qsizetype(run.begin) - earlier.begin;
-            std::transform(before->order.begin() + earlier.begin,
-                           before->order.begin() + earlier.end, begin,
-                           [&](qsizetype position) { return position + shift; });
-            continue;
-        }
         for (std::uint32_t item = run.begin; item < run.end; ++item) order[item] = qsizetype(item);
         const bool byLine = std::is_sorted(begin, end, [&](qsizetype a, qsizetype b) {
             return items[size_t(a)].item.line < items[size_t(b)].item.line;
         });
         if (!byLine) sortByLine(items, std::span<qsizetype>(begin, end));
+    };
+    size_t next = 0;
+    if (carry) {
+        for (const ItemCarry::Stretch& stretch : carry->stretches()) {
+            for (; next < stretch.run; ++next) fill(next);
+            next = stretch.run + stretch.runs;
+            if (stretch.runs == 0) continue;
+            // The same items in the same order, file after file: the earlier order, moved.
+            const Run& first = before->runs[stretch.earlierRun];
+            const Run& last = before->runs[stretch.earlierRun + stretch.runs - 1];
+            const qsizetype shift = qsizetype(stretch.item) - first.begin;
+            std::transform(before->order.begin() + first.begin, before->order.begin() + last.end,
+                           order.begin() + qsizetype(stretch.item),
+                           [&](qsizetype position) { return position + shift; });
+        }
     }
+    for (; next < from.size(); ++next) fill(next);
 }
 
 TaskListFileIndex TaskListFileIndex::makeAll(const IndexSnapshot& snapshot)
@@ -161,15 +171,20 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     const SnapshotItems& items = snapshot.items();
     std::vector<bool> fresh(items.size(), false);
     index.facts.reserve(items.size());
-    for (size_t at = 0; at < items.size(); ++at) {
-        const std::int32_t was = carry.from(at);
-        if (was >= 0) {
-            index.facts.push_back(before.facts[size_t(was)]);
-        } else {
-            index.facts.push_back(TaskListItemFacts::of(items[at]));
-            fresh[at] = true;
+    size_t item = 0;
+    const auto freshTo = [&](size_t end) {
+        for (; item < end; ++item) {
+            index.facts.push_back(TaskListItemFacts::of(items[item]));
+            fresh[item] = true;
         }
+    };
+    for (const ItemCarry::Stretch& stretch : carry.stretches()) {
+        freshTo(stretch.item);
+        const auto earlier = before.facts.begin() + qsizetype(stretch.earlierItem);
+        index.facts.insert(index.facts.end(), earlier, earlier + qsizetype(stretch.items));
+        item = stretch.item + stretch.items;
     }
+    freshTo(items.size());
     index.takeRuns(items, *runs, &before, &carry);
 
     // The earlier order without the files that lost their items; files that gained items

@@ -86,9 +86,23 @@ TaskListFileTexts::Lists TaskListFileTexts::make(const TaskListFileIndex& index,
         }
         text.source = endOf(text.file.path, TaskList::source(text.file, text.project));
     }
-    lists.taggedHeadings.reserve(index.facts.size());
-    for (const TaskListItemFacts& facts : index.facts)
-        lists.taggedHeadings.push_back(facts.taggedHeading);
+    // The unchanged files' items have the earlier facts: their marks are the earlier ones,
+    // moved stretch by stretch, and only the changed files' items are read.
+    std::vector<bool>& tagged = lists.taggedHeadings;
+    tagged.reserve(index.facts.size());
+    size_t item = 0;
+    const auto readTo = [&](size_t end) {
+        for (; item < end; ++item) tagged.push_back(index.facts[item].taggedHeading);
+    };
+    if (earlierTexts && before->taggedHeadings.size() == earlier->index.facts.size()) {
+        for (const ItemCarry::Stretch& stretch : earlier->carry.stretches()) {
+            readTo(stretch.item);
+            const auto from = before->taggedHeadings.begin() + qsizetype(stretch.earlierItem);
+            tagged.insert(tagged.end(), from, from + qsizetype(stretch.items));
+            item = stretch.item + stretch.items;
+        }
+    }
+    readTo(index.facts.size());
     return lists;
 }
 
