@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <span>
+#include <thread>
 
 namespace quorlen {
 
@@ -91,8 +92,23 @@ struct ItemMarks {
     const std::map<Store::DoneKey, DoneSeenRecord>& done;
 };
 
+// The core item of a row; none when it holds a word this version does not know.
+std::expected<std::optional<Item>, ServiceError> itemOf(const ItemRecord& row)
+{
+    return row.payload.item(row.path);
+}
+
+// The same of a row whose payload is still as stored: it is decoded here.
+std::expected<std::optional<Item>, ServiceError> itemOf(const Store::ItemPayload& row)
+{
+    auto stored = ItemRecord::payloadFrom(row.payload);
+    if (!stored) return std::unexpected(ServiceError::from(stored.error()));
+    return stored->item(row.path);
+}
+
 // The decodable items of one file's rows, with their seen facts and project.
-std::expected<void, ServiceError> itemsOf(const RootPath& file, std::span<const ItemRecord> rows,
+template <class Rows>
+std::expected<void, ServiceError> itemsOf(const RootPath& file, const Rows& rows,
                                           const ItemMarks& with, std::vector<IndexedItem>& made)
 {
     made.reserve(rows.size());
@@ -100,8 +116,10 @@ std::expected<void, ServiceError> itemsOf(const RootPath& file, std::span<const 
     const auto found = with.seen.constFind(file);
     const std::map<QString, IdeaSeenRecord>* marks =
         found == with.seen.constEnd() ? nullptr : &*found;
-    for (const ItemRecord& row : rows) {
-        std::optional<Item> item = row.payload.item(row.path);
+    for (const auto& row : rows) {
+        auto read = itemOf(row);
+        if (!read) return std::unexpected(read.error());
+        std::optional<Item>& item = *read;
         if (!item) continue;
         std::optional<DoneSeenRecord> doneMark;
         std::optional<IdeaSeenRecord> seenMark;
@@ -184,12 +202,15 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     m_files.clear();
     m_items.clear();
     m_itemCount = 0;
-    auto files = serviceResult(store.allFiles());
-    if (!files) return std::unexpected(files.error());
-    m_files = std::move(*files);
-    // The store gives them in place order already; sorting is only the fallback.
-    if (!std::is_sorted(m_files.begin(), m_files.end(), byPlace))
-        std::sort(m_files.begin(), m_files.end(), byPlace);
+
+    // The items are made with the stored projects, which are the ones `settleProjects` is
+    // given unless folders are covered: then it gives the runs it changes their projects.
+    auto projects = serviceResult(store.projectRecords());
+    if (!projects) return std::unexpected(projects.error());
+    m_projects.clear();
+    m_projects.reserve(projects->size());
+    for (const ProjectRecord& project : *projects)
+        m_projects.push_back(RootPath{project.rootID, project.path});
 
     auto done = serviceResult(store.doneSeen());
     if (!done) return std::unexpected(done.error());
@@ -201,10 +222,10 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     if (!seen) return std::unexpected(seen.error());
     m_seen = std::move(*seen);
 
-    auto rows = serviceResult(store.itemRecords(std::nullopt));
+    auto rows = serviceResult(store.itemPayloads());
     if (!rows) return std::unexpected(rows.error());
-    // Each file's rows (they come in file order) are made into items at once on every core:
-    // a file's items depend on its own rows and the marks alone.
+    // Each file's rows (they come in file order) are decoded and made into items at once on
+    // every core: a file's items depend on its own rows, the projects and the marks alone.
     struct Group {
         RootPath file;
         size_t begin;
@@ -213,7 +234,7 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     };
     std::vector<Group> groups;
     for (size_t i = 0; i < rows->size(); ++i) {
-        const ItemRecord& row = (*rows)[i];
+        const Store::ItemPayload& row = (*rows)[i];
         if (!groups.empty() && groups.back().file.root == row.rootID &&
             groups.back().file.path == row.path) {
             groups.back().end = i + 1;
@@ -222,14 +243,28 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
         groups.push_back({RootPath{row.rootID, row.path}, i, i + 1, {}});
     }
     std::vector<std::optional<ServiceError>> failures(groups.size());
-    const ItemMarks marks{m_projects, m_seen, m_done};
-    inParallelChunks(groups.size(), [&](size_t at) {
-        Group& group = groups[at];
-        const std::span<const ItemRecord> ofFile(rows->data() + group.begin,
-                                                 group.end - group.begin);
-        if (auto made = itemsOf(group.file, ofFile, marks, group.made); !made)
-            failures[at] = made.error();
-    });
+    std::expected<std::vector<FileRecord>, ServiceError> files;
+    {
+        // The file rows are read meanwhile: the connection is this thread's alone, and the
+        // items are made from what was read before.
+        const ItemMarks marks{m_projects, m_seen, m_done};
+        std::jthread making([&] {
+            inParallelChunks(groups.size(), [&](size_t at) {
+                Group& group = groups[at];
+                const std::span<const Store::ItemPayload> ofFile(rows->data() + group.begin,
+                                                                 group.end - group.begin);
+                if (auto made = itemsOf(group.file, ofFile, marks, group.made); !made)
+                    failures[at] = made.error();
+            });
+        });
+        files = serviceResult(store.allFiles());
+    }
+    if (!files) return std::unexpected(files.error());
+    m_files = std::move(*files);
+    // The store gives them in place order already; sorting is only the fallback.
+    if (!std::is_sorted(m_files.begin(), m_files.end(), byPlace))
+        std::sort(m_files.begin(), m_files.end(), byPlace);
+
     for (const std::optional<ServiceError>& failure : failures)
         if (failure) return std::unexpected(*failure);
     for (Group& group : groups) {

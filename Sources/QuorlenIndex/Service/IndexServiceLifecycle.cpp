@@ -230,15 +230,18 @@ IndexService::Result<void> IndexService::reparseChangelogs()
         const auto open = m_live.find(id);
         if (open == m_live.end()) continue;
         const RootContext context = open->second.context;
-        auto files = m_store->files(id);
-        if (!files) return std::unexpected(ServiceError::from(files.error()));
+        // The paths alone, and the rows of the few changelogs among them.
+        auto paths = m_store->filePaths(id);
+        if (!paths) return std::unexpected(ServiceError::from(paths.error()));
         RootScanner reader = scanner();
         bool changed = false;
-        for (const auto& [path, record] : *files) {
+        for (const QString& path : *paths) {
             if (!TaskFormat::isChangelog(path, context.config.tasks)) continue;
             const std::optional<FileStat> stat = FileStat::of(context.absolute(path));
             if (!stat) continue;
-            auto processed = reader.process(path, *stat, record, context, true);
+            auto record = m_store->file(id, path);
+            if (!record) return std::unexpected(ServiceError::from(record.error()));
+            auto processed = reader.process(path, *stat, *record, context, true);
             if (!processed) return std::unexpected(ServiceError::from(processed.error()));
             changed = changed || *processed;
         }

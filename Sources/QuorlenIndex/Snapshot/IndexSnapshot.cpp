@@ -5,11 +5,11 @@
 #include "Tags/TagRole.h"
 
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <iterator>
 #include <optional>
-#include <thread>
 
 namespace quorlen {
 
@@ -495,21 +495,33 @@ void IndexSnapshot::warm(const TaskListBuilders& builders)
         m_following = std::make_shared<const Following>(
             Following{m_following->snapshot, m_following->changedFiles, std::move(items)});
     }
-    {
-        // Built in full, the search entries read the items alone and take as long as the rest
-        // together, so they are made beside it when there are many; each cache is built once
-        // under its own lock whichever thread gets there first.
-        std::optional<std::jthread> search;
-        if (!m_following && m_items->size() >= kSearchBesideFrom && QThread::idealThreadCount() > 1)
-            search.emplace([&] { searchFields(builders.searchFields); });
-        else
-            searchFields(builders.searchFields);
-        items(RootPath{});
-        builders.projects(*this);
-        Writing::all(*this);
-        post(RootPath{});
-    }
+    // Made from every item, the search entries take as long as the rest together, and no view
+    // needs them before the first search: with many items they are made on a pool thread while
+    // the snapshot is already handed out. The cache is built once under its own lock whichever
+    // thread gets there first, so a search asked for meanwhile waits for that build (or makes
+    // the entries itself when the pool has not started it yet). A snapshot that follows one
+    // whose entries are built (or being built) takes them over instead.
+    const bool carries =
+        m_following && m_following->items && m_following->snapshot->m_search->built();
+    if (!carries && m_items->size() >= kSearchBesideFrom && QThread::idealThreadCount() > 1)
+        searchBeside(builders.searchFields);
+    else
+        searchFields(builders.searchFields);
+    items(RootPath{});
+    builders.projects(*this);
+    Writing::all(*this);
+    post(RootPath{});
     m_following.reset();
+}
+
+void IndexSnapshot::searchBeside(const SearchFields& build) const
+{
+    // The task holds what the entries are made of, never the snapshot: the snapshot may be
+    // gone before the task runs. Without a following snapshot the entries are those of the
+    // items alone, as `searchFields` makes them.
+    QThreadPool::globalInstance()->start([cache = m_search, items = m_items, build] {
+        cache->value([&] { return build(*items); });
+    });
 }
 
 IndexSnapshot::Built IndexSnapshot::built() const

@@ -250,7 +250,8 @@ public:
     // Builds the caches every view needs, in order: the project item lists, the search entries,
     // the project order (with what its builder adds), the written documents and the post map.
     // A snapshot that follows another takes over what it can of that one's caches, and then
-    // lets go of it.
+    // lets go of it. Search entries that would be made from many items are made on a pool
+    // thread instead, after `warm()` returns.
     void warm(const TaskListBuilders& builders);
 
     // Whether each cache has been built (for tests and measurements).
@@ -308,6 +309,8 @@ private:
     void reset(unsigned inputs);
 
     std::optional<std::vector<TaskListSearchEntry>> carriedSearch(const SearchFields& build) const;
+    // Makes the search entries from the items alone on a pool thread.
+    void searchBeside(const SearchFields& build) const;
     std::optional<ByProject> carriedByProject() const;
     // The items of the changed files alone, in the order of their positions among all the items.
     SnapshotItems freshItems(const ItemCarry& carry) const;

@@ -1,5 +1,7 @@
 #include "Store/FileRecord.h"
 
+#include "Store/FileFactsCoding.h"
+
 namespace quorlen {
 
 namespace {
@@ -32,16 +34,42 @@ std::expected<std::vector<SectionFocus::Heading>, DatabaseError> headingsFrom(co
     return headings;
 }
 
+// A fact column written in its compact form (a blob) and read in that form or, for rows
+// written before it, as the JSON text `Json` reads.
+template <class T, auto fromBinary, class Json>
+struct CompactColumn {
+    using Value = T;
+
+    static std::expected<SqlValue, DatabaseError> encode(const T& value)
+    {
+        return SqlValue(FileFactsCoding::toBinary(value));
+    }
+
+    static std::expected<T, DatabaseError> decode(const Row& row, QStringView column)
+    {
+        auto stored = row.value(column);
+        if (!stored) return std::unexpected(stored.error());
+        if (const auto* bytes = std::get_if<QByteArray>(&*stored)) return fromBinary(*bytes);
+        // JSON text, or what the JSON reader says is wrong, as it did before.
+        return Json::decode(row, column);
+    }
+};
+
 }  // namespace
 
 const QString FileRecord::tableName = QStringLiteral("file");
 
 const RecordColumns<FileRecord>& FileRecord::columnTable()
 {
-    using Plan = JsonColumn<std::vector<PlanPhaseRecord>, planJson, &PlanPhaseRecord::listFromJson>;
+    using PlanJson =
+        JsonColumn<std::vector<PlanPhaseRecord>, planJson, &PlanPhaseRecord::listFromJson>;
     using Post = JsonColumn<PostFacts, &PostFacts::toJson, &PostFacts::fromJson>;
-    using Headings = JsonColumn<std::vector<SectionFocus::Heading>, headingsJson, headingsFrom>;
-    using Note = JsonColumn<NoteFacts, &NoteFacts::toJson, &NoteFacts::fromJson>;
+    using HeadingsJson = JsonColumn<std::vector<SectionFocus::Heading>, headingsJson, headingsFrom>;
+    using NoteJson = JsonColumn<NoteFacts, &NoteFacts::toJson, &NoteFacts::fromJson>;
+    using Plan = CompactColumn<std::vector<PlanPhaseRecord>, &FileFactsCoding::planFrom, PlanJson>;
+    using Headings = CompactColumn<std::vector<SectionFocus::Heading>,
+                                   &FileFactsCoding::headingsFrom, HeadingsJson>;
+    using Note = CompactColumn<NoteFacts, &FileFactsCoding::noteFrom, NoteJson>;
     static const RecordColumns<FileRecord> table = {
         column<&FileRecord::rootID>(u"rootID", ColumnRole::key),
         column<&FileRecord::path>(u"path", ColumnRole::key),

@@ -20,10 +20,8 @@ struct PayloadColumn {
     {
         auto stored = row.value(column);
         if (!stored) return std::unexpected(stored.error());
-        if (const auto* bytes = std::get_if<QByteArray>(&*stored))
-            return StoredItemCoding::fromBinary(*bytes);
-        if (const auto* text = std::get_if<QString>(&*stored))
-            return StoredItemCoding::fromJsonText(*text);
+        if (std::holds_alternative<QByteArray>(*stored) || std::holds_alternative<QString>(*stored))
+            return ItemRecord::payloadFrom(*stored);
         // NULL or a number: the JSON reader says what is wrong, as it did before.
         using Json = JsonColumn<StoredItem, &StoredItem::toJson, &StoredItem::fromJson>;
         return Json::decode(row, column);
@@ -31,6 +29,19 @@ struct PayloadColumn {
 };
 
 }  // namespace
+
+std::expected<StoredItem, DatabaseError> ItemRecord::payloadFrom(const SqlValue& stored)
+{
+    if (const auto* bytes = std::get_if<QByteArray>(&stored))
+        return StoredItemCoding::fromBinary(*bytes);
+    if (const auto* text = std::get_if<QString>(&stored))
+        return StoredItemCoding::fromJsonText(*text);
+    return std::unexpected(
+        DatabaseError::decoding(QStringLiteral("column payload does not hold %1")
+                                    .arg(std::holds_alternative<std::nullptr_t>(stored)
+                                             ? QStringLiteral("JSON (it is NULL)")
+                                             : QStringLiteral("JSON"))));
+}
 
 const QString ItemRecord::tableName = QStringLiteral("item");
 

@@ -44,6 +44,10 @@ struct ItemRecord {
         return columnTable().decode(row);
     }
 
+    // The stored item of a payload column's value: the compact form, or the JSON text of rows
+    // written before it.
+    static std::expected<StoredItem, DatabaseError> payloadFrom(const SqlValue& stored);
+
     bool operator==(const ItemRecord&) const = default;
 };
 

@@ -196,6 +196,14 @@ SqlValue Statement::column(int index) const
     }
 }
 
+std::optional<QByteArrayView> Statement::columnText(int index) const
+{
+    sqlite3_stmt* statement = handle();
+    if (!statement || sqlite3_column_type(statement, index) != SQLITE_TEXT) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+    return QByteArrayView(text, sqlite3_column_bytes(statement, index));
+}
+
 bool Statement::isReadOnly() const
 {
     sqlite3_stmt* statement = handle();

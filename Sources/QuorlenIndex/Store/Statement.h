@@ -3,10 +3,12 @@
 #include "Store/DatabaseError.h"
 #include "Store/SqlValue.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <expected>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -43,6 +45,9 @@ public:
     // The index of the result column with this name, or -1.
     int columnIndex(QStringView name) const;
     SqlValue column(int index) const;
+    // The UTF-8 bytes of a text column, valid until the next step; none for any other kind of
+    // value. Lets a reader compare a text with the previous row's before making a string of it.
+    std::optional<QByteArrayView> columnText(int index) const;
 
     bool isReadOnly() const;
     QString sql() const;

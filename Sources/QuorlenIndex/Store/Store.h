@@ -89,6 +89,8 @@ public:
                       const QDateTime& now);
     // The stat columns and hash of every file of a watched folder, by path.
     Result<QHash<QString, FileStamp>> fileStamps(const QString& rootID);
+    // The paths of a watched folder's file rows, in path order, without the rows.
+    Result<QStringList> filePaths(const QString& rootID);
     // Every folder row of a watched folder as stored (the values of FolderRecord::columns(),
     // undecoded), by path: a walk writes again only the folders whose encoded record differs.
     Result<QHash<QString, SqlValues>> folderRows(const QString& rootID);
@@ -132,6 +134,15 @@ public:
     Result<void> replaceProjects(const std::vector<ProjectRecord>& records, const QString& rootID);
     Result<std::vector<ProjectRecord>> projectRecords();
     Result<std::vector<ItemRecord>> itemRecords(const std::optional<QString>& rootID);
+    // Every item row's folder, file and payload as stored (see `ItemRecord::payloadFrom`), in
+    // the order of `itemRecords`: for a reader that decodes the payloads itself, on many
+    // threads. The rows of one file share its folder and path texts.
+    struct ItemPayload {
+        QString rootID;
+        QString path;
+        SqlValue payload;
+    };
+    Result<std::vector<ItemPayload>> itemPayloads();
 
     // Choices, seen marks and interface state.
     struct SeenMark {

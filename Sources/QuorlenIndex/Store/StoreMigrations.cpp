@@ -3,6 +3,7 @@
 // migration would leave existing files with a different schema than new ones.
 #include "Store/Store.h"
 
+#include "Store/FileRecord.h"
 #include "Store/Row.h"
 #include "Store/StoreSeeding.h"
 #include "Store/StoredItem.h"
@@ -88,6 +89,49 @@ Result compactPayloads(Database& db)
     const QString update = QStringLiteral("UPDATE \"item\" SET \"payload\" = ? WHERE \"id\" = ?");
     for (auto& [id, bytes] : rewritten)
         if (auto done = db.execute(update, {std::move(bytes), id}); !done) return done;
+    return {};
+}
+
+// Rewrites the fact columns of every file row (plan, headings, note) held as JSON text in their
+// compact forms. A row that does not read is left as it is: reading it fails as it did before.
+Result compactFileFacts(Database& db)
+{
+    struct Rewritten {
+        QString rootID;
+        QString path;
+        SqlValues facts;  // plan, headings, note
+    };
+    std::vector<Rewritten> rewritten;
+    {
+        auto statement = db.statement(QStringLiteral(
+            "SELECT * FROM \"file\" WHERE typeof(\"plan\") = 'text' OR typeof(\"headings\") = "
+            "'text' OR typeof(\"note\") = 'text'"));
+        if (!statement) return std::unexpected(statement.error());
+        const QStringList& columns = FileRecord::columns();
+        const auto at = [&](const char* column) {
+            return size_t(columns.indexOf(QLatin1String(column)));
+        };
+        auto read = forEachRow(*statement, [&](const Row& row) {
+            auto record = FileRecord::decode(row);
+            if (!record) return;
+            auto values = record->encode();
+            if (!values) return;
+            rewritten.push_back(
+                {record->rootID,
+                 record->path,
+                 {(*values)[at("plan")], (*values)[at("headings")], (*values)[at("note")]}});
+        });
+        if (!read) return read;
+    }
+    const QString update = QStringLiteral(
+        "UPDATE \"file\" SET \"plan\" = ?, \"headings\" = ?, \"note\" = ? WHERE \"rootID\" = ? "
+        "AND \"path\" = ?");
+    for (Rewritten& row : rewritten) {
+        SqlValues arguments = std::move(row.facts);
+        arguments.push_back(std::move(row.rootID));
+        arguments.push_back(std::move(row.path));
+        if (auto done = db.execute(update, arguments); !done) return done;
+    }
     return {};
 }
 
@@ -186,6 +230,7 @@ Migrator Store::migrator(const Clock& clock)
             });
     });
     migrator.registerMigration(QStringLiteral("v27: compact item payloads"), compactPayloads);
+    migrator.registerMigration(QStringLiteral("v28: compact file facts"), compactFileFacts);
     return migrator;
 }
 

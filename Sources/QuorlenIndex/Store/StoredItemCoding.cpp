@@ -1,5 +1,7 @@
 #include "Store/StoredItemCoding.h"
 
+#include "Store/CompactReader.h"
+#include "Store/CompactWriter.h"
 #include "Store/ValueStorage.h"
 
 namespace quorlen {
@@ -10,150 +12,32 @@ namespace {
 // takes the next number.
 constexpr char kForm = 1;
 
-class Writer {
-public:
-    void unsignedNumber(quint64 value)
-    {
-        while (value >= 0x80) {
-            m_out.append(char(value | 0x80));
-            value >>= 7;
-        }
-        m_out.append(char(value));
+void writeTags(CompactWriter& out, const std::vector<StoredItem::StoredTag>& tags)
+{
+    out.unsignedNumber(tags.size());
+    for (const StoredItem::StoredTag& tag : tags) {
+        out.text(tag.raw);
+        out.number(tag.lower);
+        out.number(tag.upper);
     }
-    // Zigzag, so that small negative numbers stay short.
-    void number(qint64 value) { unsignedNumber((quint64(value) << 1) ^ quint64(value >> 63)); }
-    void flag(bool value) { m_out.append(char(value ? 1 : 0)); }
-    void text(const QString& value)
-    {
-        const QByteArray utf8 = value.toUtf8();
-        unsignedNumber(quint64(utf8.size()));
-        m_out.append(utf8);
-    }
-    void optionalText(const std::optional<QString>& value)
-    {
-        flag(value.has_value());
-        if (value) text(*value);
-    }
-    void numbers(const std::vector<qint64>& values)
-    {
-        unsignedNumber(values.size());
-        for (qint64 value : values) number(value);
-    }
-    void tags(const std::vector<StoredItem::StoredTag>& tags)
-    {
-        unsignedNumber(tags.size());
-        for (const StoredItem::StoredTag& tag : tags) {
-            text(tag.raw);
-            number(tag.lower);
-            number(tag.upper);
-        }
-    }
-    // Appending grows the buffer ahead of need; a row is held until its file is written, so it
-    // keeps only what it uses.
-    QByteArray take()
-    {
-        m_out.squeeze();
-        return std::move(m_out);
-    }
+}
 
-private:
-    QByteArray m_out;
-};
-
-// Reads the members back in order; the first failure sticks, so a caller checks once at the
-// end.
-class Reader {
-public:
-    explicit Reader(QByteArrayView bytes) : m_at(bytes.data()), m_end(bytes.data() + bytes.size())
-    {
+std::vector<StoredItem::StoredTag> readTags(CompactReader& in)
+{
+    std::vector<StoredItem::StoredTag> tags(in.count());
+    for (StoredItem::StoredTag& tag : tags) {
+        tag.raw = in.text();
+        tag.lower = in.number();
+        tag.upper = in.number();
     }
-
-    bool ok() const { return m_ok; }
-    bool atEnd() const { return m_at == m_end; }
-
-    char byte()
-    {
-        if (m_at == m_end) return fail();
-        return *m_at++;
-    }
-    quint64 unsignedNumber()
-    {
-        quint64 value = 0;
-        for (int shift = 0; shift < 64; shift += 7) {
-            if (m_at == m_end) return fail();
-            const auto part = static_cast<unsigned char>(*m_at++);
-            value |= quint64(part & 0x7F) << shift;
-            if (!(part & 0x80)) return value;
-        }
-        return fail();
-    }
-    qint64 number()
-    {
-        const quint64 value = unsignedNumber();
-        return qint64(value >> 1) ^ -qint64(value & 1);
-    }
-    bool flag()
-    {
-        const char value = byte();
-        if (value != 0 && value != 1) fail();
-        return value == 1;
-    }
-    QString text()
-    {
-        const quint64 size = unsignedNumber();
-        if (!m_ok || size > quint64(m_end - m_at)) return fail(), QString();
-        const char* begin = m_at;
-        m_at += size;
-        return QString::fromUtf8(begin, qsizetype(size));
-    }
-    std::optional<QString> optionalText()
-    {
-        if (!flag()) return std::nullopt;
-        return text();
-    }
-    // A count of members each at least one byte long: more than the bytes left cannot be.
-    size_t count()
-    {
-        const quint64 value = unsignedNumber();
-        if (!m_ok || value > quint64(m_end - m_at)) return fail();
-        return size_t(value);
-    }
-    std::vector<qint64> numbers()
-    {
-        std::vector<qint64> values(count());
-        for (qint64& value : values) value = number();
-        return values;
-    }
-    std::vector<StoredItem::StoredTag> tags()
-    {
-        std::vector<StoredItem::StoredTag> tags(count());
-        for (StoredItem::StoredTag& tag : tags) {
-            tag.raw = text();
-            tag.lower = number();
-            tag.upper = number();
-        }
-        return tags;
-    }
-
-private:
-    // Gives zero, so a failed read can be returned as it is.
-    int fail()
-    {
-        m_ok = false;
-        m_at = m_end;
-        return 0;
-    }
-
-    const char* m_at;
-    const char* m_end;
-    bool m_ok = true;
-};
+    return tags;
+}
 
 }  // namespace
 
 QByteArray StoredItemCoding::toBinary(const StoredItem& stored)
 {
-    Writer out;
+    CompactWriter out;
     out.unsignedNumber(quint64(kForm));
     out.number(stored.line);
     out.text(stored.text);
@@ -161,8 +45,8 @@ QByteArray StoredItemCoding::toBinary(const StoredItem& stored)
     out.text(stored.status);
     out.text(stored.source);
     out.text(stored.form);
-    out.tags(stored.tags);
-    out.tags(stored.inheritedTags);
+    writeTags(out, stored.tags);
+    writeTags(out, stored.inheritedTags);
     out.optionalText(stored.section);
     out.numbers(stored.childLines);
     out.flag(stored.block.has_value());
@@ -177,7 +61,7 @@ QByteArray StoredItemCoding::toBinary(const StoredItem& stored)
 
 std::expected<StoredItem, DatabaseError> StoredItemCoding::fromBinary(QByteArrayView bytes)
 {
-    Reader in(bytes);
+    CompactReader in(bytes);
     if (in.byte() != kForm || !in.ok())
         return std::unexpected(
             DatabaseError::decoding(QStringLiteral("item payload: not a form this version reads")));
@@ -188,8 +72,8 @@ std::expected<StoredItem, DatabaseError> StoredItemCoding::fromBinary(QByteArray
     stored.status = in.text();
     stored.source = in.text();
     stored.form = in.text();
-    stored.tags = in.tags();
-    stored.inheritedTags = in.tags();
+    stored.tags = readTags(in);
+    stored.inheritedTags = readTags(in);
     stored.section = in.optionalText();
     stored.childLines = in.numbers();
     if (in.flag()) stored.block = in.numbers();

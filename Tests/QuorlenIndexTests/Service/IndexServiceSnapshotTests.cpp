@@ -184,6 +184,86 @@ TEST(ServiceSnapshot, AnIndexSavedWithJsonPayloadsOpensToTheSameSnapshot)
     });
 }
 
+// An index whose file rows kept their plan, headings and note facts as JSON text, as earlier
+// versions wrote them, is brought to the compact forms on opening and gives the same first
+// snapshot.
+TEST(ServiceSnapshot, AnIndexSavedWithJsonFileFactsOpensToTheSameSnapshot)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"work"_s);
+    writeWorkspace(f, root);
+    ServiceFixture::write(root + u"/app/PLAN.md"_s,
+                          "# Plan\n\n## Phase 1: start\n- [x] sketch\n- [ ] build\n\n"
+                          "## Phase 2: ship\n- [ ] release\n");
+    ServiceFixture::write(root + u"/vault/Draft.md"_s,
+                          "---\ntitle: Draft\ndraft: true\nworking_on: the intro\n---\n"
+                          "# Draft\n\n## Intro #focus\n- [ ] write it\n");
+    IndexService& first = f.make(false);
+    f.addRoot(root);
+    ServiceFixture::finish(first.stop());
+    const QDateTime now = f.clock.now();
+
+    IndexService& compact = f.make(false);
+    ServiceFixture::result(compact.launch());
+    const Snapshot before = take(compact, now);
+    ASSERT_FALSE(before->items().empty());
+    const auto textFacts = [](Store& store) {
+        auto count = store.db().read([](Database& db) -> std::expected<SqlValues, DatabaseError> {
+            auto statement = db.statement(
+                u"SELECT sum(typeof(plan) = 'text'), sum(typeof(headings) = 'text'), "
+                "sum(typeof(note) = 'text') FROM file"_s);
+            if (!statement) return std::unexpected(statement.error());
+            if (auto stepped = statement->step(); !stepped) return std::unexpected(stepped.error());
+            return SqlValues{statement->column(0), statement->column(1), statement->column(2)};
+        });
+        EXPECT_TRUE(count.has_value());
+        return count.value_or(SqlValues{});
+    };
+    inStore(compact, [&](Store& store) {
+        auto records = store.allFiles();
+        ASSERT_TRUE(records.has_value());
+        const auto text = [](const std::optional<JsonValue>& json) -> SqlValue {
+            if (!json) return nullptr;
+            return *ValueStorage::json(*json);
+        };
+        auto written = store.db().write([&](Database& db) -> std::expected<void, DatabaseError> {
+            for (const FileRecord& record : *records) {
+                std::optional<JsonValue> headings;
+                if (record.headings) {
+                    JsonValue::Array array;
+                    for (const SectionFocus::Heading& heading : *record.headings)
+                        array.push_back(heading.toJson());
+                    headings = JsonValue(std::move(array));
+                }
+                auto done = db.execute(
+                    u"UPDATE file SET plan = ?, headings = ?, note = ? WHERE rootID = ? AND "
+                    "path = ?"_s,
+                    {text(record.plan ? std::optional(PlanPhaseRecord::toJson(*record.plan))
+                                      : std::nullopt),
+                     text(headings),
+                     text(record.note ? std::optional(record.note->toJson()) : std::nullopt),
+                     record.rootID, record.path});
+                if (!done) return done;
+            }
+            return db.execute(u"DELETE FROM appliedMigration WHERE identifier = ?"_s,
+                              {u"v28: compact file facts"_s});
+        });
+        ASSERT_TRUE(written.has_value());
+        // Each kind of fact is there to be rewritten.
+        for (const SqlValue& count : textFacts(store)) EXPECT_GT(std::get<qint64>(count), 0);
+    });
+    ServiceFixture::finish(compact.stop());
+
+    IndexService& reopened = f.make(false);
+    ServiceFixture::result(reopened.launch());
+    const Snapshot after = take(reopened, now);
+    EXPECT_EQ(differences(*before, *after), QStringList());
+    EXPECT_EQ(derivedDifferences(*before, *after, now), QStringList());
+    inStore(reopened, [&](Store& store) {
+        EXPECT_EQ(textFacts(store), (SqlValues{qint64(0), qint64(0), qint64(0)}));
+    });
+}
+
 // A rename through the service shows in the next snapshot, with the earlier names the renames
 // filed, and the Hugo site inside takes the new name.
 TEST(ServiceSnapshot, RenameShowsInTheNextSnapshot)

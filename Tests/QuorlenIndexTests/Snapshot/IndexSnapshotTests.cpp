@@ -1,9 +1,12 @@
 #include "Snapshot/IndexSnapshot.h"
 #include "Snapshot/SnapshotFixture.h"
 #include "Support/FixedClock.h"
+#include "TaskList/TaskList.h"
 #include "TaskList/TaskListFixedPlacement.h"
 
 #include <gtest/gtest.h>
+
+#include <QThreadPool>
 
 #include <atomic>
 #include <functional>
@@ -335,4 +338,63 @@ TEST(IndexSnapshot, EightThreadsBuildEachCacheOnce)
     EXPECT_EQ(ordered, 1);
     EXPECT_EQ(placed, 1);
     EXPECT_EQ(written, 1);
+}
+
+// A snapshot of many items makes its search entries on a pool thread once warmed: they answer
+// as entries made on the spot do, are made once whoever asks first, and a snapshot that follows
+// takes them over for its unchanged files.
+TEST(IndexSnapshot, ManyItemsGetTheirSearchEntriesAfterWarming)
+{
+    std::vector<IndexedItem> items;
+    for (int i = 0; i < 5000; ++i)
+        items.push_back(item(QStringLiteral("R"),
+                             QStringLiteral("n/%1.md").arg(i, 4, 10, QChar(u'0')),
+                             QStringLiteral("task %1").arg(i)));
+    std::atomic<size_t> searched = 0;
+    IndexSnapshot::TaskListBuilders builders = TaskList::builders();
+    builders.searchFields = [&](const SnapshotItems& all) {
+        searched += all.size();
+        return TaskList::searchFields(all);
+    };
+    const auto hitsOf = [](const SearchQuery& query,
+                           const std::vector<TaskListSearchEntry>& entries) {
+        std::vector<qsizetype> hits;
+        for (size_t at = 0; at < entries.size(); ++at)
+            if (query.matches(entries[at].haystack)) hits.push_back(qsizetype(at));
+        return hits;
+    };
+    const SearchQuery query(QStringLiteral("task 12"));
+
+    // Asked for at once, or after the pool made them: the same entries, made once.
+    for (const bool waiting : {false, true}) {
+        SCOPED_TRACE(waiting ? "after the pool" : "at once");
+        searched = 0;
+        IndexSnapshot snapshot;
+        snapshot.setItems(items);
+        snapshot.warm(builders);
+        if (waiting) {
+            QThreadPool::globalInstance()->waitForDone();
+            EXPECT_TRUE(snapshot.built().search);
+        }
+        const std::vector<TaskListSearchEntry> made = TaskList::searchFields(snapshot.items());
+        EXPECT_EQ(snapshot.searchFields(builders.searchFields), made);
+        EXPECT_EQ(snapshot.searchHits(query, builders.searchFields), hitsOf(query, made));
+        QThreadPool::globalInstance()->waitForDone();
+        EXPECT_EQ(searched, items.size());
+    }
+
+    const auto before = std::make_shared<IndexSnapshot>();
+    before->setItems(items);
+    before->warm(builders);
+    QThreadPool::globalInstance()->waitForDone();
+    searched = 0;
+    items[7] = item(QStringLiteral("R"), items[7].item.path, QStringLiteral("task 12 again"));
+    const auto following = std::make_shared<IndexSnapshot>();
+    following->setItems(items);
+    following->follow(before, {RootPath{QStringLiteral("R"), items[7].item.path}});
+    following->warm(builders);
+    EXPECT_EQ(searched, 1u);
+    const std::vector<TaskListSearchEntry> made = TaskList::searchFields(following->items());
+    EXPECT_EQ(following->searchFields(builders.searchFields), made);
+    EXPECT_EQ(following->searchHits(query, builders.searchFields), hitsOf(query, made));
 }

@@ -1,3 +1,4 @@
+#include "Store/FileRecord.h"
 #include "Store/Store.h"
 #include "Store/StoredItem.h"
 #include "Store/StoredItemCoding.h"
@@ -48,6 +49,7 @@ const QStringList allIdentifiers = {
     "v25: blogs",
     "v26: done seen by folder",
     "v27: compact item payloads",
+    "v28: compact file facts",
 };
 
 QDateTime at(int hour, int minute = 0)
@@ -406,4 +408,92 @@ TEST(StoreMigrations, FolderThatCannotBeMadeFails)
     auto store = Store::open(dir.filePath(QStringLiteral("blocker/index.sqlite")));
     ASSERT_FALSE(store.has_value());
     EXPECT_EQ(store.error().kind, DatabaseError::Kind::fileSystem);
+}
+
+// A file row's plan, headings and note saved as JSON text are rewritten in their compact forms
+// and read back the same; a row whose facts do not read is left as it was, and a JSON row
+// written later still reads.
+TEST(StoreMigrations, JsonFileFactsBecomeCompactAndReadTheSame)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.sqlite"));
+    FixedClock clock(at(9));
+    FileRecord full;
+    full.rootID = QStringLiteral("R");
+    full.path = QStringLiteral("a.md");
+    full.inode = 1;
+    full.mtime = 2.5;
+    full.size = 3;
+    full.plan = std::vector<PlanPhaseRecord>{{QStringLiteral("Grüße"), 2, 1, 3},
+                                             {QStringLiteral("Two"), 9, 0, 0}};
+    full.headings = std::vector<SectionFocus::Heading>{{4, 2, QStringLiteral("Intro"), true, 9},
+                                                       {-1, 6, QString(), false, 0}};
+    full.note = NoteFacts{QStringLiteral("N"), true, QStringLiteral("working"), true};
+    FileRecord bare = full;
+    bare.path = QStringLiteral("b.md");
+    bare.plan = std::vector<PlanPhaseRecord>{};
+    bare.headings = std::nullopt;
+    bare.note = NoteFacts{std::nullopt, false, std::nullopt, std::nullopt};
+    const auto insertFile = [](DatabaseQueue& queue, const FileRecord& file,
+                               const SqlValues& facts) {
+        execute(queue,
+                QStringLiteral("INSERT INTO file (rootID, path, inode, mtime, size, evicted, "
+                               "declaresProject, plan, headings, note) VALUES (?, ?, 1, 2.5, 3, 0, "
+                               "0, ?, ?, ?)"),
+                {file.rootID, file.path, facts[0], facts[1], facts[2]});
+    };
+    const auto json = [](const FileRecord& file) {
+        const auto text = [](const std::optional<JsonValue>& value) -> SqlValue {
+            if (!value) return nullptr;
+            return *ValueStorage::json(*value);
+        };
+        std::optional<JsonValue> headings;
+        if (file.headings) {
+            JsonValue::Array array;
+            for (const SectionFocus::Heading& heading : *file.headings)
+                array.push_back(heading.toJson());
+            headings = JsonValue(std::move(array));
+        }
+        return SqlValues{
+            text(file.plan ? std::optional(PlanPhaseRecord::toJson(*file.plan)) : std::nullopt),
+            text(headings), text(file.note ? std::optional(file.note->toJson()) : std::nullopt)};
+    };
+    FileRecord broken = full;
+    broken.path = QStringLiteral("c.md");
+    {
+        auto queue = openedUpTo(path, QStringLiteral("v27: compact item payloads"), clock);
+        ASSERT_NE(queue, nullptr);
+        insertFile(*queue, full, json(full));
+        insertFile(*queue, bare, json(bare));
+        SqlValues unreadable = json(broken);
+        unreadable[1] = QStringLiteral("[{not json");
+        insertFile(*queue, broken, unreadable);
+    }
+    auto store = Store::open(path, clock);
+    ASSERT_TRUE(store.has_value()) << store.error().description().toStdString();
+    DatabaseQueue& db = (*store)->db();
+    EXPECT_EQ(applied(db), allIdentifiers);
+    const auto kinds = [](std::initializer_list<const char*> names) {
+        SqlValues values;
+        for (const char* name : names) values.push_back(QString::fromLatin1(name));
+        return values;
+    };
+    EXPECT_EQ(
+        query(db, QStringLiteral("SELECT typeof(plan), typeof(headings), typeof(note) FROM "
+                                 "file ORDER BY path")),
+        (std::vector<SqlValues>{kinds({"blob", "blob", "blob"}), kinds({"blob", "null", "blob"}),
+                                kinds({"text", "text", "text"})}));
+    for (const FileRecord& file : {full, bare}) {
+        const auto read = (*store)->file(file.rootID, file.path);
+        ASSERT_TRUE(read.has_value() && read->has_value());
+        EXPECT_EQ(**read, file);
+    }
+    EXPECT_FALSE((*store)->file(broken.rootID, broken.path).has_value());
+
+    FileRecord later = full;
+    later.path = QStringLiteral("d.md");
+    insertFile(db, later, json(later));
+    const auto read = (*store)->file(later.rootID, later.path);
+    ASSERT_TRUE(read.has_value() && read->has_value());
+    EXPECT_EQ(**read, later);
 }

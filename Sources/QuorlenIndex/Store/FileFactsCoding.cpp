@@ -1,0 +1,132 @@
+#include "Store/FileFactsCoding.h"
+
+#include "Store/CompactReader.h"
+#include "Store/CompactWriter.h"
+
+#include <limits>
+
+namespace quorlen {
+
+namespace {
+
+// The first byte of each compact column. JSON text never starts with it, and a later form
+// takes the next number.
+constexpr char kForm = 1;
+
+CompactWriter started()
+{
+    CompactWriter out;
+    out.unsignedNumber(quint64(kForm));
+    return out;
+}
+
+// What a reader of `column` left: the value when every byte was read, else the failure.
+template <class T>
+std::expected<T, DatabaseError> finished(const CompactReader& in, T value, const char* column)
+{
+    if (in.ok() && in.atEnd()) return value;
+    return std::unexpected(DatabaseError::decoding(
+        QStringLiteral("%1: the compact form is cut short or runs on").arg(QLatin1String(column))));
+}
+
+// Whether the form byte is one this version reads; false also leaves `in` failed.
+bool knownForm(CompactReader& in)
+{
+    return in.byte() == kForm && in.ok();
+}
+
+DatabaseError unknownForm(const char* column)
+{
+    return DatabaseError::decoding(
+        QStringLiteral("%1: not a form this version reads").arg(QLatin1String(column)));
+}
+
+}  // namespace
+
+QByteArray FileFactsCoding::toBinary(const std::vector<PlanPhaseRecord>& phases)
+{
+    CompactWriter out = started();
+    out.unsignedNumber(phases.size());
+    for (const PlanPhaseRecord& phase : phases) {
+        out.text(phase.name);
+        out.number(phase.line);
+        out.number(phase.done);
+        out.number(phase.total);
+    }
+    return out.take();
+}
+
+QByteArray FileFactsCoding::toBinary(const std::vector<SectionFocus::Heading>& headings)
+{
+    CompactWriter out = started();
+    out.unsignedNumber(headings.size());
+    for (const SectionFocus::Heading& heading : headings) {
+        out.number(heading.line);
+        out.number(heading.level);
+        out.text(heading.title);
+        out.flag(heading.focus);
+        out.number(heading.end);
+    }
+    return out.take();
+}
+
+QByteArray FileFactsCoding::toBinary(const NoteFacts& note)
+{
+    CompactWriter out = started();
+    out.optionalText(note.title);
+    out.flag(note.draft);
+    out.optionalText(note.note);
+    out.flag(note.draftTag.has_value());
+    if (note.draftTag) out.flag(*note.draftTag);
+    return out.take();
+}
+
+std::expected<std::vector<PlanPhaseRecord>, DatabaseError> FileFactsCoding::planFrom(
+    QByteArrayView bytes)
+{
+    CompactReader in(bytes);
+    if (!knownForm(in)) return std::unexpected(unknownForm("plan"));
+    std::vector<PlanPhaseRecord> phases(in.count());
+    for (PlanPhaseRecord& phase : phases) {
+        phase.name = in.text();
+        phase.line = in.number();
+        phase.done = in.number();
+        phase.total = in.number();
+    }
+    return finished(in, std::move(phases), "plan");
+}
+
+std::expected<std::vector<SectionFocus::Heading>, DatabaseError> FileFactsCoding::headingsFrom(
+    QByteArrayView bytes)
+{
+    CompactReader in(bytes);
+    if (!knownForm(in)) return std::unexpected(unknownForm("headings"));
+    std::vector<SectionFocus::Heading> headings(in.count());
+    for (SectionFocus::Heading& heading : headings) {
+        heading.line = in.number();
+        const qint64 level = in.number();
+        // As the JSON reader, a level beyond an int does not read.
+        if (level < std::numeric_limits<int>::min() || level > std::numeric_limits<int>::max())
+            return std::unexpected(DatabaseError::decoding(
+                QStringLiteral("headings: the value of \"level\" is out of range")));
+        heading.level = int(level);
+        heading.title = in.text();
+        heading.focus = in.flag();
+        heading.end = in.number();
+    }
+    return finished(in, std::move(headings), "headings");
+}
+
+std::expected<NoteFacts, DatabaseError> FileFactsCoding::noteFrom(QByteArrayView bytes)
+{
+    CompactReader in(bytes);
+    if (!knownForm(in)) return std::unexpected(unknownForm("note"));
+    NoteFacts note;
+    note.title = in.optionalText();
+    note.draft = in.flag();
+    note.note = in.optionalText();
+    if (in.flag()) note.draftTag = in.flag();
+    return finished(in, std::move(note), "note");
+}
+
+}  // namespace quorlen
