@@ -77,10 +77,35 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
 
     QStringList sorted(paths.begin(), paths.end());
     std::sort(sorted.begin(), sorted.end(), PathOrder::less);
+    std::vector<std::pair<QString, QString>> mapped;  // absolute and folder-relative
+    mapped.reserve(std::size_t(sorted.size()));
+    QStringList relatives;
     for (const QString& absolute : sorted) {
-        const auto mapped = relative(absolute, root);
-        if (!mapped || mapped->isEmpty() || root.isNested(*mapped)) continue;
-        const QString& path = *mapped;
+        auto path = relative(absolute, root);
+        if (!path || path->isEmpty() || root.isNested(*path)) continue;
+        relatives.append(*path);
+        mapped.emplace_back(absolute, std::move(*path));
+    }
+    // What is stored of the batch's paths, read in one go. A path at or under one the batch
+    // forgets or walks before reaching it is asked again, as the store then holds it.
+    auto stored = m_store->fileStamps(root.id, relatives);
+    if (!stored) return std::unexpected(stored.error());
+    QStringList rewritten;
+    auto storedStamp = [&](const QString& path) -> Result<std::optional<FileStamp>> {
+        const bool stale = std::ranges::any_of(
+            rewritten, [&](const QString& done) { return isUnder(path, done); });
+        if (stale) {
+            auto existing = m_store->file(root.id, path);
+            if (!existing) return std::unexpected(existing.error());
+            if (!*existing) return std::nullopt;
+            return FileReader::stampOf(**existing);
+        }
+        const auto found = stored->constFind(path);
+        if (found == stored->constEnd()) return std::nullopt;
+        return *found;
+    };
+
+    for (const auto& [absolute, path] : mapped) {
         const QStringList pieces = path.split(u'/', Qt::SkipEmptyParts);
         if (const qsizetype git = pieces.indexOf(u".git"); git >= 0) {
             // Nothing inside .git is read: its folder's git facts are read again later.
@@ -111,6 +136,7 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
             // Only a path that is gone is forgotten; one that could not be read this time stays
             // as stored until a later batch or walk can see it.
             if (!ScanFileSystem::meansGone(stat.error())) continue;
+            rewritten.append(path);
             auto forgotten = forgetCounting(root, path);
             if (!forgotten) return std::unexpected(forgotten.error());
             report.changedFiles += *forgotten;
@@ -119,25 +145,26 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
         const bool isFolder = stat->kind == FileStat::Kind::directory;
         const bool ignored = rulesOf(parent).ignoresAnywhere(path, isFolder);
         if (stat->kind == FileStat::Kind::file) {
-            auto existing = m_store->file(root.id, path);
-            if (!existing) return std::unexpected(existing.error());
+            auto stamp = storedStamp(path);
+            if (!stamp) return std::unexpected(stamp.error());
             if (ignored || !indexable(path, root)) {
-                if (*existing) {
+                if (*stamp) {
+                    rewritten.append(path);
                     if (auto done = m_store->forget(root.id, path); !done)
                         return std::unexpected(done.error());
                     report.changedFiles += 1;
                 }
                 continue;
             }
-            std::optional<FileStamp> stamp;
-            if (*existing) stamp = FileReader::stampOf(**existing);
-            if (auto sent = pipeline.submit(path, *stat, stamp); !sent)
+            if (auto sent = pipeline.submit(path, *stat, *stamp); !sent)
                 return std::unexpected(sent.error());
         } else if (isFolder && !ignored) {
+            rewritten.append(path);
             auto walked = walk(root, path, false);
             if (!walked) return std::unexpected(walked.error());
             report.changedFiles += walked->changedFiles;
         } else {
+            rewritten.append(path);
             auto forgotten = forgetCounting(root, path);
             if (!forgotten) return std::unexpected(forgotten.error());
             report.changedFiles += *forgotten;
