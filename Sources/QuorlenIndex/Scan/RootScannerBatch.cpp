@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace quorlen {
@@ -60,12 +61,22 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
 {
     ScanReport report;
     QSet<QString> refresh;
-    QHash<QString, IgnoreRules> rulesByFolder;
-    auto rulesOf = [&](const QString& folder) -> const IgnoreRules& {
-        auto found = rulesByFolder.find(folder);
-        if (found == rulesByFolder.end())
-            found = rulesByFolder.insert(folder, rulesAbove(folder, root, true));
-        return *found;
+    // The rules for a folder's contents are its parent's and its own files' (as `rulesAbove`
+    // builds them from the top), so each folder's settings files are read once per batch
+    // however many of its files and subfolders the batch names. A map: its entries stay put
+    // while others are added.
+    std::map<QString, IgnoreRules> rulesByFolder;
+    std::function<const IgnoreRules&(const QString&)> rulesOf =
+        [&](const QString& folder) -> const IgnoreRules& {
+        if (const auto found = rulesByFolder.find(folder); found != rulesByFolder.end())
+            return found->second;
+        if (folder.isEmpty())
+            return rulesByFolder.emplace(folder, rulesAbove(folder, root, true)).first->second;
+        IgnoreRules rules = rulesOf(parentOf(folder));
+        if (m_settings.honourGitignore)
+            addIgnoreFile(folder, QStringLiteral(".gitignore"), rules, root);
+        addProjectIgnores(folder, rules, root);
+        return rulesByFolder.emplace(folder, std::move(rules)).first->second;
     };
 
     // Changed files are read on the pool and saved in blocks, as a walk does, together with the
@@ -173,12 +184,21 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
     if (auto drained = pipeline.drain(); !drained) return std::unexpected(drained.error());
     report.changedFiles += pipeline.writer().changed();
 
+    // Each folder's entries are read through the open folder, as the walk reads them.
+    QStringList names;
+    std::vector<std::optional<FileStat::Kind>> kinds;
     for (const QString& folder : refresh) {
-        auto names = m_fileSystem->list(root.absolute(folder));
-        if (!names) continue;
+        auto listed = m_fileSystem->listWithStats(root.absolute(folder));
+        if (!listed) continue;
         const IgnoreRules& rules = rulesOf(folder);
         if (!folder.isEmpty() && rules.ignoresAnywhere(folder, true)) continue;
-        pipeline.writer().add(folderRecord(folder, *names, root, rules));
+        names.clear();
+        kinds.clear();
+        for (const ScanFileSystem::Entry& entry : *listed) {
+            names.append(entry.name);
+            kinds.push_back(entry.stat ? std::optional(entry.stat->kind) : std::nullopt);
+        }
+        pipeline.writer().add(folderRecord(folder, names, kinds, root, rules));
     }
     if (auto done = pipeline.writer().flush(); !done) return std::unexpected(done.error());
     return report;

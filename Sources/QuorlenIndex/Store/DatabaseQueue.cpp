@@ -21,6 +21,10 @@ std::expected<std::unique_ptr<DatabaseQueue>, DatabaseError> DatabaseQueue::open
     }
     if (logged && !(*database)->execute(QStringLiteral("PRAGMA synchronous = FULL")))
         logged = false;
+    // Room for the pages a block of saves touches (16 MB where SQLite keeps 2 MB): with less,
+    // a large save reads the upper pages of the item and seen-mark indexes back from the
+    // system again and again.
+    if (logged) (void)(*database)->execute(QStringLiteral("PRAGMA cache_size = -16384"));
     return std::unique_ptr<DatabaseQueue>(new DatabaseQueue(std::move(*database), logged));
 }
 
