@@ -311,27 +311,33 @@ void BM_FirstSnapshot(benchmark::State& state)
 }
 
 // Whether the index holds every file as written: each written file with the hash of its text,
-// each removed one gone. Asked on the service's thread, after what it was doing.
+// each removed one gone. Asked on the service's thread, after what it was doing, in one read of
+// the files' stamps, so that a check made while a batch is still to come holds it up little.
 bool indexMatches(IndexService& service, const QString& rootID, const QString& folder,
                   const std::vector<std::pair<QString, QByteArray>>& writes,
                   const QStringList& removed)
 {
     const QDir root(folder);
-    auto checked = service.withStore([&](Store& store) {
-        for (const auto& [path, text] : writes) {
-            const auto record = store.file(rootID, root.relativeFilePath(path));
-            if (!record || !*record || !(*record)->hash ||
-                *(*record)->hash != QCryptographicHash::hash(text, QCryptographicHash::Sha256))
-                return false;
-        }
-        for (const QString& path : removed) {
-            const auto record = store.file(rootID, root.relativeFilePath(path));
-            if (!record || (*record && !(*record)->evicted)) return false;
-        }
-        return true;
-    });
-    checked.waitForFinished();
-    return checked.result().value_or(false);
+    QStringList paths;
+    for (const auto& [path, text] : writes) paths.append(root.relativeFilePath(path));
+    for (const QString& path : removed) paths.append(root.relativeFilePath(path));
+    auto stamps = service.withStore([&](Store& store) { return store.fileStamps(rootID, paths); });
+    stamps.waitForFinished();
+    const auto& outcome = stamps.result();
+    if (!outcome || !*outcome) return false;
+    const QHash<QString, FileStamp>& stored = **outcome;
+    for (qsizetype i = 0; i < qsizetype(writes.size()); ++i) {
+        const auto found = stored.constFind(paths[i]);
+        if (found == stored.constEnd() || !found->hash ||
+            *found->hash !=
+                QCryptographicHash::hash(writes[std::size_t(i)].second, QCryptographicHash::Sha256))
+            return false;
+    }
+    for (qsizetype i = qsizetype(writes.size()); i < paths.size(); ++i) {
+        const auto found = stored.constFind(paths[i]);
+        if (found != stored.constEnd() && !found->evicted) return false;
+    }
+    return true;
 }
 
 // Writes `count` notes at once as a checkout or a sync would (changed, and a few added and

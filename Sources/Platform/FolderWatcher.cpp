@@ -213,10 +213,15 @@ void FolderWatcher::refilter(Filter filter)
 void FolderWatcher::run()
 {
     using Clock = std::chrono::steady_clock;
+    // A burst that has gone quiet for this long goes out without waiting out the latency: a
+    // checkout or a sync is reported soon after its last write, while a stream of changes
+    // that never pauses still comes at most once a latency.
+    const auto quiet = m_latency / 6;
     // When the gathered events are due; none while nothing waits. (A flag beside a plain time
     // point: an optional here draws a false maybe-uninitialized warning from g++ 12.)
     bool waiting = false;
     Clock::time_point due{};
+    Clock::time_point lastEvent{};
     while (true) {
         int timeout = -1;
         if (waiting) {
@@ -243,21 +248,24 @@ void FolderWatcher::run()
             fed = std::exchange(m_fed, {});
             filter = std::exchange(m_nextFilter, std::nullopt);
         }
+        const quint64 recordedBefore = m_recorded;
+        const bool wasEmpty = m_pending.isEmpty();
         handleEvents(fed.constData(), fed.size());
         if (!drain()) m_pending.needsFullScan = true;
         if (filter) refilter(std::move(*filter));
 
         const bool flushing = flushes > m_flushesDone || quit;
+        const auto now = Clock::now();
+        if (m_recorded != recordedBefore || (wasEmpty && !m_pending.isEmpty())) lastEvent = now;
         if (!m_pending.isEmpty()) {
-            const auto now = Clock::now();
-            if (flushing || now - m_lastDelivery >= m_latency || (waiting && now >= due)) {
+            due = std::min(m_lastDelivery + m_latency, lastEvent + quiet);
+            if (flushing || now >= due) {
                 deliver();
                 waiting = false;
-            } else if (!waiting) {
+            } else {
                 waiting = true;
-                due = m_lastDelivery + m_latency;
             }
-        } else if (waiting && Clock::now() >= due) {
+        } else {
             waiting = false;
         }
         if (flushing) {
@@ -398,6 +406,7 @@ void FolderWatcher::dropTree(const QString& folder)
 
 void FolderWatcher::record(const QString& path)
 {
+    ++m_recorded;
     m_pending.lastEventID = std::max(m_pending.lastEventID, nextID());
     bool own = false;
     {

@@ -20,7 +20,8 @@ namespace quorlen {
 // batches of absolute paths. One watch per folder the filter lets through; folders that appear
 // are watched as they come and folders moved in are walked, so files made before their watch
 // existed are reported too. Events are gathered for the latency: the first event after a quiet
-// spell goes out at once, later ones wait until a latency has passed since the last batch.
+// spell goes out at once, later ones wait until a latency has passed since the last batch, or
+// until no event came for a sixth of the latency.
 //
 // Anything that may lose paths asks for a full scan instead: an overflowing event queue, a
 // watch that cannot be added (ENOSPC: the per-user watch limit), and the removal or move of
@@ -127,6 +128,7 @@ private:
     Pending m_pending;
     quint64 m_lastID = 0;
     std::chrono::steady_clock::time_point m_lastDelivery{};
+    quint64 m_recorded = 0;  // paths recorded so far
 
     mutable std::mutex m_lock;  // guards everything below
     std::condition_variable m_changed;

@@ -7,13 +7,6 @@
 
 namespace quorlen {
 
-namespace {
-
-// Files go to the pool in small chunks, so handing them over costs little per file.
-constexpr std::size_t chunkSize = 16;
-
-}  // namespace
-
 ReadPipeline::ReadPipeline(Store& store, const IndexSettings& settings, const RootContext& root,
                            const ScanFileSystem& fileSystem, const QDateTime& now,
                            const WalkTuning& tuning, bool reparse, bool replacing)
@@ -22,7 +15,7 @@ ReadPipeline::ReadPipeline(Store& store, const IndexSettings& settings, const Ro
       m_now(now),
       m_reparse(reparse),
       m_threads(tuning.threads > 0 ? tuning.threads : QThread::idealThreadCount()),
-      m_inFlight(std::size_t(std::max(1, m_threads)) * 8)
+      m_inFlight(std::size_t(std::max(1, m_threads)) * WalkTuning::chunksInFlightPerThread)
 {
     m_pool.setMaxThreadCount(std::max(1, m_threads));
 }
@@ -45,7 +38,7 @@ std::expected<void, DatabaseError> ReadPipeline::submit(const QString& path, con
 {
     if (m_threads <= 1) return m_writer.add(m_reader.read(path, stat, stamp, m_reparse, m_now));
     m_chunk.push_back({path, stat, stamp});
-    if (m_chunk.size() >= chunkSize) return sendChunk();
+    if (m_chunk.size() >= std::size_t(WalkTuning::chunkFiles)) return sendChunk();
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace quorlen {
@@ -60,12 +61,22 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
 {
     ScanReport report;
     QSet<QString> refresh;
-    QHash<QString, IgnoreRules> rulesByFolder;
-    auto rulesOf = [&](const QString& folder) -> const IgnoreRules& {
-        auto found = rulesByFolder.find(folder);
-        if (found == rulesByFolder.end())
-            found = rulesByFolder.insert(folder, rulesAbove(folder, root, true));
-        return *found;
+    // The rules for a folder's contents are its parent's and its own files' (as `rulesAbove`
+    // builds them from the top), so each folder's settings files are read once per batch
+    // however many of its files and subfolders the batch names. A map: its entries stay put
+    // while others are added.
+    std::map<QString, IgnoreRules> rulesByFolder;
+    std::function<const IgnoreRules&(const QString&)> rulesOf =
+        [&](const QString& folder) -> const IgnoreRules& {
+        if (const auto found = rulesByFolder.find(folder); found != rulesByFolder.end())
+            return found->second;
+        if (folder.isEmpty())
+            return rulesByFolder.emplace(folder, rulesAbove(folder, root, true)).first->second;
+        IgnoreRules rules = rulesOf(parentOf(folder));
+        if (m_settings.honourGitignore)
+            addIgnoreFile(folder, QStringLiteral(".gitignore"), rules, root);
+        addProjectIgnores(folder, rules, root);
+        return rulesByFolder.emplace(folder, std::move(rules)).first->second;
     };
 
     // Changed files are read on the pool and saved in blocks, as a walk does, together with the
@@ -77,10 +88,35 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
 
     QStringList sorted(paths.begin(), paths.end());
     std::sort(sorted.begin(), sorted.end(), PathOrder::less);
+    std::vector<std::pair<QString, QString>> mapped;  // absolute and folder-relative
+    mapped.reserve(std::size_t(sorted.size()));
+    QStringList relatives;
     for (const QString& absolute : sorted) {
-        const auto mapped = relative(absolute, root);
-        if (!mapped || mapped->isEmpty() || root.isNested(*mapped)) continue;
-        const QString& path = *mapped;
+        auto path = relative(absolute, root);
+        if (!path || path->isEmpty() || root.isNested(*path)) continue;
+        relatives.append(*path);
+        mapped.emplace_back(absolute, std::move(*path));
+    }
+    // What is stored of the batch's paths, read in one go. A path at or under one the batch
+    // forgets or walks before reaching it is asked again, as the store then holds it.
+    auto stored = m_store->fileStamps(root.id, relatives);
+    if (!stored) return std::unexpected(stored.error());
+    QStringList rewritten;
+    auto storedStamp = [&](const QString& path) -> Result<std::optional<FileStamp>> {
+        const bool stale = std::ranges::any_of(
+            rewritten, [&](const QString& done) { return isUnder(path, done); });
+        if (stale) {
+            auto existing = m_store->file(root.id, path);
+            if (!existing) return std::unexpected(existing.error());
+            if (!*existing) return std::nullopt;
+            return FileReader::stampOf(**existing);
+        }
+        const auto found = stored->constFind(path);
+        if (found == stored->constEnd()) return std::nullopt;
+        return *found;
+    };
+
+    for (const auto& [absolute, path] : mapped) {
         const QStringList pieces = path.split(u'/', Qt::SkipEmptyParts);
         if (const qsizetype git = pieces.indexOf(u".git"); git >= 0) {
             // Nothing inside .git is read: its folder's git facts are read again later.
@@ -111,6 +147,7 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
             // Only a path that is gone is forgotten; one that could not be read this time stays
             // as stored until a later batch or walk can see it.
             if (!ScanFileSystem::meansGone(stat.error())) continue;
+            rewritten.append(path);
             auto forgotten = forgetCounting(root, path);
             if (!forgotten) return std::unexpected(forgotten.error());
             report.changedFiles += *forgotten;
@@ -119,25 +156,26 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
         const bool isFolder = stat->kind == FileStat::Kind::directory;
         const bool ignored = rulesOf(parent).ignoresAnywhere(path, isFolder);
         if (stat->kind == FileStat::Kind::file) {
-            auto existing = m_store->file(root.id, path);
-            if (!existing) return std::unexpected(existing.error());
+            auto stamp = storedStamp(path);
+            if (!stamp) return std::unexpected(stamp.error());
             if (ignored || !indexable(path, root)) {
-                if (*existing) {
+                if (*stamp) {
+                    rewritten.append(path);
                     if (auto done = m_store->forget(root.id, path); !done)
                         return std::unexpected(done.error());
                     report.changedFiles += 1;
                 }
                 continue;
             }
-            std::optional<FileStamp> stamp;
-            if (*existing) stamp = FileReader::stampOf(**existing);
-            if (auto sent = pipeline.submit(path, *stat, stamp); !sent)
+            if (auto sent = pipeline.submit(path, *stat, *stamp); !sent)
                 return std::unexpected(sent.error());
         } else if (isFolder && !ignored) {
+            rewritten.append(path);
             auto walked = walk(root, path, false);
             if (!walked) return std::unexpected(walked.error());
             report.changedFiles += walked->changedFiles;
         } else {
+            rewritten.append(path);
             auto forgotten = forgetCounting(root, path);
             if (!forgotten) return std::unexpected(forgotten.error());
             report.changedFiles += *forgotten;
@@ -146,12 +184,21 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
     if (auto drained = pipeline.drain(); !drained) return std::unexpected(drained.error());
     report.changedFiles += pipeline.writer().changed();
 
+    // Each folder's entries are read through the open folder, as the walk reads them.
+    QStringList names;
+    std::vector<std::optional<FileStat::Kind>> kinds;
     for (const QString& folder : refresh) {
-        auto names = m_fileSystem->list(root.absolute(folder));
-        if (!names) continue;
+        auto listed = m_fileSystem->listWithStats(root.absolute(folder));
+        if (!listed) continue;
         const IgnoreRules& rules = rulesOf(folder);
         if (!folder.isEmpty() && rules.ignoresAnywhere(folder, true)) continue;
-        pipeline.writer().add(folderRecord(folder, *names, root, rules));
+        names.clear();
+        kinds.clear();
+        for (const ScanFileSystem::Entry& entry : *listed) {
+            names.append(entry.name);
+            kinds.push_back(entry.stat ? std::optional(entry.stat->kind) : std::nullopt);
+        }
+        pipeline.writer().add(folderRecord(folder, names, kinds, root, rules));
     }
     if (auto done = pipeline.writer().flush(); !done) return std::unexpected(done.error());
     return report;

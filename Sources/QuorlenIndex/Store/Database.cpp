@@ -36,8 +36,11 @@ void Database::close()
 std::expected<std::unique_ptr<Database>, DatabaseError> Database::openPath(const QByteArray& path)
 {
     sqlite3* connection = nullptr;
-    const int rc = sqlite3_open_v2(path.constData(), &connection,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // No mutex of SQLite's own: the queue hands the connection to one thread at a time, so
+    // the lock SQLite would take on every call only costs.
+    const int rc =
+        sqlite3_open_v2(path.constData(), &connection,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         DatabaseError error = DatabaseError::sqlite(
             connection ? sqlite3_extended_errcode(connection) : rc,

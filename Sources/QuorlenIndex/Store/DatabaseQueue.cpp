@@ -7,14 +7,32 @@ std::expected<std::unique_ptr<DatabaseQueue>, DatabaseError> DatabaseQueue::open
 {
     auto database = Database::open(path);
     if (!database) return std::unexpected(database.error());
-    return std::unique_ptr<DatabaseQueue>(new DatabaseQueue(std::move(*database)));
+    // A write-ahead log: a commit appends to the log and waits for the disk once, where a
+    // rollback journal waits three times; every commit stays as durable as before. A file that
+    // cannot take one (or is no database at all) stays as it is; opening it goes on to report
+    // what is wrong the way it always has.
+    bool logged = false;
+    if (auto mode = (*database)->statement(QStringLiteral("PRAGMA journal_mode = WAL"))) {
+        if (auto stepped = mode->step(); stepped && *stepped) {
+            const SqlValue value = mode->column(0);
+            const auto* text = std::get_if<QString>(&value);
+            logged = text && text->compare(u"wal", Qt::CaseInsensitive) == 0;
+        }
+    }
+    if (logged && !(*database)->execute(QStringLiteral("PRAGMA synchronous = FULL")))
+        logged = false;
+    // Room for the pages a block of saves touches (16 MB where SQLite keeps 2 MB): with less,
+    // a large save reads the upper pages of the item and seen-mark indexes back from the
+    // system again and again.
+    if (logged) (void)(*database)->execute(QStringLiteral("PRAGMA cache_size = -16384"));
+    return std::unique_ptr<DatabaseQueue>(new DatabaseQueue(std::move(*database), logged));
 }
 
 std::expected<std::unique_ptr<DatabaseQueue>, DatabaseError> DatabaseQueue::openInMemory()
 {
     auto database = Database::openInMemory();
     if (!database) return std::unexpected(database.error());
-    return std::unique_ptr<DatabaseQueue>(new DatabaseQueue(std::move(*database)));
+    return std::unique_ptr<DatabaseQueue>(new DatabaseQueue(std::move(*database), false));
 }
 
 DatabaseError DatabaseQueue::nestedAccessError()

@@ -43,6 +43,26 @@ public:
             [&](Database& db) { return inTransaction(db, Transaction::Mode::write, block); });
     }
 
+    // The same for rows that can be made again from the files they describe (what a walk or
+    // a change batch saves): the commit is not waited onto the disk. A crash of the program
+    // loses none of it and a power cut at worst the last few such blocks, never the
+    // database's consistency; the next durable commit carries them to the disk along with
+    // itself, as the log is written in order.
+    template <class Block>
+    auto writeRederivable(Block&& block) -> std::invoke_result_t<Block, Database&>
+    {
+        using Result = std::invoke_result_t<Block, Database&>;
+        return access<Result>([&](Database& db) -> Result {
+            if (!m_relaxedSync) return inTransaction(db, Transaction::Mode::write, block);
+            if (auto relaxed = db.execute(QStringLiteral("PRAGMA synchronous = NORMAL")); !relaxed)
+                return std::unexpected(relaxed.error());
+            auto result = inTransaction(db, Transaction::Mode::write, block);
+            auto restored = db.execute(QStringLiteral("PRAGMA synchronous = FULL"));
+            if (result && !restored) return std::unexpected(restored.error());
+            return result;
+        });
+    }
+
     // Runs `block` with the connection and no transaction of its own (the migrator opens
     // one per migration).
     template <class Block>
@@ -53,7 +73,10 @@ public:
     }
 
 private:
-    explicit DatabaseQueue(std::unique_ptr<Database> database) : m_database(std::move(database)) {}
+    DatabaseQueue(std::unique_ptr<Database> database, bool relaxedSync)
+        : m_database(std::move(database)), m_relaxedSync(relaxedSync)
+    {
+    }
 
     static DatabaseError nestedAccessError();
 
@@ -86,6 +109,9 @@ private:
     }
 
     std::unique_ptr<Database> m_database;
+    // Whether the connection writes ahead to a log, so a commit can skip waiting for the disk
+    // without putting the database's consistency at risk.
+    bool m_relaxedSync = false;
     std::mutex m_mutex;
     std::atomic<std::thread::id> m_owner{};
 };

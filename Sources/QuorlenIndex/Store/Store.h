@@ -89,6 +89,8 @@ public:
                       const QDateTime& now);
     // The stat columns and hash of every file of a watched folder, by path.
     Result<QHash<QString, FileStamp>> fileStamps(const QString& rootID);
+    // The same for the files at `paths` alone that are stored, read in one transaction.
+    Result<QHash<QString, FileStamp>> fileStamps(const QString& rootID, const QStringList& paths);
     // The paths of a watched folder's file rows, in path order, without the rows.
     Result<QStringList> filePaths(const QString& rootID);
     // Every folder row of a watched folder as stored (the values of FolderRecord::columns(),

@@ -55,6 +55,7 @@ struct BulkSql {
     QString stamps = QStringLiteral(
         "SELECT \"path\", \"inode\", \"mtime\", \"size\", \"hash\", \"evicted\" FROM \"file\" "
         "WHERE \"rootID\" = ?");
+    QString stampAt = stamps + QStringLiteral(" AND \"path\" = ?");
     QString folderRows = [] {
         QStringList names;
         for (const QString& column : FolderRecord::columns())
@@ -115,6 +116,38 @@ Void eachRow(Database& db, const QString& sql, const SqlValues& arguments, Visit
     if (!statement) return std::unexpected(statement.error());
     if (auto bound = statement->bind(arguments); !bound) return bound;
     return forEachRow(*statement, std::forward<Visit>(visit));
+}
+
+// Adds the stamp rows a statement gives to `stamps`, by path.
+Void readStamps(Database& db, const QString& sql, const SqlValues& arguments,
+                QHash<QString, FileStamp>& stamps)
+{
+    auto statement = db.statement(sql);
+    if (!statement) return std::unexpected(statement.error());
+    if (auto bound = statement->bind(arguments); !bound) return bound;
+    return forEachRow(*statement, [&](const Row& row) -> Void {
+        // Most rows hold exactly the kinds written: read them by position. Any other row goes
+        // through the by-name readers, which convert what they can and name what they cannot.
+        if (auto quick = quickStamp(*statement)) {
+            stamps.insert(std::move(quick->first), std::move(quick->second));
+            return {};
+        }
+        auto path = row.text(u"path");
+        if (!path) return std::unexpected(path.error());
+        FileStamp stamp;
+        if (auto error = readColumn(stamp.inode, row.integer(u"inode")))
+            return std::unexpected(*error);
+        if (auto error = readColumn(stamp.mtime, row.real(u"mtime")))
+            return std::unexpected(*error);
+        if (auto error = readColumn(stamp.size, row.integer(u"size")))
+            return std::unexpected(*error);
+        if (auto error = readColumn(stamp.hash, row.optionalBytes(u"hash")))
+            return std::unexpected(*error);
+        if (auto error = readColumn(stamp.evicted, row.boolean(u"evicted")))
+            return std::unexpected(*error);
+        stamps.insert(std::move(*path), std::move(stamp));
+        return {};
+    });
 }
 
 // Whether the file has a row; its content is not read, so a row that no longer decodes can
@@ -264,7 +297,7 @@ std::expected<FileSave, DatabaseError> Store::prepare(FileRecord record,
 Store::Result<void> Store::save(const WriteBlock& block, const QDateTime& now)
 {
     const BulkSql& sql = BulkSql::shared();
-    return m_db->write([&](Database& db) -> Void {
+    return m_db->writeRederivable([&](Database& db) -> Void {
         for (const FolderRecord& folder : block.folders) {
             if (auto done = RecordTable::save(db, folder); !done) return done;
         }
@@ -301,34 +334,23 @@ Store::Result<QHash<QString, FileStamp>> Store::fileStamps(const QString& rootID
             return {};
         });
         if (!counted) return std::unexpected(counted.error());
-        auto statement = db.statement(sql.stamps);
-        if (!statement) return std::unexpected(statement.error());
-        if (auto bound = statement->bind({rootID}); !bound) return std::unexpected(bound.error());
-        auto read = forEachRow(*statement, [&](const Row& row) -> Void {
-            // Most rows hold exactly the kinds written: read them by position. Any other row
-            // goes through the by-name readers, which convert what they can and name what
-            // they cannot.
-            if (auto quick = quickStamp(*statement)) {
-                stamps.insert(std::move(quick->first), std::move(quick->second));
-                return {};
-            }
-            auto path = row.text(u"path");
-            if (!path) return std::unexpected(path.error());
-            FileStamp stamp;
-            if (auto error = readColumn(stamp.inode, row.integer(u"inode")))
-                return std::unexpected(*error);
-            if (auto error = readColumn(stamp.mtime, row.real(u"mtime")))
-                return std::unexpected(*error);
-            if (auto error = readColumn(stamp.size, row.integer(u"size")))
-                return std::unexpected(*error);
-            if (auto error = readColumn(stamp.hash, row.optionalBytes(u"hash")))
-                return std::unexpected(*error);
-            if (auto error = readColumn(stamp.evicted, row.boolean(u"evicted")))
-                return std::unexpected(*error);
-            stamps.insert(std::move(*path), std::move(stamp));
-            return {};
-        });
-        if (!read) return std::unexpected(read.error());
+        if (auto read = readStamps(db, sql.stamps, {rootID}, stamps); !read)
+            return std::unexpected(read.error());
+        return stamps;
+    });
+}
+
+Store::Result<QHash<QString, FileStamp>> Store::fileStamps(const QString& rootID,
+                                                           const QStringList& paths)
+{
+    const BulkSql& sql = BulkSql::shared();
+    return m_db->read([&](Database& db) -> Result<QHash<QString, FileStamp>> {
+        QHash<QString, FileStamp> stamps;
+        stamps.reserve(paths.size());
+        for (const QString& path : paths) {
+            if (auto read = readStamps(db, sql.stampAt, {rootID, path}, stamps); !read)
+                return std::unexpected(read.error());
+        }
         return stamps;
     });
 }

@@ -81,6 +81,23 @@ TEST(RootScannerBatch, NewEditedAndDeletedFiles)
     EXPECT_FALSE(b.stored("inner/m.md"));
 }
 
+// What is stored of a batch's files is read once, before the batch: a file under a folder the
+// batch walks first, or unchanged since it was stored, is not read (nor counted) again.
+TEST(RootScannerBatch, FilesAreReadOnceAgainstWhatIsStored)
+{
+    Batch b;
+    b.f.write("fresh/x/y.md", "- [ ] y #todo\n");
+    b.f.write("fresh/z.md", "- [ ] z #todo\n");
+    EXPECT_EQ(b.apply({"fresh", "fresh/x/y.md", "fresh/z.md"}).changedFiles, 2);
+    EXPECT_TRUE(b.stored("fresh/x/y.md"));
+    EXPECT_EQ(b.apply({"notes/a.md", "docs/d.md", "fresh/z.md"}).changedFiles, 0);
+
+    // Forgotten and listed again under it: both gone.
+    ASSERT_TRUE(QDir(b.f.abs("fresh")).removeRecursively());
+    EXPECT_EQ(b.apply({"fresh", "fresh/z.md"}).changedFiles, 2);
+    EXPECT_FALSE(b.stored("fresh/z.md"));
+}
+
 TEST(RootScannerBatch, FoldersMovedAwayAndIn)
 {
     Batch b;

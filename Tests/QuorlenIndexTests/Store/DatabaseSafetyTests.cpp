@@ -3,6 +3,8 @@
 #include "Store/Migrator.h"
 #include "StoreTestSupport.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -147,4 +149,41 @@ TEST(StatementLifetime, OneUseStatementsEndWithTheirObject)
     ASSERT_TRUE(again.has_value());
     EXPECT_TRUE(again->step().value_or(false));
     EXPECT_EQ(again->column(0), SqlValue(qint64(1)));
+}
+
+// A file database writes ahead to a log. Rows that can be made again are committed without
+// waiting for the disk, and every other commit waits for it as before, whether the relaxed
+// block succeeded or failed; either way what was committed reads back after reopening.
+TEST(DatabaseQueueSafety, RederivableWritesRelaxOnlyTheirOwnCommit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.sqlite"));
+    {
+        auto opened = DatabaseQueue::open(path);
+        ASSERT_TRUE(opened.has_value());
+        DatabaseQueue& queue = **opened;
+        EXPECT_EQ(query(queue, QStringLiteral("PRAGMA journal_mode"))[0][0],
+                  SqlValue(QStringLiteral("wal")));
+        execute(queue, QStringLiteral("CREATE TABLE t (x INTEGER)"));
+        for (const bool fails : {false, true}) {
+            auto done = queue.writeRederivable([&](Database& db) -> Void {
+                auto level = db.statement(QStringLiteral("PRAGMA synchronous"));
+                EXPECT_TRUE(level.has_value() && level->step().value_or(false));
+                EXPECT_EQ(level->column(0), SqlValue(qint64(1)));  // NORMAL
+                if (auto added = db.execute(QStringLiteral("INSERT INTO t VALUES (?)"),
+                                            {qint64(fails ? 2 : 1)});
+                    !added)
+                    return added;
+                if (fails) return std::unexpected(DatabaseError::decoding(QStringLiteral("no")));
+                return {};
+            });
+            EXPECT_EQ(done.has_value(), !fails);
+            EXPECT_EQ(query(queue, QStringLiteral("PRAGMA synchronous"))[0][0],
+                      SqlValue(qint64(2)));  // FULL
+        }
+    }
+    auto reopened = DatabaseQueue::open(path);
+    ASSERT_TRUE(reopened.has_value());
+    EXPECT_EQ(query(**reopened, QStringLiteral("SELECT x FROM t")),
+              (std::vector<SqlValues>{{qint64(1)}}));
 }
