@@ -175,7 +175,12 @@ TEST_F(ListsTest, EqualRequestsShareABuildAndANewSnapshotBuildsAgain)
         services.builder = [&](const SearchRequest& request, const IndexSnapshot& snapshot,
                                const QDateTime& now) {
             ++built;
-            return TasksController::build(request, snapshot, now, Calendar());
+            // Every build counts as quick, so none of them moves to the pool however loaded
+            // the machine is: this is about sharing builds, not about slow ones.
+            TasksController::Built made =
+                TasksController::build(request, snapshot, now, Calendar());
+            made.took = 0;
+            return made;
         };
     });
     const auto search = [&] {
