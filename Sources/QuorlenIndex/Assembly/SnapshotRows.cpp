@@ -117,6 +117,7 @@ std::expected<void, ServiceError> itemsOf(const RootPath& file, std::span<const 
         made.push_back(
             IndexedItem::make(row.rootID, std::move(*item), project, doneMark, seenMark));
     }
+    IndexedItem::shareWithin(made);
     return {};
 }
 

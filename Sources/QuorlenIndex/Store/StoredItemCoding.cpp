@@ -1,10 +1,37 @@
 #include "Store/StoredItemCoding.h"
 
+#include "Model/ItemForm.h"
+#include "Model/ItemKind.h"
+#include "Model/ItemStatus.h"
+#include "Model/TaskShape.h"
 #include "Store/ValueStorage.h"
+
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace quorlen {
 
 namespace {
+
+// The words rows name an item's kind, status, source and form with, each made once: the many
+// rows read with them share these copies rather than holding one each.
+const std::vector<std::pair<QByteArray, QString>>& knownWords()
+{
+    static const std::vector<std::pair<QByteArray, QString>> words = [] {
+        std::vector<std::pair<QByteArray, QString>> made;
+        const auto add = [&](const QString& word) { made.emplace_back(word.toUtf8(), word); };
+        for (const ItemKind kind : allCases<ItemKind>()) add(toRaw(kind));
+        for (const ItemStatus status : allCases<ItemStatus>()) add(toRaw(status));
+        for (const ItemForm form : allCases<ItemForm>()) add(toRaw(form));
+        for (const char* source : {"taggedHeading", "sectionChild", "taggedLine"})
+            add(QString::fromLatin1(source));
+        for (const TaskShape shape : allCases<TaskShape>())
+            add(QStringLiteral("taskFile:") + toRaw(shape));
+        return made;
+    }();
+    return words;
+}
 
 // The first byte of every compact payload. JSON text never starts with it, and a later form
 // takes the next number.
@@ -100,6 +127,18 @@ public:
         m_at += size;
         return QString::fromUtf8(begin, qsizetype(size));
     }
+    // A text that is most often one of `knownWords()`: then that word's copy.
+    QString word()
+    {
+        const quint64 size = unsignedNumber();
+        if (!m_ok || size > quint64(m_end - m_at)) return fail(), QString();
+        const char* begin = m_at;
+        m_at += size;
+        for (const auto& [utf8, word] : knownWords())
+            if (quint64(utf8.size()) == size && std::memcmp(utf8.constData(), begin, size) == 0)
+                return word;
+        return QString::fromUtf8(begin, qsizetype(size));
+    }
     std::optional<QString> optionalText()
     {
         if (!flag()) return std::nullopt;
@@ -178,10 +217,10 @@ std::expected<StoredItem, DatabaseError> StoredItemCoding::fromBinary(QByteArray
     StoredItem stored;
     stored.line = in.number();
     stored.text = in.text();
-    stored.kind = in.text();
-    stored.status = in.text();
-    stored.source = in.text();
-    stored.form = in.text();
+    stored.kind = in.word();
+    stored.status = in.word();
+    stored.source = in.word();
+    stored.form = in.word();
     stored.tags = in.tags();
     stored.inheritedTags = in.tags();
     stored.section = in.optionalText();
