@@ -135,6 +135,7 @@ std::expected<void, ServiceError> itemsOf(const RootPath& file, const Rows& rows
         made.push_back(
             IndexedItem::make(row.rootID, std::move(*item), project, doneMark, seenMark));
     }
+    IndexedItem::shareWithin(made);
     return {};
 }
 

@@ -2,6 +2,7 @@
 #include "Assembly/SnapshotAssembly.h"
 #include "Assembly/SnapshotBasis.h"
 #include "Assembly/SnapshotRows.h"
+#include "FreedMemory.h"
 #include "Service/IndexService.h"
 
 namespace quorlen {
@@ -38,13 +39,20 @@ IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapsho
         SnapshotAssembly::Input once = input;
         once.rows = &fresh;
         once.basis = nullptr;
-        return SnapshotAssembly::build(once, now);
+        auto made = SnapshotAssembly::build(once, now);
+        // Every row was read at once and let go of again.
+        post([] { FreedMemory::giveBack(); });
+        return made;
     }
     auto made = SnapshotAssembly::build(input, now);
+    // Rows read again in full (not just a change's) were all held at once while items were
+    // made of them.
+    const bool readAll = !m_snapshotRows->changes().has_value();
     // What is left to do once the snapshot is handed out.
     if (made)
-        post([basis = m_snapshotBasis, generation = (*made)->generation()] {
+        post([basis = m_snapshotBasis, generation = (*made)->generation(), readAll] {
             basis->tidy(generation);
+            if (readAll) FreedMemory::giveBack();
         });
     return made;
 }

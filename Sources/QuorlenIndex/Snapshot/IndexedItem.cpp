@@ -2,6 +2,8 @@
 
 #include "Store/StoredItem.h"
 
+#include <QSet>
+
 namespace quorlen {
 
 QString IndexedItem::openKey(const Anchor& anchor)
@@ -30,6 +32,45 @@ IndexedItem IndexedItem::make(QString root, Item item, std::optional<RootPath> p
     }
     result.item = std::move(item);
     return result;
+}
+
+void IndexedItem::shareWithin(std::span<IndexedItem> run)
+{
+    if (run.empty()) return;
+    const QString root = run.front().root;
+    const QString path = run.front().item.path;
+    // The words met so far (tag texts, sections, headings): few per file, met again and again.
+    QSet<QString> words;
+    const auto share = [&](QString& text) {
+        const auto found = words.constFind(text);
+        if (found == words.constEnd())
+            words.insert(text);
+        else
+            text = *found;
+    };
+    const auto shareTags = [&](std::vector<Tag>& tags, const std::vector<Tag>* before) {
+        for (size_t i = 0; i < tags.size(); ++i) {
+            // The common case first: the item before has the same tag at the same place in
+            // the list, as the tags one heading hands down to its items.
+            if (before && i < before->size() && RootPath::sameText((*before)[i].raw, tags[i].raw))
+                tags[i].raw = (*before)[i].raw;
+            else
+                share(tags[i].raw);
+        }
+    };
+    const Item* before = nullptr;
+    for (IndexedItem& indexed : run) {
+        Item& item = indexed.item;
+        if (RootPath::sameText(indexed.root, root)) indexed.root = root;
+        if (RootPath::sameText(item.path, path)) item.path = path;
+        if (RootPath::sameText(item.anchor.path, item.path)) item.anchor.path = item.path;
+        if (RootPath::sameText(item.anchor.text, item.text)) item.anchor.text = item.text;
+        if (item.section) share(*item.section);
+        if (item.anchor.heading) share(*item.anchor.heading);
+        shareTags(item.inheritedTags, before ? &before->inheritedTags : nullptr);
+        shareTags(item.tags, nullptr);
+        before = &item;
+    }
 }
 
 }  // namespace quorlen

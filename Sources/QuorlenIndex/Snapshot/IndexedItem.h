@@ -2,6 +2,7 @@
 
 #include "Model/Item.h"
 #include "Paths/RootPath.h"
+#include "Snapshot/BoxedOptional.h"
 #include "Snapshot/FileFocusFacts.h"
 #include "Store/DoneSeenRecord.h"
 #include "Store/IdeaSeenRecord.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 
 namespace quorlen {
 
@@ -25,7 +27,9 @@ struct IndexedItem {
     std::optional<QDateTime> openSince;
     std::optional<QDateTime> seenSince;
     bool staleSquashed = false;
-    std::optional<FileFocusFacts> fileFocus;
+    // Only the task lists' synthetic focus items have it: boxed, so that the many items
+    // without it carry a pointer rather than room for it.
+    BoxedOptional<FileFocusFacts> fileFocus;
 
     // The key the store keeps an open item's seen mark and squash choice under (with its
     // file); the same helper the store writes them with.
@@ -37,6 +41,11 @@ struct IndexedItem {
     static IndexedItem make(QString root, Item item, std::optional<RootPath> project,
                             const std::optional<DoneSeenRecord>& done,
                             const std::optional<IdeaSeenRecord>& seen);
+
+    // Lets equal texts of one file's items share one copy: the folder, the file's path (the
+    // items' and their anchors'), sections and headings, and tag texts. Nothing read changes;
+    // a snapshot's many items just hold each such text once per file rather than once each.
+    static void shareWithin(std::span<IndexedItem> run);
 
     bool operator==(const IndexedItem&) const = default;
 };

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 #include <cstddef>
+#include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quorlen {
@@ -54,6 +57,21 @@ public:
         if (!m_ok || size > quint64(m_end - m_at)) return fail(), QString();
         const char* begin = m_at;
         m_at += size;
+        return QString::fromUtf8(begin, qsizetype(size));
+    }
+    // Texts that are most often one of a few known words, each with its UTF-8 form.
+    using Words = std::vector<std::pair<QByteArray, QString>>;
+    // A text that is most often one of `known`: then that word's copy, shared with every
+    // other read of it.
+    QString word(const Words& known)
+    {
+        const quint64 size = unsignedNumber();
+        if (!m_ok || size > quint64(m_end - m_at)) return fail(), QString();
+        const char* begin = m_at;
+        m_at += size;
+        for (const auto& [utf8, word] : known)
+            if (quint64(utf8.size()) == size && std::memcmp(utf8.constData(), begin, size) == 0)
+                return word;
         return QString::fromUtf8(begin, qsizetype(size));
     }
     std::optional<QString> optionalText()

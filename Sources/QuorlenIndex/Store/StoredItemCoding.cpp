@@ -1,5 +1,9 @@
 #include "Store/StoredItemCoding.h"
 
+#include "Model/ItemForm.h"
+#include "Model/ItemKind.h"
+#include "Model/ItemStatus.h"
+#include "Model/TaskShape.h"
 #include "Store/CompactReader.h"
 #include "Store/CompactWriter.h"
 #include "Store/ValueStorage.h"
@@ -7,6 +11,25 @@
 namespace quorlen {
 
 namespace {
+
+// The words rows name an item's kind, status, source and form with, each made once: the many
+// rows read with them share these copies rather than holding one each.
+const CompactReader::Words& knownWords()
+{
+    static const CompactReader::Words words = [] {
+        CompactReader::Words made;
+        const auto add = [&](const QString& word) { made.emplace_back(word.toUtf8(), word); };
+        for (const ItemKind kind : allCases<ItemKind>()) add(toRaw(kind));
+        for (const ItemStatus status : allCases<ItemStatus>()) add(toRaw(status));
+        for (const ItemForm form : allCases<ItemForm>()) add(toRaw(form));
+        for (const char* source : {"taggedHeading", "sectionChild", "taggedLine"})
+            add(QString::fromLatin1(source));
+        for (const TaskShape shape : allCases<TaskShape>())
+            add(QStringLiteral("taskFile:") + toRaw(shape));
+        return made;
+    }();
+    return words;
+}
 
 // The first byte of every compact payload. JSON text never starts with it, and a later form
 // takes the next number.
@@ -68,10 +91,10 @@ std::expected<StoredItem, DatabaseError> StoredItemCoding::fromBinary(QByteArray
     StoredItem stored;
     stored.line = in.number();
     stored.text = in.text();
-    stored.kind = in.text();
-    stored.status = in.text();
-    stored.source = in.text();
-    stored.form = in.text();
+    stored.kind = in.word(knownWords());
+    stored.status = in.word(knownWords());
+    stored.source = in.word(knownWords());
+    stored.form = in.word(knownWords());
     stored.tags = readTags(in);
     stored.inheritedTags = readTags(in);
     stored.section = in.optionalText();

@@ -964,3 +964,47 @@ TEST(ServiceSnapshot, AFollowingSnapshotSharesTheUnchangedFilesItems)
     ASSERT_TRUE(fresh.has_value());
     EXPECT_EQ(differences(*kept, **fresh), QStringList{});
 }
+
+// The items of one file hold each text that is the same for all of them once: the folder, the
+// path (the items' and their anchors'), the section and the inherited tags. So do the items of
+// a file read again after it changed.
+TEST(ServiceSnapshot, TheItemsOfAFileShareTheirTexts)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"work"_s);
+    const QByteArray text =
+        "---\ntags: [plan]\n---\n## Launch #p1\n- [ ] one #todo\n"
+        "- [ ] two #todo\n- [x] three #todo\n";
+    f.write(root + u"/notes/a.md"_s, text);
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    const auto shared = [](const QString& a, const QString& b) {
+        return a == b && a.constData() == b.constData();
+    };
+    for (const char* when : {"first read", "after a change"}) {
+        SCOPED_TRACE(when);
+        const Snapshot snapshot = take(service, f.clock.now());
+        ASSERT_EQ(snapshot->items().fileRuns().size(), 1u);
+        const SnapshotItems::Items& run = *snapshot->items().fileRuns().front().items;
+        ASSERT_GE(run.size(), 3u);
+        const IndexedItem& first = run.front();
+        ASSERT_TRUE(first.item.section);
+        ASSERT_FALSE(first.item.inheritedTags.empty());
+        for (const IndexedItem& indexed : run) {
+            EXPECT_TRUE(shared(indexed.root, first.root));
+            EXPECT_TRUE(shared(indexed.item.path, first.item.path));
+            EXPECT_TRUE(shared(indexed.item.anchor.path, first.item.path));
+            ASSERT_TRUE(indexed.item.section);
+            EXPECT_TRUE(shared(*indexed.item.section, *first.item.section));
+            ASSERT_EQ(indexed.item.inheritedTags.size(), first.item.inheritedTags.size());
+            for (size_t i = 0; i < first.item.inheritedTags.size(); ++i)
+                EXPECT_TRUE(
+                    shared(indexed.item.inheritedTags[i].raw, first.item.inheritedTags[i].raw));
+            ASSERT_FALSE(indexed.item.tags.empty());
+            EXPECT_TRUE(shared(indexed.item.tags.front().raw, first.item.tags.front().raw));
+        }
+        f.write(root + u"/notes/a.md"_s, text + "- [ ] four #todo\n");
+        f.clock.advance(60);
+        deliver(f, id, root, {u"notes/a.md"_s});
+    }
+}

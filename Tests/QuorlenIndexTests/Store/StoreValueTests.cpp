@@ -439,6 +439,28 @@ TEST(StoreValues, StoredItemCompactFormRoundTripsAndRefusesDamage)
     }
 }
 
+// Rows read back share one copy of each word they name their kind, status, source and form
+// with; a word this version does not know is read as it is.
+TEST(StoreValues, StoredItemWordsAreSharedBetweenRows)
+{
+    StoredItem stored;
+    stored.kind = QStringLiteral("todo");
+    stored.status = QStringLiteral("open");
+    stored.source = QStringLiteral("taskFile:checkbox-list");
+    stored.form = QStringLiteral("checkbox");
+    StoredItem unknown = stored;
+    unknown.kind = QStringLiteral("someday");
+    const auto first = StoredItemCoding::fromBinary(StoredItemCoding::toBinary(stored));
+    const auto second = StoredItemCoding::fromBinary(StoredItemCoding::toBinary(stored));
+    const auto other = StoredItemCoding::fromBinary(StoredItemCoding::toBinary(unknown));
+    ASSERT_TRUE(first && second && other);
+    EXPECT_EQ(*first, stored);
+    EXPECT_EQ(*other, unknown);
+    for (QString StoredItem::*word :
+         {&StoredItem::kind, &StoredItem::status, &StoredItem::source, &StoredItem::form})
+        EXPECT_EQ(((*first).*word).constData(), ((*second).*word).constData());
+}
+
 TEST(RecordColumns, EveryRecordListsItsTablesColumnsInTableOrder)
 {
     auto store = memoryStore();

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace quorlen {
+
+// An optional value kept on the heap: it reads and writes like std::optional<T>, but an empty
+// one is a single null pointer. For a large member that nearly every object of a numerous type
+// leaves empty, where std::optional would reserve the whole value inline in each. Copies are
+// deep, as an optional's are.
+template <class T>
+class BoxedOptional {
+public:
+    BoxedOptional() = default;
+    BoxedOptional(std::nullopt_t) {}
+    BoxedOptional(T value) : m_value(std::make_unique<T>(std::move(value))) {}
+    BoxedOptional(const std::optional<T>& value)
+    {
+        if (value) m_value = std::make_unique<T>(*value);
+    }
+    BoxedOptional(std::optional<T>&& value)
+    {
+        if (value) m_value = std::make_unique<T>(std::move(*value));
+    }
+    BoxedOptional(const BoxedOptional& other)
+        : m_value(other.m_value ? std::make_unique<T>(*other.m_value) : nullptr)
+    {
+    }
+    BoxedOptional(BoxedOptional&&) noexcept = default;
+    BoxedOptional& operator=(const BoxedOptional& other)
+    {
+        if (this != &other) m_value = other.m_value ? std::make_unique<T>(*other.m_value) : nullptr;
+        return *this;
+    }
+    BoxedOptional& operator=(BoxedOptional&&) noexcept = default;
+    ~BoxedOptional() = default;
+
+    bool has_value() const { return bool(m_value); }
+    explicit operator bool() const { return bool(m_value); }
+    const T& operator*() const { return *m_value; }
+    T& operator*() { return *m_value; }
+    const T* operator->() const { return m_value.get(); }
+    T* operator->() { return m_value.get(); }
+    const T& value() const
+    {
+        if (!m_value) throw std::bad_optional_access();
+        return *m_value;
+    }
+    T& value()
+    {
+        if (!m_value) throw std::bad_optional_access();
+        return *m_value;
+    }
+    void reset() { m_value.reset(); }
+    template <class... Args>
+    T& emplace(Args&&... args)
+    {
+        m_value = std::make_unique<T>(std::forward<Args>(args)...);
+        return *m_value;
+    }
+
+    // For what takes the value as a std::optional.
+    operator std::optional<T>() const
+    {
+        return m_value ? std::optional<T>(*m_value) : std::nullopt;
+    }
+
+    bool operator==(const BoxedOptional& other) const
+    {
+        if (!m_value || !other.m_value) return !m_value && !other.m_value;
+        return *m_value == *other.m_value;
+    }
+    bool operator==(std::nullopt_t) const { return !m_value; }
+    bool operator==(const std::optional<T>& other) const
+    {
+        if (!m_value || !other) return !m_value && !other;
+        return *m_value == *other;
+    }
+
+private:
+    std::unique_ptr<T> m_value;
+};
+
+}  // namespace quorlen

@@ -1,0 +1,61 @@
+#include "IndexSupport/TestItem.h"
+#include "Snapshot/IndexedItem.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorlen;
+using namespace quorlen::support;
+
+namespace {
+
+// A text with storage of its own, as each decoded row's texts have.
+QString own(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+bool shared(const QString& a, const QString& b)
+{
+    return a == b && a.constData() == b.constData();
+}
+
+}  // namespace
+
+// Sharing leaves every item equal to what it was, and makes the equal texts of one file's
+// items one copy: folder, path, anchor path, sections, headings and tag texts (the same tag at
+// another place in the list too). Texts that differ stay apart.
+TEST(IndexedItem, ItemsOfOneFileShareTheirEqualTexts)
+{
+    std::vector<IndexedItem> run;
+    for (const char* text : {"- [ ] one #todo #app", "- [ ] two #app", "- [ ] three #todo"}) {
+        IndexedItem indexed = TestItem(own("R"), own("notes/a.md"), own(text))
+                                  .anchor(own("notes/a.md"), own(text))
+                                  .tagsOf(own(text))
+                                  .inheritedOf(own("#plan #p1"));
+        indexed.item.section = own("Launch");
+        indexed.item.anchor.heading = own("Launch");
+        run.push_back(indexed);
+    }
+    run[2].item.section = own("Later");
+    const std::vector<IndexedItem> before = run;
+    IndexedItem::shareWithin(run);
+    EXPECT_EQ(run, before);
+
+    for (const IndexedItem& indexed : run) {
+        EXPECT_TRUE(shared(indexed.root, run[0].root));
+        EXPECT_TRUE(shared(indexed.item.path, run[0].item.path));
+        EXPECT_TRUE(shared(indexed.item.anchor.path, run[0].item.path));
+        EXPECT_TRUE(shared(indexed.item.anchor.text, indexed.item.text));
+        EXPECT_TRUE(shared(*indexed.item.anchor.heading, *run[0].item.section));
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_TRUE(
+                shared(indexed.item.inheritedTags[i].raw, run[0].item.inheritedTags[i].raw));
+    }
+    EXPECT_TRUE(shared(*run[1].item.section, *run[0].item.section));
+    EXPECT_FALSE(shared(*run[2].item.section, *run[0].item.section));
+    // "#app" second on the first line, first on the second; "#todo" first on the first and
+    // third.
+    EXPECT_TRUE(shared(run[1].item.tags[0].raw, run[0].item.tags[1].raw));
+    EXPECT_TRUE(shared(run[2].item.tags[0].raw, run[0].item.tags[0].raw));
+    EXPECT_FALSE(shared(run[1].item.text, run[0].item.text));
+}
