@@ -72,6 +72,32 @@ void writeWorkspace(ServiceFixture& f, const QString& root)
     (void)f;
 }
 
+// Indexes `root`, reopens the index, lets `rewrite` turn its rows back into an earlier form,
+// reopens it again and checks that the first snapshot is the same; `check` then looks at the
+// store as reopened.
+template <class Rewrite, class Check>
+void reopensToTheSameSnapshot(ServiceFixture& f, const QString& root, Rewrite rewrite, Check check)
+{
+    IndexService& first = f.make(false);
+    f.addRoot(root);
+    ServiceFixture::finish(first.stop());
+    const QDateTime now = f.clock.now();
+
+    IndexService& compact = f.make(false);
+    ServiceFixture::result(compact.launch());
+    const Snapshot before = take(compact, now);
+    ASSERT_FALSE(before->items().empty());
+    inStore(compact, std::move(rewrite));
+    ServiceFixture::finish(compact.stop());
+
+    IndexService& reopened = f.make(false);
+    ServiceFixture::result(reopened.launch());
+    const Snapshot after = take(reopened, now);
+    EXPECT_EQ(differences(*before, *after), QStringList());
+    EXPECT_EQ(derivedDifferences(*before, *after, now), QStringList());
+    inStore(reopened, std::move(check));
+}
+
 }  // namespace
 
 TEST(ServiceSnapshot, WorkspaceGivesTheGoldenSnapshot)
@@ -141,16 +167,7 @@ TEST(ServiceSnapshot, AnIndexSavedWithJsonPayloadsOpensToTheSameSnapshot)
     ServiceFixture f;
     const QString root = f.folder(u"work"_s);
     writeWorkspace(f, root);
-    IndexService& first = f.make(false);
-    f.addRoot(root);
-    ServiceFixture::finish(first.stop());
-    const QDateTime now = f.clock.now();
-
-    IndexService& compact = f.make(false);
-    ServiceFixture::result(compact.launch());
-    const Snapshot before = take(compact, now);
-    ASSERT_FALSE(before->items().empty());
-    inStore(compact, [](Store& store) {
+    const auto rewrite = [](Store& store) {
         auto records = store.itemRecords(std::nullopt);
         ASSERT_TRUE(records.has_value());
         auto written = store.db().write([&](Database& db) -> std::expected<void, DatabaseError> {
@@ -163,15 +180,8 @@ TEST(ServiceSnapshot, AnIndexSavedWithJsonPayloadsOpensToTheSameSnapshot)
                               {u"v27: compact item payloads"_s});
         });
         ASSERT_TRUE(written.has_value());
-    });
-    ServiceFixture::finish(compact.stop());
-
-    IndexService& reopened = f.make(false);
-    ServiceFixture::result(reopened.launch());
-    const Snapshot after = take(reopened, now);
-    EXPECT_EQ(differences(*before, *after), QStringList());
-    EXPECT_EQ(derivedDifferences(*before, *after, now), QStringList());
-    inStore(reopened, [](Store& store) {
+    };
+    reopensToTheSameSnapshot(f, root, rewrite, [](Store& store) {
         auto kinds = store.db().read([](Database& db) -> std::expected<qint64, DatabaseError> {
             auto statement =
                 db.statement(u"SELECT count(*) FROM item WHERE typeof(payload) <> 'blob'"_s);
@@ -198,15 +208,6 @@ TEST(ServiceSnapshot, AnIndexSavedWithJsonFileFactsOpensToTheSameSnapshot)
     ServiceFixture::write(root + u"/vault/Draft.md"_s,
                           "---\ntitle: Draft\ndraft: true\nworking_on: the intro\n---\n"
                           "# Draft\n\n## Intro #focus\n- [ ] write it\n");
-    IndexService& first = f.make(false);
-    f.addRoot(root);
-    ServiceFixture::finish(first.stop());
-    const QDateTime now = f.clock.now();
-
-    IndexService& compact = f.make(false);
-    ServiceFixture::result(compact.launch());
-    const Snapshot before = take(compact, now);
-    ASSERT_FALSE(before->items().empty());
     const auto textFacts = [](Store& store) {
         auto count = store.db().read([](Database& db) -> std::expected<SqlValues, DatabaseError> {
             auto statement = db.statement(
@@ -219,7 +220,7 @@ TEST(ServiceSnapshot, AnIndexSavedWithJsonFileFactsOpensToTheSameSnapshot)
         EXPECT_TRUE(count.has_value());
         return count.value_or(SqlValues{});
     };
-    inStore(compact, [&](Store& store) {
+    const auto rewrite = [&](Store& store) {
         auto records = store.allFiles();
         ASSERT_TRUE(records.has_value());
         const auto text = [](const std::optional<JsonValue>& json) -> SqlValue {
@@ -251,15 +252,8 @@ TEST(ServiceSnapshot, AnIndexSavedWithJsonFileFactsOpensToTheSameSnapshot)
         ASSERT_TRUE(written.has_value());
         // Each kind of fact is there to be rewritten.
         for (const SqlValue& count : textFacts(store)) EXPECT_GT(std::get<qint64>(count), 0);
-    });
-    ServiceFixture::finish(compact.stop());
-
-    IndexService& reopened = f.make(false);
-    ServiceFixture::result(reopened.launch());
-    const Snapshot after = take(reopened, now);
-    EXPECT_EQ(differences(*before, *after), QStringList());
-    EXPECT_EQ(derivedDifferences(*before, *after, now), QStringList());
-    inStore(reopened, [&](Store& store) {
+    };
+    reopensToTheSameSnapshot(f, root, rewrite, [&](Store& store) {
         EXPECT_EQ(textFacts(store), (SqlValues{qint64(0), qint64(0), qint64(0)}));
     });
 }
