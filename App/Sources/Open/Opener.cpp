@@ -188,8 +188,10 @@ std::vector<QUrl> Opener::apps(const QUrl& file) const
 {
     const QString path = file.toLocalFile();
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    // The entries live in the apps list, which a refresh may replace meanwhile: hold it.
+    const std::shared_ptr<const XdgApps> installed = m_installed.apps();
     std::vector<QUrl> urls;
-    for (const DesktopEntry* entry : m_installed.apps()->openWith(type))
+    for (const DesktopEntry* entry : installed->openWith(type))
         urls.push_back(QUrl::fromLocalFile(entry->location));
     return urls;
 }

@@ -147,10 +147,18 @@ TEST_F(PlanCardsTest, TheFoldAndPhasesAskTheControllerAndTheSquashCardEditsItsDr
     plan->phaseLine(2)->squashButton()->click();
     ASSERT_TRUE(controller->squashing().has_value());
     PhaseSquashCard* card = nullptr;
-    settle([&] { return (card = shown->findChild<PhaseSquashCard*>()) != nullptr; });
+    // While its card is open the phase offers no squash. A replaced line waits hidden for its
+    // deletion and a new one shows once events run, so only the plan shown counts.
+    const auto shownPlan = [&]() -> PlanSection* {
+        for (auto* section : shown->findChildren<PlanSection*>())
+            if (section->isVisibleTo(shown.get())) return section;
+        return nullptr;
+    };
+    settle([&] {
+        card = shown->findChild<PhaseSquashCard*>();
+        return card && shownPlan() && !shownPlan()->phaseLine(2)->squashButton();
+    });
     ASSERT_NE(card, nullptr);
-    // While its card is open the phase offers no squash.
-    EXPECT_EQ(shown->findChild<PlanSection*>()->phaseLine(2)->squashButton(), nullptr);
     EXPECT_EQ(card->card()->verbButton()->text(), "Squash");
 
     auto draft = *controller->squashing();
