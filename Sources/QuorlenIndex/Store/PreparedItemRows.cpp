@@ -1,5 +1,6 @@
 #include "Store/PreparedItemRows.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -50,6 +51,7 @@ private:
 
 void PreparedItemRows::appendText(const QString& value, size_t place)
 {
+    QByteArray& out = m_blocks.back();
     if (place >= m_above.size()) {
         m_above.resize(place + 1);
         m_aboveShared.resize(place + 1, -1);
@@ -59,8 +61,8 @@ void PreparedItemRows::appendText(const QString& value, size_t place)
             m_aboveShared[place] = qsizetype(m_shared.size());
             m_shared.push_back(m_above[place]);
         }
-        m_bytes.append(char(Tag::sharedText));
-        appendNumber(m_bytes, quint64(m_aboveShared[place]));
+        out.append(char(Tag::sharedText));
+        appendNumber(out, quint64(m_aboveShared[place]));
         return;
     }
     // A text that differs from the row above's (most item texts) is not kept beside its
@@ -69,52 +71,89 @@ void PreparedItemRows::appendText(const QString& value, size_t place)
     m_above[place] = repeats ? value : QString();
     m_aboveShared[place] = -1;
     const QByteArray utf8 = value.toUtf8();
-    m_bytes.append(char(Tag::text));
-    appendNumber(m_bytes, quint64(utf8.size()));
-    m_bytes.append(utf8);
+    out.append(char(Tag::text));
+    appendNumber(out, quint64(utf8.size()));
+    out.append(utf8);
 }
 
 void PreparedItemRows::appendValue(const SqlValue& value, size_t place)
 {
+    QByteArray& out = m_blocks.back();
     std::visit(
         [&](const auto& held) {
             using T = std::decay_t<decltype(held)>;
             if constexpr (std::is_same_v<T, std::nullptr_t>) {
-                m_bytes.append(char(Tag::null));
+                out.append(char(Tag::null));
             } else if constexpr (std::is_same_v<T, qint64>) {
-                m_bytes.append(char(Tag::integer));
-                appendNumber(m_bytes, (quint64(held) << 1) ^ quint64(held >> 63));
+                out.append(char(Tag::integer));
+                appendNumber(out, (quint64(held) << 1) ^ quint64(held >> 63));
             } else if constexpr (std::is_same_v<T, double>) {
-                m_bytes.append(char(Tag::real));
-                m_bytes.append(reinterpret_cast<const char*>(&held), sizeof held);
+                out.append(char(Tag::real));
+                out.append(reinterpret_cast<const char*>(&held), sizeof held);
             } else if constexpr (std::is_same_v<T, QString>) {
                 appendText(held, place);
             } else {
-                m_bytes.append(char(Tag::bytes));
-                appendNumber(m_bytes, quint64(held.size()));
-                m_bytes.append(held);
+                out.append(char(Tag::bytes));
+                appendNumber(out, quint64(held.size()));
+                out.append(held);
             }
         },
         value);
 }
 
+namespace {
+
+// The most bytes a row can take packed: a UTF-16 unit is at most three bytes of UTF-8, and a
+// tag and a length take at most eleven.
+qsizetype packedBound(const PreparedItemRow& row)
+{
+    constexpr qsizetype most = 11;
+    qsizetype bound =
+        2 * most + (row.doneKey ? 3 * row.doneKey->size() : 0) + 3 * row.seenKey.size();
+    for (const SqlValue& value : row.values) {
+        if (const auto* text = std::get_if<QString>(&value))
+            bound += most + 3 * text->size();
+        else if (const auto* bytes = std::get_if<QByteArray>(&value))
+            bound += most + bytes->size();
+        else
+            bound += most;
+    }
+    return bound;
+}
+
+}  // namespace
+
 void PreparedItemRows::append(const PreparedItemRow& row)
 {
+    // Rows go into blocks of a fixed size, a new block when the last has no room for the row:
+    // growing one buffer would hold it twice while it moves, and keep room for rows to come as
+    // big as the rows, while a big file's rows are made beside its lines.
+    const qsizetype bound = packedBound(row);
+    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < bound) {
+        if (!m_blocks.empty()) m_blocks.back().squeeze();
+        QByteArray block;
+        block.reserve(std::max(bound, blockSize));
+        m_blocks.push_back(std::move(block));
+    }
+    if (m_starts.size() == m_starts.capacity())
+        m_starts.reserve(m_starts.size() + m_starts.size() / 8 + 256);
+    QByteArray& out = m_blocks.back();
     // The keys come first: a write reads them alone before it reads the values.
-    m_starts.push_back(m_bytes.size());
+    m_starts.push_back((quint64(m_blocks.size() - 1) << 32) | quint64(out.size()));
     if (row.doneKey)
         appendText(*row.doneKey, 0);
     else
-        m_bytes.append(char(Tag::null));
+        out.append(char(Tag::null));
     appendText(row.seenKey, 1);
-    appendNumber(m_bytes, row.values.size());
+    appendNumber(out, row.values.size());
     size_t place = 2;
     for (const SqlValue& value : row.values) appendValue(value, place++);
 }
 
 void PreparedItemRows::squeeze()
 {
-    m_bytes.squeeze();
+    if (!m_blocks.empty()) m_blocks.back().squeeze();
+    m_blocks.shrink_to_fit();
     m_starts.shrink_to_fit();
     m_above.clear();
     m_above.shrink_to_fit();
@@ -165,22 +204,28 @@ SqlValues PreparedItemRows::values(Reader& in) const
     return values;
 }
 
+const char* PreparedItemRows::rowAt(size_t i) const
+{
+    const quint64 start = m_starts[i];
+    return m_blocks[size_t(start >> 32)].constData() + qsizetype(start & 0xffffffffu);
+}
+
 PreparedItemRows::Keys PreparedItemRows::keys(size_t i) const
 {
-    Reader in(m_bytes.constData() + m_starts[i]);
+    Reader in(rowAt(i));
     return keys(in);
 }
 
 SqlValues PreparedItemRows::values(size_t i) const
 {
-    Reader in(m_bytes.constData() + m_starts[i]);
+    Reader in(rowAt(i));
     keys(in);
     return values(in);
 }
 
 PreparedItemRow PreparedItemRows::operator[](size_t i) const
 {
-    Reader in(m_bytes.constData() + m_starts[i]);
+    Reader in(rowAt(i));
     Keys read = keys(in);
     return {values(in), std::move(read.doneKey), std::move(read.seenKey)};
 }

@@ -11,7 +11,7 @@
 
 namespace quorlen {
 
-// A file's prepared item rows packed into one buffer: each row's values and keys one after the
+// A file's prepared item rows packed into blocks of bytes: each row's values and keys one after the
 // other, numbers as variable-length numbers and texts as UTF-8, a text that repeats the row
 // above's in the same place (the folder, the path, the kind) named by its place in a short list
 // of shared texts. A row is unpacked when it is bound. Rows wait for their file's write, and a
@@ -71,9 +71,12 @@ private:
     void appendValue(const SqlValue& value, size_t place);
     void appendText(const QString& text, size_t place);
 
-    QByteArray m_bytes;
-    std::vector<qsizetype> m_starts;  // where each row begins in `m_bytes`
-    std::vector<QString> m_shared;    // texts that rows name by number
+    static constexpr qsizetype blockSize = 64 * 1024;
+    const char* rowAt(size_t i) const;
+
+    std::vector<QByteArray> m_blocks;
+    std::vector<quint64> m_starts;  // where each row begins: its block, and where in it
+    std::vector<QString> m_shared;  // texts that rows name by number
     // The text each place held in the row above, and its number once shared.
     std::vector<QString> m_above;
     std::vector<qsizetype> m_aboveShared;
