@@ -214,15 +214,18 @@ std::expected<FileSave, DatabaseError> FileReader::prepareText(const QString& pa
         batch.push_back(std::move(item));
         if (batch.size() == batchSize) flush();
     });
-    flush();
     if (failed) return std::unexpected(*failed);
-    rows.squeeze();
 
-    FileRecord record = recordOf(*m_root, path, parsed, !rows.empty());
+    FileRecord record = recordOf(*m_root, path, parsed, !rows.empty() || !batch.empty());
     record.inode = stamp.inode;
     record.mtime = stamp.mtime;
     record.size = stamp.size;
     record.hash = std::move(stamp.hash);
+    // Items that fit one batch (most files' do) make their rows with the record, as before.
+    if (rows.empty()) return m_store->prepare(std::move(record), std::move(batch), isNew, moment);
+    flush();
+    if (failed) return std::unexpected(*failed);
+    rows.squeeze();
     auto save = m_store->prepare(std::move(record), std::vector<Item>(), isNew, moment);
     if (!save) return save;
     save->items = std::move(rows);

@@ -92,7 +92,7 @@ TEST(FileReaderRows, AReadSavesWhatTheWholeParseSavesForEveryFixture)
 TEST(FileReaderRows, AReadSavesWhatTheWholeParseSavesForNotesOfEveryShape)
 {
     ScanFixture f;
-    const qint64 size = 256 * 1024;
+    const qint64 size = 512 * 1024;
     const struct {
         const char* name;
         QByteArray text;
