@@ -58,9 +58,11 @@ struct Seed {
     std::optional<QString> section;
 };
 
-}  // namespace
-
-std::vector<Item> parse(const MarkdownDocument& document, const QString& path, ItemKind kind)
+// The walk, then the items made from what it found: `begin` learns their number before the
+// first is handed to `sink`.
+template <typename Begin, typename Sink>
+void read(const MarkdownDocument& document, const QString& path, ItemKind kind, Begin begin,
+          Sink sink)
 {
     std::deque<Seed> seeds;
     const bool testFile = isNamed(path, names(WellKnownFile::tests));
@@ -99,8 +101,7 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path, I
             Seed{line.index, explicitKind(roles).value_or(kind), done, bool(box), section});
     }
 
-    std::vector<Item> items;
-    items.reserve(seeds.size());
+    begin(seeds.size());
     for (; !seeds.empty(); seeds.pop_front()) {
         Seed& seed = seeds.front();
         const MarkdownLine& line = document[seed.line];
@@ -115,9 +116,26 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path, I
         item.tags = line.tags;
         item.section = std::move(seed.section);
         item.anchor = anchors.anchor(seed.line, item.section);
-        items.push_back(std::move(item));
+        sink(std::move(item));
     }
+}
+
+}  // namespace
+
+std::vector<Item> parse(const MarkdownDocument& document, const QString& path, ItemKind kind)
+{
+    std::vector<Item> items;
+    read(
+        document, path, kind, [&](size_t count) { items.reserve(count); },
+        [&](Item&& item) { items.push_back(std::move(item)); });
     return items;
+}
+
+void parse(const MarkdownDocument& document, const QString& path, ItemKind kind,
+           const ItemSink& sink)
+{
+    read(
+        document, path, kind, [](size_t) {}, sink);
 }
 
 }  // namespace quorlen::CheckboxListParser

@@ -3,6 +3,7 @@
 #include "Markdown/MarkdownDocument.h"
 #include "Model/Item.h"
 #include "Model/ItemKind.h"
+#include "Parsers/ItemSink.h"
 #include "Tags/TagRole.h"
 
 #include <QString>
@@ -24,6 +25,9 @@ std::optional<ItemKind> explicitKind(std::span<const TagRole> roles);
 // The items of the document, in line order; `kind` is the format's kind, used when a line's
 // tags give none.
 std::vector<Item> parse(const MarkdownDocument& document, const QString& path, ItemKind kind);
+// The same items, handed to `sink` one at a time in the same order.
+void parse(const MarkdownDocument& document, const QString& path, ItemKind kind,
+           const ItemSink& sink);
 
 }  // namespace CheckboxListParser
 }  // namespace quorlen

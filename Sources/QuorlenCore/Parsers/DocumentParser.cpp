@@ -12,16 +12,26 @@ namespace quorlen::DocumentParser {
 
 namespace {
 
+// With a sink, the readers that can hand their items over one at a time do, each item given its
+// inherited tags first; the rest gather them, and `parse` hands those over.
 void readShape(ParsedDocument& parsed, const MarkdownDocument& document, const QString& path,
-               const TaskFormat& format, TaskShape shape)
+               const TaskFormat& format, TaskShape shape, const ItemSink* sink,
+               const TagLevels& levels)
 {
     if (format.detectsHeaderReport && shape == TaskShape::checkboxList &&
         HeaderReportParser::matches(document))
         shape = TaskShape::headerReport;
     parsed.shape = shape;
+    const auto levelled = [&](Item&& item) {
+        levels.apply(item);
+        (*sink)(std::move(item));
+    };
     switch (shape) {
         case TaskShape::checkboxList:
-            parsed.items = CheckboxListParser::parse(document, path, format.kind);
+            if (sink)
+                CheckboxListParser::parse(document, path, format.kind, levelled);
+            else
+                parsed.items = CheckboxListParser::parse(document, path, format.kind);
             break;
         case TaskShape::headerReport:
             parsed.items = HeaderReportParser::parse(document, path, format.kind);
@@ -38,29 +48,34 @@ void readShape(ParsedDocument& parsed, const MarkdownDocument& document, const Q
         }
         case TaskShape::taggedLines:
         case TaskShape::pattern:
-            parsed.items = TaggedLinesParser::parse(document, path);
+            if (sink)
+                TaggedLinesParser::parse(document, path, levelled);
+            else
+                parsed.items = TaggedLinesParser::parse(document, path);
             break;
     }
 }
 
-}  // namespace
-
-ParsedDocument parse(const MarkdownDocument& document, const QString& path,
-                     const TaskFormat& format)
+ParsedDocument read(const MarkdownDocument& document, const QString& path, const TaskFormat& format,
+                    const ItemSink* sink)
 {
     ParsedDocument parsed;
     parsed.path = path;
     parsed.frontMatter = FrontMatter::make(document);
+    const TagLevels levels(document);
 
     if (const auto* pattern = std::get_if<LinePattern>(&format.reader)) {
         parsed.shape = TaskShape::pattern;
         parsed.items = PatternParser::parse(document, path, *pattern, format.kind);
     } else {
-        readShape(parsed, document, path, format, std::get<TaskShape>(format.reader));
+        readShape(parsed, document, path, format, std::get<TaskShape>(format.reader), sink, levels);
     }
 
-    const TagLevels levels(document);
     parsed.items = levels.apply(std::move(parsed.items));
+    if (sink) {
+        for (Item& item : parsed.items) (*sink)(std::move(item));
+        parsed.items = std::vector<Item>();
+    }
     parsed.note = NoteFacts::make(document, parsed.frontMatter, levels.file);
     const std::optional<FileFocus::TitleTag> titleTag =
         FileFocus::titleTag(document, parsed.frontMatter);
@@ -68,6 +83,20 @@ ParsedDocument parse(const MarkdownDocument& document, const QString& path,
     parsed.titleFocus = titleTag.has_value();
     parsed.headings = SectionFocus::headings(document);
     return parsed;
+}
+
+}  // namespace
+
+ParsedDocument parse(const MarkdownDocument& document, const QString& path,
+                     const TaskFormat& format)
+{
+    return read(document, path, format, nullptr);
+}
+
+ParsedDocument parse(const MarkdownDocument& document, const QString& path,
+                     const TaskFormat& format, const ItemSink& sink)
+{
+    return read(document, path, format, &sink);
 }
 
 ParsedDocument parse(QStringView text, const QString& path, std::span<const TaskFormat> formats,

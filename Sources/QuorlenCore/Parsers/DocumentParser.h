@@ -2,6 +2,7 @@
 
 #include "Markdown/MarkdownDocument.h"
 #include "Model/WellKnownFile.h"
+#include "Parsers/ItemSink.h"
 #include "Parsers/ParsedDocument.h"
 #include "Parsers/TaskFormat.h"
 
@@ -21,6 +22,11 @@ namespace DocumentParser {
 // note facts, focus line, title focus and headings, in that order.
 ParsedDocument parse(const MarkdownDocument& document, const QString& path,
                      const TaskFormat& format);
+// The same read, each item handed to `sink` once it is whole (its inherited tags added) instead
+// of gathered in `items`, which stays empty; the items come in the same order. A caller that
+// turns each item into something smaller never holds a big file's items all at once.
+ParsedDocument parse(const MarkdownDocument& document, const QString& path,
+                     const TaskFormat& format, const ItemSink& sink);
 
 // Splits and classifies the whole text, resolves its format from the path, the folder's custom
 // formats and the switched-off well-known files, and reads it.

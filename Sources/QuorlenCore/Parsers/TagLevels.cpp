@@ -108,12 +108,16 @@ TagLevels::TagLevels(const MarkdownDocument& document)
 std::vector<Item> TagLevels::apply(std::vector<Item> items) const
 {
     if (file.empty() && blocks.empty()) return items;
-    for (Item& item : items) {
-        auto tags = inherited(item);
-        item.inheritedTags.insert(item.inheritedTags.end(), std::make_move_iterator(tags.begin()),
-                                  std::make_move_iterator(tags.end()));
-    }
+    for (Item& item : items) apply(item);
     return items;
+}
+
+void TagLevels::apply(Item& item) const
+{
+    if (file.empty() && blocks.empty()) return;
+    auto tags = inherited(item);
+    item.inheritedTags.insert(item.inheritedTags.end(), std::make_move_iterator(tags.begin()),
+                              std::make_move_iterator(tags.end()));
 }
 
 std::vector<Tag> TagLevels::inherited(const Item& item) const

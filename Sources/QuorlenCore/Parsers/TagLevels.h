@@ -30,6 +30,8 @@ struct TagLevels {
 
     // The items, each with what it inherits appended to its inherited tags.
     std::vector<Item> apply(std::vector<Item> items) const;
+    // The same for one item.
+    void apply(Item& item) const;
     // The tags the item inherits: from the enclosing blocks, deepest first, then the file, each
     // only when the item's tags so far do not already settle it.
     std::vector<Tag> inherited(const Item& item) const;

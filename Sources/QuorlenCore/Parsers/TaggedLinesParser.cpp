@@ -101,11 +101,11 @@ struct Walk {
         seeds.push_back(Seed{line.index, kind, status, source, form, itemSection, {}});
     }
 
-    // The items, in the order they were found; the seeds are let go as the items are made.
-    std::vector<Item> items()
+    // The items, in the order they were found, each handed to `sink`; the seeds are let go as
+    // the items are made.
+    template <typename Sink>
+    void each(Sink& sink)
     {
-        std::vector<Item> out;
-        out.reserve(seeds.size());
         while (!seeds.empty()) {
             Seed& seed = seeds.front();
             const MarkdownLine& line = document[seed.line];
@@ -121,10 +121,9 @@ struct Walk {
             item.section = std::move(seed.section);
             item.childLines = std::move(seed.childLines);
             item.anchor = anchors.anchor(seed.line, item.section);
-            out.push_back(std::move(item));
             seeds.pop_front();
+            sink(std::move(item));
         }
-        return out;
     }
 };
 
@@ -151,7 +150,12 @@ ItemStatus status(const MarkdownLine& line, std::span<const TagRole> roles)
     return ItemStatus::open;
 }
 
-std::vector<Item> parse(const MarkdownDocument& document, const QString& path)
+namespace {
+
+// The walk, then the items made from what it found: `begin` learns their number before the
+// first is handed to `sink`.
+template <typename Begin, typename Sink>
+void read(const MarkdownDocument& document, const QString& path, Begin begin, Sink sink)
 {
     const auto title = titleLine(document);
     const auto declared = fileKind(document, title);
@@ -246,7 +250,25 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path)
             if (allDone) seed.status = ItemStatus::done;
         }
     }
-    return walk.items();
+    begin(seeds.size());
+    walk.each(sink);
+}
+
+}  // namespace
+
+std::vector<Item> parse(const MarkdownDocument& document, const QString& path)
+{
+    std::vector<Item> items;
+    read(
+        document, path, [&](size_t count) { items.reserve(count); },
+        [&](Item&& item) { items.push_back(std::move(item)); });
+    return items;
+}
+
+void parse(const MarkdownDocument& document, const QString& path, const ItemSink& sink)
+{
+    read(
+        document, path, [](size_t) {}, sink);
 }
 
 }  // namespace quorlen::TaggedLinesParser

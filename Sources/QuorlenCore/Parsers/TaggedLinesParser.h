@@ -4,6 +4,7 @@
 #include "Model/Item.h"
 #include "Model/ItemKind.h"
 #include "Model/ItemStatus.h"
+#include "Parsers/ItemSink.h"
 #include "Tags/TagRole.h"
 
 #include <QString>
@@ -21,6 +22,8 @@ namespace TaggedLinesParser {
 
 // The items of the document, in line order; inherited tags are left empty.
 std::vector<Item> parse(const MarkdownDocument& document, const QString& path);
+// The same items, handed to `sink` one at a time in the same order.
+void parse(const MarkdownDocument& document, const QString& path, const ItemSink& sink);
 
 // The kind that roles give: triage, then idea, then principle, then todo (#todo or #todone).
 std::optional<ItemKind> kind(std::span<const TagRole> roles);

@@ -28,6 +28,49 @@ QString lowerExtension(QStringView path)
     return dot < 0 ? QString() : name.mid(dot + 1).toString().toLower();
 }
 
+// Whether the file's items are kept: a changelog only when the folder reads it, a reference
+// file never.
+bool keepsItems(const IndexSettings& settings, const RootContext& root, const QString& path)
+{
+    if (TaskFormat::isChangelog(path, root.config.tasks) &&
+        !settings.readsChangelog(RootPath{root.id, path}))
+        return false;
+    return !settings.isReferenceFile(path);
+}
+
+// The record a parse gives (stat and hash left for the caller); its headings only go with items.
+FileRecord recordOf(const RootContext& root, const QString& path, ParsedDocument& parsed,
+                    bool hasItems)
+{
+    FileRecord record;
+    record.rootID = root.id;
+    record.path = path;
+    record.shape = toRaw(parsed.shape);
+    if (const auto& front = parsed.frontMatter) {
+        for (const QString& key : {QStringLiteral("reviewed"), QStringLiteral("updated")}) {
+            if (auto day = front->day(key)) {
+                record.reviewedKey = key;
+                record.reviewedDay = dayText(*day);
+                break;
+            }
+        }
+        record.declaresProject = front->field(u"project") != nullptr;
+        record.post = PostFacts::make(*front);
+        if (record.post && parsed.titleFocus) record.post->titleFocus = true;
+    }
+    if (parsed.plan) {
+        std::vector<PlanPhaseRecord> phases;
+        for (const Plan::Phase& phase : parsed.plan->phases)
+            phases.push_back({phase.name, qint64(phase.line), phase.done, phase.total});
+        record.plan = std::move(phases);
+    }
+    if (parsed.focusLine) record.focusLine = qint64(*parsed.focusLine);
+    if (hasItems && !parsed.headings.empty()) record.headings = std::move(parsed.headings);
+    const QString extension = lowerExtension(path);
+    if (extension == u"md" || extension == u"markdown") record.note = parsed.note;
+    return record;
+}
+
 }  // namespace
 
 FileReader::FileReader(const Store& store, const IndexSettings& settings, const RootContext& root,
@@ -110,14 +153,12 @@ std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
         return outcome;
     }
 
-    auto [record, items] = parse(path, std::move(text->text));
-    record.inode = inode;
-    record.mtime = stat.mtime;
-    record.size = stat.size;
-    record.hash = hash;
-    // Handed over, not copied: a big file's items are let go as their rows are made, and its
-    // record (with every heading) is not copied.
-    auto save = m_store->prepare(std::move(record), std::move(items), !existing, moment);
+    FileRecord stamp;
+    stamp.inode = inode;
+    stamp.mtime = stat.mtime;
+    stamp.size = stat.size;
+    stamp.hash = hash;
+    auto save = prepareText(path, std::move(text->text), std::move(stamp), !existing, moment);
     if (!save) return std::unexpected(save.error());
     outcome.action = Outcome::Action::save;
     outcome.save = std::move(*save);
@@ -129,43 +170,66 @@ std::pair<FileRecord, std::vector<Item>> FileReader::parse(const QString& path, 
 {
     // The lines take over the text's buffer: the text is held once, through the parse.
     const MarkdownDocument document(std::move(text));
-    const std::vector<TaskFormat>& custom = m_root->config.tasks;
-    const TaskFormat format = TaskFormat::resolve(path, custom, m_settings->wellKnownOff);
+    const TaskFormat format =
+        TaskFormat::resolve(path, m_root->config.tasks, m_settings->wellKnownOff);
     ParsedDocument parsed = DocumentParser::parse(document, path, format);
 
     std::vector<Item> items = std::move(parsed.items);
-    if (TaskFormat::isChangelog(path, custom) &&
-        !m_settings->readsChangelog(RootPath{m_root->id, path}))
-        items.clear();
-    if (m_settings->isReferenceFile(path)) items.clear();
-
-    FileRecord record;
-    record.rootID = m_root->id;
-    record.path = path;
-    record.shape = toRaw(parsed.shape);
-    if (const auto& front = parsed.frontMatter) {
-        for (const QString& key : {QStringLiteral("reviewed"), QStringLiteral("updated")}) {
-            if (auto day = front->day(key)) {
-                record.reviewedKey = key;
-                record.reviewedDay = dayText(*day);
-                break;
-            }
-        }
-        record.declaresProject = front->field(u"project") != nullptr;
-        record.post = PostFacts::make(*front);
-        if (record.post && parsed.titleFocus) record.post->titleFocus = true;
-    }
-    if (parsed.plan) {
-        std::vector<PlanPhaseRecord> phases;
-        for (const Plan::Phase& phase : parsed.plan->phases)
-            phases.push_back({phase.name, qint64(phase.line), phase.done, phase.total});
-        record.plan = std::move(phases);
-    }
-    if (parsed.focusLine) record.focusLine = qint64(*parsed.focusLine);
-    if (!items.empty() && !parsed.headings.empty()) record.headings = std::move(parsed.headings);
-    const QString extension = lowerExtension(path);
-    if (extension == u"md" || extension == u"markdown") record.note = parsed.note;
+    if (!keepsItems(*m_settings, *m_root, path)) items.clear();
+    FileRecord record = recordOf(*m_root, path, parsed, !items.empty());
     return {std::move(record), std::move(items)};
+}
+
+std::expected<FileSave, DatabaseError> FileReader::prepareText(const QString& path, QString text,
+                                                               FileRecord stamp, bool isNew,
+                                                               const QDateTime& moment) const
+{
+    // The lines take over the text's buffer: the text is held once, through the parse.
+    const MarkdownDocument document(std::move(text));
+    const TaskFormat format =
+        TaskFormat::resolve(path, m_root->config.tasks, m_settings->wellKnownOff);
+    const bool keeps = keepsItems(*m_settings, *m_root, path);
+
+    // The items become rows a few at a time as the parse makes them, made exactly as a whole
+    // file's are: a big file's items are never all held, only their packed rows.
+    constexpr size_t batchSize = 1024;
+    FileRecord file;
+    file.rootID = m_root->id;
+    file.path = path;
+    PreparedItemRows rows;
+    std::vector<Item> batch;
+    std::optional<DatabaseError> failed;
+    const auto flush = [&] {
+        if (batch.empty() || failed) return;
+        auto made = m_store->prepare(file, std::move(batch), isNew, moment);
+        batch = std::vector<Item>();
+        if (!made) {
+            failed = made.error();
+            return;
+        }
+        for (const FileSave::ItemRow& row : *made->items) rows.append(row);
+    };
+    ParsedDocument parsed = DocumentParser::parse(document, path, format, [&](Item&& item) {
+        if (!keeps || failed) return;
+        batch.push_back(std::move(item));
+        if (batch.size() == batchSize) flush();
+    });
+    if (failed) return std::unexpected(*failed);
+
+    FileRecord record = recordOf(*m_root, path, parsed, !rows.empty() || !batch.empty());
+    record.inode = stamp.inode;
+    record.mtime = stamp.mtime;
+    record.size = stamp.size;
+    record.hash = std::move(stamp.hash);
+    // Items that fit one batch (most files' do) make their rows with the record, as before.
+    if (rows.empty()) return m_store->prepare(std::move(record), std::move(batch), isNew, moment);
+    flush();
+    if (failed) return std::unexpected(*failed);
+    rows.squeeze();
+    auto save = m_store->prepare(std::move(record), std::vector<Item>(), isNew, moment);
+    if (!save) return save;
+    save->items = std::move(rows);
+    return save;
 }
 
 }  // namespace quorlen

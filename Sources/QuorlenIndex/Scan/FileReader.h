@@ -59,6 +59,13 @@ public:
                           bool reparse);
 
 private:
+    // Parses the text and makes its save, each item turned into its row as soon as the parse
+    // makes it; the same save `parse` and `Store::prepare` give. `stamp` gives the record's
+    // inode, time, size and hash.
+    std::expected<FileSave, DatabaseError> prepareText(const QString& path, QString text,
+                                                       FileRecord stamp, bool isNew,
+                                                       const QDateTime& moment) const;
+
     const Store* m_store;
     const IndexSettings* m_settings;
     const RootContext* m_root;

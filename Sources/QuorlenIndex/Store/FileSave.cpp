@@ -71,8 +71,7 @@ std::expected<FileSave, DatabaseError> made(FileRecord record, Items& items, boo
     save.values = std::move(*values);
     save.isNew = isNew;
     if (items) {
-        std::vector<FileSave::ItemRow> rows;
-        rows.reserve(items->size());
+        PreparedItemRows rows;
         // A few thousand items are not worth the moves.
         constexpr size_t fewItems = 4096;
         size_t done = 0;
@@ -80,7 +79,7 @@ std::expected<FileSave, DatabaseError> made(FileRecord record, Items& items, boo
             auto& item = (*items)[done];
             auto row = itemRow(item, record, moment, calendar);
             if (!row) return std::unexpected(row.error());
-            rows.push_back(std::move(*row));
+            rows.append(*row);
             ++done;
             if constexpr (!std::is_const_v<std::remove_reference_t<decltype(*items)>>) {
                 if (handedOver) {
@@ -92,6 +91,7 @@ std::expected<FileSave, DatabaseError> made(FileRecord record, Items& items, boo
                 }
             }
         }
+        rows.squeeze();
         save.items = std::move(rows);
     }
     save.record = std::move(record);

@@ -4,6 +4,7 @@
 #include "Model/Item.h"
 #include "Store/DatabaseError.h"
 #include "Store/FileRecord.h"
+#include "Store/PreparedItemRows.h"
 #include "Store/SqlValue.h"
 
 #include <QDateTime>
@@ -20,16 +21,12 @@ namespace quorlen {
 // writes many of them in one transaction; a one-file save writes one the same way.
 struct FileSave {
     // One item as its row and the keys of its seen mark.
-    struct ItemRow {
-        SqlValues values;  // the item table's columns, in order; the payload in its compact form
-        std::optional<QString> doneKey;  // the anchor key of a done item
-        QString seenKey;                 // heading, U+001F, text
-    };
+    using ItemRow = PreparedItemRow;
 
     FileRecord record;
     SqlValues values;  // the file table's columns, in order
     // Replacement items; none keeps the stored items.
-    std::optional<std::vector<ItemRow>> items;
+    std::optional<PreparedItemRows> items;
     // The caller knows there is no stored row for this file: plain inserts, no reads first.
     bool isNew = false;
 

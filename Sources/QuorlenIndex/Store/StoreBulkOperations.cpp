@@ -182,15 +182,16 @@ Void writeFile(Database& db, const FileSave& save, const QDateTime& now)
         if (auto done = db.execute(sql.updateFile, arguments); !done) return done;
     }
     if (!save.items) return {};
-    const std::vector<FileSave::ItemRow>& items = *save.items;
+    const PreparedItemRows& items = *save.items;
 
     QSet<QString> doneKeys;
     QSet<QString> openKeys;
-    for (const FileSave::ItemRow& item : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        PreparedItemRows::Keys item = items.keys(i);
         if (item.doneKey)
-            doneKeys.insert(*item.doneKey);
+            doneKeys.insert(std::move(*item.doneKey));
         else
-            openKeys.insert(item.seenKey);
+            openKeys.insert(std::move(item.seenKey));
     }
 
     // Done marks: keep those still done, delete the rest, remembering each vanished mark under
@@ -220,7 +221,8 @@ Void writeFile(Database& db, const FileSave& save, const QDateTime& now)
         }
     }
     QSet<QString> inserted;
-    for (const FileSave::ItemRow& item : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const PreparedItemRows::Keys item = items.keys(i);
         if (!item.doneKey || storedDone.contains(*item.doneKey) || inserted.contains(*item.doneKey))
             continue;
         inserted.insert(*item.doneKey);
@@ -268,8 +270,8 @@ Void writeFile(Database& db, const FileSave& save, const QDateTime& now)
     if (!isNew) {
         if (auto cleared = db.execute(sql.deleteItems, file); !cleared) return cleared;
     }
-    for (const FileSave::ItemRow& item : items) {
-        if (auto done = db.execute(sql.insertItem, item.values); !done) return done;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (auto done = db.execute(sql.insertItem, items.values(i)); !done) return done;
     }
     return {};
 }

@@ -271,3 +271,74 @@ TEST(FileReaderMemory, RowsKeepNoRoomToGrow)
     }
 #endif
 }
+
+// A file's rows are packed into one buffer, texts as UTF-8 and the texts every row repeats (the
+// folder, the path, the kind) named rather than held again, instead of a vector of values and a
+// heap text per column and key. Before, what a read kept was 3.1 times a note of short lines and
+// 17 times a task list, whose rows also set its peak (23 times); now 1.1 and 6.7, and a task
+// list's peak is its parse (19.5).
+TEST(FileReaderMemory, AFilesRowsArePackedIntoOneBuffer)
+{
+#if !defined(QUORLEN_HEAP_HOOKS)
+    GTEST_SKIP() << "the heap is measured through the address sanitizer's hooks";
+#else
+    ASSERT_GT(installedHooks(), 0);
+    const qsizetype size = 4 * 1024 * 1024;
+    const struct {
+        const char* name;
+        QByteArray (*make)(qint64);
+        double kept;  // what the outcome holds, times the file
+        double peak;  // the most held, times the file
+    } cases[] = {
+        {"big.md", notesOfShortLines, 1.5, 6.75},
+        {"big.md", notesInRussian, 1.0, 3.9},
+        {"TODO.md", tasksOfAList, 8.0, 21.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeasuredRead read = readCounted(c.make(size), QString::fromUtf8(c.name));
+        ASSERT_TRUE(read.outcome.has_value());
+        ASSERT_TRUE(read.outcome->save && read.outcome->save->items);
+        const double kept = double(read.kept) / double(size);
+        const double peak = double(read.peak) / double(size);
+        RecordProperty(std::string(c.name) + " kept",
+                       QByteArray::number(kept, 'f', 2).toStdString());
+        EXPECT_LT(kept, c.kept) << "the outcome keeps " << kept << " times the file's size";
+        EXPECT_LT(peak, c.peak) << "the peak held " << peak << " times the file's size";
+    }
+#endif
+}
+
+// The parse hands each item over as soon as it is whole, and the read turns items into packed
+// rows a few at a time while the lines are still held, so a big file's items are never all held
+// at once; the packed rows grow by an eighth at a time, as room kept for rows to come would weigh
+// as much as the rows, and they go into blocks of a fixed size rather than one buffer that is
+// held twice while it moves. Before, a task list peaked at 19.5 times the file and a note of
+// short lines at 6.3; now 13.2 and 5.1.
+TEST(FileReaderMemory, ItemsBecomeRowsAsTheParseMakesThem)
+{
+#if !defined(QUORLEN_HEAP_HOOKS)
+    GTEST_SKIP() << "the heap is measured through the address sanitizer's hooks";
+#else
+    ASSERT_GT(installedHooks(), 0);
+    const qsizetype size = 4 * 1024 * 1024;
+    const struct {
+        const char* name;
+        QByteArray (*make)(qint64);
+        double peak;  // the most held, times the file
+    } cases[] = {
+        {"big.md", notesOfShortLines, 5.6},
+        {"TODO.md", tasksOfAList, 14.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray text = c.make(size);
+        const MeasuredRead read = readCounted(text, QString::fromUtf8(c.name));
+        ASSERT_TRUE(read.outcome.has_value());
+        ASSERT_TRUE(read.outcome->save && read.outcome->save->items);
+        const double peak = double(read.peak) / double(size);
+        RecordProperty(c.name, QByteArray::number(peak, 'f', 2).toStdString());
+        EXPECT_LT(peak, c.peak) << "the peak held " << peak << " times the file's size";
+    }
+#endif
+}

@@ -1,0 +1,233 @@
+#include "Store/PreparedItemRows.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+namespace quorlen {
+
+namespace {
+
+enum class Tag : char { null, integer, real, text, sharedText, bytes };
+
+void appendNumber(QByteArray& out, quint64 value)
+{
+    while (value >= 0x80) {
+        out.append(char(value | 0x80));
+        value >>= 7;
+    }
+    out.append(char(value));
+}
+
+}  // namespace
+
+// Reads what `append` wrote; the rows are this process's own, so nothing is checked.
+class PreparedItemRows::Reader {
+public:
+    explicit Reader(const char* at) : m_at(at) {}
+
+    char tag() { return *m_at++; }
+    quint64 number()
+    {
+        quint64 value = 0;
+        int shift = 0;
+        while (true) {
+            const auto byte = quint8(*m_at++);
+            value |= quint64(byte & 0x7f) << shift;
+            if (byte < 0x80) return value;
+            shift += 7;
+        }
+    }
+    const char* take(qsizetype size)
+    {
+        const char* start = m_at;
+        m_at += size;
+        return start;
+    }
+
+private:
+    const char* m_at;
+};
+
+void PreparedItemRows::appendText(const QString& value, size_t place)
+{
+    QByteArray& out = m_blocks.back();
+    if (place >= m_above.size()) {
+        m_above.resize(place + 1);
+        m_aboveShared.resize(place + 1, -1);
+    }
+    if (!m_above[place].isNull() && m_above[place] == value) {
+        if (m_aboveShared[place] < 0) {
+            m_aboveShared[place] = qsizetype(m_shared.size());
+            m_shared.push_back(m_above[place]);
+        }
+        out.append(char(Tag::sharedText));
+        appendNumber(out, quint64(m_aboveShared[place]));
+        return;
+    }
+    // A text that differs from the row above's (most item texts) is not kept beside its
+    // packed copy.
+    const bool repeats = value.size() <= 64;
+    m_above[place] = repeats ? value : QString();
+    m_aboveShared[place] = -1;
+    const QByteArray utf8 = value.toUtf8();
+    out.append(char(Tag::text));
+    appendNumber(out, quint64(utf8.size()));
+    out.append(utf8);
+}
+
+void PreparedItemRows::appendValue(const SqlValue& value, size_t place)
+{
+    QByteArray& out = m_blocks.back();
+    std::visit(
+        [&](const auto& held) {
+            using T = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<T, std::nullptr_t>) {
+                out.append(char(Tag::null));
+            } else if constexpr (std::is_same_v<T, qint64>) {
+                out.append(char(Tag::integer));
+                appendNumber(out, (quint64(held) << 1) ^ quint64(held >> 63));
+            } else if constexpr (std::is_same_v<T, double>) {
+                out.append(char(Tag::real));
+                out.append(reinterpret_cast<const char*>(&held), sizeof held);
+            } else if constexpr (std::is_same_v<T, QString>) {
+                appendText(held, place);
+            } else {
+                out.append(char(Tag::bytes));
+                appendNumber(out, quint64(held.size()));
+                out.append(held);
+            }
+        },
+        value);
+}
+
+namespace {
+
+// The most bytes a row can take packed: a UTF-16 unit is at most three bytes of UTF-8, and a
+// tag and a length take at most eleven.
+qsizetype packedBound(const PreparedItemRow& row)
+{
+    constexpr qsizetype most = 11;
+    qsizetype bound =
+        2 * most + (row.doneKey ? 3 * row.doneKey->size() : 0) + 3 * row.seenKey.size();
+    for (const SqlValue& value : row.values) {
+        if (const auto* text = std::get_if<QString>(&value))
+            bound += most + 3 * text->size();
+        else if (const auto* bytes = std::get_if<QByteArray>(&value))
+            bound += most + bytes->size();
+        else
+            bound += most;
+    }
+    return bound;
+}
+
+}  // namespace
+
+void PreparedItemRows::append(const PreparedItemRow& row)
+{
+    // Rows go into blocks of a fixed size, a new block when the last has no room for the row:
+    // growing one buffer would hold it twice while it moves, and keep room for rows to come as
+    // big as the rows, while a big file's rows are made beside its lines.
+    const qsizetype bound = packedBound(row);
+    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < bound) {
+        if (!m_blocks.empty()) m_blocks.back().squeeze();
+        QByteArray block;
+        block.reserve(std::max(bound, blockSize));
+        m_blocks.push_back(std::move(block));
+    }
+    if (m_starts.size() == m_starts.capacity())
+        m_starts.reserve(m_starts.size() + m_starts.size() / 8 + 256);
+    QByteArray& out = m_blocks.back();
+    // The keys come first: a write reads them alone before it reads the values.
+    m_starts.push_back((quint64(m_blocks.size() - 1) << 32) | quint64(out.size()));
+    if (row.doneKey)
+        appendText(*row.doneKey, 0);
+    else
+        out.append(char(Tag::null));
+    appendText(row.seenKey, 1);
+    appendNumber(out, row.values.size());
+    size_t place = 2;
+    for (const SqlValue& value : row.values) appendValue(value, place++);
+}
+
+void PreparedItemRows::squeeze()
+{
+    if (!m_blocks.empty()) m_blocks.back().squeeze();
+    m_blocks.shrink_to_fit();
+    m_starts.shrink_to_fit();
+    m_above.clear();
+    m_above.shrink_to_fit();
+    m_aboveShared.clear();
+    m_aboveShared.shrink_to_fit();
+}
+
+SqlValue PreparedItemRows::value(Reader& in) const
+{
+    switch (Tag(in.tag())) {
+        case Tag::integer: {
+            const quint64 raw = in.number();
+            return qint64(raw >> 1) ^ -qint64(raw & 1);
+        }
+        case Tag::real: {
+            double held = 0;
+            std::memcpy(&held, in.take(sizeof held), sizeof held);
+            return held;
+        }
+        case Tag::text: {
+            const auto size = qsizetype(in.number());
+            return QString::fromUtf8(in.take(size), size);
+        }
+        case Tag::sharedText:
+            return m_shared[size_t(in.number())];
+        case Tag::bytes: {
+            const auto size = qsizetype(in.number());
+            return QByteArray(in.take(size), size);
+        }
+        default:
+            return nullptr;
+    }
+}
+
+PreparedItemRows::Keys PreparedItemRows::keys(Reader& in) const
+{
+    Keys keys;
+    if (SqlValue done = value(in); auto* key = std::get_if<QString>(&done))
+        keys.doneKey = std::move(*key);
+    keys.seenKey = std::get<QString>(value(in));
+    return keys;
+}
+
+SqlValues PreparedItemRows::values(Reader& in) const
+{
+    SqlValues values(size_t(in.number()));
+    for (SqlValue& held : values) held = value(in);
+    return values;
+}
+
+const char* PreparedItemRows::rowAt(size_t i) const
+{
+    const quint64 start = m_starts[i];
+    return m_blocks[size_t(start >> 32)].constData() + qsizetype(start & 0xffffffffu);
+}
+
+PreparedItemRows::Keys PreparedItemRows::keys(size_t i) const
+{
+    Reader in(rowAt(i));
+    return keys(in);
+}
+
+SqlValues PreparedItemRows::values(size_t i) const
+{
+    Reader in(rowAt(i));
+    keys(in);
+    return values(in);
+}
+
+PreparedItemRow PreparedItemRows::operator[](size_t i) const
+{
+    Reader in(rowAt(i));
+    Keys read = keys(in);
+    return {values(in), std::move(read.doneKey), std::move(read.seenKey)};
+}
+
+}  // namespace quorlen

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Store/PreparedItemRow.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <iterator>
+#include <vector>
+
+namespace quorlen {
+
+// A file's prepared item rows packed into blocks of bytes: each row's values and keys one after the
+// other, numbers as variable-length numbers and texts as UTF-8, a text that repeats the row
+// above's in the same place (the folder, the path, the kind) named by its place in a short list
+// of shared texts. A row is unpacked when it is bound. Rows wait for their file's write, and a
+// task list has as many as lines: a vector of values and a text header per row came to many
+// times the file.
+//
+// Texts are bound to the database as UTF-8 and the keys are compared with keys read back from
+// it, so keeping them as UTF-8 changes nothing that is written or matched.
+class PreparedItemRows {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = PreparedItemRow;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = PreparedItemRow;
+
+        const_iterator(const PreparedItemRows* rows, size_t at) : m_rows(rows), m_at(at) {}
+        PreparedItemRow operator*() const { return (*m_rows)[m_at]; }
+        const_iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        bool operator==(const const_iterator&) const = default;
+
+    private:
+        const PreparedItemRows* m_rows;
+        size_t m_at;
+    };
+
+    void append(const PreparedItemRow& row);
+    // Gives back the room kept for rows to come; called once the last row is in.
+    void squeeze();
+
+    size_t size() const { return m_starts.size(); }
+    bool empty() const { return m_starts.empty(); }
+    // The row as it was appended (texts as UTF-8 reads them back). `i` must be below size().
+    PreparedItemRow operator[](size_t i) const;
+    // Only the keys of a row, or only its values: what a write reads in each of its passes.
+    struct Keys {
+        std::optional<QString> doneKey;
+        QString seenKey;
+    };
+    Keys keys(size_t i) const;
+    SqlValues values(size_t i) const;
+
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+private:
+    class Reader;
+    SqlValue value(Reader& in) const;
+    Keys keys(Reader& in) const;
+    SqlValues values(Reader& in) const;
+    void appendValue(const SqlValue& value, size_t place);
+    void appendText(const QString& text, size_t place);
+
+    static constexpr qsizetype blockSize = 64 * 1024;
+    const char* rowAt(size_t i) const;
+
+    std::vector<QByteArray> m_blocks;
+    std::vector<quint64> m_starts;  // where each row begins: its block, and where in it
+    std::vector<QString> m_shared;  // texts that rows name by number
+    // The text each place held in the row above, and its number once shared.
+    std::vector<QString> m_above;
+    std::vector<qsizetype> m_aboveShared;
+};
+
+}  // namespace quorlen
