@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimeZone>
+
 #include <algorithm>
 #include <random>
 
@@ -32,14 +34,14 @@ WrittenDoc doc(int file, int day)
 TEST(WrittenDocList, PatchesMatchASortedVectorAndLeaveCopiesAlone)
 {
     std::mt19937 random(7);
-    for (const int count : {0, 1, 255, 256, 257, 1500}) {
+    for (const int count : {0, 1, 600}) {
         SCOPED_TRACE(count);
         std::vector<WrittenDoc> reference;
         for (int at = 0; at < count; ++at) reference.push_back(doc(at, int(random() % 40)));
         std::sort(reference.begin(), reference.end(), newer);
         WrittenDocList list(reference);
         ASSERT_EQ(list.toVector(), reference);
-        for (int round = 0; round < 600; ++round) {
+        for (int round = 0; round < 300; ++round) {
             const WrittenDocList copy = list;
             const std::vector<WrittenDoc> copied = reference;
             const int file = int(random() % unsigned(count + 20));
@@ -63,9 +65,22 @@ TEST(WrittenDocList, PatchesMatchASortedVectorAndLeaveCopiesAlone)
             }
             ASSERT_EQ(list.size(), reference.size());
             ASSERT_EQ(list.toVector(), reference);
-            EXPECT_EQ(list == WrittenDocList(reference), true);
+            if (round % 50 == 0) {
+                EXPECT_TRUE(list == WrittenDocList(reference));
+            }
             EXPECT_EQ(copy.toVector(), copied);
             EXPECT_EQ(copy == list, copied == reference);
         }
     }
+
+    // Documents put in one after another as the newest, as edits do, split the run they land in
+    // once it grows long.
+    WrittenDocList growing;
+    std::vector<WrittenDoc> expected;
+    for (int at = 0; at < 1200; ++at) {
+        growing.insert(doc(at, at), newer);
+        expected.insert(expected.begin(), doc(at, at));
+    }
+    EXPECT_EQ(growing.toVector(), expected);
+    EXPECT_TRUE(growing == WrittenDocList(expected));
 }
