@@ -224,29 +224,22 @@ std::expected<void, ServiceError> SnapshotAssembly::buildItems()
 bool SnapshotAssembly::patchItems()
 {
     // The followed snapshot's runs, each changed file's taken out and put in again from the
-    // rows; the runs of every other file are shared, not copied.
+    // rows; the runs of every other file are shared, not copied, and keep their places.
     if (!m_changes) return false;
-    const SnapshotItems& before = m_previous->snapshot->items();
-    if (!before.places()) return false;
-    const std::vector<SnapshotItems::FileRun>& kept = before.fileRuns();
-    std::vector<SnapshotItems::FileRun> runs;
-    runs.reserve(kept.size() + m_changes->size());
-    auto next = kept.begin();
+    std::vector<SnapshotItems::FileRun> changed;
+    changed.reserve(m_changes->size());
     for (const auto& [file, change] : *m_changes) {
-        const auto at =
-            std::lower_bound(next, kept.end(), file,
-                             [](const auto& run, const RootPath& f) { return run.file < f; });
-        runs.insert(runs.end(), next, at);
-        next = at != kept.end() && at->file == file ? at + 1 : at;
         const auto now = m_in.rows->items().find(file);
-        if (now != m_in.rows->items().end() && !now->second->empty())
-            runs.push_back({now->first, now->second});
+        if (now != m_in.rows->items().end())
+            changed.push_back({now->first, now->second});
+        else
+            changed.push_back({file, nullptr});
     }
-    runs.insert(runs.end(), next, kept.end());
-    SnapshotItems items = SnapshotItems::fromRuns(std::move(runs));
+    std::optional<SnapshotItems> items =
+        SnapshotItems::patched(m_previous->snapshot->items(), changed);
     // Anything amiss (rows that moved on some other way) builds the list in full.
-    if (items.size() != m_in.rows->itemCount()) return false;
-    m_items = std::move(items);
+    if (!items || items->size() != m_in.rows->itemCount()) return false;
+    m_items = std::move(*items);
     ++m_reused.items;
     return true;
 }

@@ -19,6 +19,44 @@ namespace {
 // their own; below it a thread costs more than it saves.
 constexpr size_t kSearchBesideFrom = 4096;
 
+// The search entries of a snapshot that follows one whose entries are `before`: every entry in
+// the order of its item, as a full build gives them, the earlier entries of each stretch of
+// unchanged files moved, with the changed files' entries (`made`, made from their items alone,
+// each entry's index counting among those) between. Both lists are in the order of their items.
+std::vector<TaskListSearchEntry> carriedEntries(const std::vector<TaskListSearchEntry>& before,
+                                                const ItemCarry& carry,
+                                                const std::vector<TaskListSearchEntry>& made,
+                                                size_t count)
+{
+    const std::vector<std::uint32_t>& fresh = carry.fresh();
+    std::vector<TaskListSearchEntry> entries;
+    entries.reserve(before.size() + made.size());
+    auto next = made.begin();
+    const auto freshTo = [&](size_t end) {
+        for (; next != made.end() && fresh[size_t(next->index)] < end; ++next) {
+            entries.push_back(*next);
+            entries.back().index = qsizetype(fresh[size_t(next->index)]);
+        }
+    };
+    const auto byIndex = [](const TaskListSearchEntry& entry, qsizetype at) {
+        return entry.index < at;
+    };
+    for (const ItemCarry::Stretch& stretch : carry.stretches()) {
+        freshTo(stretch.item);
+        const auto first =
+            std::lower_bound(before.begin(), before.end(), qsizetype(stretch.earlierItem), byIndex);
+        const auto last = std::lower_bound(first, before.end(),
+                                           qsizetype(stretch.earlierItem + stretch.items), byIndex);
+        const qsizetype shift = qsizetype(stretch.item) - qsizetype(stretch.earlierItem);
+        for (auto entry = first; entry != last; ++entry) {
+            entries.push_back(*entry);
+            entries.back().index += shift;
+        }
+    }
+    freshTo(count);
+    return entries;
+}
+
 }  // namespace
 
 void IndexSnapshot::reset(unsigned inputs)
@@ -440,41 +478,9 @@ std::optional<std::vector<TaskListSearchEntry>> IndexSnapshot::carriedSearch(
     if (!carry) return std::nullopt;
     const std::vector<TaskListSearchEntry>* before = carry->previous.m_search->built();
     if (!before) return std::nullopt;
-
     // The changed files' items are searched apart; an entry depends on its own file's items
     // only.
-    const std::vector<std::uint32_t>& fresh = carry->items.fresh();
-    const std::vector<TaskListSearchEntry> made = build(freshItems(carry->items));
-
-    // Every entry in the order of its item, as a full build gives them: the earlier entries
-    // of each stretch of unchanged files, moved, with the changed files' entries between.
-    // Both lists are in the order of their items.
-    std::vector<TaskListSearchEntry> entries;
-    entries.reserve(before->size() + made.size());
-    auto next = made.begin();
-    const auto freshTo = [&](size_t end) {
-        for (; next != made.end() && fresh[size_t(next->index)] < end; ++next) {
-            entries.push_back(*next);
-            entries.back().index = qsizetype(fresh[size_t(next->index)]);
-        }
-    };
-    const auto byIndex = [](const TaskListSearchEntry& entry, qsizetype at) {
-        return entry.index < at;
-    };
-    for (const ItemCarry::Stretch& stretch : carry->items.stretches()) {
-        freshTo(stretch.item);
-        const auto first = std::lower_bound(before->begin(), before->end(),
-                                            qsizetype(stretch.earlierItem), byIndex);
-        const auto last = std::lower_bound(first, before->end(),
-                                           qsizetype(stretch.earlierItem + stretch.items), byIndex);
-        const qsizetype shift = qsizetype(stretch.item) - qsizetype(stretch.earlierItem);
-        for (auto entry = first; entry != last; ++entry) {
-            entries.push_back(*entry);
-            entries.back().index += shift;
-        }
-    }
-    freshTo(m_items->size());
-    return entries;
+    return carriedEntries(*before, carry->items, build(freshItems(carry->items)), m_items->size());
 }
 
 void IndexSnapshot::follow(std::shared_ptr<const IndexSnapshot> previous,
@@ -500,13 +506,23 @@ void IndexSnapshot::warm(const TaskListBuilders& builders)
     // the snapshot is already handed out. The cache is built once under its own lock whichever
     // thread gets there first, so a search asked for meanwhile waits for that build (or makes
     // the entries itself when the pool has not started it yet). A snapshot that follows one
-    // whose entries are built (or being built) takes them over instead.
+    // whose entries are built takes them over instead: it makes the changed files' entries at
+    // once and, with many items, leaves moving the others into place to the pool as well.
     const bool carries =
         m_following && m_following->items && m_following->snapshot->m_search->built();
-    if (!carries && m_items->size() >= kSearchBesideFrom && QThread::idealThreadCount() > 1)
+    const bool beside = m_items->size() >= kSearchBesideFrom && QThread::idealThreadCount() > 1;
+    if (carries && beside) {
+        const ItemCarry& carry = *m_following->items;
+        QThreadPool::globalInstance()->start(
+            [cache = m_search, before = m_following->snapshot->m_search, carry,
+             made = builders.searchFields(freshItems(carry)), count = m_items->size()] {
+                cache->value([&] { return carriedEntries(*before->built(), carry, made, count); });
+            });
+    } else if (!carries && beside) {
         searchBeside(builders.searchFields);
-    else
+    } else {
         searchFields(builders.searchFields);
+    }
     items(RootPath{});
     builders.projects(*this);
     Writing::all(*this);

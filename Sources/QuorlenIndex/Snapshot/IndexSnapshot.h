@@ -10,6 +10,7 @@
 #include "Projects/ProjectSuggestion.h"
 #include "Projects/TagLink.h"
 #include "Projects/WrittenDoc.h"
+#include "Projects/WrittenDocList.h"
 #include "Sites/BlogSuggestion.h"
 #include "Sites/HugoSite.h"
 #include "Sites/Post.h"
@@ -62,7 +63,7 @@ public:
     using ByProject = QHash<RootPath, ProjectLists>;
     // Each file's first post: its site's position in `sites()` and its own in that site's posts.
     using PostsByFile = QHash<RootPath, std::pair<qsizetype, qsizetype>>;
-    using WritingMap = QHash<RootPath, std::vector<WrittenDoc>>;
+    using WritingMap = QHash<RootPath, WrittenDocList>;
     // A file's body headings. Shared when copied, so that changing one file's entry in a copy
     // of the whole map copies no other file's headings.
     using FileHeadings = QList<SectionFocus::Heading>;

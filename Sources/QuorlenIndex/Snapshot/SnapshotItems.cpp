@@ -35,6 +35,58 @@ SnapshotItems SnapshotItems::fromRuns(std::vector<FileRun> runs)
     return made;
 }
 
+std::optional<SnapshotItems> SnapshotItems::patched(const SnapshotItems& before,
+                                                    const std::vector<FileRun>& changed)
+{
+    if (!before.m_places) return std::nullopt;
+    const std::vector<ItemCarry::Run>& places = *before.m_places;
+    Q_ASSERT(places.size() == before.m_runs.size());
+    SnapshotItems made;
+    std::vector<ItemCarry::Run> madePlaces;
+    made.m_runs.reserve(before.m_runs.size() + changed.size());
+    madePlaces.reserve(places.size() + changed.size());
+    size_t count = before.m_at.size();
+    for (const FileRun& run : changed)
+        if (run.items) count += run.items->size();
+    made.m_at.reserve(count);
+
+    // The earlier runs [next, end), their places moved by what changed before them.
+    size_t next = 0;
+    const auto takeTo = [&](size_t end) {
+        if (end <= next) return;
+        const std::uint32_t from = places[next].begin;
+        const std::uint32_t to = places[end - 1].end;
+        const auto begin = std::uint32_t(made.m_at.size());
+        made.m_runs.insert(made.m_runs.end(), before.m_runs.begin() + qsizetype(next),
+                           before.m_runs.begin() + qsizetype(end));
+        for (size_t run = next; run < end; ++run)
+            madePlaces.push_back({places[run].file, places[run].begin - from + begin,
+                                  places[run].end - from + begin});
+        made.m_at.insert(made.m_at.end(), before.m_at.begin() + qsizetype(from),
+                         before.m_at.begin() + qsizetype(to));
+        next = end;
+    };
+    const RootPath* last = nullptr;
+    for (const FileRun& run : changed) {
+        // Each changed file once, in file order: its run goes where its place is.
+        if (last && !(*last < run.file)) return std::nullopt;
+        last = &run.file;
+        const auto at = std::lower_bound(
+            places.begin() + qsizetype(next), places.end(), run.file,
+            [](const ItemCarry::Run& place, const RootPath& file) { return place.file < file; });
+        takeTo(size_t(at - places.begin()));
+        if (at != places.end() && at->file == run.file) next = size_t(at - places.begin()) + 1;
+        if (!run.items || run.items->empty()) continue;
+        const auto begin = std::uint32_t(made.m_at.size());
+        for (const IndexedItem& item : *run.items) made.m_at.push_back(&item);
+        made.m_runs.push_back(run);
+        madePlaces.push_back({run.file, begin, std::uint32_t(made.m_at.size())});
+    }
+    takeTo(places.size());
+    made.m_places = std::move(madePlaces);
+    return made;
+}
+
 void SnapshotItems::index()
 {
     size_t count = 0;

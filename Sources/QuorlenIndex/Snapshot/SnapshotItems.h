@@ -51,6 +51,13 @@ public:
     SnapshotItems(std::initializer_list<IndexedItem> items) : SnapshotItems(Items(items)) {}
     // Each file's own run, the files in (root, path) order, no run empty.
     static SnapshotItems fromRuns(std::vector<FileRun> runs);
+    // `before` with the runs of the files in `changed` put in place of theirs: `changed` holds
+    // each such file once, in (root, path) order, with its run now (none or empty when it has
+    // no items left). Every other file's run, place and items are taken over as they stand,
+    // so the cost is what changed plus a copy of the tables, never a look at every file. None
+    // when `before` does not have one run per file in file order.
+    static std::optional<SnapshotItems> patched(const SnapshotItems& before,
+                                                const std::vector<FileRun>& changed);
 
     std::size_t size() const { return m_at.size(); }
     bool empty() const { return m_at.empty(); }

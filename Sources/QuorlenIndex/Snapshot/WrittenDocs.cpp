@@ -128,62 +128,80 @@ bool newer(const WrittenDoc& a, const WrittenDoc& b)
     return a.file < b.file;
 }
 
-// The earlier documents with the changed files' documents made again.
-QHash<RootPath, std::vector<WrittenDoc>> carried(
-    const Context& context, const IndexSnapshot& snapshot,
-    const QHash<RootPath, std::vector<WrittenDoc>>& before, const QSet<RootPath>& changedFiles)
+// The earlier documents with the changed files' documents made again. Each changed file's
+// earlier document is what the same context made of its earlier entry, so it is found by
+// halving; only the runs it leaves and the new one enters are copied.
+QHash<RootPath, WrittenDocList> carried(const Context& context, const IndexSnapshot& snapshot,
+                                        const IndexSnapshot& previous,
+                                        const QHash<RootPath, WrittenDocList>& before,
+                                        const QSet<RootPath>& changedFiles)
 {
-    QHash<RootPath, std::vector<WrittenDoc>> result = before;
-    const std::vector<MarkdownFile>& markdown = snapshot.markdown();
+    QHash<RootPath, WrittenDocList> result = before;
+    const auto entryOf = [](const std::vector<MarkdownFile>& markdown, const RootPath& file) {
+        const auto found = std::lower_bound(
+            markdown.begin(), markdown.end(), file,
+            [](const MarkdownFile& entry, const RootPath& key) { return entry.file < key; });
+        return found != markdown.end() && found->file == file ? &*found : nullptr;
+    };
     for (const RootPath& changed : changedFiles) {
         const std::optional<std::pair<RootPath, Style>> project = context.project(changed);
         if (!project) continue;
         if (const auto listed = result.find(project->first); listed != result.end()) {
-            std::erase_if(*listed, [&](const WrittenDoc& doc) { return doc.file == changed; });
+            const MarkdownFile* was = entryOf(previous.markdown(), changed);
+            const std::optional<WrittenDoc> earlier =
+                was ? context.doc(*was, project->first, project->second) : std::nullopt;
+            if (earlier)
+                listed->remove(*earlier, newer);
+            else
+                listed->removeFile(changed);
             if (listed->empty()) result.erase(listed);
         }
-        const auto file = std::lower_bound(
-            markdown.begin(), markdown.end(), changed,
-            [](const MarkdownFile& entry, const RootPath& key) { return entry.file < key; });
-        if (file == markdown.end() || file->file != changed) continue;
+        const MarkdownFile* file = entryOf(snapshot.markdown(), changed);
+        if (!file) continue;
         std::optional<WrittenDoc> doc = context.doc(*file, project->first, project->second);
         if (!doc) continue;
-        std::vector<WrittenDoc>& docs = result[project->first];
-        docs.insert(std::upper_bound(docs.begin(), docs.end(), *doc, newer), std::move(*doc));
+        result[project->first].insert(std::move(*doc), newer);
     }
     return result;
 }
 
 }  // namespace
 
-QHash<RootPath, std::vector<WrittenDoc>> build(const IndexSnapshot& snapshot)
+QHash<RootPath, WrittenDocList> build(const IndexSnapshot& snapshot)
 {
     const Context context(snapshot);
     // An edit changes its project's activity and health, seldom its folder, style or review
     // dates: what the documents read is compared, not the whole projects.
-    if (const QHash<RootPath, std::vector<WrittenDoc>>* before = snapshot.carriedWriting();
+    if (const QHash<RootPath, WrittenDocList>* before = snapshot.carriedWriting();
         before && context == Context(*snapshot.followed()))
-        return carried(context, snapshot, *before, *snapshot.changedFiles());
+        return carried(context, snapshot, *snapshot.followed(), *before, *snapshot.changedFiles());
 
-    QHash<RootPath, std::vector<WrittenDoc>> result;
+    QHash<RootPath, std::vector<WrittenDoc>> found;
     for (const MarkdownFile& file : snapshot.markdown()) {
         const std::optional<std::pair<RootPath, Style>> project = context.project(file.file);
         if (!project) continue;
         if (std::optional<WrittenDoc> doc = context.doc(file, project->first, project->second))
-            result[project->first].push_back(std::move(*doc));
+            found[project->first].push_back(std::move(*doc));
     }
-    for (std::vector<WrittenDoc>& docs : result) std::sort(docs.begin(), docs.end(), newer);
+    QHash<RootPath, WrittenDocList> result;
+    result.reserve(found.size());
+    for (auto it = found.begin(); it != found.end(); ++it) {
+        std::sort(it->begin(), it->end(), newer);
+        result.insert(it.key(), WrittenDocList(*it));
+    }
     return result;
 }
 
-const QHash<RootPath, std::vector<WrittenDoc>>& all(const IndexSnapshot& snapshot)
+const QHash<RootPath, WrittenDocList>& all(const IndexSnapshot& snapshot)
 {
     return snapshot.writing(&build);
 }
 
 std::vector<WrittenDoc> docs(const RootPath& project, const IndexSnapshot& snapshot)
 {
-    return all(snapshot).value(project);
+    const QHash<RootPath, WrittenDocList>& every = all(snapshot);
+    const auto found = every.constFind(project);
+    return found == every.constEnd() ? std::vector<WrittenDoc>() : found->toVector();
 }
 
 }  // namespace quorlen::Writing

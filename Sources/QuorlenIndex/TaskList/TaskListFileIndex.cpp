@@ -31,6 +31,48 @@ struct Key {
     bool operator==(const Key&) const = default;
 };
 
+// A place is a file group's number above the line's.
+constexpr qsizetype kLineBits = 32;
+constexpr qsizetype kLineMask = (qsizetype(1) << kLineBits) - 1;
+
+bool isP0(const TaskListItemFacts& facts)
+{
+    return facts.priority == Priority::p0 && facts.taskOrBug && !facts.taggedHeading && !facts.test;
+}
+
+// In PlainOrder::byFile's order, snapshot order on a tie.
+void sortP0s(TaskListFileIndex& index)
+{
+    std::sort(index.p0s.begin(), index.p0s.end(), [&](qsizetype a, qsizetype b) {
+        const qsizetype x = index.facts[size_t(a)].place;
+        const qsizetype y = index.facts[size_t(b)].place;
+        return x != y ? x < y : a < b;
+    });
+}
+
+// Gives the items of the listed file `at` its number, tests flag and place (the items that are
+// not `fresh` keep their line from their place), and lists its #p0 tasks.
+void numberFile(TaskListFileIndex& index, const SnapshotItems& items, size_t at,
+                const std::vector<bool>& fresh)
+{
+    const TaskListFileIndex::Run& run = index.runs[size_t(index.runOf[at])];
+    const qsizetype group = index.groups[at] << kLineBits;
+    std::optional<bool> tests;
+    for (qsizetype in = run.begin; in < run.end; ++in) {
+        const qsizetype position = index.order[size_t(in)];
+        TaskListItemFacts& itemFacts = index.facts[size_t(position)];
+        itemFacts.file = qsizetype(at);
+        if (fresh[size_t(position)]) {
+            if (!tests) tests = matches(ShowFile::tests, index.files[at].path);
+            itemFacts.testsFile = *tests;
+            itemFacts.place = group | (items[size_t(position)].item.line & kLineMask);
+        } else {
+            itemFacts.place = group | (itemFacts.place & kLineMask);
+        }
+        if (isP0(itemFacts)) index.p0s.push_back(position);
+    }
+}
+
 template <class Positions>
 void sortByLine(const SnapshotItems& items, Positions&& positions)
 {
@@ -238,7 +280,18 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
         list(kept[next].run, lastGroup >= 0 && kept[next].group == lastGroup);
         lastGroup = kept[next].group;
     }
-    index.number(items, fresh);
+    if (added.empty() && kept.size() == before.files.size()) {
+        // No file came or went: every file keeps its number and group, so an unchanged file's
+        // items keep the facts they were copied with, and only the changed files are numbered.
+        // The earlier #p0 tasks of unchanged files stand where their items went.
+        for (const qsizetype at : before.p0s)
+            if (const std::int32_t to = carry.to(size_t(at)); to >= 0) index.p0s.push_back(to);
+        for (size_t at = 0; at < index.files.size(); ++at)
+            if (carry.changed(size_t(index.runOf[at]))) numberFile(index, items, at, fresh);
+        sortP0s(index);
+    } else {
+        index.number(items, fresh);
+    }
     return index;
 }
 
@@ -247,34 +300,9 @@ void TaskListFileIndex::number(const SnapshotItems& items, const std::vector<boo
     // Files in one group are one place in the order: their lines interleave, and equal lines
     // share a place. A place is the group's number above the line's, so places keep their order
     // and only the group part changes when files come and go.
-    constexpr qsizetype lineBits = 32;
-    constexpr qsizetype lineMask = (qsizetype(1) << lineBits) - 1;
     p0s.clear();
-    for (size_t at = 0; at < files.size(); ++at) {
-        const Run& run = runs[size_t(runOf[at])];
-        const qsizetype group = groups[at] << lineBits;
-        std::optional<bool> tests;
-        for (qsizetype in = run.begin; in < run.end; ++in) {
-            const qsizetype position = order[size_t(in)];
-            TaskListItemFacts& itemFacts = facts[size_t(position)];
-            itemFacts.file = qsizetype(at);
-            if (fresh[size_t(position)]) {
-                if (!tests) tests = matches(ShowFile::tests, files[at].path);
-                itemFacts.testsFile = *tests;
-                itemFacts.place = group | (items[size_t(position)].item.line & lineMask);
-            } else {
-                itemFacts.place = group | (itemFacts.place & lineMask);
-            }
-            if (itemFacts.priority == Priority::p0 && itemFacts.taskOrBug &&
-                !itemFacts.taggedHeading && !itemFacts.test)
-                p0s.push_back(position);
-        }
-    }
-    std::sort(p0s.begin(), p0s.end(), [&](qsizetype a, qsizetype b) {
-        const qsizetype x = facts[size_t(a)].place;
-        const qsizetype y = facts[size_t(b)].place;
-        return x != y ? x < y : a < b;
-    });
+    for (size_t at = 0; at < files.size(); ++at) numberFile(*this, items, at, fresh);
+    sortP0s(*this);
 }
 
 const TaskListFileIndex& TaskListFileIndex::of(const IndexSnapshot& snapshot)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace quorlen;
 using namespace quorlen::snapshot_fixture;
 
@@ -90,4 +92,80 @@ TEST(SnapshotItems, RunsAreSharedNotCopied)
     EXPECT_EQ(texts(next), (QStringList{"1", "2", "4"}));
     EXPECT_EQ(next.fileRuns()[0].items, a);
     EXPECT_EQ(texts(both), (QStringList{"1", "2", "3"}));
+}
+
+// A list patched for some files equals the list made from all its runs anew, in items and in
+// places, and holds every other file's run as the very same object.
+TEST(SnapshotItems, PatchedListsEqualFreshOnesAndShareTheOtherRuns)
+{
+    using Run = SnapshotItems::Run;
+    const auto run = [](const char* path, std::initializer_list<const char*> texts) {
+        SnapshotItems::Items items;
+        for (const char* text : texts) items.push_back(item("R", path, text));
+        return std::make_shared<const SnapshotItems::Items>(std::move(items));
+    };
+    const std::map<QString, Run> before{
+        {"b.md", run("b.md", {"b1", "b2"})},
+        {"d.md", run("d.md", {"d1"})},
+        {"f.md", run("f.md", {"f1", "f2", "f3"})},
+    };
+    const auto listOf = [](const std::map<QString, Run>& runs) {
+        std::vector<SnapshotItems::FileRun> list;
+        for (const auto& [path, items] : runs)
+            if (items && !items->empty()) list.push_back({{"R", path}, items});
+        return SnapshotItems::fromRuns(std::move(list));
+    };
+    const SnapshotItems earlier = listOf(before);
+
+    const struct {
+        const char* name;
+        std::map<QString, Run> changed;  // null: the file has no items left
+    } cases[] = {
+        {"nothing", {}},
+        {"one file grows", {{"d.md", run("d.md", {"d1", "d2"})}}},
+        {"one file goes", {{"b.md", nullptr}}},
+        {"one file empties", {{"f.md", run("f.md", {})}}},
+        {"a file before all", {{"a.md", run("a.md", {"a1"})}}},
+        {"files between", {{"c.md", run("c.md", {"c1"})}, {"e.md", run("e.md", {"e1", "e2"})}}},
+        {"files after all", {{"g.md", run("g.md", {"g1"})}, {"h.md", run("h.md", {"h1"})}}},
+        {"a file that never was goes", {{"c.md", nullptr}}},
+        {"mixed",
+         {{"a.md", run("a.md", {"a1"})},
+          {"d.md", nullptr},
+          {"f.md", run("f.md", {"f9"})},
+          {"z.md", run("z.md", {"z1"})}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SnapshotItems::FileRun> changed;
+        std::map<QString, Run> after = before;
+        for (const auto& [path, items] : c.changed) {
+            changed.push_back({{"R", path}, items});
+            after[path] = items;
+        }
+        const std::optional<SnapshotItems> patched = SnapshotItems::patched(earlier, changed);
+        ASSERT_TRUE(patched);
+        const SnapshotItems fresh = listOf(after);
+        EXPECT_EQ(*patched, fresh);
+        ASSERT_TRUE(patched->places());
+        ASSERT_EQ(patched->places()->size(), fresh.places()->size());
+        for (size_t at = 0; at < fresh.places()->size(); ++at) {
+            const ItemCarry::Run& made = (*patched->places())[at];
+            const ItemCarry::Run& want = (*fresh.places())[at];
+            EXPECT_EQ(made.file, want.file);
+            EXPECT_EQ(made.begin, want.begin);
+            EXPECT_EQ(made.end, want.end);
+            EXPECT_EQ(patched->fileRuns()[at].file, want.file);
+            // Every run is the one given: the earlier one for a file left alone.
+            EXPECT_EQ(patched->fileRuns()[at].items, after.at(want.file.path));
+        }
+        for (size_t at = 0; at < patched->size(); ++at)
+            EXPECT_EQ(patched->positionOf(&(*patched)[at]), qsizetype(at));
+    }
+
+    // Changes out of file order, and a list not in file order, are not patched.
+    EXPECT_FALSE(SnapshotItems::patched(
+        earlier, {{{"R", "d.md"}, run("d.md", {"x"})}, {{"R", "b.md"}, run("b.md", {"y"})}}));
+    const SnapshotItems unordered{item("R", "b.md", "1"), item("R", "a.md", "2")};
+    EXPECT_FALSE(SnapshotItems::patched(unordered, {}));
 }
