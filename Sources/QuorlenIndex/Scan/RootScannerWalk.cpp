@@ -101,33 +101,33 @@ Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QStri
         if (!same) writer.add(std::move(record));
         if (m_progress) m_progress->read(names, names.size());
 
-        for (qsizetype i = names.size() - 1; i >= 0 && !stopAfterBlock(); --i) {
+        // Files go out in the order of their names, so their rows reach the tables' keys one
+        // after another and fill the keys' pages instead of splitting them; folders go on the
+        // stack from the last, so the first is walked next.
+        for (qsizetype i = 0; i < names.size() && !stopAfterBlock(); ++i) {
             const QString& path = paths[std::size_t(i)];
             const auto& stat = entries[std::size_t(i)].stat;
             if (!stat) {
                 if (!ScanFileSystem::meansGone(stat.error())) kept.append(path);
                 continue;
             }
-            switch (stat->kind) {
-                case FileStat::Kind::file: {
-                    if (here.ignores(path, false) || !indexable(path, root)) break;
-                    std::optional<FileStamp> stamp;
-                    if (auto found = stamps->find(path); found != stamps->end()) {
-                        stamp = std::move(*found);
-                        stamps->erase(found);
-                    }
-                    if (FileReader::unchanged(*stat, stamp, reparse)) break;
-                    if (auto done = submit(path, *stat, stamp); !done)
-                        return std::unexpected(done.error());
-                    break;
-                }
-                case FileStat::Kind::directory:
-                    if (!here.ignores(path, true) && !root.isNested(path)) stack.append(path);
-                    break;
-                case FileStat::Kind::symlink:
-                case FileStat::Kind::other:
-                    break;
+            if (stat->kind != FileStat::Kind::file || here.ignores(path, false) ||
+                !indexable(path, root))
+                continue;
+            std::optional<FileStamp> stamp;
+            if (auto found = stamps->find(path); found != stamps->end()) {
+                stamp = std::move(*found);
+                stamps->erase(found);
             }
+            if (FileReader::unchanged(*stat, stamp, reparse)) continue;
+            if (auto done = submit(path, *stat, stamp); !done) return std::unexpected(done.error());
+        }
+        for (qsizetype i = names.size() - 1; i >= 0 && !stopRequested(); --i) {
+            const QString& path = paths[std::size_t(i)];
+            const auto& stat = entries[std::size_t(i)].stat;
+            if (stat && stat->kind == FileStat::Kind::directory && !here.ignores(path, true) &&
+                !root.isNested(path))
+                stack.append(path);
         }
     }
     if (stopped) {

@@ -12,6 +12,10 @@ std::expected<std::unique_ptr<DatabaseQueue>, DatabaseError> DatabaseQueue::open
     // cannot take one (or is no database at all) stays as it is; opening it goes on to report
     // what is wrong the way it always has.
     bool logged = false;
+    // Pages of 16 KB for a new file (one that already holds pages keeps its size): a walk's
+    // saves and the log's copies into the file then take a quarter of the reads and writes, and
+    // the keys' trees are shallower. Set before the log, which fixes the size once chosen.
+    (void)(*database)->execute(QStringLiteral("PRAGMA page_size = 16384"));
     if (auto mode = (*database)->statement(QStringLiteral("PRAGMA journal_mode = WAL"))) {
         if (auto stepped = mode->step(); stepped && *stepped) {
             const SqlValue value = mode->column(0);

@@ -135,6 +135,44 @@ Result compactFileFacts(Database& db)
     return {};
 }
 
+// Rebuilds `table` as `create` makes it (a table named "rebuilt", with the same columns in the
+// same order), keeping every row.
+Result rebuilt(Database& db, const char* table, const char* create)
+{
+    const QString name = QString::fromUtf8(table);
+    if (auto made = run(db, {create}); !made) return made;
+    if (auto copied =
+            db.execute(QStringLiteral("INSERT INTO \"rebuilt\" SELECT * FROM \"") + name + u'"');
+        !copied)
+        return copied;
+    if (auto dropped = db.execute(QStringLiteral("DROP TABLE \"") + name + u'"'); !dropped)
+        return dropped;
+    return db.execute(QStringLiteral("ALTER TABLE \"rebuilt\" RENAME TO \"") + name + u'"');
+}
+
+// The tables a walk fills row by row, laid out so each row costs fewer writes: the file rows and
+// open marks live in the order of their keys, with no second copy of the key in an index of its
+// own, and item rows take the next free number without a counter updated on every insert.
+Result leanerRows(Database& db)
+{
+    if (auto done = rebuilt(
+            db, "file",
+            R"(CREATE TABLE "rebuilt" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "inode" INTEGER NOT NULL, "mtime" DOUBLE NOT NULL, "size" INTEGER NOT NULL, "hash" BLOB, "evicted" BOOLEAN NOT NULL, "shape" TEXT, "reviewedKey" TEXT, "reviewedDay" TEXT, "declaresProject" BOOLEAN NOT NULL, "plan" TEXT, "post" TEXT, "focusLine" INTEGER, "headings" TEXT, "note" TEXT, PRIMARY KEY ("rootID", "path")) WITHOUT ROWID)");
+        !done)
+        return done;
+    if (auto done = rebuilt(
+            db, "ideaSeen",
+            R"(CREATE TABLE "rebuilt" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "key" TEXT NOT NULL, "firstSeen" DATETIME NOT NULL, "onFirstRead" BOOLEAN NOT NULL, "staleSquashed" BOOLEAN NOT NULL DEFAULT 0, PRIMARY KEY ("rootID", "path", "key")) WITHOUT ROWID)");
+        !done)
+        return done;
+    if (auto done = rebuilt(
+            db, "item",
+            R"(CREATE TABLE "rebuilt" ("id" INTEGER PRIMARY KEY, "rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "line" INTEGER NOT NULL, "kind" TEXT NOT NULL, "status" TEXT NOT NULL, "priority" INTEGER, "focus" BOOLEAN NOT NULL, "snoozed" BOOLEAN NOT NULL, "payload" TEXT NOT NULL))");
+        !done)
+        return done;
+    return run(db, {R"(CREATE INDEX "itemByFile" ON "item"("rootID", "path"))"});
+}
+
 }  // namespace
 
 Migrator Store::migrator(const Clock& clock)
@@ -231,6 +269,7 @@ Migrator Store::migrator(const Clock& clock)
     });
     migrator.registerMigration(QStringLiteral("v27: compact item payloads"), compactPayloads);
     migrator.registerMigration(QStringLiteral("v28: compact file facts"), compactFileFacts);
+    migrator.registerMigration(QStringLiteral("v29: leaner rows"), leanerRows);
     return migrator;
 }
 

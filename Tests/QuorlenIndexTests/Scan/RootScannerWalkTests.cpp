@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -180,6 +182,27 @@ TEST(RootScannerWalk, PoolAndBlocksStoreWhatOneThreadStores)
     const auto record = *f.store().file("r", "many/n7.md");
     EXPECT_EQ(record->reviewedKey, "updated");
     EXPECT_EQ(record->reviewedDay, "2024-03-05");
+}
+
+// A folder's files are saved in the order of their names, on one thread and on many, so their
+// rows go into the tables' keys one after another.
+TEST(RootScannerWalk, AFoldersFilesAreSavedInNameOrder)
+{
+    for (const RootScanner::Tuning tuning :
+         {RootScanner::Tuning{1, 1000, 100000}, RootScanner::Tuning{3, 2, 100000}}) {
+        ScanFixture f;
+        for (int i = 0; i < 12; ++i)
+            f.write(QString("many/n%1.md").arg(i, 2, 10, QChar(u'0')), "- [ ] t #todo\n");
+        RootScanner scanner(f.store(), scanSettings(), nullptr, f.clock(), ScanFileSystem::posix(),
+                            tuning);
+        ASSERT_EQ(scanner.walk(f.context(), {}, false)->changedFiles, 12);
+        auto items = *f.store().itemRecords(QString("r"));
+        ASSERT_EQ(items.size(), 12u);
+        // Read in path order, the items were numbered in the same order.
+        EXPECT_TRUE(std::ranges::is_sorted(items, {}, [](const ItemRecord& item) {
+            return *item.id;
+        })) << tuning.threads;
+    }
 }
 
 TEST(RootScannerWalk, PassingFailuresKeepRowsAndGoneForgets)

@@ -258,6 +258,68 @@ TEST(ServiceSnapshot, AnIndexSavedWithJsonFileFactsOpensToTheSameSnapshot)
     });
 }
 
+// An index whose file rows, open marks and items were kept in tables of numbered rows, as
+// earlier versions made them, is brought to the leaner tables on opening with every row and
+// gives the same first snapshot.
+TEST(ServiceSnapshot, AnIndexSavedWithNumberedRowsOpensToTheSameSnapshot)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"work"_s);
+    writeWorkspace(f, root);
+    const auto tables = [](Store& store) {
+        auto read = store.db().read([](Database& db) -> std::expected<QStringList, DatabaseError> {
+            auto statement = db.statement(
+                u"SELECT sql || ' ' || (SELECT count(*) FROM file) || ' ' || (SELECT count(*) "
+                "FROM ideaSeen) || ' ' || (SELECT count(*) FROM item) FROM sqlite_schema WHERE "
+                "name IN ('file', 'ideaSeen', 'item') ORDER BY name"_s);
+            if (!statement) return std::unexpected(statement.error());
+            QStringList lines;
+            while (true) {
+                auto stepped = statement->step();
+                if (!stepped) return std::unexpected(stepped.error());
+                if (!*stepped) return lines;
+                lines.append(std::get<QString>(statement->column(0)));
+            }
+        });
+        EXPECT_TRUE(read.has_value());
+        return read.value_or(QStringList());
+    };
+    QStringList leaner;
+    const auto rewrite = [&](Store& store) {
+        leaner = tables(store);
+        auto written = store.db().write([](Database& db) -> std::expected<void, DatabaseError> {
+            const QString earlier[][2] = {
+                {u"file"_s,
+                 uR"(CREATE TABLE "earlier" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "inode" INTEGER NOT NULL, "mtime" DOUBLE NOT NULL, "size" INTEGER NOT NULL, "hash" BLOB, "evicted" BOOLEAN NOT NULL, "shape" TEXT, "reviewedKey" TEXT, "reviewedDay" TEXT, "declaresProject" BOOLEAN NOT NULL, "plan" TEXT, "post" TEXT, "focusLine" INTEGER, "headings" TEXT, "note" TEXT, PRIMARY KEY ("rootID", "path")))"_s},
+                {u"ideaSeen"_s,
+                 uR"(CREATE TABLE "earlier" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "key" TEXT NOT NULL, "firstSeen" DATETIME NOT NULL, "onFirstRead" BOOLEAN NOT NULL, "staleSquashed" BOOLEAN NOT NULL DEFAULT 0, PRIMARY KEY ("rootID", "path", "key")))"_s},
+                {u"item"_s,
+                 uR"(CREATE TABLE "earlier" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, "rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "line" INTEGER NOT NULL, "kind" TEXT NOT NULL, "status" TEXT NOT NULL, "priority" INTEGER, "focus" BOOLEAN NOT NULL, "snoozed" BOOLEAN NOT NULL, "payload" TEXT NOT NULL))"_s},
+            };
+            for (const auto& [table, create] : earlier) {
+                for (const QString& sql :
+                     {create, u"INSERT INTO earlier SELECT * FROM "_s + table,
+                      u"DROP TABLE "_s + table, u"ALTER TABLE earlier RENAME TO "_s + table}) {
+                    if (auto done = db.execute(sql); !done) return done;
+                }
+            }
+            if (auto done = db.execute(u"CREATE INDEX itemByFile ON item(rootID, path)"_s); !done)
+                return done;
+            return db.execute(u"DELETE FROM appliedMigration WHERE identifier = ?"_s,
+                              {u"v29: leaner rows"_s});
+        });
+        ASSERT_TRUE(written.has_value());
+        ASSERT_NE(tables(store), leaner);
+    };
+    reopensToTheSameSnapshot(f, root, rewrite, [&](Store& store) {
+        EXPECT_EQ(tables(store), leaner);
+        EXPECT_TRUE(leaner.value(0).contains(u"WITHOUT ROWID"_s))
+            << leaner.join(u'\n').toStdString();
+        EXPECT_TRUE(leaner.value(1).contains(u"WITHOUT ROWID"_s));
+        EXPECT_FALSE(leaner.value(2).contains(u"AUTOINCREMENT"_s));
+    });
+}
+
 // A rename through the service shows in the next snapshot, with the earlier names the renames
 // filed, and the Hugo site inside takes the new name.
 TEST(ServiceSnapshot, RenameShowsInTheNextSnapshot)

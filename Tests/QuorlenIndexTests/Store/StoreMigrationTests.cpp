@@ -50,6 +50,7 @@ const QStringList allIdentifiers = {
     "v26: done seen by folder",
     "v27: compact item payloads",
     "v28: compact file facts",
+    "v29: leaner rows",
 };
 
 QDateTime at(int hour, int minute = 0)
