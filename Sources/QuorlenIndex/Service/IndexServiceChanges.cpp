@@ -119,8 +119,12 @@ IndexService::Result<void> IndexService::handleSteps(RootWatcher::Batch& batch,
                 if (!walk) return std::unexpected(walk.error());
                 changed = 1;
             } else {
-                if (auto refreshed = refreshProjects(rootID, report->gitChanged); !refreshed)
-                    return refreshed;
+                // Projects are decided from the folder rows and git alone: a batch that left
+                // both as they were (most often, files edited in place) leaves them standing.
+                if (report->foldersChanged || !report->gitChanged.isEmpty()) {
+                    if (auto refreshed = refreshProjects(rootID, report->gitChanged); !refreshed)
+                        return refreshed;
+                }
                 changed += report->changedFiles + report->gitChanged.size();
             }
         }

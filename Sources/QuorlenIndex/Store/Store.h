@@ -96,6 +96,8 @@ public:
     // Every folder row of a watched folder as stored (the values of FolderRecord::columns(),
     // undecoded), by path: a walk writes again only the folders whose encoded record differs.
     Result<QHash<QString, SqlValues>> folderRows(const QString& rootID);
+    // The same for the folders at `paths` alone that are stored, read in one transaction.
+    Result<QHash<QString, SqlValues>> folderRows(const QString& rootID, const QStringList& paths);
 
     // How many files are stored at or under `path` ("" for the whole root).
     Result<qint64> fileCount(const QString& rootID, const QString& path);
