@@ -77,6 +77,10 @@ public:
     Result<qint64> nextGrantPosition();
     Result<std::optional<RootStateRecord>> rootState(const QString& rootID);
     Result<void> save(const RootStateRecord& record);
+    // The same with the relaxed commit of re-derivable rows: the state a walk or batch reached,
+    // written after the rows it saved that way (a power cut that loses it loses them too, and
+    // an earlier state only makes the next opening look again).
+    Result<void> saveRederivable(const RootStateRecord& record);
     Result<void> save(const FolderRecord& record);
     Result<std::map<QString, FileRecord>> files(const QString& rootID);
     Result<std::optional<FileRecord>> file(const QString& rootID, const QString& path);

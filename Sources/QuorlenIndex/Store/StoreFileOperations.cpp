@@ -140,6 +140,11 @@ Store::Result<void> Store::save(const RootStateRecord& record)
     return m_db->write([&](Database& db) { return RecordTable::save(db, record); });
 }
 
+Store::Result<void> Store::saveRederivable(const RootStateRecord& record)
+{
+    return m_db->writeRederivable([&](Database& db) { return RecordTable::save(db, record); });
+}
+
 Store::Result<void> Store::save(const FolderRecord& record)
 {
     return m_db->write([&](Database& db) { return RecordTable::save(db, record); });

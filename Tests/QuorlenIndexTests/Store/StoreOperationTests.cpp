@@ -380,6 +380,16 @@ TEST_F(StoreFiles, ReplacingProjectsWritesOnlyTheRowsThatDiffer)
     EXPECT_EQ(*store->projectRecords(), second);
 }
 
+// The state a batch reached is saved like any other, only its commit relaxed.
+TEST_F(StoreFiles, StateSavedAfterABatchReadsBack)
+{
+    const RootStateRecord state{R, 7, std::nullopt, std::nullopt, {}, day(2)};
+    ASSERT_TRUE(
+        store->save(RootStateRecord{R, 5, std::nullopt, std::nullopt, {}, day(1)}).has_value());
+    ASSERT_TRUE(store->saveRederivable(state).has_value());
+    EXPECT_EQ(*store->rootState(R), state);
+}
+
 TEST_F(StoreFiles, RemoveRootAndClearCache)
 {
     save(QStringLiteral("a.md"),
