@@ -44,7 +44,7 @@ bool extensionIn(QStringView extension, const Names& names)
     return std::ranges::any_of(names, [&](QStringView known) { return lower == known; });
 }
 
-bool isMarker(const QString& name)
+bool markerName(const QString& name)
 {
     if (RootScanner::exactMarkers().contains(name)) return true;
     if (name.endsWith(u".xcodeproj") || name.endsWith(u".xcworkspace")) return true;
@@ -104,6 +104,11 @@ const QSet<QString>& RootScanner::textExtensions()
     static const QSet<QString> extensions = {QStringLiteral("md"), QStringLiteral("markdown"),
                                              QStringLiteral("mdx"), QStringLiteral("txt")};
     return extensions;
+}
+
+bool RootScanner::isMarker(const QString& name)
+{
+    return markerName(name);
 }
 
 const QSet<QString>& RootScanner::exactMarkers()
@@ -219,7 +224,7 @@ FolderRecord RootScanner::folderRecord(const QString& path, const QStringList& n
             if (!rules.ignores(entry, true) && m_fileSystem->isFolder(root.absolute(entry)))
                 record.symlinks.append(name);
         }
-        if (isMarker(name)) record.markers.append(name);
+        if (markerName(name)) record.markers.append(name);
         if (isChapterFile(name)) ++record.chapterFiles;
     }
     std::sort(record.symlinks.begin(), record.symlinks.end());

@@ -44,6 +44,8 @@ public:
     static const QSet<QString>& textExtensions();
     // The names that are markers wherever they appear, compared exactly.
     static const QSet<QString>& exactMarkers();
+    // Whether a folder's record lists an entry of this name among its markers.
+    static bool isMarker(const QString& name);
 
     // Asked by a walk at each folder and after each written block: when it holds, the walk
     // ends there (see `ScanReport::stopped`). Called on the walking thread.

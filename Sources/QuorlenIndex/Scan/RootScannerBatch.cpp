@@ -101,6 +101,13 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
     // forgets or walks before reaching it is asked again, as the store then holds it.
     auto stored = m_store->fileStamps(root.id, relatives);
     if (!stored) return std::unexpected(stored.error());
+    // The stored rows of the batch's paths and their folders: a path gone with a folder row
+    // was a folder, and a folder whose record reads as stored is not written again.
+    QStringList folderPaths = relatives;
+    for (const QString& path : relatives) folderPaths.append(parentOf(path));
+    folderPaths.removeDuplicates();
+    auto storedFolders = m_store->folderRows(root.id, folderPaths);
+    if (!storedFolders) return std::unexpected(storedFolders.error());
     QStringList rewritten;
     auto storedStamp = [&](const QString& path) -> Result<std::optional<FileStamp>> {
         const bool stale = std::ranges::any_of(
@@ -140,13 +147,17 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
             report.walkRequest = ScanReport::WalkRequest{false, path + QStringLiteral(" changed")};
             return report;
         }
-        refresh.insert(parent);
+        // Deciding projects reads a few marker files' text; any such file may change them.
+        if (isMarker(name) && !indexable(path, root)) report.foldersChanged = true;
 
         auto stat = m_fileSystem->lstat(absolute);
+        if (!stat || stat->kind != FileStat::Kind::file || !stored->contains(path))
+            refresh.insert(parent);
         if (!stat) {
             // Only a path that is gone is forgotten; one that could not be read this time stays
             // as stored until a later batch or walk can see it.
             if (!ScanFileSystem::meansGone(stat.error())) continue;
+            if (storedFolders->contains(path)) report.foldersChanged = true;
             rewritten.append(path);
             auto forgotten = forgetCounting(root, path);
             if (!forgotten) return std::unexpected(forgotten.error());
@@ -171,10 +182,12 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
                 return std::unexpected(sent.error());
         } else if (isFolder && !ignored) {
             rewritten.append(path);
+            report.foldersChanged = true;
             auto walked = walk(root, path, false);
             if (!walked) return std::unexpected(walked.error());
             report.changedFiles += walked->changedFiles;
         } else {
+            if (storedFolders->contains(path)) report.foldersChanged = true;
             rewritten.append(path);
             auto forgotten = forgetCounting(root, path);
             if (!forgotten) return std::unexpected(forgotten.error());
@@ -184,7 +197,10 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
     if (auto drained = pipeline.drain(); !drained) return std::unexpected(drained.error());
     report.changedFiles += pipeline.writer().changed();
 
-    // Each folder's entries are read through the open folder, as the walk reads them.
+    // Each folder's entries are read through the open folder, as the walk reads them. A file
+    // that was stored as a file and is one still leaves its folder's entries as they were, so
+    // only the folders of paths that came, went or changed kind are listed again; a record
+    // that reads as stored is not written again.
     QStringList names;
     std::vector<std::optional<FileStat::Kind>> kinds;
     for (const QString& folder : refresh) {
@@ -198,7 +214,13 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
             names.append(entry.name);
             kinds.push_back(entry.stat ? std::optional(entry.stat->kind) : std::nullopt);
         }
-        pipeline.writer().add(folderRecord(folder, names, kinds, root, rules));
+        FolderRecord record = folderRecord(folder, names, kinds, root, rules);
+        const bool stale = std::ranges::any_of(
+            rewritten, [&](const QString& done) { return isUnder(folder, done); });
+        const auto found = storedFolders->constFind(folder);
+        if (!stale && found != storedFolders->constEnd() && record.encode() == *found) continue;
+        report.foldersChanged = true;
+        pipeline.writer().add(std::move(record));
     }
     if (auto done = pipeline.writer().flush(); !done) return std::unexpected(done.error());
     return report;

@@ -21,6 +21,10 @@ struct ScanReport {
     std::optional<WalkRequest> walkRequest;
     // The walk ended early on a stop request: what it met is saved, nothing unmet is forgotten.
     bool stopped = false;
+    // (Batches only.) What deciding projects reads may have changed: a folder row was written
+    // or forgotten, or a file beside the markers whose text that reads. When it holds not, the
+    // stored projects still stand (unless `gitChanged` names them).
+    bool foldersChanged = false;
 
     bool operator==(const ScanReport&) const = default;
 };

@@ -417,6 +417,8 @@ private:
     std::map<QString, Repair> m_repairs;
     QHash<QString, QString> m_problems;
     quint64 m_nextTicket = 0;
+    // The connection's count of changed rows when the log was last copied into the database.
+    qint64 m_checkpointedChanges = 0;
     // Site configuration texts kept between snapshots.
     std::shared_ptr<SiteConfigCache> m_siteConfigs;
     // File, item and seen-mark rows kept between snapshots.

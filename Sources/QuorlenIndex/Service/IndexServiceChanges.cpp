@@ -41,6 +41,9 @@ QString shortError(const QString& description)
     return text;
 }
 
+// About what fills SQLite's own bound on the log between copies.
+constexpr qint64 rowsBetweenCheckpoints = 2000;
+
 }  // namespace
 
 QStringList IndexService::relativePaths(const QSet<QString>& paths, const QString& rootID) const
@@ -85,8 +88,19 @@ void IndexService::handle(RootWatcher::Batch batch, const QString& rootID)
         announceBuilt(std::move(folders));
     }
 
-    if (auto handled = handleSteps(batch, rootID); !handled)
-        failed(rootID, context, handled.error().description);
+    // The batch's commits leave the log to grow; once the batch is announced, the log is
+    // copied into the database in one go when the batch (or those since the last copy) wrote
+    // enough for it to matter, so no commit on the way to the announcement waits for that.
+    (void)m_store->db().holdCheckpoints(true);
+    auto handled = handleSteps(batch, rootID);
+    (void)m_store->db().holdCheckpoints(false);
+    if (!handled) failed(rootID, context, handled.error().description);
+    const qint64 changes = storeChanges();
+    if (changes < m_checkpointedChanges) m_checkpointedChanges = 0;  // a store opened since
+    if (changes - m_checkpointedChanges >= rowsBetweenCheckpoints) {
+        (void)m_store->db().checkpoint();
+        m_checkpointedChanges = changes;
+    }
 }
 
 IndexService::Result<void> IndexService::handleSteps(RootWatcher::Batch& batch,
@@ -119,8 +133,12 @@ IndexService::Result<void> IndexService::handleSteps(RootWatcher::Batch& batch,
                 if (!walk) return std::unexpected(walk.error());
                 changed = 1;
             } else {
-                if (auto refreshed = refreshProjects(rootID, report->gitChanged); !refreshed)
-                    return refreshed;
+                // Projects are decided from the folder rows and git alone: a batch that left
+                // both as they were (most often, files edited in place) leaves them standing.
+                if (report->foldersChanged || !report->gitChanged.isEmpty()) {
+                    if (auto refreshed = refreshProjects(rootID, report->gitChanged); !refreshed)
+                        return refreshed;
+                }
                 changed += report->changedFiles + report->gitChanged.size();
             }
         }
@@ -201,7 +219,7 @@ IndexService::Result<void> IndexService::saveState(const QString& rootID, quint6
                                 context.walkKey(),
                                 context.config.problems,
                                 now()};
-    if (auto saved = m_store->save(state); !saved)
+    if (auto saved = m_store->saveRederivable(state); !saved)
         return std::unexpected(ServiceError::from(saved.error()));
     return {};
 }

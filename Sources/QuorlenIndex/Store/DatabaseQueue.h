@@ -63,6 +63,33 @@ public:
         });
     }
 
+    // While held, commits no longer copy the log back into the database file at every few
+    // megabytes (a copy that waits for the disk twice) but only past `deferredLogPages`; the
+    // holder then copies it once with `checkpoint()`, after what it was doing is announced.
+    // Nothing changes for a database without a log.
+    std::expected<void, DatabaseError> holdCheckpoints(bool held)
+    {
+        if (!m_relaxedSync) return {};
+        return access<std::expected<void, DatabaseError>>([&](Database& db) {
+            return db.execute(QStringLiteral("PRAGMA wal_autocheckpoint = %1")
+                                  .arg(held ? deferredLogPages : defaultLogPages));
+        });
+    }
+    // Copies what the log holds back into the database file, without waiting for readers.
+    std::expected<void, DatabaseError> checkpoint()
+    {
+        if (!m_relaxedSync) return {};
+        return access<std::expected<void, DatabaseError>>([](Database& db) {
+            auto statement = db.statement(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+            if (!statement)
+                return std::expected<void, DatabaseError>(std::unexpected(statement.error()));
+            return statement->run();
+        });
+    }
+    // SQLite's own bound on the log between copies, and the one while they are held back.
+    static constexpr int defaultLogPages = 1000;
+    static constexpr int deferredLogPages = 16384;
+
     // Runs `block` with the connection and no transaction of its own (the migrator opens
     // one per migration).
     template <class Block>

@@ -77,6 +77,10 @@ public:
     Result<qint64> nextGrantPosition();
     Result<std::optional<RootStateRecord>> rootState(const QString& rootID);
     Result<void> save(const RootStateRecord& record);
+    // The same with the relaxed commit of re-derivable rows: the state a walk or batch reached,
+    // written after the rows it saved that way (a power cut that loses it loses them too, and
+    // an earlier state only makes the next opening look again).
+    Result<void> saveRederivable(const RootStateRecord& record);
     Result<void> save(const FolderRecord& record);
     Result<std::map<QString, FileRecord>> files(const QString& rootID);
     Result<std::optional<FileRecord>> file(const QString& rootID, const QString& path);
@@ -96,6 +100,8 @@ public:
     // Every folder row of a watched folder as stored (the values of FolderRecord::columns(),
     // undecoded), by path: a walk writes again only the folders whose encoded record differs.
     Result<QHash<QString, SqlValues>> folderRows(const QString& rootID);
+    // The same for the folders at `paths` alone that are stored, read in one transaction.
+    Result<QHash<QString, SqlValues>> folderRows(const QString& rootID, const QStringList& paths);
 
     // How many files are stored at or under `path` ("" for the whole root).
     Result<qint64> fileCount(const QString& rootID, const QString& path);

@@ -63,6 +63,7 @@ struct BulkSql {
         return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) +
                QStringLiteral(" FROM \"folder\" WHERE \"rootID\" = ?");
     }();
+    QString folderRowAt = folderRows + QStringLiteral(" AND \"path\" = ?");
     QString forgetFolder = QStringLiteral("DELETE FROM \"folder\" WHERE ") + byFile();
     QString countAll = QStringLiteral("SELECT COUNT(*) FROM \"file\" WHERE \"rootID\" = ?");
     // The path itself, then what sorts from "path/" up to "path0" ("0" follows "/"): each part
@@ -379,6 +380,34 @@ Store::Result<QHash<QString, SqlValues>> Store::folderRows(const QString& rootID
             return {};
         });
         if (!read) return std::unexpected(read.error());
+        return rows;
+    });
+}
+
+Store::Result<QHash<QString, SqlValues>> Store::folderRows(const QString& rootID,
+                                                           const QStringList& paths)
+{
+    const BulkSql& sql = BulkSql::shared();
+    static const auto pathColumn = std::size_t(FolderRecord::columns().indexOf(u"path"));
+    return m_db->read([&](Database& db) -> Result<QHash<QString, SqlValues>> {
+        QHash<QString, SqlValues> rows;
+        for (const QString& path : paths) {
+            // Taken from the connection's cache for each path: it comes back reset.
+            auto statement = db.statement(sql.folderRowAt);
+            if (!statement) return std::unexpected(statement.error());
+            if (auto bound = statement->bind({rootID, path}); !bound)
+                return std::unexpected(bound.error());
+            auto read = forEachRow(*statement, [&](const Row&) -> Void {
+                SqlValues values;
+                const int count = statement->columnCount();
+                values.reserve(std::size_t(count));
+                for (int i = 0; i < count; ++i) values.push_back(statement->column(i));
+                if (std::holds_alternative<QString>(values[pathColumn]))
+                    rows.insert(path, std::move(values));
+                return {};
+            });
+            if (!read) return std::unexpected(read.error());
+        }
         return rows;
     });
 }

@@ -140,6 +140,11 @@ Store::Result<void> Store::save(const RootStateRecord& record)
     return m_db->write([&](Database& db) { return RecordTable::save(db, record); });
 }
 
+Store::Result<void> Store::saveRederivable(const RootStateRecord& record)
+{
+    return m_db->writeRederivable([&](Database& db) { return RecordTable::save(db, record); });
+}
+
 Store::Result<void> Store::save(const FolderRecord& record)
 {
     return m_db->write([&](Database& db) { return RecordTable::save(db, record); });
@@ -239,14 +244,60 @@ Store::Result<void> Store::forgetUnseen(const QString& rootID, const QString& pa
 Store::Result<void> Store::replaceProjects(const std::vector<ProjectRecord>& records,
                                            const QString& rootID)
 {
-    return m_db->write([&](Database& db) -> Void {
-        if (auto done = db.execute(QStringLiteral("DELETE FROM \"project\" WHERE \"rootID\" = ?"),
-                                   {rootID});
-            !done)
-            return done;
+    static const QString stored = [] {
+        QStringList names;
+        for (const QString& column : ProjectRecord::columns())
+            names.append(RecordTable::quoted(column));
+        return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) +
+               QStringLiteral(" FROM \"project\" WHERE ") + byRoot();
+    }();
+    static const QString insert = RecordTable::insertText(
+        QStringLiteral("INSERT INTO "), ProjectRecord::tableName, ProjectRecord::columns());
+    static const QString update = RecordTable::updateText(
+        ProjectRecord::tableName, ProjectRecord::columns(), ProjectRecord::keyColumns());
+    static const auto pathColumn = std::size_t(ProjectRecord::columns().indexOf(u"path"));
+    // Project rows are made again from the folder rows and git by every refresh, so their
+    // commit need not wait for the disk. Only rows that differ from the stored ones are
+    // written: a refresh after a batch that changed nothing about projects writes none.
+    return m_db->writeRederivable([&](Database& db) -> Void {
+        auto statement = db.statement(stored);
+        if (!statement) return std::unexpected(statement.error());
+        if (auto bound = statement->bind({rootID}); !bound) return bound;
+        QHash<QString, SqlValues> rows;
+        auto read = forEachRow(*statement, [&](const Row&) -> Void {
+            SqlValues values;
+            for (int i = 0; i < statement->columnCount(); ++i)
+                values.push_back(statement->column(i));
+            if (const auto* path = std::get_if<QString>(&values[pathColumn]))
+                rows.insert(*path, std::move(values));
+            return {};
+        });
+        if (!read) return read;
+        QSet<QString> written;
         for (const ProjectRecord& record : records) {
-            if (auto done = RecordTable::insert(db, record); !done)
-                return std::unexpected(done.error());
+            auto values = record.encode();
+            if (!values) return std::unexpected(values.error());
+            const auto found =
+                record.rootID == rootID ? rows.constFind(record.path) : rows.constEnd();
+            // A key met twice is inserted again, which fails as a replacement of every row
+            // would.
+            const bool repeated = written.contains(record.path);
+            if (found == rows.constEnd() || repeated) {
+                if (auto done = db.execute(insert, *values); !done) return done;
+            } else if (*found != *values) {
+                SqlValues arguments = *values;
+                const SqlValues key = RecordTable::keyOf<ProjectRecord>(*values);
+                arguments.insert(arguments.end(), key.begin(), key.end());
+                if (auto done = db.execute(update, arguments); !done) return done;
+            }
+            if (record.rootID == rootID) written.insert(record.path);
+        }
+        for (auto row = rows.constBegin(); row != rows.constEnd(); ++row) {
+            if (written.contains(row.key())) continue;
+            if (auto done = RecordTable::deleteKey<ProjectRecord>(
+                    db, RecordTable::keyOf<ProjectRecord>(*row));
+                !done)
+                return done;
         }
         return {};
     });

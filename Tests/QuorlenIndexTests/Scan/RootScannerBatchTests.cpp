@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace quorlen;
 using namespace quorlen::test;
 
@@ -237,4 +239,57 @@ TEST(RootScannerBatch, ManyFilesReadOnAPoolAndSavedInBlocks)
     ASSERT_TRUE(walked.has_value());
     EXPECT_EQ(walked->changedFiles, 0);
     EXPECT_EQ(b.f.rows(), rows);
+}
+
+// Whether a batch may have changed what deciding projects reads: only folder rows that came,
+// went or read otherwise, or a marker file whose text is read. Either way the store holds what
+// a walk would store.
+TEST(RootScannerBatch, SaysWhetherFolderRowsChanged)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Batch&)> change;
+        QStringList paths;
+        bool foldersChanged;
+    };
+    const auto write = [](const char* path, const char* text) {
+        return [=](Batch& b) { b.f.write(path, text); };
+    };
+    const auto remove = [](const char* path) {
+        return [=](Batch& b) { ASSERT_TRUE(QDir(b.f.abs(path)).removeRecursively()); };
+    };
+    const std::vector<Case> cases = {
+        {"an edited note", write("notes/a.md", "- [ ] a, edited #todo\n"), {"notes/a.md"}, false},
+        {"a new note", write("notes/new.md", "- [ ] new #todo\n"), {"notes/new.md"}, false},
+        {"a removed note",
+         [](Batch& b) { ASSERT_TRUE(QFile::remove(b.f.abs("notes/b.md"))); },
+         {"notes/b.md"},
+         false},
+        {"a new marker", write("notes/PLAN.md", "# Plan\n"), {"notes/PLAN.md"}, true},
+        {"an edited marker",
+         write("proj/README.md", "# Proj, edited\n"),
+         {"proj/README.md"},
+         false},
+        {"an edited marker that is read",
+         [](Batch& b) {
+             b.f.write("proj/package.json", "{}");
+             b.apply({"proj/package.json"});
+             b.f.write("proj/package.json", "{\"name\": \"p\"}");
+         },
+         {"proj/package.json"},
+         true},
+        {"a new folder", write("fresh/x.md", "- [ ] x #todo\n"), {"fresh", "fresh/x.md"}, true},
+        {"a removed folder", remove("docs/drafts"), {"docs/drafts"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Batch b;
+        c.change(b);
+        EXPECT_EQ(b.apply(c.paths).foldersChanged, c.foldersChanged);
+        const QString rows = b.f.rows();
+        const auto walked = b.scanner.walk(b.root, {}, false);
+        ASSERT_TRUE(walked.has_value());
+        EXPECT_EQ(walked->changedFiles, 0);
+        EXPECT_EQ(b.f.rows(), rows);
+    }
 }

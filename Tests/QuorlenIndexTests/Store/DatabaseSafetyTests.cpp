@@ -3,6 +3,7 @@
 #include "Store/Migrator.h"
 #include "StoreTestSupport.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -186,4 +187,46 @@ TEST(DatabaseQueueSafety, RederivableWritesRelaxOnlyTheirOwnCommit)
     ASSERT_TRUE(reopened.has_value());
     EXPECT_EQ(query(**reopened, QStringLiteral("SELECT x FROM t")),
               (std::vector<SqlValues>{{qint64(1)}}));
+}
+
+// Held checkpoints leave what many commits wrote in the log, so the database file does not grow
+// until the holder copies it; without the hold SQLite copies it on its own as the log grows.
+TEST(DatabaseQueueSafety, HeldCheckpointsWaitForTheHolder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.sqlite"));
+    auto opened = DatabaseQueue::open(path);
+    ASSERT_TRUE(opened.has_value());
+    DatabaseQueue& queue = **opened;
+    execute(queue, QStringLiteral("CREATE TABLE t (x BLOB)"));
+    ASSERT_TRUE(queue.checkpoint().has_value());
+    // Twice SQLite's own bound on the log, in pages of 4 kB, over a few commits.
+    auto fill = [&] {
+        for (int commit = 0; commit < 4; ++commit) {
+            auto done = queue.writeRederivable([&](Database& db) -> Void {
+                for (int row = 0; row < DatabaseQueue::defaultLogPages / 2; ++row) {
+                    if (auto added = db.execute(QStringLiteral("INSERT INTO t VALUES (?)"),
+                                                {QByteArray(4000, 'x')});
+                        !added)
+                        return added;
+                }
+                return {};
+            });
+            ASSERT_TRUE(done.has_value());
+        }
+    };
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held" : "not held");
+        ASSERT_TRUE(queue.holdCheckpoints(held).has_value());
+        const qint64 before = QFileInfo(path).size();
+        fill();
+        const qint64 after = QFileInfo(path).size();
+        if (held) {
+            EXPECT_EQ(after, before);
+            ASSERT_TRUE(queue.checkpoint().has_value());
+            EXPECT_GT(QFileInfo(path).size(), before + 3 * 500 * 4000);
+        } else {
+            EXPECT_GT(after, before + 2 * 500 * 4000);
+        }
+    }
 }

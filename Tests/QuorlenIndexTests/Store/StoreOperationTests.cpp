@@ -346,6 +346,50 @@ TEST_F(StoreFiles, ReplaceProjects)
     EXPECT_TRUE(store->projectRecords()->empty());
 }
 
+// A refresh writes only the rows that differ from the stored ones: a changed, a new and a
+// gone project each cost a row, and the same projects again cost none.
+TEST_F(StoreFiles, ReplacingProjectsWritesOnlyTheRowsThatDiffer)
+{
+    auto project = [](const char* path, const char* name) {
+        ProjectRecord record;
+        record.rootID = R;
+        record.path = QString::fromUtf8(path);
+        record.name = QString::fromUtf8(name);
+        record.signalNames = {QStringLiteral("git")};
+        record.localCommits = 0;
+        return record;
+    };
+    auto changes = [&] {
+        return std::get<qint64>(query(store->db(), QStringLiteral("SELECT total_changes()"))[0][0]);
+    };
+    const std::vector<ProjectRecord> first = {project("a", "A"), project("b", "B"),
+                                              project("c", "C")};
+    ASSERT_TRUE(store->replaceProjects(first, R).has_value());
+    qint64 before = changes();
+    ASSERT_TRUE(store->replaceProjects(first, R).has_value());
+    EXPECT_EQ(changes() - before, 0);
+
+    const std::vector<ProjectRecord> second = {project("a", "A"), project("b", "Bee"),
+                                               project("d", "D")};
+    before = changes();
+    ASSERT_TRUE(store->replaceProjects(second, R).has_value());
+    EXPECT_EQ(changes() - before, 3);
+    EXPECT_EQ(*store->projectRecords(), second);
+    // The same key twice still fails, and leaves what was stored.
+    EXPECT_FALSE(store->replaceProjects({project("a", "A"), project("a", "A")}, R).has_value());
+    EXPECT_EQ(*store->projectRecords(), second);
+}
+
+// The state a batch reached is saved like any other, only its commit relaxed.
+TEST_F(StoreFiles, StateSavedAfterABatchReadsBack)
+{
+    const RootStateRecord state{R, 7, std::nullopt, std::nullopt, {}, day(2)};
+    ASSERT_TRUE(
+        store->save(RootStateRecord{R, 5, std::nullopt, std::nullopt, {}, day(1)}).has_value());
+    ASSERT_TRUE(store->saveRederivable(state).has_value());
+    EXPECT_EQ(*store->rootState(R), state);
+}
+
 TEST_F(StoreFiles, RemoveRootAndClearCache)
 {
     save(QStringLiteral("a.md"),
