@@ -200,13 +200,15 @@ TEST(DatabaseQueueSafety, HeldCheckpointsWaitForTheHolder)
     DatabaseQueue& queue = **opened;
     execute(queue, QStringLiteral("CREATE TABLE t (x BLOB)"));
     ASSERT_TRUE(queue.checkpoint().has_value());
-    // Twice SQLite's own bound on the log, in pages of 4 kB, over a few commits.
+    // Twice SQLite's own bound on the log over a few commits: a new index has pages of 16 kB,
+    // and each row fills one.
+    constexpr qint64 rowBytes = 16000;
     auto fill = [&] {
         for (int commit = 0; commit < 4; ++commit) {
             auto done = queue.writeRederivable([&](Database& db) -> Void {
                 for (int row = 0; row < DatabaseQueue::defaultLogPages / 2; ++row) {
                     if (auto added = db.execute(QStringLiteral("INSERT INTO t VALUES (?)"),
-                                                {QByteArray(4000, 'x')});
+                                                {QByteArray(rowBytes, 'x')});
                         !added)
                         return added;
                 }
@@ -224,9 +226,9 @@ TEST(DatabaseQueueSafety, HeldCheckpointsWaitForTheHolder)
         if (held) {
             EXPECT_EQ(after, before);
             ASSERT_TRUE(queue.checkpoint().has_value());
-            EXPECT_GT(QFileInfo(path).size(), before + 3 * 500 * 4000);
+            EXPECT_GT(QFileInfo(path).size(), before + 3 * 500 * rowBytes);
         } else {
-            EXPECT_GT(after, before + 2 * 500 * 4000);
+            EXPECT_GT(after, before + 2 * 500 * rowBytes);
         }
     }
 }
