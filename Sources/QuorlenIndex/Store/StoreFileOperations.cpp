@@ -4,6 +4,7 @@
 
 #include "Store/RecordTable.h"
 #include "Store/Row.h"
+#include "Store/SharedValues.h"
 #include "Store/StoredItem.h"
 #include "Store/ValueStorage.h"
 
@@ -166,9 +167,20 @@ Store::Result<std::vector<FileRecord>> Store::allFiles()
 {
     // In key order, which is the order of places (UTF-8 compares by code point), so that a
     // reader that keeps them in place order need not sort them.
-    return m_db->read([](Database& db) {
+    auto files = m_db->read([](Database& db) {
         return RecordTable::fetch<FileRecord>(db, {}, {}, QStringLiteral("\"rootID\", \"path\""));
     });
+    if (!files) return files;
+    // Snapshots keep the rows between reads: no room to grow, and the few folders and shapes
+    // once, not per row.
+    files->shrink_to_fit();
+    SharedValues shared;
+    for (FileRecord& file : *files) {
+        shared.share(file.rootID);
+        if (file.shape) shared.share(*file.shape);
+        if (file.reviewedKey) shared.share(*file.reviewedKey);
+    }
+    return files;
 }
 
 Store::Result<std::vector<FolderRecord>> Store::folders(const QString& rootID)
