@@ -7,13 +7,6 @@
 
 namespace quorlen {
 
-namespace {
-
-// How many snapshots are handed out between two give-backs of freed memory.
-constexpr quint64 kGiveBackEvery = 4;
-
-}  // namespace
-
 QFuture<IndexService::Result<std::shared_ptr<const IndexSnapshot>>> IndexService::snapshot(
     const QDateTime& now, bool fromScratch)
 {
@@ -55,14 +48,11 @@ IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapsho
     // Rows read again in full (not just a change's) were all held at once while items were
     // made of them.
     const bool readAll = !m_snapshotRows->changes().has_value();
-    // What is left to do once the snapshot is handed out. Each snapshot let go of leaves its
-    // pages with the allocator, and a following one is built beside the one it follows, so the
-    // resident size would creep up edit after edit; giving them back costs a pass over the
-    // heap, so it is done after a full read and after every few snapshots.
+    // What is left to do once the snapshot is handed out.
     if (made)
         post([basis = m_snapshotBasis, generation = (*made)->generation(), readAll] {
             basis->tidy(generation);
-            if (readAll || generation % kGiveBackEvery == 0) FreedMemory::giveBack();
+            if (readAll) FreedMemory::giveBack();
         });
     return made;
 }
