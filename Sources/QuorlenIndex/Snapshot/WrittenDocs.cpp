@@ -172,7 +172,11 @@ QHash<RootPath, std::vector<WrittenDoc>> build(const IndexSnapshot& snapshot)
         if (std::optional<WrittenDoc> doc = context.doc(file, project->first, project->second))
             result[project->first].push_back(std::move(*doc));
     }
-    for (std::vector<WrittenDoc>& docs : result) std::sort(docs.begin(), docs.end(), newer);
+    // Kept with the snapshot (and taken over by the ones that follow it): no room to grow.
+    for (std::vector<WrittenDoc>& docs : result) {
+        std::sort(docs.begin(), docs.end(), newer);
+        docs.shrink_to_fit();
+    }
     return result;
 }
 
