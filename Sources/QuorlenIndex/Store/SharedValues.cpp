@@ -6,11 +6,16 @@ namespace quorlen {
 
 void SharedValues::share(QString& text)
 {
+    if (!m_lastText.isNull() && text == m_lastText) {
+        text = m_lastText;
+        return;
+    }
     const auto found = m_texts.constFind(text);
     if (found == m_texts.constEnd())
         m_texts.insert(text);
     else
         text = *found;
+    m_lastText = text;
 }
 
 void SharedValues::share(QDateTime& moment)

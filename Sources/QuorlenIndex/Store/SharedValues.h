@@ -10,7 +10,8 @@ namespace quorlen {
 // Keeps one copy of each equal value met while reading many rows: a later equal text or moment
 // is replaced by a copy of the first one met, which shares its memory. Rows of the seen marks
 // repeat their folder and file on every row and were mostly made at a few moments, so a full
-// read holds each of those once rather than once per row. Nothing read changes.
+// read holds each of those once rather than once per row. Nothing read changes. Rows come in
+// key order, so the value met last is looked at first: give each column its own.
 class SharedValues {
 public:
     void share(QString& text);
@@ -19,6 +20,7 @@ public:
     void share(QDateTime& moment);
 
 private:
+    QString m_lastText;
     QSet<QString> m_texts;
     QHash<qint64, QDateTime> m_moments;
 };

@@ -254,11 +254,13 @@ Store::Result<std::map<Store::DoneKey, DoneSeenRecord>> Store::doneSeen()
     if (!records) return std::unexpected(records.error());
     std::map<DoneKey, DoneSeenRecord> marks;
     // Snapshots keep the marks between reads: each folder, file and moment once, not per row.
-    SharedValues shared;
+    SharedValues roots;
+    SharedValues paths;
+    SharedValues moments;
     for (DoneSeenRecord& record : *records) {
-        shared.share(record.rootID);
-        shared.share(record.path);
-        shared.share(record.firstSeen);
+        roots.share(record.rootID);
+        paths.share(record.path);
+        moments.share(record.firstSeen);
         DoneKey key{record.rootID, record.anchor};
         marks.emplace(std::move(key), std::move(record));
     }
@@ -270,11 +272,13 @@ Store::Result<QHash<RootPath, std::map<QString, IdeaSeenRecord>>> Store::ideasSe
     auto records = m_db->read([](Database& db) { return RecordTable::fetch<IdeaSeenRecord>(db); });
     if (!records) return std::unexpected(records.error());
     QHash<RootPath, std::map<QString, IdeaSeenRecord>> marks;
-    SharedValues shared;
+    SharedValues roots;
+    SharedValues paths;
+    SharedValues moments;
     for (IdeaSeenRecord& record : *records) {
-        shared.share(record.rootID);
-        shared.share(record.path);
-        shared.share(record.firstSeen);
+        roots.share(record.rootID);
+        paths.share(record.path);
+        moments.share(record.firstSeen);
         marks[RootPath{record.rootID, record.path}].emplace(record.key, std::move(record));
     }
     return marks;

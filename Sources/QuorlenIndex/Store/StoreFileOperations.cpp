@@ -171,14 +171,14 @@ Store::Result<std::vector<FileRecord>> Store::allFiles()
         return RecordTable::fetch<FileRecord>(db, {}, {}, QStringLiteral("\"rootID\", \"path\""));
     });
     if (!files) return files;
-    // Snapshots keep the rows between reads: no room to grow, and the few folders and shapes
-    // once, not per row.
-    files->shrink_to_fit();
-    SharedValues shared;
+    // Snapshots keep the rows between reads: the few folders and shapes once, not per row.
+    SharedValues roots;
+    SharedValues shapes;
+    SharedValues reviewed;
     for (FileRecord& file : *files) {
-        shared.share(file.rootID);
-        if (file.shape) shared.share(*file.shape);
-        if (file.reviewedKey) shared.share(*file.reviewedKey);
+        roots.share(file.rootID);
+        if (file.shape) shapes.share(*file.shape);
+        if (file.reviewedKey) reviewed.share(*file.reviewedKey);
     }
     return files;
 }
