@@ -245,7 +245,11 @@ SearchQuery::Haystack SearchQuery::haystack(const QStringList& fields)
         if (i > 0) joined += QChar(u'\0');
         joined += Unicode::nfc(fold(fields[i]));
     }
-    return Haystack{joined.toUtf8()};
+    // Conversion reserves room for the longest encoding; a snapshot keeps a haystack for every
+    // item, so each keeps only its bytes.
+    QByteArray bytes = joined.toUtf8();
+    bytes.squeeze();
+    return Haystack{std::move(bytes)};
 }
 
 bool SearchQuery::matches(const Haystack& haystack) const

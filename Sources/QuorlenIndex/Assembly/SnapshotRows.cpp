@@ -252,10 +252,13 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
         std::jthread making([&] {
             inParallelChunks(groups.size(), [&](size_t at) {
                 Group& group = groups[at];
-                const std::span<const Store::ItemPayload> ofFile(rows->data() + group.begin,
-                                                                 group.end - group.begin);
+                const std::span<Store::ItemPayload> ofFile(rows->data() + group.begin,
+                                                           group.end - group.begin);
                 if (auto made = itemsOf(group.file, ofFile, marks, group.made); !made)
                     failures[at] = made.error();
+                // Each file's payloads go once made into items, so the rows and the items
+                // they become are not all held at once.
+                for (Store::ItemPayload& row : ofFile) row.payload = nullptr;
             });
         });
         files = serviceResult(store.allFiles());
@@ -275,7 +278,17 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
             std::move(group.file),
             std::make_shared<const std::vector<IndexedItem>>(std::move(group.made)));
     }
+    forgetSeenMarks();
     return {};
+}
+
+void SnapshotRows::forgetSeenMarks()
+{
+    // An open item's seen mark is looked up by its own file only, and a refresh reads the
+    // marks of what it re-reads again; once the items are made the marks are not needed, and
+    // there is one for nearly every open item.
+    m_seen.clear();
+    m_seen.squeeze();
 }
 
 std::vector<size_t> SnapshotRows::fileRange(const QString& rootID, const QString& path) const
@@ -424,6 +437,7 @@ SnapshotRows::Result SnapshotRows::refresh(Store& store, const QString& rootID, 
         if (auto made = makeItems(file, ofFile); !made) return made;
         ofFile.clear();
     }
+    forgetSeenMarks();
     return {};
 }
 

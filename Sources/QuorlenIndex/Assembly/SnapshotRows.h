@@ -73,6 +73,8 @@ private:
     std::vector<size_t> fileRange(const QString& rootID, const QString& path) const;
     void eraseMarks(const QString& rootID, const QString& path, bool folder);
     void noteBefore(const RootPath& file, const FileRecord* row);
+    // Lets go of the open items' seen marks once the items they were read for are made.
+    void forgetSeenMarks();
     // Forgets the noted changes that left a file as it was.
     void dropUnchanged();
 
@@ -86,6 +88,7 @@ private:
     size_t m_itemCount = 0;
     std::map<Store::DoneKey, DoneSeenRecord> m_done;
     QHash<RootPath, QStringList> m_doneByFile;  // the anchors of `m_done` by file
+    // The open items' seen marks of the files being made; empty between updates.
     QHash<RootPath, std::map<QString, IdeaSeenRecord>> m_seen;
     std::vector<RootPath> m_projects;
     std::optional<std::map<RootPath, Before>> m_changes;

@@ -4,6 +4,7 @@
 
 #include "Store/RecordTable.h"
 #include "Store/Row.h"
+#include "Store/SharedValues.h"
 #include "Store/StoredItem.h"
 #include "Store/ValueStorage.h"
 
@@ -171,9 +172,20 @@ Store::Result<std::vector<FileRecord>> Store::allFiles()
 {
     // In key order, which is the order of places (UTF-8 compares by code point), so that a
     // reader that keeps them in place order need not sort them.
-    return m_db->read([](Database& db) {
+    auto files = m_db->read([](Database& db) {
         return RecordTable::fetch<FileRecord>(db, {}, {}, QStringLiteral("\"rootID\", \"path\""));
     });
+    if (!files) return files;
+    // Snapshots keep the rows between reads: the few folders and shapes once, not per row.
+    SharedValues roots;
+    SharedValues shapes;
+    SharedValues reviewed;
+    for (FileRecord& file : *files) {
+        roots.share(file.rootID);
+        if (file.shape) shapes.share(*file.shape);
+        if (file.reviewedKey) reviewed.share(*file.reviewedKey);
+    }
+    return files;
 }
 
 Store::Result<std::vector<FolderRecord>> Store::folders(const QString& rootID)

@@ -1,6 +1,7 @@
 #include "Model/SearchQuery.h"
 
 #include "Support/TestText.h"
+#include "Text/Unicode.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,21 @@ TEST(SearchQuery, HaystackKeepsFieldsApart)
     EXPECT_TRUE(SearchQuery(u"").matches(SearchQuery::Haystack{}));
     EXPECT_EQ(SearchQuery::haystack({s(u"Cr\u00E8me BR\u00DBL\u00C9E")}).bytes,
               QByteArray("creme brulee"));
+}
+
+// A snapshot keeps one haystack per item: each holds its bytes and no room to grow, whatever
+// the script (conversion reserves room for the longest encoding).
+TEST(SearchQuery, HaystacksKeepNoSpareRoom)
+{
+    const QStringList texts = {s(u"buy milk #home"), s(u"\u0440\u0435\u043B\u0438\u0437"),
+                               s(u"\u65E5\u672C\u8A9E\u306E\u30E1\u30E2"),
+                               s(u"caf\u00E9 \U0001F600")};
+    for (const QString& text : texts) {
+        const auto haystack = SearchQuery::haystack({text, s(u"#tag")});
+        EXPECT_EQ(haystack.bytes.capacity(), haystack.bytes.size()) << text.toStdString();
+        EXPECT_EQ(haystack.bytes,
+                  Unicode::nfc(SearchQuery::fold(text)).toUtf8() + QByteArray("\0#tag", 5));
+    }
 }
 
 TEST(SearchQuery, FindsNeedlesAtEveryPlaceOfHaystacksOfEveryLength)

@@ -147,6 +147,42 @@ TEST_F(StoreFiles, SeenMarksKeepTheirDates)
     EXPECT_FALSE(seen.at(QStringLiteral("H") + separator + QStringLiteral("New")).onFirstRead);
 }
 
+// Reads that snapshots keep hold each row's folder and file once: the seen marks of one file
+// share them, and file rows share their folder.
+TEST_F(StoreFiles, KeptReadsShareTheTextsTheirRowsRepeat)
+{
+    save(QStringLiteral("a.md"),
+         std::vector<Item>{item("Done one", ItemStatus::done), item("Done two", ItemStatus::done),
+                           item("Open one", ItemStatus::open), item("Open two", ItemStatus::open)},
+         day(1));
+    save(QStringLiteral("b.md"), std::vector<Item>{}, day(1));
+    const auto shared = [](const QString& a, const QString& b) {
+        return a == b && a.constData() == b.constData();
+    };
+
+    const auto done = *store->doneSeen();
+    ASSERT_EQ(done.size(), 2u);
+    const DoneSeenRecord& doneOne = done.begin()->second;
+    const DoneSeenRecord& doneTwo = std::next(done.begin())->second;
+    EXPECT_TRUE(shared(doneOne.rootID, doneTwo.rootID));
+    EXPECT_TRUE(shared(doneOne.path, doneTwo.path));
+    EXPECT_EQ(doneOne.firstSeen, day(1));
+    EXPECT_EQ(doneTwo.firstSeen, day(1));
+
+    const auto seen = (*store->ideasSeen())[RootPath{R, QStringLiteral("a.md")}];
+    ASSERT_EQ(seen.size(), 2u);
+    const IdeaSeenRecord& openOne = seen.begin()->second;
+    const IdeaSeenRecord& openTwo = std::next(seen.begin())->second;
+    EXPECT_TRUE(shared(openOne.rootID, openTwo.rootID));
+    EXPECT_TRUE(shared(openOne.path, openTwo.path));
+
+    const auto files = *store->allFiles();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(shared(files[0].rootID, files[1].rootID));
+    EXPECT_EQ(files[0], fileRow(QStringLiteral("a.md")));
+    EXPECT_EQ(files[1], fileRow(QStringLiteral("b.md")));
+}
+
 TEST_F(StoreFiles, MovedDoneItemInheritsTheVanishedMark)
 {
     save(QStringLiteral("a.md"),
