@@ -247,28 +247,6 @@ Store::Result<void> Store::setHidden(const HiddenHealthKey& key, bool hidden)
     });
 }
 
-Store::Result<std::map<Store::DoneKey, DoneSeenRecord>> Store::doneSeen()
-{
-    auto records = m_db->read([](Database& db) { return RecordTable::fetch<DoneSeenRecord>(db); });
-    if (!records) return std::unexpected(records.error());
-    std::map<DoneKey, DoneSeenRecord> marks;
-    for (DoneSeenRecord& record : *records) {
-        DoneKey key{record.rootID, record.anchor};
-        marks.emplace(std::move(key), std::move(record));
-    }
-    return marks;
-}
-
-Store::Result<QHash<RootPath, std::map<QString, IdeaSeenRecord>>> Store::ideasSeen()
-{
-    auto records = m_db->read([](Database& db) { return RecordTable::fetch<IdeaSeenRecord>(db); });
-    if (!records) return std::unexpected(records.error());
-    QHash<RootPath, std::map<QString, IdeaSeenRecord>> marks;
-    for (IdeaSeenRecord& record : *records)
-        marks[RootPath{record.rootID, record.path}].emplace(record.key, std::move(record));
-    return marks;
-}
-
 Store::Result<void> Store::setUIState(const QString& key, const Anchor& anchor,
                                       const std::optional<QByteArray>& value)
 {
