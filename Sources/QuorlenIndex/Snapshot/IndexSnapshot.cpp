@@ -508,9 +508,15 @@ void IndexSnapshot::warm(const TaskListBuilders& builders)
     else
         searchFields(builders.searchFields);
     items(RootPath{});
-    builders.projects(*this);
-    Writing::all(*this);
-    post(RootPath{});
+    // Without a snapshot to carry them from, the rest are each a pass over every item or file
+    // that nothing needs before the snapshot is handed out.
+    const bool beside = !m_following && m_items->size() >= kSearchBesideFrom &&
+                        QThread::idealThreadCount() > 1 && warmBeside(builders.projects);
+    if (!beside) {
+        builders.projects(*this);
+        Writing::all(*this);
+        post(RootPath{});
+    }
     m_following.reset();
 }
 
@@ -522,6 +528,19 @@ void IndexSnapshot::searchBeside(const SearchFields& build) const
     QThreadPool::globalInstance()->start([cache = m_search, items = m_items, build] {
         cache->value([&] { return build(*items); });
     });
+}
+
+bool IndexSnapshot::warmBeside(
+    const std::function<const std::vector<ProjectInfo>&(const IndexSnapshot&)>& projects) const
+{
+    std::shared_ptr<const IndexSnapshot> held = weak_from_this().lock();
+    if (!held) return false;
+    QThreadPool::globalInstance()->start([held = std::move(held), projects] {
+        projects(*held);
+        Writing::all(*held);
+        held->post(RootPath{});
+    });
+    return true;
 }
 
 IndexSnapshot::Built IndexSnapshot::built() const
