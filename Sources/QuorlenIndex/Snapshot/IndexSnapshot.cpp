@@ -508,16 +508,19 @@ void IndexSnapshot::warm(const TaskListBuilders& builders)
     else
         searchFields(builders.searchFields);
     items(RootPath{});
-    // Without a snapshot to carry them from, the rest are each a pass over every item or file
-    // that nothing needs before the snapshot is handed out.
-    const bool beside = !m_following && m_items->size() >= kSearchBesideFrom &&
-                        QThread::idealThreadCount() > 1 && warmBeside(builders.projects);
-    if (!beside) {
+    const auto rest = [&] {
         builders.projects(*this);
         Writing::all(*this);
         post(RootPath{});
-    }
+    };
+    // Without a snapshot to carry them from, the rest are each a pass over every item or file
+    // that nothing needs before the snapshot is handed out. The pool starts on them only once
+    // this snapshot is no longer changed.
+    const bool beside =
+        !m_following && m_items->size() >= kSearchBesideFrom && QThread::idealThreadCount() > 1;
+    if (!beside) rest();
     m_following.reset();
+    if (beside && !warmBeside(builders.projects)) rest();
 }
 
 void IndexSnapshot::searchBeside(const SearchFields& build) const
