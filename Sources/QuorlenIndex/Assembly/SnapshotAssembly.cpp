@@ -352,11 +352,12 @@ void SnapshotAssembly::fillFileFacts(IndexSnapshot& snapshot) const
         patchFileFacts(snapshot);
         return;
     }
-    QSet<RootPath> withItems;
-    for (const IndexedItem& item : snapshot.items()) withItems.insert({item.root, item.item.path});
-
+    // The files with items are those with a run in the rows; both come in file order, so they
+    // are found walking beside the files.
+    const std::map<RootPath, SnapshotItems::Run>& runs = m_in.rows->items();
+    auto run = runs.begin();
     QHash<RootPath, QDateTime> changed;
-    changed.reserve(withItems.size());
+    changed.reserve(qsizetype(runs.size()));
     QHash<RootPath, qint64> focusFiles;
     QHash<RootPath, IndexSnapshot::FileHeadings> headings;
     QHash<QString, QStringList> notes;
@@ -364,7 +365,9 @@ void SnapshotAssembly::fillFileFacts(IndexSnapshot& snapshot) const
     markdown.reserve(files().size());
     for (const FileRecord& file : files()) {
         const RootPath ref{file.rootID, file.path};
-        if (withItems.contains(ref)) changed.insert(ref, moment(file.mtime));
+        while (run != runs.end() && run->first < ref) ++run;
+        if (run != runs.end() && run->first == ref && !run->second->empty())
+            changed.insert(ref, moment(file.mtime));
         if (file.focusLine) focusFiles.insert(ref, *file.focusLine);
         if (file.headings)
             headings.insert(

@@ -4,6 +4,8 @@
 #include "Snapshot/ParallelChunks.h"
 #include "Store/RecordTable.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <span>
 #include <thread>
@@ -204,6 +206,34 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     m_items.clear();
     m_itemCount = 0;
 
+    // The file rows and the seen marks depend on nothing else read here: when the index can
+    // be read beside its connection, each is read on a connection and thread of its own while
+    // this one reads the projects and the items' rows. Otherwise this connection reads the
+    // marks first and the file rows while the items are being made.
+    std::expected<std::vector<FileRecord>, ServiceError> files;
+    std::expected<std::map<Store::DoneKey, DoneSeenRecord>, ServiceError> done;
+    std::expected<QHash<RootPath, std::map<QString, IdeaSeenRecord>>, ServiceError> seen;
+    const auto readMarks = [&done, &seen](Store& from) {
+        done = serviceResult(from.doneSeen());
+        if (done) seen = serviceResult(from.ideasSeen());
+    };
+    // A connection that does not open only leaves its reads to this one.
+    const auto reader = [&store] { return store.openReader().value_or(nullptr); };
+    const std::unique_ptr<Store> filesReader = reader();
+    const std::unique_ptr<Store> marksReader = reader();
+    std::jthread filesAside;
+    std::jthread marksAside;
+    if (filesReader)
+        filesAside = std::jthread(
+            [&files, &filesReader] { files = serviceResult(filesReader->allFiles()); });
+    if (marksReader)
+        marksAside = std::jthread([&readMarks, &marksReader] { readMarks(*marksReader); });
+    // However this ends, the threads are done with their connections before those go.
+    const auto joinReads = qScopeGuard([&filesAside, &marksAside] {
+        if (filesAside.joinable()) filesAside.join();
+        if (marksAside.joinable()) marksAside.join();
+    });
+
     // The items are made with the stored projects, which are the ones `settleProjects` is
     // given unless folders are covered: then it gives the runs it changes their projects.
     auto projects = serviceResult(store.projectRecords());
@@ -213,18 +243,21 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     for (const ProjectRecord& project : *projects)
         m_projects.push_back(RootPath{project.rootID, project.path});
 
-    auto done = serviceResult(store.doneSeen());
+    auto rows = serviceResult(store.itemPayloads());
+    if (!rows) return std::unexpected(rows.error());
+
+    if (marksAside.joinable())
+        marksAside.join();
+    else
+        readMarks(store);
     if (!done) return std::unexpected(done.error());
+    if (!seen) return std::unexpected(seen.error());
     m_done = std::move(*done);
     m_doneByFile.clear();
     for (const auto& [key, mark] : m_done)
         m_doneByFile[RootPath{mark.rootID, mark.path}].append(mark.anchor);
-    auto seen = serviceResult(store.ideasSeen());
-    if (!seen) return std::unexpected(seen.error());
     m_seen = std::move(*seen);
 
-    auto rows = serviceResult(store.itemPayloads());
-    if (!rows) return std::unexpected(rows.error());
     // Each file's rows (they come in file order) are decoded and made into items at once on
     // every core: a file's items depend on its own rows, the projects and the marks alone.
     struct Group {
@@ -244,10 +277,9 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
         groups.push_back({RootPath{row.rootID, row.path}, i, i + 1, {}});
     }
     std::vector<std::optional<ServiceError>> failures(groups.size());
-    std::expected<std::vector<FileRecord>, ServiceError> files;
     {
-        // The file rows are read meanwhile: the connection is this thread's alone, and the
-        // items are made from what was read before.
+        // Without a connection of their own the file rows are read meanwhile: this connection
+        // is this thread's alone, and the items are made from what was read before.
         const ItemMarks marks{m_projects, m_seen, m_done};
         std::jthread making([&] {
             inParallelChunks(groups.size(), [&](size_t at) {
@@ -261,7 +293,10 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
                 for (Store::ItemPayload& row : ofFile) row.payload = nullptr;
             });
         });
-        files = serviceResult(store.allFiles());
+        if (filesAside.joinable())
+            filesAside.join();
+        else
+            files = serviceResult(store.allFiles());
     }
     if (!files) return std::unexpected(files.error());
     m_files = std::move(*files);

@@ -524,10 +524,19 @@ void IndexSnapshot::warm(const TaskListBuilders& builders)
         searchFields(builders.searchFields);
     }
     items(RootPath{});
-    builders.projects(*this);
-    Writing::all(*this);
-    post(RootPath{});
+    const auto rest = [&] {
+        builders.projects(*this);
+        Writing::all(*this);
+        post(RootPath{});
+    };
+    // Without a snapshot to carry them from, the rest are each a pass over every item or file
+    // that nothing needs before the snapshot is handed out. The pool starts on them only once
+    // this snapshot is no longer changed.
+    const bool beside =
+        !m_following && m_items->size() >= kSearchBesideFrom && QThread::idealThreadCount() > 1;
+    if (!beside) rest();
     m_following.reset();
+    if (beside && !warmBeside(builders.projects)) rest();
 }
 
 void IndexSnapshot::searchBeside(const SearchFields& build) const
@@ -538,6 +547,19 @@ void IndexSnapshot::searchBeside(const SearchFields& build) const
     QThreadPool::globalInstance()->start([cache = m_search, items = m_items, build] {
         cache->value([&] { return build(*items); });
     });
+}
+
+bool IndexSnapshot::warmBeside(
+    const std::function<const std::vector<ProjectInfo>&(const IndexSnapshot&)>& projects) const
+{
+    std::shared_ptr<const IndexSnapshot> held = weak_from_this().lock();
+    if (!held) return false;
+    QThreadPool::globalInstance()->start([held = std::move(held), projects] {
+        projects(*held);
+        Writing::all(*held);
+        held->post(RootPath{});
+    });
+    return true;
 }
 
 IndexSnapshot::Built IndexSnapshot::built() const

@@ -58,7 +58,7 @@ struct TaskListShares;
 // A snapshot that follows another learns so from `follow()` and takes over what it can while
 // `warm()` runs; nothing of the snapshot it follows stays on it afterwards, so a published
 // snapshot (a const value) holds no state of the carry.
-class IndexSnapshot {
+class IndexSnapshot : public std::enable_shared_from_this<IndexSnapshot> {
 public:
     using ByProject = QHash<RootPath, ProjectLists>;
     // Each file's first post: its site's position in `sites()` and its own in that site's posts.
@@ -251,8 +251,10 @@ public:
     // Builds the caches every view needs, in order: the project item lists, the search entries,
     // the project order (with what its builder adds), the written documents and the post map.
     // A snapshot that follows another takes over what it can of that one's caches, and then
-    // lets go of it. Search entries that would be made from many items are made on a pool
-    // thread instead, after `warm()` returns.
+    // lets go of it. A snapshot of many items built in full (held by a shared pointer) makes
+    // its search entries and the caches after the project item lists on pool threads instead,
+    // after `warm()` returns: each cache is built once under its own lock, so a reader that
+    // comes first waits for that build or makes the value itself, the same value.
     void warm(const TaskListBuilders& builders);
 
     // Whether each cache has been built (for tests and measurements).
@@ -312,6 +314,11 @@ private:
     std::optional<std::vector<TaskListSearchEntry>> carriedSearch(const SearchFields& build) const;
     // Makes the search entries from the items alone on a pool thread.
     void searchBeside(const SearchFields& build) const;
+    // Builds the caches of `projects` (and what its builder adds), the written documents and
+    // the post map on a pool thread, holding this snapshot while it does; false when no shared
+    // pointer holds it, and nothing was started.
+    bool warmBeside(
+        const std::function<const std::vector<ProjectInfo>&(const IndexSnapshot&)>& projects) const;
     std::optional<ByProject> carriedByProject() const;
     // The items of the changed files alone, in the order of their positions among all the items.
     SnapshotItems freshItems(const ItemCarry& carry) const;

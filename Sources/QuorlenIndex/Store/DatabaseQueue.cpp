@@ -29,7 +29,17 @@ std::expected<std::unique_ptr<DatabaseQueue>, DatabaseError> DatabaseQueue::open
     // a large save reads the upper pages of the item and seen-mark indexes back from the
     // system again and again.
     if (logged) (void)(*database)->execute(QStringLiteral("PRAGMA cache_size = -16384"));
-    return std::unique_ptr<DatabaseQueue>(new DatabaseQueue(std::move(*database), logged));
+    auto queue = std::unique_ptr<DatabaseQueue>(new DatabaseQueue(std::move(*database), logged));
+    if (logged) queue->m_path = path;
+    return queue;
+}
+
+std::expected<std::unique_ptr<DatabaseQueue>, DatabaseError> DatabaseQueue::openReader() const
+{
+    if (m_path.isEmpty()) return std::unique_ptr<DatabaseQueue>();
+    auto database = Database::open(m_path);
+    if (!database) return std::unexpected(database.error());
+    return std::unique_ptr<DatabaseQueue>(new DatabaseQueue(std::move(*database), false));
 }
 
 std::expected<std::unique_ptr<DatabaseQueue>, DatabaseError> DatabaseQueue::openInMemory()

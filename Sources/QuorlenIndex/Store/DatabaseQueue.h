@@ -24,6 +24,10 @@ class DatabaseQueue {
 public:
     static std::expected<std::unique_ptr<DatabaseQueue>, DatabaseError> open(const QString& path);
     static std::expected<std::unique_ptr<DatabaseQueue>, DatabaseError> openInMemory();
+    // Another connection to the same file, for reading on another thread while this one is
+    // busy; none for a database in memory or one without a write-ahead log (whose readers
+    // would wait for each other's locks).
+    std::expected<std::unique_ptr<DatabaseQueue>, DatabaseError> openReader() const;
 
     // Runs `block` inside a read-only transaction. `block` takes a Database& and returns
     // std::expected<T, DatabaseError>.
@@ -136,6 +140,8 @@ private:
     }
 
     std::unique_ptr<Database> m_database;
+    // The file, when other connections can read it beside this one; empty otherwise.
+    QString m_path;
     // Whether the connection writes ahead to a log, so a commit can skip waiting for the disk
     // without putting the database's consistency at risk.
     bool m_relaxedSync = false;

@@ -43,6 +43,15 @@ std::expected<std::unique_ptr<Store>, DatabaseError> Store::open(const QString& 
     return make(DatabaseQueue::open(path), clock, std::move(calendar));
 }
 
+std::expected<std::unique_ptr<Store>, DatabaseError> Store::openReader() const
+{
+    auto queue = m_db->openReader();
+    if (!queue) return std::unexpected(queue.error());
+    if (!*queue) return std::unique_ptr<Store>();
+    // Already brought up to date by this store's opening: no migration.
+    return std::unique_ptr<Store>(new Store(std::move(*queue), *m_clock, m_calendar));
+}
+
 std::expected<std::unique_ptr<Store>, DatabaseError> Store::openInMemory(const Clock& clock,
                                                                          Calendar calendar)
 {

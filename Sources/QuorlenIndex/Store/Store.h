@@ -53,6 +53,11 @@ public:
     static std::expected<std::unique_ptr<Store>, DatabaseError> openInMemory(
         const Clock& clock = Clock::system(), Calendar calendar = Calendar::current());
 
+    // The same index on a second connection, for reading on another thread while this store
+    // is busy on its own (it sees what this one committed); none when the index cannot be
+    // read beside its connection (in memory, or without a write-ahead log).
+    std::expected<std::unique_ptr<Store>, DatabaseError> openReader() const;
+
     // The ordered schema migrations, built afresh on each call. `clock` must outlive it.
     static Migrator migrator(const Clock& clock = Clock::system());
 

@@ -6,7 +6,6 @@
 #include "Store/ProjectEarlierNameRecord.h"
 #include "Store/ProjectNameRecord.h"
 #include "Store/RecordTable.h"
-#include "Store/SharedValues.h"
 #include "Store/UIStateRecord.h"
 #include "Store/ValueStorage.h"
 
@@ -246,42 +245,6 @@ Store::Result<void> Store::setHidden(const HiddenHealthKey& key, bool hidden)
         return setRow(db, HiddenHealthRecord{key.project.root, key.project.path, key.check},
                       hidden);
     });
-}
-
-Store::Result<std::map<Store::DoneKey, DoneSeenRecord>> Store::doneSeen()
-{
-    auto records = m_db->read([](Database& db) { return RecordTable::fetch<DoneSeenRecord>(db); });
-    if (!records) return std::unexpected(records.error());
-    std::map<DoneKey, DoneSeenRecord> marks;
-    // Snapshots keep the marks between reads: each folder, file and moment once, not per row.
-    SharedValues roots;
-    SharedValues paths;
-    SharedValues moments;
-    for (DoneSeenRecord& record : *records) {
-        roots.share(record.rootID);
-        paths.share(record.path);
-        moments.share(record.firstSeen);
-        DoneKey key{record.rootID, record.anchor};
-        marks.emplace(std::move(key), std::move(record));
-    }
-    return marks;
-}
-
-Store::Result<QHash<RootPath, std::map<QString, IdeaSeenRecord>>> Store::ideasSeen()
-{
-    auto records = m_db->read([](Database& db) { return RecordTable::fetch<IdeaSeenRecord>(db); });
-    if (!records) return std::unexpected(records.error());
-    QHash<RootPath, std::map<QString, IdeaSeenRecord>> marks;
-    SharedValues roots;
-    SharedValues paths;
-    SharedValues moments;
-    for (IdeaSeenRecord& record : *records) {
-        roots.share(record.rootID);
-        paths.share(record.path);
-        moments.share(record.firstSeen);
-        marks[RootPath{record.rootID, record.path}].emplace(record.key, std::move(record));
-    }
-    return marks;
 }
 
 Store::Result<void> Store::setUIState(const QString& key, const Anchor& anchor,

@@ -1,6 +1,8 @@
 // Rows read the way a launch needs them: the item rows' payloads undecoded, for decoding on
-// many threads, and the files' paths alone.
+// many threads, the files' paths alone, and the seen marks with the strings of one file
+// shared.
 #include "Store/Row.h"
+#include "Store/SharedValues.h"
 #include "Store/Store.h"
 
 namespace quorlen {
@@ -32,7 +34,106 @@ private:
     QString m_text;
 };
 
+// The columns of a seen mark after its folder and path, read as the record's own decoder reads
+// them, by name.
+template <class Record>
+std::expected<void, DatabaseError> readMark(const Row& row, Record& record)
+{
+    if (auto error = readColumn(record.firstSeen, row.date(u"firstSeen")))
+        return std::unexpected(*error);
+    if (auto error = readColumn(record.onFirstRead, row.boolean(u"onFirstRead")))
+        return std::unexpected(*error);
+    return {};
+}
+
 }  // namespace
+
+Store::Result<std::map<Store::DoneKey, DoneSeenRecord>> Store::doneSeen()
+{
+    return m_db->read([](Database& db) -> Result<std::map<DoneKey, DoneSeenRecord>> {
+        auto statement =
+            db.statement(QStringLiteral("SELECT \"rootID\", \"path\", \"anchor\", \"firstSeen\", "
+                                        "\"onFirstRead\", \"squashed\" FROM \"doneSeen\""));
+        if (!statement) return std::unexpected(statement.error());
+        std::map<DoneKey, DoneSeenRecord> marks;
+        SharedText root;
+        SharedText path;
+        // Marks were mostly made at a few moments: each is held once.
+        SharedValues moments;
+        auto read =
+            forEachRow(*statement, [&](const Row& row) -> std::expected<void, DatabaseError> {
+                DoneSeenRecord mark;
+                if (auto error = readColumn(mark.rootID, root.read(*statement, 0, "rootID")))
+                    return std::unexpected(*error);
+                if (auto error = readColumn(mark.path, path.read(*statement, 1, "path")))
+                    return std::unexpected(*error);
+                if (auto error = readColumn(mark.anchor, row.text(u"anchor")))
+                    return std::unexpected(*error);
+                if (auto done = readMark(row, mark); !done) return done;
+                moments.share(mark.firstSeen);
+                if (auto error = readColumn(mark.squashed, row.boolean(u"squashed")))
+                    return std::unexpected(*error);
+                DoneKey key{mark.rootID, mark.anchor};
+                marks.emplace(std::move(key), std::move(mark));
+                return {};
+            });
+        if (!read) return std::unexpected(read.error());
+        return marks;
+    });
+}
+
+Store::Result<QHash<RootPath, std::map<QString, IdeaSeenRecord>>> Store::ideasSeen()
+{
+    using Marks = QHash<RootPath, std::map<QString, IdeaSeenRecord>>;
+    return m_db->read([](Database& db) -> Result<Marks> {
+        auto statement =
+            db.statement(QStringLiteral("SELECT \"rootID\", \"path\", \"key\", \"firstSeen\", "
+                                        "\"onFirstRead\", \"staleSquashed\" FROM \"ideaSeen\""));
+        if (!statement) return std::unexpected(statement.error());
+        Marks marks;
+        SharedText root;
+        SharedText path;
+        // Marks were mostly made at a few moments: each is held once.
+        SharedValues moments;
+        // The marks of one file mostly come one after another: they are gathered and put in
+        // with one look-up.
+        std::optional<RootPath> file;
+        std::map<QString, IdeaSeenRecord> ofFile;
+        const auto putFile = [&] {
+            if (!file) return;
+            std::map<QString, IdeaSeenRecord>& into = marks[*file];
+            if (into.empty())
+                into = std::move(ofFile);
+            else
+                into.merge(ofFile);
+            ofFile.clear();
+        };
+        auto read =
+            forEachRow(*statement, [&](const Row& row) -> std::expected<void, DatabaseError> {
+                IdeaSeenRecord mark;
+                if (auto error = readColumn(mark.rootID, root.read(*statement, 0, "rootID")))
+                    return std::unexpected(*error);
+                if (auto error = readColumn(mark.path, path.read(*statement, 1, "path")))
+                    return std::unexpected(*error);
+                if (auto error = readColumn(mark.key, row.text(u"key")))
+                    return std::unexpected(*error);
+                if (auto done = readMark(row, mark); !done) return done;
+                moments.share(mark.firstSeen);
+                if (auto error = readColumn(mark.staleSquashed, row.boolean(u"staleSquashed")))
+                    return std::unexpected(*error);
+                if (!file || file->root != mark.rootID || file->path != mark.path) {
+                    putFile();
+                    file = RootPath{mark.rootID, mark.path};
+                }
+                const QString key = mark.key;
+                ofFile.emplace_hint(ofFile.end(), key, std::move(mark));
+                return {};
+            });
+        if (!read) return std::unexpected(read.error());
+        putFile();
+        return marks;
+    });
+}
 
 Store::Result<std::vector<Store::ItemPayload>> Store::itemPayloads()
 {

@@ -19,6 +19,14 @@ SqlValue ValueStorage::date(const QDateTime& moment)
 
 namespace {
 
+// UTC as a zone, made once: making it looks its name up and allocates, which counts with tens
+// of thousands of stored times read at once. Never changed, so threads share it.
+const QTimeZone& utcZone()
+{
+    static const QTimeZone zone = QTimeZone::utc();
+    return zone;
+}
+
 // The number written by the ASCII digits at [at, at + count); -1 when one is no digit.
 int digits(QStringView text, qsizetype at, qsizetype count)
 {
@@ -68,7 +76,7 @@ std::optional<QDateTime> parseFixedDate(QStringView text)
     const QDate date(year, month, day);
     const QTime time(hour, minute, second, msec);
     if (!date.isValid() || !time.isValid()) return std::nullopt;
-    return QDateTime(date, time, QTimeZone::utc());
+    return QDateTime(date, time, utcZone());
 }
 
 }  // namespace
@@ -76,11 +84,10 @@ std::optional<QDateTime> parseFixedDate(QStringView text)
 std::optional<QDateTime> ValueStorage::parseDate(const SqlValue& value)
 {
     if (const auto* integer = std::get_if<qint64>(&value))
-        return QDateTime::fromMSecsSinceEpoch(*integer * 1000, QTimeZone::utc());
+        return QDateTime::fromMSecsSinceEpoch(*integer * 1000, utcZone());
     if (const auto* real = std::get_if<double>(&value)) {
         if (!std::isfinite(*real)) return std::nullopt;
-        return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(*real * 1000.0 + 0.5)),
-                                              QTimeZone::utc());
+        return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(*real * 1000.0 + 0.5)), utcZone());
     }
     const auto* text = std::get_if<QString>(&value);
     if (!text) return std::nullopt;
@@ -93,7 +100,7 @@ std::optional<QDateTime> ValueStorage::parseDate(const SqlValue& value)
     for (const QString& format : formats) {
         QDateTime parsed = QLocale::c().toDateTime(*text, format);
         if (parsed.isValid()) {
-            parsed.setTimeZone(QTimeZone::utc());
+            parsed.setTimeZone(utcZone());
             return parsed;
         }
     }

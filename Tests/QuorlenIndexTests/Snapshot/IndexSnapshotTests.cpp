@@ -1,8 +1,11 @@
 #include "Snapshot/IndexSnapshot.h"
 #include "Snapshot/SnapshotFixture.h"
+#include "Snapshot/WrittenDocs.h"
 #include "Support/FixedClock.h"
 #include "TaskList/TaskList.h"
+#include "TaskList/TaskListFileIndex.h"
 #include "TaskList/TaskListFixedPlacement.h"
+#include "TaskList/TaskListShares.h"
 
 #include <gtest/gtest.h>
 
@@ -397,4 +400,56 @@ TEST(IndexSnapshot, ManyItemsGetTheirSearchEntriesAfterWarming)
     const std::vector<TaskListSearchEntry> made = TaskList::searchFields(following->items());
     EXPECT_EQ(following->searchFields(builders.searchFields), made);
     EXPECT_EQ(following->searchHits(query, builders.searchFields), hitsOf(query, made));
+}
+
+// A shared snapshot of many items built in full makes the task lists' caches, the written
+// documents and the post map on a pool thread once warmed: made once, and the same as those a
+// snapshot makes on the spot.
+TEST(IndexSnapshot, ManyItemsGetTheirListCachesAfterWarming)
+{
+    std::vector<IndexedItem> items;
+    for (int i = 0; i < 5000; ++i) {
+        auto indexed = item("R", QStringLiteral("p/%1.md").arg(i, 4, 10, QChar(u'0')),
+                            QStringLiteral("task %1").arg(i), {i % 7 == 0 ? "focus" : "p1"});
+        indexed.project = RootPath{"R", "p"};
+        items.push_back(indexed);
+    }
+    const auto made = [&] {
+        auto snapshot = std::make_shared<IndexSnapshot>();
+        snapshot->setItems(items);
+        snapshot->setProjects({project("R", "p", "P")});
+        snapshot->setMarkdown({MarkdownFile{{"R", "p/0001.md"},
+                                            QDateTime(QDate(2024, 5, 3), QTime(12, 0), Qt::UTC),
+                                            std::nullopt}},
+                              true);
+        return snapshot;
+    };
+    std::atomic<int> listed = 0;
+    IndexSnapshot::TaskListBuilders builders = TaskList::builders();
+    builders.projects = [&](const IndexSnapshot& snapshot) -> const std::vector<ProjectInfo>& {
+        ++listed;
+        return TaskList::builders().projects(snapshot);
+    };
+
+    const std::shared_ptr<IndexSnapshot> beside = made();
+    beside->warm(builders);
+    QThreadPool::globalInstance()->waitForDone();
+    const IndexSnapshot::Built built = beside->built();
+    EXPECT_TRUE(built.ordered && built.shares && built.writing && built.postsByFile);
+    EXPECT_EQ(listed, 1);
+
+    // Held by no shared pointer, a snapshot builds them while it is warmed.
+    IndexSnapshot onTheSpot = *made();
+    onTheSpot.warm(builders);
+    EXPECT_EQ(listed, 2);
+    EXPECT_TRUE(onTheSpot.built().shares);
+    EXPECT_EQ(TaskList::projects(*beside), TaskList::projects(onTheSpot));
+    const TaskListShares& got = TaskListShares::of(*beside);
+    const TaskListShares& want = TaskListShares::of(onTheSpot);
+    EXPECT_EQ(*got.placed, *want.placed);
+    EXPECT_EQ(got.located, want.located);
+    EXPECT_EQ(got.focus, want.focus);
+    EXPECT_EQ(TaskListFileIndex::of(*beside).order, TaskListFileIndex::of(onTheSpot).order);
+    EXPECT_EQ(Writing::all(*beside), Writing::all(onTheSpot));
+    EXPECT_EQ(listed, 2);
 }
