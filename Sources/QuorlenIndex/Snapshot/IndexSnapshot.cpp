@@ -532,11 +532,10 @@ void IndexSnapshot::warm(const TaskListBuilders& builders)
     // Without a snapshot to carry them from, the rest are each a pass over every item or file
     // that nothing needs before the snapshot is handed out. The pool starts on them only once
     // this snapshot is no longer changed.
-    const bool beside =
-        !m_following && m_items->size() >= kSearchBesideFrom && QThread::idealThreadCount() > 1;
-    if (!beside) rest();
+    const bool restBeside = !m_following && beside;
+    if (!restBeside) rest();
     m_following.reset();
-    if (beside && !warmBeside(builders.projects)) rest();
+    if (restBeside && !warmBeside(builders.projects)) rest();
 }
 
 void IndexSnapshot::searchBeside(const SearchFields& build) const
