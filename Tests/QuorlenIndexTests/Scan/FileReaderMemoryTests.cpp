@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer's allocation interface (its header is not always installed).
@@ -82,6 +83,34 @@ MeasuredRead readCounted(const QByteArray& text, const QString& name = QStringLi
     const qint64 kept = g_current.load();
     g_counting = false;
     return {std::move(outcome), g_peak.load(), kept};
+}
+
+// Reads a generated note of `bytes` bytes and checks what the read held at its most and what its
+// outcome keeps, as multiples of the file, against the bounds given.
+struct HeldBelow {
+    std::optional<double> peak;
+    std::optional<double> kept;
+};
+
+void expectHeldBelow(const char* name, QByteArray (*make)(qint64), qsizetype bytes,
+                     HeldBelow bounds)
+{
+    SCOPED_TRACE(name);
+    const MeasuredRead read = readCounted(make(bytes), QString::fromUtf8(name));
+    ASSERT_TRUE(read.outcome.has_value());
+    ASSERT_TRUE(read.outcome->save && read.outcome->save->items);
+    const double peak = double(read.peak) / double(bytes);
+    const double kept = double(read.kept) / double(bytes);
+    ::testing::Test::RecordProperty(std::string(name) + " peak",
+                                    QByteArray::number(peak, 'f', 2).toStdString());
+    ::testing::Test::RecordProperty(std::string(name) + " kept",
+                                    QByteArray::number(kept, 'f', 2).toStdString());
+    if (bounds.peak) {
+        EXPECT_LT(peak, *bounds.peak) << "the peak held " << peak << " times the file";
+    }
+    if (bounds.kept) {
+        EXPECT_LT(kept, *bounds.kept) << "the outcome keeps " << kept << " times the file";
+    }
 }
 #endif
 
@@ -201,20 +230,7 @@ TEST(FileReaderMemory, RowsKeepTheirPayloadCompactAndTheItemsGiveBackTheirRoom)
         // A quarter of the size shows a task list's ratio at a quarter of the time.
         {"TODO.md", tasksOfAList, 25.0, 25.0, size / 4},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const MeasuredRead read = readCounted(c.make(c.bytes), QString::fromUtf8(c.name));
-        ASSERT_TRUE(read.outcome.has_value());
-        ASSERT_TRUE(read.outcome->save && read.outcome->save->items);
-        const double peak = double(read.peak) / double(c.bytes);
-        const double kept = double(read.kept) / double(c.bytes);
-        RecordProperty(std::string(c.name) + " peak",
-                       QByteArray::number(peak, 'f', 2).toStdString());
-        RecordProperty(std::string(c.name) + " kept",
-                       QByteArray::number(kept, 'f', 2).toStdString());
-        EXPECT_LT(peak, c.peak) << "the peak held " << peak << " times the file's size";
-        EXPECT_LT(kept, c.kept) << "the outcome keeps " << kept << " times the file's size";
-    }
+    for (const auto& c : cases) expectHeldBelow(c.name, c.make, c.bytes, {c.peak, c.kept});
 #endif
 }
 
@@ -260,15 +276,7 @@ TEST(FileReaderMemory, RowsKeepNoRoomToGrow)
         {"big.md", notesInRussian, 2.1},
         {"TODO.md", tasksOfAList, 18.3},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const MeasuredRead read = readCounted(c.make(size), QString::fromUtf8(c.name));
-        ASSERT_TRUE(read.outcome.has_value());
-        ASSERT_TRUE(read.outcome->save && read.outcome->save->items);
-        const double kept = double(read.kept) / double(size);
-        RecordProperty(c.name, QByteArray::number(kept, 'f', 2).toStdString());
-        EXPECT_LT(kept, c.kept) << "the outcome keeps " << kept << " times the file's size";
-    }
+    for (const auto& c : cases) expectHeldBelow(c.name, c.make, size, {std::nullopt, c.kept});
 #endif
 }
 
@@ -294,18 +302,7 @@ TEST(FileReaderMemory, AFilesRowsArePackedIntoOneBuffer)
         {"big.md", notesInRussian, 1.0, 3.9},
         {"TODO.md", tasksOfAList, 8.0, 21.0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const MeasuredRead read = readCounted(c.make(size), QString::fromUtf8(c.name));
-        ASSERT_TRUE(read.outcome.has_value());
-        ASSERT_TRUE(read.outcome->save && read.outcome->save->items);
-        const double kept = double(read.kept) / double(size);
-        const double peak = double(read.peak) / double(size);
-        RecordProperty(std::string(c.name) + " kept",
-                       QByteArray::number(kept, 'f', 2).toStdString());
-        EXPECT_LT(kept, c.kept) << "the outcome keeps " << kept << " times the file's size";
-        EXPECT_LT(peak, c.peak) << "the peak held " << peak << " times the file's size";
-    }
+    for (const auto& c : cases) expectHeldBelow(c.name, c.make, size, {c.peak, c.kept});
 #endif
 }
 
@@ -330,15 +327,6 @@ TEST(FileReaderMemory, ItemsBecomeRowsAsTheParseMakesThem)
         {"big.md", notesOfShortLines, 5.6},
         {"TODO.md", tasksOfAList, 14.5},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QByteArray text = c.make(size);
-        const MeasuredRead read = readCounted(text, QString::fromUtf8(c.name));
-        ASSERT_TRUE(read.outcome.has_value());
-        ASSERT_TRUE(read.outcome->save && read.outcome->save->items);
-        const double peak = double(read.peak) / double(size);
-        RecordProperty(c.name, QByteArray::number(peak, 'f', 2).toStdString());
-        EXPECT_LT(peak, c.peak) << "the peak held " << peak << " times the file's size";
-    }
+    for (const auto& c : cases) expectHeldBelow(c.name, c.make, size, {c.peak, std::nullopt});
 #endif
 }
