@@ -2,7 +2,9 @@
 
 #include "Snapshot/IndexSnapshot.h"
 #include "Snapshot/ParallelChunks.h"
+#include "Store/OpenSeenMarks.h"
 #include "Store/RecordTable.h"
+#include "Store/StoredItemCoding.h"
 
 #include <QScopeGuard>
 
@@ -87,22 +89,66 @@ struct Bounds {
     }
 };
 
-// What one file's items are made with; read only, so that many files can be made at once.
+// The seen marks one file's items are made with; read only, so that many files can be made
+// at once. The open items' marks are those of a full read (`flat`) or of the files read again
+// (`seen`).
 struct ItemMarks {
-    const std::vector<RootPath>& projects;
-    const QHash<RootPath, std::map<QString, IdeaSeenRecord>>& seen;
     const std::map<Store::DoneKey, DoneSeenRecord>& done;
+    const std::map<QString, IdeaSeenRecord>* seen = nullptr;
+    OpenSeenMarks::File flat;
 };
 
-// The core item of a row; none when it holds a word this version does not know.
-std::expected<std::optional<Item>, ServiceError> itemOf(const ItemRecord& row)
+// The deepest project of each file, for files met in place order: the files of one folder
+// share the folders around them, so the projects are looked through once per folder. Only a
+// project at a file's own path could differ between the files of a folder.
+class ProjectFinder {
+public:
+    explicit ProjectFinder(const std::vector<RootPath>& projects)
+        : m_projects(projects), m_sorted(projects)
+    {
+        std::sort(m_sorted.begin(), m_sorted.end());
+    }
+
+    std::optional<RootPath> of(const RootPath& file)
+    {
+        if (std::binary_search(m_sorted.begin(), m_sorted.end(), file)) return file;
+        const qsizetype slash = file.path.lastIndexOf(u'/');
+        const QStringView folder = slash < 0 ? QStringView() : QStringView(file.path).first(slash);
+        if (!m_folder || m_folder->root != file.root || QStringView(m_folder->path) != folder) {
+            m_folder = RootPath{file.root, folder.toString()};
+            m_deepest = IndexSnapshot::deepest(m_projects, *m_folder);
+        }
+        return m_deepest;
+    }
+
+private:
+    const std::vector<RootPath>& m_projects;
+    std::vector<RootPath> m_sorted;
+    std::optional<RootPath> m_folder;
+    std::optional<RootPath> m_deepest;
+};
+
+// The core item of a row; none when it holds a word this version does not know. `shared`
+// tells whether its texts are already shared with the file's other items.
+std::expected<std::optional<Item>, ServiceError> itemOf(const ItemRecord& row, PayloadTexts*,
+                                                        bool& shared)
 {
+    shared = false;
     return row.payload.item(row.path);
 }
 
-// The same of a row whose payload is still as stored: it is decoded here.
-std::expected<std::optional<Item>, ServiceError> itemOf(const Store::ItemPayload& row)
+// The same of a row whose payload is still as stored: it is decoded here, a compact one
+// straight into its item with the texts `texts` met.
+std::expected<std::optional<Item>, ServiceError> itemOf(const Store::ItemPayload& row,
+                                                        PayloadTexts* texts, bool& shared)
 {
+    if (const auto* bytes = std::get_if<QByteArray>(&row.payload); bytes && texts) {
+        shared = true;
+        auto item = StoredItemCoding::itemFrom(*bytes, *texts);
+        if (!item) return std::unexpected(ServiceError::from(item.error()));
+        return std::move(*item);
+    }
+    shared = false;
     auto stored = ItemRecord::payloadFrom(row.payload);
     if (!stored) return std::unexpected(ServiceError::from(stored.error()));
     return stored->item(row.path);
@@ -110,16 +156,19 @@ std::expected<std::optional<Item>, ServiceError> itemOf(const Store::ItemPayload
 
 // The decodable items of one file's rows, with their seen facts and project.
 template <class Rows>
-std::expected<void, ServiceError> itemsOf(const RootPath& file, const Rows& rows,
+std::expected<void, ServiceError> itemsOf(const std::optional<RootPath>& project, const Rows& rows,
                                           const ItemMarks& with, std::vector<IndexedItem>& made)
 {
     made.reserve(rows.size());
-    const std::optional<RootPath> project = IndexSnapshot::deepest(with.projects, file);
-    const auto found = with.seen.constFind(file);
-    const std::map<QString, IdeaSeenRecord>* marks =
-        found == with.seen.constEnd() ? nullptr : &*found;
+    const std::map<QString, IdeaSeenRecord>* marks = with.seen;
+    std::string openKey;
+    std::optional<PayloadTexts> texts;
+    if (!rows.empty()) texts.emplace(rows.front().path);
+    bool allShared = true;
     for (const auto& row : rows) {
-        auto read = itemOf(row);
+        bool shared = false;
+        auto read = itemOf(row, texts ? &*texts : nullptr, shared);
+        allShared = allShared && shared;
         if (!read) return std::unexpected(read.error());
         std::optional<Item>& item = *read;
         if (!item) continue;
@@ -133,11 +182,14 @@ std::expected<void, ServiceError> itemsOf(const RootPath& file, const Rows& rows
         } else if (marks) {
             const auto mark = marks->find(IndexedItem::openKey(item->anchor));
             if (mark != marks->end()) seenMark = mark->second;
+        } else {
+            seenMark = with.flat.find(item->anchor, openKey);
         }
         made.push_back(
             IndexedItem::make(row.rootID, std::move(*item), project, doneMark, seenMark));
     }
-    IndexedItem::shareWithin(made);
+    // Items decoded with the file's texts share them already.
+    if (!allShared) IndexedItem::shareWithin(made);
     return {};
 }
 
@@ -212,10 +264,10 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     // marks first and the file rows while the items are being made.
     std::expected<std::vector<FileRecord>, ServiceError> files;
     std::expected<std::map<Store::DoneKey, DoneSeenRecord>, ServiceError> done;
-    std::expected<QHash<RootPath, std::map<QString, IdeaSeenRecord>>, ServiceError> seen;
+    std::expected<OpenSeenMarks, ServiceError> seen;
     const auto readMarks = [&done, &seen](Store& from) {
         done = serviceResult(from.doneSeen());
-        if (done) seen = serviceResult(from.ideasSeen());
+        if (done) seen = serviceResult(OpenSeenMarks::read(from));
     };
     // A connection that does not open only leaves its reads to this one.
     const auto reader = [&store] { return store.openReader().value_or(nullptr); };
@@ -256,17 +308,21 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     m_doneByFile.clear();
     for (const auto& [key, mark] : m_done)
         m_doneByFile[RootPath{mark.rootID, mark.path}].append(mark.anchor);
-    m_seen = std::move(*seen);
+    const OpenSeenMarks& openMarks = *seen;
 
     // Each file's rows (they come in file order) are decoded and made into items at once on
     // every core: a file's items depend on its own rows, the projects and the marks alone.
     struct Group {
         RootPath file;
+        std::optional<RootPath> project;
+        OpenSeenMarks::File marks;
         size_t begin;
         size_t end;
         std::vector<IndexedItem> made;
     };
     std::vector<Group> groups;
+    ProjectFinder projectOf(m_projects);
+    size_t marksFrom = 0;
     for (size_t i = 0; i < rows->size(); ++i) {
         const Store::ItemPayload& row = (*rows)[i];
         if (!groups.empty() && groups.back().file.root == row.rootID &&
@@ -274,19 +330,23 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
             groups.back().end = i + 1;
             continue;
         }
-        groups.push_back({RootPath{row.rootID, row.path}, i, i + 1, {}});
+        RootPath file{row.rootID, row.path};
+        std::optional<RootPath> project = projectOf.of(file);
+        OpenSeenMarks::File marks = openMarks.of(file, &marksFrom);
+        groups.push_back({std::move(file), std::move(project), marks, i, i + 1, {}});
     }
     std::vector<std::optional<ServiceError>> failures(groups.size());
     {
         // Without a connection of their own the file rows are read meanwhile: this connection
         // is this thread's alone, and the items are made from what was read before.
-        const ItemMarks marks{m_projects, m_seen, m_done};
         std::jthread making([&] {
             inParallelChunks(groups.size(), [&](size_t at) {
                 Group& group = groups[at];
                 const std::span<Store::ItemPayload> ofFile(rows->data() + group.begin,
                                                            group.end - group.begin);
-                if (auto made = itemsOf(group.file, ofFile, marks, group.made); !made)
+                if (auto made = itemsOf(group.project, ofFile,
+                                        ItemMarks{m_done, nullptr, group.marks}, group.made);
+                    !made)
                     failures[at] = made.error();
                 // Each file's payloads go once made into items, so the rows and the items
                 // they become are not all held at once.
@@ -497,7 +557,10 @@ SnapshotRows::Result SnapshotRows::makeItems(const RootPath& file,
         m_items.erase(was);
     }
     std::vector<IndexedItem> made;
-    auto filled = itemsOf(file, rows, ItemMarks{m_projects, m_seen, m_done}, made);
+    const auto seen = m_seen.constFind(file);
+    const std::map<QString, IdeaSeenRecord> none;
+    auto filled = itemsOf(IndexSnapshot::deepest(m_projects, file), rows,
+                          ItemMarks{m_done, seen == m_seen.constEnd() ? &none : &*seen, {}}, made);
     if (!filled) return filled;
     if (made.empty()) return {};
     m_itemCount += made.size();

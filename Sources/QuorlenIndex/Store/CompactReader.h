@@ -51,6 +51,15 @@ public:
         if (value != 0 && value != 1) fail();
         return value == 1;
     }
+    // A text's UTF-8 bytes as they lie in the form, for a reader that may not need a copy.
+    QByteArrayView textBytes()
+    {
+        const quint64 size = unsignedNumber();
+        if (!m_ok || size > quint64(m_end - m_at)) return fail(), QByteArrayView();
+        const char* begin = m_at;
+        m_at += size;
+        return QByteArrayView(begin, qsizetype(size));
+    }
     QString text()
     {
         const quint64 size = unsignedNumber();

@@ -171,9 +171,28 @@ Store::Result<std::optional<FileRecord>> Store::file(const QString& rootID, cons
 Store::Result<std::vector<FileRecord>> Store::allFiles()
 {
     // In key order, which is the order of places (UTF-8 compares by code point), so that a
-    // reader that keeps them in place order need not sort them.
-    auto files = m_db->read([](Database& db) {
-        return RecordTable::fetch<FileRecord>(db, {}, {}, QStringLiteral("\"rootID\", \"path\""));
+    // reader that keeps them in place order need not sort them. The rows are counted first:
+    // a list grown row by row would move every row several times, into fresh memory each time.
+    auto files = m_db->read([](Database& db) -> Result<std::vector<FileRecord>> {
+        auto counted = db.statement(QStringLiteral("SELECT count(*) FROM \"file\""));
+        if (!counted) return std::unexpected(counted.error());
+        auto stepped = counted->step();
+        if (!stepped) return std::unexpected(stepped.error());
+        const SqlValue count = counted->column(0);
+        auto statement =
+            db.statement(QStringLiteral("SELECT * FROM \"file\" ORDER BY \"rootID\", \"path\""));
+        if (!statement) return std::unexpected(statement.error());
+        std::vector<FileRecord> records;
+        if (const qint64* rows = std::get_if<qint64>(&count)) records.reserve(size_t(*rows));
+        auto read =
+            forEachRow(*statement, [&](const Row& row) -> std::expected<void, DatabaseError> {
+                auto record = FileRecord::decode(row);
+                if (!record) return std::unexpected(record.error());
+                records.push_back(std::move(*record));
+                return {};
+            });
+        if (!read) return std::unexpected(read.error());
+        return records;
     });
     if (!files) return files;
     // Snapshots keep the rows between reads: the few folders and shapes once, not per row.

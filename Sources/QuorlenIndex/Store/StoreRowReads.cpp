@@ -1,6 +1,7 @@
 // Rows read the way a launch needs them: the item rows' payloads undecoded, for decoding on
 // many threads, the files' paths alone, and the seen marks with the strings of one file
 // shared.
+#include "Store/OpenSeenMarks.h"
 #include "Store/Row.h"
 #include "Store/SharedValues.h"
 #include "Store/Store.h"
@@ -131,6 +132,70 @@ Store::Result<QHash<RootPath, std::map<QString, IdeaSeenRecord>>> Store::ideasSe
             });
         if (!read) return std::unexpected(read.error());
         putFile();
+        return marks;
+    });
+}
+
+std::expected<OpenSeenMarks, DatabaseError> OpenSeenMarks::read(Store& store)
+{
+    using Result = std::expected<OpenSeenMarks, DatabaseError>;
+    return store.db().read([](Database& db) -> Result {
+        // In key order: the marks of each file together, sorted by their keys' bytes.
+        auto statement = db.statement(QStringLiteral(
+            "SELECT \"rootID\", \"path\", \"key\", \"firstSeen\", \"onFirstRead\", "
+            "\"staleSquashed\" FROM \"ideaSeen\" ORDER BY \"rootID\", \"path\", \"key\""));
+        if (!statement) return std::unexpected(statement.error());
+        OpenSeenMarks marks;
+        SharedText root;
+        SharedText path;
+        // Marks were mostly made at a few moments: each stored text of one is read once.
+        QHash<QByteArray, quint32> moments;
+        QByteArray lastMoment;
+        quint32 lastNumber = 0;
+        bool anyMoment = false;
+        auto read =
+            forEachRow(*statement, [&](const Row& row) -> std::expected<void, DatabaseError> {
+                auto rootID = root.read(*statement, 0, "rootID");
+                if (!rootID) return std::unexpected(rootID.error());
+                auto filePath = path.read(*statement, 1, "path");
+                if (!filePath) return std::unexpected(filePath.error());
+                const std::optional<QByteArrayView> key = statement->columnText(2);
+                if (!key) {
+                    auto text = row.text(u"key");
+                    return std::unexpected(text ? DatabaseError::decoding(QStringLiteral(
+                                                      "column key does not hold a text"))
+                                                : text.error());
+                }
+                const QByteArrayView keyBytes = *key;
+                quint32 moment = 0;
+                const std::optional<QByteArrayView> stamp = statement->columnText(3);
+                if (stamp && anyMoment && *stamp == QByteArrayView(lastMoment)) {
+                    moment = lastNumber;
+                } else {
+                    const QByteArray text = stamp ? stamp->toByteArray() : QByteArray();
+                    const auto known = stamp ? moments.constFind(text) : moments.constEnd();
+                    if (known != moments.constEnd()) {
+                        moment = *known;
+                    } else {
+                        auto firstSeen = row.date(u"firstSeen");
+                        if (!firstSeen) return std::unexpected(firstSeen.error());
+                        moment = marks.addMoment(*firstSeen);
+                        if (stamp) moments.insert(text, moment);
+                    }
+                    if (stamp) {
+                        lastMoment = text;
+                        lastNumber = moment;
+                        anyMoment = true;
+                    }
+                }
+                auto onFirstRead = row.boolean(u"onFirstRead");
+                if (!onFirstRead) return std::unexpected(onFirstRead.error());
+                auto staleSquashed = row.boolean(u"staleSquashed");
+                if (!staleSquashed) return std::unexpected(staleSquashed.error());
+                marks.add(*rootID, *filePath, keyBytes, moment, *onFirstRead, *staleSquashed);
+                return {};
+            });
+        if (!read) return std::unexpected(read.error());
         return marks;
     });
 }

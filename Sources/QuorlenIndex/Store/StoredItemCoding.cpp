@@ -31,6 +31,19 @@ const CompactReader::Words& knownWords()
     return words;
 }
 
+// The source a stored word names, as `StoredItem::item` reads it; none for a word this version
+// does not know.
+std::optional<ItemSource> sourceFrom(QStringView word)
+{
+    if (word == u"taggedHeading") return ItemSource::taggedHeading();
+    if (word == u"sectionChild") return ItemSource::sectionChild();
+    if (word == u"taggedLine") return ItemSource::taggedLine();
+    if (word.startsWith(u"taskFile:")) {
+        if (auto shape = fromRaw<TaskShape>(word.mid(9))) return ItemSource::taskFile(*shape);
+    }
+    return std::nullopt;
+}
+
 // The first byte of every compact payload. JSON text never starts with it, and a later form
 // takes the next number.
 constexpr char kForm = 1;
@@ -110,6 +123,72 @@ std::expected<StoredItem, DatabaseError> StoredItemCoding::fromBinary(QByteArray
             DatabaseError::decoding(QStringLiteral("item payload: the compact form is cut short "
                                                    "or runs on")));
     return stored;
+}
+
+std::expected<std::optional<Item>, DatabaseError> StoredItemCoding::itemFrom(QByteArrayView bytes,
+                                                                             PayloadTexts& texts)
+{
+    // The members in the order `toBinary` writes them, each text made once: the anchor's path
+    // and text are most often the file's path and the item's text, and the tags, section and
+    // heading are most often those of other items of the file.
+    CompactReader in(bytes);
+    if (in.byte() != kForm || !in.ok())
+        return std::unexpected(
+            DatabaseError::decoding(QStringLiteral("item payload: not a form this version reads")));
+    bool backwards = false;
+    const auto readTags = [&] {
+        std::vector<Tag> tags(in.count());
+        for (Tag& tag : tags) {
+            tag.raw = texts.shared(in.textBytes());
+            tag.range.lower = in.number();
+            tag.range.upper = in.number();
+            backwards = backwards || tag.range.upper < tag.range.lower;
+        }
+        return tags;
+    };
+    const auto optionalShared = [&]() -> std::optional<QString> {
+        if (!in.flag()) return std::nullopt;
+        return texts.shared(in.textBytes());
+    };
+    Item item;
+    item.path = texts.path();
+    item.line = in.number();
+    const QByteArrayView textBytes = in.textBytes();
+    item.text = QString::fromUtf8(textBytes);
+    const QString kind = in.word(knownWords());
+    const QString status = in.word(knownWords());
+    const QString source = in.word(knownWords());
+    const QString form = in.word(knownWords());
+    item.tags = readTags();
+    item.inheritedTags = readTags();
+    item.section = optionalShared();
+    const std::vector<qint64> children = in.numbers();
+    std::vector<qint64> block;
+    if (in.flag()) block = in.numbers();
+    item.anchor.path = texts.pathOr(in.textBytes());
+    const QByteArrayView anchorText = in.textBytes();
+    item.anchor.text = anchorText == textBytes ? item.text : QString::fromUtf8(anchorText);
+    item.anchor.heading = optionalShared();
+    item.anchor.neighbours = in.unsignedNumber();
+    item.patternText = in.optionalText();
+    if (!in.ok() || !in.atEnd())
+        return std::unexpected(
+            DatabaseError::decoding(QStringLiteral("item payload: the compact form is cut short "
+                                                   "or runs on")));
+
+    const std::optional<ItemSource> itemSource = sourceFrom(source);
+    const std::optional<ItemKind> itemKind = fromRaw<ItemKind>(kind);
+    const std::optional<ItemStatus> itemStatus = fromRaw<ItemStatus>(status);
+    const std::optional<ItemForm> itemForm = fromRaw<ItemForm>(form);
+    if (!itemSource || !itemKind || !itemStatus || !itemForm || backwards)
+        return std::optional<Item>();
+    item.kind = *itemKind;
+    item.status = *itemStatus;
+    item.source = *itemSource;
+    item.form = *itemForm;
+    item.childLines.assign(children.begin(), children.end());
+    if (block.size() == 2 && block[0] <= block[1]) item.block = LineRange{block[0], block[1]};
+    return std::optional<Item>(std::move(item));
 }
 
 std::expected<StoredItem, DatabaseError> StoredItemCoding::fromJsonText(const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Store/DatabaseError.h"
+#include "Store/PayloadTexts.h"
 #include "Store/StoredItem.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <expected>
+#include <optional>
 
 namespace quorlen {
 
@@ -19,6 +21,11 @@ struct StoredItemCoding {
     static QByteArray toBinary(const StoredItem& stored);
     // Fails on a form this version does not know, or bytes that end early or run on.
     static std::expected<StoredItem, DatabaseError> fromBinary(QByteArrayView bytes);
+    // The item of a compact payload at once, as `fromBinary` and then `StoredItem::item(path)`
+    // give it (none when a word is unknown or a tag's range runs backwards), its texts shared
+    // with the other items of its file that `texts` has met.
+    static std::expected<std::optional<Item>, DatabaseError> itemFrom(QByteArrayView bytes,
+                                                                      PayloadTexts& texts);
     // The earlier form: the JSON text of `StoredItem::toJson()`.
     static std::expected<StoredItem, DatabaseError> fromJsonText(const QString& text);
 };

@@ -1,3 +1,4 @@
+#include "Store/OpenSeenMarks.h"
 #include "Store/Store.h"
 #include "Store/StoredItem.h"
 #include "Store/StoredItemCoding.h"
@@ -608,4 +609,55 @@ TEST(StoreAccess, EmptyBlobStaysABlob)
     ASSERT_TRUE(store.has_value());
     ASSERT_TRUE((*store)->setUIState(QStringLiteral("k"), Anchor{}, QByteArray()).has_value());
     EXPECT_EQ((*store)->uiState(QStringLiteral("k"), Anchor{})->value(), QByteArray());
+}
+
+// The compact form of the open items' seen marks finds for each item the mark the read of
+// them as records finds, with its moment and flags, in whichever file and script.
+TEST_F(StoreFiles, CompactSeenMarksFindWhatTheRecordsHold)
+{
+    const std::vector<Item> items = {
+        item("Open", ItemStatus::open), item("Grüße 🚀", ItemStatus::open),
+        item("No heading", ItemStatus::open, std::nullopt), item("Done", ItemStatus::done)};
+    save(QStringLiteral("a.md"), items, day(1));
+    save(QStringLiteral("b.md"), std::vector<Item>{items[1]}, day(2));
+    save(QStringLiteral("a.md"),
+         std::vector<Item>{items[0], items[1], items[2], items[3],
+                           item("Later", ItemStatus::open, QStringLiteral("Ü"))},
+         day(3));
+    ASSERT_TRUE(
+        store
+            ->setStaleSquashed(
+                {{RootPath{R, QStringLiteral("a.md")}, StoredItem::seenKey(items[1].anchor)}}, true)
+            .has_value());
+    const auto records = *store->ideasSeen();
+    const auto compact = OpenSeenMarks::read(*store);
+    ASSERT_TRUE(compact.has_value());
+    EXPECT_EQ(compact->size(), 5u);
+    std::vector<Item> asked = items;
+    asked.push_back(item("Later", ItemStatus::open, QStringLiteral("Ü")));
+    asked.push_back(item("Missing", ItemStatus::open));
+    std::string scratch;
+    size_t from = 0;
+    int found = 0;
+    for (const QString& path :
+         {QStringLiteral("a.md"), QStringLiteral("b.md"), QStringLiteral("c.md")}) {
+        const RootPath file{R, path};
+        const OpenSeenMarks::File marks = compact->of(file);
+        const OpenSeenMarks::File walked = compact->of(file, &from);
+        const auto ofFile = records.value(file);
+        for (const Item& open : asked) {
+            const auto record = ofFile.find(StoredItem::seenKey(open.anchor));
+            for (const OpenSeenMarks::File& each : {marks, walked}) {
+                const std::optional<IdeaSeenRecord> mark = each.find(open.anchor, scratch);
+                ASSERT_EQ(mark.has_value(), record != ofFile.end())
+                    << path.toStdString() << " " << open.text.toStdString();
+                if (!mark) continue;
+                ++found;
+                EXPECT_EQ(mark->firstSeen, record->second.firstSeen);
+                EXPECT_EQ(mark->onFirstRead, record->second.onFirstRead);
+                EXPECT_EQ(mark->staleSquashed, record->second.staleSquashed);
+            }
+        }
+    }
+    EXPECT_EQ(found, 2 * 5);
 }

@@ -549,3 +549,79 @@ TEST(RecordColumns, EachValueIsStoredInTheColumnNamedWithIt)
                                              JournalRecord::State::kept,
                                              at(6)});
 }
+
+// A compact payload read straight into its item gives what the stored item rebuilds, refuses
+// what it refuses, and shares the texts the items of one file repeat.
+TEST(StoreValues, StoredItemReadStraightIntoItsItem)
+{
+    const QString path = QStringLiteral("dir/ä.md");
+    StoredItem plain;
+    plain.text = QStringLiteral("Ship");
+    plain.kind = QStringLiteral("todo");
+    plain.status = QStringLiteral("open");
+    plain.source = QStringLiteral("taskFile:checkbox-list");
+    plain.form = QStringLiteral("checkbox");
+    plain.tags = {{QStringLiteral("p0"), 5, 8}};
+    plain.inheritedTags = {{QStringLiteral("café"), 0, 5}};
+    plain.section = QStringLiteral("Plans");
+    plain.anchor = Anchor{path, QStringLiteral("Ship"), QStringLiteral("Plans"), 3};
+    StoredItem full = plain;
+    full.line = 123456789012;
+    full.text = QStringLiteral("- [ ] Grüße 🚀 #p0");
+    full.source = QStringLiteral("taggedLine");
+    full.childLines = {0, -5, 1LL << 40};
+    full.block = std::vector<qint64>{4, 7};
+    full.anchor = Anchor{QStringLiteral("other.md"), QString(), std::nullopt, ~0ull};
+    full.patternText = QStringLiteral("[a-z]+");
+    const auto with = [&](auto change) {
+        StoredItem changed = full;
+        change(changed);
+        return changed;
+    };
+    const std::vector<StoredItem> cases = {
+        plain,
+        full,
+        with([](StoredItem& s) { s.kind = QStringLiteral("someday"); }),
+        with([](StoredItem& s) { s.source = QStringLiteral("taskFile:nothing"); }),
+        with([](StoredItem& s) {
+            s.inheritedTags = {{QStringLiteral("x"), 4, 2}};
+        }),
+        with([](StoredItem& s) {
+            s.block = std::vector<qint64>{1, 2, 3};
+        }),
+        with([](StoredItem& s) {
+            s.block = std::vector<qint64>{7, 4};
+        }),
+    };
+    for (const StoredItem& stored : cases) {
+        const QByteArray bytes = StoredItemCoding::toBinary(stored);
+        PayloadTexts texts(path);
+        const auto direct = StoredItemCoding::itemFrom(bytes, texts);
+        ASSERT_TRUE(direct.has_value()) << direct.error().message.toStdString();
+        EXPECT_EQ(*direct, stored.item(path)) << stored.text.toStdString();
+        for (qsizetype size = 0; size < bytes.size(); ++size)
+            EXPECT_FALSE(
+                StoredItemCoding::itemFrom(QByteArrayView(bytes).first(size), texts).has_value())
+                << size;
+        EXPECT_FALSE(StoredItemCoding::itemFrom(bytes + '\0', texts).has_value());
+    }
+
+    PayloadTexts texts(path);
+    StoredItem second = plain;
+    second.text = QStringLiteral("Other");
+    const auto first = StoredItemCoding::itemFrom(StoredItemCoding::toBinary(plain), texts);
+    const auto next = StoredItemCoding::itemFrom(StoredItemCoding::toBinary(second), texts);
+    ASSERT_TRUE(first && *first && next && *next);
+    const auto shared = [](const QString& a, const QString& b) {
+        return a == b && a.constData() == b.constData();
+    };
+    const Item& a = **first;
+    const Item& b = **next;
+    EXPECT_TRUE(shared(a.path, path));
+    EXPECT_TRUE(shared(a.anchor.path, a.path));
+    EXPECT_TRUE(shared(a.anchor.text, a.text));
+    EXPECT_TRUE(shared(*a.section, *b.section));
+    EXPECT_TRUE(shared(*a.section, *b.anchor.heading));
+    EXPECT_TRUE(shared(a.tags[0].raw, b.tags[0].raw));
+    EXPECT_TRUE(shared(a.inheritedTags[0].raw, b.inheritedTags[0].raw));
+}
