@@ -5,6 +5,8 @@
 #include "Snapshot/Mention.h"
 #include "TaskList/TaskList.h"
 
+#include <thread>
+
 namespace quorlen {
 
 using namespace Qt::StringLiterals;
@@ -86,9 +88,21 @@ SnapshotAssembly::Result SnapshotAssembly::assemble(const QDateTime& now)
     }
     if (m_in.basis) snapshot->setGeneration(++m_in.basis->generation);
 
-    fillFileFacts(*snapshot);
+    // Built in full, the file facts are a pass over every file row and item that nothing
+    // below reads: they are made on a thread of their own meanwhile.
+    std::optional<FileFacts> facts;
+    std::jthread gathering;
+    if (m_changes)
+        patchFileFacts(*snapshot);
+    else
+        gathering = std::jthread(
+            [this, &facts, &items = snapshot->items()] { facts = gatherFileFacts(items); });
     fillHidden(*snapshot);
     fillSites(*snapshot);
+    if (gathering.joinable()) {
+        gathering.join();
+        setFileFacts(*snapshot, std::move(*facts));
+    }
 
     snapshot->warm(TaskList::builders());
     std::shared_ptr<const IndexSnapshot> made(std::move(snapshot));
@@ -346,12 +360,8 @@ bool mentionsAnyone(const std::vector<IndexedItem>& items)
 
 }  // namespace
 
-void SnapshotAssembly::fillFileFacts(IndexSnapshot& snapshot) const
+SnapshotAssembly::FileFacts SnapshotAssembly::gatherFileFacts(const SnapshotItems& items) const
 {
-    if (m_changes) {
-        patchFileFacts(snapshot);
-        return;
-    }
     // The files with items are those with a run in the rows; both come in file order, so they
     // are found walking beside the files.
     const std::map<RootPath, SnapshotItems::Run>& runs = m_in.rows->items();
@@ -376,12 +386,18 @@ void SnapshotAssembly::fillFileFacts(IndexSnapshot& snapshot) const
         notes[file.rootID].append(file.path);
         markdown.push_back(MarkdownFile{ref, moment(file.mtime), file.note});
     }
-    snapshot.setChanged(std::move(changed));
-    snapshot.setMentions(Mention::gather(snapshot.items()));
-    snapshot.setFocusFiles(std::move(focusFiles));
-    snapshot.setHeadings(std::move(headings));
-    snapshot.setNotes(std::move(notes));
-    snapshot.setMarkdown(std::move(markdown), true);
+    return FileFacts{std::move(changed),  Mention::gather(items), std::move(focusFiles),
+                     std::move(headings), std::move(notes),       std::move(markdown)};
+}
+
+void SnapshotAssembly::setFileFacts(IndexSnapshot& snapshot, FileFacts facts)
+{
+    snapshot.setChanged(std::move(facts.changed));
+    snapshot.setMentions(std::move(facts.mentions));
+    snapshot.setFocusFiles(std::move(facts.focusFiles));
+    snapshot.setHeadings(std::move(facts.headings));
+    snapshot.setNotes(std::move(facts.notes));
+    snapshot.setMarkdown(std::move(facts.markdown), true);
 }
 
 void SnapshotAssembly::patchFileFacts(IndexSnapshot& snapshot) const

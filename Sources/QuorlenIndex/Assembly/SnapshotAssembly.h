@@ -8,6 +8,7 @@
 #include "Scan/RootContext.h"
 #include "Sites/SiteConfigCache.h"
 #include "Snapshot/IndexSnapshot.h"
+#include "Snapshot/Mention.h"
 #include "Snapshot/RootInfo.h"
 #include "Snapshot/TestFolderSuggestion.h"
 #include "Store/DismissedSuggestionRecord.h"
@@ -93,7 +94,17 @@ private:
     // The files of each project (by position in the projects), in file order.
     std::vector<std::vector<const FileRecord*>> filesByProject() const;
     void buildVaults();
-    void fillFileFacts(IndexSnapshot& snapshot) const;
+    // What the snapshot keeps of each file's row, made from every row.
+    struct FileFacts {
+        QHash<RootPath, QDateTime> changed;
+        std::vector<Mention> mentions;
+        QHash<RootPath, qint64> focusFiles;
+        QHash<RootPath, IndexSnapshot::FileHeadings> headings;
+        QHash<QString, QStringList> notes;
+        std::vector<MarkdownFile> markdown;
+    };
+    FileFacts gatherFileFacts(const SnapshotItems& items) const;
+    static void setFileFacts(IndexSnapshot& snapshot, FileFacts facts);
     void patchFileFacts(IndexSnapshot& snapshot) const;
     void fillHidden(IndexSnapshot& snapshot);
     void fillSites(IndexSnapshot& snapshot);

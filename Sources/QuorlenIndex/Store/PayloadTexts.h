@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace quorlen {
 
 // The texts met while one file's item payloads are read, so that its items share one copy of
@@ -23,19 +26,30 @@ public:
     // The copy kept of the text `utf8` spells, made the first time it is met.
     QString shared(QByteArrayView utf8)
     {
+        // Most files repeat a few texts: they are looked through in a short list, the latest
+        // first, and only a file with many gets a table (a table of its own for every file
+        // cost more than the copies it saved).
+        for (auto it = m_few.rbegin(); it != m_few.rend(); ++it)
+            if (QByteArrayView(it->first) == utf8) return it->second;
+        if (m_few.size() < kFew) {
+            m_few.emplace_back(utf8.toByteArray(), QString::fromUtf8(utf8));
+            return m_few.back().second;
+        }
         // Looked up without copying the bytes; only a new text is copied to be kept.
         const QByteArray probe = QByteArray::fromRawData(utf8.data(), utf8.size());
-        const auto found = m_texts.constFind(probe);
-        if (found != m_texts.constEnd()) return *found;
+        const auto found = m_many.constFind(probe);
+        if (found != m_many.constEnd()) return *found;
         QString text = QString::fromUtf8(utf8);
-        m_texts.insert(utf8.toByteArray(), text);
+        m_many.insert(utf8.toByteArray(), text);
         return text;
     }
 
 private:
+    static constexpr size_t kFew = 16;
     QString m_path;
     QByteArray m_pathUtf8;
-    QHash<QByteArray, QString> m_texts;
+    std::vector<std::pair<QByteArray, QString>> m_few;
+    QHash<QByteArray, QString> m_many;
 };
 
 }  // namespace quorlen
