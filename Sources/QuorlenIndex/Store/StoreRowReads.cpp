@@ -207,7 +207,14 @@ Store::Result<std::vector<Store::ItemPayload>> Store::itemPayloads()
             "SELECT \"rootID\", \"path\", \"payload\" FROM \"item\" ORDER BY \"rootID\", "
             "\"path\", \"line\""));
         if (!statement) return std::unexpected(statement.error());
+        // Counted first: the list grown row by row would move every row several times.
+        auto counted = db.statement(QStringLiteral("SELECT count(*) FROM \"item\""));
+        if (!counted) return std::unexpected(counted.error());
+        auto stepped = counted->step();
+        if (!stepped) return std::unexpected(stepped.error());
+        const SqlValue count = counted->column(0);
         std::vector<ItemPayload> rows;
+        if (const qint64* size = std::get_if<qint64>(&count)) rows.reserve(size_t(*size));
         SharedText root;
         SharedText path;
         auto read = forEachRow(*statement, [&](const Row&) -> std::expected<void, DatabaseError> {
