@@ -1,6 +1,7 @@
 #include "Scan/FileReader.h"
 
 #include "Markdown/MarkdownDocument.h"
+#include "Markdown/Utf8Document.h"
 #include "Parsers/DocumentParser.h"
 #include "Parsers/FrontMatter.h"
 #include "Parsers/PostFacts.h"
@@ -138,6 +139,27 @@ std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
         return outcome;
     }
 
+    FileRecord stamp;
+    stamp.inode = inode;
+    stamp.mtime = stat.mtime;
+    stamp.size = stat.size;
+    stamp.hash = hash;
+    const auto saved =
+        [&](std::expected<FileSave, DatabaseError> save) -> std::expected<Outcome, DatabaseError> {
+        if (!save) return std::unexpected(save.error());
+        outcome.action = Outcome::Action::save;
+        outcome.save = std::move(*save);
+        outcome.changed = true;
+        return outcome;
+    };
+
+    // UTF-8 text is read over its bytes, its lines kept as places in them: the file is held
+    // once through the parse, not also as UTF-16 text and a line object a line.
+    if (const auto document = Utf8Document::read(*bytes)) {
+        *bytes = QByteArray();
+        return saved(prepareDocument(path, *document, std::move(stamp), !existing, moment));
+    }
+
     auto text = TextFile::decode(*bytes);
     // From here on the text stands for the bytes: a big file is not held twice over.
     *bytes = QByteArray();
@@ -153,17 +175,7 @@ std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
         return outcome;
     }
 
-    FileRecord stamp;
-    stamp.inode = inode;
-    stamp.mtime = stat.mtime;
-    stamp.size = stat.size;
-    stamp.hash = hash;
-    auto save = prepareText(path, std::move(text->text), std::move(stamp), !existing, moment);
-    if (!save) return std::unexpected(save.error());
-    outcome.action = Outcome::Action::save;
-    outcome.save = std::move(*save);
-    outcome.changed = true;
-    return outcome;
+    return saved(prepareText(path, std::move(text->text), std::move(stamp), !existing, moment));
 }
 
 std::pair<FileRecord, std::vector<Item>> FileReader::parse(const QString& path, QString text) const
@@ -186,6 +198,15 @@ std::expected<FileSave, DatabaseError> FileReader::prepareText(const QString& pa
 {
     // The lines take over the text's buffer: the text is held once, through the parse.
     const MarkdownDocument document(std::move(text));
+    return prepareDocument(path, document, std::move(stamp), isNew, moment);
+}
+
+template <typename Document>
+std::expected<FileSave, DatabaseError> FileReader::prepareDocument(const QString& path,
+                                                                   const Document& document,
+                                                                   FileRecord stamp, bool isNew,
+                                                                   const QDateTime& moment) const
+{
     const TaskFormat format =
         TaskFormat::resolve(path, m_root->config.tasks, m_settings->wellKnownOff);
     const bool keeps = keepsItems(*m_settings, *m_root, path);
