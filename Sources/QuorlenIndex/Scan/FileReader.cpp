@@ -13,6 +13,9 @@ namespace quorlen {
 
 namespace {
 
+// The size from which a file is parsed over its bytes rather than decoded whole.
+constexpr qsizetype readOverBytesFrom = 1024 * 1024;
+
 QString dayText(const FrontMatter::DateComponents& day)
 {
     return QStringLiteral("%1-%2-%3")
@@ -153,9 +156,12 @@ std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
         return outcome;
     };
 
-    // UTF-8 text is read over its bytes, its lines kept as places in them: the file is held
-    // once through the parse, not also as UTF-16 text and a line object a line.
-    if (const auto document = Utf8Document::read(*bytes)) {
+    // A big file of UTF-8 text is read over its bytes, its lines kept as places in them: it is
+    // held once through the parse, not also as UTF-16 text and a line object a line. A small
+    // file reads faster decoded whole (its lines share one buffer, where each line made from the
+    // bytes is a string of its own, made again on each pass), and its memory matters little.
+    if (const auto document =
+            bytes->size() >= readOverBytesFrom ? Utf8Document::read(*bytes) : std::nullopt) {
         *bytes = QByteArray();
         return saved(prepareDocument(path, *document, std::move(stamp), !existing, moment));
     }
