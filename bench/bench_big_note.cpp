@@ -127,24 +127,6 @@ public:
     }
 };
 
-QByteArray prose(qint64 size)
-{
-    static const char* const lines[] = {
-        "## A day of work\n",
-        "\n",
-        "The morning went to the parser: it reads a line once, keeps what it learnt beside the "
-        "line and never comes back to it, which is what makes big folders cheap to walk.\n",
-        "\n",
-        "In the afternoon the review of the release notes, then a long call about the budget "
-        "for next year, the travel plans and the new theme for the site.\n",
-        "\n",
-        "- ask about the backup of the old server\n",
-        "- [ ] write the export script #todo\n",
-        "\n",
-    };
-    return test::repeatedLines(size, lines, std::size(lines));
-}
-
 void indexOne(benchmark::State& state, QByteArray (*make)(qint64), const char* name = "big.md")
 {
     const qint64 size = state.range(0) * 1024 * 1024;
@@ -199,7 +181,7 @@ void BM_BigNoteShortLines(benchmark::State& state)
 }
 void BM_BigNoteProse(benchmark::State& state)
 {
-    indexOne(state, prose);
+    indexOne(state, test::notesOfProse);
 }
 void BM_BigNoteParagraphs(benchmark::State& state)
 {

@@ -33,6 +33,25 @@ inline QByteArray notesOfShortLines(qint64 size)
     return repeatedLines(size, lines, std::size(lines));
 }
 
+// Prose with a heading, two paragraphs, a list point and a task in every nine lines.
+inline QByteArray notesOfProse(qint64 size)
+{
+    static const char* const lines[] = {
+        "## A day of work\n",
+        "\n",
+        "The morning went to the parser: it reads a line once, keeps what it learnt beside the "
+        "line and never comes back to it, which is what makes big folders cheap to walk.\n",
+        "\n",
+        "In the afternoon the review of the release notes, then a long call about the budget "
+        "for next year, the travel plans and the new theme for the site.\n",
+        "\n",
+        "- ask about the backup of the old server\n",
+        "- [ ] write the export script #todo\n",
+        "\n",
+    };
+    return repeatedLines(size, lines, std::size(lines));
+}
+
 // A note of writing: headings, paragraphs (one line each, as editors that wrap soft keep them)
 // between blank lines, a short list and now and then a task.
 inline QByteArray notesOfParagraphs(qint64 size)

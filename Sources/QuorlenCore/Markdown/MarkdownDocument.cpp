@@ -1,42 +1,11 @@
 #include "MarkdownDocument.h"
 
+#include "Markdown/LineRegions.h"
 #include "Text/LineSplit.h"
 
 namespace quorlen {
 
 namespace {
-
-struct FenceRun {
-    QChar character;
-    qsizetype length = 0;
-    QStringView info;  // the rest of the line after the run, untrimmed
-};
-
-// A run of three or more backticks or tildes after any number of leading blanks.
-std::optional<FenceRun> fenceRun(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-    if (i == text.size() || (text[i] != u'`' && text[i] != u'~')) return std::nullopt;
-    const QChar c = text[i];
-    const qsizetype start = i;
-    while (i < text.size() && text[i] == c) ++i;
-    if (i - start < 3) return std::nullopt;
-    return FenceRun{c, i - start, text.mid(i)};
-}
-
-std::optional<LineRange> frontMatter(const std::vector<MarkdownLine>& lines)
-{
-    if (lines.size() < 2) return std::nullopt;
-    const QString open = trimmingWhitespace(lines[0].text);
-    if (open != u"---" && open != u"+++") return std::nullopt;
-    for (size_t i = 1; i < lines.size(); ++i) {
-        const QString line = trimmingWhitespace(lines[i].text);
-        if (line == open || (open == u"---" && line == u"..."))
-            return LineRange{0, qsizetype(i) + 1};
-    }
-    return std::nullopt;  // an unclosed block is no front matter at all
-}
 
 // The part of `whole` from `from`, `length` units long, sharing its buffer. Every piece handed
 // out ends where a terminator was overwritten with a NUL (or at the text's own end), so each
@@ -100,28 +69,13 @@ MarkdownDocument MarkdownDocument::classified(std::vector<MarkdownLine> lines)
 {
     using Region = MarkdownLine::Region;
     MarkdownDocument document;
-    document.m_frontMatterRange = frontMatter(lines);
-
-    std::optional<FenceRun> open;  // the fence's character and length; info unused
+    document.m_frontMatterRange = LineRegions::frontMatter(
+        qsizetype(lines.size()), [&](qsizetype i) -> QStringView { return lines[size_t(i)].text; });
+    LineRegions regions(document.m_frontMatterRange);
     for (MarkdownLine& line : lines) {
-        const qsizetype i = line.index;
-        Region region = Region::body;
-        if (document.m_frontMatterRange && document.m_frontMatterRange->contains(i)) {
-            region = Region::frontMatter;
-        } else if (open) {
-            region = Region::code;
-            const std::optional<FenceRun> run = fenceRun(line.text);
-            if (run && run->character == open->character && run->length >= open->length &&
-                trimmingWhitespace(run->info).isEmpty()) {
-                open.reset();
-            }
-        } else if (const std::optional<FenceRun> run = fenceRun(line.text);
-                   run && !(run->character == u'`' && run->info.contains(u'`'))) {
-            region = Region::code;
-            open = FenceRun{run->character, run->length, {}};
-        }
+        const Region region = regions.next(line.index, line.text);
         if (region == Region::body) {
-            line = MarkdownLine(i, std::move(line.text), region);
+            line = MarkdownLine(line.index, std::move(line.text), region);
         } else {
             line.region = region;
         }

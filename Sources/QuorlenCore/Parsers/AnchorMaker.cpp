@@ -7,14 +7,16 @@
 
 namespace quorlen {
 
-AnchorMaker::AnchorMaker(const MarkdownDocument& document, const QString& path)
+template <typename Document>
+AnchorMaker<Document>::AnchorMaker(const Document& document, const QString& path)
     : m_document(document),
       m_path(path),
       m_blank(static_cast<size_t>(document.count()), Blank::unknown)
 {
 }
 
-const QString& AnchorMaker::normalized(qsizetype line)
+template <typename Document>
+const QString& AnchorMaker<Document>::normalized(qsizetype line)
 {
     Q_ASSERT(line >= 0 && line < m_document.count());
     auto found = m_normalized.find(line);
@@ -23,7 +25,8 @@ const QString& AnchorMaker::normalized(qsizetype line)
     return found->second;
 }
 
-Anchor AnchorMaker::anchor(qsizetype line, const std::optional<QString>& section)
+template <typename Document>
+Anchor AnchorMaker<Document>::anchor(qsizetype line, const std::optional<QString>& section)
 {
     const std::optional<qsizetype> above = nonBlank(line - 1, -1);
     const quint64 neighbours = neighbourHash(line);
@@ -33,7 +36,8 @@ Anchor AnchorMaker::anchor(qsizetype line, const std::optional<QString>& section
     return Anchor{m_path, normalized(line), section, neighbours};
 }
 
-quint64 AnchorMaker::neighbourHash(qsizetype line)
+template <typename Document>
+quint64 AnchorMaker<Document>::neighbourHash(qsizetype line)
 {
     // The hash of the line above, a line feed and the line below, fed in pieces.
     const std::optional<qsizetype> above = nonBlank(line - 1, -1);
@@ -43,7 +47,8 @@ quint64 AnchorMaker::neighbourHash(qsizetype line)
     return StableHash::fnv1a(below ? normalized(*below) : QString(), hash);
 }
 
-bool AnchorMaker::isBlank(qsizetype line)
+template <typename Document>
+bool AnchorMaker<Document>::isBlank(qsizetype line)
 {
     Q_ASSERT(line >= 0 && line < m_document.count());
     Blank& slot = m_blank[static_cast<size_t>(line)];
@@ -60,12 +65,16 @@ bool AnchorMaker::isBlank(qsizetype line)
     return slot == Blank::yes;
 }
 
-std::optional<qsizetype> AnchorMaker::nonBlank(qsizetype from, qsizetype step)
+template <typename Document>
+std::optional<qsizetype> AnchorMaker<Document>::nonBlank(qsizetype from, qsizetype step)
 {
     for (qsizetype i = from; i >= 0 && i < m_document.count(); i += step) {
         if (!isBlank(i)) return i;
     }
     return std::nullopt;
 }
+
+template class AnchorMaker<MarkdownDocument>;
+template class AnchorMaker<Utf8Document>;
 
 }  // namespace quorlen

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Markdown/MarkdownDocument.h"
+#include "Markdown/Utf8Document.h"
 #include "Model/Anchor.h"
 
 #include <QString>
@@ -14,10 +15,12 @@ namespace quorlen {
 // Fills the anchors of one read of a document. An item's anchor needs the normalised content of
 // its own line and of its nearest non-blank neighbours, and neighbouring items share those lines,
 // so each line's normalised content is worked out once per read. Gives exactly what
-// `ItemText::normalized` and `Anchor::neighbourHash` give.
+// `ItemText::normalized` and `Anchor::neighbourHash` give. Reads a MarkdownDocument or a
+// Utf8Document alike.
+template <typename Document>
 class AnchorMaker {
 public:
-    AnchorMaker(const MarkdownDocument& document, const QString& path);
+    AnchorMaker(const Document& document, const QString& path);
 
     // `ItemText::normalized` of the line's content.
     const QString& normalized(qsizetype line);
@@ -35,7 +38,7 @@ private:
     // The nearest line from `from` on, going by `step`, that is not blank.
     std::optional<qsizetype> nonBlank(qsizetype from, qsizetype step);
 
-    const MarkdownDocument& m_document;
+    const Document& m_document;
     QString m_path;
     // Only the lines of items and their neighbours, and of those only the ones near the line
     // last asked for: a few of a big file's lines. (A map's node keeps its place, so a
@@ -43,5 +46,8 @@ private:
     std::map<qsizetype, QString> m_normalized;
     std::vector<Blank> m_blank;
 };
+
+extern template class AnchorMaker<MarkdownDocument>;
+extern template class AnchorMaker<Utf8Document>;
 
 }  // namespace quorlen

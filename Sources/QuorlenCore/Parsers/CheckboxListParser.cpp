@@ -60,9 +60,8 @@ struct Seed {
 
 // The walk, then the items made from what it found: `begin` learns their number before the
 // first is handed to `sink`.
-template <typename Begin, typename Sink>
-void read(const MarkdownDocument& document, const QString& path, ItemKind kind, Begin begin,
-          Sink sink)
+template <typename Document, typename Begin, typename Sink>
+void read(const Document& document, const QString& path, ItemKind kind, Begin begin, Sink sink)
 {
     std::deque<Seed> seeds;
     const bool testFile = isNamed(path, names(WellKnownFile::tests));
@@ -120,9 +119,8 @@ void read(const MarkdownDocument& document, const QString& path, ItemKind kind, 
     }
 }
 
-}  // namespace
-
-std::vector<Item> parse(const MarkdownDocument& document, const QString& path, ItemKind kind)
+template <typename Document>
+std::vector<Item> gather(const Document& document, const QString& path, ItemKind kind)
 {
     std::vector<Item> items;
     read(
@@ -131,8 +129,26 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path, I
     return items;
 }
 
+}  // namespace
+
+std::vector<Item> parse(const MarkdownDocument& document, const QString& path, ItemKind kind)
+{
+    return gather(document, path, kind);
+}
+
+std::vector<Item> parse(const Utf8Document& document, const QString& path, ItemKind kind)
+{
+    return gather(document, path, kind);
+}
+
 void parse(const MarkdownDocument& document, const QString& path, ItemKind kind,
            const ItemSink& sink)
+{
+    read(
+        document, path, kind, [](size_t) {}, sink);
+}
+
+void parse(const Utf8Document& document, const QString& path, ItemKind kind, const ItemSink& sink)
 {
     read(
         document, path, kind, [](size_t) {}, sink);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Markdown/MarkdownDocument.h"
+#include "Markdown/Utf8Document.h"
 #include "Model/Item.h"
 #include "Model/ItemKind.h"
 #include "Parsers/ItemSink.h"
@@ -25,9 +26,11 @@ std::optional<ItemKind> explicitKind(std::span<const TagRole> roles);
 // The items of the document, in line order; `kind` is the format's kind, used when a line's
 // tags give none.
 std::vector<Item> parse(const MarkdownDocument& document, const QString& path, ItemKind kind);
+std::vector<Item> parse(const Utf8Document& document, const QString& path, ItemKind kind);
 // The same items, handed to `sink` one at a time in the same order.
 void parse(const MarkdownDocument& document, const QString& path, ItemKind kind,
            const ItemSink& sink);
+void parse(const Utf8Document& document, const QString& path, ItemKind kind, const ItemSink& sink);
 
 }  // namespace CheckboxListParser
 }  // namespace quorlen

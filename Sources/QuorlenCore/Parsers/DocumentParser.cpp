@@ -14,7 +14,8 @@ namespace {
 
 // With a sink, the readers that can hand their items over one at a time do, each item given its
 // inherited tags first; the rest gather them, and `parse` hands those over.
-void readShape(ParsedDocument& parsed, const MarkdownDocument& document, const QString& path,
+template <typename Document>
+void readShape(ParsedDocument& parsed, const Document& document, const QString& path,
                const TaskFormat& format, TaskShape shape, const ItemSink* sink,
                const TagLevels& levels)
 {
@@ -56,7 +57,8 @@ void readShape(ParsedDocument& parsed, const MarkdownDocument& document, const Q
     }
 }
 
-ParsedDocument read(const MarkdownDocument& document, const QString& path, const TaskFormat& format,
+template <typename Document>
+ParsedDocument read(const Document& document, const QString& path, const TaskFormat& format,
                     const ItemSink* sink)
 {
     ParsedDocument parsed;
@@ -95,6 +97,17 @@ ParsedDocument parse(const MarkdownDocument& document, const QString& path,
 
 ParsedDocument parse(const MarkdownDocument& document, const QString& path,
                      const TaskFormat& format, const ItemSink& sink)
+{
+    return read(document, path, format, &sink);
+}
+
+ParsedDocument parse(const Utf8Document& document, const QString& path, const TaskFormat& format)
+{
+    return read(document, path, format, nullptr);
+}
+
+ParsedDocument parse(const Utf8Document& document, const QString& path, const TaskFormat& format,
+                     const ItemSink& sink)
 {
     return read(document, path, format, &sink);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Markdown/MarkdownDocument.h"
+#include "Markdown/Utf8Document.h"
 #include "Model/WellKnownFile.h"
 #include "Parsers/ItemSink.h"
 #include "Parsers/ParsedDocument.h"
@@ -27,6 +28,11 @@ ParsedDocument parse(const MarkdownDocument& document, const QString& path,
 // turns each item into something smaller never holds a big file's items all at once.
 ParsedDocument parse(const MarkdownDocument& document, const QString& path,
                      const TaskFormat& format, const ItemSink& sink);
+// The same two reads of a file's lines kept as its UTF-8 bytes: what they give is exactly what
+// the reads of a MarkdownDocument of the decoded text give.
+ParsedDocument parse(const Utf8Document& document, const QString& path, const TaskFormat& format);
+ParsedDocument parse(const Utf8Document& document, const QString& path, const TaskFormat& format,
+                     const ItemSink& sink);
 
 // Splits and classifies the whole text, resolves its format from the path, the folder's custom
 // formats and the switched-off well-known files, and reads it.

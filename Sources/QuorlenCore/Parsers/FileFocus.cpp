@@ -2,6 +2,7 @@
 
 #include "Markdown/LineEdit.h"
 #include "Markdown/MarkdownDocument.h"
+#include "Markdown/Utf8Document.h"
 #include "Parsers/FrontMatter.h"
 #include "Tags/TagExtractor.h"
 #include "Text/TextLines.h"
@@ -39,8 +40,11 @@ std::optional<TitleTag> titleTag(const MarkdownDocument& document)
     return titleTag(document, FrontMatter::make(document));
 }
 
-std::optional<TitleTag> titleTag(const MarkdownDocument& document,
-                                 const std::optional<FrontMatter>& frontMatter)
+namespace {
+
+template <typename Document>
+std::optional<TitleTag> titleTagOf(const Document& document,
+                                   const std::optional<FrontMatter>& frontMatter)
 {
     if (!frontMatter) return std::nullopt;
     const FrontMatter::Field* title = frontMatter->field(u"title");
@@ -66,6 +70,30 @@ std::optional<TitleTag> titleTag(const MarkdownDocument& document,
     return TitleTag{title->line, Tag::Range{tag->range.lower + start, tag->range.upper + start}};
 }
 
+template <typename Document>
+std::optional<qsizetype> lineOf(const Document& document, const std::optional<TitleTag>& titleTag)
+{
+    if (titleTag) return titleTag->line;
+    for (const MarkdownLine& l : document.lines()) {
+        if (l.isBody() && isMarker(l.text)) return l.index;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TitleTag> titleTag(const MarkdownDocument& document,
+                                 const std::optional<FrontMatter>& frontMatter)
+{
+    return titleTagOf(document, frontMatter);
+}
+
+std::optional<TitleTag> titleTag(const Utf8Document& document,
+                                 const std::optional<FrontMatter>& frontMatter)
+{
+    return titleTagOf(document, frontMatter);
+}
+
 std::optional<qsizetype> line(const MarkdownDocument& document)
 {
     return line(document, titleTag(document));
@@ -74,11 +102,12 @@ std::optional<qsizetype> line(const MarkdownDocument& document)
 std::optional<qsizetype> line(const MarkdownDocument& document,
                               const std::optional<TitleTag>& titleTag)
 {
-    if (titleTag) return titleTag->line;
-    for (const MarkdownLine& l : document.lines()) {
-        if (l.isBody() && isMarker(l.text)) return l.index;
-    }
-    return std::nullopt;
+    return lineOf(document, titleTag);
+}
+
+std::optional<qsizetype> line(const Utf8Document& document, const std::optional<TitleTag>& titleTag)
+{
+    return lineOf(document, titleTag);
 }
 
 QString displayTitle(QStringView title)

@@ -11,6 +11,7 @@
 namespace quorlen {
 
 class MarkdownDocument;
+class Utf8Document;
 
 // A whole file as the user's focus: a focus tag in its front-matter title, or a body line that
 // is only "#focus" (in the first column, in exactly that spelling). Finds, adds and removes the
@@ -32,11 +33,15 @@ std::optional<TitleTag> titleTag(const MarkdownDocument& document);
 // The same from the document's front matter, already read.
 std::optional<TitleTag> titleTag(const MarkdownDocument& document,
                                  const std::optional<FrontMatter>& frontMatter);
+std::optional<TitleTag> titleTag(const Utf8Document& document,
+                                 const std::optional<FrontMatter>& frontMatter);
 
 // The title tag's line, else the first body marker line, else none.
 std::optional<qsizetype> line(const MarkdownDocument& document);
 // The same from the document's title tag, already found.
 std::optional<qsizetype> line(const MarkdownDocument& document,
+                              const std::optional<TitleTag>& titleTag);
+std::optional<qsizetype> line(const Utf8Document& document,
                               const std::optional<TitleTag>& titleTag);
 
 // The title with every focus tag cut out (each with one adjacent space).

@@ -1,6 +1,7 @@
 #include "Parsers/FrontMatter.h"
 
 #include "Markdown/MarkdownDocument.h"
+#include "Markdown/Utf8Document.h"
 #include "Text/Comment.h"
 #include "Text/QuotedText.h"
 #include "Text/Unicode.h"
@@ -35,8 +36,13 @@ bool startsWithWhitespace(QStringView text)
 
 }  // namespace
 
-std::optional<FrontMatter> FrontMatter::make(const MarkdownDocument& document)
+namespace {
+
+template <typename Document>
+std::optional<FrontMatter> frontMatterOf(const Document& document)
 {
+    using Format = FrontMatter::Format;
+    using Field = FrontMatter::Field;
     const std::optional<LineRange>& block = document.frontMatterRange();
     if (!block || block->isEmpty() || block->upper > document.count()) return std::nullopt;
 
@@ -56,7 +62,7 @@ std::optional<FrontMatter> FrontMatter::make(const MarkdownDocument& document)
             Field& last = result.fields.back();
             if (trimmed.startsWith(u"- ") && (last.value.isEmpty() || last.list)) {
                 if (!last.list) last.list = QStringList();
-                last.list->append(unquote(QStringView(trimmed).mid(2)));
+                last.list->append(FrontMatter::unquote(QStringView(trimmed).mid(2)));
             }
             continue;
         }
@@ -68,10 +74,23 @@ std::optional<FrontMatter> FrontMatter::make(const MarkdownDocument& document)
         if (at < 0) continue;
 
         const QString raw = trimmingWhitespace(QStringView(line).mid(at + 1));
-        result.fields.push_back(Field{unquote(trimmingWhitespace(QStringView(line).left(at))),
-                                      unquote(raw), inlineList(raw), i});
+        result.fields.push_back(
+            Field{FrontMatter::unquote(trimmingWhitespace(QStringView(line).left(at))),
+                  FrontMatter::unquote(raw), FrontMatter::inlineList(raw), i});
     }
     return result;
+}
+
+}  // namespace
+
+std::optional<FrontMatter> FrontMatter::make(const MarkdownDocument& document)
+{
+    return frontMatterOf(document);
+}
+
+std::optional<FrontMatter> FrontMatter::make(const Utf8Document& document)
+{
+    return frontMatterOf(document);
 }
 
 const FrontMatter::Field* FrontMatter::field(QStringView key) const

@@ -12,6 +12,7 @@
 namespace quorlen {
 
 class MarkdownDocument;
+class Utf8Document;
 
 // The settings block at the top of a Markdown file, between "---" lines (YAML) or "+++" lines
 // (TOML), read as a flat list of fields that remember their lines. A small line reader, not a
@@ -43,6 +44,7 @@ struct FrontMatter {
 
     // None when the document has no front-matter block.
     static std::optional<FrontMatter> make(const MarkdownDocument& document);
+    static std::optional<FrontMatter> make(const Utf8Document& document);
 
     // The first field whose key equals `key` exactly, or null.
     const Field* field(QStringView key) const;

@@ -22,7 +22,8 @@ struct StatusSection {
     bool done = false;
 };
 
-Item headingItem(const MarkdownDocument& document, AnchorMaker& anchors, const MarkdownLine& line,
+template <typename Document>
+Item headingItem(const Document& document, AnchorMaker<Document>& anchors, const MarkdownLine& line,
                  const QString& path, ItemKind formatKind, LineRange block, bool headingDone,
                  ItemForm form, const std::optional<QString>& section)
 {
@@ -51,7 +52,8 @@ Item headingItem(const MarkdownDocument& document, AnchorMaker& anchors, const M
 
 }  // namespace
 
-bool matches(const MarkdownDocument& document)
+template <typename Document>
+bool matchesIn(const Document& document)
 {
     bool hasLevel3 = false, hasStatusSection = false, hasPlainBullet = false;
     for (const MarkdownLine& line : document.lines()) {
@@ -69,7 +71,18 @@ bool matches(const MarkdownDocument& document)
     return hasStatusSection || !hasPlainBullet;
 }
 
-std::vector<Item> parse(const MarkdownDocument& document, const QString& path, ItemKind kind)
+template <typename Document>
+LineRange blockRangeIn(const Document& document, qsizetype start, int minLevel, int maxLevel)
+{
+    for (qsizetype i = start + 1; i < document.count(); ++i) {
+        const auto& heading = document[i].heading;
+        if (heading && heading->level >= minLevel && heading->level <= maxLevel) return {start, i};
+    }
+    return {start, document.count()};
+}
+
+template <typename Document>
+std::vector<Item> parseIn(const Document& document, const QString& path, ItemKind kind)
 {
     std::vector<Item> items;
     std::optional<StatusSection> status;
@@ -86,27 +99,19 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path, I
             status.reset();
             const bool headingDone = SectionStatus::classify(text).value_or(false);
             items.push_back(headingItem(document, anchors, line, path, kind,
-                                        blockRange(document, line.index, 1, 2), headingDone,
+                                        blockRangeIn(document, line.index, 1, 2), headingDone,
                                         ItemForm::headerStandalone, std::nullopt));
         } else if (level == 3 && status) {
             items.push_back(headingItem(document, anchors, line, path, kind,
-                                        blockRange(document, line.index, 1, 3), status->done,
+                                        blockRangeIn(document, line.index, 1, 3), status->done,
                                         ItemForm::headerNested, status->label));
         }
     }
     return items;
 }
 
-LineRange blockRange(const MarkdownDocument& document, qsizetype start, int minLevel, int maxLevel)
-{
-    for (qsizetype i = start + 1; i < document.count(); ++i) {
-        const auto& heading = document[i].heading;
-        if (heading && heading->level >= minLevel && heading->level <= maxLevel) return {start, i};
-    }
-    return {start, document.count()};
-}
-
-bool isGuide(const MarkdownDocument& document, const std::vector<Item>& items)
+template <typename Document>
+bool isGuideIn(const Document& document, const std::vector<Item>& items)
 {
     static const QRegularExpression numbered(QStringLiteral("\\AT\\d+\\b"),
                                              QRegularExpression::UseUnicodePropertiesOption);
@@ -117,6 +122,41 @@ bool isGuide(const MarkdownDocument& document, const std::vector<Item>& items)
         if (line.isBody() && line.listItem && line.listItem->checkbox) return false;
     }
     return true;
+}
+
+bool matches(const MarkdownDocument& document)
+{
+    return matchesIn(document);
+}
+
+bool matches(const Utf8Document& document)
+{
+    return matchesIn(document);
+}
+
+std::vector<Item> parse(const MarkdownDocument& document, const QString& path, ItemKind kind)
+{
+    return parseIn(document, path, kind);
+}
+
+std::vector<Item> parse(const Utf8Document& document, const QString& path, ItemKind kind)
+{
+    return parseIn(document, path, kind);
+}
+
+LineRange blockRange(const MarkdownDocument& document, qsizetype start, int minLevel, int maxLevel)
+{
+    return blockRangeIn(document, start, minLevel, maxLevel);
+}
+
+bool isGuide(const MarkdownDocument& document, const std::vector<Item>& items)
+{
+    return isGuideIn(document, items);
+}
+
+bool isGuide(const Utf8Document& document, const std::vector<Item>& items)
+{
+    return isGuideIn(document, items);
 }
 
 }  // namespace quorlen::HeaderReportParser

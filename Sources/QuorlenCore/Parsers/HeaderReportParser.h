@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Markdown/MarkdownDocument.h"
+#include "Markdown/Utf8Document.h"
 #include "Model/Item.h"
 #include "Model/ItemKind.h"
 #include "Text/TextLines.h"
@@ -19,9 +20,11 @@ namespace HeaderReportParser {
 // Whether the document reads as a header report: no top-level box, some level-3 heading, and
 // either a level-2 status heading or no top-level plain bullet.
 bool matches(const MarkdownDocument& document);
+bool matches(const Utf8Document& document);
 
 // The items, in line order; `kind` is the format's kind, used when the tags give none.
 std::vector<Item> parse(const MarkdownDocument& document, const QString& path, ItemKind kind);
+std::vector<Item> parse(const Utf8Document& document, const QString& path, ItemKind kind);
 
 // The lines from the heading at `start` up to the next heading whose level lies in
 // [minLevel, maxLevel], or to the document's end.
@@ -30,6 +33,7 @@ LineRange blockRange(const MarkdownDocument& document, qsizetype start, int minL
 // Whether the file is a numbered test guide ("T1 ...", "T2 ..." headings and no box anywhere)
 // rather than a list of tests.
 bool isGuide(const MarkdownDocument& document, const std::vector<Item>& items);
+bool isGuide(const Utf8Document& document, const std::vector<Item>& items);
 
 }  // namespace HeaderReportParser
 }  // namespace quorlen

@@ -1,6 +1,7 @@
 #include "Parsers/NoteFacts.h"
 
 #include "Markdown/MarkdownDocument.h"
+#include "Markdown/Utf8Document.h"
 #include "Parsers/FileFocus.h"
 #include "Parsers/FrontMatter.h"
 #include "Tags/TagExtractor.h"
@@ -24,9 +25,11 @@ std::expected<std::optional<QString>, QString> optionalString(const JsonValue& j
 
 }  // namespace
 
-std::optional<NoteFacts> NoteFacts::make(const MarkdownDocument& document,
-                                         const FrontMatter* frontMatter,
-                                         std::span<const Tag> fileTags)
+namespace {
+
+template <typename Document>
+std::optional<NoteFacts> factsOf(const Document& document, const FrontMatter* frontMatter,
+                                 std::span<const Tag> fileTags)
 {
     NoteFacts facts;
     if (frontMatter) facts.note = frontMatter->string(u"working_on");
@@ -49,12 +52,13 @@ std::optional<NoteFacts> NoteFacts::make(const MarkdownDocument& document,
             }
         }
     }
-    facts.title = heading(document);
+    facts.title = NoteFacts::heading(document);
     if (!facts.title && !facts.draft) return std::nullopt;
     return facts;
 }
 
-std::optional<QString> NoteFacts::heading(const MarkdownDocument& document)
+template <typename Document>
+std::optional<QString> headingOf(const Document& document)
 {
     for (const MarkdownLine& line : document.lines()) {
         if (!line.isBody() || !line.heading || line.heading->level != 1) continue;
@@ -68,6 +72,32 @@ std::optional<QString> NoteFacts::heading(const MarkdownDocument& document)
         return title;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<NoteFacts> NoteFacts::make(const MarkdownDocument& document,
+                                         const FrontMatter* frontMatter,
+                                         std::span<const Tag> fileTags)
+{
+    return factsOf(document, frontMatter, fileTags);
+}
+
+std::optional<NoteFacts> NoteFacts::make(const Utf8Document& document,
+                                         const FrontMatter* frontMatter,
+                                         std::span<const Tag> fileTags)
+{
+    return factsOf(document, frontMatter, fileTags);
+}
+
+std::optional<QString> NoteFacts::heading(const MarkdownDocument& document)
+{
+    return headingOf(document);
+}
+
+std::optional<QString> NoteFacts::heading(const Utf8Document& document)
+{
+    return headingOf(document);
 }
 
 JsonValue NoteFacts::toJson() const

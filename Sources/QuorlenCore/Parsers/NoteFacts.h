@@ -14,6 +14,7 @@
 namespace quorlen {
 
 class MarkdownDocument;
+class Utf8Document;
 
 // What is known about a Markdown document as a piece of writing: its title, whether it is a
 // draft, and the "working_on" note from its front matter.
@@ -28,8 +29,17 @@ struct NoteFacts {
     static std::optional<NoteFacts> make(const MarkdownDocument& document,
                                          const FrontMatter* frontMatter,
                                          std::span<const Tag> fileTags);
+    static std::optional<NoteFacts> make(const Utf8Document& document,
+                                         const FrontMatter* frontMatter,
+                                         std::span<const Tag> fileTags);
 
     static std::optional<NoteFacts> make(const MarkdownDocument& document,
+                                         const std::optional<FrontMatter>& frontMatter,
+                                         std::span<const Tag> fileTags)
+    {
+        return make(document, frontMatter ? &*frontMatter : nullptr, fileTags);
+    }
+    static std::optional<NoteFacts> make(const Utf8Document& document,
                                          const std::optional<FrontMatter>& frontMatter,
                                          std::span<const Tag> fileTags)
     {
@@ -39,6 +49,7 @@ struct NoteFacts {
     // The title given by the document's first level-1 body heading, without its tags; none when
     // there is no such heading or nothing is left of it (later headings are not tried).
     static std::optional<QString> heading(const MarkdownDocument& document);
+    static std::optional<QString> heading(const Utf8Document& document);
 
     // {"draft": ..., "draftTag": ..., "note": ..., "title": ...}; absent values are left out.
     JsonValue toJson() const;

@@ -8,8 +8,9 @@
 
 namespace quorlen::PatternParser {
 
-std::vector<Item> parse(const MarkdownDocument& document, const QString& path,
-                        const LinePattern& pattern, ItemKind kind)
+template <typename Document>
+std::vector<Item> parseIn(const Document& document, const QString& path, const LinePattern& pattern,
+                          ItemKind kind)
 {
     std::deque<Item> items;
     const LinePattern::Expression expression = pattern.compiled();
@@ -42,6 +43,18 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path,
         items.push_back(std::move(item));
     }
     return ReaderSupport::gathered(std::move(items));
+}
+
+std::vector<Item> parse(const MarkdownDocument& document, const QString& path,
+                        const LinePattern& pattern, ItemKind kind)
+{
+    return parseIn(document, path, pattern, kind);
+}
+
+std::vector<Item> parse(const Utf8Document& document, const QString& path,
+                        const LinePattern& pattern, ItemKind kind)
+{
+    return parseIn(document, path, pattern, kind);
 }
 
 }  // namespace quorlen::PatternParser

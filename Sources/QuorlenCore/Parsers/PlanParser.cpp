@@ -16,7 +16,8 @@ struct OpenPhase {
 
 }  // namespace
 
-Result parse(const MarkdownDocument& document, const QString& path)
+template <typename Document>
+Result parseIn(const Document& document, const QString& path)
 {
     Result result;
     std::optional<OpenPhase> open;
@@ -70,6 +71,16 @@ Result parse(const MarkdownDocument& document, const QString& path)
     }
     record();
     return result;
+}
+
+Result parse(const MarkdownDocument& document, const QString& path)
+{
+    return parseIn(document, path);
+}
+
+Result parse(const Utf8Document& document, const QString& path)
+{
+    return parseIn(document, path);
 }
 
 }  // namespace quorlen::PlanParser

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Markdown/MarkdownDocument.h"
+#include "Markdown/Utf8Document.h"
 #include "Model/Item.h"
 #include "Model/Plan.h"
 
@@ -20,6 +21,7 @@ struct Result {
 };
 
 Result parse(const MarkdownDocument& document, const QString& path);
+Result parse(const Utf8Document& document, const QString& path);
 
 }  // namespace PlanParser
 }  // namespace quorlen

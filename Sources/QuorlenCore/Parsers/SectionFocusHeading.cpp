@@ -2,6 +2,7 @@
 
 #include "Markdown/ItemText.h"
 #include "Markdown/MarkdownDocument.h"
+#include "Markdown/Utf8Document.h"
 
 #include <algorithm>
 #include <limits>
@@ -63,7 +64,10 @@ std::expected<Heading, QString> Heading::fromJson(const JsonValue& json)
     return heading;
 }
 
-std::vector<Heading> headings(const MarkdownDocument& document)
+namespace {
+
+template <typename Document>
+std::vector<Heading> headingsOf(const Document& document)
 {
     // Counted first: a note of many headings is not held twice over while the list grows.
     const auto isHeading = [](const MarkdownLine& line) { return line.isBody() && line.heading; };
@@ -87,6 +91,18 @@ std::vector<Heading> headings(const MarkdownDocument& document)
         result.push_back(Heading{line.index, level, std::move(title), focus, document.count()});
     }
     return result;
+}
+
+}  // namespace
+
+std::vector<Heading> headings(const MarkdownDocument& document)
+{
+    return headingsOf(document);
+}
+
+std::vector<Heading> headings(const Utf8Document& document)
+{
+    return headingsOf(document);
 }
 
 }  // namespace quorlen::SectionFocus

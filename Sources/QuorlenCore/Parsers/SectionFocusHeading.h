@@ -10,6 +10,7 @@
 namespace quorlen {
 
 class MarkdownDocument;
+class Utf8Document;
 
 // Sections of a file by its body headings; the section focus edits work on these.
 namespace SectionFocus {
@@ -37,6 +38,7 @@ struct Heading {
 
 // Every body heading of the document, in file order (never one in front matter or code).
 std::vector<Heading> headings(const MarkdownDocument& document);
+std::vector<Heading> headings(const Utf8Document& document);
 
 }  // namespace SectionFocus
 }  // namespace quorlen

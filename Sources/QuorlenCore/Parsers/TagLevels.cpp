@@ -74,6 +74,17 @@ struct OpenHeading {
 
 TagLevels::TagLevels(const MarkdownDocument& document)
 {
+    read(document);
+}
+
+TagLevels::TagLevels(const Utf8Document& document)
+{
+    read(document);
+}
+
+template <typename Document>
+void TagLevels::read(const Document& document)
+{
     std::vector<OpenHeading> stack;
     bool seenTitle = false;
     auto close = [&](qsizetype end, int level) {

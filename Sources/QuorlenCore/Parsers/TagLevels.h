@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Markdown/MarkdownDocument.h"
+#include "Markdown/Utf8Document.h"
 #include "Model/Item.h"
 #include "Tags/Tag.h"
 
@@ -27,6 +28,7 @@ struct TagLevels {
 
     TagLevels() = default;
     explicit TagLevels(const MarkdownDocument& document);
+    explicit TagLevels(const Utf8Document& document);
 
     // The items, each with what it inherits appended to its inherited tags.
     std::vector<Item> apply(std::vector<Item> items) const;
@@ -43,6 +45,10 @@ struct TagLevels {
     static bool covers(std::span<const Tag> tags, const Tag& candidate);
 
     bool operator==(const TagLevels&) const = default;
+
+private:
+    template <typename Document>
+    void read(const Document& document);
 };
 
 }  // namespace quorlen

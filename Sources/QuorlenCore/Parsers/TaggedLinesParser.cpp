@@ -45,7 +45,8 @@ bool isBoldPseudoHeading(const QString& text)
 }
 
 // The title line: the first body line that is a level-1 heading.
-std::optional<qsizetype> titleLine(const MarkdownDocument& document)
+template <typename Document>
+std::optional<qsizetype> titleLine(const Document& document)
 {
     for (const MarkdownLine& line : document.lines()) {
         if (line.isBody() && line.heading && line.heading->level == 1) return line.index;
@@ -53,7 +54,8 @@ std::optional<qsizetype> titleLine(const MarkdownDocument& document)
     return std::nullopt;
 }
 
-std::optional<ItemKind> fileKind(const MarkdownDocument& document, std::optional<qsizetype> title)
+template <typename Document>
+std::optional<ItemKind> fileKind(const Document& document, std::optional<qsizetype> title)
 {
     for (const MarkdownLine& line : document.lines()) {
         if (!line.isBody()) continue;
@@ -78,10 +80,11 @@ struct Seed {
     std::vector<qsizetype> childLines{};
 };
 
+template <typename Document>
 struct Walk {
-    const MarkdownDocument& document;
+    const Document& document;
     const QString& path;
-    AnchorMaker anchors;
+    AnchorMaker<Document> anchors;
     std::deque<Seed> seeds;
     std::optional<QString> section;
     std::optional<size_t> openHeading;  // position of the open tagged heading's seed
@@ -154,12 +157,12 @@ namespace {
 
 // The walk, then the items made from what it found: `begin` learns their number before the
 // first is handed to `sink`.
-template <typename Begin, typename Sink>
-void read(const MarkdownDocument& document, const QString& path, Begin begin, Sink sink)
+template <typename Document, typename Begin, typename Sink>
+void read(const Document& document, const QString& path, Begin begin, Sink sink)
 {
     const auto title = titleLine(document);
     const auto declared = fileKind(document, title);
-    Walk walk{document, path, AnchorMaker(document, path), {}, {}, {}, false, 0};
+    Walk<Document> walk{document, path, AnchorMaker(document, path), {}, {}, {}, false, 0};
 
     for (const MarkdownLine& line : document.lines()) {
         if (!line.isBody()) continue;
@@ -254,9 +257,8 @@ void read(const MarkdownDocument& document, const QString& path, Begin begin, Si
     walk.each(sink);
 }
 
-}  // namespace
-
-std::vector<Item> parse(const MarkdownDocument& document, const QString& path)
+template <typename Document>
+std::vector<Item> gather(const Document& document, const QString& path)
 {
     std::vector<Item> items;
     read(
@@ -265,7 +267,25 @@ std::vector<Item> parse(const MarkdownDocument& document, const QString& path)
     return items;
 }
 
+}  // namespace
+
+std::vector<Item> parse(const MarkdownDocument& document, const QString& path)
+{
+    return gather(document, path);
+}
+
+std::vector<Item> parse(const Utf8Document& document, const QString& path)
+{
+    return gather(document, path);
+}
+
 void parse(const MarkdownDocument& document, const QString& path, const ItemSink& sink)
+{
+    read(
+        document, path, [](size_t) {}, sink);
+}
+
+void parse(const Utf8Document& document, const QString& path, const ItemSink& sink)
 {
     read(
         document, path, [](size_t) {}, sink);

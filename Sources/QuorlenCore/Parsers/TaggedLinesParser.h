@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Markdown/MarkdownDocument.h"
+#include "Markdown/Utf8Document.h"
 #include "Model/Item.h"
 #include "Model/ItemKind.h"
 #include "Model/ItemStatus.h"
@@ -22,8 +23,10 @@ namespace TaggedLinesParser {
 
 // The items of the document, in line order; inherited tags are left empty.
 std::vector<Item> parse(const MarkdownDocument& document, const QString& path);
+std::vector<Item> parse(const Utf8Document& document, const QString& path);
 // The same items, handed to `sink` one at a time in the same order.
 void parse(const MarkdownDocument& document, const QString& path, const ItemSink& sink);
+void parse(const Utf8Document& document, const QString& path, const ItemSink& sink);
 
 // The kind that roles give: triage, then idea, then principle, then todo (#todo or #todone).
 std::optional<ItemKind> kind(std::span<const TagRole> roles);

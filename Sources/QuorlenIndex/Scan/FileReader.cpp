@@ -1,6 +1,7 @@
 #include "Scan/FileReader.h"
 
 #include "Markdown/MarkdownDocument.h"
+#include "Markdown/Utf8Document.h"
 #include "Parsers/DocumentParser.h"
 #include "Parsers/FrontMatter.h"
 #include "Parsers/PostFacts.h"
@@ -11,6 +12,9 @@
 namespace quorlen {
 
 namespace {
+
+// The size from which a file is parsed over its bytes rather than decoded whole.
+constexpr qsizetype readOverBytesFrom = 1024 * 1024;
 
 QString dayText(const FrontMatter::DateComponents& day)
 {
@@ -138,6 +142,30 @@ std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
         return outcome;
     }
 
+    FileRecord stamp;
+    stamp.inode = inode;
+    stamp.mtime = stat.mtime;
+    stamp.size = stat.size;
+    stamp.hash = hash;
+    const auto saved =
+        [&](std::expected<FileSave, DatabaseError> save) -> std::expected<Outcome, DatabaseError> {
+        if (!save) return std::unexpected(save.error());
+        outcome.action = Outcome::Action::save;
+        outcome.save = std::move(*save);
+        outcome.changed = true;
+        return outcome;
+    };
+
+    // A big file of UTF-8 text is read over its bytes, its lines kept as places in them: it is
+    // held once through the parse, not also as UTF-16 text and a line object a line. A small
+    // file reads faster decoded whole (its lines share one buffer, where each line made from the
+    // bytes is a string of its own, made again on each pass), and its memory matters little.
+    if (const auto document =
+            bytes->size() >= readOverBytesFrom ? Utf8Document::read(*bytes) : std::nullopt) {
+        *bytes = QByteArray();
+        return saved(prepareDocument(path, *document, std::move(stamp), !existing, moment));
+    }
+
     auto text = TextFile::decode(*bytes);
     // From here on the text stands for the bytes: a big file is not held twice over.
     *bytes = QByteArray();
@@ -153,17 +181,7 @@ std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
         return outcome;
     }
 
-    FileRecord stamp;
-    stamp.inode = inode;
-    stamp.mtime = stat.mtime;
-    stamp.size = stat.size;
-    stamp.hash = hash;
-    auto save = prepareText(path, std::move(text->text), std::move(stamp), !existing, moment);
-    if (!save) return std::unexpected(save.error());
-    outcome.action = Outcome::Action::save;
-    outcome.save = std::move(*save);
-    outcome.changed = true;
-    return outcome;
+    return saved(prepareText(path, std::move(text->text), std::move(stamp), !existing, moment));
 }
 
 std::pair<FileRecord, std::vector<Item>> FileReader::parse(const QString& path, QString text) const
@@ -186,6 +204,15 @@ std::expected<FileSave, DatabaseError> FileReader::prepareText(const QString& pa
 {
     // The lines take over the text's buffer: the text is held once, through the parse.
     const MarkdownDocument document(std::move(text));
+    return prepareDocument(path, document, std::move(stamp), isNew, moment);
+}
+
+template <typename Document>
+std::expected<FileSave, DatabaseError> FileReader::prepareDocument(const QString& path,
+                                                                   const Document& document,
+                                                                   FileRecord stamp, bool isNew,
+                                                                   const QDateTime& moment) const
+{
     const TaskFormat format =
         TaskFormat::resolve(path, m_root->config.tasks, m_settings->wellKnownOff);
     const bool keeps = keepsItems(*m_settings, *m_root, path);

@@ -65,6 +65,12 @@ private:
     std::expected<FileSave, DatabaseError> prepareText(const QString& path, QString text,
                                                        FileRecord stamp, bool isNew,
                                                        const QDateTime& moment) const;
+    // The same from the document of a file's lines, whichever kind it is.
+    template <typename Document>
+    std::expected<FileSave, DatabaseError> prepareDocument(const QString& path,
+                                                           const Document& document,
+                                                           FileRecord stamp, bool isNew,
+                                                           const QDateTime& moment) const;
 
     const Store* m_store;
     const IndexSettings* m_settings;

@@ -330,3 +330,29 @@ TEST(FileReaderMemory, ItemsBecomeRowsAsTheParseMakesThem)
     for (const auto& c : cases) expectHeldBelow(c.name, c.make, size, {c.peak, std::nullopt});
 #endif
 }
+
+// A UTF-8 note is parsed over its bytes, each line kept as its place in them and made again when
+// a reader asks for it, instead of as UTF-16 text (twice an ASCII file) beside a line object for
+// every line. Before, a note of short lines peaked at 5.2 times the file, prose at 5.0, paragraphs
+// at 3.7, Russian at 3.2 and a task list at 13.3; now 2.5, 2.2, 1.6, 2.0 and 8.9. A task list
+// stays above the rest: its rows alone are nearly seven times the file. A quarter of the size
+// shows the same ratios.
+TEST(FileReaderMemory, AUtf8NoteIsParsedOverItsBytes)
+{
+#if !defined(QUORLEN_HEAP_HOOKS)
+    GTEST_SKIP() << "the heap is measured through the address sanitizer's hooks";
+#else
+    ASSERT_GT(installedHooks(), 0);
+    const qsizetype size = 4 * 1024 * 1024;
+    const struct {
+        const char* name;
+        QByteArray (*make)(qint64);
+        double peak;  // the most held, times the file
+    } cases[] = {
+        {"short.md", notesOfShortLines, 3.0},      {"prose.md", notesOfProse, 3.0},
+        {"paragraphs.md", notesOfParagraphs, 3.0}, {"russian.md", notesInRussian, 3.0},
+        {"TODO.md", tasksOfAList, 10.0},
+    };
+    for (const auto& c : cases) expectHeldBelow(c.name, c.make, size, {c.peak, std::nullopt});
+#endif
+}

@@ -115,6 +115,24 @@ TEST(FileReaderRows, AReadSavesWhatTheWholeParseSavesForNotesOfEveryShape)
         {"CHANGELOG.md", "# Changelog\n## 1.0\n- [ ] something #todo\n"},
         {"empty.md", ""},
         {"blank.md", "\n\n   \n"},
+        {"prose.md", notesOfProse(size)},
+        {"crlf.md", notesOfShortLines(size / 8).replace("\n", "\r\n")},
+        {"cr.md", tasksOfAList(size / 8).replace("\n", "\r")},
+        {"marked.md",
+         "\xEF\xBB\xBF# Title #p1\r\n- [ ] first #todo\r\n\xEF\xBB\xBF- [ ] second #todo"},
+        {"utf16.md", QByteArray("\xFF\xFE") +
+                         QByteArray(reinterpret_cast<const char*>(u"- [ ] a task #todo\n"), 38)},
+        {"broken.md", "- [ ] a task #todo\n- [ ] cut \xE2\x82\n"},
+        {"nul.md", QByteArray("- [ ] a task #todo\n\0\n", 22)},
+        // A megabyte and more is parsed over its bytes.
+        {"big short.md", notesOfShortLines(2 * size + 1)},
+        {"big prose.md", notesOfProse(2 * size + 1)},
+        {"big paragraphs.md", notesOfParagraphs(2 * size + 1)},
+        {"big russian.md", notesInRussian(2 * size + 1)},
+        {"big crlf.md", notesOfShortLines(2 * size + 1).replace("\n", "\r\n")},
+        {"BIG/TODO.md", tasksOfAList(2 * size + 1)},
+        {"big/PLAN.md",
+         QByteArray("\xEF\xBB\xBF---\ntitle: Plan #focus\n---\n") + tasksOfAList(2 * size + 1)},
     };
     for (const auto& c : cases) expectSameSave(f, QString::fromUtf8(c.name), c.text);
 }
