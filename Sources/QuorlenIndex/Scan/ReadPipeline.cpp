@@ -15,7 +15,7 @@ ReadPipeline::ReadPipeline(Store& store, const IndexSettings& settings, const Ro
       m_now(now),
       m_reparse(reparse),
       m_threads(tuning.threads > 0 ? tuning.threads : QThread::idealThreadCount()),
-      m_inFlight(std::size_t(std::max(1, m_threads)) * WalkTuning::chunksInFlightPerThread)
+      m_inFlight(std::size_t(tuning.chunksInFlight(m_threads)))
 {
     m_pool.setMaxThreadCount(std::max(1, m_threads));
 }

@@ -15,7 +15,8 @@
 
 namespace quorlen {
 
-// When a done item was first seen done, keyed by its watched folder and its anchor key.
+// When a done item was first seen done, keyed by its watched folder and its anchor key (kept
+// by file: the anchor names the file it is in).
 
 struct DoneSeenRecord {
     QString anchor;  // anchor key

@@ -1,5 +1,7 @@
 #include "Store/PreparedItemRows.h"
 
+#include "Store/Statement.h"
+
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
@@ -60,6 +62,7 @@ void PreparedItemRows::appendText(const QString& value, size_t place)
         if (m_aboveShared[place] < 0) {
             m_aboveShared[place] = qsizetype(m_shared.size());
             m_shared.push_back(m_above[place]);
+            m_sharedUtf8.push_back(m_above[place].toUtf8());
         }
         out.append(char(Tag::sharedText));
         appendNumber(out, quint64(m_aboveShared[place]));
@@ -159,6 +162,8 @@ void PreparedItemRows::squeeze()
     m_above.shrink_to_fit();
     m_aboveShared.clear();
     m_aboveShared.shrink_to_fit();
+    m_shared.shrink_to_fit();
+    m_sharedUtf8.shrink_to_fit();
 }
 
 SqlValue PreparedItemRows::value(Reader& in) const
@@ -221,6 +226,72 @@ SqlValues PreparedItemRows::values(size_t i) const
     Reader in(rowAt(i));
     keys(in);
     return values(in);
+}
+
+QByteArrayView PreparedItemRows::text(Reader& in) const
+{
+    if (Tag(in.tag()) == Tag::sharedText) return m_sharedUtf8[size_t(in.number())];
+    const auto size = qsizetype(in.number());
+    return {in.take(size), size};
+}
+
+PreparedItemRows::KeyTexts PreparedItemRows::keyTexts(size_t i) const
+{
+    Reader in(rowAt(i));
+    KeyTexts keys;
+    if (Tag(*rowAt(i)) == Tag::null)
+        in.tag();
+    else
+        keys.doneKey = text(in);
+    keys.seenKey = text(in);
+    return keys;
+}
+
+std::expected<void, DatabaseError> PreparedItemRows::bindValues(size_t i,
+                                                                Statement& statement) const
+{
+    Reader in(rowAt(i));
+    // Past the keys.
+    if (Tag(*rowAt(i)) == Tag::null)
+        in.tag();
+    else
+        text(in);
+    text(in);
+    const auto count = int(in.number());
+    for (int position = 1; position <= count; ++position) {
+        std::expected<void, DatabaseError> bound;
+        switch (Tag(in.tag())) {
+            case Tag::integer: {
+                const quint64 raw = in.number();
+                bound = statement.bind(position, qint64(raw >> 1) ^ -qint64(raw & 1));
+                break;
+            }
+            case Tag::real: {
+                double held = 0;
+                std::memcpy(&held, in.take(sizeof held), sizeof held);
+                bound = statement.bind(position, held);
+                break;
+            }
+            case Tag::text: {
+                const auto size = qsizetype(in.number());
+                bound = statement.bindHeldText(position, {in.take(size), size});
+                break;
+            }
+            case Tag::sharedText:
+                bound = statement.bindHeldText(position, m_sharedUtf8[size_t(in.number())]);
+                break;
+            case Tag::bytes: {
+                const auto size = qsizetype(in.number());
+                bound = statement.bindHeldBytes(position, {in.take(size), size});
+                break;
+            }
+            default:
+                bound = statement.bind(position, nullptr);
+                break;
+        }
+        if (!bound) return bound;
+    }
+    return {};
 }
 
 PreparedItemRow PreparedItemRows::operator[](size_t i) const

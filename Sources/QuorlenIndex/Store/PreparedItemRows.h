@@ -1,15 +1,20 @@
 #pragma once
 
+#include "Store/DatabaseError.h"
 #include "Store/PreparedItemRow.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstddef>
+#include <expected>
 #include <iterator>
 #include <vector>
 
 namespace quorlen {
+
+class Statement;
 
 // A file's prepared item rows packed into blocks of bytes: each row's values and keys one after the
 // other, numbers as variable-length numbers and texts as UTF-8, a text that repeats the row
@@ -59,6 +64,16 @@ public:
     };
     Keys keys(size_t i) const;
     SqlValues values(size_t i) const;
+    // A row's keys as the UTF-8 the rows hold, valid while they are: what a write binds.
+    struct KeyTexts {
+        std::optional<QByteArrayView> doneKey;
+        QByteArrayView seenKey;
+    };
+    KeyTexts keyTexts(size_t i) const;
+    // Binds a row's values to the parameters 1, 2, 3 ... of `statement` straight from the
+    // packed bytes, texts and bytes not copied: the rows must stay unchanged until the
+    // statement is bound again or given back.
+    std::expected<void, DatabaseError> bindValues(size_t i, Statement& statement) const;
 
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
@@ -67,6 +82,7 @@ private:
     class Reader;
     SqlValue value(Reader& in) const;
     Keys keys(Reader& in) const;
+    QByteArrayView text(Reader& in) const;
     SqlValues values(Reader& in) const;
     void appendValue(const SqlValue& value, size_t place);
     void appendText(const QString& text, size_t place);
@@ -75,8 +91,9 @@ private:
     const char* rowAt(size_t i) const;
 
     std::vector<QByteArray> m_blocks;
-    std::vector<quint64> m_starts;  // where each row begins: its block, and where in it
-    std::vector<QString> m_shared;  // texts that rows name by number
+    std::vector<quint64> m_starts;         // where each row begins: its block, and where in it
+    std::vector<QString> m_shared;         // texts that rows name by number
+    std::vector<QByteArray> m_sharedUtf8;  // the same texts as UTF-8, for binding
     // The text each place held in the row above, and its number once shared.
     std::vector<QString> m_above;
     std::vector<qsizetype> m_aboveShared;

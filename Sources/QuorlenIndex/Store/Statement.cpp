@@ -91,29 +91,64 @@ std::expected<void, DatabaseError> Statement::bind(const SqlValues& values)
             QStringLiteral("Expected %1 arguments, got %2").arg(count).arg(values.size()), sql()});
     }
     for (int i = 0; i < count; ++i) {
-        const int position = i + 1;
-        const SqlValue& value = values[std::size_t(i)];
-        int rc = SQLITE_OK;
-        if (std::holds_alternative<std::nullptr_t>(value)) {
-            rc = sqlite3_bind_null(statement, position);
-        } else if (const auto* integer = std::get_if<qint64>(&value)) {
-            rc = sqlite3_bind_int64(statement, position, *integer);
-        } else if (const auto* real = std::get_if<double>(&value)) {
-            rc = sqlite3_bind_double(statement, position, *real);
-        } else if (const auto* text = std::get_if<QString>(&value)) {
-            const QByteArray utf8 = text->toUtf8();
-            rc = sqlite3_bind_text64(statement, position, utf8.constData(),
-                                     sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-        } else if (const auto* bytes = std::get_if<QByteArray>(&value)) {
-            // An empty blob must stay a blob: binding a null pointer would store NULL.
-            rc = bytes->isEmpty()
-                     ? sqlite3_bind_zeroblob(statement, position, 0)
-                     : sqlite3_bind_blob64(statement, position, bytes->constData(),
-                                           sqlite3_uint64(bytes->size()), SQLITE_TRANSIENT);
-        }
-        if (rc != SQLITE_OK) return std::unexpected(lastError());
+        if (auto bound = bind(i + 1, values[std::size_t(i)]); !bound) return bound;
     }
     return {};
+}
+
+std::expected<void, DatabaseError> Statement::bind(int position, const SqlValue& value)
+{
+    sqlite3_stmt* statement = handle();
+    if (!statement) return std::unexpected(closedError());
+    int rc = SQLITE_OK;
+    if (std::holds_alternative<std::nullptr_t>(value)) {
+        rc = sqlite3_bind_null(statement, position);
+    } else if (const auto* integer = std::get_if<qint64>(&value)) {
+        rc = sqlite3_bind_int64(statement, position, *integer);
+    } else if (const auto* real = std::get_if<double>(&value)) {
+        rc = sqlite3_bind_double(statement, position, *real);
+    } else if (const auto* text = std::get_if<QString>(&value)) {
+        const QByteArray utf8 = text->toUtf8();
+        rc = sqlite3_bind_text64(statement, position, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                 SQLITE_TRANSIENT, SQLITE_UTF8);
+    } else if (const auto* bytes = std::get_if<QByteArray>(&value)) {
+        // An empty blob must stay a blob: binding a null pointer would store NULL.
+        rc = bytes->isEmpty()
+                 ? sqlite3_bind_zeroblob(statement, position, 0)
+                 : sqlite3_bind_blob64(statement, position, bytes->constData(),
+                                       sqlite3_uint64(bytes->size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK) return std::unexpected(lastError());
+    return {};
+}
+
+std::expected<void, DatabaseError> Statement::bindHeldText(int position, QByteArrayView utf8)
+{
+    sqlite3_stmt* statement = handle();
+    if (!statement) return std::unexpected(closedError());
+    // An empty text must stay a text: a null pointer would store NULL.
+    const char* data = utf8.isEmpty() ? "" : utf8.data();
+    if (sqlite3_bind_text64(statement, position, data, sqlite3_uint64(utf8.size()), SQLITE_STATIC,
+                            SQLITE_UTF8) != SQLITE_OK)
+        return std::unexpected(lastError());
+    return {};
+}
+
+std::expected<void, DatabaseError> Statement::bindHeldBytes(int position, QByteArrayView bytes)
+{
+    sqlite3_stmt* statement = handle();
+    if (!statement) return std::unexpected(closedError());
+    const int rc = bytes.isEmpty()
+                       ? sqlite3_bind_zeroblob(statement, position, 0)
+                       : sqlite3_bind_blob64(statement, position, bytes.data(),
+                                             sqlite3_uint64(bytes.size()), SQLITE_STATIC);
+    if (rc != SQLITE_OK) return std::unexpected(lastError());
+    return {};
+}
+
+void Statement::reset()
+{
+    if (sqlite3_stmt* statement = handle()) sqlite3_reset(statement);
 }
 
 std::expected<bool, DatabaseError> Statement::step()

@@ -35,6 +35,14 @@ public:
 
     // Binds the values to the parameters 1, 2, 3 ... in order; the count must match.
     std::expected<void, DatabaseError> bind(const SqlValues& values);
+    // Binds one parameter (numbered from 1).
+    std::expected<void, DatabaseError> bind(int position, const SqlValue& value);
+    // Binds UTF-8 text, or bytes, that the caller keeps unchanged until the statement is bound
+    // again or given back: nothing is copied.
+    std::expected<void, DatabaseError> bindHeldText(int position, QByteArrayView utf8);
+    std::expected<void, DatabaseError> bindHeldBytes(int position, QByteArrayView bytes);
+    // Makes a statement that was stepped ready to be bound and stepped again.
+    void reset();
     // Runs one step: true when a row is ready, false when the statement is done.
     std::expected<bool, DatabaseError> step();
     // Steps until the statement is done, ignoring any rows.

@@ -10,6 +10,7 @@
 #include "Store/RecordTable.h"
 #include "Store/Row.h"
 #include "Store/ValueStorage.h"
+#include "Text/JsonValue.h"
 
 namespace quorlen {
 
@@ -161,7 +162,128 @@ std::expected<bool, DatabaseError> hasFileRow(Database& db, const SqlValues& fil
     return statement->step();
 }
 
-Void writeFile(Database& db, const FileSave& save, const QDateTime& now)
+// The seen marks of a block (done and open ones alike) differ only in their file, their key
+// and whether a first reading made them: the rest of their values, the moment above all, is
+// encoded once, and every text is kept as the UTF-8 that is bound.
+class MarkRows {
+public:
+    // `keyColumn` names the column that holds a mark's key.
+    template <class Mark>
+    static std::expected<MarkRows, DatabaseError> make(const QString& rootID, const QDateTime& now,
+                                                       QStringView keyColumn)
+    {
+        MarkRows rows;
+        for (const bool firstRead : {false, true}) {
+            Mark mark;
+            mark.rootID = rootID;
+            mark.firstSeen = now;
+            mark.onFirstRead = firstRead;
+            auto values = mark.encode();
+            if (!values) return std::unexpected(values.error());
+            rows.m_values[firstRead] = std::move(*values);
+        }
+        const QStringList& columns = Mark::columns();
+        rows.m_pathAt = int(columns.indexOf(u"path"));
+        rows.m_keyAt = int(columns.indexOf(keyColumn));
+        for (const SqlValue& value : rows.m_values[0]) {
+            const auto* text = std::get_if<QString>(&value);
+            rows.m_texts.push_back(text ? text->toUtf8() : QByteArray());
+        }
+        return rows;
+    }
+
+    // Inserts, unless it is there, the mark of `path` under `key`.
+    Void insert(Statement& statement, QByteArrayView path, QByteArrayView key, bool firstRead) const
+    {
+        const SqlValues& values = m_values[firstRead];
+        for (int at = 0; at < int(values.size()); ++at) {
+            const int position = at + 1;
+            Void bound;
+            if (at == m_pathAt)
+                bound = statement.bindHeldText(position, path);
+            else if (at == m_keyAt)
+                bound = statement.bindHeldText(position, key);
+            else if (std::holds_alternative<QString>(values[size_t(at)]))
+                bound = statement.bindHeldText(position, m_texts[size_t(at)]);
+            else
+                bound = statement.bind(position, values[size_t(at)]);
+            if (!bound) return bound;
+        }
+        auto ran = statement.run();
+        statement.reset();
+        return ran;
+    }
+
+private:
+    SqlValues m_values[2];
+    std::vector<QByteArray> m_texts;
+    int m_pathAt = -1;
+    int m_keyAt = -1;
+};
+
+// The statements a block's file saves run for every row, taken from the connection once for the
+// whole block, with what every mark of the block shares.
+struct BlockWrite {
+    Statement insertFile;
+    Statement insertItem;
+    Statement insertDone;
+    Statement insertSeen;
+    MarkRows doneMarks;
+    MarkRows seenMarks;
+
+    static std::expected<BlockWrite, DatabaseError> make(Database& db, const QString& rootID,
+                                                         const QDateTime& now)
+    {
+        const BulkSql& sql = BulkSql::shared();
+        auto insertFile = db.statement(sql.insertFile);
+        if (!insertFile) return std::unexpected(insertFile.error());
+        auto insertItem = db.statement(sql.insertItem);
+        if (!insertItem) return std::unexpected(insertItem.error());
+        auto insertDone = db.statement(sql.insertDone);
+        if (!insertDone) return std::unexpected(insertDone.error());
+        auto insertSeen = db.statement(sql.insertSeen);
+        if (!insertSeen) return std::unexpected(insertSeen.error());
+        auto doneMarks = MarkRows::make<DoneSeenRecord>(rootID, now, u"anchor");
+        if (!doneMarks) return std::unexpected(doneMarks.error());
+        auto seenMarks = MarkRows::make<IdeaSeenRecord>(rootID, now, u"key");
+        if (!seenMarks) return std::unexpected(seenMarks.error());
+        return BlockWrite{std::move(*insertFile), std::move(*insertItem), std::move(*insertDone),
+                          std::move(*insertSeen), std::move(*doneMarks),  std::move(*seenMarks)};
+    }
+};
+
+Void runOnce(Statement& statement, const SqlValues& values)
+{
+    if (auto bound = statement.bind(values); !bound) return bound;
+    auto ran = statement.run();
+    statement.reset();
+    return ran;
+}
+
+// A file with no stored row: its rows are inserted as they come, with no reads first. A key met
+// twice in the file is inserted once (the second insert finds it there).
+Void writeNewFile(BlockWrite& write, const FileSave& save, const QByteArray& path)
+{
+    if (auto done = runOnce(write.insertFile, save.values); !done) return done;
+    if (!save.items) return {};
+    const PreparedItemRows& items = *save.items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const PreparedItemRows::KeyTexts keys = items.keyTexts(i);
+        auto marked = keys.doneKey
+                          ? write.doneMarks.insert(write.insertDone, path, *keys.doneKey, true)
+                          : write.seenMarks.insert(write.insertSeen, path, keys.seenKey, true);
+        if (!marked) return marked;
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (auto bound = items.bindValues(i, write.insertItem); !bound) return bound;
+        auto ran = write.insertItem.run();
+        write.insertItem.reset();
+        if (!ran) return ran;
+    }
+    return {};
+}
+
+Void writeFile(Database& db, BlockWrite& write, const FileSave& save, const QDateTime& now)
 {
     const BulkSql& sql = BulkSql::shared();
     const FileRecord& record = save.record;
@@ -175,13 +297,10 @@ Void writeFile(Database& db, const FileSave& save, const QDateTime& now)
         if (!existed) return std::unexpected(existed.error());
         isNew = !*existed;
     }
-    if (isNew) {
-        if (auto done = db.execute(sql.insertFile, save.values); !done) return done;
-    } else {
-        SqlValues arguments = save.values;
-        arguments.insert(arguments.end(), file.begin(), file.end());
-        if (auto done = db.execute(sql.updateFile, arguments); !done) return done;
-    }
+    if (isNew) return writeNewFile(write, save, record.path.toUtf8());
+    SqlValues arguments = save.values;
+    arguments.insert(arguments.end(), file.begin(), file.end());
+    if (auto done = db.execute(sql.updateFile, arguments); !done) return done;
     if (!save.items) return {};
     const PreparedItemRows& items = *save.items;
 
@@ -196,30 +315,29 @@ Void writeFile(Database& db, const FileSave& save, const QDateTime& now)
     }
 
     // Done marks: keep those still done, delete the rest, remembering each vanished mark under
-    // its seen key so an item that only moved keeps its dates. A new file has none stored.
+    // its seen key so an item that only moved keeps its dates.
     QSet<QString> storedDone;
     QHash<QString, DoneSeenRecord> vanished;
-    if (!isNew) {
-        auto rows = RecordTable::fetch<DoneSeenRecord>(db, byFile(), file);
-        if (!rows) return std::unexpected(rows.error());
-        for (const DoneSeenRecord& row : *rows) {
-            if (doneKeys.contains(row.anchor)) {
-                storedDone.insert(row.anchor);
-                continue;
-            }
-            std::optional<Anchor> anchor;
-            if (auto json = JsonValue::parse(row.anchor.toUtf8())) {
-                if (auto parsed = Anchor::fromJson(*json)) anchor = std::move(*parsed);
-            }
-            if (anchor)
-                vanished.insert(Store::seenKey(*anchor), row);
-            else
-                qCDebug(lcIndex) << "a done mark whose anchor does not read is not carried over, in"
-                                 << record.path;
-            if (auto deleted = RecordTable::deleteKey<DoneSeenRecord>(db, {row.anchor, row.rootID});
-                !deleted)
-                return deleted;
+    auto rows = RecordTable::fetch<DoneSeenRecord>(db, byFile(), file);
+    if (!rows) return std::unexpected(rows.error());
+    for (const DoneSeenRecord& row : *rows) {
+        if (doneKeys.contains(row.anchor)) {
+            storedDone.insert(row.anchor);
+            continue;
         }
+        std::optional<Anchor> anchor;
+        if (auto json = JsonValue::parse(row.anchor.toUtf8())) {
+            if (auto parsed = Anchor::fromJson(*json)) anchor = std::move(*parsed);
+        }
+        if (anchor)
+            vanished.insert(Store::seenKey(*anchor), row);
+        else
+            qCDebug(lcIndex) << "a done mark whose anchor does not read is not carried over, in"
+                             << record.path;
+        if (auto deleted =
+                RecordTable::deleteKey<DoneSeenRecord>(db, {row.rootID, row.path, row.anchor});
+            !deleted)
+            return deleted;
     }
     QSet<QString> inserted;
     for (size_t i = 0; i < items.size(); ++i) {
@@ -227,7 +345,7 @@ Void writeFile(Database& db, const FileSave& save, const QDateTime& now)
         if (!item.doneKey || storedDone.contains(*item.doneKey) || inserted.contains(*item.doneKey))
             continue;
         inserted.insert(*item.doneKey);
-        DoneSeenRecord mark{*item.doneKey, record.rootID, record.path, now, isNew, false};
+        DoneSeenRecord mark{*item.doneKey, record.rootID, record.path, now, false, false};
         auto earlier = vanished.constFind(item.seenKey);
         if (earlier != vanished.constEnd()) {
             mark.firstSeen = earlier->firstSeen;
@@ -236,43 +354,42 @@ Void writeFile(Database& db, const FileSave& save, const QDateTime& now)
         }
         auto values = mark.encode();
         if (!values) return std::unexpected(values.error());
-        if (auto done = db.execute(sql.insertDone, *values); !done) return done;
+        if (auto done = runOnce(write.insertDone, *values); !done) return done;
     }
 
     // Open marks: keep those still open, delete the rest, add the new ones.
     QSet<QString> storedOpen;
-    if (!isNew) {
-        QStringList stale;
-        auto read = eachRow(db, sql.seenKeys, file, [&](const Row& row) -> Void {
-            auto key = row.text(u"key");
-            if (!key) return std::unexpected(key.error());
-            if (openKeys.contains(*key))
-                storedOpen.insert(*key);
-            else
-                stale.append(*key);
-            return {};
-        });
-        if (!read) return read;
-        for (const QString& key : stale) {
-            if (auto deleted =
-                    RecordTable::deleteKey<IdeaSeenRecord>(db, {record.rootID, record.path, key});
-                !deleted)
-                return deleted;
-        }
+    QStringList stale;
+    auto read = eachRow(db, sql.seenKeys, file, [&](const Row& row) -> Void {
+        auto key = row.text(u"key");
+        if (!key) return std::unexpected(key.error());
+        if (openKeys.contains(*key))
+            storedOpen.insert(*key);
+        else
+            stale.append(*key);
+        return {};
+    });
+    if (!read) return read;
+    for (const QString& key : stale) {
+        if (auto deleted =
+                RecordTable::deleteKey<IdeaSeenRecord>(db, {record.rootID, record.path, key});
+            !deleted)
+            return deleted;
     }
+    const QByteArray path = record.path.toUtf8();
     for (const QString& key : openKeys) {
         if (storedOpen.contains(key)) continue;
-        auto values = IdeaSeenRecord{record.rootID, record.path, key, now, isNew, false}.encode();
-        if (!values) return std::unexpected(values.error());
-        if (auto done = db.execute(sql.insertSeen, *values); !done) return done;
+        if (auto done = write.seenMarks.insert(write.insertSeen, path, key.toUtf8(), false); !done)
+            return done;
     }
 
     // Item rows are replaced whole.
-    if (!isNew) {
-        if (auto cleared = db.execute(sql.deleteItems, file); !cleared) return cleared;
-    }
+    if (auto cleared = db.execute(sql.deleteItems, file); !cleared) return cleared;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (auto done = db.execute(sql.insertItem, items.values(i)); !done) return done;
+        if (auto bound = items.bindValues(i, write.insertItem); !bound) return bound;
+        auto ran = write.insertItem.run();
+        write.insertItem.reset();
+        if (!ran) return ran;
     }
     return {};
 }
@@ -304,8 +421,12 @@ Store::Result<void> Store::save(const WriteBlock& block, const QDateTime& now)
         for (const FolderRecord& folder : block.folders) {
             if (auto done = RecordTable::save(db, folder); !done) return done;
         }
-        for (const FileSave& file : block.files) {
-            if (auto done = writeFile(db, file, now); !done) return done;
+        if (!block.files.empty()) {
+            auto write = BlockWrite::make(db, block.rootID, now);
+            if (!write) return std::unexpected(write.error());
+            for (const FileSave& file : block.files) {
+                if (auto done = writeFile(db, *write, file, now); !done) return done;
+            }
         }
         for (const Restamp& restamp : block.restamps) {
             if (auto done = db.execute(sql.restampFile, {restamp.inode, restamp.mtime, restamp.size,

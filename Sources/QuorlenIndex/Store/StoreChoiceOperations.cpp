@@ -8,6 +8,7 @@
 #include "Store/RecordTable.h"
 #include "Store/UIStateRecord.h"
 #include "Store/ValueStorage.h"
+#include "Text/JsonValue.h"
 
 namespace quorlen {
 
@@ -23,6 +24,27 @@ Void setRow(Database& db, const R& record, bool on)
     auto values = record.encode();
     if (!values) return std::unexpected(values.error());
     return RecordTable::deleteKey<R>(db, RecordTable::keyOf<R>(*values));
+}
+
+// Sets `assignments` (a text of "column" = ? pairs, bound first) on one done mark. Marks are
+// kept by file, and a mark's anchor names its file: the file found there reaches the mark
+// through the table's key. A key whose anchor does not read is looked for by anchor alone.
+Void updateMark(Database& db, const QString& assignments, SqlValues values,
+                const Store::DoneKey& mark)
+{
+    std::optional<QString> file;
+    if (auto json = JsonValue::parse(mark.anchor.toUtf8())) {
+        if (auto anchor = Anchor::fromJson(*json)) file = std::move(anchor->path);
+    }
+    QString sql = QStringLiteral("UPDATE \"doneSeen\" SET ") + assignments +
+                  QStringLiteral(" WHERE \"rootID\" = ? AND \"anchor\" = ?");
+    values.push_back(mark.rootID);
+    values.push_back(mark.anchor);
+    if (file) {
+        sql += QStringLiteral(" AND \"path\" = ?");
+        values.push_back(std::move(*file));
+    }
+    return db.execute(sql, values);
 }
 
 }  // namespace
@@ -86,10 +108,8 @@ Store::Result<void> Store::setSquashed(const std::vector<DoneKey>& marks, bool s
 {
     return m_db->write([&](Database& db) -> Void {
         for (const DoneKey& mark : marks) {
-            auto done = db.execute(
-                QStringLiteral("UPDATE \"doneSeen\" SET \"squashed\" = ? WHERE \"rootID\" = ? AND "
-                               "\"anchor\" = ?"),
-                {ValueStorage::boolean(squashed), mark.rootID, mark.anchor});
+            auto done = updateMark(db, QStringLiteral("\"squashed\" = ?"),
+                                   {ValueStorage::boolean(squashed)}, mark);
             if (!done) return done;
         }
         return {};
@@ -100,11 +120,11 @@ Store::Result<void> Store::markDone(const std::vector<DoneKey>& marks, const QDa
 {
     return m_db->write([&](Database& db) -> Void {
         for (const DoneKey& mark : marks) {
-            auto done = db.execute(
-                QStringLiteral("UPDATE \"doneSeen\" SET \"firstSeen\" = ?, \"onFirstRead\" = ?, "
-                               "\"squashed\" = ? WHERE \"rootID\" = ? AND \"anchor\" = ?"),
+            auto done = updateMark(
+                db, QStringLiteral("\"firstSeen\" = ?, \"onFirstRead\" = ?, \"squashed\" = ?"),
                 {ValueStorage::date(time), ValueStorage::boolean(false),
-                 ValueStorage::boolean(false), mark.rootID, mark.anchor});
+                 ValueStorage::boolean(false)},
+                mark);
             if (!done) return done;
         }
         return {};

@@ -173,6 +173,23 @@ Result leanerRows(Database& db)
     return run(db, {R"(CREATE INDEX "itemByFile" ON "item"("rootID", "path"))"});
 }
 
+// Done marks kept in the order of their files, like the other rows a walk writes: a block's
+// marks land on the few pages at the end of the table, where keyed by their anchors (which
+// sort by heading) they landed on pages all over it, each written again at every block. The
+// key also serves the look-ups by file, which took an index of their own. A mark's anchor
+// names its file, so its folder and anchor still name one mark.
+Result doneMarksByFile(Database& db)
+{
+    return run(
+        db,
+        {
+            R"(CREATE TABLE "rebuilt" ("rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "anchor" TEXT NOT NULL, "firstSeen" DATETIME NOT NULL, "onFirstRead" BOOLEAN NOT NULL, "squashed" BOOLEAN NOT NULL DEFAULT 0, PRIMARY KEY ("rootID", "path", "anchor")) WITHOUT ROWID)",
+            R"(INSERT INTO "rebuilt" SELECT "rootID", "path", "anchor", "firstSeen", "onFirstRead", "squashed" FROM "doneSeen")",
+            R"(DROP TABLE "doneSeen")",
+            R"(ALTER TABLE "rebuilt" RENAME TO "doneSeen")",
+        });
+}
+
 }  // namespace
 
 Migrator Store::migrator(const Clock& clock)
@@ -270,6 +287,7 @@ Migrator Store::migrator(const Clock& clock)
     migrator.registerMigration(QStringLiteral("v27: compact item payloads"), compactPayloads);
     migrator.registerMigration(QStringLiteral("v28: compact file facts"), compactFileFacts);
     migrator.registerMigration(QStringLiteral("v29: leaner rows"), leanerRows);
+    migrator.registerMigration(QStringLiteral("v30: done marks by file"), doneMarksByFile);
     return migrator;
 }
 

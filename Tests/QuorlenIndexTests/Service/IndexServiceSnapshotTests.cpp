@@ -320,6 +320,79 @@ TEST(ServiceSnapshot, AnIndexSavedWithNumberedRowsOpensToTheSameSnapshot)
     });
 }
 
+// An index whose done marks were keyed by their anchors, with an index of their own by file,
+// as earlier versions kept them, is brought to marks kept by file on opening with every mark
+// and gives the same first snapshot; marking one done again still reaches its row.
+TEST(ServiceSnapshot, AnIndexWithDoneMarksByAnchorOpensToTheSameSnapshot)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"work"_s);
+    writeWorkspace(f, root);
+    const auto marks = [](Store& store) {
+        auto read = store.db().read([](Database& db) -> std::expected<QStringList, DatabaseError> {
+            auto statement = db.statement(
+                u"SELECT rootID || ' ' || path || ' ' || anchor || ' ' || firstSeen || ' ' || "
+                "onFirstRead || ' ' || squashed FROM doneSeen ORDER BY 1"_s);
+            if (!statement) return std::unexpected(statement.error());
+            QStringList lines;
+            while (true) {
+                auto stepped = statement->step();
+                if (!stepped) return std::unexpected(stepped.error());
+                if (!*stepped) return lines;
+                lines.append(std::get<QString>(statement->column(0)));
+            }
+        });
+        EXPECT_TRUE(read.has_value());
+        return read.value_or(QStringList());
+    };
+    const auto schema = [](Store& store) {
+        auto read = store.db().read([](Database& db) -> std::expected<QString, DatabaseError> {
+            auto statement = db.statement(
+                u"SELECT group_concat(sql, ' ; ') FROM sqlite_schema WHERE tbl_name = 'doneSeen'"_s);
+            if (!statement) return std::unexpected(statement.error());
+            if (auto stepped = statement->step(); !stepped) return std::unexpected(stepped.error());
+            return std::get<QString>(statement->column(0));
+        });
+        EXPECT_TRUE(read.has_value());
+        return read.value_or(QString());
+    };
+    QStringList stored;
+    const auto rewrite = [&](Store& store) {
+        stored = marks(store);
+        ASSERT_FALSE(stored.isEmpty());
+        auto written = store.db().write([](Database& db) -> std::expected<void, DatabaseError> {
+            for (
+                const QString& sql : {
+                    uR"(CREATE TABLE "earlier" ("anchor" TEXT NOT NULL, "rootID" TEXT NOT NULL, "path" TEXT NOT NULL, "firstSeen" DATETIME NOT NULL, "onFirstRead" BOOLEAN NOT NULL, "squashed" BOOLEAN NOT NULL DEFAULT 0, PRIMARY KEY ("anchor", "rootID")))"_s,
+                    u"INSERT INTO earlier SELECT anchor, rootID, path, firstSeen, onFirstRead, "
+                    "squashed FROM doneSeen"_s,
+                    u"DROP TABLE doneSeen"_s,
+                    u"ALTER TABLE earlier RENAME TO doneSeen"_s,
+                    u"CREATE INDEX doneSeenByFile ON doneSeen(rootID, path)"_s,
+                }) {
+                if (auto done = db.execute(sql); !done) return done;
+            }
+            return db.execute(u"DELETE FROM appliedMigration WHERE identifier = ?"_s,
+                              {u"v30: done marks by file"_s});
+        });
+        ASSERT_TRUE(written.has_value());
+        ASSERT_TRUE(schema(store).contains(u"doneSeenByFile"_s));
+    };
+    reopensToTheSameSnapshot(f, root, rewrite, [&](Store& store) {
+        EXPECT_EQ(marks(store), stored);
+        const QString now = schema(store);
+        EXPECT_TRUE(now.contains(u"WITHOUT ROWID"_s)) << now.toStdString();
+        EXPECT_FALSE(now.contains(u"doneSeenByFile"_s)) << now.toStdString();
+        // A mark is found by its folder and anchor, as before.
+        auto done = store.doneSeen();
+        ASSERT_TRUE(done.has_value());
+        ASSERT_FALSE(done->empty());
+        const Store::DoneKey key = done->begin()->first;
+        ASSERT_TRUE(store.setSquashed({key}, true).has_value());
+        EXPECT_TRUE(store.doneSeen()->at(key).squashed);
+    });
+}
+
 // A rename through the service shows in the next snapshot, with the earlier names the renames
 // filed, and the Hugo site inside takes the new name.
 TEST(ServiceSnapshot, RenameShowsInTheNextSnapshot)

@@ -51,6 +51,7 @@ const QStringList allIdentifiers = {
     "v27: compact item payloads",
     "v28: compact file facts",
     "v29: leaner rows",
+    "v30: done marks by file",
 };
 
 QDateTime at(int hour, int minute = 0)
