@@ -60,7 +60,7 @@ void numberFile(TaskListFileIndex& index, const SnapshotItems& items, size_t at,
     std::optional<bool> tests;
     for (qsizetype in = run.begin; in < run.end; ++in) {
         const qsizetype position = index.order[size_t(in)];
-        TaskListItemFacts& itemFacts = index.facts[size_t(position)];
+        TaskListItemFacts& itemFacts = index.facts.change(size_t(position));
         itemFacts.file = qsizetype(at);
         if (fresh[size_t(position)]) {
             if (!tests) tests = matches(ShowFile::tests, index.files[at].path);
@@ -153,11 +153,25 @@ TaskListFileIndex TaskListFileIndex::makeAll(const IndexSnapshot& snapshot)
 {
     TaskListFileIndex index;
     const SnapshotItems& items = snapshot.items();
-    index.facts.reserve(items.size());
-    for (const IndexedItem& item : items) index.facts.push_back(TaskListItemFacts::of(item));
+    const std::optional<std::vector<ItemCarry::Run>>& places = snapshot.runs();
+    // A run of facts per file when the items lie file by file, so that the next snapshot can
+    // share the runs of the files that did not change.
+    index.facts.reserve(items.size(), places ? places->size() : 1);
+    const auto factsOf = [&](size_t begin, size_t end) {
+        std::vector<TaskListItemFacts> run;
+        run.reserve(end - begin);
+        for (size_t at = begin; at < end; ++at) run.push_back(TaskListItemFacts::of(items[at]));
+        return run;
+    };
+    if (places) {
+        for (const ItemCarry::Run& place : *places)
+            index.facts.append(factsOf(place.begin, place.end));
+    } else {
+        index.facts.append(factsOf(0, items.size()));
+    }
 
-    if (const std::optional<std::vector<ItemCarry::Run>>& runs = snapshot.runs()) {
-        index.takeRuns(items, *runs);
+    if (places) {
+        index.takeRuns(items, *places);
     } else {
         // Items not in file order: gathered by file first.
         QHash<RootPath, std::vector<qsizetype>> byFile;
@@ -212,21 +226,41 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     TaskListFileIndex index;
     const SnapshotItems& items = snapshot.items();
     std::vector<bool> fresh(items.size(), false);
-    index.facts.reserve(items.size());
-    size_t item = 0;
+    index.facts.reserve(items.size(), runs->size());
+    // The earlier facts come in a run per file when they were made so: an unchanged file's run
+    // is then taken over as it stands.
+    const bool perFile = before.facts.runs().size() == before.runs.size();
     const auto freshTo = [&](size_t end) {
-        for (; item < end; ++item) {
-            index.facts.push_back(TaskListItemFacts::of(items[item]));
-            fresh[item] = true;
+        for (size_t run = index.facts.runs().size(); run < end; ++run) {
+            const ItemCarry::Run& place = (*runs)[run];
+            std::vector<TaskListItemFacts> made;
+            made.reserve(place.end - place.begin);
+            for (size_t at = place.begin; at < place.end; ++at) {
+                made.push_back(TaskListItemFacts::of(items[at]));
+                fresh[at] = true;
+            }
+            index.facts.append(std::move(made));
         }
     };
     for (const ItemCarry::Stretch& stretch : carry.stretches()) {
-        freshTo(stretch.item);
-        const auto earlier = before.facts.begin() + qsizetype(stretch.earlierItem);
-        index.facts.insert(index.facts.end(), earlier, earlier + qsizetype(stretch.items));
-        item = stretch.item + stretch.items;
+        freshTo(stretch.run);
+        for (std::uint32_t run = 0; run < stretch.runs; ++run) {
+            if (perFile) {
+                index.facts.share(before.facts.runs()[stretch.earlierRun + run]);
+                continue;
+            }
+            // The same file's items stand as far into the stretch in both lists.
+            const ItemCarry::Run& place = (*runs)[stretch.run + run];
+            const size_t from = stretch.earlierItem + (place.begin - stretch.item);
+            std::vector<TaskListItemFacts> copied;
+            copied.reserve(place.end - place.begin);
+            for (size_t at = from; at < from + (place.end - place.begin); ++at)
+                copied.push_back(before.facts[at]);
+            index.facts.append(std::move(copied));
+        }
     }
-    freshTo(items.size());
+    freshTo(runs->size());
+    Q_ASSERT(index.facts.size() == items.size());
     index.takeRuns(items, *runs, &before, &carry);
 
     // The earlier order without the files that lost their items; files that gained items
@@ -280,18 +314,38 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
         list(kept[next].run, lastGroup >= 0 && kept[next].group == lastGroup);
         lastGroup = kept[next].group;
     }
-    if (added.empty() && kept.size() == before.files.size()) {
-        // No file came or went: every file keeps its number and group, so an unchanged file's
-        // items keep the facts they were copied with, and only the changed files are numbered.
-        // The earlier #p0 tasks of unchanged files stand where their items went.
-        for (const qsizetype at : before.p0s)
-            if (const std::int32_t to = carry.to(size_t(at)); to >= 0) index.p0s.push_back(to);
-        for (size_t at = 0; at < index.files.size(); ++at)
-            if (carry.changed(size_t(index.runOf[at]))) numberFile(index, items, at, fresh);
-        sortP0s(index);
-    } else {
-        index.number(items, fresh);
+    // A file listed at the same number in the same group as before, whose items did not
+    // change, keeps its facts as they are (the run is shared) and its #p0 tasks where its items
+    // went; every other file's facts are numbered, a copy of its own first when they were the
+    // earlier ones. When no file came or went, that is every unchanged file.
+    std::vector<qsizetype> earlierAt(before.runs.size(), -1);
+    for (size_t at = 0; at < before.runOf.size(); ++at)
+        earlierAt[size_t(before.runOf[at])] = qsizetype(at);
+    std::vector<bool> keptRun(index.runs.size(), false);
+    for (size_t at = 0; at < index.files.size(); ++at) {
+        const auto run = size_t(index.runOf[at]);
+        if (!carry.changed(run)) {
+            const std::int32_t was = carry.earlierRun(run);
+            const qsizetype earlier = was >= 0 ? earlierAt[size_t(was)] : -1;
+            if (earlier == qsizetype(at) && before.groups[size_t(earlier)] == index.groups[at]) {
+                keptRun[run] = true;
+                continue;
+            }
+            index.facts.own(run, (*runs)[run].begin);
+        }
+        numberFile(index, items, at, fresh);
     }
+    for (const qsizetype at : before.p0s) {
+        const std::int32_t to = carry.to(size_t(at));
+        if (to < 0) continue;
+        const auto run = std::upper_bound(runs->begin(), runs->end(), std::uint32_t(to),
+                                          [](std::uint32_t position, const ItemCarry::Run& place) {
+                                              return position < place.begin;
+                                          }) -
+                         runs->begin() - 1;
+        if (keptRun[size_t(run)]) index.p0s.push_back(to);
+    }
+    sortP0s(index);
     return index;
 }
 

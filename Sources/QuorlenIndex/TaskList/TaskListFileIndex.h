@@ -2,6 +2,7 @@
 
 #include "Paths/RootPath.h"
 #include "Snapshot/ItemCarry.h"
+#include "Snapshot/SharedRuns.h"
 #include "Snapshot/SnapshotItems.h"
 #include "TaskList/TaskListChangeTimes.h"
 #include "TaskList/TaskListFileTexts.h"
@@ -37,8 +38,9 @@ struct TaskListFileIndex {
     // one) and its entry in `runs`.
     std::vector<qsizetype> groups;
     std::vector<qsizetype> runOf;
-    // Per snapshot item.
-    std::vector<TaskListItemFacts> facts;
+    // Per snapshot item, a run per file when the items come in runs of one file each: an
+    // unchanged file's run is shared with the index of the snapshot before.
+    SharedRuns<TaskListItemFacts> facts;
     // What each file's sections show of it, and the snapshot's change times in order, worked
     // out on first use.
     std::shared_ptr<const TaskListFileTexts> texts = std::make_shared<const TaskListFileTexts>();
