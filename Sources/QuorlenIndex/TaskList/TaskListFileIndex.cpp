@@ -203,15 +203,17 @@ TaskListFileIndex TaskListFileIndex::makeAll(const IndexSnapshot& snapshot)
         named.push_back({Key::of(index.runs[size_t(run)].file), run});
     std::stable_sort(named.begin(), named.end(),
                      [](const Named& a, const Named& b) { return a.key < b.key; });
-    index.files.reserve(named.size());
+    std::vector<RootPath> files;
+    files.reserve(named.size());
     index.groups.reserve(named.size());
     index.runOf.reserve(named.size());
     for (size_t at = 0; at < named.size(); ++at) {
         const bool joins = at > 0 && named[at].key == named[at - 1].key;
         index.groups.push_back(index.groups.empty() ? 0 : index.groups.back() + (joins ? 0 : 1));
-        index.files.push_back(index.runs[size_t(named[at].run)].file);
+        files.push_back(index.runs[size_t(named[at].run)].file);
         index.runOf.push_back(named[at].run);
     }
+    index.files = SharedRuns<RootPath>(std::move(files));
     index.number(items, std::vector<bool>(items.size(), true));
     return index;
 }
@@ -268,12 +270,13 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     struct Listed {
         qsizetype run;
         qsizetype group = -1;  // the earlier group; -1 for a file new to the list
+        qsizetype at = -1;     // the earlier place in the list
     };
     std::vector<Listed> kept;
     kept.reserve(before.files.size());
     for (size_t at = 0; at < before.files.size(); ++at) {
         const std::int32_t run = carry.laterRun(size_t(before.runOf[at]));
-        if (run >= 0) kept.push_back({run, before.groups[at]});
+        if (run >= 0) kept.push_back({run, before.groups[at], qsizetype(at)});
     }
     std::vector<std::pair<Key, qsizetype>> added;
     for (size_t run = 0; run < index.runs.size(); ++run)
@@ -282,15 +285,21 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
     const size_t count = kept.size() + added.size();
-    index.files.reserve(count);
+    // The files listed before are the earlier list's very entries; only new ones are copied.
+    std::vector<std::ptrdiff_t> picks;
+    std::vector<RootPath> newFiles;
+    picks.reserve(count);
     index.groups.reserve(count);
     index.runOf.reserve(count);
     std::optional<Key> lastKey;  // the last listed file's key, when it was worked out
     qsizetype lastGroup = -1;    // the last listed file's earlier group (-1: new or none)
-    const auto list = [&](qsizetype run, bool joins) {
+    const RootPath* lastFile = nullptr;
+    const auto list = [&](qsizetype run, bool joins, qsizetype earlier) {
         index.groups.push_back(index.groups.empty() ? 0 : index.groups.back() + (joins ? 0 : 1));
-        index.files.push_back(index.runs[size_t(run)].file);
         index.runOf.push_back(run);
+        picks.push_back(earlier);
+        if (earlier < 0) newFiles.push_back(index.runs[size_t(run)].file);
+        lastFile = &index.runs[size_t(run)].file;
     };
     size_t next = 0;
     for (const auto& [key, run] : added) {
@@ -301,39 +310,43 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
                                  return k < Key::of(index.runs[size_t(listed.run)].file);
                              });
         for (; kept.begin() + qsizetype(next) != stop; ++next) {
-            list(kept[next].run, lastGroup >= 0 && kept[next].group == lastGroup);
+            list(kept[next].run, lastGroup >= 0 && kept[next].group == lastGroup, kept[next].at);
             lastGroup = kept[next].group;
             lastKey.reset();
         }
-        if (!lastKey && !index.files.empty()) lastKey = Key::of(index.files.back());
-        list(run, lastKey && *lastKey == key);
+        if (!lastKey && lastFile) lastKey = Key::of(*lastFile);
+        list(run, lastKey && *lastKey == key, -1);
         lastKey = key;
         lastGroup = -1;
     }
     for (; next < kept.size(); ++next) {
-        list(kept[next].run, lastGroup >= 0 && kept[next].group == lastGroup);
+        list(kept[next].run, lastGroup >= 0 && kept[next].group == lastGroup, kept[next].at);
         lastGroup = kept[next].group;
     }
+    index.files = SharedRuns<RootPath>::merged(&before.files, std::move(newFiles), picks);
+
     // A file listed at the same number in the same group as before, whose items did not
     // change, keeps its facts as they are (the run is shared) and its #p0 tasks where its items
     // went; every other file's facts are numbered, a copy of its own first when they were the
-    // earlier ones. When no file came or went, that is every unchanged file.
-    std::vector<qsizetype> earlierAt(before.runs.size(), -1);
-    for (size_t at = 0; at < before.runOf.size(); ++at)
-        earlierAt[size_t(before.runOf[at])] = qsizetype(at);
-    std::vector<bool> keptRun(index.runs.size(), false);
-    for (size_t at = 0; at < index.files.size(); ++at) {
-        const auto run = size_t(index.runOf[at]);
-        if (!carry.changed(run)) {
-            const std::int32_t was = carry.earlierRun(run);
-            const qsizetype earlier = was >= 0 ? earlierAt[size_t(was)] : -1;
-            if (earlier == qsizetype(at) && before.groups[size_t(earlier)] == index.groups[at]) {
-                keptRun[run] = true;
-                continue;
+    // earlier ones. When no file came or went, that is every unchanged file, and only the
+    // changed files are numbered.
+    std::vector<bool> keptRun;
+    if (!added.empty() || kept.size() != before.files.size()) {
+        keptRun.assign(index.runs.size(), false);
+        for (size_t at = 0; at < index.files.size(); ++at) {
+            const auto run = size_t(index.runOf[at]);
+            if (!carry.changed(run)) {
+                if (picks[at] == qsizetype(at) && before.groups[at] == index.groups[at]) {
+                    keptRun[run] = true;
+                    continue;
+                }
+                index.facts.own(run, (*runs)[run].begin);
             }
-            index.facts.own(run, (*runs)[run].begin);
+            numberFile(index, items, at, fresh);
         }
-        numberFile(index, items, at, fresh);
+    } else {
+        for (size_t at = 0; at < index.files.size(); ++at)
+            if (carry.changed(size_t(index.runOf[at]))) numberFile(index, items, at, fresh);
     }
     for (const qsizetype at : before.p0s) {
         const std::int32_t to = carry.to(size_t(at));
@@ -343,7 +356,7 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
                                               return position < place.begin;
                                           }) -
                          runs->begin() - 1;
-        if (keptRun[size_t(run)]) index.p0s.push_back(to);
+        if (keptRun.empty() || keptRun[size_t(run)]) index.p0s.push_back(to);
     }
     sortP0s(index);
     return index;

@@ -32,8 +32,9 @@ struct TaskListFileIndex {
     // The item positions, file by file as in `runs`; each file's by line (snapshot order on a
     // tie).
     std::vector<qsizetype> order;
-    // The files in PlainOrder (root, then path); `TaskListItemFacts::file` counts in it.
-    std::vector<RootPath> files;
+    // The files in PlainOrder (root, then path); `TaskListItemFacts::file` counts in it. A file
+    // listed before is the earlier index's very entry.
+    SharedRuns<RootPath> files;
     // For each of `files`, its place group (files whose texts are equal once normalised share
     // one) and its entry in `runs`.
     std::vector<qsizetype> groups;

@@ -312,6 +312,10 @@ TEST(TaskListCarry, UnchangedFilesShareTheirFacts)
                 return static_cast<const TaskListFileText*>(nullptr);
             };
             EXPECT_EQ(text(*following), text(*before)) << file.path.toStdString();
+            const auto listed = [&](const TaskListFileIndex& index) {
+                return &*std::ranges::find(index.files, file);
+            };
+            EXPECT_EQ(listed(now), listed(was)) << file.path.toStdString();
         }
         EXPECT_EQ(named(was), earlier);
     }
