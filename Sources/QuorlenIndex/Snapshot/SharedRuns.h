@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <compare>
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
@@ -91,14 +92,6 @@ public:
 
     // The runs, in order; their values follow each other in the list.
     const std::vector<Run>& runs() const { return m_runs; }
-    // The run itself, shared (for telling whether two lists share it).
-    std::shared_ptr<const std::vector<T>> run(std::size_t at) const { return m_runs[at]; }
-
-    void reserve(std::size_t values, std::size_t runs)
-    {
-        m_at.reserve(values);
-        m_runs.reserve(runs);
-    }
     // Appends a run of this list's own.
     void append(std::vector<T> values)
     {
@@ -115,41 +108,24 @@ public:
     // The value at `at`, to change while this list builds; its run must be one no other list
     // holds (see `detach`).
     T& change(std::size_t at) { return *m_at[at]; }
-    // Gives the run numbered `run`, whose first value stands at `first`, a copy of this list's
-    // own when another list holds it too, so that `change` may touch its values.
-    void own(std::size_t run, std::size_t first)
-    {
-        Run& held = m_runs[run];
-        if (held.use_count() <= 1) return;
-        held = std::make_shared<std::vector<T>>(*held);
-        for (T& value : *held) m_at[first++] = &value;
-    }
-
     // A list of `picks.size()` values in order: where a pick is a position in `earlier` (which
-    // may be null when no pick is), that value, shared; where it is -1, the next of `own`. The
-    // list holds every run of `earlier` besides its own, unless that makes more than `most`
-    // runs: then every value is copied into one run of its own, so that runs of values no
-    // longer listed are let go of now and then.
+    // may be null when no pick is), that value, shared; where it is -1, the next of `own`, in a
+    // run of the list's own (to `change` while it builds). The list holds the runs of `earlier`
+    // that it lists values of: once it would hold more than `most` runs, or twice as many values
+    // as it lists, it lets go of those it lists nothing of, and once even those are too many,
+    // every value is copied into one run.
     static SharedRuns merged(const SharedRuns* earlier, std::vector<T> own,
                              const std::vector<std::ptrdiff_t>& picks, std::size_t most = 16)
     {
         SharedRuns made;
-        if (earlier && earlier->m_runs.size() + 1 > most) {
-            std::vector<T> all;
-            all.reserve(picks.size());
-            std::size_t next = 0;
-            for (const std::ptrdiff_t pick : picks)
-                all.push_back(pick >= 0 ? (*earlier)[std::size_t(pick)] : std::move(own[next++]));
-            made.append(std::move(all));
-            return made;
-        }
         made.m_at.reserve(picks.size());
-        if (earlier) made.m_runs = earlier->m_runs;
         Run mine = std::make_shared<std::vector<T>>(std::move(own));
         std::size_t next = 0;
         for (const std::ptrdiff_t pick : picks)
             made.m_at.push_back(pick >= 0 ? earlier->m_at[std::size_t(pick)] : &(*mine)[next++]);
+        if (earlier) made.m_runs = earlier->m_runs;
         if (!mine->empty()) made.m_runs.push_back(std::move(mine));
+        if (made.m_runs.size() > most || made.held() > 2 * made.size()) made.prune(most);
         return made;
     }
 
@@ -163,6 +139,49 @@ public:
     }
 
 private:
+    // How many values the runs hold, listed or not.
+    std::size_t held() const
+    {
+        std::size_t count = 0;
+        for (const Run& run : m_runs) count += run->size();
+        return count;
+    }
+
+    // Lets go of the runs no value is listed from; copies every value into one run when more
+    // than four times `most` are left, or they hold more than three times the values listed.
+    void prune(std::size_t most)
+    {
+        struct Span {
+            const T* begin;
+            std::size_t count;
+            std::size_t run;
+        };
+        std::vector<Span> spans;
+        spans.reserve(m_runs.size());
+        for (std::size_t run = 0; run < m_runs.size(); ++run)
+            spans.push_back({m_runs[run]->data(), m_runs[run]->size(), run});
+        std::sort(spans.begin(), spans.end(),
+                  [](const Span& a, const Span& b) { return std::less<>()(a.begin, b.begin); });
+        std::vector<bool> listed(m_runs.size(), false);
+        for (const T* value : m_at) {
+            const auto after = std::upper_bound(
+                spans.begin(), spans.end(), value,
+                [](const T* at, const Span& span) { return std::less<>()(at, span.begin); });
+            listed[(after - 1)->run] = true;
+        }
+        std::vector<Run> kept;
+        for (std::size_t run = 0; run < m_runs.size(); ++run)
+            if (listed[run]) kept.push_back(std::move(m_runs[run]));
+        m_runs = std::move(kept);
+        if (m_runs.size() <= 4 * most && held() <= 3 * m_at.size()) return;
+        std::vector<T> all;
+        all.reserve(m_at.size());
+        for (const T* value : m_at) all.push_back(*value);
+        m_runs.clear();
+        m_at.clear();
+        append(std::move(all));
+    }
+
     std::vector<Run> m_runs;
     std::vector<T*> m_at;
 };

@@ -154,21 +154,10 @@ TaskListFileIndex TaskListFileIndex::makeAll(const IndexSnapshot& snapshot)
     TaskListFileIndex index;
     const SnapshotItems& items = snapshot.items();
     const std::optional<std::vector<ItemCarry::Run>>& places = snapshot.runs();
-    // A run of facts per file when the items lie file by file, so that the next snapshot can
-    // share the runs of the files that did not change.
-    index.facts.reserve(items.size(), places ? places->size() : 1);
-    const auto factsOf = [&](size_t begin, size_t end) {
-        std::vector<TaskListItemFacts> run;
-        run.reserve(end - begin);
-        for (size_t at = begin; at < end; ++at) run.push_back(TaskListItemFacts::of(items[at]));
-        return run;
-    };
-    if (places) {
-        for (const ItemCarry::Run& place : *places)
-            index.facts.append(factsOf(place.begin, place.end));
-    } else {
-        index.facts.append(factsOf(0, items.size()));
-    }
+    std::vector<TaskListItemFacts> facts;
+    facts.reserve(items.size());
+    for (const IndexedItem& item : items) facts.push_back(TaskListItemFacts::of(item));
+    index.facts = SharedRuns<TaskListItemFacts>(std::move(facts));
 
     if (places) {
         index.takeRuns(items, *places);
@@ -228,41 +217,6 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     TaskListFileIndex index;
     const SnapshotItems& items = snapshot.items();
     std::vector<bool> fresh(items.size(), false);
-    index.facts.reserve(items.size(), runs->size());
-    // The earlier facts come in a run per file when they were made so: an unchanged file's run
-    // is then taken over as it stands.
-    const bool perFile = before.facts.runs().size() == before.runs.size();
-    const auto freshTo = [&](size_t end) {
-        for (size_t run = index.facts.runs().size(); run < end; ++run) {
-            const ItemCarry::Run& place = (*runs)[run];
-            std::vector<TaskListItemFacts> made;
-            made.reserve(place.end - place.begin);
-            for (size_t at = place.begin; at < place.end; ++at) {
-                made.push_back(TaskListItemFacts::of(items[at]));
-                fresh[at] = true;
-            }
-            index.facts.append(std::move(made));
-        }
-    };
-    for (const ItemCarry::Stretch& stretch : carry.stretches()) {
-        freshTo(stretch.run);
-        for (std::uint32_t run = 0; run < stretch.runs; ++run) {
-            if (perFile) {
-                index.facts.share(before.facts.runs()[stretch.earlierRun + run]);
-                continue;
-            }
-            // The same file's items stand as far into the stretch in both lists.
-            const ItemCarry::Run& place = (*runs)[stretch.run + run];
-            const size_t from = stretch.earlierItem + (place.begin - stretch.item);
-            std::vector<TaskListItemFacts> copied;
-            copied.reserve(place.end - place.begin);
-            for (size_t at = from; at < from + (place.end - place.begin); ++at)
-                copied.push_back(before.facts[at]);
-            index.facts.append(std::move(copied));
-        }
-    }
-    freshTo(runs->size());
-    Q_ASSERT(index.facts.size() == items.size());
     index.takeRuns(items, *runs, &before, &carry);
 
     // The earlier order without the files that lost their items; files that gained items
@@ -326,28 +280,38 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     index.files = SharedRuns<RootPath>::merged(&before.files, std::move(newFiles), picks);
 
     // A file listed at the same number in the same group as before, whose items did not
-    // change, keeps its facts as they are (the run is shared) and its #p0 tasks where its items
-    // went; every other file's facts are numbered, a copy of its own first when they were the
-    // earlier ones. When no file came or went, that is every unchanged file, and only the
-    // changed files are numbered.
-    std::vector<bool> keptRun;
-    if (!added.empty() || kept.size() != before.files.size()) {
-        keptRun.assign(index.runs.size(), false);
-        for (size_t at = 0; at < index.files.size(); ++at) {
-            const auto run = size_t(index.runOf[at]);
-            if (!carry.changed(run)) {
-                if (picks[at] == qsizetype(at) && before.groups[at] == index.groups[at]) {
-                    keptRun[run] = true;
-                    continue;
-                }
-                index.facts.own(run, (*runs)[run].begin);
-            }
-            numberFile(index, items, at, fresh);
-        }
-    } else {
-        for (size_t at = 0; at < index.files.size(); ++at)
-            if (carry.changed(size_t(index.runOf[at]))) numberFile(index, items, at, fresh);
+    // change, keeps its facts as they are (the earlier index's very values) and its #p0 tasks
+    // where its items went: when no file came or went, that is every unchanged file.
+    const bool same = added.empty() && kept.size() == before.files.size();
+    std::vector<bool> keptRun(index.runs.size(), false);
+    for (size_t at = 0; at < index.files.size(); ++at) {
+        const auto run = size_t(index.runOf[at]);
+        keptRun[run] =
+            !carry.changed(run) &&
+            (same || (picks[at] == qsizetype(at) && before.groups[at] == index.groups[at]));
     }
+    // Every other file's facts are made here, to be numbered: read from its items when it
+    // changed, copied from the earlier ones otherwise.
+    std::vector<std::ptrdiff_t> factPicks(items.size(), -1);
+    for (const ItemCarry::Stretch& stretch : carry.stretches())
+        for (std::uint32_t item = 0; item < stretch.items; ++item)
+            factPicks[stretch.item + item] = std::ptrdiff_t(stretch.earlierItem + item);
+    std::vector<TaskListItemFacts> made;
+    for (size_t run = 0; run < runs->size(); ++run) {
+        if (keptRun[run]) continue;
+        for (size_t at = (*runs)[run].begin; at < (*runs)[run].end; ++at) {
+            if (factPicks[at] >= 0) {
+                made.push_back(before.facts[size_t(factPicks[at])]);
+            } else {
+                made.push_back(TaskListItemFacts::of(items[at]));
+                fresh[at] = true;
+            }
+            factPicks[at] = -1;
+        }
+    }
+    index.facts = SharedRuns<TaskListItemFacts>::merged(&before.facts, std::move(made), factPicks);
+    for (size_t at = 0; at < index.files.size(); ++at)
+        if (!keptRun[size_t(index.runOf[at])]) numberFile(index, items, at, fresh);
     for (const qsizetype at : before.p0s) {
         const std::int32_t to = carry.to(size_t(at));
         if (to < 0) continue;
@@ -356,7 +320,7 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
                                               return position < place.begin;
                                           }) -
                          runs->begin() - 1;
-        if (keptRun.empty() || keptRun[size_t(run)]) index.p0s.push_back(to);
+        if (keptRun[size_t(run)]) index.p0s.push_back(to);
     }
     sortP0s(index);
     return index;

@@ -39,8 +39,8 @@ struct TaskListFileIndex {
     // one) and its entry in `runs`.
     std::vector<qsizetype> groups;
     std::vector<qsizetype> runOf;
-    // Per snapshot item, a run per file when the items come in runs of one file each: an
-    // unchanged file's run is shared with the index of the snapshot before.
+    // Per snapshot item; an unchanged file's items keep the very values of the index of the
+    // snapshot before, unless files came or went before it.
     SharedRuns<TaskListItemFacts> facts;
     // What each file's sections show of it, and the snapshot's change times in order, worked
     // out on first use.

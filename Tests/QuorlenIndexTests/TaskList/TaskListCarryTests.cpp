@@ -267,8 +267,9 @@ TEST(TaskListCarry, TheP0TasksFollowTheItems)
     EXPECT_EQ(TaskListFileIndex::of(*following).p0s, TaskListFileIndex::of(*full).p0s);
 }
 
-// An unchanged file's item facts are the earlier index's very same run when no file came or
-// went; when files come or go the earlier index is left as it was.
+// An unchanged file's item facts are the earlier index's very same values when no file came or
+// went, and its texts and its entry in the file list the very same objects in any case; when
+// files come or go the earlier index is left as it was.
 TEST(TaskListCarry, UnchangedFilesShareTheirFacts)
 {
     const struct {
@@ -297,14 +298,15 @@ TEST(TaskListCarry, UnchangedFilesShareTheirFacts)
 
         const TaskListFileIndex& was = TaskListFileIndex::of(*before);
         const TaskListFileIndex& now = TaskListFileIndex::of(*following);
-        ASSERT_EQ(was.facts.runs().size(), was.runs.size());
-        ASSERT_EQ(now.facts.runs().size(), now.runs.size());
         for (size_t run = 0; run < now.runs.size(); ++run) {
             const RootPath& file = now.runs[run].file;
             const auto old = std::ranges::find(was.runs, file, &TaskListFileIndex::Run::file);
             if (file.path == c.changed || old == was.runs.end()) continue;
-            EXPECT_EQ(now.facts.run(run) == was.facts.run(size_t(old - was.runs.begin())), c.shared)
-                << file.path.toStdString();
+            for (qsizetype item = 0; item < now.runs[run].end - now.runs[run].begin; ++item) {
+                const auto at = size_t(now.order[size_t(now.runs[run].begin + item)]);
+                const auto from = size_t(was.order[size_t(old->begin + item)]);
+                EXPECT_EQ(&now.facts[at] == &was.facts[from], c.shared) << file.path.toStdString();
+            }
             const auto text = [&](const IndexSnapshot& snapshot) {
                 const TaskListFileIndex& index = TaskListFileIndex::of(snapshot);
                 for (const TaskListFileText& made : index.texts->of(index, snapshot.items()).files)
