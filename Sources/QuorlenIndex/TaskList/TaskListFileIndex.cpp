@@ -296,7 +296,11 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     for (const ItemCarry::Stretch& stretch : carry.stretches())
         for (std::uint32_t item = 0; item < stretch.items; ++item)
             factPicks[stretch.item + item] = std::ptrdiff_t(stretch.earlierItem + item);
+    size_t copies = 0;
+    for (size_t run = 0; run < runs->size(); ++run)
+        if (!keptRun[run]) copies += (*runs)[run].end - (*runs)[run].begin;
     std::vector<TaskListItemFacts> made;
+    made.reserve(copies);
     for (size_t run = 0; run < runs->size(); ++run) {
         if (keptRun[run]) continue;
         for (size_t at = (*runs)[run].begin; at < (*runs)[run].end; ++at) {
