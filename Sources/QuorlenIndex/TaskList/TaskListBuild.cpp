@@ -139,7 +139,7 @@ private:
     const TaskListFileIndex& m_files;
     const SnapshotItems& m_items;
     const std::shared_ptr<const SnapshotItems> m_shared;  // holds m_items
-    const std::vector<TaskListItemFacts>& m_facts;
+    const SharedRuns<TaskListItemFacts>& m_facts;
     const TaskListLineChanges m_lines;  // when each item last changed
     const SnoozeDay m_today;
     mutable std::vector<std::pair<SnoozeDay, QDateTime>> m_wakes;  // each day's start
@@ -949,7 +949,7 @@ void Build::makeGroups(TaskList& list)
             headed[size_t(m_facts[size_t(at.front())].file)] = true;
 
     const TaskListFileTexts::Lists& lists = m_files.texts->of(m_files, m_items);
-    const std::vector<TaskListFileText>& texts = lists.files;
+    const SharedRuns<TaskListFileText>& texts = lists.files;
     // Each file's entry in the layout's `editing`, by number: the sections rank by it.
     std::vector<const QDateTime*> edited(m_files.files.size(), nullptr);
     for (auto entry = layout.editing.constBegin(); entry != layout.editing.constEnd(); ++entry)

@@ -60,7 +60,7 @@ void numberFile(TaskListFileIndex& index, const SnapshotItems& items, size_t at,
     std::optional<bool> tests;
     for (qsizetype in = run.begin; in < run.end; ++in) {
         const qsizetype position = index.order[size_t(in)];
-        TaskListItemFacts& itemFacts = index.facts[size_t(position)];
+        TaskListItemFacts& itemFacts = index.facts.change(size_t(position));
         itemFacts.file = qsizetype(at);
         if (fresh[size_t(position)]) {
             if (!tests) tests = matches(ShowFile::tests, index.files[at].path);
@@ -153,11 +153,14 @@ TaskListFileIndex TaskListFileIndex::makeAll(const IndexSnapshot& snapshot)
 {
     TaskListFileIndex index;
     const SnapshotItems& items = snapshot.items();
-    index.facts.reserve(items.size());
-    for (const IndexedItem& item : items) index.facts.push_back(TaskListItemFacts::of(item));
+    const std::optional<std::vector<ItemCarry::Run>>& places = snapshot.runs();
+    std::vector<TaskListItemFacts> facts;
+    facts.reserve(items.size());
+    for (const IndexedItem& item : items) facts.push_back(TaskListItemFacts::of(item));
+    index.facts = SharedRuns<TaskListItemFacts>(std::move(facts));
 
-    if (const std::optional<std::vector<ItemCarry::Run>>& runs = snapshot.runs()) {
-        index.takeRuns(items, *runs);
+    if (places) {
+        index.takeRuns(items, *places);
     } else {
         // Items not in file order: gathered by file first.
         QHash<RootPath, std::vector<qsizetype>> byFile;
@@ -189,15 +192,17 @@ TaskListFileIndex TaskListFileIndex::makeAll(const IndexSnapshot& snapshot)
         named.push_back({Key::of(index.runs[size_t(run)].file), run});
     std::stable_sort(named.begin(), named.end(),
                      [](const Named& a, const Named& b) { return a.key < b.key; });
-    index.files.reserve(named.size());
+    std::vector<RootPath> files;
+    files.reserve(named.size());
     index.groups.reserve(named.size());
     index.runOf.reserve(named.size());
     for (size_t at = 0; at < named.size(); ++at) {
         const bool joins = at > 0 && named[at].key == named[at - 1].key;
         index.groups.push_back(index.groups.empty() ? 0 : index.groups.back() + (joins ? 0 : 1));
-        index.files.push_back(index.runs[size_t(named[at].run)].file);
+        files.push_back(index.runs[size_t(named[at].run)].file);
         index.runOf.push_back(named[at].run);
     }
+    index.files = SharedRuns<RootPath>(std::move(files));
     index.number(items, std::vector<bool>(items.size(), true));
     return index;
 }
@@ -212,21 +217,6 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     TaskListFileIndex index;
     const SnapshotItems& items = snapshot.items();
     std::vector<bool> fresh(items.size(), false);
-    index.facts.reserve(items.size());
-    size_t item = 0;
-    const auto freshTo = [&](size_t end) {
-        for (; item < end; ++item) {
-            index.facts.push_back(TaskListItemFacts::of(items[item]));
-            fresh[item] = true;
-        }
-    };
-    for (const ItemCarry::Stretch& stretch : carry.stretches()) {
-        freshTo(stretch.item);
-        const auto earlier = before.facts.begin() + qsizetype(stretch.earlierItem);
-        index.facts.insert(index.facts.end(), earlier, earlier + qsizetype(stretch.items));
-        item = stretch.item + stretch.items;
-    }
-    freshTo(items.size());
     index.takeRuns(items, *runs, &before, &carry);
 
     // The earlier order without the files that lost their items; files that gained items
@@ -234,12 +224,13 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     struct Listed {
         qsizetype run;
         qsizetype group = -1;  // the earlier group; -1 for a file new to the list
+        qsizetype at = -1;     // the earlier place in the list
     };
     std::vector<Listed> kept;
     kept.reserve(before.files.size());
     for (size_t at = 0; at < before.files.size(); ++at) {
         const std::int32_t run = carry.laterRun(size_t(before.runOf[at]));
-        if (run >= 0) kept.push_back({run, before.groups[at]});
+        if (run >= 0) kept.push_back({run, before.groups[at], qsizetype(at)});
     }
     std::vector<std::pair<Key, qsizetype>> added;
     for (size_t run = 0; run < index.runs.size(); ++run)
@@ -248,15 +239,21 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
     const size_t count = kept.size() + added.size();
-    index.files.reserve(count);
+    // The files listed before are the earlier list's very entries; only new ones are copied.
+    std::vector<std::ptrdiff_t> picks;
+    std::vector<RootPath> newFiles;
+    picks.reserve(count);
     index.groups.reserve(count);
     index.runOf.reserve(count);
     std::optional<Key> lastKey;  // the last listed file's key, when it was worked out
     qsizetype lastGroup = -1;    // the last listed file's earlier group (-1: new or none)
-    const auto list = [&](qsizetype run, bool joins) {
+    const RootPath* lastFile = nullptr;
+    const auto list = [&](qsizetype run, bool joins, qsizetype earlier) {
         index.groups.push_back(index.groups.empty() ? 0 : index.groups.back() + (joins ? 0 : 1));
-        index.files.push_back(index.runs[size_t(run)].file);
         index.runOf.push_back(run);
+        picks.push_back(earlier);
+        if (earlier < 0) newFiles.push_back(index.runs[size_t(run)].file);
+        lastFile = &index.runs[size_t(run)].file;
     };
     size_t next = 0;
     for (const auto& [key, run] : added) {
@@ -267,31 +264,69 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
                                  return k < Key::of(index.runs[size_t(listed.run)].file);
                              });
         for (; kept.begin() + qsizetype(next) != stop; ++next) {
-            list(kept[next].run, lastGroup >= 0 && kept[next].group == lastGroup);
+            list(kept[next].run, lastGroup >= 0 && kept[next].group == lastGroup, kept[next].at);
             lastGroup = kept[next].group;
             lastKey.reset();
         }
-        if (!lastKey && !index.files.empty()) lastKey = Key::of(index.files.back());
-        list(run, lastKey && *lastKey == key);
+        if (!lastKey && lastFile) lastKey = Key::of(*lastFile);
+        list(run, lastKey && *lastKey == key, -1);
         lastKey = key;
         lastGroup = -1;
     }
     for (; next < kept.size(); ++next) {
-        list(kept[next].run, lastGroup >= 0 && kept[next].group == lastGroup);
+        list(kept[next].run, lastGroup >= 0 && kept[next].group == lastGroup, kept[next].at);
         lastGroup = kept[next].group;
     }
-    if (added.empty() && kept.size() == before.files.size()) {
-        // No file came or went: every file keeps its number and group, so an unchanged file's
-        // items keep the facts they were copied with, and only the changed files are numbered.
-        // The earlier #p0 tasks of unchanged files stand where their items went.
-        for (const qsizetype at : before.p0s)
-            if (const std::int32_t to = carry.to(size_t(at)); to >= 0) index.p0s.push_back(to);
-        for (size_t at = 0; at < index.files.size(); ++at)
-            if (carry.changed(size_t(index.runOf[at]))) numberFile(index, items, at, fresh);
-        sortP0s(index);
-    } else {
-        index.number(items, fresh);
+    index.files = SharedRuns<RootPath>::merged(&before.files, std::move(newFiles), picks);
+
+    // A file listed at the same number in the same group as before, whose items did not
+    // change, keeps its facts as they are (the earlier index's very values) and its #p0 tasks
+    // where its items went: when no file came or went, that is every unchanged file.
+    const bool same = added.empty() && kept.size() == before.files.size();
+    std::vector<bool> keptRun(index.runs.size(), false);
+    for (size_t at = 0; at < index.files.size(); ++at) {
+        const auto run = size_t(index.runOf[at]);
+        keptRun[run] =
+            !carry.changed(run) &&
+            (same || (picks[at] == qsizetype(at) && before.groups[at] == index.groups[at]));
     }
+    // Every other file's facts are made here, to be numbered: read from its items when it
+    // changed, copied from the earlier ones otherwise.
+    std::vector<std::ptrdiff_t> factPicks(items.size(), -1);
+    for (const ItemCarry::Stretch& stretch : carry.stretches())
+        for (std::uint32_t item = 0; item < stretch.items; ++item)
+            factPicks[stretch.item + item] = std::ptrdiff_t(stretch.earlierItem + item);
+    size_t copies = 0;
+    for (size_t run = 0; run < runs->size(); ++run)
+        if (!keptRun[run]) copies += (*runs)[run].end - (*runs)[run].begin;
+    std::vector<TaskListItemFacts> made;
+    made.reserve(copies);
+    for (size_t run = 0; run < runs->size(); ++run) {
+        if (keptRun[run]) continue;
+        for (size_t at = (*runs)[run].begin; at < (*runs)[run].end; ++at) {
+            if (factPicks[at] >= 0) {
+                made.push_back(before.facts[size_t(factPicks[at])]);
+            } else {
+                made.push_back(TaskListItemFacts::of(items[at]));
+                fresh[at] = true;
+            }
+            factPicks[at] = -1;
+        }
+    }
+    index.facts = SharedRuns<TaskListItemFacts>::merged(&before.facts, std::move(made), factPicks);
+    for (size_t at = 0; at < index.files.size(); ++at)
+        if (!keptRun[size_t(index.runOf[at])]) numberFile(index, items, at, fresh);
+    for (const qsizetype at : before.p0s) {
+        const std::int32_t to = carry.to(size_t(at));
+        if (to < 0) continue;
+        const auto run = std::upper_bound(runs->begin(), runs->end(), std::uint32_t(to),
+                                          [](std::uint32_t position, const ItemCarry::Run& place) {
+                                              return position < place.begin;
+                                          }) -
+                         runs->begin() - 1;
+        if (keptRun[size_t(run)]) index.p0s.push_back(to);
+    }
+    sortP0s(index);
     return index;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Paths/RootPath.h"
 #include "Snapshot/ItemCarry.h"
+#include "Snapshot/SharedRuns.h"
 #include "Snapshot/SnapshotItems.h"
 #include "TaskList/TaskListChangeTimes.h"
 #include "TaskList/TaskListFileTexts.h"
@@ -31,14 +32,16 @@ struct TaskListFileIndex {
     // The item positions, file by file as in `runs`; each file's by line (snapshot order on a
     // tie).
     std::vector<qsizetype> order;
-    // The files in PlainOrder (root, then path); `TaskListItemFacts::file` counts in it.
-    std::vector<RootPath> files;
+    // The files in PlainOrder (root, then path); `TaskListItemFacts::file` counts in it. A file
+    // listed before is the earlier index's very entry.
+    SharedRuns<RootPath> files;
     // For each of `files`, its place group (files whose texts are equal once normalised share
     // one) and its entry in `runs`.
     std::vector<qsizetype> groups;
     std::vector<qsizetype> runOf;
-    // Per snapshot item.
-    std::vector<TaskListItemFacts> facts;
+    // Per snapshot item; an unchanged file's items keep the very values of the index of the
+    // snapshot before, unless files came or went before it.
+    SharedRuns<TaskListItemFacts> facts;
     // What each file's sections show of it, and the snapshot's change times in order, worked
     // out on first use.
     std::shared_ptr<const TaskListFileTexts> texts = std::make_shared<const TaskListFileTexts>();

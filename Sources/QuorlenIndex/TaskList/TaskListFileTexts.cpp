@@ -39,7 +39,7 @@ TaskListFileTexts::Lists TaskListFileTexts::make(const TaskListFileIndex& index,
     // For a snapshot that follows another, each unchanged file's texts are the earlier ones:
     // its items, and so the project they name, are the same.
     std::vector<qsizetype> earlierFileOfRun;
-    const std::vector<TaskListFileText>* earlierTexts = nullptr;
+    const SharedRuns<TaskListFileText>* earlierTexts = nullptr;
     // The runs of both indexes are those the carry was worked out from.
     const Lists* before = earlier ? earlier->index.texts->m_lists.built() : nullptr;
     if (before && earlier->index.runs.size() == earlier->carry.earlierRunCount() &&
@@ -50,8 +50,10 @@ TaskListFileTexts::Lists TaskListFileTexts::make(const TaskListFileIndex& index,
             earlierFileOfRun[size_t(earlier->index.runOf[at])] = qsizetype(at);
     }
 
-    std::vector<TaskListFileText>& texts = lists.files;
-    texts.reserve(index.files.size());
+    // Each file's earlier text's position, or -1 for a text made here.
+    std::vector<std::ptrdiff_t> picks;
+    picks.reserve(index.files.size());
+    std::vector<TaskListFileText> texts;
     // One copy of each root and of each project, so that the files of a root or project
     // name it alike (and a section's copy counts users of a storage that many share).
     QHash<QString, QString> roots;
@@ -62,10 +64,11 @@ TaskListFileTexts::Lists TaskListFileTexts::make(const TaskListFileIndex& index,
             const std::int32_t was = earlier->carry.earlierRun(size_t(run));
             const qsizetype file = was >= 0 ? earlierFileOfRun[size_t(was)] : -1;
             if (file >= 0) {
-                texts.push_back((*earlierTexts)[size_t(file)]);
+                picks.push_back(file);
                 continue;
             }
         }
+        picks.push_back(-1);
         TaskListFileText& text = texts.emplace_back();
         const RootPath& file = index.files[at];
         // A copy of the path of its own, which the name and the source end: copying the
@@ -86,6 +89,7 @@ TaskListFileTexts::Lists TaskListFileTexts::make(const TaskListFileIndex& index,
         }
         text.source = endOf(text.file.path, TaskList::source(text.file, text.project));
     }
+    lists.files = SharedRuns<TaskListFileText>::merged(earlierTexts, std::move(texts), picks);
     // The unchanged files' items have the earlier facts: their marks are the earlier ones,
     // moved stretch by stretch, and only the changed files' items are read.
     std::vector<bool>& tagged = lists.taggedHeadings;

@@ -3,6 +3,7 @@
 #include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
 #include "Snapshot/ItemCarry.h"
+#include "Snapshot/SharedRuns.h"
 #include "Snapshot/SnapshotCache.h"
 #include "Snapshot/SnapshotItems.h"
 
@@ -33,7 +34,8 @@ struct TaskListFileText {
 class TaskListFileTexts {
 public:
     struct Lists {
-        std::vector<TaskListFileText> files;
+        // An unchanged file's text is the very one of the snapshot before.
+        SharedRuns<TaskListFileText> files;
         std::vector<bool> taggedHeadings;
     };
 

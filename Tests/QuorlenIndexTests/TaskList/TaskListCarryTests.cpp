@@ -266,3 +266,59 @@ TEST(TaskListCarry, TheP0TasksFollowTheItems)
     EXPECT_EQ(texts(following), (QStringList{u"first #p0"_s, u"paid #p0"_s, u"call"_s}));
     EXPECT_EQ(TaskListFileIndex::of(*following).p0s, TaskListFileIndex::of(*full).p0s);
 }
+
+// An unchanged file's item facts are the earlier index's very same values when no file came or
+// went, and its texts and its entry in the file list the very same objects in any case; when
+// files come or go the earlier index is left as it was.
+TEST(TaskListCarry, UnchangedFilesShareTheirFacts)
+{
+    const struct {
+        const char* name;
+        std::function<void(Files&)> apply;
+        QString changed;
+        bool shared;
+    } cases[] = {
+        {"an edited file",
+         [](Files& files) { files[u"a.md"_s][1].item.text = u"- [ ] write the notes"_s; },
+         u"a.md"_s, true},
+        {"a file that gains its first items",
+         [](Files& files) { files[u"0.md"_s] = {task(u"R"_s, u"0.md"_s, 1, u"first"_s)}; },
+         u"0.md"_s, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<IndexSnapshot> before = made(base());
+        before->warm(TaskList::builders());
+        const std::vector<NamedFacts> earlier = named(TaskListFileIndex::of(*before));
+        Files after = base();
+        c.apply(after);
+        const std::shared_ptr<IndexSnapshot> following = made(after);
+        following->follow(before, {RootPath{u"R"_s, c.changed}});
+        following->warm(TaskList::builders());
+
+        const TaskListFileIndex& was = TaskListFileIndex::of(*before);
+        const TaskListFileIndex& now = TaskListFileIndex::of(*following);
+        for (size_t run = 0; run < now.runs.size(); ++run) {
+            const RootPath& file = now.runs[run].file;
+            const auto old = std::ranges::find(was.runs, file, &TaskListFileIndex::Run::file);
+            if (file.path == c.changed || old == was.runs.end()) continue;
+            for (qsizetype item = 0; item < now.runs[run].end - now.runs[run].begin; ++item) {
+                const auto at = size_t(now.order[size_t(now.runs[run].begin + item)]);
+                const auto from = size_t(was.order[size_t(old->begin + item)]);
+                EXPECT_EQ(&now.facts[at] == &was.facts[from], c.shared) << file.path.toStdString();
+            }
+            const auto text = [&](const IndexSnapshot& snapshot) {
+                const TaskListFileIndex& index = TaskListFileIndex::of(snapshot);
+                for (const TaskListFileText& made : index.texts->of(index, snapshot.items()).files)
+                    if (made.file == file) return &made;
+                return static_cast<const TaskListFileText*>(nullptr);
+            };
+            EXPECT_EQ(text(*following), text(*before)) << file.path.toStdString();
+            const auto listed = [&](const TaskListFileIndex& index) {
+                return &*std::ranges::find(index.files, file);
+            };
+            EXPECT_EQ(listed(now), listed(was)) << file.path.toStdString();
+        }
+        EXPECT_EQ(named(was), earlier);
+    }
+}

@@ -1,0 +1,189 @@
+#pragma once
+
+#include <algorithm>
+#include <compare>
+#include <cstddef>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace quorlen {
+
+// A list read like a vector, kept as runs of values that several lists share: a list made from
+// another takes over the runs that stay the same (no value is copied, only a table of their
+// addresses) and makes runs of its own for the rest. A run is changed only by the list that
+// made it, while it builds, before anything else holds it.
+template <class T>
+class SharedRuns {
+public:
+    using Run = std::shared_ptr<std::vector<T>>;
+
+    class Iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const T*;
+        using reference = const T&;
+
+        Iterator() = default;
+        explicit Iterator(T* const* at) : m_at(at) {}
+        reference operator*() const { return **m_at; }
+        pointer operator->() const { return *m_at; }
+        reference operator[](difference_type n) const { return *m_at[n]; }
+        Iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        Iterator operator++(int) { return Iterator(m_at++); }
+        Iterator& operator--()
+        {
+            --m_at;
+            return *this;
+        }
+        Iterator operator--(int) { return Iterator(m_at--); }
+        Iterator& operator+=(difference_type n)
+        {
+            m_at += n;
+            return *this;
+        }
+        Iterator& operator-=(difference_type n)
+        {
+            m_at -= n;
+            return *this;
+        }
+        friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
+        friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
+        friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const Iterator& a, const Iterator& b)
+        {
+            return a.m_at - b.m_at;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.m_at == b.m_at; }
+        friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.m_at <=> b.m_at; }
+
+    private:
+        T* const* m_at = nullptr;
+    };
+    using iterator = Iterator;
+    using const_iterator = Iterator;
+    using value_type = T;
+    using size_type = std::size_t;
+
+    SharedRuns() = default;
+    // A list of one run of its own.
+    SharedRuns(std::vector<T> values) { append(std::move(values)); }
+
+    std::size_t size() const { return m_at.size(); }
+    bool empty() const { return m_at.empty(); }
+    const T& operator[](std::size_t at) const { return *m_at[at]; }
+    const T& at(std::size_t at) const
+    {
+        if (at >= m_at.size()) throw std::out_of_range("SharedRuns::at");
+        return *m_at[at];
+    }
+    const T& front() const { return *m_at.front(); }
+    const T& back() const { return *m_at.back(); }
+    Iterator begin() const { return Iterator(m_at.data()); }
+    Iterator end() const { return Iterator(m_at.data() + m_at.size()); }
+
+    // The runs, in order; their values follow each other in the list.
+    const std::vector<Run>& runs() const { return m_runs; }
+    // Appends a run of this list's own.
+    void append(std::vector<T> values)
+    {
+        if (values.empty()) return;
+        share(std::make_shared<std::vector<T>>(std::move(values)));
+    }
+    // Appends a run that another list holds too; its values are never changed again.
+    void share(const Run& run)
+    {
+        if (!run || run->empty()) return;
+        m_runs.push_back(run);
+        for (T& value : *run) m_at.push_back(&value);
+    }
+    // The value at `at`, to change while this list builds; its run must be one no other list
+    // holds (see `detach`).
+    T& change(std::size_t at) { return *m_at[at]; }
+    // A list of `picks.size()` values in order: where a pick is a position in `earlier` (which
+    // may be null when no pick is), that value, shared; where it is -1, the next of `own`, in a
+    // run of the list's own (to `change` while it builds). The list holds the runs of `earlier`
+    // that it lists values of: once it would hold more than `most` runs, or twice as many values
+    // as it lists, it lets go of those it lists nothing of, and once even those are too many,
+    // every value is copied into one run.
+    static SharedRuns merged(const SharedRuns* earlier, std::vector<T> own,
+                             const std::vector<std::ptrdiff_t>& picks, std::size_t most = 16)
+    {
+        SharedRuns made;
+        made.m_at.reserve(picks.size());
+        Run mine = std::make_shared<std::vector<T>>(std::move(own));
+        std::size_t next = 0;
+        for (const std::ptrdiff_t pick : picks)
+            made.m_at.push_back(pick >= 0 ? earlier->m_at[std::size_t(pick)] : &(*mine)[next++]);
+        if (earlier) made.m_runs = earlier->m_runs;
+        if (!mine->empty()) made.m_runs.push_back(std::move(mine));
+        if (made.m_runs.size() > most || made.held() > 2 * made.size()) made.prune(most);
+        return made;
+    }
+
+    bool operator==(const SharedRuns& other) const
+    {
+        return size() == other.size() && std::equal(begin(), end(), other.begin());
+    }
+    bool operator==(const std::vector<T>& other) const
+    {
+        return size() == other.size() && std::equal(begin(), end(), other.begin());
+    }
+
+private:
+    // How many values the runs hold, listed or not.
+    std::size_t held() const
+    {
+        std::size_t count = 0;
+        for (const Run& run : m_runs) count += run->size();
+        return count;
+    }
+
+    // Lets go of the runs no value is listed from; copies every value into one run when more
+    // than four times `most` are left, or they hold more than three times the values listed.
+    void prune(std::size_t most)
+    {
+        struct Span {
+            const T* begin;
+            std::size_t count;
+            std::size_t run;
+        };
+        std::vector<Span> spans;
+        spans.reserve(m_runs.size());
+        for (std::size_t run = 0; run < m_runs.size(); ++run)
+            spans.push_back({m_runs[run]->data(), m_runs[run]->size(), run});
+        std::sort(spans.begin(), spans.end(),
+                  [](const Span& a, const Span& b) { return std::less<>()(a.begin, b.begin); });
+        std::vector<bool> listed(m_runs.size(), false);
+        for (const T* value : m_at) {
+            const auto after = std::upper_bound(
+                spans.begin(), spans.end(), value,
+                [](const T* at, const Span& span) { return std::less<>()(at, span.begin); });
+            listed[(after - 1)->run] = true;
+        }
+        std::vector<Run> kept;
+        for (std::size_t run = 0; run < m_runs.size(); ++run)
+            if (listed[run]) kept.push_back(std::move(m_runs[run]));
+        m_runs = std::move(kept);
+        if (m_runs.size() <= 4 * most && held() <= 3 * m_at.size()) return;
+        std::vector<T> all;
+        all.reserve(m_at.size());
+        for (const T* value : m_at) all.push_back(*value);
+        m_runs.clear();
+        m_at.clear();
+        append(std::move(all));
+    }
+
+    std::vector<Run> m_runs;
+    std::vector<T*> m_at;
+};
+
+}  // namespace quorlen
