@@ -245,6 +245,11 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
 
     auto rows = serviceResult(store.itemPayloads());
     if (!rows) return std::unexpected(rows.error());
+    // The connection's cache is full of the item rows' pages now, which no later save is
+    // likely to touch: it lets go of them (they are read again from the file or the system's
+    // cache when next needed). Failing to changes nothing read.
+    (void)store.db().writeWithoutTransaction(
+        [](Database& db) { return db.execute(u"PRAGMA shrink_memory"_s); });
 
     if (marksAside.joinable())
         marksAside.join();
@@ -298,8 +303,13 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
         else
             files = serviceResult(store.allFiles());
     }
+    // The rows and the open items' marks have served once every item is made.
+    std::vector<Store::ItemPayload>().swap(*rows);
+    forgetSeenMarks();
     if (!files) return std::unexpected(files.error());
     m_files = std::move(*files);
+    // Kept until the next full read: without the spare room the rows were read into.
+    m_files.shrink_to_fit();
     // The store gives them in place order already; sorting is only the fallback.
     if (!std::is_sorted(m_files.begin(), m_files.end(), byPlace))
         std::sort(m_files.begin(), m_files.end(), byPlace);
@@ -313,7 +323,6 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
             std::move(group.file),
             std::make_shared<const std::vector<IndexedItem>>(std::move(group.made)));
     }
-    forgetSeenMarks();
     return {};
 }
 
