@@ -308,8 +308,6 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     forgetSeenMarks();
     if (!files) return std::unexpected(files.error());
     m_files = std::move(*files);
-    // Kept until the next full read: without the spare room the rows were read into.
-    m_files.shrink_to_fit();
     // The store gives them in place order already; sorting is only the fallback.
     if (!std::is_sorted(m_files.begin(), m_files.end(), byPlace))
         std::sort(m_files.begin(), m_files.end(), byPlace);

@@ -39,16 +39,15 @@ Item openItem(const QString& path, qsizetype line)
 }  // namespace
 
 // A full read of an index on disk (read beside its connection, which then lets go of its
-// cache) keeps every file's row and items, the file rows without the spare room they were read
-// into; reading again after that gives the same rows.
-TEST(SnapshotRows, AFullReadKeepsEveryRowAndNoSpareRoom)
+// cache, and of the rows and marks the items were made of) keeps every file's row and items;
+// reading again after that gives the same rows.
+TEST(SnapshotRows, AFullReadKeepsEveryRowAndItem)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const FixedClock clock(QDateTime(QDate(2026, 3, 5), QTime(12, 0), QTimeZone::utc()));
     auto store = Store::open(dir.filePath(QStringLiteral("index.sqlite")), clock, Calendar());
     ASSERT_TRUE(store.has_value());
-    // Five files: read one by one into a list, they leave it room for eight.
     for (int file = 0; file < 5; ++file) {
         const QString path = QStringLiteral("n%1.md").arg(file);
         std::vector<Item> items;
@@ -59,7 +58,6 @@ TEST(SnapshotRows, AFullReadKeepsEveryRowAndNoSpareRoom)
     SnapshotRows rows;
     ASSERT_TRUE(rows.update(**store).has_value());
     ASSERT_EQ(rows.files().size(), 5u);
-    EXPECT_EQ(rows.files().capacity(), rows.files().size());
     EXPECT_EQ(rows.items().size(), 5u);
     EXPECT_EQ(rows.itemCount(), 15u);
     const auto& last = *rows.items().at(RootPath{R, QStringLiteral("n4.md")});
