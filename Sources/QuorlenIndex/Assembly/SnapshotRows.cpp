@@ -297,6 +297,11 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
 
     auto rows = serviceResult(store.itemPayloads());
     if (!rows) return std::unexpected(rows.error());
+    // The connection's cache is full of the item rows' pages now, which no later save is
+    // likely to touch: it lets go of them (they are read again from the file or the system's
+    // cache when next needed). Failing to changes nothing read.
+    (void)store.db().writeWithoutTransaction(
+        [](Database& db) { return db.execute(u"PRAGMA shrink_memory"_s); });
 
     if (marksAside.joinable())
         marksAside.join();
@@ -358,6 +363,9 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
         else
             files = serviceResult(store.allFiles());
     }
+    // The rows and the open items' marks have served once every item is made.
+    std::vector<Store::ItemPayload>().swap(*rows);
+    forgetSeenMarks();
     if (!files) return std::unexpected(files.error());
     m_files = std::move(*files);
     // The store gives them in place order already; sorting is only the fallback.
@@ -373,7 +381,6 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
             std::move(group.file),
             std::make_shared<const std::vector<IndexedItem>>(std::move(group.made)));
     }
-    forgetSeenMarks();
     return {};
 }
 

@@ -21,11 +21,12 @@ struct IndexedItem {
     Item item;
     std::optional<RootPath> project;
     std::optional<QDateTime> doneSince;
-    bool doneBeforeFirstRead = false;
-    bool squashed = false;
     std::optional<QDateTime> ideaSince;
     std::optional<QDateTime> openSince;
     std::optional<QDateTime> seenSince;
+    // The flags side by side, so that they share one word rather than padding one each.
+    bool doneBeforeFirstRead = false;
+    bool squashed = false;
     bool staleSquashed = false;
     // Only the task lists' synthetic focus items have it: boxed, so that the many items
     // without it carry a pointer rather than room for it.

@@ -59,3 +59,13 @@ TEST(IndexedItem, ItemsOfOneFileShareTheirEqualTexts)
     EXPECT_TRUE(shared(run[2].item.tags[0].raw, run[0].item.tags[0].raw));
     EXPECT_FALSE(shared(run[1].item.text, run[0].item.text));
 }
+
+// An item is held over a hundred thousand times: beside its core item it carries no more than
+// its folder, project, dates, flags and a pointer to the rare focus facts.
+TEST(IndexedItem, CarriesLittleBesideItsItem)
+{
+    constexpr size_t facts = sizeof(QString) + sizeof(std::optional<RootPath>) +
+                             4 * sizeof(std::optional<QDateTime>) + sizeof(void*);
+    static_assert(sizeof(IndexedItem) <= sizeof(Item) + facts + sizeof(void*));
+    SUCCEED();
+}
