@@ -81,18 +81,50 @@ inline QByteArray notesOfParagraphs(qint64 size)
     return repeatedLines(size, lines, std::size(lines));
 }
 
-// A task list: sections of checkbox items, most open, some done, one with a tag.
+// A task list: sections of checkbox items, most open, some done, one with a tag. No two tasks
+// read alike: each takes its words from a fixed sequence and its number, as a real list's tasks
+// differ, so what is measured on it is not flattered by lines that repeat.
 inline QByteArray tasksOfAList(qint64 size)
 {
-    static const char* const lines[] = {
-        "## Release\n",
-        "- [ ] update the changelog for the new version\n",
-        "- [x] tag the release branch\n",
-        "- [ ] write the announcement for the mailing list #p2\n",
-        "- [ ] check the download links on the site\n",
-        "\n",
+    static const char* const verbs[] = {
+        "update", "check", "write", "review", "send", "fix",  "plan", "move",
+        "test",   "draft", "book",  "clean",  "sort", "call", "read", "file",
     };
-    return repeatedLines(size, lines, std::size(lines));
+    static const char* const things[] = {
+        "changelog", "release branch", "announcement", "download links", "budget", "backup",
+        "invoice",   "slides",         "roadmap",      "install guide",  "survey", "contract",
+        "server",    "site theme",     "test report",  "meeting agenda",
+    };
+    static const char* const whom[] = {
+        "the team", "the mailing list", "Ana",       "the board",
+        "the docs", "support",          "next week", "the new version",
+    };
+    QByteArray text;
+    text.reserve(size + 1024);
+    quint32 state = 12345;
+    const auto pick = [&state](quint32 count) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 16) % count;
+    };
+    for (qint64 line = 0; text.size() < size; ++line) {
+        const int place = int(line % 6);
+        if (place == 0) {
+            text += "## Release\n";
+        } else if (place == 5) {
+            text += "\n";
+        } else {
+            text += place == 2 ? "- [x] " : "- [ ] ";
+            text += verbs[pick(std::size(verbs))];
+            text += " the ";
+            text += things[pick(std::size(things))];
+            text += " for ";
+            text += whom[pick(std::size(whom))];
+            text += ' ';
+            text += QByteArray::number(line);
+            text += place == 3 ? " #p2\n" : "\n";
+        }
+    }
+    return text;
 }
 
 // The short lines again in Russian: two bytes a letter in UTF-8, so the decoded text needs about

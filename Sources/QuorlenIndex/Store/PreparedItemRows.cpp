@@ -53,7 +53,7 @@ private:
 
 void PreparedItemRows::appendText(const QString& value, size_t place)
 {
-    QByteArray& out = m_blocks.back();
+    QByteArray& out = m_blocks.back().bytes;
     if (place >= m_above.size()) {
         m_above.resize(place + 1);
         m_aboveShared.resize(place + 1, -1);
@@ -81,7 +81,7 @@ void PreparedItemRows::appendText(const QString& value, size_t place)
 
 void PreparedItemRows::appendValue(const SqlValue& value, size_t place)
 {
-    QByteArray& out = m_blocks.back();
+    QByteArray& out = m_blocks.back().bytes;
     std::visit(
         [&](const auto& held) {
             using T = std::decay_t<decltype(held)>;
@@ -130,19 +130,23 @@ void PreparedItemRows::append(const PreparedItemRow& row)
 {
     // Rows go into blocks of a fixed size, a new block when the last has no room for the row:
     // growing one buffer would hold it twice while it moves, and keep room for rows to come as
-    // big as the rows, while a big file's rows are made beside its lines.
+    // big as the rows, while a big file's rows are made beside its lines. A row too big for a
+    // block has one of its own, and the next row starts a new one, so every row starts where a
+    // short offset reaches.
     const qsizetype bound = packedBound(row);
-    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < bound) {
-        if (!m_blocks.empty()) m_blocks.back().squeeze();
+    if (m_blocks.empty() || m_blocks.back().bytes.size() > 0xffff ||
+        m_blocks.back().bytes.capacity() - m_blocks.back().bytes.size() < bound) {
+        if (!m_blocks.empty()) close(m_blocks.back());
         QByteArray block;
         block.reserve(std::max(bound, blockSize));
-        m_blocks.push_back(std::move(block));
+        m_blocks.push_back({std::move(block), m_offsets.size(), false});
     }
-    if (m_starts.size() == m_starts.capacity())
-        m_starts.reserve(m_starts.size() + m_starts.size() / 8 + 256);
-    QByteArray& out = m_blocks.back();
+    if (m_offsets.size() == m_offsets.capacity())
+        m_offsets.reserve(m_offsets.size() + m_offsets.size() / 8 + 256);
+    QByteArray& out = m_blocks.back().bytes;
+    const qsizetype start = out.size();
     // The keys come first: a write reads them alone before it reads the values.
-    m_starts.push_back((quint64(m_blocks.size() - 1) << 32) | quint64(out.size()));
+    m_offsets.push_back(quint16(start));
     if (row.doneKey)
         appendText(*row.doneKey, 0);
     else
@@ -151,13 +155,24 @@ void PreparedItemRows::append(const PreparedItemRow& row)
     appendNumber(out, row.values.size());
     size_t place = 2;
     for (const SqlValue& value : row.values) appendValue(value, place++);
+    m_packedSize += out.size() - start;
+}
+
+void PreparedItemRows::close(Block& block)
+{
+    if (m_packedSize >= compressFrom) {
+        // The fastest level: a row's texts repeat within the row, which any level finds.
+        block.bytes = qCompress(block.bytes, 1);
+        block.compressed = true;
+    }
+    block.bytes.squeeze();
 }
 
 void PreparedItemRows::squeeze()
 {
-    if (!m_blocks.empty()) m_blocks.back().squeeze();
+    if (!m_blocks.empty()) close(m_blocks.back());
     m_blocks.shrink_to_fit();
-    m_starts.shrink_to_fit();
+    m_offsets.shrink_to_fit();
     m_above.clear();
     m_above.shrink_to_fit();
     m_aboveShared.clear();
@@ -209,21 +224,35 @@ SqlValues PreparedItemRows::values(Reader& in) const
     return values;
 }
 
-const char* PreparedItemRows::rowAt(size_t i) const
+PreparedItemRows::RowBytes PreparedItemRows::rowAt(size_t i) const
 {
-    const quint64 start = m_starts[i];
-    return m_blocks[size_t(start >> 32)].constData() + qsizetype(start & 0xffffffffu);
+    const auto after =
+        std::upper_bound(m_blocks.begin(), m_blocks.end(), i,
+                         [](size_t row, const Block& block) { return row < block.firstRow; });
+    const auto at = size_t(after - m_blocks.begin()) - 1;
+    const Block& block = m_blocks[at];
+    if (!block.compressed) return {QByteArray(), block.bytes.constData() + m_offsets[i]};
+    const std::lock_guard held(m_unpacked.lock);
+    if (m_unpacked.block != at) {
+        // The block let go first, so two are never held at once.
+        m_unpacked.bytes = QByteArray();
+        m_unpacked.bytes = qUncompress(block.bytes);
+        m_unpacked.block = at;
+    }
+    return {m_unpacked.bytes, m_unpacked.bytes.constData() + m_offsets[i]};
 }
 
 PreparedItemRows::Keys PreparedItemRows::keys(size_t i) const
 {
-    Reader in(rowAt(i));
+    const RowBytes row = rowAt(i);
+    Reader in(row.at);
     return keys(in);
 }
 
 SqlValues PreparedItemRows::values(size_t i) const
 {
-    Reader in(rowAt(i));
+    const RowBytes row = rowAt(i);
+    Reader in(row.at);
     keys(in);
     return values(in);
 }
@@ -237,9 +266,10 @@ QByteArrayView PreparedItemRows::text(Reader& in) const
 
 PreparedItemRows::KeyTexts PreparedItemRows::keyTexts(size_t i) const
 {
-    Reader in(rowAt(i));
+    const RowBytes row = rowAt(i);
+    Reader in(row.at);
     KeyTexts keys;
-    if (Tag(*rowAt(i)) == Tag::null)
+    if (Tag(*row.at) == Tag::null)
         in.tag();
     else
         keys.doneKey = text(in);
@@ -250,9 +280,10 @@ PreparedItemRows::KeyTexts PreparedItemRows::keyTexts(size_t i) const
 std::expected<void, DatabaseError> PreparedItemRows::bindValues(size_t i,
                                                                 Statement& statement) const
 {
-    Reader in(rowAt(i));
+    const RowBytes row = rowAt(i);
+    Reader in(row.at);
     // Past the keys.
-    if (Tag(*rowAt(i)) == Tag::null)
+    if (Tag(*row.at) == Tag::null)
         in.tag();
     else
         text(in);
@@ -296,7 +327,8 @@ std::expected<void, DatabaseError> PreparedItemRows::bindValues(size_t i,
 
 PreparedItemRow PreparedItemRows::operator[](size_t i) const
 {
-    Reader in(rowAt(i));
+    const RowBytes row = rowAt(i);
+    Reader in(row.at);
     Keys read = keys(in);
     return {values(in), std::move(read.doneKey), std::move(read.seenKey)};
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <expected>
 #include <iterator>
+#include <mutex>
 #include <vector>
 
 namespace quorlen {
@@ -25,6 +26,12 @@ class Statement;
 //
 // Texts are bound to the database as UTF-8 and the keys are compared with keys read back from
 // it, so keeping them as UTF-8 changes nothing that is written or matched.
+//
+// Once a file's rows pass a megabyte, each block is compressed as it fills: a task list's rows
+// repeat each item's text in its anchor, keys and payload, and kept plain they came to about
+// seven times the file. A compressed block is unpacked when a row in it is read, and the last one
+// unpacked is kept, so a write's passes, each in row order, unpack every block once a pass.
+// Smaller files' rows stay plain and pay nothing.
 class PreparedItemRows {
 public:
     class const_iterator {
@@ -53,8 +60,8 @@ public:
     // Gives back the room kept for rows to come; called once the last row is in.
     void squeeze();
 
-    size_t size() const { return m_starts.size(); }
-    bool empty() const { return m_starts.empty(); }
+    size_t size() const { return m_offsets.size(); }
+    bool empty() const { return m_offsets.empty(); }
     // The row as it was appended (texts as UTF-8 reads them back). `i` must be below size().
     PreparedItemRow operator[](size_t i) const;
     // Only the keys of a row, or only its values: what a write reads in each of its passes.
@@ -64,15 +71,16 @@ public:
     };
     Keys keys(size_t i) const;
     SqlValues values(size_t i) const;
-    // A row's keys as the UTF-8 the rows hold, valid while they are: what a write binds.
+    // A row's keys as the UTF-8 the rows hold, valid until a row of another block is read: a big
+    // file's compressed blocks are unpacked one at a time.
     struct KeyTexts {
         std::optional<QByteArrayView> doneKey;
         QByteArrayView seenKey;
     };
     KeyTexts keyTexts(size_t i) const;
     // Binds a row's values to the parameters 1, 2, 3 ... of `statement` straight from the
-    // packed bytes, texts and bytes not copied: the rows must stay unchanged until the
-    // statement is bound again or given back.
+    // packed bytes, texts and bytes not copied: the rows must stay unchanged, and no row of
+    // another block be read, until the statement is bound again or given back.
     std::expected<void, DatabaseError> bindValues(size_t i, Statement& statement) const;
 
     const_iterator begin() const { return {this, 0}; }
@@ -88,10 +96,44 @@ private:
     void appendText(const QString& text, size_t place);
 
     static constexpr qsizetype blockSize = 64 * 1024;
-    const char* rowAt(size_t i) const;
+    static constexpr qsizetype compressFrom = 1024 * 1024;
 
-    std::vector<QByteArray> m_blocks;
-    std::vector<quint64> m_starts;         // where each row begins: its block, and where in it
+    struct Block {
+        QByteArray bytes;  // packed rows, compressed once the rows pass `compressFrom`
+        size_t firstRow = 0;
+        bool compressed = false;
+    };
+    // A row's bytes, and the unpacked block that holds them when its block is compressed.
+    struct RowBytes {
+        QByteArray held;
+        const char* at;
+    };
+    RowBytes rowAt(size_t i) const;
+    void close(Block& block);
+
+    // The block last unpacked. Reading is const, so it may come from more than one thread: the
+    // block is handed out under a lock, shared with the reader. A copy starts with none.
+    struct Unpacked {
+        std::mutex lock;
+        size_t block = size_t(-1);
+        QByteArray bytes;
+
+        Unpacked() = default;
+        Unpacked(const Unpacked&) {}
+        Unpacked& operator=(const Unpacked&)
+        {
+            const std::lock_guard held(lock);
+            block = size_t(-1);
+            bytes = QByteArray();
+            return *this;
+        }
+    };
+
+    std::vector<Block> m_blocks;
+    // Where each row begins in its block: a row starts in the first 64 KB of its block.
+    std::vector<quint16> m_offsets;
+    qsizetype m_packedSize = 0;  // the rows' bytes before compression
+    mutable Unpacked m_unpacked;
     std::vector<QString> m_shared;         // texts that rows name by number
     std::vector<QByteArray> m_sharedUtf8;  // the same texts as UTF-8, for binding
     // The text each place held in the row above, and its number once shared.

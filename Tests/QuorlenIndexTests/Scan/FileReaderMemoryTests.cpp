@@ -335,8 +335,10 @@ TEST(FileReaderMemory, ItemsBecomeRowsAsTheParseMakesThem)
 // a reader asks for it, instead of as UTF-16 text (twice an ASCII file) beside a line object for
 // every line. Before, a note of short lines peaked at 5.2 times the file, prose at 5.0, paragraphs
 // at 3.7, Russian at 3.2 and a task list at 13.3; now 2.5, 2.2, 1.6, 2.0 and 8.9. A task list
-// stays above the rest: its rows alone are nearly seven times the file. A quarter of the size
-// shows the same ratios.
+// stayed above the rest, its rows alone nearly seven times the file, until a big file's rows were
+// compressed block by block as they fill: now its rows are about twice the file and its peak
+// about six times (the walk of its lines and their facts). A quarter of the size shows the same
+// ratios.
 TEST(FileReaderMemory, AUtf8NoteIsParsedOverItsBytes)
 {
 #if !defined(QUORLEN_HEAP_HOOKS)
@@ -347,12 +349,13 @@ TEST(FileReaderMemory, AUtf8NoteIsParsedOverItsBytes)
     const struct {
         const char* name;
         QByteArray (*make)(qint64);
-        double peak;  // the most held, times the file
+        double peak;                      // the most held, times the file
+        std::optional<double> kept = {};  // what the outcome holds, times the file
     } cases[] = {
         {"short.md", notesOfShortLines, 3.0},      {"prose.md", notesOfProse, 3.0},
         {"paragraphs.md", notesOfParagraphs, 3.0}, {"russian.md", notesInRussian, 3.0},
-        {"TODO.md", tasksOfAList, 10.0},
+        {"TODO.md", tasksOfAList, 7.0, 2.5},
     };
-    for (const auto& c : cases) expectHeldBelow(c.name, c.make, size, {c.peak, std::nullopt});
+    for (const auto& c : cases) expectHeldBelow(c.name, c.make, size, {c.peak, c.kept});
 #endif
 }

@@ -52,3 +52,65 @@ TEST(PreparedItemRows, RowsReadBackAsTheyWereAppended)
     EXPECT_EQ(i, rows.size());
     EXPECT_TRUE(PreparedItemRows().empty());
 }
+
+// Rows well past the size from which blocks are compressed (megabytes of rows, texts that do not
+// repeat, a few rows bigger than a block) read back exactly: in order, whole and through their
+// keys and values as a write's passes read them, and at random, where each read may need another
+// block unpacked. A copy reads the same rows.
+TEST(PreparedItemRows, ManyRowsReadBackInOrderAndAtRandom)
+{
+    const QString folder = QStringLiteral("r");
+    const QString path = QStringLiteral("TODO.md");
+    quint32 state = 7;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    const auto rowOf = [&](size_t i) {
+        const QString text =
+            QStringLiteral("task %1 of the list, word %2 \u00e9\u043b").arg(i).arg(next(), 0, 36);
+        const bool done = i % 5 == 2;
+        const QString seenKey = QStringLiteral("Release\x1F") + text;
+        SqlValues values{nullptr,
+                         folder,
+                         path,
+                         qint64(i),
+                         QStringLiteral("todo"),
+                         text,
+                         QByteArray::number(next())};
+        // Now and then a row bigger than a block.
+        if (i % 1000 == 999)
+            values.push_back(QString(70000 + int(i % 7), QChar(char16_t(u'a' + i % 26))));
+        return PreparedItemRow{
+            std::move(values),
+            done ? std::optional<QString>(QStringLiteral("{\"done\":") + text) : std::nullopt,
+            seenKey};
+    };
+    std::vector<PreparedItemRow> rows;
+    for (size_t i = 0; i < 40000; ++i) rows.push_back(rowOf(i));
+    PreparedItemRows packed;
+    for (const PreparedItemRow& row : rows) packed.append(row);
+    packed.squeeze();
+    const PreparedItemRows copy = packed;
+
+    ASSERT_EQ(packed.size(), rows.size());
+    ASSERT_EQ(copy.size(), rows.size());
+    const auto expectRow = [&](size_t i, const PreparedItemRow& row) {
+        ASSERT_EQ(row.values, rows[i].values) << "row " << i;
+        ASSERT_EQ(row.doneKey, rows[i].doneKey) << "row " << i;
+        ASSERT_EQ(row.seenKey, rows[i].seenKey) << "row " << i;
+    };
+    size_t i = 0;
+    for (const PreparedItemRow& row : packed) expectRow(i++, row);
+    EXPECT_EQ(i, rows.size());
+    for (i = 0; i < rows.size(); ++i) {
+        const PreparedItemRows::Keys keys = packed.keys(i);
+        expectRow(i, {rows[i].values, keys.doneKey, keys.seenKey});
+    }
+    for (i = 0; i < rows.size(); ++i)
+        expectRow(i, {packed.values(i), rows[i].doneKey, rows[i].seenKey});
+    for (int n = 0; n < 3000; ++n) {
+        const size_t at = next() % rows.size();
+        expectRow(at, n % 2 ? packed[at] : copy[at]);
+    }
+}
