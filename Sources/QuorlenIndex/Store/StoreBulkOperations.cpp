@@ -260,6 +260,18 @@ Void runOnce(Statement& statement, const SqlValues& values)
     return ran;
 }
 
+// Inserts a file's item rows, each bound straight from its packed bytes.
+Void insertItems(BlockWrite& write, const PreparedItemRows& items)
+{
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (auto bound = items.bindValues(i, write.insertItem); !bound) return bound;
+        auto ran = write.insertItem.run();
+        write.insertItem.reset();
+        if (!ran) return ran;
+    }
+    return {};
+}
+
 // A file with no stored row: its rows are inserted as they come, with no reads first. A key met
 // twice in the file is inserted once (the second insert finds it there).
 Void writeNewFile(BlockWrite& write, const FileSave& save, const QByteArray& path)
@@ -274,13 +286,7 @@ Void writeNewFile(BlockWrite& write, const FileSave& save, const QByteArray& pat
                           : write.seenMarks.insert(write.insertSeen, path, keys.seenKey, true);
         if (!marked) return marked;
     }
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (auto bound = items.bindValues(i, write.insertItem); !bound) return bound;
-        auto ran = write.insertItem.run();
-        write.insertItem.reset();
-        if (!ran) return ran;
-    }
-    return {};
+    return insertItems(write, items);
 }
 
 Void writeFile(Database& db, BlockWrite& write, const FileSave& save, const QDateTime& now)
@@ -385,13 +391,7 @@ Void writeFile(Database& db, BlockWrite& write, const FileSave& save, const QDat
 
     // Item rows are replaced whole.
     if (auto cleared = db.execute(sql.deleteItems, file); !cleared) return cleared;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (auto bound = items.bindValues(i, write.insertItem); !bound) return bound;
-        auto ran = write.insertItem.run();
-        write.insertItem.reset();
-        if (!ran) return ran;
-    }
-    return {};
+    return insertItems(write, items);
 }
 
 }  // namespace
