@@ -35,17 +35,35 @@ private:
     QString m_text;
 };
 
-// The columns of a seen mark after its folder and path, read as the record's own decoder reads
-// them, by name.
-template <class Record>
-std::expected<void, DatabaseError> readMark(const Row& row, Record& record)
-{
-    if (auto error = readColumn(record.firstSeen, row.date(u"firstSeen")))
-        return std::unexpected(*error);
-    if (auto error = readColumn(record.onFirstRead, row.boolean(u"onFirstRead")))
-        return std::unexpected(*error);
-    return {};
-}
+// What both kinds of seen mark read alike: the folder and path (held once for a run of rows that
+// repeat them), the key, and when and how the mark was made (each moment held once: marks were
+// mostly made at a few moments). The rest is read by name, as the record's own decoder reads it.
+class MarkColumns {
+public:
+    template <class Record>
+    std::expected<void, DatabaseError> read(const Statement& statement, const Row& row,
+                                            Record& record, QString Record::*key,
+                                            QStringView keyColumn)
+    {
+        if (auto error = readColumn(record.rootID, m_root.read(statement, 0, "rootID")))
+            return std::unexpected(*error);
+        if (auto error = readColumn(record.path, m_path.read(statement, 1, "path")))
+            return std::unexpected(*error);
+        if (auto error = readColumn(record.*key, row.text(keyColumn)))
+            return std::unexpected(*error);
+        if (auto error = readColumn(record.firstSeen, row.date(u"firstSeen")))
+            return std::unexpected(*error);
+        if (auto error = readColumn(record.onFirstRead, row.boolean(u"onFirstRead")))
+            return std::unexpected(*error);
+        m_moments.share(record.firstSeen);
+        return {};
+    }
+
+private:
+    SharedText m_root;
+    SharedText m_path;
+    SharedValues m_moments;
+};
 
 }  // namespace
 
@@ -57,21 +75,14 @@ Store::Result<std::map<Store::DoneKey, DoneSeenRecord>> Store::doneSeen()
                                         "\"onFirstRead\", \"squashed\" FROM \"doneSeen\""));
         if (!statement) return std::unexpected(statement.error());
         std::map<DoneKey, DoneSeenRecord> marks;
-        SharedText root;
-        SharedText path;
-        // Marks were mostly made at a few moments: each is held once.
-        SharedValues moments;
+        MarkColumns columns;
         auto read =
             forEachRow(*statement, [&](const Row& row) -> std::expected<void, DatabaseError> {
                 DoneSeenRecord mark;
-                if (auto error = readColumn(mark.rootID, root.read(*statement, 0, "rootID")))
-                    return std::unexpected(*error);
-                if (auto error = readColumn(mark.path, path.read(*statement, 1, "path")))
-                    return std::unexpected(*error);
-                if (auto error = readColumn(mark.anchor, row.text(u"anchor")))
-                    return std::unexpected(*error);
-                if (auto done = readMark(row, mark); !done) return done;
-                moments.share(mark.firstSeen);
+                if (auto columnsRead =
+                        columns.read(*statement, row, mark, &DoneSeenRecord::anchor, u"anchor");
+                    !columnsRead)
+                    return columnsRead;
                 if (auto error = readColumn(mark.squashed, row.boolean(u"squashed")))
                     return std::unexpected(*error);
                 DoneKey key{mark.rootID, mark.anchor};
@@ -92,10 +103,7 @@ Store::Result<QHash<RootPath, std::map<QString, IdeaSeenRecord>>> Store::ideasSe
                                         "\"onFirstRead\", \"staleSquashed\" FROM \"ideaSeen\""));
         if (!statement) return std::unexpected(statement.error());
         Marks marks;
-        SharedText root;
-        SharedText path;
-        // Marks were mostly made at a few moments: each is held once.
-        SharedValues moments;
+        MarkColumns columns;
         // The marks of one file mostly come one after another: they are gathered and put in
         // with one look-up.
         std::optional<RootPath> file;
@@ -112,14 +120,10 @@ Store::Result<QHash<RootPath, std::map<QString, IdeaSeenRecord>>> Store::ideasSe
         auto read =
             forEachRow(*statement, [&](const Row& row) -> std::expected<void, DatabaseError> {
                 IdeaSeenRecord mark;
-                if (auto error = readColumn(mark.rootID, root.read(*statement, 0, "rootID")))
-                    return std::unexpected(*error);
-                if (auto error = readColumn(mark.path, path.read(*statement, 1, "path")))
-                    return std::unexpected(*error);
-                if (auto error = readColumn(mark.key, row.text(u"key")))
-                    return std::unexpected(*error);
-                if (auto done = readMark(row, mark); !done) return done;
-                moments.share(mark.firstSeen);
+                if (auto columnsRead =
+                        columns.read(*statement, row, mark, &IdeaSeenRecord::key, u"key");
+                    !columnsRead)
+                    return columnsRead;
                 if (auto error = readColumn(mark.staleSquashed, row.boolean(u"staleSquashed")))
                     return std::unexpected(*error);
                 if (!file || file->root != mark.rootID || file->path != mark.path) {

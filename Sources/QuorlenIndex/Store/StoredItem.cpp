@@ -117,19 +117,20 @@ StoredItem::StoredItem(const Item& item)
     if (item.block) block = std::vector<qint64>{item.block->lower, item.block->upper};
 }
 
+std::optional<ItemSource> StoredItem::sourceFrom(QStringView word)
+{
+    if (word == u"taggedHeading") return ItemSource::taggedHeading();
+    if (word == u"sectionChild") return ItemSource::sectionChild();
+    if (word == u"taggedLine") return ItemSource::taggedLine();
+    if (word.startsWith(u"taskFile:")) {
+        if (auto shape = fromRaw<TaskShape>(word.mid(9))) return ItemSource::taskFile(*shape);
+    }
+    return std::nullopt;
+}
+
 std::optional<Item> StoredItem::item(const QString& path) const
 {
-    std::optional<ItemSource> itemSource;
-    if (source == u"taggedHeading")
-        itemSource = ItemSource::taggedHeading();
-    else if (source == u"sectionChild")
-        itemSource = ItemSource::sectionChild();
-    else if (source == u"taggedLine")
-        itemSource = ItemSource::taggedLine();
-    else if (source.startsWith(u"taskFile:")) {
-        if (auto shape = fromRaw<TaskShape>(QStringView(source).mid(9)))
-            itemSource = ItemSource::taskFile(*shape);
-    }
+    const std::optional<ItemSource> itemSource = sourceFrom(source);
     const auto itemKind = fromRaw<ItemKind>(kind);
     const auto itemStatus = fromRaw<ItemStatus>(status);
     const auto itemForm = fromRaw<ItemForm>(form);

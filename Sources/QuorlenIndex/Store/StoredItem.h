@@ -44,6 +44,8 @@ struct StoredItem {
     // Rebuilds the core item with the file path given (the row's, not the anchor's); nothing
     // when a stored word is not one this version knows, or a stored tag's range runs backwards.
     std::optional<Item> item(const QString& path) const;
+    // The source a stored word names; none for a word this version does not know.
+    static std::optional<ItemSource> sourceFrom(QStringView word);
 
     JsonValue toJson() const;
     // Fails when a required member is missing or of the wrong kind.

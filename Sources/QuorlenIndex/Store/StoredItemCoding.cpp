@@ -31,19 +31,6 @@ const CompactReader::Words& knownWords()
     return words;
 }
 
-// The source a stored word names, as `StoredItem::item` reads it; none for a word this version
-// does not know.
-std::optional<ItemSource> sourceFrom(QStringView word)
-{
-    if (word == u"taggedHeading") return ItemSource::taggedHeading();
-    if (word == u"sectionChild") return ItemSource::sectionChild();
-    if (word == u"taggedLine") return ItemSource::taggedLine();
-    if (word.startsWith(u"taskFile:")) {
-        if (auto shape = fromRaw<TaskShape>(word.mid(9))) return ItemSource::taskFile(*shape);
-    }
-    return std::nullopt;
-}
-
 // The first byte of every compact payload. JSON text never starts with it, and a later form
 // takes the next number.
 constexpr char kForm = 1;
@@ -176,7 +163,7 @@ std::expected<std::optional<Item>, DatabaseError> StoredItemCoding::itemFrom(QBy
             DatabaseError::decoding(QStringLiteral("item payload: the compact form is cut short "
                                                    "or runs on")));
 
-    const std::optional<ItemSource> itemSource = sourceFrom(source);
+    const std::optional<ItemSource> itemSource = StoredItem::sourceFrom(source);
     const std::optional<ItemKind> itemKind = fromRaw<ItemKind>(kind);
     const std::optional<ItemStatus> itemStatus = fromRaw<ItemStatus>(status);
     const std::optional<ItemForm> itemForm = fromRaw<ItemForm>(form);
