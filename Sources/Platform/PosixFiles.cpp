@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -47,11 +48,15 @@ bool isDots(const char* name)
     return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
 
-// The name as text, or none when the text does not encode back to the same bytes.
+// The name as text, or none when the text does not encode back to the same bytes. A name of
+// ASCII alone (nearly every name) always does: it is decoded once, with no encoding back.
 std::optional<QString> exactName(const char* name, QStringList* undecodable)
 {
+    const QByteArrayView bytes(name);
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QString decoded = QFile::decodeName(name);
-    if (QFile::encodeName(decoded) == QByteArrayView(name)) return decoded;
+    if (QFile::encodeName(decoded) == bytes) return decoded;
     if (undecodable != nullptr) undecodable->append(decoded);
     return std::nullopt;
 }
@@ -119,43 +124,95 @@ bool isFolder(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+namespace {
+
+// Whether the open file is a regular one, or the errno of asking.
+std::expected<qint64, int> regularSize(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return std::unexpected(errno);
+    if (!S_ISREG(info.st_mode)) return std::unexpected(EINVAL);
+    return qint64(info.st_size);
+}
+
+// One read into the room after `filled`, retried when a signal cuts it short.
+ssize_t readInto(int fd, QByteArray& bytes, qsizetype filled)
+{
+    while (true) {
+        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got >= 0 || errno != EINTR) return got;
+    }
+}
+
+// Reads the rest of a regular file on from `filled`, growing the buffer as it fills. A read
+// that stops short at exactly `size` has met the end: asking again only to be told so would
+// cost a system call a file. A file that grew meanwhile fills the room, and is read on to its
+// end.
+std::expected<QByteArray, int> readRest(int fd, QByteArray bytes, qsizetype filled, qint64 size)
+{
+    while (true) {
+        if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+        const qsizetype wanted = bytes.size() - filled;
+        const ssize_t got = readInto(fd, bytes, filled);
+        if (got < 0) return std::unexpected(errno);
+        if (got == 0) break;
+        filled += qsizetype(got);
+        if (qsizetype(got) < wanted && filled == size && size > 0) break;
+    }
+    bytes.truncate(filled);
+    return bytes;
+}
+
+// Opening without blocking: a FIFO put in place of a file between the walk's look and this read
+// would otherwise wait for a writer forever.
+int openToRead(const QString& path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+}
+
+// The buffer for a file of `size` bytes, with room to see its end in the same read.
+QByteArray roomFor(qint64 size)
+{
+    return QByteArray(size > 0 ? qsizetype(size) + 1 : 4096, Qt::Uninitialized);
+}
+
+}  // namespace
+
 std::expected<QByteArray, int> read(const QString& path)
 {
-    // Opening without blocking and checking what was opened: a FIFO put in place of a file
-    // between the walk's look and this read would otherwise wait for a writer forever.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = openToRead(path);
     if (fd < 0) return std::unexpected(errno);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
+    // What was opened is checked before anything is read.
+    auto size = regularSize(fd);
+    auto bytes = size ? readRest(fd, roomFor(*size), 0, *size)
+                      : std::expected<QByteArray, int>(std::unexpected(size.error()));
+    ::close(fd);
+    return bytes;
+}
+
+std::expected<QByteArray, int> read(const QString& path, qint64 expectedSize)
+{
+    if (expectedSize < 0) return read(path);
+    const int fd = openToRead(path);
+    if (fd < 0) return std::unexpected(errno);
+    QByteArray bytes = roomFor(expectedSize);
+    const ssize_t got = readInto(fd, bytes, 0);
+    if (got < 0) {
         const int error = errno;
         ::close(fd);
         return std::unexpected(error);
     }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return std::unexpected(EINVAL);
-    }
-    // Read straight into the result, sized from fstat with room to see the end in one more
-    // read; a file that grew meanwhile grows the buffer.
-    qsizetype capacity = 4096;
-    if (info.st_size > 0) capacity = qsizetype(info.st_size) + 1;
-    QByteArray bytes(capacity, Qt::Uninitialized);
-    qsizetype filled = 0;
-    while (true) {
-        if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            return std::unexpected(error);
-        }
-        if (got == 0) break;
-        filled += qsizetype(got);
+    std::expected<QByteArray, int> out;
+    if (got == expectedSize) {
+        bytes.truncate(qsizetype(got));
+        out = std::move(bytes);
+    } else if (auto size = regularSize(fd)) {
+        out = readRest(fd, std::move(bytes), qsizetype(got), *size);
+    } else {
+        out = std::unexpected(size.error());
     }
     ::close(fd);
-    bytes.truncate(filled);
-    return bytes;
+    return out;
 }
 
 std::expected<QString, int> realPath(const QString& path)

@@ -47,6 +47,11 @@ bool isFolder(const QString& path);
 // The whole content of a regular file; anything else (a FIFO, a device) fails with EINVAL
 // instead of blocking the reader.
 std::expected<QByteArray, int> read(const QString& path);
+// The same for a file a stat just gave `expectedSize` for: when one read stops short at exactly
+// that size, the file is taken as read whole without asking the system what it is (an open that
+// does not block, and a read bounded by the size, cannot hang on a FIFO or run on in a device).
+// Any other outcome is read on as `read` does, after the same check.
+std::expected<QByteArray, int> read(const QString& path, qint64 expectedSize);
 // The canonical location (links, "." and ".." resolved); none when realpath fails.
 std::expected<QString, int> realPath(const QString& path);
 // Whether a failure says the path is gone (ENOENT, ENOTDIR).

@@ -37,48 +37,54 @@ bool isIntegerToken(const QByteArray& token)
 void writeString(const QString& s, bool escapeSlashes, QByteArray& out)
 {
     static const char hex[] = "0123456789abcdef";
-    out.append('"');
     const QByteArray utf8 = s.toUtf8();
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
+    out.append('"');
+    // Characters that need no escape (nearly all) go out in runs, not one at a time.
+    const char* run = utf8.constData();
+    const char* const end = run + utf8.size();
+    for (const char* at = run; at != end; ++at) {
+        const auto c = static_cast<unsigned char>(*at);
+        const char* escape = nullptr;
         switch (c) {
             case '"':
-                out.append("\\\"");
+                escape = "\\\"";
                 break;
             case '\\':
-                out.append("\\\\");
+                escape = "\\\\";
                 break;
             case '\b':
-                out.append("\\b");
+                escape = "\\b";
                 break;
             case '\f':
-                out.append("\\f");
+                escape = "\\f";
                 break;
             case '\n':
-                out.append("\\n");
+                escape = "\\n";
                 break;
             case '\r':
-                out.append("\\r");
+                escape = "\\r";
                 break;
             case '\t':
-                out.append("\\t");
+                escape = "\\t";
                 break;
             case '/':
-                if (escapeSlashes)
-                    out.append("\\/");
-                else
-                    out.append('/');
+                if (escapeSlashes) escape = "\\/";
                 break;
             default:
-                if (c < 0x20) {
-                    out.append("\\u00");
-                    out.append(hex[c >> 4]);
-                    out.append(hex[c & 0xF]);
-                } else {
-                    out.append(ch);
-                }
+                break;
+        }
+        if (escape == nullptr && c >= 0x20) continue;
+        out.append(run, at - run);
+        run = at + 1;
+        if (escape != nullptr) {
+            out.append(escape);
+        } else {
+            out.append("\\u00");
+            out.append(hex[c >> 4]);
+            out.append(hex[c & 0xF]);
         }
     }
+    out.append(run, end - run);
     out.append('"');
 }
 

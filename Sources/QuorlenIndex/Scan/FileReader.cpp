@@ -132,7 +132,7 @@ std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
 
     if (unchanged(stat, existing, reparse)) return outcome;
 
-    auto bytes = m_fileSystem->read(m_root->absolute(path));
+    auto bytes = m_fileSystem->read(m_root->absolute(path), stat.size);
     if (!bytes) return outcome;  // left as stored; the next walk or batch decides again
     const QByteArray hash = sha256(*bytes);
 
@@ -153,7 +153,8 @@ std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
         outcome.action = Outcome::Action::save;
         outcome.save = std::move(*save);
         outcome.changed = true;
-        return outcome;
+        // Moved, not copied: it is not used again, and it holds every row of the file.
+        return std::move(outcome);
     };
 
     // A big file of UTF-8 text is read over its bytes, its lines kept as places in them: it is

@@ -76,6 +76,11 @@ std::expected<QByteArray, int> ScanFileSystem::read(const QString& path) const
     return PosixFiles::read(path);
 }
 
+std::expected<QByteArray, int> ScanFileSystem::read(const QString& path, qint64 expectedSize) const
+{
+    return PosixFiles::read(path, expectedSize);
+}
+
 const ScanFileSystem& ScanFileSystem::posix()
 {
     static const PosixFileSystem system;

@@ -36,6 +36,9 @@ public:
     virtual bool isFolder(const QString& path) const;
     // The whole content of a file.
     virtual std::expected<QByteArray, int> read(const QString& path) const;
+    // The same for a file a stat just gave `expectedSize` for, which the plain calls use to
+    // read most files in one call.
+    virtual std::expected<QByteArray, int> read(const QString& path, qint64 expectedSize) const;
 
     // The plain POSIX calls.
     static const ScanFileSystem& posix();

@@ -1,0 +1,95 @@
+#include "Scan/ScanFileSystem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace quorlen;
+
+namespace {
+
+QByteArray bytesOf(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i) bytes[i] = char('a' + i % 26);
+    return bytes;
+}
+
+}  // namespace
+
+// A file is read whole whatever size its stat gave: the true one, one that was smaller (the file
+// grew since) or larger (it shrank), and none at all.
+TEST(ScanFileSystem, ReadsAFileWholeWhateverSizeItsStatGave)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ScanFileSystem& files = ScanFileSystem::posix();
+    for (const qsizetype size : {0, 1, 4095, 4096, 4097, 300000}) {
+        const QString path = dir.filePath(QStringLiteral("f%1.md").arg(size));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytesOf(size));
+        file.close();
+        for (const qint64 stated : {qint64(size), qint64(0), qint64(size / 2), qint64(size + 7),
+                                    qint64(size * 3 + 10), qint64(-1)}) {
+            const auto read = files.read(path, stated);
+            ASSERT_TRUE(read.has_value()) << size << " stated " << stated;
+            EXPECT_EQ(*read, bytesOf(size)) << size << " stated " << stated;
+        }
+        EXPECT_EQ(files.read(path), bytesOf(size));
+    }
+    EXPECT_EQ(files.read(dir.filePath(QStringLiteral("missing.md")), 3), std::unexpected(ENOENT));
+}
+
+// A FIFO put where a file was is never waited on, whatever size the walk saw, and a folder is no
+// file.
+TEST(ScanFileSystem, AFifoOrAFolderInPlaceOfAFileIsNotWaitedOn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe.md"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(ScanFileSystem::posix().read(fifo).has_value());
+    EXPECT_FALSE(ScanFileSystem::posix().read(fifo, 12).has_value());
+    // Nothing to read and nothing expected: no bytes, and no wait.
+    const auto empty = ScanFileSystem::posix().read(fifo, 0);
+    EXPECT_TRUE(!empty.has_value() || empty->isEmpty());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub.md")));
+    EXPECT_FALSE(ScanFileSystem::posix().read(dir.filePath(QStringLiteral("sub.md")), 0));
+}
+
+// Names are listed as their text, whatever script they are in; a name that is no valid text is
+// passed over.
+TEST(ScanFileSystem, ListsNamesAsTheirTextAndPassesOverInvalidOnes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray names[] = {"plain.md", "caf\xc3\xa9.md", "\xe6\x97\xa5\xe8\xa8\x98.md",
+                                "bad\xff.md"};
+    for (const QByteArray& name : names) {
+        const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+        FILE* made = std::fopen(path.constData(), "w");
+        ASSERT_NE(made, nullptr) << name.constData();
+        std::fclose(made);
+    }
+    const auto listed = ScanFileSystem::posix().listWithStats(dir.path());
+    ASSERT_TRUE(listed.has_value());
+    QStringList seen;
+    for (const ScanFileSystem::Entry& entry : *listed) {
+        seen.append(entry.name);
+        ASSERT_TRUE(entry.stat.has_value()) << entry.name.toStdString();
+        EXPECT_EQ(entry.stat->kind, FileStat::Kind::file);
+    }
+    std::sort(seen.begin(), seen.end());
+    QStringList expected = {QStringLiteral("plain.md"), QStringLiteral("caf\u00e9.md"),
+                            QStringLiteral("\u65e5\u8a18.md")};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seen, expected);
+}
