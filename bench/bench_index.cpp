@@ -216,6 +216,7 @@ void BM_ColdAdd(benchmark::State& state)
         QFile::remove(bench.database);
         IndexService& service = bench.make();
         Announcements announcements(service);
+        const double cpuBegin = processorMS();
         const auto begin = Steady::now();
         auto added = service.addRoot(bench.folder);
         added.waitForFinished();
@@ -231,6 +232,9 @@ void BM_ColdAdd(benchmark::State& state)
         }
         cold = seconds(*announced - begin);
         state.SetIterationTime(cold);
+        // Every thread's processor time to the announcement: on two cores the add can take no
+        // less than half of it, however the machine's load sways its wall time.
+        state.counters["cpu_ms"] = processorMS() - cpuBegin;
     }
     auto paths = bench.service->paths(bench.rootID);
     paths.waitForFinished();

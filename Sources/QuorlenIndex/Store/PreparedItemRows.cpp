@@ -133,12 +133,22 @@ void PreparedItemRows::append(const PreparedItemRow& row)
     // big as the rows, while a big file's rows are made beside its lines. A row too big for a
     // block has one of its own, and the next row starts a new one, so every row starts where a
     // short offset reaches.
+    //
+    // The first block starts small and doubles up to the fixed size: most files have a few rows,
+    // and a block's worth of room for each would be many times their rows, taken and given back
+    // once a file.
     const qsizetype bound = packedBound(row);
+    if (m_blocks.size() == 1) {
+        QByteArray& first = m_blocks.back().bytes;
+        const qsizetype needed = first.size() + bound;
+        if (first.capacity() < needed && needed <= blockSize)
+            first.reserve(std::min(blockSize, std::max(needed, 2 * first.capacity())));
+    }
     if (m_blocks.empty() || m_blocks.back().bytes.size() > 0xffff ||
         m_blocks.back().bytes.capacity() - m_blocks.back().bytes.size() < bound) {
         if (!m_blocks.empty()) close(m_blocks.back());
         QByteArray block;
-        block.reserve(std::max(bound, blockSize));
+        block.reserve(std::max(bound, m_blocks.empty() ? firstBlockSize : blockSize));
         m_blocks.push_back({std::move(block), m_offsets.size(), false});
     }
     if (m_offsets.size() == m_offsets.capacity())

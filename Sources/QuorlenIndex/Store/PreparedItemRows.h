@@ -96,6 +96,7 @@ private:
     void appendText(const QString& text, size_t place);
 
     static constexpr qsizetype blockSize = 64 * 1024;
+    static constexpr qsizetype firstBlockSize = 2 * 1024;
     static constexpr qsizetype compressFrom = 1024 * 1024;
 
     struct Block {

@@ -23,6 +23,25 @@ TEST(JsonValue, WritesCanonicalCompactSortedText)
     EXPECT_EQ(JsonValue("a/b").write({.escapeSlashes = true}).value(), QByteArray("\"a\\/b\""));
 }
 
+// Escapes at either end of a string, side by side, or making up all of it, with plain runs
+// between them.
+TEST(JsonValue, EscapesAtAnyPlaceOfAString)
+{
+    const std::pair<QString, QByteArray> cases[] = {
+        {QString(), "\"\""},
+        {QStringLiteral("\"a"), "\"\\\"a\""},
+        {QStringLiteral("a\\"), "\"a\\\\\""},
+        {QStringLiteral("\n\r\b\f"), "\"\\n\\r\\b\\f\""},
+        {QStringLiteral("x\x1fy\x7f/z"), "\"x\\u001fy\x7f\\/z\""},
+        {QStringLiteral("//"), "\"\\/\\/\""},
+        {QStringLiteral("caf\u00e9\t"), "\"caf\xc3\xa9\\t\""},
+    };
+    for (const auto& [text, written] : cases)
+        EXPECT_EQ(JsonValue(text).write({.escapeSlashes = true}).value(), written)
+            << text.toStdString();
+    EXPECT_EQ(JsonValue(QStringLiteral("//a/")).write().value(), QByteArray("\"//a/\""));
+}
+
 TEST(JsonValue, KeepsUnsigned64BitIntegersExact)
 {
     const quint64 big = std::numeric_limits<quint64>::max() - 6;  // above 2^63
