@@ -62,7 +62,9 @@ std::expected<void, DatabaseError> BlockWriter::flush()
     std::swap(block, m_block);
     m_block.files.reserve(std::size_t(std::max(1, m_tuning.blockFiles)));
     m_size = 0;
-    return m_store.save(block, m_now);
+    auto saved = m_store.save(block, m_now);
+    if (m_release) m_release(std::move(block));
+    return saved;
 }
 
 }  // namespace quorlen

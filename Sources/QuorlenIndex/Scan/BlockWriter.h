@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <expected>
+#include <functional>
 
 namespace quorlen {
 
@@ -32,6 +33,11 @@ public:
     std::expected<void, DatabaseError> add(Read read);
     std::expected<void, DatabaseError> flush();
 
+    // Where a written block goes to be let go, instead of here: a block holds many thousands
+    // of values made on other threads, and letting them go takes the writing thread's time.
+    using Release = std::function<void(Store::WriteBlock&&)>;
+    void setRelease(Release release) { m_release = std::move(release); }
+
     qint64 changed() const { return m_changed; }
     // How many blocks were written.
     qint64 blocks() const { return m_blocks; }
@@ -46,6 +52,7 @@ private:
     qint64 m_changed = 0;
     qint64 m_blocks = 0;
     QElapsedTimer m_timer;
+    Release m_release;
 };
 
 }  // namespace quorlen

@@ -18,6 +18,14 @@ ReadPipeline::ReadPipeline(Store& store, const IndexSettings& settings, const Ro
       m_inFlight(std::size_t(tuning.chunksInFlight(m_threads)))
 {
     m_pool.setMaxThreadCount(std::max(1, m_threads));
+    // Written blocks are let go on the pool, ahead of the files waiting there: the thread that
+    // writes goes on with the next block, and the memory goes back to the threads that made it.
+    if (m_threads > 1) {
+        m_writer.setRelease([this](Store::WriteBlock&& written) {
+            auto held = std::make_shared<Store::WriteBlock>(std::move(written));
+            m_pool.start([held = std::move(held)]() mutable { held.reset(); }, 1);
+        });
+    }
 }
 
 ReadPipeline::~ReadPipeline()
