@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 #include <vector>
@@ -12,23 +13,11 @@ namespace quorlen {
 // flags as one byte, texts as UTF-8 with their length. `CompactReader` reads them back.
 class CompactWriter {
 public:
-    void unsignedNumber(quint64 value)
-    {
-        while (value >= 0x80) {
-            m_out.append(char(value | 0x80));
-            value >>= 7;
-        }
-        m_out.append(char(value));
-    }
+    void unsignedNumber(quint64 value) { appendNumber(m_out, value); }
     // Zigzag, so that small negative numbers stay short.
     void number(qint64 value) { unsignedNumber((quint64(value) << 1) ^ quint64(value >> 63)); }
     void flag(bool value) { m_out.append(char(value ? 1 : 0)); }
-    void text(const QString& value)
-    {
-        const QByteArray utf8 = value.toUtf8();
-        unsignedNumber(quint64(utf8.size()));
-        m_out.append(utf8);
-    }
+    void text(const QString& value) { appendText(m_out, value); }
     void optionalText(const std::optional<QString>& value)
     {
         flag(value.has_value());
@@ -45,6 +34,36 @@ public:
     {
         m_out.squeeze();
         return std::move(m_out);
+    }
+
+    // The same forms appended to any buffer.
+    static void appendNumber(QByteArray& out, quint64 value)
+    {
+        while (value >= 0x80) {
+            out.append(char(value | 0x80));
+            value >>= 7;
+        }
+        out.append(char(value));
+    }
+    // A text's UTF-8 after its length in bytes. Text of ASCII alone (most of it) is its own
+    // UTF-8, written straight in, with no converted copy made first.
+    static void appendText(QByteArray& out, QStringView value)
+    {
+        const qsizetype size = value.size();
+        const char16_t* units = value.utf16();
+        qsizetype ascii = 0;
+        while (ascii < size && units[ascii] < 0x80) ++ascii;
+        if (ascii < size) {
+            const QByteArray utf8 = value.toUtf8();
+            appendNumber(out, quint64(utf8.size()));
+            out.append(utf8);
+            return;
+        }
+        appendNumber(out, quint64(size));
+        const qsizetype at = out.size();
+        out.resize(at + size);
+        char* written = out.data() + at;
+        for (qsizetype i = 0; i < size; ++i) written[i] = char(units[i]);
     }
 
 private:

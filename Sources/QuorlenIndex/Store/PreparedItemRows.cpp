@@ -1,5 +1,6 @@
 #include "Store/PreparedItemRows.h"
 
+#include "Store/CompactWriter.h"
 #include "Store/Statement.h"
 
 #include <algorithm>
@@ -14,11 +15,7 @@ enum class Tag : char { null, integer, real, text, sharedText, bytes };
 
 void appendNumber(QByteArray& out, quint64 value)
 {
-    while (value >= 0x80) {
-        out.append(char(value | 0x80));
-        value >>= 7;
-    }
-    out.append(char(value));
+    CompactWriter::appendNumber(out, value);
 }
 
 }  // namespace
@@ -73,10 +70,8 @@ void PreparedItemRows::appendText(const QString& value, size_t place)
     const bool repeats = value.size() <= 64;
     m_above[place] = repeats ? value : QString();
     m_aboveShared[place] = -1;
-    const QByteArray utf8 = value.toUtf8();
     out.append(char(Tag::text));
-    appendNumber(out, quint64(utf8.size()));
-    out.append(utf8);
+    CompactWriter::appendText(out, value);
 }
 
 void PreparedItemRows::appendValue(const SqlValue& value, size_t place)

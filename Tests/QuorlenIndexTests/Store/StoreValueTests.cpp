@@ -1,3 +1,5 @@
+#include "Store/CompactReader.h"
+#include "Store/CompactWriter.h"
 #include "Store/DatabaseQueue.h"
 #include "Store/DismissedSuggestionRecord.h"
 #include "Store/DoneSeenRecord.h"
@@ -437,6 +439,34 @@ TEST(StoreValues, StoredItemCompactFormRoundTripsAndRefusesDamage)
         otherForm[0] = 2;
         EXPECT_FALSE(StoredItemCoding::fromBinary(otherForm).has_value());
     }
+}
+
+// A text is written as its length in bytes and its UTF-8, whatever it holds: ASCII written
+// straight in gives the same bytes as converting, and what is not ASCII (a lone surrogate too)
+// is converted; a reader reads each back.
+TEST(StoreValues, CompactTextsAreTheirUtf8AfterTheirLength)
+{
+    const QString texts[] = {QString(),
+                             QStringLiteral("a"),
+                             QString(200, u'x'),
+                             QStringLiteral("caf\u00e9"),
+                             QStringLiteral("\u65e5\u8a18 #todo"),
+                             QStringLiteral("emoji \U0001F600 end"),
+                             QString(QChar(0xD800)) + QStringLiteral("x"),
+                             QStringLiteral("\x7f\x01 tab\t")};
+    CompactWriter writer;
+    QByteArray expected;
+    for (const QString& text : texts) {
+        writer.text(text);
+        const QByteArray utf8 = text.toUtf8();
+        CompactWriter::appendNumber(expected, quint64(utf8.size()));
+        expected.append(utf8);
+    }
+    const QByteArray written = writer.take();
+    EXPECT_EQ(written, expected);
+    CompactReader reader(written);
+    for (const QString& text : texts) EXPECT_EQ(reader.text(), QString::fromUtf8(text.toUtf8()));
+    EXPECT_TRUE(reader.ok() && reader.atEnd());
 }
 
 // Rows read back share one copy of each word they name their kind, status, source and form
