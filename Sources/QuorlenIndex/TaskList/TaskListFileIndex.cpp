@@ -81,8 +81,8 @@ std::span<const qsizetype> TaskListFileIndex::positions(const RootPath& file) co
 {
     const auto found =
         std::lower_bound(runs.begin(), runs.end(), file,
-                         [](const Run& run, const RootPath& f) { return run.file < f; });
-    if (found == runs.end() || found->file != file) return {};
+                         [&](const Run& run, const RootPath& f) { return fileOf(run) < f; });
+    if (found == runs.end() || fileOf(*found) != file) return {};
     return std::span<const qsizetype>(order).subspan(size_t(found->begin),
                                                      size_t(found->end - found->begin));
 }
@@ -112,7 +112,7 @@ void TaskListFileIndex::takeRuns(const SnapshotItems& items,
     order.resize(items.size());
     for (const ItemCarry::Run& run : from) {
         Q_ASSERT(run.begin <= run.end && run.end <= items.size());
-        runs.push_back({run.file, qsizetype(run.begin), qsizetype(run.end)});
+        runs.push_back({qsizetype(run.begin), qsizetype(run.end)});
     }
     // A run's items by line.
     const auto fill = [&](size_t at) {
@@ -153,6 +153,11 @@ TaskListFileIndex TaskListFileIndex::makeAll(const IndexSnapshot& snapshot)
     readFacts(facts, index.p0s, items, std::views::iota(size_t(0), items.size()));
     index.facts = SharedRuns<TaskListItemFacts>(std::move(facts));
 
+    // The file of each run.
+    std::vector<RootPath> unordered;
+    const auto fileOfRun = [&](qsizetype run) -> const RootPath& {
+        return places ? (*places)[size_t(run)].file : unordered[size_t(run)];
+    };
     if (places) {
         index.takeRuns(items, *places);
     } else {
@@ -171,8 +176,9 @@ TaskListFileIndex TaskListFileIndex::makeAll(const IndexSnapshot& snapshot)
             sortByLine(items, positions);
             const auto begin = qsizetype(index.order.size());
             index.order.insert(index.order.end(), positions.begin(), positions.end());
-            index.runs.push_back({file, begin, qsizetype(index.order.size())});
+            index.runs.push_back({begin, qsizetype(index.order.size())});
         }
+        unordered = std::move(files);
     }
 
     // Each text normalised once, not on every comparison.
@@ -183,7 +189,7 @@ TaskListFileIndex TaskListFileIndex::makeAll(const IndexSnapshot& snapshot)
     std::vector<Named> named;
     named.reserve(index.runs.size());
     for (qsizetype run = 0; run < qsizetype(index.runs.size()); ++run)
-        named.push_back({Key::of(index.runs[size_t(run)].file), run});
+        named.push_back({Key::of(fileOfRun(run)), run});
     std::stable_sort(named.begin(), named.end(),
                      [](const Named& a, const Named& b) { return a.key < b.key; });
     std::vector<RootPath> files;
@@ -193,7 +199,7 @@ TaskListFileIndex TaskListFileIndex::makeAll(const IndexSnapshot& snapshot)
     for (size_t at = 0; at < named.size(); ++at) {
         const bool joins = at > 0 && named[at].key == named[at - 1].key;
         index.groups.push_back(index.groups.empty() ? 0 : index.groups.back() + (joins ? 0 : 1));
-        files.push_back(index.runs[size_t(named[at].run)].file);
+        files.push_back(fileOfRun(named[at].run));
         index.runOf.push_back(named[at].run);
     }
     index.files = SharedRuns<RootPath>(std::move(files));
@@ -228,7 +234,7 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     }
     std::vector<std::pair<Key, qsizetype>> added;
     for (size_t run = 0; run < index.runs.size(); ++run)
-        if (carry.earlierRun(run) < 0) added.emplace_back(Key::of(index.runs[run].file), run);
+        if (carry.earlierRun(run) < 0) added.emplace_back(Key::of((*runs)[run].file), run);
     std::stable_sort(added.begin(), added.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
@@ -246,17 +252,16 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
         index.groups.push_back(index.groups.empty() ? 0 : index.groups.back() + (joins ? 0 : 1));
         index.runOf.push_back(run);
         picks.push_back(earlier);
-        if (earlier < 0) newFiles.push_back(index.runs[size_t(run)].file);
-        lastFile = &index.runs[size_t(run)].file;
+        if (earlier < 0) newFiles.push_back((*runs)[size_t(run)].file);
+        lastFile = &(*runs)[size_t(run)].file;
     };
     size_t next = 0;
     for (const auto& [key, run] : added) {
         // The first kept file greater than the new one.
-        const auto stop =
-            std::upper_bound(kept.begin() + qsizetype(next), kept.end(), key,
-                             [&](const Key& k, const Listed& listed) {
-                                 return k < Key::of(index.runs[size_t(listed.run)].file);
-                             });
+        const auto stop = std::upper_bound(kept.begin() + qsizetype(next), kept.end(), key,
+                                           [&](const Key& k, const Listed& listed) {
+                                               return k < Key::of((*runs)[size_t(listed.run)].file);
+                                           });
         for (; kept.begin() + qsizetype(next) != stop; ++next) {
             list(kept[next].run, lastGroup >= 0 && kept[next].group == lastGroup, kept[next].at);
             lastGroup = kept[next].group;
@@ -297,7 +302,8 @@ void TaskListFileIndex::number()
 {
     numbers.resize(order.size());
     for (size_t at = 0; at < files.size(); ++at) {
-        const Run& run = runs[size_t(runOf[at])];
+        Run& run = runs[size_t(runOf[at])];
+        run.number = qsizetype(at);
         for (qsizetype in = run.begin; in < run.end; ++in)
             numbers[size_t(order[size_t(in)])] = std::int32_t(at);
     }

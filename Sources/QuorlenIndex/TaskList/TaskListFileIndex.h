@@ -21,11 +21,12 @@ class IndexSnapshot;
 // the focus finders and the list build look at one file's items instead of all of them, and
 // read each item's tags once.
 struct TaskListFileIndex {
-    // One file's item positions: [begin, end) of `order`.
+    // One file's item positions: [begin, end) of `order`, and the file's number in `files`
+    // (the file's name is not copied: a change of one file lists every run again).
     struct Run {
-        RootPath file;
         qsizetype begin = 0;
         qsizetype end = 0;
+        qsizetype number = 0;
         bool operator==(const Run&) const = default;
     };
     // The files with items, in (root, path) order.
@@ -54,6 +55,8 @@ struct TaskListFileIndex {
     // PlainOrder::byFile's order (snapshot order on a tie): few, and looked at on every build.
     std::vector<qsizetype> p0s;
 
+    // The file of one of `runs`.
+    const RootPath& fileOf(const Run& run) const { return files[size_t(run.number)]; }
     // The file's item positions; empty for a file without items.
     std::span<const qsizetype> positions(const RootPath& file) const;
 
@@ -90,7 +93,7 @@ private:
     // finds unchanged takes its order from `before`.
     void takeRuns(const SnapshotItems& items, const std::vector<ItemCarry::Run>& from,
                   const TaskListFileIndex* before = nullptr, const ItemCarry* carry = nullptr);
-    // Gives every item its file's number from `files` and `runs`.
+    // Gives every run and item its file's number from `runOf`.
     void number();
 };
 

@@ -95,6 +95,15 @@ std::vector<NamedFacts> named(const TaskListFileIndex& index)
     return result;
 }
 
+// Each run's file and positions.
+std::vector<std::tuple<RootPath, qsizetype, qsizetype>> namedRuns(const TaskListFileIndex& index)
+{
+    std::vector<std::tuple<RootPath, qsizetype, qsizetype>> result;
+    for (const TaskListFileIndex::Run& run : index.runs)
+        result.emplace_back(index.fileOf(run), run.begin, run.end);
+    return result;
+}
+
 // Each file's texts by file, and whether each item is a tagged heading.
 using Texts = std::map<RootPath, std::tuple<QString, std::optional<RootPath>, QString>>;
 std::pair<Texts, std::vector<bool>> texts(const IndexSnapshot& snapshot)
@@ -205,7 +214,7 @@ TEST(TaskListCarry, FollowingSnapshotEqualsOneBuiltFromEveryItem)
                   full->searchFields(&TaskList::searchFields));
         const TaskListFileIndex& carried = TaskListFileIndex::of(*following);
         const TaskListFileIndex& all = TaskListFileIndex::of(*full);
-        EXPECT_EQ(carried.runs, all.runs);
+        EXPECT_EQ(namedRuns(carried), namedRuns(all));
         EXPECT_EQ(carried.order, all.order);
         EXPECT_EQ(named(carried), named(all));
         EXPECT_EQ(carried.groups, all.groups);
@@ -302,8 +311,9 @@ TEST(TaskListCarry, UnchangedFilesShareTheirFacts)
         const TaskListFileIndex& was = TaskListFileIndex::of(*before);
         const TaskListFileIndex& now = TaskListFileIndex::of(*following);
         for (size_t run = 0; run < now.runs.size(); ++run) {
-            const RootPath& file = now.runs[run].file;
-            const auto old = std::ranges::find(was.runs, file, &TaskListFileIndex::Run::file);
+            const RootPath& file = now.fileOf(now.runs[run]);
+            const auto old = std::ranges::find_if(
+                was.runs, [&](const TaskListFileIndex::Run& r) { return was.fileOf(r) == file; });
             if (file.path == c.changed || old == was.runs.end()) continue;
             for (qsizetype item = 0; item < now.runs[run].end - now.runs[run].begin; ++item) {
                 const auto at = size_t(now.order[size_t(now.runs[run].begin + item)]);
