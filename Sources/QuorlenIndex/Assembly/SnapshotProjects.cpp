@@ -137,11 +137,13 @@ std::expected<void, ServiceError> SnapshotAssembly::buildHealth(const QDateTime&
     const QHash<RootPath, QString>& drift = m_inputs.driftDocs;
     m_hiddenHealth = m_inputs.hiddenHealth;
 
+    // Each project's folder row (the first one of its path); other folders are only looked at.
     QHash<RootPath, const FolderRecord*> folders;
-    folders.reserve(qsizetype(m_folders.size()));
+    folders.reserve(qsizetype(m_projects.size()));
+    for (const ProjectInfo& project : m_projects) folders.insert(project.ref, nullptr);
     for (const FolderRecord& folder : m_folders) {
-        const RootPath ref{folder.rootID, folder.path};
-        if (!folders.contains(ref)) folders.insert(ref, &folder);
+        const auto at = folders.find(RootPath{folder.rootID, folder.path});
+        if (at != folders.end() && !*at) *at = &folder;
     }
     QHash<RootPath, QSet<QString>> hiddenChecks;
     for (const HiddenHealthKey& key : std::as_const(m_hiddenHealth))
