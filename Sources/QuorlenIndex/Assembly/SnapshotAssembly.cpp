@@ -122,6 +122,7 @@ void SnapshotAssembly::keep(const std::shared_ptr<const IndexSnapshot>& snapshot
     basis->tagCounts = std::move(m_tagCounts);
     basis->testFolderCounts = std::move(m_testFolderCounts);
     basis->siteReads = std::move(m_siteReads);
+    basis->healthFiles = std::move(m_healthFiles);
     basis->reuse.followed += m_reused.followed;
     basis->reuse.fileFacts += m_reused.fileFacts;
     basis->reuse.tagLinks += m_reused.tagLinks;

@@ -91,6 +91,9 @@ private:
     std::expected<void, ServiceError> buildTagLinks();
     std::expected<void, ServiceError> detect();
     std::expected<void, ServiceError> buildHealth(const QDateTime& now);
+    // Each project's own files as health reads them: the followed snapshot's, with the changed
+    // files' parts taken out as they were and put in as they are, when it can; false otherwise.
+    bool patchHealthFiles();
     // The files of each project (by position in the projects), in file order.
     std::vector<std::vector<const FileRecord*>> filesByProject() const;
     void buildVaults();
@@ -142,6 +145,7 @@ private:
     std::vector<ProjectSuggestion> m_hiddenSuggestions;
     QSet<HiddenHealthKey> m_hiddenHealth;
     QHash<RootPath, ProjectHealth> m_health;
+    QHash<RootPath, std::shared_ptr<const HealthCheck::FileSummary>> m_healthFiles;
     std::vector<RootPath> m_vaults;
     QHash<RootPath, TestFolderSuggestion::Counts> m_testFolderCounts;  // by project
 };

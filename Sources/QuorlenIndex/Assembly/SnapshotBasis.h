@@ -3,6 +3,7 @@
 #include "Assembly/SnapshotSites.h"
 #include "Model/Calendar.h"
 #include "Paths/RootPath.h"
+#include "Projects/HealthCheck.h"
 #include "Projects/ProjectSuggestion.h"
 #include "Scan/RootContext.h"
 #include "Snapshot/IndexSnapshot.h"
@@ -82,6 +83,8 @@ struct SnapshotBasis {
     QHash<RootPath, TestFolderSuggestion::Counts> testFolderCounts;
     // The folders and files the sites were read from.
     SnapshotSites::Reads siteReads;
+    // What each project's health read of its own files, by project.
+    QHash<RootPath, std::shared_ptr<const HealthCheck::FileSummary>> healthFiles;
 
     // The generation number of the last snapshot made with this basis; the next one gets the
     // next number.

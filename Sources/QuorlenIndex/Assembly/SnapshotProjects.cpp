@@ -137,32 +137,80 @@ std::expected<void, ServiceError> SnapshotAssembly::buildHealth(const QDateTime&
     const QHash<RootPath, QString>& drift = m_inputs.driftDocs;
     m_hiddenHealth = m_inputs.hiddenHealth;
 
+    // Each project's folder row (the first one of its path); other folders are only looked at.
     QHash<RootPath, const FolderRecord*> folders;
-    folders.reserve(qsizetype(m_folders.size()));
+    folders.reserve(qsizetype(m_projects.size()));
+    for (const ProjectInfo& project : m_projects) folders.insert(project.ref, nullptr);
     for (const FolderRecord& folder : m_folders) {
-        const RootPath ref{folder.rootID, folder.path};
-        if (!folders.contains(ref)) folders.insert(ref, &folder);
+        const auto at = folders.find(RootPath{folder.rootID, folder.path});
+        if (at != folders.end() && !*at) *at = &folder;
     }
     QHash<RootPath, QSet<QString>> hiddenChecks;
     for (const HiddenHealthKey& key : std::as_const(m_hiddenHealth))
         hiddenChecks[key.project].insert(key.check);
     const QSet<QString> allChecks{u"recency"_s, u"docDrift"_s, u"missingSetup"_s};
 
-    const auto owned = filesByProject();
+    if (!patchHealthFiles()) {
+        m_healthFiles.clear();
+        const auto owned = filesByProject();
+        for (size_t i = 0; i < m_projects.size(); ++i)
+            m_healthFiles.insert(m_projects[i].ref,
+                                 std::make_shared<const HealthCheck::FileSummary>(
+                                     HealthCheck::FileSummary::of(owned[i])));
+    }
     m_health.reserve(qsizetype(m_projects.size()));
-    for (size_t i = 0; i < m_projects.size(); ++i) {
-        const ProjectInfo& project = m_projects[i];
+    for (const ProjectInfo& project : m_projects) {
         const FolderRecord* folder = folders.value(project.ref);
         const auto doc = drift.constFind(project.ref);
-        m_health.insert(
-            project.ref,
-            HealthCheck::evaluate(
-                project, folder ? std::optional<FolderRecord>(*folder) : std::nullopt, owned[i],
-                doc == drift.constEnd() ? std::nullopt : std::optional<QString>(*doc),
-                project.isYours() ? hiddenChecks.value(project.ref) : allChecks, m_in.settings,
-                now));
+        m_health.insert(project.ref,
+                        HealthCheck::evaluate(
+                            project, folder ? std::optional<FolderRecord>(*folder) : std::nullopt,
+                            *m_healthFiles.value(project.ref),
+                            doc == drift.constEnd() ? std::nullopt : std::optional<QString>(*doc),
+                            project.isYours() ? hiddenChecks.value(project.ref) : allChecks,
+                            m_in.settings, now));
     }
     return {};
+}
+
+bool SnapshotAssembly::patchHealthFiles()
+{
+    if (!m_changes) return false;
+    const QHash<RootPath, std::shared_ptr<const HealthCheck::FileSummary>>& before =
+        m_previous->healthFiles;
+    if (before.size() != qsizetype(m_projects.size())) return false;
+    for (const ProjectInfo& project : m_projects)
+        if (!before.contains(project.ref)) return false;
+    // A file belongs to the deepest project that holds it (the later one of equal depth).
+    const auto owner = [&](const RootPath& file) -> const ProjectInfo* {
+        const ProjectInfo* found = nullptr;
+        for (const ProjectInfo& project : m_projects) {
+            const RootPath& ref = project.ref;
+            if (ref.root != file.root ||
+                (!ref.path.isEmpty() &&
+                 !(file.path.size() > ref.path.size() && file.path.startsWith(ref.path) &&
+                   file.path[ref.path.size()] == u'/')))
+                continue;
+            if (!found || ref.path.size() >= found->ref.path.size()) found = &project;
+        }
+        return found;
+    };
+    // Each changed project's files are copied once, then changed file by file.
+    std::map<RootPath, HealthCheck::FileSummary> changed;
+    for (const auto& [file, was] : *m_changes) {
+        const ProjectInfo* project = owner(file);
+        if (!project) continue;
+        auto at = changed.find(project->ref);
+        if (at == changed.end())
+            at = changed.emplace(project->ref, *before.value(project->ref)).first;
+        if (was.file && !at->second.remove(*was.file)) return false;
+        if (const FileRecord* row = m_in.rows->file(file)) at->second.add(*row);
+    }
+    m_healthFiles = before;
+    for (auto& [project, files] : changed)
+        m_healthFiles.insert(project,
+                             std::make_shared<const HealthCheck::FileSummary>(std::move(files)));
+    return true;
 }
 
 void SnapshotAssembly::fillHidden(IndexSnapshot& snapshot)

@@ -13,11 +13,6 @@ constexpr qint64 kDayMs = 86'400'000;
 constexpr qint64 kDriftMs = 30 * kDayMs;
 constexpr qint64 kWeekMs = 604'800'000;
 
-QDateTime moment(double seconds)
-{
-    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), QTimeZone::utc());
-}
-
 bool isMarkdown(QStringView path)
 {
     const QStringView name = PathOrder::lastComponent(path);
@@ -73,22 +68,88 @@ std::vector<int> weeks(const std::vector<QDateTime>& dates, const QDateTime& now
     return result;
 }
 
+namespace {
+
+qint64 momentOf(const FileRecord& file)
+{
+    return qint64(file.mtime * 1000.0);
+}
+
+bool byPath(const FileSummary::Reviewed& entry, const QString& path)
+{
+    return entry.path < path;
+}
+
+}  // namespace
+
+FileSummary FileSummary::of(const std::vector<const FileRecord*>& files)
+{
+    FileSummary summary;
+    summary.moments.reserve(files.size());
+    for (const FileRecord* file : files) {
+        if (!file->evicted) summary.moments.push_back(momentOf(*file));
+        if (file->reviewedDay)
+            summary.reviewed.push_back(
+                {file->path, *file->reviewedDay,
+                 file->evicted ? std::nullopt : std::optional<qint64>(momentOf(*file))});
+    }
+    std::ranges::stable_sort(summary.reviewed, {}, &Reviewed::path);
+    return summary;
+}
+
+void FileSummary::add(const FileRecord& file)
+{
+    if (!file.evicted) moments.push_back(momentOf(file));
+    if (!file.reviewedDay) return;
+    const auto at = std::lower_bound(reviewed.begin(), reviewed.end(), file.path, byPath);
+    reviewed.insert(at, {file.path, *file.reviewedDay,
+                         file.evicted ? std::nullopt : std::optional<qint64>(momentOf(file))});
+}
+
+bool FileSummary::remove(const FileRecord& file)
+{
+    if (!file.evicted) {
+        const auto at = std::ranges::find(moments, momentOf(file));
+        if (at == moments.end()) return false;
+        *at = moments.back();
+        moments.pop_back();
+    }
+    if (!file.reviewedDay) return true;
+    const auto at = std::lower_bound(reviewed.begin(), reviewed.end(), file.path, byPath);
+    if (at == reviewed.end() || at->path != file.path) return false;
+    reviewed.erase(at);
+    return true;
+}
+
 ProjectHealth evaluate(const ProjectInfo& project, const std::optional<FolderRecord>& folder,
                        const std::vector<const FileRecord*>& files,
                        const std::optional<QString>& driftDoc, const QSet<QString>& hidden,
                        const IndexSettings& settings, const QDateTime& now,
                        const Calendar& calendar)
 {
+    return evaluate(project, folder, FileSummary::of(files), driftDoc, hidden, settings, now,
+                    calendar);
+}
+
+ProjectHealth evaluate(const ProjectInfo& project, const std::optional<FolderRecord>& folder,
+                       const FileSummary& files, const std::optional<QString>& driftDoc,
+                       const QSet<QString>& hidden, const IndexSettings& settings,
+                       const QDateTime& now, const Calendar& calendar)
+{
     // The newer of the last commit and the newest modification, leaving one file out.
-    const auto activity = [&](const QString* excluding) -> std::optional<QDateTime> {
-        std::optional<double> newest;
-        for (const FileRecord* file : files) {
-            if (file->evicted || (excluding && file->path == *excluding)) continue;
-            if (!newest || file->mtime > *newest) newest = file->mtime;
+    const auto activity = [&](const FileSummary::Reviewed* excluding) -> std::optional<QDateTime> {
+        std::optional<qint64> newest;
+        bool skipped = !excluding || !excluding->moment;
+        for (const qint64 moment : files.moments) {
+            if (!skipped && moment == *excluding->moment) {
+                skipped = true;
+                continue;
+            }
+            if (!newest || moment > *newest) newest = moment;
         }
         std::optional<QDateTime> result = project.lastCommit;
         if (newest) {
-            const QDateTime modified = moment(*newest);
+            const QDateTime modified = QDateTime::fromMSecsSinceEpoch(*newest, QTimeZone::utc());
             if (!result || modified > *result) result = modified;
         }
         return result;
@@ -108,27 +169,21 @@ ProjectHealth evaluate(const ProjectInfo& project, const std::optional<FolderRec
     if (!hidden.contains(QStringLiteral("docDrift"))) {
         const QString prefix =
             project.ref.path.isEmpty() ? QString() : project.ref.path + QLatin1Char('/');
-        std::vector<const FileRecord*> candidates;
-        for (const FileRecord* file : files) {
-            if (!file->reviewedDay) continue;
+        for (const FileSummary::Reviewed& file : files.reviewed) {
             if (driftDoc) {
-                if (file->path == *driftDoc) candidates.push_back(file);
-                continue;
+                if (file.path != *driftDoc) continue;
+            } else {
+                if (!file.path.startsWith(prefix)) continue;
+                if (QStringView(file.path).sliced(prefix.size()).contains(u'/')) continue;
+                if (!isMarkdown(file.path)) continue;
             }
-            if (!file->path.startsWith(prefix)) continue;
-            if (QStringView(file->path).sliced(prefix.size()).contains(u'/')) continue;
-            if (isMarkdown(file->path)) candidates.push_back(file);
-        }
-        std::sort(candidates.begin(), candidates.end(),
-                  [](const FileRecord* a, const FileRecord* b) { return a->path < b->path; });
-        for (const FileRecord* file : candidates) {
-            const std::optional<QDateTime> reviewed = date(*file->reviewedDay, calendar);
+            const std::optional<QDateTime> reviewed = date(file.day, calendar);
             if (!reviewed) continue;
-            const std::optional<QDateTime> other = activity(&file->path);
+            const std::optional<QDateTime> other = activity(&file);
             if (!other) continue;
             if (other->toMSecsSinceEpoch() - reviewed->toMSecsSinceEpoch() > kDriftMs)
                 health.signalList.emplace_back(
-                    HealthSignal::DocDrift{file->path, *reviewed, *other});
+                    HealthSignal::DocDrift{file.path, *reviewed, *other});
         }
     }
 
@@ -146,11 +201,14 @@ ProjectHealth evaluate(const ProjectInfo& project, const std::optional<FolderRec
     }
 
     // Only the moments count here: a large project's files are not each made into a date.
-    std::vector<qint64> moments;
-    moments.reserve(project.commits.size() + files.size());
-    for (const QDateTime& commit : project.commits) moments.push_back(commit.toMSecsSinceEpoch());
-    for (const FileRecord* file : files)
-        if (!file->evicted) moments.push_back(qint64(file->mtime * 1000.0));
+    std::vector<qint64> withCommits;
+    if (!project.commits.empty()) {
+        withCommits.reserve(project.commits.size() + files.moments.size());
+        for (const QDateTime& commit : project.commits)
+            withCommits.push_back(commit.toMSecsSinceEpoch());
+        withCommits.insert(withCommits.end(), files.moments.begin(), files.moments.end());
+    }
+    const std::vector<qint64>& moments = project.commits.empty() ? files.moments : withCommits;
     std::optional<QDateTime> started;
     if (project.isYours()) {
         started = project.started;

@@ -20,6 +20,27 @@ namespace quorlen {
 // (`now` is read from the engine's clock); nothing here reads the wall clock.
 namespace HealthCheck {
 
+// What a project's health reads of its files, so that a change of a few files updates it
+// instead of every file being read again.
+struct FileSummary {
+    // A file with a reviewed day, for the drift check.
+    struct Reviewed {
+        QString path;
+        QString day;
+        std::optional<qint64> moment;  // its modification (ms); none when it is evicted
+        bool operator==(const Reviewed&) const = default;
+    };
+    // The modifications (ms) of the files that are not evicted, in no particular order.
+    std::vector<qint64> moments;
+    // The files with a reviewed day, by path.
+    std::vector<Reviewed> reviewed;
+
+    static FileSummary of(const std::vector<const FileRecord*>& files);
+    // Counts a file in, or takes out one counted before (false when it was not counted).
+    void add(const FileRecord& file);
+    bool remove(const FileRecord& file);
+};
+
 // The project's health. `files` are the project's own files (not those of projects nested in
 // it); `hidden` holds the check texts the user hid ("recency", "docDrift", "missingSetup" or
 // "missingSetup:" + a file name) and all three names for a project that is not the user's.
@@ -28,6 +49,12 @@ ProjectHealth evaluate(const ProjectInfo& project, const std::optional<FolderRec
                        const std::optional<QString>& driftDoc, const QSet<QString>& hidden,
                        const IndexSettings& settings, const QDateTime& now,
                        const Calendar& calendar = Calendar::current());
+
+// The same, from what the project's own files hold.
+ProjectHealth evaluate(const ProjectInfo& project, const std::optional<FolderRecord>& folder,
+                       const FileSummary& files, const std::optional<QString>& driftDoc,
+                       const QSet<QString>& hidden, const IndexSettings& settings,
+                       const QDateTime& now, const Calendar& calendar = Calendar::current());
 
 // How many dates fell into each of the last `count` weeks, oldest first; later dates than
 // `now` are not counted.

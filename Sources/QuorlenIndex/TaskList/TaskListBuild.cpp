@@ -419,7 +419,7 @@ void Build::fillFromRecent()
         if (item.openSince || !plain(at) || RowFacts::isTaggedHeading(item)) continue;
         if (!passes(at) || isToday(at)) continue;
         candidates.push_back(
-            {&item, m_facts[size_t(at)].place, m_snapshot.changed().value(RowFacts::file(item))});
+            {&item, m_files.place(at), m_snapshot.changed().value(RowFacts::file(item))});
     }
     std::stable_sort(candidates.begin(), candidates.end(), [](const Dated& a, const Dated& b) {
         if (a.changed != b.changed) {
@@ -813,7 +813,8 @@ void Build::spendBudget()
             const TaskListItemFacts& facts = m_facts[size_t(at)];
             if (!shown(at) || facts.taggedHeading || !spends(at)) continue;
             const IndexedItem& item = m_items[size_t(at)];
-            Spender spender{g, at, &item, facts.place, facts.done, false, 0, candidates.size()};
+            Spender spender{g,          at,    &item, m_files.place(at),
+                            facts.done, false, 0,     candidates.size()};
             if (facts.openSinceMs) {
                 // The newness is `openSince`, a valid moment: its number, from the facts.
                 spender.has = true;
@@ -946,7 +947,7 @@ void Build::makeGroups(TaskList& list)
     std::vector<bool> headed(m_files.files.size(), false);
     for (auto entry = layout.headings.constBegin(); entry != layout.headings.constEnd(); ++entry)
         if (const std::span<const qsizetype> at = m_files.positions(entry.key()); !at.empty())
-            headed[size_t(m_facts[size_t(at.front())].file)] = true;
+            headed[size_t(m_files.file(at.front()))] = true;
 
     const TaskListFileTexts::Lists& lists = m_files.texts->of(m_files, m_items);
     const SharedRuns<TaskListFileText>& texts = lists.files;
@@ -954,7 +955,7 @@ void Build::makeGroups(TaskList& list)
     std::vector<const QDateTime*> edited(m_files.files.size(), nullptr);
     for (auto entry = layout.editing.constBegin(); entry != layout.editing.constEnd(); ++entry)
         if (const std::span<const qsizetype> at = m_files.positions(entry.key()); !at.empty())
-            edited[size_t(m_facts[size_t(at.front())].file)] = &entry.value();
+            edited[size_t(m_files.file(at.front()))] = &entry.value();
 
     std::vector<TaskList::Group> groups;
     std::vector<TaskList::Group> folded;
@@ -993,10 +994,10 @@ void Build::makeGroups(TaskList& list)
                 if (budgeted && m_budgetOn && !opened && spends(at) &&
                     !m_budgetedAt[size_t(g)].contains(at))
                     continue;
-                shownRows.push_back({&item, facts.place, facts.priority, facts.idea, facts.file,
-                                     &m_shared, &facts, headed[size_t(facts.file)],
-                                     &m_files.files[size_t(facts.file)], &texts[size_t(facts.file)],
-                                     true, edited[size_t(facts.file)]});
+                const auto file = size_t(m_files.file(at));
+                shownRows.push_back({&item, m_files.place(at), facts.priority, facts.idea,
+                                     qsizetype(file), &m_shared, &facts, headed[file],
+                                     &m_files.files[file], &texts[file], true, edited[file]});
             }
             if (finishedOnly && layout.tagged.isEmpty() && layout.claimed.isEmpty()) {
                 // Without lines pulled in by tags a section lies within one file, so a file

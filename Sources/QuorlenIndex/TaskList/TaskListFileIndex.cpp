@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ranges>
 
 namespace quorlen {
 
@@ -31,10 +32,6 @@ struct Key {
     bool operator==(const Key&) const = default;
 };
 
-// A place is a file group's number above the line's.
-constexpr qsizetype kLineBits = 32;
-constexpr qsizetype kLineMask = (qsizetype(1) << kLineBits) - 1;
-
 bool isP0(const TaskListItemFacts& facts)
 {
     return facts.priority == Priority::p0 && facts.taskOrBug && !facts.taggedHeading && !facts.test;
@@ -44,32 +41,29 @@ bool isP0(const TaskListItemFacts& facts)
 void sortP0s(TaskListFileIndex& index)
 {
     std::sort(index.p0s.begin(), index.p0s.end(), [&](qsizetype a, qsizetype b) {
-        const qsizetype x = index.facts[size_t(a)].place;
-        const qsizetype y = index.facts[size_t(b)].place;
+        const qsizetype x = index.place(a);
+        const qsizetype y = index.place(b);
         return x != y ? x < y : a < b;
     });
 }
 
-// Gives the items of the listed file `at` its number, tests flag and place (the items that are
-// not `fresh` keep their line from their place), and lists its #p0 tasks.
-void numberFile(TaskListFileIndex& index, const SnapshotItems& items, size_t at,
-                const std::vector<bool>& fresh)
+// Reads the facts of the items at `positions` into `into`, and lists the #p0 tasks among them;
+// whether the path names a tests file is worked out again only where the path changes.
+template <class Positions>
+void readFacts(std::vector<TaskListItemFacts>& into, std::vector<qsizetype>& p0s,
+               const SnapshotItems& items, const Positions& positions)
 {
-    const TaskListFileIndex::Run& run = index.runs[size_t(index.runOf[at])];
-    const qsizetype group = index.groups[at] << kLineBits;
-    std::optional<bool> tests;
-    for (qsizetype in = run.begin; in < run.end; ++in) {
-        const qsizetype position = index.order[size_t(in)];
-        TaskListItemFacts& itemFacts = index.facts.change(size_t(position));
-        itemFacts.file = qsizetype(at);
-        if (fresh[size_t(position)]) {
-            if (!tests) tests = matches(ShowFile::tests, index.files[at].path);
-            itemFacts.testsFile = *tests;
-            itemFacts.place = group | (items[size_t(position)].item.line & kLineMask);
-        } else {
-            itemFacts.place = group | (itemFacts.place & kLineMask);
+    const QString* path = nullptr;
+    bool tests = false;
+    for (const auto at : positions) {
+        const IndexedItem& item = items[size_t(at)];
+        if (!path || *path != item.item.path) {
+            path = &item.item.path;
+            tests = matches(ShowFile::tests, *path);
         }
-        if (isP0(itemFacts)) index.p0s.push_back(position);
+        TaskListItemFacts& made = into.emplace_back(TaskListItemFacts::of(item));
+        made.testsFile = tests;
+        if (isP0(made)) p0s.push_back(qsizetype(at));
     }
 }
 
@@ -87,8 +81,8 @@ std::span<const qsizetype> TaskListFileIndex::positions(const RootPath& file) co
 {
     const auto found =
         std::lower_bound(runs.begin(), runs.end(), file,
-                         [](const Run& run, const RootPath& f) { return run.file < f; });
-    if (found == runs.end() || found->file != file) return {};
+                         [&](const Run& run, const RootPath& f) { return fileOf(run) < f; });
+    if (found == runs.end() || fileOf(*found) != file) return {};
     return std::span<const qsizetype>(order).subspan(size_t(found->begin),
                                                      size_t(found->end - found->begin));
 }
@@ -118,7 +112,7 @@ void TaskListFileIndex::takeRuns(const SnapshotItems& items,
     order.resize(items.size());
     for (const ItemCarry::Run& run : from) {
         Q_ASSERT(run.begin <= run.end && run.end <= items.size());
-        runs.push_back({run.file, qsizetype(run.begin), qsizetype(run.end)});
+        runs.push_back({qsizetype(run.begin), qsizetype(run.end)});
     }
     // A run's items by line.
     const auto fill = [&](size_t at) {
@@ -156,9 +150,14 @@ TaskListFileIndex TaskListFileIndex::makeAll(const IndexSnapshot& snapshot)
     const std::optional<std::vector<ItemCarry::Run>>& places = snapshot.runs();
     std::vector<TaskListItemFacts> facts;
     facts.reserve(items.size());
-    for (const IndexedItem& item : items) facts.push_back(TaskListItemFacts::of(item));
+    readFacts(facts, index.p0s, items, std::views::iota(size_t(0), items.size()));
     index.facts = SharedRuns<TaskListItemFacts>(std::move(facts));
 
+    // The file of each run.
+    std::vector<RootPath> unordered;
+    const auto fileOfRun = [&](qsizetype run) -> const RootPath& {
+        return places ? (*places)[size_t(run)].file : unordered[size_t(run)];
+    };
     if (places) {
         index.takeRuns(items, *places);
     } else {
@@ -177,8 +176,9 @@ TaskListFileIndex TaskListFileIndex::makeAll(const IndexSnapshot& snapshot)
             sortByLine(items, positions);
             const auto begin = qsizetype(index.order.size());
             index.order.insert(index.order.end(), positions.begin(), positions.end());
-            index.runs.push_back({file, begin, qsizetype(index.order.size())});
+            index.runs.push_back({begin, qsizetype(index.order.size())});
         }
+        unordered = std::move(files);
     }
 
     // Each text normalised once, not on every comparison.
@@ -189,7 +189,7 @@ TaskListFileIndex TaskListFileIndex::makeAll(const IndexSnapshot& snapshot)
     std::vector<Named> named;
     named.reserve(index.runs.size());
     for (qsizetype run = 0; run < qsizetype(index.runs.size()); ++run)
-        named.push_back({Key::of(index.runs[size_t(run)].file), run});
+        named.push_back({Key::of(fileOfRun(run)), run});
     std::stable_sort(named.begin(), named.end(),
                      [](const Named& a, const Named& b) { return a.key < b.key; });
     std::vector<RootPath> files;
@@ -199,11 +199,12 @@ TaskListFileIndex TaskListFileIndex::makeAll(const IndexSnapshot& snapshot)
     for (size_t at = 0; at < named.size(); ++at) {
         const bool joins = at > 0 && named[at].key == named[at - 1].key;
         index.groups.push_back(index.groups.empty() ? 0 : index.groups.back() + (joins ? 0 : 1));
-        files.push_back(index.runs[size_t(named[at].run)].file);
+        files.push_back(fileOfRun(named[at].run));
         index.runOf.push_back(named[at].run);
     }
     index.files = SharedRuns<RootPath>(std::move(files));
-    index.number(items, std::vector<bool>(items.size(), true));
+    index.number();
+    sortP0s(index);
     return index;
 }
 
@@ -216,7 +217,6 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
         return std::nullopt;
     TaskListFileIndex index;
     const SnapshotItems& items = snapshot.items();
-    std::vector<bool> fresh(items.size(), false);
     index.takeRuns(items, *runs, &before, &carry);
 
     // The earlier order without the files that lost their items; files that gained items
@@ -234,7 +234,7 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     }
     std::vector<std::pair<Key, qsizetype>> added;
     for (size_t run = 0; run < index.runs.size(); ++run)
-        if (carry.earlierRun(run) < 0) added.emplace_back(Key::of(index.runs[run].file), run);
+        if (carry.earlierRun(run) < 0) added.emplace_back(Key::of((*runs)[run].file), run);
     std::stable_sort(added.begin(), added.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
@@ -252,17 +252,16 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
         index.groups.push_back(index.groups.empty() ? 0 : index.groups.back() + (joins ? 0 : 1));
         index.runOf.push_back(run);
         picks.push_back(earlier);
-        if (earlier < 0) newFiles.push_back(index.runs[size_t(run)].file);
-        lastFile = &index.runs[size_t(run)].file;
+        if (earlier < 0) newFiles.push_back((*runs)[size_t(run)].file);
+        lastFile = &(*runs)[size_t(run)].file;
     };
     size_t next = 0;
     for (const auto& [key, run] : added) {
         // The first kept file greater than the new one.
-        const auto stop =
-            std::upper_bound(kept.begin() + qsizetype(next), kept.end(), key,
-                             [&](const Key& k, const Listed& listed) {
-                                 return k < Key::of(index.runs[size_t(listed.run)].file);
-                             });
+        const auto stop = std::upper_bound(kept.begin() + qsizetype(next), kept.end(), key,
+                                           [&](const Key& k, const Listed& listed) {
+                                               return k < Key::of((*runs)[size_t(listed.run)].file);
+                                           });
         for (; kept.begin() + qsizetype(next) != stop; ++next) {
             list(kept[next].run, lastGroup >= 0 && kept[next].group == lastGroup, kept[next].at);
             lastGroup = kept[next].group;
@@ -279,65 +278,35 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     }
     index.files = SharedRuns<RootPath>::merged(&before.files, std::move(newFiles), picks);
 
-    // A file listed at the same number in the same group as before, whose items did not
-    // change, keeps its facts as they are (the earlier index's very values) and its #p0 tasks
-    // where its items went: when no file came or went, that is every unchanged file.
-    const bool same = added.empty() && kept.size() == before.files.size();
-    std::vector<bool> keptRun(index.runs.size(), false);
-    for (size_t at = 0; at < index.files.size(); ++at) {
-        const auto run = size_t(index.runOf[at]);
-        keptRun[run] =
-            !carry.changed(run) &&
-            (same || (picks[at] == qsizetype(at) && before.groups[at] == index.groups[at]));
-    }
-    // Every other file's facts are made here, to be numbered: read from its items when it
-    // changed, copied from the earlier ones otherwise.
+    index.number();
+
+    // An unchanged file's items keep their facts (the earlier index's very values): nothing in
+    // them depends on where the files are listed. Only the changed files' items are read.
     std::vector<std::ptrdiff_t> factPicks(items.size(), -1);
     for (const ItemCarry::Stretch& stretch : carry.stretches())
         for (std::uint32_t item = 0; item < stretch.items; ++item)
             factPicks[stretch.item + item] = std::ptrdiff_t(stretch.earlierItem + item);
-    size_t copies = 0;
-    for (size_t run = 0; run < runs->size(); ++run)
-        if (!keptRun[run]) copies += (*runs)[run].end - (*runs)[run].begin;
     std::vector<TaskListItemFacts> made;
-    made.reserve(copies);
-    for (size_t run = 0; run < runs->size(); ++run) {
-        if (keptRun[run]) continue;
-        for (size_t at = (*runs)[run].begin; at < (*runs)[run].end; ++at) {
-            if (factPicks[at] >= 0) {
-                made.push_back(before.facts[size_t(factPicks[at])]);
-            } else {
-                made.push_back(TaskListItemFacts::of(items[at]));
-                fresh[at] = true;
-            }
-            factPicks[at] = -1;
-        }
-    }
+    made.reserve(carry.fresh().size());
+    readFacts(made, index.p0s, items, carry.fresh());
+    if (size_t(std::ranges::count(factPicks, -1)) != made.size()) return std::nullopt;
     index.facts = SharedRuns<TaskListItemFacts>::merged(&before.facts, std::move(made), factPicks);
-    for (size_t at = 0; at < index.files.size(); ++at)
-        if (!keptRun[size_t(index.runOf[at])]) numberFile(index, items, at, fresh);
-    for (const qsizetype at : before.p0s) {
-        const std::int32_t to = carry.to(size_t(at));
-        if (to < 0) continue;
-        const auto run = std::upper_bound(runs->begin(), runs->end(), std::uint32_t(to),
-                                          [](std::uint32_t position, const ItemCarry::Run& place) {
-                                              return position < place.begin;
-                                          }) -
-                         runs->begin() - 1;
-        if (keptRun[size_t(run)]) index.p0s.push_back(to);
-    }
+    // So do their #p0 tasks, where their items went.
+    for (const qsizetype at : before.p0s)
+        if (const std::int32_t to = carry.to(size_t(at)); to >= 0) index.p0s.push_back(to);
     sortP0s(index);
     return index;
 }
 
-void TaskListFileIndex::number(const SnapshotItems& items, const std::vector<bool>& fresh)
+void TaskListFileIndex::number()
 {
-    // Files in one group are one place in the order: their lines interleave, and equal lines
-    // share a place. A place is the group's number above the line's, so places keep their order
-    // and only the group part changes when files come and go.
-    p0s.clear();
-    for (size_t at = 0; at < files.size(); ++at) numberFile(*this, items, at, fresh);
-    sortP0s(*this);
+    numbers.resize(order.size());
+    for (size_t at = 0; at < files.size(); ++at) {
+        Run& run = runs[size_t(runOf[at])];
+        run.number = qsizetype(at);
+        for (qsizetype in = run.begin; in < run.end; ++in)
+            numbers[size_t(order[size_t(in)])] = std::int32_t(at);
+    }
 }
 
 const TaskListFileIndex& TaskListFileIndex::of(const IndexSnapshot& snapshot)

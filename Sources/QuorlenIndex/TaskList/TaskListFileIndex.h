@@ -8,6 +8,7 @@
 #include "TaskList/TaskListFileTexts.h"
 #include "TaskList/TaskListItemFacts.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -20,11 +21,12 @@ class IndexSnapshot;
 // the focus finders and the list build look at one file's items instead of all of them, and
 // read each item's tags once.
 struct TaskListFileIndex {
-    // One file's item positions: [begin, end) of `order`.
+    // One file's item positions: [begin, end) of `order`, and the file's number in `files`
+    // (the file's name is not copied: a change of one file lists every run again).
     struct Run {
-        RootPath file;
         qsizetype begin = 0;
         qsizetype end = 0;
+        qsizetype number = 0;
         bool operator==(const Run&) const = default;
     };
     // The files with items, in (root, path) order.
@@ -32,15 +34,17 @@ struct TaskListFileIndex {
     // The item positions, file by file as in `runs`; each file's by line (snapshot order on a
     // tie).
     std::vector<qsizetype> order;
-    // The files in PlainOrder (root, then path); `TaskListItemFacts::file` counts in it. A file
-    // listed before is the earlier index's very entry.
+    // The files in PlainOrder (root, then path); a file's number counts in it. A file listed
+    // before is the earlier index's very entry.
     SharedRuns<RootPath> files;
     // For each of `files`, its place group (files whose texts are equal once normalised share
     // one) and its entry in `runs`.
     std::vector<qsizetype> groups;
     std::vector<qsizetype> runOf;
+    // Per snapshot item, its file's number: made from the runs, never from the items.
+    std::vector<std::int32_t> numbers;
     // Per snapshot item; an unchanged file's items keep the very values of the index of the
-    // snapshot before, unless files came or went before it.
+    // snapshot before, wherever files came or went.
     SharedRuns<TaskListItemFacts> facts;
     // What each file's sections show of it, and the snapshot's change times in order, worked
     // out on first use.
@@ -51,8 +55,21 @@ struct TaskListFileIndex {
     // PlainOrder::byFile's order (snapshot order on a tie): few, and looked at on every build.
     std::vector<qsizetype> p0s;
 
+    // The file of one of `runs`.
+    const RootPath& fileOf(const Run& run) const { return files[size_t(run.number)]; }
     // The file's item positions; empty for a file without items.
     std::span<const qsizetype> positions(const RootPath& file) const;
+
+    // The number of the file of the item at `position`, in `files`.
+    qsizetype file(qsizetype position) const { return numbers[size_t(position)]; }
+    // The place of the item at `position`: equal places share a number, and numbers rise in
+    // PlainOrder::byFile. Files in one group are one place in the order: their lines
+    // interleave, and equal lines share a place. A place is the group's number above the
+    // line's, so only the group part changes when files come and go.
+    qsizetype place(qsizetype position) const
+    {
+        return (groups[size_t(file(position))] << kLineBits) | facts[size_t(position)].line;
+    }
 
     // Built from every item, or from the index of the snapshot this one follows when it can.
     static TaskListFileIndex make(const IndexSnapshot& snapshot);
@@ -70,13 +87,14 @@ struct TaskListFileIndex {
     static const TaskListFileIndex* built(const IndexSnapshot& snapshot);
 
 private:
+    static constexpr int kLineBits = 32;
+
     // Lists `runs` and `order` from the runs of the items in file order; a run that `carry`
     // finds unchanged takes its order from `before`.
     void takeRuns(const SnapshotItems& items, const std::vector<ItemCarry::Run>& from,
                   const TaskListFileIndex* before = nullptr, const ItemCarry* carry = nullptr);
-    // Gives every item its file number, tests flag and place from `files` and `groups`; the
-    // items that are not `fresh` keep their line from their place.
-    void number(const SnapshotItems& items, const std::vector<bool>& fresh);
+    // Gives every run and item its file's number from `runOf`.
+    void number();
 };
 
 }  // namespace quorlen

@@ -28,7 +28,7 @@ struct TaskListFileText {
     QString source;  // the file as shown within that project
 };
 
-// The texts of each file of a task-list file index, by file number (`TaskListItemFacts::file`),
+// The texts of each file of a task-list file index, by file number (`TaskListFileIndex::file`),
 // and which items are tagged headings, by snapshot position: a group's pass over its items
 // reads this short list instead of each item's facts.
 class TaskListFileTexts {

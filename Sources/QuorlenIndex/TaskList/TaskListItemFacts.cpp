@@ -50,6 +50,7 @@ TaskListItemFacts TaskListItemFacts::of(const IndexedItem& indexed)
         facts.snooze = day ? Snooze::until : Snooze::always;
         if (day) facts.wakes = *day;
     }
+    facts.line = std::uint32_t(item.line);
     facts.kind = item.kind;
     facts.idea = item.kind == ItemKind::idea;
     facts.taskOrBug = item.kind == ItemKind::todo || item.kind == ItemKind::bug;

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 namespace quorlen {
@@ -18,9 +19,11 @@ struct TaskListItemFacts {
     enum class Snooze : quint8 { none, always, until };
 
     // Read for every shown row: kept together at the front.
-    qsizetype place = 0;  // equal places share a number; numbers rise in PlainOrder::byFile
-    qsizetype file = 0;   // the file's number in the snapshot's file index
-    int priority = 5;     // as RowFacts::priorityRank
+    // The item's line, as it ranks among its file's (the low bits of its place: see
+    // TaskListFileIndex::place). Where the file is listed is no fact of the item: it is kept
+    // per file, so that files coming or going leave every other file's facts as they are.
+    std::uint32_t line = 0;
+    int priority = 5;  // as RowFacts::priorityRank
     ItemKind kind = ItemKind::todo;
     bool idea = false;                 // the kind is idea
     bool taskOrBug = false;            // RowFacts::isTaskOrBug

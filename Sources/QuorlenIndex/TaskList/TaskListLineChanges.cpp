@@ -11,7 +11,7 @@ TaskListLineChanges::TaskListLineChanges(const IndexSnapshot& snapshot,
 const TaskListLineChanges::File& TaskListLineChanges::file(qsizetype at) const
 {
     if (m_known.empty()) m_known.resize(m_files.files.size());
-    const auto number = size_t(m_files.facts[size_t(at)].file);
+    const auto number = size_t(m_files.file(at));
     File& known = m_known[number];
     if (!known.looked) {
         known.looked = true;

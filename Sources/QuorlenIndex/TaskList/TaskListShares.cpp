@@ -65,7 +65,7 @@ struct FileChanges {
         std::vector<qsizetype> met;
         qsizetype last = -1;
         for (const qsizetype at : indices) {
-            const qsizetype file = index.facts[size_t(at)].file;
+            const qsizetype file = index.file(at);
             if (file == last || seen[size_t(file)]) continue;
             last = file;
             seen[size_t(file)] = true;

@@ -229,3 +229,55 @@ TEST(HealthCheck, FilesByProject)
     EXPECT_EQ(owned[1], (std::vector<const FileRecord*>{&files[1], &files[3]}));
     EXPECT_EQ(owned[2], (std::vector<const FileRecord*>{&files[2]}));
 }
+
+// A project's files summed up once and then changed file by file give the health of the files
+// as they are: the newest one leaving, a reviewed document changing, an evicted one coming back.
+TEST(HealthCheck, AFileSummaryChangedFileByFileEqualsOneMadeAnew)
+{
+    const ProjectInfo info = project("p");
+    const QDateTime reviewed = *HealthCheck::date(u"2025-05-01", utc);
+    FileRecord evicted = file("p/old.txt", ago(90 * kDay));
+    evicted.evicted = true;
+    const std::vector<FileRecord> before{
+        file("p/Doc.md", ago(40 * kDay), "2025-05-01"),
+        file("p/a.txt", reviewed.addDays(31)),
+        file("p/b.txt", reviewed.addDays(31)),
+        file("p/new.txt", ago(kDay)),
+        evicted,
+        file("p/Plan.md", ago(2 * kDay), "2025-01-01"),
+    };
+    FileRecord back = evicted;
+    back.evicted = false;
+    const struct {
+        const char* name;
+        std::vector<size_t> gone;  // positions in `before`
+        std::vector<FileRecord> come;
+    } cases[] = {
+        {"the newest file leaves", {3}, {}},
+        {"one of two equally new files leaves", {1}, {}},
+        {"a reviewed document is reviewed again", {0}, {file("p/Doc.md", ago(kDay), "2025-06-14")}},
+        {"an evicted file comes back", {4}, {back}},
+        {"a reviewed document comes", {}, {file("p/Notes.md", ago(3 * kDay), "2025-02-01")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HealthCheck::FileSummary summary = HealthCheck::FileSummary::of(pointers(before));
+        std::vector<FileRecord> after;
+        for (size_t at = 0; at < before.size(); ++at) {
+            if (std::ranges::find(c.gone, at) == c.gone.end())
+                after.push_back(before[at]);
+            else
+                EXPECT_TRUE(summary.remove(before[at]));
+        }
+        for (const FileRecord& record : c.come) {
+            summary.add(record);
+            after.push_back(record);
+        }
+        EXPECT_EQ(HealthCheck::evaluate(info, complete, summary, {}, {}, settings(30),
+                                        fixedClock.now(), utc),
+                  run(info, after, complete));
+    }
+    // A file that was never counted cannot be taken out.
+    HealthCheck::FileSummary summary = HealthCheck::FileSummary::of(pointers(before));
+    EXPECT_FALSE(summary.remove(file("p/other.txt", ago(7 * kDay))));
+}

@@ -713,6 +713,29 @@ TEST(ServiceSnapshot, HealthReadsTheFilesEachProjectHolds)
     };
     EXPECT_EQ(lastActivity(u"a"_s), base.addDays(2));
     EXPECT_EQ(lastActivity(u"a/b"_s), base.addDays(5));
+
+    // A following snapshot updates the projects of the changed files only, each by its own
+    // files: the nested project's newest file gets older, a file in the outer one newer, and a
+    // file next to the project's folder (outside it) comes.
+    const auto touch = [&](const QString& path, int day) {
+        f.write(root + u'/' + path, "y\n");
+        QFile file(root + u'/' + path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(base.addDays(day), QFileDevice::FileModificationTime));
+    };
+    touch(u"a/b/y.md"_s, 3);
+    touch(u"a/deep/v.md"_s, 4);
+    touch(u"a-c.md"_s, 8);
+    f.clock.advance(60);
+    const qint64 followed = ServiceFixture::result(service.snapshotReuse()).followed;
+    deliver(f, id, root, {u"a/b/y.md"_s, u"a/deep/v.md"_s, u"a-c.md"_s});
+    const Snapshot kept = take(service, f.clock.now());
+    EXPECT_EQ(ServiceFixture::result(service.snapshotReuse()).followed, followed + 1);
+    EXPECT_EQ(kept->health().value(RootPath{id, u"a"_s}).lastActivity, base.addDays(4));
+    EXPECT_EQ(kept->health().value(RootPath{id, u"a/b"_s}).lastActivity, base.addDays(3));
+    auto fresh = ServiceFixture::result(service.snapshot(f.clock.now(), true));
+    ASSERT_TRUE(fresh.has_value());
+    EXPECT_EQ(differences(*kept, **fresh), QStringList{});
 }
 
 // Each change is followed by a snapshot that takes over from the previous one what the change

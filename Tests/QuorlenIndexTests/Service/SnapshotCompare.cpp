@@ -127,7 +127,7 @@ QStringList derivedDifferences(const IndexSnapshot& a, const IndexSnapshot& b, c
     const TaskListFileIndex& x = TaskListFileIndex::of(a);
     const TaskListFileIndex& y = TaskListFileIndex::of(b);
     check(x.runs == y.runs && x.order == y.order && x.files == y.files && x.groups == y.groups &&
-              x.runOf == y.runOf && x.p0s == y.p0s,
+              x.runOf == y.runOf && x.numbers == y.numbers && x.p0s == y.p0s,
           u"file index"_s);
     check(x.facts == y.facts, u"item facts"_s);
     check(sameTexts(x.texts->of(x, a.items()), y.texts->of(y, b.items())), u"file texts"_s);

@@ -87,9 +87,20 @@ struct NamedFacts {
 std::vector<NamedFacts> named(const TaskListFileIndex& index)
 {
     std::vector<NamedFacts> result;
-    for (const TaskListItemFacts& facts : index.facts)
-        result.push_back({index.files[size_t(facts.file)], facts.place, facts.priority, facts.focus,
-                          facts.ownFocus, facts.testsFile, facts.category});
+    for (qsizetype at = 0; at < qsizetype(index.facts.size()); ++at) {
+        const TaskListItemFacts& facts = index.facts[size_t(at)];
+        result.push_back({index.files[size_t(index.file(at))], index.place(at), facts.priority,
+                          facts.focus, facts.ownFocus, facts.testsFile, facts.category});
+    }
+    return result;
+}
+
+// Each run's file and positions.
+std::vector<std::tuple<RootPath, qsizetype, qsizetype>> namedRuns(const TaskListFileIndex& index)
+{
+    std::vector<std::tuple<RootPath, qsizetype, qsizetype>> result;
+    for (const TaskListFileIndex::Run& run : index.runs)
+        result.emplace_back(index.fileOf(run), run.begin, run.end);
     return result;
 }
 
@@ -203,7 +214,7 @@ TEST(TaskListCarry, FollowingSnapshotEqualsOneBuiltFromEveryItem)
                   full->searchFields(&TaskList::searchFields));
         const TaskListFileIndex& carried = TaskListFileIndex::of(*following);
         const TaskListFileIndex& all = TaskListFileIndex::of(*full);
-        EXPECT_EQ(carried.runs, all.runs);
+        EXPECT_EQ(namedRuns(carried), namedRuns(all));
         EXPECT_EQ(carried.order, all.order);
         EXPECT_EQ(named(carried), named(all));
         EXPECT_EQ(carried.groups, all.groups);
@@ -267,23 +278,24 @@ TEST(TaskListCarry, TheP0TasksFollowTheItems)
     EXPECT_EQ(TaskListFileIndex::of(*following).p0s, TaskListFileIndex::of(*full).p0s);
 }
 
-// An unchanged file's item facts are the earlier index's very same values when no file came or
-// went, and its texts and its entry in the file list the very same objects in any case; when
-// files come or go the earlier index is left as it was.
+// An unchanged file's item facts, its texts and its entry in the file list are the earlier
+// index's very same objects, whether or not files came or went (and so were numbered again);
+// the earlier index is left as it was.
 TEST(TaskListCarry, UnchangedFilesShareTheirFacts)
 {
     const struct {
         const char* name;
         std::function<void(Files&)> apply;
         QString changed;
-        bool shared;
     } cases[] = {
         {"an edited file",
          [](Files& files) { files[u"a.md"_s][1].item.text = u"- [ ] write the notes"_s; },
-         u"a.md"_s, true},
+         u"a.md"_s},
         {"a file that gains its first items",
          [](Files& files) { files[u"0.md"_s] = {task(u"R"_s, u"0.md"_s, 1, u"first"_s)}; },
-         u"0.md"_s, false},
+         u"0.md"_s},
+        {"a file that loses its last items", [](Files& files) { files.erase(u"b.md"_s); },
+         u"b.md"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,13 +311,14 @@ TEST(TaskListCarry, UnchangedFilesShareTheirFacts)
         const TaskListFileIndex& was = TaskListFileIndex::of(*before);
         const TaskListFileIndex& now = TaskListFileIndex::of(*following);
         for (size_t run = 0; run < now.runs.size(); ++run) {
-            const RootPath& file = now.runs[run].file;
-            const auto old = std::ranges::find(was.runs, file, &TaskListFileIndex::Run::file);
+            const RootPath& file = now.fileOf(now.runs[run]);
+            const auto old = std::ranges::find_if(
+                was.runs, [&](const TaskListFileIndex::Run& r) { return was.fileOf(r) == file; });
             if (file.path == c.changed || old == was.runs.end()) continue;
             for (qsizetype item = 0; item < now.runs[run].end - now.runs[run].begin; ++item) {
                 const auto at = size_t(now.order[size_t(now.runs[run].begin + item)]);
                 const auto from = size_t(was.order[size_t(old->begin + item)]);
-                EXPECT_EQ(&now.facts[at] == &was.facts[from], c.shared) << file.path.toStdString();
+                EXPECT_EQ(&now.facts[at], &was.facts[from]) << file.path.toStdString();
             }
             const auto text = [&](const IndexSnapshot& snapshot) {
                 const TaskListFileIndex& index = TaskListFileIndex::of(snapshot);
