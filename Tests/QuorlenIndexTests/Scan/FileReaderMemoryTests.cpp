@@ -336,9 +336,12 @@ TEST(FileReaderMemory, ItemsBecomeRowsAsTheParseMakesThem)
 // every line. Before, a note of short lines peaked at 5.2 times the file, prose at 5.0, paragraphs
 // at 3.7, Russian at 3.2 and a task list at 13.3; now 2.5, 2.2, 1.6, 2.0 and 8.9. A task list
 // stayed above the rest, its rows alone nearly seven times the file, until a big file's rows were
-// compressed block by block as they fill: now its rows are about twice the file and its peak
-// about six times (the walk of its lines and their facts). A quarter of the size shows the same
-// ratios.
+// compressed block by block as they fill: then its rows were about twice the file and its peak
+// about six times, the walk of its lines keeping what it found of every item until the walk was
+// over. Now each item is handed over as its line is read, the lines go before the record is
+// encoded, a packed text that comes back takes its first number and a repeated heading title is
+// shared: a task list peaks under three times the file, its rows and headings under twice. A
+// quarter of the size shows the same ratios.
 TEST(FileReaderMemory, AUtf8NoteIsParsedOverItsBytes)
 {
 #if !defined(QUORLEN_HEAP_HOOKS)
@@ -354,7 +357,7 @@ TEST(FileReaderMemory, AUtf8NoteIsParsedOverItsBytes)
     } cases[] = {
         {"short.md", notesOfShortLines, 3.0},      {"prose.md", notesOfProse, 3.0},
         {"paragraphs.md", notesOfParagraphs, 3.0}, {"russian.md", notesInRussian, 3.0},
-        {"TODO.md", tasksOfAList, 7.0, 2.5},
+        {"TODO.md", tasksOfAList, 3.0, 2.0},
     };
     for (const auto& c : cases) expectHeldBelow(c.name, c.make, size, {c.peak, c.kept});
 #endif
