@@ -3,6 +3,7 @@
 #include "Scan/ScanTestSupport.h"
 
 #include <QDateTime>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -360,5 +361,54 @@ TEST(FileReaderMemory, AUtf8NoteIsParsedOverItsBytes)
         {"TODO.md", tasksOfAList, 3.0, 2.0},
     };
     for (const auto& c : cases) expectHeldBelow(c.name, c.make, size, {c.peak, c.kept});
+#endif
+}
+
+// Writing a big file again over its stored rows matches every key of its rows against the
+// stored marks. The keys are held once, as the UTF-8 the rows already hold, sorted, with what is
+// learnt of each in a bit beside it; before, each key was held again as a UTF-16 string in a
+// hash set, and every stored open key a second time, and a task list's write held 8.4 times the
+// file beside its rows. Now 4.0, most of it the database's pages.
+TEST(FileReaderMemory, AWriteOverAStoredTaskListHoldsItsKeysOnce)
+{
+#if !defined(QUORLEN_HEAP_HOOKS)
+    GTEST_SKIP() << "the heap is measured through the address sanitizer's hooks";
+#else
+    ASSERT_GT(installedHooks(), 0);
+    const qsizetype size = 4 * 1024 * 1024;
+    const QString name = QStringLiteral("TODO.md");
+    ScanFixture f;
+    f.write(name, tasksOfAList(size));
+    const RootContext context = f.context();
+    const IndexSettings settings = scanSettings();
+    // On disk, so what the database holds is its page cache, not every page it writes.
+    QTemporaryDir folder;
+    auto store = Store::open(folder.filePath(QStringLiteral("index.sqlite")), f.clock());
+    ASSERT_TRUE(store.has_value());
+    const FileReader reader(**store, settings, context, ScanFileSystem::posix());
+    const auto stat = FileStat::read(f.abs(name));
+    ASSERT_TRUE(stat.has_value());
+    const QDateTime moment(QDate(2026, 3, 5), QTime(9, 0), QTimeZone::utc());
+    const auto written = [&](bool stored) -> qint64 {
+        auto read = reader.read(name, *stat, std::nullopt, false, moment);
+        EXPECT_TRUE(read.has_value() && read->save);
+        if (!read || !read->save) return 0;
+        read->save->isNew = !stored;
+        Store::WriteBlock block;
+        block.rootID = context.id;
+        block.files.push_back(std::move(*read->save));
+        g_current = 0;
+        g_peak = 0;
+        g_counting = true;
+        const auto saved = (*store)->save(block, moment);
+        g_counting = false;
+        EXPECT_TRUE(saved.has_value());
+        return g_peak.load();
+    };
+    written(false);
+    const qint64 again = written(true);
+    const double held = double(again) / double(size);
+    RecordProperty("held", QByteArray::number(held, 'f', 2).toStdString());
+    EXPECT_LT(held, 5.0) << "the write held " << held << " times the file";
 #endif
 }
