@@ -204,8 +204,7 @@ BENCHMARK(BM_BigNoteShortLines)->Arg(16)->Arg(200)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_BigNoteProse)->Arg(16)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BigNoteParagraphs)->Arg(16)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BigNoteRussian)->Arg(16)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
-// Every line an item: tens of times the file, so only the small size.
-BENCHMARK(BM_BigNoteTaskList)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BigNoteTaskList)->Arg(16)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

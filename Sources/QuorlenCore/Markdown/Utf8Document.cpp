@@ -18,6 +18,9 @@ constexpr quint8 kRegionMask = 0x3;
 constexpr quint8 kHeading = 0x4;
 constexpr quint8 kListItem = 0x8;
 constexpr quint8 kTags = 0x10;
+// The bytes of the line's break: none (the last line, unended), one, or two for CR LF.
+constexpr int kBreakShift = 5;
+constexpr quint8 kBreakMask = 0x3 << kBreakShift;
 
 quint8 regionBits(Region region)
 {
@@ -51,43 +54,56 @@ std::optional<Utf8Document> Utf8Document::read(const QByteArray& bytes)
         if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == n || data[i + 1] != '\n'))) ++count;
     }
     if (n > skip && data[n - 1] != '\n' && data[n - 1] != '\r') ++count;
-    document.m_lines.reserve(count);
+    document.m_starts.reserve(count);
+    document.m_facts.reserve(count);
     qsizetype start = skip;
     for (qsizetype i = skip; i < n; ++i) {
         if (data[i] != '\n' && data[i] != '\r') continue;
-        document.m_lines.push_back(Line{quint32(start), quint32(i - start), 0});
-        if (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
+        const bool pair = data[i] == '\r' && i + 1 < n && data[i + 1] == '\n';
+        document.m_starts.push_back(quint32(start));
+        document.m_facts.push_back(quint8((pair ? 2 : 1) << kBreakShift));
+        if (pair) ++i;
         start = i + 1;
     }
-    if (start < n) document.m_lines.push_back(Line{quint32(start), quint32(n - start), 0});
+    if (start < n) {
+        document.m_starts.push_back(quint32(start));
+        document.m_facts.push_back(0);
+    }
 
     // Every line decoded once, as a whole decode would: a sequence never spans a line break (the
     // breaks are ASCII), so the file decodes without error exactly when each line does.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom |
                                                      QStringConverter::Flag::Stateless);
-    const auto decoded = [&](const Line& line) {
+    const auto decoded = [&](size_t i) {
+        const Span line = document.span(i);
         return decoder.decode(QByteArrayView(data + line.start, line.length));
     };
     document.m_frontMatterRange = LineRegions::frontMatter(
-        document.count(),
-        [&](qsizetype i) -> QString { return decoded(document.m_lines[size_t(i)]); });
+        document.count(), [&](qsizetype i) -> QString { return decoded(size_t(i)); });
     LineRegions regions(document.m_frontMatterRange);
-    for (size_t i = 0; i < document.m_lines.size(); ++i) {
-        Line& line = document.m_lines[i];
-        QString text = decoded(line);
+    for (size_t i = 0; i < document.m_starts.size(); ++i) {
+        QString text = decoded(i);
         if (decoder.hasError()) return std::nullopt;
         const Region region = regions.next(qsizetype(i), text);
-        line.facts = regionBits(region);
+        quint8& facts = document.m_facts[i];
+        facts |= regionBits(region);
         if (region != Region::body) continue;
         const MarkdownLine read(qsizetype(i), std::move(text), region);
-        if (read.heading) line.facts |= kHeading;
-        if (read.listItem) line.facts |= kListItem;
-        if (!read.tags.empty()) line.facts |= kTags;
+        if (read.heading) facts |= kHeading;
+        if (read.listItem) facts |= kListItem;
+        if (!read.tags.empty()) facts |= kTags;
     }
     return document;
 }
 
-QString Utf8Document::text(const Line& line) const
+Utf8Document::Span Utf8Document::span(size_t i) const
+{
+    const quint32 end = i + 1 < m_starts.size() ? m_starts[i + 1] : quint32(m_bytes.size());
+    const quint32 lineBreak = (m_facts[i] & kBreakMask) >> kBreakShift;
+    return {m_starts[i], end - lineBreak - m_starts[i]};
+}
+
+QString Utf8Document::text(Span line) const
 {
     const QByteArrayView bytes(m_bytes.constData() + line.start, line.length);
     // A plain conversion drops a byte-order mark that starts its input, where the file's
@@ -101,16 +117,16 @@ QString Utf8Document::text(const Line& line) const
 MarkdownLine Utf8Document::operator[](qsizetype i) const
 {
     Q_ASSERT(i >= 0 && i < count());
-    const Line& stored = m_lines[size_t(i)];
+    const quint8 facts = m_facts[size_t(i)];
     // Made as a code line, which reads nothing, then given what the first read found.
-    MarkdownLine line(i, text(stored), Region::code);
-    line.region = Region(stored.facts & kRegionMask);
+    MarkdownLine line(i, text(span(size_t(i))), Region::code);
+    line.region = Region(facts & kRegionMask);
     if (line.region != Region::body) return line;
-    if (stored.facts & kHeading)
+    if (facts & kHeading)
         line.heading = MarkdownLine::parseHeading(line.text);
-    else if (stored.facts & kListItem)
+    else if (facts & kListItem)
         line.listItem = MarkdownLine::parseListItem(line.text);
-    if (stored.facts & kTags) line.tags = TagExtractor::tags(line.text);
+    if (facts & kTags) line.tags = TagExtractor::tags(line.text);
     return line;
 }
 

@@ -61,7 +61,7 @@ public:
     // shared, not copied.
     static std::optional<Utf8Document> read(const QByteArray& bytes);
 
-    qsizetype count() const { return qsizetype(m_lines.size()); }
+    qsizetype count() const { return qsizetype(m_starts.size()); }
     // The line as MarkdownDocument holds it; `i` must lie in 0 to count() - 1.
     MarkdownLine operator[](qsizetype i) const;
     Lines lines() const { return {this}; }
@@ -69,17 +69,21 @@ public:
     const std::optional<LineRange>& frontMatterRange() const { return m_frontMatterRange; }
 
 private:
-    // Where a line lies in the bytes (terminator left out), its region and what its read found.
-    struct Line {
+    // Where a line lies in the bytes, its terminator left out.
+    struct Span {
         quint32 start = 0;
         quint32 length = 0;
-        quint8 facts = 0;
     };
 
-    QString text(const Line& line) const;
+    Span span(size_t i) const;
+    QString text(Span span) const;
 
     QByteArray m_bytes;
-    std::vector<Line> m_lines;
+    // Where each line starts, and its facts: its region, what its read found and how many bytes
+    // its break takes. A line ends where the next starts, less its break: five bytes a line, not
+    // twelve, which in a file of short lines comes to a good part of the bytes themselves.
+    std::vector<quint32> m_starts;
+    std::vector<quint8> m_facts;
     std::optional<LineRange> m_frontMatterRange;
 };
 

@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <deque>
+
 namespace quorlen::CheckboxListParser {
 
 namespace {
@@ -47,23 +49,12 @@ std::optional<ItemKind> explicitKind(std::span<const TagRole> roles)
 
 namespace {
 
-// What the walk decides of an item, kept small: the items are made once the walk is over,
-// straight into a vector of their number, so a big file's items are never held twice while
-// they move from a growing list to their vector.
-struct Seed {
-    qsizetype line = 0;
-    ItemKind kind = ItemKind::todo;
-    bool done = false;
-    bool checkbox = false;
-    std::optional<QString> section;
-};
-
-// The walk, then the items made from what it found: `begin` learns their number before the
-// first is handed to `sink`.
-template <typename Document, typename Begin, typename Sink>
-void read(const Document& document, const QString& path, ItemKind kind, Begin begin, Sink sink)
+// The walk of the lines, each item handed to `sink` as soon as its line is read: a big file's
+// items are never all held, nor anything kept of each until the walk is over, and the anchors
+// are made in line order, each line's normalised text let go once the walk is past it.
+template <typename Document, typename Sink>
+void read(const Document& document, const QString& path, ItemKind kind, Sink sink)
 {
-    std::deque<Seed> seeds;
     const bool testFile = isNamed(path, names(WellKnownFile::tests));
     std::optional<QString> section;
     std::optional<bool> sectionDone;
@@ -96,36 +87,31 @@ void read(const Document& document, const QString& path, ItemKind kind, Begin be
         const bool done =
             (doneMark || ReaderSupport::hasRole(roles, TagRole::Kind::todone)) && !fails;
 
-        seeds.push_back(
-            Seed{line.index, explicitKind(roles).value_or(kind), done, bool(box), section});
-    }
-
-    begin(seeds.size());
-    for (; !seeds.empty(); seeds.pop_front()) {
-        Seed& seed = seeds.front();
-        const MarkdownLine& line = document[seed.line];
         Item item;
         item.path = path;
-        item.line = seed.line;
+        item.line = line.index;
         item.text = MarkdownDocument::ownCopy(line.text);
-        item.kind = seed.kind;
-        item.status = seed.done ? ItemStatus::done : ItemStatus::open;
+        item.kind = explicitKind(roles).value_or(kind);
+        item.status = done ? ItemStatus::done : ItemStatus::open;
         item.source = ItemSource::taskFile(TaskShape::checkboxList);
-        item.form = seed.checkbox ? ItemForm::checkbox : ItemForm::plainBullet;
+        item.form = box ? ItemForm::checkbox : ItemForm::plainBullet;
         item.tags = line.tags;
-        item.section = std::move(seed.section);
-        item.anchor = anchors.anchor(seed.line, item.section);
+        item.section = section;
+        item.anchor = anchors.anchor(line.index, item.section);
         sink(std::move(item));
     }
 }
 
+// The items gathered in a list that grows a block at a time, then moved into a vector of their
+// number as the list gives its blocks back: they are never held twice over.
 template <typename Document>
 std::vector<Item> gather(const Document& document, const QString& path, ItemKind kind)
 {
+    std::deque<Item> made;
+    read(document, path, kind, [&](Item&& item) { made.push_back(std::move(item)); });
     std::vector<Item> items;
-    read(
-        document, path, kind, [&](size_t count) { items.reserve(count); },
-        [&](Item&& item) { items.push_back(std::move(item)); });
+    items.reserve(made.size());
+    for (; !made.empty(); made.pop_front()) items.push_back(std::move(made.front()));
     return items;
 }
 
@@ -144,14 +130,12 @@ std::vector<Item> parse(const Utf8Document& document, const QString& path, ItemK
 void parse(const MarkdownDocument& document, const QString& path, ItemKind kind,
            const ItemSink& sink)
 {
-    read(
-        document, path, kind, [](size_t) {}, sink);
+    read(document, path, kind, sink);
 }
 
 void parse(const Utf8Document& document, const QString& path, ItemKind kind, const ItemSink& sink)
 {
-    read(
-        document, path, kind, [](size_t) {}, sink);
+    read(document, path, kind, sink);
 }
 
 }  // namespace quorlen::CheckboxListParser

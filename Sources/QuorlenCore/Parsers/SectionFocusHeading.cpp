@@ -5,6 +5,7 @@
 #include "Markdown/Utf8Document.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -74,6 +75,8 @@ std::vector<Heading> headingsOf(const Document& document)
     std::vector<Heading> result;
     result.reserve(size_t(std::ranges::count_if(document.lines(), isHeading)));
     std::vector<size_t> open;  // sections still running, levels rising from bottom to top
+    // The title last given at each level.
+    std::array<QString, 7> lastTitles;
     for (const MarkdownLine& line : document.lines()) {
         if (!isHeading(line)) continue;
         const int level = line.heading->level;
@@ -88,6 +91,13 @@ std::vector<Heading> headingsOf(const Document& document)
         QString title = ItemText::headingLabel(line);
         // Most headings are their own label: the heading's text is shared, not held again.
         if (title == line.heading->text) title = line.heading->text;
+        // A title that repeats the last one of its level (a "Done" under every release) shares
+        // its text: a big list's headings are not each a string of their own.
+        QString& last = lastTitles[size_t(std::clamp(level, 0, 6))];
+        if (title == last)
+            title = last;
+        else
+            last = title;
         result.push_back(Heading{line.index, level, std::move(title), focus, document.count()});
     }
     return result;

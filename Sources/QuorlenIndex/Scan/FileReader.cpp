@@ -161,10 +161,11 @@ std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
     // held once through the parse, not also as UTF-16 text and a line object a line. A small
     // file reads faster decoded whole (its lines share one buffer, where each line made from the
     // bytes is a string of its own, made again on each pass), and its memory matters little.
-    if (const auto document =
+    if (auto document =
             bytes->size() >= readOverBytesFrom ? Utf8Document::read(*bytes) : std::nullopt) {
         *bytes = QByteArray();
-        return saved(prepareDocument(path, *document, std::move(stamp), !existing, moment));
+        return saved(
+            prepareDocument(path, std::move(document), std::move(stamp), !existing, moment));
     }
 
     auto text = TextFile::decode(*bytes);
@@ -204,13 +205,13 @@ std::expected<FileSave, DatabaseError> FileReader::prepareText(const QString& pa
                                                                const QDateTime& moment) const
 {
     // The lines take over the text's buffer: the text is held once, through the parse.
-    const MarkdownDocument document(std::move(text));
-    return prepareDocument(path, document, std::move(stamp), isNew, moment);
+    std::optional<MarkdownDocument> document(std::in_place, std::move(text));
+    return prepareDocument(path, std::move(document), std::move(stamp), isNew, moment);
 }
 
 template <typename Document>
 std::expected<FileSave, DatabaseError> FileReader::prepareDocument(const QString& path,
-                                                                   const Document& document,
+                                                                   std::optional<Document> document,
                                                                    FileRecord stamp, bool isNew,
                                                                    const QDateTime& moment) const
 {
@@ -237,12 +238,15 @@ std::expected<FileSave, DatabaseError> FileReader::prepareDocument(const QString
         }
         for (const FileSave::ItemRow& row : *made->items) rows.append(row);
     };
-    ParsedDocument parsed = DocumentParser::parse(document, path, format, [&](Item&& item) {
+    ParsedDocument parsed = DocumentParser::parse(*document, path, format, [&](Item&& item) {
         if (!keeps || failed) return;
         batch.push_back(std::move(item));
         if (batch.size() == batchSize) flush();
     });
     if (failed) return std::unexpected(*failed);
+    // What the parse found is whole: the file's text and lines go before the record is encoded,
+    // which with a big file's headings is not small.
+    document.reset();
 
     FileRecord record = recordOf(*m_root, path, parsed, !rows.empty() || !batch.empty());
     record.inode = stamp.inode;

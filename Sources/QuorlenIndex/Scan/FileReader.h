@@ -65,10 +65,11 @@ private:
     std::expected<FileSave, DatabaseError> prepareText(const QString& path, QString text,
                                                        FileRecord stamp, bool isNew,
                                                        const QDateTime& moment) const;
-    // The same from the document of a file's lines, whichever kind it is.
+    // The same from the document of a file's lines, whichever kind it is; the document is let
+    // go once the parse is over.
     template <typename Document>
     std::expected<FileSave, DatabaseError> prepareDocument(const QString& path,
-                                                           const Document& document,
+                                                           std::optional<Document> document,
                                                            FileRecord stamp, bool isNew,
                                                            const QDateTime& moment) const;
 

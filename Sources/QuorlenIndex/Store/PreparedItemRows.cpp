@@ -57,9 +57,16 @@ void PreparedItemRows::appendText(const QString& value, size_t place)
     }
     if (!m_above[place].isNull() && m_above[place] == value) {
         if (m_aboveShared[place] < 0) {
-            m_aboveShared[place] = qsizetype(m_shared.size());
-            m_shared.push_back(m_above[place]);
-            m_sharedUtf8.push_back(m_above[place].toUtf8());
+            // A text met again after others (a status back to "open" after a "done") takes the
+            // number it was given the first time: otherwise every change in a column would
+            // share its text once more, and a task list has one a few rows.
+            const auto [known, added] =
+                m_sharedNumbers.try_emplace(m_above[place], qsizetype(m_shared.size()));
+            if (added) {
+                m_shared.push_back(m_above[place]);
+                m_sharedUtf8.push_back(m_above[place].toUtf8());
+            }
+            m_aboveShared[place] = known->second;
         }
         out.append(char(Tag::sharedText));
         appendNumber(out, quint64(m_aboveShared[place]));
@@ -182,6 +189,7 @@ void PreparedItemRows::squeeze()
     m_above.shrink_to_fit();
     m_aboveShared.clear();
     m_aboveShared.shrink_to_fit();
+    m_sharedNumbers.clear();
     m_shared.shrink_to_fit();
     m_sharedUtf8.shrink_to_fit();
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <expected>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -135,8 +136,9 @@ private:
     std::vector<quint16> m_offsets;
     qsizetype m_packedSize = 0;  // the rows' bytes before compression
     mutable Unpacked m_unpacked;
-    std::vector<QString> m_shared;         // texts that rows name by number
-    std::vector<QByteArray> m_sharedUtf8;  // the same texts as UTF-8, for binding
+    std::vector<QString> m_shared;                 // texts that rows name by number
+    std::vector<QByteArray> m_sharedUtf8;          // the same texts as UTF-8, for binding
+    std::map<QString, qsizetype> m_sharedNumbers;  // each shared text's number, while appending
     // The text each place held in the row above, and its number once shared.
     std::vector<QString> m_above;
     std::vector<qsizetype> m_aboveShared;

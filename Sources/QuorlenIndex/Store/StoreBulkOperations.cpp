@@ -9,6 +9,7 @@
 #include "Store/ItemRecord.h"
 #include "Store/RecordTable.h"
 #include "Store/Row.h"
+#include "Store/Utf8KeySet.h"
 #include "Store/ValueStorage.h"
 #include "Text/JsonValue.h"
 
@@ -310,25 +311,29 @@ Void writeFile(Database& db, BlockWrite& write, const FileSave& save, const QDat
     if (!save.items) return {};
     const PreparedItemRows& items = *save.items;
 
-    QSet<QString> doneKeys;
-    QSet<QString> openKeys;
+    // The file's keys as the UTF-8 its rows hold, and what is learnt of each beside it by its
+    // number: a big file's keys are not held again as UTF-16 strings in hash sets.
+    Utf8KeySet doneKeys;
+    Utf8KeySet openKeys;
     for (size_t i = 0; i < items.size(); ++i) {
-        PreparedItemRows::Keys item = items.keys(i);
+        const PreparedItemRows::KeyTexts item = items.keyTexts(i);
         if (item.doneKey)
-            doneKeys.insert(std::move(*item.doneKey));
+            doneKeys.add(*item.doneKey);
         else
-            openKeys.insert(std::move(item.seenKey));
+            openKeys.add(item.seenKey);
     }
+    doneKeys.seal();
+    openKeys.seal();
 
     // Done marks: keep those still done, delete the rest, remembering each vanished mark under
     // its seen key so an item that only moved keeps its dates.
-    QSet<QString> storedDone;
+    std::vector<bool> storedDone(doneKeys.size());
     QHash<QString, DoneSeenRecord> vanished;
     auto rows = RecordTable::fetch<DoneSeenRecord>(db, byFile(), file);
     if (!rows) return std::unexpected(rows.error());
     for (const DoneSeenRecord& row : *rows) {
-        if (doneKeys.contains(row.anchor)) {
-            storedDone.insert(row.anchor);
+        if (const auto at = doneKeys.find(row.anchor.toUtf8())) {
+            storedDone[*at] = true;
             continue;
         }
         std::optional<Anchor> anchor;
@@ -345,14 +350,17 @@ Void writeFile(Database& db, BlockWrite& write, const FileSave& save, const QDat
             !deleted)
             return deleted;
     }
-    QSet<QString> inserted;
+    // A done key met twice in the file is inserted once.
+    std::vector<bool> inserted(doneKeys.size());
     for (size_t i = 0; i < items.size(); ++i) {
-        const PreparedItemRows::Keys item = items.keys(i);
-        if (!item.doneKey || storedDone.contains(*item.doneKey) || inserted.contains(*item.doneKey))
-            continue;
-        inserted.insert(*item.doneKey);
-        DoneSeenRecord mark{*item.doneKey, record.rootID, record.path, now, false, false};
-        auto earlier = vanished.constFind(item.seenKey);
+        const PreparedItemRows::KeyTexts item = items.keyTexts(i);
+        if (!item.doneKey) continue;
+        const size_t at = *doneKeys.find(*item.doneKey);
+        if (storedDone[at] || inserted[at]) continue;
+        inserted[at] = true;
+        DoneSeenRecord mark{
+            QString::fromUtf8(*item.doneKey), record.rootID, record.path, now, false, false};
+        auto earlier = vanished.constFind(QString::fromUtf8(item.seenKey));
         if (earlier != vanished.constEnd()) {
             mark.firstSeen = earlier->firstSeen;
             mark.onFirstRead = earlier->onFirstRead;
@@ -364,13 +372,13 @@ Void writeFile(Database& db, BlockWrite& write, const FileSave& save, const QDat
     }
 
     // Open marks: keep those still open, delete the rest, add the new ones.
-    QSet<QString> storedOpen;
+    std::vector<bool> storedOpen(openKeys.size());
     QStringList stale;
     auto read = eachRow(db, sql.seenKeys, file, [&](const Row& row) -> Void {
         auto key = row.text(u"key");
         if (!key) return std::unexpected(key.error());
-        if (openKeys.contains(*key))
-            storedOpen.insert(*key);
+        if (const auto at = openKeys.find(key->toUtf8()))
+            storedOpen[*at] = true;
         else
             stale.append(*key);
         return {};
@@ -383,9 +391,10 @@ Void writeFile(Database& db, BlockWrite& write, const FileSave& save, const QDat
             return deleted;
     }
     const QByteArray path = record.path.toUtf8();
-    for (const QString& key : openKeys) {
-        if (storedOpen.contains(key)) continue;
-        if (auto done = write.seenMarks.insert(write.insertSeen, path, key.toUtf8(), false); !done)
+    for (size_t at = 0; at < openKeys.size(); ++at) {
+        if (storedOpen[at]) continue;
+        if (auto done = write.seenMarks.insert(write.insertSeen, path, openKeys.at(at), false);
+            !done)
             return done;
     }
 

@@ -3,6 +3,7 @@
 #include "Scan/ScanTestSupport.h"
 
 #include <QDateTime>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -336,9 +337,12 @@ TEST(FileReaderMemory, ItemsBecomeRowsAsTheParseMakesThem)
 // every line. Before, a note of short lines peaked at 5.2 times the file, prose at 5.0, paragraphs
 // at 3.7, Russian at 3.2 and a task list at 13.3; now 2.5, 2.2, 1.6, 2.0 and 8.9. A task list
 // stayed above the rest, its rows alone nearly seven times the file, until a big file's rows were
-// compressed block by block as they fill: now its rows are about twice the file and its peak
-// about six times (the walk of its lines and their facts). A quarter of the size shows the same
-// ratios.
+// compressed block by block as they fill: then its rows were about twice the file and its peak
+// about six times, the walk of its lines keeping what it found of every item until the walk was
+// over. Now each item is handed over as its line is read, the lines go before the record is
+// encoded, a packed text that comes back takes its first number and a repeated heading title is
+// shared: a task list peaks under three times the file, its rows and headings under twice. A
+// quarter of the size shows the same ratios.
 TEST(FileReaderMemory, AUtf8NoteIsParsedOverItsBytes)
 {
 #if !defined(QUORLEN_HEAP_HOOKS)
@@ -354,8 +358,57 @@ TEST(FileReaderMemory, AUtf8NoteIsParsedOverItsBytes)
     } cases[] = {
         {"short.md", notesOfShortLines, 3.0},      {"prose.md", notesOfProse, 3.0},
         {"paragraphs.md", notesOfParagraphs, 3.0}, {"russian.md", notesInRussian, 3.0},
-        {"TODO.md", tasksOfAList, 7.0, 2.5},
+        {"TODO.md", tasksOfAList, 3.0, 2.0},
     };
     for (const auto& c : cases) expectHeldBelow(c.name, c.make, size, {c.peak, c.kept});
+#endif
+}
+
+// Writing a big file again over its stored rows matches every key of its rows against the
+// stored marks. The keys are held once, as the UTF-8 the rows already hold, sorted, with what is
+// learnt of each in a bit beside it; before, each key was held again as a UTF-16 string in a
+// hash set, and every stored open key a second time, and a task list's write held 8.4 times the
+// file beside its rows. Now 4.0, most of it the database's pages.
+TEST(FileReaderMemory, AWriteOverAStoredTaskListHoldsItsKeysOnce)
+{
+#if !defined(QUORLEN_HEAP_HOOKS)
+    GTEST_SKIP() << "the heap is measured through the address sanitizer's hooks";
+#else
+    ASSERT_GT(installedHooks(), 0);
+    const qsizetype size = 4 * 1024 * 1024;
+    const QString name = QStringLiteral("TODO.md");
+    ScanFixture f;
+    f.write(name, tasksOfAList(size));
+    const RootContext context = f.context();
+    const IndexSettings settings = scanSettings();
+    // On disk, so what the database holds is its page cache, not every page it writes.
+    QTemporaryDir folder;
+    auto store = Store::open(folder.filePath(QStringLiteral("index.sqlite")), f.clock());
+    ASSERT_TRUE(store.has_value());
+    const FileReader reader(**store, settings, context, ScanFileSystem::posix());
+    const auto stat = FileStat::read(f.abs(name));
+    ASSERT_TRUE(stat.has_value());
+    const QDateTime moment(QDate(2026, 3, 5), QTime(9, 0), QTimeZone::utc());
+    const auto written = [&](bool stored) -> qint64 {
+        auto read = reader.read(name, *stat, std::nullopt, false, moment);
+        EXPECT_TRUE(read.has_value() && read->save);
+        if (!read || !read->save) return 0;
+        read->save->isNew = !stored;
+        Store::WriteBlock block;
+        block.rootID = context.id;
+        block.files.push_back(std::move(*read->save));
+        g_current = 0;
+        g_peak = 0;
+        g_counting = true;
+        const auto saved = (*store)->save(block, moment);
+        g_counting = false;
+        EXPECT_TRUE(saved.has_value());
+        return g_peak.load();
+    };
+    written(false);
+    const qint64 again = written(true);
+    const double held = double(again) / double(size);
+    RecordProperty("held", QByteArray::number(held, 'f', 2).toStdString());
+    EXPECT_LT(held, 5.0) << "the write held " << held << " times the file";
 #endif
 }
