@@ -63,7 +63,8 @@ const RecordColumns<FileRecord>& FileRecord::columnTable()
 {
     using PlanJson =
         JsonColumn<std::vector<PlanPhaseRecord>, planJson, &PlanPhaseRecord::listFromJson>;
-    using Post = JsonColumn<PostFacts, &PostFacts::toJson, &PostFacts::fromJson>;
+    using PostJson = JsonColumn<PostFacts, &PostFacts::toJson, &PostFacts::fromJson>;
+    using Post = CompactColumn<PostFacts, &FileFactsCoding::postFrom, PostJson>;
     using HeadingsJson = JsonColumn<std::vector<SectionFocus::Heading>, headingsJson, headingsFrom>;
     using NoteJson = JsonColumn<NoteFacts, &NoteFacts::toJson, &NoteFacts::fromJson>;
     using Plan = CompactColumn<std::vector<PlanPhaseRecord>, &FileFactsCoding::planFrom, PlanJson>;
