@@ -37,6 +37,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <chrono>
@@ -293,6 +294,10 @@ void BM_FirstSnapshot(benchmark::State& state)
     for (auto _ : state) {
         bench.service->stop().waitForFinished();
         bench.service.reset();
+        // A launch starts in a fresh process: what the previous service left to do after handing
+        // out its snapshot (the caches made beside it) is done before this one starts, as it
+        // would be with that process gone.
+        QThreadPool::globalInstance()->waitForDone();
         // As a launch does: the service, what is granted, then a snapshot before the start.
         const double cpuBegin = processorMS();
         const auto begin = Steady::now();

@@ -35,6 +35,18 @@ bool knownForm(CompactReader& in)
     return in.byte() == kForm && in.ok();
 }
 
+void optionalFlag(CompactWriter& out, const std::optional<bool>& value)
+{
+    out.flag(value.has_value());
+    if (value) out.flag(*value);
+}
+
+std::optional<bool> optionalFlag(CompactReader& in)
+{
+    if (!in.flag()) return std::nullopt;
+    return in.flag();
+}
+
 DatabaseError unknownForm(const char* column)
 {
     return DatabaseError::decoding(
@@ -78,6 +90,35 @@ QByteArray FileFactsCoding::toBinary(const NoteFacts& note)
     out.optionalText(note.note);
     out.flag(note.draftTag.has_value());
     if (note.draftTag) out.flag(*note.draftTag);
+    return out.take();
+}
+
+QByteArray FileFactsCoding::toBinary(const PostFacts& post)
+{
+    CompactWriter out = started();
+    out.optionalText(post.title);
+    out.optionalText(post.date);
+    out.flag(post.draft);
+    out.optionalText(post.note);
+    optionalFlag(out, post.titleFocus);
+    optionalFlag(out, post.published);
+    out.flag(post.fields.has_value());
+    if (post.fields) {
+        out.unsignedNumber(post.fields->size());
+        for (const auto& [key, value] : *post.fields) {
+            out.text(key);
+            out.text(value);
+        }
+    }
+    out.flag(post.lists.has_value());
+    if (post.lists) {
+        out.unsignedNumber(post.lists->size());
+        for (const auto& [key, values] : *post.lists) {
+            out.text(key);
+            out.unsignedNumber(quint64(values.size()));
+            for (const QString& value : values) out.text(value);
+        }
+    }
     return out.take();
 }
 
@@ -127,6 +168,38 @@ std::expected<NoteFacts, DatabaseError> FileFactsCoding::noteFrom(QByteArrayView
     note.note = in.optionalText();
     if (in.flag()) note.draftTag = in.flag();
     return finished(in, std::move(note), "note");
+}
+
+std::expected<PostFacts, DatabaseError> FileFactsCoding::postFrom(QByteArrayView bytes)
+{
+    CompactReader in(bytes);
+    if (!knownForm(in)) return std::unexpected(unknownForm("post"));
+    PostFacts post;
+    post.title = in.optionalText();
+    post.date = in.optionalText();
+    post.draft = in.flag();
+    post.note = in.optionalText();
+    post.titleFocus = optionalFlag(in);
+    post.published = optionalFlag(in);
+    if (in.flag()) {
+        std::map<QString, QString> fields;
+        for (size_t count = in.count(); count > 0 && in.ok(); --count) {
+            QString key = in.text();
+            fields.insert_or_assign(std::move(key), in.text());
+        }
+        post.fields = std::move(fields);
+    }
+    if (in.flag()) {
+        std::map<QString, QStringList> lists;
+        for (size_t count = in.count(); count > 0 && in.ok(); --count) {
+            QString key = in.text();
+            QStringList values(qsizetype(in.count()));
+            for (QString& value : values) value = in.text();
+            lists.insert_or_assign(std::move(key), std::move(values));
+        }
+        post.lists = std::move(lists);
+    }
+    return finished(in, std::move(post), "post");
 }
 
 }  // namespace quorlen

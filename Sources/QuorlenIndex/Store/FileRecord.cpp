@@ -47,9 +47,9 @@ struct CompactColumn {
 
     static std::expected<T, DatabaseError> decode(const Row& row, QStringView column)
     {
-        auto stored = row.value(column);
-        if (!stored) return std::unexpected(stored.error());
-        if (const auto* bytes = std::get_if<QByteArray>(&*stored)) return fromBinary(*bytes);
+        auto bytes = row.blob(column);
+        if (!bytes) return std::unexpected(bytes.error());
+        if (*bytes) return fromBinary(**bytes);
         // JSON text, or what the JSON reader says is wrong, as it did before.
         return Json::decode(row, column);
     }
@@ -63,7 +63,8 @@ const RecordColumns<FileRecord>& FileRecord::columnTable()
 {
     using PlanJson =
         JsonColumn<std::vector<PlanPhaseRecord>, planJson, &PlanPhaseRecord::listFromJson>;
-    using Post = JsonColumn<PostFacts, &PostFacts::toJson, &PostFacts::fromJson>;
+    using PostJson = JsonColumn<PostFacts, &PostFacts::toJson, &PostFacts::fromJson>;
+    using Post = CompactColumn<PostFacts, &FileFactsCoding::postFrom, PostJson>;
     using HeadingsJson = JsonColumn<std::vector<SectionFocus::Heading>, headingsJson, headingsFrom>;
     using NoteJson = JsonColumn<NoteFacts, &NoteFacts::toJson, &NoteFacts::fromJson>;
     using Plan = CompactColumn<std::vector<PlanPhaseRecord>, &FileFactsCoding::planFrom, PlanJson>;

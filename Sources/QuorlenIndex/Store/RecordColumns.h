@@ -132,9 +132,9 @@ struct OptionalColumn {
 
     static std::expected<Value, DatabaseError> decode(const Row& row, QStringView column)
     {
-        auto stored = row.value(column);
-        if (!stored) return std::unexpected(stored.error());
-        if (std::holds_alternative<std::nullptr_t>(*stored)) return Value();
+        auto null = row.holdsNull(column);
+        if (!null) return std::unexpected(null.error());
+        if (*null) return Value();
         auto value = Codec::decode(row, column);
         if (!value) return std::unexpected(value.error());
         return Value(std::move(*value));
@@ -222,11 +222,18 @@ public:
     std::expected<R, DatabaseError> decode(const Row& row) const
     {
         R record;
-        for (const ColumnDescriptor<R>& descriptor : m_columns) {
-            if (auto error = descriptor.decode(record, row, descriptor.name))
-                return std::unexpected(std::move(*error));
-        }
+        if (auto error = decodeInto(record, row)) return std::unexpected(std::move(*error));
         return record;
+    }
+
+    // The same into a record already in place (a list's new last element, say), so that a
+    // large record is not moved again; the failure when a column does not read.
+    std::optional<DatabaseError> decodeInto(R& record, const Row& row) const
+    {
+        for (const ColumnDescriptor<R>& descriptor : m_columns) {
+            if (auto error = descriptor.decode(record, row, descriptor.name)) return error;
+        }
+        return std::nullopt;
     }
 
 private:

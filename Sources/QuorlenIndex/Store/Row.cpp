@@ -30,6 +30,24 @@ std::expected<SqlValue, DatabaseError> Row::value(QStringView column) const
     return m_statement.column(index);
 }
 
+std::expected<bool, DatabaseError> Row::holdsNull(QStringView column) const
+{
+    const int index = m_statement.columnIndex(column);
+    if (index < 0)
+        return std::unexpected(
+            DatabaseError::decoding(QStringLiteral("no column %1").arg(column.toString())));
+    return m_statement.columnIsNull(index);
+}
+
+std::expected<std::optional<QByteArrayView>, DatabaseError> Row::blob(QStringView column) const
+{
+    const int index = m_statement.columnIndex(column);
+    if (index < 0)
+        return std::unexpected(
+            DatabaseError::decoding(QStringLiteral("no column %1").arg(column.toString())));
+    return m_statement.columnBlob(index);
+}
+
 std::expected<std::optional<QString>, DatabaseError> Row::optionalText(QStringView column) const
 {
     auto stored = value(column);

@@ -22,6 +22,11 @@ public:
     explicit Row(const Statement& statement) : m_statement(statement) {}
 
     std::expected<SqlValue, DatabaseError> value(QStringView column) const;
+    // Whether the column holds NULL, read without copying its value.
+    std::expected<bool, DatabaseError> holdsNull(QStringView column) const;
+    // The bytes of a blob column without copying them, valid until the next step; none when
+    // the column holds any other kind of value.
+    std::expected<std::optional<QByteArrayView>, DatabaseError> blob(QStringView column) const;
 
     std::expected<QString, DatabaseError> text(QStringView column) const;
     std::expected<std::optional<QString>, DatabaseError> optionalText(QStringView column) const;

@@ -196,10 +196,14 @@ int Statement::columnIndex(QStringView name) const
         }
         m_nextColumn = 0;
     }
-    // The first column of the name, as a search from the start finds it.
+    // The first column of the name, as a search from the start finds it. Readers go through
+    // the columns in order, sometimes looking at one twice (whether it is NULL, then its value).
     if (m_nextColumn < count && m_firstOfName[size_t(m_nextColumn)] &&
         m_names[size_t(m_nextColumn)] == name)
         return m_nextColumn++;
+    if (m_nextColumn > 0 && m_nextColumn <= count && m_firstOfName[size_t(m_nextColumn - 1)] &&
+        m_names[size_t(m_nextColumn - 1)] == name)
+        return m_nextColumn - 1;
     for (int i = 0; i < count; ++i) {
         if (m_names[size_t(i)] == name) {
             m_nextColumn = i + 1;
@@ -237,6 +241,20 @@ std::optional<QByteArrayView> Statement::columnText(int index) const
     if (!statement || sqlite3_column_type(statement, index) != SQLITE_TEXT) return std::nullopt;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
     return QByteArrayView(text, sqlite3_column_bytes(statement, index));
+}
+
+std::optional<QByteArrayView> Statement::columnBlob(int index) const
+{
+    sqlite3_stmt* statement = handle();
+    if (!statement || sqlite3_column_type(statement, index) != SQLITE_BLOB) return std::nullopt;
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, index));
+    return QByteArrayView(data, sqlite3_column_bytes(statement, index));
+}
+
+bool Statement::columnIsNull(int index) const
+{
+    sqlite3_stmt* statement = handle();
+    return !statement || sqlite3_column_type(statement, index) == SQLITE_NULL;
 }
 
 bool Statement::isReadOnly() const

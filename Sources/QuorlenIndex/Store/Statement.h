@@ -56,6 +56,11 @@ public:
     // The UTF-8 bytes of a text column, valid until the next step; none for any other kind of
     // value. Lets a reader compare a text with the previous row's before making a string of it.
     std::optional<QByteArrayView> columnText(int index) const;
+    // The bytes of a blob column, valid until the next step; none for any other kind of value.
+    // Lets a reader decode a blob without copying it first.
+    std::optional<QByteArrayView> columnBlob(int index) const;
+    // Whether the column holds NULL.
+    bool columnIsNull(int index) const;
 
     bool isReadOnly() const;
     QString sql() const;

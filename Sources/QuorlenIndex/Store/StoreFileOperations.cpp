@@ -186,9 +186,12 @@ Store::Result<std::vector<FileRecord>> Store::allFiles()
         if (const qint64* rows = std::get_if<qint64>(&count)) records.reserve(size_t(*rows));
         auto read =
             forEachRow(*statement, [&](const Row& row) -> std::expected<void, DatabaseError> {
-                auto record = FileRecord::decode(row);
-                if (!record) return std::unexpected(record.error());
-                records.push_back(std::move(*record));
+                // Made in place: a file row is large, and there is one per file.
+                if (auto error =
+                        FileRecord::columnTable().decodeInto(records.emplace_back(), row)) {
+                    records.pop_back();
+                    return std::unexpected(std::move(*error));
+                }
                 return {};
             });
         if (!read) return std::unexpected(read.error());

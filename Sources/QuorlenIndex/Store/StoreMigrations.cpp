@@ -3,6 +3,7 @@
 // migration would leave existing files with a different schema than new ones.
 #include "Store/Store.h"
 
+#include "Store/FileFactsCoding.h"
 #include "Store/FileRecord.h"
 #include "Store/Row.h"
 #include "Store/StoreSeeding.h"
@@ -130,6 +131,38 @@ Result compactFileFacts(Database& db)
         SqlValues arguments = std::move(row.facts);
         arguments.push_back(std::move(row.rootID));
         arguments.push_back(std::move(row.path));
+        if (auto done = db.execute(update, arguments); !done) return done;
+    }
+    return {};
+}
+
+// Rewrites the post facts of every file row held as JSON text in their compact form: nearly
+// every note with front matter has them, and a launch reads them all. A row that does not
+// read is left as it is: reading it fails as it did before.
+Result compactPostFacts(Database& db)
+{
+    std::vector<std::pair<SqlValues, QByteArray>> rewritten;  // the row's key, its facts
+    {
+        auto statement = db.statement(QStringLiteral(
+            "SELECT \"rootID\", \"path\", \"post\" FROM \"file\" WHERE typeof(\"post\") = "
+            "'text'"));
+        if (!statement) return std::unexpected(statement.error());
+        auto read = forEachRow(*statement, [&](const Row& row) {
+            auto rootID = row.text(u"rootID");
+            auto path = row.text(u"path");
+            auto json = row.json(u"post");
+            if (!rootID || !path || !json) return;
+            if (auto post = PostFacts::fromJson(*json))
+                rewritten.emplace_back(SqlValues{std::move(*rootID), std::move(*path)},
+                                       FileFactsCoding::toBinary(*post));
+        });
+        if (!read) return read;
+    }
+    const QString update =
+        QStringLiteral("UPDATE \"file\" SET \"post\" = ? WHERE \"rootID\" = ? AND \"path\" = ?");
+    for (auto& [key, bytes] : rewritten) {
+        SqlValues arguments{std::move(bytes)};
+        arguments.insert(arguments.end(), key.begin(), key.end());
         if (auto done = db.execute(update, arguments); !done) return done;
     }
     return {};
@@ -288,6 +321,7 @@ Migrator Store::migrator(const Clock& clock)
     migrator.registerMigration(QStringLiteral("v28: compact file facts"), compactFileFacts);
     migrator.registerMigration(QStringLiteral("v29: leaner rows"), leanerRows);
     migrator.registerMigration(QStringLiteral("v30: done marks by file"), doneMarksByFile);
+    migrator.registerMigration(QStringLiteral("v31: compact post facts"), compactPostFacts);
     return migrator;
 }
 

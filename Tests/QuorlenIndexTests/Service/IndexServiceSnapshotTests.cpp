@@ -194,6 +194,55 @@ TEST(ServiceSnapshot, AnIndexSavedWithJsonPayloadsOpensToTheSameSnapshot)
     });
 }
 
+// An index whose file rows kept their post facts as JSON text, as earlier versions wrote them,
+// is brought to the compact form on opening and gives the same first snapshot.
+TEST(ServiceSnapshot, AnIndexSavedWithJsonPostFactsOpensToTheSameSnapshot)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"work"_s);
+    writeWorkspace(f, root);
+    ServiceFixture::write(root + u"/app/site/content/posts/lists.md"_s,
+                          "---\ntitle: Lists #focus\ndate: 2024-01-03\ndraft: true\n"
+                          "published: false\ntags: [one, two]\ncategories:\n  - notes\n"
+                          "working_on: the end\n---\n- [ ] finish it #todo\n");
+    const auto textPosts = [](Store& store) {
+        auto count = store.db().read([](Database& db) -> std::expected<SqlValues, DatabaseError> {
+            auto statement = db.statement(
+                u"SELECT sum(typeof(post) = 'text'), sum(typeof(post) = 'blob') FROM file"_s);
+            if (!statement) return std::unexpected(statement.error());
+            if (auto stepped = statement->step(); !stepped) return std::unexpected(stepped.error());
+            return SqlValues{statement->column(0), statement->column(1)};
+        });
+        EXPECT_TRUE(count.has_value());
+        return count.value_or(SqlValues{});
+    };
+    qint64 posts = 0;
+    const auto rewrite = [&](Store& store) {
+        auto records = store.allFiles();
+        ASSERT_TRUE(records.has_value());
+        bool listed = false;
+        auto written = store.db().write([&](Database& db) -> std::expected<void, DatabaseError> {
+            for (const FileRecord& record : *records) {
+                if (!record.post) continue;
+                ++posts;
+                listed = listed || (record.post->lists && record.post->titleFocus);
+                auto done = db.execute(
+                    u"UPDATE file SET post = ? WHERE rootID = ? AND path = ?"_s,
+                    {*ValueStorage::json(record.post->toJson()), record.rootID, record.path});
+                if (!done) return done;
+            }
+            return db.execute(u"DELETE FROM appliedMigration WHERE identifier = ?"_s,
+                              {u"v31: compact post facts"_s});
+        });
+        ASSERT_TRUE(written.has_value());
+        EXPECT_TRUE(listed);
+        EXPECT_EQ(textPosts(store), (SqlValues{posts, qint64(0)}));
+    };
+    reopensToTheSameSnapshot(f, root, rewrite, [&](Store& store) {
+        EXPECT_EQ(textPosts(store), (SqlValues{qint64(0), posts}));
+    });
+}
+
 // An index whose file rows kept their plan, headings and note facts as JSON text, as earlier
 // versions wrote them, is brought to the compact forms on opening and gives the same first
 // snapshot.

@@ -52,6 +52,7 @@ const QStringList allIdentifiers = {
     "v28: compact file facts",
     "v29: leaner rows",
     "v30: done marks by file",
+    "v31: compact post facts",
 };
 
 QDateTime at(int hour, int minute = 0)
@@ -498,4 +499,63 @@ TEST(StoreMigrations, JsonFileFactsBecomeCompactAndReadTheSame)
     const auto read = (*store)->file(later.rootID, later.path);
     ASSERT_TRUE(read.has_value() && read->has_value());
     EXPECT_EQ(**read, later);
+}
+
+// Post facts kept as JSON text are rewritten in their compact form and read back the same, each
+// optional member present or not; a row whose facts do not read is left as it was.
+TEST(StoreMigrations, JsonPostFactsBecomeCompactAndReadTheSame)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.sqlite"));
+    FixedClock clock(at(9));
+    PostFacts full(QStringLiteral("Grüße"), QStringLiteral("2026-03-05"), true,
+                   QStringLiteral("the intro"),
+                   std::map<QString, QString>{{QStringLiteral("url"), QStringLiteral("/a/")},
+                                              {QStringLiteral("empty"), QString()}});
+    full.titleFocus = true;
+    full.published = false;
+    full.lists = std::map<QString, QStringList>{
+        {QStringLiteral("tags"), {QStringLiteral("one"), QStringLiteral("zwei")}},
+        {QStringLiteral("none"), {}}};
+    PostFacts emptyMaps(std::nullopt, std::nullopt, false, std::nullopt,
+                        std::map<QString, QString>{});
+    emptyMaps.lists = std::map<QString, QStringList>{};
+    emptyMaps.published = true;
+    const std::vector<std::pair<QString, PostFacts>> posts = {
+        {QStringLiteral("a.md"), full},
+        {QStringLiteral("b.md"), emptyMaps},
+        {QStringLiteral("c.md"), PostFacts()},
+    };
+    const auto insertFile = [](DatabaseQueue& queue, const QString& file, const SqlValue& post) {
+        execute(queue,
+                QStringLiteral("INSERT INTO file (rootID, path, inode, mtime, size, evicted, "
+                               "declaresProject, post) VALUES ('R', ?, 1, 2.5, 3, 0, 0, ?)"),
+                {file, post});
+    };
+    {
+        auto queue = openedUpTo(path, QStringLiteral("v30: done marks by file"), clock);
+        ASSERT_NE(queue, nullptr);
+        for (const auto& [file, post] : posts)
+            insertFile(*queue, file, *ValueStorage::json(post.toJson()));
+        insertFile(*queue, QStringLiteral("d.md"), QStringLiteral("{\"title\":\"no draft\"}"));
+        insertFile(*queue, QStringLiteral("e.md"), nullptr);
+    }
+    auto store = Store::open(path, clock);
+    ASSERT_TRUE(store.has_value()) << store.error().description().toStdString();
+    DatabaseQueue& db = (*store)->db();
+    EXPECT_EQ(applied(db), allIdentifiers);
+    std::vector<SqlValues> kinds;
+    for (const char* kind : {"blob", "blob", "blob", "text", "null"})
+        kinds.push_back({QString::fromLatin1(kind)});
+    EXPECT_EQ(query(db, QStringLiteral("SELECT typeof(post) FROM file ORDER BY path")), kinds);
+    for (const auto& [file, post] : posts) {
+        SCOPED_TRACE(file.toStdString());
+        const auto read = (*store)->file(QStringLiteral("R"), file);
+        ASSERT_TRUE(read.has_value() && read->has_value());
+        EXPECT_EQ((*read)->post, post);
+    }
+    EXPECT_FALSE((*store)->file(QStringLiteral("R"), QStringLiteral("d.md")).has_value());
+    const auto none = (*store)->file(QStringLiteral("R"), QStringLiteral("e.md"));
+    ASSERT_TRUE(none.has_value() && none->has_value());
+    EXPECT_EQ((*none)->post, std::nullopt);
 }

@@ -4,6 +4,7 @@
 #include "Store/DismissedSuggestionRecord.h"
 #include "Store/DoneSeenRecord.h"
 #include "Store/DriftDocRecord.h"
+#include "Store/FileFactsCoding.h"
 #include "Store/FileRecord.h"
 #include "Store/FolderRecord.h"
 #include "Store/GrantRecord.h"
@@ -320,10 +321,8 @@ TEST(StoreValues, FolderAndFileRowsWithDefaultsAndNulls)
     file.hash = QByteArray(32, '\x02');
     file.shape = QStringLiteral("checkbox-list");
     ASSERT_TRUE(store->save(file, std::nullopt, QDateTime::currentDateTimeUtc()).has_value());
-    EXPECT_EQ(
-        query(store->db(), QStringLiteral("SELECT post FROM file"))[0][0],
-        SqlValue(QStringLiteral(
-            R"({"date":"2026-03-05","draft":false,"fields":{"url":"\/hello\/"},"title":"Hello"})")));
+    EXPECT_EQ(query(store->db(), QStringLiteral("SELECT post FROM file"))[0][0],
+              SqlValue(FileFactsCoding::toBinary(post)));
     EXPECT_EQ(**store->file(QStringLiteral("R"), QStringLiteral("a.md")), file);
 
     execute(store->db(), QStringLiteral("UPDATE file SET post = '{\"title\":\"x\"}'"));
