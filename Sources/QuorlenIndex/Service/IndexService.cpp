@@ -1,5 +1,8 @@
 #include "Service/IndexService.h"
 
+#include "Assembly/SnapshotBasis.h"
+#include "Assembly/SnapshotRows.h"
+#include "FreedMemory.h"
 #include "Scan/FileStat.h"
 #include "Store/IndexLog.h"
 
@@ -54,6 +57,7 @@ IndexService::~IndexService()
         for (const auto& [id, live] : m_live) ids.push_back(id);
         for (const QString& id : ids) close(id, false, std::nullopt);
         m_store.reset();
+        letGoOfSnapshots();
         moveToThread(home);
     };
     if (home == &m_thread) {
@@ -71,6 +75,20 @@ IndexService::~IndexService()
     }
     m_thread.quit();
     m_thread.wait();
+}
+
+void IndexService::letGoOfSnapshots()
+{
+    // The work the kept snapshots left to the pool ends first, so that nothing still holds
+    // them (a whole index's items) once they go here; a new service, as a relaunch makes,
+    // then builds its first snapshot in the memory they gave back.
+    if (m_snapshotBasis) {
+        for (const auto& kept : {m_snapshotBasis->snapshot, m_snapshotBasis->retired})
+            if (kept) kept->settle();
+    }
+    m_snapshotBasis.reset();
+    m_snapshotRows.reset();
+    FreedMemory::giveBack();
 }
 
 IndexService::StoreOpener IndexService::storeAt(const QString& path, const Clock& clock)
