@@ -82,13 +82,16 @@ void IndexService::letGoOfSnapshots()
     // The work the kept snapshots left to the pool ends first, so that nothing still holds
     // them (a whole index's items) once they go here; a new service, as a relaunch makes,
     // then builds its first snapshot in the memory they gave back.
-    if (m_snapshotBasis) {
+    const bool held = m_snapshotBasis && m_snapshotBasis->snapshot;
+    if (held) {
         for (const auto& kept : {m_snapshotBasis->snapshot, m_snapshotBasis->retired})
             if (kept) kept->settle();
     }
     m_snapshotBasis.reset();
     m_snapshotRows.reset();
-    FreedMemory::giveBack();
+    // A pass over the heap pays only after a snapshot's worth went; without one, what was
+    // freed stays for the next service to use as it is.
+    if (held) FreedMemory::giveBack();
 }
 
 IndexService::StoreOpener IndexService::storeAt(const QString& path, const Clock& clock)
