@@ -1,5 +1,8 @@
 #include "Service/IndexService.h"
 
+#include "Assembly/SnapshotBasis.h"
+#include "Assembly/SnapshotRows.h"
+#include "FreedMemory.h"
 #include "Scan/FileStat.h"
 #include "Store/IndexLog.h"
 
@@ -54,6 +57,7 @@ IndexService::~IndexService()
         for (const auto& [id, live] : m_live) ids.push_back(id);
         for (const QString& id : ids) close(id, false, std::nullopt);
         m_store.reset();
+        letGoOfSnapshots();
         moveToThread(home);
     };
     if (home == &m_thread) {
@@ -71,6 +75,23 @@ IndexService::~IndexService()
     }
     m_thread.quit();
     m_thread.wait();
+}
+
+void IndexService::letGoOfSnapshots()
+{
+    // The work the kept snapshots left to the pool ends first, so that nothing still holds
+    // them (a whole index's items) once they go here; a new service, as a relaunch makes,
+    // then builds its first snapshot in the memory they gave back.
+    const bool held = m_snapshotBasis && m_snapshotBasis->snapshot;
+    if (held) {
+        for (const auto& kept : {m_snapshotBasis->snapshot, m_snapshotBasis->retired})
+            if (kept) kept->settle();
+    }
+    m_snapshotBasis.reset();
+    m_snapshotRows.reset();
+    // A pass over the heap pays only after a snapshot's worth went; without one, what was
+    // freed stays for the next service to use as it is.
+    if (held) FreedMemory::giveBack();
 }
 
 IndexService::StoreOpener IndexService::storeAt(const QString& path, const Clock& clock)

@@ -355,6 +355,8 @@ private:
     void openForStart(std::shared_ptr<StartRun> run);
     void finishStart(std::shared_ptr<StartRun> run);
     void stopNow();
+    // On the way out: the kept snapshots and rows go, with the work they left to the pool.
+    void letGoOfSnapshots();
     Result<void> updateNow(const IndexSettings& settings);
     Result<void> reparseChangelogs();
 

@@ -187,6 +187,11 @@ IndexService::Result<qint64> IndexService::fullWalk(const QString& rootID, bool 
     const RootContext context = open->second.context;
     rewatch(rootID, old);
     auto report = scanner().walk(context, QString(), reparse);
+    // The walk read every file row of the folder; later changes touch few of them, so the
+    // connection lets go of the pages it cached (read again when next needed). Failing to
+    // changes nothing.
+    (void)m_store->db().writeWithoutTransaction(
+        [](Database& db) { return db.execute(u"PRAGMA shrink_memory"_s); });
     if (!report) return std::unexpected(ServiceError::from(report.error()));
     if (report->stopped) {
         // The service is stopping: the rest waits for the folder's next opening.

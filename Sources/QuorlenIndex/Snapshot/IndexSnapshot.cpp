@@ -5,7 +5,6 @@
 #include "Tags/TagRole.h"
 
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <iterator>
@@ -513,11 +512,10 @@ void IndexSnapshot::warm(const TaskListBuilders& builders)
     const bool beside = m_items->size() >= kSearchBesideFrom && QThread::idealThreadCount() > 1;
     if (carries && beside) {
         const ItemCarry& carry = *m_following->items;
-        QThreadPool::globalInstance()->start(
-            [cache = m_search, before = m_following->snapshot->m_search, carry,
-             made = builders.searchFields(freshItems(carry)), count = m_items->size()] {
-                cache->value([&] { return carriedEntries(*before->built(), carry, made, count); });
-            });
+        m_beside->start([cache = m_search, before = m_following->snapshot->m_search, carry,
+                         made = builders.searchFields(freshItems(carry)), count = m_items->size()] {
+            cache->value([&] { return carriedEntries(*before->built(), carry, made, count); });
+        });
     } else if (!carries && beside) {
         searchBeside(builders.searchFields);
     } else {
@@ -543,7 +541,7 @@ void IndexSnapshot::searchBeside(const SearchFields& build) const
     // The task holds what the entries are made of, never the snapshot: the snapshot may be
     // gone before the task runs. Without a following snapshot the entries are those of the
     // items alone, as `searchFields` makes them.
-    QThreadPool::globalInstance()->start([cache = m_search, items = m_items, build] {
+    m_beside->start([cache = m_search, items = m_items, build] {
         cache->value([&] { return build(*items); });
     });
 }
@@ -553,12 +551,17 @@ bool IndexSnapshot::warmBeside(
 {
     std::shared_ptr<const IndexSnapshot> held = weak_from_this().lock();
     if (!held) return false;
-    QThreadPool::globalInstance()->start([held = std::move(held), projects] {
+    m_beside->start([held = std::move(held), projects] {
         projects(*held);
         Writing::all(*held);
         held->post(RootPath{});
     });
     return true;
+}
+
+void IndexSnapshot::settle() const
+{
+    m_beside->settle();
 }
 
 IndexSnapshot::Built IndexSnapshot::built() const

@@ -14,6 +14,7 @@
 #include "Sites/BlogSuggestion.h"
 #include "Sites/HugoSite.h"
 #include "Sites/Post.h"
+#include "Snapshot/BesideWork.h"
 #include "Snapshot/HiddenItems.h"
 #include "Snapshot/IndexedItem.h"
 #include "Snapshot/ItemCarry.h"
@@ -257,6 +258,13 @@ public:
     // comes first waits for that build or makes the value itself, the same value.
     void warm(const TaskListBuilders& builders);
 
+    // Ends what `warm()` left to the pool: what has not started is dropped (its caches are
+    // built by their first reader), what is under way is waited for. For whoever lets go of
+    // the snapshot for good, so that what that work holds goes with it.
+    void settle() const;
+    // Work `warm()` left to the pool that has not ended yet (for tests).
+    int besidePending() const { return m_beside->pending(); }
+
     // Whether each cache has been built (for tests and measurements).
     struct Built {
         bool byProject, search, placement, openFocus, ordered, postsByFile, writing, shares;
@@ -288,6 +296,7 @@ private:
     HiddenItems m_hidden;
 
     quint64 m_generation = 0;
+    std::shared_ptr<BesideWork> m_beside = std::make_shared<BesideWork>();
 
     // The snapshot this one follows, its files whose items changed, and (while `warm()` runs)
     // where the items stood in it; from `follow()` to the end of `warm()` only.

@@ -2,8 +2,8 @@
 
 #include "Model/Item.h"
 #include "Paths/RootPath.h"
-#include "Snapshot/BoxedOptional.h"
 #include "Snapshot/FileFocusFacts.h"
+#include "Store/BoxedOptional.h"
 #include "Store/DoneSeenRecord.h"
 #include "Store/IdeaSeenRecord.h"
 

@@ -55,6 +55,25 @@ struct CompactColumn {
     }
 };
 
+// An optional field the record keeps boxed: stored and read as `OptionalColumn` does.
+template <class Codec>
+struct BoxedColumn {
+    using Value = BoxedOptional<typename Codec::Value>;
+
+    static std::expected<SqlValue, DatabaseError> encode(const Value& value)
+    {
+        if (!value) return SqlValue(nullptr);
+        return Codec::encode(*value);
+    }
+
+    static std::expected<Value, DatabaseError> decode(const Row& row, QStringView column)
+    {
+        auto read = OptionalColumn<Codec>::decode(row, column);
+        if (!read) return std::unexpected(read.error());
+        return Value(std::move(*read));
+    }
+};
+
 }  // namespace
 
 const QString FileRecord::tableName = QStringLiteral("file");
@@ -84,7 +103,7 @@ const RecordColumns<FileRecord>& FileRecord::columnTable()
         column<&FileRecord::reviewedDay>(u"reviewedDay"),
         column<&FileRecord::declaresProject>(u"declaresProject"),
         column<&FileRecord::plan, OptionalColumn<Plan>>(u"plan"),
-        column<&FileRecord::post, OptionalColumn<Post>>(u"post"),
+        column<&FileRecord::post, BoxedColumn<Post>>(u"post"),
         column<&FileRecord::focusLine>(u"focusLine"),
         column<&FileRecord::headings, OptionalColumn<Headings>>(u"headings"),
         column<&FileRecord::note, OptionalColumn<Note>>(u"note"),

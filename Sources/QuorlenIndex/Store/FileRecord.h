@@ -3,6 +3,7 @@
 #include "Parsers/NoteFacts.h"
 #include "Parsers/PostFacts.h"
 #include "Parsers/SectionFocusHeading.h"
+#include "Store/BoxedOptional.h"
 #include "Store/DatabaseError.h"
 #include "Store/PlanPhaseRecord.h"
 #include "Store/RecordColumns.h"
@@ -36,7 +37,9 @@ struct FileRecord {
     std::optional<QString> reviewedDay;  // yyyy-MM-dd
     bool declaresProject = false;        // front matter has "project"
     std::optional<std::vector<PlanPhaseRecord>> plan;
-    std::optional<PostFacts> post;
+    // Only a site's posts have them: boxed, so that the many other files carry a pointer
+    // rather than room for every front-matter field.
+    BoxedOptional<PostFacts> post;
     std::optional<qint64> focusLine;
     std::optional<std::vector<SectionFocus::Heading>> headings;
     std::optional<NoteFacts> note;

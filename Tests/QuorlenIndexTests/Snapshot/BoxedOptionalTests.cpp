@@ -1,5 +1,5 @@
-#include "Snapshot/BoxedOptional.h"
 #include "Snapshot/FileFocusFacts.h"
+#include "Store/BoxedOptional.h"
 
 #include <gtest/gtest.h>
 

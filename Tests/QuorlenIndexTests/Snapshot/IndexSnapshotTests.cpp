@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <thread>
 
 using namespace quorlen;
@@ -452,4 +453,73 @@ TEST(IndexSnapshot, ManyItemsGetTheirListCachesAfterWarming)
     EXPECT_EQ(TaskListFileIndex::of(*beside).order, TaskListFileIndex::of(onTheSpot).order);
     EXPECT_EQ(Writing::all(*beside), Writing::all(onTheSpot));
     EXPECT_EQ(listed, 2);
+}
+
+// Settling a snapshot ends the work its warming left to the pool: tasks not begun are dropped
+// (their caches are built by the first reader instead) and tasks under way are waited for, so
+// that afterwards nothing on the pool holds the snapshot.
+TEST(IndexSnapshot, SettlingEndsTheWorkLeftToThePool)
+{
+    if (QThread::idealThreadCount() <= 1) GTEST_SKIP() << "warming leaves nothing to the pool";
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    pool.waitForDone();
+    const int threads = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    std::vector<IndexedItem> items;
+    for (int i = 0; i < 5000; ++i)
+        items.push_back(item("R", QStringLiteral("n/%1.md").arg(i, 4, 10, QChar(u'0')),
+                             QStringLiteral("task %1").arg(i)));
+    std::atomic<int> searched = 0;
+    std::atomic<int> listed = 0;
+    std::promise<void> entered;
+    std::promise<void> open;
+    std::shared_future<void> gate = open.get_future().share();
+    IndexSnapshot::TaskListBuilders builders = TaskList::builders();
+    builders.searchFields = [&](const SnapshotItems& all) {
+        if (searched++ == 1) {
+            entered.set_value();
+            gate.wait();
+        }
+        return TaskList::searchFields(all);
+    };
+    builders.projects = [&](const IndexSnapshot& snapshot) -> const std::vector<ProjectInfo>& {
+        ++listed;
+        return TaskList::builders().projects(snapshot);
+    };
+    const auto made = [&] {
+        auto snapshot = std::make_shared<IndexSnapshot>();
+        snapshot->setItems(items);
+        return snapshot;
+    };
+
+    // The pool's one thread busy elsewhere: both tasks are still queued, and are dropped.
+    std::promise<void> release;
+    std::shared_future<void> busy = release.get_future().share();
+    pool.start([busy] { busy.wait(); });
+    std::shared_ptr<IndexSnapshot> queued = made();
+    queued->warm(builders);
+    EXPECT_EQ(queued->besidePending(), 2);
+    queued->settle();
+    EXPECT_EQ(queued->besidePending(), 0);
+    EXPECT_EQ(queued.use_count(), 1);
+    release.set_value();
+    pool.waitForDone();
+    EXPECT_EQ(searched, 0);
+    EXPECT_EQ(listed, 0);
+    EXPECT_FALSE(queued->built().search);
+    EXPECT_EQ(queued->searchFields(builders.searchFields), TaskList::searchFields(queued->items()));
+
+    // A task under way is waited for; whatever happened to the one behind it, neither holds
+    // the snapshot once settling returns.
+    std::shared_ptr<IndexSnapshot> running = made();
+    running->warm(builders);
+    entered.get_future().wait();
+    std::jthread settling([&] { running->settle(); });
+    open.set_value();
+    settling.join();
+    EXPECT_EQ(running->besidePending(), 0);
+    EXPECT_EQ(running.use_count(), 1);
+    EXPECT_TRUE(running->built().search);
+    pool.waitForDone();
+    pool.setMaxThreadCount(threads);
 }

@@ -132,6 +132,23 @@ void expectStoredColumnByColumn(const R& record)
 
 }  // namespace
 
+// A file record is held once per indexed file: a post's front-matter facts, which few files
+// have, take a pointer's room in the others, and a copy of a record owns its own facts.
+TEST(StoreValues, FileRecordKeepsAPostsFactsOutOfLine)
+{
+    static_assert(sizeof(FileRecord::post) == sizeof(void*));
+    FileRecord file;
+    file.post = PostFacts(QStringLiteral("T"), QStringLiteral("2024-01-02"), true, std::nullopt,
+                          std::nullopt);
+    FileRecord copy = file;
+    copy.post->draft = false;
+    EXPECT_TRUE(file.post->draft);
+    EXPECT_NE(copy, file);
+    copy.post = std::nullopt;
+    EXPECT_FALSE(copy.post.has_value());
+    EXPECT_TRUE(file.post.has_value());
+}
+
 TEST(StoreValues, DatesAreUtcTextWithMilliseconds)
 {
     const QDateTime moment(QDate(2026, 3, 5), QTime(9, 5, 3, 250), QTimeZone::utc());

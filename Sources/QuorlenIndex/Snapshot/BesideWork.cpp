@@ -1,0 +1,80 @@
+#include "Snapshot/BesideWork.h"
+
+#include <QThreadPool>
+
+#include <algorithm>
+
+namespace quorlen {
+
+class BesideWork::Task : public QRunnable {
+public:
+    Task(std::shared_ptr<BesideWork> owner, std::function<void()> task)
+        : m_owner(std::move(owner)), m_task(std::move(task))
+    {
+    }
+
+    void run() override
+    {
+        bool settled = false;
+        {
+            std::lock_guard lock(m_owner->m_lock);
+            std::erase(m_owner->m_queued, this);
+            ++m_owner->m_running;
+            settled = m_owner->m_settled;
+        }
+        if (!settled) m_task();
+        // What the task held goes before it counts as ended, so that a settled snapshot's
+        // memory is free once `settle` returns.
+        m_task = nullptr;
+        std::lock_guard lock(m_owner->m_lock);
+        --m_owner->m_running;
+        m_owner->m_ended.notify_all();
+    }
+
+private:
+    std::shared_ptr<BesideWork> m_owner;
+    std::function<void()> m_task;
+};
+
+void BesideWork::start(std::function<void()> task)
+{
+    auto* runnable = new Task(shared_from_this(), std::move(task));
+    {
+        std::lock_guard lock(m_lock);
+        if (m_settled) {
+            delete runnable;
+            return;
+        }
+        m_queued.push_back(runnable);
+    }
+    QThreadPool::globalInstance()->start(runnable);
+}
+
+void BesideWork::settle()
+{
+    std::vector<QRunnable*> dropped;
+    {
+        std::unique_lock lock(m_lock);
+        m_settled = true;
+        // A task the pool has taken off its queue but not begun yet is not taken back: it
+        // runs, finds the work settled and ends at once.
+        std::erase_if(m_queued, [&](QRunnable* task) {
+            if (!QThreadPool::globalInstance()->tryTake(task)) return false;
+            dropped.push_back(task);
+            return true;
+        });
+    }
+    // Freed outside the lock: what they hold may be the last hold on this very work.
+    const std::shared_ptr<BesideWork> self = shared_from_this();
+    for (QRunnable* task : dropped) delete task;
+    std::unique_lock lock(m_lock);
+    m_ended.wait(lock, [&] { return m_queued.empty() && m_running == 0; });
+}
+
+int BesideWork::pending() const
+{
+    std::lock_guard lock(m_lock);
+    return int(m_queued.size()) + m_running;
+}
+
+}  // namespace quorlen

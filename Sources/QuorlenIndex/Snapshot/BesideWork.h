@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QRunnable>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace quorlen {
+
+// The work a snapshot leaves to the shared thread pool once it is handed out (caches that no
+// view needs at once). Each task holds what it reads, a whole snapshot's items perhaps, until it
+// ends; whoever lets go of the snapshot for good settles the work, so that what the tasks hold
+// is freed then and not while the next snapshot is being built: a task not started yet is
+// dropped, one under way is waited for. Every cache a task would have built is built by its
+// first reader instead, the same value.
+class BesideWork : public std::enable_shared_from_this<BesideWork> {
+public:
+    // Runs `task` on the global pool unless the work is settled before the task starts.
+    void start(std::function<void()> task);
+
+    // Drops the tasks not started yet and waits for those under way; a later `start` runs
+    // nothing. A task must not wait on the thread that settles.
+    void settle();
+
+    // Tasks started and neither run to their end nor dropped yet.
+    int pending() const;
+
+private:
+    class Task;
+
+    mutable std::mutex m_lock;
+    std::condition_variable m_ended;
+    std::vector<QRunnable*> m_queued;  // started and not yet running; the pool owns them
+    int m_running = 0;
+    bool m_settled = false;
+};
+
+}  // namespace quorlen
