@@ -73,6 +73,7 @@ public:
         return *m_value == *other.m_value;
     }
     bool operator==(std::nullopt_t) const { return !m_value; }
+    bool operator==(const T& other) const { return m_value && *m_value == other; }
     bool operator==(const std::optional<T>& other) const
     {
         if (!m_value || !other) return !m_value && !other;
