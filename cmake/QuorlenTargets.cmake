@@ -58,9 +58,11 @@ function(quorlen_test target dir)
     target_link_libraries(${target} PRIVATE ${ARGN} quorlen_test_support GTest::gtest GTest::gmock)
     target_include_directories(${target} PRIVATE "${dir}")
     quorlen_warnings(${target})
-    # A test that hangs fails after a minute instead of stalling the run.
+    # A test that hangs fails after three minutes instead of stalling the run. The big-note memory
+    # tests read files of several megabytes under the sanitizers and need more than a minute on a
+    # busy two-core machine.
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/Tests/lsan.supp" TIMEOUT 60)
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/Tests/lsan.supp" TIMEOUT 180)
 endfunction()
