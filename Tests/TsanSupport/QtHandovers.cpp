@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -113,15 +115,54 @@ public:
         setAutoDelete(true);
     }
 
+    ~HandedRunnable() override { forget(); }
+
     void run() override
     {
         takeOver(this);
+        forget();
         m_inner->run();
         if (m_inner->autoDelete()) delete m_inner;
         handOver(m_done);
     }
 
+    // The wrapper given to the pool for `inner`, while it is queued: a task the pool has not
+    // started can be taken back, and the caller asks for it by the runnable it gave.
+    static HandedRunnable* queuedFor(QRunnable* inner)
+    {
+        const auto found = queued().find(inner);
+        return found == queued().end() ? nullptr : found->second;
+    }
+
+    static std::mutex& queueLock()
+    {
+        // Never destroyed: a pool thread may still let go of a task while the program exits.
+        static auto* lock = new std::mutex;
+        return *lock;
+    }
+
+    void remember()
+    {
+        std::lock_guard lock(queueLock());
+        queued()[m_inner] = this;
+    }
+
+    QRunnable* inner() const { return m_inner; }
+
 private:
+    static std::unordered_map<QRunnable*, HandedRunnable*>& queued()
+    {
+        static auto* map = new std::unordered_map<QRunnable*, HandedRunnable*>;
+        return *map;
+    }
+
+    void forget()
+    {
+        std::lock_guard lock(queueLock());
+        const auto found = queued().find(m_inner);
+        if (found != queued().end() && found->second == this) queued().erase(found);
+    }
+
     QRunnable* m_inner;
     const void* m_done;
 };
@@ -129,6 +170,7 @@ private:
 QRunnable* handed(QRunnable* inner, const void* done)
 {
     auto* wrapped = new HandedRunnable(inner, done);
+    wrapped->remember();
     handOver(wrapped);
     return wrapped;
 }
@@ -240,6 +282,26 @@ void QThreadPool::start(std::function<void()> functionToRun, int priority)
     using Definition = void (*)(QThreadPool*, std::function<void()>, int);
     static const auto qt = qtDefinition<Definition>("_ZN11QThreadPool5startESt8functionIFvvEEi");
     qt(this, handed(std::move(functionToRun), this), priority);
+}
+
+// The pool holds the wrapper, not the runnable the caller gave: the wrapper is taken back in
+// its place, and the runnable, now the caller's again, is left as it is.
+bool QThreadPool::tryTake(QRunnable* runnable)
+{
+    using Definition = bool (*)(QThreadPool*, QRunnable*);
+    static const auto qt = qtDefinition<Definition>("_ZN11QThreadPool7tryTakeEP9QRunnable");
+    HandedRunnable* wrapper = nullptr;
+    {
+        // Held while the pool is asked, so that a pool thread that has taken the wrapper off
+        // the queue meanwhile cannot let go of it first: it forgets the wrapper under this lock
+        // before it runs.
+        std::lock_guard lock(HandedRunnable::queueLock());
+        wrapper = HandedRunnable::queuedFor(runnable);
+        if (!wrapper) return qt(this, runnable);
+        if (!qt(this, wrapper)) return false;
+    }
+    delete wrapper;
+    return true;
 }
 
 bool QThreadPool::waitForDone(int msecs)
