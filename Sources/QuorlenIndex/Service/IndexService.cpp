@@ -82,16 +82,31 @@ void IndexService::letGoOfSnapshots()
     // The work the kept snapshots left to the pool ends first, so that nothing still holds
     // them (a whole index's items) once they go here; a new service, as a relaunch makes,
     // then builds its first snapshot in the memory they gave back.
-    const bool held = m_snapshotBasis && m_snapshotBasis->snapshot;
+    bool held = m_snapshotBasis && m_snapshotBasis->snapshot;
     if (held) {
         for (const auto& kept : {m_snapshotBasis->snapshot, m_snapshotBasis->retired})
             if (kept) kept->settle();
     }
+    held = settleHandedOut() || held;
     m_snapshotBasis.reset();
     m_snapshotRows.reset();
     // A pass over the heap pays only after a snapshot's worth went; without one, what was
     // freed stays for the next service to use as it is.
     if (held) FreedMemory::giveBack();
+}
+
+bool IndexService::settleHandedOut()
+{
+    bool held = false;
+    for (const std::weak_ptr<const IndexSnapshot>& handed : m_handedOut) {
+        // Only the pool's work or a caller can still hold it; a caller keeps it, settled.
+        if (const std::shared_ptr<const IndexSnapshot> snapshot = handed.lock()) {
+            snapshot->settle();
+            held = true;
+        }
+    }
+    m_handedOut.clear();
+    return held;
 }
 
 IndexService::StoreOpener IndexService::storeAt(const QString& path, const Clock& clock)

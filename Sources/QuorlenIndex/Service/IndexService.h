@@ -357,6 +357,9 @@ private:
     void stopNow();
     // On the way out: the kept snapshots and rows go, with the work they left to the pool.
     void letGoOfSnapshots();
+    // Settles the work the snapshots handed out from scratch left to the pool; whether any
+    // was still held.
+    bool settleHandedOut();
     Result<void> updateNow(const IndexSettings& settings);
     Result<void> reparseChangelogs();
 
@@ -427,6 +430,10 @@ private:
     std::shared_ptr<SnapshotRows> m_snapshotRows;
     // The last snapshot made from those rows and what it was made from.
     std::shared_ptr<SnapshotBasis> m_snapshotBasis;
+    // Snapshots read from scratch and handed out without being kept: the work each left to the
+    // pool holds it (a whole index's items) until that work ends, so it is settled before the
+    // next full read and on the way out rather than left to overlap them.
+    std::vector<std::weak_ptr<const IndexSnapshot>> m_handedOut;
     // Stops asked for (counted on the caller's thread) and the last one that ran.
     std::atomic<quint64> m_stopsAsked{0};
     std::atomic<quint64> m_stopsDone{0};

@@ -34,12 +34,21 @@ IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapsho
         m_snapshotRows.get(),
         m_snapshotBasis.get(),
         &m_problems};
+    // A build may read every row and hold every item it makes at once: the snapshots handed out
+    // from scratch before are not held alongside it by their work on the pool. They are not
+    // followed, so what that work would have built is left to their readers. What they held
+    // was freed on the pool's threads, in the allocator's pools of those threads, which the
+    // build's own threads do not take from: it is given back before a full read rather than
+    // kept beside it.
+    const bool settled = settleHandedOut();
+    if (settled || fromScratch) FreedMemory::giveBack();
     if (fromScratch) {
         SnapshotRows fresh;
         SnapshotAssembly::Input once = input;
         once.rows = &fresh;
         once.basis = nullptr;
         auto made = SnapshotAssembly::build(once, now);
+        if (made) m_handedOut.push_back(*made);
         // Every row was read at once and let go of again.
         post([] { FreedMemory::giveBack(); });
         return made;

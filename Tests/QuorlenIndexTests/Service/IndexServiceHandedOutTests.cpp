@@ -1,0 +1,85 @@
+#include "ServiceTestSupport.h"
+
+#include "Snapshot/IndexSnapshot.h"
+#include "TaskList/TaskList.h"
+
+#include <QThreadPool>
+
+#include <functional>
+#include <future>
+
+#include <gtest/gtest.h>
+
+using namespace quorlen;
+using namespace quorlen::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Snapshot = std::shared_ptr<const IndexSnapshot>;
+
+// Holds the shared pool's only thread, so that the work a snapshot leaves to it stays queued.
+class BusyPool {
+public:
+    BusyPool() : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+        QThreadPool::globalInstance()->start([busy = m_busy] { busy.wait(); });
+    }
+    ~BusyPool()
+    {
+        m_release.set_value();
+        QThreadPool::globalInstance()->waitForDone();
+        QThreadPool::globalInstance()->setMaxThreadCount(m_threads);
+    }
+    BusyPool(const BusyPool&) = delete;
+    BusyPool& operator=(const BusyPool&) = delete;
+
+private:
+    int m_threads;
+    std::promise<void> m_release;
+    std::shared_future<void> m_busy = m_release.get_future().share();
+};
+
+}  // namespace
+
+// A snapshot read from scratch is handed out and not kept, and the work it leaves to the pool
+// holds it (every item) until that work ends. The next build, of either kind, and the
+// service's end settle that work first: the earlier snapshot is never held beside the next
+// one by the pool, only by whoever asked for it, and it reads the same once settled.
+TEST(ServiceHandedOut, TheNextBuildAndTheServicesEndSettleTheWorkOfSnapshotsHandedOut)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"work"_s);
+    // Enough items for a snapshot to leave its search entries and warm-up to the pool.
+    QByteArray list;
+    for (int i = 0; i < 4200; ++i) list += "- [ ] task " + QByteArray::number(i) + " #todo\n";
+    ServiceFixture::write(root + u"/TODO.md"_s, list);
+    IndexService& service = f.make(false);
+    f.addRoot(root);
+
+    BusyPool pool;
+    const auto fromScratch = [&] {
+        auto made = ServiceFixture::result(service.snapshot(f.clock.now(), true));
+        EXPECT_TRUE(made.has_value());
+        return made ? *made : Snapshot();
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> nexts = {
+        {"a snapshot from scratch", [&] { fromScratch(); }},
+        {"a kept snapshot", [&] { ServiceFixture::result(service.snapshot(f.clock.now())); }},
+        {"the service's end", [&] { f.destroy(); }},
+    };
+    for (const auto& [next, build] : nexts) {
+        SCOPED_TRACE(next);
+        Snapshot handed = fromScratch();
+        ASSERT_TRUE(handed);
+        ASSERT_GT(handed->besidePending(), 0);
+        const qsizetype items = qsizetype(handed->items().size());
+        build();
+        EXPECT_EQ(handed->besidePending(), 0);
+        EXPECT_EQ(handed.use_count(), 1);
+        EXPECT_EQ(qsizetype(handed->items().size()), items);
+        EXPECT_EQ(handed->searchFields(TaskList::builders().searchFields),
+                  TaskList::searchFields(handed->items()));
+    }
+}
