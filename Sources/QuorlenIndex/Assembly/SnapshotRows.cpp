@@ -325,13 +325,25 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
         size_t end;
         std::vector<IndexedItem> made;
     };
+    // The rows of one file share its folder and path texts: a file begins where they change.
+    const auto same = [](const QString& a, const QString& b) {
+        return a.constData() == b.constData() || a == b;
+    };
+    const auto sameFile = [&same](const Store::ItemPayload& row, const QString& root,
+                                  const QString& path) {
+        return same(row.path, path) && same(row.rootID, root);
+    };
+    size_t fileCount = 0;
+    for (size_t i = 0; i < rows->size(); ++i)
+        if (i == 0 || !sameFile((*rows)[i], (*rows)[i - 1].rootID, (*rows)[i - 1].path))
+            ++fileCount;
     std::vector<Group> groups;
+    groups.reserve(fileCount);
     ProjectFinder projectOf(m_projects);
     size_t marksFrom = 0;
     for (size_t i = 0; i < rows->size(); ++i) {
         const Store::ItemPayload& row = (*rows)[i];
-        if (!groups.empty() && groups.back().file.root == row.rootID &&
-            groups.back().file.path == row.path) {
+        if (!groups.empty() && sameFile(row, groups.back().file.root, groups.back().file.path)) {
             groups.back().end = i + 1;
             continue;
         }
@@ -377,8 +389,9 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     for (Group& group : groups) {
         if (group.made.empty()) continue;
         m_itemCount += group.made.size();
+        // The files come in place order: each goes at the end.
         m_items.insert_or_assign(
-            std::move(group.file),
+            m_items.end(), std::move(group.file),
             std::make_shared<const std::vector<IndexedItem>>(std::move(group.made)));
     }
     return {};

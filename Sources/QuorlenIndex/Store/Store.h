@@ -153,6 +153,7 @@ public:
     struct ItemPayload {
         QString rootID;
         QString path;
+        qint64 line = 0;
         SqlValue payload;
     };
     Result<std::vector<ItemPayload>> itemPayloads();

@@ -1,10 +1,13 @@
 // Rows read the way a launch needs them: the item rows' payloads undecoded, for decoding on
 // many threads, the files' paths alone, and the seen marks with the strings of one file
 // shared.
+#include "Paths/PathOrder.h"
 #include "Store/OpenSeenMarks.h"
 #include "Store/Row.h"
 #include "Store/SharedValues.h"
 #include "Store/Store.h"
+
+#include <algorithm>
 
 namespace quorlen {
 
@@ -34,6 +37,84 @@ private:
     QByteArray m_bytes;
     QString m_text;
 };
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.constData() == b.constData() || a == b;
+}
+
+bool sameFile(const Store::ItemPayload& a, const Store::ItemPayload& b)
+{
+    return sameText(a.path, b.path) && sameText(a.rootID, b.rootID);
+}
+
+// Whether a row's file comes before another's in place order (by code point, as the store
+// orders texts).
+bool fileBefore(const Store::ItemPayload& a, const Store::ItemPayload& b)
+{
+    if (!sameText(a.rootID, b.rootID)) return PathOrder::less(a.rootID, b.rootID);
+    if (!sameText(a.path, b.path)) return PathOrder::less(a.path, b.path);
+    return false;
+}
+
+// Puts item rows read in the table's order into place order, each file's by line; rows that
+// tie keep the table's order. A walk saves file after file, so the table's order is mostly
+// that already: what an edit saved later sits in stretches of one file each at the end. The
+// stretches are ordered by merging the runs of them already in order, which costs little when
+// there are few such runs, where sorting every row would compare each many times.
+void putInPlaceOrder(std::vector<Store::ItemPayload>& rows)
+{
+    const auto inOrder = [](const Store::ItemPayload& a, const Store::ItemPayload& b) {
+        return fileBefore(a, b) || (sameFile(a, b) && a.line < b.line);
+    };
+    if (std::is_sorted(rows.begin(), rows.end(), inOrder)) return;
+    struct Stretch {
+        size_t begin;
+        size_t end;
+    };
+    std::vector<Stretch> stretches;
+    for (size_t at = 0; at < rows.size();) {
+        size_t end = at + 1;
+        while (end < rows.size() && sameFile(rows[end], rows[at])) ++end;
+        stretches.push_back({at, end});
+        at = end;
+    }
+    const auto stretchBefore = [&rows](const Stretch& a, const Stretch& b) {
+        return fileBefore(rows[a.begin], rows[b.begin]);
+    };
+    // Where each run of stretches in order begins, and the end; merged two by two.
+    std::vector<size_t> runs{0};
+    for (size_t at = 1; at < stretches.size(); ++at)
+        if (stretchBefore(stretches[at], stretches[at - 1])) runs.push_back(at);
+    runs.push_back(stretches.size());
+    const auto at = [&stretches](size_t index) { return stretches.begin() + qsizetype(index); };
+    while (runs.size() > 2) {
+        std::vector<size_t> merged{0};
+        size_t run = 0;
+        for (; run + 2 < runs.size(); run += 2) {
+            std::inplace_merge(at(runs[run]), at(runs[run + 1]), at(runs[run + 2]), stretchBefore);
+            merged.push_back(runs[run + 2]);
+        }
+        if (run + 1 < runs.size()) merged.push_back(runs.back());
+        runs = std::move(merged);
+    }
+    std::vector<Store::ItemPayload> ordered;
+    ordered.reserve(rows.size());
+    for (const Stretch& stretch : stretches)
+        for (size_t row = stretch.begin; row < stretch.end; ++row)
+            ordered.push_back(std::move(rows[row]));
+    // A file's rows by line, however many stretches they came in.
+    const auto byLine = [](const Store::ItemPayload& a, const Store::ItemPayload& b) {
+        return a.line < b.line;
+    };
+    for (auto first = ordered.begin(); first != ordered.end();) {
+        auto last = std::next(first);
+        while (last != ordered.end() && sameFile(*last, *first)) ++last;
+        if (!std::is_sorted(first, last, byLine)) std::stable_sort(first, last, byLine);
+        first = last;
+    }
+    rows = std::move(ordered);
+}
 
 // What both kinds of seen mark read alike: the folder and path (held once for a run of rows that
 // repeat them), the key, and when and how the mark was made (each moment held once: marks were
@@ -207,9 +288,11 @@ std::expected<OpenSeenMarks, DatabaseError> OpenSeenMarks::read(Store& store)
 Store::Result<std::vector<Store::ItemPayload>> Store::itemPayloads()
 {
     return m_db->read([](Database& db) -> Result<std::vector<ItemPayload>> {
-        auto statement = db.statement(QStringLiteral(
-            "SELECT \"rootID\", \"path\", \"payload\" FROM \"item\" ORDER BY \"rootID\", "
-            "\"path\", \"line\""));
+        // In the table's own order, which a walk writes file by file: asked for in file order
+        // the rows would be found through the index one by one and each file's sorted by line
+        // apart. Rows saved later (an edited file's) are put in place below.
+        auto statement = db.statement(
+            QStringLiteral("SELECT \"rootID\", \"path\", \"line\", \"payload\" FROM \"item\""));
         if (!statement) return std::unexpected(statement.error());
         // Counted first: the list grown row by row would move every row several times.
         auto counted = db.statement(QStringLiteral("SELECT count(*) FROM \"item\""));
@@ -226,10 +309,17 @@ Store::Result<std::vector<Store::ItemPayload>> Store::itemPayloads()
             if (!rootID) return std::unexpected(rootID.error());
             auto filePath = path.read(*statement, 1, "path");
             if (!filePath) return std::unexpected(filePath.error());
-            rows.push_back({std::move(*rootID), std::move(*filePath), statement->column(2)});
+            const SqlValue line = statement->column(2);
+            const qint64* number = std::get_if<qint64>(&line);
+            if (!number)
+                return std::unexpected(
+                    DatabaseError::decoding(QStringLiteral("an item's line is no number")));
+            rows.push_back(
+                {std::move(*rootID), std::move(*filePath), *number, statement->column(3)});
             return {};
         });
         if (!read) return std::unexpected(read.error());
+        putInPlaceOrder(rows);
         return rows;
     });
 }

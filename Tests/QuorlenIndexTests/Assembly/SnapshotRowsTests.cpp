@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
@@ -76,4 +78,53 @@ TEST(SnapshotRows, AFullReadKeepsEveryRowAndItem)
     for (const auto& [file, run] : rows.items())
         again.insert(again.end(), run->begin(), run->end());
     EXPECT_EQ(again, items);
+}
+
+// The item rows come by file in place order (by code point, so a name past U+FFFF sorts after
+// one below it), each file's by line, however the table came to hold them: files saved out of
+// order, saved again later, their items saved out of line order.
+TEST(SnapshotRows, ItemRowsComeInPlaceOrderHoweverTheyWereSaved)
+{
+    const QString wide = QStringLiteral("\uFF21.md");
+    const QString astral = QString::fromUtf8("\xF0\x9F\x98\x80.md");
+    const std::vector<std::vector<QString>> saves = {
+        {QStringLiteral("a.md"), QStringLiteral("b.md"), QStringLiteral("c.md")},
+        {QStringLiteral("c.md"), QStringLiteral("b.md"), QStringLiteral("a.md")},
+        {QStringLiteral("a.md"), QStringLiteral("b.md"), QStringLiteral("c.md"),
+         QStringLiteral("a.md"), QStringLiteral("b.md")},
+        {astral, wide, QStringLiteral("b.md"), astral, QStringLiteral("a.md")},
+    };
+    const FixedClock clock(QDateTime(QDate(2026, 3, 5), QTime(12, 0), QTimeZone::utc()));
+    for (const std::vector<QString>& order : saves) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        auto store = Store::open(dir.filePath(QStringLiteral("index.sqlite")), clock, Calendar());
+        ASSERT_TRUE(store.has_value());
+        std::vector<RootPath> files;
+        for (const QString& path : order) {
+            std::vector<Item> items{openItem(path, 2), openItem(path, 0), openItem(path, 1)};
+            ASSERT_TRUE((*store)->save(fileRow(path), items, clock.now()).has_value());
+            files.push_back(RootPath{R, path});
+        }
+        std::sort(files.begin(), files.end());
+        files.erase(std::unique(files.begin(), files.end()), files.end());
+        std::vector<std::pair<QString, qint64>> expected;
+        for (const RootPath& file : files)
+            for (qint64 line = 0; line < 3; ++line) expected.emplace_back(file.path, line);
+
+        auto rows = (*store)->itemPayloads();
+        ASSERT_TRUE(rows.has_value());
+        std::vector<std::pair<QString, qint64>> read;
+        for (const Store::ItemPayload& row : *rows) read.emplace_back(row.path, row.line);
+        EXPECT_EQ(read, expected) << order.size() << " saves";
+
+        SnapshotRows snapshotRows;
+        ASSERT_TRUE(snapshotRows.update(**store).has_value());
+        ASSERT_EQ(snapshotRows.items().size(), files.size());
+        for (const auto& [file, run] : snapshotRows.items()) {
+            ASSERT_EQ(run->size(), 3u);
+            for (qsizetype line = 0; line < 3; ++line)
+                EXPECT_EQ((*run)[size_t(line)].item.line, line) << file.path.toStdString();
+        }
+    }
 }
