@@ -391,6 +391,9 @@ private:
     // change count from before it.
     void touched(const QString& rootID, const QStringList& paths, qint64 changesBefore);
     qint64 storeChanges();
+    // Copies the log into the database when enough was written since the last copy; called
+    // once what was written is announced, with checkpoints held while it was written.
+    void checkpointWhenGrown();
     // The batch's paths relative to the open folder; {""} for the folder itself.
     QStringList relativePaths(const QSet<QString>& paths, const QString& rootID) const;
 

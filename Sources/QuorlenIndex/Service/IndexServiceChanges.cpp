@@ -95,6 +95,11 @@ void IndexService::handle(RootWatcher::Batch batch, const QString& rootID)
     auto handled = handleSteps(batch, rootID);
     (void)m_store->db().holdCheckpoints(false);
     if (!handled) failed(rootID, context, handled.error().description);
+    checkpointWhenGrown();
+}
+
+void IndexService::checkpointWhenGrown()
+{
     const qint64 changes = storeChanges();
     if (changes < m_checkpointedChanges) m_checkpointedChanges = 0;  // a store opened since
     if (changes - m_checkpointedChanges >= rowsBetweenCheckpoints) {

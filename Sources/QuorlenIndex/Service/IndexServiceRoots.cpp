@@ -154,6 +154,10 @@ IndexService::Result<void> IndexService::open(const QString& rootID, const QStri
 
     if (m_watching) startWatching(rootID);
     const quint64 eventID = RootWatcher::currentEventID();
+    // A walk of a new folder writes all of it: its commits leave the log to grow rather than
+    // copy it into the database (and wait for the disk) every few megabytes on the way, and
+    // it is copied once, after the announcement.
+    (void)m_store->db().holdCheckpoints(true);
     Result<qint64> walked = reason ? fullWalk(rootID, state->has_value())
                                    : fullWalk(rootID, false, /*announcing=*/false);
     Result<void> done;
@@ -164,6 +168,8 @@ IndexService::Result<void> IndexService::open(const QString& rootID, const QStri
         if (!reason && *walked > 0) announce(rootID);
         done = saveState(rootID, eventID);
     }
+    (void)m_store->db().holdCheckpoints(false);
+    checkpointWhenGrown();
     if (!done) {
         if (const auto open = m_live.find(rootID); open != m_live.end()) {
             if (open->second.watcher) open->second.watcher->stop();

@@ -29,6 +29,11 @@ std::expected<std::unique_ptr<DatabaseQueue>, DatabaseError> DatabaseQueue::open
     // a large save reads the upper pages of the item and seen-mark indexes back from the
     // system again and again.
     if (logged) (void)(*database)->execute(QStringLiteral("PRAGMA cache_size = -16384"));
+    // A log that grew while checkpoints were held (a new folder's walk) is cut back to this once
+    // copied, rather than keeping its largest size on the disk until the database is closed.
+    if (logged)
+        (void)(*database)->execute(QStringLiteral("PRAGMA journal_size_limit = %1")
+                                       .arg(qint64(2) * defaultLogPages * 16384));
     auto queue = std::unique_ptr<DatabaseQueue>(new DatabaseQueue(std::move(*database), logged));
     if (logged) queue->m_path = path;
     return queue;

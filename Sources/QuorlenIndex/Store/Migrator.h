@@ -44,6 +44,9 @@ public:
 
 private:
     static std::expected<void, DatabaseError> runOne(Database& db, const Migration& migration);
+    // The synchronous level to restore when a database with a log may run its migrations but
+    // the last without waiting for the disk; none when it has no log or waits no longer.
+    static std::expected<std::optional<qint64>, DatabaseError> relaxedSync(Database& db);
 
     std::vector<Migration> m_migrations;
 };

@@ -152,6 +152,56 @@ TEST(StatementLifetime, OneUseStatementsEndWithTheirObject)
     EXPECT_EQ(again->column(0), SqlValue(qint64(1)));
 }
 
+// A new database with a log runs its migrations committing without waiting for the disk, all
+// but the last, whose commit carries them all there; whether they all run or one fails, the
+// connection waits for the disk again afterwards, and what was committed reads back.
+TEST(DatabaseQueueSafety, MigrationsWaitForTheDiskOnlyAtTheLast)
+{
+    const struct {
+        const char* name;
+        int failing;  // the migration that fails, or -1
+        std::vector<qint64> levels;
+        std::vector<SqlValues> applied;
+    } cases[] = {
+        {"all run",
+         -1,
+         {1, 1, 2},
+         {{QStringLiteral("v0")}, {QStringLiteral("v1")}, {QStringLiteral("v2")}}},
+        {"the second fails", 1, {1, 1}, {{QStringLiteral("v0")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("index.sqlite"));
+        std::vector<qint64> levels;
+        Migrator migrator;
+        for (int i = 0; i < 3; ++i) {
+            migrator.registerMigration(QStringLiteral("v%1").arg(i), [&, i](Database& db) -> Void {
+                auto level = db.statement(QStringLiteral("PRAGMA synchronous"));
+                EXPECT_TRUE(level.has_value() && level->step().value_or(false));
+                const SqlValue value = level->column(0);
+                if (const auto* number = std::get_if<qint64>(&value)) levels.push_back(*number);
+                if (i == c.failing)
+                    return std::unexpected(DatabaseError::decoding(QStringLiteral("no")));
+                return db.execute(QStringLiteral("CREATE TABLE t%1 (x)").arg(i));
+            });
+        }
+        {
+            auto opened = DatabaseQueue::open(path);
+            ASSERT_TRUE(opened.has_value());
+            EXPECT_EQ(migrator.migrate(**opened).has_value(), c.failing < 0);
+            EXPECT_EQ(levels, c.levels);
+            EXPECT_EQ(query(**opened, QStringLiteral("PRAGMA synchronous"))[0][0],
+                      SqlValue(qint64(2)));  // FULL
+        }
+        auto reopened = DatabaseQueue::open(path);
+        ASSERT_TRUE(reopened.has_value());
+        EXPECT_EQ(query(**reopened,
+                        QStringLiteral("SELECT identifier FROM appliedMigration ORDER BY rowid")),
+                  c.applied);
+    }
+}
+
 // A file database writes ahead to a log. Rows that can be made again are committed without
 // waiting for the disk, and every other commit waits for it as before, whether the relaxed
 // block succeeded or failed; either way what was committed reads back after reopening.
