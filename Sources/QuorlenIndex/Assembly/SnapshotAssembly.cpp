@@ -129,6 +129,7 @@ void SnapshotAssembly::keep(const std::shared_ptr<const IndexSnapshot>& snapshot
     basis->reuse.detection += m_reused.detection;
     basis->reuse.sites += m_reused.sites;
     basis->reuse.items += m_reused.items;
+    basis->reuse.itemsInPlace += m_reused.itemsInPlace;
 }
 
 void SnapshotAssembly::findCovered()
@@ -250,13 +251,27 @@ bool SnapshotAssembly::patchItems()
         else
             changed.push_back({file, nullptr});
     }
-    std::optional<SnapshotItems> items =
-        SnapshotItems::patched(m_previous->snapshot->items(), changed);
+    std::optional<SnapshotItems> items = spareItems(changed.size());
+    const bool inPlace = items && items->patch(changed);
+    if (!inPlace) items = SnapshotItems::patched(m_previous->snapshot->items(), changed);
     // Anything amiss (rows that moved on some other way) builds the list in full.
     if (!items || items->size() != m_in.rows->itemCount()) return false;
     m_items = std::move(*items);
     ++m_reused.items;
+    if (inPlace) ++m_reused.itemsInPlace;
     return true;
+}
+
+std::optional<SnapshotItems> SnapshotAssembly::spareItems(size_t changes) const
+{
+    // Patched in place, each changed file moves the tables past it: for a few files that is
+    // far less than copying them, for many it is more.
+    constexpr size_t kMostInPlace = 8;
+    SnapshotBasis* basis = m_in.basis;
+    if (changes > kMostInPlace || !basis || !basis->spareFactsFit() ||
+        basis->snapshot != m_previous->snapshot)
+        return std::nullopt;
+    return std::exchange(basis->spareFacts->items, std::nullopt);
 }
 
 bool SnapshotAssembly::sitesLeftAlone() const

@@ -87,6 +87,10 @@ private:
     // Builds the items from the followed snapshot's runs, the changed files' put in anew;
     // false when there is none to build from.
     bool patchItems();
+    // The copy of the followed snapshot's item tables made ahead while the service was idle,
+    // taken from the basis, when it is of that snapshot and `changes` files are few enough to
+    // patch it in place; none otherwise.
+    std::optional<SnapshotItems> spareItems(size_t changes) const;
     void buildPlans();
     std::expected<void, ServiceError> buildTagLinks();
     std::expected<void, ServiceError> detect();

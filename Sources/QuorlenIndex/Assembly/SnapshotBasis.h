@@ -32,12 +32,13 @@ namespace quorlen {
 // How often the kept snapshot let the next one take over its parts instead of building them
 // again (for tests and measurements).
 struct SnapshotReuse {
-    qint64 followed = 0;   // snapshots marked as following the previous one
-    qint64 fileFacts = 0;  // file facts patched for the changed files
-    qint64 tagLinks = 0;   // tag links patched for the tags that came or went
-    qint64 detection = 0;  // nested folders and suggestions taken over
-    qint64 sites = 0;      // sites and blogs taken over
-    qint64 items = 0;      // items made from the previous snapshot's runs
+    qint64 followed = 0;      // snapshots marked as following the previous one
+    qint64 fileFacts = 0;     // file facts patched for the changed files
+    qint64 tagLinks = 0;      // tag links patched for the tags that came or went
+    qint64 detection = 0;     // nested folders and suggestions taken over
+    qint64 sites = 0;         // sites and blogs taken over
+    qint64 items = 0;         // items made from the previous snapshot's runs
+    qint64 itemsInPlace = 0;  // of those, item tables copied ahead and patched in place
 };
 
 // What a snapshot made from the kept rows was put together from, so that the next one can take
@@ -99,6 +100,9 @@ struct SnapshotBasis {
         QHash<RootPath, QDateTime> changed;
         QHash<RootPath, IndexSnapshot::FileHeadings> headings;
         std::vector<MarkdownFile> markdown;
+        // The items' tables (the runs themselves stay shared), for a change of a few files to
+        // patch in place; none once taken.
+        std::optional<SnapshotItems> items;
     };
     std::optional<SpareFacts> spareFacts;
     quint64 spareFactsOf = 0;
@@ -119,7 +123,9 @@ struct SnapshotBasis {
         retired.reset();
         if (!snapshot || snapshot->generation() != made || spareFactsOf == made) return;
         spareFactsOf = 0;
-        spareFacts = SpareFacts{snapshot->changed(), snapshot->headings(), snapshot->markdown()};
+        // The item tables with room for a change of a few files to grow them in place.
+        spareFacts = SpareFacts{snapshot->changed(), snapshot->headings(), snapshot->markdown(),
+                                snapshot->items().withRoom(1024)};
         spareFacts->changed.detach();
         spareFacts->headings.detach();
         spareFactsOf = made;

@@ -87,6 +87,81 @@ std::optional<SnapshotItems> SnapshotItems::patched(const SnapshotItems& before,
     return made;
 }
 
+SnapshotItems SnapshotItems::withRoom(std::size_t more) const
+{
+    SnapshotItems copy;
+    copy.m_runs.reserve(m_runs.size() + more);
+    copy.m_runs = m_runs;
+    copy.m_at.reserve(m_at.size() + more);
+    copy.m_at = m_at;
+    if (m_places) {
+        copy.m_places.emplace().reserve(m_places->size() + more);
+        *copy.m_places = *m_places;
+    }
+    copy.m_addresses = m_addresses;
+    return copy;
+}
+
+bool SnapshotItems::patch(const std::vector<FileRun>& changed)
+{
+    if (!m_places) return false;
+    for (size_t at = 1; at < changed.size(); ++at)
+        if (!(changed[at - 1].file < changed[at].file)) return false;
+    std::vector<ItemCarry::Run>& places = *m_places;
+    // Each changed file's run put in, replaced or taken out where its place is, and the places
+    // after it moved by as many items as it gained or lost.
+    bool touched = false;
+    size_t next = 0;
+    for (const FileRun& run : changed) {
+        const auto at = std::lower_bound(
+            places.begin() + qsizetype(next), places.end(), run.file,
+            [](const ItemCarry::Run& place, const RootPath& file) { return place.file < file; });
+        const auto place = size_t(at - places.begin());
+        const bool had = at != places.end() && at->file == run.file;
+        const bool has = run.items && !run.items->empty();
+        next = place + (has ? 1 : 0);
+        if (!had && !has) continue;
+        touched = true;
+        // Where the file's items lie in the list: from its place's begin (or the next file's,
+        // already moved by the changes before it), or at the end.
+        const std::uint32_t begin =
+            place < places.size() ? places[place].begin : std::uint32_t(m_at.size());
+        const std::uint32_t end = had ? places[place].end : begin;
+        std::vector<const IndexedItem*> items;
+        if (has) {
+            items.reserve(run.items->size());
+            for (const IndexedItem& item : *run.items) items.push_back(&item);
+        }
+        const auto from = m_at.begin() + qsizetype(begin);
+        const size_t common = std::min(items.size(), size_t(end - begin));
+        std::copy_n(items.begin(), common, from);
+        if (items.size() > common)
+            m_at.insert(from + qsizetype(common), items.begin() + qsizetype(common), items.end());
+        else
+            m_at.erase(from + qsizetype(common), from + qsizetype(end - begin));
+        const ItemCarry::Run sized{run.file, begin, begin + std::uint32_t(items.size())};
+        if (had && has) {
+            places[place] = sized;
+            m_runs[place] = run;
+        } else if (has) {
+            places.insert(at, sized);
+            m_runs.insert(m_runs.begin() + qsizetype(place), run);
+        } else {
+            places.erase(at);
+            m_runs.erase(m_runs.begin() + qsizetype(place));
+        }
+        const auto shift = std::int64_t(items.size()) - std::int64_t(end - begin);
+        if (shift == 0) continue;
+        for (size_t later = place + (has ? 1 : 0); later < places.size(); ++later) {
+            places[later].begin = std::uint32_t(std::int64_t(places[later].begin) + shift);
+            places[later].end = std::uint32_t(std::int64_t(places[later].end) + shift);
+        }
+    }
+    // Other runs are at other addresses now.
+    if (touched) m_addresses = std::make_shared<Addresses>();
+    return true;
+}
+
 void SnapshotItems::index()
 {
     size_t count = 0;

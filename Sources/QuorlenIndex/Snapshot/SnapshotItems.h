@@ -58,6 +58,14 @@ public:
     // when `before` does not have one run per file in file order.
     static std::optional<SnapshotItems> patched(const SnapshotItems& before,
                                                 const std::vector<FileRun>& changed);
+    // This list made what `patched(*this, changed)` gives, in place: the tables are changed
+    // where the files are and moved past them, not copied. For a list that no one else reads
+    // yet (a copy made ahead for this). False, and the list left as it was, in the cases where
+    // `patched` gives none.
+    bool patch(const std::vector<FileRun>& changed);
+    // A copy to `patch` later, its tables with room to grow by `more` items and files without
+    // moving.
+    SnapshotItems withRoom(std::size_t more) const;
 
     std::size_t size() const { return m_at.size(); }
     bool empty() const { return m_at.empty(); }

@@ -1166,6 +1166,58 @@ TEST(ServiceSnapshot, AFollowingSnapshotSharesTheUnchangedFilesItems)
     EXPECT_EQ(differences(*kept, **fresh), QStringList{});
 }
 
+// Edits of one file after another, each after the service was idle, patch in place the copy of
+// the item tables made meanwhile: a file that changes, gains its first items or loses its last,
+// or that is new after every other, and each snapshot shares the other files' runs with the one
+// before and equals one read from scratch.
+TEST(ServiceSnapshot, OneFileEditsPatchTheItemTablesInPlace)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"work"_s);
+    for (const char* name : {"a.md", "b.md", "c.md"})
+        f.write(root + u'/' + name, "- [ ] one #todo\n- [ ] two #todo\n");
+    f.write(root + u"/m.md"_s, "Words\n");
+    IndexService& service = f.make(false);
+    const QString id = f.addRoot(root);
+    Snapshot earlier = take(service, f.clock.now());
+    const SnapshotReuse before = ServiceFixture::result(service.snapshotReuse());
+
+    const struct {
+        const char* path;
+        const char* text;
+        qsizetype items;  // in the whole snapshot afterwards
+    } edits[] = {
+        {"b.md", "- [ ] changed #todo\n", 5},
+        {"m.md", "- [ ] first #todo\n", 6},
+        {"a.md", "Words only\n", 4},
+        {"z.md", "- [ ] last #todo\n- [ ] more #todo\n", 6},
+        {"b.md", "- [ ] again #todo\n- [ ] and #todo\n- [ ] more #todo\n", 8},
+    };
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.path);
+        f.write(root + u'/' + QString::fromUtf8(edit.path), edit.text);
+        f.clock.advance(60);
+        deliver(f, id, root, {QString::fromUtf8(edit.path)});
+        const Snapshot kept = take(service, f.clock.now());
+        ASSERT_EQ(qsizetype(kept->items().size()), edit.items);
+        for (const SnapshotItems::FileRun& run : kept->items().fileRuns()) {
+            if (run.file.path == QString::fromUtf8(edit.path)) continue;
+            const auto was = std::ranges::find(earlier->items().fileRuns(), run.file,
+                                               &SnapshotItems::FileRun::file);
+            ASSERT_NE(was, earlier->items().fileRuns().end());
+            EXPECT_EQ(run.items, was->items);
+        }
+        auto fresh = ServiceFixture::result(service.snapshot(f.clock.now(), true));
+        ASSERT_TRUE(fresh.has_value());
+        ASSERT_EQ(differences(*kept, **fresh), QStringList{});
+        ASSERT_EQ(derivedDifferences(*kept, **fresh, f.clock.now()), QStringList{});
+        earlier = kept;
+    }
+    const SnapshotReuse after = ServiceFixture::result(service.snapshotReuse());
+    EXPECT_EQ(after.itemsInPlace - before.itemsInPlace, qint64(std::size(edits)));
+    EXPECT_EQ(after.items - before.items, qint64(std::size(edits)));
+}
+
 // The items of one file hold each text that is the same for all of them once: the folder, the
 // path (the items' and their anchors'), the section and the inherited tags. So do the items of
 // a file read again after it changed.

@@ -161,6 +161,27 @@ TEST(SnapshotItems, PatchedListsEqualFreshOnesAndShareTheOtherRuns)
         }
         for (size_t at = 0; at < patched->size(); ++at)
             EXPECT_EQ(patched->positionOf(&(*patched)[at]), qsizetype(at));
+
+        // Patched in place, a copy of the earlier list with room for one more (its addresses
+        // looked up first, as a kept copy's are) comes to the same, whether it grows past its
+        // room or not, and the earlier list stays as it was.
+        SnapshotItems inPlace = earlier.withRoom(1);
+        ASSERT_GE(inPlace.positionOf(&earlier[0]), 0);
+        ASSERT_TRUE(inPlace.patch(changed));
+        EXPECT_EQ(inPlace, fresh);
+        EXPECT_EQ(earlier, listOf(before));
+        ASSERT_TRUE(inPlace.places());
+        ASSERT_EQ(inPlace.places()->size(), fresh.places()->size());
+        for (size_t at = 0; at < fresh.places()->size(); ++at) {
+            const ItemCarry::Run& made = (*inPlace.places())[at];
+            const ItemCarry::Run& want = (*fresh.places())[at];
+            EXPECT_EQ(made.file, want.file);
+            EXPECT_EQ(made.begin, want.begin);
+            EXPECT_EQ(made.end, want.end);
+            EXPECT_EQ(inPlace.fileRuns()[at].items, after.at(want.file.path));
+        }
+        for (size_t at = 0; at < inPlace.size(); ++at)
+            EXPECT_EQ(inPlace.positionOf(&inPlace[at]), qsizetype(at));
     }
 
     // Changes out of file order, and a list not in file order, are not patched.
@@ -168,4 +189,10 @@ TEST(SnapshotItems, PatchedListsEqualFreshOnesAndShareTheOtherRuns)
         earlier, {{{"R", "d.md"}, run("d.md", {"x"})}, {{"R", "b.md"}, run("b.md", {"y"})}}));
     const SnapshotItems unordered{item("R", "b.md", "1"), item("R", "a.md", "2")};
     EXPECT_FALSE(SnapshotItems::patched(unordered, {}));
+    SnapshotItems kept = earlier;
+    EXPECT_FALSE(
+        kept.patch({{{"R", "d.md"}, run("d.md", {"x"})}, {{"R", "b.md"}, run("b.md", {"y"})}}));
+    EXPECT_EQ(kept, earlier);
+    SnapshotItems unorderedCopy = unordered;
+    EXPECT_FALSE(unorderedCopy.patch({}));
 }
