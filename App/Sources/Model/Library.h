@@ -127,6 +127,8 @@ public:
     Snapshot snapshot() const { return m_snapshot; }
     Snapshot full() const { return m_full; }
     qint64 refreshes() const { return m_refreshes; }
+    // Writes whose success has been answered, after their log line and their refresh.
+    qint64 writesAnswered() const { return m_writesAnswered; }
     qint64 reads() const { return m_reads; }
     const std::vector<InterruptedWrite>& interrupted() const { return m_interrupted; }
     const QList<QUrl>& adding() const { return m_adding; }
@@ -307,6 +309,7 @@ private:
     Snapshot m_snapshot;
     Snapshot m_full;
     qint64 m_refreshes = 0;
+    qint64 m_writesAnswered = 0;
     qint64 m_reads = 0;
     std::vector<InterruptedWrite> m_interrupted;
     QList<QUrl> m_adding;

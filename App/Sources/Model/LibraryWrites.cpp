@@ -37,7 +37,10 @@ QFuture<std::expected<qint64, WriteRefusal>> Library::performing(
             }
             const QFuture<void> logged = logReceipt(*receipt);
             refresh(false, [this, logged, reply, change = receipt->change] {
-                QFuture<void>(logged).then(this, [reply, change] { reply(change); });
+                QFuture<void>(logged).then(this, [this, reply, change] {
+                    ++m_writesAnswered;
+                    reply(change);
+                });
             });
         });
     return reply.future();

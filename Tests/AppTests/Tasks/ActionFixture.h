@@ -94,12 +94,14 @@ protected:
         }
     }
 
-    // Waits until `count` writes were made and logged (a library must not go while its log
-    // is being written).
+    // Waits until `count` writes were made, logged and answered (a library must not go while
+    // its log is being written). The log line can be on disk before the answer is, so the
+    // answer is waited for, not guessed at by running events.
     void written(qsizetype count)
     {
         settle([&] { return engine->changeSets.size() >= size_t(count); });
         settle([&] { return logged() >= count; });
+        settle([&] { return library->writesAnswered() >= count; });
         drain();
     }
 

@@ -110,10 +110,11 @@ protected:
         return log.open(QIODevice::ReadOnly) ? log.readAll().count('\n') : 0;
     }
 
-    // Waits until the controller's write is logged and read back.
+    // Waits until the controller's write is logged, read back and answered.
     void written()
     {
         settle([&] { return logged() >= 1; });
+        settle([&] { return library->writesAnswered() >= 1; });
         drain();
     }
 
