@@ -323,9 +323,10 @@ void SnapshotAssembly::buildPlans()
 {
     const auto add = [&](const FileRecord& file) {
         if (!file.plan) return;
+        const std::vector<PlanPhaseRecord> phases = *file.plan;
         Plan plan;
-        plan.phases.reserve(file.plan->size());
-        for (const PlanPhaseRecord& phase : *file.plan)
+        plan.phases.reserve(phases.size());
+        for (const PlanPhaseRecord& phase : phases)
             plan.phases.push_back(
                 {phase.name, qsizetype(phase.line), int(phase.done), int(phase.total)});
         m_plans.insert_or_assign(RootPath{file.rootID, file.path}, std::move(plan));
@@ -342,6 +343,13 @@ void SnapshotAssembly::buildPlans()
 }
 
 namespace {
+
+// A file's body headings as a snapshot keeps them; requires some. The row keeps them packed.
+IndexSnapshot::FileHeadings fileHeadings(const FileRecord& file)
+{
+    const std::vector<SectionFocus::Heading> headings = *file.headings;
+    return IndexSnapshot::FileHeadings(headings.begin(), headings.end());
+}
 
 bool isMarkdown(const QString& path)
 {
@@ -395,9 +403,7 @@ SnapshotAssembly::FileFacts SnapshotAssembly::gatherFileFacts(const SnapshotItem
         if (run != runs.end() && run->first == ref && !run->second->empty())
             changed.insert(ref, moment(file.mtime));
         if (file.focusLine) focusFiles.insert(ref, *file.focusLine);
-        if (file.headings)
-            headings.insert(
-                ref, IndexSnapshot::FileHeadings(file.headings->begin(), file.headings->end()));
+        if (file.headings) headings.insert(ref, fileHeadings(file));
         if (!isMarkdown(file.path)) continue;
         notes[file.rootID].append(file.path);
         markdown.push_back(MarkdownFile{ref, moment(file.mtime), file.note});
@@ -451,9 +457,7 @@ void SnapshotAssembly::patchFileFacts(IndexSnapshot& snapshot) const
             row && hasItems ? std::optional<QDateTime>(moment(row->mtime)) : std::nullopt);
         put(focusFiles, file, row ? row->focusLine : std::nullopt);
         put(headings, file,
-            row && row->headings ? std::optional(IndexSnapshot::FileHeadings(row->headings->begin(),
-                                                                             row->headings->end()))
-                                 : std::nullopt);
+            row && row->headings ? std::optional(fileHeadings(*row)) : std::nullopt);
 
         if (!isMarkdown(file.path)) continue;
         const auto at = std::lower_bound(markdown.begin(), markdown.end(), file, byFile);

@@ -59,8 +59,9 @@ FileRecord recordOf(const RootContext& root, const QString& path, ParsedDocument
             }
         }
         record.declaresProject = front->field(u"project") != nullptr;
-        record.post = PostFacts::make(*front);
-        if (record.post && parsed.titleFocus) record.post->titleFocus = true;
+        std::optional<PostFacts> post = PostFacts::make(*front);
+        if (post && parsed.titleFocus) post->titleFocus = true;
+        record.post = post;
     }
     if (parsed.plan) {
         std::vector<PlanPhaseRecord> phases;

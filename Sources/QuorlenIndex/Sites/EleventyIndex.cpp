@@ -156,21 +156,24 @@ HugoSite site(const RootPath& blog, const Root& root, const QString& name,
         const auto found = byPath.constFind(post.file.path);
         if (found == byPath.constEnd()) continue;
         const FileRecord& record = **found;
-        post.isDraft = Eleventy::isDraft(record.post, record.note);
+        // Each decoded once: the row keeps them packed.
+        const std::optional<PostFacts> facts = record.post;
+        const std::optional<NoteFacts> noteFacts = record.note;
+        post.isDraft = Eleventy::isDraft(facts, noteFacts);
         post.note = std::nullopt;
         if (post.isDraft) {
-            if (record.post && record.post->note)
-                post.note = record.post->note;
-            else if (record.note)
-                post.note = record.note->note;
+            if (facts && facts->note)
+                post.note = facts->note;
+            else if (noteFacts)
+                post.note = noteFacts->note;
         }
         const QStringView inside = !input.isEmpty() && post.file.path.startsWith(input + u'/')
                                        ? QStringView(post.file.path).sliced(input.size() + 1)
                                        : QStringView(post.file.path);
         std::optional<QString> permalink;
-        if (record.post && record.post->fields) {
-            const auto it = record.post->fields->find(QStringLiteral("permalink"));
-            if (it != record.post->fields->end()) permalink = it->second;
+        if (facts && facts->fields) {
+            const auto it = facts->fields->find(QStringLiteral("permalink"));
+            if (it != facts->fields->end()) permalink = it->second;
         }
         post.pagePath = Eleventy::pagePath(inside, permalink);
     }

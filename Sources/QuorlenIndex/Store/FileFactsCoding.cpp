@@ -47,6 +47,28 @@ std::optional<bool> optionalFlag(CompactReader& in)
     return in.flag();
 }
 
+// Walks over what `optionalFlag` wrote.
+void skipOptionalFlag(CompactReader& in)
+{
+    if (in.flag()) in.flag();
+}
+
+void skipOptionalText(CompactReader& in)
+{
+    if (in.flag()) in.textBytes();
+}
+
+bool fitsInt(qint64 value)
+{
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
+// Whether the walk read every byte and nothing failed.
+bool walked(const CompactReader& in)
+{
+    return in.ok() && in.atEnd();
+}
+
 DatabaseError unknownForm(const char* column)
 {
     return DatabaseError::decoding(
@@ -147,7 +169,7 @@ std::expected<std::vector<SectionFocus::Heading>, DatabaseError> FileFactsCoding
         heading.line = in.number();
         const qint64 level = in.number();
         // As the JSON reader, a level beyond an int does not read.
-        if (level < std::numeric_limits<int>::min() || level > std::numeric_limits<int>::max())
+        if (!fitsInt(level))
             return std::unexpected(DatabaseError::decoding(
                 QStringLiteral("headings: the value of \"level\" is out of range")));
         heading.level = int(level);
@@ -200,6 +222,72 @@ std::expected<PostFacts, DatabaseError> FileFactsCoding::postFrom(QByteArrayView
         post.lists = std::move(lists);
     }
     return finished(in, std::move(post), "post");
+}
+
+// The walks below follow the decoders above member by member, reading texts as their bytes.
+
+bool FileFactsCoding::fits(QByteArrayView bytes, std::type_identity<std::vector<PlanPhaseRecord>>)
+{
+    CompactReader in(bytes);
+    if (!knownForm(in)) return false;
+    for (size_t count = in.count(); count > 0 && in.ok(); --count) {
+        in.textBytes();
+        in.number();
+        in.number();
+        in.number();
+    }
+    return walked(in);
+}
+
+bool FileFactsCoding::fits(QByteArrayView bytes,
+                           std::type_identity<std::vector<SectionFocus::Heading>>)
+{
+    CompactReader in(bytes);
+    if (!knownForm(in)) return false;
+    for (size_t count = in.count(); count > 0 && in.ok(); --count) {
+        in.number();
+        if (!fitsInt(in.number())) return false;
+        in.textBytes();
+        in.flag();
+        in.number();
+    }
+    return walked(in);
+}
+
+bool FileFactsCoding::fits(QByteArrayView bytes, std::type_identity<NoteFacts>)
+{
+    CompactReader in(bytes);
+    if (!knownForm(in)) return false;
+    skipOptionalText(in);
+    in.flag();
+    skipOptionalText(in);
+    skipOptionalFlag(in);
+    return walked(in);
+}
+
+bool FileFactsCoding::fits(QByteArrayView bytes, std::type_identity<PostFacts>)
+{
+    CompactReader in(bytes);
+    if (!knownForm(in)) return false;
+    skipOptionalText(in);
+    skipOptionalText(in);
+    in.flag();
+    skipOptionalText(in);
+    skipOptionalFlag(in);
+    skipOptionalFlag(in);
+    if (in.flag()) {
+        for (size_t count = in.count(); count > 0 && in.ok(); --count) {
+            in.textBytes();
+            in.textBytes();
+        }
+    }
+    if (in.flag()) {
+        for (size_t count = in.count(); count > 0 && in.ok(); --count) {
+            in.textBytes();
+            for (size_t values = in.count(); values > 0 && in.ok(); --values) in.textBytes();
+        }
+    }
+    return walked(in);
 }
 
 }  // namespace quorlen

@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 
 #include <expected>
+#include <type_traits>
 #include <vector>
 
 namespace quorlen {
@@ -31,6 +32,32 @@ struct FileFactsCoding {
         QByteArrayView bytes);
     static std::expected<NoteFacts, DatabaseError> noteFrom(QByteArrayView bytes);
     static std::expected<PostFacts, DatabaseError> postFrom(QByteArrayView bytes);
+
+    // Whether the bytes read as the named type's compact form, walked without building the
+    // value: a row's facts are checked when it is read and decoded only when wanted.
+    static bool fits(QByteArrayView bytes, std::type_identity<std::vector<PlanPhaseRecord>>);
+    static bool fits(QByteArrayView bytes, std::type_identity<std::vector<SectionFocus::Heading>>);
+    static bool fits(QByteArrayView bytes, std::type_identity<NoteFacts>);
+    static bool fits(QByteArrayView bytes, std::type_identity<PostFacts>);
+
+    // The decoders above, by the type they give.
+    static auto fromBinary(QByteArrayView bytes, std::type_identity<std::vector<PlanPhaseRecord>>)
+    {
+        return planFrom(bytes);
+    }
+    static auto fromBinary(QByteArrayView bytes,
+                           std::type_identity<std::vector<SectionFocus::Heading>>)
+    {
+        return headingsFrom(bytes);
+    }
+    static auto fromBinary(QByteArrayView bytes, std::type_identity<NoteFacts>)
+    {
+        return noteFrom(bytes);
+    }
+    static auto fromBinary(QByteArrayView bytes, std::type_identity<PostFacts>)
+    {
+        return postFrom(bytes);
+    }
 };
 
 }  // namespace quorlen

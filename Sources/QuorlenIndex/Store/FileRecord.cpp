@@ -34,43 +34,37 @@ std::expected<std::vector<SectionFocus::Heading>, DatabaseError> headingsFrom(co
     return headings;
 }
 
-// A fact column written in its compact form (a blob) and read in that form or, for rows
-// written before it, as the JSON text `Json` reads.
-template <class T, auto fromBinary, class Json>
-struct CompactColumn {
-    using Value = T;
-
-    static std::expected<SqlValue, DatabaseError> encode(const T& value)
-    {
-        return SqlValue(FileFactsCoding::toBinary(value));
-    }
-
-    static std::expected<T, DatabaseError> decode(const Row& row, QStringView column)
-    {
-        auto bytes = row.blob(column);
-        if (!bytes) return std::unexpected(bytes.error());
-        if (*bytes) return fromBinary(**bytes);
-        // JSON text, or what the JSON reader says is wrong, as it did before.
-        return Json::decode(row, column);
-    }
-};
-
-// An optional field the record keeps boxed: stored and read as `OptionalColumn` does.
-template <class Codec>
-struct BoxedColumn {
-    using Value = BoxedOptional<typename Codec::Value>;
+// A fact column written in its compact form (a blob), kept in that form once checked, or, for
+// rows written before it, read as the JSON text `Json` reads and packed; NULL when absent.
+template <class T, class Json>
+struct PackedColumn {
+    using Value = PackedFacts<T>;
 
     static std::expected<SqlValue, DatabaseError> encode(const Value& value)
     {
         if (!value) return SqlValue(nullptr);
-        return Codec::encode(*value);
+        return SqlValue(value.bytes().toByteArray());
     }
 
     static std::expected<Value, DatabaseError> decode(const Row& row, QStringView column)
     {
-        auto read = OptionalColumn<Codec>::decode(row, column);
-        if (!read) return std::unexpected(read.error());
-        return Value(std::move(*read));
+        auto null = row.holdsNull(column);
+        if (!null) return std::unexpected(null.error());
+        if (*null) return Value();
+        auto bytes = row.blob(column);
+        if (!bytes) return std::unexpected(bytes.error());
+        if (*bytes) {
+            if (auto packed = Value::fromBinary(**bytes)) return std::move(*packed);
+            // What the decoder says is wrong with them.
+            auto read = FileFactsCoding::fromBinary(**bytes, std::type_identity<T>());
+            if (!read) return std::unexpected(read.error());
+            return std::unexpected(DatabaseError::decoding(
+                QStringLiteral("%1: the compact form does not read").arg(column)));
+        }
+        // JSON text, or what the JSON reader says is wrong, as it did before.
+        auto json = Json::decode(row, column);
+        if (!json) return std::unexpected(json.error());
+        return Value(*json);
     }
 };
 
@@ -83,13 +77,12 @@ const RecordColumns<FileRecord>& FileRecord::columnTable()
     using PlanJson =
         JsonColumn<std::vector<PlanPhaseRecord>, planJson, &PlanPhaseRecord::listFromJson>;
     using PostJson = JsonColumn<PostFacts, &PostFacts::toJson, &PostFacts::fromJson>;
-    using Post = CompactColumn<PostFacts, &FileFactsCoding::postFrom, PostJson>;
+    using Post = PackedColumn<PostFacts, PostJson>;
     using HeadingsJson = JsonColumn<std::vector<SectionFocus::Heading>, headingsJson, headingsFrom>;
     using NoteJson = JsonColumn<NoteFacts, &NoteFacts::toJson, &NoteFacts::fromJson>;
-    using Plan = CompactColumn<std::vector<PlanPhaseRecord>, &FileFactsCoding::planFrom, PlanJson>;
-    using Headings = CompactColumn<std::vector<SectionFocus::Heading>,
-                                   &FileFactsCoding::headingsFrom, HeadingsJson>;
-    using Note = CompactColumn<NoteFacts, &FileFactsCoding::noteFrom, NoteJson>;
+    using Plan = PackedColumn<std::vector<PlanPhaseRecord>, PlanJson>;
+    using Headings = PackedColumn<std::vector<SectionFocus::Heading>, HeadingsJson>;
+    using Note = PackedColumn<NoteFacts, NoteJson>;
     static const RecordColumns<FileRecord> table = {
         column<&FileRecord::rootID>(u"rootID", ColumnRole::key),
         column<&FileRecord::path>(u"path", ColumnRole::key),
@@ -102,11 +95,11 @@ const RecordColumns<FileRecord>& FileRecord::columnTable()
         column<&FileRecord::reviewedKey>(u"reviewedKey"),
         column<&FileRecord::reviewedDay>(u"reviewedDay"),
         column<&FileRecord::declaresProject>(u"declaresProject"),
-        column<&FileRecord::plan, OptionalColumn<Plan>>(u"plan"),
-        column<&FileRecord::post, BoxedColumn<Post>>(u"post"),
+        column<&FileRecord::plan, Plan>(u"plan"),
+        column<&FileRecord::post, Post>(u"post"),
         column<&FileRecord::focusLine>(u"focusLine"),
-        column<&FileRecord::headings, OptionalColumn<Headings>>(u"headings"),
-        column<&FileRecord::note, OptionalColumn<Note>>(u"note"),
+        column<&FileRecord::headings, Headings>(u"headings"),
+        column<&FileRecord::note, Note>(u"note"),
     };
     return table;
 }

@@ -3,8 +3,8 @@
 #include "Parsers/NoteFacts.h"
 #include "Parsers/PostFacts.h"
 #include "Parsers/SectionFocusHeading.h"
-#include "Store/BoxedOptional.h"
 #include "Store/DatabaseError.h"
+#include "Store/PackedFacts.h"
 #include "Store/PlanPhaseRecord.h"
 #include "Store/RecordColumns.h"
 #include "Store/Row.h"
@@ -36,13 +36,14 @@ struct FileRecord {
     std::optional<QString> reviewedKey;  // "reviewed" or "updated"
     std::optional<QString> reviewedDay;  // yyyy-MM-dd
     bool declaresProject = false;        // front matter has "project"
-    std::optional<std::vector<PlanPhaseRecord>> plan;
-    // Only a site's posts have them: boxed, so that the many other files carry a pointer
-    // rather than room for every front-matter field.
-    BoxedOptional<PostFacts> post;
+    // The facts kept for lists, each in its compact stored form and decoded when read (see
+    // PackedFacts): a launch reads every file's row, and most of these are never read again or
+    // are read once into a snapshot's own tables.
+    PackedFacts<std::vector<PlanPhaseRecord>> plan;
+    PackedFacts<PostFacts> post;
     std::optional<qint64> focusLine;
-    std::optional<std::vector<SectionFocus::Heading>> headings;
-    std::optional<NoteFacts> note;
+    PackedFacts<std::vector<SectionFocus::Heading>> headings;
+    PackedFacts<NoteFacts> note;
 
     static const QString tableName;
     // Each column once, in table order, with its field and how that is stored: the one list
