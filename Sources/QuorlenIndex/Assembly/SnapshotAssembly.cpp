@@ -344,13 +344,6 @@ void SnapshotAssembly::buildPlans()
 
 namespace {
 
-// A file's body headings as a snapshot keeps them; requires some. The row keeps them packed.
-IndexSnapshot::FileHeadings fileHeadings(const FileRecord& file)
-{
-    const std::vector<SectionFocus::Heading> headings = *file.headings;
-    return IndexSnapshot::FileHeadings(headings.begin(), headings.end());
-}
-
 bool isMarkdown(const QString& path)
 {
     const qsizetype dot = path.lastIndexOf(u'.');
@@ -403,7 +396,9 @@ SnapshotAssembly::FileFacts SnapshotAssembly::gatherFileFacts(const SnapshotItem
         if (run != runs.end() && run->first == ref && !run->second->empty())
             changed.insert(ref, moment(file.mtime));
         if (file.focusLine) focusFiles.insert(ref, *file.focusLine);
-        if (file.headings) headings.insert(ref, fileHeadings(file));
+        if (file.headings)
+            headings.insert(
+                ref, IndexSnapshot::FileHeadings(file.headings->begin(), file.headings->end()));
         if (!isMarkdown(file.path)) continue;
         notes[file.rootID].append(file.path);
         markdown.push_back(MarkdownFile{ref, moment(file.mtime), file.note});
@@ -457,7 +452,9 @@ void SnapshotAssembly::patchFileFacts(IndexSnapshot& snapshot) const
             row && hasItems ? std::optional<QDateTime>(moment(row->mtime)) : std::nullopt);
         put(focusFiles, file, row ? row->focusLine : std::nullopt);
         put(headings, file,
-            row && row->headings ? std::optional(fileHeadings(*row)) : std::nullopt);
+            row && row->headings ? std::optional(IndexSnapshot::FileHeadings(row->headings->begin(),
+                                                                             row->headings->end()))
+                                 : std::nullopt);
 
         if (!isMarkdown(file.path)) continue;
         const auto at = std::lower_bound(markdown.begin(), markdown.end(), file, byFile);

@@ -156,9 +156,9 @@ HugoSite site(const RootPath& blog, const Root& root, const QString& name,
         const auto found = byPath.constFind(post.file.path);
         if (found == byPath.constEnd()) continue;
         const FileRecord& record = **found;
-        // Each decoded once: the row keeps them packed.
+        // Decoded once: the row keeps them packed.
         const std::optional<PostFacts> facts = record.post;
-        const std::optional<NoteFacts> noteFacts = record.note;
+        const std::optional<NoteFacts>& noteFacts = record.note;
         post.isDraft = Eleventy::isDraft(facts, noteFacts);
         post.note = std::nullopt;
         if (post.isDraft) {

@@ -34,6 +34,27 @@ std::expected<std::vector<SectionFocus::Heading>, DatabaseError> headingsFrom(co
     return headings;
 }
 
+// A fact column written in its compact form (a blob) and read in that form or, for rows
+// written before it, as the JSON text `Json` reads.
+template <class T, auto fromBinary, class Json>
+struct CompactColumn {
+    using Value = T;
+
+    static std::expected<SqlValue, DatabaseError> encode(const T& value)
+    {
+        return SqlValue(FileFactsCoding::toBinary(value));
+    }
+
+    static std::expected<T, DatabaseError> decode(const Row& row, QStringView column)
+    {
+        auto bytes = row.blob(column);
+        if (!bytes) return std::unexpected(bytes.error());
+        if (*bytes) return fromBinary(**bytes);
+        // JSON text, or what the JSON reader says is wrong, as it did before.
+        return Json::decode(row, column);
+    }
+};
+
 // A fact column written in its compact form (a blob), kept in that form once checked, or, for
 // rows written before it, read as the JSON text `Json` reads and packed; NULL when absent.
 template <class T, class Json>
@@ -81,8 +102,9 @@ const RecordColumns<FileRecord>& FileRecord::columnTable()
     using HeadingsJson = JsonColumn<std::vector<SectionFocus::Heading>, headingsJson, headingsFrom>;
     using NoteJson = JsonColumn<NoteFacts, &NoteFacts::toJson, &NoteFacts::fromJson>;
     using Plan = PackedColumn<std::vector<PlanPhaseRecord>, PlanJson>;
-    using Headings = PackedColumn<std::vector<SectionFocus::Heading>, HeadingsJson>;
-    using Note = PackedColumn<NoteFacts, NoteJson>;
+    using Headings = CompactColumn<std::vector<SectionFocus::Heading>,
+                                   &FileFactsCoding::headingsFrom, HeadingsJson>;
+    using Note = CompactColumn<NoteFacts, &FileFactsCoding::noteFrom, NoteJson>;
     static const RecordColumns<FileRecord> table = {
         column<&FileRecord::rootID>(u"rootID", ColumnRole::key),
         column<&FileRecord::path>(u"path", ColumnRole::key),
@@ -98,8 +120,8 @@ const RecordColumns<FileRecord>& FileRecord::columnTable()
         column<&FileRecord::plan, Plan>(u"plan"),
         column<&FileRecord::post, Post>(u"post"),
         column<&FileRecord::focusLine>(u"focusLine"),
-        column<&FileRecord::headings, Headings>(u"headings"),
-        column<&FileRecord::note, Note>(u"note"),
+        column<&FileRecord::headings, OptionalColumn<Headings>>(u"headings"),
+        column<&FileRecord::note, OptionalColumn<Note>>(u"note"),
     };
     return table;
 }

@@ -36,14 +36,15 @@ struct FileRecord {
     std::optional<QString> reviewedKey;  // "reviewed" or "updated"
     std::optional<QString> reviewedDay;  // yyyy-MM-dd
     bool declaresProject = false;        // front matter has "project"
-    // The facts kept for lists, each in its compact stored form and decoded when read (see
-    // PackedFacts): a launch reads every file's row, and most of these are never read again or
-    // are read once into a snapshot's own tables.
+    // A plan's phases and a post's front-matter facts are kept in their compact stored form
+    // and decoded when read (see PackedFacts): a launch reads every file's row, and few files'
+    // are read again. The headings and note facts are read into every snapshot, which shares
+    // their texts with the row, so they are kept decoded.
     PackedFacts<std::vector<PlanPhaseRecord>> plan;
     PackedFacts<PostFacts> post;
     std::optional<qint64> focusLine;
-    PackedFacts<std::vector<SectionFocus::Heading>> headings;
-    PackedFacts<NoteFacts> note;
+    std::optional<std::vector<SectionFocus::Heading>> headings;
+    std::optional<NoteFacts> note;
 
     static const QString tableName;
     // Each column once, in table order, with its field and how that is stored: the one list

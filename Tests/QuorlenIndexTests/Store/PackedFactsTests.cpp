@@ -78,31 +78,27 @@ void expectPacked(const PackedFacts<T>& packed, const T& value, const char* name
 
 }  // namespace
 
-// Each of a file's facts is one block of its compact form behind one pointer, and gives back
-// exactly what the full decode of that form gives.
+// A plan's phases and a post's facts are each one block of its compact form behind one pointer, and
+// gives back exactly what the full decode of that form gives.
 TEST(PackedFacts, EachFactIsOneCompactBlockDecodedAsTheFullDecode)
 {
     static_assert(sizeof(FileRecord::plan) == sizeof(void*));
     static_assert(sizeof(FileRecord::post) == sizeof(void*));
-    static_assert(sizeof(FileRecord::headings) == sizeof(void*));
-    static_assert(sizeof(FileRecord::note) == sizeof(void*));
     for (bool full : {true, false}) {
         const FileRecord file = factsOf(full);
         const FileRecord plain = factsOf(full);
         expectPacked(file.plan, *plain.plan, "plan");
         expectPacked(file.post, *plain.post, "post");
-        expectPacked(file.headings, *plain.headings, "headings");
-        expectPacked(file.note, *plain.note, "note");
     }
     EXPECT_EQ(*factsOf(true).post, fullPost());
 
-    PackedFacts<NoteFacts> none;
+    PackedFacts<PostFacts> none;
     EXPECT_FALSE(none.has_value());
     EXPECT_TRUE(none.bytes().isEmpty());
-    EXPECT_EQ(std::optional<NoteFacts>(none), std::nullopt);
+    EXPECT_EQ(std::optional<PostFacts>(none), std::nullopt);
     EXPECT_EQ(none, std::nullopt);
-    EXPECT_EQ(none, PackedFacts<NoteFacts>(std::optional<NoteFacts>()));
-    EXPECT_NE(none, PackedFacts<NoteFacts>(NoteFacts{}));
+    EXPECT_EQ(none, PackedFacts<PostFacts>(std::optional<PostFacts>()));
+    EXPECT_NE(none, PackedFacts<PostFacts>(PostFacts()));
     EXPECT_THROW((void)none.value(), std::bad_optional_access);
 }
 
@@ -113,11 +109,11 @@ TEST(PackedFacts, ChangesThroughTheArrowArePackedAgain)
     FileRecord copy = file;
     EXPECT_EQ(copy, file);
     copy.post->title = QStringLiteral("Other");
-    copy.headings->push_back({20, 1, QStringLiteral("End"), false, 21});
+    copy.plan->push_back({QStringLiteral("Three"), 20, 0, 2});
     EXPECT_EQ(copy.post->title, QStringLiteral("Other"));
     EXPECT_EQ(file.post->title, fullPost().title);
-    EXPECT_EQ(copy.headings->size(), 3u);
-    EXPECT_EQ(file.headings->size(), 2u);
+    EXPECT_EQ(copy.plan->size(), 3u);
+    EXPECT_EQ(file.plan->size(), 2u);
     PostFacts expected = fullPost();
     expected.title = QStringLiteral("Other");
     EXPECT_EQ(copy.post.bytes(), QByteArrayView(FileFactsCoding::toBinary(expected)));
@@ -125,7 +121,7 @@ TEST(PackedFacts, ChangesThroughTheArrowArePackedAgain)
     EXPECT_EQ(copy, file);
 }
 
-// A row read back keeps its facts in the very bytes it was saved with, and a damaged compact
+// A row read back keeps its packed facts in the very bytes it was saved with, and a damaged compact
 // column still fails the read.
 TEST(PackedFacts, RowsReadBackKeepTheSavedBytes)
 {
