@@ -32,7 +32,7 @@ MarkdownLine::Region LineRegions::next(qsizetype index, QStringView text)
     if (m_open) {
         const std::optional<FenceRun> run = fenceRun(text);
         if (run && run->character == m_open->character && run->length >= m_open->length &&
-            trimmingWhitespace(run->info).isEmpty()) {
+            whitespaceTrimmed(run->info).isEmpty()) {
             m_open.reset();
         }
         return Region::code;

@@ -19,10 +19,10 @@ public:
     static std::optional<LineRange> frontMatter(qsizetype count, TextAt textAt)
     {
         if (count < 2) return std::nullopt;
-        const QString open = trimmingWhitespace(textAt(0));
+        const QStringView open = whitespaceTrimmed(textAt(0));
         if (open != u"---" && open != u"+++") return std::nullopt;
         for (qsizetype i = 1; i < count; ++i) {
-            const QString line = trimmingWhitespace(textAt(i));
+            const QStringView line = whitespaceTrimmed(textAt(i));
             if (line == open || (open == u"---" && line == u"...")) return LineRange{0, i + 1};
         }
         return std::nullopt;

@@ -3,6 +3,8 @@
 #include "Markdown/LineRegions.h"
 #include "Text/LineSplit.h"
 
+#include <algorithm>
+
 namespace quorlen {
 
 namespace {
@@ -31,9 +33,10 @@ MarkdownDocument::MarkdownDocument(QString&& text)
 {
     const qsizetype skip = !text.isEmpty() && text.front() == QChar(0xFEFF) ? 1 : 0;
     const LineSplit::Options options{.empty = LineSplit::Empty::notLast};
-    size_t count = 0;
-    LineSplit::forEachLine(QStringView(text).mid(skip), options,
-                           [&](const LineSplit::Line&) { ++count; });
+    // Room for a line a line feed, and one more: the lines are counted in the same pass that
+    // makes them (a text broken by carriage returns alone grows the room as it goes).
+    const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
+    const auto count = size_t(std::count(units + skip, units + text.size(), u'\n')) + 1;
     // The text's own buffer, written in place (detached first, should it be shared): each
     // line's terminator becomes the NUL that ends that line's piece.
     QChar* const data = text.data();

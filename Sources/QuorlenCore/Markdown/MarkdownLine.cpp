@@ -59,13 +59,13 @@ std::optional<MarkdownLine::Heading> MarkdownLine::parseHeading(QStringView text
     if (level < 1 || level > 6) return std::nullopt;
     if (i < text.size() && !isBlankUnit(text[i])) return std::nullopt;
 
-    const QString rest = trimmingWhitespace(text.mid(i));
+    const QStringView rest = whitespaceTrimmed(text.mid(i));
     QString headingText;
     const qsizetype lastBlank = std::max(rest.lastIndexOf(u' '), rest.lastIndexOf(u'\t'));
     if (lastBlank >= 0 && onlyHashes(QStringView(rest).mid(lastBlank + 1))) {
-        headingText = trimmingWhitespace(QStringView(rest).left(lastBlank));
+        headingText = trimmingWhitespace(rest.left(lastBlank));
     } else if (!onlyHashes(rest)) {
-        headingText = rest;
+        headingText = rest.toString();
     }
     return Heading{static_cast<int>(level), headingText};
 }
@@ -118,7 +118,7 @@ QString MarkdownLine::content() const
 bool MarkdownLine::isBlank() const
 {
     for (QChar c : text) {
-        if (c != u' ' && c != u'\t') return trimmingWhitespace(text).isEmpty();
+        if (c != u' ' && c != u'\t') return whitespaceTrimmed(text).isEmpty();
     }
     return true;
 }

@@ -32,7 +32,7 @@ qsizetype frontMatterEnd(const MarkdownDocument& document)
 
 bool isMarker(QStringView line)
 {
-    return line.startsWith(u'#') && trimmingWhitespace(line) == u"#focus";
+    return line.startsWith(u'#') && whitespaceTrimmed(line) == u"#focus";
 }
 
 std::optional<TitleTag> titleTag(const MarkdownDocument& document)

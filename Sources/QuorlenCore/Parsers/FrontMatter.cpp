@@ -49,7 +49,7 @@ std::optional<FrontMatter> frontMatterOf(const Document& document)
     FrontMatter result;
     result.range = *block;
     result.format =
-        trimmingWhitespace(document[block->lower].text) == u"+++" ? Format::toml : Format::yaml;
+        whitespaceTrimmed(document[block->lower].text) == u"+++" ? Format::toml : Format::yaml;
     const QChar separator = result.format == Format::toml ? u'=' : u':';
 
     for (qsizetype i = block->lower + 1; i < block->upper - 1; ++i) {
@@ -58,11 +58,11 @@ std::optional<FrontMatter> frontMatterOf(const Document& document)
         if (result.format == Format::yaml && !result.fields.empty() && !line.isEmpty() &&
             (line.front() == u' ' || line.front() == u'-')) {
             // A continuation line: a dash item of the list under the last key, or skipped.
-            const QString trimmed = trimmingWhitespace(line);
+            const QStringView trimmed = whitespaceTrimmed(line);
             Field& last = result.fields.back();
             if (trimmed.startsWith(u"- ") && (last.value.isEmpty() || last.list)) {
                 if (!last.list) last.list = QStringList();
-                last.list->append(FrontMatter::unquote(QStringView(trimmed).mid(2)));
+                last.list->append(FrontMatter::unquote(trimmed.mid(2)));
             }
             continue;
         }
@@ -73,9 +73,9 @@ std::optional<FrontMatter> frontMatterOf(const Document& document)
         const qsizetype at = line.indexOf(separator);
         if (at < 0) continue;
 
-        const QString raw = trimmingWhitespace(QStringView(line).mid(at + 1));
+        const QStringView raw = whitespaceTrimmed(QStringView(line).mid(at + 1));
         result.fields.push_back(
-            Field{FrontMatter::unquote(trimmingWhitespace(QStringView(line).left(at))),
+            Field{FrontMatter::unquote(whitespaceTrimmed(QStringView(line).left(at))),
                   FrontMatter::unquote(raw), FrontMatter::inlineList(raw), i});
     }
     return result;
@@ -166,11 +166,11 @@ std::optional<QStringList> FrontMatter::inlineList(QStringView text)
 {
     if (!firstCharacterIs(text, u'[') || !lastCharacterIs(text, u']') || text.size() < 2)
         return std::nullopt;
-    const QString inner = trimmingWhitespace(text.mid(1, text.size() - 2));
+    const QStringView inner = whitespaceTrimmed(text.mid(1, text.size() - 2));
     QStringList items;
     if (inner.isEmpty()) return items;
-    for (const QStringView piece : QStringView(inner).split(u',', Qt::SkipEmptyParts))
-        items.append(unquote(trimmingWhitespace(piece)));
+    for (const QStringView piece : inner.split(u',', Qt::SkipEmptyParts))
+        items.append(unquote(whitespaceTrimmed(piece)));
     return items;
 }
 

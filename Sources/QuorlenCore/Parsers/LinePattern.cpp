@@ -35,7 +35,7 @@ std::optional<Priority> priorityFrom(const QString& captured)
 
 bool LinePattern::Match::isDone() const
 {
-    return done && !trimmingWhitespace(done->value).isEmpty();
+    return done && !whitespaceTrimmed(done->value).isEmpty();
 }
 
 std::expected<LinePattern, LinePattern::Problem> LinePattern::make(const QString& source)

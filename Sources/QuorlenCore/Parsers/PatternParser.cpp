@@ -21,7 +21,7 @@ std::vector<Item> parseIn(const Document& document, const QString& path, const L
         if (!line.isBody()) continue;
         if (line.heading) section = ReaderSupport::sectionLabel(line);
         auto m = LinePattern::match(line.text, expression);
-        if (!m || trimmingWhitespace(m->text).isEmpty()) continue;
+        if (!m || whitespaceTrimmed(m->text).isEmpty()) continue;
 
         const auto roles = ReaderSupport::roles(line.tags);
         const bool done = m->isDone() || ReaderSupport::hasRole(roles, TagRole::Kind::todone);

@@ -171,7 +171,7 @@ bool TagLevels::isBare(const MarkdownLine& line)
             continue;
         rest.remove(tag.range.lower, tag.range.size());
     }
-    return trimmingWhitespace(rest).isEmpty();
+    return whitespaceTrimmed(rest).isEmpty();
 }
 
 bool TagLevels::covers(std::span<const Tag> tags, const Tag& candidate)

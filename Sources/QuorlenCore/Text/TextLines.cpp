@@ -148,7 +148,7 @@ QString trimmingBlanks(QStringView text)
     return text.mid(start, end - start).toString();
 }
 
-QString trimmingWhitespace(QStringView text)
+QStringView whitespaceTrimmed(QStringView text)
 {
     if (Unicode::spacesStandAlone(text)) {
         // Every whitespace cluster is one whitespace character (or CR LF).
@@ -159,16 +159,21 @@ QString trimmingWhitespace(QStringView text)
         };
         while (begin < end && space(text[begin])) ++begin;
         while (end > begin && space(text[end - 1])) --end;
-        return text.mid(begin, end - begin).toString();
+        return text.mid(begin, end - begin);
     }
     const std::vector<Unicode::Grapheme> chars = Unicode::graphemes(text);
     size_t first = 0;
     size_t last = chars.size();
     while (first < last && Unicode::isWhiteSpaceCharacter(text, chars[first])) ++first;
     while (last > first && Unicode::isWhiteSpaceCharacter(text, chars[last - 1])) --last;
-    if (first == last) return QString();
+    if (first == last) return QStringView();
     const qsizetype begin = chars[first].start;
-    return text.mid(begin, chars[last - 1].end() - begin).toString();
+    return text.mid(begin, chars[last - 1].end() - begin);
+}
+
+QString trimmingWhitespace(QStringView text)
+{
+    return whitespaceTrimmed(text).toString();
 }
 
 }  // namespace quorlen

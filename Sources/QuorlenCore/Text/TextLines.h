@@ -75,6 +75,9 @@ private:
 // Trims leading and trailing whitespace characters (grapheme clusters whose first scalar is
 // White_Space). U+200B and U+FEFF are not whitespace.
 QString trimmingWhitespace(QStringView text);
+// The same as a view into `text`, for a caller that only looks at the result: no copy is made.
+// Its `toString()` is `trimmingWhitespace(text)`.
+QStringView whitespaceTrimmed(QStringView text);
 
 // Trims the given characters (UTF-16 units) from both ends.
 QString trimming(QStringView text, QStringView characters);

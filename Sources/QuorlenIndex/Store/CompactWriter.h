@@ -13,6 +13,11 @@ namespace quorlen {
 // flags as one byte, texts as UTF-8 with their length. `CompactReader` reads them back.
 class CompactWriter {
 public:
+    CompactWriter() = default;
+    // Starts with room for about `bytes`: the buffer is then taken once, and given back what it
+    // did not use, where growing it a member at a time took it again and again.
+    explicit CompactWriter(qsizetype bytes) { m_out.reserve(bytes); }
+
     void unsignedNumber(quint64 value) { appendNumber(m_out, value); }
     // Zigzag, so that small negative numbers stay short.
     void number(qint64 value) { unsignedNumber((quint64(value) << 1) ^ quint64(value >> 63)); }

@@ -13,9 +13,12 @@ namespace {
 // takes the next number.
 constexpr char kForm = 1;
 
+// Room for most files' facts at once (a title, a date, a few fields or headings).
+constexpr qsizetype kStartingRoom = 256;
+
 CompactWriter started()
 {
-    CompactWriter out;
+    CompactWriter out(kStartingRoom);
     out.unsignedNumber(quint64(kForm));
     return out;
 }

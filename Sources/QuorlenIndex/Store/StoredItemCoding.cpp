@@ -60,7 +60,18 @@ std::vector<StoredItem::StoredTag> readTags(CompactReader& in)
 
 QByteArray StoredItemCoding::toBinary(const StoredItem& stored)
 {
-    CompactWriter out;
+    // Room for the whole payload up front, guessed from its texts (one byte a unit, as in the
+    // ASCII most of them are, and a few bytes for each number and length).
+    qsizetype room = 64 + stored.text.size() + stored.kind.size() + stored.status.size() +
+                     stored.source.size() + stored.form.size() + stored.anchor.path.size() +
+                     stored.anchor.text.size() + 4 * qsizetype(stored.childLines.size());
+    for (const auto* tags : {&stored.tags, &stored.inheritedTags})
+        for (const StoredItem::StoredTag& tag : *tags) room += 8 + tag.raw.size();
+    if (stored.section) room += stored.section->size();
+    if (stored.anchor.heading) room += stored.anchor.heading->size();
+    if (stored.patternText) room += stored.patternText->size();
+    if (stored.block) room += 4 * qsizetype(stored.block->size());
+    CompactWriter out(room);
     out.unsignedNumber(quint64(kForm));
     out.number(stored.line);
     out.text(stored.text);
