@@ -435,10 +435,8 @@ std::optional<IndexSnapshot::ByProject> IndexSnapshot::carriedByProject() const
         std::vector<ItemsView::Position> moved;
         if (earlier) {
             moved.reserve(earlier->size());
-            for (const ItemsView::Position at : earlier->positions()) {
-                const std::int32_t to = carry->items.to(at);
-                if (to >= 0) moved.push_back(ItemsView::Position(to));
-            }
+            carry->items.carryInto(moved,
+                                   std::span<const ItemsView::Position>(earlier->positions()));
         }
         std::vector<ItemsView::Position> added;
         if (now) {

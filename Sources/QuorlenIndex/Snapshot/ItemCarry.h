@@ -5,8 +5,10 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace quorlen {
@@ -52,6 +54,25 @@ public:
     std::int32_t from(size_t at) const;
     // For each earlier item, its position now; -1 when its file changed or went.
     std::int32_t to(size_t previousAt) const;
+    // Appends to `into` the positions now of the items at `earlier` (earlier positions, in
+    // order) whose files did not change, in order: what `to` gives each, worked out a stretch at
+    // a time rather than looked up item by item.
+    template <class Position, class Earlier>
+    void carryInto(std::vector<Position>& into, std::span<const Earlier> earlier) const
+    {
+        auto from = earlier.begin();
+        for (const Stretch& stretch : m_stretches) {
+            if (from == earlier.end()) break;
+            const auto first = std::lower_bound(from, earlier.end(), Earlier(stretch.earlierItem));
+            const auto last = std::lower_bound(first, earlier.end(),
+                                               Earlier(stretch.earlierItem + stretch.items));
+            const std::int64_t shift =
+                std::int64_t(stretch.item) - std::int64_t(stretch.earlierItem);
+            for (auto at = first; at != last; ++at)
+                into.push_back(Position(std::int64_t(*at) + shift));
+            from = last;
+        }
+    }
     // The positions of the items whose files changed, in order.
     const std::vector<std::uint32_t>& fresh() const { return m_fresh; }
 

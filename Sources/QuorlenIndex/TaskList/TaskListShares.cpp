@@ -415,10 +415,7 @@ std::optional<TaskListShares> TaskListShares::carried(const IndexSnapshot& snaps
     const auto mergeInto = [&](Positions& into, std::span<const qsizetype> earlierList,
                                const Positions& added) {
         const auto start = qsizetype(into.size());
-        for (const qsizetype at : earlierList) {
-            const std::int32_t to = carry.to(size_t(at));
-            if (to >= 0) into.push_back(to);
-        }
+        carry.carryInto(into, earlierList);
         const auto middle = qsizetype(into.size());
         moved = moved || size_t(middle - start) != earlierList.size() || !added.empty();
         if (added.empty()) return;

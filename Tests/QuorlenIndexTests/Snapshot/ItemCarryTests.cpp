@@ -64,7 +64,8 @@ struct Expected {
 }  // namespace
 
 // After random changes of a few files (edits, new files, files gone, also past every other
-// file), the carry answers for every item and run what a look at each file gives, though it
+// file), the carry answers for every item and run what a look at each file gives (also for a
+// list of earlier positions carried at once, appended after what the list held), though it
 // keeps only stretches of unchanged files; few changes keep few stretches.
 TEST(ItemCarry, AnswersAsEachFileLookedUpAlone)
 {
@@ -98,6 +99,18 @@ TEST(ItemCarry, AnswersAsEachFileLookedUpAlone)
         for (size_t at = 0; at < items; ++at) EXPECT_EQ(carry->from(at), expected.from[at]) << at;
         for (size_t at = 0; at < earlierItems; ++at)
             EXPECT_EQ(carry->to(at), expected.to[at]) << at;
+        // Some earlier positions in order, carried a stretch at a time.
+        std::vector<qsizetype> some;
+        std::vector<qsizetype> carried;
+        for (size_t at = 0; at < earlierItems; ++at) {
+            if ((at * 7 + size_t(round)) % 3 == 0) continue;
+            some.push_back(qsizetype(at));
+            if (expected.to[at] >= 0) carried.push_back(expected.to[at]);
+        }
+        std::vector<qsizetype> into{-1};
+        carry->carryInto(into, std::span<const qsizetype>(some));
+        carried.insert(carried.begin(), -1);
+        EXPECT_EQ(into, carried);
         for (size_t run = 0; run < after.size(); ++run) {
             EXPECT_EQ(carry->earlierRun(run), expected.earlierRun[run]) << run;
             EXPECT_EQ(carry->changed(run), expected.changed[run]) << run;
