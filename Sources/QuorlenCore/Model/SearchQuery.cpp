@@ -1,8 +1,6 @@
 #include "SearchQuery.h"
 
-#include "Markdown/InlineMarkdown.h"
-#include "Tags/MentionExtractor.h"
-#include "Tags/TagExtractor.h"
+#include "Model/SearchFields.h"
 #include "Text/Unicode.h"
 
 #include <QHash>
@@ -58,12 +56,6 @@ MemoTable<QStringList>& knownFields()
 {
     static MemoTable<QStringList> table(20'000);
     return table;
-}
-
-// Text cut at UTF-16 positions may hold half of a surrogate pair; it reads as U+FFFD.
-QString lenient(QStringView text)
-{
-    return Unicode::repairingSurrogates(text.toString());
 }
 
 // The folded text of a string cut into its characters, with where each character's folding
@@ -240,24 +232,33 @@ bool SearchQuery::matches(const QStringList& fields) const
 
 SearchQuery::Haystack SearchQuery::haystack(const QStringList& fields)
 {
-    QString joined;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0) joined += QChar(u'\0');
-        joined += Unicode::nfc(fold(fields[i]));
-    }
-    // Conversion reserves room for the longest encoding; a snapshot keeps a haystack for every
-    // item, so each keeps only its bytes.
-    QByteArray bytes = joined.toUtf8();
+    QByteArray bytes;
+    appendHaystack(bytes, fields);
+    // A snapshot keeps a haystack for every item, so each keeps only its bytes.
     bytes.squeeze();
     return Haystack{std::move(bytes)};
+}
+
+void SearchQuery::appendHaystack(QByteArray& out, const QStringList& fields)
+{
+    // Field by field: the UTF-8 of texts joined by U+0000 is their UTF-8 joined by a zero byte.
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0 || !out.isEmpty()) out += '\0';
+        out += Unicode::nfc(fold(fields[i])).toUtf8();
+    }
 }
 
 bool SearchQuery::matches(const Haystack& haystack) const
 {
     const char* bytes = haystack.bytes.constData();
     const auto size = static_cast<size_t>(haystack.bytes.size());
+    const char* shared = haystack.shared.constData();
+    const auto sharedSize = static_cast<size_t>(haystack.shared.size());
     return std::all_of(needles.cbegin(), needles.cend(), [&](const QByteArray& needle) {
-        return containsBytes(bytes, size, needle.constData(), static_cast<size_t>(needle.size()));
+        const char* data = needle.constData();
+        const auto length = static_cast<size_t>(needle.size());
+        return containsBytes(bytes, size, data, length) ||
+               (sharedSize > 0 && containsBytes(shared, sharedSize, data, length));
     });
 }
 
@@ -273,43 +274,7 @@ bool SearchQuery::narrows(const SearchQuery& earlier) const
 
 QStringList SearchQuery::fields(QStringView text)
 {
-    return knownFields().value(text, [](QStringView source) {
-        const std::vector<Tag> tags = TagExtractor::tags(source);
-        const std::vector<MentionExtractor::Match> mentions = MentionExtractor::matches(source);
-
-        std::vector<std::pair<qsizetype, qsizetype>> cuts;
-        cuts.reserve(tags.size() + mentions.size());
-        for (const Tag& tag : tags) cuts.emplace_back(tag.range.lower, tag.range.upper);
-        for (const auto& mention : mentions)
-            cuts.emplace_back(mention.range.lower, mention.range.upper);
-        std::stable_sort(cuts.begin(), cuts.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-
-        QString remaining;
-        qsizetype p = 0;
-        for (const auto& [start, end] : cuts) {
-            if (start < p) continue;
-            remaining += lenient(source.mid(p, start - p));
-            remaining += u' ';
-            p = end;
-        }
-        remaining += lenient(source.mid(p));
-
-        QString plain;
-        InlineMarkdown::forEachSpan(remaining,
-                                    [&plain](InlineMarkdown::Span&& span) { plain += span.text; });
-
-        QStringList out{plain};
-        for (const Tag& tag : tags) {
-            const auto kind = tag.role().kind();
-            if (kind == TagRole::Kind::todo || kind == TagRole::Kind::todone ||
-                kind == TagRole::Kind::idea)
-                continue;
-            out.append(tag.description());
-        }
-        for (const auto& mention : mentions) out.append(QStringLiteral("@") + mention.handle);
-        return out;
-    });
+    return knownFields().value(text, [](QStringView source) { return SearchFields::of(source); });
 }
 
 std::vector<SearchQuery::Range> SearchQuery::ranges(QStringView text) const

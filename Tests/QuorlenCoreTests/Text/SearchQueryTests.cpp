@@ -1,5 +1,7 @@
 #include "Model/SearchQuery.h"
 
+#include "Model/HaystackMaker.h"
+#include "Model/SearchFields.h"
 #include "Support/TestText.h"
 #include "Text/Unicode.h"
 
@@ -267,4 +269,57 @@ TEST(SearchQuery, MemoTablesServeSeveralThreads)
     }
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(failures, std::vector<int>(4, 0));
+}
+
+// Haystacks made together match what the haystack of all their fields matches; their own bytes
+// lie side by side in one block and the shared bytes are one copy.
+TEST(SearchQuery, MadeHaystacksMatchAsJoinedOnesAndShareTheirBytes)
+{
+    struct Case {
+        QStringList own;
+        const char* query;
+    };
+    const QStringList shared = {s(u"Caf\u00E9 plans"), s(u"TODO.md")};
+    const std::vector<Case> cases = {
+        {{s(u"buy milk"), s(u"#home")}, "milk"},
+        {{s(u"buy milk")}, "caf\u00E9 milk"},
+        {{s(u"buy milk")}, "todo.md buy"},
+        {{s(u"buy milk")}, "milkcafe"},
+        {{s(u"BR\u00DBL\u00C9E")}, "brulee plans"},
+        {{s(u"x")}, "x todo.md cafe"},
+        {{s(u"x")}, "plans todo"},
+        {{s(u"x")}, "y"},
+        {{s(u"ab")}, "b c"},
+        {{}, "todo"},
+        {{s(u"\U0001F680 launch")}, "\U0001F680 md"},
+        {{s(u"a"), s(u"#b")}, "a\u0020#b"},
+    };
+    HaystackMaker maker;
+    const QByteArray common = maker.shared(shared);
+    std::vector<SearchQuery::Haystack> made;
+    for (const Case& c : cases) {
+        made.push_back(maker.make(c.own, common));
+        const SearchQuery query(QString::fromUtf8(c.query));
+        EXPECT_EQ(query.matches(made.back()), query.matches(SearchQuery::haystack(c.own + shared)))
+            << c.query;
+        EXPECT_EQ(made.back().shared.constData(), common.constData());
+    }
+    for (size_t at = 1; at < made.size(); ++at)
+        EXPECT_EQ(made[at].bytes.constData(),
+                  made[at - 1].bytes.constData() + made[at - 1].bytes.size() + 1)
+            << at;
+}
+
+// The fields made afresh are the remembered ones, whatever the text (tags, mentions, Markdown,
+// a cut surrogate pair).
+TEST(SearchQuery, FieldsMadeAfreshAreTheRememberedOnes)
+{
+    const QStringList texts = {"Fix the **parser** #todo #p1 @sam",
+                               "",
+                               "Ask @Ann and @bob. #TODO",
+                               s(u"\U0001F600 @sam done"),
+                               s(u"\xD83D half #x"),
+                               "See [[Notes/Plan|the plan]] #p2"};
+    for (const QString& text : texts)
+        EXPECT_EQ(SearchFields::of(text), SearchQuery::fields(text)) << text.toStdString();
 }

@@ -347,3 +347,28 @@ TEST(TaskListSearch, TheFirstHeadingThatClaimsALineLendsItsText)
     EXPECT_TRUE(SearchQuery(u"launch").matches(entries[0].haystack));
     EXPECT_FALSE(SearchQuery(u"rocket").matches(entries[0].haystack));
 }
+
+// The items of one file under one section keep their section's and file's search text once,
+// shared; an item under another section or in another file has its own.
+TEST(TaskListSearch, ItemsOfOneSectionShareTheirSectionsSearchText)
+{
+    std::vector<IndexedItem> items;
+    for (const auto& [path, line, section] :
+         std::vector<std::tuple<QString, int, QString>>{{"a.md", 1, "Plans"},
+                                                        {"a.md", 2, "Plans"},
+                                                        {"a.md", 4, "Later"},
+                                                        {"b.md", 1, "Later"}}) {
+        IndexedItem made = row("R", path, line, "task " + QString::number(line));
+        made.item.section = section;
+        items.push_back(made);
+    }
+    const std::vector<TaskList::SearchEntry> entries = TaskList::searchFields(SnapshotItems(items));
+    ASSERT_EQ(entries.size(), 4u);
+    const auto shared = [&](size_t at) { return entries[at].haystack.shared.constData(); };
+    EXPECT_EQ(shared(0), shared(1));
+    EXPECT_NE(shared(1), shared(2));
+    EXPECT_NE(shared(2), shared(3));
+    EXPECT_TRUE(SearchQuery(u"plans a.md task 2").matches(entries[1].haystack));
+    EXPECT_TRUE(SearchQuery(u"later b.md").matches(entries[3].haystack));
+    EXPECT_FALSE(SearchQuery(u"plans").matches(entries[2].haystack));
+}
