@@ -9,19 +9,19 @@
 namespace quorlen {
 
 // Makes the haystacks of many things one after another (the items of a list), their bytes side
-// by side in a few shared blocks rather than an allocation each, and the fields that a stretch
-// of them have alike kept once, in the haystacks' shared bytes. A haystack made here matches
-// what `SearchQuery::haystack` of all its fields matches. For one thread at a time.
+// by side in a few shared blocks rather than an allocation each. The fields that a stretch of
+// them have alike (a section, a file name) are prepared once and copied after each one's own.
+// A haystack made here holds the bytes of `SearchQuery::haystack` of all its fields. For one
+// thread at a time.
 class HaystackMaker {
 public:
-    // The bytes of fields that several haystacks have alike, made once to hand to `make`.
-    QByteArray shared(const QStringList& fields);
-    // The haystack of `own` fields and the `shared` bytes beside them.
+    // The prepared bytes of fields that several haystacks have alike, made once to hand to
+    // `make`.
+    static QByteArray shared(const QStringList& fields);
+    // The haystack of `own` fields followed by the fields `shared` was made of.
     SearchQuery::Haystack make(const QStringList& own, const QByteArray& shared);
 
 private:
-    QByteArray prepared(const QStringList& fields);
-
     SliceBlocks<QByteArray> m_blocks;
     QByteArray m_scratch;
 };

@@ -232,33 +232,24 @@ bool SearchQuery::matches(const QStringList& fields) const
 
 SearchQuery::Haystack SearchQuery::haystack(const QStringList& fields)
 {
-    QByteArray bytes;
-    appendHaystack(bytes, fields);
-    // A snapshot keeps a haystack for every item, so each keeps only its bytes.
+    QString joined;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0) joined += QChar(u'\0');
+        joined += Unicode::nfc(fold(fields[i]));
+    }
+    // Conversion reserves room for the longest encoding; a snapshot keeps a haystack for every
+    // item, so each keeps only its bytes.
+    QByteArray bytes = joined.toUtf8();
     bytes.squeeze();
     return Haystack{std::move(bytes)};
-}
-
-void SearchQuery::appendHaystack(QByteArray& out, const QStringList& fields)
-{
-    // Field by field: the UTF-8 of texts joined by U+0000 is their UTF-8 joined by a zero byte.
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0 || !out.isEmpty()) out += '\0';
-        out += Unicode::nfc(fold(fields[i])).toUtf8();
-    }
 }
 
 bool SearchQuery::matches(const Haystack& haystack) const
 {
     const char* bytes = haystack.bytes.constData();
     const auto size = static_cast<size_t>(haystack.bytes.size());
-    const char* shared = haystack.shared.constData();
-    const auto sharedSize = static_cast<size_t>(haystack.shared.size());
     return std::all_of(needles.cbegin(), needles.cend(), [&](const QByteArray& needle) {
-        const char* data = needle.constData();
-        const auto length = static_cast<size_t>(needle.size());
-        return containsBytes(bytes, size, data, length) ||
-               (sharedSize > 0 && containsBytes(shared, sharedSize, data, length));
+        return containsBytes(bytes, size, needle.constData(), static_cast<size_t>(needle.size()));
     });
 }
 

@@ -13,12 +13,9 @@ namespace quorlen {
 // found somewhere in its searchable text, whatever the letter case and the diacritics.
 struct SearchQuery {
     // The prepared text that `matches(const Haystack&)` searches: folded, composed fields joined
-    // by U+0000, as UTF-8. Fields that many haystacks have alike (the section and file of a
-    // list's items) may stand apart in `shared`, one copy viewed by all of them; a term is
-    // found when it is in either, as it would be were they joined.
+    // by U+0000, as UTF-8.
     struct Haystack {
         QByteArray bytes;
-        QByteArray shared{};
         bool operator==(const Haystack&) const = default;
     };
 
@@ -54,16 +51,13 @@ struct SearchQuery {
 
     // Whether every term is found in at least one of the fields.
     bool matches(const QStringList& fields) const;
-    // Whether every needle occurs in the haystack's bytes or its shared bytes.
+    // Whether every needle occurs in the haystack's bytes.
     bool matches(const Haystack& haystack) const;
     // Whether every needle of `earlier` lies inside some needle of this query, so that this
     // query's hits are among `earlier`'s hits.
     bool narrows(const SearchQuery& earlier) const;
 
     static Haystack haystack(const QStringList& fields);
-    // The bytes `haystack(fields)` keeps, appended to `out` (after a U+0000 when `out` holds
-    // some already).
-    static void appendHaystack(QByteArray& out, const QStringList& fields);
 
     // The search fields of an item's text: its plain text without tags, mentions or Markdown,
     // then "#tag" for each tag that is not todo, todone or idea, then "@handle" for each mention.

@@ -271,38 +271,22 @@ TEST(SearchQuery, MemoTablesServeSeveralThreads)
     EXPECT_EQ(failures, std::vector<int>(4, 0));
 }
 
-// Haystacks made together match what the haystack of all their fields matches; their own bytes
-// lie side by side in one block and the shared bytes are one copy.
-TEST(SearchQuery, MadeHaystacksMatchAsJoinedOnesAndShareTheirBytes)
+// Haystacks made together hold the bytes of the haystack of all their fields, their own and
+// the shared ones, and lie side by side in one block.
+TEST(SearchQuery, MadeHaystacksHoldTheJoinedBytesSideBySide)
 {
-    struct Case {
-        QStringList own;
-        const char* query;
-    };
     const QStringList shared = {s(u"Caf\u00E9 plans"), s(u"TODO.md")};
-    const std::vector<Case> cases = {
-        {{s(u"buy milk"), s(u"#home")}, "milk"},
-        {{s(u"buy milk")}, "caf\u00E9 milk"},
-        {{s(u"buy milk")}, "todo.md buy"},
-        {{s(u"buy milk")}, "milkcafe"},
-        {{s(u"BR\u00DBL\u00C9E")}, "brulee plans"},
-        {{s(u"x")}, "x todo.md cafe"},
-        {{s(u"x")}, "plans todo"},
-        {{s(u"x")}, "y"},
-        {{s(u"ab")}, "b c"},
-        {{}, "todo"},
-        {{s(u"\U0001F680 launch")}, "\U0001F680 md"},
-        {{s(u"a"), s(u"#b")}, "a\u0020#b"},
+    const std::vector<QStringList> cases = {
+        {s(u"buy milk"), s(u"#home")},         {s(u"BR\u00DBL\u00C9E")}, {s(u"")}, {},
+        {s(u"\U0001F680 launch"), s(u"@sam")},
     };
     HaystackMaker maker;
-    const QByteArray common = maker.shared(shared);
+    const QByteArray common = HaystackMaker::shared(shared);
     std::vector<SearchQuery::Haystack> made;
-    for (const Case& c : cases) {
-        made.push_back(maker.make(c.own, common));
-        const SearchQuery query(QString::fromUtf8(c.query));
-        EXPECT_EQ(query.matches(made.back()), query.matches(SearchQuery::haystack(c.own + shared)))
-            << c.query;
-        EXPECT_EQ(made.back().shared.constData(), common.constData());
+    for (const QStringList& own : cases) {
+        made.push_back(maker.make(own, common));
+        EXPECT_EQ(made.back(), SearchQuery::haystack(own + shared)) << own.join(u'|').toStdString();
+        EXPECT_TRUE(SearchQuery(u"caf\u00E9 todo.md").matches(made.back()));
     }
     for (size_t at = 1; at < made.size(); ++at)
         EXPECT_EQ(made[at].bytes.constData(),

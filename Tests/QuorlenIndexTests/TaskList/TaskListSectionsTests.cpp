@@ -348,9 +348,9 @@ TEST(TaskListSearch, TheFirstHeadingThatClaimsALineLendsItsText)
     EXPECT_FALSE(SearchQuery(u"rocket").matches(entries[0].haystack));
 }
 
-// The items of one file under one section keep their section's and file's search text once,
-// shared; an item under another section or in another file has its own.
-TEST(TaskListSearch, ItemsOfOneSectionShareTheirSectionsSearchText)
+// The items of a list keep their search texts side by side in shared blocks, each what the
+// haystack of its fields holds: its own, then its section's and its file's.
+TEST(TaskListSearch, SearchTextsLieSideBySide)
 {
     std::vector<IndexedItem> items;
     for (const auto& [path, line, section] :
@@ -364,11 +364,18 @@ TEST(TaskListSearch, ItemsOfOneSectionShareTheirSectionsSearchText)
     }
     const std::vector<TaskList::SearchEntry> entries = TaskList::searchFields(SnapshotItems(items));
     ASSERT_EQ(entries.size(), 4u);
-    const auto shared = [&](size_t at) { return entries[at].haystack.shared.constData(); };
-    EXPECT_EQ(shared(0), shared(1));
-    EXPECT_NE(shared(1), shared(2));
-    EXPECT_NE(shared(2), shared(3));
-    EXPECT_TRUE(SearchQuery(u"plans a.md task 2").matches(entries[1].haystack));
-    EXPECT_TRUE(SearchQuery(u"later b.md").matches(entries[3].haystack));
+    for (size_t at = 0; at < entries.size(); ++at) {
+        const Item& item = items[at].item;
+        EXPECT_EQ(
+            entries[at].haystack,
+            SearchQuery::haystack(SearchQuery::fields(item.displayText()) +
+                                  SearchQuery::fields(*item.section) + QStringList{item.path}))
+            << at;
+        if (at > 0) {
+            const QByteArray& before = entries[at - 1].haystack.bytes;
+            EXPECT_EQ(entries[at].haystack.bytes.constData(),
+                      before.constData() + before.size() + 1);
+        }
+    }
     EXPECT_FALSE(SearchQuery(u"plans").matches(entries[2].haystack));
 }
