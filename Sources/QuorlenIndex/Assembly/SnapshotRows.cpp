@@ -154,6 +154,18 @@ std::expected<std::optional<Item>, ServiceError> itemOf(const Store::ItemPayload
     return stored->item(row.path);
 }
 
+// About the UTF-16 units of a row's line, for sizing the block its file's texts go in.
+qsizetype textUnits(const ItemRecord&)
+{
+    return 0;
+}
+
+qsizetype textUnits(const Store::ItemPayload& row)
+{
+    const auto* bytes = std::get_if<QByteArray>(&row.payload);
+    return bytes ? StoredItemCoding::textSize(*bytes) + 1 : 0;
+}
+
 // The decodable items of one file's rows, with their seen facts and project.
 template <class Rows>
 std::expected<void, ServiceError> itemsOf(const std::optional<RootPath>& project, const Rows& rows,
@@ -163,7 +175,11 @@ std::expected<void, ServiceError> itemsOf(const std::optional<RootPath>& project
     const std::map<QString, IdeaSeenRecord>* marks = with.seen;
     std::string openKey;
     std::optional<PayloadTexts> texts;
-    if (!rows.empty()) texts.emplace(rows.front().path);
+    if (!rows.empty()) {
+        qsizetype units = 0;
+        for (const auto& row : rows) units += textUnits(row);
+        texts.emplace(rows.front().path, units);
+    }
     bool allShared = true;
     for (const auto& row : rows) {
         bool shared = false;

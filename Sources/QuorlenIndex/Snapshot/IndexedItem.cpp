@@ -1,6 +1,7 @@
 #include "Snapshot/IndexedItem.h"
 
 #include "Store/StoredItem.h"
+#include "Text/SliceBlocks.h"
 
 #include <QSet>
 
@@ -64,7 +65,16 @@ void IndexedItem::shareWithin(std::span<IndexedItem> run)
         if (RootPath::sameText(indexed.root, root)) indexed.root = root;
         if (RootPath::sameText(item.path, path)) item.path = path;
         if (RootPath::sameText(item.anchor.path, item.path)) item.anchor.path = item.path;
-        if (RootPath::sameText(item.anchor.text, item.text)) item.anchor.text = item.text;
+        if (RootPath::sameText(item.anchor.text, item.text)) {
+            item.anchor.text = item.text;
+        } else if (!item.anchor.text.isEmpty() &&
+                   item.anchor.text.constData() != item.text.constData()) {
+            // Most often the line without its box and tags: a part of the line, not a copy.
+            const qsizetype at = item.text.indexOf(item.anchor.text);
+            if (at >= 0)
+                item.anchor.text =
+                    SliceBlocks<QString>::part(item.text, at, item.anchor.text.size());
+        }
         if (item.section) share(*item.section);
         if (item.anchor.heading) share(*item.anchor.heading);
         shareTags(item.inheritedTags, before ? &before->inheritedTags : nullptr);

@@ -44,7 +44,8 @@ struct IndexedItem {
                             const std::optional<IdeaSeenRecord>& seen);
 
     // Lets equal texts of one file's items share one copy: the folder, the file's path (the
-    // items' and their anchors'), sections and headings, and tag texts. Nothing read changes;
+    // items' and their anchors'), sections and headings, and tag texts; an anchor's text that its
+    // line holds views the line. Nothing read changes;
     // a snapshot's many items just hold each such text once per file rather than once each.
     static void shareWithin(std::span<IndexedItem> run);
 

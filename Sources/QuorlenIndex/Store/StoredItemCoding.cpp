@@ -152,7 +152,7 @@ std::expected<std::optional<Item>, DatabaseError> StoredItemCoding::itemFrom(QBy
     item.path = texts.path();
     item.line = in.number();
     const QByteArrayView textBytes = in.textBytes();
-    item.text = QString::fromUtf8(textBytes);
+    item.text = texts.text(textBytes);
     const QString kind = in.word(knownWords());
     const QString status = in.word(knownWords());
     const QString source = in.word(knownWords());
@@ -165,7 +165,8 @@ std::expected<std::optional<Item>, DatabaseError> StoredItemCoding::itemFrom(QBy
     if (in.flag()) block = in.numbers();
     item.anchor.path = texts.pathOr(in.textBytes());
     const QByteArrayView anchorText = in.textBytes();
-    item.anchor.text = anchorText == textBytes ? item.text : QString::fromUtf8(anchorText);
+    item.anchor.text =
+        anchorText == textBytes ? item.text : texts.textWithin(anchorText, item.text);
     item.anchor.heading = optionalShared();
     item.anchor.neighbours = in.unsignedNumber();
     item.patternText = in.optionalText();
@@ -187,6 +188,15 @@ std::expected<std::optional<Item>, DatabaseError> StoredItemCoding::itemFrom(QBy
     item.childLines.assign(children.begin(), children.end());
     if (block.size() == 2 && block[0] <= block[1]) item.block = LineRange{block[0], block[1]};
     return std::optional<Item>(std::move(item));
+}
+
+qsizetype StoredItemCoding::textSize(QByteArrayView bytes)
+{
+    CompactReader in(bytes);
+    if (in.byte() != kForm || !in.ok()) return 0;
+    (void)in.number();
+    const QByteArrayView text = in.textBytes();
+    return in.ok() ? text.size() : 0;
 }
 
 std::expected<StoredItem, DatabaseError> StoredItemCoding::fromJsonText(const QString& text)

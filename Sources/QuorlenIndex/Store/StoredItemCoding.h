@@ -26,6 +26,9 @@ struct StoredItemCoding {
     // with the other items of its file that `texts` has met.
     static std::expected<std::optional<Item>, DatabaseError> itemFrom(QByteArrayView bytes,
                                                                       PayloadTexts& texts);
+    // The UTF-8 size of the item's line in a compact payload: about the UTF-16 units its text
+    // takes; 0 for another form.
+    static qsizetype textSize(QByteArrayView bytes);
     // The earlier form: the JSON text of `StoredItem::toJson()`.
     static std::expected<StoredItem, DatabaseError> fromJsonText(const QString& text);
 };

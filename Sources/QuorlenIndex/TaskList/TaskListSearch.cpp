@@ -1,6 +1,12 @@
 #include "TaskList/TaskList.h"
 
+#include "Model/HaystackMaker.h"
+#include "Model/SearchFields.h"
+
 #include <QHash>
+
+#include <cstdint>
+#include <optional>
 
 namespace quorlen {
 
@@ -19,6 +25,16 @@ std::vector<TaskList::SearchEntry> TaskList::searchFields(const SnapshotItems& i
         }
     }
 
+    // The section's (or claiming heading's) fields and the file name are alike for a stretch of
+    // items: they are prepared once per stretch and kept once, beside each item's own fields.
+    HaystackMaker maker;
+    QByteArray shared;
+    struct Stretch {
+        size_t owner = SIZE_MAX;
+        std::optional<QString> section;
+        QString path;
+    };
+    std::optional<Stretch> stretch;
     std::vector<SearchEntry> entries;
     entries.reserve(items.size());
     for (size_t at = 0; at < items.size(); ++at) {
@@ -26,16 +42,27 @@ std::vector<TaskList::SearchEntry> TaskList::searchFields(const SnapshotItems& i
         const Item& item = indexed.item;
         if (item.source.kind == ItemSource::Kind::taggedHeading) continue;
         Place place{RootPath{indexed.root, item.path}, item.line};
-        QStringList fields = SearchQuery::fields(item.displayText());
         const auto owner = item.source.kind == ItemSource::Kind::sectionChild
                                ? owners.constFind(place)
                                : owners.cend();
-        if (owner != owners.cend())
-            fields += SearchQuery::fields(items[*owner].item.displayText());
-        else if (item.section)
-            fields += SearchQuery::fields(*item.section);
-        fields.append(item.path.mid(item.path.lastIndexOf(u'/') + 1));
-        entries.push_back({std::move(place), qsizetype(at), SearchQuery::haystack(fields)});
+        Stretch now{owner != owners.cend() ? *owner : SIZE_MAX,
+                    owner != owners.cend() ? std::nullopt : item.section, item.path};
+        const auto same = [](const std::optional<QString>& a, const std::optional<QString>& b) {
+            return a.has_value() == b.has_value() && (!a || RootPath::sameText(*a, *b));
+        };
+        if (!stretch || stretch->owner != now.owner || !same(stretch->section, now.section) ||
+            !RootPath::sameText(stretch->path, now.path)) {
+            QStringList fields;
+            if (now.owner != SIZE_MAX)
+                fields = SearchQuery::fields(items[now.owner].item.displayText());
+            else if (now.section)
+                fields = SearchQuery::fields(*now.section);
+            fields.append(item.path.mid(item.path.lastIndexOf(u'/') + 1));
+            shared = maker.shared(fields);
+            stretch = std::move(now);
+        }
+        entries.push_back({std::move(place), qsizetype(at),
+                           maker.make(SearchFields::of(item.displayText()), shared)});
     }
     return entries;
 }

@@ -1,5 +1,7 @@
 #include "Model/SearchQuery.h"
 
+#include "Model/HaystackMaker.h"
+#include "Model/SearchFields.h"
 #include "Support/TestText.h"
 #include "Text/Unicode.h"
 
@@ -267,4 +269,41 @@ TEST(SearchQuery, MemoTablesServeSeveralThreads)
     }
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(failures, std::vector<int>(4, 0));
+}
+
+// Haystacks made together hold the bytes of the haystack of all their fields, their own and
+// the shared ones, and lie side by side in one block.
+TEST(SearchQuery, MadeHaystacksHoldTheJoinedBytesSideBySide)
+{
+    const QStringList shared = {s(u"Caf\u00E9 plans"), s(u"TODO.md")};
+    const std::vector<QStringList> cases = {
+        {s(u"buy milk"), s(u"#home")},         {s(u"BR\u00DBL\u00C9E")}, {s(u"")}, {},
+        {s(u"\U0001F680 launch"), s(u"@sam")},
+    };
+    HaystackMaker maker;
+    const QByteArray common = HaystackMaker::shared(shared);
+    std::vector<SearchQuery::Haystack> made;
+    for (const QStringList& own : cases) {
+        made.push_back(maker.make(own, common));
+        EXPECT_EQ(made.back(), SearchQuery::haystack(own + shared)) << own.join(u'|').toStdString();
+        EXPECT_TRUE(SearchQuery(u"caf\u00E9 todo.md").matches(made.back()));
+    }
+    for (size_t at = 1; at < made.size(); ++at)
+        EXPECT_EQ(made[at].bytes.constData(),
+                  made[at - 1].bytes.constData() + made[at - 1].bytes.size() + 1)
+            << at;
+}
+
+// The fields made afresh are the remembered ones, whatever the text (tags, mentions, Markdown,
+// a cut surrogate pair).
+TEST(SearchQuery, FieldsMadeAfreshAreTheRememberedOnes)
+{
+    const QStringList texts = {"Fix the **parser** #todo #p1 @sam",
+                               "",
+                               "Ask @Ann and @bob. #TODO",
+                               s(u"\U0001F600 @sam done"),
+                               s(u"\xD83D half #x"),
+                               "See [[Notes/Plan|the plan]] #p2"};
+    for (const QString& text : texts)
+        EXPECT_EQ(SearchFields::of(text), SearchQuery::fields(text)) << text.toStdString();
 }

@@ -60,6 +60,36 @@ TEST(IndexedItem, ItemsOfOneFileShareTheirEqualTexts)
     EXPECT_FALSE(shared(run[1].item.text, run[0].item.text));
 }
 
+// An anchor's text that its line holds (the line without its box and tags, as most are) is a
+// part of the line after sharing, not a copy; one the line does not hold stays its own.
+TEST(IndexedItem, AnchorTextsTheirLinesHoldViewTheLines)
+{
+    struct Case {
+        const char* text;
+        const char* anchor;
+        bool part;
+    };
+    const std::vector<Case> cases = {
+        {"- [ ] ship the build #p0", "ship the build", true},
+        {"- [ ] Grüße 🚀 #todo", "Grüße 🚀", true},
+        {"- [ ] a  b #todo", "a b", false},
+        {"- [ ] empty", "", false},
+    };
+    std::vector<IndexedItem> run;
+    for (const Case& c : cases)
+        run.push_back(TestItem(own("R"), own("notes/a.md"), own(c.text))
+                          .anchor(own("notes/a.md"), own(c.anchor)));
+    const std::vector<IndexedItem> before = run;
+    IndexedItem::shareWithin(run);
+    EXPECT_EQ(run, before);
+    for (size_t at = 0; at < cases.size(); ++at) {
+        const Item& item = run[at].item;
+        const bool inside = item.anchor.text.constData() >= item.text.constData() &&
+                            item.anchor.text.constData() < item.text.constData() + item.text.size();
+        EXPECT_EQ(inside, cases[at].part) << cases[at].text;
+    }
+}
+
 // An item is held over a hundred thousand times: beside its core item it carries no more than
 // its folder, project, dates, flags and a pointer to the rare focus facts.
 TEST(IndexedItem, CarriesLittleBesideItsItem)

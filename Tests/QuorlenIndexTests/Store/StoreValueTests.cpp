@@ -671,3 +671,50 @@ TEST(StoreValues, StoredItemReadStraightIntoItsItem)
     EXPECT_TRUE(shared(a.tags[0].raw, b.tags[0].raw));
     EXPECT_TRUE(shared(a.inheritedTags[0].raw, b.inheritedTags[0].raw));
 }
+
+// A file's item lines read from compact payloads lie side by side in one block sized for them,
+// and an anchor text that its line holds (the line without its box and tags) is a part of the
+// line rather than a copy.
+TEST(StoreValues, StoredItemTextsShareOneBlockAndAnchorsViewTheirLines)
+{
+    const QString path = QStringLiteral("notes/a.md");
+    const std::vector<std::pair<QString, QString>> lines = {
+        {QStringLiteral("- [ ] ship the build #p0"), QStringLiteral("ship the build")},
+        {QStringLiteral("- [ ] Grüße 🚀 #todo"), QStringLiteral("Grüße 🚀")},
+        {QStringLiteral("- [x] ~~done~~ #todo"), QStringLiteral("done")},
+    };
+    std::vector<QByteArray> payloads;
+    qsizetype units = 0;
+    for (const auto& [text, anchor] : lines) {
+        StoredItem stored;
+        stored.text = text;
+        stored.kind = QStringLiteral("todo");
+        stored.status = QStringLiteral("open");
+        stored.source = QStringLiteral("taggedLine");
+        stored.form = QStringLiteral("checkbox");
+        stored.anchor = Anchor{path, anchor, std::nullopt, 1};
+        payloads.push_back(StoredItemCoding::toBinary(stored));
+        EXPECT_EQ(StoredItemCoding::textSize(payloads.back()), text.toUtf8().size());
+        units += StoredItemCoding::textSize(payloads.back()) + 1;
+    }
+    PayloadTexts texts(path, units);
+    std::vector<Item> items;
+    for (const QByteArray& payload : payloads) {
+        auto item = StoredItemCoding::itemFrom(payload, texts);
+        ASSERT_TRUE(item && *item);
+        items.push_back(std::move(**item));
+    }
+    for (size_t at = 0; at < items.size(); ++at) {
+        const Item& item = items[at];
+        EXPECT_EQ(item.text, lines[at].first);
+        EXPECT_EQ(item.anchor.text, lines[at].second);
+        EXPECT_GE(item.anchor.text.constData(), item.text.constData());
+        EXPECT_LE(item.anchor.text.constData() + item.anchor.text.size(),
+                  item.text.constData() + item.text.size());
+        if (at > 0) {
+            EXPECT_EQ(item.text.constData(),
+                      items[at - 1].text.constData() + items[at - 1].text.size() + 1);
+        }
+    }
+    EXPECT_EQ(StoredItemCoding::textSize(QByteArray("{}")), 0);
+}

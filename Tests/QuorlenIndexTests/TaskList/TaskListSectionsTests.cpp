@@ -347,3 +347,35 @@ TEST(TaskListSearch, TheFirstHeadingThatClaimsALineLendsItsText)
     EXPECT_TRUE(SearchQuery(u"launch").matches(entries[0].haystack));
     EXPECT_FALSE(SearchQuery(u"rocket").matches(entries[0].haystack));
 }
+
+// The items of a list keep their search texts side by side in shared blocks, each what the
+// haystack of its fields holds: its own, then its section's and its file's.
+TEST(TaskListSearch, SearchTextsLieSideBySide)
+{
+    std::vector<IndexedItem> items;
+    for (const auto& [path, line, section] :
+         std::vector<std::tuple<QString, int, QString>>{{"a.md", 1, "Plans"},
+                                                        {"a.md", 2, "Plans"},
+                                                        {"a.md", 4, "Later"},
+                                                        {"b.md", 1, "Later"}}) {
+        IndexedItem made = row("R", path, line, "task " + QString::number(line));
+        made.item.section = section;
+        items.push_back(made);
+    }
+    const std::vector<TaskList::SearchEntry> entries = TaskList::searchFields(SnapshotItems(items));
+    ASSERT_EQ(entries.size(), 4u);
+    for (size_t at = 0; at < entries.size(); ++at) {
+        const Item& item = items[at].item;
+        EXPECT_EQ(
+            entries[at].haystack,
+            SearchQuery::haystack(SearchQuery::fields(item.displayText()) +
+                                  SearchQuery::fields(*item.section) + QStringList{item.path}))
+            << at;
+        if (at > 0) {
+            const QByteArray& before = entries[at - 1].haystack.bytes;
+            EXPECT_EQ(entries[at].haystack.bytes.constData(),
+                      before.constData() + before.size() + 1);
+        }
+    }
+    EXPECT_FALSE(SearchQuery(u"plans").matches(entries[2].haystack));
+}
