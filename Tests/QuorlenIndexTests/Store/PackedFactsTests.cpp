@@ -11,14 +11,6 @@ using namespace quorlen::test;
 
 namespace {
 
-std::unique_ptr<Store> memoryStore()
-{
-    auto store = Store::openInMemory();
-    EXPECT_TRUE(store.has_value());
-    if (!store) return nullptr;
-    return std::move(*store);
-}
-
 PostFacts fullPost()
 {
     PostFacts post(QStringLiteral("Grüße 🚀"), QStringLiteral("2026-03-05"), true,

@@ -1,6 +1,7 @@
 #include "StoreTestSupport.h"
 
 #include "Store/Row.h"
+#include "Store/Store.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,14 @@ QString show(const SqlValue& value)
 }
 
 }  // namespace
+
+std::unique_ptr<Store> memoryStore()
+{
+    auto store = Store::openInMemory();
+    EXPECT_TRUE(store.has_value());
+    if (!store) return nullptr;
+    return std::move(*store);
+}
 
 std::vector<SqlValues> query(Database& db, const QString& sql, const SqlValues& arguments)
 {

@@ -9,9 +9,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
+namespace quorlen {
+class Store;
+}
+
 namespace quorlen::test {
+
+// A store in memory; fails the test (and gives none) when it cannot be opened.
+std::unique_ptr<Store> memoryStore();
 
 // Every row of a query, each as its list of values; fails the test on an error.
 std::vector<SqlValues> query(Database& db, const QString& sql, const SqlValues& arguments = {});

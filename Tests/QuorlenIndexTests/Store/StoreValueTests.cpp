@@ -38,14 +38,6 @@ using namespace quorlen::test;
 
 namespace {
 
-std::unique_ptr<Store> memoryStore()
-{
-    auto store = Store::openInMemory();
-    EXPECT_TRUE(store.has_value());
-    if (!store) return nullptr;
-    return std::move(*store);
-}
-
 template <class R>
 std::vector<R> fetchAll(Store& store)
 {
