@@ -12,7 +12,8 @@
 //   SnapshotFromScratch `snapshot(now:)` reading every row again
 //   EditToSnapshot     overwriting one note to the new snapshot (the change handed over as the
 //                      watcher would, without its coalescing delay), p50 and p95 over 50 edits
-// Each row also reports the process's resident memory now and at its peak (MB).
+// Each row also reports the process's resident memory now and at its peak, and the memory its
+// allocations hold now (MB).
 //
 //   bench_index [workspace | notes | folder] [benchmark flags]
 // `workspace` (the default) generates a workspace shaped like a real one (see WorkspaceCorpus.h:
@@ -48,6 +49,8 @@
 #include <mutex>
 #include <thread>
 
+#include <malloc.h>
+
 using namespace quorlen;
 using Steady = std::chrono::steady_clock;
 
@@ -82,6 +85,9 @@ void countMemory(benchmark::State& state)
     const auto [now, peak] = residentMB();
     state.counters["rss_mb"] = now;
     state.counters["peak_mb"] = peak;
+    // What the process's allocations hold now; the rest of its resident memory is code and
+    // memory the allocator keeps for later.
+    state.counters["heap_mb"] = double(mallinfo2().uordblks) / (1 << 20);
 }
 
 IndexSettings settings()
