@@ -5,7 +5,22 @@
 
 #include <QSet>
 
+#include <functional>
+
 namespace quorlen {
+
+namespace {
+
+// `part`'s characters lie inside `whole`'s: it already views the line rather than copying it.
+bool viewsInto(const QString& part, const QString& whole)
+{
+    const std::less<const QChar*> before;
+    const QChar* begin = whole.constData();
+    return !before(part.constData(), begin) &&
+           !before(begin + whole.size(), part.constData() + part.size());
+}
+
+}  // namespace
 
 QString IndexedItem::openKey(const Anchor& anchor)
 {
@@ -67,8 +82,7 @@ void IndexedItem::shareWithin(std::span<IndexedItem> run)
         if (RootPath::sameText(item.anchor.path, item.path)) item.anchor.path = item.path;
         if (RootPath::sameText(item.anchor.text, item.text)) {
             item.anchor.text = item.text;
-        } else if (!item.anchor.text.isEmpty() &&
-                   item.anchor.text.constData() != item.text.constData()) {
+        } else if (!item.anchor.text.isEmpty() && !viewsInto(item.anchor.text, item.text)) {
             // Most often the line without its box and tags: a part of the line, not a copy.
             const qsizetype at = item.text.indexOf(item.anchor.text);
             if (at >= 0)
