@@ -93,7 +93,7 @@ struct Bounds {
 // at once. The open items' marks are those of a full read (`flat`) or of the files read again
 // (`seen`).
 struct ItemMarks {
-    const std::map<Store::DoneKey, DoneSeenRecord>& done;
+    const std::map<Store::DoneKey, SnapshotRows::DoneMark>& done;
     const std::map<QString, IdeaSeenRecord>* seen = nullptr;
     OpenSeenMarks::File flat;
 };
@@ -194,7 +194,12 @@ std::expected<void, ServiceError> itemsOf(const std::optional<RootPath>& project
             auto key = serviceResult(Store::anchorKey(item->anchor));
             if (!key) return std::unexpected(key.error());
             const auto mark = with.done.find(Store::DoneKey{row.rootID, *key});
-            if (mark != with.done.end()) doneMark = mark->second;
+            if (mark != with.done.end()) {
+                doneMark.emplace();
+                doneMark->firstSeen = mark->second.firstSeen;
+                doneMark->onFirstRead = mark->second.onFirstRead;
+                doneMark->squashed = mark->second.squashed;
+            }
         } else if (marks) {
             const auto mark = marks->find(IndexedItem::openKey(item->anchor));
             if (mark != marks->end()) seenMark = mark->second;
@@ -326,10 +331,17 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
         readMarks(store);
     if (!done) return std::unexpected(done.error());
     if (!seen) return std::unexpected(seen.error());
-    m_done = std::move(*done);
+    m_done.clear();
     m_doneByFile.clear();
-    for (const auto& [key, mark] : m_done)
+    // Each mark goes as it is kept, so that the read marks and the kept ones are not all held
+    // at once.
+    while (!done->empty()) {
+        auto node = done->extract(done->begin());
+        const DoneSeenRecord& mark = node.mapped();
         m_doneByFile[RootPath{mark.rootID, mark.path}].append(mark.anchor);
+        m_done.emplace_hint(m_done.end(), std::move(node.key()),
+                            DoneMark{mark.firstSeen, mark.onFirstRead, mark.squashed});
+    }
     const OpenSeenMarks& openMarks = *seen;
 
     // Each file's rows (they come in file order) are decoded and made into items at once on
@@ -503,9 +515,10 @@ void SnapshotRows::eraseMarks(const QString& rootID, const QString& path, bool f
         m_done.erase(Store::DoneKey{rootID, anchor});
     m_seen.remove(RootPath{rootID, path});
     if (!folder) return;
-    std::erase_if(m_done, [&](const auto& entry) {
-        return entry.second.rootID == rootID && inside(entry.second.path, path);
-    });
+    for (auto entry = m_doneByFile.cbegin(); entry != m_doneByFile.cend(); ++entry)
+        if (entry.key().root == rootID && inside(entry.key().path, path))
+            for (const QString& anchor : entry.value())
+                m_done.erase(Store::DoneKey{rootID, anchor});
     m_doneByFile.removeIf([&](const auto& entry) {
         return entry.key().root == rootID && inside(entry.key().path, path);
     });
@@ -564,7 +577,8 @@ SnapshotRows::Result SnapshotRows::refresh(Store& store, const QString& rootID, 
             if (!done) return std::unexpected(done.error());
             for (DoneSeenRecord& mark : *done) {
                 m_doneByFile[RootPath{mark.rootID, mark.path}].append(mark.anchor);
-                m_done.insert_or_assign(Store::DoneKey{mark.rootID, mark.anchor}, std::move(mark));
+                m_done.insert_or_assign(Store::DoneKey{mark.rootID, mark.anchor},
+                                        DoneMark{mark.firstSeen, mark.onFirstRead, mark.squashed});
             }
             auto seen = range.fetch<IdeaSeenRecord>(db);
             if (!seen) return std::unexpected(seen.error());

@@ -10,6 +10,7 @@
 #include "Store/ServiceError.h"
 #include "Store/Store.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -76,6 +77,14 @@ public:
     // The number of rows the store's connection has changed since it opened.
     static std::expected<qint64, ServiceError> changes(Store& store);
 
+    // What the items read of a done mark: its folder, file and anchor are its key's and its
+    // file's (`m_doneByFile`), not kept again with each mark.
+    struct DoneMark {
+        QDateTime firstSeen;
+        bool onFirstRead = false;
+        bool squashed = false;
+    };
+
 private:
     Result reload(Store& store);
     Result refresh(Store& store, const QString& rootID, const QString& path);
@@ -102,7 +111,7 @@ private:
     std::vector<std::optional<Headings>> m_headings;  // by position in `m_files`
     std::map<RootPath, SnapshotItems::Run> m_items;
     size_t m_itemCount = 0;
-    std::map<Store::DoneKey, DoneSeenRecord> m_done;
+    std::map<Store::DoneKey, DoneMark> m_done;
     QHash<RootPath, QStringList> m_doneByFile;  // the anchors of `m_done` by file
     // The open items' seen marks of the files being made; empty between updates.
     QHash<RootPath, std::map<QString, IdeaSeenRecord>> m_seen;
