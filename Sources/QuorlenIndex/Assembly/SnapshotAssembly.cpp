@@ -396,9 +396,8 @@ SnapshotAssembly::FileFacts SnapshotAssembly::gatherFileFacts(const SnapshotItem
         if (run != runs.end() && run->first == ref && !run->second->empty())
             changed.insert(ref, moment(file.mtime));
         if (file.focusLine) focusFiles.insert(ref, *file.focusLine);
-        if (file.headings)
-            headings.insert(
-                ref, IndexSnapshot::FileHeadings(file.headings->begin(), file.headings->end()));
+        if (const SnapshotRows::Headings* kept = m_in.rows->headings(file))
+            headings.insert(ref, *kept);
         if (!isMarkdown(file.path)) continue;
         notes[file.rootID].append(file.path);
         markdown.push_back(MarkdownFile{ref, moment(file.mtime), file.note});
@@ -451,10 +450,8 @@ void SnapshotAssembly::patchFileFacts(IndexSnapshot& snapshot) const
         put(changed, file,
             row && hasItems ? std::optional<QDateTime>(moment(row->mtime)) : std::nullopt);
         put(focusFiles, file, row ? row->focusLine : std::nullopt);
-        put(headings, file,
-            row && row->headings ? std::optional(IndexSnapshot::FileHeadings(row->headings->begin(),
-                                                                             row->headings->end()))
-                                 : std::nullopt);
+        const SnapshotRows::Headings* kept = row ? m_in.rows->headings(*row) : nullptr;
+        put(headings, file, kept ? std::optional(*kept) : std::nullopt);
 
         if (!isMarkdown(file.path)) continue;
         const auto at = std::lower_bound(markdown.begin(), markdown.end(), file, byFile);

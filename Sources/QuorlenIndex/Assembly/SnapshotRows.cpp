@@ -93,7 +93,7 @@ struct Bounds {
 // at once. The open items' marks are those of a full read (`flat`) or of the files read again
 // (`seen`).
 struct ItemMarks {
-    const std::map<Store::DoneKey, DoneSeenRecord>& done;
+    const std::map<Store::DoneKey, SnapshotRows::DoneMark>& done;
     const std::map<QString, IdeaSeenRecord>* seen = nullptr;
     OpenSeenMarks::File flat;
 };
@@ -194,7 +194,12 @@ std::expected<void, ServiceError> itemsOf(const std::optional<RootPath>& project
             auto key = serviceResult(Store::anchorKey(item->anchor));
             if (!key) return std::unexpected(key.error());
             const auto mark = with.done.find(Store::DoneKey{row.rootID, *key});
-            if (mark != with.done.end()) doneMark = mark->second;
+            if (mark != with.done.end()) {
+                doneMark.emplace();
+                doneMark->firstSeen = mark->second.firstSeen;
+                doneMark->onFirstRead = mark->second.onFirstRead;
+                doneMark->squashed = mark->second.squashed;
+            }
         } else if (marks) {
             const auto mark = marks->find(IndexedItem::openKey(item->anchor));
             if (mark != marks->end()) seenMark = mark->second;
@@ -271,6 +276,7 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
 {
     m_loaded = false;
     m_files.clear();
+    m_headings.clear();
     m_items.clear();
     m_itemCount = 0;
 
@@ -325,10 +331,17 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
         readMarks(store);
     if (!done) return std::unexpected(done.error());
     if (!seen) return std::unexpected(seen.error());
-    m_done = std::move(*done);
+    m_done.clear();
     m_doneByFile.clear();
-    for (const auto& [key, mark] : m_done)
+    // Each mark goes as it is kept, so that the read marks and the kept ones are not all held
+    // at once.
+    while (!done->empty()) {
+        auto node = done->extract(done->begin());
+        const DoneSeenRecord& mark = node.mapped();
         m_doneByFile[RootPath{mark.rootID, mark.path}].append(mark.anchor);
+        m_done.emplace_hint(m_done.end(), std::move(node.key()),
+                            DoneMark{mark.firstSeen, mark.onFirstRead, mark.squashed});
+    }
     const OpenSeenMarks& openMarks = *seen;
 
     // Each file's rows (they come in file order) are decoded and made into items at once on
@@ -399,6 +412,8 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     // The store gives them in place order already; sorting is only the fallback.
     if (!std::is_sorted(m_files.begin(), m_files.end(), byPlace))
         std::sort(m_files.begin(), m_files.end(), byPlace);
+    m_headings.reserve(m_files.size());
+    for (FileRecord& file : m_files) m_headings.push_back(keep(file));
 
     for (const std::optional<ServiceError>& failure : failures)
         if (failure) return std::unexpected(*failure);
@@ -410,7 +425,34 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
             m_items.end(), std::move(group.file),
             std::make_shared<const std::vector<IndexedItem>>(std::move(group.made)));
     }
+    // Both come in place order: the files with items are found walking beside the rows.
+    auto run = m_items.begin();
+    for (FileRecord& file : m_files) {
+        const RootPath place = placeOf(file);
+        while (run != m_items.end() && run->first < place) ++run;
+        if (run != m_items.end() && run->first == place) file.path = run->first.path;
+    }
     return {};
+}
+
+std::optional<SnapshotRows::Headings> SnapshotRows::keep(FileRecord& row)
+{
+    row.hash.reset();
+    std::optional<Headings> headings;
+    if (row.headings)
+        headings.emplace(std::make_move_iterator(row.headings->begin()),
+                         std::make_move_iterator(row.headings->end()));
+    row.headings.reset();
+    return headings;
+}
+
+void SnapshotRows::sharePaths(const std::vector<size_t>& positions)
+{
+    for (const size_t at : positions) {
+        FileRecord& file = m_files[at];
+        if (const auto run = m_items.find(placeOf(file)); run != m_items.end())
+            file.path = run->first.path;
+    }
 }
 
 void SnapshotRows::forgetSeenMarks()
@@ -452,6 +494,19 @@ const FileRecord* SnapshotRows::file(const RootPath& file) const
     return at != m_files.end() && placeOf(*at) == file ? &*at : nullptr;
 }
 
+const SnapshotRows::Headings* SnapshotRows::headings(const FileRecord& row) const
+{
+    // A row of `m_files` tells its position; a copy of one is looked for.
+    const std::less<const FileRecord*> before;
+    const FileRecord* kept = &row;
+    if (m_files.empty() || before(kept, m_files.data()) ||
+        !before(kept, m_files.data() + m_files.size()))
+        kept = file(placeOf(row));
+    if (!kept) return nullptr;
+    const std::optional<Headings>& headings = m_headings[size_t(kept - m_files.data())];
+    return headings ? &*headings : nullptr;
+}
+
 void SnapshotRows::eraseMarks(const QString& rootID, const QString& path, bool folder)
 {
     // Done marks are kept by anchor; a file's are found through its list of them, a folder's
@@ -460,9 +515,10 @@ void SnapshotRows::eraseMarks(const QString& rootID, const QString& path, bool f
         m_done.erase(Store::DoneKey{rootID, anchor});
     m_seen.remove(RootPath{rootID, path});
     if (!folder) return;
-    std::erase_if(m_done, [&](const auto& entry) {
-        return entry.second.rootID == rootID && inside(entry.second.path, path);
-    });
+    for (auto entry = m_doneByFile.cbegin(); entry != m_doneByFile.cend(); ++entry)
+        if (entry.key().root == rootID && inside(entry.key().path, path))
+            for (const QString& anchor : entry.value())
+                m_done.erase(Store::DoneKey{rootID, anchor});
     m_doneByFile.removeIf([&](const auto& entry) {
         return entry.key().root == rootID && inside(entry.key().path, path);
     });
@@ -475,7 +531,10 @@ void SnapshotRows::noteBefore(const RootPath& file, const FileRecord* row)
 {
     if (!m_changes || m_changes->contains(file)) return;
     Before before;
-    if (row) before.file = *row;
+    if (row) {
+        before.file = *row;
+        if (const Headings* headings = this->headings(*row)) before.headings = *headings;
+    }
     if (const auto items = m_items.find(file); items != m_items.end())
         before.items = *items->second;
     m_changes->emplace(file, std::move(before));
@@ -518,7 +577,8 @@ SnapshotRows::Result SnapshotRows::refresh(Store& store, const QString& rootID, 
             if (!done) return std::unexpected(done.error());
             for (DoneSeenRecord& mark : *done) {
                 m_doneByFile[RootPath{mark.rootID, mark.path}].append(mark.anchor);
-                m_done.insert_or_assign(Store::DoneKey{mark.rootID, mark.anchor}, std::move(mark));
+                m_done.insert_or_assign(Store::DoneKey{mark.rootID, mark.anchor},
+                                        DoneMark{mark.firstSeen, mark.onFirstRead, mark.squashed});
             }
             auto seen = range.fetch<IdeaSeenRecord>(db);
             if (!seen) return std::unexpected(seen.error());
@@ -530,6 +590,9 @@ SnapshotRows::Result SnapshotRows::refresh(Store& store, const QString& rootID, 
         }));
     if (!rows) return std::unexpected(rows.error());
     std::sort(newFiles.begin(), newFiles.end(), byPlace);
+    std::vector<std::optional<Headings>> newHeadings;
+    newHeadings.reserve(newFiles.size());
+    for (FileRecord& file : newFiles) newHeadings.push_back(keep(file));
     // A file that was not there before has no row to remember.
     for (const FileRecord& file : newFiles) noteBefore(placeOf(file), nullptr);
 
@@ -541,13 +604,20 @@ SnapshotRows::Result SnapshotRows::refresh(Store& store, const QString& rootID, 
                                            return placeOf(m_files[at]) == placeOf(file);
                                        });
     if (samePlaces) {
-        for (size_t i = 0; i < oldFiles.size(); ++i) m_files[oldFiles[i]] = std::move(newFiles[i]);
+        for (size_t i = 0; i < oldFiles.size(); ++i) {
+            m_files[oldFiles[i]] = std::move(newFiles[i]);
+            m_headings[oldFiles[i]] = std::move(newHeadings[i]);
+        }
     } else {
-        for (auto at = oldFiles.rbegin(); at != oldFiles.rend(); ++at)
+        for (auto at = oldFiles.rbegin(); at != oldFiles.rend(); ++at) {
             m_files.erase(m_files.begin() + qsizetype(*at));
-        for (FileRecord& file : newFiles) {
-            const auto at = std::lower_bound(m_files.begin(), m_files.end(), file, byPlace);
-            m_files.insert(at, std::move(file));
+            m_headings.erase(m_headings.begin() + qsizetype(*at));
+        }
+        for (size_t i = 0; i < newFiles.size(); ++i) {
+            const auto at = std::lower_bound(m_files.begin(), m_files.end(), newFiles[i], byPlace);
+            m_headings.insert(m_headings.begin() + (at - m_files.begin()),
+                              std::move(newHeadings[i]));
+            m_files.insert(at, std::move(newFiles[i]));
         }
     }
     for (const RootPath& file : oldItems) {
@@ -569,6 +639,7 @@ SnapshotRows::Result SnapshotRows::refresh(Store& store, const QString& rootID, 
         ofFile.clear();
     }
     forgetSeenMarks();
+    sharePaths(fileRange(rootID, path));
     return {};
 }
 
@@ -579,6 +650,10 @@ void SnapshotRows::dropUnchanged()
         const auto& [file, before] = entry;
         const FileRecord* now = this->file(file);
         if (bool(now) != before.file.has_value() || (now && *now != *before.file)) return false;
+        const Headings* headings = now ? this->headings(*now) : nullptr;
+        if (bool(headings) != before.headings.has_value() ||
+            (headings && *headings != *before.headings))
+            return false;
         const auto items = m_items.find(file);
         if (items == m_items.end()) return before.items.empty();
         return *items->second == before.items;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Parsers/SectionFocusHeading.h"
 #include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
 #include "Snapshot/SnapshotItems.h"
@@ -9,7 +10,9 @@
 #include "Store/ServiceError.h"
 #include "Store/Store.h"
 
+#include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -39,10 +42,18 @@ public:
     // Forgets everything; the next update reads every row.
     void clear();
 
-    // File rows in (root, path) order.
+    // A file's body headings, in the form snapshots keep them (shared when copied).
+    using Headings = QList<SectionFocus::Heading>;
+
+    // File rows in (root, path) order, as far as a snapshot reads them: each row's content
+    // hash is left out (no snapshot reads it), and so are its headings, which `headings()`
+    // gives instead.
     const std::vector<FileRecord>& files() const { return m_files; }
     // The row of one file; null when it has none.
     const FileRecord* file(const RootPath& file) const;
+    // The headings of a file whose row is kept (one of `files()` or a copy of one); null when
+    // it has none.
+    const Headings* headings(const FileRecord& row) const;
     // Each file's decodable items, with their seen facts and the project given by
     // `projects` at the last `settleProjects`, by file in (root, path) order. Each file's run
     // never changes once made (a change makes a new one), so snapshots share them.
@@ -55,6 +66,7 @@ public:
     // What one file was before the last update, for a file whose row or items it changed.
     struct Before {
         std::optional<FileRecord> file;  // none when the file had no row
+        std::optional<Headings> headings;
         std::vector<IndexedItem> items;
     };
     // The files whose row or items the last update and `settleProjects` changed, with what
@@ -65,6 +77,14 @@ public:
     // The number of rows the store's connection has changed since it opened.
     static std::expected<qint64, ServiceError> changes(Store& store);
 
+    // What the items read of a done mark: its folder, file and anchor are its key's and its
+    // file's (`m_doneByFile`), not kept again with each mark.
+    struct DoneMark {
+        QDateTime firstSeen;
+        bool onFirstRead = false;
+        bool squashed = false;
+    };
+
 private:
     Result reload(Store& store);
     Result refresh(Store& store, const QString& rootID, const QString& path);
@@ -73,6 +93,10 @@ private:
     std::vector<size_t> fileRange(const QString& rootID, const QString& path) const;
     void eraseMarks(const QString& rootID, const QString& path, bool folder);
     void noteBefore(const RootPath& file, const FileRecord* row);
+    // Makes a row read from the store into a kept one, giving its headings.
+    static std::optional<Headings> keep(FileRecord& row);
+    // Lets the kept rows of the files at `positions` share their paths with their items'.
+    void sharePaths(const std::vector<size_t>& positions);
     // Lets go of the open items' seen marks once the items they were read for are made.
     void forgetSeenMarks();
     // Forgets the noted changes that left a file as it was.
@@ -84,9 +108,10 @@ private:
     QHash<QString, QSet<QString>> m_touched;  // by root id; "" for the whole folder
 
     std::vector<FileRecord> m_files;
+    std::vector<std::optional<Headings>> m_headings;  // by position in `m_files`
     std::map<RootPath, SnapshotItems::Run> m_items;
     size_t m_itemCount = 0;
-    std::map<Store::DoneKey, DoneSeenRecord> m_done;
+    std::map<Store::DoneKey, DoneMark> m_done;
     QHash<RootPath, QStringList> m_doneByFile;  // the anchors of `m_done` by file
     // The open items' seen marks of the files being made; empty between updates.
     QHash<RootPath, std::map<QString, IdeaSeenRecord>> m_seen;

@@ -128,3 +128,53 @@ TEST(SnapshotRows, ItemRowsComeInPlaceOrderHoweverTheyWereSaved)
         }
     }
 }
+
+// A kept row leaves out what no snapshot reads (the content hash) and gives its headings
+// apart, shared with any copy of them; a change of the headings alone is a change of the file.
+TEST(SnapshotRows, KeptRowsGiveTheirHeadingsApart)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const FixedClock clock(QDateTime(QDate(2026, 3, 5), QTime(12, 0), QTimeZone::utc()));
+    auto store = Store::open(dir.filePath(QStringLiteral("index.sqlite")), clock, Calendar());
+    ASSERT_TRUE(store.has_value());
+    const QString path = QStringLiteral("n.md");
+    const RootPath place{R, path};
+    const auto save = [&](const QString& title) {
+        FileRecord row = fileRow(path);
+        row.hash = QByteArray(32, 'h');
+        row.headings = std::vector<SectionFocus::Heading>{
+            {.line = 0, .level = 1, .title = title, .focus = false, .end = 9}};
+        const std::vector<Item> items{openItem(path, 1)};
+        return (*store)->save(row, items, clock.now()).has_value();
+    };
+    ASSERT_TRUE(save(QStringLiteral("One")));
+
+    SnapshotRows rows;
+    ASSERT_TRUE(rows.update(**store).has_value());
+    const FileRecord* row = rows.file(place);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->hash.has_value());
+    EXPECT_FALSE(row->headings.has_value());
+    const SnapshotRows::Headings* headings = rows.headings(*row);
+    ASSERT_NE(headings, nullptr);
+    ASSERT_EQ(headings->size(), 1);
+    EXPECT_EQ(headings->front().title, QStringLiteral("One"));
+    const FileRecord copy = *row;
+    EXPECT_EQ(rows.headings(copy), headings);
+    EXPECT_EQ(rows.items().find(place)->first.path.constData(), row->path.constData());
+
+    const auto before = SnapshotRows::changes(**store);
+    ASSERT_TRUE(before.has_value());
+    ASSERT_TRUE(save(QStringLiteral("Two")));
+    const auto after = SnapshotRows::changes(**store);
+    ASSERT_TRUE(after.has_value());
+    rows.touched(R, {path}, *after - *before);
+    ASSERT_TRUE(rows.update(**store).has_value());
+    ASSERT_TRUE(rows.changes().has_value());
+    ASSERT_TRUE(rows.changes()->contains(place));
+    const SnapshotRows::Before& was = rows.changes()->at(place);
+    ASSERT_TRUE(was.headings.has_value());
+    EXPECT_EQ(was.headings->front().title, QStringLiteral("One"));
+    EXPECT_EQ(rows.headings(*rows.file(place))->front().title, QStringLiteral("Two"));
+}
