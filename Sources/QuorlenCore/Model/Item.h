@@ -30,6 +30,8 @@ struct Item {
     QString path{};      // "/"-separated, as the reader was given it
     qsizetype line = 0;  // 0-based line index in the file
     QString text{};      // the whole line as written, without its terminator
+    // The kinds, status, source and form are one byte each and side by side: a snapshot holds
+    // very many items.
     ItemKind kind = ItemKind::todo;
     ItemStatus status = ItemStatus::open;
     ItemSource source{};

@@ -8,7 +8,14 @@
 namespace quorlen {
 
 // How an item's line is written; stored and exchanged by its raw value.
-enum class ItemForm { checkbox, plainBullet, line, headerStandalone, headerNested, pattern };
+enum class ItemForm : quint8 {
+    checkbox,
+    plainBullet,
+    line,
+    headerStandalone,
+    headerNested,
+    pattern
+};
 
 QString toRaw(ItemForm itemForm);
 template <>

@@ -8,7 +8,7 @@
 namespace quorlen {
 
 // What an item is; stored and exchanged by its raw value.
-enum class ItemKind { todo, idea, principle, bug, triage };
+enum class ItemKind : quint8 { todo, idea, principle, bug, triage };
 
 QString toRaw(ItemKind itemKind);
 template <>

@@ -9,7 +9,7 @@ namespace quorlen {
 // How an item was found: read from a task file of some shape, as a tagged heading, as a child
 // of a tagged section, or as a tagged line anywhere.
 struct ItemSource {
-    enum class Kind { taskFile, taggedHeading, sectionChild, taggedLine };
+    enum class Kind : quint8 { taskFile, taggedHeading, sectionChild, taggedLine };
 
     Kind kind = Kind::taggedLine;
     std::optional<TaskShape> shape;  // set exactly for `taskFile`

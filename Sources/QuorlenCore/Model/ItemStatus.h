@@ -8,7 +8,7 @@
 namespace quorlen {
 
 // Whether an item is open or done; stored and exchanged by its raw value.
-enum class ItemStatus { open, done };
+enum class ItemStatus : quint8 { open, done };
 
 QString toRaw(ItemStatus itemStatus);
 template <>

@@ -8,7 +8,7 @@
 namespace quorlen {
 
 // Which reader turns a task file into items; stored and exchanged by its raw value.
-enum class TaskShape {
+enum class TaskShape : quint8 {
     checkboxList,  // "checkbox-list"
     headerReport,  // "header-report"
     taggedLines,   // "tagged-lines"

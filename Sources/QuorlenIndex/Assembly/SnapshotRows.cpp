@@ -172,6 +172,8 @@ std::expected<void, ServiceError> itemsOf(const std::optional<RootPath>& project
                                           const ItemMarks& with, std::vector<IndexedItem>& made)
 {
     made.reserve(rows.size());
+    // One value that all the file's items share.
+    const SharedOptional<RootPath> sharedProject(project);
     const std::map<QString, IdeaSeenRecord>* marks = with.seen;
     std::string openKey;
     std::optional<PayloadTexts> texts;
@@ -207,7 +209,7 @@ std::expected<void, ServiceError> itemsOf(const std::optional<RootPath>& project
             seenMark = with.flat.find(item->anchor, openKey);
         }
         made.push_back(
-            IndexedItem::make(row.rootID, std::move(*item), project, doneMark, seenMark));
+            IndexedItem::make(row.rootID, std::move(*item), sharedProject, doneMark, seenMark));
     }
     // Items decoded with the file's texts share them already.
     if (!allShared) IndexedItem::shareWithin(made);
@@ -691,7 +693,8 @@ void SnapshotRows::settleProjects(const std::vector<RootPath>& projects)
                                 [&](const IndexedItem& item) { return item.project == project; }))
             continue;
         auto moved = std::make_shared<std::vector<IndexedItem>>(*items);
-        for (IndexedItem& item : *moved) item.project = project;
+        const SharedOptional<RootPath> shared(project);
+        for (IndexedItem& item : *moved) item.project = shared;
         items = std::move(moved);
     }
 }

@@ -27,7 +27,7 @@ QString IndexedItem::openKey(const Anchor& anchor)
     return StoredItem::seenKey(anchor);
 }
 
-IndexedItem IndexedItem::make(QString root, Item item, std::optional<RootPath> project,
+IndexedItem IndexedItem::make(QString root, Item item, SharedOptional<RootPath> project,
                               const std::optional<DoneSeenRecord>& done,
                               const std::optional<IdeaSeenRecord>& seen)
 {
@@ -55,6 +55,7 @@ void IndexedItem::shareWithin(std::span<IndexedItem> run)
     if (run.empty()) return;
     const QString root = run.front().root;
     const QString path = run.front().item.path;
+    const SharedOptional<RootPath> project = run.front().project;
     // The words met so far (tag texts, sections, headings): few per file, met again and again.
     QSet<QString> words;
     const auto share = [&](QString& text) {
@@ -78,6 +79,8 @@ void IndexedItem::shareWithin(std::span<IndexedItem> run)
     for (IndexedItem& indexed : run) {
         Item& item = indexed.item;
         if (RootPath::sameText(indexed.root, root)) indexed.root = root;
+        if (!indexed.project.sharesWith(project) && indexed.project == project)
+            indexed.project = project;
         if (RootPath::sameText(item.path, path)) item.path = path;
         if (RootPath::sameText(item.anchor.path, item.path)) item.anchor.path = item.path;
         if (RootPath::sameText(item.anchor.text, item.text)) {

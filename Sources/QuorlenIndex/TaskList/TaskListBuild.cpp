@@ -272,7 +272,7 @@ bool Build::admits(qsizetype at, const Pick& pick) const
                 }
                 if (!open && (facts.doneBeforeFirstRead || !facts.doneSince)) return false;
             }
-            const std::optional<QDateTime>* date = nullptr;
+            const OptionalDateTime* date = nullptr;
             if (open) {
                 date = &indexed.openSince;
             } else if (!indexed.doneBeforeFirstRead) {

@@ -41,7 +41,7 @@ std::optional<IndexedItem> TaskList::testsFocus(const FailedTests& kept,
     const IndexedItem& first = remaining.front();
 
     const std::optional<RootPath> project =
-        first.project ? first.project : snapshot.projectContaining(kept.file);
+        first.project ? first.project.optional() : snapshot.projectContaining(kept.file);
     QString place;
     if (const std::optional<ProjectInfo> info =
             project ? snapshot.project(*project) : std::nullopt) {

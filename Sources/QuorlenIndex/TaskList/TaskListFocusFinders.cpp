@@ -95,7 +95,7 @@ std::optional<IndexedItem> TaskList::fileFocus(const RootPath& file, qsizetype l
         return *containing;
     };
     const std::optional<RootPath> project =
-        !open.empty() && open.front()->project ? open.front()->project : holder();
+        !open.empty() && open.front()->project ? open.front()->project.optional() : holder();
     FileFocusFacts facts;
     facts.title = post ? post->title : RowFacts::fileName(file.path);
     if (post) {
@@ -124,7 +124,7 @@ std::optional<IndexedItem> TaskList::sectionFocus(const RootPath& file,
         openTasks(file, heading, snapshot, clock, calendar);
     if (open.empty()) return std::nullopt;
     const std::optional<RootPath> project =
-        open.front()->project ? open.front()->project : snapshot.projectContaining(file);
+        open.front()->project ? open.front()->project.optional() : snapshot.projectContaining(file);
     FileFocusFacts facts;
     facts.title = heading.title;
     facts.place = placeOf(snapshot, project, file.root);

@@ -24,7 +24,7 @@ const TaskListLineChanges::File& TaskListLineChanges::file(qsizetype at) const
     return known;
 }
 
-const std::optional<QDateTime>* TaskListLineChanges::seen(qsizetype at) const
+const OptionalDateTime* TaskListLineChanges::seen(qsizetype at) const
 {
     const IndexedItem& row = m_snapshot.items()[size_t(at)];
     const TaskListItemFacts& facts = m_files.facts[size_t(at)];
@@ -58,7 +58,7 @@ std::optional<QDateTime> TaskListLineChanges::moment(qsizetype at) const
 {
     const TaskListItemFacts& facts = m_files.facts[size_t(at)];
     if (facts.openSince) return m_snapshot.items()[size_t(at)].openSince;
-    const std::optional<QDateTime>* seen = this->seen(at);
+    const OptionalDateTime* seen = this->seen(at);
     const File& changed = file(at);
     if (!seen) return changed.date ? std::optional(*changed.date) : std::nullopt;
     if (!changed.date) return *seen;

@@ -41,7 +41,7 @@ private:
     const File& file(qsizetype at) const;
     // The row's own moment that the file's date may precede (`seenSince`, else its done moment
     // when it was seen done), and that moment as a number.
-    const std::optional<QDateTime>* seen(qsizetype at) const;
+    const OptionalDateTime* seen(qsizetype at) const;
     const std::optional<qint64>* seenMs(qsizetype at) const;
 
     const IndexSnapshot& m_snapshot;

@@ -22,8 +22,8 @@ bool shared(const QString& a, const QString& b)
 }  // namespace
 
 // Sharing leaves every item equal to what it was, and makes the equal texts of one file's
-// items one copy: folder, path, anchor path, sections, headings and tag texts (the same tag at
-// another place in the list too). Texts that differ stay apart.
+// items one copy: folder, project, path, anchor path, sections, headings and tag texts (the same
+// tag at another place in the list too). Texts that differ stay apart.
 TEST(IndexedItem, ItemsOfOneFileShareTheirEqualTexts)
 {
     std::vector<IndexedItem> run;
@@ -34,6 +34,7 @@ TEST(IndexedItem, ItemsOfOneFileShareTheirEqualTexts)
                                   .inheritedOf(own("#plan #p1"));
         indexed.item.section = own("Launch");
         indexed.item.anchor.heading = own("Launch");
+        indexed.project = RootPath{own("R"), own("projects/a")};
         run.push_back(indexed);
     }
     run[2].item.section = own("Later");
@@ -43,6 +44,7 @@ TEST(IndexedItem, ItemsOfOneFileShareTheirEqualTexts)
 
     for (const IndexedItem& indexed : run) {
         EXPECT_TRUE(shared(indexed.root, run[0].root));
+        EXPECT_TRUE(indexed.project.sharesWith(run[0].project));
         EXPECT_TRUE(shared(indexed.item.path, run[0].item.path));
         EXPECT_TRUE(shared(indexed.item.anchor.path, run[0].item.path));
         EXPECT_TRUE(shared(indexed.item.anchor.text, indexed.item.text));
