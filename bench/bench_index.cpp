@@ -557,6 +557,9 @@ void BM_EditToSnapshot(benchmark::State& state)
     state.counters["deliver_p50_ms"] = delivered[delivered.size() / 2];
     state.counters["deliver_p95_ms"] =
         delivered[std::min(delivered.size() - 1, delivered.size() * 95 / 100)];
+    // Memory once the service has done what it does after the last snapshot, so that the figure
+    // does not depend on how far that work got.
+    service.snapshotReuse().waitForFinished();
     countMemory(state);
 }
 

@@ -112,8 +112,8 @@ QString TasksController::prose(const IndexedItem& item)
     if (!at) return {};
     double changed = 0;
     if (const Snapshot snapshot = m_library.snapshot()) {
-        const auto found = snapshot->changed().constFind(file);
-        if (found != snapshot->changed().cend()) changed = double(found->toMSecsSinceEpoch()) / 1e3;
+        if (const QDateTime* found = snapshot->changed().find(file))
+            changed = double(found->toMSecsSinceEpoch()) / 1e3;
     }
     const SectionFocus::Heading& heading = *item.fileFocus->heading;
     const QString key = file.root + u'/' + file.path + u'#' + QString::number(heading.line) + u'@' +

@@ -80,8 +80,8 @@ std::vector<HeadingAction> TasksController::phaseActions(qsizetype index,
     if (!section.phases || index < 0 || index >= qsizetype(section.phases->size())) return {};
     const Snapshot snapshot = m_library.snapshot();
     if (!snapshot) return {};
-    const auto headings = snapshot->headings().constFind(section.file);
-    if (headings == snapshot->headings().cend()) return {};
+    const IndexSnapshot::FileHeadings* headings = snapshot->headings().find(section.file);
+    if (!headings) return {};
     const Plan::Phase& phase = (*section.phases)[size_t(index)];
     const auto heading = std::find_if(
         headings->cbegin(), headings->cend(),

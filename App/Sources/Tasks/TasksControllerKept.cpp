@@ -58,8 +58,7 @@ std::vector<FileChange> TasksController::finishingFocus(const IndexedItem& item,
     if (!snapshot) return {};
     const RootPath file{item.root, item.item.path};
     std::vector<FileChange> changes;
-    const auto headings = snapshot->headings().constFind(file);
-    if (headings != snapshot->headings().constEnd()) {
+    if (const IndexSnapshot::FileHeadings* headings = snapshot->headings().find(file)) {
         for (const SectionFocus::Heading& heading : *headings) {
             if (!heading.focus || !heading.contains(item.item.line)) continue;
             changes.emplace_back(

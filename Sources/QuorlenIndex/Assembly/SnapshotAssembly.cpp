@@ -419,27 +419,15 @@ void SnapshotAssembly::setFileFacts(IndexSnapshot& snapshot, FileFacts facts)
 void SnapshotAssembly::patchFileFacts(IndexSnapshot& snapshot) const
 {
     // The previous snapshot's facts with the changed files' taken out and put in again. The
-    // containers are copied once each (they are shared with the previous snapshot) and
-    // changed in place.
+    // hashes are copied once each (they are shared with the previous snapshot) and changed in
+    // place; the per-file tables share all but the changed files' entries with it.
     const IndexSnapshot& previous = *m_previous->snapshot;
-    // The copies made while the service was idle, when they are of this snapshot.
-    std::optional<SnapshotBasis::SpareFacts> spare;
-    if (SnapshotBasis* basis = m_in.basis;
-        basis && basis->spareFactsFit() && basis->snapshot.get() == &previous) {
-        spare = std::move(basis->spareFacts);
-        basis->spareFacts.reset();
-        basis->spareFactsOf = 0;
-    }
-    QHash<RootPath, QDateTime> changed = spare ? std::move(spare->changed) : previous.changed();
+    FileTable<QDateTime> changed = previous.changed();
     QHash<RootPath, qint64> focusFiles = previous.focusFiles();
-    QHash<RootPath, IndexSnapshot::FileHeadings> headings =
-        spare ? std::move(spare->headings) : previous.headings();
+    FileTable<IndexSnapshot::FileHeadings> headings = previous.headings();
     QHash<QString, QStringList> notes = previous.notes();
-    std::vector<MarkdownFile> markdown = spare ? std::move(spare->markdown) : previous.markdown();
+    FileList<MarkdownFile> markdown = previous.markdown();
     bool mentions = false;
-    const auto byFile = [](const MarkdownFile& entry, const RootPath& file) {
-        return entry.file < file;
-    };
     for (const auto& [file, before] : *m_changes) {
         const FileRecord* row = m_in.rows->file(file);
         const auto items = m_in.rows->items().find(file);
@@ -447,19 +435,16 @@ void SnapshotAssembly::patchFileFacts(IndexSnapshot& snapshot) const
         mentions = mentions || mentionsAnyone(before.items) ||
                    (hasItems && mentionsAnyone(*items->second));
 
-        put(changed, file,
-            row && hasItems ? std::optional<QDateTime>(moment(row->mtime)) : std::nullopt);
+        changed.put(file,
+                    row && hasItems ? std::optional<QDateTime>(moment(row->mtime)) : std::nullopt);
         put(focusFiles, file, row ? row->focusLine : std::nullopt);
         const SnapshotRows::Headings* kept = row ? m_in.rows->headings(*row) : nullptr;
-        put(headings, file, kept ? std::optional(*kept) : std::nullopt);
+        headings.put(file, kept ? std::optional(*kept) : std::nullopt);
 
         if (!isMarkdown(file.path)) continue;
-        const auto at = std::lower_bound(markdown.begin(), markdown.end(), file, byFile);
-        const bool was = at != markdown.end() && at->file == file;
-        if (row && was) {
-            *at = MarkdownFile{file, moment(row->mtime), row->note};
-        } else if (row) {
-            markdown.insert(at, MarkdownFile{file, moment(row->mtime), row->note});
+        const bool was = markdown.find(file) != nullptr;
+        if (row) markdown.put(file, MarkdownFile{file, moment(row->mtime), row->note});
+        if (row && !was) {
             QStringList& paths = notes[file.root];
             const auto place =
                 std::lower_bound(paths.begin(), paths.end(), file.path,
@@ -467,8 +452,8 @@ void SnapshotAssembly::patchFileFacts(IndexSnapshot& snapshot) const
                                      return RootPath{file.root, path} < RootPath{file.root, other};
                                  });
             paths.insert(place, file.path);
-        } else if (was) {
-            markdown.erase(at);
+        } else if (!row && was) {
+            markdown.put(file, std::nullopt);
             QStringList& paths = notes[file.root];
             paths.removeOne(file.path);
             if (paths.isEmpty()) notes.remove(file.root);

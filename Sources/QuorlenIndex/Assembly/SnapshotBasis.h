@@ -91,17 +91,14 @@ struct SnapshotBasis {
     // next number.
     quint64 generation = 0;
 
-    // Copies of the per-file facts that a change of a file patches, each with memory of its
-    // own, made while the service is idle so that patching one file copies none of the others:
-    // copies of the facts of the snapshot numbered `spareFactsOf` (the kept snapshot when it is
-    // still the same; 0: none). Matched by number, never by address: a freed snapshot's address
-    // may be another's.
+    // A copy of the item tables that a change of a few files patches in place, with memory of
+    // its own, made while the service is idle so that patching them copies none of the other
+    // files' places: a copy of the tables of the snapshot numbered `spareFactsOf` (the kept
+    // snapshot when it is still the same; 0: none). Matched by number, never by address: a
+    // freed snapshot's address may be another's. The per-file facts need none: their tables
+    // share all but the changed files' entries with the snapshot before.
     struct SpareFacts {
-        QHash<RootPath, QDateTime> changed;
-        QHash<RootPath, IndexSnapshot::FileHeadings> headings;
-        std::vector<MarkdownFile> markdown;
-        // The items' tables (the runs themselves stay shared), for a change of a few files to
-        // patch in place; none once taken.
+        // The items' tables (the runs themselves stay shared); none once taken.
         std::optional<SnapshotItems> items;
     };
     std::optional<SpareFacts> spareFacts;
@@ -124,10 +121,7 @@ struct SnapshotBasis {
         if (!snapshot || snapshot->generation() != made || spareFactsOf == made) return;
         spareFactsOf = 0;
         // The item tables with room for a change of a few files to grow them in place.
-        spareFacts = SpareFacts{snapshot->changed(), snapshot->headings(), snapshot->markdown(),
-                                snapshot->items().withRoom(1024)};
-        spareFacts->changed.detach();
-        spareFacts->headings.detach();
+        spareFacts = SpareFacts{snapshot->items().withRoom(1024)};
         spareFactsOf = made;
     }
 

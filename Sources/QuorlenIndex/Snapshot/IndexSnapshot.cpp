@@ -114,7 +114,7 @@ void IndexSnapshot::setHealth(QHash<RootPath, ProjectHealth> health)
     reset(healthInput);
 }
 
-void IndexSnapshot::setChanged(QHash<RootPath, QDateTime> changed)
+void IndexSnapshot::setChanged(FileTable<QDateTime> changed)
 {
     m_changed = std::move(changed);
     reset(changedInput);
@@ -126,7 +126,7 @@ void IndexSnapshot::setSites(std::vector<HugoSite> sites)
     reset(sitesInput);
 }
 
-void IndexSnapshot::setMarkdown(std::vector<MarkdownFile> markdown, bool inFileOrder)
+void IndexSnapshot::setMarkdown(FileList<MarkdownFile> markdown, bool inFileOrder)
 {
     m_markdown = std::move(markdown);
     m_markdownInFileOrder = inFileOrder;

@@ -15,6 +15,8 @@
 #include "Sites/HugoSite.h"
 #include "Sites/Post.h"
 #include "Snapshot/BesideWork.h"
+#include "Snapshot/FileList.h"
+#include "Snapshot/FileTable.h"
 #include "Snapshot/HiddenItems.h"
 #include "Snapshot/IndexedItem.h"
 #include "Snapshot/ItemCarry.h"
@@ -96,16 +98,16 @@ public:
     const QHash<QString, TagLink>& tagLinks() const { return m_tagLinks; }
     const std::vector<ProjectSuggestion>& suggestions() const { return m_suggestions; }
     const QHash<RootPath, ProjectHealth>& health() const { return m_health; }
-    const QHash<RootPath, QDateTime>& changed() const { return m_changed; }
+    const FileTable<QDateTime>& changed() const { return m_changed; }
     const std::vector<HugoSite>& sites() const { return m_sites; }
     const std::vector<TestFolderSuggestion>& testFolders() const { return m_testFolders; }
     const std::vector<BlogSuggestion>& blogSuggestions() const { return m_blogSuggestions; }
     const QSet<RootPath>& configBlogs() const { return m_configBlogs; }
     const std::vector<Mention>& mentions() const { return m_mentions; }
     const QHash<QString, QStringList>& notes() const { return m_notes; }
-    const std::vector<MarkdownFile>& markdown() const { return m_markdown; }
+    const FileList<MarkdownFile>& markdown() const { return m_markdown; }
     const QHash<RootPath, qint64>& focusFiles() const { return m_focusFiles; }
-    const QHash<RootPath, FileHeadings>& headings() const { return m_headings; }
+    const FileTable<FileHeadings>& headings() const { return m_headings; }
     const QSet<QString>& dismissedTagChoices() const { return m_dismissedTagChoices; }
     const HiddenItems& hidden() const { return m_hidden; }
 
@@ -126,7 +128,7 @@ public:
         m_suggestions = std::move(suggestions);
     }
     void setHealth(QHash<RootPath, ProjectHealth> health);
-    void setChanged(QHash<RootPath, QDateTime> changed);
+    void setChanged(FileTable<QDateTime> changed);
     void setSites(std::vector<HugoSite> sites);
     void setTestFolders(std::vector<TestFolderSuggestion> testFolders)
     {
@@ -140,10 +142,10 @@ public:
     void setMentions(std::vector<Mention> mentions) { m_mentions = std::move(mentions); }
     void setNotes(QHash<QString, QStringList> notes) { m_notes = std::move(notes); }
     // `inFileOrder`: the files come in (root, path) order, so one can be found by halving.
-    void setMarkdown(std::vector<MarkdownFile> markdown, bool inFileOrder = false);
+    void setMarkdown(FileList<MarkdownFile> markdown, bool inFileOrder = false);
     bool markdownInFileOrder() const { return m_markdownInFileOrder; }
     void setFocusFiles(QHash<RootPath, qint64> focusFiles) { m_focusFiles = std::move(focusFiles); }
-    void setHeadings(QHash<RootPath, FileHeadings> headings) { m_headings = std::move(headings); }
+    void setHeadings(FileTable<FileHeadings> headings) { m_headings = std::move(headings); }
     void setDismissedTagChoices(QSet<QString> tags) { m_dismissedTagChoices = std::move(tags); }
     void setHidden(HiddenItems hidden) { m_hidden = std::move(hidden); }
 
@@ -281,17 +283,17 @@ private:
     QHash<QString, TagLink> m_tagLinks;
     std::vector<ProjectSuggestion> m_suggestions;
     QHash<RootPath, ProjectHealth> m_health;
-    QHash<RootPath, QDateTime> m_changed;
+    FileTable<QDateTime> m_changed;
     std::vector<HugoSite> m_sites;
     std::vector<TestFolderSuggestion> m_testFolders;
     std::vector<BlogSuggestion> m_blogSuggestions;
     QSet<RootPath> m_configBlogs;
     std::vector<Mention> m_mentions;
     QHash<QString, QStringList> m_notes;
-    std::vector<MarkdownFile> m_markdown;
+    FileList<MarkdownFile> m_markdown;
     bool m_markdownInFileOrder = false;
     QHash<RootPath, qint64> m_focusFiles;
-    QHash<RootPath, FileHeadings> m_headings;
+    FileTable<FileHeadings> m_headings;
     QSet<QString> m_dismissedTagChoices;
     HiddenItems m_hidden;
 

@@ -137,17 +137,11 @@ QHash<RootPath, WrittenDocList> carried(const Context& context, const IndexSnaps
                                         const QSet<RootPath>& changedFiles)
 {
     QHash<RootPath, WrittenDocList> result = before;
-    const auto entryOf = [](const std::vector<MarkdownFile>& markdown, const RootPath& file) {
-        const auto found = std::lower_bound(
-            markdown.begin(), markdown.end(), file,
-            [](const MarkdownFile& entry, const RootPath& key) { return entry.file < key; });
-        return found != markdown.end() && found->file == file ? &*found : nullptr;
-    };
     for (const RootPath& changed : changedFiles) {
         const std::optional<std::pair<RootPath, Style>> project = context.project(changed);
         if (!project) continue;
         if (const auto listed = result.find(project->first); listed != result.end()) {
-            const MarkdownFile* was = entryOf(previous.markdown(), changed);
+            const MarkdownFile* was = previous.markdown().find(changed);
             const std::optional<WrittenDoc> earlier =
                 was ? context.doc(*was, project->first, project->second) : std::nullopt;
             if (earlier)
@@ -156,7 +150,7 @@ QHash<RootPath, WrittenDocList> carried(const Context& context, const IndexSnaps
                 listed->removeFile(changed);
             if (listed->empty()) result.erase(listed);
         }
-        const MarkdownFile* file = entryOf(snapshot.markdown(), changed);
+        const MarkdownFile* file = snapshot.markdown().find(changed);
         if (!file) continue;
         std::optional<WrittenDoc> doc = context.doc(*file, project->first, project->second);
         if (!doc) continue;

@@ -236,8 +236,8 @@ std::optional<QDateTime> Build::newness(qsizetype at) const
     const IndexedItem& item = m_items[size_t(at)];
     if (item.openSince) return item.openSince;
     if (!m_filled.isEmpty() && m_filled.contains(TaskList::key(item))) {
-        const auto changed = m_snapshot.changed().constFind(RowFacts::file(item));
-        if (changed != m_snapshot.changed().constEnd()) return *changed;
+        if (const QDateTime* changed = m_snapshot.changed().find(RowFacts::file(item)))
+            return *changed;
     }
     return std::nullopt;
 }
@@ -547,9 +547,8 @@ void Build::addCandidates()
 
     // Focused headings.
     std::vector<RootPath> headed;
-    for (auto entry = m_snapshot.headings().constBegin(); entry != m_snapshot.headings().constEnd();
-         ++entry)
-        headed.push_back(entry.key());
+    m_snapshot.headings().forEach(
+        [&](const RootPath& file, const IndexSnapshot::FileHeadings&) { headed.push_back(file); });
     std::sort(headed.begin(), headed.end(), byFile);
     for (const RootPath& file : headed) {
         for (const SectionFocus::Heading& heading : m_snapshot.headings().value(file)) {
@@ -945,9 +944,10 @@ void Build::makeGroups(TaskList& list)
     if (!m_searching) layout.editing = m_editing;
     // The files with focus headings, by number: only their sections look for their block.
     std::vector<bool> headed(m_files.files.size(), false);
-    for (auto entry = layout.headings.constBegin(); entry != layout.headings.constEnd(); ++entry)
-        if (const std::span<const qsizetype> at = m_files.positions(entry.key()); !at.empty())
+    layout.headings.forEach([&](const RootPath& file, const IndexSnapshot::FileHeadings&) {
+        if (const std::span<const qsizetype> at = m_files.positions(file); !at.empty())
             headed[size_t(m_files.file(at.front()))] = true;
+    });
 
     const TaskListFileTexts::Lists& lists = m_files.texts->of(m_files, m_items);
     const SharedRuns<TaskListFileText>& texts = lists.files;

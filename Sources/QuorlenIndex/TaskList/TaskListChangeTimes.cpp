@@ -13,19 +13,20 @@ bool recent(const QDateTime& at, const QDateTime& now, qint64 seconds)
 
 }  // namespace
 
-TaskListChangeTimes::Changed TaskListChangeTimes::within(const Changed& changed,
-                                                         const QDateTime& now, qint64 seconds) const
+TaskListChangeTimes::Changed TaskListChangeTimes::within(const Table& changed, const QDateTime& now,
+                                                         qint64 seconds) const
 {
     const Sorted& sorted = *m_sorted.value([&] {
         auto made = std::make_shared<Sorted>();
         made->changed = changed;
         made->valid.reserve(size_t(made->changed.size()));
-        for (auto entry = made->changed.constBegin(); entry != made->changed.constEnd(); ++entry) {
-            if (entry.value().isValid())
-                made->valid.push_back({entry.value().toMSecsSinceEpoch(), entry});
+        // The entries stay where they are while the kept copy of the list lives.
+        made->changed.forEach([&](const RootPath& file, const QDateTime& at) {
+            if (at.isValid())
+                made->valid.push_back({at.toMSecsSinceEpoch(), {&file, &at}});
             else
-                made->invalid.push_back(entry);
-        }
+                made->invalid.push_back({&file, &at});
+        });
         std::sort(made->valid.begin(), made->valid.end(),
                   [](const Change& a, const Change& b) { return a.ms < b.ms; });
         return std::shared_ptr<const Sorted>(std::move(made));
@@ -33,8 +34,9 @@ TaskListChangeTimes::Changed TaskListChangeTimes::within(const Changed& changed,
 
     Changed result;
     if (!now.isValid() || seconds <= 0 || !sorted.changed.isSharedWith(changed)) {
-        for (auto entry = changed.constBegin(); entry != changed.constEnd(); ++entry)
-            if (recent(entry.value(), now, seconds)) result.insert(entry.key(), entry.value());
+        changed.forEach([&](const RootPath& file, const QDateTime& at) {
+            if (recent(at, now, seconds)) result.insert(file, at);
+        });
         return result;
     }
     // The same test on numbers: fewer than `seconds` whole seconds before now, which for a
@@ -47,9 +49,9 @@ TaskListChangeTimes::Changed TaskListChangeTimes::within(const Changed& changed,
         std::upper_bound(first, sorted.valid.end(), nowMs + 60'000,
                          [](qint64 ms, const Change& change) { return ms < change.ms; });
     for (auto change = first; change != last; ++change)
-        result.insert(change->at.key(), change->at.value());
-    for (const Changed::const_iterator& entry : sorted.invalid)
-        if (recent(entry.value(), now, seconds)) result.insert(entry.key(), entry.value());
+        result.insert(*change->entry.file, *change->entry.at);
+    for (const Entry& entry : sorted.invalid)
+        if (recent(*entry.at, now, seconds)) result.insert(*entry.file, *entry.at);
     return result;
 }
 

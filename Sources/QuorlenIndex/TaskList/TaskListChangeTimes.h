@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Paths/RootPath.h"
+#include "Snapshot/FileTable.h"
 #include "Snapshot/SnapshotCache.h"
 
 #include <QDateTime>
@@ -16,22 +17,27 @@ namespace quorlen {
 class TaskListChangeTimes {
 public:
     using Changed = QHash<RootPath, QDateTime>;
+    using Table = FileTable<QDateTime>;
 
     // The entries of `changed` that changed less than `seconds` (whole seconds) before `now`
     // and at most a minute after it. The first call's list is kept; another list is read
     // entry by entry.
-    Changed within(const Changed& changed, const QDateTime& now, qint64 seconds) const;
+    Changed within(const Table& changed, const QDateTime& now, qint64 seconds) const;
 
 private:
+    struct Entry {
+        const RootPath* file;
+        const QDateTime* at;
+    };
     struct Change {
         qint64 ms;
-        Changed::const_iterator at;
+        Entry entry;
     };
 
     struct Sorted {
-        Changed changed;            // the list the numbers are from
+        Table changed;              // the list the numbers are from
         std::vector<Change> valid;  // by time
-        std::vector<Changed::const_iterator> invalid;
+        std::vector<Entry> invalid;
     };
     // Built in place: the entries point into its own list.
     mutable SnapshotCache<std::shared_ptr<const Sorted>> m_sorted;

@@ -76,8 +76,8 @@ std::optional<TaskList::EndedBlock> TaskList::ending(const IndexedItem& item,
                           focusLine != snapshot.focusFiles().cend() ? *focusLine : 0,
                           failingAfter(item, test, std::nullopt, snapshot)};
 
-    const auto headings = snapshot.headings().constFind(file);
-    if (headings == snapshot.headings().cend()) return std::nullopt;
+    const IndexSnapshot::FileHeadings* headings = snapshot.headings().find(file);
+    if (!headings) return std::nullopt;
     for (const SectionFocus::Heading& heading : *headings) {
         if (!heading.focus || !heading.contains(item.item.line)) continue;
         const bool stillOpen = std::any_of(others.begin(), others.end(),

@@ -93,8 +93,8 @@ QSet<qsizetype> TaskListLayout::focusedPhases() const
 {
     QSet<qsizetype> focused;
     if (!plan || !planFile) return focused;
-    const auto found = headings.constFind(*planFile);
-    if (found == headings.constEnd()) return focused;
+    const QList<SectionFocus::Heading>* found = headings.find(*planFile);
+    if (!found) return focused;
     for (size_t i = 0; i < plan->phases.size(); ++i) {
         for (const SectionFocus::Heading& heading : *found) {
             if (heading.focus && heading.line == plan->phases[i].line) {

@@ -3,6 +3,7 @@
 #include "Model/Plan.h"
 #include "Parsers/SectionFocusHeading.h"
 #include "Paths/RootPath.h"
+#include "Snapshot/FileTable.h"
 #include "Snapshot/IndexedItem.h"
 #include "TaskList/TaskListKey.h"
 
@@ -31,7 +32,7 @@ struct TaskListLayout {
     QHash<TaskListKey, QString> claimed;
     // The user's stored choice per phase name: true open, false closed.
     QHash<QString, bool> phaseStates;
-    QHash<RootPath, QList<SectionFocus::Heading>> headings;
+    FileTable<QList<SectionFocus::Heading>> headings;
     // Files being edited, with their change time.
     QHash<RootPath, QDateTime> editing;
 

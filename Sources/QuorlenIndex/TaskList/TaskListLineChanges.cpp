@@ -15,9 +15,8 @@ const TaskListLineChanges::File& TaskListLineChanges::file(qsizetype at) const
     File& known = m_known[number];
     if (!known.looked) {
         known.looked = true;
-        const QHash<RootPath, QDateTime>& changed = m_snapshot.changed();
-        if (const auto found = changed.constFind(m_files.files[number]); found != changed.cend()) {
-            known.date = &*found;
+        if (const QDateTime* found = m_snapshot.changed().find(m_files.files[number])) {
+            known.date = found;
             if (found->isValid()) known.ms = found->toMSecsSinceEpoch();
         }
     }

@@ -257,10 +257,7 @@ std::optional<QDateTime> TaskList::lineChanged(const IndexedItem& row,
     std::optional<QDateTime> seen = row.seenSince;
     if (!seen && !row.doneBeforeFirstRead) seen = row.doneSince;
     std::optional<QDateTime> changed;
-    if (const auto found = snapshot.changed().constFind(RowFacts::file(row));
-        found != snapshot.changed().constEnd()) {
-        changed = *found;
-    }
+    if (const QDateTime* found = snapshot.changed().find(RowFacts::file(row))) changed = *found;
     if (!seen) return changed;
     if (!changed) return seen;
     return std::min(*seen, *changed);

@@ -108,9 +108,9 @@ std::optional<QDateTime> TaskList::activity(const std::vector<IndexedItem>& item
     for (const IndexedItem& indexed : items) {
         RootPath file{indexed.root, indexed.item.path};
         if (seen.contains(file)) continue;
-        const auto changed = snapshot.changed().constFind(file);
+        const QDateTime* changed = snapshot.changed().find(file);
         seen.insert(std::move(file));
-        if (changed == snapshot.changed().cend()) continue;
+        if (!changed) continue;
         if (!latest || *changed > *latest) latest = *changed;
     }
     return latest;

@@ -24,8 +24,8 @@ QString planID(const RootPath& planFile)
 std::optional<SectionFocus::Heading> blockOf(const IndexedItem& row, const IndexedItem* owner,
                                              const TaskListLayout& layout)
 {
-    const auto found = layout.headings.constFind(RowFacts::file(row));
-    if (found == layout.headings.constEnd()) return std::nullopt;
+    const QList<SectionFocus::Heading>* found = layout.headings.find(RowFacts::file(row));
+    if (!found) return std::nullopt;
     const QList<SectionFocus::Heading>& headings = *found;
     std::optional<SectionFocus::Heading> block;
     if (owner) {

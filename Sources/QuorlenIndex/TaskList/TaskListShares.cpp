@@ -52,8 +52,7 @@ struct FileChanges {
     {
         std::optional<const QDateTime*>& known = changed[size_t(file)];
         if (!known) {
-            const auto found = snapshot.changed().constFind(index.files[size_t(file)]);
-            known = found == snapshot.changed().cend() ? nullptr : &*found;
+            known = snapshot.changed().find(index.files[size_t(file)]);
         }
         return *known;
     }

@@ -654,8 +654,8 @@ TEST(ServiceSnapshot, MarkdownFilesAndChangedDates)
     EXPECT_EQ(notes, (QStringList{u"LOUD.MD"_s, u"finished.md"_s, u"quiet.markdown"_s}));
     EXPECT_EQ(snapshot->markdown().size(), 3u);
     QStringList changed;
-    for (auto it = snapshot->changed().constBegin(); it != snapshot->changed().constEnd(); ++it)
-        changed.append(it.key().path);
+    snapshot->changed().forEach(
+        [&](const RootPath& file, const QDateTime&) { changed.append(file.path); });
     changed.sort();
     EXPECT_EQ(changed, (QStringList{u"finished.md"_s, u"page.mdx"_s}));
 }

@@ -46,7 +46,7 @@ QStringList differences(const IndexSnapshot& a, const IndexSnapshot& b)
     check(sameHash(a.tagLinks(), b.tagLinks()), "tagLinks");
     check(a.suggestions() == b.suggestions(), "suggestions");
     check(sameHash(a.health(), b.health()), "health");
-    check(sameHash(a.changed(), b.changed()), "changed");
+    check(a.changed() == b.changed(), "changed");
     check(a.sites() == b.sites(), "sites");
     check(a.testFolders() == b.testFolders(), "testFolders");
     check(a.blogSuggestions() == b.blogSuggestions(), "blogSuggestions");
@@ -55,7 +55,7 @@ QStringList differences(const IndexSnapshot& a, const IndexSnapshot& b)
     check(sameHash(a.notes(), b.notes()), "notes");
     check(a.markdown() == b.markdown(), "markdown");
     check(sameHash(a.focusFiles(), b.focusFiles()), "focusFiles");
-    check(sameHash(a.headings(), b.headings()), "headings");
+    check(a.headings() == b.headings(), "headings");
     check(a.dismissedTagChoices() == b.dismissedTagChoices(), "dismissedTagChoices");
     check(a.hidden() == b.hidden(), "hidden");
     return fields;

@@ -141,7 +141,7 @@ TEST(TaskListSections, PlanBoundariesAndPhaseChoices)
     EXPECT_EQ(layout.currentPhase(), 1);
     EXPECT_EQ(layout.openPhases(), (QSet<qsizetype>{1}));
 
-    layout.headings.insert(*layout.planFile, {{11, 2, "Three", true, 14}});
+    layout.headings.put(*layout.planFile, IndexSnapshot::FileHeadings{{11, 2, "Three", true, 14}});
     EXPECT_EQ(layout.focusedPhases(), (QSet<qsizetype>{2}));
     EXPECT_EQ(layout.openPhases(), (QSet<qsizetype>{1, 2}));
     // A stored choice wins over current and focused phases, looked up by name.
@@ -309,9 +309,9 @@ TEST(TaskListSections, TaggedHeadingsAndBlocks)
         return made;
     };
     TaskList::Layout layout;
-    layout.headings.insert(
-        {"R", "notes.md"},
-        {{2, 2, "Launch", false, 6}, {7, 1, "Later", false, 11}, {11, 3, "Deep", false, 20}});
+    layout.headings.put({"R", "notes.md"}, IndexSnapshot::FileHeadings{{2, 2, "Launch", false, 6},
+                                                                       {7, 1, "Later", false, 11},
+                                                                       {11, 3, "Deep", false, 20}});
     const std::vector<IndexedItem> items{launch, child, under(8, "top level", "Later"),
                                          under(12, "deep", "Deep"), under(15, "renamed", "Other")};
     const auto sections =
