@@ -20,6 +20,7 @@
 // about 50,000 notes and 100,000 items); `notes` the older corpus of 50,000 plain notes; a
 // folder is indexed as it is (the rows that change notes change some of its Markdown files).
 #include "Assembly/SnapshotBasis.h"
+#include "FreedMemory.h"
 #include "Ignore/IgnoreRules.h"
 #include "Service/IndexService.h"
 #include "Snapshot/IndexSnapshot.h"
@@ -85,9 +86,11 @@ void countMemory(benchmark::State& state)
     const auto [now, peak] = residentMB();
     state.counters["rss_mb"] = now;
     state.counters["peak_mb"] = peak;
-    // What the process's allocations hold now; the rest of its resident memory is code and
-    // memory the allocator keeps for later.
-    state.counters["heap_mb"] = double(mallinfo2().uordblks) / (1 << 20);
+    // What the process's allocations hold now (mapped on their own or not), and what the
+    // allocator keeps freed for later; the rest of its resident memory is mostly code.
+    const struct mallinfo2 info = mallinfo2();
+    state.counters["heap_mb"] = double(info.uordblks + info.hblkhd) / (1 << 20);
+    state.counters["free_mb"] = double(info.fordblks) / (1 << 20);
 }
 
 IndexSettings settings()
@@ -576,6 +579,8 @@ BENCHMARK(BM_EditToSnapshot)->Iterations(1)->Unit(benchmark::kMillisecond)->UseM
 
 int main(int argc, char** argv)
 {
+    // As the app does.
+    FreedMemory::keepFewPools();
     QCoreApplication app(argc, argv);
     // A first argument that is no flag names the corpus or the folder to index.
     if (argc > 1 && argv[1][0] != '-') {

@@ -1,3 +1,4 @@
+#include "FreedMemory.h"
 #include "Model/LibraryPaths.h"
 #include "QuorlenApp.h"
 #include "Shell/SingleCopy.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    quorlen::FreedMemory::keepFewPools();
     // The panel keeps above other windows through X11; under Wayland the app asks for XWayland.
     if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") &&
         !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

@@ -15,4 +15,11 @@ void FreedMemory::giveBack()
 #endif
 }
 
+void FreedMemory::keepFewPools()
+{
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 4);
+#endif
+}
+
 }  // namespace quorlen

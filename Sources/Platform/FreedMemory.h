@@ -11,6 +11,14 @@ namespace FreedMemory {
 
 void giveBack();
 
+// Keeps the allocator to four pools, shared by every thread: the main thread, the service's
+// thread and two builds at once each find one free most of the time. By default the C library
+// gives each thread that allocates at once a pool of its own (up to eight per processor), and
+// memory freed into a pool is kept there for that pool's later allocations: with a snapshot's
+// worth made on the thread pool and freed on the service's thread, every pool keeps a high mark
+// of its own. Call at the start of `main`, before any thread starts.
+void keepFewPools();
+
 }  // namespace FreedMemory
 
 }  // namespace quorlen
