@@ -205,6 +205,31 @@ TEST(RootScannerWalk, AFoldersFilesAreSavedInNameOrder)
     }
 }
 
+// A block that fails to be written fails the walk, whether the files were read on the walking
+// thread or on a pool; the blocks before it stay written.
+TEST(RootScannerWalk, AFailedBlockFailsTheWalk)
+{
+    for (const RootScanner::Tuning tuning :
+         {RootScanner::Tuning{1, 2, 100000}, RootScanner::Tuning{3, 2, 100000}}) {
+        ScanFixture f;
+        for (int i = 0; i < 12; ++i)
+            f.write(QString("many/n%1.md").arg(i, 2, 10, QChar(u'0')), "- [ ] t #todo\n");
+        // Items of the fifth file on can no longer be written.
+        execute(f.store().db(),
+                QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON item WHEN "
+                               "NEW.path >= 'many/n04.md' BEGIN SELECT RAISE(ABORT, 'full'); "
+                               "END"));
+        RootScanner scanner(f.store(), scanSettings(), nullptr, f.clock(), ScanFileSystem::posix(),
+                            tuning);
+        const auto walked = scanner.walk(f.context(), {}, false);
+        ASSERT_FALSE(walked.has_value()) << tuning.threads;
+        EXPECT_TRUE(walked.error().description().contains(u"full"))
+            << walked.error().description().toStdString();
+        EXPECT_TRUE(f.store().file("r", "many/n01.md")->has_value()) << tuning.threads;
+        EXPECT_FALSE(f.store().file("r", "many/n11.md")->has_value()) << tuning.threads;
+    }
+}
+
 TEST(RootScannerWalk, PassingFailuresKeepRowsAndGoneForgets)
 {
     ScanFixture f;
