@@ -18,51 +18,13 @@ namespace {
 // their own; below it a thread costs more than it saves.
 constexpr size_t kSearchBesideFrom = 4096;
 
-// The search entries of a snapshot that follows one whose entries are `before`: every entry in
-// the order of its item, as a full build gives them, the earlier entries of each stretch of
-// unchanged files moved, with the changed files' entries (`made`, made from their items alone,
-// each entry's index counting among those) between. Both lists are in the order of their items.
-std::vector<TaskListSearchEntry> carriedEntries(const std::vector<TaskListSearchEntry>& before,
-                                                const ItemCarry& carry,
-                                                const std::vector<TaskListSearchEntry>& made,
-                                                size_t count)
-{
-    const std::vector<std::uint32_t>& fresh = carry.fresh();
-    std::vector<TaskListSearchEntry> entries;
-    entries.reserve(before.size() + made.size());
-    auto next = made.begin();
-    const auto freshTo = [&](size_t end) {
-        for (; next != made.end() && fresh[size_t(next->index)] < end; ++next) {
-            entries.push_back(*next);
-            entries.back().index = qsizetype(fresh[size_t(next->index)]);
-        }
-    };
-    const auto byIndex = [](const TaskListSearchEntry& entry, qsizetype at) {
-        return entry.index < at;
-    };
-    for (const ItemCarry::Stretch& stretch : carry.stretches()) {
-        freshTo(stretch.item);
-        const auto first =
-            std::lower_bound(before.begin(), before.end(), qsizetype(stretch.earlierItem), byIndex);
-        const auto last = std::lower_bound(first, before.end(),
-                                           qsizetype(stretch.earlierItem + stretch.items), byIndex);
-        const qsizetype shift = qsizetype(stretch.item) - qsizetype(stretch.earlierItem);
-        for (auto entry = first; entry != last; ++entry) {
-            entries.push_back(*entry);
-            entries.back().index += shift;
-        }
-    }
-    freshTo(count);
-    return entries;
-}
-
 }  // namespace
 
 void IndexSnapshot::reset(unsigned inputs)
 {
     const auto reads = [inputs](unsigned fields) { return (inputs & fields) != 0; };
     if (reads(itemsInput)) {
-        m_search = fresh<std::vector<TaskListSearchEntry>>();
+        m_search = fresh<TaskListSearchEntries>();
         m_searchMemo = std::make_shared<SearchMemo>();
         m_openFocus = fresh<OpenFocus>();
         m_fileIndex = fresh<std::shared_ptr<const TaskListFileIndex>>();
@@ -346,12 +308,12 @@ std::vector<IndexedItem> IndexSnapshot::openFocusItems(const QDateTime& now,
     return first.first == now ? first.second : make();
 }
 
-const std::vector<TaskListSearchEntry>& IndexSnapshot::searchFields(const SearchFields& build) const
+const TaskListSearchEntries& IndexSnapshot::searchFields(const SearchFields& build) const
 {
     return m_search->value([&] {
-        if (std::optional<std::vector<TaskListSearchEntry>> entries = carriedSearch(build))
+        if (std::optional<TaskListSearchEntries> entries = carriedSearch(build))
             return std::move(*entries);
-        return build(*m_items);
+        return TaskListSearchEntries(build(*m_items));
     });
 }
 
@@ -468,16 +430,16 @@ std::optional<IndexSnapshot::ByProject> IndexSnapshot::carriedByProject() const
     return result;
 }
 
-std::optional<std::vector<TaskListSearchEntry>> IndexSnapshot::carriedSearch(
-    const SearchFields& build) const
+std::optional<TaskListSearchEntries> IndexSnapshot::carriedSearch(const SearchFields& build) const
 {
     const std::optional<Carried> carry = carried();
     if (!carry) return std::nullopt;
-    const std::vector<TaskListSearchEntry>* before = carry->previous.m_search->built();
+    const TaskListSearchEntries* before = carry->previous.m_search->built();
     if (!before) return std::nullopt;
     // The changed files' items are searched apart; an entry depends on its own file's items
     // only.
-    return carriedEntries(*before, carry->items, build(freshItems(carry->items)), m_items->size());
+    return TaskListSearchEntries::carried(*before, carry->items, build(freshItems(carry->items)),
+                                          m_items->size());
 }
 
 void IndexSnapshot::follow(std::shared_ptr<const IndexSnapshot> previous,
@@ -511,8 +473,12 @@ void IndexSnapshot::warm(const TaskListBuilders& builders)
     if (carries && beside) {
         const ItemCarry& carry = *m_following->items;
         m_beside->start([cache = m_search, before = m_following->snapshot->m_search, carry,
-                         made = builders.searchFields(freshItems(carry)), count = m_items->size()] {
-            cache->value([&] { return carriedEntries(*before->built(), carry, made, count); });
+                         made = builders.searchFields(freshItems(carry)),
+                         count = m_items->size()]() mutable {
+            cache->value([&] {
+                return TaskListSearchEntries::carried(*before->built(), carry, std::move(made),
+                                                      count);
+            });
         });
     } else if (!carries && beside) {
         searchBeside(builders.searchFields);
@@ -540,7 +506,7 @@ void IndexSnapshot::searchBeside(const SearchFields& build) const
     // gone before the task runs. Without a following snapshot the entries are those of the
     // items alone, as `searchFields` makes them.
     m_beside->start([cache = m_search, items = m_items, build] {
-        cache->value([&] { return build(*items); });
+        cache->value([&] { return TaskListSearchEntries(build(*items)); });
     });
 }
 

@@ -26,6 +26,7 @@
 #include "Snapshot/SearchMemo.h"
 #include "Snapshot/SnapshotCache.h"
 #include "Snapshot/SnapshotItems.h"
+#include "Snapshot/TaskListSearchEntries.h"
 #include "Snapshot/TaskListSearchEntry.h"
 #include "Snapshot/TestFolderSuggestion.h"
 
@@ -182,7 +183,7 @@ public:
     std::vector<IndexedItem> openFocusItems(const QDateTime& now, const Calendar& calendar) const;
 
     // Caches whose builders belong to their readers.
-    const std::vector<TaskListSearchEntry>& searchFields(const SearchFields& build) const;
+    const TaskListSearchEntries& searchFields(const SearchFields& build) const;
     const std::vector<ProjectInfo>& ordered(const Ordered& build) const;
     const WritingMap& writing(const std::function<WritingMap(const IndexSnapshot&)>& build) const;
     // The task lists' placement for the today and all scopes, kept for the first moment asked
@@ -322,7 +323,7 @@ private:
     };
     void reset(unsigned inputs);
 
-    std::optional<std::vector<TaskListSearchEntry>> carriedSearch(const SearchFields& build) const;
+    std::optional<TaskListSearchEntries> carriedSearch(const SearchFields& build) const;
     // Makes the search entries from the items alone on a pool thread.
     void searchBeside(const SearchFields& build) const;
     // Builds the caches of `projects` (and what its builder adds), the written documents and
@@ -343,7 +344,7 @@ private:
     }
 
     Cache<ByProject> m_byProject = fresh<ByProject>();
-    Cache<std::vector<TaskListSearchEntry>> m_search = fresh<std::vector<TaskListSearchEntry>>();
+    Cache<TaskListSearchEntries> m_search = fresh<TaskListSearchEntries>();
     Cache<std::shared_ptr<TaskListFixedPlacement>> m_placement =
         fresh<std::shared_ptr<TaskListFixedPlacement>>();
     Cache<std::shared_ptr<const TaskListShares>> m_shares =

@@ -5,7 +5,7 @@
 namespace quorlen {
 
 std::vector<qsizetype> SearchMemo::hits(const SearchQuery& query,
-                                        const std::vector<TaskListSearchEntry>& entries)
+                                        const TaskListSearchEntries& entries)
 {
     // The lock covers only the look-up and the store; the scan runs without it, so a long scan
     // on one thread never holds up a repeated query on another.
@@ -36,11 +36,11 @@ std::vector<qsizetype> SearchMemo::hits(const SearchQuery& query,
         for (qsizetype position : *base) {
             if (position < 0 || position >= size) continue;
             ++tested;
-            if (query.matches(entries[size_t(position)].haystack)) result.push_back(position);
+            if (query.matches(entries.haystack(size_t(position)))) result.push_back(position);
         }
     } else {
         for (qsizetype position = 0; position < size; ++position) {
-            if (query.matches(entries[size_t(position)].haystack)) result.push_back(position);
+            if (query.matches(entries.haystack(size_t(position)))) result.push_back(position);
         }
         tested = size;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Model/SearchQuery.h"
-#include "Snapshot/TaskListSearchEntry.h"
+#include "Snapshot/TaskListSearchEntries.h"
 
 #include <QtGlobal>
 
@@ -20,8 +20,7 @@ public:
 
     // The ascending positions of the entries whose haystack the query matches. `entries` must
     // be the snapshot's own search entries; positions beyond their end are never read.
-    std::vector<qsizetype> hits(const SearchQuery& query,
-                                const std::vector<TaskListSearchEntry>& entries);
+    std::vector<qsizetype> hits(const SearchQuery& query, const TaskListSearchEntries& entries);
 
     // How many entries the calls so far have tested (for tests and measurements).
     qint64 tested() const;

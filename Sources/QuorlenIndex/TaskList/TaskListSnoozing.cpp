@@ -76,9 +76,9 @@ std::vector<TaskList::Snoozed> TaskList::snoozed(const std::vector<IndexedItem>&
 std::vector<bool> TaskList::matching(const IndexSnapshot& snapshot, const SearchQuery& query)
 {
     std::vector<bool> flags(snapshot.items().size(), false);
-    const std::vector<SearchEntry>& entries = snapshot.searchFields(searchFields);
+    const TaskListSearchEntries& entries = snapshot.searchFields(searchFields);
     for (const qsizetype hit : snapshot.searchHits(query, searchFields)) {
-        const qsizetype index = entries[size_t(hit)].index;
+        const qsizetype index = entries.index(size_t(hit));
         if (index >= 0 && size_t(index) < flags.size()) flags[size_t(index)] = true;
     }
     return flags;
