@@ -9,9 +9,11 @@
 //   CheckoutToAnnouncement  520 notes changed, added or removed at once, from the last write to
 //                      the announcement after which the index holds every file as on disk
 //   BurstToAnnouncement     1,000 notes overwritten within 0.05 s, the same way
-//   SnapshotFromScratch `snapshot(now:)` reading every row again
 //   EditToSnapshot     overwriting one note to the new snapshot (the change handed over as the
 //                      watcher would, without its coalescing delay), p50 and p95 over 50 edits
+//   SnapshotFromScratch `snapshot(now:)` reading every row again (what the tests check the kept
+//                      rows against; the app never does it), last so that it leaves the rows
+//                      above as a user meets them
 // Each row also reports the process's resident memory now and at its peak, and the memory its
 // allocations hold now (MB).
 //
@@ -574,8 +576,10 @@ BENCHMARK(BM_FirstSnapshot)->Iterations(3)->Unit(benchmark::kMillisecond)->UseMa
 BENCHMARK(BM_EditToAnnouncement)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_CheckoutToAnnouncement)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_BurstToAnnouncement)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_SnapshotFromScratch)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_EditToSnapshot)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+// Last: the app never reads every row again like this, and the three whole snapshots it holds
+// one after another would leave their mark on the memory of the rows above.
+BENCHMARK(BM_SnapshotFromScratch)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv)
 {

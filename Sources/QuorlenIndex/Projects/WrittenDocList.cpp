@@ -1,6 +1,7 @@
 #include "Projects/WrittenDocList.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace quorlen {
 
@@ -11,12 +12,13 @@ constexpr std::size_t kRun = 256;
 
 }  // namespace
 
-WrittenDocList::WrittenDocList(const std::vector<WrittenDoc>& docs) : m_size(docs.size())
+WrittenDocList::WrittenDocList(std::vector<WrittenDoc> docs) : m_size(docs.size())
 {
     m_runs.reserve((docs.size() + kRun - 1) / kRun);
     for (std::size_t at = 0; at < docs.size(); at += kRun) {
-        const auto begin = docs.begin() + qsizetype(at);
-        const auto end = docs.begin() + qsizetype(std::min(docs.size(), at + kRun));
+        const auto begin = std::make_move_iterator(docs.begin() + qsizetype(at));
+        const auto end =
+            std::make_move_iterator(docs.begin() + qsizetype(std::min(docs.size(), at + kRun)));
         m_runs.push_back(std::make_shared<const std::vector<WrittenDoc>>(begin, end));
     }
 }

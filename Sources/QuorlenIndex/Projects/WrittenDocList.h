@@ -21,7 +21,7 @@ public:
 
     WrittenDocList() = default;
     // The documents, already in order.
-    explicit WrittenDocList(const std::vector<WrittenDoc>& docs);
+    explicit WrittenDocList(std::vector<WrittenDoc> docs);
 
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }

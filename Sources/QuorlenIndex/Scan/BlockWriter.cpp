@@ -1,16 +1,18 @@
 #include "Scan/BlockWriter.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace quorlen {
+
+// A block that outgrows its room moves its saves rather than copying them.
+static_assert(std::is_nothrow_move_constructible_v<FileSave>);
 
 BlockWriter::BlockWriter(Store& store, const QString& rootID, const QDateTime& now,
                          const WalkTuning& tuning, bool replacing)
     : m_store(store), m_now(now), m_tuning(tuning), m_replacing(replacing)
 {
     m_block.rootID = rootID;
-    // Room for a whole block up front: a growing vector would copy every save it holds.
-    m_block.files.reserve(std::size_t(std::max(1, tuning.blockFiles)));
     m_timer.start();
 }
 
@@ -37,6 +39,9 @@ std::expected<void, DatabaseError> BlockWriter::add(Read read)
             return {};
         case Action::save:
             if (m_replacing) read->save->isNew = false;
+            // Room for as many saves as the block before held, not for a whole block: a change
+            // of one file would otherwise take room for thousands each time.
+            if (m_block.files.capacity() == 0) m_block.files.reserve(m_room);
             m_block.files.push_back(std::move(*read->save));
             break;
         case Action::restamp:
@@ -60,7 +65,7 @@ std::expected<void, DatabaseError> BlockWriter::flush()
     Store::WriteBlock block;
     block.rootID = m_block.rootID;
     std::swap(block, m_block);
-    m_block.files.reserve(std::size_t(std::max(1, m_tuning.blockFiles)));
+    m_room = std::max(m_room, block.files.size());
     m_size = 0;
     auto saved = m_store.save(block, m_now);
     if (m_release) m_release(std::move(block));

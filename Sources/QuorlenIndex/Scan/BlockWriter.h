@@ -48,6 +48,8 @@ private:
     WalkTuning m_tuning;
     bool m_replacing;
     Store::WriteBlock m_block;
+    // Saves a block takes room for at once; a block that outgrows it moves them (cheaply).
+    std::size_t m_room = 16;
     int m_size = 0;
     qint64 m_changed = 0;
     qint64 m_blocks = 0;

@@ -6,14 +6,9 @@ namespace quorlen {
 
 TaskListSearchEntries::TaskListSearchEntries(std::vector<TaskListSearchEntry> entries)
 {
-    std::vector<Fields> fields;
-    fields.reserve(entries.size());
     m_index.reserve(entries.size());
-    for (TaskListSearchEntry& entry : entries) {
-        fields.push_back({std::move(entry.place), std::move(entry.haystack)});
-        m_index.push_back(entry.index);
-    }
-    m_fields = SharedRuns<Fields>(std::move(fields));
+    for (const TaskListSearchEntry& entry : entries) m_index.push_back(entry.index);
+    m_entries = SharedRuns<TaskListSearchEntry>(std::move(entries));
 }
 
 TaskListSearchEntries TaskListSearchEntries::carried(const TaskListSearchEntries& before,
@@ -26,14 +21,14 @@ TaskListSearchEntries TaskListSearchEntries::carried(const TaskListSearchEntries
     std::vector<std::ptrdiff_t> picks;
     picks.reserve(before.size() + made.size());
     entries.m_index.reserve(before.size() + made.size());
-    std::vector<Fields> own;
+    std::vector<TaskListSearchEntry> own;
     own.reserve(made.size());
     auto next = made.begin();
     const auto freshTo = [&](size_t end) {
         for (; next != made.end() && fresh[size_t(next->index)] < end; ++next) {
             entries.m_index.push_back(qsizetype(fresh[size_t(next->index)]));
             picks.push_back(-1);
-            own.push_back({std::move(next->place), std::move(next->haystack)});
+            own.push_back(std::move(*next));
         }
     };
     const auto firstFrom = [&](size_t from, qsizetype item) {
@@ -52,13 +47,18 @@ TaskListSearchEntries TaskListSearchEntries::carried(const TaskListSearchEntries
         }
     }
     freshTo(count);
-    entries.m_fields = SharedRuns<Fields>::merged(&before.m_fields, std::move(own), picks);
+    entries.m_entries =
+        SharedRuns<TaskListSearchEntry>::merged(&before.m_entries, std::move(own), picks);
     return entries;
 }
 
 bool TaskListSearchEntries::operator==(const TaskListSearchEntries& other) const
 {
-    return m_index == other.m_index && m_fields == other.m_fields;
+    if (m_index != other.m_index) return false;
+    for (size_t at = 0; at < size(); ++at) {
+        if (place(at) != other.place(at) || haystack(at) != other.haystack(at)) return false;
+    }
+    return true;
 }
 
 bool TaskListSearchEntries::operator==(const std::vector<TaskListSearchEntry>& other) const

@@ -28,10 +28,10 @@ public:
 
     size_t size() const { return m_index.size(); }
     bool empty() const { return m_index.empty(); }
-    const TaskListPlace& place(size_t at) const { return m_fields[at].place; }
+    const TaskListPlace& place(size_t at) const { return m_entries[at].place; }
     // The position of the entry's item in the snapshot's items.
     qsizetype index(size_t at) const { return m_index[at]; }
-    const SearchQuery::Haystack& haystack(size_t at) const { return m_fields[at].haystack; }
+    const SearchQuery::Haystack& haystack(size_t at) const { return m_entries[at].haystack; }
     // The entry whole, as a copy.
     TaskListSearchEntry operator[](size_t at) const { return {place(at), index(at), haystack(at)}; }
 
@@ -39,13 +39,9 @@ public:
     bool operator==(const std::vector<TaskListSearchEntry>& other) const;
 
 private:
-    struct Fields {
-        TaskListPlace place;
-        SearchQuery::Haystack haystack;
-        bool operator==(const Fields&) const = default;
-    };
-
-    SharedRuns<Fields> m_fields;
+    // The entries as they were made: their places and texts. The index each was made with is
+    // that of the snapshot that made it; `m_index` holds each one's now.
+    SharedRuns<TaskListSearchEntry> m_entries;
     std::vector<qsizetype> m_index;
 };
 

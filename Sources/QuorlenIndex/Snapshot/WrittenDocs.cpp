@@ -170,18 +170,48 @@ QHash<RootPath, WrittenDocList> build(const IndexSnapshot& snapshot)
         before && context == Context(*snapshot.followed()))
         return carried(context, snapshot, *snapshot.followed(), *before, *snapshot.changedFiles());
 
-    QHash<RootPath, std::vector<WrittenDoc>> found;
+    // Each file's project is found first, so that each project's documents are gathered in
+    // room made for them all at once: a project of many thousand notes does not grow its list
+    // step by step, leaving each smaller one behind.
+    std::vector<std::pair<RootPath, Style>> projects;
+    QHash<RootPath, int> slotOf;
+    std::vector<int> fileSlots;
+    fileSlots.reserve(snapshot.markdown().size());
+    std::vector<std::size_t> counts;
     for (const MarkdownFile& file : snapshot.markdown()) {
-        const std::optional<std::pair<RootPath, Style>> project = context.project(file.file);
-        if (!project) continue;
-        if (std::optional<WrittenDoc> doc = context.doc(file, project->first, project->second))
-            found[project->first].push_back(std::move(*doc));
+        std::optional<std::pair<RootPath, Style>> project = context.project(file.file);
+        if (!project) {
+            fileSlots.push_back(-1);
+            continue;
+        }
+        auto slot = slotOf.constFind(project->first);
+        if (slot == slotOf.constEnd()) {
+            slot = slotOf.insert(project->first, int(projects.size()));
+            projects.push_back(std::move(*project));
+            counts.push_back(0);
+        }
+        fileSlots.push_back(*slot);
+        ++counts[std::size_t(*slot)];
+    }
+    std::vector<std::vector<WrittenDoc>> found(projects.size());
+    for (std::size_t at = 0; at < found.size(); ++at) found[at].reserve(counts[at]);
+    auto next = fileSlots.begin();
+    for (const MarkdownFile& file : snapshot.markdown()) {
+        const int at = *next++;
+        if (at < 0) continue;
+        const auto& [project, style] = projects[std::size_t(at)];
+        if (std::optional<WrittenDoc> doc = context.doc(file, project, style))
+            found[std::size_t(at)].push_back(std::move(*doc));
     }
     QHash<RootPath, WrittenDocList> result;
-    result.reserve(found.size());
-    for (auto it = found.begin(); it != found.end(); ++it) {
-        std::sort(it->begin(), it->end(), newer);
-        result.insert(it.key(), WrittenDocList(*it));
+    result.reserve(qsizetype(projects.size()));
+    // Each project's documents move into its list and go as they do: a project's documents
+    // are not held twice.
+    for (std::size_t at = 0; at < found.size(); ++at) {
+        if (found[at].empty()) continue;
+        std::sort(found[at].begin(), found[at].end(), newer);
+        result.insert(projects[at].first, WrittenDocList(std::move(found[at])));
+        found[at] = {};
     }
     return result;
 }

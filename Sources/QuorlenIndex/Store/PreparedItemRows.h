@@ -121,7 +121,7 @@ private:
         QByteArray bytes;
 
         Unpacked() = default;
-        Unpacked(const Unpacked&) {}
+        Unpacked(const Unpacked&) noexcept {}
         Unpacked& operator=(const Unpacked&)
         {
             const std::lock_guard held(lock);

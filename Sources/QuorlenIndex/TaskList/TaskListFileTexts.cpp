@@ -54,6 +54,9 @@ TaskListFileTexts::Lists TaskListFileTexts::make(const TaskListFileIndex& index,
     std::vector<std::ptrdiff_t> picks;
     picks.reserve(index.files.size());
     std::vector<TaskListFileText> texts;
+    // Made whole, every file gets a text: room for them all at once, not in steps that each
+    // leave the last behind.
+    if (!earlierTexts) texts.reserve(index.files.size());
     // One copy of each root and of each project, so that the files of a root or project
     // name it alike (and a section's copy counts users of a storage that many share).
     QHash<QString, QString> roots;
