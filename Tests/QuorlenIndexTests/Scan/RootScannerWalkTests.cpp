@@ -20,6 +20,13 @@ using namespace quorlen::test;
 
 namespace {
 
+// Twelve notes of one task each in one folder, many/n00.md to many/n11.md.
+void writeTwelveNotes(ScanFixture& f)
+{
+    for (int i = 0; i < 12; ++i)
+        f.write(QString("many/n%1.md").arg(i, 2, 10, QChar(u'0')), "- [ ] t #todo\n");
+}
+
 // A small watched folder with markers, chapters, links, ignores and a nested watched folder.
 void makeTree(ScanFixture& f)
 {
@@ -191,8 +198,7 @@ TEST(RootScannerWalk, AFoldersFilesAreSavedInNameOrder)
     for (const RootScanner::Tuning tuning :
          {RootScanner::Tuning{1, 1000, 100000}, RootScanner::Tuning{3, 2, 100000}}) {
         ScanFixture f;
-        for (int i = 0; i < 12; ++i)
-            f.write(QString("many/n%1.md").arg(i, 2, 10, QChar(u'0')), "- [ ] t #todo\n");
+        writeTwelveNotes(f);
         RootScanner scanner(f.store(), scanSettings(), nullptr, f.clock(), ScanFileSystem::posix(),
                             tuning);
         ASSERT_EQ(scanner.walk(f.context(), {}, false)->changedFiles, 12);
@@ -212,8 +218,7 @@ TEST(RootScannerWalk, AFailedBlockFailsTheWalk)
     for (const RootScanner::Tuning tuning :
          {RootScanner::Tuning{1, 2, 100000}, RootScanner::Tuning{3, 2, 100000}}) {
         ScanFixture f;
-        for (int i = 0; i < 12; ++i)
-            f.write(QString("many/n%1.md").arg(i, 2, 10, QChar(u'0')), "- [ ] t #todo\n");
+        writeTwelveNotes(f);
         // Items of the fifth file on can no longer be written.
         execute(f.store().db(),
                 QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON item WHEN "
