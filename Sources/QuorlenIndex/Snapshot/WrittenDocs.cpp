@@ -205,13 +205,12 @@ QHash<RootPath, WrittenDocList> build(const IndexSnapshot& snapshot)
     }
     QHash<RootPath, WrittenDocList> result;
     result.reserve(qsizetype(projects.size()));
-    // Each project's documents move into its list and go as they do: a project's documents
-    // are not held twice.
+    // Each project's documents move into its list (taking their room with them): a project's
+    // documents are not held twice.
     for (std::size_t at = 0; at < found.size(); ++at) {
         if (found[at].empty()) continue;
         std::sort(found[at].begin(), found[at].end(), newer);
         result.insert(projects[at].first, WrittenDocList(std::move(found[at])));
-        found[at] = {};
     }
     return result;
 }
