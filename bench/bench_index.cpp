@@ -532,8 +532,10 @@ void BM_EditToSnapshot(benchmark::State& state)
             QByteArray text = file.readAll();
             text += "- [ ] snapshot edit " + QByteArray::number(edit) + " #todo\n";
             // Edits come seconds apart: each starts on a service that finished what it does
-            // after handing out a snapshot (letting go of the one before).
+            // after handing out a snapshot (letting go of the one before), and once the caches
+            // made beside that snapshot on the pool are made.
             service.snapshotReuse().waitForFinished();
+            QThreadPool::globalInstance()->waitForDone();
             const auto begin = Steady::now();
             file.seek(0);
             file.write(text);

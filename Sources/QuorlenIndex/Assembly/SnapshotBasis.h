@@ -90,6 +90,10 @@ struct SnapshotBasis {
     // The generation number of the last snapshot made with this basis; the next one gets the
     // next number.
     quint64 generation = 0;
+    // Whether the kept snapshot was built in full rather than following the one before: its
+    // caches were made for every item at once, and the first snapshot that follows it carries
+    // over what it needs of them and lets go of the rest.
+    bool keptInFull = false;
 
     // A copy of the item tables that a change of a few files patches in place, with memory of
     // its own, made while the service is idle so that patching them copies none of the other

@@ -83,8 +83,12 @@ Store::Result<ScanReport> RootScanner::apply(const QSet<QString>& paths, const R
     // records of their folders. What else the batch does to the store (forgetting what is gone,
     // walking a new folder) is written at once: the paths come parents first, so nothing handed
     // to the pipeline before lies at or under such a path.
-    ReadPipeline pipeline(*m_store, m_settings, root, *m_fileSystem, m_clock->now(), m_tuning,
-                          false, true);
+    // A batch smaller than one chunk would send it to a single pool thread while this one
+    // waits: it is read here instead, without starting a pool's thread for it.
+    WalkTuning tuning = m_tuning;
+    if (paths.size() < WalkTuning::chunkFiles) tuning.threads = 1;
+    ReadPipeline pipeline(*m_store, m_settings, root, *m_fileSystem, m_clock->now(), tuning, false,
+                          true);
 
     QStringList sorted(paths.begin(), paths.end());
     std::sort(sorted.begin(), sorted.end(), PathOrder::less);

@@ -4,8 +4,14 @@
 #include "Paths/PathOrder.h"
 #include "Scan/ReadPipeline.h"
 #include "Scan/RootScanner.h"
+#include "Store/ConnectionCache.h"
+#include "Store/DatabaseQueue.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <expected>
+#include <optional>
 
 namespace quorlen {
 
@@ -36,6 +42,23 @@ Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QStri
     auto storedFolders = m_store->folderRows(root.id);
     if (!storedFolders) return std::unexpected(storedFolders.error());
     const QDateTime now = m_clock->now();
+
+    // The walk's blocks of saves get the connection's large cache; it is as before once the
+    // walk ends, which lets go of the pages beyond that (see ConnectionCache).
+    const auto cacheBefore = m_store->db().writeWithoutTransaction(
+        [](Database& db) -> std::expected<std::optional<qint64>, DatabaseError> {
+            std::optional<qint64> before = ConnectionCache::size(db);
+            if (before) ConnectionCache::setSize(db, ConnectionCache::walking);
+            return before;
+        });
+    const auto restoreCache = qScopeGuard([&] {
+        if (!cacheBefore || !*cacheBefore) return;
+        (void)m_store->db().writeWithoutTransaction(
+            [&](Database& db) -> std::expected<void, DatabaseError> {
+                ConnectionCache::setSize(db, **cacheBefore);
+                return {};
+            });
+    });
 
     ReadPipeline pipeline(*m_store, m_settings, root, *m_fileSystem, now, m_tuning, reparse);
     BlockWriter& writer = pipeline.writer();

@@ -53,16 +53,23 @@ IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapsho
         post([] { FreedMemory::giveBack(); });
         return made;
     }
+    const qint64 followedBefore = m_snapshotBasis->reuse.followed;
     auto made = SnapshotAssembly::build(input, now);
+    if (!made) return made;
     // Rows read again in full (not just a change's) were all held at once while items were
-    // made of them.
+    // made of them. A snapshot that follows one built in full lets go of that one (once tidied)
+    // and of the caches made for all of its items, which were made on the pool's threads and
+    // freed into their allocator's pools, where a change's far smaller work leaves most of them
+    // unused: both are given back once, rather than kept for good.
     const bool readAll = !m_snapshotRows->changes().has_value();
+    const bool followed = m_snapshotBasis->reuse.followed > followedBefore;
+    const bool giveBack = readAll || (followed && m_snapshotBasis->keptInFull);
+    m_snapshotBasis->keptInFull = !followed;
     // What is left to do once the snapshot is handed out.
-    if (made)
-        post([basis = m_snapshotBasis, generation = (*made)->generation(), readAll] {
-            basis->tidy(generation);
-            if (readAll) FreedMemory::giveBack();
-        });
+    post([basis = m_snapshotBasis, generation = (*made)->generation(), giveBack] {
+        basis->tidy(generation);
+        if (giveBack) FreedMemory::giveBack();
+    });
     return made;
 }
 

@@ -1,5 +1,7 @@
 #include "Store/DatabaseQueue.h"
 
+#include "Store/ConnectionCache.h"
+
 namespace quorlen {
 
 std::expected<std::unique_ptr<DatabaseQueue>, DatabaseError> DatabaseQueue::open(
@@ -25,10 +27,8 @@ std::expected<std::unique_ptr<DatabaseQueue>, DatabaseError> DatabaseQueue::open
     }
     if (logged && !(*database)->execute(QStringLiteral("PRAGMA synchronous = FULL")))
         logged = false;
-    // Room for the pages a block of saves touches (16 MB where SQLite keeps 2 MB): with less,
-    // a large save reads the upper pages of the item and seen-mark indexes back from the
-    // system again and again.
-    if (logged) (void)(*database)->execute(QStringLiteral("PRAGMA cache_size = -16384"));
+    // The cache of the connection that writes: small but for walks (see ConnectionCache).
+    if (logged) ConnectionCache::setSize(**database, ConnectionCache::everyday);
     // A log that grew while checkpoints were held (a new folder's walk) is cut back to this once
     // copied, rather than keeping its largest size on the disk until the database is closed.
     if (logged)

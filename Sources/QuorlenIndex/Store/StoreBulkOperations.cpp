@@ -3,6 +3,7 @@
 // so a walk's blocks leave exactly the rows per-file saves would.
 #include "Store/Store.h"
 
+#include "Store/ConnectionCache.h"
 #include "Store/DoneSeenRecord.h"
 #include "Store/IdeaSeenRecord.h"
 #include "Store/IndexLog.h"
@@ -468,17 +469,11 @@ Store::Result<QHash<QString, FileStamp>> Store::fileStamps(const QString& rootID
         });
         if (!counted) return std::unexpected(counted.error());
         // The scan passes every page of the folder's file rows through the connection's cache,
-        // and the walk that asks needs none of them again: it runs with SQLite's own small
-        // cache, so that a full one does not sit beside the stamps (the saves that follow read
-        // the few pages they touch again). The cache is as large as before once it ends.
-        std::optional<qint64> cacheSize;
-        (void)eachRow(db, QStringLiteral("PRAGMA cache_size"), {}, [&](const Row& row) -> Void {
-            if (auto size = row.integer(u"cache_size")) cacheSize = *size;
-            return {};
+        // and the walk that asks needs none of them again, so a full cache would sit beside the
+        // stamps (the saves that follow read the few pages they touch again).
+        auto read = ConnectionCache::runWith(db, ConnectionCache::scanning, [&] {
+            return readStamps(db, sql.stamps, {rootID}, stamps);
         });
-        if (cacheSize) (void)db.execute(QStringLiteral("PRAGMA cache_size = -2000"));
-        auto read = readStamps(db, sql.stamps, {rootID}, stamps);
-        if (cacheSize) (void)db.execute(QStringLiteral("PRAGMA cache_size = %1").arg(*cacheSize));
         if (!read) return std::unexpected(read.error());
         return stamps;
     });

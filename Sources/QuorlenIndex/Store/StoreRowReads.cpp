@@ -2,6 +2,7 @@
 // many threads, the files' paths alone, and the seen marks with the strings of one file
 // shared.
 #include "Paths/PathOrder.h"
+#include "Store/ConnectionCache.h"
 #include "Store/OpenSeenMarks.h"
 #include "Store/Row.h"
 #include "Store/SharedValues.h"
@@ -332,13 +333,17 @@ Store::Result<QStringList> Store::filePaths(const QString& rootID)
         if (!statement) return std::unexpected(statement.error());
         if (auto bound = statement->bind({rootID}); !bound) return std::unexpected(bound.error());
         QStringList paths;
-        auto read =
-            forEachRow(*statement, [&](const Row& row) -> std::expected<void, DatabaseError> {
-                auto path = row.text(u"path");
-                if (!path) return std::unexpected(path.error());
-                paths.append(std::move(*path));
-                return {};
-            });
+        // Every page of the folder's path index passes through the cache once; the few rows
+        // read after need none of them.
+        auto read = ConnectionCache::runWith(db, ConnectionCache::scanning, [&] {
+            return forEachRow(*statement,
+                              [&](const Row& row) -> std::expected<void, DatabaseError> {
+                                  auto path = row.text(u"path");
+                                  if (!path) return std::unexpected(path.error());
+                                  paths.append(std::move(*path));
+                                  return {};
+                              });
+        });
         if (!read) return std::unexpected(read.error());
         return paths;
     });

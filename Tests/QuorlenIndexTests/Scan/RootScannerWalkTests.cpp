@@ -2,6 +2,7 @@
 #include "Scan/RootScanner.h"
 #include "Scan/ScanProgress.h"
 #include "Scan/ScanTestSupport.h"
+#include "Store/ConnectionCache.h"
 #include "Store/StoreTestSupport.h"
 
 #include <QDir>
@@ -316,6 +317,39 @@ TEST(RootScannerWalk, AStopRequestEndsTheWalkWithoutForgetting)
     ASSERT_TRUE(finished.has_value());
     EXPECT_FALSE(finished->stopped);
     EXPECT_EQ((*fresh)->fileStamps("r")->size(), all);
+}
+
+// A walk's blocks of saves are written with the connection's large cache, which is as it was
+// once the walk ends, however it ends.
+TEST(RootScannerWalk, AWalkSavesWithTheLargeCacheAndPutsTheCacheBack)
+{
+    ScanFixture f;
+    writeTwelveNotes(f);
+    const RootContext root = f.context();
+    const auto cacheSize = [&] {
+        auto read = f.store().db().read(
+            [](Database& db) -> std::expected<std::optional<qint64>, DatabaseError> {
+                return ConnectionCache::size(db);
+            });
+        return read ? *read : std::nullopt;
+    };
+    const std::optional<qint64> before = cacheSize();
+    ASSERT_TRUE(before.has_value());
+    ASSERT_NE(*before, ConnectionCache::walking);
+    for (const bool stop : {false, true}) {
+        RootScanner scanner(f.store(), scanSettings(), nullptr, f.clock(), ScanFileSystem::posix(),
+                            {1, 2, 100000});
+        std::optional<qint64> during;
+        scanner.stopWhen([&] {
+            during = cacheSize();
+            return stop;
+        });
+        const auto walked = scanner.walk(root, {}, true);
+        ASSERT_TRUE(walked.has_value());
+        EXPECT_EQ(walked->stopped, stop);
+        EXPECT_EQ(during, ConnectionCache::walking);
+        EXPECT_EQ(cacheSize(), before);
+    }
 }
 
 TEST(RootScannerWalk, WalkUnderLeavesTheRestAlone)

@@ -1,3 +1,4 @@
+#include "Store/ConnectionCache.h"
 #include "Store/Store.h"
 
 #include <QTemporaryDir>
@@ -11,32 +12,30 @@ namespace {
 // The connection's cache size as SQLite reports it (pages, or KB when negative).
 std::optional<qint64> cacheSize(Store& store)
 {
-    auto read = store.db().read([](Database& db) -> std::expected<qint64, DatabaseError> {
-        auto statement = db.statement(QStringLiteral("PRAGMA cache_size"));
-        if (!statement) return std::unexpected(statement.error());
-        if (auto stepped = statement->step(); !stepped) return std::unexpected(stepped.error());
-        const SqlValue value = statement->column(0);
-        const qint64* size = std::get_if<qint64>(&value);
-        return size ? *size : 0;
-    });
-    if (!read) return std::nullopt;
-    return *read;
+    auto read =
+        store.db().read([](Database& db) -> std::expected<std::optional<qint64>, DatabaseError> {
+            return ConnectionCache::size(db);
+        });
+    return read ? *read : std::nullopt;
 }
 
 }  // namespace
 
-// A folder's stamps are read past the connection's large cache, which is as large as before
-// once they are read, for the saves that follow.
-TEST(StoreCache, ReadingAFoldersStampsLeavesTheCacheSizeAsItWas)
+// The index's own connection keeps a small cache between walks, and the reads that pass every
+// file row through it (a folder's stamps, its paths) run past it: each leaves it as it was,
+// for the saves that follow.
+TEST(StoreCache, ScansOfEveryFileRowLeaveTheSmallCacheAsItWas)
 {
     QTemporaryDir dir;
     auto store = Store::open(dir.filePath(QStringLiteral("index.sqlite")));
     ASSERT_TRUE(store.has_value()) << store.error().description().toStdString();
-    const std::optional<qint64> before = cacheSize(**store);
-    ASSERT_TRUE(before.has_value());
-    EXPECT_EQ(*before, -16384);
+    EXPECT_EQ(cacheSize(**store), ConnectionCache::everyday);
     const auto stamps = (*store)->fileStamps(QStringLiteral("r"));
     ASSERT_TRUE(stamps.has_value());
     EXPECT_TRUE(stamps->isEmpty());
-    EXPECT_EQ(cacheSize(**store), before);
+    EXPECT_EQ(cacheSize(**store), ConnectionCache::everyday);
+    const auto paths = (*store)->filePaths(QStringLiteral("r"));
+    ASSERT_TRUE(paths.has_value());
+    EXPECT_TRUE(paths->isEmpty());
+    EXPECT_EQ(cacheSize(**store), ConnectionCache::everyday);
 }
