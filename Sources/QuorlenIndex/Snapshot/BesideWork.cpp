@@ -3,6 +3,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <utility>
 
 namespace quorlen {
 
@@ -26,9 +27,15 @@ public:
         // What the task held goes before it counts as ended, so that a settled snapshot's
         // memory is free once `settle` returns.
         m_task = nullptr;
-        std::lock_guard lock(m_owner->m_lock);
-        --m_owner->m_running;
-        m_owner->m_ended.notify_all();
+        std::function<void()> last;
+        {
+            std::lock_guard lock(m_owner->m_lock);
+            --m_owner->m_running;
+            if (m_owner->m_running == 0 && m_owner->m_queued.empty() && !m_owner->m_settled)
+                last = std::exchange(m_owner->m_afterAll, nullptr);
+            m_owner->m_ended.notify_all();
+        }
+        if (last) last();
     }
 
 private:
@@ -69,6 +76,12 @@ void BesideWork::settle()
     for (QRunnable* task : dropped) delete task;
     std::unique_lock lock(m_lock);
     m_ended.wait(lock, [&] { return m_queued.empty() && m_running == 0; });
+}
+
+void BesideWork::afterAll(std::function<void()> last)
+{
+    std::lock_guard lock(m_lock);
+    if (!m_settled && (m_running > 0 || !m_queued.empty())) m_afterAll = std::move(last);
 }
 
 int BesideWork::pending() const

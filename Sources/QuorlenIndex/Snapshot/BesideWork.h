@@ -28,6 +28,11 @@ public:
     // Tasks started and neither run to their end nor dropped yet.
     int pending() const;
 
+    // Runs `last` on the thread that ends the last of the tasks started so far, once it has
+    // let go of what that task held. Never when none is pending, nor when the work is settled
+    // first: whoever settles it sees to what the tasks held.
+    void afterAll(std::function<void()> last);
+
 private:
     class Task;
 
@@ -36,6 +41,7 @@ private:
     std::vector<QRunnable*> m_queued;  // started and not yet running; the pool owns them
     int m_running = 0;
     bool m_settled = false;
+    std::function<void()> m_afterAll;
 };
 
 }  // namespace quorlen

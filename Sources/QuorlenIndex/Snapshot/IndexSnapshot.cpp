@@ -1,5 +1,6 @@
 #include "Snapshot/IndexSnapshot.h"
 
+#include "FreedMemory.h"
 #include "Snapshot/WrittenDocs.h"
 #include "Tags/Tag.h"
 #include "Tags/TagRole.h"
@@ -498,6 +499,10 @@ void IndexSnapshot::warm(const TaskListBuilders& builders)
     if (!restBeside) rest();
     m_following.reset();
     if (restBeside && !warmBeside(builders.projects)) rest();
+    // Built in full, the caches made on the pool's threads pass through far more memory than
+    // they keep, in those threads' allocator pools, where the small work of later changes
+    // leaves it unused: it is given back once they are made.
+    if (restBeside) m_beside->afterAll([] { FreedMemory::giveBack(); });
 }
 
 void IndexSnapshot::searchBeside(const SearchFields& build) const
