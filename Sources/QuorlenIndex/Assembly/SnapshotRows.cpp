@@ -2,6 +2,7 @@
 
 #include "Snapshot/IndexSnapshot.h"
 #include "Snapshot/ParallelChunks.h"
+#include "Store/ConnectionCache.h"
 #include "Store/OpenSeenMarks.h"
 #include "Store/RecordTable.h"
 #include "Store/StoredItemCoding.h"
@@ -281,6 +282,9 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     m_headings.clear();
     m_items.clear();
     m_itemCount = 0;
+    // Every item row and seen mark is read on this connection, through the same upper index
+    // pages again and again: with the large cache a walk has, as small as before once read.
+    const ConnectionCache::Widened cache(store.db(), ConnectionCache::walking);
 
     // The file rows and the seen marks depend on nothing else read here: when the index can
     // be read beside its connection, each is read on a connection and thread of its own while

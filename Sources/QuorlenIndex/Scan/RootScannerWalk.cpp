@@ -5,13 +5,8 @@
 #include "Scan/ReadPipeline.h"
 #include "Scan/RootScanner.h"
 #include "Store/ConnectionCache.h"
-#include "Store/DatabaseQueue.h"
-
-#include <QScopeGuard>
 
 #include <algorithm>
-#include <expected>
-#include <optional>
 
 namespace quorlen {
 
@@ -44,21 +39,8 @@ Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QStri
     const QDateTime now = m_clock->now();
 
     // The walk's blocks of saves get the connection's large cache; it is as before once the
-    // walk ends, which lets go of the pages beyond that (see ConnectionCache).
-    const auto cacheBefore = m_store->db().writeWithoutTransaction(
-        [](Database& db) -> std::expected<std::optional<qint64>, DatabaseError> {
-            std::optional<qint64> before = ConnectionCache::size(db);
-            if (before) ConnectionCache::setSize(db, ConnectionCache::walking);
-            return before;
-        });
-    const auto restoreCache = qScopeGuard([&] {
-        if (!cacheBefore || !*cacheBefore) return;
-        (void)m_store->db().writeWithoutTransaction(
-            [&](Database& db) -> std::expected<void, DatabaseError> {
-                ConnectionCache::setSize(db, **cacheBefore);
-                return {};
-            });
-    });
+    // walk ends, which lets go of the pages beyond that.
+    const ConnectionCache::Widened cache(m_store->db(), ConnectionCache::walking);
 
     ReadPipeline pipeline(*m_store, m_settings, root, *m_fileSystem, now, m_tuning, reparse);
     BlockWriter& writer = pipeline.writer();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Store/Database.h"
+#include "Store/DatabaseQueue.h"
 
 #include <QtGlobal>
 
@@ -41,6 +42,20 @@ auto runWith(Database& db, qint64 size, Read&& read)
     if (before) setSize(db, *before);
     return result;
 }
+
+// The cache of `queue`'s connection at `size` for as long as this lives, and as it was after:
+// for a walk, or a read of every row, that touches the same upper index pages over and over.
+class Widened {
+public:
+    Widened(DatabaseQueue& queue, qint64 size);
+    ~Widened();
+    Widened(const Widened&) = delete;
+    Widened& operator=(const Widened&) = delete;
+
+private:
+    DatabaseQueue& m_queue;
+    std::optional<qint64> m_before;
+};
 
 }  // namespace ConnectionCache
 
