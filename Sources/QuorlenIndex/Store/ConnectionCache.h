@@ -12,8 +12,9 @@ namespace quorlen {
 
 // The page cache of the connection that writes the index. Its pages are held until the
 // connection closes, so its size is what every change touched, held for good: a change of a
-// few files touches a few pages, a walk's blocks of saves touch the upper pages of the item and
-// seen-mark indexes over and over. It is kept small, and made large for a walk alone.
+// few files touches a few pages, a walk's blocks of saves (or a read of every item row) touch
+// the upper pages of the item and seen-mark indexes over and over. It is kept small, and made
+// large only while such a walk or read runs.
 namespace ConnectionCache {
 
 // Sizes as `PRAGMA cache_size` takes them (negative: in KiB).
