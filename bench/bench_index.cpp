@@ -24,6 +24,7 @@
 #include "Assembly/SnapshotBasis.h"
 #include "FreedMemory.h"
 #include "Ignore/IgnoreRules.h"
+#include "LargeBlocks.h"
 #include "Service/IndexService.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "Store/Store.h"
@@ -88,11 +89,13 @@ void countMemory(benchmark::State& state)
     const auto [now, peak] = residentMB();
     state.counters["rss_mb"] = now;
     state.counters["peak_mb"] = peak;
-    // What the process's allocations hold now (mapped on their own or not), and what the
-    // allocator keeps freed for later; the rest of its resident memory is mostly code.
+    // What the process's allocations hold now (mapped on their own or not, and the large blocks
+    // kept apart, counted by their whole size classes), and what is kept freed for later; the
+    // rest of its resident memory is mostly code.
     const struct mallinfo2 info = mallinfo2();
-    state.counters["heap_mb"] = double(info.uordblks + info.hblkhd) / (1 << 20);
-    state.counters["free_mb"] = double(info.fordblks) / (1 << 20);
+    state.counters["heap_mb"] =
+        double(info.uordblks + info.hblkhd + LargeBlocks::inUseBytes()) / (1 << 20);
+    state.counters["free_mb"] = double(info.fordblks + LargeBlocks::warmBytes()) / (1 << 20);
 }
 
 IndexSettings settings()

@@ -1,5 +1,7 @@
 #include "FreedMemory.h"
 
+#include "LargeBlocks.h"
+
 #include <cstdlib>
 
 #if defined(__GLIBC__)
@@ -10,6 +12,7 @@ namespace quorlen {
 
 void FreedMemory::giveBack()
 {
+    LargeBlocks::release();
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif

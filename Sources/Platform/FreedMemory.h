@@ -6,7 +6,8 @@ namespace quorlen {
 // goes (every stored row read at once, say), the C library keeps its pages for later
 // allocations, so the process's resident size stays at its high mark; giving them back lets
 // it fall to what is in use. Safe on any thread; it costs a pass over the heap, so it belongs
-// after a large build, not after every small change.
+// after a large build, not after every small change. The large blocks kept warm apart from the
+// heap (LargeBlocks) go back too.
 namespace FreedMemory {
 
 void giveBack();

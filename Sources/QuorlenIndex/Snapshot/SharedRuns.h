@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace quorlen {
@@ -111,9 +113,8 @@ public:
     // A list of `picks.size()` values in order: where a pick is a position in `earlier` (which
     // may be null when no pick is), that value, shared; where it is -1, the next of `own`, in a
     // run of the list's own (to `change` while it builds). The list holds the runs of `earlier`
-    // that it lists values of: once it would hold more than `most` runs, or twice as many values
-    // as it lists, it lets go of those it lists nothing of, and once even those are too many,
-    // every value is copied into one run.
+    // that it lists values of; once it would hold more than `most` runs, or twice as many values
+    // as it lists, it prunes them (see `prune`).
     static SharedRuns merged(const SharedRuns* earlier, std::vector<T> own,
                              const std::vector<std::ptrdiff_t>& picks, std::size_t most = 16)
     {
@@ -147,8 +148,11 @@ private:
         return count;
     }
 
-    // Lets go of the runs no value is listed from; copies every value into one run when more
-    // than four times `most` are left, or they hold more than three times the values listed.
+    // Lets go of the runs no value is listed from, and copies the values of the runs that list
+    // few (under one in `most / 2` of the list's values) into one run of the list's own: the
+    // runs left are the few that list many, whose values stay shared, and that one. A list that
+    // follows many small changes so never copies the values they did not touch. Every value is
+    // copied into one run when the runs left would hold more than twice the values listed.
     void prune(std::size_t most)
     {
         struct Span {
@@ -162,24 +166,46 @@ private:
             spans.push_back({m_runs[run]->data(), m_runs[run]->size(), run});
         std::sort(spans.begin(), spans.end(),
                   [](const Span& a, const Span& b) { return std::less<>()(a.begin, b.begin); });
-        std::vector<bool> listed(m_runs.size(), false);
-        for (const T* value : m_at) {
+        std::vector<std::size_t> listed(m_runs.size(), 0);
+        std::vector<std::uint32_t> runOf(m_at.size());
+        for (std::size_t at = 0; at < m_at.size(); ++at) {
             const auto after = std::upper_bound(
-                spans.begin(), spans.end(), value,
-                [](const T* at, const Span& span) { return std::less<>()(at, span.begin); });
-            listed[(after - 1)->run] = true;
+                spans.begin(), spans.end(), m_at[at],
+                [](const T* value, const Span& span) { return std::less<>()(value, span.begin); });
+            runOf[at] = std::uint32_t((after - 1)->run);
+            ++listed[(after - 1)->run];
         }
+        const std::size_t many =
+            std::max<std::size_t>(1, m_at.size() / std::max<std::size_t>(1, most / 2));
+        std::vector<bool> copied(m_runs.size(), false);
         std::vector<Run> kept;
-        for (std::size_t run = 0; run < m_runs.size(); ++run)
-            if (listed[run]) kept.push_back(std::move(m_runs[run]));
-        m_runs = std::move(kept);
-        if (m_runs.size() <= 4 * most && held() <= 3 * m_at.size()) return;
-        std::vector<T> all;
-        all.reserve(m_at.size());
-        for (const T* value : m_at) all.push_back(*value);
-        m_runs.clear();
-        m_at.clear();
-        append(std::move(all));
+        std::size_t held = 0;
+        std::size_t toCopy = 0;
+        for (std::size_t run = 0; run < m_runs.size(); ++run) {
+            if (listed[run] >= many) {
+                held += m_runs[run]->size();
+                kept.push_back(m_runs[run]);
+            } else if (listed[run] > 0) {
+                copied[run] = true;
+                toCopy += listed[run];
+            }
+        }
+        if (held + toCopy > 2 * m_at.size()) {
+            copied.assign(m_runs.size(), true);
+            kept.clear();
+            toCopy = m_at.size();
+        }
+        // The runs let go of are held until their values are copied.
+        const std::vector<Run> before = std::exchange(m_runs, std::move(kept));
+        if (toCopy == 0) return;
+        auto own = std::make_shared<std::vector<T>>();
+        own->reserve(toCopy);
+        for (std::size_t at = 0; at < m_at.size(); ++at) {
+            if (!copied[runOf[at]]) continue;
+            own->push_back(*m_at[at]);
+            m_at[at] = &own->back();
+        }
+        m_runs.push_back(std::move(own));
     }
 
     std::vector<Run> m_runs;

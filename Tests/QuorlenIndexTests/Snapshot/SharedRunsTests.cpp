@@ -29,3 +29,44 @@ TEST(SharedRuns, MergedListsSharePickedValuesAndStayFewRuns)
     EXPECT_EQ(list.at(1), "3");
     EXPECT_THROW(list.at(3), std::out_of_range);
 }
+
+// A list that follows many one-value changes stays few runs, keeps sharing the values no change
+// touched (the very same objects, never copied), and reads as its picks say; once most values
+// have gone, what is left is copied into one run rather than holding the rest.
+TEST(SharedRuns, ManySmallChangesKeepTheUntouchedValuesShared)
+{
+    std::vector<QString> values;
+    std::vector<std::ptrdiff_t> fresh;
+    for (int at = 0; at < 200; ++at) {
+        values.push_back(QString::number(at));
+        fresh.push_back(-1);
+    }
+    const SharedRuns<QString> first = SharedRuns<QString>::merged(nullptr, values, fresh);
+    SharedRuns<QString> list = first;
+    for (int step = 0; step < 100; ++step) {
+        const SharedRuns<QString> earlier = list;
+        std::vector<std::ptrdiff_t> picks;
+        for (std::ptrdiff_t at = 0; at < 200; ++at) picks.push_back(at == step ? -1 : at);
+        const QString changed = QStringLiteral("changed %1").arg(step);
+        list = SharedRuns<QString>::merged(&earlier, {changed}, picks);
+        values[std::size_t(step)] = changed;
+        ASSERT_EQ(list, values) << step;
+        EXPECT_LE(list.runs().size(), 16u) << step;
+        EXPECT_EQ(&list[199], &first[199]) << step;
+        // Every value of the list's own stays the list's to change while it builds.
+        EXPECT_EQ(&list.change(std::size_t(step)), &list[std::size_t(step)]);
+    }
+
+    // Down to a tenth of the values: the runs would hold far more than are listed.
+    const SharedRuns<QString> earlier = list;
+    std::vector<std::ptrdiff_t> picks;
+    for (std::ptrdiff_t at = 180; at < 200; ++at) picks.push_back(at);
+    picks.push_back(-1);
+    list = SharedRuns<QString>::merged(&earlier, {QStringLiteral("new")}, picks);
+    std::vector<QString> left(values.begin() + 180, values.end());
+    left.push_back(QStringLiteral("new"));
+    EXPECT_EQ(list, left);
+    ASSERT_EQ(list.runs().size(), 1u);
+    EXPECT_NE(&list[0], &first[180]);
+    EXPECT_EQ(earlier, values);
+}
