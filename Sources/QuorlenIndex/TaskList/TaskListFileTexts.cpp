@@ -57,10 +57,9 @@ TaskListFileTexts::Lists TaskListFileTexts::make(const TaskListFileIndex& index,
     // Made whole, every file gets a text: room for them all at once, not in steps that each
     // leave the last behind.
     if (!earlierTexts) texts.reserve(index.files.size());
-    // One copy of each root and of each project, so that the files of a root or project
-    // name it alike (and a section's copy counts users of a storage that many share).
+    // One copy of each root, so that the files of a root name it alike (and a section's copy
+    // counts users of a storage that many share).
     QHash<QString, QString> roots;
-    QHash<RootPath, RootPath> projects;
     for (size_t at = 0; at < index.files.size(); ++at) {
         const qsizetype run = index.runOf[at];
         if (earlierTexts && !earlier->carry.changed(size_t(run))) {
@@ -74,22 +73,16 @@ TaskListFileTexts::Lists TaskListFileTexts::make(const TaskListFileIndex& index,
         picks.push_back(-1);
         TaskListFileText& text = texts.emplace_back();
         const RootPath& file = index.files[at];
-        // A copy of the path of its own, which the name and the source end: copying the
-        // three for a section counts users of one storage.
+        // The name and the source end the path and share its storage: copying the three for a
+        // section counts users of one storage.
         auto root = roots.constFind(file.root);
         if (root == roots.constEnd()) root = roots.insert(file.root, file.root);
-        text.file = {*root, QString(file.path.constData(), file.path.size())};
+        text.file = {*root, file.path};
         text.name = endOf(text.file.path, RowFacts::fileName(text.file.path));
         // The items of a file name one project; its first item tells.
         const TaskListFileIndex::Run& fileRun = index.runs[size_t(run)];
-        if (fileRun.begin < fileRun.end) {
-            if (const std::optional<RootPath>& project =
-                    items[size_t(index.order[size_t(fileRun.begin)])].project) {
-                auto known = projects.constFind(*project);
-                if (known == projects.constEnd()) known = projects.insert(*project, *project);
-                text.project = *known;
-            }
-        }
+        if (fileRun.begin < fileRun.end)
+            text.project = items[size_t(index.order[size_t(fileRun.begin)])].project;
         text.source = endOf(text.file.path, TaskList::source(text.file, text.project));
     }
     lists.files = SharedRuns<TaskListFileText>::merged(earlierTexts, std::move(texts), picks);

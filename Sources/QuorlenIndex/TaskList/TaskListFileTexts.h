@@ -6,6 +6,7 @@
 #include "Snapshot/SharedRuns.h"
 #include "Snapshot/SnapshotCache.h"
 #include "Snapshot/SnapshotItems.h"
+#include "Store/SharedOptional.h"
 
 #include <QString>
 
@@ -23,8 +24,8 @@ struct TaskListFileIndex;
 struct TaskListFileText {
     RootPath file;
     QString name;  // the last "/"-component: the title of its plain lines
-    // The project its items name, when they name one; the files of one project share one copy.
-    std::optional<RootPath> project;
+    // The project its items name, when they name one: the items' own value, shared.
+    SharedOptional<RootPath> project;
     QString source;  // the file as shown within that project
 };
 

@@ -116,13 +116,13 @@ std::pair<Texts, std::vector<bool>> texts(const IndexSnapshot& snapshot)
     return {byFile, lists.taggedHeadings};
 }
 
-// The storage of a file's path in the snapshot's texts.
-QString textPath(const IndexSnapshot& snapshot, const QString& path)
+// A file's texts in the snapshot's lists; null when it has none.
+const TaskListFileText* textOf(const IndexSnapshot& snapshot, const QString& path)
 {
     const TaskListFileIndex& index = TaskListFileIndex::of(snapshot);
     for (const TaskListFileText& text : index.texts->of(index, snapshot.items()).files)
-        if (text.file.path == path) return text.file.path;
-    return {};
+        if (text.file.path == path) return &text;
+    return nullptr;
 }
 
 // The task lists' builders, counting in `searched` the items the search builder is given.
@@ -220,8 +220,7 @@ TEST(TaskListCarry, FollowingSnapshotEqualsOneBuiltFromEveryItem)
         EXPECT_EQ(carried.groups, all.groups);
         EXPECT_EQ(texts(*following), texts(*full));
         // An unchanged file's texts are the earlier snapshot's, not spelled again.
-        EXPECT_TRUE(textPath(*following, u"tests/t.md"_s)
-                        .isSharedWith(textPath(*before, u"tests/t.md"_s)) ||
+        EXPECT_TRUE(textOf(*following, u"tests/t.md"_s) == textOf(*before, u"tests/t.md"_s) ||
                     change.changed.contains(u"tests/t.md"_s));
         // Files with names equal once normalised share a group, whichever came first.
         if (after.contains(decomposed)) {
