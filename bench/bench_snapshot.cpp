@@ -191,7 +191,7 @@ void BM_WarmFollowingOneChangedFile(benchmark::State& state)
     std::stable_sort(items.begin(), items.end(), [](const IndexedItem& a, const IndexedItem& b) {
         return RootPath{a.root, a.item.path} < RootPath{b.root, b.item.path};
     });
-    std::vector<MarkdownFile> markdown = fixture().markdown();
+    std::vector<MarkdownFile> markdown(fixture().markdown().begin(), fixture().markdown().end());
     std::sort(markdown.begin(), markdown.end(),
               [](const MarkdownFile& a, const MarkdownFile& b) { return a.file < b.file; });
     const auto made = [&](std::vector<IndexedItem> list) {
