@@ -379,6 +379,10 @@ void FolderWatcher::addTree(const QString& folder, bool report)
     QStringList folders;
     while (const dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        // Only folders are watched: a file's path is made only when it is to be reported, so
+        // watching a tree of many files costs a listing, not a string per file.
+        const bool mayBeFolder = entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN;
+        if (!report && !mayBeFolder) continue;
         const QString path = joined(folder, QFile::decodeName(entry->d_name));
         if (report) record(path);
         bool isFolder = entry->d_type == DT_DIR;
