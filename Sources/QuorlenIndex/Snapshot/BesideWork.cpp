@@ -28,13 +28,23 @@ public:
         // memory is free once `settle` returns.
         m_task = nullptr;
         std::function<void()> last;
+        Task* next = nullptr;
         {
             std::lock_guard lock(m_owner->m_lock);
             --m_owner->m_running;
-            if (m_owner->m_running == 0 && m_owner->m_queued.empty() && !m_owner->m_settled)
-                last = std::exchange(m_owner->m_afterAll, nullptr);
+            if (m_owner->m_running == 0 && m_owner->m_queued.empty() && !m_owner->m_settled) {
+                if (!m_owner->m_held.empty()) {
+                    // Queued before this task counts as ended, so that the work stays pending.
+                    next = new Task(m_owner, std::move(m_owner->m_held.front()));
+                    m_owner->m_held.erase(m_owner->m_held.begin());
+                    m_owner->m_queued.push_back(next);
+                } else {
+                    last = std::exchange(m_owner->m_afterAll, nullptr);
+                }
+            }
             m_owner->m_ended.notify_all();
         }
+        if (next) QThreadPool::globalInstance()->start(next);
         if (last) last();
     }
 
@@ -57,12 +67,28 @@ void BesideWork::start(std::function<void()> task)
     QThreadPool::globalInstance()->start(runnable);
 }
 
+void BesideWork::then(std::function<void()> task)
+{
+    {
+        std::lock_guard lock(m_lock);
+        if (m_settled) return;
+        if (m_running > 0 || !m_queued.empty()) {
+            m_held.push_back(std::move(task));
+            return;
+        }
+    }
+    start(std::move(task));
+}
+
 void BesideWork::settle()
 {
     std::vector<QRunnable*> dropped;
+    std::vector<std::function<void()>> held;
     {
         std::unique_lock lock(m_lock);
         m_settled = true;
+        held = std::move(m_held);
+        m_held.clear();
         // A task the pool has taken off its queue but not begun yet is not taken back: it
         // runs, finds the work settled and ends at once.
         std::erase_if(m_queued, [&](QRunnable* task) {
@@ -74,6 +100,7 @@ void BesideWork::settle()
     // Freed outside the lock: what they hold may be the last hold on this very work.
     const std::shared_ptr<BesideWork> self = shared_from_this();
     for (QRunnable* task : dropped) delete task;
+    held.clear();
     std::unique_lock lock(m_lock);
     m_ended.wait(lock, [&] { return m_queued.empty() && m_running == 0; });
 }
@@ -81,13 +108,14 @@ void BesideWork::settle()
 void BesideWork::afterAll(std::function<void()> last)
 {
     std::lock_guard lock(m_lock);
-    if (!m_settled && (m_running > 0 || !m_queued.empty())) m_afterAll = std::move(last);
+    if (!m_settled && (m_running > 0 || !m_queued.empty() || !m_held.empty()))
+        m_afterAll = std::move(last);
 }
 
 int BesideWork::pending() const
 {
     std::lock_guard lock(m_lock);
-    return int(m_queued.size()) + m_running;
+    return int(m_queued.size() + m_held.size()) + m_running;
 }
 
 }  // namespace quorlen

@@ -21,6 +21,11 @@ public:
     // Runs `task` on the global pool unless the work is settled before the task starts.
     void start(std::function<void()> task);
 
+    // Runs `task` on the global pool once every task started so far has ended, unless the work
+    // is settled first; pending meanwhile. Work that would pass through much memory runs after
+    // the rest rather than beside it, so that what each holds at its height never adds up.
+    void then(std::function<void()> task);
+
     // Drops the tasks not started yet and waits for those under way; a later `start` runs
     // nothing. A task must not wait on the thread that settles.
     void settle();
@@ -38,7 +43,8 @@ private:
 
     mutable std::mutex m_lock;
     std::condition_variable m_ended;
-    std::vector<QRunnable*> m_queued;  // started and not yet running; the pool owns them
+    std::vector<QRunnable*> m_queued;           // started and not yet running; the pool owns them
+    std::vector<std::function<void()>> m_held;  // for `then`, in order, not started yet
     int m_running = 0;
     bool m_settled = false;
     std::function<void()> m_afterAll;

@@ -314,7 +314,7 @@ const TaskListSearchEntries& IndexSnapshot::searchFields(const SearchFields& bui
     return m_search->value([&] {
         if (std::optional<TaskListSearchEntries> entries = carriedSearch(build))
             return std::move(*entries);
-        return TaskListSearchEntries(build(*m_items));
+        return TaskListSearchEntries(build(*m_items), m_items);
     });
 }
 
@@ -440,7 +440,7 @@ std::optional<TaskListSearchEntries> IndexSnapshot::carriedSearch(const SearchFi
     // The changed files' items are searched apart; an entry depends on its own file's items
     // only.
     return TaskListSearchEntries::carried(*before, carry->items, build(freshItems(carry->items)),
-                                          m_items->size());
+                                          m_items);
 }
 
 void IndexSnapshot::follow(std::shared_ptr<const IndexSnapshot> previous,
@@ -475,14 +475,15 @@ void IndexSnapshot::warm(const TaskListBuilders& builders)
         const ItemCarry& carry = *m_following->items;
         m_beside->start([cache = m_search, before = m_following->snapshot->m_search, carry,
                          made = builders.searchFields(freshItems(carry)),
-                         count = m_items->size()]() mutable {
+                         items = m_items]() mutable {
             cache->value([&] {
                 return TaskListSearchEntries::carried(*before->built(), carry, std::move(made),
-                                                      count);
+                                                      std::move(items));
             });
         });
     } else if (!carries && beside) {
-        searchBeside(builders.searchFields);
+        // Built in full, they wait for the rest (below) to be made.
+        if (m_following) searchBeside(builders.searchFields, false);
     } else {
         searchFields(builders.searchFields);
     }
@@ -499,20 +500,28 @@ void IndexSnapshot::warm(const TaskListBuilders& builders)
     if (!restBeside) rest();
     m_following.reset();
     if (restBeside && !warmBeside(builders.projects)) rest();
+    // Each of those passes holds far more at its height than it keeps, the search entries most:
+    // made one after the other on one thread rather than side by side on two, the heights never
+    // add up. The views' caches come first, as a view needs them as soon as it is shown.
+    if (restBeside) searchBeside(builders.searchFields, true);
     // Built in full, the caches made on the pool's threads pass through far more memory than
     // they keep, in those threads' allocator pools, where the small work of later changes
     // leaves it unused: it is given back once they are made.
     if (restBeside) m_beside->afterAll([] { FreedMemory::giveBack(); });
 }
 
-void IndexSnapshot::searchBeside(const SearchFields& build) const
+void IndexSnapshot::searchBeside(const SearchFields& build, bool afterTheRest) const
 {
     // The task holds what the entries are made of, never the snapshot: the snapshot may be
     // gone before the task runs. Without a following snapshot the entries are those of the
     // items alone, as `searchFields` makes them.
-    m_beside->start([cache = m_search, items = m_items, build] {
-        cache->value([&] { return TaskListSearchEntries(build(*items)); });
-    });
+    auto task = [cache = m_search, items = m_items, build] {
+        cache->value([&] { return TaskListSearchEntries(build(*items), items); });
+    };
+    if (afterTheRest)
+        m_beside->then(std::move(task));
+    else
+        m_beside->start(std::move(task));
 }
 
 bool IndexSnapshot::warmBeside(

@@ -256,7 +256,7 @@ public:
     // the project order (with what its builder adds), the written documents and the post map.
     // A snapshot that follows another takes over what it can of that one's caches, and then
     // lets go of it. A snapshot of many items built in full (held by a shared pointer) makes
-    // its search entries and the caches after the project item lists on pool threads instead,
+    // the caches after the project item lists and then its search entries on the pool instead,
     // after `warm()` returns: each cache is built once under its own lock, so a reader that
     // comes first waits for that build or makes the value itself, the same value.
     void warm(const TaskListBuilders& builders);
@@ -324,8 +324,9 @@ private:
     void reset(unsigned inputs);
 
     std::optional<TaskListSearchEntries> carriedSearch(const SearchFields& build) const;
-    // Makes the search entries from the items alone on a pool thread.
-    void searchBeside(const SearchFields& build) const;
+    // Makes the search entries from the items alone on a pool thread: at once, or once the
+    // work already left to the pool has ended.
+    void searchBeside(const SearchFields& build, bool afterTheRest) const;
     // Builds the caches of `projects` (and what its builder adds), the written documents and
     // the post map on a pool thread, holding this snapshot while it does; false when no shared
     // pointer holds it, and nothing was started.

@@ -4,31 +4,53 @@
 
 namespace quorlen {
 
-TaskListSearchEntries::TaskListSearchEntries(std::vector<TaskListSearchEntry> entries)
+TaskListSearchEntries::TaskListSearchEntries(std::vector<TaskListSearchEntry> entries,
+                                             std::shared_ptr<const SnapshotItems> items)
+    : m_items(std::move(items))
 {
     m_index.reserve(entries.size());
-    for (const TaskListSearchEntry& entry : entries) m_index.push_back(entry.index);
-    m_entries = SharedRuns<TaskListSearchEntry>(std::move(entries));
+    std::vector<SearchQuery::Haystack> haystacks;
+    haystacks.reserve(entries.size());
+    for (TaskListSearchEntry& entry : entries) {
+        Q_ASSERT(placeOf(entry.index) == entry.place);
+        m_index.push_back(entry.index);
+        haystacks.push_back(std::move(entry.haystack));
+    }
+    m_haystacks = SharedRuns<SearchQuery::Haystack>(std::move(haystacks));
+}
+
+TaskListPlace TaskListSearchEntries::placeOf(qsizetype index) const
+{
+    const IndexedItem& item = (*m_items)[size_t(index)];
+    return {RootPath{item.root, item.item.path}, item.item.line};
+}
+
+TaskListPlace TaskListSearchEntries::place(size_t at) const
+{
+    return placeOf(m_index[at]);
 }
 
 TaskListSearchEntries TaskListSearchEntries::carried(const TaskListSearchEntries& before,
                                                      const ItemCarry& carry,
                                                      std::vector<TaskListSearchEntry> made,
-                                                     size_t count)
+                                                     std::shared_ptr<const SnapshotItems> items)
 {
     const std::vector<std::uint32_t>& fresh = carry.fresh();
+    const size_t count = items->size();
     TaskListSearchEntries entries;
+    entries.m_items = std::move(items);
     std::vector<std::ptrdiff_t> picks;
     picks.reserve(before.size() + made.size());
     entries.m_index.reserve(before.size() + made.size());
-    std::vector<TaskListSearchEntry> own;
+    std::vector<SearchQuery::Haystack> own;
     own.reserve(made.size());
     auto next = made.begin();
     const auto freshTo = [&](size_t end) {
         for (; next != made.end() && fresh[size_t(next->index)] < end; ++next) {
             entries.m_index.push_back(qsizetype(fresh[size_t(next->index)]));
+            Q_ASSERT(entries.placeOf(entries.m_index.back()) == next->place);
             picks.push_back(-1);
-            own.push_back(std::move(*next));
+            own.push_back(std::move(next->haystack));
         }
     };
     const auto firstFrom = [&](size_t from, qsizetype item) {
@@ -47,8 +69,8 @@ TaskListSearchEntries TaskListSearchEntries::carried(const TaskListSearchEntries
         }
     }
     freshTo(count);
-    entries.m_entries =
-        SharedRuns<TaskListSearchEntry>::merged(&before.m_entries, std::move(own), picks);
+    entries.m_haystacks =
+        SharedRuns<SearchQuery::Haystack>::merged(&before.m_haystacks, std::move(own), picks);
     return entries;
 }
 

@@ -212,7 +212,7 @@ bool Build::isToday(qsizetype at) const
     if (highPriority(facts)) return true;
     if (facts.done && facts.taskOrBug) return true;
     if (facts.openSince) {
-        const std::optional<qint64>& since = facts.openSinceMs;
+        const std::optional<qint64> since = facts.openSinceMs();
         if (since && m_yesterday.isValid() ? *since >= m_yesterdayMs
                                            : *item.openSince >= m_yesterday)
             return true;
@@ -265,7 +265,7 @@ bool Build::admits(qsizetype at, const Pick& pick) const
             if (test || (open && !facts.openSince)) return false;
             if (m_sinceMs) {
                 // The same test on numbers, for valid moments.
-                const std::optional<qint64>& ms = open ? facts.openSinceMs : facts.doneSinceMs;
+                const std::optional<qint64> ms = open ? facts.openSinceMs() : facts.doneSinceMs();
                 if (ms && (open || !facts.doneBeforeFirstRead)) {
                     if (*ms < *m_sinceMs) return false;
                     return !open || !facts.wakesOn(m_today);
@@ -356,9 +356,9 @@ bool Build::passing(qsizetype at) const
         if (!m_request.rolledBack.isEmpty() &&
             m_request.rolledBack.contains(TaskList::key(indexed)))
             return true;
-        if (m_clearDelayMs && facts.doneSinceMs) {
+        if (m_clearDelayMs && facts.doneSinceValid) {
             // The same test on numbers: a fixed delay moves the instant.
-            const qint64 clear = *facts.doneSinceMs + *m_clearDelayMs;
+            const qint64 clear = facts.doneSinceNumber + *m_clearDelayMs;
             if (clear > m_nowMs) {
                 if (!m_rollOffMs || clear < *m_rollOffMs) {
                     m_rollOffMs = clear;
@@ -814,10 +814,10 @@ void Build::spendBudget()
             const IndexedItem& item = m_items[size_t(at)];
             Spender spender{g,          at,    &item, m_files.place(at),
                             facts.done, false, 0,     candidates.size()};
-            if (facts.openSinceMs) {
+            if (facts.openSinceValid) {
                 // The newness is `openSince`, a valid moment: its number, from the facts.
                 spender.has = true;
-                spender.ms = *facts.openSinceMs;
+                spender.ms = facts.openSinceNumber;
             } else if (facts.openSince || !m_filled.isEmpty()) {
                 const std::optional<QDateTime> made = newness(at);
                 spender.has = made.has_value();

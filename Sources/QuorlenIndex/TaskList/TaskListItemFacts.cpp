@@ -61,15 +61,17 @@ TaskListItemFacts TaskListItemFacts::of(const IndexedItem& indexed)
     facts.taggedHeading = item.source.kind == ItemSource::Kind::taggedHeading;
     facts.sectionChild = item.source.kind == ItemSource::Kind::sectionChild;
     facts.inSection = item.section.has_value();
-    if (indexed.openSince && indexed.openSince->isValid())
-        facts.openSinceMs = indexed.openSince->toMSecsSinceEpoch();
-    if (indexed.doneSince && indexed.doneSince->isValid())
-        facts.doneSinceMs = indexed.doneSince->toMSecsSinceEpoch();
+    const auto number = [](const OptionalDateTime& date, bool& valid, qint64& ms) {
+        if (!date || !date->isValid()) return;
+        valid = true;
+        ms = date->toMSecsSinceEpoch();
+    };
+    number(indexed.openSince, facts.openSinceValid, facts.openSinceNumber);
+    number(indexed.doneSince, facts.doneSinceValid, facts.doneSinceNumber);
     facts.squashed = indexed.squashed;
     facts.doneSince = indexed.doneSince.has_value();
     facts.seenSince = indexed.seenSince.has_value();
-    if (indexed.seenSince && indexed.seenSince->isValid())
-        facts.seenSinceMs = indexed.seenSince->toMSecsSinceEpoch();
+    number(indexed.seenSince, facts.seenSinceValid, facts.seenSinceNumber);
     return facts;
 }
 

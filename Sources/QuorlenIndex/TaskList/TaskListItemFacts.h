@@ -40,16 +40,27 @@ struct TaskListItemFacts {
     bool ownFocus = false;  // a tag on the item's own line is #focus
     std::optional<TestState> test;
     Snooze snooze = Snooze::none;
-    SnoozeDay wakes;                    // the snooze tag's day, for `until`
-    QStringList category;               // Item::categoryTags
-    std::optional<qint64> openSinceMs;  // `openSince` as a number, when it is a valid moment
-    std::optional<qint64> doneSinceMs;  // `doneSince` as a number, when it is a valid moment
-
     // Read by the day's picks, so that a row's dates are weighed without reading the item.
-    bool squashed = false;              // IndexedItem::squashed
-    bool doneSince = false;             // it has a `doneSince`, valid or not
-    bool seenSince = false;             // it has a `seenSince`, valid or not
-    std::optional<qint64> seenSinceMs;  // `seenSince` as a number, when it is a valid moment
+    bool squashed = false;   // IndexedItem::squashed
+    bool doneSince = false;  // it has a `doneSince`, valid or not
+    bool seenSince = false;  // it has a `seenSince`, valid or not
+    // Whether `openSince`, `doneSince` and `seenSince` are valid moments, each kept as a number
+    // below: a flag among the others rather than a std::optional, which would take twice the
+    // number's room for each of a snapshot's many items.
+    bool openSinceValid = false;
+    bool doneSinceValid = false;
+    bool seenSinceValid = false;
+    SnoozeDay wakes;       // the snooze tag's day, for `until`
+    QStringList category;  // Item::categoryTags
+    // The valid moments as milliseconds since the epoch; 0 for the others.
+    qint64 openSinceNumber = 0;
+    qint64 doneSinceNumber = 0;
+    qint64 seenSinceNumber = 0;
+
+    // `openSince`, `doneSince` and `seenSince` as numbers, when they are valid moments.
+    std::optional<qint64> openSinceMs() const { return number(openSinceValid, openSinceNumber); }
+    std::optional<qint64> doneSinceMs() const { return number(doneSinceValid, doneSinceNumber); }
+    std::optional<qint64> seenSinceMs() const { return number(seenSinceValid, seenSinceNumber); }
 
     static TaskListItemFacts of(const IndexedItem& indexed);
 
@@ -64,6 +75,12 @@ struct TaskListItemFacts {
     }
     // Item::wakesToday, given the day of the moment.
     bool wakesOn(const SnoozeDay& today) const { return snooze == Snooze::until && wakes == today; }
+
+private:
+    static std::optional<qint64> number(bool valid, qint64 ms)
+    {
+        return valid ? std::optional<qint64>(ms) : std::nullopt;
+    }
 };
 
 }  // namespace quorlen

@@ -32,19 +32,21 @@ const OptionalDateTime* TaskListLineChanges::seen(qsizetype at) const
     return nullptr;
 }
 
-const std::optional<qint64>* TaskListLineChanges::seenMs(qsizetype at) const
+std::optional<std::optional<qint64>> TaskListLineChanges::seenMs(qsizetype at) const
 {
     const TaskListItemFacts& facts = m_files.facts[size_t(at)];
-    if (facts.seenSince) return &facts.seenSinceMs;
-    if (!facts.doneBeforeFirstRead && facts.doneSince) return &facts.doneSinceMs;
-    return nullptr;
+    if (facts.seenSince)
+        return std::optional<std::optional<qint64>>(std::in_place, facts.seenSinceMs());
+    if (!facts.doneBeforeFirstRead && facts.doneSince)
+        return std::optional<std::optional<qint64>>(std::in_place, facts.doneSinceMs());
+    return std::nullopt;
 }
 
 TaskListLineChanges::Number TaskListLineChanges::number(qsizetype at) const
 {
     const TaskListItemFacts& facts = m_files.facts[size_t(at)];
-    if (facts.openSince) return {facts.openSinceMs.has_value(), facts.openSinceMs};
-    const std::optional<qint64>* seen = seenMs(at);
+    if (facts.openSince) return {facts.openSinceValid, facts.openSinceMs()};
+    const std::optional<std::optional<qint64>> seen = seenMs(at);
     if (seen && !*seen) return {false, std::nullopt};
     const File& changed = file(at);
     if (changed.date && !changed.ms) return {false, std::nullopt};
@@ -62,7 +64,7 @@ std::optional<QDateTime> TaskListLineChanges::moment(qsizetype at) const
     if (!seen) return changed.date ? std::optional(*changed.date) : std::nullopt;
     if (!changed.date) return *seen;
     // As std::min: the file's date only when it is strictly earlier.
-    const std::optional<qint64>& ms = *seenMs(at);
+    const std::optional<qint64> ms = *seenMs(at);
     const bool fileFirst = ms && changed.ms ? *changed.ms < *ms : *changed.date < **seen;
     return fileFirst ? *changed.date : **seen;
 }

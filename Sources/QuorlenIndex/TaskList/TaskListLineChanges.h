@@ -42,7 +42,8 @@ private:
     // The row's own moment that the file's date may precede (`seenSince`, else its done moment
     // when it was seen done), and that moment as a number.
     const OptionalDateTime* seen(qsizetype at) const;
-    const std::optional<qint64>* seenMs(qsizetype at) const;
+    // None when the row has no such moment; inside, none when it is not a valid one.
+    std::optional<std::optional<qint64>> seenMs(qsizetype at) const;
 
     const IndexSnapshot& m_snapshot;
     const TaskListFileIndex& m_files;

@@ -75,10 +75,10 @@ public:
         const TaskListItemFacts& known = facts(at);
         if (known.done) {
             if (known.doneBeforeFirstRead || !known.doneSince) return {};
-            return {known.doneSinceMs.has_value(), known.doneSinceMs};
+            return {known.doneSinceValid, known.doneSinceMs()};
         }
         if (!known.openSince) return {};
-        return {known.openSinceMs.has_value(), known.openSinceMs};
+        return {known.openSinceValid, known.openSinceMs()};
     }
     // TaskList::lineChanged and its number.
     std::optional<QDateTime> lineChanged(const IndexedItem& row, qsizetype at) const

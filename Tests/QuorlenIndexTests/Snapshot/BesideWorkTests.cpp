@@ -4,6 +4,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -56,4 +57,64 @@ TEST(BesideWork, AfterAllWithNothingPendingNeverRuns)
     ASSERT_EQ(ended.get_future().wait_for(kLimit), std::future_status::ready);
     work->settle();
     EXPECT_EQ(runs.load(), 0);
+}
+
+// A task left for after the others starts only once every task started before it has ended,
+// counts as pending meanwhile, and is dropped when the work is settled first; with nothing
+// pending it starts at once.
+TEST(BesideWork, ThenWaitsForTheTasksBeforeIt)
+{
+    for (const bool settling : {false, true}) {
+        SCOPED_TRACE(settling ? "settled first" : "run");
+        auto work = std::make_shared<BesideWork>();
+        std::promise<void> release;
+        std::shared_future<void> gate = release.get_future().share();
+        std::atomic<bool> firstEnded{false};
+        std::atomic<bool> laterSawFirstEnded{false};
+        std::atomic<int> laterRuns{0};
+        std::promise<void> entered;
+        work->start([&, gate] {
+            entered.set_value();
+            gate.wait();
+            firstEnded = true;
+        });
+        work->then([&] {
+            laterSawFirstEnded = firstEnded.load();
+            ++laterRuns;
+        });
+        ASSERT_EQ(entered.get_future().wait_for(kLimit), std::future_status::ready);
+        EXPECT_EQ(work->pending(), 2);
+        EXPECT_EQ(laterRuns.load(), 0);
+        if (settling) {
+            std::promise<void> settled;
+            std::jthread settle([&] {
+                work->settle();
+                settled.set_value();
+            });
+            // The held task is dropped as settling begins; only the one under way is left.
+            const auto deadline = std::chrono::steady_clock::now() + kLimit;
+            while (work->pending() != 1 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            EXPECT_EQ(work->pending(), 1);
+            release.set_value();
+            ASSERT_EQ(settled.get_future().wait_for(kLimit), std::future_status::ready);
+            EXPECT_EQ(laterRuns.load(), 0);
+        } else {
+            std::promise<void> ran;
+            work->afterAll([&] { ran.set_value(); });
+            release.set_value();
+            ASSERT_EQ(ran.get_future().wait_for(kLimit), std::future_status::ready);
+            work->settle();
+            EXPECT_EQ(laterRuns.load(), 1);
+            EXPECT_TRUE(laterSawFirstEnded.load());
+        }
+        EXPECT_EQ(work->pending(), 0);
+    }
+
+    auto idle = std::make_shared<BesideWork>();
+    std::promise<void> ran;
+    idle->then([&] { ran.set_value(); });
+    ASSERT_EQ(ran.get_future().wait_for(kLimit), std::future_status::ready);
+    idle->settle();
+    EXPECT_EQ(idle->pending(), 0);
 }

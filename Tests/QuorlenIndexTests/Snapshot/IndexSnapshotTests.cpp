@@ -22,6 +22,12 @@ using quorlen::support::FixedClock;
 
 namespace {
 
+// The file and line of an item, as a search entry of it holds them.
+TaskListPlace placeOf(const IndexedItem& item)
+{
+    return {RootPath{item.root, item.item.path}, item.item.line};
+}
+
 QStringList paths(const auto& items)
 {
     QStringList result;
@@ -201,7 +207,8 @@ TEST(IndexSnapshot, WarmBuildsTheCachesViewsNeed)
             ++searched;
             std::vector<TaskListSearchEntry> entries;
             for (qsizetype i = 0; i < qsizetype(items.size()); ++i)
-                entries.push_back({{}, i, SearchQuery::haystack({items[size_t(i)].item.text})});
+                entries.push_back({placeOf(items[size_t(i)]), i,
+                                   SearchQuery::haystack({items[size_t(i)].item.text})});
             return entries;
         },
         [&](const IndexSnapshot& snapshot) -> const std::vector<ProjectInfo>& {
@@ -304,7 +311,8 @@ TEST(IndexSnapshot, EightThreadsBuildEachCacheOnce)
         ++searched;
         std::vector<TaskListSearchEntry> entries;
         for (qsizetype i = 0; i < qsizetype(all.size()); ++i)
-            entries.push_back({{}, i, SearchQuery::haystack({all[size_t(i)].item.text})});
+            entries.push_back(
+                {placeOf(all[size_t(i)]), i, SearchQuery::haystack({all[size_t(i)].item.text})});
         return entries;
     };
     std::atomic<bool> go = false;

@@ -6,16 +6,17 @@ using namespace quorlen;
 
 namespace {
 
-std::vector<TaskListSearchEntry> entries(const QStringList& texts)
+// One entry a text, each of an item with no file of its own, as the memo never reads places.
+TaskListSearchEntries entries(const QStringList& texts)
 {
     std::vector<TaskListSearchEntry> result;
     for (qsizetype i = 0; i < texts.size(); ++i)
         result.push_back({{}, i, SearchQuery::haystack({texts[i]})});
-    return result;
+    auto items = std::make_shared<const SnapshotItems>(SnapshotItems::Items(size_t(texts.size())));
+    return TaskListSearchEntries(std::move(result), std::move(items));
 }
 
-std::vector<qsizetype> ask(SearchMemo& memo, const char* text,
-                           const std::vector<TaskListSearchEntry>& all)
+std::vector<qsizetype> ask(SearchMemo& memo, const char* text, const TaskListSearchEntries& all)
 {
     return memo.hits(SearchQuery(QString::fromUtf8(text)), all);
 }
