@@ -1,6 +1,8 @@
 // The index database on a first walk: 20,000 files with ten items each (200,000 items) saved
 // into a fresh database file, one write per file as the store's save does, then every item
-// read back. Reports commits per second and items read per second.
+// read back. Reports commits per second and items read per second. A last row makes the same
+// files' saves as a walk does (prepared, then written in blocks of a few hundred files) and
+// gives the processor time of each part.
 #include "Parsers/DocumentParser.h"
 #include "Store/Store.h"
 
@@ -11,6 +13,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <ctime>
 #include <vector>
 
 using namespace quorlen;
@@ -126,5 +130,53 @@ void BM_ReadAllItems(benchmark::State& state)
                                                    benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ReadAllItems)->Unit(benchmark::kMillisecond);
+
+double processorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+void BM_PrepareAndSaveBlocks(benchmark::State& state)
+{
+    const QTemporaryDir dir;
+    constexpr size_t filesPerBlock = 256;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    int round = 0;
+    double prepareMs = 0;
+    double saveMs = 0;
+    double freeMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = freshStore(dir, 1000 + ++round);
+        std::vector<ParsedFile> copies = files();
+        state.ResumeTiming();
+        for (size_t first = 0; first < copies.size(); first += filesPerBlock) {
+            Store::WriteBlock block;
+            block.rootID = QStringLiteral("R");
+            double at = processorMs();
+            for (size_t i = first; i < std::min(copies.size(), first + filesPerBlock); ++i) {
+                auto save = store->prepare(std::move(copies[i].record), std::move(copies[i].items),
+                                           true, now);
+                if (!save) qFatal("prepare failed: %s", qPrintable(save.error().description()));
+                block.files.push_back(std::move(*save));
+            }
+            prepareMs += processorMs() - at;
+            at = processorMs();
+            if (auto saved = store->save(block, now); !saved)
+                qFatal("save failed: %s", qPrintable(saved.error().description()));
+            saveMs += processorMs() - at;
+            at = processorMs();
+            block = Store::WriteBlock();
+            freeMs += processorMs() - at;
+        }
+    }
+    state.counters["prepare_ms"] =
+        benchmark::Counter(prepareMs, benchmark::Counter::kAvgIterations);
+    state.counters["save_ms"] = benchmark::Counter(saveMs, benchmark::Counter::kAvgIterations);
+    state.counters["free_ms"] = benchmark::Counter(freeMs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PrepareAndSaveBlocks)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

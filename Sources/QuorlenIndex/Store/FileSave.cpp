@@ -1,50 +1,105 @@
 #include "Store/FileSave.h"
 
-#include "Store/ItemRecord.h"
-#include "Store/StoredItem.h"
-#include "Store/ValueStorage.h"
+#include "Store/StoredItemCoding.h"
+#include "Text/JsonValue.h"
 
 #include <iterator>
 #include <type_traits>
+#include <utility>
 
 namespace quorlen {
 
 namespace {
 
-ItemRecord itemRecord(const Item& item, const QString& rootID, const QString& path,
-                      const QDateTime& moment, const Calendar& calendar)
+// The texts the item table's status column holds.
+const QString& statusText(const Item& item)
 {
-    ItemRecord record;
-    record.rootID = rootID;
-    record.path = path;
-    record.line = item.line;
-    record.kind = toRaw(item.kind);
-    record.status =
-        item.status == ItemStatus::done ? QStringLiteral("done") : QStringLiteral("open");
-    if (auto priority = item.priority()) record.priority = priority->toRaw();
-    record.focus = item.isFocus();
-    record.snoozed = item.isSnoozed(moment, calendar);
-    record.payload = StoredItem(item);
-    return record;
+    static const QString done = QStringLiteral("done");
+    static const QString open = QStringLiteral("open");
+    return item.status == ItemStatus::done ? done : open;
 }
 
-std::expected<FileSave::ItemRow, DatabaseError> itemRow(const Item& item, const FileRecord& file,
-                                                        const QDateTime& moment,
-                                                        const Calendar& calendar)
-{
-    FileSave::ItemRow row;
-    // Keys first: a key that cannot be made fails the save before anything is written.
-    if (item.status == ItemStatus::done) {
-        auto key = ValueStorage::json(item.anchor.toJson());
-        if (!key) return std::unexpected(key.error());
-        row.doneKey = std::move(*key);
+// What the rows of one file's items are packed with, kept from item to item: the room of the
+// keys and payload each row is made in is taken once a file, not once an item.
+struct RowMaker {
+    const FileRecord& file;
+    const QDateTime& moment;
+    const Calendar& calendar;
+    QByteArray doneKey;
+    QByteArray seenKey;
+    QByteArray payload;
+
+    // The done key of a done item as the UTF-8 of the anchor's JSON text.
+    std::expected<void, DatabaseError> makeDoneKey(const Item& item)
+    {
+        auto written = item.anchor.toJson().write({.escapeSlashes = true});
+        if (!written) return std::unexpected(DatabaseError::encoding(written.error()));
+        doneKey = std::move(*written);
+        // The key has always been the text read back from this UTF-8; text of ASCII alone
+        // (nearly every key) reads back to the same bytes.
+        for (const char byte : std::as_const(doneKey)) {
+            if (quint8(byte) >= 0x80) {
+                doneKey = QString::fromUtf8(doneKey).toUtf8();
+                break;
+            }
+        }
+        return {};
     }
-    row.seenKey = StoredItem::seenKey(item.anchor);
-    auto encoded = itemRecord(item, file.rootID, file.path, moment, calendar).encode();
-    if (!encoded) return std::unexpected(encoded.error());
-    row.values = std::move(*encoded);
-    return row;
-}
+
+    // Heading (empty when none), U+001F, text: each part's UTF-8 is the whole key's, as
+    // nothing but the separator stands between them.
+    void makeSeenKey(const Anchor& anchor)
+    {
+        seenKey.resize(0);
+        if (anchor.heading) appendUtf8(seenKey, *anchor.heading);
+        seenKey.append(char(0x1F));
+        appendUtf8(seenKey, anchor.text);
+    }
+
+    static void appendUtf8(QByteArray& out, QStringView text)
+    {
+        const char16_t* units = text.utf16();
+        const qsizetype size = text.size();
+        qsizetype ascii = 0;
+        while (ascii < size && units[ascii] < 0x80) ++ascii;
+        if (ascii < size) {
+            out.append(text.toUtf8());
+            return;
+        }
+        const qsizetype at = out.size();
+        out.resize(at + size);
+        char* written = out.data() + at;
+        for (qsizetype i = 0; i < size; ++i) written[i] = char(units[i]);
+    }
+
+    // Keys first: a key that cannot be made fails the save before anything is written.
+    std::expected<void, DatabaseError> append(const Item& item, PreparedItemRows& rows)
+    {
+        const bool done = item.status == ItemStatus::done;
+        if (done) {
+            if (auto made = makeDoneKey(item); !made) return made;
+        }
+        makeSeenKey(item.anchor);
+        payload.resize(0);
+        StoredItemCoding::appendBinary(payload, item);
+        const auto priority = item.priority();
+        const QString kind = toRaw(item.kind);
+        rows.append(PreparedItemRows::ItemParts{
+            .doneKey = done ? std::optional<QByteArrayView>(doneKey) : std::nullopt,
+            .seenKey = seenKey,
+            .rootID = file.rootID,
+            .path = file.path,
+            .line = item.line,
+            .kind = kind,
+            .status = statusText(item),
+            .priority = priority ? std::optional<qint64>(priority->toRaw()) : std::nullopt,
+            .focus = item.isFocus(),
+            .snoozed = item.isSnoozed(moment, calendar),
+            .payload = payload,
+        });
+        return {};
+    }
+};
 
 // The items from `done` on, moved to a vector of their own size so the room of those already
 // turned into rows is let go. Done each time an eighth of the items left are rows: the moves
@@ -72,14 +127,13 @@ std::expected<FileSave, DatabaseError> made(FileRecord record, Items& items, boo
     save.isNew = isNew;
     if (items) {
         PreparedItemRows rows;
+        RowMaker maker{record, moment, calendar, {}, {}, {}};
         // A few thousand items are not worth the moves.
         constexpr size_t fewItems = 4096;
         size_t done = 0;
         while (done < items->size()) {
             auto& item = (*items)[done];
-            auto row = itemRow(item, record, moment, calendar);
-            if (!row) return std::unexpected(row.error());
-            rows.append(*row);
+            if (auto made = maker.append(item, rows); !made) return std::unexpected(made.error());
             ++done;
             if constexpr (!std::is_const_v<std::remove_reference_t<decltype(*items)>>) {
                 if (handedOver) {

@@ -128,7 +128,7 @@ qsizetype packedBound(const PreparedItemRow& row)
 
 }  // namespace
 
-void PreparedItemRows::append(const PreparedItemRow& row)
+void PreparedItemRows::startRow(qsizetype bound)
 {
     // Rows go into blocks of a fixed size, a new block when the last has no room for the row:
     // growing one buffer would hold it twice while it moves, and keep room for rows to come as
@@ -139,7 +139,6 @@ void PreparedItemRows::append(const PreparedItemRow& row)
     // The first block starts small and doubles up to the fixed size: most files have a few rows,
     // and a block's worth of room for each would be many times their rows, taken and given back
     // once a file.
-    const qsizetype bound = packedBound(row);
     if (m_blocks.size() == 1) {
         QByteArray& first = m_blocks.back().bytes;
         const qsizetype needed = first.size() + bound;
@@ -155,10 +154,15 @@ void PreparedItemRows::append(const PreparedItemRow& row)
     }
     if (m_offsets.size() == m_offsets.capacity())
         m_offsets.reserve(m_offsets.size() + m_offsets.size() / 8 + 256);
+    m_offsets.push_back(quint16(m_blocks.back().bytes.size()));
+}
+
+void PreparedItemRows::append(const PreparedItemRow& row)
+{
+    startRow(packedBound(row));
     QByteArray& out = m_blocks.back().bytes;
     const qsizetype start = out.size();
     // The keys come first: a write reads them alone before it reads the values.
-    m_offsets.push_back(quint16(start));
     if (row.doneKey)
         appendText(*row.doneKey, 0);
     else
@@ -168,6 +172,59 @@ void PreparedItemRows::append(const PreparedItemRow& row)
     size_t place = 2;
     for (const SqlValue& value : row.values) appendValue(value, place++);
     m_packedSize += out.size() - start;
+}
+
+void PreparedItemRows::append(const ItemParts& row)
+{
+    constexpr qsizetype most = 11;
+    startRow(13 * most + (row.doneKey ? row.doneKey->size() : 0) + row.seenKey.size() +
+             3 * (row.rootID.size() + row.path.size() + row.kind.size() + row.status.size()) +
+             row.payload.size());
+    QByteArray& out = m_blocks.back().bytes;
+    const qsizetype start = out.size();
+    if (row.doneKey)
+        appendUtf8(*row.doneKey, 0);
+    else
+        out.append(char(Tag::null));
+    appendUtf8(row.seenKey, 1);
+    appendNumber(out, 10);
+    out.append(char(Tag::null));
+    appendText(row.rootID, 3);
+    appendText(row.path, 4);
+    appendInteger(row.line);
+    appendText(row.kind, 6);
+    appendText(row.status, 7);
+    if (row.priority)
+        appendInteger(*row.priority);
+    else
+        out.append(char(Tag::null));
+    appendInteger(row.focus ? 1 : 0);
+    appendInteger(row.snoozed ? 1 : 0);
+    out.append(char(Tag::bytes));
+    appendNumber(out, quint64(row.payload.size()));
+    out.append(row.payload.data(), row.payload.size());
+    m_packedSize += out.size() - start;
+}
+
+void PreparedItemRows::appendUtf8(QByteArrayView utf8, size_t place)
+{
+    // Keys differ from row to row: written as they are, and a row after them that repeats one
+    // does not take it as shared.
+    if (place < m_above.size()) {
+        m_above[place] = QString();
+        m_aboveShared[place] = -1;
+    }
+    QByteArray& out = m_blocks.back().bytes;
+    out.append(char(Tag::text));
+    appendNumber(out, quint64(utf8.size()));
+    out.append(utf8.data(), utf8.size());
+}
+
+void PreparedItemRows::appendInteger(qint64 value)
+{
+    QByteArray& out = m_blocks.back().bytes;
+    out.append(char(Tag::integer));
+    appendNumber(out, (quint64(value) << 1) ^ quint64(value >> 63));
 }
 
 void PreparedItemRows::close(Block& block)

@@ -58,6 +58,24 @@ public:
     };
 
     void append(const PreparedItemRow& row);
+    // An item row given by its parts, keys and payload already UTF-8 and bytes: packed as
+    // `append` packs the row of these values in the item table's column order (no id, then
+    // folder, path, line, kind, status, priority, focus, snoozed, payload). A walk saves a row
+    // for every item, and this way makes no values, strings or payload of its own for it.
+    struct ItemParts {
+        std::optional<QByteArrayView> doneKey;
+        QByteArrayView seenKey;
+        const QString& rootID;
+        const QString& path;
+        qint64 line = 0;
+        const QString& kind;
+        const QString& status;
+        std::optional<qint64> priority;
+        bool focus = false;
+        bool snoozed = false;
+        QByteArrayView payload;
+    };
+    void append(const ItemParts& row);
     // Gives back the room kept for rows to come; called once the last row is in.
     void squeeze();
 
@@ -95,6 +113,10 @@ private:
     SqlValues values(Reader& in) const;
     void appendValue(const SqlValue& value, size_t place);
     void appendText(const QString& text, size_t place);
+    void appendUtf8(QByteArrayView utf8, size_t place);
+    void appendInteger(qint64 value);
+    // Makes room for a row of at most `bound` bytes and starts it.
+    void startRow(qsizetype bound);
 
     static constexpr qsizetype blockSize = 64 * 1024;
     static constexpr qsizetype firstBlockSize = 2 * 1024;

@@ -93,6 +93,80 @@ QByteArray StoredItemCoding::toBinary(const StoredItem& stored)
     return out.take();
 }
 
+namespace {
+
+// The members `toBinary` writes, appended straight to a buffer.
+void appendNumber(QByteArray& out, qint64 value)
+{
+    CompactWriter::appendNumber(out, (quint64(value) << 1) ^ quint64(value >> 63));
+}
+
+void appendOptionalText(QByteArray& out, const std::optional<QString>& value)
+{
+    out.append(char(value ? 1 : 0));
+    if (value) CompactWriter::appendText(out, *value);
+}
+
+void appendTags(QByteArray& out, const std::vector<Tag>& tags)
+{
+    CompactWriter::appendNumber(out, tags.size());
+    for (const Tag& tag : tags) {
+        CompactWriter::appendText(out, tag.raw);
+        appendNumber(out, tag.range.lower);
+        appendNumber(out, tag.range.upper);
+    }
+}
+
+void appendSource(QByteArray& out, const ItemSource& source)
+{
+    switch (source.kind) {
+        case ItemSource::Kind::taskFile:
+            CompactWriter::appendText(out, QStringLiteral("taskFile:") +
+                                               (source.shape ? toRaw(*source.shape) : QString()));
+            return;
+        case ItemSource::Kind::taggedHeading:
+            CompactWriter::appendText(out, QStringLiteral("taggedHeading"));
+            return;
+        case ItemSource::Kind::sectionChild:
+            CompactWriter::appendText(out, QStringLiteral("sectionChild"));
+            return;
+        case ItemSource::Kind::taggedLine:
+            CompactWriter::appendText(out, QStringLiteral("taggedLine"));
+            return;
+    }
+    // A kind of source this version does not name: the stored item's empty source.
+    CompactWriter::appendText(out, QStringView());
+}
+
+}  // namespace
+
+void StoredItemCoding::appendBinary(QByteArray& out, const Item& item)
+{
+    CompactWriter::appendNumber(out, quint64(kForm));
+    appendNumber(out, item.line);
+    CompactWriter::appendText(out, item.text);
+    CompactWriter::appendText(out, toRaw(item.kind));
+    CompactWriter::appendText(out, toRaw(item.status));
+    appendSource(out, item.source);
+    CompactWriter::appendText(out, toRaw(item.form));
+    appendTags(out, item.tags);
+    appendTags(out, item.inheritedTags);
+    appendOptionalText(out, item.section);
+    CompactWriter::appendNumber(out, item.childLines.size());
+    for (const qsizetype line : item.childLines) appendNumber(out, line);
+    out.append(char(item.block ? 1 : 0));
+    if (item.block) {
+        CompactWriter::appendNumber(out, 2);
+        appendNumber(out, item.block->lower);
+        appendNumber(out, item.block->upper);
+    }
+    CompactWriter::appendText(out, item.anchor.path);
+    CompactWriter::appendText(out, item.anchor.text);
+    appendOptionalText(out, item.anchor.heading);
+    CompactWriter::appendNumber(out, item.anchor.neighbours);
+    appendOptionalText(out, item.patternText);
+}
+
 std::expected<StoredItem, DatabaseError> StoredItemCoding::fromBinary(QByteArrayView bytes)
 {
     CompactReader in(bytes);

@@ -19,6 +19,9 @@ namespace quorlen {
 // counts when a launch reads every item row. Rows written before it hold JSON text.
 struct StoredItemCoding {
     static QByteArray toBinary(const StoredItem& stored);
+    // Appends the compact form of `StoredItem(item)` to `out`, the same bytes `toBinary` gives,
+    // without the stored item made first: a walk makes one for every item it saves.
+    static void appendBinary(QByteArray& out, const Item& item);
     // Fails on a form this version does not know, or bytes that end early or run on.
     static std::expected<StoredItem, DatabaseError> fromBinary(QByteArrayView bytes);
     // The item of a compact payload at once, as `fromBinary` and then `StoredItem::item(path)`
