@@ -1,15 +1,22 @@
 // Parsing throughput: DocumentParser over a generated corpus of notes and task files, the mix a
 // scanner meets in a real folder, and over a vault of many small notes (front matter, a few
 // tasks each); and the first step of every parse alone, Markdown classification with the tags of
-// each line. Reports bytes of UTF-8 text read per second on one core.
+// each line. Reports bytes of UTF-8 text read per second on one core. A last row parses the
+// generated workspace of bench_index file by file, as the index's reader does.
 #include "Markdown/MarkdownDocument.h"
 #include "Parsers/DocumentParser.h"
+#include "Text/TextFile.h"
+#include "WorkspaceCorpus.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QDirIterator>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -239,5 +246,73 @@ void parseVault(benchmark::State& state)
     parseFiles(state, vault());
 }
 BENCHMARK(parseVault)->Unit(benchmark::kMillisecond);
+
+// The workspace bench_index adds, written once and read back as the index reads it: every file
+// it would index, its path relative to the folder, its text decoded.
+const std::vector<CorpusFile>& workspace()
+{
+    static const std::vector<CorpusFile> files = [] {
+        std::vector<CorpusFile> out;
+        QTemporaryDir dir;
+        if (!dir.isValid()) return out;
+        const QString folder = dir.filePath(QStringLiteral("workspace"));
+        bench::WorkspaceCorpus::write(folder);
+        QDirIterator it(folder,
+                        {QStringLiteral("*.md"), QStringLiteral("*.markdown"),
+                         QStringLiteral("*.mdx"), QStringLiteral("*.txt")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            auto text = TextFile::decode(file.readAll());
+            if (!text) continue;
+            text->text.squeeze();
+            out.push_back({path.mid(folder.size() + 1), std::move(text->text)});
+        }
+        std::sort(out.begin(), out.end(),
+                  [](const CorpusFile& a, const CorpusFile& b) { return a.path < b.path; });
+        return out;
+    }();
+    return files;
+}
+
+// Each file as the index's reader parses one: the document takes over the decoded text (the
+// copies are made outside the timing, as the reader has its own), then the parse hands each
+// item over under the format a folder without settings gives.
+void parseWorkspace(benchmark::State& state)
+{
+    const std::vector<CorpusFile>& files = workspace();
+    const qint64 bytes = utf8Bytes(files);
+    std::vector<TaskFormat> formats;
+    formats.reserve(files.size());
+    for (const CorpusFile& file : files) formats.push_back(TaskFormat::resolve(file.path, {}, {}));
+    size_t items = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<QString> texts;
+        texts.reserve(files.size());
+        for (const CorpusFile& file : files)
+            texts.emplace_back(file.text.constData(), file.text.size());
+        state.ResumeTiming();
+        for (size_t i = 0; i < files.size(); ++i) {
+            const MarkdownDocument document(std::move(texts[i]));
+            const ParsedDocument parsed =
+                DocumentParser::parse(document, files[i].path, formats[i], [&](Item&& item) {
+                    ++items;
+                    benchmark::DoNotOptimize(item);
+                });
+            benchmark::DoNotOptimize(parsed);
+        }
+        state.PauseTiming();
+        texts.clear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["files"] = static_cast<double>(files.size());
+    state.counters["items/iteration"] =
+        static_cast<double>(items) / static_cast<double>(state.iterations());
+}
+BENCHMARK(parseWorkspace)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <array>
+
 namespace quorlen::ItemText {
 
 namespace {
@@ -138,6 +140,120 @@ QString removingTags(const MarkdownLine& line, Span span)
     return out;
 }
 
+// What the one-pass collapse below makes of an ASCII unit: copies it, reads it as white space, or
+// leaves the text to the slower steps.
+enum class AsciiRole : quint8 { plain, space, special };
+
+template <char16_t... specials>
+constexpr std::array<AsciiRole, 128> asciiRoles()
+{
+    std::array<AsciiRole, 128> roles{};
+    for (const char16_t c : {u'\t', u'\n', u'\v', u'\f', u'\r', u' '}) roles[c] = AsciiRole::space;
+    ((roles[specials] = AsciiRole::special), ...);
+    return roles;
+}
+
+// Whether the span's text is already what `collapsedWithoutTags` makes of it: no tag of the line
+// lies in it, it holds none of the `specials`, and its white space is single spaces between
+// words, each standing alone. Most headings and most lines around an item are.
+template <char16_t... specials>
+bool isOwnCollapse(const MarkdownLine& line, Span span)
+{
+    static constexpr std::array<AsciiRole, 128> roles = asciiRoles<specials...>();
+    // An empty text is left to the slower steps, which decide what kind of empty it is.
+    if (span.size == 0) return false;
+    const qsizetype end = span.start + span.size;
+    for (const Tag& tag : line.tags) {
+        if (tag.range.lower >= span.start && tag.range.upper <= end) return false;
+    }
+    const QChar* const data = line.text.constData();
+    bool afterSpace = true;  // no space may open the text
+    bool beforeJoins = false;
+    for (qsizetype i = span.start; i < end; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c < 0x80) {
+            const AsciiRole role = roles[c];
+            if (role == AsciiRole::plain) {
+                afterSpace = false;
+                beforeJoins = false;
+                continue;
+            }
+            if (role == AsciiRole::special || c != u' ' || afterSpace || beforeJoins) return false;
+            afterSpace = true;
+            continue;
+        }
+        if (Unicode::isOtherWhiteSpace(c)) return false;
+        beforeJoins = !Unicode::neverJoinsSpace(c);
+        if (beforeJoins && afterSpace && i > span.start) return false;
+        afterSpace = false;
+    }
+    // Nor close it.
+    return !afterSpace;
+}
+
+// The span's text without the line's tags that lie in it, its white space collapsed, in one pass
+// and one allocation: what `collapsed(removingTags(line, span))` gives. None when the text left
+// holds one of the `specials` (ASCII characters the slower steps treat specially), or white space
+// that does not stand alone (see `Unicode::spacesStandAlone`); the common line has neither.
+template <char16_t... specials>
+std::optional<QString> collapsedWithoutTags(const MarkdownLine& line, Span span)
+{
+    static constexpr std::array<AsciiRole, 128> roles = asciiRoles<specials...>();
+    const QChar* const data = line.text.constData();
+    const qsizetype end = span.start + span.size;
+    const auto within = [&](const Tag& tag) {
+        return tag.range.lower >= span.start && tag.range.upper <= end;
+    };
+    const Tag* tag = line.tags.begin();
+    const Tag* const tagsEnd = line.tags.end();
+    const auto nextCut = [&] {
+        while (tag != tagsEnd && !within(*tag)) ++tag;
+    };
+    nextCut();
+    QString out(span.size, Qt::Uninitialized);
+    QChar* const to = out.data();
+    qsizetype size = 0;
+    bool pendingSpace = false;
+    bool afterSpace = false;   // the unit before, in the text without the tags, is a space
+    bool beforeJoins = false;  // it lies outside ASCII and a space after it may join it
+    for (qsizetype i = span.start; i < end;) {
+        // Tags come in order and never overlap; any other list is left to the slower steps.
+        if (tag != tagsEnd && (tag->range.lower < i || tag->range.upper < tag->range.lower))
+            return std::nullopt;
+        const qsizetype stop = tag != tagsEnd ? tag->range.lower : end;
+        for (; i < stop; ++i) {
+            const char16_t c = data[i].unicode();
+            if (c < 0x80) {
+                const AsciiRole role = roles[c];
+                if (role == AsciiRole::special) return std::nullopt;
+                if (role == AsciiRole::space) {
+                    if (c == u' ' && beforeJoins) return std::nullopt;
+                    pendingSpace = size > 0;
+                    afterSpace = c == u' ';
+                    beforeJoins = false;
+                    continue;
+                }
+                beforeJoins = false;
+            } else {
+                if (Unicode::isOtherWhiteSpace(c)) return std::nullopt;
+                beforeJoins = !Unicode::neverJoinsSpace(c);
+                if (beforeJoins && afterSpace) return std::nullopt;
+            }
+            afterSpace = false;
+            if (pendingSpace) to[size++] = u' ';
+            pendingSpace = false;
+            to[size++] = QChar(c);
+        }
+        if (tag != tagsEnd) {
+            i = tag->range.upper;
+            ++tag;
+            nextCut();
+        }
+    }
+    out.truncate(size);
+    return out;
+}
+
 QString labelWithoutTags(QString out)
 {
     static const QRegularExpression handle(QStringLiteral("@\\w[\\w.-]*"), unicode);
@@ -221,8 +337,14 @@ QString label(QStringView text)
 QString headingLabel(const MarkdownLine& line)
 {
     Q_ASSERT(line.heading);
-    if (const std::optional<Span> span = sharedSpan(line))
+    if (const std::optional<Span> span = sharedSpan(line)) {
+        // Without "@", "*" or "_" no handle or bold marker is there to remove. The heading's text
+        // is the span's (see `sharedSpan`): a heading that is its own label shares it.
+        if (isOwnCollapse<u'@', u'*', u'_'>(line, *span)) return line.heading->text;
+        if (std::optional<QString> label = collapsedWithoutTags<u'@', u'*', u'_'>(line, *span))
+            return *std::move(label);
         return labelWithoutTags(removingTags(line, *span));
+    }
     return label(line.heading->text);
 }
 
@@ -233,8 +355,14 @@ QString normalized(QStringView content)
 
 QString normalized(const MarkdownLine& line)
 {
-    if (const std::optional<Span> span = sharedSpan(line))
+    if (const std::optional<Span> span = sharedSpan(line)) {
+        // Without "@", "^" or "~" no date, block identifier or strike-through is there to remove.
+        if (isOwnCollapse<u'@', u'^', u'~'>(line, *span))
+            return QString(line.text.constData() + span->start, span->size);
+        if (std::optional<QString> text = collapsedWithoutTags<u'@', u'^', u'~'>(line, *span))
+            return *std::move(text);
         return normalizedWithoutTags(removingTags(line, *span));
+    }
     return normalized(line.content());
 }
 

@@ -2,6 +2,7 @@
 
 #include "Markdown/LineRegions.h"
 #include "Text/LineSplit.h"
+#include "Text/UnitScan.h"
 
 #include <algorithm>
 
@@ -36,7 +37,7 @@ MarkdownDocument::MarkdownDocument(QString&& text)
     // Room for a line a line feed, and one more: the lines are counted in the same pass that
     // makes them (a text broken by carriage returns alone grows the room as it goes).
     const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
-    const auto count = size_t(std::count(units + skip, units + text.size(), u'\n')) + 1;
+    const auto count = size_t(UnitScan::count(units + skip, units + text.size(), u'\n')) + 1;
     // The text's own buffer, written in place (detached first, should it be shared): each
     // line's terminator becomes the NUL that ends that line's piece.
     QChar* const data = text.data();

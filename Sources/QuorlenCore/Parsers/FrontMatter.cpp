@@ -34,6 +34,24 @@ bool startsWithWhitespace(QStringView text)
     return Unicode::isWhiteSpace(Unicode::scalarAt(text, 0).value);
 }
 
+// A key as `FrontMatter::unquote` reads it. Most keys are one of a few plain words: those share
+// one static string each, so a file's fields do not each allocate their key.
+QString keyText(QStringView raw)
+{
+    static const QString known[] = {
+        QStringLiteral("title"),     QStringLiteral("date"),       QStringLiteral("tags"),
+        QStringLiteral("draft"),     QStringLiteral("created"),    QStringLiteral("updated"),
+        QStringLiteral("reviewed"),  QStringLiteral("published"),  QStringLiteral("project"),
+        QStringLiteral("aliases"),   QStringLiteral("categories"), QStringLiteral("description"),
+        QStringLiteral("lastmod"),   QStringLiteral("author"),     QStringLiteral("slug"),
+        QStringLiteral("working_on")};
+    // A plain word holds no quote and no "#", so reading it gives it back unchanged.
+    for (const QString& key : known) {
+        if (raw == key) return key;
+    }
+    return FrontMatter::unquote(raw);
+}
+
 }  // namespace
 
 namespace {
@@ -74,9 +92,8 @@ std::optional<FrontMatter> frontMatterOf(const Document& document)
         if (at < 0) continue;
 
         const QStringView raw = whitespaceTrimmed(QStringView(line).mid(at + 1));
-        result.fields.push_back(
-            Field{FrontMatter::unquote(whitespaceTrimmed(QStringView(line).left(at))),
-                  FrontMatter::unquote(raw), FrontMatter::inlineList(raw), i});
+        result.fields.push_back(Field{keyText(whitespaceTrimmed(QStringView(line).left(at))),
+                                      FrontMatter::unquote(raw), FrontMatter::inlineList(raw), i});
     }
     return result;
 }
@@ -169,8 +186,14 @@ std::optional<QStringList> FrontMatter::inlineList(QStringView text)
     const QStringView inner = whitespaceTrimmed(text.mid(1, text.size() - 2));
     QStringList items;
     if (inner.isEmpty()) return items;
-    for (const QStringView piece : inner.split(u',', Qt::SkipEmptyParts))
-        items.append(unquote(whitespaceTrimmed(piece)));
+    // The pieces between commas, empty ones skipped, read where they lie.
+    items.reserve(inner.count(u',') + 1);
+    for (qsizetype from = 0; from <= inner.size();) {
+        qsizetype comma = inner.indexOf(u',', from);
+        if (comma < 0) comma = inner.size();
+        if (comma > from) items.append(unquote(whitespaceTrimmed(inner.mid(from, comma - from))));
+        from = comma + 1;
+    }
     return items;
 }
 

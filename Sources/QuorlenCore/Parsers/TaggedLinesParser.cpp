@@ -7,6 +7,7 @@
 #include "Parsers/TagLevels.h"
 #include "Parsers/TodoMarker.h"
 #include "Text/TextLines.h"
+#include "Text/UnitScan.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -148,7 +149,8 @@ ItemStatus status(const MarkdownLine& line, std::span<const TagRole> roles)
     if (line.listItem && line.listItem->checkbox && line.listItem->checkbox->isDone())
         return ItemStatus::done;
     // Text wrapped in "~~" holds "~~"; most lines do not, and need no closer look.
-    if (line.text.contains(u"~~") && ItemText::isStruckThrough(line.content()))
+    if (UnitScan::contains(line.text, u'~') && line.text.contains(u"~~") &&
+        ItemText::isStruckThrough(line.content()))
         return ItemStatus::done;
     return ItemStatus::open;
 }
@@ -166,8 +168,13 @@ void read(const Document& document, const QString& path, Begin begin, Sink sink)
 
     for (const MarkdownLine& line : document.lines()) {
         if (!line.isBody()) continue;
-        const auto roles = ReaderSupport::roles(line.tags);
-        const auto ownKind = kind(roles);
+        // Most lines carry no tag, so no role and no kind of their own.
+        std::vector<TagRole> roles;
+        std::optional<ItemKind> ownKind = std::nullopt;
+        if (!line.tags.empty()) {
+            roles = ReaderSupport::roles(line.tags);
+            ownKind = kind(roles);
+        }
 
         if (line.heading) {
             walk.section = ReaderSupport::sectionLabel(line);

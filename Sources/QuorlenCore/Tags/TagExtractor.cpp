@@ -1,5 +1,7 @@
 #include "TagExtractor.h"
 
+#include "Text/UnitScan.h"
+
 #include <QVarLengthArray>
 
 namespace quorlen::TagExtractor {
@@ -22,6 +24,19 @@ struct UnitSequence {
     qsizetype size() const { return text.size(); }
     char32_t operator[](qsizetype i) const { return text[i].unicode(); }
 };
+
+// The first place from `from` on that holds `c`, or the end: over units eight at a time.
+qsizetype nextAt(const ScalarSequence& s, qsizetype from, char32_t c)
+{
+    while (from < s.size() && s[from] != c) ++from;
+    return from;
+}
+
+qsizetype nextAt(const UnitSequence& s, qsizetype from, char32_t c)
+{
+    const char16_t* const units = s.text.utf16();
+    return UnitScan::find(units + from, units + s.size(), char16_t(c)) - units;
+}
 
 // A mask of one flag per element, all clear: a std::vector<bool> for the public functions, a
 // buffer on the stack for `tags`.
@@ -89,14 +104,14 @@ void flagCodeSpans(const Sequence& s, Mask& mask)
     qsizetype i = 0;
     while (i < s.size()) {
         if (s[i] != U'`') {
-            ++i;
+            i = nextAt(s, i, U'`');
             continue;
         }
         const qsizetype k = backtickRun(s, i);
         bool closed = false;
         for (qsizetype j = i + k; j < s.size();) {
             if (s[j] != U'`') {
-                ++j;
+                j = nextAt(s, j, U'`');
                 continue;
             }
             const qsizetype run = backtickRun(s, j);
@@ -117,7 +132,11 @@ void flagLinks(const Sequence& s, const Mask& code, Mask& mask)
 {
     qsizetype i = 0;
     while (i < s.size()) {
-        if (s[i] != U'[' || flagged(code, i) || (i > 0 && s[i - 1] == U'\\')) {
+        if (s[i] != U'[') {
+            i = nextAt(s, i, U'[');
+            continue;
+        }
+        if (flagged(code, i) || (i > 0 && s[i - 1] == U'\\')) {
             ++i;
             continue;
         }
@@ -155,7 +174,11 @@ void flagWikiLinks(const Sequence& s, const Mask& code, Mask& mask)
     const qsizetype n = s.size();
     qsizetype i = 0;
     while (i + 1 < n) {
-        if (s[i] != U'[' || s[i + 1] != U'[' || flagged(code, i)) {
+        if (s[i] != U'[') {
+            i = nextAt(s, i, U'[');
+            continue;
+        }
+        if (s[i + 1] != U'[' || flagged(code, i)) {
             ++i;
             continue;
         }
@@ -214,6 +237,26 @@ std::pair<char32_t, qsizetype> scalarAt(QStringView text, qsizetype i)
     return {c.unicode(), 1};
 }
 
+// The text of a tag's body. Most tags carry one of the names the app gives a meaning to (roles
+// are decided on the lower-cased name, so they are mostly written lower case): those share one
+// static string each, and a line's tag costs no allocation for its text.
+QString bodyText(QStringView body)
+{
+    static const QString known[] = {
+        QStringLiteral("todo"),     QStringLiteral("idea"),   QStringLiteral("p1"),
+        QStringLiteral("p2"),       QStringLiteral("p0"),     QStringLiteral("p3"),
+        QStringLiteral("p4"),       QStringLiteral("todos"),  QStringLiteral("ideas"),
+        QStringLiteral("todone"),   QStringLiteral("focus"),  QStringLiteral("bug"),
+        QStringLiteral("fail"),     QStringLiteral("triage"), QStringLiteral("snooze"),
+        QStringLiteral("principle")};
+    if (body.size() <= 9) {
+        for (const QString& name : known) {
+            if (body == name) return name;
+        }
+    }
+    return body.toString();
+}
+
 }  // namespace
 
 std::vector<bool> codeSpanMask(std::span<const Unicode::Scalar> scalars)
@@ -252,20 +295,27 @@ std::vector<bool> skipMask(std::span<const Unicode::Scalar> scalars)
 std::vector<Tag> tags(QStringView text)
 {
     std::vector<Tag> found;
-    if (!text.contains(u'#')) return found;
+    const char16_t* const units = text.utf16();
     const qsizetype n = text.size();
+    qsizetype i = UnitScan::find(units, units + n, u'#') - units;
+    if (i == n) return found;
+    // Room for a tag at every "#": a line's few tags are gathered without growing the vector.
+    found.reserve(size_t(UnitScan::count(units + i, units + n, u'#')));
     // Every skipped place starts at a backtick or a bracket; most lines have neither.
-    const bool masked = text.contains(u'`') || text.contains(u'[');
+    const bool masked = UnitScan::containsEither(text, u'`', u'[');
     Buffer skip;
     if (masked) {
         skip = clearMask<Buffer>(n);
         flagSkipped(UnitSequence{text}, skip);
     }
-    const auto skipped = [&](qsizetype i) { return masked && skip[i]; };
+    const auto skipped = [&](qsizetype at) { return masked && skip[at]; };
 
-    qsizetype i = 0;
     while (i < n) {
-        if (text[i] != u'#' || skipped(i) || (i > 0 && !opensTag(text[i - 1].unicode()))) {
+        if (text[i] != u'#') {
+            i = UnitScan::find(units + i, units + n, u'#') - units;
+            continue;
+        }
+        if (skipped(i) || (i > 0 && !opensTag(text[i - 1].unicode()))) {
             ++i;
             continue;
         }
@@ -282,7 +332,7 @@ std::vector<Tag> tags(QStringView text)
             ++i;
             continue;
         }
-        found.push_back(Tag{text.mid(i + 1, end - i - 1).toString(), {i, end}});
+        found.push_back(Tag{bodyText(text.mid(i + 1, end - i - 1)), {i, end}});
         i = end;
     }
     return found;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Text/UnitScan.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -49,17 +51,25 @@ void forEachLine(QStringView text, Options options, Each each)
     const QChar* data = text.data();
     const qsizetype n = text.size();
     qsizetype start = 0;
-    if (options.breaks == Breaks::ascii && !text.contains(u'\r')) {
-        // Only line feeds break: the library's vector search finds them.
-        for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', start)) {
+    if (options.breaks == Breaks::ascii) {
+        // Line feeds alone, up to the first carriage return (most texts have none): found eight
+        // units at a time. From a carriage return on, the loop below reads unit by unit.
+        const char16_t* const units = text.utf16();
+        const char16_t* const end = units + n;
+        const char16_t* at = UnitScan::findEither(units, end, u'\n', u'\r');
+        for (; at != end && *at == u'\n'; at = UnitScan::findEither(at + 1, end, u'\n', u'\r')) {
+            const qsizetype i = at - units;
             if (options.empty != Empty::dropped || i > start)
                 each(Line{text.mid(start, i - start), text.mid(i, 1)});
             start = i + 1;
         }
-        if (options.empty == Empty::kept || start < n) each(Line{text.mid(start), QStringView()});
-        return;
+        if (at == end) {
+            if (options.empty == Empty::kept || start < n)
+                each(Line{text.mid(start), QStringView()});
+            return;
+        }
     }
-    for (qsizetype i = 0; i < n;) {
+    for (qsizetype i = start; i < n;) {
         // Every break of every kind is below U+000E, U+0085, U+2028 or U+2029: the common
         // character is settled by one comparison.
         const char16_t u = data[i].unicode();

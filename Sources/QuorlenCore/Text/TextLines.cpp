@@ -150,6 +150,10 @@ QString trimmingBlanks(QStringView text)
 
 QStringView whitespaceTrimmed(QStringView text)
 {
+    // A visible ASCII character at each end (most texts): nothing to trim. It is a character of
+    // its own or ends one whose first scalar is no white space.
+    const auto visible = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; };
+    if (!text.isEmpty() && visible(text.front()) && visible(text.back())) return text;
     if (Unicode::spacesStandAlone(text)) {
         // Every whitespace cluster is one whitespace character (or CR LF).
         qsizetype begin = 0;

@@ -273,8 +273,6 @@ bool hasUnpairedSurrogate(QStringView text)
     return false;
 }
 
-namespace {
-
 // Scalars of blocks without any prepended, extending or spacing-mark scalar: whatever stands
 // next to them in a text, a space beside them is a cluster of its own.
 bool neverJoinsSpace(char16_t u)
@@ -292,8 +290,6 @@ bool isOtherWhiteSpace(char16_t u)
     return u == 0x85 || u == 0xA0 || u == 0x1680 || (u >= 0x2000 && u <= 0x200A) || u == 0x2028 ||
            u == 0x2029 || u == 0x202F || u == 0x205F || u == 0x3000;
 }
-
-}  // namespace
 
 bool spacesStandAlone(QStringView text)
 {

@@ -94,6 +94,11 @@ bool isWhiteSpaceCharacter(QStringView text, const Grapheme& g);
 // unit by unit, without segmenting the text. Decides from a short list of scripts known to hold
 // no joining scalars, so it may say no where the answer is yes.
 bool spacesStandAlone(QStringView text);
+// The two questions `spacesStandAlone` asks of each unit outside ASCII, for a caller that reads a
+// text unit by unit anyway: whether the unit is White_Space, and whether a space beside it is
+// always a cluster of its own.
+bool isOtherWhiteSpace(char16_t u);
+bool neverJoinsSpace(char16_t u);
 
 }  // namespace Unicode
 }  // namespace quorlen

@@ -180,6 +180,18 @@ TEST(TrimmingWhitespace, Cases)
 
 // Texts with line feeds only take a faster search; with every break written CR LF the same
 // texts go the general way, and both must give the same pieces.
+// Line feeds are looked for eight units at a time up to the first carriage return, and the text
+// is read unit by unit from there: the lines are the same as if it were read so throughout.
+TEST(LineSplit, LineFeedsThenCarriageReturns)
+{
+    EXPECT_EQ(LineSplit::strings(u"first line\nsecond line, longer\r\nthird\rfourth\n\nlast"),
+              QStringList({"first line", "second line, longer", "third", "fourth", "", "last"}));
+    EXPECT_EQ(LineSplit::strings(u"a\nb\n\r", {.empty = LineSplit::Empty::notLast}),
+              QStringList({"a", "b", ""}));
+    EXPECT_EQ(LineSplit::strings(u"\n\n\r\r\n", {.empty = LineSplit::Empty::dropped}),
+              QStringList());
+}
+
 TEST(LineSplit, LineFeedsAloneSplitAsEveryBreak)
 {
     using LineSplit::Empty;
