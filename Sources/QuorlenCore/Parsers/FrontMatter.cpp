@@ -3,6 +3,7 @@
 #include "Markdown/MarkdownDocument.h"
 #include "Markdown/Utf8Document.h"
 #include "Text/Comment.h"
+#include "Text/KnownWords.h"
 #include "Text/QuotedText.h"
 #include "Text/Unicode.h"
 
@@ -46,9 +47,7 @@ QString keyText(QStringView raw)
         QStringLiteral("lastmod"),   QStringLiteral("author"),     QStringLiteral("slug"),
         QStringLiteral("working_on")};
     // A plain word holds no quote and no "#", so reading it gives it back unchanged.
-    for (const QString& key : known) {
-        if (raw == key) return key;
-    }
+    if (const QString* key = KnownWords::find(raw, known)) return *key;
     return FrontMatter::unquote(raw);
 }
 

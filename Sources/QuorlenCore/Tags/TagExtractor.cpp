@@ -1,5 +1,6 @@
 #include "TagExtractor.h"
 
+#include "Text/KnownWords.h"
 #include "Text/UnitScan.h"
 
 #include <QVarLengthArray>
@@ -25,7 +26,7 @@ struct UnitSequence {
     char32_t operator[](qsizetype i) const { return text[i].unicode(); }
 };
 
-// The first place from `from` on that holds `c`, or the end: over units eight at a time.
+// The first place from `from` on that holds `c`, or the end; over UTF-16 units, eight at a time.
 qsizetype nextAt(const ScalarSequence& s, qsizetype from, char32_t c)
 {
     while (from < s.size() && s[from] != c) ++from;
@@ -250,9 +251,7 @@ QString bodyText(QStringView body)
         QStringLiteral("fail"),     QStringLiteral("triage"), QStringLiteral("snooze"),
         QStringLiteral("principle")};
     if (body.size() <= 9) {
-        for (const QString& name : known) {
-            if (body == name) return name;
-        }
+        if (const QString* name = KnownWords::find(body, known)) return *name;
     }
     return body.toString();
 }

@@ -90,17 +90,14 @@ void PreparedItemRows::appendValue(const SqlValue& value, size_t place)
             if constexpr (std::is_same_v<T, std::nullptr_t>) {
                 out.append(char(Tag::null));
             } else if constexpr (std::is_same_v<T, qint64>) {
-                out.append(char(Tag::integer));
-                appendNumber(out, (quint64(held) << 1) ^ quint64(held >> 63));
+                appendInteger(held);
             } else if constexpr (std::is_same_v<T, double>) {
                 out.append(char(Tag::real));
                 out.append(reinterpret_cast<const char*>(&held), sizeof held);
             } else if constexpr (std::is_same_v<T, QString>) {
                 appendText(held, place);
             } else {
-                out.append(char(Tag::bytes));
-                appendNumber(out, quint64(held.size()));
-                out.append(held);
+                appendBytes(held);
             }
         },
         value);
@@ -200,9 +197,7 @@ void PreparedItemRows::append(const ItemParts& row)
         out.append(char(Tag::null));
     appendInteger(row.focus ? 1 : 0);
     appendInteger(row.snoozed ? 1 : 0);
-    out.append(char(Tag::bytes));
-    appendNumber(out, quint64(row.payload.size()));
-    out.append(row.payload.data(), row.payload.size());
+    appendBytes(row.payload);
     m_packedSize += out.size() - start;
 }
 
@@ -218,6 +213,14 @@ void PreparedItemRows::appendUtf8(QByteArrayView utf8, size_t place)
     out.append(char(Tag::text));
     appendNumber(out, quint64(utf8.size()));
     out.append(utf8.data(), utf8.size());
+}
+
+void PreparedItemRows::appendBytes(QByteArrayView bytes)
+{
+    QByteArray& out = m_blocks.back().bytes;
+    out.append(char(Tag::bytes));
+    appendNumber(out, quint64(bytes.size()));
+    out.append(bytes.data(), bytes.size());
 }
 
 void PreparedItemRows::appendInteger(qint64 value)

@@ -115,6 +115,7 @@ private:
     void appendText(const QString& text, size_t place);
     void appendUtf8(QByteArrayView utf8, size_t place);
     void appendInteger(qint64 value);
+    void appendBytes(QByteArrayView bytes);
     // Makes room for a row of at most `bound` bytes and starts it.
     void startRow(qsizetype bound);
 
