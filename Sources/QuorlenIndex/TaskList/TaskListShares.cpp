@@ -431,21 +431,46 @@ std::optional<TaskListShares> TaskListShares::carried(const IndexSnapshot& snaps
     FileChanges changes(snapshot, index);
     Collected made;
     // A share whose items all stayed keeps its newest files and its focus candidates (every
-    // other file kept its items and its change date). One that lost or gained items works out
-    // its focus candidates again, and its newest files from the earlier ones that did not change
-    // and its changed files' items.
+    // other file kept its items and its change date). One that lost or gained items adds the
+    // candidates among its changed files' items to the earlier ones that stayed, and works out
+    // its newest files from the earlier ones that did not change and its changed files' items.
     const QSet<RootPath> none;
     const QSet<RootPath>& changedFiles = snapshot.changedFiles() ? *snapshot.changedFiles() : none;
+    // The earlier focus candidates of share `was` where they stand now, merged with those among
+    // the changed files' items it gained (`located` and `tagged`, each in item order). Whether
+    // an item may be a focus depends on its own facts, its share's project and the links, none
+    // of which changed for the items that stayed. A project's share lists its located items
+    // before its tagged ones, each part in item order, and so its candidates too: the parts are
+    // carried and merged apart.
+    const auto focusOf = [&](size_t was, const std::optional<RootPath>& project,
+                             const Positions& located, const Positions& tagged) {
+        const std::span<const qsizetype> focus(before.focus[was]);
+        const std::span<const qsizetype> earlierLocated =
+            std::span<const qsizetype>(shares[was].indices).first(size_t(before.located[was]));
+        size_t split = 0;
+        while (split < focus.size() &&
+               std::binary_search(earlierLocated.begin(), earlierLocated.end(), focus[split]))
+            ++split;
+        Positions result = merged(focus.first(split), placer.candidates(located, project));
+        mergeInto(result, focus.subspan(split), placer.candidates(tagged, project));
+        return result;
+    };
+    const Positions nothing;
     const auto add = [&](TaskListPlaced share, Positions indices, qsizetype located,
-                         std::optional<size_t> was, bool changed, const Positions& added) {
+                         std::optional<size_t> was, bool changed, const Positions& addedLocated,
+                         const Positions& addedTagged) {
         Positions candidates;
         std::optional<TaskListShares::Latest> newest;
         if (was && !changed) {
             newest = before.latest[*was];
-            candidates = merged(before.focus[*was], {});
-        } else {
-            if (was) newest = changes.carried(before.latest[*was], changedFiles, added);
+            candidates = focusOf(*was, share.project, nothing, nothing);
+        } else if (was) {
+            newest = changes.carried(before.latest[*was], changedFiles,
+                                     joined(addedLocated, addedTagged));
             if (!newest) newest = changes.latest(indices);
+            candidates = focusOf(*was, share.project, addedLocated, addedTagged);
+        } else {
+            newest = changes.latest(indices);
             candidates = placer.candidates(indices, share.project);
         }
         made.add(snapshot, std::move(share), std::move(indices), located, std::move(candidates),
@@ -461,8 +486,8 @@ std::optional<TaskListShares> TaskListShares::carried(const IndexSnapshot& snaps
         mergeInto(indices, all.first(split), fresh.located[at]);
         const auto count = qsizetype(indices.size());
         mergeInto(indices, all.subspan(split), fresh.tagged[at]);
-        add(projectShare(projects[at]), std::move(indices), count, at, moved,
-            joined(fresh.located[at], fresh.tagged[at]));
+        add(projectShare(projects[at]), std::move(indices), count, at, moved, fresh.located[at],
+            fresh.tagged[at]);
     }
 
     // The rest: the earlier tag and folder shares found by their tag and folder.
@@ -503,7 +528,7 @@ std::optional<TaskListShares> TaskListShares::carried(const IndexSnapshot& snaps
     sortTags(kept, [&](const QString& tag) { return rest.constFind(tag)->indices.front(); });
     for (const QString& tag : kept) {
         Rest& share = rest[tag];
-        add(tagShare(tag), std::move(share.indices), 0, share.was, share.changed,
+        add(tagShare(tag), std::move(share.indices), 0, share.was, share.changed, nothing,
             fresh.byTag.value(tag));
     }
     for (const RootInfo& root : snapshot.roots()) {
@@ -511,7 +536,8 @@ std::optional<TaskListShares> TaskListShares::carried(const IndexSnapshot& snaps
         moved = false;
         const Positions added = fresh.byRoot.value(root.id);
         Positions indices = merged(listOf(was), added);
-        if (!indices.empty()) add(folderShare(root), std::move(indices), 0, was, moved, added);
+        if (!indices.empty())
+            add(folderShare(root), std::move(indices), 0, was, moved, nothing, added);
     }
     return made.done();
 }

@@ -21,7 +21,8 @@ namespace {
 using Files = std::map<RootPath, std::vector<IndexedItem>>;
 
 // Project P holds "p/", project Q "q/"; #p and #q link to them, #errands and #calls to none,
-// #zz is unlinked but unused at first. Watched folder R also has loose files; S has one file.
+// #zz is unlinked but unused at first. Watched folder R also has loose files, one of them with a
+// focus for P that comes before P's own files; S has one file.
 Files base()
 {
     const auto inP = [](IndexedItem item) { return inProject(std::move(item), u"p"_s); };
@@ -33,7 +34,9 @@ Files base()
          {task(u"R"_s, u"loose/d.md"_s, 1, u"buy milk #errands"_s),
           task(u"R"_s, u"loose/d.md"_s, 2, u"ring Ann #calls #focus"_s),
           task(u"R"_s, u"loose/d.md"_s, 3, u"plain"_s)}},
-        {{u"R"_s, u"loose/e.md"_s}, {task(u"R"_s, u"loose/e.md"_s, 1, u"water plants"_s)}},
+        {{u"R"_s, u"loose/e.md"_s},
+         {task(u"R"_s, u"loose/e.md"_s, 1, u"water plants"_s),
+          task(u"R"_s, u"loose/e.md"_s, 2, u"quote for P #p #focus"_s)}},
         {{u"R"_s, u"p/a.md"_s},
          {inP(task(u"R"_s, u"p/a.md"_s, 1, u"fix cart #focus"_s)),
           inP(task(u"R"_s, u"p/a.md"_s, 2, u"ask #q"_s)), rule}},
@@ -82,7 +85,7 @@ QStringList titles(const TaskListShares& shares)
 TEST(TaskListShares, FollowingSnapshotPlacesLikeOneBuiltFromEveryItem)
 {
     const RootPath a{u"R"_s, u"p/a.md"_s}, d{u"R"_s, u"loose/d.md"_s}, x{u"S"_s, u"x.md"_s};
-    const RootPath n{u"R"_s, u"p/n.md"_s}, e{u"R"_s, u"loose/e.md"_s};
+    const RootPath n{u"R"_s, u"p/n.md"_s}, e{u"R"_s, u"loose/e.md"_s}, m{u"R"_s, u"m.md"_s};
     const struct {
         const char* name;
         std::function<void(Files&)> apply;
@@ -109,6 +112,10 @@ TEST(TaskListShares, FollowingSnapshotPlacesLikeOneBuiltFromEveryItem)
          },
          {n, x},
          {"P", "Q", "#calls", "#errands", "R"}},
+        {"a new file between a project's tagged focus and its own files",
+         [&](Files& files) { files[m] = {task(u"R"_s, m.path, 1, u"plain note"_s)}; },
+         {m},
+         {"P", "Q", "#calls", "#errands", "R", "Side"}},
         {"nothing but a change date",
          [&](Files&) {},
          {e},
@@ -317,9 +324,9 @@ TEST(TaskListShares, AProjectAloneGetsItsShareOfTheWhole)
         EXPECT_EQ(alone.located.front(), all.located[at]);
         EXPECT_EQ(alone.focus.front(), all.focus[at]);
     }
-    // P's share: its own items but the principle, then Q's item tagged #p; "ship #focus #q" is
-    // Q's focus.
+    // P's share: its own items but the principle, then the items elsewhere tagged #p (a loose
+    // file's, which comes first among the items, and Q's); "ship #focus #q" is Q's focus.
     EXPECT_EQ((*all.placed)[0].title, u"P"_s);
-    EXPECT_EQ((*all.placed)[0].indices, (std::vector<qsizetype>{4, 5, 7, 9}));
-    EXPECT_EQ(all.focus[0], (std::vector<qsizetype>{4, 9}));
+    EXPECT_EQ((*all.placed)[0].indices, (std::vector<qsizetype>{5, 6, 8, 4, 10}));
+    EXPECT_EQ(all.focus[0], (std::vector<qsizetype>{5, 4, 10}));
 }
