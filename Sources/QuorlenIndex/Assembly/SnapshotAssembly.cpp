@@ -159,16 +159,19 @@ std::expected<void, ServiceError> SnapshotAssembly::readRows()
         m_files = &m_keptFiles;
     }
 
-    auto folders = serviceResult(m_in.store.allFolders());
-    if (!folders) return std::unexpected(folders.error());
-    m_folders.reserve(folders->size());
-    for (FolderRecord& folder : *folders)
-        if (!m_covered.contains(folder.rootID)) m_folders.push_back(std::move(folder));
-
-    auto projects = serviceResult(m_in.store.projectRecords());
-    if (!projects) return std::unexpected(projects.error());
-    for (ProjectRecord& project : *projects)
-        if (!m_covered.contains(project.rootID)) m_projectRows.push_back(std::move(project));
+    // The kept rows as they are, shared, unless some folders are covered.
+    m_inputs.folders = m_in.rows->folders();
+    m_inputs.projectRows = m_in.rows->projectRows();
+    if (!m_covered.isEmpty()) {
+        std::vector<FolderRecord> folders;
+        for (const FolderRecord& folder : *m_in.rows->folders())
+            if (!m_covered.contains(folder.rootID)) folders.push_back(folder);
+        std::vector<ProjectRecord> projects;
+        for (const ProjectRecord& project : *m_in.rows->projectRows())
+            if (!m_covered.contains(project.rootID)) projects.push_back(project);
+        m_inputs.folders = SharedRecords<FolderRecord>(std::move(folders));
+        m_inputs.projectRows = SharedRecords<ProjectRecord>(std::move(projects));
+    }
     return {};
 }
 
@@ -301,7 +304,7 @@ void SnapshotAssembly::fillSites(IndexSnapshot& snapshot)
     const SnapshotSites::Input input{
         m_grants,
         files(),
-        m_folders,
+        folderRows(),
         m_projects,
         m_nested,
         m_dismissed,

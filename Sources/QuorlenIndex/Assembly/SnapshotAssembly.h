@@ -133,8 +133,8 @@ private:
     const std::vector<FileRecord>& files() const { return *m_files; }
     const std::vector<FileRecord>* m_files = nullptr;
     std::vector<FileRecord> m_keptFiles;  // the file rows outside covered folders, when any are
-    std::vector<FolderRecord>& m_folders = m_inputs.folders;
-    std::vector<ProjectRecord>& m_projectRows = m_inputs.projectRows;
+    const std::vector<FolderRecord>& folderRows() const { return *m_inputs.folders; }
+    const std::vector<ProjectRecord>& projectRows() const { return *m_inputs.projectRows; }
 
     std::vector<ProjectInfo> m_projects;
     std::vector<RootPath> m_projectRefs;

@@ -15,6 +15,7 @@
 #include "Store/IndexSettings.h"
 #include "Store/ProjectRecord.h"
 #include "Store/PromotionRecord.h"
+#include "Store/SharedRecords.h"
 #include "Store/TagLinkRecord.h"
 
 #include <QHash>
@@ -53,8 +54,8 @@ struct SnapshotBasis {
         std::map<QString, RootContext> open;
         std::optional<IndexSettings> settings;
         Calendar calendar;
-        std::vector<FolderRecord> folders;  // kept rows (covered folders left out)
-        std::vector<ProjectRecord> projectRows;
+        SharedRecords<FolderRecord> folders;  // kept rows (covered folders left out)
+        SharedRecords<ProjectRecord> projectRows;
         QHash<RootPath, QString> names;
         QHash<RootPath, QStringList> earlierNames;
         std::vector<PromotionRecord> promotions;

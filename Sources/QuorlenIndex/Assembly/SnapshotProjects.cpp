@@ -23,9 +23,9 @@ std::expected<void, ServiceError> SnapshotAssembly::buildProjects()
 {
     const QHash<RootPath, QString>& names = m_inputs.names;
 
-    m_projects.reserve(m_projectRows.size());
-    m_projectRefs.reserve(m_projectRows.size());
-    for (const ProjectRecord& row : m_projectRows) {
+    m_projects.reserve(projectRows().size());
+    m_projectRefs.reserve(projectRows().size());
+    for (const ProjectRecord& row : projectRows()) {
         const RootPath ref{row.rootID, row.path};
         const auto name = names.constFind(ref);
         m_projects.push_back(ProjectInfo::make(
@@ -141,7 +141,7 @@ std::expected<void, ServiceError> SnapshotAssembly::buildHealth(const QDateTime&
     QHash<RootPath, const FolderRecord*> folders;
     folders.reserve(qsizetype(m_projects.size()));
     for (const ProjectInfo& project : m_projects) folders.insert(project.ref, nullptr);
-    for (const FolderRecord& folder : m_folders) {
+    for (const FolderRecord& folder : folderRows()) {
         const auto at = folders.find(RootPath{folder.rootID, folder.path});
         if (at != folders.end() && !*at) *at = &folder;
     }
@@ -168,7 +168,7 @@ std::expected<void, ServiceError> SnapshotAssembly::buildHealth(const QDateTime&
                             *m_healthFiles.value(project.ref),
                             doc == drift.constEnd() ? std::nullopt : std::optional<QString>(*doc),
                             project.isYours() ? hiddenChecks.value(project.ref) : allChecks,
-                            m_in.settings, now));
+                            m_in.settings, now, m_inputs.calendar));
     }
     return {};
 }

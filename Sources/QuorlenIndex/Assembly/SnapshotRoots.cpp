@@ -85,7 +85,7 @@ void SnapshotAssembly::buildRoots()
             root.hasConfig = open->configHash.has_value();
             root.ignores = open->config.ignore;
             std::vector<FolderRecord> copy;
-            const std::vector<FolderRecord>& folders = rowsOf(m_folders, grant.rootID, copy);
+            const std::vector<FolderRecord>& folders = rowsOf(folderRows(), grant.rootID, copy);
             root.submodules = FolderLinks::submodules(open->url, folders, root.ignores);
             root.links = FolderLinks::links(open->url, folders, open->config.follow, granted);
             for (const FolderLink& link : root.links)
@@ -115,7 +115,7 @@ void SnapshotAssembly::readOtherSites()
     for (const GrantRecord& grant : m_grants) {
         std::vector<FolderRecord> copy;
         m_inputs.otherSites.insert(
-            grant.rootID, m_in.otherSites(grant.rootID, rowsOf(m_folders, grant.rootID, copy)));
+            grant.rootID, m_in.otherSites(grant.rootID, rowsOf(folderRows(), grant.rootID, copy)));
     }
 }
 
@@ -143,7 +143,7 @@ std::expected<void, ServiceError> SnapshotAssembly::detect()
         const RootContext* open = context(grant.rootID);
         std::vector<FolderRecord> folderCopy;
         std::vector<FileRecord> fileCopy;
-        const std::vector<FolderRecord>& folders = rowsOf(m_folders, grant.rootID, folderCopy);
+        const std::vector<FolderRecord>& folders = rowsOf(folderRows(), grant.rootID, folderCopy);
         const std::vector<FileRecord>& rootFiles = rowsOf(files(), grant.rootID, fileCopy);
 
         QSet<QString> promoted;
@@ -184,7 +184,7 @@ std::expected<void, ServiceError> SnapshotAssembly::detect()
 
 void SnapshotAssembly::buildVaults()
 {
-    for (const FolderRecord& folder : m_folders)
+    for (const FolderRecord& folder : folderRows())
         if (folder.markers.contains(u".obsidian"_s))
             m_vaults.push_back(RootPath{folder.rootID, folder.path});
 }

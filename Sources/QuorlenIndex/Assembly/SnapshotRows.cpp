@@ -250,7 +250,8 @@ SnapshotRows::Result SnapshotRows::update(Store& store)
     auto before = changes(store);
     if (!before) return std::unexpected(before.error());
     Result done;
-    if (!m_loaded || *before - m_synced != m_explained) {
+    const bool all = !m_loaded || *before - m_synced != m_explained;
+    if (all) {
         m_changes.reset();
         done = reload(store);
     } else {
@@ -267,12 +268,28 @@ SnapshotRows::Result SnapshotRows::update(Store& store)
         }
     }
     if (done) dropUnchanged();
+    if (done && (all || m_layoutRead != store.layoutWrites())) done = readLayout(store);
     m_touched.clear();
     m_explained = 0;
     m_synced = *before;
     m_loaded = bool(done);
     if (!done) m_changes.reset();
     return done;
+}
+
+SnapshotRows::Result SnapshotRows::readLayout(Store& store)
+{
+    m_layoutRead.reset();
+    // Counted before reading, so that a write meanwhile is read again next time.
+    const quint64 writes = store.layoutWrites();
+    auto folders = serviceResult(store.allFolders());
+    if (!folders) return std::unexpected(folders.error());
+    auto projects = serviceResult(store.projectRecords());
+    if (!projects) return std::unexpected(projects.error());
+    m_folders = SharedRecords<FolderRecord>(std::move(*folders));
+    m_projectRows = SharedRecords<ProjectRecord>(std::move(*projects));
+    m_layoutRead = writes;
+    return {};
 }
 
 SnapshotRows::Result SnapshotRows::reload(Store& store)

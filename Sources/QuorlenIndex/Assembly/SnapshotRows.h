@@ -6,8 +6,11 @@
 #include "Snapshot/SnapshotItems.h"
 #include "Store/DoneSeenRecord.h"
 #include "Store/FileRecord.h"
+#include "Store/FolderRecord.h"
 #include "Store/IdeaSeenRecord.h"
+#include "Store/ProjectRecord.h"
 #include "Store/ServiceError.h"
+#include "Store/SharedRecords.h"
 #include "Store/Store.h"
 
 #include <QDateTime>
@@ -74,6 +77,11 @@ public:
     // given other projects).
     const std::optional<std::map<RootPath, Before>>& changes() const { return m_changes; }
 
+    // The folder and project rows, as read at the last update: read again only when the store
+    // wrote such rows since, or when every row was read again.
+    const SharedRecords<FolderRecord>& folders() const { return m_folders; }
+    const SharedRecords<ProjectRecord>& projectRows() const { return m_projectRows; }
+
     // The number of rows the store's connection has changed since it opened.
     static std::expected<qint64, ServiceError> changes(Store& store);
 
@@ -87,6 +95,7 @@ public:
 
 private:
     Result reload(Store& store);
+    Result readLayout(Store& store);
     Result refresh(Store& store, const QString& rootID, const QString& path);
     Result makeItems(const RootPath& file, const std::vector<ItemRecord>& rows);
     // The positions of the file rows at or under `path` ("" for the whole folder).
@@ -117,6 +126,9 @@ private:
     QHash<RootPath, std::map<QString, IdeaSeenRecord>> m_seen;
     std::vector<RootPath> m_projects;
     std::optional<std::map<RootPath, Before>> m_changes;
+    SharedRecords<FolderRecord> m_folders;
+    SharedRecords<ProjectRecord> m_projectRows;
+    std::optional<quint64> m_layoutRead;  // the store's layout writes when they were read
 };
 
 }  // namespace quorlen

@@ -30,6 +30,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <expected>
 #include <map>
 #include <memory>
@@ -208,13 +209,23 @@ public:
     // The connection itself, for the journal's own statements and for checks.
     DatabaseQueue& db() { return *m_db; }
 
+    // How many times this store set out to write folder or project rows (whether or not the
+    // write went through): while it stays the same, those rows are as last read. Rows written
+    // through `db()` are not counted.
+    quint64 layoutWrites() const { return m_layoutWrites.load(std::memory_order_acquire); }
+
 private:
     Store(std::unique_ptr<DatabaseQueue> db, const Clock& clock, Calendar calendar);
     static std::expected<std::unique_ptr<Store>, DatabaseError> make(
         std::expected<std::unique_ptr<DatabaseQueue>, DatabaseError> queue, const Clock& clock,
         Calendar calendar);
 
+    // Counted before each write of folder or project rows, so that a reader who read the
+    // count before reading the rows never misses a later write.
+    void layoutWritten() { m_layoutWrites.fetch_add(1, std::memory_order_acq_rel); }
+
     std::unique_ptr<DatabaseQueue> m_db;
+    std::atomic<quint64> m_layoutWrites{0};
     const Clock* m_clock;
     Calendar m_calendar;
 };

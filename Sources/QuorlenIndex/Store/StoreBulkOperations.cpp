@@ -427,6 +427,7 @@ std::expected<FileSave, DatabaseError> Store::prepare(FileRecord record,
 Store::Result<void> Store::save(const WriteBlock& block, const QDateTime& now)
 {
     const BulkSql& sql = BulkSql::shared();
+    if (!block.folders.empty() || !block.forgetFolders.isEmpty()) layoutWritten();
     return m_db->writeRederivable([&](Database& db) -> Void {
         for (const FolderRecord& folder : block.folders) {
             if (auto done = RecordTable::save(db, folder); !done) return done;

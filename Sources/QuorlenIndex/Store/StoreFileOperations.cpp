@@ -95,12 +95,14 @@ Store::Result<void> Store::removeRoot(const QString& rootID)
                                   QStringLiteral("ideaSeen"), QStringLiteral("projectName"),
                                   QStringLiteral("projectEarlierName"), QStringLiteral("blog")},
                   byRoot());
+    layoutWritten();
     return m_db->write([&](Database& db) { return executeEach(db, statements, {rootID}); });
 }
 
 Store::Result<void> Store::clearCache()
 {
     static const QStringList statements = deletions(cacheTables(), {});
+    layoutWritten();
     return m_db->write([&](Database& db) { return executeEach(db, statements, {}); });
 }
 
@@ -148,6 +150,7 @@ Store::Result<void> Store::saveRederivable(const RootStateRecord& record)
 
 Store::Result<void> Store::save(const FolderRecord& record)
 {
+    layoutWritten();
     return m_db->write([&](Database& db) { return RecordTable::save(db, record); });
 }
 
@@ -238,6 +241,7 @@ Store::Result<void> Store::forget(const QString& rootID, const QString& path)
     static const QStringList underPath = deletions(
         tables,
         QStringLiteral("\"rootID\" = ?1 AND \"path\" > ?2 || '/' AND \"path\" < ?2 || '0'"));
+    layoutWritten();
     return m_db->write([&](Database& db) -> Void {
         if (path.isEmpty()) return executeEach(db, wholeRoot, {rootID});
         if (auto done = executeEach(db, atPath, {rootID, path}); !done) return done;
@@ -260,6 +264,7 @@ Store::Result<void> Store::forgetUnseen(const QString& rootID, const QString& pa
     static const QStringList folderRows = deletions({QStringLiteral("folder")}, byFile());
     // Reading what is stored and deleting what was not seen is one transaction, so a row saved
     // in between can never be taken for unseen.
+    layoutWritten();
     return m_db->write([&](Database& db) -> Void {
         auto unseenFiles = unseenPaths(db, storedFiles, rootID, path, seenFiles);
         if (!unseenFiles) return std::unexpected(unseenFiles.error());
@@ -317,8 +322,10 @@ Store::Result<void> Store::replaceProjects(const std::vector<ProjectRecord>& rec
             // would.
             const bool repeated = written.contains(record.path);
             if (found == rows.constEnd() || repeated) {
+                layoutWritten();
                 if (auto done = db.execute(insert, *values); !done) return done;
             } else if (*found != *values) {
+                layoutWritten();
                 SqlValues arguments = *values;
                 const SqlValues key = RecordTable::keyOf<ProjectRecord>(*values);
                 arguments.insert(arguments.end(), key.begin(), key.end());
@@ -328,6 +335,7 @@ Store::Result<void> Store::replaceProjects(const std::vector<ProjectRecord>& rec
         }
         for (auto row = rows.constBegin(); row != rows.constEnd(); ++row) {
             if (written.contains(row.key())) continue;
+            layoutWritten();
             if (auto done = RecordTable::deleteKey<ProjectRecord>(
                     db, RecordTable::keyOf<ProjectRecord>(*row));
                 !done)

@@ -37,14 +37,19 @@ bool isP0(const TaskListItemFacts& facts)
     return facts.priority == Priority::p0 && facts.taskOrBug && !facts.taggedHeading && !facts.test;
 }
 
-// In PlainOrder::byFile's order, snapshot order on a tie.
-void sortP0s(TaskListFileIndex& index)
+// PlainOrder::byFile's order, snapshot order on a tie.
+auto p0Order(const TaskListFileIndex& index)
 {
-    std::sort(index.p0s.begin(), index.p0s.end(), [&](qsizetype a, qsizetype b) {
+    return [&index](qsizetype a, qsizetype b) {
         const qsizetype x = index.place(a);
         const qsizetype y = index.place(b);
         return x != y ? x < y : a < b;
-    });
+    };
+}
+
+void sortP0s(TaskListFileIndex& index)
+{
+    std::sort(index.p0s.begin(), index.p0s.end(), p0Order(index));
 }
 
 // Reads the facts of the items at `positions` into `into`, and lists the #p0 tasks among them;
@@ -291,10 +296,20 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     readFacts(made, index.p0s, items, carry.fresh());
     if (size_t(std::ranges::count(factPicks, -1)) != made.size()) return std::nullopt;
     index.facts = SharedRuns<TaskListItemFacts>::merged(&before.facts, std::move(made), factPicks);
-    // So do their #p0 tasks, where their items went.
+    // So do their #p0 tasks, where their items went. Files keep their order among themselves
+    // and so do items among the files that did not change: those tasks are still in order, and
+    // only the changed files' are sorted and merged in.
+    const auto fresh = std::ptrdiff_t(index.p0s.size());
     for (const qsizetype at : before.p0s)
         if (const std::int32_t to = carry.to(size_t(at)); to >= 0) index.p0s.push_back(to);
-    sortP0s(index);
+    const auto order = p0Order(index);
+    const auto middle = index.p0s.begin() + fresh;
+    if (std::is_sorted(middle, index.p0s.end(), order)) {
+        std::sort(index.p0s.begin(), middle, order);
+        std::inplace_merge(index.p0s.begin(), middle, index.p0s.end(), order);
+    } else {
+        sortP0s(index);
+    }
     return index;
 }
 

@@ -178,3 +178,66 @@ TEST(SnapshotRows, KeptRowsGiveTheirHeadingsApart)
     EXPECT_EQ(was.headings->front().title, QStringLiteral("One"));
     EXPECT_EQ(rows.headings(*rows.file(place))->front().title, QStringLiteral("Two"));
 }
+
+// The folder and project rows are read again only after the store wrote such rows, or when
+// rows changed that no one accounted for; until then every update hands out the same read.
+TEST(SnapshotRows, FolderAndProjectRowsAreReadAgainOnlyAfterTheyWereWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const FixedClock clock(QDateTime(QDate(2026, 3, 5), QTime(12, 0), QTimeZone::utc()));
+    auto store = Store::open(dir.filePath(QStringLiteral("index.sqlite")), clock, Calendar());
+    ASSERT_TRUE(store.has_value());
+    const auto folder = [](const QString& path, const QStringList& markers) {
+        FolderRecord record;
+        record.rootID = R;
+        record.path = path;
+        record.markers = markers;
+        return record;
+    };
+    ASSERT_TRUE((*store)->save(folder(QStringLiteral("a"), {})).has_value());
+
+    SnapshotRows rows;
+    ASSERT_TRUE(rows.update(**store).has_value());
+    ASSERT_EQ(rows.folders()->size(), 1u);
+    const std::vector<FolderRecord>* first = &*rows.folders();
+
+    // A file's row changes nothing of the folders.
+    ASSERT_TRUE((*store)->save(fileRow(QStringLiteral("a/n.md")), {}, clock.now()).has_value());
+    rows.touched(R, {QStringLiteral("a/n.md")}, 1);
+    ASSERT_TRUE(rows.update(**store).has_value());
+    EXPECT_EQ(&*rows.folders(), first);
+
+    // A folder's row, saved alone or in a block, and the projects replaced.
+    ASSERT_TRUE((*store)->save(folder(QStringLiteral("a"), {QStringLiteral(".git")})).has_value());
+    ASSERT_TRUE(rows.update(**store).has_value());
+    ASSERT_EQ(rows.folders()->size(), 1u);
+    EXPECT_EQ(rows.folders()->front().markers, QStringList{QStringLiteral(".git")});
+    Store::WriteBlock block;
+    block.rootID = R;
+    block.folders.push_back(folder(QStringLiteral("b"), {}));
+    ASSERT_TRUE((*store)->save(block, clock.now()).has_value());
+    ASSERT_TRUE(rows.update(**store).has_value());
+    EXPECT_EQ(rows.folders()->size(), 2u);
+    ProjectRecord project;
+    project.rootID = R;
+    project.path = QStringLiteral("a");
+    project.name = QStringLiteral("A");
+    ASSERT_TRUE((*store)->replaceProjects({project}, R).has_value());
+    ASSERT_TRUE(rows.update(**store).has_value());
+    ASSERT_EQ(rows.projectRows()->size(), 1u);
+    EXPECT_EQ(rows.projectRows()->front().name, QStringLiteral("A"));
+
+    // A row written past the store is not counted, but the changes no one accounted for make
+    // the next update read everything again.
+    ASSERT_TRUE((*store)
+                    ->db()
+                    .write([](Database& db) {
+                        return db.execute(
+                            QStringLiteral("DELETE FROM \"folder\" WHERE \"path\" = 'b'"));
+                    })
+                    .has_value());
+    ASSERT_TRUE(rows.update(**store).has_value());
+    ASSERT_EQ(rows.folders()->size(), 1u);
+    EXPECT_EQ(rows.folders()->front().path, QStringLiteral("a"));
+}
