@@ -68,8 +68,17 @@ std::expected<RootPath, QString> RootPath::fromJson(const JsonValue& json)
 
 std::strong_ordering RootPath::operator<=>(const RootPath& other) const
 {
-    if (auto order = compareCodePoints(root, other.root); order != 0) return order;
-    return compareCodePoints(path, other.path);
+    return order(root, path, other.root, other.path);
+}
+
+std::strong_ordering RootPath::order(const QString& root, const QString& path,
+                                     const QString& otherRoot, const QString& otherPath)
+{
+    if (!sameText(root, otherRoot)) {
+        if (auto order = compareCodePoints(root, otherRoot); order != 0) return order;
+    }
+    if (sameText(path, otherPath)) return std::strong_ordering::equal;
+    return compareCodePoints(path, otherPath);
 }
 
 }  // namespace quorlen

@@ -39,6 +39,9 @@ struct RootPath {
 
     bool operator==(const RootPath&) const = default;
     std::strong_ordering operator<=>(const RootPath& other) const;
+    // The same order of a root and path held apart, without a RootPath made of them.
+    static std::strong_ordering order(const QString& root, const QString& path,
+                                      const QString& otherRoot, const QString& otherPath);
 };
 
 inline size_t qHash(const RootPath& value, size_t seed = 0) noexcept

@@ -370,11 +370,11 @@ SnapshotItems IndexSnapshot::freshItems(const ItemCarry& carry) const
 {
     // The changed files' runs, shared: each file has a run of its own, in the order of the
     // carry's runs.
-    const std::vector<SnapshotItems::FileRun>& runs = m_items->fileRuns();
+    const std::vector<SnapshotItems::Run>& runs = m_items->itemRuns();
     Q_ASSERT(runs.size() == carry.runCount());
     std::vector<SnapshotItems::FileRun> fresh;
     for (size_t run = 0; run < carry.runCount(); ++run)
-        if (carry.changed(run)) fresh.push_back(runs[run]);
+        if (carry.changed(run)) fresh.push_back({SnapshotItems::fileOf(runs[run]), runs[run]});
     SnapshotItems items = SnapshotItems::fromRuns(std::move(fresh));
     Q_ASSERT(items.size() == carry.fresh().size());
     return items;

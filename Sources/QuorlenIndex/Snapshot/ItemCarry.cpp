@@ -19,7 +19,7 @@ size_t firstFrom(const std::vector<ItemCarry::Run>& list, size_t from, const Roo
 {
     const auto found = std::lower_bound(
         list.begin() + qsizetype(from), list.end(), file,
-        [](const ItemCarry::Run& run, const RootPath& key) { return compare(run.file, key) < 0; });
+        [](const ItemCarry::Run& run, const RootPath& key) { return (run <=> key) < 0; });
     return size_t(found - list.begin());
 }
 
@@ -37,7 +37,9 @@ std::optional<ItemCarry> ItemCarry::make(const std::vector<Run>& earlierRuns, si
             if (run.begin != end || run.end < run.begin) return false;
             end = run.end;
         }
-        return std::ranges::is_sorted(list, {}, &Run::file) && end <= count;
+        return std::ranges::is_sorted(list,
+                                      [](const Run& a, const Run& b) { return (a <=> b) < 0; }) &&
+               end <= count;
     };
     Q_ASSERT(fits(earlierRuns, earlierItems));
     Q_ASSERT(fits(runs, items));
@@ -61,8 +63,8 @@ std::optional<ItemCarry> ItemCarry::make(const std::vector<Run>& earlierRuns, si
         const size_t nowAt = firstFrom(runs, now, *file);
         const size_t wasAt = firstFrom(earlierRuns, was, *file);
         if (!carry.matchSpan(earlierRuns, runs, now, nowAt, was, wasAt)) return std::nullopt;
-        const bool has = nowAt < runs.size() && compare(runs[nowAt].file, *file) == 0;
-        const bool had = wasAt < earlierRuns.size() && compare(earlierRuns[wasAt].file, *file) == 0;
+        const bool has = nowAt < runs.size() && runs[nowAt].sameFile(*file);
+        const bool had = wasAt < earlierRuns.size() && earlierRuns[wasAt].sameFile(*file);
         if (has) carry.addFresh(runs[nowAt], nowAt, had ? std::int32_t(wasAt) : -1);
         if (had)
             carry.m_earlierOut.push_back({std::uint32_t(wasAt), has ? std::int32_t(nowAt) : -1});
@@ -86,14 +88,13 @@ bool ItemCarry::matchSpan(const std::vector<Run>& earlierRuns, const std::vector
         const Run& earlierLast = earlierRuns[wasEnd - 1];
         // The same first and last file and as many items between: the unchanged files' items
         // are the same, so these are the same files.
-        if (compare(first.file, earlierFirst.file) == 0 &&
-            compare(last.file, earlierLast.file) == 0 &&
+        if (first.sameFile(earlierFirst) && last.sameFile(earlierLast) &&
             last.end - first.begin == earlierLast.end - earlierFirst.begin) {
-            Q_ASSERT(std::equal(
-                runs.begin() + qsizetype(now), runs.begin() + qsizetype(nowEnd),
-                earlierRuns.begin() + qsizetype(was), [](const Run& a, const Run& b) {
-                    return compare(a.file, b.file) == 0 && a.end - a.begin == b.end - b.begin;
-                }));
+            Q_ASSERT(std::equal(runs.begin() + qsizetype(now), runs.begin() + qsizetype(nowEnd),
+                                earlierRuns.begin() + qsizetype(was),
+                                [](const Run& a, const Run& b) {
+                                    return a.sameFile(b) && a.end - a.begin == b.end - b.begin;
+                                }));
             addStretch({std::uint32_t(now), std::uint32_t(was), std::uint32_t(count), first.begin,
                         earlierFirst.begin, last.end - first.begin});
             return true;
@@ -108,8 +109,8 @@ bool ItemCarry::walkSpan(const std::vector<Run>& earlierRuns, const std::vector<
     for (size_t is = now; is < nowEnd; ++is) {
         const Run& run = runs[is];
         // Earlier files before this one have no items now.
-        while (was < wasEnd && compare(earlierRuns[was].file, run.file) < 0) addGone(was++);
-        if (was == wasEnd || compare(earlierRuns[was].file, run.file) != 0) {
+        while (was < wasEnd && (earlierRuns[was] <=> run) < 0) addGone(was++);
+        if (was == wasEnd || !earlierRuns[was].sameFile(run)) {
             addFresh(run, is, -1);  // a file with its first items
             continue;
         }

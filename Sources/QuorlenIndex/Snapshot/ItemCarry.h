@@ -24,11 +24,28 @@ namespace quorlen {
 // the others, however many items there are.
 class ItemCarry {
 public:
-    // The items of one file: [begin, end) in their list.
+    // The items of one file: [begin, end) in their list. The file is named by the first of
+    // them, which the list holds for as long as it is read: a list of many files keeps no copy
+    // of each file's name of its own.
     struct Run {
-        RootPath file;
+        const IndexedItem* first = nullptr;
         std::uint32_t begin = 0;
         std::uint32_t end = 0;
+
+        const QString& root() const { return first->root; }
+        const QString& path() const { return first->item.path; }
+        RootPath file() const { return RootPath{root(), path()}; }
+        // In RootPath's order.
+        std::strong_ordering operator<=>(const RootPath& file) const
+        {
+            return RootPath::order(root(), path(), file.root, file.path);
+        }
+        std::strong_ordering operator<=>(const Run& other) const
+        {
+            return RootPath::order(root(), path(), other.root(), other.path());
+        }
+        bool sameFile(const RootPath& file) const { return (*this <=> file) == 0; }
+        bool sameFile(const Run& other) const { return (*this <=> other) == 0; }
     };
 
     // Runs of unchanged files that follow each other alike in both lists: the `runs` runs from

@@ -17,9 +17,8 @@ SnapshotItems::SnapshotItems(Items items)
         while (end < items.size() && sameFile(items[end], items[begin])) ++end;
         const auto first = items.begin() + qsizetype(begin);
         const auto last = items.begin() + qsizetype(end);
-        m_runs.push_back({RootPath{items[begin].root, items[begin].item.path},
-                          std::make_shared<const Items>(std::make_move_iterator(first),
-                                                        std::make_move_iterator(last))});
+        m_runs.push_back(std::make_shared<const Items>(std::make_move_iterator(first),
+                                                       std::make_move_iterator(last)));
         begin = end;
     }
     index();
@@ -30,7 +29,11 @@ SnapshotItems SnapshotItems::fromRuns(std::vector<FileRun> runs)
     Q_ASSERT(std::ranges::all_of(
         runs, [](const FileRun& run) { return run.items && !run.items->empty(); }));
     SnapshotItems made;
-    made.m_runs = std::move(runs);
+    made.m_runs.reserve(runs.size());
+    for (FileRun& run : runs) {
+        Q_ASSERT(fileOf(run.items) == run.file);
+        made.m_runs.push_back(std::move(run.items));
+    }
     made.index();
     return made;
 }
@@ -60,7 +63,7 @@ std::optional<SnapshotItems> SnapshotItems::patched(const SnapshotItems& before,
         made.m_runs.insert(made.m_runs.end(), before.m_runs.begin() + qsizetype(next),
                            before.m_runs.begin() + qsizetype(end));
         for (size_t run = next; run < end; ++run)
-            madePlaces.push_back({places[run].file, places[run].begin - from + begin,
+            madePlaces.push_back({places[run].first, places[run].begin - from + begin,
                                   places[run].end - from + begin});
         made.m_at.insert(made.m_at.end(), before.m_at.begin() + qsizetype(from),
                          before.m_at.begin() + qsizetype(to));
@@ -73,14 +76,15 @@ std::optional<SnapshotItems> SnapshotItems::patched(const SnapshotItems& before,
         last = &run.file;
         const auto at = std::lower_bound(
             places.begin() + qsizetype(next), places.end(), run.file,
-            [](const ItemCarry::Run& place, const RootPath& file) { return place.file < file; });
+            [](const ItemCarry::Run& place, const RootPath& file) { return (place <=> file) < 0; });
         takeTo(size_t(at - places.begin()));
-        if (at != places.end() && at->file == run.file) next = size_t(at - places.begin()) + 1;
+        if (at != places.end() && at->sameFile(run.file)) next = size_t(at - places.begin()) + 1;
         if (!run.items || run.items->empty()) continue;
+        Q_ASSERT(fileOf(run.items) == run.file);
         const auto begin = std::uint32_t(made.m_at.size());
         for (const IndexedItem& item : *run.items) made.m_at.push_back(&item);
-        made.m_runs.push_back(run);
-        madePlaces.push_back({run.file, begin, std::uint32_t(made.m_at.size())});
+        made.m_runs.push_back(run.items);
+        madePlaces.push_back({&run.items->front(), begin, std::uint32_t(made.m_at.size())});
     }
     takeTo(places.size());
     made.m_places = std::move(madePlaces);
@@ -115,9 +119,9 @@ bool SnapshotItems::patch(const std::vector<FileRun>& changed)
     for (const FileRun& run : changed) {
         const auto at = std::lower_bound(
             places.begin() + qsizetype(next), places.end(), run.file,
-            [](const ItemCarry::Run& place, const RootPath& file) { return place.file < file; });
+            [](const ItemCarry::Run& place, const RootPath& file) { return (place <=> file) < 0; });
         const auto place = size_t(at - places.begin());
-        const bool had = at != places.end() && at->file == run.file;
+        const bool had = at != places.end() && at->sameFile(run.file);
         const bool has = run.items && !run.items->empty();
         next = place + (has ? 1 : 0);
         if (!had && !has) continue;
@@ -139,13 +143,15 @@ bool SnapshotItems::patch(const std::vector<FileRun>& changed)
             m_at.insert(from + qsizetype(common), items.begin() + qsizetype(common), items.end());
         else
             m_at.erase(from + qsizetype(common), from + qsizetype(end - begin));
-        const ItemCarry::Run sized{run.file, begin, begin + std::uint32_t(items.size())};
+        Q_ASSERT(!has || fileOf(run.items) == run.file);
+        const ItemCarry::Run sized{has ? &run.items->front() : nullptr, begin,
+                                   begin + std::uint32_t(items.size())};
         if (had && has) {
             places[place] = sized;
-            m_runs[place] = run;
+            m_runs[place] = run.items;
         } else if (has) {
             places.insert(at, sized);
-            m_runs.insert(m_runs.begin() + qsizetype(place), run);
+            m_runs.insert(m_runs.begin() + qsizetype(place), run.items);
         } else {
             places.erase(at);
             m_runs.erase(m_runs.begin() + qsizetype(place));
@@ -165,21 +171,22 @@ bool SnapshotItems::patch(const std::vector<FileRun>& changed)
 void SnapshotItems::index()
 {
     size_t count = 0;
-    for (const FileRun& run : m_runs) count += run.items->size();
+    for (const Run& run : m_runs) count += run->size();
     m_at.reserve(count);
     std::vector<ItemCarry::Run> places;
     places.reserve(m_runs.size());
     bool ordered = true;
-    for (const FileRun& run : m_runs) {
+    for (const Run& run : m_runs) {
         const auto begin = std::uint32_t(m_at.size());
-        for (const IndexedItem& item : *run.items) m_at.push_back(&item);
+        for (const IndexedItem& item : *run) m_at.push_back(&item);
         if (!ordered) continue;
+        const ItemCarry::Run place{&run->front(), begin, std::uint32_t(m_at.size())};
         // Strictly in file order, so each file has one run.
-        if (!places.empty() && !(places.back().file < run.file)) {
+        if (!places.empty() && !((places.back() <=> place) < 0)) {
             ordered = false;
             continue;
         }
-        places.push_back({run.file, begin, std::uint32_t(m_at.size())});
+        places.push_back(place);
     }
     if (ordered) m_places = std::move(places);
 }
@@ -190,9 +197,9 @@ qsizetype SnapshotItems::positionOf(const IndexedItem* item) const
         std::vector<Span>& spans = m_addresses->spans;
         spans.reserve(m_runs.size());
         std::size_t position = 0;
-        for (const FileRun& run : m_runs) {
-            spans.push_back({run.items->data(), run.items->size(), position});
-            position += run.items->size();
+        for (const Run& run : m_runs) {
+            spans.push_back({run->data(), run->size(), position});
+            position += run->size();
         }
         std::ranges::sort(spans, std::less<>(), &Span::begin);
     });

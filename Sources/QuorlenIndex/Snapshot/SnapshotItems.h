@@ -24,8 +24,9 @@ class SnapshotItems {
 public:
     using Items = std::vector<IndexedItem>;
     using Run = std::shared_ptr<const Items>;
-    // One run and the file it is of; a run that is not a whole file's items (a list not made
-    // by file) has the file of its items.
+    // One run and the file it is of, as lists are made and patched: a file whose items are all
+    // gone is named with no run. A run that is not a whole file's items (a list not made by
+    // file) has the file of its items.
     struct FileRun {
         RootPath file;
         Run items;
@@ -75,7 +76,13 @@ public:
     Iterator begin() const { return Iterator(m_at.data()); }
     Iterator end() const { return Iterator(m_at.data() + m_at.size()); }
 
-    const std::vector<FileRun>& fileRuns() const { return m_runs; }
+    // The runs, none empty; each run's file is that of its items.
+    const std::vector<Run>& itemRuns() const { return m_runs; }
+    // The file of one of `itemRuns()`.
+    static RootPath fileOf(const Run& run)
+    {
+        return RootPath{run->front().root, run->front().item.path};
+    }
     // Where each file's items lie when each file has one run and the files come in (root, path)
     // order; none otherwise.
     const std::optional<std::vector<ItemCarry::Run>>& places() const { return m_places; }
@@ -91,7 +98,7 @@ public:
 private:
     void index();
 
-    std::vector<FileRun> m_runs;
+    std::vector<Run> m_runs;
     std::vector<const IndexedItem*> m_at;
     std::optional<std::vector<ItemCarry::Run>> m_places;
     // The runs by address, for `positionOf`: made on first use, whichever thread asks first,

@@ -160,8 +160,8 @@ TaskListFileIndex TaskListFileIndex::makeAll(const IndexSnapshot& snapshot)
 
     // The file of each run.
     std::vector<RootPath> unordered;
-    const auto fileOfRun = [&](qsizetype run) -> const RootPath& {
-        return places ? (*places)[size_t(run)].file : unordered[size_t(run)];
+    const auto fileOfRun = [&](qsizetype run) -> RootPath {
+        return places ? (*places)[size_t(run)].file() : unordered[size_t(run)];
     };
     if (places) {
         index.takeRuns(items, *places);
@@ -239,7 +239,7 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     }
     std::vector<std::pair<Key, qsizetype>> added;
     for (size_t run = 0; run < index.runs.size(); ++run)
-        if (carry.earlierRun(run) < 0) added.emplace_back(Key::of((*runs)[run].file), run);
+        if (carry.earlierRun(run) < 0) added.emplace_back(Key::of((*runs)[run].file()), run);
     std::stable_sort(added.begin(), added.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
@@ -252,27 +252,28 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     index.runOf.reserve(count);
     std::optional<Key> lastKey;  // the last listed file's key, when it was worked out
     qsizetype lastGroup = -1;    // the last listed file's earlier group (-1: new or none)
-    const RootPath* lastFile = nullptr;
+    const ItemCarry::Run* lastFile = nullptr;
     const auto list = [&](qsizetype run, bool joins, qsizetype earlier) {
         index.groups.push_back(index.groups.empty() ? 0 : index.groups.back() + (joins ? 0 : 1));
         index.runOf.push_back(run);
         picks.push_back(earlier);
-        if (earlier < 0) newFiles.push_back((*runs)[size_t(run)].file);
-        lastFile = &(*runs)[size_t(run)].file;
+        if (earlier < 0) newFiles.push_back((*runs)[size_t(run)].file());
+        lastFile = &(*runs)[size_t(run)];
     };
     size_t next = 0;
     for (const auto& [key, run] : added) {
         // The first kept file greater than the new one.
-        const auto stop = std::upper_bound(kept.begin() + qsizetype(next), kept.end(), key,
-                                           [&](const Key& k, const Listed& listed) {
-                                               return k < Key::of((*runs)[size_t(listed.run)].file);
-                                           });
+        const auto stop =
+            std::upper_bound(kept.begin() + qsizetype(next), kept.end(), key,
+                             [&](const Key& k, const Listed& listed) {
+                                 return k < Key::of((*runs)[size_t(listed.run)].file());
+                             });
         for (; kept.begin() + qsizetype(next) != stop; ++next) {
             list(kept[next].run, lastGroup >= 0 && kept[next].group == lastGroup, kept[next].at);
             lastGroup = kept[next].group;
             lastKey.reset();
         }
-        if (!lastKey && lastFile) lastKey = Key::of(*lastFile);
+        if (!lastKey && lastFile) lastKey = Key::of(lastFile->file());
         list(run, lastKey && *lastKey == key, -1);
         lastKey = key;
         lastGroup = -1;

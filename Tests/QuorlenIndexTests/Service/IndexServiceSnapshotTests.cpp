@@ -1148,18 +1148,18 @@ TEST(ServiceSnapshot, AFollowingSnapshotSharesTheUnchangedFilesItems)
     IndexService& service = f.make(false);
     const QString id = f.addRoot(root);
     const Snapshot first = take(service, f.clock.now());
-    ASSERT_EQ(first->items().fileRuns().size(), 3u);
+    ASSERT_EQ(first->items().itemRuns().size(), 3u);
 
     f.write(root + u"/b.md"_s, "- [ ] changed #todo\n");
     f.clock.advance(60);
     deliver(f, id, root, {u"b.md"_s});
     const Snapshot kept = take(service, f.clock.now());
-    const std::vector<SnapshotItems::FileRun>& before = first->items().fileRuns();
-    const std::vector<SnapshotItems::FileRun>& now = kept->items().fileRuns();
+    const std::vector<SnapshotItems::Run>& before = first->items().itemRuns();
+    const std::vector<SnapshotItems::Run>& now = kept->items().itemRuns();
     ASSERT_EQ(now.size(), 3u);
-    EXPECT_EQ(now[0].items, before[0].items);
-    EXPECT_NE(now[1].items, before[1].items);
-    EXPECT_EQ(now[2].items, before[2].items);
+    EXPECT_EQ(now[0], before[0]);
+    EXPECT_NE(now[1], before[1]);
+    EXPECT_EQ(now[2], before[2]);
     EXPECT_EQ(kept->items().size(), 5u);
     auto fresh = ServiceFixture::result(service.snapshot(f.clock.now(), true));
     ASSERT_TRUE(fresh.has_value());
@@ -1200,12 +1200,13 @@ TEST(ServiceSnapshot, OneFileEditsPatchTheItemTablesInPlace)
         deliver(f, id, root, {QString::fromUtf8(edit.path)});
         const Snapshot kept = take(service, f.clock.now());
         ASSERT_EQ(qsizetype(kept->items().size()), edit.items);
-        for (const SnapshotItems::FileRun& run : kept->items().fileRuns()) {
-            if (run.file.path == QString::fromUtf8(edit.path)) continue;
-            const auto was = std::ranges::find(earlier->items().fileRuns(), run.file,
-                                               &SnapshotItems::FileRun::file);
-            ASSERT_NE(was, earlier->items().fileRuns().end());
-            EXPECT_EQ(run.items, was->items);
+        for (const SnapshotItems::Run& run : kept->items().itemRuns()) {
+            const RootPath file = SnapshotItems::fileOf(run);
+            if (file.path == QString::fromUtf8(edit.path)) continue;
+            const auto was =
+                std::ranges::find(earlier->items().itemRuns(), file, &SnapshotItems::fileOf);
+            ASSERT_NE(was, earlier->items().itemRuns().end());
+            EXPECT_EQ(run, *was);
         }
         auto fresh = ServiceFixture::result(service.snapshot(f.clock.now(), true));
         ASSERT_TRUE(fresh.has_value());
@@ -1237,8 +1238,8 @@ TEST(ServiceSnapshot, TheItemsOfAFileShareTheirTexts)
     for (const char* when : {"first read", "after a change"}) {
         SCOPED_TRACE(when);
         const Snapshot snapshot = take(service, f.clock.now());
-        ASSERT_EQ(snapshot->items().fileRuns().size(), 1u);
-        const SnapshotItems::Items& run = *snapshot->items().fileRuns().front().items;
+        ASSERT_EQ(snapshot->items().itemRuns().size(), 1u);
+        const SnapshotItems::Items& run = *snapshot->items().itemRuns().front();
         ASSERT_GE(run.size(), 3u);
         const IndexedItem& first = run.front();
         ASSERT_TRUE(first.item.section);

@@ -15,13 +15,18 @@ namespace {
 // Files by name with their number of items, in file order.
 using Files = std::map<QString, std::uint32_t>;
 
-std::vector<ItemCarry::Run> runsOf(const Files& files, size_t& items)
+// An item of each file named, which names the file's run.
+using Names = std::map<QString, IndexedItem>;
+
+std::vector<ItemCarry::Run> runsOf(const Files& files, size_t& items, Names& names)
 {
     std::vector<ItemCarry::Run> runs;
     items = 0;
     for (const auto& [name, count] : files) {
-        runs.push_back(
-            {RootPath{u"R"_s, name}, std::uint32_t(items), std::uint32_t(items + count)});
+        IndexedItem& first = names[name];
+        first.root = u"R"_s;
+        first.item.path = name;
+        runs.push_back({&first, std::uint32_t(items), std::uint32_t(items + count)});
         items += count;
     }
     return runs;
@@ -42,12 +47,12 @@ struct Expected {
           changed(now.size(), true)
     {
         for (size_t is = 0; is < now.size(); ++is) {
-            const auto was = std::ranges::find(earlier, now[is].file, &ItemCarry::Run::file);
+            const auto was = std::ranges::find(earlier, now[is].file(), &ItemCarry::Run::file);
             if (was != earlier.end()) {
                 earlierRun[is] = std::int32_t(was - earlier.begin());
                 laterRun[size_t(was - earlier.begin())] = std::int32_t(is);
             }
-            if (was == earlier.end() || changedFiles.contains(now[is].file)) {
+            if (was == earlier.end() || changedFiles.contains(now[is].file())) {
                 for (std::uint32_t at = now[is].begin; at < now[is].end; ++at) fresh.push_back(at);
                 continue;
             }
@@ -90,8 +95,9 @@ TEST(ItemCarry, AnswersAsEachFileLookedUpAlone)
         }
         size_t earlierItems = 0;
         size_t items = 0;
-        const std::vector<ItemCarry::Run> before = runsOf(earlier, earlierItems);
-        const std::vector<ItemCarry::Run> after = runsOf(now, items);
+        Names names;
+        const std::vector<ItemCarry::Run> before = runsOf(earlier, earlierItems, names);
+        const std::vector<ItemCarry::Run> after = runsOf(now, items, names);
         const std::optional<ItemCarry> carry =
             ItemCarry::make(before, earlierItems, after, items, changedFiles);
         ASSERT_TRUE(carry.has_value());
@@ -129,8 +135,10 @@ TEST(ItemCarry, AnUnchangedFileWithOtherItemsCarriesNothing)
 {
     size_t earlierItems = 0;
     size_t items = 0;
-    const auto before = runsOf({{u"a.md"_s, 2}, {u"b.md"_s, 1}, {u"c.md"_s, 3}}, earlierItems);
-    const auto after = runsOf({{u"a.md"_s, 2}, {u"b.md"_s, 2}, {u"c.md"_s, 3}}, items);
+    Names names;
+    const auto before =
+        runsOf({{u"a.md"_s, 2}, {u"b.md"_s, 1}, {u"c.md"_s, 3}}, earlierItems, names);
+    const auto after = runsOf({{u"a.md"_s, 2}, {u"b.md"_s, 2}, {u"c.md"_s, 3}}, items, names);
     EXPECT_FALSE(ItemCarry::make(before, earlierItems, after, items, {}).has_value());
     EXPECT_TRUE(ItemCarry::make(before, earlierItems, after, items, {RootPath{u"R"_s, u"b.md"_s}})
                     .has_value());

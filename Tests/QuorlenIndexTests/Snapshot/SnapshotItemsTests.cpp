@@ -44,7 +44,7 @@ TEST(SnapshotItems, ListsSplitIntoRunsByFile)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const SnapshotItems items(c.items);
-        EXPECT_EQ(qsizetype(items.fileRuns().size()), c.runs);
+        EXPECT_EQ(qsizetype(items.itemRuns().size()), c.runs);
         EXPECT_EQ(items.places().has_value(), c.placed);
         EXPECT_EQ(items, c.items);
         EXPECT_EQ(items.toVector(), c.items);
@@ -63,7 +63,7 @@ TEST(SnapshotItems, ListsSplitIntoRunsByFile)
     ASSERT_TRUE(ordered.places());
     const std::vector<ItemCarry::Run>& places = *ordered.places();
     ASSERT_EQ(places.size(), 2u);
-    EXPECT_EQ(places[1].file, (RootPath{"R", "b.md"}));
+    EXPECT_EQ(places[1].file(), (RootPath{"R", "b.md"}));
     EXPECT_EQ(places[1].begin, 2u);
     EXPECT_EQ(places[1].end, 3u);
 }
@@ -88,9 +88,10 @@ TEST(SnapshotItems, RunsAreSharedNotCopied)
     // A list with one run put in anew keeps sharing the other.
     const auto c =
         std::make_shared<const SnapshotItems::Items>(SnapshotItems::Items{item("R", "b.md", "4")});
-    const SnapshotItems next = SnapshotItems::fromRuns({both.fileRuns()[0], {{"R", "b.md"}, c}});
+    const SnapshotItems next =
+        SnapshotItems::fromRuns({{{"R", "a.md"}, both.itemRuns()[0]}, {{"R", "b.md"}, c}});
     EXPECT_EQ(texts(next), (QStringList{"1", "2", "4"}));
-    EXPECT_EQ(next.fileRuns()[0].items, a);
+    EXPECT_EQ(next.itemRuns()[0], a);
     EXPECT_EQ(texts(both), (QStringList{"1", "2", "3"}));
 }
 
@@ -152,12 +153,12 @@ TEST(SnapshotItems, PatchedListsEqualFreshOnesAndShareTheOtherRuns)
         for (size_t at = 0; at < fresh.places()->size(); ++at) {
             const ItemCarry::Run& made = (*patched->places())[at];
             const ItemCarry::Run& want = (*fresh.places())[at];
-            EXPECT_EQ(made.file, want.file);
+            EXPECT_EQ(made.file(), want.file());
             EXPECT_EQ(made.begin, want.begin);
             EXPECT_EQ(made.end, want.end);
-            EXPECT_EQ(patched->fileRuns()[at].file, want.file);
             // Every run is the one given: the earlier one for a file left alone.
-            EXPECT_EQ(patched->fileRuns()[at].items, after.at(want.file.path));
+            EXPECT_EQ(patched->itemRuns()[at], after.at(want.path()));
+            EXPECT_EQ(made.first, &patched->itemRuns()[at]->front());
         }
         for (size_t at = 0; at < patched->size(); ++at)
             EXPECT_EQ(patched->positionOf(&(*patched)[at]), qsizetype(at));
@@ -175,10 +176,11 @@ TEST(SnapshotItems, PatchedListsEqualFreshOnesAndShareTheOtherRuns)
         for (size_t at = 0; at < fresh.places()->size(); ++at) {
             const ItemCarry::Run& made = (*inPlace.places())[at];
             const ItemCarry::Run& want = (*fresh.places())[at];
-            EXPECT_EQ(made.file, want.file);
+            EXPECT_EQ(made.file(), want.file());
             EXPECT_EQ(made.begin, want.begin);
             EXPECT_EQ(made.end, want.end);
-            EXPECT_EQ(inPlace.fileRuns()[at].items, after.at(want.file.path));
+            EXPECT_EQ(inPlace.itemRuns()[at], after.at(want.path()));
+            EXPECT_EQ(made.first, &inPlace.itemRuns()[at]->front());
         }
         for (size_t at = 0; at < inPlace.size(); ++at)
             EXPECT_EQ(inPlace.positionOf(&inPlace[at]), qsizetype(at));
