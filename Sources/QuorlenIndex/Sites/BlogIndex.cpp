@@ -54,17 +54,34 @@ const QSet<QString>& leftOut()
     return names;
 }
 
-std::optional<QString> folder(QStringView path)
+namespace {
+
+// Whether the file at `path` may be a post: a Markdown file that is no readme or index, nor
+// one of the files kept out of writing.
+bool mayBePost(QStringView path)
 {
     const QStringView name = PathOrder::lastComponent(path);
-    if (!isMarkdown(name)) return std::nullopt;
-    if (Writing::isLeftOut(path)) return std::nullopt;
+    if (!isMarkdown(name)) return false;
+    if (Writing::isLeftOut(path)) return false;
     for (QStringView never : {u"readme.md", u"index.md", u"_index.md", u"readme.markdown"})
-        if (name.compare(never, Qt::CaseInsensitive) == 0) return std::nullopt;
-    const QStringView parent = PathOrder::parent(path);
+        if (name.compare(never, Qt::CaseInsensitive) == 0) return false;
+    return true;
+}
+
+// The folder that the posts in `parent` count toward: a year folder's own folder.
+QStringView blogOf(QStringView parent)
+{
     if (isYearFolder(PathOrder::lastComponent(parent)) && !parent.isEmpty())
-        return PathOrder::parent(parent).toString();
-    return parent.toString();
+        return PathOrder::parent(parent);
+    return parent;
+}
+
+}  // namespace
+
+std::optional<QString> folder(QStringView path)
+{
+    if (!mayBePost(path)) return std::nullopt;
+    return blogOf(PathOrder::parent(path)).toString();
 }
 
 bool isLeftOut(QStringView path)
@@ -100,10 +117,11 @@ std::vector<BlogSuggestion> candidates(const FileIndex& files, const QString& ro
         qint64 dated = 0;
     };
     std::map<QString, Counts> counts;
-    // Many files share a folder: the last folder's verdicts are reused.
-    QString lastFolder;
-    bool lastSkipped = true;
+    // The records come in path order, so the files of one folder follow each other: which
+    // blog folder they count toward, and whether it is left out, is worked out once for them.
+    QStringView lastParent;
     bool haveLast = false;
+    Counts* lastCounts = nullptr;  // null when the folder is left out
     auto nextSkip = skipped.begin();
     for (size_t i = 0; i < all.size(); ++i) {
         while (nextSkip != skipped.end() && nextSkip->second <= i) ++nextSkip;
@@ -112,19 +130,19 @@ std::vector<BlogSuggestion> candidates(const FileIndex& files, const QString& ro
             continue;
         }
         const FileRecord* record = all[i];
-        const std::optional<QString> blog = folder(record->path);
-        if (!blog) continue;
-        if (!haveLast || *blog != lastFolder) {
+        if (!mayBePost(record->path)) continue;
+        const QStringView parent = PathOrder::parent(record->path);
+        if (!haveLast || parent != lastParent) {
             haveLast = true;
-            lastFolder = *blog;
-            lastSkipped = isLeftOut(*blog);
+            lastParent = parent;
+            const QString blog = blogOf(parent).toString();
+            lastCounts = isLeftOut(blog) ? nullptr : &counts[blog];
         }
-        if (lastSkipped) continue;
-        const bool dated = (record->post && record->post->date) ||
-                           MarkdownBlog::namedDay(record->path).has_value();
-        Counts& entry = counts[*blog];
-        ++entry.files;
-        if (dated) ++entry.dated;
+        if (!lastCounts) continue;
+        ++lastCounts->files;
+        // A day in the name is read before the post's facts are unpacked.
+        if (MarkdownBlog::namedDay(record->path) || (record->post && record->post->date))
+            ++lastCounts->dated;
     }
 
     std::vector<BlogSuggestion> result;
