@@ -65,7 +65,7 @@ struct Range {
 
 bool byPlace(const FileRecord& a, const FileRecord& b)
 {
-    return RootPath{a.rootID, a.path} < RootPath{b.rootID, b.path};
+    return RootPath::order(a.rootID, a.path, b.rootID, b.path) < 0;
 }
 
 RootPath placeOf(const FileRecord& file)
@@ -376,6 +376,7 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
         size_t begin;
         size_t end;
         std::vector<IndexedItem> made;
+        SnapshotItems::Run run;  // what was made, as the run it is kept in; none for nothing
     };
     // The rows of one file share its folder and path texts: a file begins where they change.
     const auto same = [](const QString& a, const QString& b) {
@@ -402,7 +403,7 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
         RootPath file{row.rootID, row.path};
         std::optional<RootPath> project = projectOf.of(file);
         OpenSeenMarks::File marks = openMarks.of(file, &marksFrom);
-        groups.push_back({std::move(file), std::move(project), marks, i, i + 1, {}});
+        groups.push_back({std::move(file), std::move(project), marks, i, i + 1, {}, {}});
     }
     std::vector<std::optional<ServiceError>> failures(groups.size());
     {
@@ -420,6 +421,10 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
                 // Each file's payloads go once made into items, so the rows and the items
                 // they become are not all held at once.
                 for (Store::ItemPayload& row : ofFile) row.payload = nullptr;
+                // Kept as a run here too, where every core makes them.
+                if (!group.made.empty())
+                    group.run =
+                        std::make_shared<const std::vector<IndexedItem>>(std::move(group.made));
             });
         });
         if (filesAside.joinable())
@@ -441,19 +446,19 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     for (const std::optional<ServiceError>& failure : failures)
         if (failure) return std::unexpected(*failure);
     for (Group& group : groups) {
-        if (group.made.empty()) continue;
-        m_itemCount += group.made.size();
+        if (!group.run) continue;
+        m_itemCount += group.run->size();
         // The files come in place order: each goes at the end.
-        m_items.insert_or_assign(
-            m_items.end(), std::move(group.file),
-            std::make_shared<const std::vector<IndexedItem>>(std::move(group.made)));
+        m_items.insert_or_assign(m_items.end(), std::move(group.file), std::move(group.run));
     }
     // Both come in place order: the files with items are found walking beside the rows.
     auto run = m_items.begin();
     for (FileRecord& file : m_files) {
-        const RootPath place = placeOf(file);
-        while (run != m_items.end() && run->first < place) ++run;
-        if (run != m_items.end() && run->first == place) file.path = run->first.path;
+        std::strong_ordering order = std::strong_ordering::less;
+        while (run != m_items.end() && (order = RootPath::order(run->first.root, run->first.path,
+                                                                file.rootID, file.path)) < 0)
+            ++run;
+        if (run != m_items.end() && order == 0) file.path = run->first.path;
     }
     return {};
 }

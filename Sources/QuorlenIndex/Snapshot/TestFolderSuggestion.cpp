@@ -34,9 +34,11 @@ std::optional<QString> TestFolderSuggestion::folderOf(const RootPath& project,
     // The folders only: the last piece is the file's name.
     const qsizetype slash = rest.lastIndexOf(u'/');
     if (slash < 0) return std::nullopt;
+    // The names are few: each folder is compared with them rather than made into a text of
+    // its own to look up, as every open item of every project is looked at.
     for (QStringView piece : QStringTokenizer(rest.first(slash), u'/', Qt::SkipEmptyParts)) {
-        const auto found = names().constFind(piece.toString());
-        if (found != names().constEnd()) return *found;
+        for (const QString& name : names())
+            if (piece == name) return name;
     }
     return std::nullopt;
 }
