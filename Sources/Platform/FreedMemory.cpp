@@ -13,6 +13,11 @@ namespace quorlen {
 void FreedMemory::giveBack()
 {
     LargeBlocks::release();
+    giveBackHeap();
+}
+
+void FreedMemory::giveBackHeap()
+{
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif

@@ -11,6 +11,10 @@ namespace quorlen {
 namespace FreedMemory {
 
 void giveBack();
+// The same for the allocator's pools alone: the large blocks kept warm stay, for the tables of
+// the changes that come next, which take blocks of the same sizes again at once. (Given back
+// too, their pages would each fault in afresh on the next changes.)
+void giveBackHeap();
 
 // Keeps the allocator to four pools, shared by every thread: the main thread, the service's
 // thread and two builds at once each find one free most of the time. By default the C library

@@ -60,15 +60,19 @@ IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapsho
     // made of them. A snapshot that follows one built in full lets go of that one (once tidied)
     // and of the caches made for all of its items, which were made on the pool's threads and
     // freed into their allocator's pools, where a change's far smaller work leaves most of them
-    // unused: both are given back once, rather than kept for good.
+    // unused: both are given back once, rather than kept for good. The large blocks kept warm
+    // stay then: the next changes' tables take them again.
     const bool readAll = !m_snapshotRows->changes().has_value();
     const bool followed = m_snapshotBasis->reuse.followed > followedBefore;
     const bool giveBack = readAll || (followed && m_snapshotBasis->keptInFull);
     m_snapshotBasis->keptInFull = !followed;
     // What is left to do once the snapshot is handed out.
-    post([basis = m_snapshotBasis, generation = (*made)->generation(), giveBack] {
+    post([basis = m_snapshotBasis, generation = (*made)->generation(), giveBack, readAll] {
         basis->tidy(generation);
-        if (giveBack) FreedMemory::giveBack();
+        if (readAll)
+            FreedMemory::giveBack();
+        else if (giveBack)
+            FreedMemory::giveBackHeap();
     });
     return made;
 }
