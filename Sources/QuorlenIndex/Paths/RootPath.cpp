@@ -74,10 +74,14 @@ std::strong_ordering RootPath::operator<=>(const RootPath& other) const
 std::strong_ordering RootPath::order(const QString& root, const QString& path,
                                      const QString& otherRoot, const QString& otherPath)
 {
-    if (!sameText(root, otherRoot)) {
+    // Copies of one text are equal without a look at their units.
+    const auto shared = [](const QString& a, const QString& b) {
+        return a.size() == b.size() && a.constData() == b.constData();
+    };
+    if (!shared(root, otherRoot)) {
         if (auto order = compareCodePoints(root, otherRoot); order != 0) return order;
     }
-    if (sameText(path, otherPath)) return std::strong_ordering::equal;
+    if (shared(path, otherPath)) return std::strong_ordering::equal;
     return compareCodePoints(path, otherPath);
 }
 
