@@ -2,6 +2,7 @@
 #include "Assembly/SnapshotAssembly.h"
 #include "Projects/HealthCheck.h"
 #include "Scan/GitReader.h"
+#include "Snapshot/ParallelChunks.h"
 #include "Snapshot/TestFolderSuggestion.h"
 
 #include <algorithm>
@@ -87,8 +88,22 @@ std::expected<void, ServiceError> SnapshotAssembly::buildTagLinks()
         ++m_reused.tagLinks;
         return {};
     }
-    for (const IndexedItem& item : m_items)
-        for (const QString& tag : item.item.categoryTags()) ++m_tagCounts[tag];
+    // Every item's tags are read: counted a stretch of items per core, then added up.
+    const size_t parts = size_t(std::max(1, QThread::idealThreadCount()));
+    std::vector<QHash<QString, qint64>> counted(parts);
+    inParallelChunks(
+        parts,
+        [&](size_t part) {
+            QHash<QString, qint64>& into = counted[part];
+            for (size_t at = m_items.size() * part / parts,
+                        end = m_items.size() * (part + 1) / parts;
+                 at < end; ++at)
+                for (const QString& tag : m_items[at].item.categoryTags()) ++into[tag];
+        },
+        m_items.size() < 4096 ? parts + 1 : 2);
+    for (const QHash<QString, qint64>& part : counted)
+        for (auto tag = part.constBegin(); tag != part.constEnd(); ++tag)
+            m_tagCounts[tag.key()] += tag.value();
     for (auto tag = m_tagCounts.constBegin(); tag != m_tagCounts.constEnd(); ++tag)
         m_tagLinks.insert(tag.key(), link(tag.key()));
     return {};
