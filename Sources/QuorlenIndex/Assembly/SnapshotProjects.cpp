@@ -88,8 +88,10 @@ std::expected<void, ServiceError> SnapshotAssembly::buildTagLinks()
         ++m_reused.tagLinks;
         return {};
     }
-    // Every item's tags are read: counted a stretch of items per core, then added up.
-    const size_t parts = size_t(std::max(1, QThread::idealThreadCount()));
+    // Every item's tags are read: with many items, counted a stretch of items per core, then
+    // added up.
+    const size_t parts =
+        m_items.size() < 4096 ? 1 : size_t(std::max(1, QThread::idealThreadCount()));
     std::vector<QHash<QString, qint64>> counted(parts);
     inParallelChunks(
         parts,
@@ -100,7 +102,7 @@ std::expected<void, ServiceError> SnapshotAssembly::buildTagLinks()
                  at < end; ++at)
                 for (const QString& tag : m_items[at].item.categoryTags()) ++into[tag];
         },
-        m_items.size() < 4096 ? parts + 1 : 2);
+        2);
     for (const QHash<QString, qint64>& part : counted)
         for (auto tag = part.constBegin(); tag != part.constEnd(); ++tag)
             m_tagCounts[tag.key()] += tag.value();

@@ -6,14 +6,6 @@ namespace quorlen {
 
 namespace {
 
-// The order of RootPath, which the index lists files in.
-int compare(const RootPath& a, const RootPath& b)
-{
-    if (a.isSame(b)) return 0;
-    const std::strong_ordering order = a <=> b;
-    return order < 0 ? -1 : (order > 0 ? 1 : 0);
-}
-
 // The first run at or after `from` whose file does not sort before `file`.
 size_t firstFrom(const std::vector<ItemCarry::Run>& list, size_t from, const RootPath& file)
 {
@@ -55,8 +47,7 @@ std::optional<ItemCarry> ItemCarry::make(const std::vector<Run>& earlierRuns, si
     std::vector<const RootPath*> changed;
     changed.reserve(size_t(changedFiles.size()));
     for (const RootPath& file : changedFiles) changed.push_back(&file);
-    std::ranges::sort(changed,
-                      [](const RootPath* a, const RootPath* b) { return compare(*a, *b) < 0; });
+    std::ranges::sort(changed, [](const RootPath* a, const RootPath* b) { return *a < *b; });
     size_t now = 0;
     size_t was = 0;
     for (const RootPath* file : changed) {
