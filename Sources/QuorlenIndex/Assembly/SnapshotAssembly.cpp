@@ -61,6 +61,12 @@ SnapshotAssembly::Result SnapshotAssembly::assemble(const QDateTime& now)
     if (auto inputs = readInputs(); !inputs) return std::unexpected(inputs.error());
     if (auto projects = buildProjects(); !projects) return std::unexpected(projects.error());
     if (auto items = buildItems(); !items) return std::unexpected(items.error());
+    // Built in full, the file facts are a pass over every file row that nothing below reads
+    // or changes: they are gathered on a thread of their own from here on, and the mentions
+    // beside them once the snapshot holds its items.
+    std::optional<FileFacts> facts;
+    std::jthread gathering;
+    if (!m_changes) gathering = std::jthread([this, &facts] { facts = gatherFileFacts(); });
     buildRoots();
     buildPlans();
     if (auto links = buildTagLinks(); !links) return std::unexpected(links.error());
@@ -88,19 +94,19 @@ SnapshotAssembly::Result SnapshotAssembly::assemble(const QDateTime& now)
     }
     if (m_in.basis) snapshot->setGeneration(++m_in.basis->generation);
 
-    // Built in full, the file facts are a pass over every file row and item that nothing
-    // below reads: they are made on a thread of their own meanwhile.
-    std::optional<FileFacts> facts;
-    std::jthread gathering;
+    std::vector<Mention> mentions;
+    std::jthread mentioning;
     if (m_changes)
         patchFileFacts(*snapshot);
     else
-        gathering = std::jthread(
-            [this, &facts, &items = snapshot->items()] { facts = gatherFileFacts(items); });
+        mentioning = std::jthread(
+            [&mentions, &items = snapshot->items()] { mentions = Mention::gather(items); });
     fillHidden(*snapshot);
     fillSites(*snapshot);
     if (gathering.joinable()) {
         gathering.join();
+        mentioning.join();
+        facts->mentions = std::move(mentions);
         setFileFacts(*snapshot, std::move(*facts));
     }
 
@@ -380,7 +386,7 @@ bool mentionsAnyone(const std::vector<IndexedItem>& items)
 
 }  // namespace
 
-SnapshotAssembly::FileFacts SnapshotAssembly::gatherFileFacts(const SnapshotItems& items) const
+SnapshotAssembly::FileFacts SnapshotAssembly::gatherFileFacts() const
 {
     // The files with items are those with a run in the rows; both come in file order, so they
     // are found walking beside the files.
@@ -405,7 +411,7 @@ SnapshotAssembly::FileFacts SnapshotAssembly::gatherFileFacts(const SnapshotItem
         notes[file.rootID].append(file.path);
         markdown.push_back(MarkdownFile{ref, moment(file.mtime), file.note});
     }
-    return FileFacts{std::move(changed),  Mention::gather(items), std::move(focusFiles),
+    return FileFacts{std::move(changed),  {}, std::move(focusFiles),
                      std::move(headings), std::move(notes),       std::move(markdown)};
 }
 

@@ -101,7 +101,8 @@ private:
     // The files of each project (by position in the projects), in file order.
     std::vector<std::vector<const FileRecord*>> filesByProject() const;
     void buildVaults();
-    // What the snapshot keeps of each file's row, made from every row.
+    // What the snapshot keeps of each file's row, made from every row; the mentions are made
+    // from the snapshot's items apart.
     struct FileFacts {
         QHash<RootPath, QDateTime> changed;
         std::vector<Mention> mentions;
@@ -110,7 +111,7 @@ private:
         QHash<QString, QStringList> notes;
         std::vector<MarkdownFile> markdown;
     };
-    FileFacts gatherFileFacts(const SnapshotItems& items) const;
+    FileFacts gatherFileFacts() const;
     static void setFileFacts(IndexSnapshot& snapshot, FileFacts facts);
     void patchFileFacts(IndexSnapshot& snapshot) const;
     void fillHidden(IndexSnapshot& snapshot);

@@ -262,12 +262,18 @@ void SnapshotAssembly::fillHidden(IndexSnapshot& snapshot)
         for (const TestFolderSuggestion& found : m_previous->snapshot->testFolders())
             kept.insert(found.project, &found);
     } else {
-        for (const ProjectInfo& project : m_projects) {
-            TestFolderSuggestion::Counts counts;
-            for (const IndexedItem& item : snapshot.items(project.ref).located)
-                TestFolderSuggestion::tally(counts, project.ref, item, 1);
-            m_testFolderCounts.insert(project.ref, std::move(counts));
-        }
+        // Each project's items are counted apart, on every core.
+        std::vector<TestFolderSuggestion::Counts> counts(m_projects.size());
+        inParallelChunks(
+            m_projects.size(),
+            [&](size_t at) {
+                const RootPath& project = m_projects[at].ref;
+                for (const IndexedItem& item : snapshot.items(project).located)
+                    TestFolderSuggestion::tally(counts[at], project, item, 1);
+            },
+            2);
+        for (size_t at = 0; at < m_projects.size(); ++at)
+            m_testFolderCounts.insert(m_projects[at].ref, std::move(counts[at]));
     }
     std::vector<TestFolderSuggestion> testFolders;
     HiddenItems hidden;

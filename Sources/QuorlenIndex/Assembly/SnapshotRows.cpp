@@ -7,9 +7,8 @@
 #include "Store/RecordTable.h"
 #include "Store/StoredItemCoding.h"
 
-#include <QScopeGuard>
-
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <thread>
 
@@ -61,6 +60,39 @@ struct Range {
         }
         return all;
     }
+};
+
+// One read of the kept rows that depends on no other, and what is made of it. When the index
+// can be read beside the store's connection it runs at once on a connection and thread of its
+// own, which closes that connection too; otherwise `finish` runs it on the store's connection.
+class ReadAside {
+public:
+    ReadAside(Store& store, std::function<void(Store&)> read)
+        : m_store(store), m_read(std::move(read))
+    {
+        m_thread = std::jthread([this] {
+            std::unique_ptr<Store> reader = m_store.openReader().value_or(nullptr);
+            if (!reader) return;
+            m_read(*reader);
+            m_done = true;
+        });
+    }
+    ReadAside(const ReadAside&) = delete;
+    ReadAside& operator=(const ReadAside&) = delete;
+
+    // Once this returns, the read is done, here if it could not be done aside.
+    void finish()
+    {
+        if (m_thread.joinable()) m_thread.join();
+        if (!m_done) m_read(m_store);
+        m_done = true;
+    }
+
+private:
+    Store& m_store;
+    std::function<void(Store&)> m_read;
+    bool m_done = false;
+    std::jthread m_thread;  // last: joined before what it uses goes
 };
 
 bool byPlace(const FileRecord& a, const FileRecord& b)
@@ -303,32 +335,40 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     // pages again and again: with the large cache a walk has, as small as before once read.
     const ConnectionCache::Widened cache(store.db(), ConnectionCache::walking);
 
-    // The file rows and the seen marks depend on nothing else read here: when the index can
-    // be read beside its connection, each is read on a connection and thread of its own while
-    // this one reads the projects and the items' rows. Otherwise this connection reads the
-    // marks first and the file rows while the items are being made.
+    // The file rows, the done marks and the open items' seen marks depend on nothing else read
+    // here: each is read aside while this connection reads the projects and the items' rows,
+    // and what is made of it is made there too.
     std::expected<std::vector<FileRecord>, ServiceError> files;
-    std::expected<std::map<Store::DoneKey, DoneSeenRecord>, ServiceError> done;
     std::expected<OpenSeenMarks, ServiceError> seen;
-    const auto readMarks = [&done, &seen](Store& from) {
-        done = serviceResult(from.doneSeen());
-        if (done) seen = serviceResult(OpenSeenMarks::read(from));
-    };
-    // A connection that does not open only leaves its reads to this one.
-    const auto reader = [&store] { return store.openReader().value_or(nullptr); };
-    const std::unique_ptr<Store> filesReader = reader();
-    const std::unique_ptr<Store> marksReader = reader();
-    std::jthread filesAside;
-    std::jthread marksAside;
-    if (filesReader)
-        filesAside = std::jthread(
-            [&files, &filesReader] { files = serviceResult(filesReader->allFiles()); });
-    if (marksReader)
-        marksAside = std::jthread([&readMarks, &marksReader] { readMarks(*marksReader); });
-    // However this ends, the threads are done with their connections before those go.
-    const auto joinReads = qScopeGuard([&filesAside, &marksAside] {
-        if (filesAside.joinable()) filesAside.join();
-        if (marksAside.joinable()) marksAside.join();
+    std::optional<ServiceError> doneFailed;
+    m_done.clear();
+    m_doneByFile.clear();
+    ReadAside doneAside(store, [this, &doneFailed](Store& from) {
+        auto done = serviceResult(from.doneSeen());
+        if (!done) {
+            doneFailed = done.error();
+            return;
+        }
+        // Each mark goes as it is kept, so that the read marks and the kept ones are not all
+        // held at once.
+        while (!done->empty()) {
+            auto node = done->extract(done->begin());
+            const DoneSeenRecord& mark = node.mapped();
+            m_doneByFile[RootPath{mark.rootID, mark.path}].append(mark.anchor);
+            m_done.emplace_hint(m_done.end(), std::move(node.key()),
+                                DoneMark{mark.firstSeen, mark.onFirstRead, mark.squashed});
+        }
+    });
+    ReadAside seenAside(store,
+                        [&seen](Store& from) { seen = serviceResult(OpenSeenMarks::read(from)); });
+    ReadAside filesAside(store, [this, &files](Store& from) {
+        files = serviceResult(from.allFiles());
+        if (!files) return;
+        // The store gives them in place order already; sorting is only the fallback.
+        if (!std::is_sorted(files->begin(), files->end(), byPlace))
+            std::sort(files->begin(), files->end(), byPlace);
+        m_headings.reserve(files->size());
+        for (FileRecord& file : *files) m_headings.push_back(keep(file));
     });
 
     // The items are made with the stored projects, which are the ones `settleProjects` is
@@ -347,25 +387,6 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     // cache when next needed). Failing to changes nothing read.
     (void)store.db().writeWithoutTransaction(
         [](Database& db) { return db.execute(u"PRAGMA shrink_memory"_s); });
-
-    if (marksAside.joinable())
-        marksAside.join();
-    else
-        readMarks(store);
-    if (!done) return std::unexpected(done.error());
-    if (!seen) return std::unexpected(seen.error());
-    m_done.clear();
-    m_doneByFile.clear();
-    // Each mark goes as it is kept, so that the read marks and the kept ones are not all held
-    // at once.
-    while (!done->empty()) {
-        auto node = done->extract(done->begin());
-        const DoneSeenRecord& mark = node.mapped();
-        m_doneByFile[RootPath{mark.rootID, mark.path}].append(mark.anchor);
-        m_done.emplace_hint(m_done.end(), std::move(node.key()),
-                            DoneMark{mark.firstSeen, mark.onFirstRead, mark.squashed});
-    }
-    const OpenSeenMarks& openMarks = *seen;
 
     // Each file's rows (they come in file order) are decoded and made into items at once on
     // every core: a file's items depend on its own rows, the projects and the marks alone.
@@ -393,7 +414,6 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     std::vector<Group> groups;
     groups.reserve(fileCount);
     ProjectFinder projectOf(m_projects);
-    size_t marksFrom = 0;
     for (size_t i = 0; i < rows->size(); ++i) {
         const Store::ItemPayload& row = (*rows)[i];
         if (!groups.empty() && sameFile(row, groups.back().file.root, groups.back().file.path)) {
@@ -402,9 +422,15 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
         }
         RootPath file{row.rootID, row.path};
         std::optional<RootPath> project = projectOf.of(file);
-        OpenSeenMarks::File marks = openMarks.of(file, &marksFrom);
-        groups.push_back({std::move(file), std::move(project), marks, i, i + 1, {}, {}});
+        groups.push_back({std::move(file), std::move(project), {}, i, i + 1, {}, {}});
     }
+    // The marks were being read meanwhile.
+    seenAside.finish();
+    if (!seen) return std::unexpected(seen.error());
+    size_t marksFrom = 0;
+    for (Group& group : groups) group.marks = seen->of(group.file, &marksFrom);
+    doneAside.finish();
+    if (doneFailed) return std::unexpected(*doneFailed);
     std::vector<std::optional<ServiceError>> failures(groups.size());
     {
         // Without a connection of their own the file rows are read meanwhile: this connection
@@ -427,21 +453,13 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
                         std::make_shared<const std::vector<IndexedItem>>(std::move(group.made));
             });
         });
-        if (filesAside.joinable())
-            filesAside.join();
-        else
-            files = serviceResult(store.allFiles());
+        filesAside.finish();
     }
     // The rows and the open items' marks have served once every item is made.
     std::vector<Store::ItemPayload>().swap(*rows);
     forgetSeenMarks();
     if (!files) return std::unexpected(files.error());
     m_files = std::move(*files);
-    // The store gives them in place order already; sorting is only the fallback.
-    if (!std::is_sorted(m_files.begin(), m_files.end(), byPlace))
-        std::sort(m_files.begin(), m_files.end(), byPlace);
-    m_headings.reserve(m_files.size());
-    for (FileRecord& file : m_files) m_headings.push_back(keep(file));
 
     for (const std::optional<ServiceError>& failure : failures)
         if (failure) return std::unexpected(*failure);

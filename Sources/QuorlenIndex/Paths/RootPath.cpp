@@ -1,6 +1,8 @@
 #include "Paths/RootPath.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace quorlen {
 
@@ -27,7 +29,16 @@ std::strong_ordering compareCodePoints(const QString& a, const QString& b)
     const char16_t* x = QStringView(a).utf16();
     const char16_t* y = QStringView(b).utf16();
     const qsizetype n = std::min(a.size(), b.size());
+    // Paths of one folder share long beginnings, and the folders' ids are equal: the units are
+    // compared four at a time up to the first word that differs.
     qsizetype at = 0;
+    for (; at + 4 <= n; at += 4) {
+        std::uint64_t left;
+        std::uint64_t right;
+        std::memcpy(&left, x + at, sizeof left);
+        std::memcpy(&right, y + at, sizeof right);
+        if (left != right) break;
+    }
     while (at < n && x[at] == y[at]) ++at;
     if (at < n) {
         if (isSurrogate(x[at]) || isSurrogate(y[at])) return compareScalars(a, b);

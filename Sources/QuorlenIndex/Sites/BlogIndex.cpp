@@ -6,6 +6,7 @@
 #include "Sites/MarkdownBlog.h"
 #include "Sites/PostIndex.h"
 #include "Sites/SiteRead.h"
+#include "Store/FileFactsCoding.h"
 
 #include <QTimeZone>
 
@@ -141,7 +142,8 @@ std::vector<BlogSuggestion> candidates(const FileIndex& files, const QString& ro
         if (!lastCounts) continue;
         ++lastCounts->files;
         // A day in the name is read before the post's facts are unpacked.
-        if (MarkdownBlog::namedDay(record->path) || (record->post && record->post->date))
+        if (MarkdownBlog::namedDay(record->path) ||
+            (record->post && FileFactsCoding::postHasDate(record->post.bytes())))
             ++lastCounts->dated;
     }
 

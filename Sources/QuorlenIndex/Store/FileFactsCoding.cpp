@@ -195,6 +195,15 @@ std::expected<NoteFacts, DatabaseError> FileFactsCoding::noteFrom(QByteArrayView
     return finished(in, std::move(note), "note");
 }
 
+bool FileFactsCoding::postHasDate(QByteArrayView bytes)
+{
+    // The title comes first, then the date.
+    CompactReader in(bytes);
+    if (!knownForm(in)) return false;
+    if (in.flag()) (void)in.textBytes();
+    return in.flag() && in.ok();
+}
+
 std::expected<PostFacts, DatabaseError> FileFactsCoding::postFrom(QByteArrayView bytes)
 {
     CompactReader in(bytes);

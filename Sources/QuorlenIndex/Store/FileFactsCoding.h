@@ -32,6 +32,8 @@ struct FileFactsCoding {
         QByteArrayView bytes);
     static std::expected<NoteFacts, DatabaseError> noteFrom(QByteArrayView bytes);
     static std::expected<PostFacts, DatabaseError> postFrom(QByteArrayView bytes);
+    // Whether a post's compact form holds a date, read without unpacking the rest.
+    static bool postHasDate(QByteArrayView bytes);
 
     // Whether the bytes read as the named type's compact form, walked without building the
     // value: a row's facts are checked when it is read and decoded only when wanted.

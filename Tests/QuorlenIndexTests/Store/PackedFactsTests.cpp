@@ -94,6 +94,22 @@ TEST(PackedFacts, EachFactIsOneCompactBlockDecodedAsTheFullDecode)
     EXPECT_THROW((void)none.value(), std::bad_optional_access);
 }
 
+// Whether a post has a date is read off its compact form alike with and without the texts before
+// and after it, and a form that is not a post's has none.
+TEST(PackedFacts, APostsDateIsSeenWithoutUnpackingIt)
+{
+    for (const bool titled : {true, false})
+        for (const bool dated : {true, false}) {
+            PostFacts post = fullPost();
+            if (!titled) post.title.reset();
+            if (!dated) post.date.reset();
+            EXPECT_EQ(FileFactsCoding::postHasDate(FileFactsCoding::toBinary(post)), dated)
+                << titled << dated;
+        }
+    EXPECT_FALSE(FileFactsCoding::postHasDate({}));
+    EXPECT_FALSE(FileFactsCoding::postHasDate("\xff\x01"));
+}
+
 // A member changed through the arrow is packed again, in the changed copy only.
 TEST(PackedFacts, ChangesThroughTheArrowArePackedAgain)
 {

@@ -78,10 +78,15 @@ TEST(RootPath, OrderIsCodePointOrderAroundSurrogates)
         units({u'a', 0xD83D, u'b'}),
         units({u'a', 0xE000}),
     };
-    for (const QString& a : texts)
-        for (const QString& b : texts)
-            EXPECT_EQ((RootPath{"R", a} <=> RootPath{"R", b}), scalars(a, b))
-                << a.toStdString() << " / " << b.toStdString();
+    // Behind shared beginnings of several lengths, so that the texts part before, within and
+    // after a run of units compared at once.
+    for (const QString& prefix : {QString(), QString("vault"), QString("vault/notes/"),
+                                  QString("vault/notes/2024/")})
+        for (const QString& a : texts)
+            for (const QString& b : texts)
+                EXPECT_EQ((RootPath{"R", prefix + a} <=> RootPath{"R", prefix + b}),
+                          scalars(prefix + a, prefix + b))
+                    << prefix.toStdString() << " " << a.toStdString() << " / " << b.toStdString();
 }
 
 TEST(IndexSettings, QueriesAndDefaults)
