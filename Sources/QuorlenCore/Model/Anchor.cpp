@@ -45,6 +45,27 @@ JsonValue Anchor::toJson() const
     return JsonValue(std::move(object));
 }
 
+QByteArray Anchor::writeJson(JsonValue::WriteOptions options) const
+{
+    // The keys in the order `toJson`'s object keeps them.
+    QByteArray out;
+    out.reserve(64 + 2 * (path.size() + text.size() + (heading ? heading->size() : 0)));
+    out.append('{');
+    if (heading) {
+        out.append("\"heading\":");
+        JsonValue::appendString(out, *heading, options);
+        out.append(',');
+    }
+    out.append("\"neighbours\":");
+    out.append(QByteArray::number(neighbours));
+    out.append(",\"path\":");
+    JsonValue::appendString(out, path, options);
+    out.append(",\"text\":");
+    JsonValue::appendString(out, text, options);
+    out.append('}');
+    return out;
+}
+
 std::expected<Anchor, QString> Anchor::fromJson(const JsonValue& json)
 {
     if (!json.isObject())

@@ -30,6 +30,9 @@ struct Anchor {
     // {"heading": ..., "neighbours": <exact unsigned 64-bit>, "path": ..., "text": ...};
     // "heading" is left out when absent.
     JsonValue toJson() const;
+    // The text `toJson().write(options)` gives, written straight: stores key done marks by it,
+    // one for every done item they read.
+    QByteArray writeJson(JsonValue::WriteOptions options) const;
     // Requires "path" and "text" (strings) and "neighbours" (an unsigned 64-bit integer);
     // "heading" may be missing or null. Unknown keys are ignored.
     static std::expected<Anchor, QString> fromJson(const JsonValue& json);

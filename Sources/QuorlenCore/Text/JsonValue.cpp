@@ -555,6 +555,11 @@ std::expected<QByteArray, QString> JsonValue::write(WriteOptions options) const
     return out;
 }
 
+void JsonValue::appendString(QByteArray& out, const QString& text, WriteOptions options)
+{
+    writeString(text, options.escapeSlashes, out);
+}
+
 std::expected<JsonValue, QString> JsonValue::parse(QByteArrayView text)
 {
     return Parser(text).document();

@@ -81,6 +81,9 @@ public:
     // Canonical compact UTF-8 text; an error names the first non-finite number.
     std::expected<QByteArray, QString> write(WriteOptions options) const;
     std::expected<QByteArray, QString> write() const { return write(WriteOptions{false}); }
+    // A string as `write` puts it, in quotes and escaped, at the end of `out`: for a writer of
+    // one fixed shape that need not build the tree first.
+    static void appendString(QByteArray& out, const QString& text, WriteOptions options);
     // Parses JSON text, keeping every number's token.
     static std::expected<JsonValue, QString> parse(QByteArrayView text);
 

@@ -396,7 +396,14 @@ SnapshotAssembly::FileFacts SnapshotAssembly::gatherFileFacts() const
     changed.reserve(qsizetype(runs.size()));
     QHash<RootPath, qint64> focusFiles;
     QHash<RootPath, IndexSnapshot::FileHeadings> headings;
+    // Sized once for all: grown entry by entry, the table is moved about as it doubles.
+    qsizetype withHeadings = 0;
+    for (const FileRecord& file : files())
+        if (m_in.rows->headings(file)) ++withHeadings;
+    headings.reserve(withHeadings);
     QHash<QString, QStringList> notes;
+    const QString* notesRoot = nullptr;
+    QStringList* rootNotes = nullptr;
     std::vector<MarkdownFile> markdown;
     markdown.reserve(files().size());
     for (const FileRecord& file : files()) {
@@ -408,7 +415,12 @@ SnapshotAssembly::FileFacts SnapshotAssembly::gatherFileFacts() const
         if (const SnapshotRows::Headings* kept = m_in.rows->headings(file))
             headings.insert(ref, *kept);
         if (!isMarkdown(file.path)) continue;
-        notes[file.rootID].append(file.path);
+        // The files of one folder come together: its list is looked up once for them.
+        if (!notesRoot || *notesRoot != file.rootID) {
+            notesRoot = &file.rootID;
+            rootNotes = &notes[file.rootID];
+        }
+        rootNotes->append(file.path);
         markdown.push_back(MarkdownFile{ref, moment(file.mtime), file.note});
     }
     return FileFacts{std::move(changed),  {}, std::move(focusFiles),

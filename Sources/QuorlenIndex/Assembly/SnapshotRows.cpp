@@ -64,17 +64,19 @@ struct Range {
 
 // One read of the kept rows that depends on no other, and what is made of it. When the index
 // can be read beside the store's connection it runs at once on a connection and thread of its
-// own, which closes that connection too; otherwise `finish` runs it on the store's connection.
+// own; otherwise `finish` runs it on the store's connection. The connection is closed on the
+// caller's thread, once every read is done: a connection that closes tries to lock the whole
+// file, and a read starting on another connection meanwhile would find it busy.
 class ReadAside {
 public:
     ReadAside(Store& store, std::function<void(Store&)> read)
         : m_store(store), m_read(std::move(read))
     {
         m_thread = std::jthread([this] {
-            std::unique_ptr<Store> reader = m_store.openReader().value_or(nullptr);
-            if (!reader) return;
-            m_read(*reader);
-            m_done = true;
+            m_reader = m_store.openReader().value_or(nullptr);
+            if (!m_reader) return;
+            m_read(*m_reader);
+            m_finished = true;
         });
     }
     ReadAside(const ReadAside&) = delete;
@@ -84,14 +86,15 @@ public:
     void finish()
     {
         if (m_thread.joinable()) m_thread.join();
-        if (!m_done) m_read(m_store);
-        m_done = true;
+        if (!m_finished) m_read(m_store);
+        m_finished = true;
     }
 
 private:
     Store& m_store;
     std::function<void(Store&)> m_read;
-    bool m_done = false;
+    std::unique_ptr<Store> m_reader;
+    bool m_finished = false;
     std::jthread m_thread;  // last: joined before what it uses goes
 };
 
@@ -126,7 +129,7 @@ struct Bounds {
 // at once. The open items' marks are those of a full read (`flat`) or of the files read again
 // (`seen`).
 struct ItemMarks {
-    const std::map<Store::DoneKey, SnapshotRows::DoneMark>& done;
+    const QHash<Store::DoneKey, SnapshotRows::DoneMark>& done;
     const std::map<QString, IdeaSeenRecord>* seen = nullptr;
     OpenSeenMarks::File flat;
 };
@@ -228,12 +231,12 @@ std::expected<void, ServiceError> itemsOf(const std::optional<RootPath>& project
         if (item->isDone()) {
             auto key = serviceResult(Store::anchorKey(item->anchor));
             if (!key) return std::unexpected(key.error());
-            const auto mark = with.done.find(Store::DoneKey{row.rootID, *key});
-            if (mark != with.done.end()) {
+            const auto mark = with.done.constFind(Store::DoneKey{row.rootID, *key});
+            if (mark != with.done.constEnd()) {
                 doneMark.emplace();
-                doneMark->firstSeen = mark->second.firstSeen;
-                doneMark->onFirstRead = mark->second.onFirstRead;
-                doneMark->squashed = mark->second.squashed;
+                doneMark->firstSeen = mark->firstSeen;
+                doneMark->onFirstRead = mark->onFirstRead;
+                doneMark->squashed = mark->squashed;
             }
         } else if (marks) {
             const auto mark = marks->find(IndexedItem::openKey(item->anchor));
@@ -351,12 +354,13 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
         }
         // Each mark goes as it is kept, so that the read marks and the kept ones are not all
         // held at once.
+        m_done.reserve(qsizetype(done->size()));
         while (!done->empty()) {
             auto node = done->extract(done->begin());
             const DoneSeenRecord& mark = node.mapped();
             m_doneByFile[RootPath{mark.rootID, mark.path}].append(mark.anchor);
-            m_done.emplace_hint(m_done.end(), std::move(node.key()),
-                                DoneMark{mark.firstSeen, mark.onFirstRead, mark.squashed});
+            m_done.insert(std::move(node.key()),
+                          DoneMark{mark.firstSeen, mark.onFirstRead, mark.squashed});
         }
     });
     ReadAside seenAside(store,
@@ -558,13 +562,13 @@ void SnapshotRows::eraseMarks(const QString& rootID, const QString& path, bool f
     // Done marks are kept by anchor; a file's are found through its list of them, a folder's
     // by looking at all.
     for (const QString& anchor : m_doneByFile.take(RootPath{rootID, path}))
-        m_done.erase(Store::DoneKey{rootID, anchor});
+        m_done.remove(Store::DoneKey{rootID, anchor});
     m_seen.remove(RootPath{rootID, path});
     if (!folder) return;
     for (auto entry = m_doneByFile.cbegin(); entry != m_doneByFile.cend(); ++entry)
         if (entry.key().root == rootID && inside(entry.key().path, path))
             for (const QString& anchor : entry.value())
-                m_done.erase(Store::DoneKey{rootID, anchor});
+                m_done.remove(Store::DoneKey{rootID, anchor});
     m_doneByFile.removeIf([&](const auto& entry) {
         return entry.key().root == rootID && inside(entry.key().path, path);
     });
@@ -623,8 +627,8 @@ SnapshotRows::Result SnapshotRows::refresh(Store& store, const QString& rootID, 
             if (!done) return std::unexpected(done.error());
             for (DoneSeenRecord& mark : *done) {
                 m_doneByFile[RootPath{mark.rootID, mark.path}].append(mark.anchor);
-                m_done.insert_or_assign(Store::DoneKey{mark.rootID, mark.anchor},
-                                        DoneMark{mark.firstSeen, mark.onFirstRead, mark.squashed});
+                m_done.insert(Store::DoneKey{mark.rootID, mark.anchor},
+                              DoneMark{mark.firstSeen, mark.onFirstRead, mark.squashed});
             }
             auto seen = range.fetch<IdeaSeenRecord>(db);
             if (!seen) return std::unexpected(seen.error());

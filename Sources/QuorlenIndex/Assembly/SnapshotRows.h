@@ -120,7 +120,8 @@ private:
     std::vector<std::optional<Headings>> m_headings;  // by position in `m_files`
     std::map<RootPath, SnapshotItems::Run> m_items;
     size_t m_itemCount = 0;
-    std::map<Store::DoneKey, DoneMark> m_done;
+    // Looked up once for every done item a read makes: by hash, not by comparing anchors.
+    QHash<Store::DoneKey, DoneMark> m_done;
     QHash<RootPath, QStringList> m_doneByFile;  // the anchors of `m_done` by file
     // The open items' seen marks of the files being made; empty between updates.
     QHash<RootPath, std::map<QString, IdeaSeenRecord>> m_seen;

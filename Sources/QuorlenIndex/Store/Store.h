@@ -184,6 +184,10 @@ public:
         {
             return rootID != other.rootID ? rootID < other.rootID : anchor < other.anchor;
         }
+        friend size_t qHash(const DoneKey& key, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, key.rootID, key.anchor);
+        }
     };
     Result<void> setSquashed(const std::vector<DoneKey>& marks, bool squashed);
     Result<void> markDone(const std::vector<DoneKey>& marks, const QDateTime& time);

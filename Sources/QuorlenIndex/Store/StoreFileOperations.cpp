@@ -77,7 +77,7 @@ std::expected<QStringList, DatabaseError> unseenPaths(Database& db, const QStrin
 
 std::expected<QString, DatabaseError> Store::anchorKey(const Anchor& anchor)
 {
-    return ValueStorage::json(anchor.toJson());
+    return QString::fromUtf8(anchor.writeJson({.escapeSlashes = true}));
 }
 
 QString Store::seenKey(const Anchor& anchor)

@@ -33,6 +33,24 @@ TEST(AnchorJson, WritesSortedKeysAndLeavesOutAnAbsentHeading)
               QByteArray(R"({"neighbours":0,"path":"a/b.md","text":"x"})"));
 }
 
+// Written straight, an anchor's text is the tree's to the byte, with and without slashes escaped.
+TEST(AnchorJson, WrittenStraightAsTheTreeIsWritten)
+{
+    const std::vector<Anchor> anchors = {
+        {"notes/TODO.md", "Ship it", "Release", 42},
+        {"a/b.md", "x", std::nullopt, 0},
+        {"", "", QString(), 0xffffffffffffffffULL},
+        {"dir/\"q\"\\.md", "tab\there\nline \x01 \x1f", "Grüße 🚀 / </a>", 1ULL << 63},
+        {"ünï/cødé.md", QString(QChar(0xD83D)), "\b\f\r", 7},
+    };
+    for (const Anchor& anchor : anchors)
+        for (const bool slashes : {false, true}) {
+            const JsonValue::WriteOptions options{.escapeSlashes = slashes};
+            EXPECT_EQ(anchor.writeJson(options), anchor.toJson().write(options).value())
+                << anchor.path.toStdString() << " " << slashes;
+        }
+}
+
 TEST(AnchorJson, NeighboursKeepTheFullUnsigned64BitRange)
 {
     const std::vector<quint64> values = {0ULL,

@@ -892,7 +892,7 @@ TEST(ServiceSnapshot, FollowingSnapshotsBuildAgainWhatAChangeReaches)
         EXPECT_EQ(after.followed - before.followed, step.followed ? 1 : 0);
         EXPECT_EQ(after.sites - before.sites, step.sitesKept ? 1 : 0);
         auto fresh = ServiceFixture::result(service.snapshot(f.clock.now(), true));
-        ASSERT_TRUE(fresh.has_value());
+        ASSERT_TRUE(fresh.has_value()) << fresh.error().description.toStdString();
         EXPECT_EQ(differences(*kept, **fresh), QStringList{});
         if (step.check) step.check(*previous, *kept);
         previous = kept;
@@ -983,7 +983,7 @@ TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomChanges)
         deliver(f, id, root, touched);
         const Snapshot kept = take(service, f.clock.now());
         auto fresh = ServiceFixture::result(service.snapshot(f.clock.now(), true));
-        ASSERT_TRUE(fresh.has_value());
+        ASSERT_TRUE(fresh.has_value()) << fresh.error().description.toStdString();
         ASSERT_EQ(differences(*kept, **fresh), QStringList{});
         // What the caches carried over for the unchanged files make of it, too.
         ASSERT_EQ(derivedDifferences(*kept, **fresh, f.clock.now()), QStringList{});
@@ -1097,7 +1097,7 @@ TEST(ServiceSnapshot, KeptRowsMatchAFreshReadAfterRandomBatches)
         deliver(f, id, root, touched);
         const Snapshot kept = take(service, f.clock.now());
         auto fresh = ServiceFixture::result(service.snapshot(f.clock.now(), true));
-        ASSERT_TRUE(fresh.has_value());
+        ASSERT_TRUE(fresh.has_value()) << fresh.error().description.toStdString();
         ASSERT_EQ(differences(*kept, **fresh), QStringList{});
         ASSERT_EQ(derivedDifferences(*kept, **fresh, f.clock.now()), QStringList{});
     }
@@ -1209,7 +1209,7 @@ TEST(ServiceSnapshot, OneFileEditsPatchTheItemTablesInPlace)
             EXPECT_EQ(run, *was);
         }
         auto fresh = ServiceFixture::result(service.snapshot(f.clock.now(), true));
-        ASSERT_TRUE(fresh.has_value());
+        ASSERT_TRUE(fresh.has_value()) << fresh.error().description.toStdString();
         ASSERT_EQ(differences(*kept, **fresh), QStringList{});
         ASSERT_EQ(derivedDifferences(*kept, **fresh, f.clock.now()), QStringList{});
         earlier = kept;
