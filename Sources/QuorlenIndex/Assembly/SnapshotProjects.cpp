@@ -268,8 +268,8 @@ void SnapshotAssembly::fillHidden(IndexSnapshot& snapshot)
             m_projects.size(),
             [&](size_t at) {
                 const RootPath& project = m_projects[at].ref;
-                for (const IndexedItem& item : snapshot.items(project).located)
-                    TestFolderSuggestion::tally(counts[at], project, item, 1);
+                TestFolderSuggestion::tallyAll(counts[at], project,
+                                               snapshot.items(project).located);
             },
             2);
         for (size_t at = 0; at < m_projects.size(); ++at)

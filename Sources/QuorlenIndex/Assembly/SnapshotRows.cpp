@@ -371,8 +371,6 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
         // The store gives them in place order already; sorting is only the fallback.
         if (!std::is_sorted(files->begin(), files->end(), byPlace))
             std::sort(files->begin(), files->end(), byPlace);
-        m_headings.reserve(files->size());
-        for (FileRecord& file : *files) m_headings.push_back(keep(file));
     });
 
     // The items are made with the stored projects, which are the ones `settleProjects` is
@@ -464,6 +462,9 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     forgetSeenMarks();
     if (!files) return std::unexpected(files.error());
     m_files = std::move(*files);
+    // Once the rows have gone, which leaves their memory to the headings.
+    m_headings.reserve(m_files.size());
+    for (FileRecord& file : m_files) m_headings.push_back(keep(file));
 
     for (const std::optional<ServiceError>& failure : failures)
         if (failure) return std::unexpected(*failure);

@@ -36,6 +36,22 @@ struct TestFolderSuggestion {
     // Adds `step` for the item to the counts (dropping names that reach zero).
     static void tally(Counts& counts, const RootPath& project, const IndexedItem& item,
                       qint64 step);
+    // Adds one for each of the items, in turn; the folder of the items of one file (which come
+    // together) is worked out once for them.
+    template <class Items>
+    static void tallyAll(Counts& counts, const RootPath& project, const Items& items)
+    {
+        const QChar* lastPath = nullptr;
+        std::optional<QString> folder;
+        for (const IndexedItem& item : items) {
+            if (item.item.isDone()) continue;
+            if (!lastPath || item.item.path.constData() != lastPath) {
+                lastPath = item.item.path.constData();
+                folder = folderOf(project, item);
+            }
+            if (folder) ++counts[*folder];
+        }
+    }
     // The suggestion the counts make; none when they hold no item.
     static std::optional<TestFolderSuggestion> fromCounts(const RootPath& project,
                                                           const Counts& counts);
