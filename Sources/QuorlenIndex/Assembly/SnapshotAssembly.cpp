@@ -423,8 +423,9 @@ SnapshotAssembly::FileFacts SnapshotAssembly::gatherFileFacts() const
         rootNotes->append(file.path);
         markdown.push_back(MarkdownFile{ref, moment(file.mtime), file.note});
     }
-    return FileFacts{std::move(changed),  {}, std::move(focusFiles),
-                     std::move(headings), std::move(notes),       std::move(markdown)};
+    return FileFacts{std::move(changed),    {},
+                     std::move(focusFiles), std::move(headings),
+                     std::move(notes),      std::move(markdown)};
 }
 
 void SnapshotAssembly::setFileFacts(IndexSnapshot& snapshot, FileFacts facts)

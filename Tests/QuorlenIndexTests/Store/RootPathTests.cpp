@@ -80,8 +80,8 @@ TEST(RootPath, OrderIsCodePointOrderAroundSurrogates)
     };
     // Behind shared beginnings of several lengths, so that the texts part before, within and
     // after a run of units compared at once.
-    for (const QString& prefix : {QString(), QString("vault"), QString("vault/notes/"),
-                                  QString("vault/notes/2024/")})
+    for (const QString& prefix :
+         {QString(), QString("vault"), QString("vault/notes/"), QString("vault/notes/2024/")})
         for (const QString& a : texts)
             for (const QString& b : texts)
                 EXPECT_EQ((RootPath{"R", prefix + a} <=> RootPath{"R", prefix + b}),
