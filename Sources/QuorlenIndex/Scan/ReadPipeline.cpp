@@ -1,5 +1,7 @@
 #include "Scan/ReadPipeline.h"
 
+#include "ThreadPriority.h"
+
 #include <QThread>
 
 #include <algorithm>
@@ -84,7 +86,11 @@ std::expected<void, DatabaseError> ReadPipeline::sendChunk()
         });
     m_chunk.clear();
     m_pending.push_back(task->get_future());
-    m_pool.start([task] { (*task)(); });
+    // The pool's threads are its own and end with it, so lowering them touches no other work.
+    m_pool.start([task] {
+        ThreadPriority::lowerForHelperWork();
+        (*task)();
+    });
     return takeReady(false);
 }
 
