@@ -96,8 +96,27 @@ std::expected<QStringList, int> list(const QString& folder, QStringList* undecod
     return names;
 }
 
-std::expected<std::vector<Entry>, int> listWithStats(const QString& folder,
-                                                     QStringList* undecodable)
+namespace {
+
+// The kind a listing gives an entry, when it gives one.
+std::optional<Stat::Kind> listedKind(unsigned char type)
+{
+    switch (type) {
+        case DT_REG:
+            return Stat::Kind::file;
+        case DT_DIR:
+            return Stat::Kind::directory;
+        case DT_LNK:
+            return Stat::Kind::symlink;
+        case DT_UNKNOWN:
+            return std::nullopt;
+        default:
+            return Stat::Kind::other;
+    }
+}
+
+std::expected<std::vector<Entry>, int> listEntries(const QString& folder, QStringList* undecodable,
+                                                   bool kindsOnly)
 {
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (dir == nullptr) return std::unexpected(errno);
@@ -109,13 +128,36 @@ std::expected<std::vector<Entry>, int> listWithStats(const QString& folder,
         if (entry == nullptr) break;
         const char* name = entry->d_name;
         if (isDots(name)) continue;
-        if (std::optional<QString> text = exactName(name, undecodable))
+        std::optional<QString> text = exactName(name, undecodable);
+        if (!text) continue;
+        const std::optional<Stat::Kind> kind = kindsOnly ? listedKind(entry->d_type) : std::nullopt;
+        if (kind) {
+            Stat stat;
+            stat.kind = *kind;
+            stat.size = -1;
+            entries.push_back({std::move(*text), stat});
+        } else {
             entries.push_back({std::move(*text), lstatAt(fd, name)});
+        }
     }
     const int error = errno;
     ::closedir(dir);
     if (error != 0) return std::unexpected(error);
     return entries;
+}
+
+}  // namespace
+
+std::expected<std::vector<Entry>, int> listWithStats(const QString& folder,
+                                                     QStringList* undecodable)
+{
+    return listEntries(folder, undecodable, false);
+}
+
+std::expected<std::vector<Entry>, int> listWithKinds(const QString& folder,
+                                                     QStringList* undecodable)
+{
+    return listEntries(folder, undecodable, true);
 }
 
 bool isFolder(const QString& path)
@@ -180,14 +222,32 @@ QByteArray roomFor(qint64 size)
 
 std::expected<QByteArray, int> read(const QString& path)
 {
+    auto described = readDescribed(path);
+    if (!described) return std::unexpected(described.error());
+    return std::move(described->bytes);
+}
+
+std::expected<Described, int> readDescribed(const QString& path)
+{
     const int fd = openToRead(path);
     if (fd < 0) return std::unexpected(errno);
     // What was opened is checked before anything is read.
-    auto size = regularSize(fd);
-    auto bytes = size ? readRest(fd, roomFor(*size), 0, *size)
-                      : std::expected<QByteArray, int>(std::unexpected(size.error()));
+    struct stat info {};
+    std::expected<Described, int> out;
+    if (::fstat(fd, &info) != 0) {
+        out = std::unexpected(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        out = std::unexpected(EINVAL);
+    } else {
+        const qint64 size = qint64(info.st_size);
+        auto bytes = readRest(fd, roomFor(size), 0, size);
+        if (bytes)
+            out = Described{std::move(*bytes), fromStat(info)};
+        else
+            out = std::unexpected(bytes.error());
+    }
     ::close(fd);
-    return bytes;
+    return out;
 }
 
 std::expected<QByteArray, int> read(const QString& path, qint64 expectedSize)

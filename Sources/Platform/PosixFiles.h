@@ -22,7 +22,7 @@ struct Stat {
     qint32 device = 0;
     qint64 seconds = 0;      // the change time since 1970 UTC, whole seconds
     qint64 nanoseconds = 0;  // and the rest
-    qint64 size = 0;
+    qint64 size = 0;         // -1 when a listing gave only the kind (see listWithKinds)
 };
 
 std::expected<Stat, int> lstat(const QString& path);
@@ -42,6 +42,11 @@ struct Entry {
 };
 std::expected<std::vector<Entry>, int> listWithStats(const QString& folder,
                                                      QStringList* undecodable = nullptr);
+// The same with only each entry's kind, as the listing gives it (the rest left at zero and the
+// size at -1), sparing a call on every name; an entry the listing gives no kind for is read
+// with lstat as above.
+std::expected<std::vector<Entry>, int> listWithKinds(const QString& folder,
+                                                     QStringList* undecodable = nullptr);
 // Whether the path, following links, is a folder.
 bool isFolder(const QString& path);
 // The whole content of a regular file; anything else (a FIFO, a device) fails with EINVAL
@@ -52,6 +57,13 @@ std::expected<QByteArray, int> read(const QString& path);
 // does not block, and a read bounded by the size, cannot hang on a FIFO or run on in a device).
 // Any other outcome is read on as `read` does, after the same check.
 std::expected<QByteArray, int> read(const QString& path, qint64 expectedSize);
+// The same as `read(path)`, with the opened file's stat: what was read is described, not
+// what the path named a moment before.
+struct Described {
+    QByteArray bytes;
+    Stat stat;
+};
+std::expected<Described, int> readDescribed(const QString& path);
 // The canonical location (links, "." and ".." resolved); none when realpath fails.
 std::expected<QString, int> realPath(const QString& path);
 // Whether a failure says the path is gone (ENOENT, ENOTDIR).

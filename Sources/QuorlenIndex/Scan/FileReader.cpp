@@ -99,11 +99,20 @@ bool FileReader::unchanged(const FileStat& stat, const std::optional<FileStamp>&
 }
 
 std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
-    const QString& path, const FileStat& stat, const std::optional<FileStamp>& existing,
+    const QString& path, const FileStat& listed, const std::optional<FileStamp>& existing,
     bool reparse, const QDateTime& moment) const
 {
     Outcome outcome;
     outcome.path = path;
+    // A file listed with its kind alone is described as it is opened.
+    FileStat stat = listed;
+    std::optional<QByteArray> content;
+    if (listed.size < 0) {
+        auto described = m_fileSystem->readDescribed(m_root->absolute(path));
+        if (!described) return outcome;  // left as stored; the next walk or batch decides again
+        stat = described->stat;
+        content = std::move(described->bytes);
+    }
     const qint64 inode = qint64(stat.inode);
     auto restamp = [&](bool evicted) {
         outcome.action = Outcome::Action::restamp;
@@ -133,7 +142,8 @@ std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
 
     if (unchanged(stat, existing, reparse)) return outcome;
 
-    auto bytes = m_fileSystem->read(m_root->absolute(path), stat.size);
+    auto bytes = content ? std::expected<QByteArray, int>(std::move(*content))
+                         : m_fileSystem->read(m_root->absolute(path), stat.size);
     if (!bytes) return outcome;  // left as stored; the next walk or batch decides again
     const QByteArray hash = sha256(*bytes);
 

@@ -17,7 +17,7 @@ struct FileStat {
     quint64 inode = 0;
     qint32 device = 0;
     double mtime = 0;  // seconds since 1970 UTC, with the nanoseconds as a fraction
-    qint64 size = 0;
+    qint64 size = 0;   // -1: only the kind is known so far, as a listing gave it
     // Content not on the disk (cloud placeholders). Linux file systems have no such flag.
     bool isDataless = false;
 

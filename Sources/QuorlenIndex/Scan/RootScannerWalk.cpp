@@ -67,12 +67,16 @@ Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QStri
     // stored under them stays, since they are not known to be gone.
     QStringList kept;
     QStringList stack{under};
+    // With nothing stored for the folder every file is read, and described as it is opened:
+    // the listing need only tell files from folders, sparing a call on every name.
+    const bool kindsOnly = stamps->empty();
     QStringList names;
     std::vector<QString> paths;
     std::vector<std::optional<FileStat::Kind>> kinds;
     while (!stack.isEmpty() && !stopRequested()) {
         const QString folder = stack.takeLast();
-        auto listed = m_fileSystem->listWithStats(root.absolute(folder));
+        auto listed = kindsOnly ? m_fileSystem->listWithKinds(root.absolute(folder))
+                                : m_fileSystem->listWithStats(root.absolute(folder));
         if (!listed) {
             // Only a folder that is gone, or that can no longer be read at all, counts as gone.
             if (!ScanFileSystem::meansGone(listed.error()) && listed.error() != EACCES)

@@ -38,6 +38,28 @@ public:
             entries.push_back({std::move(entry.name), FileStat::from(entry.stat)});
         return entries;
     }
+
+    std::expected<std::vector<Entry>, int> listWithKinds(const QString& folder) const override
+    {
+        QStringList undecodable;
+        auto listed = PosixFiles::listWithKinds(folder, &undecodable);
+        logUndecodable(folder, undecodable);
+        if (!listed) return std::unexpected(listed.error());
+        std::vector<Entry> entries;
+        entries.reserve(listed->size());
+        for (PosixFiles::Entry& entry : *listed)
+            entries.push_back({std::move(entry.name), FileStat::from(entry.stat)});
+        return entries;
+    }
+
+    std::expected<Described, int> readDescribed(const QString& path) const override
+    {
+        auto read = PosixFiles::readDescribed(path);
+        if (!read) return std::unexpected(read.error());
+        auto stat = FileStat::from(read->stat);
+        if (!stat) return std::unexpected(stat.error());
+        return Described{std::move(read->bytes), *stat};
+    }
 };
 
 }  // namespace
@@ -64,6 +86,22 @@ std::expected<std::vector<ScanFileSystem::Entry>, int> ScanFileSystem::listWithS
     entries.reserve(std::size_t(names->size()));
     for (const QString& name : *names) entries.push_back({name, lstat(joined(folder, name))});
     return entries;
+}
+
+std::expected<std::vector<ScanFileSystem::Entry>, int> ScanFileSystem::listWithKinds(
+    const QString& folder) const
+{
+    return listWithStats(folder);
+}
+
+std::expected<ScanFileSystem::Described, int> ScanFileSystem::readDescribed(
+    const QString& path) const
+{
+    auto stat = lstat(path);
+    if (!stat) return std::unexpected(stat.error());
+    auto bytes = read(path, stat->size);
+    if (!bytes) return std::unexpected(bytes.error());
+    return Described{std::move(*bytes), *stat};
 }
 
 bool ScanFileSystem::isFolder(const QString& path) const

@@ -32,6 +32,10 @@ public:
     // folder above it; by default this is list() and then lstat() of each path, so a test's
     // failures apply here too.
     virtual std::expected<std::vector<Entry>, int> listWithStats(const QString& folder) const;
+    // The same where only each entry's kind is needed now: an entry may come with its kind
+    // alone and a size of -1, to be described when it is read (`readDescribed`). The plain
+    // calls take the kinds the listing gives; by default this is listWithStats().
+    virtual std::expected<std::vector<Entry>, int> listWithKinds(const QString& folder) const;
     // Whether the path, following links, is a folder.
     virtual bool isFolder(const QString& path) const;
     // The whole content of a file.
@@ -39,6 +43,14 @@ public:
     // The same for a file a stat just gave `expectedSize` for, which the plain calls use to
     // read most files in one call.
     virtual std::expected<QByteArray, int> read(const QString& path, qint64 expectedSize) const;
+    // The whole content of a file with what lstat says of it: the plain calls describe the file
+    // they opened; by default this is lstat() and then read(), so a test's failures apply here
+    // too.
+    struct Described {
+        QByteArray bytes;
+        FileStat stat;
+    };
+    virtual std::expected<Described, int> readDescribed(const QString& path) const;
 
     // The plain POSIX calls.
     static const ScanFileSystem& posix();

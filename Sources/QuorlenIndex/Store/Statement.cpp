@@ -96,6 +96,35 @@ std::expected<void, DatabaseError> Statement::bind(const SqlValues& values)
     return {};
 }
 
+std::expected<void, DatabaseError> Statement::bindHeld(const SqlValues& values,
+                                                       std::vector<QByteArray>& utf8)
+{
+    sqlite3_stmt* statement = handle();
+    if (!statement) return std::unexpected(closedError());
+    const int count = sqlite3_bind_parameter_count(statement);
+    if (count != int(values.size())) {
+        return std::unexpected(DatabaseError{
+            DatabaseError::Kind::misuse, SQLITE_RANGE,
+            QStringLiteral("Expected %1 arguments, got %2").arg(count).arg(values.size()), sql()});
+    }
+    utf8.clear();
+    utf8.reserve(values.size());
+    for (int i = 0; i < count; ++i) {
+        const SqlValue& value = values[std::size_t(i)];
+        std::expected<void, DatabaseError> bound;
+        if (const auto* text = std::get_if<QString>(&value)) {
+            utf8.push_back(text->toUtf8());
+            bound = bindHeldText(i + 1, utf8.back());
+        } else if (const auto* bytes = std::get_if<QByteArray>(&value)) {
+            bound = bindHeldBytes(i + 1, *bytes);
+        } else {
+            bound = bind(i + 1, value);
+        }
+        if (!bound) return bound;
+    }
+    return {};
+}
+
 std::expected<void, DatabaseError> Statement::bind(int position, const SqlValue& value)
 {
     sqlite3_stmt* statement = handle();

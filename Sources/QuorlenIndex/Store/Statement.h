@@ -41,6 +41,11 @@ public:
     // again or given back: nothing is copied.
     std::expected<void, DatabaseError> bindHeldText(int position, QByteArrayView utf8);
     std::expected<void, DatabaseError> bindHeldBytes(int position, QByteArrayView bytes);
+    // Binds as bind(values) does without SQLite copying a text or bytes: `values` stay
+    // unchanged until the statement is bound again or given back, and so does `utf8`, which
+    // takes the UTF-8 of each text.
+    std::expected<void, DatabaseError> bindHeld(const SqlValues& values,
+                                                std::vector<QByteArray>& utf8);
     // Makes a statement that was stepped ready to be bound and stepped again.
     void reset();
     // Runs one step: true when a row is ready, false when the statement is done.

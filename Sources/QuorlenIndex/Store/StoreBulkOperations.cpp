@@ -232,6 +232,7 @@ struct BlockWrite {
     Statement insertSeen;
     MarkRows doneMarks;
     MarkRows seenMarks;
+    std::vector<QByteArray> fileTexts;  // the UTF-8 the file row's texts are bound from
 
     static std::expected<BlockWrite, DatabaseError> make(Database& db, const QString& rootID,
                                                          const QDateTime& now)
@@ -249,8 +250,13 @@ struct BlockWrite {
         if (!doneMarks) return std::unexpected(doneMarks.error());
         auto seenMarks = MarkRows::make<IdeaSeenRecord>(rootID, now, u"key");
         if (!seenMarks) return std::unexpected(seenMarks.error());
-        return BlockWrite{std::move(*insertFile), std::move(*insertItem), std::move(*insertDone),
-                          std::move(*insertSeen), std::move(*doneMarks),  std::move(*seenMarks)};
+        return BlockWrite{std::move(*insertFile),
+                          std::move(*insertItem),
+                          std::move(*insertDone),
+                          std::move(*insertSeen),
+                          std::move(*doneMarks),
+                          std::move(*seenMarks),
+                          {}};
     }
 };
 
@@ -278,7 +284,11 @@ Void insertItems(BlockWrite& write, const PreparedItemRows& items)
 // twice in the file is inserted once (the second insert finds it there).
 Void writeNewFile(BlockWrite& write, const FileSave& save, const QByteArray& path)
 {
-    if (auto done = runOnce(write.insertFile, save.values); !done) return done;
+    // The row's values live through the step, so SQLite need not copy them.
+    if (auto bound = write.insertFile.bindHeld(save.values, write.fileTexts); !bound) return bound;
+    auto ran = write.insertFile.run();
+    write.insertFile.reset();
+    if (!ran) return ran;
     if (!save.items) return {};
     const PreparedItemRows& items = *save.items;
     for (size_t i = 0; i < items.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 
 using namespace quorlen;
@@ -92,4 +93,51 @@ TEST(ScanFileSystem, ListsNamesAsTheirTextAndPassesOverInvalidOnes)
                             QStringLiteral("\u65e5\u8a18.md")};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(seen, expected);
+}
+
+// A listing by kinds tells files, folders, links and the rest apart as the full listing does,
+// and a file read with its description is described as lstat describes it; what is no file is
+// refused without a wait.
+TEST(ScanFileSystem, KindsListedAndFilesDescribedAsTheirStatsSay)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("note.md")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytesOf(5000));
+    file.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    ASSERT_TRUE(QFile::link(file.fileName(), dir.filePath(QStringLiteral("link.md"))));
+    const QString fifo = dir.filePath(QStringLiteral("pipe.md"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    const ScanFileSystem& files = ScanFileSystem::posix();
+    const auto full = files.listWithStats(dir.path());
+    const auto kinds = files.listWithKinds(dir.path());
+    ASSERT_TRUE(full.has_value() && kinds.has_value());
+    const auto byName = [](std::vector<ScanFileSystem::Entry> entries) {
+        std::map<QString, FileStat::Kind> out;
+        for (const ScanFileSystem::Entry& entry : entries) {
+            EXPECT_TRUE(entry.stat.has_value()) << entry.name.toStdString();
+            if (entry.stat) out[entry.name] = entry.stat->kind;
+        }
+        return out;
+    };
+    const std::map<QString, FileStat::Kind> expected = {
+        {QStringLiteral("note.md"), FileStat::Kind::file},
+        {QStringLiteral("folder"), FileStat::Kind::directory},
+        {QStringLiteral("link.md"), FileStat::Kind::symlink},
+        {QStringLiteral("pipe.md"), FileStat::Kind::other}};
+    EXPECT_EQ(byName(*full), expected);
+    EXPECT_EQ(byName(*kinds), expected);
+
+    const auto described = files.readDescribed(file.fileName());
+    ASSERT_TRUE(described.has_value());
+    EXPECT_EQ(described->bytes, bytesOf(5000));
+    EXPECT_EQ(described->stat, *files.lstat(file.fileName()));
+    EXPECT_EQ(files.readDescribed(fifo), std::unexpected(EINVAL));
+    EXPECT_EQ(files.readDescribed(dir.filePath(QStringLiteral("folder"))),
+              std::unexpected(EINVAL));
+    EXPECT_EQ(files.readDescribed(dir.filePath(QStringLiteral("missing.md"))),
+              std::unexpected(ENOENT));
 }
