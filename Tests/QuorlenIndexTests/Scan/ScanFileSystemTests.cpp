@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <map>
 #include <cstdio>
+#include <map>
 
 using namespace quorlen;
 
@@ -136,8 +136,7 @@ TEST(ScanFileSystem, KindsListedAndFilesDescribedAsTheirStatsSay)
     EXPECT_EQ(described->bytes, bytesOf(5000));
     EXPECT_EQ(described->stat, *files.lstat(file.fileName()));
     EXPECT_EQ(files.readDescribed(fifo), std::unexpected(EINVAL));
-    EXPECT_EQ(files.readDescribed(dir.filePath(QStringLiteral("folder"))),
-              std::unexpected(EINVAL));
+    EXPECT_EQ(files.readDescribed(dir.filePath(QStringLiteral("folder"))), std::unexpected(EINVAL));
     EXPECT_EQ(files.readDescribed(dir.filePath(QStringLiteral("missing.md"))),
               std::unexpected(ENOENT));
 }
