@@ -377,7 +377,10 @@ void changeMany(benchmark::State& state, int count, bool reshape)
     }
     IndexService& service = *bench.service;
     Announcements announcements(service);
-    static int round = 0;
+    // Numbered from the clock, so that a run on a folder an earlier run changed still writes
+    // what is not there yet: a later run counting from 1 again would write some files exactly as
+    // they are, and a last batch that changes nothing is rightly never announced.
+    static qint64 round = QDateTime::currentMSecsSinceEpoch();
     for (auto _ : state) {
         ++round;
         // Quiet for longer than the latency: the writes open a batch of their own.
