@@ -168,13 +168,22 @@ bool isFolder(const QString& path)
 
 namespace {
 
-// Whether the open file is a regular one, or the errno of asking.
-std::expected<qint64, int> regularSize(int fd)
+// The open file's stat when it is a regular one, or the errno of asking (EINVAL for anything
+// else).
+std::expected<struct stat, int> regularStat(int fd)
 {
     struct stat info {};
     if (::fstat(fd, &info) != 0) return std::unexpected(errno);
     if (!S_ISREG(info.st_mode)) return std::unexpected(EINVAL);
-    return qint64(info.st_size);
+    return info;
+}
+
+// The same, its size alone.
+std::expected<qint64, int> regularSize(int fd)
+{
+    auto info = regularStat(fd);
+    if (!info) return std::unexpected(info.error());
+    return qint64(info->st_size);
 }
 
 // One read into the room after `filled`, retried when a signal cuts it short.
@@ -232,22 +241,12 @@ std::expected<Described, int> readDescribed(const QString& path)
     const int fd = openToRead(path);
     if (fd < 0) return std::unexpected(errno);
     // What was opened is checked before anything is read.
-    struct stat info {};
-    std::expected<Described, int> out;
-    if (::fstat(fd, &info) != 0) {
-        out = std::unexpected(errno);
-    } else if (!S_ISREG(info.st_mode)) {
-        out = std::unexpected(EINVAL);
-    } else {
-        const qint64 size = qint64(info.st_size);
-        auto bytes = readRest(fd, roomFor(size), 0, size);
-        if (bytes)
-            out = Described{std::move(*bytes), fromStat(info)};
-        else
-            out = std::unexpected(bytes.error());
-    }
+    const auto info = regularStat(fd);
+    auto bytes = info ? readRest(fd, roomFor(info->st_size), 0, info->st_size)
+                      : std::expected<QByteArray, int>(std::unexpected(info.error()));
     ::close(fd);
-    return out;
+    if (!bytes) return std::unexpected(bytes.error());
+    return Described{std::move(*bytes), fromStat(*info)};
 }
 
 std::expected<QByteArray, int> read(const QString& path, qint64 expectedSize)

@@ -28,28 +28,12 @@ class PosixFileSystem final : public ScanFileSystem {
 public:
     std::expected<std::vector<Entry>, int> listWithStats(const QString& folder) const override
     {
-        QStringList undecodable;
-        auto listed = PosixFiles::listWithStats(folder, &undecodable);
-        logUndecodable(folder, undecodable);
-        if (!listed) return std::unexpected(listed.error());
-        std::vector<Entry> entries;
-        entries.reserve(listed->size());
-        for (PosixFiles::Entry& entry : *listed)
-            entries.push_back({std::move(entry.name), FileStat::from(entry.stat)});
-        return entries;
+        return listed(folder, PosixFiles::listWithStats);
     }
 
     std::expected<std::vector<Entry>, int> listWithKinds(const QString& folder) const override
     {
-        QStringList undecodable;
-        auto listed = PosixFiles::listWithKinds(folder, &undecodable);
-        logUndecodable(folder, undecodable);
-        if (!listed) return std::unexpected(listed.error());
-        std::vector<Entry> entries;
-        entries.reserve(listed->size());
-        for (PosixFiles::Entry& entry : *listed)
-            entries.push_back({std::move(entry.name), FileStat::from(entry.stat)});
-        return entries;
+        return listed(folder, PosixFiles::listWithKinds);
     }
 
     std::expected<Described, int> readDescribed(const QString& path) const override
@@ -59,6 +43,22 @@ public:
         auto stat = FileStat::from(read->stat);
         if (!stat) return std::unexpected(stat.error());
         return Described{std::move(read->bytes), *stat};
+    }
+
+private:
+    // A listing of the plain calls, each entry's stat in the scan's terms.
+    template <class List>
+    static std::expected<std::vector<Entry>, int> listed(const QString& folder, List list)
+    {
+        QStringList undecodable;
+        auto entries = list(folder, &undecodable);
+        logUndecodable(folder, undecodable);
+        if (!entries) return std::unexpected(entries.error());
+        std::vector<Entry> out;
+        out.reserve(entries->size());
+        for (PosixFiles::Entry& entry : *entries)
+            out.push_back({std::move(entry.name), FileStat::from(entry.stat)});
+        return out;
     }
 };
 

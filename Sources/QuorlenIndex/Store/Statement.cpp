@@ -80,7 +80,7 @@ DatabaseError Statement::closedError() const
         DatabaseError::Kind::misuse, SQLITE_MISUSE, QStringLiteral("The database is closed"), {}};
 }
 
-std::expected<void, DatabaseError> Statement::bind(const SqlValues& values)
+std::expected<int, DatabaseError> Statement::parameterCount(const SqlValues& values) const
 {
     sqlite3_stmt* statement = handle();
     if (!statement) return std::unexpected(closedError());
@@ -90,7 +90,14 @@ std::expected<void, DatabaseError> Statement::bind(const SqlValues& values)
             DatabaseError::Kind::misuse, SQLITE_RANGE,
             QStringLiteral("Expected %1 arguments, got %2").arg(count).arg(values.size()), sql()});
     }
-    for (int i = 0; i < count; ++i) {
+    return count;
+}
+
+std::expected<void, DatabaseError> Statement::bind(const SqlValues& values)
+{
+    const auto count = parameterCount(values);
+    if (!count) return std::unexpected(count.error());
+    for (int i = 0; i < *count; ++i) {
         if (auto bound = bind(i + 1, values[std::size_t(i)]); !bound) return bound;
     }
     return {};
@@ -99,17 +106,11 @@ std::expected<void, DatabaseError> Statement::bind(const SqlValues& values)
 std::expected<void, DatabaseError> Statement::bindHeld(const SqlValues& values,
                                                        std::vector<QByteArray>& utf8)
 {
-    sqlite3_stmt* statement = handle();
-    if (!statement) return std::unexpected(closedError());
-    const int count = sqlite3_bind_parameter_count(statement);
-    if (count != int(values.size())) {
-        return std::unexpected(DatabaseError{
-            DatabaseError::Kind::misuse, SQLITE_RANGE,
-            QStringLiteral("Expected %1 arguments, got %2").arg(count).arg(values.size()), sql()});
-    }
+    const auto count = parameterCount(values);
+    if (!count) return std::unexpected(count.error());
     utf8.clear();
     utf8.reserve(values.size());
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < *count; ++i) {
         const SqlValue& value = values[std::size_t(i)];
         std::expected<void, DatabaseError> bound;
         if (const auto* text = std::get_if<QString>(&value)) {

@@ -89,6 +89,8 @@ private:
     sqlite3_stmt* handle() const;
     DatabaseError lastError() const;
     DatabaseError closedError() const;
+    // The number of parameters, when `values` has one value for each.
+    std::expected<int, DatabaseError> parameterCount(const SqlValues& values) const;
     void release();
 
     std::shared_ptr<Slot> m_slot;
