@@ -350,8 +350,13 @@ PreparedItemRows::KeyTexts PreparedItemRows::keyTexts(size_t i) const
     return keys;
 }
 
-std::expected<void, DatabaseError> PreparedItemRows::bindValues(size_t i,
-                                                                Statement& statement) const
+bool PreparedItemRows::heldInPlace() const
+{
+    return std::ranges::none_of(m_blocks, [](const Block& block) { return block.compressed; });
+}
+
+std::expected<void, DatabaseError> PreparedItemRows::bindValues(size_t i, Statement& statement,
+                                                                int first) const
 {
     const RowBytes row = rowAt(i);
     Reader in(row.at);
@@ -362,7 +367,7 @@ std::expected<void, DatabaseError> PreparedItemRows::bindValues(size_t i,
         text(in);
     text(in);
     const auto count = int(in.number());
-    for (int position = 1; position <= count; ++position) {
+    for (int position = first; position < first + count; ++position) {
         std::expected<void, DatabaseError> bound;
         switch (Tag(in.tag())) {
             case Tag::integer: {

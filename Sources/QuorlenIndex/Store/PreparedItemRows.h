@@ -100,7 +100,12 @@ public:
     // Binds a row's values to the parameters 1, 2, 3 ... of `statement` straight from the
     // packed bytes, texts and bytes not copied: the rows must stay unchanged, and no row of
     // another block be read, until the statement is bound again or given back.
-    std::expected<void, DatabaseError> bindValues(size_t i, Statement& statement) const;
+    // `first` numbers the parameter the row's first value goes to, for a statement of many rows.
+    std::expected<void, DatabaseError> bindValues(size_t i, Statement& statement,
+                                                  int first = 1) const;
+    // Whether a row's texts stay where they are while other rows are read: true unless the
+    // rows were compressed (a big file's), so rows of many files can be bound to one statement.
+    bool heldInPlace() const;
 
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }

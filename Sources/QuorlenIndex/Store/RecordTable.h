@@ -37,7 +37,9 @@ struct RecordTable {
     }
 
     // INSERT INTO "t" ("a", "b") VALUES (?, ?)
-    static QString insertText(const QString& verb, const QString& table, const QStringList& columns)
+    // With `rows`, a row of parameters for each: VALUES (?, ?), (?, ?).
+    static QString insertText(const QString& verb, const QString& table, const QStringList& columns,
+                              int rows = 1)
     {
         QStringList names;
         QStringList marks;
@@ -45,8 +47,11 @@ struct RecordTable {
             names.append(quoted(column));
             marks.append(QStringLiteral("?"));
         }
+        const QString row = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        QStringList values;
+        for (int i = 0; i < rows; ++i) values.append(row);
         return verb + quoted(table) + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-               QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+               QStringLiteral(") VALUES ") + values.join(QStringLiteral(", "));
     }
 
     // UPDATE "t" SET "a" = ?, "b" = ? WHERE "a" = ?

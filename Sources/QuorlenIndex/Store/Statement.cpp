@@ -110,16 +110,24 @@ std::expected<void, DatabaseError> Statement::bindHeld(const SqlValues& values,
     if (!count) return std::unexpected(count.error());
     utf8.clear();
     utf8.reserve(values.size());
-    for (int i = 0; i < *count; ++i) {
+    return bindHeldFrom(1, values, utf8);
+}
+
+std::expected<void, DatabaseError> Statement::bindHeldFrom(int first, const SqlValues& values,
+                                                           std::vector<QByteArray>& utf8)
+{
+    for (int i = 0; i < int(values.size()); ++i) {
         const SqlValue& value = values[std::size_t(i)];
+        const int position = first + i;
         std::expected<void, DatabaseError> bound;
+        // A moved QByteArray keeps its bytes where they were, so `utf8` may grow meanwhile.
         if (const auto* text = std::get_if<QString>(&value)) {
             utf8.push_back(text->toUtf8());
-            bound = bindHeldText(i + 1, utf8.back());
+            bound = bindHeldText(position, utf8.back());
         } else if (const auto* bytes = std::get_if<QByteArray>(&value)) {
-            bound = bindHeldBytes(i + 1, *bytes);
+            bound = bindHeldBytes(position, *bytes);
         } else {
-            bound = bind(i + 1, value);
+            bound = bind(position, value);
         }
         if (!bound) return bound;
     }

@@ -46,6 +46,10 @@ public:
     // takes the UTF-8 of each text.
     std::expected<void, DatabaseError> bindHeld(const SqlValues& values,
                                                 std::vector<QByteArray>& utf8);
+    // The same for one row of a statement that takes several: `values` go to the parameters
+    // `first`, `first` + 1 ... and the UTF-8 of their texts is added to `utf8`.
+    std::expected<void, DatabaseError> bindHeldFrom(int first, const SqlValues& values,
+                                                    std::vector<QByteArray>& utf8);
     // Makes a statement that was stepped ready to be bound and stepped again.
     void reset();
     // Runs one step: true when a row is ready, false when the statement is done.

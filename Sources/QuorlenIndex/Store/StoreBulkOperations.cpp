@@ -10,6 +10,7 @@
 #include "Store/ItemRecord.h"
 #include "Store/RecordTable.h"
 #include "Store/Row.h"
+#include "Store/RowBatch.h"
 #include "Store/Utf8KeySet.h"
 #include "Store/ValueStorage.h"
 #include "Text/JsonValue.h"
@@ -26,20 +27,28 @@ const QString& byFile()
     return condition;
 }
 
-QString plainInsert(const QString& table, const QStringList& columns)
+constexpr int batchRows = RowBatch<int>::rowsPerStatement;
+
+QString plainInsert(const QString& table, const QStringList& columns, int rows = 1)
 {
-    return RecordTable::insertText(QStringLiteral("INSERT INTO "), table, columns);
+    return RecordTable::insertText(QStringLiteral("INSERT INTO "), table, columns, rows);
 }
 
-QString insertOrIgnore(const QString& table, const QStringList& columns)
+QString insertOrIgnore(const QString& table, const QStringList& columns, int rows = 1)
 {
-    return RecordTable::insertText(QStringLiteral("INSERT OR IGNORE INTO "), table, columns);
+    return RecordTable::insertText(QStringLiteral("INSERT OR IGNORE INTO "), table, columns, rows);
 }
 
 // Every statement of a block, its text built once; the connection caches the prepared forms.
 struct BulkSql {
     QString fileExists = QStringLiteral("SELECT 1 FROM \"file\" WHERE ") + byFile();
     QString insertFile = plainInsert(FileRecord::tableName, FileRecord::columns());
+    QString insertFiles = plainInsert(FileRecord::tableName, FileRecord::columns(), batchRows);
+    QString insertItems = plainInsert(ItemRecord::tableName, ItemRecord::columns(), batchRows);
+    QString insertDones =
+        insertOrIgnore(DoneSeenRecord::tableName, DoneSeenRecord::columns(), batchRows);
+    QString insertSeens =
+        insertOrIgnore(IdeaSeenRecord::tableName, IdeaSeenRecord::columns(), batchRows);
     QString updateFile = RecordTable::updateText(FileRecord::tableName, FileRecord::columns(),
                                                  FileRecord::keyColumns());
     QString restampFile = QStringLiteral(
@@ -197,9 +206,19 @@ public:
     // Inserts, unless it is there, the mark of `path` under `key`.
     Void insert(Statement& statement, QByteArrayView path, QByteArrayView key, bool firstRead) const
     {
+        if (auto bound = bind(statement, 1, path, key, firstRead); !bound) return bound;
+        auto ran = statement.run();
+        statement.reset();
+        return ran;
+    }
+
+    // Binds the mark's values to the parameters from `first` on.
+    Void bind(Statement& statement, int first, QByteArrayView path, QByteArrayView key,
+              bool firstRead) const
+    {
         const SqlValues& values = m_values[firstRead];
         for (int at = 0; at < int(values.size()); ++at) {
-            const int position = at + 1;
+            const int position = first + at;
             Void bound;
             if (at == m_pathAt)
                 bound = statement.bindHeldText(position, path);
@@ -211,10 +230,10 @@ public:
                 bound = statement.bind(position, values[size_t(at)]);
             if (!bound) return bound;
         }
-        auto ran = statement.run();
-        statement.reset();
-        return ran;
+        return {};
     }
+
+    int columns() const { return int(m_values[0].size()); }
 
 private:
     SqlValues m_values[2];
@@ -223,40 +242,104 @@ private:
     int m_keyAt = -1;
 };
 
+// The rows of new files, waiting in their tables' batches (see RowBatch): each points into the
+// block's saves, which outlive the batches.
+struct FileRow {
+    const SqlValues* values;
+};
+struct ItemRow {
+    const PreparedItemRows* rows;
+    size_t at;
+};
+struct MarkRow {
+    const MarkRows* marks;
+    QByteArrayView path;
+    QByteArrayView key;
+};
+
+Void bindFile(const FileRow& row, Statement& statement, int first, std::vector<QByteArray>& utf8)
+{
+    return statement.bindHeldFrom(first, *row.values, utf8);
+}
+
+Void bindItem(const ItemRow& row, Statement& statement, int first, std::vector<QByteArray>&)
+{
+    return row.rows->bindValues(row.at, statement, first);
+}
+
+// Marks of new files are made on a first reading.
+Void bindMark(const MarkRow& row, Statement& statement, int first, std::vector<QByteArray>&)
+{
+    return row.marks->bind(statement, first, row.path, row.key, true);
+}
+
+// A batch of rows inserted by `one` a row at a time, or `many` a statement's worth at once.
+template <class Row>
+std::expected<RowBatch<Row>, DatabaseError> batchOf(Database& db, const QString& one,
+                                                    const QString& many, int columns,
+                                                    typename RowBatch<Row>::Bind bind)
+{
+    auto single = db.statement(one);
+    if (!single) return std::unexpected(single.error());
+    auto several = db.statement(many);
+    if (!several) return std::unexpected(several.error());
+    return RowBatch<Row>(std::move(*single), std::move(*several), columns, bind);
+}
+
 // The statements a block's file saves run for every row, taken from the connection once for the
-// whole block, with what every mark of the block shares.
+// whole block, with what every mark of the block shares. The rows of new files wait in batches;
+// anything else written in the block waits until they are in (`flush`), so every table takes
+// its rows in the order per-file saves would have written them.
 struct BlockWrite {
-    Statement insertFile;
-    Statement insertItem;
-    Statement insertDone;
-    Statement insertSeen;
+    RowBatch<FileRow> files;
+    RowBatch<ItemRow> items;
+    RowBatch<MarkRow> done;
+    RowBatch<MarkRow> seen;
     MarkRows doneMarks;
     MarkRows seenMarks;
-    std::vector<QByteArray> fileTexts;  // the UTF-8 the file row's texts are bound from
+    std::vector<QByteArray> paths;      // the UTF-8 of the waiting marks' paths
+    std::vector<QByteArray> fileTexts;  // the UTF-8 a file row's texts are bound from
 
     static std::expected<BlockWrite, DatabaseError> make(Database& db, const QString& rootID,
                                                          const QDateTime& now)
     {
         const BulkSql& sql = BulkSql::shared();
-        auto insertFile = db.statement(sql.insertFile);
-        if (!insertFile) return std::unexpected(insertFile.error());
-        auto insertItem = db.statement(sql.insertItem);
-        if (!insertItem) return std::unexpected(insertItem.error());
-        auto insertDone = db.statement(sql.insertDone);
-        if (!insertDone) return std::unexpected(insertDone.error());
-        auto insertSeen = db.statement(sql.insertSeen);
-        if (!insertSeen) return std::unexpected(insertSeen.error());
+        auto files = batchOf<FileRow>(db, sql.insertFile, sql.insertFiles,
+                                      int(FileRecord::columns().size()), bindFile);
+        if (!files) return std::unexpected(files.error());
+        auto items = batchOf<ItemRow>(db, sql.insertItem, sql.insertItems,
+                                      int(ItemRecord::columns().size()), bindItem);
+        if (!items) return std::unexpected(items.error());
+        auto done = batchOf<MarkRow>(db, sql.insertDone, sql.insertDones,
+                                     int(DoneSeenRecord::columns().size()), bindMark);
+        if (!done) return std::unexpected(done.error());
+        auto seen = batchOf<MarkRow>(db, sql.insertSeen, sql.insertSeens,
+                                     int(IdeaSeenRecord::columns().size()), bindMark);
+        if (!seen) return std::unexpected(seen.error());
         auto doneMarks = MarkRows::make<DoneSeenRecord>(rootID, now, u"anchor");
         if (!doneMarks) return std::unexpected(doneMarks.error());
         auto seenMarks = MarkRows::make<IdeaSeenRecord>(rootID, now, u"key");
         if (!seenMarks) return std::unexpected(seenMarks.error());
-        return BlockWrite{std::move(*insertFile),
-                          std::move(*insertItem),
-                          std::move(*insertDone),
-                          std::move(*insertSeen),
+        return BlockWrite{std::move(*files),
+                          std::move(*items),
+                          std::move(*done),
+                          std::move(*seen),
                           std::move(*doneMarks),
                           std::move(*seenMarks),
+                          {},
                           {}};
+    }
+
+    // Inserts every waiting row.
+    Void flush()
+    {
+        for (auto* batch : {&done, &seen}) {
+            if (auto flushed = batch->flush(); !flushed) return flushed;
+        }
+        if (auto flushed = files.flush(); !flushed) return flushed;
+        if (auto flushed = items.flush(); !flushed) return flushed;
+        paths.clear();
+        return {};
     }
 };
 
@@ -268,13 +351,14 @@ Void runOnce(Statement& statement, const SqlValues& values)
     return ran;
 }
 
-// Inserts a file's item rows, each bound straight from its packed bytes.
+// Inserts a file's item rows, each bound straight from its packed bytes, once no row waits.
 Void insertItems(BlockWrite& write, const PreparedItemRows& items)
 {
+    Statement& insert = write.items.single();
     for (size_t i = 0; i < items.size(); ++i) {
-        if (auto bound = items.bindValues(i, write.insertItem); !bound) return bound;
-        auto ran = write.insertItem.run();
-        write.insertItem.reset();
+        if (auto bound = items.bindValues(i, insert); !bound) return bound;
+        auto ran = insert.run();
+        insert.reset();
         if (!ran) return ran;
     }
     return {};
@@ -282,23 +366,44 @@ Void insertItems(BlockWrite& write, const PreparedItemRows& items)
 
 // A file with no stored row: its rows are inserted as they come, with no reads first. A key met
 // twice in the file is inserted once (the second insert finds it there).
-Void writeNewFile(BlockWrite& write, const FileSave& save, const QByteArray& path)
+//
+// They wait in the block's batches, the saves they point into living as long as the block. A
+// big file's rows are compressed, and a row read may unpack over the texts of the one before:
+// those are inserted one by one, after every row waiting.
+Void writeNewFile(BlockWrite& write, const FileSave& save, const QString& path)
 {
-    // The row's values live through the step, so SQLite need not copy them.
-    if (auto bound = write.insertFile.bindHeld(save.values, write.fileTexts); !bound) return bound;
-    auto ran = write.insertFile.run();
-    write.insertFile.reset();
-    if (!ran) return ran;
+    const bool batched = !save.items || save.items->heldInPlace();
+    if (!batched) {
+        if (auto flushed = write.flush(); !flushed) return flushed;
+    }
+    write.paths.push_back(path.toUtf8());
+    const QByteArrayView pathText = write.paths.back();
+    if (batched) {
+        if (auto added = write.files.add({&save.values}); !added) return added;
+    } else {
+        // The row's values live through the step, so SQLite need not copy them.
+        Statement& insert = write.files.single();
+        if (auto bound = insert.bindHeld(save.values, write.fileTexts); !bound) return bound;
+        auto ran = insert.run();
+        insert.reset();
+        if (!ran) return ran;
+    }
     if (!save.items) return {};
     const PreparedItemRows& items = *save.items;
     for (size_t i = 0; i < items.size(); ++i) {
         const PreparedItemRows::KeyTexts keys = items.keyTexts(i);
-        auto marked = keys.doneKey
-                          ? write.doneMarks.insert(write.insertDone, path, *keys.doneKey, true)
-                          : write.seenMarks.insert(write.insertSeen, path, keys.seenKey, true);
+        const MarkRows& marks = keys.doneKey ? write.doneMarks : write.seenMarks;
+        const QByteArrayView key = keys.doneKey ? *keys.doneKey : keys.seenKey;
+        RowBatch<MarkRow>& batch = keys.doneKey ? write.done : write.seen;
+        auto marked = batched ? batch.add({&marks, pathText, key})
+                              : marks.insert(batch.single(), pathText, key, true);
         if (!marked) return marked;
     }
-    return insertItems(write, items);
+    if (!batched) return insertItems(write, items);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (auto added = write.items.add({&items, i}); !added) return added;
+    }
+    return {};
 }
 
 Void writeFile(Database& db, BlockWrite& write, const FileSave& save, const QDateTime& now)
@@ -311,11 +416,13 @@ Void writeFile(Database& db, BlockWrite& write, const FileSave& save, const QDat
     // only whether its row exists is asked, never its content.
     bool isNew = save.isNew;
     if (!isNew) {
+        // What this reads and writes comes after every row waiting.
+        if (auto flushed = write.flush(); !flushed) return flushed;
         auto existed = hasFileRow(db, file);
         if (!existed) return std::unexpected(existed.error());
         isNew = !*existed;
     }
-    if (isNew) return writeNewFile(write, save, record.path.toUtf8());
+    if (isNew) return writeNewFile(write, save, record.path);
     SqlValues arguments = save.values;
     arguments.insert(arguments.end(), file.begin(), file.end());
     if (auto done = db.execute(sql.updateFile, arguments); !done) return done;
@@ -379,7 +486,7 @@ Void writeFile(Database& db, BlockWrite& write, const FileSave& save, const QDat
         }
         auto values = mark.encode();
         if (!values) return std::unexpected(values.error());
-        if (auto done = runOnce(write.insertDone, *values); !done) return done;
+        if (auto done = runOnce(write.done.single(), *values); !done) return done;
     }
 
     // Open marks: keep those still open, delete the rest, add the new ones.
@@ -404,7 +511,7 @@ Void writeFile(Database& db, BlockWrite& write, const FileSave& save, const QDat
     const QByteArray path = record.path.toUtf8();
     for (size_t at = 0; at < openKeys.size(); ++at) {
         if (storedOpen[at]) continue;
-        if (auto done = write.seenMarks.insert(write.insertSeen, path, openKeys.at(at), false);
+        if (auto done = write.seenMarks.insert(write.seen.single(), path, openKeys.at(at), false);
             !done)
             return done;
     }
@@ -448,6 +555,7 @@ Store::Result<void> Store::save(const WriteBlock& block, const QDateTime& now)
             for (const FileSave& file : block.files) {
                 if (auto done = writeFile(db, *write, file, now); !done) return done;
             }
+            if (auto flushed = write->flush(); !flushed) return flushed;
         }
         for (const Restamp& restamp : block.restamps) {
             if (auto done = db.execute(sql.restampFile, {restamp.inode, restamp.mtime, restamp.size,

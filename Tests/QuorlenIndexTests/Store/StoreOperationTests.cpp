@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <algorithm>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
@@ -209,6 +212,70 @@ TEST_F(StoreFiles, DuplicateKeysGiveOneMark)
     EXPECT_EQ(count("doneSeen"), 1);
     EXPECT_EQ(count("ideaSeen"), 1);
     EXPECT_EQ(count("item"), 4);
+}
+
+// A block's new files are inserted many rows to a statement; every table must still end as
+// saving the files one at a time leaves it. The block crosses several statements' worth of
+// rows, repeats keys within a file, holds a big file whose rows are compressed (and so are not
+// held in place), and re-saves a stored file, which reads and deletes, between new ones.
+TEST_F(StoreFiles, ABlockLeavesTheRowsOfSavesOneAtATime)
+{
+    const QDateTime now = day(4);
+    const auto itemsOf = [](int file) {
+        std::vector<Item> items{item("Done", ItemStatus::done)};
+        for (int i = 0; i < file % 4 + 1; ++i)
+            items.push_back(item(qPrintable(QStringLiteral("Open %1").arg(file)), ItemStatus::open,
+                                 QStringLiteral("H"), quint64(i)));
+        return items;
+    };
+    std::vector<Item> big;
+    for (int i = 0; i < 1500; ++i)
+        big.push_back(item(qPrintable(QStringLiteral("Task %1 ").arg(i) + QString(300, u'x')),
+                           i % 3 ? ItemStatus::open : ItemStatus::done, QStringLiteral("H"),
+                           quint64(i)));
+    // (path, items, new); the stored file is saved first, with a done item.
+    std::vector<std::tuple<QString, std::vector<Item>, bool>> files;
+    for (int file = 0; file < 60; ++file) {
+        const QString path = QStringLiteral("n%1.md").arg(file, 2, 10, QLatin1Char('0'));
+        files.emplace_back(path, itemsOf(file), true);
+        if (file == 20) files.emplace_back(QStringLiteral("stored.md"), std::vector<Item>{}, false);
+        if (file == 40) files.emplace_back(QStringLiteral("big.md"), big, true);
+    }
+
+    auto one = Store::openInMemory(clock, Calendar());
+    ASSERT_TRUE(one.has_value());
+    for (Store* target : {store.get(), one->get()}) {
+        ASSERT_TRUE(target
+                        ->save(fileRow(QStringLiteral("stored.md")),
+                               std::vector<Item>{item("Done", ItemStatus::done)}, day(1))
+                        .has_value());
+    }
+    Store::WriteBlock block;
+    block.rootID = R;
+    for (const auto& [path, items, isNew] : files) {
+        auto prepared = store->prepare(fileRow(path), items, isNew, now);
+        ASSERT_TRUE(prepared.has_value());
+        block.files.push_back(std::move(*prepared));
+        Store::WriteBlock single;
+        single.rootID = R;
+        auto alone = (*one)->prepare(fileRow(path), items, isNew, now);
+        ASSERT_TRUE(alone.has_value());
+        single.files.push_back(std::move(*alone));
+        ASSERT_TRUE((*one)->save(single, now).has_value());
+    }
+    const auto bigSave = std::ranges::find_if(
+        block.files, [](const FileSave& save) { return save.record.path == u"big.md"; });
+    ASSERT_FALSE(bigSave->items->heldInPlace()) << "the big file's rows are compressed";
+    ASSERT_TRUE(store->save(block, now).has_value());
+
+    for (const char* sql :
+         {"SELECT * FROM file ORDER BY path", "SELECT * FROM item ORDER BY id",
+          "SELECT * FROM doneSeen ORDER BY anchor", "SELECT * FROM ideaSeen ORDER BY path, key"}) {
+        const auto rows = query(store->db(), QString::fromUtf8(sql));
+        EXPECT_EQ(rows, query((*one)->db(), QString::fromUtf8(sql))) << sql;
+        EXPECT_FALSE(rows.empty()) << sql;
+    }
+    EXPECT_EQ(count("doneSeen", QStringLiteral("path = 'stored.md'")), 0);
 }
 
 TEST_F(StoreFiles, ItemRowsCarryPriorityFocusAndSnooze)
