@@ -4,10 +4,49 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
 namespace quorlen {
+
+// Appends to a buffer through a pointer: room for at most `most` bytes is made once when it
+// starts, and the buffer cut back to what was written when it ends. A row or payload is dozens
+// of bytes written one or a few at a time, each of which, appended to the buffer itself, paid
+// a call and a check of its room.
+class ByteSink {
+public:
+    ByteSink(QByteArray& out, qsizetype most) : m_out(out)
+    {
+        const qsizetype start = out.size();
+        out.resize(start + most);
+        m_start = out.data() + start;
+        m_at = m_start;
+    }
+    ~ByteSink() { m_out.resize(m_at - m_out.constData()); }
+    ByteSink(const ByteSink&) = delete;
+    ByteSink& operator=(const ByteSink&) = delete;
+
+    void append(char byte) { *m_at++ = byte; }
+    void append(const char* bytes, qsizetype size)
+    {
+        if (size > 0) std::memcpy(m_at, bytes, size_t(size));
+        m_at += size;
+    }
+    // Room for `size` bytes the caller writes itself.
+    char* take(qsizetype size)
+    {
+        char* start = m_at;
+        m_at += size;
+        return start;
+    }
+    qsizetype written() const { return m_at - m_start; }
+
+private:
+    QByteArray& m_out;
+    char* m_start = nullptr;
+    char* m_at = nullptr;
+};
 
 // Writes the members of a stored compact form in order: integers as variable-length numbers,
 // flags as one byte, texts as UTF-8 with their length. `CompactReader` reads them back.
@@ -41,7 +80,36 @@ public:
         return std::move(m_out);
     }
 
+    // The most bytes a number, or the text of `units` UTF-16 units with its length, is
+    // written in: a UTF-16 unit is at most three bytes of UTF-8.
+    static constexpr qsizetype numberBound = 10;
+    static constexpr qsizetype textBound(qsizetype units) { return numberBound + 3 * units; }
+
     // The same forms appended to any buffer.
+    static void appendNumber(ByteSink& out, quint64 value)
+    {
+        while (value >= 0x80) {
+            out.append(char(value | 0x80));
+            value >>= 7;
+        }
+        out.append(char(value));
+    }
+    static void appendText(ByteSink& out, QStringView value)
+    {
+        const qsizetype size = value.size();
+        const char16_t* units = value.utf16();
+        qsizetype ascii = 0;
+        while (ascii < size && units[ascii] < 0x80) ++ascii;
+        if (ascii < size) {
+            const QByteArray utf8 = value.toUtf8();
+            appendNumber(out, quint64(utf8.size()));
+            out.append(utf8.constData(), utf8.size());
+            return;
+        }
+        appendNumber(out, quint64(size));
+        char* written = out.take(size);
+        for (qsizetype i = 0; i < size; ++i) written[i] = char(units[i]);
+    }
     static void appendNumber(QByteArray& out, quint64 value)
     {
         while (value >= 0x80) {

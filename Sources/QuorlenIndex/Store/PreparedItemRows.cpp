@@ -13,7 +13,7 @@ namespace {
 
 enum class Tag : char { null, integer, real, text, sharedText, bytes };
 
-void appendNumber(QByteArray& out, quint64 value)
+void appendNumber(ByteSink& out, quint64 value)
 {
     CompactWriter::appendNumber(out, value);
 }
@@ -48,9 +48,8 @@ private:
     const char* m_at;
 };
 
-void PreparedItemRows::appendText(const QString& value, size_t place)
+void PreparedItemRows::appendText(ByteSink& out, const QString& value, size_t place)
 {
-    QByteArray& out = m_blocks.back().bytes;
     if (place >= m_above.size()) {
         m_above.resize(place + 1);
         m_aboveShared.resize(place + 1, -1);
@@ -81,23 +80,22 @@ void PreparedItemRows::appendText(const QString& value, size_t place)
     CompactWriter::appendText(out, value);
 }
 
-void PreparedItemRows::appendValue(const SqlValue& value, size_t place)
+void PreparedItemRows::appendValue(ByteSink& out, const SqlValue& value, size_t place)
 {
-    QByteArray& out = m_blocks.back().bytes;
     std::visit(
         [&](const auto& held) {
             using T = std::decay_t<decltype(held)>;
             if constexpr (std::is_same_v<T, std::nullptr_t>) {
                 out.append(char(Tag::null));
             } else if constexpr (std::is_same_v<T, qint64>) {
-                appendInteger(held);
+                appendInteger(out, held);
             } else if constexpr (std::is_same_v<T, double>) {
                 out.append(char(Tag::real));
                 out.append(reinterpret_cast<const char*>(&held), sizeof held);
             } else if constexpr (std::is_same_v<T, QString>) {
-                appendText(held, place);
+                appendText(out, held, place);
             } else {
-                appendBytes(held);
+                appendBytes(out, held);
             }
         },
         value);
@@ -156,52 +154,53 @@ void PreparedItemRows::startRow(qsizetype bound)
 
 void PreparedItemRows::append(const PreparedItemRow& row)
 {
-    startRow(packedBound(row));
-    QByteArray& out = m_blocks.back().bytes;
-    const qsizetype start = out.size();
+    const qsizetype bound = packedBound(row);
+    startRow(bound);
+    ByteSink out(m_blocks.back().bytes, bound);
     // The keys come first: a write reads them alone before it reads the values.
     if (row.doneKey)
-        appendText(*row.doneKey, 0);
+        appendText(out, *row.doneKey, 0);
     else
         out.append(char(Tag::null));
-    appendText(row.seenKey, 1);
+    appendText(out, row.seenKey, 1);
     appendNumber(out, row.values.size());
     size_t place = 2;
-    for (const SqlValue& value : row.values) appendValue(value, place++);
-    m_packedSize += out.size() - start;
+    for (const SqlValue& value : row.values) appendValue(out, value, place++);
+    m_packedSize += out.written();
 }
 
 void PreparedItemRows::append(const ItemParts& row)
 {
     constexpr qsizetype most = 11;
-    startRow(13 * most + (row.doneKey ? row.doneKey->size() : 0) + row.seenKey.size() +
-             3 * (row.rootID.size() + row.path.size() + row.kind.size() + row.status.size()) +
-             row.payload.size());
-    QByteArray& out = m_blocks.back().bytes;
-    const qsizetype start = out.size();
+    const qsizetype bound =
+        13 * most + (row.doneKey ? row.doneKey->size() : 0) + row.seenKey.size() +
+        3 * (row.rootID.size() + row.path.size() + row.kind.size() + row.status.size()) +
+        row.payload.size();
+    startRow(bound);
+    ByteSink out(m_blocks.back().bytes, bound);
     if (row.doneKey)
-        appendUtf8(*row.doneKey, 0);
+        appendUtf8(out, *row.doneKey, 0);
     else
         out.append(char(Tag::null));
-    appendUtf8(row.seenKey, 1);
+    appendUtf8(out, row.seenKey, 1);
     appendNumber(out, 10);
     out.append(char(Tag::null));
-    appendText(row.rootID, 3);
-    appendText(row.path, 4);
-    appendInteger(row.line);
-    appendText(row.kind, 6);
-    appendText(row.status, 7);
+    appendText(out, row.rootID, 3);
+    appendText(out, row.path, 4);
+    appendInteger(out, row.line);
+    appendText(out, row.kind, 6);
+    appendText(out, row.status, 7);
     if (row.priority)
-        appendInteger(*row.priority);
+        appendInteger(out, *row.priority);
     else
         out.append(char(Tag::null));
-    appendInteger(row.focus ? 1 : 0);
-    appendInteger(row.snoozed ? 1 : 0);
-    appendBytes(row.payload);
-    m_packedSize += out.size() - start;
+    appendInteger(out, row.focus ? 1 : 0);
+    appendInteger(out, row.snoozed ? 1 : 0);
+    appendBytes(out, row.payload);
+    m_packedSize += out.written();
 }
 
-void PreparedItemRows::appendUtf8(QByteArrayView utf8, size_t place)
+void PreparedItemRows::appendUtf8(ByteSink& out, QByteArrayView utf8, size_t place)
 {
     // Keys differ from row to row: written as they are, and a row after them that repeats one
     // does not take it as shared.
@@ -209,23 +208,20 @@ void PreparedItemRows::appendUtf8(QByteArrayView utf8, size_t place)
         m_above[place] = QString();
         m_aboveShared[place] = -1;
     }
-    QByteArray& out = m_blocks.back().bytes;
     out.append(char(Tag::text));
     appendNumber(out, quint64(utf8.size()));
     out.append(utf8.data(), utf8.size());
 }
 
-void PreparedItemRows::appendBytes(QByteArrayView bytes)
+void PreparedItemRows::appendBytes(ByteSink& out, QByteArrayView bytes)
 {
-    QByteArray& out = m_blocks.back().bytes;
     out.append(char(Tag::bytes));
     appendNumber(out, quint64(bytes.size()));
     out.append(bytes.data(), bytes.size());
 }
 
-void PreparedItemRows::appendInteger(qint64 value)
+void PreparedItemRows::appendInteger(ByteSink& out, qint64 value)
 {
-    QByteArray& out = m_blocks.back().bytes;
     out.append(char(Tag::integer));
     appendNumber(out, (quint64(value) << 1) ^ quint64(value >> 63));
 }

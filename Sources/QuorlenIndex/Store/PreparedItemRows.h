@@ -16,6 +16,7 @@
 
 namespace quorlen {
 
+class ByteSink;
 class Statement;
 
 // A file's prepared item rows packed into blocks of bytes: each row's values and keys one after the
@@ -116,11 +117,12 @@ private:
     Keys keys(Reader& in) const;
     QByteArrayView text(Reader& in) const;
     SqlValues values(Reader& in) const;
-    void appendValue(const SqlValue& value, size_t place);
-    void appendText(const QString& text, size_t place);
-    void appendUtf8(QByteArrayView utf8, size_t place);
-    void appendInteger(qint64 value);
-    void appendBytes(QByteArrayView bytes);
+    // Each writes to the row begun last, through `out`.
+    void appendValue(ByteSink& out, const SqlValue& value, size_t place);
+    void appendText(ByteSink& out, const QString& text, size_t place);
+    void appendUtf8(ByteSink& out, QByteArrayView utf8, size_t place);
+    static void appendInteger(ByteSink& out, qint64 value);
+    static void appendBytes(ByteSink& out, QByteArrayView bytes);
     // Makes room for a row of at most `bound` bytes and starts it.
     void startRow(qsizetype bound);
 

@@ -96,18 +96,18 @@ QByteArray StoredItemCoding::toBinary(const StoredItem& stored)
 namespace {
 
 // The members `toBinary` writes, appended straight to a buffer.
-void appendNumber(QByteArray& out, qint64 value)
+void appendNumber(ByteSink& out, qint64 value)
 {
     CompactWriter::appendNumber(out, (quint64(value) << 1) ^ quint64(value >> 63));
 }
 
-void appendOptionalText(QByteArray& out, const std::optional<QString>& value)
+void appendOptionalText(ByteSink& out, const std::optional<QString>& value)
 {
     out.append(char(value ? 1 : 0));
     if (value) CompactWriter::appendText(out, *value);
 }
 
-void appendTags(QByteArray& out, const std::vector<Tag>& tags)
+void appendTags(ByteSink& out, const std::vector<Tag>& tags)
 {
     CompactWriter::appendNumber(out, tags.size());
     for (const Tag& tag : tags) {
@@ -117,38 +117,76 @@ void appendTags(QByteArray& out, const std::vector<Tag>& tags)
     }
 }
 
-void appendSource(QByteArray& out, const ItemSource& source)
+// The source's name, as its stored form spells it: "taskFile:" and the shape for a task file.
+void appendSource(ByteSink& out, const ItemSource& source)
 {
     switch (source.kind) {
-        case ItemSource::Kind::taskFile:
-            CompactWriter::appendText(out, QStringLiteral("taskFile:") +
-                                               (source.shape ? toRaw(*source.shape) : QString()));
+        case ItemSource::Kind::taskFile: {
+            // The shapes' names are ASCII, so each unit is a byte.
+            const QString shape = source.shape ? toRaw(*source.shape) : QString();
+            constexpr QLatin1StringView prefix("taskFile:");
+            CompactWriter::appendNumber(out, quint64(prefix.size() + shape.size()));
+            out.append(prefix.data(), prefix.size());
+            char* written = out.take(shape.size());
+            for (qsizetype i = 0; i < shape.size(); ++i) written[i] = char(shape[i].unicode());
             return;
+        }
         case ItemSource::Kind::taggedHeading:
-            CompactWriter::appendText(out, QStringLiteral("taggedHeading"));
+            CompactWriter::appendText(out, u"taggedHeading");
             return;
         case ItemSource::Kind::sectionChild:
-            CompactWriter::appendText(out, QStringLiteral("sectionChild"));
+            CompactWriter::appendText(out, u"sectionChild");
             return;
         case ItemSource::Kind::taggedLine:
-            CompactWriter::appendText(out, QStringLiteral("taggedLine"));
+            CompactWriter::appendText(out, u"taggedLine");
             return;
     }
     // A kind of source this version does not name: the stored item's empty source.
     CompactWriter::appendText(out, QStringView());
 }
 
+qsizetype optionalBound(const std::optional<QString>& text)
+{
+    return 1 + (text ? CompactWriter::textBound(text->size()) : 0);
+}
+
+qsizetype tagsBound(const std::vector<Tag>& tags)
+{
+    qsizetype most = CompactWriter::numberBound;
+    for (const Tag& tag : tags)
+        most += CompactWriter::textBound(tag.raw.size()) + 2 * CompactWriter::numberBound;
+    return most;
+}
+
+// The most bytes `appendBinary` writes for `item`.
+qsizetype binaryBound(const Item& item, const QString& kind, const QString& status,
+                      const QString& form)
+{
+    using W = CompactWriter;
+    constexpr qsizetype sourceUnits = 32;  // "taskFile:" and the longest shape, with room over
+    return 2 * W::numberBound + W::textBound(item.text.size()) + W::textBound(kind.size()) +
+           W::textBound(status.size()) + W::textBound(sourceUnits) + W::textBound(form.size()) +
+           tagsBound(item.tags) + tagsBound(item.inheritedTags) + optionalBound(item.section) +
+           W::numberBound * qsizetype(1 + item.childLines.size()) + 1 + 3 * W::numberBound +
+           W::textBound(item.anchor.path.size()) + W::textBound(item.anchor.text.size()) +
+           optionalBound(item.anchor.heading) + W::numberBound + optionalBound(item.patternText);
+}
+
 }  // namespace
 
-void StoredItemCoding::appendBinary(QByteArray& out, const Item& item)
+void StoredItemCoding::appendBinary(QByteArray& bytes, const Item& item)
 {
+    const QString kind = toRaw(item.kind);
+    const QString status = toRaw(item.status);
+    const QString form = toRaw(item.form);
+    ByteSink out(bytes, binaryBound(item, kind, status, form));
     CompactWriter::appendNumber(out, quint64(kForm));
     appendNumber(out, item.line);
     CompactWriter::appendText(out, item.text);
-    CompactWriter::appendText(out, toRaw(item.kind));
-    CompactWriter::appendText(out, toRaw(item.status));
+    CompactWriter::appendText(out, kind);
+    CompactWriter::appendText(out, status);
     appendSource(out, item.source);
-    CompactWriter::appendText(out, toRaw(item.form));
+    CompactWriter::appendText(out, form);
     appendTags(out, item.tags);
     appendTags(out, item.inheritedTags);
     appendOptionalText(out, item.section);
