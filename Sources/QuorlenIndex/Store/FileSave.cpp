@@ -29,12 +29,11 @@ struct RowMaker {
     QByteArray seenKey;
     QByteArray payload;
 
-    // The done key of a done item as the UTF-8 of the anchor's JSON text.
+    // The done key of a done item as the UTF-8 of the anchor's JSON text, written straight from
+    // the anchor (an anchor's members always make JSON text).
     std::expected<void, DatabaseError> makeDoneKey(const Item& item)
     {
-        auto written = item.anchor.toJson().write({.escapeSlashes = true});
-        if (!written) return std::unexpected(DatabaseError::encoding(written.error()));
-        doneKey = std::move(*written);
+        doneKey = item.anchor.writeJson({.escapeSlashes = true});
         // The key has always been the text read back from this UTF-8; text of ASCII alone
         // (nearly every key) reads back to the same bytes.
         for (const char byte : std::as_const(doneKey)) {
