@@ -233,8 +233,6 @@ public:
         return {};
     }
 
-    int columns() const { return int(m_values[0].size()); }
-
 private:
     SqlValues m_values[2];
     std::vector<QByteArray> m_texts;
