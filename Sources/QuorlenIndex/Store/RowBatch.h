@@ -11,6 +11,9 @@
 
 namespace quorlen {
 
+// How many rows a batch's statement inserts at once.
+inline constexpr int rowBatchRows = 32;
+
 // Rows of one table inserted many to a statement, in the order they were added. One step then
 // inserts `rowsPerStatement` rows: the table's cursors are opened once for all of them, and the
 // program's setting up and ending are paid once, where a step of its own for each row paid them
@@ -27,7 +30,7 @@ class RowBatch {
 public:
     using Bind = std::expected<void, DatabaseError> (*)(const Row& row, Statement& statement,
                                                         int first, std::vector<QByteArray>& utf8);
-    static constexpr int rowsPerStatement = 32;
+    static constexpr int rowsPerStatement = rowBatchRows;
 
     // `one` inserts a row, `many` `rowsPerStatement` rows.
     RowBatch(Statement one, Statement many, int columns, Bind bind)
@@ -57,7 +60,6 @@ public:
         return {};
     }
 
-    bool empty() const { return m_pending.empty(); }
     // The statement of one row, for a row written straight away: only once none waits, so the
     // rows reach the table in order.
     Statement& single() { return m_one; }

@@ -27,8 +27,6 @@ const QString& byFile()
     return condition;
 }
 
-constexpr int batchRows = RowBatch<int>::rowsPerStatement;
-
 QString plainInsert(const QString& table, const QStringList& columns, int rows = 1)
 {
     return RecordTable::insertText(QStringLiteral("INSERT INTO "), table, columns, rows);
@@ -43,12 +41,12 @@ QString insertOrIgnore(const QString& table, const QStringList& columns, int row
 struct BulkSql {
     QString fileExists = QStringLiteral("SELECT 1 FROM \"file\" WHERE ") + byFile();
     QString insertFile = plainInsert(FileRecord::tableName, FileRecord::columns());
-    QString insertFiles = plainInsert(FileRecord::tableName, FileRecord::columns(), batchRows);
-    QString insertItems = plainInsert(ItemRecord::tableName, ItemRecord::columns(), batchRows);
+    QString insertFiles = plainInsert(FileRecord::tableName, FileRecord::columns(), rowBatchRows);
+    QString insertItems = plainInsert(ItemRecord::tableName, ItemRecord::columns(), rowBatchRows);
     QString insertDones =
-        insertOrIgnore(DoneSeenRecord::tableName, DoneSeenRecord::columns(), batchRows);
+        insertOrIgnore(DoneSeenRecord::tableName, DoneSeenRecord::columns(), rowBatchRows);
     QString insertSeens =
-        insertOrIgnore(IdeaSeenRecord::tableName, IdeaSeenRecord::columns(), batchRows);
+        insertOrIgnore(IdeaSeenRecord::tableName, IdeaSeenRecord::columns(), rowBatchRows);
     QString updateFile = RecordTable::updateText(FileRecord::tableName, FileRecord::columns(),
                                                  FileRecord::keyColumns());
     QString restampFile = QStringLiteral(
