@@ -22,8 +22,14 @@ public:
         out.resize(start + most);
         m_start = out.data() + start;
         m_at = m_start;
+        m_end = m_start + most;
     }
-    ~ByteSink() { m_out.resize(m_at - m_out.constData()); }
+    ~ByteSink()
+    {
+        // Writing past the room made would have run over what follows it.
+        Q_ASSERT(m_at <= m_end);
+        m_out.resize(m_at - m_out.constData());
+    }
     ByteSink(const ByteSink&) = delete;
     ByteSink& operator=(const ByteSink&) = delete;
 
@@ -46,6 +52,7 @@ private:
     QByteArray& m_out;
     char* m_start = nullptr;
     char* m_at = nullptr;
+    char* m_end = nullptr;
 };
 
 // Writes the members of a stored compact form in order: integers as variable-length numbers,

@@ -104,12 +104,13 @@ void PreparedItemRows::appendValue(ByteSink& out, const SqlValue& value, size_t 
 namespace {
 
 // The most bytes a row can take packed: a UTF-16 unit is at most three bytes of UTF-8, and a
-// tag and a length take at most eleven.
+// tag and a length (or a tag and a number) take at most eleven: for each key, the count of
+// values, and each value.
 qsizetype packedBound(const PreparedItemRow& row)
 {
     constexpr qsizetype most = 11;
     qsizetype bound =
-        2 * most + (row.doneKey ? 3 * row.doneKey->size() : 0) + 3 * row.seenKey.size();
+        3 * most + (row.doneKey ? 3 * row.doneKey->size() : 0) + 3 * row.seenKey.size();
     for (const SqlValue& value : row.values) {
         if (const auto* text = std::get_if<QString>(&value))
             bound += most + 3 * text->size();

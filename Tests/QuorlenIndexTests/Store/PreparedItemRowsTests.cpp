@@ -8,13 +8,17 @@ using namespace quorlen;
 
 // Packed rows read back as they were given, whichever kind of value a column holds, whether a
 // text repeats the row above's or not, with or without a done key; a row read alone, only its
-// keys or only its values agree with the row read whole.
+// keys or only its values agree with the row read whole. The first row takes all the room a row
+// of its values can take: every number its longest and every text three bytes a unit.
 TEST(PreparedItemRows, RowsReadBackAsTheyWereAppended)
 {
     const QString folder = QStringLiteral("r");
     const QString path = QStringLiteral("notes/TODO.md");
     const QString longText(300, u'x');
+    const QString wide(40, QChar(0x4E2D));
+    const qint64 longest = std::numeric_limits<qint64>::min();
     const std::vector<PreparedItemRow> rows = {
+        {SqlValues(40, longest), wide, wide},
         {{nullptr, folder, path, qint64(0), QStringLiteral("todo"), QByteArray("\x01\x02", 2)},
          std::nullopt,
          QStringLiteral("Week\x1Fwrite the report")},
