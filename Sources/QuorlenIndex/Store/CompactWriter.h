@@ -92,7 +92,7 @@ public:
     static constexpr qsizetype numberBound = 10;
     static constexpr qsizetype textBound(qsizetype units) { return numberBound + 3 * units; }
 
-    // The same forms appended to any buffer.
+    // The same forms appended through a sink.
     static void appendNumber(ByteSink& out, quint64 value)
     {
         while (value >= 0x80) {
@@ -101,6 +101,8 @@ public:
         }
         out.append(char(value));
     }
+    // A text's UTF-8 after its length in bytes. Text of ASCII alone (most of it) is its own
+    // UTF-8, written straight in, with no converted copy made first.
     static void appendText(ByteSink& out, QStringView value)
     {
         const qsizetype size = value.size();
@@ -117,33 +119,16 @@ public:
         char* written = out.take(size);
         for (qsizetype i = 0; i < size; ++i) written[i] = char(units[i]);
     }
+    // The same, straight onto a buffer, each through a sink with room for the most it takes.
     static void appendNumber(QByteArray& out, quint64 value)
     {
-        while (value >= 0x80) {
-            out.append(char(value | 0x80));
-            value >>= 7;
-        }
-        out.append(char(value));
+        ByteSink sink(out, numberBound);
+        appendNumber(sink, value);
     }
-    // A text's UTF-8 after its length in bytes. Text of ASCII alone (most of it) is its own
-    // UTF-8, written straight in, with no converted copy made first.
     static void appendText(QByteArray& out, QStringView value)
     {
-        const qsizetype size = value.size();
-        const char16_t* units = value.utf16();
-        qsizetype ascii = 0;
-        while (ascii < size && units[ascii] < 0x80) ++ascii;
-        if (ascii < size) {
-            const QByteArray utf8 = value.toUtf8();
-            appendNumber(out, quint64(utf8.size()));
-            out.append(utf8);
-            return;
-        }
-        appendNumber(out, quint64(size));
-        const qsizetype at = out.size();
-        out.resize(at + size);
-        char* written = out.data() + at;
-        for (qsizetype i = 0; i < size; ++i) written[i] = char(units[i]);
+        ByteSink sink(out, textBound(value.size()));
+        appendText(sink, value);
     }
 
 private:
