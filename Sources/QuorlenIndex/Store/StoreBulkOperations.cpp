@@ -32,6 +32,15 @@ QString plainInsert(const QString& table, const QStringList& columns, int rows =
     return RecordTable::insertText(QStringLiteral("INSERT INTO "), table, columns, rows);
 }
 
+// A statement of many rows that stops on a broken key keeps the rows it inserted before it, where
+// a plain insert takes them back, which costs a copy of every page it touches, kept aside for the
+// statement's life (on the disk past 64 KB): several pages of 16 KB per statement, written for
+// nothing, as a failed statement fails its whole block and the block's transaction is rolled back.
+QString insertOrFail(const QString& table, const QStringList& columns, int rows)
+{
+    return RecordTable::insertText(QStringLiteral("INSERT OR FAIL INTO "), table, columns, rows);
+}
+
 QString insertOrIgnore(const QString& table, const QStringList& columns, int rows = 1)
 {
     return RecordTable::insertText(QStringLiteral("INSERT OR IGNORE INTO "), table, columns, rows);
@@ -41,8 +50,8 @@ QString insertOrIgnore(const QString& table, const QStringList& columns, int row
 struct BulkSql {
     QString fileExists = QStringLiteral("SELECT 1 FROM \"file\" WHERE ") + byFile();
     QString insertFile = plainInsert(FileRecord::tableName, FileRecord::columns());
-    QString insertFiles = plainInsert(FileRecord::tableName, FileRecord::columns(), rowBatchRows);
-    QString insertItems = plainInsert(ItemRecord::tableName, ItemRecord::columns(), rowBatchRows);
+    QString insertFiles = insertOrFail(FileRecord::tableName, FileRecord::columns(), rowBatchRows);
+    QString insertItems = insertOrFail(ItemRecord::tableName, ItemRecord::columns(), rowBatchRows);
     QString insertDones =
         insertOrIgnore(DoneSeenRecord::tableName, DoneSeenRecord::columns(), rowBatchRows);
     QString insertSeens =

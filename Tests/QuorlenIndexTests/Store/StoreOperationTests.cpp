@@ -278,6 +278,31 @@ TEST_F(StoreFiles, ABlockLeavesTheRowsOfSavesOneAtATime)
     EXPECT_EQ(count("doneSeen", QStringLiteral("path = 'stored.md'")), 0);
 }
 
+// A statement of many rows that meets a broken key keeps the rows before it: the block must still
+// fail whole, leaving no row of its files behind.
+TEST_F(StoreFiles, ABlockThatFailsMidStatementLeavesNothing)
+{
+    const QDateTime now = day(4);
+    save(QStringLiteral("stored.md"), std::vector<Item>{item("Kept", ItemStatus::open)}, day(1));
+    const auto before = query(store->db(), QStringLiteral("SELECT * FROM item ORDER BY id"));
+    Store::WriteBlock block;
+    block.rootID = R;
+    for (int file = 0; file < 40; ++file) {
+        // The 11th file is taken for new though its row is stored: its insert breaks the key.
+        const QString path = file == 10
+                                 ? QStringLiteral("stored.md")
+                                 : QStringLiteral("n%1.md").arg(file, 2, 10, QLatin1Char('0'));
+        auto prepared = store->prepare(
+            fileRow(path), std::vector<Item>{item("Open", ItemStatus::open)}, true, now);
+        ASSERT_TRUE(prepared.has_value());
+        block.files.push_back(std::move(*prepared));
+    }
+    EXPECT_FALSE(store->save(block, now).has_value());
+    EXPECT_EQ(count("file"), 1);
+    EXPECT_EQ(query(store->db(), QStringLiteral("SELECT * FROM item ORDER BY id")), before);
+    EXPECT_EQ(count("ideaSeen", QStringLiteral("path <> 'stored.md'")), 0);
+}
+
 TEST_F(StoreFiles, ItemRowsCarryPriorityFocusAndSnooze)
 {
     clock.set(day(10, 12));
