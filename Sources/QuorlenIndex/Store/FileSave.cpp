@@ -147,7 +147,8 @@ std::expected<FileSave, DatabaseError> made(FileRecord record, Items& items, boo
         rows.squeeze();
         save.items = std::move(rows);
     }
-    save.record = std::move(record);
+    save.rootID = std::move(record.rootID);
+    save.path = std::move(record.path);
     return save;
 }
 

@@ -23,7 +23,10 @@ struct FileSave {
     // One item as its row and the keys of its seen mark.
     using ItemRow = PreparedItemRow;
 
-    FileRecord record;
+    // The file's key. The rest of its record lives on only as `values`: the record's decoded
+    // headings and facts are let go where they were made, not held until the block is written.
+    QString rootID;
+    QString path;
     SqlValues values;  // the file table's columns, in order
     // Replacement items; none keeps the stored items.
     std::optional<PreparedItemRows> items;

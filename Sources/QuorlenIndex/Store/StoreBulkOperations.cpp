@@ -414,8 +414,7 @@ Void writeNewFile(BlockWrite& write, const FileSave& save, const QString& path)
 Void writeFile(Database& db, BlockWrite& write, const FileSave& save, const QDateTime& now)
 {
     const BulkSql& sql = BulkSql::shared();
-    const FileRecord& record = save.record;
-    const SqlValues file = {record.rootID, record.path};
+    const SqlValues file = {save.rootID, save.path};
 
     // A file the caller knows to be new takes plain inserts with no reads first; otherwise
     // only whether its row exists is asked, never its content.
@@ -427,7 +426,7 @@ Void writeFile(Database& db, BlockWrite& write, const FileSave& save, const QDat
         if (!existed) return std::unexpected(existed.error());
         isNew = !*existed;
     }
-    if (isNew) return writeNewFile(write, save, record.path);
+    if (isNew) return writeNewFile(write, save, save.path);
     SqlValues arguments = save.values;
     arguments.insert(arguments.end(), file.begin(), file.end());
     if (auto done = db.execute(sql.updateFile, arguments); !done) return done;
@@ -467,7 +466,7 @@ Void writeFile(Database& db, BlockWrite& write, const FileSave& save, const QDat
             vanished.insert(Store::seenKey(*anchor), row);
         else
             qCDebug(lcIndex) << "a done mark whose anchor does not read is not carried over, in"
-                             << record.path;
+                             << save.path;
         if (auto deleted =
                 RecordTable::deleteKey<DoneSeenRecord>(db, {row.rootID, row.path, row.anchor});
             !deleted)
@@ -482,7 +481,7 @@ Void writeFile(Database& db, BlockWrite& write, const FileSave& save, const QDat
         if (storedDone[at] || inserted[at]) continue;
         inserted[at] = true;
         DoneSeenRecord mark{
-            QString::fromUtf8(*item.doneKey), record.rootID, record.path, now, false, false};
+            QString::fromUtf8(*item.doneKey), save.rootID, save.path, now, false, false};
         auto earlier = vanished.constFind(QString::fromUtf8(item.seenKey));
         if (earlier != vanished.constEnd()) {
             mark.firstSeen = earlier->firstSeen;
@@ -509,11 +508,11 @@ Void writeFile(Database& db, BlockWrite& write, const FileSave& save, const QDat
     if (!read) return read;
     for (const QString& key : stale) {
         if (auto deleted =
-                RecordTable::deleteKey<IdeaSeenRecord>(db, {record.rootID, record.path, key});
+                RecordTable::deleteKey<IdeaSeenRecord>(db, {save.rootID, save.path, key});
             !deleted)
             return deleted;
     }
-    const QByteArray path = record.path.toUtf8();
+    const QByteArray path = save.path.toUtf8();
     for (size_t at = 0; at < openKeys.size(); ++at) {
         if (storedOpen[at]) continue;
         if (auto done = write.seenMarks.insert(write.seen.single(), path, openKeys.at(at), false);

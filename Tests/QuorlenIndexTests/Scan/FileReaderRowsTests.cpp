@@ -51,7 +51,8 @@ void expectSameSave(ScanFixture& f, const QString& name, const QByteArray& bytes
     ASSERT_TRUE(whole.has_value());
 
     const FileSave& ours = *read->save;
-    EXPECT_EQ(ours.record, whole->record);
+    EXPECT_EQ(ours.rootID, whole->rootID);
+    EXPECT_EQ(ours.path, whole->path);
     EXPECT_EQ(ours.values, whole->values);
     EXPECT_EQ(ours.isNew, whole->isNew);
     ASSERT_TRUE(ours.items && whole->items);

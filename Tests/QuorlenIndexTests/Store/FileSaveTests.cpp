@@ -132,7 +132,8 @@ TEST(FileSave, ItemsHandedOverMakeTheSameRowsAsItemsKept)
     ASSERT_TRUE(made.has_value());
     EXPECT_FALSE(handed.has_value());
 
-    EXPECT_EQ(made->record, kept->record);
+    EXPECT_EQ(made->rootID, kept->rootID);
+    EXPECT_EQ(made->path, kept->path);
     EXPECT_EQ(made->values, kept->values);
     EXPECT_EQ(made->isNew, kept->isNew);
     ASSERT_TRUE(made->items && kept->items);

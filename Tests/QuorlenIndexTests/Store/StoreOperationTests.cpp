@@ -264,7 +264,7 @@ TEST_F(StoreFiles, ABlockLeavesTheRowsOfSavesOneAtATime)
         ASSERT_TRUE((*one)->save(single, now).has_value());
     }
     const auto bigSave = std::ranges::find_if(
-        block.files, [](const FileSave& save) { return save.record.path == u"big.md"; });
+        block.files, [](const FileSave& save) { return save.path == u"big.md"; });
     ASSERT_FALSE(bigSave->items->heldInPlace()) << "the big file's rows are compressed";
     ASSERT_TRUE(store->save(block, now).has_value());
 
