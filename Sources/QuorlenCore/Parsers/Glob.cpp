@@ -118,18 +118,24 @@ private:
     std::vector<std::int8_t> m_memo;
 };
 
-// The common case without allocating: an ASCII pattern of literal runs joined by single
-// stars, with no "?" and no "/", against an ASCII subject without CR. Every character is then
-// one code unit, so the runs can be found left to right, the first at the start and the last
-// at the end. None when the case is not that one.
-std::optional<bool> plainMatch(QStringView pattern, QStringView subject)
+// Whether a pattern (its leading "/" taken off) is the common case matched without allocating:
+// ASCII literal runs joined by single stars, with no "?" and no "/". Every character is then
+// one code unit, and the runs can be found left to right, the first at the start and the last
+// at the end.
+bool isPlain(QStringView pattern)
 {
     for (const QChar c : pattern) {
         const char16_t u = c.unicode();
-        if (u >= 0x80 || u == u'?' || u == u'/' || u == u'\r') return std::nullopt;
+        if (u >= 0x80 || u == u'?' || u == u'/' || u == u'\r') return false;
     }
-    if (pattern.contains(u"**") || !Unicode::isAscii(subject) || subject.contains(u'\r'))
-        return std::nullopt;
+    return !pattern.contains(u"**");
+}
+
+// A plain pattern against a subject; none when the subject is not ASCII or holds a CR, which
+// take the general matcher.
+std::optional<bool> plainMatch(QStringView pattern, QStringView subject)
+{
+    if (!Unicode::isAscii(subject) || subject.contains(u'\r')) return std::nullopt;
     // A star never runs across "/", and no run holds one.
     if (subject.contains(u'/')) return false;
     qsizetype star = pattern.indexOf(u'*');
@@ -159,17 +165,26 @@ QStringView Glob::fileName(QStringView path)
     return path.mid(slash + 1, end - slash - 1);
 }
 
+Glob::Glob(QString pattern, std::vector<qsizetype> literal)
+    : pattern(std::move(pattern)), literal(std::move(literal))
+{
+    const QStringView working =
+        QStringView(this->pattern).mid(this->pattern.startsWith(u'/') ? 1 : 0);
+    m_wholePath = this->pattern.contains(u'/');
+    m_plain = this->literal.empty() && isPlain(working);
+}
+
 bool Glob::matches(QStringView path) const
 {
-    QStringView working = pattern;
+    const bool anchored = pattern.startsWith(u'/');
+    const QStringView working = QStringView(pattern).mid(anchored ? 1 : 0);
+    const QStringView subject = m_wholePath ? path : fileName(path);
+    if (m_plain)
+        if (auto quick = plainMatch(working, subject)) return *quick;
     std::vector<qsizetype> marks = literal;
-    if (working.startsWith(u'/')) {
-        working = working.mid(1);
+    if (anchored) {
         for (qsizetype& at : marks) --at;
     }
-    const QStringView subject = pattern.contains(u'/') ? path : fileName(path);
-    if (marks.empty())
-        if (auto quick = plainMatch(working, subject)) return *quick;
     Alphabet alphabet;
     auto p = alphabet.symbols(working, marks);
     auto s = alphabet.symbols(subject);

@@ -18,10 +18,9 @@ struct Glob {
     std::vector<qsizetype> literal;
 
     Glob() = default;
-    explicit Glob(QString pattern, std::vector<qsizetype> literal = {})
-        : pattern(std::move(pattern)), literal(std::move(literal))
-    {
-    }
+    // The pattern is read once here, for what every match would otherwise find out again: a
+    // walk tests each name it meets against every ignore rule. Set the two fields only here.
+    explicit Glob(QString pattern, std::vector<qsizetype> literal = {});
 
     // Whether the glob matches a "/"-separated relative path. Characters are user-perceived
     // characters compared up to canonical equivalence, with letter case counting. Each call
@@ -33,6 +32,10 @@ struct Glob {
     static QStringView fileName(QStringView path);
 
     bool operator==(const Glob&) const = default;
+
+private:
+    bool m_wholePath = false;  // the pattern holds a "/": it is matched against the whole path
+    bool m_plain = true;       // literal runs and single stars only (see Glob.cpp)
 };
 
 }  // namespace quorlen
