@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <cstring>
 #include <optional>
@@ -14,9 +15,10 @@ namespace quorlen {
 // starts, and the buffer cut back to what was written when it ends. A row or payload is dozens
 // of bytes written one or a few at a time, each of which, appended to the buffer itself, paid
 // a call and a check of its room.
-class ByteSink {
+template <class Buffer>
+class BasicByteSink {
 public:
-    ByteSink(QByteArray& out, qsizetype most) : m_out(out)
+    BasicByteSink(Buffer& out, qsizetype most) : m_out(out)
     {
         const qsizetype start = out.size();
         out.resize(start + most);
@@ -24,14 +26,14 @@ public:
         m_at = m_start;
         m_end = m_start + most;
     }
-    ~ByteSink()
+    ~BasicByteSink()
     {
         // Writing past the room made would have run over what follows it.
         Q_ASSERT(m_at <= m_end);
         m_out.resize(m_at - m_out.constData());
     }
-    ByteSink(const ByteSink&) = delete;
-    ByteSink& operator=(const ByteSink&) = delete;
+    BasicByteSink(const BasicByteSink&) = delete;
+    BasicByteSink& operator=(const BasicByteSink&) = delete;
 
     void append(char byte) { *m_at++ = byte; }
     void append(const char* bytes, qsizetype size)
@@ -49,26 +51,40 @@ public:
     qsizetype written() const { return m_at - m_start; }
 
 private:
-    QByteArray& m_out;
+    Buffer& m_out;
     char* m_start = nullptr;
     char* m_at = nullptr;
     char* m_end = nullptr;
 };
 
+using ByteSink = BasicByteSink<QByteArray>;
+
 // Writes the members of a stored compact form in order: integers as variable-length numbers,
 // flags as one byte, texts as UTF-8 with their length. `CompactReader` reads them back.
+//
+// The members go into room of its own (on the stack for most forms), and `take` makes the
+// result once, of its exact size: a form kept until its file is written holds only what it
+// uses, with no room taken ahead and then given back.
 class CompactWriter {
 public:
     CompactWriter() = default;
-    // Starts with room for about `bytes`: the buffer is then taken once, and given back what it
-    // did not use, where growing it a member at a time took it again and again.
+    // Starts with room for about `bytes`, so that a form known to be big is not moved as it
+    // grows.
     explicit CompactWriter(qsizetype bytes) { m_out.reserve(bytes); }
 
-    void unsignedNumber(quint64 value) { appendNumber(m_out, value); }
+    void unsignedNumber(quint64 value)
+    {
+        BasicByteSink<Buffer> sink(m_out, numberBound);
+        appendNumber(sink, value);
+    }
     // Zigzag, so that small negative numbers stay short.
     void number(qint64 value) { unsignedNumber((quint64(value) << 1) ^ quint64(value >> 63)); }
     void flag(bool value) { m_out.append(char(value ? 1 : 0)); }
-    void text(const QString& value) { appendText(m_out, value); }
+    void text(QStringView value)
+    {
+        BasicByteSink<Buffer> sink(m_out, textBound(value.size()));
+        appendText(sink, value);
+    }
     void optionalText(const std::optional<QString>& value)
     {
         flag(value.has_value());
@@ -79,13 +95,7 @@ public:
         unsignedNumber(values.size());
         for (qint64 value : values) number(value);
     }
-    // Appending grows the buffer ahead of need; a stored row is held until its file is
-    // written, so it keeps only what it uses.
-    QByteArray take()
-    {
-        m_out.squeeze();
-        return std::move(m_out);
-    }
+    QByteArray take() const { return QByteArray(m_out.constData(), m_out.size()); }
 
     // The most bytes a number, or the text of `units` UTF-16 units with its length, is
     // written in: a UTF-16 unit is at most three bytes of UTF-8.
@@ -93,7 +103,8 @@ public:
     static constexpr qsizetype textBound(qsizetype units) { return numberBound + 3 * units; }
 
     // The same forms appended through a sink.
-    static void appendNumber(ByteSink& out, quint64 value)
+    template <class Sink>
+    static void appendNumber(Sink& out, quint64 value)
     {
         while (value >= 0x80) {
             out.append(char(value | 0x80));
@@ -103,7 +114,8 @@ public:
     }
     // A text's UTF-8 after its length in bytes. Text of ASCII alone (most of it) is its own
     // UTF-8, written straight in, with no converted copy made first.
-    static void appendText(ByteSink& out, QStringView value)
+    template <class Sink>
+    static void appendText(Sink& out, QStringView value)
     {
         const qsizetype size = value.size();
         const char16_t* units = value.utf16();
@@ -132,7 +144,8 @@ public:
     }
 
 private:
-    QByteArray m_out;
+    using Buffer = QVarLengthArray<char, 512>;
+    Buffer m_out;
 };
 
 }  // namespace quorlen

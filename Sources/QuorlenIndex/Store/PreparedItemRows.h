@@ -16,7 +16,9 @@
 
 namespace quorlen {
 
-class ByteSink;
+template <class Buffer>
+class BasicByteSink;
+using ByteSink = BasicByteSink<QByteArray>;
 class Statement;
 
 // A file's prepared item rows packed into blocks of bytes: each row's values and keys one after the
