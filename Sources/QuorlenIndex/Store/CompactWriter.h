@@ -5,6 +5,7 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -74,7 +75,7 @@ public:
 
     void unsignedNumber(quint64 value)
     {
-        BasicByteSink<Buffer> sink(m_out, numberBound);
+        BasicByteSink<Buffer> sink(m_out, room(numberBound));
         appendNumber(sink, value);
     }
     // Zigzag, so that small negative numbers stay short.
@@ -82,7 +83,7 @@ public:
     void flag(bool value) { m_out.append(char(value ? 1 : 0)); }
     void text(QStringView value)
     {
-        BasicByteSink<Buffer> sink(m_out, textBound(value.size()));
+        BasicByteSink<Buffer> sink(m_out, room(textBound(value.size())));
         appendText(sink, value);
     }
     void optionalText(const std::optional<QString>& value)
@@ -145,6 +146,16 @@ public:
 
 private:
     using Buffer = QVarLengthArray<char, 512>;
+
+    // Makes room for `most` more bytes, doubling as it grows: the room a sink asks for is taken
+    // as it is, which member by member would move a big form once a member.
+    qsizetype room(qsizetype most)
+    {
+        const qsizetype needed = m_out.size() + most;
+        if (needed > m_out.capacity()) m_out.reserve(std::max(needed, 2 * m_out.capacity()));
+        return most;
+    }
+
     Buffer m_out;
 };
 

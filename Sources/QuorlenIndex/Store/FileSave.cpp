@@ -126,6 +126,7 @@ std::expected<FileSave, DatabaseError> made(FileRecord record, Items& items, boo
     save.isNew = isNew;
     if (items) {
         PreparedItemRows rows;
+        rows.reserve(items->size());
         RowMaker maker{record, moment, calendar, {}, {}, {}};
         // A few thousand items are not worth the moves.
         constexpr size_t fewItems = 4096;

@@ -13,6 +13,9 @@ namespace {
 
 enum class Tag : char { null, integer, real, text, sharedText, bytes };
 
+// The room first made for shared texts.
+constexpr size_t sharedRoom = 8;
+
 void appendNumber(ByteSink& out, quint64 value)
 {
     CompactWriter::appendNumber(out, value);
@@ -51,8 +54,11 @@ private:
 void PreparedItemRows::appendText(ByteSink& out, const QString& value, size_t place)
 {
     if (place >= m_above.size()) {
-        m_above.resize(place + 1);
-        m_aboveShared.resize(place + 1, -1);
+        // Room for every place of an item row at once (two keys and its columns), not grown
+        // place by place.
+        constexpr size_t rowPlaces = 12;
+        m_above.resize(std::max(place + 1, rowPlaces));
+        m_aboveShared.resize(m_above.size(), -1);
     }
     if (!m_above[place].isNull() && m_above[place] == value) {
         if (m_aboveShared[place] < 0) {
@@ -62,6 +68,11 @@ void PreparedItemRows::appendText(ByteSink& out, const QString& value, size_t pl
             const auto [known, added] =
                 m_sharedNumbers.try_emplace(m_above[place], qsizetype(m_shared.size()));
             if (added) {
+                // A row's few repeated texts (its folder, path, kind and status) at one go.
+                if (m_shared.empty()) {
+                    m_shared.reserve(sharedRoom);
+                    m_sharedUtf8.reserve(sharedRoom);
+                }
                 m_shared.push_back(m_above[place]);
                 m_sharedUtf8.push_back(m_above[place].toUtf8());
             }
@@ -247,8 +258,11 @@ void PreparedItemRows::squeeze()
     m_aboveShared.clear();
     m_aboveShared.shrink_to_fit();
     m_sharedNumbers.clear();
-    m_shared.shrink_to_fit();
-    m_sharedUtf8.shrink_to_fit();
+    // The first room is kept: it is small, and giving back part of it moves every text.
+    if (m_shared.capacity() > sharedRoom) {
+        m_shared.shrink_to_fit();
+        m_sharedUtf8.shrink_to_fit();
+    }
 }
 
 SqlValue PreparedItemRows::value(Reader& in) const

@@ -79,6 +79,8 @@ public:
         QByteArrayView payload;
     };
     void append(const ItemParts& row);
+    // Room for `rows` rows' places, when their count is known before they are appended.
+    void reserve(size_t rows) { m_offsets.reserve(rows); }
     // Gives back the room kept for rows to come; called once the last row is in.
     void squeeze();
 
