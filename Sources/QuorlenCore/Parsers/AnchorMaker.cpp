@@ -19,9 +19,10 @@ template <typename Document>
 const QString& AnchorMaker<Document>::normalized(qsizetype line)
 {
     Q_ASSERT(line >= 0 && line < m_document.count());
-    auto found = m_normalized.find(line);
-    if (found == m_normalized.end())
-        found = m_normalized.emplace(line, ItemText::normalized(m_document[line])).first;
+    if (m_normalized.capacity() == 0) m_normalized.reserve(8);
+    auto found = std::ranges::lower_bound(m_normalized, line, {}, &Normalized::first);
+    if (found == m_normalized.end() || found->first != line)
+        found = m_normalized.emplace(found, line, ItemText::normalized(m_document[line]));
     return found->second;
 }
 
@@ -32,7 +33,9 @@ Anchor AnchorMaker<Document>::anchor(qsizetype line, const std::optional<QString
     const quint64 neighbours = neighbourHash(line);
     // Readers ask in line order, so the lines before the one above are not asked for again
     // (were they, they would be worked out anew): a big file's texts are not all kept.
-    m_normalized.erase(m_normalized.begin(), m_normalized.lower_bound(above.value_or(line)));
+    m_normalized.erase(
+        m_normalized.begin(),
+        std::ranges::lower_bound(m_normalized, above.value_or(line), {}, &Normalized::first));
     return Anchor{m_path, normalized(line), section, neighbours};
 }
 

@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quorlen {
@@ -22,7 +22,7 @@ class AnchorMaker {
 public:
     AnchorMaker(const Document& document, const QString& path);
 
-    // `ItemText::normalized` of the line's content.
+    // `ItemText::normalized` of the line's content; the reference is good until the next call.
     const QString& normalized(qsizetype line);
 
     // The anchor of an item on `line` under `section`.
@@ -41,9 +41,10 @@ private:
     const Document& m_document;
     QString m_path;
     // Only the lines of items and their neighbours, and of those only the ones near the line
-    // last asked for: a few of a big file's lines. (A map's node keeps its place, so a
-    // reference handed out stays good until its line is let go.)
-    std::map<qsizetype, QString> m_normalized;
+    // last asked for: a few of a big file's lines, by line, kept in a short sorted list (not a
+    // tree, whose every line would be a node of its own, made and let go).
+    using Normalized = std::pair<qsizetype, QString>;
+    std::vector<Normalized> m_normalized;
     std::vector<Blank> m_blank;
 };
 
