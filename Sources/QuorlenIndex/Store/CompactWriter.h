@@ -78,8 +78,7 @@ public:
         BasicByteSink<Buffer> sink(m_out, room(numberBound));
         appendNumber(sink, value);
     }
-    // Zigzag, so that small negative numbers stay short.
-    void number(qint64 value) { unsignedNumber((quint64(value) << 1) ^ quint64(value >> 63)); }
+    void number(qint64 value) { unsignedNumber(zigzag(value)); }
     void flag(bool value) { m_out.append(char(value ? 1 : 0)); }
     void text(QStringView value)
     {
@@ -97,6 +96,13 @@ public:
         for (qint64 value : values) number(value);
     }
     QByteArray take() const { return QByteArray(m_out.constData(), m_out.size()); }
+
+    // A signed number as the unsigned one it is written as: zigzag, so that small negative
+    // numbers stay short.
+    static constexpr quint64 zigzag(qint64 value)
+    {
+        return (quint64(value) << 1) ^ quint64(value >> 63);
+    }
 
     // The most bytes a number, or the text of `units` UTF-16 units with its length, is
     // written in: a UTF-16 unit is at most three bytes of UTF-8.
@@ -131,17 +137,6 @@ public:
         appendNumber(out, quint64(size));
         char* written = out.take(size);
         for (qsizetype i = 0; i < size; ++i) written[i] = char(units[i]);
-    }
-    // The same, straight onto a buffer, each through a sink with room for the most it takes.
-    static void appendNumber(QByteArray& out, quint64 value)
-    {
-        ByteSink sink(out, numberBound);
-        appendNumber(sink, value);
-    }
-    static void appendText(QByteArray& out, QStringView value)
-    {
-        ByteSink sink(out, textBound(value.size()));
-        appendText(sink, value);
     }
 
 private:

@@ -235,7 +235,7 @@ void PreparedItemRows::appendBytes(ByteSink& out, QByteArrayView bytes)
 void PreparedItemRows::appendInteger(ByteSink& out, qint64 value)
 {
     out.append(char(Tag::integer));
-    appendNumber(out, (quint64(value) << 1) ^ quint64(value >> 63));
+    appendNumber(out, CompactWriter::zigzag(value));
 }
 
 void PreparedItemRows::close(Block& block)

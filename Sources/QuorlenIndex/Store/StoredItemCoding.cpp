@@ -98,7 +98,7 @@ namespace {
 // The members `toBinary` writes, appended straight to a buffer.
 void appendNumber(ByteSink& out, qint64 value)
 {
-    CompactWriter::appendNumber(out, (quint64(value) << 1) ^ quint64(value >> 63));
+    CompactWriter::appendNumber(out, CompactWriter::zigzag(value));
 }
 
 void appendOptionalText(ByteSink& out, const std::optional<QString>& value)
