@@ -3,6 +3,7 @@
 #include "Text/Unicode.h"
 
 #include <QSet>
+#include <QStringTokenizer>
 
 namespace quorlen {
 
@@ -47,8 +48,10 @@ std::expected<QString, QString> readString(const JsonValue& object, const QStrin
 // The upper-cased base name of a file name: its first non-empty piece between dots.
 QString baseName(const QString& fileName)
 {
-    const QStringList pieces = fileName.split(u'.', Qt::SkipEmptyParts);
-    return Unicode::uppercased(pieces.isEmpty() ? fileName : pieces.first());
+    // Read in place: every project's folder markers are named again at each snapshot.
+    for (const QStringView piece : QStringTokenizer(fileName, u'.', Qt::SkipEmptyParts))
+        return Unicode::uppercased(piece);
+    return Unicode::uppercased(fileName);
 }
 
 }  // namespace

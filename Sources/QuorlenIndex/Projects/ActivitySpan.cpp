@@ -10,8 +10,37 @@ namespace {
 constexpr qint64 kDayUnitLimit = 1'814'400'000;  // 21 days
 constexpr qint64 kWeek = 604'800'000;
 constexpr qint64 kFortnight = 1'209'600'000;
+constexpr qint64 kDay = 86'400'000;
+
+// Whether the zone's offset from UTC stays the same from `from` to `to` (milliseconds since the
+// epoch): one question of the zone for a span that holds no transition.
+bool steadyOffset(const QTimeZone& zone, qint64 from, qint64 to)
+{
+    const QDateTime end = QDateTime::fromMSecsSinceEpoch(to, QTimeZone::utc());
+    if (!zone.hasTransitions()) {
+        // A zone known only by its offsets: steady if it keeps no daylight time at all.
+        const QDateTime start = QDateTime::fromMSecsSinceEpoch(from, QTimeZone::utc());
+        return !zone.hasDaylightTime() && zone.offsetFromUtc(start) == zone.offsetFromUtc(end);
+    }
+    const QTimeZone::OffsetData last = zone.previousTransition(end.addMSecs(1));
+    return !last.atUtc.isValid() || last.atUtc.toMSecsSinceEpoch() < from;
+}
 
 }  // namespace
+
+std::array<qint64, ActivitySpan::count> ActivitySpan::dayStarts(const Calendar& calendar,
+                                                                QDate today, qint64 nowMs)
+{
+    std::array<qint64, count> began{};
+    began[0] = calendar.startOfDay(today).toMSecsSinceEpoch();
+    // Every project of a snapshot asks for the same days: where the offset did not change over
+    // them, each began a day before the next, without a look-up of the zone per day.
+    const bool steady = steadyOffset(calendar.timeZone, began[0] - count * kDay, nowMs);
+    for (int n = 1; n < count; ++n)
+        began[size_t(n)] = steady ? began[0] - n * kDay
+                                  : calendar.startOfDay(today.addDays(-n)).toMSecsSinceEpoch();
+    return began;
+}
 
 ActivitySpan::ActivitySpan(const std::vector<QDateTime>& dates,
                            const std::optional<QDateTime>& started, const QDateTime& now,
@@ -47,12 +76,9 @@ ActivitySpan ActivitySpan::ofMoments(const std::vector<qint64>& moments,
             slotList[size_t(count - 1 - i)] = startDays < i ? std::nullopt : std::optional<int>(0);
         // Where each of the last days began: a moment's day is the first of them it does not
         // precede, found without asking the calendar about every moment.
-        const QDate day = calendar.day(now);
-        std::array<qint64, count> began{};
-        for (int n = 0; n < count; ++n)
-            began[size_t(n)] = calendar.startOfDay(day.addDays(-n)).toMSecsSinceEpoch();
+        const std::array<qint64, count> began = dayStarts(calendar, calendar.day(now), nowMs);
         for (const qint64 moment : moments) {
-            if (moment > nowMs) continue;
+            if (moment > nowMs || moment < began[count - 1]) continue;
             int n = 0;
             while (n < count && moment < began[size_t(n)]) ++n;
             if (n > count - 1) continue;

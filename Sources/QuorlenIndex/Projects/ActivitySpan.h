@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct ActivitySpan {
 
     // "8 days", "8 weeks" or "16 weeks".
     QString caption() const;
+
+    // Where each of the `count` days up to `today` began in the calendar's zone, today first
+    // (milliseconds since the epoch); `nowMs` is a moment of today.
+    static std::array<qint64, count> dayStarts(const Calendar& calendar, QDate today, qint64 nowMs);
 
     bool operator==(const ActivitySpan&) const = default;
 };

@@ -37,3 +37,33 @@ TEST(ActivitySpanDays, MomentsCountOnTheirLocalDay)
     for (const QDateTime& date : dates) moments.push_back(date.toMSecsSinceEpoch());
     EXPECT_EQ(ActivitySpan::ofMoments(moments, started, now, calendar), span);
 }
+
+// The last days' beginnings are worked out from today's where the zone's offset held still, and
+// asked of the zone day by day where it changed: either way each is the day's first moment.
+TEST(ActivitySpanDays, DayStartsAreEachDaysFirstMoment)
+{
+    struct Case {
+        const char* zone;
+        QDate today;
+    };
+    const Case cases[] = {
+        {"UTC", QDate(2026, 3, 31)},
+        {"Europe/Berlin", QDate(2026, 6, 15)},       // summer, no change near
+        {"Europe/Berlin", QDate(2026, 3, 31)},       // two days after clocks went forward
+        {"Europe/Berlin", QDate(2026, 10, 25)},      // the day clocks go back
+        {"Australia/Lord_Howe", QDate(2026, 4, 8)},  // a half-hour change days before
+        {"America/Sao_Paulo", QDate(2026, 1, 10)},   // no daylight time any more
+        {"Asia/Kolkata", QDate(2026, 7, 1)},         // a half-hour offset, never changed
+    };
+    for (const Case& c : cases) {
+        const QTimeZone zone(c.zone);
+        if (!zone.isValid()) continue;
+        const Calendar calendar(zone);
+        const qint64 noon = QDateTime(c.today, QTime(12, 0), zone).toMSecsSinceEpoch();
+        const auto began = ActivitySpan::dayStarts(calendar, c.today, noon);
+        for (int n = 0; n < ActivitySpan::count; ++n)
+            EXPECT_EQ(began[size_t(n)],
+                      calendar.startOfDay(c.today.addDays(-n)).toMSecsSinceEpoch())
+                << c.zone << " " << c.today.toString(Qt::ISODate).toStdString() << " day -" << n;
+    }
+}
