@@ -391,9 +391,12 @@ private:
     // change count from before it.
     void touched(const QString& rootID, const QStringList& paths, qint64 changesBefore);
     qint64 storeChanges();
-    // Copies the log into the database when enough was written since the last copy; called
-    // once what was written is announced, with checkpoints held while it was written.
+    // Copies the log into the database when enough was written since the last copy.
     void checkpointWhenGrown();
+    // The same, once what was written is announced (with checkpoints held while it was
+    // written) and its snapshot handed out: the copy waits for the disk, so it is made after
+    // the next snapshot rather than before it, or after a rest when none is asked for.
+    void checkpointSoon();
     // The batch's paths relative to the open folder; {""} for the folder itself.
     QStringList relativePaths(const QSet<QString>& paths, const QString& rootID) const;
 
@@ -427,6 +430,8 @@ private:
     quint64 m_nextTicket = 0;
     // The connection's count of changed rows when the log was last copied into the database.
     qint64 m_checkpointedChanges = 0;
+    // A copy of the log is due, and the rest after which it is made is running.
+    bool m_checkpointWaits = false;
     // Site configuration texts kept between snapshots.
     std::shared_ptr<SiteConfigCache> m_siteConfigs;
     // File, item and seen-mark rows kept between snapshots.

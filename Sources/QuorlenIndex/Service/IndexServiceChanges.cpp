@@ -43,6 +43,8 @@ QString shortError(const QString& description)
 
 // About what fills SQLite's own bound on the log between copies.
 constexpr qint64 rowsBetweenCheckpoints = 2000;
+// How long a copy that is due waits for a snapshot to be asked for before it is made anyway.
+constexpr std::chrono::milliseconds checkpointRest{2000};
 
 }  // namespace
 
@@ -95,11 +97,26 @@ void IndexService::handle(RootWatcher::Batch batch, const QString& rootID)
     auto handled = handleSteps(batch, rootID);
     (void)m_store->db().holdCheckpoints(false);
     if (!handled) failed(rootID, context, handled.error().description);
-    checkpointWhenGrown();
+    checkpointSoon();
+}
+
+void IndexService::checkpointSoon()
+{
+    if (!m_store || m_checkpointWaits) return;
+    const qint64 changes = storeChanges();
+    if (changes >= m_checkpointedChanges &&
+        changes - m_checkpointedChanges < rowsBetweenCheckpoints)
+        return;
+    m_checkpointWaits = true;
+    after(checkpointRest, [this] {
+        m_checkpointWaits = false;
+        checkpointWhenGrown();
+    });
 }
 
 void IndexService::checkpointWhenGrown()
 {
+    if (!m_store) return;
     const qint64 changes = storeChanges();
     if (changes < m_checkpointedChanges) m_checkpointedChanges = 0;  // a store opened since
     if (changes - m_checkpointedChanges >= rowsBetweenCheckpoints) {

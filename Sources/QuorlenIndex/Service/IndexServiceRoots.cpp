@@ -169,7 +169,7 @@ IndexService::Result<void> IndexService::open(const QString& rootID, const QStri
         done = saveState(rootID, eventID);
     }
     (void)m_store->db().holdCheckpoints(false);
-    checkpointWhenGrown();
+    checkpointSoon();
     if (!done) {
         if (const auto open = m_live.find(rootID); open != m_live.end()) {
             if (open->second.watcher) open->second.watcher->stop();

@@ -74,6 +74,8 @@ IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapsho
         else if (giveBack)
             FreedMemory::giveBackHeap();
     });
+    // A copy of the log that the changes before this snapshot made due.
+    post([this] { checkpointWhenGrown(); });
     return made;
 }
 

@@ -66,9 +66,8 @@ IndexService& ServiceFixture::make(bool watching, double latency)
     IndexService::Options options;
     options.clock = &clock;
     options.timer = timer.function();
-    m_service = std::make_unique<IndexService>(
-        IndexService::storeAt(m_dir.filePath(QStringLiteral("index.sqlite")), clock), settings,
-        latency, watching, std::nullopt, options);
+    m_service = std::make_unique<IndexService>(IndexService::storeAt(database(), clock), settings,
+                                               latency, watching, std::nullopt, options);
     const auto opened = result(m_service->storeOpened());
     EXPECT_TRUE(opened.has_value()) << (opened ? "" : opened.error().description.toStdString());
     return *m_service;

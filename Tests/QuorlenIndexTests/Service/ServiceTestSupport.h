@@ -72,6 +72,8 @@ public:
     std::optional<RootStateRecord> rootState(const QString& rootID);
     // Runs SQL on the service's connection.
     void execute(const QString& sql);
+    // The index database's file.
+    QString database() const { return m_dir.filePath(QStringLiteral("index.sqlite")); }
 
     IndexSettings settings = defaultSettings();
     ManualTimer timer;
