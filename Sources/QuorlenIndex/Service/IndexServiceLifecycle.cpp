@@ -143,6 +143,8 @@ void IndexService::stopNow()
         }
         close(id, true, eventID);
     }
+    // A copy of the log still due is made now, as a stopped service has no snapshot to wait for.
+    checkpointWhenGrown();
 }
 
 QFuture<IndexService::Result<void>> IndexService::rebuild()
