@@ -26,6 +26,14 @@ void forEachTag(const Item& item, Visit&& visit)
     for (const Tag& tag : item.inheritedTags) visit(tag);
 }
 
+// Whether a snooze tag hides its item at `moment`. The bare words (snooze, snoozed, future) and
+// a mistyped day both hide it for good: better hidden than shown on the wrong day.
+bool snoozes(const Tag& tag, const QDateTime& moment, const Calendar& calendar)
+{
+    const auto day = SnoozeDay::fromTag(tag);
+    return !day || moment < day->start(calendar);
+}
+
 std::optional<Tag> firstSnoozeTag(const std::vector<Tag>& tags)
 {
     for (const Tag& tag : tags) {
@@ -117,12 +125,31 @@ std::optional<SnoozeDay> Item::snoozeDay() const
 bool Item::isSnoozed(const QDateTime& moment, const Calendar& calendar) const
 {
     const auto tag = snoozeTag();
-    if (!tag) return false;
-    // The bare words (snooze, snoozed, future) and a mistyped day both hide the item for good:
-    // better hidden than shown on the wrong day.
-    const auto day = SnoozeDay::fromTag(*tag);
-    if (!day) return true;
-    return moment < day->start(calendar);
+    return tag && snoozes(*tag, moment, calendar);
+}
+
+Item::TagFacts Item::tagFacts(const QDateTime& moment, const Calendar& calendar) const
+{
+    TagFacts facts;
+    std::optional<Priority> inherited;
+    const Tag* snooze = nullptr;
+    const Tag* inheritedSnooze = nullptr;
+    const auto read = [&](const std::vector<Tag>& from, std::optional<Priority>& best,
+                          const Tag*& firstSnooze) {
+        for (const Tag& tag : from) {
+            const TagRole role = tag.role();
+            if (const auto priority = role.priority(); priority && (!best || *priority < *best))
+                best = priority;
+            facts.focus = facts.focus || role.kind() == TagRole::Kind::focus;
+            if (!firstSnooze && role.kind() == TagRole::Kind::snooze) firstSnooze = &tag;
+        }
+    };
+    read(tags, facts.priority, snooze);
+    read(inheritedTags, inherited, inheritedSnooze);
+    if (!facts.priority) facts.priority = inherited;
+    const Tag* first = snooze ? snooze : inheritedSnooze;
+    facts.snoozed = first && snoozes(*first, moment, calendar);
+    return facts;
 }
 
 bool Item::isSnoozed(const Clock& clock, const Calendar& calendar) const

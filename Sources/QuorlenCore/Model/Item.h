@@ -72,6 +72,16 @@ struct Item {
     // The snooze tag's day is the calendar day of `moment`.
     bool wakesToday(const QDateTime& moment, const Calendar& calendar) const;
 
+    // `priority()`, `isFocus()` and `isSnoozed(moment, calendar)` at once, each tag's role read
+    // once for all three: what an item's stored row carries beside its payload.
+    struct TagFacts {
+        std::optional<Priority> priority;
+        bool focus = false;
+        bool snoozed = false;
+        bool operator==(const TagFacts&) const = default;
+    };
+    TagFacts tagFacts(const QDateTime& moment, const Calendar& calendar) const;
+
     // The @-handles of the line in order, each once (the first spelling of handles that differ
     // only in letter case).
     QStringList mentions() const;

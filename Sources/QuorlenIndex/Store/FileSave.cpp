@@ -81,7 +81,7 @@ struct RowMaker {
         makeSeenKey(item.anchor);
         payload.resize(0);
         StoredItemCoding::appendBinary(payload, item);
-        const auto priority = item.priority();
+        const Item::TagFacts facts = item.tagFacts(moment, calendar);
         const QString kind = toRaw(item.kind);
         rows.append(PreparedItemRows::ItemParts{
             .doneKey = done ? std::optional<QByteArrayView>(doneKey) : std::nullopt,
@@ -91,9 +91,10 @@ struct RowMaker {
             .line = item.line,
             .kind = kind,
             .status = statusText(item),
-            .priority = priority ? std::optional<qint64>(priority->toRaw()) : std::nullopt,
-            .focus = item.isFocus(),
-            .snoozed = item.isSnoozed(moment, calendar),
+            .priority =
+                facts.priority ? std::optional<qint64>(facts.priority->toRaw()) : std::nullopt,
+            .focus = facts.focus,
+            .snoozed = facts.snoozed,
             .payload = payload,
         });
         return {};

@@ -88,6 +88,29 @@ TEST(Item, FocusComesFromOwnOrInheritedTags)
     EXPECT_FALSE(itemOn("- [ ] a #focused").isFocus());
 }
 
+// The three facts read in one pass over the tags are the ones read one by one.
+TEST(Item, TagFactsAreThePriorityFocusAndSnoozeReadAlone)
+{
+    const QDateTime moment = at(QTimeZone::utc(), 2025, 6, 1, 12, 0);
+    const Calendar calendar(QTimeZone::utc());
+    const std::pair<const char*, const char*> cases[] = {
+        {"- [ ] a #p3 #focus", "## H #p0"},
+        {"- [ ] a", "## H #p1 #focus #snooze/2025-06-02"},
+        {"- [ ] a #snooze/2025-05-01 #p2", "## H #snooze"},
+        {"- [ ] a #snooze/2025-06-08 #P0 #p4", ""},
+        {"- [ ] a #future", "## H #snooze/2025-06-03"},
+        {"- [ ] a #snooze/2025-13-40", ""},
+        {"- [ ] a #todo", ""},
+    };
+    for (const auto& [line, heading] : cases) {
+        Item item = itemOn(QString::fromUtf8(line));
+        item.inheritedTags = tagsOf(heading);
+        const Item::TagFacts alone{item.priority(), item.isFocus(),
+                                   item.isSnoozed(moment, calendar)};
+        EXPECT_EQ(item.tagFacts(moment, calendar), alone) << line << " / " << heading;
+    }
+}
+
 TEST(Item, TestStateOnlyForCheckboxesInTestFiles)
 {
     struct Case {
