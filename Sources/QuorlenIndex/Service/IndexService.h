@@ -391,7 +391,10 @@ private:
     // change count from before it.
     void touched(const QString& rootID, const QStringList& paths, qint64 changesBefore);
     qint64 storeChanges();
-    // Copies the log into the database when enough was written since the last copy.
+    // The connection's count of changed rows when enough was written since the log was last
+    // copied into the database for a copy to be due; none otherwise.
+    std::optional<qint64> checkpointDue();
+    // Copies the log into the database when a copy is due.
     void checkpointWhenGrown();
     // The same, once what was written is announced (with checkpoints held while it was
     // written) and its snapshot handed out: the copy waits for the disk, so it is made after

@@ -100,13 +100,18 @@ void IndexService::handle(RootWatcher::Batch batch, const QString& rootID)
     checkpointSoon();
 }
 
+std::optional<qint64> IndexService::checkpointDue()
+{
+    if (!m_store) return std::nullopt;
+    const qint64 changes = storeChanges();
+    if (changes < m_checkpointedChanges) m_checkpointedChanges = 0;  // a store opened since
+    if (changes - m_checkpointedChanges < rowsBetweenCheckpoints) return std::nullopt;
+    return changes;
+}
+
 void IndexService::checkpointSoon()
 {
-    if (!m_store || m_checkpointWaits) return;
-    const qint64 changes = storeChanges();
-    if (changes >= m_checkpointedChanges &&
-        changes - m_checkpointedChanges < rowsBetweenCheckpoints)
-        return;
+    if (m_checkpointWaits || !checkpointDue()) return;
     m_checkpointWaits = true;
     after(checkpointRest, [this] {
         m_checkpointWaits = false;
@@ -116,12 +121,9 @@ void IndexService::checkpointSoon()
 
 void IndexService::checkpointWhenGrown()
 {
-    if (!m_store) return;
-    const qint64 changes = storeChanges();
-    if (changes < m_checkpointedChanges) m_checkpointedChanges = 0;  // a store opened since
-    if (changes - m_checkpointedChanges >= rowsBetweenCheckpoints) {
+    if (const std::optional<qint64> changes = checkpointDue()) {
         (void)m_store->db().checkpoint();
-        m_checkpointedChanges = changes;
+        m_checkpointedChanges = *changes;
     }
 }
 

@@ -74,8 +74,11 @@ IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapsho
         else if (giveBack)
             FreedMemory::giveBackHeap();
     });
-    // A copy of the log that the changes before this snapshot made due.
-    post([this] { checkpointWhenGrown(); });
+    // A copy of the log that the changes before this snapshot made due (only those wait for
+    // one: a snapshot after a small change asks the database nothing more).
+    post([this] {
+        if (m_checkpointWaits) checkpointWhenGrown();
+    });
     return made;
 }
 
