@@ -1,32 +1,23 @@
 #include "Scan/Sha256.h"
 
-#include <openssl/evp.h>
+// The plain digest functions are marked deprecated in favour of the EVP interface, which is
+// kept away from here on purpose: see below.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 
 namespace quorlen {
 
-namespace {
-
-// The digest's implementation, looked up once: naming it on each call (EVP_sha256()) looks it
-// up again each time, which costs about as much as hashing a small file.
-const EVP_MD* sha256Digest()
-{
-    static const EVP_MD* const digest = [] {
-        const EVP_MD* fetched = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-        return fetched != nullptr ? fetched : EVP_sha256();
-    }();
-    return digest;
-}
-
-}  // namespace
-
+// The plain digest keeps no state beyond its context. The EVP interface gives every thread
+// that uses it an error queue, freed only when that thread ends: a pool thread that ends after
+// the library has been cleaned up at exit leaves its queue behind. It also allocates two
+// contexts per call, which the plain digest, as fast on these sizes, does not.
 QByteArray sha256(QByteArrayView bytes)
 {
-    QByteArray digest(32, Qt::Uninitialized);
-    unsigned int size = 0;
-    if (EVP_Digest(bytes.data(), std::size_t(bytes.size()),
-                   reinterpret_cast<unsigned char*>(digest.data()), &size, sha256Digest(),
-                   nullptr) != 1 ||
-        size != 32)
+    QByteArray digest(SHA256_DIGEST_LENGTH, Qt::Uninitialized);
+    SHA256_CTX context;
+    if (SHA256_Init(&context) != 1 ||
+        SHA256_Update(&context, bytes.data(), std::size_t(bytes.size())) != 1 ||
+        SHA256_Final(reinterpret_cast<unsigned char*>(digest.data()), &context) != 1)
         qFatal("SHA-256 digest failed");
     return digest;
 }
