@@ -20,13 +20,12 @@ ReadPipeline::ReadPipeline(Store& store, const IndexSettings& settings, const Ro
       m_inFlight(std::size_t(tuning.chunksInFlight(m_threads)))
 {
     m_pool.setMaxThreadCount(std::max(1, m_threads));
-    // Written blocks are let go on the pool, ahead of the files waiting there: the thread that
-    // writes goes on with the next block, and the memory goes back to the threads that made it.
+    // A written block's saves are let go on the pool, each by the thread that made it, as that
+    // thread takes its next files: the thread that writes goes on with the next block. The
+    // rest of the block was made here.
     if (m_threads > 1) {
-        m_writer.setRelease([this](Store::WriteBlock&& written) {
-            auto held = std::make_shared<Store::WriteBlock>(std::move(written));
-            m_pool.start([held = std::move(held)]() mutable { held.reset(); }, 1);
-        });
+        m_writer.setRelease(
+            [this](Store::WriteBlock&& written) { m_handBack.hand(std::move(written.files)); });
     }
 }
 
@@ -78,6 +77,7 @@ std::expected<void, DatabaseError> ReadPipeline::sendChunk()
     if (m_chunk.empty()) return {};
     auto task = std::make_shared<std::packaged_task<std::vector<Read>()>>(
         [this, jobs = std::move(m_chunk)] {
+            m_handBack.letGoOfMine();
             std::vector<Read> reads;
             reads.reserve(jobs.size());
             for (const Job& job : jobs)

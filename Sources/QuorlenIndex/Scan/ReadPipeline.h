@@ -3,6 +3,7 @@
 #include "Scan/BlockWriter.h"
 #include "Scan/FileReader.h"
 #include "Scan/FileStat.h"
+#include "Scan/SaveHandBack.h"
 #include "Scan/WalkTuning.h"
 #include "Store/FileStamp.h"
 
@@ -59,6 +60,7 @@ private:
     std::size_t m_inFlight;
     std::vector<Job> m_chunk;
     std::deque<std::future<std::vector<Read>>> m_pending;
+    SaveHandBack m_handBack;
     // Declared after everything its tasks use, so that it is gone (and its tasks done) first.
     QThreadPool m_pool;
 };

@@ -12,6 +12,7 @@
 
 #include <expected>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace quorlen {
@@ -32,6 +33,8 @@ struct FileSave {
     std::optional<PreparedItemRows> items;
     // The caller knows there is no stored row for this file: plain inserts, no reads first.
     bool isNew = false;
+    // The thread that made it, whose allocator holds most of its memory (see `SaveHandBack`).
+    std::thread::id madeOn = std::this_thread::get_id();
 
     // Encodes the record and the items. `moment` decides which items count as snoozed in
     // their rows; `calendar` reads their snooze days.

@@ -1,0 +1,35 @@
+#include "Scan/SaveHandBack.h"
+
+#include <algorithm>
+
+namespace quorlen {
+
+void SaveHandBack::hand(std::vector<FileSave>&& saves)
+{
+    const std::lock_guard held(m_lock);
+    for (FileSave& save : saves) {
+        auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                    [&](const auto& entry) { return entry.first == save.madeOn; });
+        if (waiting == m_waiting.end())
+            waiting = m_waiting.insert(m_waiting.end(), {save.madeOn, {}});
+        waiting->second.push_back(std::move(save));
+    }
+    saves.clear();
+}
+
+void SaveHandBack::letGoOfMine()
+{
+    std::vector<FileSave> mine;
+    {
+        const std::lock_guard held(m_lock);
+        const auto waiting =
+            std::find_if(m_waiting.begin(), m_waiting.end(), [](const auto& entry) {
+                return entry.first == std::this_thread::get_id();
+            });
+        if (waiting == m_waiting.end()) return;
+        mine = std::move(waiting->second);
+        m_waiting.erase(waiting);
+    }
+}
+
+}  // namespace quorlen
