@@ -222,11 +222,28 @@ double processorMS()
     return double(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
 }
 
+// Reads every file under `folder` once, to nothing.
+void readEveryFile(const QString& folder)
+{
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly)) (void)file.readAll();
+    }
+}
+
 void BM_ColdAdd(benchmark::State& state)
 {
     Bench& bench = Bench::shared();
     double cold = 0;
     for (auto _ : state) {
+        // ripgrep below is timed with the files in the page cache, and the add starts from the
+        // same place: a machine that has let them go since they were written (or since the last
+        // run) would otherwise time its disk for the add alone.
+        state.PauseTiming();
+        readEveryFile(bench.folder);
+        state.ResumeTiming();
         bench.service.reset();
         QFile::remove(bench.database);
         IndexService& service = bench.make();

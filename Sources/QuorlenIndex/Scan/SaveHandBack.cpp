@@ -22,10 +22,9 @@ void SaveHandBack::letGoOfMine()
     std::vector<FileSave> mine;
     {
         const std::lock_guard held(m_lock);
-        const auto waiting =
-            std::find_if(m_waiting.begin(), m_waiting.end(), [](const auto& entry) {
-                return entry.first == std::this_thread::get_id();
-            });
+        const auto waiting = std::find_if(
+            m_waiting.begin(), m_waiting.end(),
+            [](const auto& entry) { return entry.first == std::this_thread::get_id(); });
         if (waiting == m_waiting.end()) return;
         mine = std::move(waiting->second);
         m_waiting.erase(waiting);
