@@ -6,6 +6,9 @@ namespace quorlen {
 
 void SaveHandBack::hand(std::vector<FileSave>&& saves)
 {
+    // A save's path was made by the thread that met the file, the one that hands the saves
+    // back: it is let go here, not on the thread that made the rest.
+    for (FileSave& save : saves) save.path = QString();
     const std::lock_guard held(m_lock);
     for (FileSave& save : saves) {
         auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(),

@@ -21,7 +21,8 @@ public:
     // What no thread took back is let go with it.
     ~SaveHandBack() = default;
 
-    // On any thread: keeps each save for the thread that made it.
+    // On the thread that met the files: keeps each save for the thread that made it, but for
+    // its path, which is let go at once.
     void hand(std::vector<FileSave>&& saves);
     // On a thread that makes saves: lets go of those handed back to it.
     void letGoOfMine();
