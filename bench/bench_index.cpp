@@ -240,10 +240,9 @@ void BM_ColdAdd(benchmark::State& state)
     for (auto _ : state) {
         // ripgrep below is timed with the files in the page cache, and the add starts from the
         // same place: a machine that has let them go since they were written (or since the last
-        // run) would otherwise time its disk for the add alone.
-        state.PauseTiming();
+        // run) would otherwise time its disk for the add alone. The add's own clock starts
+        // after this.
         readEveryFile(bench.folder);
-        state.ResumeTiming();
         bench.service.reset();
         QFile::remove(bench.database);
         IndexService& service = bench.make();
