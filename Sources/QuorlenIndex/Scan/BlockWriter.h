@@ -38,6 +38,8 @@ public:
     using Release = std::function<void(Store::WriteBlock&&)>;
     void setRelease(Release release) { m_release = std::move(release); }
 
+    // How many saves, folders and forgotten paths wait for the next block.
+    int waiting() const { return m_size; }
     qint64 changed() const { return m_changed; }
     // How many blocks were written.
     qint64 blocks() const { return m_blocks; }

@@ -17,7 +17,8 @@ ReadPipeline::ReadPipeline(Store& store, const IndexSettings& settings, const Ro
       m_now(now),
       m_reparse(reparse),
       m_threads(tuning.threads > 0 ? tuning.threads : QThread::idealThreadCount()),
-      m_inFlight(std::size_t(tuning.chunksInFlight(m_threads)))
+      m_inFlight(std::size_t(tuning.chunksInFlight(m_threads))),
+      m_drainBlock(tuning.drainBlockFiles())
 {
     m_pool.setMaxThreadCount(std::max(1, m_threads));
     // A written block's saves are let go on the pool, each by the thread that made it, as that
@@ -57,13 +58,19 @@ std::expected<void, DatabaseError> ReadPipeline::drain()
     return takeReady(true);
 }
 
+// Outcomes are taken only once the pool holds more than its share, never early because they
+// are ready: taking a run of ready ones fills a block, and the block's commit would then start
+// with nothing left for the pool to read, its threads idle until the walk hands in more. Once
+// everything is handed in, what waits is written while the pool reads its last files.
 std::expected<void, DatabaseError> ReadPipeline::takeReady(bool all)
 {
     while (!m_pending.empty()) {
+        if (!all && m_pending.size() <= m_inFlight) return {};
         auto& front = m_pending.front();
-        const bool mustWait = all || m_pending.size() > m_inFlight;
-        if (!mustWait && front.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-            return {};
+        if (all && m_writer.waiting() >= m_drainBlock &&
+            front.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            if (auto written = m_writer.flush(); !written) return written;
+        }
         std::vector<Read> reads = front.get();
         m_pending.pop_front();
         for (Read& read : reads)

@@ -58,6 +58,7 @@ private:
     bool m_reparse;
     int m_threads;
     std::size_t m_inFlight;
+    int m_drainBlock;
     std::vector<Job> m_chunk;
     std::deque<std::future<std::vector<Read>>> m_pending;
     SaveHandBack m_handBack;

@@ -7,8 +7,16 @@ namespace quorlen {
 void SaveHandBack::hand(std::vector<FileSave>&& saves)
 {
     // A save's path was made by the thread that met the file, the one that hands the saves
-    // back: it is let go here, not on the thread that made the rest.
-    for (FileSave& save : saves) save.path = QString();
+    // back: it is let go here, not on the thread that made the rest. The record's values hold
+    // it again (the file's key column), and whichever copy goes last lets go of its text, so
+    // both go here.
+    for (FileSave& save : saves) {
+        for (SqlValue& value : save.values) {
+            auto* text = std::get_if<QString>(&value);
+            if (text && text->constData() == save.path.constData()) *text = QString();
+        }
+        save.path = QString();
+    }
     const std::lock_guard held(m_lock);
     for (FileSave& save : saves) {
         auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(),

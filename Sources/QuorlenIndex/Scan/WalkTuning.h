@@ -16,17 +16,23 @@ struct WalkTuning {
 
     // Files go to the pool in chunks of this many, so handing them over costs little per file.
     static constexpr int chunkFiles = 16;
-    // Chunks handed to the pool and not yet written, per thread, and at least a block's worth
-    // in all: while the writer commits a block the pool goes on with the next one instead of
-    // waiting for it. Also the bound on the parsed files held at once.
+    // Chunks handed to the pool and not yet written, per thread, and at least two blocks' worth
+    // in all: while the writer commits one block, the pool still has the whole next one to read
+    // instead of running dry halfway through the commit. Also the bound on the parsed files held
+    // at once.
     static constexpr int chunksInFlightPerThread = 8;
+
+    // Once every file is handed in, what waits is written in blocks of at least this many
+    // whenever the pool has not yet read the next files: the commits overlap the pool's last
+    // reads, and the one after the pool is done is small.
+    int drainBlockFiles() const { return blockFiles / 4 > 1 ? blockFiles / 4 : 1; }
 
     // How many chunks may be handed to the pool and not yet written.
     int chunksInFlight(int poolThreads) const
     {
         const int perThread = (poolThreads < 1 ? 1 : poolThreads) * chunksInFlightPerThread;
-        const int block = (blockFiles + chunkFiles - 1) / chunkFiles;
-        return perThread > block ? perThread : block;
+        const int blocks = 2 * ((blockFiles + chunkFiles - 1) / chunkFiles);
+        return perThread > blocks ? perThread : blocks;
     }
 };
 
