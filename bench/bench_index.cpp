@@ -1,6 +1,7 @@
 // The index service on a workspace, with its index on disk, in the order a user meets it:
-//   ColdAdd            adding the folder, to its first announcement (and `rg -j2 -c '#todo'` over
-//                      the same folder, for the ratio between the two)
+//   ColdAdd            adding the folder, to its first announcement, the fastest of three adds
+//                      (and of three runs of `rg -j2 -c '#todo'` over the same folder, for the
+//                      ratio between the two)
 //   WarmReopen         stop, a new service, start: the walk finds nothing changed
 //   FirstSnapshot      a new service on the saved index: its first snapshot, before any walk
 //                      (what a launch shows first)
@@ -236,7 +237,10 @@ void readEveryFile(const QString& folder)
 void BM_ColdAdd(benchmark::State& state)
 {
     Bench& bench = Bench::shared();
-    double cold = 0;
+    // The fastest of the adds, as ripgrep below is timed by its fastest run: on a shared machine
+    // one slow moment on either side would otherwise decide the ratio.
+    double bestAdd = 0;
+    double bestCPU = 0;
     for (auto _ : state) {
         // ripgrep below is timed with the files in the page cache, and the add starts from the
         // same place: a machine that has let them go since they were written (or since the last
@@ -261,12 +265,18 @@ void BM_ColdAdd(benchmark::State& state)
             state.SkipWithError("the folder was never announced");
             return;
         }
-        cold = seconds(*announced - begin);
+        const double cold = seconds(*announced - begin);
         state.SetIterationTime(cold);
         // Every thread's processor time to the announcement: on two cores the add can take no
         // less than half of it, however the machine's load sways its wall time.
-        state.counters["cpu_ms"] = processorMS() - cpuBegin;
+        const double cpu = processorMS() - cpuBegin;
+        if (bestAdd == 0 || cold < bestAdd) {
+            bestAdd = cold;
+            bestCPU = cpu;
+        }
     }
+    state.counters["best_ms"] = bestAdd * 1000;
+    state.counters["cpu_ms"] = bestCPU;
     auto paths = bench.service->paths(bench.rootID);
     paths.waitForFinished();
     state.counters["files"] = double(paths.result().value_or(QStringList()).size());
@@ -287,7 +297,7 @@ void BM_ColdAdd(benchmark::State& state)
         best = run == 0 ? took : std::min(best, took);
     }
     state.counters["rg_ms"] = best * 1000;
-    if (best > 0) state.counters["rg_ratio"] = cold / best;
+    if (best > 0) state.counters["rg_ratio"] = bestAdd / best;
 }
 
 void BM_WarmReopen(benchmark::State& state)
@@ -594,7 +604,7 @@ void BM_EditToSnapshot(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_ColdAdd)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ColdAdd)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_WarmReopen)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_FirstSnapshot)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_EditToAnnouncement)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
