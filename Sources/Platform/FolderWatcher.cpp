@@ -5,9 +5,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +29,23 @@ constexpr quint32 kFolderMask = IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRI
 QString joined(const QString& folder, const QString& name)
 {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+// Whether the file system holding the open folder gives each folder one link per folder in
+// it, plus two: a folder with two links then holds no folder, and need not be listed to find
+// them. Only those known to keep that count; others may give any number.
+bool countsSubfolders(int folder)
+{
+    struct statfs system {};
+    if (::fstatfs(folder, &system) != 0) return false;
+    switch (system.f_type) {
+        case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4 alike
+        case XFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool isUnder(const QString& path, const QString& folder)
@@ -371,9 +390,29 @@ void FolderWatcher::addTree(const QString& folder, bool report)
         m_folders.insert(wd, folder);
         m_watches.insert(folder, wd);
     }
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (dir == nullptr) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
         if (errno != ENOENT && errno != ENOTDIR) m_pending.needsFullScan = true;
+        return;
+    }
+    // Most folders of a notes tree hold files alone: their folders are known without listing
+    // them. The watch is there already, so a folder made in one from now on is reported.
+    if (!report) {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && info.st_nlink == 2) {
+            if (info.st_dev != m_countingDevice.first)
+                m_countingDevice = {info.st_dev, countsSubfolders(fd)};
+            if (m_countingDevice.second) {
+                ::close(fd);
+                return;
+            }
+        }
+    }
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        ::close(fd);
+        m_pending.needsFullScan = true;
         return;
     }
     QStringList folders;

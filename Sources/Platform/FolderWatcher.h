@@ -13,6 +13,9 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
+
+#include <sys/types.h>
 
 namespace quorlen {
 
@@ -129,6 +132,9 @@ private:
     quint64 m_lastID = 0;
     std::chrono::steady_clock::time_point m_lastDelivery{};
     quint64 m_recorded = 0;  // paths recorded so far
+    // The device of the last folder whose link count was asked about, and whether its file
+    // system counts folders in links.
+    std::pair<dev_t, bool> m_countingDevice{dev_t(-1), false};
 
     mutable std::mutex m_lock;  // guards everything below
     std::condition_variable m_changed;

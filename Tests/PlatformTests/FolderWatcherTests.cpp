@@ -235,3 +235,30 @@ TEST(FolderWatcher, WithoutAFolderNothingStarts)
     EXPECT_TRUE(batch->needsFullScan);
     watcher.stop();
 }
+
+TEST(FolderWatcher, EveryFolderDownToTheLeavesIsWatched)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/root";
+    // Folders that hold no folder are not listed to find their folders (on file systems that
+    // count them in a folder's links), but are watched all the same.
+    QDir().mkpath(root + "/a/b/leaf");
+    QDir().mkpath(root + "/a/other");
+    write(root + "/a/other/kept.md");
+    FolderWatcher watcher(root, std::nullopt, 0.05);
+    ASSERT_TRUE(watcher.start());
+
+    write(root + "/a/b/leaf/x.md");
+    write(root + "/a/other/y.md");
+    const QSet<QString> leaves{root + "/a/b/leaf/x.md", root + "/a/other/y.md"};
+    EXPECT_TRUE(collect(watcher, leaves).paths.contains(leaves));
+
+    // A folder made in a leaf later is watched from then on.
+    QDir().mkpath(root + "/a/other/sub");
+    write(root + "/a/other/sub/z.md");
+    collect(watcher, {root + "/a/other/sub", root + "/a/other/sub/z.md"});
+    write(root + "/a/other/sub/w.md");
+    Collected later = collect(watcher, {root + "/a/other/sub/w.md"});
+    EXPECT_TRUE(later.paths.contains(root + "/a/other/sub/w.md"));
+    EXPECT_FALSE(later.needsFullScan);
+}
