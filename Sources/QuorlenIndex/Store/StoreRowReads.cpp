@@ -7,6 +7,7 @@
 #include "Store/Row.h"
 #include "Store/SharedValues.h"
 #include "Store/Store.h"
+#include "Text/SliceBlocks.h"
 
 #include <algorithm>
 
@@ -288,6 +289,8 @@ std::expected<OpenSeenMarks, DatabaseError> OpenSeenMarks::read(Store& store)
 
 Store::Result<std::vector<Store::ItemPayload>> Store::itemPayloads()
 {
+    // Large enough that a block costs its own mapping, and that the blocks are few.
+    constexpr qsizetype payloadBlockBytes = 256 * 1024;
     return m_db->read([](Database& db) -> Result<std::vector<ItemPayload>> {
         // In the table's own order, which a walk writes file by file: asked for in file order
         // the rows would be found through the index one by one and each file's sorted by line
@@ -305,6 +308,12 @@ Store::Result<std::vector<Store::ItemPayload>> Store::itemPayloads()
         if (const qint64* size = std::get_if<qint64>(&count)) rows.reserve(size_t(*size));
         SharedText root;
         SharedText path;
+        // The payloads' bytes lie side by side in large blocks rather than in an allocation
+        // each. They are let go of once made into items, while each file's path read between
+        // them lives on in its items: allocated apart, every freed payload would leave a hole
+        // beside a path, and the pages those holes pin would stay with the process. A block
+        // goes back whole once its last payload goes.
+        SliceBlocks<QByteArray> payloads(payloadBlockBytes, payloadBlockBytes, payloadBlockBytes);
         auto read = forEachRow(*statement, [&](const Row&) -> std::expected<void, DatabaseError> {
             auto rootID = root.read(*statement, 0, "rootID");
             if (!rootID) return std::unexpected(rootID.error());
@@ -315,8 +324,10 @@ Store::Result<std::vector<Store::ItemPayload>> Store::itemPayloads()
             if (!number)
                 return std::unexpected(
                     DatabaseError::decoding(QStringLiteral("an item's line is no number")));
-            rows.push_back(
-                {std::move(*rootID), std::move(*filePath), *number, statement->column(3)});
+            const std::optional<QByteArrayView> bytes = statement->columnBlob(3);
+            rows.push_back({std::move(*rootID), std::move(*filePath), *number,
+                            bytes ? SqlValue(payloads.add(bytes->data(), bytes->size()))
+                                  : statement->column(3)});
             return {};
         });
         if (!read) return std::unexpected(read.error());
