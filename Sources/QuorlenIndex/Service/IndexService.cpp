@@ -98,10 +98,15 @@ void IndexService::letGoOfSnapshots()
 bool IndexService::settleHandedOut()
 {
     bool held = false;
-    for (const std::weak_ptr<const IndexSnapshot>& handed : m_handedOut) {
+    for (const HandedOut& handed : m_handedOut) {
         // Only the pool's work or a caller can still hold it; a caller keeps it, settled.
-        if (const std::shared_ptr<const IndexSnapshot> snapshot = handed.lock()) {
+        if (const std::shared_ptr<const IndexSnapshot> snapshot = handed.snapshot.lock()) {
             snapshot->settle();
+            held = true;
+        } else if (const std::shared_ptr<BesideWork> work = handed.work.lock()) {
+            // Let go of by its caller while its work still reads its items: nobody reads what
+            // that work would build any more.
+            work->settle();
             held = true;
         }
     }

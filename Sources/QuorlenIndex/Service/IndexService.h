@@ -52,6 +52,7 @@ class QElapsedTimer;
 
 namespace quorlen {
 
+class BesideWork;
 class IndexSnapshot;
 class SiteConfigCache;
 class SnapshotRows;
@@ -444,7 +445,12 @@ private:
     // Snapshots read from scratch and handed out without being kept: the work each left to the
     // pool holds it (a whole index's items) until that work ends, so it is settled before the
     // next full read and on the way out rather than left to overlap them.
-    std::vector<std::weak_ptr<const IndexSnapshot>> m_handedOut;
+    // Their work is remembered apart: it goes on after a caller let go of the snapshot.
+    struct HandedOut {
+        std::weak_ptr<const IndexSnapshot> snapshot;
+        std::weak_ptr<BesideWork> work;
+    };
+    std::vector<HandedOut> m_handedOut;
     // Stops asked for (counted on the caller's thread) and the last one that ran.
     std::atomic<quint64> m_stopsAsked{0};
     std::atomic<quint64> m_stopsDone{0};

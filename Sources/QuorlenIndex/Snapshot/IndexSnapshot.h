@@ -265,6 +265,10 @@ public:
     // built by their first reader), what is under way is waited for. For whoever lets go of
     // the snapshot for good, so that what that work holds goes with it.
     void settle() const;
+    // That work itself, which outlives the snapshot while a task of it is queued or under way:
+    // a caller may let go of the snapshot before its work ends, and the work still holds what
+    // it reads.
+    std::weak_ptr<BesideWork> besideWork() const { return m_beside; }
     // Work `warm()` left to the pool that has not ended yet (for tests).
     int besidePending() const { return m_beside->pending(); }
 

@@ -83,3 +83,50 @@ TEST(ServiceHandedOut, TheNextBuildAndTheServicesEndSettleTheWorkOfSnapshotsHand
                   TaskList::searchFields(handed->items()));
     }
 }
+
+// A caller may let go of a snapshot read from scratch once the pool has run its first task
+// (the one that holds the snapshot itself) and while the search entries' task, which holds
+// only the items, still waits: the next full read settles that work all the same rather than
+// read every row again beside it.
+TEST(ServiceHandedOut, TheWorkOfASnapshotItsCallerLetGoOfIsSettledToo)
+{
+    ServiceFixture f;
+    const QString root = f.folder(u"work"_s);
+    QByteArray list;
+    for (int i = 0; i < 4200; ++i) list += "- [ ] task " + QByteArray::number(i) + " #todo\n";
+    ServiceFixture::write(root + u"/TODO.md"_s, list);
+    IndexService& service = f.make(false);
+    f.addRoot(root);
+
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    std::promise<void> firstRelease;
+    std::promise<void> secondRelease;
+    std::promise<void> secondReached;
+    pool.start([held = firstRelease.get_future().share()] { held.wait(); });
+    std::weak_ptr<const IndexSnapshot> snapshot;
+    std::weak_ptr<BesideWork> work;
+    if (auto made = ServiceFixture::result(service.snapshot(f.clock.now(), true))) {
+        EXPECT_GT((*made)->besidePending(), 0);
+        snapshot = *made;
+        work = (*made)->besideWork();
+    }
+    // Queued behind the snapshot's first task: on the pool's only thread it runs once that
+    // task has ended and queued the search entries' task, which then waits behind it.
+    pool.start([&secondReached, held = secondRelease.get_future().share()] {
+        secondReached.set_value();
+        held.wait();
+    });
+    firstRelease.set_value();
+    secondReached.get_future().wait();
+    EXPECT_TRUE(snapshot.expired());
+    EXPECT_FALSE(work.expired());
+
+    EXPECT_TRUE(ServiceFixture::result(service.snapshot(f.clock.now(), true)).has_value());
+    // Settled: the waiting task was dropped with what it held.
+    EXPECT_TRUE(work.expired());
+    secondRelease.set_value();
+    pool.waitForDone();
+    pool.setMaxThreadCount(threads);
+}
