@@ -1,4 +1,5 @@
 // Starting, stopping, rebuilding, new index settings and changelogs read again.
+#include "Assembly/SnapshotBasis.h"
 #include "Parsers/TaskFormat.h"
 #include "Scan/FileStat.h"
 #include "Service/IndexService.h"
@@ -11,6 +12,13 @@
 namespace quorlen {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The longest a start waits for the work its first snapshot left to the pool.
+constexpr std::chrono::milliseconds besideWaitLimit{2000};
+
+}  // namespace
 
 QString IndexService::traceSeconds(const QElapsedTimer& timer)
 {
@@ -47,6 +55,12 @@ void IndexService::beginStart(std::shared_ptr<QPromise<Result<void>>> promise,
         promise->finish();
     };
     if (!m_store) return fail(m_storeError);
+    // A launch hands out its first snapshot, built in full, before it starts. The caches that
+    // snapshot left to the pool pass through far more memory than they keep, and the walk's
+    // reads beside them would add to that height: the walk waits for them first. The wait is
+    // bounded, so that a pool kept busy by other work delays a start but never holds it.
+    if (m_snapshotBasis && m_snapshotBasis->snapshot && m_snapshotBasis->keptInFull)
+        (void)m_snapshotBasis->snapshot->awaitBeside(besideWaitLimit);
     auto grants = m_store->grants();
     if (!grants) return fail(ServiceError::from(grants.error()));
     auto run = std::make_shared<StartRun>();

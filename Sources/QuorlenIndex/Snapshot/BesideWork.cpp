@@ -112,6 +112,14 @@ void BesideWork::afterAll(std::function<void()> last)
         m_afterAll = std::move(last);
 }
 
+bool BesideWork::waitForEnd(std::chrono::milliseconds limit) const
+{
+    std::unique_lock lock(m_lock);
+    return m_ended.wait_for(lock, limit, [&] {
+        return m_settled || (m_queued.empty() && m_held.empty() && m_running == 0);
+    });
+}
+
 int BesideWork::pending() const
 {
     std::lock_guard lock(m_lock);

@@ -2,6 +2,7 @@
 
 #include <QRunnable>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -33,6 +34,10 @@ public:
     // Tasks started and neither run to their end nor dropped yet.
     int pending() const;
 
+    // Waits up to `limit` for every task started so far, and those held to run after them, to
+    // end, dropping none; true when they did (or the work is settled).
+    bool waitForEnd(std::chrono::milliseconds limit) const;
+
     // Runs `last` on the thread that ends the last of the tasks started so far, once it has
     // let go of what that task held. Never when none is pending, nor when the work is settled
     // first: whoever settles it sees to what the tasks held.
@@ -42,7 +47,7 @@ private:
     class Task;
 
     mutable std::mutex m_lock;
-    std::condition_variable m_ended;
+    mutable std::condition_variable m_ended;
     std::vector<QRunnable*> m_queued;           // started and not yet running; the pool owns them
     std::vector<std::function<void()>> m_held;  // for `then`, in order, not started yet
     int m_running = 0;

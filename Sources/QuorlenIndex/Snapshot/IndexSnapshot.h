@@ -269,6 +269,8 @@ public:
     // a caller may let go of the snapshot before its work ends, and the work still holds what
     // it reads.
     std::weak_ptr<BesideWork> besideWork() const { return m_beside; }
+    // Waits up to `limit` for that work to end, dropping none of it; true when it did.
+    bool awaitBeside(std::chrono::milliseconds limit) const { return m_beside->waitForEnd(limit); }
     // Work `warm()` left to the pool that has not ended yet (for tests).
     int besidePending() const { return m_beside->pending(); }
 
