@@ -26,8 +26,10 @@ constexpr std::size_t kClasses = kDoublings * 4;
 // Address room set aside once; it costs no memory until blocks are cut from it.
 constexpr std::size_t kReserved = std::size_t(64) << 30;
 // Freed blocks kept resident for the next table of their size; more than this goes back to
-// the system as soon as it is freed.
-constexpr std::size_t kKeepWarm = std::size_t(32) << 20;
+// the system as soon as it is freed. About what the tables that one change replaces take on a
+// workspace of 100,000 items: a full read frees more than that while it builds, and whatever
+// it kept warm beyond the next change's tables only added to its height.
+constexpr std::size_t kKeepWarm = std::size_t(20) << 20;
 
 constexpr std::size_t classBytes(std::size_t sizeClass)
 {
