@@ -98,14 +98,10 @@ void IndexService::letGoOfSnapshots()
 bool IndexService::settleHandedOut()
 {
     bool held = false;
-    for (const HandedOut& handed : m_handedOut) {
-        // Only the pool's work or a caller can still hold it; a caller keeps it, settled.
-        if (const std::shared_ptr<const IndexSnapshot> snapshot = handed.snapshot.lock()) {
-            snapshot->settle();
-            held = true;
-        } else if (const std::shared_ptr<BesideWork> work = handed.work.lock()) {
-            // Let go of by its caller while its work still reads its items: nobody reads what
-            // that work would build any more.
+    for (const std::weak_ptr<BesideWork>& handed : m_handedOut) {
+        // Alive while its snapshot is or while a task of it is queued or under way; a caller
+        // that still holds the snapshot keeps it, settled.
+        if (const std::shared_ptr<BesideWork> work = handed.lock()) {
             work->settle();
             held = true;
         }

@@ -442,15 +442,11 @@ private:
     std::shared_ptr<SnapshotRows> m_snapshotRows;
     // The last snapshot made from those rows and what it was made from.
     std::shared_ptr<SnapshotBasis> m_snapshotBasis;
-    // Snapshots read from scratch and handed out without being kept: the work each left to the
-    // pool holds it (a whole index's items) until that work ends, so it is settled before the
-    // next full read and on the way out rather than left to overlap them.
-    // Their work is remembered apart: it goes on after a caller let go of the snapshot.
-    struct HandedOut {
-        std::weak_ptr<const IndexSnapshot> snapshot;
-        std::weak_ptr<BesideWork> work;
-    };
-    std::vector<HandedOut> m_handedOut;
+    // The work left to the pool by snapshots read from scratch and handed out without being
+    // kept: it holds a whole index's items until it ends, whether or not the caller still
+    // holds the snapshot, so it is settled before the next full read and on the way out rather
+    // than left to overlap them.
+    std::vector<std::weak_ptr<BesideWork>> m_handedOut;
     // Stops asked for (counted on the caller's thread) and the last one that ran.
     std::atomic<quint64> m_stopsAsked{0};
     std::atomic<quint64> m_stopsDone{0};

@@ -48,7 +48,7 @@ IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapsho
         once.rows = &fresh;
         once.basis = nullptr;
         auto made = SnapshotAssembly::build(once, now);
-        if (made) m_handedOut.push_back({*made, (*made)->besideWork()});
+        if (made) m_handedOut.push_back((*made)->besideWork());
         // Every row was read at once and let go of again.
         post([] { FreedMemory::giveBack(); });
         return made;

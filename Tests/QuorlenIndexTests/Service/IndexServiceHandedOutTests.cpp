@@ -41,6 +41,19 @@ private:
     std::shared_future<void> m_busy = m_release.get_future().share();
 };
 
+// A service on one folder with enough items for a snapshot to leave its search entries and
+// warm-up to the pool.
+IndexService& serviceOfManyItems(ServiceFixture& f)
+{
+    const QString root = f.folder(u"work"_s);
+    QByteArray list;
+    for (int i = 0; i < 4200; ++i) list += "- [ ] task " + QByteArray::number(i) + " #todo\n";
+    ServiceFixture::write(root + u"/TODO.md"_s, list);
+    IndexService& service = f.make(false);
+    f.addRoot(root);
+    return service;
+}
+
 }  // namespace
 
 // A snapshot read from scratch is handed out and not kept, and the work it leaves to the pool
@@ -50,13 +63,7 @@ private:
 TEST(ServiceHandedOut, TheNextBuildAndTheServicesEndSettleTheWorkOfSnapshotsHandedOut)
 {
     ServiceFixture f;
-    const QString root = f.folder(u"work"_s);
-    // Enough items for a snapshot to leave its search entries and warm-up to the pool.
-    QByteArray list;
-    for (int i = 0; i < 4200; ++i) list += "- [ ] task " + QByteArray::number(i) + " #todo\n";
-    ServiceFixture::write(root + u"/TODO.md"_s, list);
-    IndexService& service = f.make(false);
-    f.addRoot(root);
+    IndexService& service = serviceOfManyItems(f);
 
     BusyPool pool;
     const auto fromScratch = [&] {
@@ -91,12 +98,7 @@ TEST(ServiceHandedOut, TheNextBuildAndTheServicesEndSettleTheWorkOfSnapshotsHand
 TEST(ServiceHandedOut, TheWorkOfASnapshotItsCallerLetGoOfIsSettledToo)
 {
     ServiceFixture f;
-    const QString root = f.folder(u"work"_s);
-    QByteArray list;
-    for (int i = 0; i < 4200; ++i) list += "- [ ] task " + QByteArray::number(i) + " #todo\n";
-    ServiceFixture::write(root + u"/TODO.md"_s, list);
-    IndexService& service = f.make(false);
-    f.addRoot(root);
+    IndexService& service = serviceOfManyItems(f);
 
     QThreadPool& pool = *QThreadPool::globalInstance();
     const int threads = pool.maxThreadCount();
