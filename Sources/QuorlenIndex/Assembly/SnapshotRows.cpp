@@ -1,5 +1,6 @@
 #include "Assembly/SnapshotRows.h"
 
+#include "FreedMemory.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "Snapshot/ParallelChunks.h"
 #include "Store/ConnectionCache.h"
@@ -334,6 +335,11 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     m_headings.clear();
     m_items.clear();
     m_itemCount = 0;
+    // At its height the read holds every row, on top of whatever was freed before it (the rows
+    // let go of just now, the reads of the walk that opened the folders): what of that it does
+    // not take again would stay resident beside it, so it is given back first. That is cheap
+    // here, where little has been freed since the last time, and costly later in the build.
+    FreedMemory::giveBackHeap();
     // Every item row and seen mark is read on this connection, through the same upper index
     // pages again and again: with the large cache a walk has, as small as before once read.
     const ConnectionCache::Widened cache(store.db(), ConnectionCache::walking);
