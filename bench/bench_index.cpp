@@ -1,5 +1,6 @@
 // The index service on a workspace, with its index on disk, in the order a user meets it:
-//   ColdAdd            adding the folder, to its first announcement, the fastest of three adds
+//   ColdAdd            adding the folder to an open, empty index, to its first announcement, the
+//                      fastest of three adds
 //                      (and of three runs of `rg -j2 -c '#todo'` over the same folder, for the
 //                      ratio between the two)
 //   WarmReopen         stop, a new service, start: the walk finds nothing changed
@@ -250,6 +251,9 @@ void BM_ColdAdd(benchmark::State& state)
         bench.service.reset();
         QFile::remove(bench.database);
         IndexService& service = bench.make();
+        // The app opens (here: makes) the index database as it starts, long before a folder is
+        // added: the add is timed from an open one. Any call waits for the opening.
+        service.snapshotReuse().waitForFinished();
         Announcements announcements(service);
         const double cpuBegin = processorMS();
         const auto begin = Steady::now();
