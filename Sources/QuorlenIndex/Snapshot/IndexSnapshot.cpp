@@ -530,11 +530,6 @@ bool IndexSnapshot::warmBeside(
     std::shared_ptr<const IndexSnapshot> held = weak_from_this().lock();
     if (!held) return false;
     m_beside->start([held = std::move(held), projects] {
-        // Only a snapshot built in full warms up this way, and its build freed far more than it
-        // keeps, in the pools of the service's thread and of the pool's threads. These caches
-        // take much of their memory fresh, so what the build freed is given back first rather
-        // than kept resident beside them: here, so the snapshot is handed out without waiting.
-        FreedMemory::giveBackHeap();
         projects(*held);
         Writing::all(*held);
         held->post(RootPath{});

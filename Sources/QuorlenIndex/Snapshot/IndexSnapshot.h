@@ -333,9 +333,9 @@ private:
     // Makes the search entries from the items alone on a pool thread: at once, or once the
     // work already left to the pool has ended.
     void searchBeside(const SearchFields& build, bool afterTheRest) const;
-    // Gives back the memory freed so far, then builds the caches of `projects` (and what its
-    // builder adds), the written documents and the post map on a pool thread, holding this
-    // snapshot while it does; false when no shared pointer holds it, and nothing was started.
+    // Builds the caches of `projects` (and what its builder adds), the written documents and
+    // the post map on a pool thread, holding this snapshot while it does; false when no shared
+    // pointer holds it, and nothing was started.
     bool warmBeside(
         const std::function<const std::vector<ProjectInfo>&(const IndexSnapshot&)>& projects) const;
     std::optional<ByProject> carriedByProject() const;
