@@ -622,7 +622,7 @@ BENCHMARK(BM_SnapshotFromScratch)->Iterations(3)->Unit(benchmark::kMillisecond)-
 int main(int argc, char** argv)
 {
     // As the app does.
-    FreedMemory::keepFewPools();
+    FreedMemory::setUpAllocator();
     QCoreApplication app(argc, argv);
     // A first argument that is no flag names the corpus or the folder to index.
     if (argc > 1 && argv[1][0] != '-') {

@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv)
 {
-    quorlen::FreedMemory::keepFewPools();
+    quorlen::FreedMemory::setUpAllocator();
     // The panel keeps above other windows through X11; under Wayland the app asks for XWayland.
     if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") &&
         !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

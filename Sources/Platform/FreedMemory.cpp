@@ -23,10 +23,12 @@ void FreedMemory::giveBackHeap()
 #endif
 }
 
-void FreedMemory::keepFewPools()
+void FreedMemory::setUpAllocator()
 {
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, 4);
+    // Setting it also stops the C library from raising it.
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
 #endif
 }
 

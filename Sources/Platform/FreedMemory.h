@@ -16,13 +16,23 @@ void giveBack();
 // too, their pages would each fault in afresh on the next changes.)
 void giveBackHeap();
 
-// Keeps the allocator to four pools, shared by every thread: the main thread, the service's
+// Sets the allocator up for a process that builds and frees a snapshot's worth at a time. Call
+// at the start of `main`, before any thread starts.
+//
+// It keeps the allocator to four pools, shared by every thread: the main thread, the service's
 // thread and two builds at once each find one free most of the time. By default the C library
 // gives each thread that allocates at once a pool of its own (up to eight per processor), and
 // memory freed into a pool is kept there for that pool's later allocations: with a snapshot's
 // worth made on the thread pool and freed on the service's thread, every pool keeps a high mark
-// of its own. Call at the start of `main`, before any thread starts.
-void keepFewPools();
+// of its own.
+//
+// And it maps every block of a quarter of a megabyte and up on its own, as the large blocks
+// made with `new` are kept apart already, so that such a block's pages go back to the system
+// the moment it is freed. The C library does so only from a size it raises as large blocks are
+// freed (up to 32 MB): past that, the large arrays a full build passes through (rows, texts,
+// tables) land in the pools, and what they leave there when freed stays resident, on another
+// thread's pool than the one that builds next, until the next give-back.
+void setUpAllocator();
 
 }  // namespace FreedMemory
 
