@@ -461,6 +461,10 @@ TEST(StoreValues, CompactTextsAreTheirUtf8AfterTheirLength)
                              QStringLiteral("\u65e5\u8a18 #todo"),
                              QStringLiteral("emoji \U0001F600 end"),
                              QString(QChar(0xD800)) + QStringLiteral("x"),
+                             QStringLiteral("x") + QChar(0xDC00),
+                             QStringLiteral("end \U0001F600") + QChar(0xD83D),
+                             QString(QChar(0xDE00)) + QChar(0xD83D),
+                             QStringLiteral("\u00e9 first, \u07ff\u0800 \uffff\U0010FFFF last"),
                              QStringLiteral("\x7f\x01 tab\t")};
     CompactWriter writer;
     QByteArray expected;
