@@ -1,5 +1,7 @@
 #include "StableHash.h"
 
+#include "Text/Utf8Bytes.h"
+
 #include <QByteArray>
 
 namespace quorlen::StableHash {
@@ -26,24 +28,10 @@ quint64 encodedHash(QStringView text, quint64 hash)
 quint64 fnv1a(QStringView text, quint64 hash)
 {
     const quint64 basis = hash;
-    // Units outside the surrogates are encoded here, without a buffer; a text with surrogates
-    // goes through Qt's encoder, which also decides what a lone one becomes.
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80) {
-            feed(hash, u);
-        } else if (u < 0x800) {
-            feed(hash, 0xC0 | (u >> 6));
-            feed(hash, 0x80 | (u & 0x3F));
-        } else if (!c.isSurrogate()) {
-            feed(hash, 0xE0 | (u >> 12));
-            feed(hash, 0x80 | ((u >> 6) & 0x3F));
-            feed(hash, 0x80 | (u & 0x3F));
-        } else {
-            // Start again from the text's first unit, through the encoder.
-            return encodedHash(text, basis);
-        }
-    }
+    // Encoded here without a buffer; a text with surrogates starts again from its first unit,
+    // through Qt's encoder.
+    if (!Utf8Bytes::forEach(text, [&](unsigned char byte) { feed(hash, byte); }))
+        return encodedHash(text, basis);
     return hash;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Text/Utf8Bytes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -121,8 +123,7 @@ public:
     }
     // A text's UTF-8 after its length in bytes, written straight in with no converted copy
     // made first: ASCII alone (most of it) as it is, other text encoded here once its length is
-    // counted. A text with a lone surrogate (none decoded from a file's UTF-8 has one) is
-    // converted by Qt, and keeps Qt's replacement for it.
+    // counted. A text with a surrogate goes through Qt's encoder.
     template <class Sink>
     static void appendText(Sink& out, QStringView value)
     {
@@ -136,62 +137,20 @@ public:
             for (qsizetype i = 0; i < size; ++i) written[i] = char(units[i]);
             return;
         }
-        const std::optional<qsizetype> bytes = utf8Size(units, ascii, size);
-        if (!bytes) {
+        qsizetype bytes = 0;
+        if (!Utf8Bytes::forEach(value, [&](unsigned char) { ++bytes; })) {
             const QByteArray utf8 = value.toUtf8();
             appendNumber(out, quint64(utf8.size()));
             out.append(utf8.constData(), utf8.size());
             return;
         }
-        appendNumber(out, quint64(*bytes));
-        auto* at = reinterpret_cast<unsigned char*>(out.take(*bytes));
-        for (qsizetype i = 0; i < size; ++i) {
-            const char32_t unit = units[i];
-            if (unit < 0x80) {
-                *at++ = static_cast<unsigned char>(unit);
-            } else if (unit < 0x800) {
-                *at++ = static_cast<unsigned char>(0xC0 | (unit >> 6));
-                *at++ = static_cast<unsigned char>(0x80 | (unit & 0x3F));
-            } else if (QChar::isHighSurrogate(unit)) {
-                const char32_t scalar = QChar::surrogateToUcs4(char16_t(unit), units[++i]);
-                *at++ = static_cast<unsigned char>(0xF0 | (scalar >> 18));
-                *at++ = static_cast<unsigned char>(0x80 | ((scalar >> 12) & 0x3F));
-                *at++ = static_cast<unsigned char>(0x80 | ((scalar >> 6) & 0x3F));
-                *at++ = static_cast<unsigned char>(0x80 | (scalar & 0x3F));
-            } else {
-                *at++ = static_cast<unsigned char>(0xE0 | (unit >> 12));
-                *at++ = static_cast<unsigned char>(0x80 | ((unit >> 6) & 0x3F));
-                *at++ = static_cast<unsigned char>(0x80 | (unit & 0x3F));
-            }
-        }
+        appendNumber(out, quint64(bytes));
+        char* at = out.take(bytes);
+        Utf8Bytes::forEach(value, [&](unsigned char byte) { *at++ = char(byte); });
     }
 
 private:
     using Buffer = QVarLengthArray<char, 512>;
-
-    // The UTF-8 length of `units`, whose first `from` are ASCII; none when one is a lone
-    // surrogate.
-    static std::optional<qsizetype> utf8Size(const char16_t* units, qsizetype from, qsizetype size)
-    {
-        qsizetype bytes = from;
-        for (qsizetype i = from; i < size; ++i) {
-            const char16_t unit = units[i];
-            if (unit < 0x80) {
-                bytes += 1;
-            } else if (unit < 0x800) {
-                bytes += 2;
-            } else if (QChar::isHighSurrogate(unit)) {
-                if (i + 1 == size || !QChar::isLowSurrogate(units[i + 1])) return std::nullopt;
-                bytes += 4;
-                ++i;
-            } else if (QChar::isLowSurrogate(unit)) {
-                return std::nullopt;
-            } else {
-                bytes += 3;
-            }
-        }
-        return bytes;
-    }
 
     // Makes room for `most` more bytes, doubling as it grows: the room a sink asks for is taken
     // as it is, which member by member would move a big form once a member.
