@@ -216,9 +216,11 @@ std::expected<QByteArray, int> readRest(int fd, QByteArray bytes, qsizetype fill
 
 // Opening without blocking: a FIFO put in place of a file between the walk's look and this read
 // would otherwise wait for a writer forever.
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+
 int openToRead(const QString& path)
 {
-    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    return ::open(QFile::encodeName(path).constData(), kReadFlags);
 }
 
 // The buffer for a file of `size` bytes, with room to see its end in the same read.
@@ -236,9 +238,11 @@ std::expected<QByteArray, int> read(const QString& path)
     return std::move(described->bytes);
 }
 
-std::expected<Described, int> readDescribed(const QString& path)
+namespace {
+
+// Reads and describes the file opened as `fd`, and closes it.
+std::expected<Described, int> describedOf(int fd)
 {
-    const int fd = openToRead(path);
     if (fd < 0) return std::unexpected(errno);
     // What was opened is checked before anything is read.
     const auto info = regularStat(fd);
@@ -247,6 +251,34 @@ std::expected<Described, int> readDescribed(const QString& path)
     ::close(fd);
     if (!bytes) return std::unexpected(bytes.error());
     return Described{std::move(*bytes), fromStat(*info)};
+}
+
+}  // namespace
+
+std::expected<Described, int> readDescribed(const QString& path)
+{
+    return describedOf(openToRead(path));
+}
+
+std::expected<Described, int> readDescribedAt(int folder, QStringView name)
+{
+    // Most names are short and ASCII: their bytes are the text's own, with no buffer made.
+    char ascii[256];
+    if (name.size() < qsizetype(sizeof ascii) &&
+        std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        std::transform(name.begin(), name.end(), ascii, [](QChar c) { return char(c.unicode()); });
+        ascii[name.size()] = '\0';
+        return describedOf(::openat(folder, ascii, kReadFlags));
+    }
+    return describedOf(
+        ::openat(folder, QFile::encodeName(name.toString()).constData(), kReadFlags));
+}
+
+std::expected<int, int> openFolder(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::unexpected(errno);
+    return fd;
 }
 
 std::expected<QByteArray, int> read(const QString& path, qint64 expectedSize)

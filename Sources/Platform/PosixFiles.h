@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QtGlobal>
 
 #include <expected>
@@ -64,6 +65,11 @@ struct Described {
     Stat stat;
 };
 std::expected<Described, int> readDescribed(const QString& path);
+// The same for a file of an open folder (a descriptor from openFolder), by its name.
+std::expected<Described, int> readDescribedAt(int folder, QStringView name);
+// A descriptor for the folder at `path` that serves only to open what is in it by name (the
+// caller closes it), or the errno of opening it.
+std::expected<int, int> openFolder(const QString& path);
 // The canonical location (links, "." and ".." resolved); none when realpath fails.
 std::expected<QString, int> realPath(const QString& path);
 // Whether a failure says the path is gone (ENOENT, ENOTDIR).

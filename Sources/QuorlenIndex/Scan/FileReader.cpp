@@ -98,9 +98,20 @@ bool FileReader::unchanged(const FileStat& stat, const std::optional<FileStamp>&
            existing->size == stat.size;
 }
 
+std::expected<ScanFileSystem::Described, int> FileReader::readDescribed(
+    const QString& path, ScanFileSystem::HeldFolder* near) const
+{
+    if (!near || m_root->liesElsewhere(path))
+        return m_fileSystem->readDescribed(m_root->absolute(path));
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QStringView folder = slash < 0 ? QStringView() : QStringView(path).left(slash);
+    if (!near->holds(folder)) near->hold(folder, m_root->within(folder));
+    return m_fileSystem->readDescribed(*near, QStringView(path).mid(slash + 1));
+}
+
 std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
     const QString& path, const FileStat& listed, const std::optional<FileStamp>& existing,
-    bool reparse, const QDateTime& moment) const
+    bool reparse, const QDateTime& moment, ScanFileSystem::HeldFolder* near) const
 {
     Outcome outcome;
     outcome.path = path;
@@ -108,7 +119,7 @@ std::expected<FileReader::Outcome, DatabaseError> FileReader::read(
     FileStat stat = listed;
     std::optional<QByteArray> content;
     if (listed.size < 0) {
-        auto described = m_fileSystem->readDescribed(m_root->absolute(path));
+        auto described = readDescribed(path, near);
         if (!described) return outcome;  // left as stored; the next walk or batch decides again
         stat = described->stat;
         content = std::move(described->bytes);

@@ -44,10 +44,12 @@ public:
 
     // The decision steps for the file at a folder-relative path, given its stat and what is
     // stored of it. `moment` decides which items count as snoozed in their rows. Fails only
-    // when a row cannot be encoded.
+    // when a row cannot be encoded. Files read one after another in `near` are opened by name
+    // in their folder, held there for the next.
     std::expected<Outcome, DatabaseError> read(const QString& path, const FileStat& stat,
                                                const std::optional<FileStamp>& existing,
-                                               bool reparse, const QDateTime& moment) const;
+                                               bool reparse, const QDateTime& moment,
+                                               ScanFileSystem::HeldFolder* near = nullptr) const;
 
     // The record and items a file's text gives (stat and hash left for the caller). The text
     // is let go as soon as its lines are read.
@@ -59,6 +61,8 @@ public:
                           bool reparse);
 
 private:
+    std::expected<ScanFileSystem::Described, int> readDescribed(
+        const QString& path, ScanFileSystem::HeldFolder* near) const;
     // Parses the text and makes its save, each item turned into its row as soon as the parse
     // makes it; the same save `parse` and `Store::prepare` give. `stamp` gives the record's
     // inode, time, size and hash.

@@ -82,15 +82,17 @@ std::expected<void, DatabaseError> ReadPipeline::takeReady(bool all)
 std::expected<void, DatabaseError> ReadPipeline::sendChunk()
 {
     if (m_chunk.empty()) return {};
-    auto task = std::make_shared<std::packaged_task<std::vector<Read>()>>(
-        [this, jobs = std::move(m_chunk)] {
-            m_handBack.letGoOfMine();
-            std::vector<Read> reads;
-            reads.reserve(jobs.size());
-            for (const Job& job : jobs)
-                reads.push_back(m_reader.read(job.path, job.stat, job.stamp, m_reparse, m_now));
-            return reads;
-        });
+    auto task = std::make_shared<std::packaged_task<std::vector<Read>()>>([this, jobs = std::move(
+                                                                                     m_chunk)] {
+        m_handBack.letGoOfMine();
+        std::vector<Read> reads;
+        reads.reserve(jobs.size());
+        // A chunk's files are mostly of one folder, and read within moments of each other.
+        ScanFileSystem::HeldFolder near;
+        for (const Job& job : jobs)
+            reads.push_back(m_reader.read(job.path, job.stat, job.stamp, m_reparse, m_now, &near));
+        return reads;
+    });
     m_chunk.clear();
     m_pending.push_back(task->get_future());
     // The pool's threads are its own and end with it, so lowering them touches no other work.

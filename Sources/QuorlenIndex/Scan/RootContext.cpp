@@ -103,9 +103,22 @@ QString RootContext::configFileFor(const QString& folder, const QString& configD
 
 QString RootContext::absolute(QStringView path) const
 {
-    if (path == kSettingsName && configFile) return *configFile;
+    return liesElsewhere(path) ? *configFile : within(path);
+}
+
+QString RootContext::within(QStringView path) const
+{
     if (path.isEmpty()) return url;
-    return url.endsWith(u'/') ? url + path.toString() : url + u'/' + path.toString();
+    QString out;
+    out.reserve(url.size() + 1 + path.size());
+    out.append(url);
+    if (!url.endsWith(u'/')) out.append(u'/');
+    return out.append(path);
+}
+
+bool RootContext::liesElsewhere(QStringView path) const
+{
+    return configFile && path == kSettingsName;
 }
 
 bool RootContext::isNested(QStringView path) const

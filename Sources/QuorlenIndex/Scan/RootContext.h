@@ -35,6 +35,11 @@ struct RootContext {
 
     // The absolute path of a folder-relative path ("" is the folder itself).
     QString absolute(QStringView path) const;
+    // Whether a folder-relative path's absolute path lies outside the folder: the settings file
+    // kept in a config directory.
+    bool liesElsewhere(QStringView path) const;
+    // The absolute path a folder-relative path has inside the folder, whichever it names.
+    QString within(QStringView path) const;
     // Whether the path is a nested watched folder or lies inside one.
     bool isNested(QStringView path) const;
     // SHA-256 of the settings hash, the nested folders and the marker version: a changed key

@@ -5,13 +5,19 @@
 
 #include <QFile>
 
+#include <unistd.h>
+
 namespace quorlen {
 
 namespace {
 
-QString joined(const QString& folder, const QString& name)
+QString joined(const QString& folder, QStringView name)
 {
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+    QString out;
+    out.reserve(folder.size() + 1 + name.size());
+    out.append(folder);
+    if (!folder.endsWith(u'/')) out.append(u'/');
+    return out.append(name);
 }
 
 // Names that are not valid in the file-name encoding are passed over by the listing: such a
@@ -38,14 +44,27 @@ public:
 
     std::expected<Described, int> readDescribed(const QString& path) const override
     {
-        auto read = PosixFiles::readDescribed(path);
+        return described(PosixFiles::readDescribed(path));
+    }
+
+    std::expected<Described, int> readDescribed(HeldFolder& folder, QStringView name) const override
+    {
+        // A folder that does not open is left to the path's own open, whose errno says what
+        // became of the file.
+        const auto descriptor = folder.descriptor();
+        if (!descriptor) return readDescribed(joined(folder.path(), name));
+        return described(PosixFiles::readDescribedAt(*descriptor, name));
+    }
+
+private:
+    static std::expected<Described, int> described(std::expected<PosixFiles::Described, int> read)
+    {
         if (!read) return std::unexpected(read.error());
         auto stat = FileStat::from(read->stat);
         if (!stat) return std::unexpected(stat.error());
         return Described{std::move(read->bytes), *stat};
     }
 
-private:
     // A listing of the plain calls, each entry's stat in the scan's terms.
     template <class List>
     static std::expected<std::vector<Entry>, int> listed(const QString& folder, List list)
@@ -102,6 +121,38 @@ std::expected<ScanFileSystem::Described, int> ScanFileSystem::readDescribed(
     auto bytes = read(path, stat->size);
     if (!bytes) return std::unexpected(bytes.error());
     return Described{std::move(*bytes), *stat};
+}
+
+std::expected<ScanFileSystem::Described, int> ScanFileSystem::readDescribed(HeldFolder& folder,
+                                                                            QStringView name) const
+{
+    return readDescribed(joined(folder.path(), name));
+}
+
+ScanFileSystem::HeldFolder::~HeldFolder()
+{
+    close();
+}
+
+void ScanFileSystem::HeldFolder::hold(QStringView key, QString path)
+{
+    close();
+    m_key = key.toString();
+    m_path = std::move(path);
+    m_held = true;
+}
+
+std::expected<int, int> ScanFileSystem::HeldFolder::descriptor()
+{
+    if (!m_descriptor) m_descriptor = PosixFiles::openFolder(m_path);
+    return *m_descriptor;
+}
+
+void ScanFileSystem::HeldFolder::close()
+{
+    if (m_descriptor && *m_descriptor) ::close(**m_descriptor);
+    m_descriptor.reset();
+    m_held = false;
 }
 
 bool ScanFileSystem::isFolder(const QString& path) const

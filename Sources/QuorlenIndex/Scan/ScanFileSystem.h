@@ -5,8 +5,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <expected>
+#include <optional>
 #include <vector>
 
 namespace quorlen {
@@ -51,6 +53,38 @@ public:
         FileStat stat;
     };
     virtual std::expected<Described, int> readDescribed(const QString& path) const;
+
+    // Files read one after another, most of them in the folder of the one before. The plain
+    // calls hold that folder open and open each file by its name in it, sparing the lookup of
+    // every folder above it on every file. Used on one thread at a time, and only for reads
+    // close together: a folder moved meanwhile is still the one read.
+    class HeldFolder {
+    public:
+        HeldFolder() = default;
+        ~HeldFolder();
+        HeldFolder(const HeldFolder&) = delete;
+        HeldFolder& operator=(const HeldFolder&) = delete;
+
+        // Whether it holds the folder the caller calls `key`.
+        bool holds(QStringView key) const { return m_held && m_key == key; }
+        // Holds the folder at the absolute `path`, which the caller calls `key`, instead of the
+        // one before; it is opened when a file in it is first read.
+        void hold(QStringView key, QString path);
+        const QString& path() const { return m_path; }
+        // The open folder's descriptor, or the errno of opening it.
+        std::expected<int, int> descriptor();
+
+    private:
+        void close();
+
+        QString m_key;
+        QString m_path;
+        bool m_held = false;
+        std::optional<std::expected<int, int>> m_descriptor;
+    };
+    // readDescribed() for the file `name` in the held folder; by default of the joined path, so
+    // a test's failures apply here too.
+    virtual std::expected<Described, int> readDescribed(HeldFolder& folder, QStringView name) const;
 
     // The plain POSIX calls.
     static const ScanFileSystem& posix();

@@ -140,3 +140,54 @@ TEST(ScanFileSystem, KindsListedAndFilesDescribedAsTheirStatsSay)
     EXPECT_EQ(files.readDescribed(dir.filePath(QStringLiteral("missing.md"))),
               std::unexpected(ENOENT));
 }
+
+// A file read by its name in a held folder reads and fails as by its path, whatever its name,
+// and a folder that cannot be held gives the error its path would.
+TEST(ScanFileSystem, FilesReadInAHeldFolderAsByTheirPaths)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("notes")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("other")));
+    const QString notes = dir.filePath(QStringLiteral("notes"));
+    const QString longName = QString(200, u'n') + QStringLiteral(".md");
+    for (const QString& name : {QStringLiteral("a.md"), QStringLiteral("café 日記.md"), longName}) {
+        QFile file(notes + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name.toUtf8());
+    }
+    ASSERT_TRUE(QDir(notes).mkdir(QStringLiteral("folder")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(notes + QStringLiteral("/pipe.md")).constData(), 0600), 0);
+    QFile other(dir.filePath(QStringLiteral("other/b.md")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("b");
+    other.close();
+
+    const ScanFileSystem& files = ScanFileSystem::posix();
+    ScanFileSystem::HeldFolder held;
+    held.hold(u"notes", notes);
+    EXPECT_TRUE(held.holds(u"notes"));
+    EXPECT_FALSE(held.holds(u"other"));
+    for (const QString& name :
+         {QStringLiteral("a.md"), QStringLiteral("café 日記.md"), longName,
+          QStringLiteral("folder"), QStringLiteral("pipe.md"), QStringLiteral("missing.md")}) {
+        const auto byName = files.readDescribed(held, name);
+        const auto byPath = files.readDescribed(notes + u'/' + name);
+        EXPECT_EQ(byName.has_value(), byPath.has_value()) << name.toStdString();
+        if (byName && byPath) {
+            EXPECT_EQ(byName->bytes, name.toUtf8());
+            EXPECT_EQ(byName->stat, byPath->stat);
+        } else if (!byName && !byPath) {
+            EXPECT_EQ(byName.error(), byPath.error()) << name.toStdString();
+        }
+    }
+
+    held.hold(u"other", dir.filePath(QStringLiteral("other")));
+    const auto b = files.readDescribed(held, u"b.md");
+    ASSERT_TRUE(b.has_value());
+    EXPECT_EQ(b->bytes, "b");
+    held.hold(u"gone", dir.filePath(QStringLiteral("gone")));
+    EXPECT_EQ(files.readDescribed(held, u"b.md"), std::unexpected(ENOENT));
+    held.hold(u"a file", dir.filePath(QStringLiteral("other/b.md")));
+    EXPECT_EQ(files.readDescribed(held, u"c.md"), std::unexpected(ENOTDIR));
+}
