@@ -86,7 +86,8 @@ struct Walk {
     const Document& document;
     const QString& path;
     AnchorMaker<Document> anchors;
-    std::deque<Seed> seeds;
+    // Made with the first seed: most files have none, and even an empty deque takes room.
+    std::optional<std::deque<Seed>> seeds;
     std::optional<QString> section;
     std::optional<size_t> openHeading;  // position of the open tagged heading's seed
     bool firstChildPending = false;
@@ -102,7 +103,8 @@ struct Walk {
     void make(const MarkdownLine& line, ItemKind kind, ItemStatus status, ItemSource source,
               ItemForm form, const std::optional<QString>& itemSection)
     {
-        seeds.push_back(Seed{line.index, kind, status, source, form, itemSection, {}});
+        if (!seeds) seeds.emplace();
+        seeds->push_back(Seed{line.index, kind, status, source, form, itemSection, {}});
     }
 
     // The items, in the order they were found, each handed to `sink`; the seeds are let go as
@@ -110,8 +112,8 @@ struct Walk {
     template <typename Sink>
     void each(Sink& sink)
     {
-        while (!seeds.empty()) {
-            Seed& seed = seeds.front();
+        while (seeds && !seeds->empty()) {
+            Seed& seed = seeds->front();
             const MarkdownLine& line = document[seed.line];
             Item item;
             item.path = path;
@@ -125,7 +127,7 @@ struct Walk {
             item.section = std::move(seed.section);
             item.childLines = std::move(seed.childLines);
             item.anchor = anchors.anchor(seed.line, item.section);
-            seeds.pop_front();
+            seeds->pop_front();
             sink(std::move(item));
         }
     }
@@ -191,7 +193,7 @@ void read(const Document& document, const QString& path, Begin begin, Sink sink)
                       walk.section);
             walk.closeHeading();
             if (headingStatus == ItemStatus::open) {
-                walk.openHeading = walk.seeds.size() - 1;
+                walk.openHeading = walk.seeds->size() - 1;
                 walk.firstChildPending = true;
             }
             continue;
@@ -204,14 +206,14 @@ void read(const Document& document, const QString& path, Begin begin, Sink sink)
             if (child) {
                 if (!walk.anchors.normalized(line.index).isEmpty()) {
                     const size_t headingPosition = *walk.openHeading;
-                    const ItemKind headingKind = walk.seeds[headingPosition].kind;
-                    const std::optional<QString> headingSection =
-                        walk.seeds[headingPosition].section;
+                    Seed& heading = (*walk.seeds)[headingPosition];
+                    const ItemKind headingKind = heading.kind;
+                    const std::optional<QString> headingSection = heading.section;
                     walk.make(line, ownKind.value_or(headingKind), status(line, roles),
                               ItemSource::sectionChild(),
                               isPlainBullet(line) ? ItemForm::plainBullet : ItemForm::checkbox,
                               headingSection);
-                    walk.seeds[headingPosition].childLines.push_back(line.index);
+                    (*walk.seeds)[headingPosition].childLines.push_back(line.index);
                 }
                 walk.firstChildPending = false;
                 continue;
@@ -238,7 +240,11 @@ void read(const Document& document, const QString& path, Begin begin, Sink sink)
                   walk.section);
     }
 
-    std::deque<Seed>& seeds = walk.seeds;
+    if (!walk.seeds) {
+        begin(0);
+        return;
+    }
+    std::deque<Seed>& seeds = *walk.seeds;
     for (Seed& seed : seeds) {
         if (seed.kind == ItemKind::triage && seed.source != ItemSource::taggedHeading() &&
             TriageRecord::read(document[seed.line].text))

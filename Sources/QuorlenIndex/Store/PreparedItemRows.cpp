@@ -58,37 +58,47 @@ void PreparedItemRows::appendText(ByteSink& out, const QString& value, size_t pl
         // place by place.
         constexpr size_t rowPlaces = 12;
         m_above.resize(std::max(place + 1, rowPlaces));
-        m_aboveShared.resize(m_above.size(), -1);
     }
-    if (!m_above[place].isNull() && m_above[place] == value) {
-        if (m_aboveShared[place] < 0) {
-            // A text met again after others (a status back to "open" after a "done") takes the
-            // number it was given the first time: otherwise every change in a column would
-            // share its text once more, and a task list has one a few rows.
-            const auto [known, added] =
-                m_sharedNumbers.try_emplace(m_above[place], qsizetype(m_shared.size()));
-            if (added) {
-                // A row's few repeated texts (its folder, path, kind and status) at one go.
-                if (m_shared.empty()) {
-                    m_shared.reserve(sharedRoom);
-                    m_sharedUtf8.reserve(sharedRoom);
-                }
-                m_shared.push_back(m_above[place]);
-                m_sharedUtf8.push_back(m_above[place].toUtf8());
-            }
-            m_aboveShared[place] = known->second;
-        }
+    Above& above = m_above[place];
+    if (!above.text.isNull() && above.text == value) {
+        // A text met again after others (a status back to "open" after a "done") takes the
+        // number it was given the first time: otherwise every change in a column would share
+        // its text once more, and a task list has one a few rows.
+        if (above.shared < 0) above.shared = sharedNumber(above.text);
         out.append(char(Tag::sharedText));
-        appendNumber(out, quint64(m_aboveShared[place]));
+        appendNumber(out, quint64(above.shared));
         return;
     }
     // A text that differs from the row above's (most item texts) is not kept beside its
     // packed copy.
     const bool repeats = value.size() <= 64;
-    m_above[place] = repeats ? value : QString();
-    m_aboveShared[place] = -1;
+    above.text = repeats ? value : QString();
+    above.shared = -1;
     out.append(char(Tag::text));
     CompactWriter::appendText(out, value);
+}
+
+qsizetype PreparedItemRows::sharedNumber(const QString& text)
+{
+    // A file's rows share a few texts (its folder, path, kinds and statuses): they are looked
+    // through one by one, and put in a tree only once there are many.
+    constexpr size_t manyShared = 16;
+    const auto share = [&] {
+        // A row's few repeated texts at one go.
+        if (m_shared.empty()) m_shared.reserve(sharedRoom);
+        m_shared.push_back({text, text.toUtf8()});
+        return qsizetype(m_shared.size() - 1);
+    };
+    if (m_sharedNumbers.empty()) {
+        for (size_t n = 0; n < m_shared.size(); ++n)
+            if (m_shared[n].text == text) return qsizetype(n);
+        if (m_shared.size() < manyShared) return share();
+        for (size_t n = 0; n < m_shared.size(); ++n)
+            m_sharedNumbers.emplace(m_shared[n].text, qsizetype(n));
+    }
+    const auto [known, added] = m_sharedNumbers.try_emplace(text, qsizetype(m_shared.size()));
+    if (added) share();
+    return known->second;
 }
 
 void PreparedItemRows::appendValue(ByteSink& out, const SqlValue& value, size_t place)
@@ -216,10 +226,7 @@ void PreparedItemRows::appendUtf8(ByteSink& out, QByteArrayView utf8, size_t pla
 {
     // Keys differ from row to row: written as they are, and a row after them that repeats one
     // does not take it as shared.
-    if (place < m_above.size()) {
-        m_above[place] = QString();
-        m_aboveShared[place] = -1;
-    }
+    if (place < m_above.size()) m_above[place] = Above();
     out.append(char(Tag::text));
     appendNumber(out, quint64(utf8.size()));
     out.append(utf8.data(), utf8.size());
@@ -255,14 +262,9 @@ void PreparedItemRows::squeeze()
     m_offsets.shrink_to_fit();
     m_above.clear();
     m_above.shrink_to_fit();
-    m_aboveShared.clear();
-    m_aboveShared.shrink_to_fit();
     m_sharedNumbers.clear();
     // The first room is kept: it is small, and giving back part of it moves every text.
-    if (m_shared.capacity() > sharedRoom) {
-        m_shared.shrink_to_fit();
-        m_sharedUtf8.shrink_to_fit();
-    }
+    if (m_shared.capacity() > sharedRoom) m_shared.shrink_to_fit();
 }
 
 SqlValue PreparedItemRows::value(Reader& in) const
@@ -282,7 +284,7 @@ SqlValue PreparedItemRows::value(Reader& in) const
             return QString::fromUtf8(in.take(size), size);
         }
         case Tag::sharedText:
-            return m_shared[size_t(in.number())];
+            return m_shared[size_t(in.number())].text;
         case Tag::bytes: {
             const auto size = qsizetype(in.number());
             return QByteArray(in.take(size), size);
@@ -343,7 +345,7 @@ SqlValues PreparedItemRows::values(size_t i) const
 
 QByteArrayView PreparedItemRows::text(Reader& in) const
 {
-    if (Tag(in.tag()) == Tag::sharedText) return m_sharedUtf8[size_t(in.number())];
+    if (Tag(in.tag()) == Tag::sharedText) return m_shared[size_t(in.number())].utf8;
     const auto size = qsizetype(in.number());
     return {in.take(size), size};
 }
@@ -398,7 +400,7 @@ std::expected<void, DatabaseError> PreparedItemRows::bindValues(size_t i, Statem
                 break;
             }
             case Tag::sharedText:
-                bound = statement.bindHeldText(position, m_sharedUtf8[size_t(in.number())]);
+                bound = statement.bindHeldText(position, m_shared[size_t(in.number())].utf8);
                 break;
             case Tag::bytes: {
                 const auto size = qsizetype(in.number());

@@ -170,12 +170,23 @@ private:
     std::vector<quint16> m_offsets;
     qsizetype m_packedSize = 0;  // the rows' bytes before compression
     mutable Unpacked m_unpacked;
-    std::vector<QString> m_shared;                 // texts that rows name by number
-    std::vector<QByteArray> m_sharedUtf8;          // the same texts as UTF-8, for binding
-    std::map<QString, qsizetype> m_sharedNumbers;  // each shared text's number, while appending
+    // The number of a shared text, shared now if it was not before.
+    qsizetype sharedNumber(const QString& text);
+
+    // Texts that rows name by number, each with its UTF-8 for binding.
+    struct Shared {
+        QString text;
+        QByteArray utf8;
+    };
+    std::vector<Shared> m_shared;
+    // Each shared text's number while appending, once there are too many to look through.
+    std::map<QString, qsizetype> m_sharedNumbers;
     // The text each place held in the row above, and its number once shared.
-    std::vector<QString> m_above;
-    std::vector<qsizetype> m_aboveShared;
+    struct Above {
+        QString text;
+        qsizetype shared = -1;
+    };
+    std::vector<Above> m_above;
 };
 
 }  // namespace quorlen

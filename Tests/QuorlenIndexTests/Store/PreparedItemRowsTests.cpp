@@ -118,3 +118,25 @@ TEST(PreparedItemRows, ManyRowsReadBackInOrderAndAtRandom)
         expectRow(at, n % 2 ? packed[at] : copy[at]);
     }
 }
+
+// Texts repeated by the row below are shared, by more distinct texts than a short list holds and
+// coming back after others: every row still reads back as it was given.
+TEST(PreparedItemRows, ManySharedTextsReadBack)
+{
+    std::vector<PreparedItemRow> rows;
+    for (int i = 0; i < 200; ++i) {
+        // Runs of two, cycling through 40 texts, then back to the first ones.
+        const QString status = QStringLiteral("status %1").arg((i / 2) % 40);
+        rows.push_back({{nullptr, QStringLiteral("r"), status, qint64(i)},
+                        std::nullopt,
+                        QStringLiteral("key %1").arg(i)});
+    }
+    PreparedItemRows packed;
+    for (const PreparedItemRow& row : rows) packed.append(row);
+    packed.squeeze();
+    ASSERT_EQ(packed.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(packed[i].values, rows[i].values) << "row " << i;
+        EXPECT_EQ(packed.keys(i).seenKey, rows[i].seenKey) << "row " << i;
+    }
+}
