@@ -1,8 +1,8 @@
 // The index service on a workspace, with its index on disk, in the order a user meets it:
 //   ColdAdd            adding the folder to an open, empty index, to its first announcement, the
 //                      fastest of three adds
-//                      (and of three runs of `rg -j2 -c '#todo'` over the same folder, for the
-//                      ratio between the two)
+//                      (and of three runs of `rg -j2 -c '#todo'` over the same folder, one before
+//                      each add, for the ratio between the two)
 //   WarmReopen         stop, a new service, start: the walk finds nothing changed
 //   FirstSnapshot      a new service on the saved index: its first snapshot, before any walk
 //                      (what a launch shows first)
@@ -212,6 +212,15 @@ struct Bench {
     }
 };
 
+// A new service after the last one stands for a relaunch, which starts in a fresh process: what
+// the last service left to do after handing out its snapshot (the caches made beside it) is done
+// first, and what it freed goes back, as they would be with that process gone.
+void asInAFreshProcess()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    FreedMemory::giveBack();
+}
+
 double seconds(Steady::duration duration)
 {
     return std::chrono::duration<double>(duration).count();
@@ -235,6 +244,19 @@ void readEveryFile(const QString& folder)
     }
 }
 
+// How long `rg -j2 -c '#todo'` takes over the folder.
+double ripgrepSeconds(const QString& rg, const QString& folder)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(rg,
+                  {QStringLiteral("-j2"), QStringLiteral("-c"), QStringLiteral("#todo"), folder});
+    process.waitForFinished(-1);
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
 void BM_ColdAdd(benchmark::State& state)
 {
     Bench& bench = Bench::shared();
@@ -242,12 +264,20 @@ void BM_ColdAdd(benchmark::State& state)
     // one slow moment on either side would otherwise decide the ratio.
     double bestAdd = 0;
     double bestCPU = 0;
+    // The same folder through ripgrep on two threads, once before each add: a machine whose
+    // speed sways over the run then sways for both sides of the ratio alike.
+    const QString rg = QStandardPaths::findExecutable(QStringLiteral("rg"));
+    double bestRipgrep = 0;
     for (auto _ : state) {
-        // ripgrep below is timed with the files in the page cache, and the add starts from the
-        // same place: a machine that has let them go since they were written (or since the last
+        // ripgrep is timed with the files in the page cache, and the add starts from the same
+        // place: a machine that has let them go since they were written (or since the last
         // run) would otherwise time its disk for the add alone. The add's own clock starts
         // after this.
         readEveryFile(bench.folder);
+        if (!rg.isEmpty()) {
+            const double took = ripgrepSeconds(rg, bench.folder);
+            if (bestRipgrep == 0 || took < bestRipgrep) bestRipgrep = took;
+        }
         bench.service.reset();
         QFile::remove(bench.database);
         IndexService& service = bench.make();
@@ -285,23 +315,9 @@ void BM_ColdAdd(benchmark::State& state)
     paths.waitForFinished();
     state.counters["files"] = double(paths.result().value_or(QStringList()).size());
     countMemory(state);
-    // The same folder through ripgrep on two threads, its files already in the page cache.
-    const QString rg = QStandardPaths::findExecutable(QStringLiteral("rg"));
-    if (rg.isEmpty()) return;
-    double best = 0;
-    for (int run = 0; run < 3; ++run) {
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer timer;
-        timer.start();
-        process.start(rg, {QStringLiteral("-j2"), QStringLiteral("-c"), QStringLiteral("#todo"),
-                           bench.folder});
-        process.waitForFinished(-1);
-        const double took = double(timer.nsecsElapsed()) / 1e9;
-        best = run == 0 ? took : std::min(best, took);
-    }
-    state.counters["rg_ms"] = best * 1000;
-    if (best > 0) state.counters["rg_ratio"] = bestAdd / best;
+    if (bestRipgrep == 0) return;
+    state.counters["rg_ms"] = bestRipgrep * 1000;
+    state.counters["rg_ratio"] = bestAdd / bestRipgrep;
 }
 
 void BM_WarmReopen(benchmark::State& state)
@@ -338,10 +354,7 @@ void BM_FirstSnapshot(benchmark::State& state)
     for (auto _ : state) {
         bench.service->stop().waitForFinished();
         bench.service.reset();
-        // A launch starts in a fresh process: what the previous service left to do after handing
-        // out its snapshot (the caches made beside it) is done before this one starts, as it
-        // would be with that process gone.
-        QThreadPool::globalInstance()->waitForDone();
+        asInAFreshProcess();
         // As a launch does: the service, what is granted, then a snapshot before the start.
         const double cpuBegin = processorMS();
         const auto begin = Steady::now();
@@ -516,6 +529,7 @@ IndexService& quietService(Bench& bench)
 {
     if (bench.service) bench.service->stop().waitForFinished();
     bench.service.reset();
+    asInAFreshProcess();
     bench.service = std::make_unique<IndexService>(IndexService::storeAt(bench.database),
                                                    settings(), kLatency, false);
     bench.service->start().waitForFinished();

@@ -72,7 +72,7 @@ QString MarkdownDocument::ownCopy(const QString& text)
 MarkdownDocument MarkdownDocument::classified(std::vector<MarkdownLine> lines)
 {
     using Region = MarkdownLine::Region;
-    MarkdownDocument document;
+    MarkdownDocument document{Unset{}};
     document.m_frontMatterRange = LineRegions::frontMatter(
         qsizetype(lines.size()), [&](qsizetype i) -> QStringView { return lines[size_t(i)].text; });
     LineRegions regions(document.m_frontMatterRange);

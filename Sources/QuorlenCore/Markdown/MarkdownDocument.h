@@ -43,6 +43,10 @@ public:
     static QString ownCopy(const QString& text);
 
 private:
+    // A document whose lines are set next: it makes no empty list of its own first.
+    struct Unset {};
+    explicit MarkdownDocument(Unset) {}
+
     static MarkdownDocument classified(std::vector<MarkdownLine> lines);
 
     std::shared_ptr<const std::vector<MarkdownLine>> m_lines;
