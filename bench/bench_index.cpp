@@ -269,6 +269,10 @@ void BM_ColdAdd(benchmark::State& state)
     const QString rg = QStandardPaths::findExecutable(QStringLiteral("rg"));
     double bestRipgrep = 0;
     for (auto _ : state) {
+        // The last add's service goes first, with the work it does after its announcement, so
+        // that ripgrep does not share the cores with it.
+        bench.service.reset();
+        QThreadPool::globalInstance()->waitForDone();
         // ripgrep is timed with the files in the page cache, and the add starts from the same
         // place: a machine that has let them go since they were written (or since the last
         // run) would otherwise time its disk for the add alone. The add's own clock starts
@@ -278,7 +282,6 @@ void BM_ColdAdd(benchmark::State& state)
             const double took = ripgrepSeconds(rg, bench.folder);
             if (bestRipgrep == 0 || took < bestRipgrep) bestRipgrep = took;
         }
-        bench.service.reset();
         QFile::remove(bench.database);
         IndexService& service = bench.make();
         // The app opens (here: makes) the index database as it starts, long before a folder is

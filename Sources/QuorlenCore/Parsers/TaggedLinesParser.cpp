@@ -213,7 +213,8 @@ void read(const Document& document, const QString& path, Begin begin, Sink sink)
                               ItemSource::sectionChild(),
                               isPlainBullet(line) ? ItemForm::plainBullet : ItemForm::checkbox,
                               headingSection);
-                    (*walk.seeds)[headingPosition].childLines.push_back(line.index);
+                    // A deque keeps its elements where they are as it grows at the back.
+                    heading.childLines.push_back(line.index);
                 }
                 walk.firstChildPending = false;
                 continue;

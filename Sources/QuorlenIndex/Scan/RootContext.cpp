@@ -3,6 +3,7 @@
 #include "Paths/PathOrder.h"
 
 #include "Scan/FileStat.h"
+#include "Scan/JoinedPath.h"
 #include "Scan/Sha256.h"
 #include "Text/TextFile.h"
 
@@ -108,12 +109,7 @@ QString RootContext::absolute(QStringView path) const
 
 QString RootContext::within(QStringView path) const
 {
-    if (path.isEmpty()) return url;
-    QString out;
-    out.reserve(url.size() + 1 + path.size());
-    out.append(url);
-    if (!url.endsWith(u'/')) out.append(u'/');
-    return out.append(path);
+    return path.isEmpty() ? url : joinedPath(url, path);
 }
 
 bool RootContext::liesElsewhere(QStringView path) const

@@ -1,6 +1,7 @@
 #include "Scan/ScanFileSystem.h"
 
 #include "PosixFiles.h"
+#include "Scan/JoinedPath.h"
 #include "Store/IndexLog.h"
 
 #include <QFile>
@@ -11,22 +12,13 @@ namespace quorlen {
 
 namespace {
 
-QString joined(const QString& folder, QStringView name)
-{
-    QString out;
-    out.reserve(folder.size() + 1 + name.size());
-    out.append(folder);
-    if (!folder.endsWith(u'/')) out.append(u'/');
-    return out.append(name);
-}
-
 // Names that are not valid in the file-name encoding are passed over by the listing: such a
 // file could never be found again by its text, and two of them could share one.
 void logUndecodable(const QString& folder, const QStringList& names)
 {
     for (const QString& name : names)
         qCWarning(lcIndex).noquote()
-            << "passing over a name that is not valid text in" << joined(folder, name);
+            << "passing over a name that is not valid text in" << joinedPath(folder, name);
 }
 
 // The plain POSIX calls, with each listed entry read through the open folder.
@@ -52,7 +44,7 @@ public:
         // A folder that does not open is left to the path's own open, whose errno says what
         // became of the file.
         const auto descriptor = folder.descriptor();
-        if (!descriptor) return readDescribed(joined(folder.path(), name));
+        if (!descriptor) return readDescribed(joinedPath(folder.path(), name));
         return described(PosixFiles::readDescribedAt(*descriptor, name));
     }
 
@@ -103,7 +95,7 @@ std::expected<std::vector<ScanFileSystem::Entry>, int> ScanFileSystem::listWithS
     if (!names) return std::unexpected(names.error());
     std::vector<Entry> entries;
     entries.reserve(std::size_t(names->size()));
-    for (const QString& name : *names) entries.push_back({name, lstat(joined(folder, name))});
+    for (const QString& name : *names) entries.push_back({name, lstat(joinedPath(folder, name))});
     return entries;
 }
 
@@ -126,7 +118,7 @@ std::expected<ScanFileSystem::Described, int> ScanFileSystem::readDescribed(
 std::expected<ScanFileSystem::Described, int> ScanFileSystem::readDescribed(HeldFolder& folder,
                                                                             QStringView name) const
 {
-    return readDescribed(joined(folder.path(), name));
+    return readDescribed(joinedPath(folder.path(), name));
 }
 
 ScanFileSystem::HeldFolder::~HeldFolder()
