@@ -55,8 +55,6 @@
 #include <mutex>
 #include <thread>
 
-#include <malloc.h>
-
 using namespace quorlen;
 using Steady = std::chrono::steady_clock;
 
@@ -94,10 +92,9 @@ void countMemory(benchmark::State& state)
     // What the process's allocations hold now (mapped on their own or not, and the large blocks
     // kept apart, counted by their whole size classes), and what is kept freed for later; the
     // rest of its resident memory is mostly code.
-    const struct mallinfo2 info = mallinfo2();
-    state.counters["heap_mb"] =
-        double(info.uordblks + info.hblkhd + LargeBlocks::inUseBytes()) / (1 << 20);
-    state.counters["free_mb"] = double(info.fordblks + LargeBlocks::warmBytes()) / (1 << 20);
+    const FreedMemory::Held held = FreedMemory::held();
+    state.counters["heap_mb"] = double(held.inUse + LargeBlocks::inUseBytes()) / (1 << 20);
+    state.counters["free_mb"] = double(held.kept + LargeBlocks::warmBytes()) / (1 << 20);
 }
 
 IndexSettings settings()

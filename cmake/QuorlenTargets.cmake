@@ -17,9 +17,14 @@ function(quorlen_strict_qt target)
 endfunction()
 
 # A module library built from every source under its folder, so adding a file needs no
-# CMake edit.
+# CMake edit. `EXCLUDE <subfolder>...` leaves out subfolders that are built on their own.
 function(quorlen_module target dir)
+    cmake_parse_arguments(PARSE_ARGV 2 module "" "" "EXCLUDE")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+    foreach(excluded IN LISTS module_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "^${dir}/${excluded}/")
+    endforeach()
+    set(all_sources ${sources})
     list(FILTER sources INCLUDE REGEX "\\.cpp$")
     if(NOT sources)
         # A module with no code yet still links, so its dependants build.
@@ -28,12 +33,19 @@ function(quorlen_module target dir)
         set(${target}_VISIBILITY INTERFACE PARENT_SCOPE)
         return()
     endif()
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
-    add_library(${target} STATIC ${sources})
+    add_library(${target} STATIC ${all_sources})
     target_include_directories(${target} PUBLIC "${dir}")
     set(${target}_VISIBILITY PUBLIC PARENT_SCOPE)
     quorlen_warnings(${target})
     quorlen_strict_qt(${target})
+endfunction()
+
+# A program a person or a benchmark runs: it gets the allocator the app ships with, where one
+# is built (see Sources/Platform/Allocator). Tests keep their sanitizers' own.
+function(quorlen_program target)
+    if(TARGET quorlen_allocator)
+        target_link_libraries(${target} PRIVATE quorlen_allocator)
+    endif()
 endfunction()
 
 # The helpers every test executable shares (Tests/Support): text builders, printers for Qt

@@ -2,13 +2,41 @@
 
 #include "LargeBlocks.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+// jemalloc's control call, present when the program is linked with it (see Allocator/): the
+// C library's calls below then reach an allocator no one uses.
+extern "C" int mallctl(const char* name, void* old, std::size_t* oldLength, void* value,
+                       std::size_t length) __attribute__((weak));
+
 namespace quorlen {
+
+namespace {
+
+bool onJemalloc()
+{
+    return mallctl != nullptr;
+}
+
+// A statistic of jemalloc's, in bytes, as of now.
+std::size_t jemallocStatistic(const char* name)
+{
+    // Its statistics are those of the last "epoch": moving it on brings them up to date.
+    std::uint64_t epoch = 1;
+    std::size_t length = sizeof epoch;
+    (void)mallctl("epoch", &epoch, &length, &epoch, length);
+    std::size_t value = 0;
+    length = sizeof value;
+    if (mallctl(name, &value, &length, nullptr, 0) != 0) return 0;
+    return value;
+}
+
+}  // namespace
 
 void FreedMemory::giveBack()
 {
@@ -18,6 +46,12 @@ void FreedMemory::giveBack()
 
 void FreedMemory::giveBackHeap()
 {
+    if (onJemalloc()) {
+        // Every arena's unused pages, dirty or already advised, back to the system; 4096 is
+        // jemalloc's name for all arenas at once (MALLCTL_ARENAS_ALL).
+        (void)mallctl("arena.4096.purge", nullptr, nullptr, nullptr, 0);
+        return;
+    }
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
@@ -25,10 +59,27 @@ void FreedMemory::giveBackHeap()
 
 void FreedMemory::setUpAllocator()
 {
+    // jemalloc takes its settings from the program itself.
+    if (onJemalloc()) return;
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, 4);
     // Setting it also stops the C library from raising it.
     mallopt(M_MMAP_THRESHOLD, 256 << 10);
+#endif
+}
+
+FreedMemory::Held FreedMemory::held()
+{
+    if (onJemalloc()) {
+        const std::size_t allocated = jemallocStatistic("stats.allocated");
+        const std::size_t resident = jemallocStatistic("stats.resident");
+        return {allocated, resident > allocated ? resident - allocated : 0};
+    }
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return {info.uordblks + info.hblkhd, info.fordblks};
+#else
+    return {};
 #endif
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace quorlen {
 
 // Memory the process freed but the allocator still holds. After a large short-lived structure
@@ -16,8 +18,9 @@ void giveBack();
 // too, their pages would each fault in afresh on the next changes.)
 void giveBackHeap();
 
-// Sets the allocator up for a process that builds and frees a snapshot's worth at a time. Call
-// at the start of `main`, before any thread starts.
+// Sets the C library's allocator up for a process that builds and frees a snapshot's worth at a
+// time; a program linked with jemalloc brings its settings with it (Allocator/), and this does
+// nothing. Call at the start of `main`, before any thread starts.
 //
 // It keeps the allocator to four pools, shared by every thread: the main thread, the service's
 // thread and two builds at once each find one free most of the time. By default the C library
@@ -33,6 +36,14 @@ void giveBackHeap();
 // tables) land in the pools, and what they leave there when freed stays resident, on another
 // thread's pool than the one that builds next, until the next give-back.
 void setUpAllocator();
+
+// What the allocator's blocks hold now, and what it keeps resident for later allocations, in
+// bytes (the large blocks kept apart not counted): for measuring, not for deciding.
+struct Held {
+    std::size_t inUse = 0;
+    std::size_t kept = 0;
+};
+Held held();
 
 }  // namespace FreedMemory
 
