@@ -373,8 +373,9 @@ SnapshotItems IndexSnapshot::freshItems(const ItemCarry& carry) const
     const std::vector<SnapshotItems::Run>& runs = m_items->itemRuns();
     Q_ASSERT(runs.size() == carry.runCount());
     std::vector<SnapshotItems::FileRun> fresh;
-    for (size_t run = 0; run < carry.runCount(); ++run)
-        if (carry.changed(run)) fresh.push_back({SnapshotItems::fileOf(runs[run]), runs[run]});
+    fresh.reserve(carry.changedRuns().size());
+    for (const ItemCarry::Match& changed : carry.changedRuns())
+        fresh.push_back({SnapshotItems::fileOf(runs[changed.run]), runs[changed.run]});
     SnapshotItems items = SnapshotItems::fromRuns(std::move(fresh));
     Q_ASSERT(items.size() == carry.fresh().size());
     return items;

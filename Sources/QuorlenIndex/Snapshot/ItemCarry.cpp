@@ -196,4 +196,23 @@ bool ItemCarry::changed(size_t run) const
     return holding<&Stretch::run, &Stretch::runs>(run) == nullptr;
 }
 
+std::vector<std::int32_t> ItemCarry::unchangedEarlierRuns() const
+{
+    std::vector<std::int32_t> earlier(m_runCount, -1);
+    for (const Stretch& stretch : m_stretches)
+        for (std::uint32_t run = 0; run < stretch.runs; ++run)
+            earlier[stretch.run + run] = std::int32_t(stretch.earlierRun + run);
+    return earlier;
+}
+
+std::vector<std::int32_t> ItemCarry::laterRuns() const
+{
+    std::vector<std::int32_t> later(m_earlierRunCount, -1);
+    for (const Stretch& stretch : m_stretches)
+        for (std::uint32_t run = 0; run < stretch.runs; ++run)
+            later[stretch.earlierRun + run] = std::int32_t(stretch.run + run);
+    for (const Match& out : m_earlierOut) later[out.run] = out.other;
+    return later;
+}
+
 }  // namespace quorlen

@@ -93,6 +93,22 @@ public:
     // The positions of the items whose files changed, in order.
     const std::vector<std::uint32_t>& fresh() const { return m_fresh; }
 
+    // A run of one list and the run of the same file in the other; -1 when it has none.
+    struct Match {
+        std::uint32_t run = 0;
+        std::int32_t other = -1;
+    };
+    // The runs now whose files changed or are new (every run outside the stretches), in order,
+    // each with the earlier run of the same file: a few, where asking `changed` of every run
+    // costs a search per file.
+    const std::vector<Match>& changedRuns() const { return m_changedRuns; }
+    // For each run now, the earlier run of the same file when the file did not change, and -1
+    // for a changed or new file: what `changed` and `earlierRun` tell of each run, worked out a
+    // stretch at a time.
+    std::vector<std::int32_t> unchangedEarlierRuns() const;
+    // For each earlier run, what `laterRun` gives it, worked out a stretch at a time.
+    std::vector<std::int32_t> laterRuns() const;
+
     // The earlier run of the same file as a run now; -1 when the file had no items.
     std::int32_t earlierRun(size_t run) const;
     // The run now of the same file as an earlier run; -1 when the file has no items left.
@@ -106,12 +122,6 @@ public:
     const std::vector<Stretch>& stretches() const { return m_stretches; }
 
 private:
-    // A run of one list and the run of the same file in the other; -1 when it has none.
-    struct Match {
-        std::uint32_t run = 0;
-        std::int32_t other = -1;
-    };
-
     // Sets down what the runs [now, nowEnd) and the earlier runs [was, wasEnd) are to each
     // other, none of them of a changed file; false when an unchanged file's items differ in
     // number.

@@ -208,7 +208,7 @@ TaskListFileIndex TaskListFileIndex::makeAll(const IndexSnapshot& snapshot)
         index.runOf.push_back(named[at].run);
     }
     index.files = SharedRuns<RootPath>(std::move(files));
-    index.number();
+    index.number(places.has_value());
     sortP0s(index);
     return index;
 }
@@ -233,13 +233,16 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     };
     std::vector<Listed> kept;
     kept.reserve(before.files.size());
+    const std::vector<std::int32_t> later = carry.laterRuns();
     for (size_t at = 0; at < before.files.size(); ++at) {
-        const std::int32_t run = carry.laterRun(size_t(before.runOf[at]));
+        const std::int32_t run = later[size_t(before.runOf[at])];
         if (run >= 0) kept.push_back({run, before.groups[at], qsizetype(at)});
     }
+    // A file with no earlier run is one of the changed ones.
     std::vector<std::pair<Key, qsizetype>> added;
-    for (size_t run = 0; run < index.runs.size(); ++run)
-        if (carry.earlierRun(run) < 0) added.emplace_back(Key::of((*runs)[run].file()), run);
+    for (const ItemCarry::Match& changed : carry.changedRuns())
+        if (changed.other < 0)
+            added.emplace_back(Key::of((*runs)[changed.run].file()), qsizetype(changed.run));
     std::stable_sort(added.begin(), added.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
@@ -284,7 +287,7 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     }
     index.files = SharedRuns<RootPath>::merged(&before.files, std::move(newFiles), picks);
 
-    index.number();
+    index.number(true);
 
     // An unchanged file's items keep their facts (the earlier index's very values): nothing in
     // them depends on where the files are listed. Only the changed files' items are read.
@@ -314,15 +317,21 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     return index;
 }
 
-void TaskListFileIndex::number()
+void TaskListFileIndex::number(bool runsHoldTheirItems)
 {
     numbers.resize(order.size());
-    for (size_t at = 0; at < files.size(); ++at) {
-        Run& run = runs[size_t(runOf[at])];
-        run.number = qsizetype(at);
-        for (qsizetype in = run.begin; in < run.end; ++in)
-            numbers[size_t(order[size_t(in)])] = std::int32_t(at);
+    for (size_t at = 0; at < files.size(); ++at) runs[size_t(runOf[at])].number = qsizetype(at);
+    // Runs taken from items in file order each list the positions of their own stretch of
+    // items: those are numbered straight through, not one looked-up position at a time.
+    if (runsHoldTheirItems) {
+        for (const Run& run : runs)
+            std::fill(numbers.begin() + run.begin, numbers.begin() + run.end,
+                      std::int32_t(run.number));
+        return;
     }
+    for (const Run& run : runs)
+        for (qsizetype in = run.begin; in < run.end; ++in)
+            numbers[size_t(order[size_t(in)])] = std::int32_t(run.number);
 }
 
 const TaskListFileIndex& TaskListFileIndex::of(const IndexSnapshot& snapshot)

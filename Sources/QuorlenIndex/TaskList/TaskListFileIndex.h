@@ -93,8 +93,9 @@ private:
     // finds unchanged takes its order from `before`.
     void takeRuns(const SnapshotItems& items, const std::vector<ItemCarry::Run>& from,
                   const TaskListFileIndex* before = nullptr, const ItemCarry* carry = nullptr);
-    // Gives every run and item its file's number from `runOf`.
-    void number();
+    // Gives every run and item its file's number from `runOf`; `runsHoldTheirItems` when each
+    // run lists the positions of its own stretch of items (runs taken from items in file order).
+    void number(bool runsHoldTheirItems);
 };
 
 }  // namespace quorlen

@@ -39,6 +39,7 @@ TaskListFileTexts::Lists TaskListFileTexts::make(const TaskListFileIndex& index,
     // For a snapshot that follows another, each unchanged file's texts are the earlier ones:
     // its items, and so the project they name, are the same.
     std::vector<qsizetype> earlierFileOfRun;
+    std::vector<std::int32_t> unchangedFrom;
     const SharedRuns<TaskListFileText>* earlierTexts = nullptr;
     // The runs of both indexes are those the carry was worked out from.
     const Lists* before = earlier ? earlier->index.texts->m_lists.built() : nullptr;
@@ -48,6 +49,7 @@ TaskListFileTexts::Lists TaskListFileTexts::make(const TaskListFileIndex& index,
         earlierFileOfRun.assign(earlier->index.runs.size(), -1);
         for (size_t at = 0; at < earlier->index.runOf.size(); ++at)
             earlierFileOfRun[size_t(earlier->index.runOf[at])] = qsizetype(at);
+        unchangedFrom = earlier->carry.unchangedEarlierRuns();
     }
 
     // Each file's earlier text's position, or -1 for a text made here.
@@ -62,8 +64,8 @@ TaskListFileTexts::Lists TaskListFileTexts::make(const TaskListFileIndex& index,
     QHash<QString, QString> roots;
     for (size_t at = 0; at < index.files.size(); ++at) {
         const qsizetype run = index.runOf[at];
-        if (earlierTexts && !earlier->carry.changed(size_t(run))) {
-            const std::int32_t was = earlier->carry.earlierRun(size_t(run));
+        if (earlierTexts) {
+            const std::int32_t was = unchangedFrom[size_t(run)];
             const qsizetype file = was >= 0 ? earlierFileOfRun[size_t(was)] : -1;
             if (file >= 0) {
                 picks.push_back(file);

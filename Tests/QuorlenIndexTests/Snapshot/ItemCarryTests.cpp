@@ -117,12 +117,25 @@ TEST(ItemCarry, AnswersAsEachFileLookedUpAlone)
         carry->carryInto(into, std::span<const qsizetype>(some));
         carried.insert(carried.begin(), -1);
         EXPECT_EQ(into, carried);
+        // The same answers for every run at once: the changed runs with their earlier ones, the
+        // unchanged runs' earlier ones, and the earlier runs' later ones.
+        std::vector<std::pair<std::uint32_t, std::int32_t>> changedRuns;
+        for (const ItemCarry::Match& changed : carry->changedRuns())
+            changedRuns.emplace_back(changed.run, changed.other);
+        std::vector<std::pair<std::uint32_t, std::int32_t>> expectedChanged;
+        std::vector<std::int32_t> unchangedEarlier;
         for (size_t run = 0; run < after.size(); ++run) {
             EXPECT_EQ(carry->earlierRun(run), expected.earlierRun[run]) << run;
             EXPECT_EQ(carry->changed(run), expected.changed[run]) << run;
+            if (expected.changed[run])
+                expectedChanged.emplace_back(std::uint32_t(run), expected.earlierRun[run]);
+            unchangedEarlier.push_back(expected.changed[run] ? -1 : expected.earlierRun[run]);
         }
+        EXPECT_EQ(changedRuns, expectedChanged);
+        EXPECT_EQ(carry->unchangedEarlierRuns(), unchangedEarlier);
         for (size_t run = 0; run < before.size(); ++run)
             EXPECT_EQ(carry->laterRun(run), expected.laterRun[run]) << run;
+        EXPECT_EQ(carry->laterRuns(), expected.laterRun);
         EXPECT_EQ(carry->fresh(), expected.fresh);
         EXPECT_EQ(carry->runCount(), after.size());
         EXPECT_EQ(carry->earlierRunCount(), before.size());
