@@ -196,21 +196,32 @@ bool ItemCarry::changed(size_t run) const
     return holding<&Stretch::run, &Stretch::runs>(run) == nullptr;
 }
 
+namespace {
+
+// For each run of one list (`count` of them), the run of the same file in the other wherever a
+// stretch holds it, from the field `From` to the field `To`; -1 elsewhere.
+template <auto From, auto To>
+std::vector<std::int32_t> acrossStretches(const std::vector<ItemCarry::Stretch>& stretches,
+                                          size_t count)
+{
+    std::vector<std::int32_t> other(count, -1);
+    for (const ItemCarry::Stretch& stretch : stretches)
+        for (std::uint32_t run = 0; run < stretch.runs; ++run)
+            other[stretch.*From + run] = std::int32_t(stretch.*To + run);
+    return other;
+}
+
+}  // namespace
+
 std::vector<std::int32_t> ItemCarry::unchangedEarlierRuns() const
 {
-    std::vector<std::int32_t> earlier(m_runCount, -1);
-    for (const Stretch& stretch : m_stretches)
-        for (std::uint32_t run = 0; run < stretch.runs; ++run)
-            earlier[stretch.run + run] = std::int32_t(stretch.earlierRun + run);
-    return earlier;
+    return acrossStretches<&Stretch::run, &Stretch::earlierRun>(m_stretches, m_runCount);
 }
 
 std::vector<std::int32_t> ItemCarry::laterRuns() const
 {
-    std::vector<std::int32_t> later(m_earlierRunCount, -1);
-    for (const Stretch& stretch : m_stretches)
-        for (std::uint32_t run = 0; run < stretch.runs; ++run)
-            later[stretch.earlierRun + run] = std::int32_t(stretch.run + run);
+    std::vector<std::int32_t> later =
+        acrossStretches<&Stretch::earlierRun, &Stretch::run>(m_stretches, m_earlierRunCount);
     for (const Match& out : m_earlierOut) later[out.run] = out.other;
     return later;
 }
