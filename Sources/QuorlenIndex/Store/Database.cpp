@@ -33,8 +33,24 @@ void Database::close()
     m_connection = nullptr;
 }
 
+namespace {
+
+// SQLite counts every allocation it makes under one lock of its own, for figures nothing here
+// reads; a walk's saves make millions of them. Set once, before the library starts.
+void setUpLibrary()
+{
+    static const bool done = [] {
+        (void)sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
 std::expected<std::unique_ptr<Database>, DatabaseError> Database::openPath(const QByteArray& path)
 {
+    setUpLibrary();
     sqlite3* connection = nullptr;
     // No mutex of SQLite's own: the queue hands the connection to one thread at a time, so
     // the lock SQLite would take on every call only costs.
