@@ -39,11 +39,9 @@ namespace {
 // reads; a walk's saves make millions of them. Set once, before the library starts.
 void setUpLibrary()
 {
-    static const bool done = [] {
-        (void)sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        return true;
-    }();
-    (void)done;
+    // Refused once the library has started, which leaves it counting: slower, nothing else.
+    static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)configured;
 }
 
 }  // namespace
