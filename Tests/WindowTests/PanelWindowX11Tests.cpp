@@ -6,6 +6,7 @@
 #include "TimerSource.h"
 #include "X11Windows.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QProcess>
@@ -16,8 +17,12 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 #include <memory>
+#include <optional>
 
 using namespace quorlen;
 
@@ -65,6 +70,16 @@ void shoot(const QString& name)
     QProcess::execute("import", {"-window", "root", folder + "/" + name + ".png"});
 }
 
+// Waits until the X server has taken every request Qt has made so far, so that none of them
+// reaches the window manager after a later request from this test.
+void syncWithQt()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11);
+    xcb_connection_t* connection = x11->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
 class PanelWindowX11 : public ::testing::Test {
 protected:
     void SetUp() override
@@ -88,14 +103,34 @@ protected:
         layout->addWidget(drag);
         window->resize(380, 600);
         placement = std::make_unique<DockPlacement>(*window, *state, *settings, timers);
-        window->frameChanged = [this] { placement->frameChanged(); };
+        window->frameChanged = [this] {
+            placement->frameChanged();
+            const QRect at = frame();
+            trace += QStringLiteral("%1,%2 %3x%4%5%6%7; ")
+                         .arg(at.x())
+                         .arg(at.y())
+                         .arg(at.width())
+                         .arg(at.height())
+                         .arg(window->leftButtonDown() ? " held" : "")
+                         .arg(placement->dragging() ? " dragging" : "")
+                         .arg(placement->liveResizing() ? " resizing" : "");
+        };
         presenter =
             std::make_unique<PanelPresenter>(*window, *placement, *state, *settings, timers);
     }
 
+    // Whether the panel comes to `expected`, both in Qt and on the server. Qt takes a new
+    // geometry at once; the window manager may apply it, and report it back, much later.
     bool framed(const QRect& expected) const
     {
-        return QTest::qWaitFor([&] { return window->geometry() == expected; }, patience);
+        return QTest::qWaitFor([&] { return frame() == expected && onServer() == expected; },
+                               patience);
+    }
+    std::optional<QRect> onServer() const
+    {
+        const auto stack = x11->stackedDownTo(id());
+        if (!stack || stack->empty()) return std::nullopt;
+        return stack->back().bounds;
     }
     QRect frame() const { return window->geometry(); }
     std::uint32_t id() const { return std::uint32_t(window->winId()); }
@@ -103,6 +138,31 @@ protected:
     {
         const auto stack = x11->stackedDownTo(of);
         return stack && stack->size() == 1;
+    }
+
+    // Puts `other` in front with the keyboard. Qt holds a window's activation back until it
+    // has seen the window mapped, so this waits for Qt's own view too: an activation sent late
+    // would cover the panel again after the test has brought it forward.
+    void bringUp(QWidget& other) const
+    {
+        other.show();
+        other.raise();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other, patience));
+        syncWithQt();
+        const auto otherId = std::uint32_t(other.winId());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return x11->activeWindow() == otherId && front(otherId); }, patience))
+            << stacking();
+    }
+
+    // The windows above the panel, front first, and the one with the keyboard, for failures.
+    std::string stacking() const
+    {
+        std::string text = "active " + std::to_string(x11->activeWindow().value_or(0)) + ":";
+        if (const auto stack = x11->stackedDownTo(id()))
+            for (const auto& each : *stack) text += " " + std::to_string(each.id);
+        return text + " (panel " + std::to_string(id()) + ")";
     }
 
     std::unique_ptr<X11Windows> x11 = X11Windows::open(QGuiApplication::platformName());
@@ -114,6 +174,7 @@ protected:
     std::unique_ptr<DockPlacement> placement;
     std::unique_ptr<PanelPresenter> presenter;
     DragArea* drag = nullptr;
+    QString trace;  // each frame change and what the placement made of it, for failures
 };
 
 TEST_F(PanelWindowX11, ShowDocksAtTheRightEdgeAtFullHeightAboveOtherWindows)
@@ -146,11 +207,11 @@ TEST_F(PanelWindowX11, ADragReleasedNearTheLeftEdgeDocksLeft)
     presenter->show();
     ASSERT_TRUE(framed({1020, 0, 380, 900}));
     placement->floatOrDock(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame().height() == 589; }, patience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame().height() == 589 && onServer() == frame(); },
+                                patience));
     const QRect start = frame();
     const QPoint grip = start.topLeft() + QPoint(190, 40);
     const QPoint drop = grip + QPoint(10 - start.left(), 30);
-    // Qt takes the new geometry at once; a loaded window manager may move the window later.
     // The press waits until the pointer is over the drag area where the server has it.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -166,7 +227,7 @@ TEST_F(PanelWindowX11, ADragReleasedNearTheLeftEdgeDocksLeft)
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame().left() == 10; }, patience))
         << "the panel did not follow the pointer: " << frame().left();
-    EXPECT_TRUE(placement->dragging());
+    EXPECT_TRUE(placement->dragging()) << trace.toStdString();
     xdotool({"mouseup", "1"});
     EXPECT_TRUE(framed({0, 0, 380, 900}))
         << frame().x() << "," << frame().y() << " " << frame().width() << "x" << frame().height();
@@ -182,16 +243,10 @@ TEST_F(PanelWindowX11, ACoveredPanelIsRaisedFirstThenHidden)
     QWidget other;
     other.setWindowTitle("Other");
     other.setGeometry(900, 100, 300, 300);
-    other.show();
-    other.raise();
-    other.activateWindow();
-    const auto otherId = std::uint32_t(other.winId());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return x11->activeWindow() == otherId && front(otherId) && !front(id()); },
-        patience));
+    ASSERT_NO_FATAL_FAILURE(bringUp(other));
 
     presenter->toggleHere(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return front(id()); }, patience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return front(id()); }, patience)) << stacking();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(presenter->broughtForward());
 
@@ -204,10 +259,8 @@ TEST_F(PanelWindowX11, HidingGivesTheFocusBack)
     QWidget other;
     other.setWindowTitle("Other");
     other.setGeometry(200, 100, 300, 300);
-    other.show();
-    other.activateWindow();
+    ASSERT_NO_FATAL_FAILURE(bringUp(other));
     const auto otherId = std::uint32_t(other.winId());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return x11->activeWindow() == otherId; }, patience));
 
     presenter->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return x11->activeWindow() == id(); }, patience));
