@@ -61,6 +61,24 @@ SnapshotAssembly::Result SnapshotAssembly::assemble(const QDateTime& now)
     if (auto inputs = readInputs(); !inputs) return std::unexpected(inputs.error());
     if (auto projects = buildProjects(); !projects) return std::unexpected(projects.error());
     if (auto items = buildItems(); !items) return std::unexpected(items.error());
+    const IndexSnapshot::TaskListBuilders builders = TaskList::builders();
+    auto snapshot = std::make_shared<IndexSnapshot>();
+    // A change's items are final from here on, and the caches made of them alone take about as
+    // long as the rest of the snapshot does: they are made on a thread of their own meanwhile.
+    // Nothing below changes what they read.
+    std::jthread itemParts;
+    if (m_changes) {
+        snapshot->setItemRuns(std::move(m_items));
+        QSet<RootPath> changedFiles;
+        for (const auto& [file, before] : *m_changes) changedFiles.insert(file);
+        snapshot->follow(m_previous->snapshot, std::move(changedFiles));
+        ++m_reused.followed;
+        snapshot->carryItems();
+        itemParts =
+            std::jthread([&builders, made = std::shared_ptr<const IndexSnapshot>(snapshot)] {
+                builders.itemParts(*made);
+            });
+    }
     // Built in full, the file facts are a pass over every file row that nothing below reads
     // or changes: they are gathered on a thread of their own from here on, and the mentions
     // beside them once the snapshot holds its items.
@@ -74,24 +92,16 @@ SnapshotAssembly::Result SnapshotAssembly::assemble(const QDateTime& now)
     if (auto health = buildHealth(now); !health) return std::unexpected(health.error());
     buildVaults();
 
-    auto snapshot = std::make_shared<IndexSnapshot>();
     snapshot->setRoots(std::move(m_roots));
     snapshot->setProjects(m_projects);
     snapshot->setVaults(std::move(m_vaults));
-    snapshot->setItemRuns(std::move(m_items));
+    if (!m_changes) snapshot->setItemRuns(std::move(m_items));
     snapshot->setPlans(std::move(m_plans));
     snapshot->setTagLinks(m_tagLinks);
     snapshot->setSuggestions(std::move(m_suggestions));
     snapshot->setHealth(std::move(m_health));
-    if (m_changes) {
-        QSet<RootPath> changedFiles;
-        for (const auto& [file, before] : *m_changes) changedFiles.insert(file);
-        snapshot->follow(m_previous->snapshot, std::move(changedFiles));
-        ++m_reused.followed;
-    } else if (m_in.basis) {
-        // Built in full: nothing of the kept snapshot is patched, so no spare fits anymore.
-        m_in.basis->dropSpares();
-    }
+    // Built in full: nothing of the kept snapshot is patched, so no spare fits anymore.
+    if (!m_changes && m_in.basis) m_in.basis->dropSpares();
     if (m_in.basis) snapshot->setGeneration(++m_in.basis->generation);
 
     std::vector<Mention> mentions;
@@ -110,7 +120,8 @@ SnapshotAssembly::Result SnapshotAssembly::assemble(const QDateTime& now)
         setFileFacts(*snapshot, std::move(*facts));
     }
 
-    snapshot->warm(TaskList::builders());
+    if (itemParts.joinable()) itemParts.join();
+    snapshot->warm(builders);
     std::shared_ptr<const IndexSnapshot> made(std::move(snapshot));
     keep(made);
     return made;

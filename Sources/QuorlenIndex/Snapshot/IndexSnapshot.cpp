@@ -451,17 +451,20 @@ void IndexSnapshot::follow(std::shared_ptr<const IndexSnapshot> previous,
         Following{std::move(previous), std::move(changedFiles), std::nullopt});
 }
 
+void IndexSnapshot::carryItems()
+{
+    if (!m_following || m_following->items) return;
+    const IndexSnapshot& previous = *m_following->snapshot;
+    if (!previous.runs() || !runs()) return;
+    m_following = std::make_shared<const Following>(
+        Following{m_following->snapshot, m_following->changedFiles,
+                  ItemCarry::make(*previous.runs(), previous.items().size(), *runs(),
+                                  m_items->size(), m_following->changedFiles)});
+}
+
 void IndexSnapshot::warm(const TaskListBuilders& builders)
 {
-    if (m_following) {
-        const IndexSnapshot& previous = *m_following->snapshot;
-        std::optional<ItemCarry> items;
-        if (previous.runs() && runs())
-            items = ItemCarry::make(*previous.runs(), previous.items().size(), *runs(),
-                                    m_items->size(), m_following->changedFiles);
-        m_following = std::make_shared<const Following>(
-            Following{m_following->snapshot, m_following->changedFiles, std::move(items)});
-    }
+    carryItems();
     // Made from every item, the search entries take as long as the rest together, and no view
     // needs them before the first search: with many items they are made on a pool thread while
     // the snapshot is already handed out. The cache is built once under its own lock whichever

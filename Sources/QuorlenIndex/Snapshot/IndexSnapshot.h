@@ -79,6 +79,10 @@ public:
     struct TaskListBuilders {
         SearchFields searchFields;                                                      // `search`
         std::function<const std::vector<ProjectInfo>&(const IndexSnapshot&)> projects;  // `ordered`
+        // The caches made of the items alone, which `projects` makes first: a snapshot that
+        // follows another can have them made while the rest of it is still being set. None by
+        // default.
+        std::function<void(const IndexSnapshot&)> itemParts = [](const IndexSnapshot&) {};
     };
 
     IndexSnapshot() = default;
@@ -260,6 +264,9 @@ public:
     // after `warm()` returns: each cache is built once under its own lock, so a reader that
     // comes first waits for that build or makes the value itself, the same value.
     void warm(const TaskListBuilders& builders);
+    // Works out which of the followed snapshot's items this one carries (`carried()`), once its
+    // items are set; `warm()` does it when it was not done before.
+    void carryItems();
 
     // Ends what `warm()` left to the pool: what has not started is dropped (its caches are
     // built by their first reader), what is under way is waited for. For whoever lets go of

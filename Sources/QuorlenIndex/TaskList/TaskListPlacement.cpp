@@ -59,13 +59,17 @@ IndexSnapshot::TaskListBuilders TaskList::builders()
 {
     // The items by file, their facts and texts, and the shares of the today and all lists, come
     // with the project order: every list needs them, and none depends on the moment.
+    const auto itemParts = [](const IndexSnapshot& snapshot) {
+        TaskListFileIndex::of(snapshot);
+        TaskListFileTexts::warm(snapshot);
+    };
     return {&TaskList::searchFields,
-            [](const IndexSnapshot& snapshot) -> const std::vector<ProjectInfo>& {
-                TaskListFileIndex::of(snapshot);
-                TaskListFileTexts::warm(snapshot);
+            [itemParts](const IndexSnapshot& snapshot) -> const std::vector<ProjectInfo>& {
+                itemParts(snapshot);
                 TaskListShares::of(snapshot);
                 return projects(snapshot);
-            }};
+            },
+            itemParts};
 }
 
 namespace {
