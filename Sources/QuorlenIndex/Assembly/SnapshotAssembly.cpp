@@ -64,20 +64,15 @@ SnapshotAssembly::Result SnapshotAssembly::assemble(const QDateTime& now)
     const IndexSnapshot::TaskListBuilders builders = TaskList::builders();
     auto snapshot = std::make_shared<IndexSnapshot>();
     // A change's items are final from here on, and the caches made of them alone take about as
-    // long as the rest of the snapshot does: they are made on a thread of their own meanwhile.
-    // Nothing below changes what they read.
-    std::jthread itemParts;
+    // long as the rest of the snapshot does: the pool starts on them meanwhile. Nothing below
+    // changes what they read.
     if (m_changes) {
         snapshot->setItemRuns(std::move(m_items));
         QSet<RootPath> changedFiles;
         for (const auto& [file, before] : *m_changes) changedFiles.insert(file);
         snapshot->follow(m_previous->snapshot, std::move(changedFiles));
         ++m_reused.followed;
-        snapshot->carryItems();
-        itemParts =
-            std::jthread([&builders, made = std::shared_ptr<const IndexSnapshot>(snapshot)] {
-                builders.itemParts(*made);
-            });
+        snapshot->warmItems(builders.itemParts);
     }
     // Built in full, the file facts are a pass over every file row that nothing below reads
     // or changes: they are gathered on a thread of their own from here on, and the mentions
@@ -120,7 +115,6 @@ SnapshotAssembly::Result SnapshotAssembly::assemble(const QDateTime& now)
         setFileFacts(*snapshot, std::move(*facts));
     }
 
-    if (itemParts.joinable()) itemParts.join();
     snapshot->warm(builders);
     std::shared_ptr<const IndexSnapshot> made(std::move(snapshot));
     keep(made);

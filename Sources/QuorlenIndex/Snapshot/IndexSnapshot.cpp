@@ -462,6 +462,14 @@ void IndexSnapshot::carryItems()
                                   m_items->size(), m_following->changedFiles)});
 }
 
+void IndexSnapshot::warmItems(const std::function<void(const IndexSnapshot&)>& build)
+{
+    carryItems();
+    std::shared_ptr<const IndexSnapshot> held = weak_from_this().lock();
+    if (!held) return;
+    m_beside->start([held = std::move(held), build] { build(*held); });
+}
+
 void IndexSnapshot::warm(const TaskListBuilders& builders)
 {
     carryItems();

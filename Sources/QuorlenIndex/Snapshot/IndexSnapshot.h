@@ -264,9 +264,11 @@ public:
     // after `warm()` returns: each cache is built once under its own lock, so a reader that
     // comes first waits for that build or makes the value itself, the same value.
     void warm(const TaskListBuilders& builders);
-    // Works out which of the followed snapshot's items this one carries (`carried()`), once its
-    // items are set; `warm()` does it when it was not done before.
-    void carryItems();
+    // Once the items are set: works out which of the followed snapshot's items this one carries
+    // (`carried()`; `warm()` does it when it was not done before), and starts making the caches
+    // `build` makes of the items alone on the pool, while the rest of the snapshot is set.
+    // Whichever thread comes first makes them: `warm()` never waits for the pool to start.
+    void warmItems(const std::function<void(const IndexSnapshot&)>& build);
 
     // Ends what `warm()` left to the pool: what has not started is dropped (its caches are
     // built by their first reader), what is under way is waited for. For whoever lets go of
@@ -288,6 +290,8 @@ public:
     Built built() const;
 
 private:
+    void carryItems();
+
     std::vector<RootInfo> m_roots;
     std::vector<ProjectInfo> m_projects;
     std::vector<RootPath> m_vaults;

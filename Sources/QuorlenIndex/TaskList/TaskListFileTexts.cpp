@@ -111,11 +111,15 @@ TaskListFileTexts::Lists TaskListFileTexts::make(const TaskListFileIndex& index,
 void TaskListFileTexts::warm(const IndexSnapshot& snapshot)
 {
     const TaskListFileIndex& index = TaskListFileIndex::of(snapshot);
-    std::optional<Earlier> earlier;
-    if (const std::optional<IndexSnapshot::Carried> carry = snapshot.carried())
-        if (const TaskListFileIndex* before = TaskListFileIndex::built(carry->previous))
-            earlier.emplace(Earlier{*before, carry->items});
-    index.texts->of(index, snapshot.items(), earlier ? &*earlier : nullptr);
+    // What the snapshot follows is read only while the lists are made, under their lock: once
+    // they are, the snapshot may have let go of it, and another thread may get here late.
+    index.texts->m_lists.value([&] {
+        std::optional<Earlier> earlier;
+        if (const std::optional<IndexSnapshot::Carried> carry = snapshot.carried())
+            if (const TaskListFileIndex* before = TaskListFileIndex::built(carry->previous))
+                earlier.emplace(Earlier{*before, carry->items});
+        return make(index, snapshot.items(), earlier ? &*earlier : nullptr);
+    });
 }
 
 }  // namespace quorlen
