@@ -1,5 +1,6 @@
 #include "Projects/ActivitySpan.h"
 
+#include <algorithm>
 #include <array>
 
 namespace quorlen {
@@ -56,6 +57,13 @@ ActivitySpan ActivitySpan::ofMoments(const std::vector<qint64>& moments,
                                      const std::optional<QDateTime>& started, const QDateTime& now,
                                      const Calendar& calendar)
 {
+    return ofCounts(MomentCounts{{}, moments}, started, now, calendar);
+}
+
+ActivitySpan ActivitySpan::ofCounts(const MomentCounts& moments,
+                                    const std::optional<QDateTime>& started, const QDateTime& now,
+                                    const Calendar& calendar)
+{
     ActivitySpan span;
     auto& unit = span.unit;
     auto& slotList = span.slotList;
@@ -75,15 +83,16 @@ ActivitySpan ActivitySpan::ofMoments(const std::vector<qint64>& moments,
         for (int i = count - 1; i >= 0; --i)
             slotList[size_t(count - 1 - i)] = startDays < i ? std::nullopt : std::optional<int>(0);
         // Where each of the last days began: a moment's day is the first of them it does not
-        // precede, found without asking the calendar about every moment.
+        // precede, and none of it before the last of them or after now counts. So day n holds
+        // the moments from its start up to (not including) the earliest start of the days after
+        // it, and today those up to now.
         const std::array<qint64, count> began = dayStarts(calendar, calendar.day(now), nowMs);
-        for (const qint64 moment : moments) {
-            if (moment > nowMs || moment < began[count - 1]) continue;
-            int n = 0;
-            while (n < count && moment < began[size_t(n)]) ++n;
-            if (n > count - 1) continue;
+        qint64 before = nowMs + 1;
+        for (int n = 0; n < count; ++n) {
+            const qint64 from = std::max(began[size_t(n)], began[count - 1]);
             auto& slot = slotList[size_t(count - 1 - n)];
-            if (slot) ++*slot;
+            if (slot) *slot += int(moments.in(from, before));
+            before = std::min(before, began[size_t(n)]);
         }
         return span;
     }
@@ -100,12 +109,10 @@ ActivitySpan ActivitySpan::ofMoments(const std::vector<qint64>& moments,
         const bool before = hasStart && point <= start;
         slotList[size_t(count - 1 - n)] = before ? std::nullopt : std::optional<int>(0);
     }
-    for (const qint64 moment : moments) {
-        if (moment > nowMs) continue;
-        const qint64 k = (nowMs - moment) / length;
-        if (k > count - 1) continue;
+    // Bar k holds the moments up to now whose age, in whole bar widths, is k.
+    for (int k = 0; k < count; ++k) {
         auto& slot = slotList[size_t(count - 1 - k)];
-        if (slot) ++*slot;
+        if (slot) *slot += int(moments.in(nowMs - (k + 1) * length + 1, nowMs - k * length + 1));
     }
     return span;
 }

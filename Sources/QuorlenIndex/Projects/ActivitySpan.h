@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Calendar.h"
+#include "Projects/MomentCounts.h"
 
 #include <QDateTime>
 #include <QString>
@@ -34,6 +35,10 @@ struct ActivitySpan {
     static ActivitySpan ofMoments(const std::vector<qint64>& moments,
                                   const std::optional<QDateTime>& started, const QDateTime& now,
                                   const Calendar& calendar);
+    // The same from moments counted by stretch, each bar one count.
+    static ActivitySpan ofCounts(const MomentCounts& moments,
+                                 const std::optional<QDateTime>& started, const QDateTime& now,
+                                 const Calendar& calendar);
 
     // "8 days", "8 weeks" or "16 weeks".
     QString caption() const;

@@ -1,6 +1,7 @@
 #include "Projects/HealthCheck.h"
 
 #include "Paths/PathOrder.h"
+#include "Projects/MomentCounts.h"
 
 #include <QTimeZone>
 #include <algorithm>
@@ -41,15 +42,13 @@ std::optional<QDateTime> date(QStringView text, const Calendar& calendar)
 
 namespace {
 
-std::vector<int> weekCounts(const std::vector<qint64>& moments, qint64 nowMs, int count)
+// Week k (oldest first in the result) holds the moments up to now that are k whole weeks old.
+std::vector<int> weekCounts(const MomentCounts& moments, qint64 nowMs, int count)
 {
     std::vector<int> result(size_t(std::max(count, 0)), 0);
-    for (const qint64 moment : moments) {
-        const qint64 diff = nowMs - moment;
-        if (diff < 0) continue;
-        const qint64 age = diff / kWeekMs;
-        if (age < count) ++result[size_t(count - 1 - age)];
-    }
+    for (int age = 0; age < count; ++age)
+        result[size_t(count - 1 - age)] =
+            int(moments.in(nowMs - (age + 1) * kWeekMs + 1, nowMs - age * kWeekMs + 1));
     return result;
 }
 
@@ -93,13 +92,17 @@ FileSummary FileSummary::of(const std::vector<const FileRecord*>& files)
                 {file->path, *file->reviewedDay,
                  file->evicted ? std::nullopt : std::optional<qint64>(momentOf(*file))});
     }
+    std::ranges::sort(summary.moments);
     std::ranges::stable_sort(summary.reviewed, {}, &Reviewed::path);
     return summary;
 }
 
 void FileSummary::add(const FileRecord& file)
 {
-    if (!file.evicted) moments.push_back(momentOf(file));
+    if (!file.evicted) {
+        const qint64 moment = momentOf(file);
+        moments.insert(std::upper_bound(moments.begin(), moments.end(), moment), moment);
+    }
     if (!file.reviewedDay) return;
     const auto at = std::lower_bound(reviewed.begin(), reviewed.end(), file.path, byPath);
     reviewed.insert(at, {file.path, *file.reviewedDay,
@@ -109,10 +112,10 @@ void FileSummary::add(const FileRecord& file)
 bool FileSummary::remove(const FileRecord& file)
 {
     if (!file.evicted) {
-        const auto at = std::ranges::find(moments, momentOf(file));
-        if (at == moments.end()) return false;
-        *at = moments.back();
-        moments.pop_back();
+        const qint64 moment = momentOf(file);
+        const auto at = std::lower_bound(moments.begin(), moments.end(), moment);
+        if (at == moments.end() || *at != moment) return false;
+        moments.erase(at);
     }
     if (!file.reviewedDay) return true;
     const auto at = std::lower_bound(reviewed.begin(), reviewed.end(), file.path, byPath);
@@ -136,16 +139,16 @@ ProjectHealth evaluate(const ProjectInfo& project, const std::optional<FolderRec
                        const QSet<QString>& hidden, const IndexSettings& settings,
                        const QDateTime& now, const Calendar& calendar)
 {
-    // The newer of the last commit and the newest modification, leaving one file out.
+    // The newer of the last commit and the newest modification, leaving one file out: the
+    // newest but one when the file left out is (one of) the newest.
+    const std::vector<qint64>& moments = files.moments;
     const auto activity = [&](const FileSummary::Reviewed* excluding) -> std::optional<QDateTime> {
         std::optional<qint64> newest;
-        bool skipped = !excluding || !excluding->moment;
-        for (const qint64 moment : files.moments) {
-            if (!skipped && moment == *excluding->moment) {
-                skipped = true;
-                continue;
-            }
-            if (!newest || moment > *newest) newest = moment;
+        if (!moments.empty()) {
+            if (!excluding || !excluding->moment || *excluding->moment != moments.back())
+                newest = moments.back();
+            else if (moments.size() > 1)
+                newest = moments[moments.size() - 2];
         }
         std::optional<QDateTime> result = project.lastCommit;
         if (newest) {
@@ -200,26 +203,21 @@ ProjectHealth evaluate(const ProjectInfo& project, const std::optional<FolderRec
         }
     }
 
-    // Only the moments count here: a large project's files are not each made into a date.
-    std::vector<qint64> withCommits;
-    if (!project.commits.empty()) {
-        withCommits.reserve(project.commits.size() + files.moments.size());
-        for (const QDateTime& commit : project.commits)
-            withCommits.push_back(commit.toMSecsSinceEpoch());
-        withCommits.insert(withCommits.end(), files.moments.begin(), files.moments.end());
-    }
-    const std::vector<qint64>& moments = project.commits.empty() ? files.moments : withCommits;
+    // Only the moments count here: a large project's files are not each made into a date, nor
+    // looked at one by one. The commits, far fewer, are.
+    std::vector<qint64> commits;
+    commits.reserve(project.commits.size());
+    for (const QDateTime& commit : project.commits) commits.push_back(commit.toMSecsSinceEpoch());
+    const MomentCounts counts{moments, commits};
     std::optional<QDateTime> started;
     if (project.isYours()) {
         started = project.started;
-        std::optional<qint64> earliest;
-        for (const qint64 moment : moments)
-            if (!earliest || moment < *earliest) earliest = moment;
+        const std::optional<qint64> earliest = counts.earliest();
         if (earliest && (!started || *earliest < started->toMSecsSinceEpoch()))
             started = QDateTime::fromMSecsSinceEpoch(*earliest, Qt::UTC);
     }
-    health.weeks = weekCounts(moments, now.toMSecsSinceEpoch(), 8);
-    health.span = ActivitySpan::ofMoments(moments, started, now, calendar);
+    health.weeks = weekCounts(counts, now.toMSecsSinceEpoch(), 8);
+    health.span = ActivitySpan::ofCounts(counts, started, now, calendar);
     return health;
 }
 

@@ -30,7 +30,7 @@ struct FileSummary {
         std::optional<qint64> moment;  // its modification (ms); none when it is evicted
         bool operator==(const Reviewed&) const = default;
     };
-    // The modifications (ms) of the files that are not evicted, in no particular order.
+    // The modifications (ms) of the files that are not evicted, earliest first.
     std::vector<qint64> moments;
     // The files with a reviewed day, by path.
     std::vector<Reviewed> reviewed;
