@@ -176,6 +176,7 @@ std::expected<void, ServiceError> SnapshotAssembly::buildHealth(const QDateTime&
                                      HealthCheck::FileSummary::of(owned[i])));
     }
     m_health.reserve(qsizetype(m_projects.size()));
+    const ActivitySpan::Days days = ActivitySpan::Days::of(now, m_inputs.calendar);
     for (const ProjectInfo& project : m_projects) {
         const FolderRecord* folder = folders.value(project.ref);
         const auto doc = drift.constFind(project.ref);
@@ -185,7 +186,7 @@ std::expected<void, ServiceError> SnapshotAssembly::buildHealth(const QDateTime&
                             *m_healthFiles.value(project.ref),
                             doc == drift.constEnd() ? std::nullopt : std::optional<QString>(*doc),
                             project.isYours() ? hiddenChecks.value(project.ref) : allChecks,
-                            m_in.settings, now, m_inputs.calendar));
+                            m_in.settings, now, m_inputs.calendar, &days));
     }
     return {};
 }

@@ -60,22 +60,36 @@ ActivitySpan ActivitySpan::ofMoments(const std::vector<qint64>& moments,
     return ofCounts(MomentCounts{{}, moments}, started, now, calendar);
 }
 
+ActivitySpan::Days ActivitySpan::Days::of(const QDateTime& now, const Calendar& calendar)
+{
+    return {now, calendar.startOfDay(now),
+            dayStarts(calendar, calendar.day(now), now.toMSecsSinceEpoch()),
+            calendar.local(now).addMonths(-4)};
+}
+
 ActivitySpan ActivitySpan::ofCounts(const MomentCounts& moments,
                                     const std::optional<QDateTime>& started, const QDateTime& now,
+                                    const Calendar& calendar)
+{
+    return ofCounts(moments, started, Days::of(now, calendar), calendar);
+}
+
+ActivitySpan ActivitySpan::ofCounts(const MomentCounts& moments,
+                                    const std::optional<QDateTime>& started, const Days& days,
                                     const Calendar& calendar)
 {
     ActivitySpan span;
     auto& unit = span.unit;
     auto& slotList = span.slotList;
     slotList.assign(count, std::nullopt);
-    const qint64 nowMs = now.toMSecsSinceEpoch();
+    const qint64 nowMs = days.now.toMSecsSinceEpoch();
     // No start counts as the distant past.
     const bool hasStart = started.has_value();
     const qint64 start = hasStart ? started->toMSecsSinceEpoch() : 0;
 
     if (hasStart && nowMs - start < kDayUnitLimit) {
         unit = Unit::day;
-        const QDateTime today = calendar.startOfDay(now);
+        const QDateTime& today = days.today;
         const auto daysAgo = [&](const QDateTime& date) {
             return calendar.daysBetween(calendar.startOfDay(date), today);
         };
@@ -86,7 +100,7 @@ ActivitySpan ActivitySpan::ofCounts(const MomentCounts& moments,
         // precede, and none of it before the last of them or after now counts. So day n holds
         // the moments from its start up to (not including) the earliest start of the days after
         // it, and today those up to now.
-        const std::array<qint64, count> began = dayStarts(calendar, calendar.day(now), nowMs);
+        const std::array<qint64, count>& began = days.began;
         qint64 before = nowMs + 1;
         for (int n = 0; n < count; ++n) {
             const qint64 from = std::max(began[size_t(n)], began[count - 1]);
@@ -98,10 +112,7 @@ ActivitySpan ActivitySpan::ofCounts(const MomentCounts& moments,
     }
 
     bool week = false;
-    if (hasStart) {
-        const QDateTime limit = calendar.local(now).addMonths(-4);
-        week = *started > limit;
-    }
+    if (hasStart) week = *started > days.weeksSince;
     unit = week ? Unit::week : Unit::fortnight;
     const qint64 length = week ? kWeek : kFortnight;
     for (int n = count - 1; n >= 0; --n) {

@@ -35,9 +35,23 @@ struct ActivitySpan {
     static ActivitySpan ofMoments(const std::vector<qint64>& moments,
                                   const std::optional<QDateTime>& started, const QDateTime& now,
                                   const Calendar& calendar);
+    // What the bars of every project at one moment share, worked out once for a snapshot's
+    // projects rather than for each: asking the calendar's zone costs more than counting.
+    struct Days {
+        QDateTime now;
+        QDateTime today;                  // where now's day began
+        std::array<qint64, count> began;  // see `dayStarts`
+        QDateTime weeksSince;             // four months before now, in the calendar's zone
+
+        static Days of(const QDateTime& now, const Calendar& calendar);
+    };
+
     // The same from moments counted by stretch, each bar one count.
     static ActivitySpan ofCounts(const MomentCounts& moments,
                                  const std::optional<QDateTime>& started, const QDateTime& now,
+                                 const Calendar& calendar);
+    static ActivitySpan ofCounts(const MomentCounts& moments,
+                                 const std::optional<QDateTime>& started, const Days& days,
                                  const Calendar& calendar);
 
     // "8 days", "8 weeks" or "16 weeks".

@@ -137,7 +137,8 @@ ProjectHealth evaluate(const ProjectInfo& project, const std::optional<FolderRec
 ProjectHealth evaluate(const ProjectInfo& project, const std::optional<FolderRecord>& folder,
                        const FileSummary& files, const std::optional<QString>& driftDoc,
                        const QSet<QString>& hidden, const IndexSettings& settings,
-                       const QDateTime& now, const Calendar& calendar)
+                       const QDateTime& now, const Calendar& calendar,
+                       const ActivitySpan::Days* days)
 {
     // The newer of the last commit and the newest modification, leaving one file out: the
     // newest but one when the file left out is (one of) the newest.
@@ -217,7 +218,8 @@ ProjectHealth evaluate(const ProjectInfo& project, const std::optional<FolderRec
             started = QDateTime::fromMSecsSinceEpoch(*earliest, Qt::UTC);
     }
     health.weeks = weekCounts(counts, now.toMSecsSinceEpoch(), 8);
-    health.span = ActivitySpan::ofCounts(counts, started, now, calendar);
+    health.span = days ? ActivitySpan::ofCounts(counts, started, *days, calendar)
+                       : ActivitySpan::ofCounts(counts, started, now, calendar);
     return health;
 }
 

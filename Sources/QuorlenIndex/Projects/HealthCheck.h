@@ -50,11 +50,13 @@ ProjectHealth evaluate(const ProjectInfo& project, const std::optional<FolderRec
                        const IndexSettings& settings, const QDateTime& now,
                        const Calendar& calendar = Calendar::current());
 
-// The same, from what the project's own files hold.
+// The same, from what the project's own files hold; `days` are those of `now`, when worked out
+// before for many projects.
 ProjectHealth evaluate(const ProjectInfo& project, const std::optional<FolderRecord>& folder,
                        const FileSummary& files, const std::optional<QString>& driftDoc,
                        const QSet<QString>& hidden, const IndexSettings& settings,
-                       const QDateTime& now, const Calendar& calendar = Calendar::current());
+                       const QDateTime& now, const Calendar& calendar = Calendar::current(),
+                       const ActivitySpan::Days* days = nullptr);
 
 // How many dates fell into each of the last `count` weeks, oldest first; later dates than
 // `now` are not counted.
