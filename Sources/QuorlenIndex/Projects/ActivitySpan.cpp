@@ -123,7 +123,7 @@ ActivitySpan ActivitySpan::ofCounts(const MomentCounts& moments,
     // Bar k holds the moments up to now whose age, in whole bar widths, is k.
     for (int k = 0; k < count; ++k) {
         auto& slot = slotList[size_t(count - 1 - k)];
-        if (slot) *slot += int(moments.in(nowMs - (k + 1) * length + 1, nowMs - k * length + 1));
+        if (slot) *slot += int(moments.aged(nowMs, length, k));
     }
     return span;
 }

@@ -47,8 +47,7 @@ std::vector<int> weekCounts(const MomentCounts& moments, qint64 nowMs, int count
 {
     std::vector<int> result(size_t(std::max(count, 0)), 0);
     for (int age = 0; age < count; ++age)
-        result[size_t(count - 1 - age)] =
-            int(moments.in(nowMs - (age + 1) * kWeekMs + 1, nowMs - age * kWeekMs + 1));
+        result[size_t(count - 1 - age)] = int(moments.aged(nowMs, kWeekMs, age));
     return result;
 }
 

@@ -16,6 +16,11 @@ struct MomentCounts {
 
     // How many lie in [from, to).
     qint64 in(qint64 from, qint64 to) const;
+    // How many are `age` whole `width`s old at `now` (none later than `now`).
+    qint64 aged(qint64 now, qint64 width, qint64 age) const
+    {
+        return in(now - (age + 1) * width + 1, now - age * width + 1);
+    }
     // The earliest of all; none when there are none.
     std::optional<qint64> earliest() const;
 };
