@@ -26,10 +26,12 @@ run: build
 	@bash scripts/setup --desktop-entry $(CURDIR)/$(RELEASE_DIR)/App/Sources/quorlen
 	@bash scripts/run-app $(RELEASE_DIR)/App/Sources/quorlen
 
+# Line tables only, as in the ThreadSanitizer build: sanitizer reports keep their files and
+# lines, and the tree takes a fraction of the disk full debug information would.
 $(TEST_DIR)/build.ninja:
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORLEN_SANITIZE=ON \
 		-DQUORLEN_BUILD_BENCH=OFF -DQUORLEN_WERROR=ON \
-		-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+		-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 
 check: setup
 	bash scripts/check-format
@@ -39,8 +41,6 @@ test: check $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# Line tables only: reports keep their files and lines, and it compiles in about a quarter
-# less time.
 $(TSAN_DIR)/build.ninja:
 	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORLEN_TSAN=ON \
 		-DQUORLEN_BUILD_BENCH=OFF -DQUORLEN_WERROR=ON \
