@@ -500,10 +500,12 @@ void IndexSnapshot::warm(const TaskListBuilders& builders)
         searchFields(builders.searchFields);
     }
     items(RootPath{});
+    // The writing and the posts come first: they need nothing the pool is making meanwhile,
+    // while the project order waits for the items by file.
     const auto rest = [&] {
-        builders.projects(*this);
         Writing::all(*this);
         post(RootPath{});
+        builders.projects(*this);
     };
     // Without a snapshot to carry them from, the rest are each a pass over every item or file
     // that nothing needs before the snapshot is handed out. The pool starts on them only once

@@ -130,6 +130,44 @@ public:
         return made;
     }
 
+    // Values a list takes over from an earlier one: `count` of them, from the earlier list's
+    // `from` on, to the list's own places from `at` on.
+    struct Span {
+        std::size_t at = 0;
+        std::size_t from = 0;
+        std::size_t count = 0;
+    };
+    // What `merged` makes when the picks are the `spans` (in order, apart) and -1 in every
+    // other place, given a span at a time rather than a pick per value: `own` must hold exactly
+    // the values for the places outside the spans.
+    static SharedRuns spliced(const SharedRuns& earlier, std::vector<T> own, std::size_t size,
+                              const std::vector<Span>& spans, std::size_t most = 16)
+    {
+        SharedRuns made;
+        made.m_at.reserve(size);
+        Run mine = std::make_shared<std::vector<T>>(std::move(own));
+        T* next = mine->data();
+        T* const last = next + mine->size();
+        const auto ownTo = [&](std::size_t end) {
+            if (end < made.m_at.size() || std::size_t(last - next) < end - made.m_at.size())
+                throw std::out_of_range("SharedRuns::spliced");
+            while (made.m_at.size() < end) made.m_at.push_back(next++);
+        };
+        for (const Span& span : spans) {
+            ownTo(span.at);
+            if (span.from + span.count > earlier.size())
+                throw std::out_of_range("SharedRuns::spliced");
+            const auto from = earlier.m_at.begin() + std::ptrdiff_t(span.from);
+            made.m_at.insert(made.m_at.end(), from, from + std::ptrdiff_t(span.count));
+        }
+        ownTo(size);
+        if (next != last) throw std::out_of_range("SharedRuns::spliced");
+        made.m_runs = earlier.m_runs;
+        if (!mine->empty()) made.m_runs.push_back(std::move(mine));
+        if (made.m_runs.size() > most || made.held() > 2 * made.size()) made.prune(most);
+        return made;
+    }
+
     bool operator==(const SharedRuns& other) const
     {
         return size() == other.size() && std::equal(begin(), end(), other.begin());

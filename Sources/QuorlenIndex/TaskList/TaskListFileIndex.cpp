@@ -224,6 +224,81 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     const SnapshotItems& items = snapshot.items();
     index.takeRuns(items, *runs, &before, &carry);
 
+    if (keepsFiles(before, carry))
+        index.keepFiles(before, carry);
+    else
+        index.listFiles(*runs, before, carry);
+
+    // An unchanged file's items keep their facts (the earlier index's very values): nothing in
+    // them depends on where the files are listed. Only the changed files' items are read.
+    std::vector<SharedRuns<TaskListItemFacts>::Span> kept;
+    kept.reserve(carry.stretches().size());
+    size_t keptItems = 0;
+    for (const ItemCarry::Stretch& stretch : carry.stretches()) {
+        if (size_t(stretch.earlierItem) + stretch.items > before.facts.size()) return std::nullopt;
+        kept.push_back({stretch.item, stretch.earlierItem, stretch.items});
+        keptItems += stretch.items;
+    }
+    std::vector<TaskListItemFacts> made;
+    made.reserve(carry.fresh().size());
+    readFacts(made, index.p0s, items, carry.fresh());
+    if (keptItems + made.size() != items.size()) return std::nullopt;
+    index.facts =
+        SharedRuns<TaskListItemFacts>::spliced(before.facts, std::move(made), items.size(), kept);
+    // So do their #p0 tasks, where their items went. Files keep their order among themselves
+    // and so do items among the files that did not change: those tasks are still in order, and
+    // only the changed files' are sorted and merged in.
+    const auto fresh = std::ptrdiff_t(index.p0s.size());
+    for (const qsizetype at : before.p0s)
+        if (const std::int32_t to = carry.to(size_t(at)); to >= 0) index.p0s.push_back(to);
+    const auto order = p0Order(index);
+    const auto middle = index.p0s.begin() + fresh;
+    if (std::is_sorted(middle, index.p0s.end(), order)) {
+        std::sort(index.p0s.begin(), middle, order);
+        std::inplace_merge(index.p0s.begin(), middle, index.p0s.end(), order);
+    } else {
+        sortP0s(index);
+    }
+    return index;
+}
+
+bool TaskListFileIndex::keepsFiles(const TaskListFileIndex& before, const ItemCarry& carry)
+{
+    // As many runs as before, and every changed file had a run at the same place: no file
+    // came or went, so every run is the earlier one's file.
+    if (carry.runCount() != before.runs.size()) return false;
+    const auto inPlace = [](const ItemCarry::Match& changed) {
+        return changed.other == std::int32_t(changed.run);
+    };
+    const auto samePlace = [](const ItemCarry::Stretch& stretch) {
+        return stretch.run == stretch.earlierRun;
+    };
+    return std::ranges::all_of(carry.changedRuns(), inPlace) &&
+           std::ranges::all_of(carry.stretches(), samePlace);
+}
+
+void TaskListFileIndex::keepFiles(const TaskListFileIndex& before, const ItemCarry& carry)
+{
+    files = before.files;
+    groups = before.groups;
+    runOf = before.runOf;
+    for (size_t run = 0; run < runs.size(); ++run) runs[run].number = before.runs[run].number;
+    // An unchanged file's items keep their file's number where they went; a changed file's
+    // take it anew.
+    numbers.resize(order.size());
+    for (const ItemCarry::Stretch& stretch : carry.stretches()) {
+        const auto from = before.numbers.begin() + stretch.earlierItem;
+        std::copy(from, from + stretch.items, numbers.begin() + stretch.item);
+    }
+    for (const ItemCarry::Match& changed : carry.changedRuns()) {
+        const Run& run = runs[changed.run];
+        std::fill(numbers.begin() + run.begin, numbers.begin() + run.end, std::int32_t(run.number));
+    }
+}
+
+void TaskListFileIndex::listFiles(const std::vector<ItemCarry::Run>& from,
+                                  const TaskListFileIndex& before, const ItemCarry& carry)
+{
     // The earlier order without the files that lost their items; files that gained items
     // go in after every file whose texts are not greater.
     struct Listed {
@@ -242,7 +317,7 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     std::vector<std::pair<Key, qsizetype>> added;
     for (const ItemCarry::Match& changed : carry.changedRuns())
         if (changed.other < 0)
-            added.emplace_back(Key::of((*runs)[changed.run].file()), qsizetype(changed.run));
+            added.emplace_back(Key::of(from[changed.run].file()), qsizetype(changed.run));
     std::stable_sort(added.begin(), added.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
@@ -251,26 +326,25 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
     std::vector<std::ptrdiff_t> picks;
     std::vector<RootPath> newFiles;
     picks.reserve(count);
-    index.groups.reserve(count);
-    index.runOf.reserve(count);
+    groups.reserve(count);
+    runOf.reserve(count);
     std::optional<Key> lastKey;  // the last listed file's key, when it was worked out
     qsizetype lastGroup = -1;    // the last listed file's earlier group (-1: new or none)
     const ItemCarry::Run* lastFile = nullptr;
     const auto list = [&](qsizetype run, bool joins, qsizetype earlier) {
-        index.groups.push_back(index.groups.empty() ? 0 : index.groups.back() + (joins ? 0 : 1));
-        index.runOf.push_back(run);
+        groups.push_back(groups.empty() ? 0 : groups.back() + (joins ? 0 : 1));
+        runOf.push_back(run);
         picks.push_back(earlier);
-        if (earlier < 0) newFiles.push_back((*runs)[size_t(run)].file());
-        lastFile = &(*runs)[size_t(run)];
+        if (earlier < 0) newFiles.push_back(from[size_t(run)].file());
+        lastFile = &from[size_t(run)];
     };
     size_t next = 0;
     for (const auto& [key, run] : added) {
         // The first kept file greater than the new one.
-        const auto stop =
-            std::upper_bound(kept.begin() + qsizetype(next), kept.end(), key,
-                             [&](const Key& k, const Listed& listed) {
-                                 return k < Key::of((*runs)[size_t(listed.run)].file());
-                             });
+        const auto stop = std::upper_bound(kept.begin() + qsizetype(next), kept.end(), key,
+                                           [&](const Key& k, const Listed& listed) {
+                                               return k < Key::of(from[size_t(listed.run)].file());
+                                           });
         for (; kept.begin() + qsizetype(next) != stop; ++next) {
             list(kept[next].run, lastGroup >= 0 && kept[next].group == lastGroup, kept[next].at);
             lastGroup = kept[next].group;
@@ -285,36 +359,9 @@ std::optional<TaskListFileIndex> TaskListFileIndex::carried(const IndexSnapshot&
         list(kept[next].run, lastGroup >= 0 && kept[next].group == lastGroup, kept[next].at);
         lastGroup = kept[next].group;
     }
-    index.files = SharedRuns<RootPath>::merged(&before.files, std::move(newFiles), picks);
+    files = SharedRuns<RootPath>::merged(&before.files, std::move(newFiles), picks);
 
-    index.number(true);
-
-    // An unchanged file's items keep their facts (the earlier index's very values): nothing in
-    // them depends on where the files are listed. Only the changed files' items are read.
-    std::vector<std::ptrdiff_t> factPicks(items.size(), -1);
-    for (const ItemCarry::Stretch& stretch : carry.stretches())
-        for (std::uint32_t item = 0; item < stretch.items; ++item)
-            factPicks[stretch.item + item] = std::ptrdiff_t(stretch.earlierItem + item);
-    std::vector<TaskListItemFacts> made;
-    made.reserve(carry.fresh().size());
-    readFacts(made, index.p0s, items, carry.fresh());
-    if (size_t(std::ranges::count(factPicks, -1)) != made.size()) return std::nullopt;
-    index.facts = SharedRuns<TaskListItemFacts>::merged(&before.facts, std::move(made), factPicks);
-    // So do their #p0 tasks, where their items went. Files keep their order among themselves
-    // and so do items among the files that did not change: those tasks are still in order, and
-    // only the changed files' are sorted and merged in.
-    const auto fresh = std::ptrdiff_t(index.p0s.size());
-    for (const qsizetype at : before.p0s)
-        if (const std::int32_t to = carry.to(size_t(at)); to >= 0) index.p0s.push_back(to);
-    const auto order = p0Order(index);
-    const auto middle = index.p0s.begin() + fresh;
-    if (std::is_sorted(middle, index.p0s.end(), order)) {
-        std::sort(index.p0s.begin(), middle, order);
-        std::inplace_merge(index.p0s.begin(), middle, index.p0s.end(), order);
-    } else {
-        sortP0s(index);
-    }
-    return index;
+    number(true);
 }
 
 void TaskListFileIndex::number(bool runsHoldTheirItems)

@@ -85,6 +85,9 @@ struct TaskListFileIndex {
     static const TaskListFileIndex& of(const IndexSnapshot& snapshot);
     // The snapshot's index when it has been built; null otherwise (never builds it).
     static const TaskListFileIndex* built(const IndexSnapshot& snapshot);
+    // Whether `carry` keeps every file with items of `before`, each at its run, and adds none:
+    // then the index carried from `before` lists the same files in the same places.
+    static bool keepsFiles(const TaskListFileIndex& before, const ItemCarry& carry);
 
 private:
     static constexpr int kLineBits = 32;
@@ -93,6 +96,13 @@ private:
     // finds unchanged takes its order from `before`.
     void takeRuns(const SnapshotItems& items, const std::vector<ItemCarry::Run>& from,
                   const TaskListFileIndex* before = nullptr, const ItemCarry* carry = nullptr);
+    // The files, their groups and numbers when `keepsFiles`: those of `before`, with the items'
+    // numbers moved where their items went. `runs` and `order` are listed.
+    void keepFiles(const TaskListFileIndex& before, const ItemCarry& carry);
+    // The files, their groups and numbers otherwise: `before`'s list without the files that lost
+    // their items, and the files new to it put in their places. `runs` and `order` are listed.
+    void listFiles(const std::vector<ItemCarry::Run>& from, const TaskListFileIndex& before,
+                   const ItemCarry& carry);
     // Gives every run and item its file's number from `runOf`; `runsHoldTheirItems` when each
     // run lists the positions of its own stretch of items (runs taken from items in file order).
     void number(bool runsHoldTheirItems);

@@ -8,6 +8,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <numeric>
+
 namespace quorlen {
 
 namespace {
@@ -38,41 +41,19 @@ TaskListFileTexts::Lists TaskListFileTexts::make(const TaskListFileIndex& index,
     Lists lists;
     // For a snapshot that follows another, each unchanged file's texts are the earlier ones:
     // its items, and so the project they name, are the same.
-    std::vector<qsizetype> earlierFileOfRun;
-    std::vector<std::int32_t> unchangedFrom;
     const SharedRuns<TaskListFileText>* earlierTexts = nullptr;
     // The runs of both indexes are those the carry was worked out from.
     const Lists* before = earlier ? earlier->index.texts->m_lists.built() : nullptr;
     if (before && earlier->index.runs.size() == earlier->carry.earlierRunCount() &&
-        index.runs.size() == earlier->carry.runCount()) {
+        index.runs.size() == earlier->carry.runCount())
         earlierTexts = &before->files;
-        earlierFileOfRun.assign(earlier->index.runs.size(), -1);
-        for (size_t at = 0; at < earlier->index.runOf.size(); ++at)
-            earlierFileOfRun[size_t(earlier->index.runOf[at])] = qsizetype(at);
-        unchangedFrom = earlier->carry.unchangedEarlierRuns();
-    }
 
-    // Each file's earlier text's position, or -1 for a text made here.
-    std::vector<std::ptrdiff_t> picks;
-    picks.reserve(index.files.size());
     std::vector<TaskListFileText> texts;
-    // Made whole, every file gets a text: room for them all at once, not in steps that each
-    // leave the last behind.
-    if (!earlierTexts) texts.reserve(index.files.size());
     // One copy of each root, so that the files of a root name it alike (and a section's copy
     // counts users of a storage that many share).
     QHash<QString, QString> roots;
-    for (size_t at = 0; at < index.files.size(); ++at) {
+    const auto makeText = [&](size_t at) {
         const qsizetype run = index.runOf[at];
-        if (earlierTexts) {
-            const std::int32_t was = unchangedFrom[size_t(run)];
-            const qsizetype file = was >= 0 ? earlierFileOfRun[size_t(was)] : -1;
-            if (file >= 0) {
-                picks.push_back(file);
-                continue;
-            }
-        }
-        picks.push_back(-1);
         TaskListFileText& text = texts.emplace_back();
         const RootPath& file = index.files[at];
         // The name and the source end the path and share its storage: copying the three for a
@@ -86,6 +67,48 @@ TaskListFileTexts::Lists TaskListFileTexts::make(const TaskListFileIndex& index,
         if (fileRun.begin < fileRun.end)
             text.project = items[size_t(index.order[size_t(fileRun.begin)])].project;
         text.source = endOf(text.file.path, TaskList::source(text.file, text.project));
+    };
+
+    // Each file's earlier text's position, or -1 for a text made here.
+    std::vector<std::ptrdiff_t> picks;
+    if (earlierTexts && TaskListFileIndex::keepsFiles(earlier->index, earlier->carry)) {
+        // The same files in the same places: each keeps its earlier text but the changed ones.
+        picks.resize(index.files.size());
+        std::iota(picks.begin(), picks.end(), std::ptrdiff_t(0));
+        std::vector<size_t> changed;
+        for (const ItemCarry::Match& match : earlier->carry.changedRuns())
+            changed.push_back(size_t(index.runs[match.run].number));
+        std::ranges::sort(changed);
+        for (const size_t at : changed) {
+            picks[at] = -1;
+            makeText(at);
+        }
+    } else {
+        // Each unchanged file's earlier place in the list, by its run.
+        std::vector<qsizetype> earlierFileOfRun;
+        std::vector<std::int32_t> unchangedFrom;
+        if (earlierTexts) {
+            earlierFileOfRun.assign(earlier->index.runs.size(), -1);
+            for (size_t at = 0; at < earlier->index.runOf.size(); ++at)
+                earlierFileOfRun[size_t(earlier->index.runOf[at])] = qsizetype(at);
+            unchangedFrom = earlier->carry.unchangedEarlierRuns();
+        }
+        picks.reserve(index.files.size());
+        // Made whole, every file gets a text: room for them all at once, not in steps that
+        // each leave the last behind.
+        if (!earlierTexts) texts.reserve(index.files.size());
+        for (size_t at = 0; at < index.files.size(); ++at) {
+            if (earlierTexts) {
+                const std::int32_t was = unchangedFrom[size_t(index.runOf[at])];
+                const qsizetype file = was >= 0 ? earlierFileOfRun[size_t(was)] : -1;
+                if (file >= 0) {
+                    picks.push_back(file);
+                    continue;
+                }
+            }
+            picks.push_back(-1);
+            makeText(at);
+        }
     }
     lists.files = SharedRuns<TaskListFileText>::merged(earlierTexts, std::move(texts), picks);
     // The unchanged files' items have the earlier facts: their marks are the earlier ones,

@@ -64,9 +64,12 @@ IndexSnapshot::TaskListBuilders TaskList::builders()
         TaskListFileTexts::warm(snapshot);
     };
     return {&TaskList::searchFields,
-            [itemParts](const IndexSnapshot& snapshot) -> const std::vector<ProjectInfo>& {
-                itemParts(snapshot);
+            [](const IndexSnapshot& snapshot) -> const std::vector<ProjectInfo>& {
+                // The shares need the items by file but not their texts: while the pool
+                // (see `itemParts`) makes the texts, this thread makes the shares.
+                TaskListFileIndex::of(snapshot);
                 TaskListShares::of(snapshot);
+                TaskListFileTexts::warm(snapshot);
                 return projects(snapshot);
             },
             itemParts};

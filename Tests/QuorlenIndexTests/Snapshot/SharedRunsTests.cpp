@@ -70,3 +70,39 @@ TEST(SharedRuns, ManySmallChangesKeepTheUntouchedValuesShared)
     EXPECT_NE(&list[0], &first[180]);
     EXPECT_EQ(earlier, values);
 }
+
+// A list spliced from spans of an earlier one reads as the list merged from the same picks,
+// shares the earlier values of its spans, and refuses values of its own that do not fill the
+// places outside them exactly.
+TEST(SharedRuns, SplicedListsReadAsTheirPicks)
+{
+    using Span = SharedRuns<QString>::Span;
+    const SharedRuns<QString> earlier(std::vector<QString>{"a", "b", "c", "d", "e"});
+    struct Case {
+        const char* name;
+        std::vector<Span> spans;
+        std::vector<QString> own;
+        std::vector<QString> expected;
+    };
+    const std::vector<Case> cases{
+        {"every value kept", {{0, 0, 5}}, {}, {"a", "b", "c", "d", "e"}},
+        {"one value changed", {{0, 0, 2}, {3, 3, 2}}, {"x"}, {"a", "b", "x", "d", "e"}},
+        {"a value added before all", {{1, 0, 5}}, {"x"}, {"x", "a", "b", "c", "d", "e"}},
+        {"values gone and added after", {{0, 2, 2}}, {"x", "y"}, {"c", "d", "x", "y"}},
+        {"nothing kept", {}, {"x"}, {"x"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const SharedRuns<QString> list =
+            SharedRuns<QString>::spliced(earlier, test.own, test.expected.size(), test.spans);
+        EXPECT_EQ(list, test.expected);
+        for (const Span& span : test.spans)
+            for (std::size_t at = 0; at < span.count; ++at)
+                EXPECT_EQ(&list[span.at + at], &earlier[span.from + at]);
+    }
+    EXPECT_THROW(SharedRuns<QString>::spliced(earlier, {"x", "y"}, 5, {{0, 0, 2}, {3, 3, 2}}),
+                 std::out_of_range);
+    EXPECT_THROW(SharedRuns<QString>::spliced(earlier, {}, 5, {{0, 0, 2}, {3, 3, 2}}),
+                 std::out_of_range);
+    EXPECT_THROW(SharedRuns<QString>::spliced(earlier, {}, 3, {{0, 3, 3}}), std::out_of_range);
+}

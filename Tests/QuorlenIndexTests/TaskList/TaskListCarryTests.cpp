@@ -218,6 +218,7 @@ TEST(TaskListCarry, FollowingSnapshotEqualsOneBuiltFromEveryItem)
         EXPECT_EQ(carried.order, all.order);
         EXPECT_EQ(named(carried), named(all));
         EXPECT_EQ(carried.groups, all.groups);
+        EXPECT_EQ(carried.p0s, all.p0s);
         EXPECT_EQ(texts(*following), texts(*full));
         // An unchanged file's texts are the earlier snapshot's, not spelled again.
         EXPECT_TRUE(textOf(*following, u"tests/t.md"_s) == textOf(*before, u"tests/t.md"_s) ||
