@@ -71,8 +71,11 @@ TaskListFileTexts::Lists TaskListFileTexts::make(const TaskListFileIndex& index,
 
     // Each file's earlier text's position, or -1 for a text made here.
     std::vector<std::ptrdiff_t> picks;
-    if (earlierTexts && TaskListFileIndex::keepsFiles(earlier->index, earlier->carry)) {
-        // The same files in the same places: each keeps its earlier text but the changed ones.
+    // The same files, each at its run, listed in the same order (files whose names are equal
+    // once normalised may stand either way round in a list built afresh): each keeps its
+    // earlier text but the changed ones.
+    if (earlierTexts && TaskListFileIndex::keepsFiles(earlier->index, earlier->carry) &&
+        index.runOf == earlier->index.runOf) {
         picks.resize(index.files.size());
         std::iota(picks.begin(), picks.end(), std::ptrdiff_t(0));
         std::vector<size_t> changed;

@@ -116,6 +116,17 @@ std::pair<Texts, std::vector<bool>> texts(const IndexSnapshot& snapshot)
     return {byFile, lists.taggedHeadings};
 }
 
+// Whether each file's texts stand at the file's own place in the lists.
+bool textsInPlace(const IndexSnapshot& snapshot)
+{
+    const TaskListFileIndex& index = TaskListFileIndex::of(snapshot);
+    const TaskListFileTexts::Lists& lists = index.texts->of(index, snapshot.items());
+    if (lists.files.size() != index.files.size()) return false;
+    for (size_t at = 0; at < index.files.size(); ++at)
+        if (lists.files[at].file != index.files[at]) return false;
+    return true;
+}
+
 // A file's texts in the snapshot's lists; null when it has none.
 const TaskListFileText* textOf(const IndexSnapshot& snapshot, const QString& path)
 {
@@ -220,6 +231,7 @@ TEST(TaskListCarry, FollowingSnapshotEqualsOneBuiltFromEveryItem)
         EXPECT_EQ(carried.groups, all.groups);
         EXPECT_EQ(carried.p0s, all.p0s);
         EXPECT_EQ(texts(*following), texts(*full));
+        EXPECT_TRUE(textsInPlace(*following));
         // An unchanged file's texts are the earlier snapshot's, not spelled again.
         EXPECT_TRUE(textOf(*following, u"tests/t.md"_s) == textOf(*before, u"tests/t.md"_s) ||
                     change.changed.contains(u"tests/t.md"_s));
