@@ -75,7 +75,7 @@ TaskListFileTexts::Lists TaskListFileTexts::make(const TaskListFileIndex& index,
     // once normalised may stand either way round in a list built afresh): each keeps its
     // earlier text but the changed ones.
     if (earlierTexts && TaskListFileIndex::keepsFiles(earlier->index, earlier->carry) &&
-        index.runOf == earlier->index.runOf) {
+        index.runOf == earlier->index.runOf && earlierTexts->size() == index.files.size()) {
         picks.resize(index.files.size());
         std::iota(picks.begin(), picks.end(), std::ptrdiff_t(0));
         std::vector<size_t> changed;
