@@ -124,9 +124,7 @@ public:
         std::size_t next = 0;
         for (const std::ptrdiff_t pick : picks)
             made.m_at.push_back(pick >= 0 ? earlier->m_at[std::size_t(pick)] : &(*mine)[next++]);
-        if (earlier) made.m_runs = earlier->m_runs;
-        if (!mine->empty()) made.m_runs.push_back(std::move(mine));
-        if (made.m_runs.size() > most || made.held() > 2 * made.size()) made.prune(most);
+        made.hold(earlier, std::move(mine), most);
         return made;
     }
 
@@ -162,9 +160,7 @@ public:
         }
         ownTo(size);
         if (next != last) throw std::out_of_range("SharedRuns::spliced");
-        made.m_runs = earlier.m_runs;
-        if (!mine->empty()) made.m_runs.push_back(std::move(mine));
-        if (made.m_runs.size() > most || made.held() > 2 * made.size()) made.prune(most);
+        made.hold(&earlier, std::move(mine), most);
         return made;
     }
 
@@ -178,6 +174,15 @@ public:
     }
 
 private:
+    // Holds the runs of `earlier` (which may be null) and `mine` once the list's values are
+    // listed, pruned as `merged` says.
+    void hold(const SharedRuns* earlier, Run mine, std::size_t most)
+    {
+        if (earlier) m_runs = earlier->m_runs;
+        if (!mine->empty()) m_runs.push_back(std::move(mine));
+        if (m_runs.size() > most || held() > 2 * size()) prune(most);
+    }
+
     // How many values the runs hold, listed or not.
     std::size_t held() const
     {
