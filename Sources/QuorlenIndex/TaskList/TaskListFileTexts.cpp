@@ -9,7 +9,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <numeric>
 
 namespace quorlen {
 
@@ -69,24 +68,28 @@ TaskListFileTexts::Lists TaskListFileTexts::make(const TaskListFileIndex& index,
         text.source = endOf(text.file.path, TaskList::source(text.file, text.project));
     };
 
-    // Each file's earlier text's position, or -1 for a text made here.
-    std::vector<std::ptrdiff_t> picks;
     // The same files, each at its run, listed in the same order (files whose names are equal
     // once normalised may stand either way round in a list built afresh): each keeps its
-    // earlier text but the changed ones.
+    // earlier text but the changed ones, taken over a stretch of unchanged files at a time.
     if (earlierTexts && TaskListFileIndex::keepsFiles(earlier->index, earlier->carry) &&
         index.runOf == earlier->index.runOf && earlierTexts->size() == index.files.size()) {
-        picks.resize(index.files.size());
-        std::iota(picks.begin(), picks.end(), std::ptrdiff_t(0));
         std::vector<size_t> changed;
         for (const ItemCarry::Match& match : earlier->carry.changedRuns())
             changed.push_back(size_t(index.runs[match.run].number));
         std::ranges::sort(changed);
+        std::vector<SharedRuns<TaskListFileText>::Span> unchanged;
+        size_t next = 0;
         for (const size_t at : changed) {
-            picks[at] = -1;
+            if (at > next) unchanged.push_back({next, next, at - next});
             makeText(at);
+            next = at + 1;
         }
+        if (next < index.files.size()) unchanged.push_back({next, next, index.files.size() - next});
+        lists.files = SharedRuns<TaskListFileText>::spliced(*earlierTexts, std::move(texts),
+                                                            index.files.size(), unchanged);
     } else {
+        // Each file's earlier text's position, or -1 for a text made here.
+        std::vector<std::ptrdiff_t> picks;
         // Each unchanged file's earlier place in the list, by its run.
         std::vector<qsizetype> earlierFileOfRun;
         std::vector<std::int32_t> unchangedFrom;
@@ -112,8 +115,8 @@ TaskListFileTexts::Lists TaskListFileTexts::make(const TaskListFileIndex& index,
             picks.push_back(-1);
             makeText(at);
         }
+        lists.files = SharedRuns<TaskListFileText>::merged(earlierTexts, std::move(texts), picks);
     }
-    lists.files = SharedRuns<TaskListFileText>::merged(earlierTexts, std::move(texts), picks);
     // The unchanged files' items have the earlier facts: their marks are the earlier ones,
     // moved stretch by stretch, and only the changed files' items are read.
     std::vector<bool>& tagged = lists.taggedHeadings;
