@@ -4,6 +4,7 @@
 #include "Model/JsonSettingsFormat.h"
 #include "Model/Library.h"
 #include "Model/ServiceEngine.h"
+#include "Model/StateKeys.h"
 #include "Open/InstalledApps.h"
 #include "Open/ObsidianHint.h"
 #include "Open/ObsidianLink.h"
@@ -204,10 +205,10 @@ void QuorlenApp::launch()
         // A first run (nothing stored yet) and a desktop without a tray show the panel at once:
         // otherwise nothing of the app would be on screen.
         std::unique_ptr<QSettings> settings(JsonSettingsFormat::open(m_places.settings));
-        const bool wasShown = settings->value(u"panel.wasShown"_s, true).toBool();
+        const bool wasShown = settings->value(StateKeys::wasShown.text(), true).toBool();
         if (prefs.reopenWhereLeft()) panel().restorePlace();
         if ((prefs.reopenWhereLeft() && wasShown) || !QSystemTrayIcon::isSystemTrayAvailable() ||
-            !settings->contains(u"panel.wasShown"_s))
+            !settings->contains(StateKeys::wasShown.text()))
             panel().show();
     });
     order.run(launchObserver);

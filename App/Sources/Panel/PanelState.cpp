@@ -3,6 +3,7 @@
 #include "Panel/PanelState.h"
 
 #include "Model/SettingsReader.h"
+#include "Model/StateKeys.h"
 #include "Text/JsonValue.h"
 
 #include <QMenu>
@@ -15,18 +16,18 @@ namespace quorlen {
 
 namespace {
 
-const QString tabKey = u"panel.tab"_s;
-const QString pickKey = u"panel.pick"_s;
-const QString scopesKey = u"panel.scopes"_s;
-const QString recentKey = u"panel.recent"_s;
-const QString filtersKey = u"panel.filters"_s;
-const QString fileChoiceKey = u"panel.fileChoice"_s;
-const QString snoozedChoiceKey = u"panel.snoozedChoice"_s;
-const QString postsShowKey = u"panel.postsShow"_s;
-const QString clipShowKey = u"panel.clipShow"_s;
-const QString projectCardOpenKey = u"panel.projectCardOpen"_s;
-const QString todayShowKey = u"panel.todayShow"_s;
-const QString barShownKey = u"panel.barShown"_s;
+const QString tabKey = StateKeys::tab.text();
+const QString pickKey = StateKeys::pick.text();
+const QString scopesKey = StateKeys::scopes.text();
+const QString recentKey = StateKeys::recent.text();
+const QString filtersKey = StateKeys::filters.text();
+const QString fileChoiceKey = StateKeys::fileChoice.text();
+const QString snoozedChoiceKey = StateKeys::snoozedChoice.text();
+const QString postsShowKey = StateKeys::postsShow.text();
+const QString clipShowKey = StateKeys::clipShow.text();
+const QString projectCardOpenKey = StateKeys::projectCardOpen.text();
+const QString todayShowKey = StateKeys::todayShow.text();
+const QString barShownKey = StateKeys::barShown.text();
 
 std::optional<RootPath> decodePick(const QByteArray& data)
 {

@@ -1,5 +1,6 @@
 #include "Shell/DockPlacement.h"
 
+#include "Model/StateKeys.h"
 #include "Panel/DockedFrame.h"
 #include "Panel/PanelState.h"
 #include "Panel/RectText.h"
@@ -18,10 +19,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString edgeKey = QStringLiteral("panel.edge");
-const QString widthKey = QStringLiteral("panel.width");
-const QString wasFloatingKey = QStringLiteral("panel.wasFloating");
-const QString floatingFrameKey = QStringLiteral("panel.floatingFrame");
+const QString edgeKey = StateKeys::edge.text();
+const QString widthKey = StateKeys::width.text();
+const QString wasFloatingKey = StateKeys::wasFloating.text();
+const QString floatingFrameKey = StateKeys::floatingFrame.text();
 
 // How often a held drag or resize looks whether the button was let go: the window manager
 // moves and resizes the window itself and sends no button release.

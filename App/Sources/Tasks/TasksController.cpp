@@ -4,6 +4,7 @@
 #include "Model/Library.h"
 #include "Model/Preferences.h"
 #include "Model/SettingsReader.h"
+#include "Model/StateKeys.h"
 #include "Rows/SquashNotices.h"
 #include "TaskList/SnoozeLength.h"
 #include "Text/JsonValue.h"
@@ -125,9 +126,7 @@ TasksController::~TasksController() = default;
 
 const QStringList& TasksController::keys()
 {
-    static const QStringList keys{u"focusPrompts"_s,  u"focusCardOpen"_s,     u"focusCardsOpen"_s,
-                                  u"focusOffers"_s,   u"focusOfferLeading"_s, u"newTaskSections"_s,
-                                  u"openPlanFolds"_s, u"planPhaseStates"_s,   u"healthTasks"_s};
+    static const QStringList keys = StateKeys::named(StateKey::Kind::view, StateKey::Owner::tasks);
     return keys;
 }
 
@@ -136,21 +135,24 @@ void TasksController::readDefaults()
     // Each key is read into its own value first: one that does not read whole leaves its
     // field at the default and no other key is touched.
     const SettingsReader reader(m_defaults);
-    if (const auto folds = reader.strings(u"openPlanFolds"_s))
+    if (const auto folds = reader.strings(StateKeys::openPlanFolds.text()))
         m_openPlanFolds.set(QSet<QString>(folds->begin(), folds->end()));
-    if (auto states = reader.flagMaps(u"planPhaseStates"_s)) m_phaseStates.set(*std::move(states));
-    if (auto prompts = decoded(reader.data(u"focusPrompts"_s), &FocusPrompts::fromJson))
+    if (auto states = reader.flagMaps(StateKeys::planPhaseStates.text()))
+        m_phaseStates.set(*std::move(states));
+    if (auto prompts =
+            decoded(reader.data(StateKeys::focusPrompts.text()), &FocusPrompts::fromJson))
         m_prompts = *std::move(prompts);
-    if (auto kept = decoded(reader.data(u"focusKept"_s), &KeptFocus::fromJson))
+    if (auto kept = decoded(reader.data(StateKeys::focusKept.text()), &KeptFocus::fromJson))
         m_kept.set(*std::move(kept));
-    if (const auto open = reader.boolean(u"focusCardOpen"_s))
+    if (const auto open = reader.boolean(StateKeys::focusCardOpen.text()))
         m_cardOpen.set(*open);
     else
-        m_cardOpen.set(!reader.strings(u"focusCardsOpen"_s).value_or(QStringList()).isEmpty());
-    if (auto offers = decodedOffers(reader.data(u"focusOffers"_s)))
+        m_cardOpen.set(
+            !reader.strings(StateKeys::focusCardsOpen.text()).value_or(QStringList()).isEmpty());
+    if (auto offers = decodedOffers(reader.data(StateKeys::focusOffers.text())))
         m_offers.set(*std::move(offers));
-    m_leadOffer.set(reader.string(u"focusOfferLeading"_s));
-    if (auto takenOut = decodedKeys(reader.data(u"postTasksTakenOut"_s)))
+    m_leadOffer.set(reader.string(StateKeys::focusOfferLeading.text()));
+    if (auto takenOut = decodedKeys(reader.data(StateKeys::postTasksTakenOut.text())))
         m_takenOut.set(*std::move(takenOut));
 }
 
@@ -185,8 +187,8 @@ void TasksController::toggleCard()
 {
     onMainThread();
     assign(m_cardOpen, !m_cardOpen.get(), &TasksController::cardChanged);
-    m_defaults.setValue(u"focusCardOpen"_s, m_cardOpen.get());
-    m_defaults.remove(u"focusCardsOpen"_s);
+    m_defaults.setValue(StateKeys::focusCardOpen.text(), m_cardOpen.get());
+    m_defaults.remove(StateKeys::focusCardsOpen.text());
 }
 
 void TasksController::togglePlanFold(const RootPath& plan)
@@ -198,7 +200,7 @@ void TasksController::togglePlanFold(const RootPath& plan)
     QStringList stored(folds.begin(), folds.end());
     std::sort(stored.begin(), stored.end());
     assign(m_openPlanFolds, std::move(folds), &TasksController::listInputsChanged);
-    m_defaults.setValue(u"openPlanFolds"_s, stored);
+    m_defaults.setValue(StateKeys::openPlanFolds.text(), stored);
 }
 
 void TasksController::togglePhase(qsizetype index, const TaskList::Section& plan)
@@ -228,17 +230,17 @@ void TasksController::togglePhase(qsizetype index, const TaskList::Section& plan
         for (auto flag = it->begin(); flag != it->end(); ++flag) flags.insert(flag.key(), *flag);
         stored.insert(it.key(), flags);
     }
-    m_defaults.setValue(u"planPhaseStates"_s, stored);
+    m_defaults.setValue(StateKeys::planPhaseStates.text(), stored);
 }
 
 void TasksController::savePrompts()
 {
-    writeJson(m_defaults, u"focusPrompts"_s, m_prompts.toJson());
+    writeJson(m_defaults, StateKeys::focusPrompts.text(), m_prompts.toJson());
 }
 
 void TasksController::saveKept()
 {
-    writeJson(m_defaults, u"focusKept"_s, m_kept.get().toJson());
+    writeJson(m_defaults, StateKeys::focusKept.text(), m_kept.get().toJson());
 }
 
 void TasksController::saveOffers()
@@ -246,18 +248,18 @@ void TasksController::saveOffers()
     JsonValue::Object offers;
     for (auto it = m_offers.get().begin(); it != m_offers.get().end(); ++it)
         offers.emplace(it.key(), it->toJson());
-    writeJson(m_defaults, u"focusOffers"_s, offers);
+    writeJson(m_defaults, StateKeys::focusOffers.text(), offers);
     if (m_leadOffer.get())
-        m_defaults.setValue(u"focusOfferLeading"_s, *m_leadOffer.get());
+        m_defaults.setValue(StateKeys::focusOfferLeading.text(), *m_leadOffer.get());
     else
-        m_defaults.remove(u"focusOfferLeading"_s);
+        m_defaults.remove(StateKeys::focusOfferLeading.text());
 }
 
 void TasksController::saveTakenOut()
 {
     JsonValue::Array keys;
     for (const Key& key : m_takenOut.get()) keys.push_back(key.toJson());
-    writeJson(m_defaults, u"postTasksTakenOut"_s, keys);
+    writeJson(m_defaults, StateKeys::postTasksTakenOut.text(), keys);
 }
 
 void TasksController::dropOffers(const std::function<bool(const Key&)>& where)

@@ -2,6 +2,7 @@
 
 #include "Model/Library.h"
 #include "Model/Preferences.h"
+#include "Model/StateKeys.h"
 #include "Mutations/NewTask.h"
 #include "Tasks/WhenAnswered.h"
 
@@ -18,7 +19,7 @@ namespace quorlen {
 
 namespace {
 
-const QString kSections = u"newTaskSections"_s;
+const QString kSections = StateKeys::newTaskSections.text();
 const QString kNoSection = u"No such section."_s;
 
 QString fileKey(const RootPath& file)
