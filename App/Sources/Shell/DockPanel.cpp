@@ -1,6 +1,7 @@
 #include "Shell/DockPanel.h"
 
 #include "Model/Preferences.h"
+#include "Model/StateKeys.h"
 #include "Open/Opener.h"
 #include "Panel/PanelView.h"
 #include "Panel/PanelWindow.h"
@@ -9,7 +10,7 @@
 #include "Shell/DockPlacement.h"
 #include "Shell/PanelPresenter.h"
 #include "Shell/RevealLines.h"
-#include "Shell/Timing.h"
+#include "Shell/TasksTab.h"
 #include "Shell/TodayPieces.h"
 #include "TaskList/TaskList.h"
 #include "TaskRows/TasksItemActions.h"
@@ -18,9 +19,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QPromise>
 #include <QSettings>
@@ -55,38 +58,11 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
     m_state = std::make_unique<PanelState>(m_openSettings(), m_timers);
     m_notices = std::make_unique<SquashNotices>(parts.clock);
 
-    TasksController::Services services;
-    Opener* opener = &parts.opener;
-    services.open = [opener](const RootPath& file, std::optional<qsizetype> line,
-                             const std::optional<Anchor>& anchor) {
-        opener->open(file, line ? std::optional<int>(int(*line)) : std::nullopt, anchor);
-    };
-    services.beep = [] { QApplication::beep(); };
-    // The Tasks controller's callbacks into the panel state.
-    PanelState* state = m_state.get();
-    services.closeDetail = [state] {
-        if (state->focusDetail()) state->closeFocusDetail();
-    };
-    services.showPage = [state](const RootPath& place) {
-        if (!state->query().isEmpty()) state->endSearch();
-        state->setTab(PanelState::Tab::today);
-        state->show(PanelState::TodayShow::all);
-        state->pick(place);
-    };
-    services.showScope = [state](const QString& name) {
-        state->endSearch();
-        state->setTab(PanelState::Tab::tasks);
-        state->setScope(name);
-    };
-    // The completion hold shows as one timed interval per hold.
-    services.holdChanged = [timing = std::make_shared<Timing>(),
-                            holds = m_holds](std::optional<qint64> hold) {
-        timing->holdChanged(hold);
-        if (hold) ++holds->started;
-        holds->held = hold.has_value();
-    };
     m_tasks = std::make_unique<TasksController>(m_library, m_preferences, *m_settings, parts.clock,
-                                                services);
+                                                TasksController::Services{});
+    auto tasksTab = std::make_unique<TasksTab>(*m_tasks, *m_state);
+    m_tasksTab = tasksTab.get();
+    addTab(std::move(tasksTab));
     m_itemActions = std::make_unique<TasksItemActions>(
         *m_tasks, m_preferences, parts.clock, &parts.opener, OpenWithApps::Installed(), nullptr);
     // focus.json beside the index: seeded with what it holds, so an unchanged focus is not
@@ -100,8 +76,8 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
 
     m_window = std::make_unique<PanelWindow>(parts.x11);
     m_window->setWindowTitle(u"Quorlen"_s);
-    const double width =
-        std::max(DockPlacement::minWidth, m_settings->value(u"panel.width"_s, 0.0).toDouble());
+    const double width = std::max(DockPlacement::minWidth,
+                                  m_settings->value(StateKeys::width.text(), 0.0).toDouble());
     m_window->resize(int(width), 600);
     m_window->setMinimumSize(1, 320);
     m_window->setAttribute(Qt::WA_TranslucentBackground);
@@ -117,8 +93,9 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
 
     m_placement->updateLevel();
     // Keys of an older placement that nothing reads any more.
-    m_settings->remove(u"panel.dockedTop"_s);
-    m_settings->remove(u"panel.dockedHeight"_s);
+    for (const QString& key :
+         StateKeys::named(StateKey::Kind::obsolete, StateKey::Owner::placement))
+        m_settings->remove(key);
 
     installCallbacks();
 
@@ -128,6 +105,7 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
     auto* column = new QVBoxLayout(m_window.get());
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_view);
+    m_tasksTab->setView(m_view);
 }
 
 DockPanel::~DockPanel()
@@ -145,30 +123,38 @@ void DockPanel::installCallbacks()
     window.displaysChanged = [this] { m_placement->displaysChanged(); };
     window.appDeactivated = [this] { m_presenter->otherAppActivated(); };
     window.keyHandler = [this](QKeyEvent* event) { return keyEquivalent(*event); };
-    window.copyHandler = [this] { return m_seams.copyTile && m_seams.copyTile(); };
+    window.copyHandler = [this] {
+        PanelTab* shown = shownTab();
+        return shown && shown->copy();
+    };
     window.cancelHandler = [this] { return cancel(); };
-    // The Tasks list's keys reach it once the list is drawn in the panel.
-    window.listKeyHandler = [this](QKeyEvent* event) { return listKey(event); };
+    // The shown tab's list keys, and Down from the search field into its list.
+    window.listKeyHandler = [this](QKeyEvent* event) {
+        PanelTab* shown = shownTab();
+        return shown && shown->listKey(*event);
+    };
     window.searchDownHandler = [this] { return m_state->searchFocused() && m_state->enterList(); };
 
     PanelState& state = *m_state;
-    TasksController& tasks = *m_tasks;
-    state.leaveView = [&tasks] { tasks.clearSelection(); };
+    state.enterList = [this] {
+        PanelTab* shown = shownTab();
+        return shown && shown->enterList();
+    };
+    // Every tab drops what belonged to the view left, shown or not.
+    state.leaveView = [this] {
+        for (const auto& tab : m_tabs) tab->leave();
+    };
     state.hide = [this] { hide(); };
     state.floatOrDock = [this](bool fullHeight) { m_placement->floatOrDock(fullHeight); };
     state.undo = [this] { undo(); };
     state.placeOf = [this](PanelState::TabKind kind,
                            const QString& title) -> std::optional<RootPath> {
-        if (kind != PanelState::TabKind::tasks) return std::nullopt;
-        const auto snapshot = m_library.snapshot();
-        if (!snapshot) return std::nullopt;
-        for (const auto& [name, scope] : TaskList::scopes(*snapshot))
-            if (name == title && scope.isProject()) return scope.project;
-        return std::nullopt;
+        PanelTab* tab = tabOf(kind);
+        return tab ? tab->placeOf(title) : std::nullopt;
     };
     state.scopeAt = [this](PanelState::TabKind kind, const RootPath& place) {
-        if (kind != PanelState::TabKind::tasks) return std::optional<QString>();
-        return scopeName(place);
+        PanelTab* tab = tabOf(kind);
+        return tab ? tab->scopeAt(place) : std::nullopt;
     };
     state.hasFile = [this](ShowFile file) {
         const auto snapshot = m_library.snapshot();
@@ -238,11 +224,7 @@ void DockPanel::dockingChanged()
 
 std::optional<QString> DockPanel::scopeName(const RootPath& project) const
 {
-    const auto snapshot = m_library.snapshot();
-    if (!snapshot) return std::nullopt;
-    for (const auto& [name, scope] : TaskList::scopes(*snapshot))
-        if (scope.isProject() && scope.project == project) return name;
-    return std::nullopt;
+    return m_tasksTab->scopeAt(project);
 }
 
 void DockPanel::open(const Library::Added& added)
@@ -268,19 +250,18 @@ void DockPanel::open(const Library::Added& added)
 
 bool DockPanel::cancel()
 {
-    TasksController& tasks = *m_tasks;
     PanelState& state = *m_state;
     return CancelChain::run({
         [&state] { return state.returnToSearchField(); },
         [&state] { return state.endSearch(); },
-        [&tasks] { return tasks.cancelFocus(); },
-        [&tasks] { return tasks.cancelTickAll(); },
-        [&tasks] {
-            if (!tasks.picking()) return false;
-            tasks.setPicking(std::nullopt);
-            return true;
+        [this] {
+            // The tab on screen first; the others keep what they opened while out of sight.
+            PanelTab* shown = shownTab();
+            if (shown && shown->cancel()) return true;
+            for (const auto& tab : m_tabs)
+                if (tab.get() != shown && tab->cancel()) return true;
+            return false;
         },
-        [&tasks] { return tasks.endPeek() || tasks.clearSelection() || tasks.closeCard(); },
         [&state] { return state.focusDetail() && state.closeFocusDetail(); },
         [&state] { return state.hideBar(); },
     });
@@ -289,28 +270,19 @@ bool DockPanel::cancel()
 bool DockPanel::keyEquivalent(const QKeyEvent& event)
 {
     const bool ctrlAlone = (event.modifiers() & modifierFlags) == Qt::ControlModifier;
-    if (ctrlAlone && event.key() == Qt::Key_C && m_seams.copyTile && m_seams.copyTile())
-        return true;
+    if (ctrlAlone && event.key() == Qt::Key_C) {
+        PanelTab* shown = shownTab();
+        if (shown && shown->copy()) return true;
+    }
     return m_state->handleKey(event);
 }
 
 void DockPanel::undo()
 {
-    switch (m_state->tab()) {
-        case PanelState::Tab::clipboard:
-            if (m_seams.clipboardUndo && m_seams.clipboardUndo()) return;
-            break;
-        case PanelState::Tab::posts:
-            if (m_seams.postsUndo) m_seams.postsUndo();
-            return;
-        case PanelState::Tab::today:
-        case PanelState::Tab::tasks:
-            break;
-    }
-    if (m_seams.tasksUndo) {
-        m_seams.tasksUndo();
-        return;
-    }
+    PanelTab* shown = shownTab();
+    if (shown && shown->undo()) return;
+    // Nothing of the shown tab's own: the latest change on the Tasks side.
+    if (shown != m_tasksTab && m_tasksTab->undo()) return;
     m_library.undoLast();
 }
 
@@ -339,24 +311,12 @@ std::vector<HugoSite> DockPanel::sites() const
     return sites;
 }
 
-const QStringList& DockPanel::stateKeys()
+QStringList DockPanel::stateKeys() const
 {
-    static const QStringList keys = [] {
-        QStringList all{u"panel.edge"_s, u"panel.width"_s, u"panel.wasShown"_s,
-                        u"panel.wasFloating"_s, u"panel.floatingFrame"_s};
-        all << QStringList{u"panel.tab"_s,           u"panel.scopes"_s,
-                           u"panel.pick"_s,          u"panel.filters"_s,
-                           u"panel.postsShow"_s,     u"panel.fileChoice"_s,
-                           u"panel.snoozedChoice"_s, u"panel.clipShow"_s,
-                           u"panel.barShown"_s,      u"panel.projectCardOpen"_s,
-                           u"panel.todayShow"_s};
-        all << TasksController::keys();
-        all << QStringList{
-            u"projects.looked"_s,  u"projects.lookedSince"_s,     u"projects.reviewedFlags"_s,
-            u"obsidianHintDone"_s, u"clipboard.accessCardSeen"_s, u"clipboard.lastFile"_s,
-            u"posts.detail"_s};
-        return all;
-    }();
+    QStringList keys = StateKeys::named(StateKey::Kind::view);
+    for (const auto& tab : m_tabs)
+        for (const QString& key : tab->stateKeys())
+            if (!keys.contains(key)) keys << key;
     return keys;
 }
 
@@ -365,6 +325,7 @@ void DockPanel::resetState()
     for (const QString& key : stateKeys()) m_settings->remove(key);
     m_settings->sync();
     m_state->reset();
+    for (const auto& tab : m_tabs) tab->reset();
     // With no "panel.edge" stored the panel docks at the right.
     m_state->setDockedLeft(false);
     QRectF frame = m_window->frame();
@@ -380,26 +341,7 @@ void DockPanel::resetState()
 
 void DockPanel::addListItems(QMenu& menu)
 {
-    if (m_state->tab() == PanelState::Tab::clipboard || !m_state->showsList()) return;
-    // The finished rows come with the drawn list; until it is drawn there are none to squash.
-    const QString title = m_state->tab() == PanelState::Tab::today
-                              ? u"Squash in "_s + m_state->pickName().value_or(u"Today"_s)
-                              : u"Squash Done in "_s + m_state->pickName().value_or(
-                                                           m_state->scope(PanelState::Tab::tasks));
-    auto* item = new QAction(title, &menu);
-    item->setEnabled(false);
-    QAction* before = nullptr;
-    const auto actions = menu.actions();
-    for (qsizetype i = 0; i < actions.size(); ++i)
-        if (actions[i]->isSeparator()) {
-            before = i + 1 < actions.size() ? actions[i + 1] : nullptr;
-            break;
-        }
-    if (!before &&
-        std::none_of(actions.begin(), actions.end(), [](QAction* a) { return a->isSeparator(); }))
-        before = actions.isEmpty() ? nullptr : actions.front();
-    menu.insertAction(before, item);
-    menu.insertSeparator(before);
+    if (PanelTab* shown = shownTab()) shown->addMenuItems(menu);
 }
 
 void DockPanel::reveal(const ObsidianLink::Reveal& request, bool showing)
@@ -477,7 +419,7 @@ void DockPanel::land(const ObsidianLink::Reveal& request, const QString& root,
     if (hit && project) {
         m_tasks->goTo(*hit, *project);
     } else if (!hit && project && scopeName(*project)) {
-        m_tasks->services().showScope(*scopeName(*project));
+        showScope(*scopeName(*project));
     } else {
         m_state->setScope(u"All tasks"_s);
     }
@@ -489,14 +431,67 @@ QJsonObject DockPanel::status() const
     QJsonObject status{{u"visible"_s, m_window->isVisible()},
                        {u"tab"_s, PanelState::toRaw(m_state->tab())},
                        {u"scope"_s, m_state->scope(m_state->tab())}};
-    status.insert(u"holds"_s, m_holds->started);
-    status.insert(u"held"_s, m_holds->held);
-    if (auto* page = qobject_cast<TasksView*>(m_view->page()))
-        status.insert(u"rows"_s, page->rowCount());
-    if (const auto& selected = m_tasks->selected())
-        status.insert(u"selected"_s,
-                      selected->file.path + u':' + QString::number(selected->line + 1));
+    for (const auto& tab : m_tabs) tab->addStatus(status);
     return status;
+}
+
+PanelTab& DockPanel::addTab(std::unique_ptr<PanelTab> tab)
+{
+    PanelTab& added = *tab;
+    connect(&added, &PanelTab::openRequested, this,
+            [opener = &m_opener](const RootPath& file, std::optional<int> line,
+                                 const std::optional<Anchor>& anchor) {
+                opener->open(file, line, anchor);
+            });
+    connect(&added, &PanelTab::copyRequested, this, [](const QString& text) {
+        auto* clipboard = QGuiApplication::clipboard();
+        if (!clipboard) return;
+        // One plain-text form replaces everything the clipboard held, images included.
+        auto* data = new QMimeData;
+        data->setText(text);
+        clipboard->setMimeData(data);
+    });
+    connect(&added, &PanelTab::showScopeRequested, this, &DockPanel::showScope);
+    connect(&added, &PanelTab::showPageRequested, this, &DockPanel::showPage);
+    connect(&added, &PanelTab::closeDetailRequested, this, &DockPanel::closeDetail);
+    connect(&added, &PanelTab::beepRequested, this, [] { QApplication::beep(); });
+    m_tabs.push_back(std::move(tab));
+    return added;
+}
+
+PanelTab* DockPanel::shownTab() const
+{
+    for (const auto& tab : m_tabs)
+        if (tab->draws(m_state->tab())) return tab.get();
+    return nullptr;
+}
+
+PanelTab* DockPanel::tabOf(PanelState::TabKind kind) const
+{
+    for (const auto& tab : m_tabs)
+        for (const PanelState::Tab drawn : tab->tabs())
+            if (PanelState::kind(drawn) == kind) return tab.get();
+    return nullptr;
+}
+
+void DockPanel::showScope(const QString& name)
+{
+    m_state->endSearch();
+    m_state->setTab(PanelState::Tab::tasks);
+    m_state->setScope(name);
+}
+
+void DockPanel::showPage(const RootPath& place)
+{
+    if (!m_state->query().isEmpty()) m_state->endSearch();
+    m_state->setTab(PanelState::Tab::today);
+    m_state->show(PanelState::TodayShow::all);
+    m_state->pick(place);
+}
+
+void DockPanel::closeDetail()
+{
+    if (m_state->focusDetail()) m_state->closeFocusDetail();
 }
 
 }  // namespace quorlen

@@ -4,6 +4,7 @@
 #include "Open/ObsidianLink.h"
 #include "Panel/PanelPages.h"
 #include "Panel/PanelState.h"
+#include "Panel/PanelTab.h"
 #include "Sites/HugoSite.h"
 #include "Today/TasksView.h"
 
@@ -33,6 +34,7 @@ class Preferences;
 class SquashNotices;
 class TasksController;
 class TasksItemActions;
+class TasksTab;
 class TimerSource;
 class TodayPieces;
 class X11Windows;
@@ -58,18 +60,6 @@ public:
         bool reduceMotion = false;
     };
 
-    // What the tabs not built into this panel yet answer; each may stay empty.
-    struct Seams {
-        // The expanded clipboard tile was copied (Ctrl+C on the Clipboard tab).
-        std::function<bool()> copyTile;
-        // The Clipboard tab undid something of its own.
-        std::function<bool()> clipboardUndo;
-        // The Posts tab's undo.
-        std::function<void()> postsUndo;
-        // The Tasks side's undo; the library's latest write when not given.
-        std::function<void()> tasksUndo;
-    };
-
     explicit DockPanel(Parts parts, QObject* parent = nullptr);
     ~DockPanel() override;
 
@@ -79,7 +69,13 @@ public:
     DockPlacement& placement() const { return *m_placement; }
     PanelPresenter& presenter() const { return *m_presenter; }
     PanelView& view() const { return *m_view; }
-    Seams& seams() { return m_seams; }
+    // The tabs, in the order they were added; the Tasks side's comes first.
+    const std::vector<std::unique_ptr<PanelTab>>& tabs() const { return m_tabs; }
+    // Adds a tab: its keys, menus, reset and status go through it from now on, and the panel
+    // carries out its requests. Answers the tab, which the panel keeps.
+    PanelTab& addTab(std::unique_ptr<PanelTab> tab);
+    // The tab that draws the state's current tab; none for a tab not built yet.
+    PanelTab* shownTab() const;
     FocusFileWriter& focusFile() const { return *m_focusFile; }
 
     // Whether the app shows itself as a regular application (the "Dock" setting).
@@ -102,11 +98,12 @@ public:
     // a size cap and within a time limit; until then (and without it) the indexed lines count.
     void reveal(const ObsidianLink::Reveal& request, bool showing);
 
-    // Escape: the first thing in the chain that closes; whether anything did.
+    // Escape: the first thing in the chain that closes; whether anything did. After the
+    // search, the tab shown closes what it has open, then the other tabs do.
     bool cancel();
-    // Ctrl with a key: the clipboard tile's copy, then the state's key equivalents.
+    // Ctrl with a key: the shown tab's copy, then the state's key equivalents.
     bool keyEquivalent(const QKeyEvent& event);
-    // Ctrl+Z by tab.
+    // Ctrl+Z: the shown tab's undo; when it has nothing of its own, the Tasks side's.
     void undo();
 
     // The #p0 entry of the status menu (made under `parent`).
@@ -115,15 +112,16 @@ public:
     std::vector<HugoSite> sites() const;
     // Forgets the remembered views and docks the panel 380 points wide at the right edge.
     void resetState();
-    // The keys `resetState` removes, in order.
-    static const QStringList& stateKeys();
-    // Adds the current tab's squash item to a freshly made menu.
+    // The keys `resetState` removes, in order: those of the state-key table that a reset
+    // forgets, then any key a tab keeps that the table does not list.
+    QStringList stateKeys() const;
+    // Adds the shown tab's items (its squash item) to a freshly made menu.
     void addListItems(QMenu& menu);
 
     // The name under which the Tasks list shows a project; none when it does not.
     std::optional<QString> scopeName(const RootPath& project) const;
 
-    // What the panel shows, for the running copy's status answer.
+    // What the panel shows, for the running copy's status answer; each tab adds its part.
     QJsonObject status() const;
 
     // The longest file a reveal reads, and how long it waits for it.
@@ -140,7 +138,12 @@ private:
     // The pages of the Today and Tasks tabs and the pieces drawn on them (DockPanelToday.cpp).
     PanelPages pages();
     TasksView::Slots todaySlots();
-    bool listKey(QKeyEvent* event);
+    // The tab requests the panel carries out.
+    void showScope(const QString& name);
+    void showPage(const RootPath& place);
+    void closeDetail();
+    // The tab that draws tabs of the kind.
+    PanelTab* tabOf(PanelState::TabKind kind) const;
     void land(const ObsidianLink::Reveal& request, const QString& root, const QString& relative,
               std::optional<int> lineCount);
 
@@ -163,15 +166,11 @@ private:
     std::unique_ptr<DockPlacement> m_placement;
     std::unique_ptr<PanelPresenter> m_presenter;
     PanelView* m_view = nullptr;
-    Seams m_seams;
+    // After the controllers they stand for: a tab goes before its controller does.
+    std::vector<std::unique_ptr<PanelTab>> m_tabs;
+    TasksTab* m_tasksTab = nullptr;
     std::function<std::unique_ptr<QMenu>()> m_appMenu;
     quint64 m_reveals = 0;
-    // The completion holds so far and whether one is on, for the status answer.
-    struct Holds {
-        qint64 started = 0;
-        bool held = false;
-    };
-    std::shared_ptr<Holds> m_holds = std::make_shared<Holds>();
 };
 
 }  // namespace quorlen

@@ -16,8 +16,6 @@
 #include "Today/TagChoiceCard.h"
 #include "Today/TodaysFocus.h"
 
-#include <QKeyEvent>
-
 namespace quorlen {
 
 PanelPages DockPanel::pages()
@@ -100,12 +98,6 @@ TasksView::Slots DockPanel::todaySlots()
     // The blocks and the project page draw their lines with the group lines above.
     m_todayPieces->addTo(parts);
     return parts;
-}
-
-bool DockPanel::listKey(QKeyEvent* event)
-{
-    auto* view = m_view ? qobject_cast<TasksView*>(m_view->page()) : nullptr;
-    return view && view->keyPressed(*event);
 }
 
 }  // namespace quorlen

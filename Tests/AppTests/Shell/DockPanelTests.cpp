@@ -1,19 +1,27 @@
 #include "Shell/DockPanelFixture.h"
+#include "Shell/FakeTab.h"
 
+#include "Model/StateKeys.h"
 #include "Panel/PanelWindow.h"
+#include "Rows/GrowingField.h"
 #include "Shell/CancelChain.h"
 #include "Shell/DockPlacement.h"
 #include "Tasks/TasksController.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
+#include <QTest>
 
 #include <sys/stat.h>
 
 using namespace quorlen;
 using namespace Qt::StringLiterals;
 using quorlen::support::DockPanelTest;
+using quorlen::support::FakeTab;
 
 namespace {
 
@@ -97,15 +105,15 @@ TEST_F(DockPanelTest, ctrlCCopiesTheOpenTileFirstAndOtherwiseGoesToTheStateKeys)
         {Qt::Key_C, Qt::NoModifier, "c", true, false, false},
         {Qt::Key_2, Qt::ControlModifier, "2", true, true, false},  // a tab key of the state
     };
+    auto& clipboard = static_cast<FakeTab&>(
+        panel->addTab(std::make_unique<FakeTab>(std::vector{PanelState::Tab::clipboard})));
     for (const Case& c : cases) {
-        bool asked = false;
-        panel->seams().copyTile = [&] {
-            asked = true;
-            return c.tileCopies;
-        };
+        panel->state().setTab(PanelState::Tab::clipboard);
+        clipboard.copiesTile = c.tileCopies;
+        const int copies = clipboard.copies;
         const QKeyEvent event = key(c.code, c.modifiers, c.text);
         EXPECT_EQ(panel->keyEquivalent(event), c.handled) << c.text.toStdString();
-        EXPECT_EQ(asked, c.askedTile) << c.text.toStdString();
+        EXPECT_EQ(clipboard.copies > copies, c.askedTile) << c.text.toStdString();
     }
     EXPECT_EQ(panel->state().tab(), PanelState::Tab::tasks);
 }
@@ -124,19 +132,110 @@ TEST_F(DockPanelTest, ctrlZGoesToTheControllerOfTheTab)
         {PanelState::Tab::today, true, {"tasks"}},
         {PanelState::Tab::tasks, true, {"tasks"}},
     };
+    auto& clipboard = static_cast<FakeTab&>(
+        panel->addTab(std::make_unique<FakeTab>(std::vector{PanelState::Tab::clipboard})));
+    auto& posts = static_cast<FakeTab&>(
+        panel->addTab(std::make_unique<FakeTab>(std::vector{PanelState::Tab::posts})));
     for (const Case& c : cases) {
         QStringList undone;
-        panel->seams().clipboardUndo = [&] {
-            undone << "clipboard";
-            return c.clipboardHasUndo;
-        };
-        panel->seams().postsUndo = [&] { undone << "posts"; };
-        panel->seams().tasksUndo = [&] { undone << "tasks"; };
+        const int clipboardUndos = clipboard.undos;
+        const int postsUndos = posts.undos;
+        const auto tasksUndos = engine->calls.count("undoLast");
+        clipboard.undoes = c.clipboardHasUndo;
         panel->state().setTab(c.tab);
         const QKeyEvent event = key(Qt::Key_Z, Qt::ControlModifier, "z");
         EXPECT_TRUE(panel->keyEquivalent(event));
+        if (clipboard.undos > clipboardUndos) undone << "clipboard";
+        if (posts.undos > postsUndos) undone << "posts";
+        if (engine->calls.count("undoLast") > tasksUndos) undone << "tasks";
         EXPECT_EQ(undone, c.undone) << PanelState::toRaw(c.tab).toStdString();
     }
+}
+
+// Ctrl+Z on the Tasks side is the Tasks controller's undo over the rows on screen: a refusal
+// shows under the refused file's row, or where that file is listed.
+TEST_F(DockPanelTest, aRefusedUndoShowsWhereItsFileIsListed)
+{
+    PanelState& state = panel->state();
+    TasksController& tasks = panel->tasks();
+    state.setTab(PanelState::Tab::tasks);
+    state.setScope(u"App"_s);
+
+    engine->undoRefusal =
+        WriteRefusal::notApplicable(RootPath{"R1", "app/TODO.md"}, "Already done.");
+    panel->undo();
+    support::settle([&] { return tasks.refusal().has_value(); });
+    ASSERT_TRUE(tasks.refusal());
+    EXPECT_EQ(tasks.refusal()->key.file, RootPath("R1", "app/TODO.md"));
+    EXPECT_EQ(tasks.refusal()->text.message, "Already done.");
+    EXPECT_EQ(state.scope(PanelState::Tab::tasks), "App");
+
+    // The loose note has no row in the project's scope: the Tasks tab goes where it has one.
+    engine->undoRefusal = WriteRefusal::notApplicable(RootPath{"R1", "loose.md"}, "Already done.");
+    panel->undo();
+    support::settle(
+        [&] { return tasks.refusal() && tasks.refusal()->key.file.path == "loose.md"; });
+    ASSERT_TRUE(tasks.refusal());
+    EXPECT_EQ(tasks.refusal()->key.file, RootPath("R1", "loose.md"));
+    EXPECT_EQ(state.tab(), PanelState::Tab::tasks);
+    EXPECT_NE(state.scope(PanelState::Tab::tasks), "App");
+}
+
+// A tab added beside the Tasks side gets the panel's Escape, Ctrl+Z, list keys, Down from
+// the search field, menu, reset, status and view changes while it is shown.
+TEST_F(DockPanelTest, aSecondTabIsReachedThroughItsSeam)
+{
+    auto& posts = static_cast<FakeTab&>(panel->addTab(
+        std::make_unique<FakeTab>(std::vector{PanelState::Tab::posts}, QStringList{"fake.view"})));
+    PanelState& state = panel->state();
+    TasksController& tasks = panel->tasks();
+    state.setTab(PanelState::Tab::posts);
+    EXPECT_EQ(panel->shownTab(), &posts);
+
+    // Escape: the shown tab first; what it leaves goes on to the Tasks side.
+    tasks.setPicking(u"prompt"_s);
+    EXPECT_TRUE(panel->cancel());
+    EXPECT_EQ(posts.cancels, 1);
+    EXPECT_TRUE(tasks.picking());
+    posts.closes = false;
+    EXPECT_TRUE(panel->cancel());
+    EXPECT_FALSE(tasks.picking());
+
+    // Ctrl+Z: the tab's own undo, and the Tasks side's when it has none.
+    const auto tasksUndos = engine->calls.count("undoLast");
+    panel->undo();
+    EXPECT_EQ(posts.undos, 1);
+    EXPECT_EQ(engine->calls.count("undoLast"), tasksUndos);
+    posts.undoes = false;
+    panel->undo();
+    EXPECT_EQ(engine->calls.count("undoLast"), tasksUndos + 1);
+
+    // The list keys and Down from the search field.
+    panel->show();
+    panel->window().setFocus();
+    QTest::keyClick(panel->window().windowHandle(), Qt::Key_J);
+    EXPECT_EQ(posts.pressed, QList<int>{Qt::Key_J});
+    EXPECT_TRUE(state.enterList());
+    EXPECT_EQ(posts.entered, 1);
+
+    // Its menu items, its status and its keys: a reset removes them and resets the tab.
+    QMenu menu;
+    panel->addListItems(menu);
+    ASSERT_EQ(menu.actions().size(), 1);
+    EXPECT_EQ(menu.actions()[0]->text(), "Fake item");
+    EXPECT_EQ(panel->status()["fake"].toString(), "shown");
+    EXPECT_EQ(panel->stateKeys().back(), "fake.view");
+    std::unique_ptr<QSettings> settings(JsonSettingsFormat::open(settingsPath));
+    settings->setValue("fake.view", 3);
+    settings->sync();
+    const int leaves = posts.leaves;
+    panel->resetState();
+    settings->sync();
+    EXPECT_FALSE(settings->contains("fake.view"));
+    EXPECT_EQ(posts.resets, 1);
+    // The reset went back to Today: a change of view, which every tab hears of.
+    EXPECT_GT(posts.leaves, leaves);
+    EXPECT_EQ(panel->shownTab(), panel->tabs().front().get());
 }
 
 TEST_F(DockPanelTest, anAddedFolderWithExactlyOneProjectOpensThatProjectsScope)
@@ -247,6 +346,146 @@ TEST_F(DockPanelTest, resetForgetsThePanelsKeysButNotTheSettings)
     EXPECT_EQ(panel->state().tab(), PanelState::Tab::today);
     EXPECT_FALSE(panel->state().dockedLeft());
     EXPECT_EQ(panel->window().width(), 380);
-    EXPECT_EQ(DockPanel::stateKeys().front(), "panel.edge");
-    EXPECT_EQ(DockPanel::stateKeys().back(), "posts.detail");
+    EXPECT_EQ(panel->stateKeys().front(), "panel.edge");
+    EXPECT_EQ(panel->stateKeys().back(), "posts.detail");
+}
+
+TEST_F(DockPanelTest, theResetListIsTheStateKeyTable)
+{
+    EXPECT_EQ(panel->stateKeys(), StateKeys::named(StateKey::Kind::view));
+    // What a reset forgets, and in which order.
+    const QStringList forgotten{"panel.edge",
+                                "panel.width",
+                                "panel.wasShown",
+                                "panel.wasFloating",
+                                "panel.floatingFrame",
+                                "panel.tab",
+                                "panel.scopes",
+                                "panel.pick",
+                                "panel.filters",
+                                "panel.postsShow",
+                                "panel.fileChoice",
+                                "panel.snoozedChoice",
+                                "panel.clipShow",
+                                "panel.barShown",
+                                "panel.projectCardOpen",
+                                "panel.todayShow",
+                                "focusPrompts",
+                                "focusCardOpen",
+                                "focusCardsOpen",
+                                "focusOffers",
+                                "focusOfferLeading",
+                                "newTaskSections",
+                                "openPlanFolds",
+                                "planPhaseStates",
+                                "healthTasks",
+                                "projects.looked",
+                                "projects.lookedSince",
+                                "projects.reviewedFlags",
+                                "obsidianHintDone",
+                                "clipboard.accessCardSeen",
+                                "clipboard.lastFile",
+                                "posts.detail"};
+    EXPECT_EQ(panel->stateKeys(), forgotten);
+    // The user's own focus and the tasks taken out of posts stay.
+    for (const char* kept : {"focusKept", "postTasksTakenOut"})
+        EXPECT_FALSE(panel->stateKeys().contains(kept)) << kept;
+    EXPECT_EQ(TasksController::keys(),
+              StateKeys::named(StateKey::Kind::view, StateKey::Owner::tasks));
+}
+
+TEST_F(DockPanelTest, leavingAViewLeavesTheTasksList)
+{
+    PanelState& state = panel->state();
+    TasksController& tasks = panel->tasks();
+    state.setTab(PanelState::Tab::tasks);
+    state.setScope(u"App"_s);
+    const auto list = tasks.list(state);
+    ASSERT_TRUE(list && !list->groups.empty());
+    tasks.startAdding(list->groups.front());
+    tasks.setPicking(u"prompt"_s);
+    ASSERT_TRUE(tasks.adding());
+
+    state.setTab(PanelState::Tab::today);
+    EXPECT_FALSE(tasks.adding());
+    EXPECT_FALSE(tasks.picking());
+}
+
+TEST_F(DockPanelTest, resetStateResetsTheTasksController)
+{
+    TasksController& tasks = panel->tasks();
+    tasks.toggleCard();
+    ASSERT_TRUE(tasks.cardOpen());
+    panel->resetState();
+    EXPECT_FALSE(tasks.cardOpen());
+}
+
+TEST_F(DockPanelTest, escapeClosesTheAddTaskRowBeforeTheSelection)
+{
+    PanelState& state = panel->state();
+    TasksController& tasks = panel->tasks();
+    state.setTab(PanelState::Tab::tasks);
+    state.setScope(u"App"_s);
+    const auto list = tasks.list(state);
+    ASSERT_TRUE(list && !list->groups.empty());
+    ASSERT_TRUE(tasks.press(ListKey::down, *list));
+    ASSERT_TRUE(tasks.selected());
+    tasks.startAdding(list->groups.front());
+
+    EXPECT_TRUE(panel->cancel());
+    EXPECT_FALSE(tasks.adding());
+    EXPECT_TRUE(tasks.selected());
+    EXPECT_TRUE(panel->cancel());
+    EXPECT_FALSE(tasks.selected());
+}
+
+// The add-task row's field takes Escape itself, through the window: the row closes and nothing
+// else of the chain runs.
+TEST_F(DockPanelTest, escapeInTheAddTaskFieldClosesTheRow)
+{
+    PanelState& state = panel->state();
+    TasksController& tasks = panel->tasks();
+    state.setTab(PanelState::Tab::tasks);
+    state.setScope(u"App"_s);
+    panel->show();
+    const auto list = tasks.list(state);
+    ASSERT_TRUE(list && !list->groups.empty());
+    tasks.startAdding(list->groups.front());
+    GrowingField* field = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        field = panel->window().findChild<GrowingField*>();
+        return field && field->isVisible();
+    }));
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    state.setBarShown(true);
+
+    QTest::keyClick(panel->window().windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(tasks.adding());
+    EXPECT_TRUE(state.barShown());
+}
+
+TEST_F(DockPanelTest, downInTheSearchFieldMovesIntoTheList)
+{
+    PanelState& state = panel->state();
+    TasksController& tasks = panel->tasks();
+    state.setTab(PanelState::Tab::tasks);
+    state.setScope(u"App"_s);
+    panel->show();
+    state.setBarShown(true);
+    state.startSearch();
+    state.setSearchFocused(true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }));
+
+    QTest::keyClick(panel->window().windowHandle(), Qt::Key_Down);
+    EXPECT_FALSE(state.searchFocused());
+    ASSERT_TRUE(tasks.selected());
+    EXPECT_EQ(tasks.selected()->line, 2);
+    // A selection already there is kept.
+    state.setSearchFocused(true);
+    ASSERT_TRUE(tasks.press(ListKey::down, *tasks.list(state)));
+    const auto selected = tasks.selected();
+    EXPECT_TRUE(state.enterList());
+    EXPECT_EQ(tasks.selected(), selected);
 }

@@ -1,0 +1,205 @@
+#include "Shell/TasksTab.h"
+
+#include "Model/Library.h"
+#include "Model/SearchQuery.h"
+#include "Panel/PanelView.h"
+#include "Shell/Timing.h"
+#include "TaskList/TaskList.h"
+#include "Tasks/TasksController.h"
+#include "Today/TasksView.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+TasksTab::TasksTab(TasksController& tasks, PanelState& state, QObject* parent)
+    : PanelTab(parent), m_tasks(tasks), m_state(state), m_timing(std::make_unique<Timing>())
+{
+    TasksController::Services& services = m_tasks.services();
+    services.open = [this](const RootPath& file, std::optional<qsizetype> line,
+                           const std::optional<Anchor>& anchor) {
+        emit openRequested(file, line ? std::optional<int>(int(*line)) : std::nullopt, anchor);
+    };
+    services.copyText = [this](const QString& text) { emit copyRequested(text); };
+    services.showScope = [this](const QString& scope) { emit showScopeRequested(scope); };
+    services.showPage = [this](const RootPath& place) { emit showPageRequested(place); };
+    services.closeDetail = [this] { emit closeDetailRequested(); };
+    services.beep = [this] { emit beepRequested(); };
+    // The completion hold shows as one timed interval per hold.
+    services.holdChanged = [this](std::optional<qint64> hold) {
+        m_timing->holdChanged(hold);
+        if (hold) ++m_holdsStarted;
+        m_held = hold.has_value();
+    };
+}
+
+TasksTab::~TasksTab()
+{
+    // The controller may outlive the tab: its requests then go nowhere.
+    TasksController::Services& services = m_tasks.services();
+    services.open = {};
+    services.copyText = {};
+    services.showScope = {};
+    services.showPage = {};
+    services.closeDetail = {};
+    services.beep = {};
+    services.holdChanged = {};
+}
+
+std::vector<PanelState::Tab> TasksTab::tabs() const
+{
+    return {PanelState::Tab::today, PanelState::Tab::tasks};
+}
+
+bool TasksTab::cancel()
+{
+    if (m_tasks.adding()) {
+        m_tasks.closeAdding();
+        return true;
+    }
+    if (m_tasks.cancelFocus() || m_tasks.cancelTickAll()) return true;
+    if (m_tasks.picking()) {
+        m_tasks.setPicking(std::nullopt);
+        return true;
+    }
+    return m_tasks.endPeek() || m_tasks.clearSelection() || m_tasks.closeCard();
+}
+
+bool TasksTab::undo()
+{
+    // The list the rows on screen come from, and the rows a refusal can be shown under.
+    TaskList::Scope scope = TaskList::Scope::today();
+    SearchQuery search;
+    std::optional<ShowFile> files;
+    TasksController::SharedList shown;
+    const bool showsList = m_state.showsList();
+    if (showsList) {
+        const PanelState::Tab tab = m_state.tab() == PanelState::Tab::today
+                                        ? PanelState::Tab::today
+                                        : PanelState::Tab::tasks;
+        scope = m_tasks.scope(m_state.scope(tab)).value_or(TaskList::Scope::today());
+        search = SearchQuery(m_state.query());
+        files = m_state.listFile();
+        if (const auto drawn = m_tasks.list(m_state)) shown = m_tasks.displayed(drawn);
+    }
+    std::vector<IndexedItem> visible;
+    const auto full = m_tasks.list(scope, m_state.showsTasks(), m_state.showsIdeas(), search, files,
+                                   std::nullopt, std::nullopt, false, m_tasks.timeSource().now());
+    if (full) {
+        if (full->focus) visible.push_back(*full->focus);
+        if (showsList) {
+            const auto rows = TasksController::groupRows(*full);
+            visible.insert(visible.end(), rows.begin(), rows.end());
+        }
+    }
+    QPointer<TasksTab> self(this);
+    m_tasks.undo(visible, shown.get(), [self](const RootPath& file, const RefusalText& text) {
+        if (self) self->refusedElsewhere(file, text);
+    });
+    return true;
+}
+
+void TasksTab::refusedElsewhere(const RootPath& file, const RefusalText& text)
+{
+    if (const auto row = m_tasks.rowForRefusal(file)) {
+        m_state.endSearch();
+        m_state.setTab(PanelState::Tab::tasks);
+        m_state.setScope(row->scope);
+        m_tasks.show(text, row->item);
+        return;
+    }
+    emit beepRequested();
+}
+
+bool TasksTab::listKey(const QKeyEvent& event)
+{
+    auto* view = m_view ? qobject_cast<TasksView*>(m_view->page()) : nullptr;
+    return view && view->keyPressed(event);
+}
+
+bool TasksTab::enterList()
+{
+    if (!m_state.showsList()) return false;
+    const auto list = m_tasks.list(m_state);
+    if (!list) return false;
+    m_state.setSearchFocused(false);
+    // An existing selection is kept; without one the first row is selected.
+    if (!m_tasks.selection(*list)) m_tasks.press(ListKey::down, *list);
+    return true;
+}
+
+void TasksTab::addMenuItems(QMenu& menu)
+{
+    if (!m_state.showsList()) return;
+    // The finished rows come with the drawn list; until it is drawn there are none to squash.
+    const QString title = m_state.tab() == PanelState::Tab::today
+                              ? u"Squash in "_s + m_state.pickName().value_or(u"Today"_s)
+                              : u"Squash Done in "_s + m_state.pickName().value_or(
+                                                           m_state.scope(PanelState::Tab::tasks));
+    auto* item = new QAction(title, &menu);
+    item->setEnabled(false);
+    QAction* before = nullptr;
+    const auto actions = menu.actions();
+    for (qsizetype i = 0; i < actions.size(); ++i)
+        if (actions[i]->isSeparator()) {
+            before = i + 1 < actions.size() ? actions[i + 1] : nullptr;
+            break;
+        }
+    if (!before &&
+        std::none_of(actions.begin(), actions.end(), [](QAction* a) { return a->isSeparator(); }))
+        before = actions.isEmpty() ? nullptr : actions.front();
+    menu.insertAction(before, item);
+    menu.insertSeparator(before);
+}
+
+QStringList TasksTab::stateKeys() const
+{
+    return TasksController::keys();
+}
+
+void TasksTab::reset()
+{
+    m_tasks.reset();
+}
+
+void TasksTab::leave()
+{
+    m_tasks.leave();
+}
+
+void TasksTab::addStatus(QJsonObject& status) const
+{
+    status.insert(u"holds"_s, m_holdsStarted);
+    status.insert(u"held"_s, m_held);
+    if (auto* page = m_view ? qobject_cast<TasksView*>(m_view->page()) : nullptr)
+        status.insert(u"rows"_s, page->rowCount());
+    if (const auto& selected = m_tasks.selected())
+        status.insert(u"selected"_s,
+                      selected->file.path + u':' + QString::number(selected->line + 1));
+}
+
+std::optional<RootPath> TasksTab::placeOf(const QString& title) const
+{
+    const auto snapshot = m_tasks.library().snapshot();
+    if (!snapshot) return std::nullopt;
+    for (const auto& [name, scope] : TaskList::scopes(*snapshot))
+        if (name == title && scope.isProject()) return scope.project;
+    return std::nullopt;
+}
+
+std::optional<QString> TasksTab::scopeAt(const RootPath& place) const
+{
+    const auto snapshot = m_tasks.library().snapshot();
+    if (!snapshot) return std::nullopt;
+    for (const auto& [name, scope] : TaskList::scopes(*snapshot))
+        if (scope.isProject() && scope.project == place) return name;
+    return std::nullopt;
+}
+
+}  // namespace quorlen
