@@ -180,6 +180,16 @@ void PanelWindow::giveBackFocus()
     m_cameFrom.reset();
 }
 
+void PanelWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        cancelHandler();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void PanelWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
@@ -216,6 +226,9 @@ bool PanelWindow::routeKey(QKeyEvent* event)
     const auto mods = event->modifiers() & held;
     if (mods.testFlag(Qt::ControlModifier) && keyHandler(event)) return true;
     if (event->key() == Qt::Key_Escape) {
+        // A field being edited has Escape first (it may close its own editor); one it leaves
+        // comes back up to the window as the window's own key press.
+        if (editing) return false;
         cancelHandler();
         return true;
     }

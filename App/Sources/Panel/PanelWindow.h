@@ -31,7 +31,7 @@ public:
 
     // Key equivalents (with Ctrl) first; true when handled.
     std::function<bool(QKeyEvent*)> keyHandler = [](QKeyEvent*) { return false; };
-    // Escape.
+    // Escape that no text field took.
     std::function<bool()> cancelHandler = [] { return false; };
     // Ctrl+C that no text field takes; false: nothing was copied (the panel beeps).
     std::function<bool()> copyHandler = [] { return false; };
@@ -67,6 +67,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "Panel/PanelStateFixture.h"
 #include "Panel/PanelWindow.h"
+#include "Rows/GrowingField.h"
 #include "Shell/DockPlacement.h"
 #include "Shell/PanelPresenter.h"
 #include "X11Windows.h"
@@ -78,6 +79,35 @@ TEST_F(PanelWindowTest, KeysGoToTheirHandlers)
     EXPECT_EQ(list, 1);
     EXPECT_EQ(field->text(), "j");
     QTest::keyClick(handle, Qt::Key_Escape);
+    EXPECT_EQ(cancel, 1);
+}
+
+// A field that closes its own editor on Escape gets it before the window; one that leaves it
+// passes it on to the window's cancel.
+TEST_F(PanelWindowTest, AFieldBeingEditedHasEscapeFirst)
+{
+    auto* layout = new QVBoxLayout(&window);
+    auto* editor = new GrowingField;
+    auto* plain = new QLineEdit;
+    layout->addWidget(editor);
+    layout->addWidget(plain);
+    int closed = 0, cancel = 0;
+    editor->onCancel = [&] { ++closed; };
+    window.cancelHandler = [&] { return ++cancel, true; };
+    presenter->show();
+    QWindow* handle = window.windowHandle();
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    editor->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClick(handle, Qt::Key_Escape);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(cancel, 0);
+
+    plain->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), plain);
+    QTest::keyClick(handle, Qt::Key_Escape);
+    EXPECT_EQ(closed, 1);
     EXPECT_EQ(cancel, 1);
 }
 
