@@ -1,5 +1,6 @@
 #include "Shell/PanelPresenter.h"
 
+#include "Model/StateKeys.h"
 #include "Panel/PanelState.h"
 #include "Panel/PanelToggle.h"
 #include "Shell/DockPlacement.h"
@@ -17,7 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString wasShownKey = QStringLiteral("panel.wasShown");
+const QString wasShownKey = StateKeys::wasShown.text();
 // Shows and hides take 0.2 s, drawn in ten steps.
 constexpr int steps = 10;
 constexpr auto stepEvery = 20ms;
@@ -125,7 +126,9 @@ void PanelPresenter::show()
 
     m_broughtForward = false;
     if (m_surface.isVisible()) m_surface.orderOut();
-    const bool dock = m_placement.dockToEdges && !m_placement.takeReopensFloating();
+    // The restored place is for this one show, whether or not docking is on.
+    const bool reopensFloating = m_placement.takeReopensFloating();
+    const bool dock = m_placement.dockToEdges && !reopensFloating;
     m_placement.setFloating(!dock);
     const QRectF target = dock ? m_placement.docked(*screen) : m_placement.placed(*screen);
     m_surface.rememberActive();

@@ -204,6 +204,36 @@ TEST_F(DockPlacementTest, ReopensFloatingForOneShowOnly)
     EXPECT_EQ(m_surface.frame(), QRectF(980, 0, 420, 900));
 }
 
+// With docking off the restored place is still for the first show only: later shows follow the
+// pointer to another screen, and once docking is on again the next show docks.
+TEST_F(DockPlacementTest, WithDockingOffTheRestoredPlaceIsForTheFirstShowOnly)
+{
+    const ScreenArea right{{1400, 0, 1400, 900}, {1400, 0, 1400, 900}};
+    m_surface.areas = {screen, right};
+    placement().dockToEdges = false;
+    placement().dockingChanged();
+    m_settings->setValue("panel.wasFloating", true);
+    m_settings->setValue("panel.floatingFrame", "{{100, 50}, {420, 500}}");
+    placement().restorePlace();
+
+    presenter().show();
+    EXPECT_EQ(m_surface.frame(), QRectF(100, 50, 420, 500));
+    EXPECT_FALSE(placement().reopensFloating());
+    presenter().hide();
+
+    m_surface.pointer = 1;
+    presenter().show();
+    EXPECT_TRUE(placement().floating());
+    EXPECT_EQ(m_surface.frame(), placement().floated(right));
+    presenter().hide();
+
+    placement().dockToEdges = true;
+    placement().dockingChanged();
+    presenter().show();
+    EXPECT_FALSE(placement().floating());
+    EXPECT_EQ(m_surface.frame(), QRectF(2800 - 420, 0, 420, 900));
+}
+
 TEST_F(DockPlacementTest, ShowDocksAtTheRightEdgeAtFullHeightAndHideGivesTheFocusBack)
 {
     presenter().show();

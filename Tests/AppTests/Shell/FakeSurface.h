@@ -27,8 +27,8 @@ public:
     std::vector<ScreenArea> screens() const override { return areas; }
     std::optional<ScreenArea> screenUnderPointer() const override
     {
-        if (areas.empty()) return std::nullopt;
-        return areas.front();
+        if (pointer >= areas.size()) return std::nullopt;
+        return areas[pointer];
     }
     bool leftButtonDown() const override { return button; }
     void setFloatsAbove(bool value) override { above = value; }
@@ -58,6 +58,7 @@ public:
     }
 
     std::vector<ScreenArea> areas{{{0, 0, 1400, 900}, {0, 0, 1400, 900}}};
+    size_t pointer = 0;  // the screen under the pointer
     std::function<void()> changed = [] {};
     bool visible = false;
     bool key = false;
