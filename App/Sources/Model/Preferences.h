@@ -5,6 +5,7 @@
 #include "Model/EditorSetting.h"
 #include "Model/FriendlyDate.h"
 #include "Model/KeepInFront.h"
+#include "Model/PreferenceKey.h"
 #include "Model/WellKnownFile.h"
 #include "Open/Editor.h"
 #include "Paths/RootPath.h"
@@ -23,13 +24,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace quorlen {
 
 // Every user setting of the application as a typed property. All keys are read once, when the
 // store is made; assigning a property writes its key at once (also when the value did not
-// change), notifies observers only when the value changed, and then runs the property's effect
-// and callback. Lives on the interface thread.
+// change), notifies observers only when the value changed (its own signal, then `changed` with
+// its key), and then runs the property's effect and callback. A setting is also reached by its
+// key of the key table (`value`, `set`), as settings panes bind their controls. Lives on the
+// interface thread.
 class Preferences final : public QObject {
     Q_OBJECT
     Q_PROPERTY(Appearance appearance READ appearance WRITE setAppearance NOTIFY appearanceChanged)
@@ -163,6 +167,18 @@ public:
     static std::optional<Appearance> appearanceFromRaw(QStringView raw);
     static std::optional<PreviewOpening> previewOpeningFromRaw(QStringView raw);
     static std::optional<MenuBarIcon> menuBarIconFromRaw(QStringView raw);
+
+    // A setting by its key of the key table, read and assigned as through its property.
+    template <class T>
+    T value(const PreferenceKey<T>& key) const
+    {
+        return key.access.get(*this);
+    }
+    template <class T>
+    void set(const PreferenceKey<T>& key, const std::type_identity_t<T>& value)
+    {
+        key.access.set(*this, value);
+    }
 
     Appearance appearance() const { return m_appearance; }
     void setAppearance(Appearance value);
@@ -332,6 +348,10 @@ signals:
     void dockToEdgesChanged();
     void showInDockChanged();
 
+    // A setting of the key table changed its value (not on an assignment of the value it
+    // held), after the setting's own signal; `key` as the settings file spells it.
+    void changed(const QString& key);
+
     // Emitted after the write of their settings on every assignment, changed or not (the
     // `...Changed` signals above tell only of changes).
     void indexSettingsChange(const IndexSettings& settings);
@@ -345,9 +365,13 @@ signals:
 
 private:
     void read();
-    // Stores `value`; emits `changed` only when it differs from the value held.
+    // Stores `value`; emits `fieldChanged`, then `changed` with the key, only when it differs
+    // from the value held. The form without a key is for the values no key stores.
     template <class T>
-    void store(T& field, const T& value, void (Preferences::*changed)());
+    void store(T& field, const T& value, void (Preferences::*fieldChanged)(),
+               const PreferenceKey<T>& key);
+    template <class T>
+    void store(T& field, const T& value, void (Preferences::*fieldChanged)());
     void indexSettingsWritten();
 
     std::unique_ptr<QSettings> m_settings;
@@ -406,11 +430,22 @@ private:
 };
 
 template <class T>
-inline void Preferences::store(T& field, const T& value, void (Preferences::*changed)())
+inline void Preferences::store(T& field, const T& value, void (Preferences::*fieldChanged)(),
+                               const PreferenceKey<T>& key)
 {
     const bool differs = !(field == value);
     field = value;
-    if (differs) emit(this->*changed)();
+    if (!differs) return;
+    emit(this->*fieldChanged)();
+    emit changed(key.name());
+}
+
+template <class T>
+inline void Preferences::store(T& field, const T& value, void (Preferences::*fieldChanged)())
+{
+    const bool differs = !(field == value);
+    field = value;
+    if (differs) emit(this->*fieldChanged)();
 }
 
 }  // namespace quorlen
