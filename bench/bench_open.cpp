@@ -101,11 +101,12 @@ void BM_ResolveDeepFile(benchmark::State& state)
 
     const QUrl url = QUrl::fromLocalFile(file);
     const std::optional<QUrl> watched = QUrl::fromLocalFile(root);
+    // The disk is read on the opener's pool; the answer is waited for here.
     for (auto _ : state) {
-        auto choices = opener.resolve(url, watched);
+        auto choices = opener.resolve(url, watched).result();
         benchmark::DoNotOptimize(choices);
     }
-    state.counters["choices"] = static_cast<double>(opener.resolve(url, watched).size());
+    state.counters["choices"] = static_cast<double>(opener.resolve(url, watched).result().size());
 }
 BENCHMARK(BM_ResolveDeepFile)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,7 @@
 #include "Open/InstalledApps.h"
 
+#include "Model/Reply.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -7,10 +9,17 @@
 namespace quorlen {
 
 InstalledApps::InstalledApps(XdgDirs dirs, QObject* parent)
-    : QObject(parent), m_dirs(std::move(dirs))
+    : InstalledApps(std::move(dirs), Reads{}, parent)
+{
+}
+
+InstalledApps::InstalledApps(XdgDirs dirs, Reads reads, QObject* parent)
+    : QObject(parent), m_dirs(std::move(dirs)), m_reads(std::move(reads))
 {
     m_pool.setMaxThreadCount(1);
     m_pool.setThreadPriority(QThread::LowPriority);
+    m_lookups.setMaxThreadCount(2);
+    m_lookups.setExpiryTimeout(5000);
     m_settle.setSingleShot(true);
     m_settle.setInterval(std::chrono::milliseconds(500));
     connect(&m_settle, &QTimer::timeout, this, &InstalledApps::refresh);
@@ -18,6 +27,7 @@ InstalledApps::InstalledApps(XdgDirs dirs, QObject* parent)
 
 InstalledApps::~InstalledApps()
 {
+    m_lookups.waitForDone();
     m_pool.waitForDone();
 }
 
@@ -35,11 +45,11 @@ std::optional<QUrl> InstalledApps::lookUp(Editor editor) const
 {
     const QStringList& ids = desktopIDs(editor);
     if (ids.isEmpty()) return std::nullopt;
-    if (const auto entry = XdgApps::find(m_dirs, ids)) return QUrl::fromLocalFile(entry->location);
+    if (const auto entry = m_reads.find(m_dirs, ids)) return QUrl::fromLocalFile(entry->location);
     return std::nullopt;
 }
 
-std::optional<QUrl> InstalledApps::url(Editor editor)
+std::optional<QUrl> InstalledApps::urlBlocking(Editor editor)
 {
     std::optional<QHash<Editor, QUrl>> known;
     {
@@ -53,6 +63,50 @@ std::optional<QUrl> InstalledApps::url(Editor editor)
     }
     refresh();
     return lookUp(editor);
+}
+
+QFuture<std::optional<QUrl>> InstalledApps::url(Editor editor)
+{
+    {
+        const std::lock_guard guard(m_lock);
+        if (m_known) {
+            const auto it = m_known->constFind(editor);
+            return Reply<std::optional<QUrl>>::ready(it == m_known->cend() ? std::nullopt
+                                                                           : std::optional(*it));
+        }
+    }
+    refresh();
+    Reply<std::optional<QUrl>> reply;
+    m_lookups.start([this, editor, reply] { reply(lookUp(editor)); });
+    return reply.future();
+}
+
+QFuture<std::shared_ptr<const XdgApps>> InstalledApps::apps()
+{
+    Reply<std::shared_ptr<const XdgApps>> reply;
+    bool running = false;
+    {
+        const std::lock_guard guard(m_lock);
+        if (m_apps) return Reply<std::shared_ptr<const XdgApps>>::ready(m_apps);
+        m_waiting.emplace_back([reply](std::shared_ptr<const XdgApps> apps) { reply(apps); });
+        running = m_looking;
+    }
+    // The refresh running answers; none needs to follow it.
+    if (!running) refresh();
+    return reply.future();
+}
+
+std::shared_ptr<const XdgApps> InstalledApps::latest() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_apps;
+}
+
+QFuture<std::optional<DesktopEntry>> InstalledApps::load(const QUrl& file)
+{
+    Reply<std::optional<DesktopEntry>> reply;
+    m_lookups.start([this, path = file.toLocalFile(), reply] { reply(m_reads.load(path)); });
+    return reply.future();
 }
 
 void InstalledApps::refresh()
@@ -70,20 +124,23 @@ void InstalledApps::refresh()
 
 void InstalledApps::refreshWork()
 {
-    auto apps = std::make_shared<const XdgApps>(XdgApps::read(m_dirs));
+    auto apps = std::make_shared<const XdgApps>(m_reads.all(m_dirs));
     QHash<Editor, QUrl> found;
     for (const Editor editor : allCases<Editor>())
         if (const DesktopEntry* entry = apps->first(desktopIDs(editor)))
             found.insert(editor, QUrl::fromLocalFile(entry->location));
     bool again = false;
+    std::vector<std::function<void(std::shared_ptr<const XdgApps>)>> waiting;
     {
         const std::lock_guard guard(m_lock);
         m_known = std::move(found);
-        m_apps = std::move(apps);
+        m_apps = apps;
+        waiting = std::exchange(m_waiting, {});
         again = m_again;
         m_looking = false;
         m_again = false;
     }
+    for (const auto& answer : waiting) answer(apps);
     emit refreshed();
     if (again) refresh();
 }
@@ -118,15 +175,6 @@ void InstalledApps::watchFolders()
     for (const QString& folder : wanted)
         if (!watched.contains(folder) && !adding.contains(folder)) adding << folder;
     if (!adding.isEmpty()) m_watcher->addPaths(adding);
-}
-
-std::shared_ptr<const XdgApps> InstalledApps::apps()
-{
-    {
-        const std::lock_guard guard(m_lock);
-        if (m_apps) return m_apps;
-    }
-    return std::make_shared<const XdgApps>(XdgApps::read(m_dirs));
 }
 
 void InstalledApps::waitForRefreshes()

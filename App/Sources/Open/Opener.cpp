@@ -3,6 +3,7 @@
 #include "Config/RootConfig.h"
 #include "Model/Library.h"
 #include "Model/Preferences.h"
+#include "Model/Reply.h"
 #include "Open/InstalledApps.h"
 #include "Open/ObsidianHint.h"
 #include "Open/ToolLookup.h"
@@ -60,6 +61,8 @@ Opener::Opener(Library& library, Preferences& prefs, InstalledApps& installed, O
 {
     m_pool.setMaxThreadCount(4);
     m_pool.setExpiryTimeout(5000);
+    m_reads.setMaxThreadCount(2);
+    m_reads.setExpiryTimeout(5000);
     m_installed.watch();
     if (!m_system.sandboxed) findTools();
 }
@@ -68,6 +71,7 @@ Opener::~Opener()
 {
     // A running tool is killed by its watchdog at the latest; its continuation is dropped with
     // this object.
+    m_reads.waitForDone();
     m_pool.waitForDone();
 }
 
@@ -99,16 +103,19 @@ void Opener::findTools()
     });
 }
 
-bool Opener::isInstalled(Editor editor) const
+QFuture<bool> Opener::isInstalled(Editor editor)
 {
-    return m_installed.url(editor).has_value();
+    return m_installed.url(editor).then([](const std::optional<QUrl>& app) { return bool(app); });
 }
 
-std::optional<Editor> Opener::detectedCodeEditor() const
+QFuture<std::optional<Editor>> Opener::detectedCodeEditor()
 {
-    for (const Editor editor : codeEditors())
-        if (isInstalled(editor)) return editor;
-    return std::nullopt;
+    InstalledApps* installed = &m_installed;
+    return onPool([installed]() -> std::optional<Editor> {
+        for (const Editor editor : codeEditors())
+            if (installed->urlBlocking(editor)) return editor;
+        return std::nullopt;
+    });
 }
 
 std::optional<QString> Opener::projectFolder(const QString& file) const
@@ -128,36 +135,51 @@ std::optional<QString> Opener::projectFolder(const QString& file) const
     return std::nullopt;
 }
 
-std::vector<EditorResolver::Choice> Opener::resolve(const QUrl& file,
-                                                    const std::optional<QUrl>& root) const
+std::optional<Editor> Opener::rootEditor(const QUrl& root)
+{
+    QFile config(Library::configUrl(root).toLocalFile());
+    if (!config.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = config.readAll();
+    const QString text = QString::fromUtf8(bytes);
+    // Only text that reads as UTF-8 counts.
+    if (text.toUtf8() != bytes) return std::nullopt;
+    return RootConfig::parse(text).editor;
+}
+
+QFuture<std::vector<EditorResolver::Choice>> Opener::resolve(const QUrl& file,
+                                                             const std::optional<QUrl>& root)
 {
     const QString path = standardized(file.toLocalFile());
+    // What the preferences and the library say is asked here; the rest reads the disk.
     EditorResolver::Choices choices;
-    if (root) {
-        QFile config(Library::configUrl(*root).toLocalFile());
-        if (config.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = config.readAll();
-            const QString text = QString::fromUtf8(bytes);
-            // Only text that reads as UTF-8 counts.
-            if (text.toUtf8() == bytes) choices.rootEditor = RootConfig::parse(text).editor;
-        }
-    }
     if (const auto folder = projectFolder(path)) {
         const auto editors = m_prefs.projectEditors();
         if (const auto it = editors.constFind(*folder); it != editors.cend())
             choices.projectOverride = it.value();
     }
     choices.vaultMarkdownInObsidian = m_prefs.vaultMarkdownInObsidian();
-    if (const auto setting = m_prefs.codeEditor())
-        choices.codeEditor = setting->editor();
-    else
-        choices.codeEditor = detectedCodeEditor();
+    const std::optional<EditorSetting> setting = m_prefs.codeEditor();
+    if (setting) choices.codeEditor = setting->editor();
     choices.markdownEditor = m_prefs.markdownEditor();
-
-    const EditorResolver resolver(choices, [this](Editor editor) { return isInstalled(editor); });
-    const std::optional<QString> rootPath =
-        root ? std::optional(standardized(root->toLocalFile())) : std::nullopt;
-    return resolver.resolve(path, markers(path, rootPath, m_system.home));
+    InstalledApps* installed = &m_installed;
+    return onPool(
+        [choices, detect = !setting, path, root, home = m_system.home, installed]() mutable {
+            if (root) choices.rootEditor = rootEditor(*root);
+            const auto isInstalled = [installed](Editor editor) {
+                return installed->urlBlocking(editor).has_value();
+            };
+            if (detect) {
+                for (const Editor editor : codeEditors()) {
+                    if (!isInstalled(editor)) continue;
+                    choices.codeEditor = editor;
+                    break;
+                }
+            }
+            const std::optional<QString> rootPath =
+                root ? std::optional(standardized(root->toLocalFile())) : std::nullopt;
+            const EditorResolver resolver(choices, isInstalled);
+            return resolver.resolve(path, markers(path, rootPath, home));
+        });
 }
 
 QSet<QString> Opener::markers(const QString& file, const std::optional<QString>& root,
@@ -184,22 +206,30 @@ QSet<QString> Opener::markers(const QString& file, const std::optional<QString>&
     return found;
 }
 
-std::vector<QUrl> Opener::apps(const QUrl& file) const
+QFuture<std::vector<QUrl>> Opener::apps(const QUrl& file)
 {
-    const QString path = file.toLocalFile();
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
-    // The entries live in the apps list, which a refresh may replace meanwhile: hold it.
-    const std::shared_ptr<const XdgApps> installed = m_installed.apps();
-    std::vector<QUrl> urls;
-    for (const DesktopEntry* entry : installed->openWith(type))
-        urls.push_back(QUrl::fromLocalFile(entry->location));
-    return urls;
+    Reply<std::vector<QUrl>> reply;
+    m_installed.apps().then(
+        this, [this, path = file.toLocalFile(), reply](std::shared_ptr<const XdgApps> installed) {
+            // The entries live in the apps list, which a refresh may replace meanwhile: the
+            // pointer holds it. The type may be told from the file's first bytes.
+            onPool([installed, path] {
+                std::vector<QUrl> urls;
+                for (const DesktopEntry* entry :
+                     installed->openWith(QMimeDatabase().mimeTypeForFile(path)))
+                    urls.push_back(QUrl::fromLocalFile(entry->location));
+                return urls;
+            }).then(this, [reply](std::vector<QUrl> urls) { reply(std::move(urls)); });
+        });
+    return reply.future();
 }
 
-bool Opener::openWith(const QUrl& file, const QUrl& app) const
+QFuture<bool> Opener::openWith(const QUrl& file, const QUrl& app)
 {
-    const std::optional<DesktopEntry> entry = XdgApps::load(app.toLocalFile());
-    return entry && launchEntry(*entry, DesktopEntry::Target::file(file.toLocalFile()));
+    return m_installed.load(app).then(
+        this, [path = file.toLocalFile()](const std::optional<DesktopEntry>& entry) {
+            return entry && launchEntry(*entry, DesktopEntry::Target::file(path));
+        });
 }
 
 bool Opener::launchEntry(const DesktopEntry& entry, const DesktopEntry::Target& target)
@@ -217,30 +247,41 @@ bool Opener::launchEntry(const DesktopEntry& entry, const DesktopEntry::Target& 
     return process.startDetached();
 }
 
-bool Opener::openLink(const QUrl& url) const
+void Opener::openLink(const QUrl& url, Done done)
 {
     const QString scheme = url.scheme().toLower();
     if (scheme == u"http" || scheme == u"https") {
-        if (!m_system.openWebPage) return false;
+        if (!m_system.openWebPage) {
+            done(false);
+            return;
+        }
         m_system.openWebPage(url);
-        return true;
+        done(true);
+        return;
     }
     // The scheme's registered handler, started directly: a generic opener would "succeed" for
     // a scheme nothing handles, and the chain would stop there.
-    const std::shared_ptr<const XdgApps> installed = m_installed.apps();
-    const DesktopEntry* handler =
-        installed->defaultFor({QStringLiteral("x-scheme-handler/") + scheme});
-    return handler && launchEntry(*handler, DesktopEntry::Target::link(url));
+    m_installed.apps().then(this, [url, scheme, done](std::shared_ptr<const XdgApps> installed) {
+        const DesktopEntry* handler =
+            installed->defaultFor({QStringLiteral("x-scheme-handler/") + scheme});
+        done(handler && launchEntry(*handler, DesktopEntry::Target::link(url)));
+    });
 }
 
-bool Opener::openWithDefault(const QString& path) const
+void Opener::openWithDefault(const QString& path, Done done)
 {
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
-    QStringList types = {type.name()};
-    types << type.allAncestors();
-    const std::shared_ptr<const XdgApps> installed = m_installed.apps();
-    const DesktopEntry* app = installed->defaultFor(types);
-    return app && launchEntry(*app, DesktopEntry::Target::file(path));
+    m_installed.apps().then(this, [this, path, done](std::shared_ptr<const XdgApps> installed) {
+        // The type may be told from the file's first bytes: read on the pool.
+        onPool([installed, path]() -> std::optional<DesktopEntry> {
+            const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+            QStringList types = {type.name()};
+            types << type.allAncestors();
+            if (const DesktopEntry* app = installed->defaultFor(types)) return *app;
+            return std::nullopt;
+        }).then(this, [path, done](const std::optional<DesktopEntry>& app) {
+            done(app && launchEntry(*app, DesktopEntry::Target::file(path)));
+        });
+    });
 }
 
 }  // namespace quorlen

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Anchor.h"
+#include "Model/Reply.h"
 #include "Open/DesktopEntry.h"
 #include "Open/EditorResolver.h"
 #include "Open/Launch.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace quorlen {
@@ -35,8 +37,11 @@ class XdgApps;
 // plugin's link when the plugin opens lines; otherwise the plugin hint is offered. Nothing is
 // ever reported: a request that nothing can open ends quietly.
 //
-// Lives on the interface thread. Requests run as continuations there; command-line tools and
-// the login-shell lookup run and are waited for on a pool thread, each under a watchdog.
+// Lives on the interface thread, which never waits on the disk: the file's surroundings, the
+// folder's settings, the vault's plugin, the installed apps and their entry files are read on
+// pool threads, and requests go on as continuations on the interface thread. Command-line
+// tools and the login-shell lookup run and are waited for on a pool thread, each under a
+// watchdog.
 class Opener final : public QObject {
     Q_OBJECT
 
@@ -84,22 +89,26 @@ public:
                          const std::optional<Anchor>& anchor = std::nullopt);
     QFuture<Result> openFolder(const QUrl& folder, const std::optional<QUrl>& root);
 
-    // The editors that open a file, in order, with their reasons.
-    std::vector<EditorResolver::Choice> resolve(const QUrl& file,
-                                                const std::optional<QUrl>& root) const;
+    // The editors that open a file, in order, with their reasons. The preferences and the
+    // library are asked at once; the answer comes once the disk has been read.
+    QFuture<std::vector<EditorResolver::Choice>> resolve(const QUrl& file,
+                                                         const std::optional<QUrl>& root);
     // The entry files of the apps that can open a file, its default app first, the rest by
     // name.
-    std::vector<QUrl> apps(const QUrl& file) const;
+    QFuture<std::vector<QUrl>> apps(const QUrl& file);
     // Opens a file with the app of an entry file; false when it could not start.
-    bool openWith(const QUrl& file, const QUrl& app) const;
+    QFuture<bool> openWith(const QUrl& file, const QUrl& app);
 
     // The first installed code editor, in the order the settings list them.
-    std::optional<Editor> detectedCodeEditor() const;
-    bool isInstalled(Editor editor) const;
+    QFuture<std::optional<Editor>> detectedCodeEditor();
+    QFuture<bool> isInstalled(Editor editor);
     // The command-line tools the login shell found (name to path); empty until it answered.
     const QHash<QString, QString>& tools() const { return m_tools; }
     bool sandboxed() const { return m_system.sandboxed; }
 
+    // The readings of the disk the requests make on pool threads; each blocks where it is
+    // called.
+    //
     // The project markers in the file's folder and the folders above it, up to the watched
     // folder (or "/"), never listing the home folder or "/".
     static QSet<QString> markers(const QString& file, const std::optional<QString>& root,
@@ -108,6 +117,9 @@ public:
     static std::optional<QString> vault(const QString& file);
     // The companion plugin's state in a vault folder.
     static Plugin plugin(const QString& vault);
+    // The editor a watched folder's settings file names; none when the file is missing or
+    // does not read as UTF-8.
+    static std::optional<Editor> rootEditor(const QUrl& root);
 
 signals:
     // The login shell's answer arrived (also when it found nothing or was killed).
@@ -120,19 +132,28 @@ private:
     using Launched = std::function<void(std::optional<Launch::Kind>)>;
 
     std::optional<QString> projectFolder(const QString& file) const;
-    QFuture<Result> start(std::shared_ptr<Walk> walk);
+    // Walks the choices once they have been resolved.
+    QFuture<Result> start(std::shared_ptr<Walk> walk,
+                          QFuture<std::vector<EditorResolver::Choice>> choices);
     void next(std::shared_ptr<Walk> walk);
+    // The Obsidian choice: the plugin's link when the vault's plugin opens lines, otherwise
+    // the hint and Obsidian's own ways.
+    void nextInObsidian(std::shared_ptr<Walk> walk, EditorResolver::Choice choice,
+                        const std::optional<QString>& vault, Plugin plugin, Launched done);
     // The launch chain of one editor (none: the system's default app).
     void launch(std::optional<Editor> editor, const QString& file, std::optional<int> line,
                 bool urls, Launched done);
     void tryWays(std::shared_ptr<const Ways> ways, size_t index, Launched done);
     // Runs a tool off this thread; `done` gets whether it exited with status 0.
     void run(const QString& program, const QStringList& arguments, Done done);
-    // Opens a link with the handler of its scheme; false when no app handles it.
-    bool openLink(const QUrl& url) const;
-    bool openWithDefault(const QString& path) const;
+    // Opens a link with the handler of its scheme; `done` gets false when no app handles it.
+    void openLink(const QUrl& url, Done done);
+    void openWithDefault(const QString& path, Done done);
     static bool launchEntry(const DesktopEntry& entry, const DesktopEntry::Target& target);
     void findTools();
+    // Runs `work` on the reading pool; its answer is given there.
+    template <class Work>
+    auto onPool(Work work) -> QFuture<std::invoke_result_t<Work>>;
 
     Library& m_library;
     Preferences& m_prefs;
@@ -140,7 +161,16 @@ private:
     ObsidianHint& m_hint;
     System m_system;
     QHash<QString, QString> m_tools;
-    QThreadPool m_pool;  // where child processes are waited for
+    QThreadPool m_pool;   // where child processes are waited for
+    QThreadPool m_reads;  // where the disk is read for requests
 };
+
+template <class Work>
+auto Opener::onPool(Work work) -> QFuture<std::invoke_result_t<Work>>
+{
+    Reply<std::invoke_result_t<Work>> reply;
+    m_reads.start([work = std::move(work), reply]() mutable { reply(work()); });
+    return reply.future();
+}
 
 }  // namespace quorlen

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPromise>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -49,27 +48,29 @@ QFuture<Opener::Result> Opener::open(const QUrl& file, const std::optional<QUrl>
                                      std::optional<int> line, const std::optional<Anchor>& anchor)
 {
     auto walk = std::make_shared<Walk>();
-    walk->choices = resolve(file, root);
     walk->file = QDir::cleanPath(file.toLocalFile());
     walk->line = line;
     walk->anchor = anchor;
-    return start(std::move(walk));
+    return start(walk, resolve(file, root));
 }
 
 QFuture<Opener::Result> Opener::openFolder(const QUrl& folder, const std::optional<QUrl>& root)
 {
     auto walk = std::make_shared<Walk>();
     walk->file = QDir::cleanPath(folder.toLocalFile());
-    // A name inside the folder, so the marker walk starts in the folder itself.
-    walk->choices = resolve(QUrl::fromLocalFile(walk->file + u"/.quorlen-folder"_s), root);
     walk->folder = true;
-    return start(std::move(walk));
+    // A name inside the folder, so the marker walk starts in the folder itself.
+    return start(walk, resolve(QUrl::fromLocalFile(walk->file + u"/.quorlen-folder"_s), root));
 }
 
-QFuture<Opener::Result> Opener::start(std::shared_ptr<Walk> walk)
+QFuture<Opener::Result> Opener::start(std::shared_ptr<Walk> walk,
+                                      QFuture<std::vector<EditorResolver::Choice>> choices)
 {
     QFuture<Result> future = walk->reply.future();
-    QTimer::singleShot(0, this, [this, walk] { next(walk); });
+    choices.then(this, [this, walk](std::vector<EditorResolver::Choice> resolved) {
+        walk->choices = std::move(resolved);
+        next(walk);
+    });
     return future;
 }
 
@@ -90,27 +91,50 @@ void Opener::next(std::shared_ptr<Walk> walk)
         launch(choice.editor, walk->file, walk->line, true, finish);
         return;
     }
-    const std::optional<QString> vaultFolder = vault(walk->file);
-    if (vaultFolder && plugin(*vaultFolder) == Plugin::opensLines) {
-        const std::optional<QString> text =
-            walk->anchor ? std::optional(walk->anchor->text) : std::nullopt;
-        const std::optional<QString> heading = walk->anchor ? walk->anchor->heading : std::nullopt;
-        const QUrl link = ObsidianLink::open(QFileInfo(*vaultFolder).fileName(), walk->file,
-                                             walk->line, text, heading);
-        if (openLink(link)) {
-            walk->reply(Opened{choice, Launch::Kind::url, true});
-            return;
-        }
+    struct Vault {
+        std::optional<QString> folder;
+        Plugin plugin = Plugin::missing;
+    };
+    onPool([file = walk->file] {
+        Vault found{vault(file)};
+        if (found.folder) found.plugin = plugin(*found.folder);
+        return found;
+    }).then(this, [this, walk, choice, finish](const Vault& found) {
+        nextInObsidian(walk, choice, found.folder, found.plugin, finish);
+    });
+}
+
+void Opener::nextInObsidian(std::shared_ptr<Walk> walk, EditorResolver::Choice choice,
+                            const std::optional<QString>& vaultFolder, Plugin state, Launched done)
+{
+    const auto withoutPlugin = [this, walk, vaultFolder, done] {
+        m_hint.offer();
+        launch(Editor::obsidian, walk->file, walk->line, vaultFolder.has_value(), done);
+    };
+    if (!vaultFolder || state != Plugin::opensLines) {
+        withoutPlugin();
+        return;
     }
-    m_hint.offer();
-    launch(Editor::obsidian, walk->file, walk->line, vaultFolder.has_value(), finish);
+    const std::optional<QString> text =
+        walk->anchor ? std::optional(walk->anchor->text) : std::nullopt;
+    const std::optional<QString> heading = walk->anchor ? walk->anchor->heading : std::nullopt;
+    const QUrl link = ObsidianLink::open(QFileInfo(*vaultFolder).fileName(), walk->file, walk->line,
+                                         text, heading);
+    openLink(link, [walk, choice, withoutPlugin](bool opened) {
+        if (opened)
+            walk->reply(Opened{choice, Launch::Kind::url, true});
+        else
+            withoutPlugin();
+    });
 }
 
 void Opener::launch(std::optional<Editor> editor, const QString& file, std::optional<int> line,
                     bool urls, Launched done)
 {
     if (!editor) {
-        done(openWithDefault(file) ? std::optional(Launch::Kind::app) : std::nullopt);
+        openWithDefault(file, [done](bool opened) {
+            done(opened ? std::optional(Launch::Kind::app) : std::nullopt);
+        });
         return;
     }
     auto ways = std::make_shared<Ways>();
@@ -141,7 +165,11 @@ void Opener::tryWays(std::shared_ptr<const Ways> ways, size_t index, Launched do
     };
     switch (kind) {
         case Launch::Kind::url:
-            onward(ways->urls && openLink(way.url));
+            if (!ways->urls) {
+                onward(false);
+                return;
+            }
+            openLink(way.url, onward);
             return;
         case Launch::Kind::cli: {
             const QString program =
@@ -153,13 +181,21 @@ void Opener::tryWays(std::shared_ptr<const Ways> ways, size_t index, Launched do
             run(program, way.arguments, onward);
             return;
         }
-        case Launch::Kind::app: {
-            const std::optional<QUrl> app = m_installed.url(ways->editor);
-            const std::optional<DesktopEntry> entry =
-                app ? XdgApps::load(app->toLocalFile()) : std::nullopt;
-            onward(entry && launchEntry(*entry, DesktopEntry::Target::file(ways->file)));
+        case Launch::Kind::app:
+            // The app and its entry file are found on pool threads; it starts from here.
+            m_installed.url(ways->editor)
+                .then(this, [this, ways, onward](const std::optional<QUrl>& app) {
+                    if (!app) {
+                        onward(false);
+                        return;
+                    }
+                    m_installed.load(*app).then(
+                        this, [ways, onward](const std::optional<DesktopEntry>& entry) {
+                            onward(entry &&
+                                   launchEntry(*entry, DesktopEntry::Target::file(ways->file)));
+                        });
+                });
             return;
-        }
     }
     onward(false);
 }

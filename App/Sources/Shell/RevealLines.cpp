@@ -30,7 +30,8 @@ std::optional<int> RevealLines::count(const QString& path, qint64 cap)
     // One byte past the cap tells a file that grew since the check.
     const QByteArray bytes = file.read(cap + 1);
     if (bytes.size() > cap) return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless: a sequence cut off at the end is an error, not a piece kept for more input.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) return std::nullopt;
     return int(text.count(u'\n')) + 1;

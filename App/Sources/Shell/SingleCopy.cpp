@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -34,18 +36,26 @@ SingleCopy::Places SingleCopy::Places::standard(const QString& dataFolder)
                   runtime + u"/quorlen-"_s + QString::number(::getuid())};
 }
 
-SingleCopy::SingleCopy(Places places, QObject* parent)
-    : QObject(parent), m_places(std::move(places)), m_lock(m_places.lockFile)
+SingleCopy::SingleCopy(Places places, TimerSource* timers, QObject* parent)
+    : QObject(parent),
+      m_places(std::move(places)),
+      m_lock(m_places.lockFile),
+      m_ownTimers(timers ? nullptr : std::make_unique<EventLoopTimers>()),
+      m_timers(timers ? *timers : *m_ownTimers),
+      m_listener(m_timers, acceptRetry)
 {
     // Only a lock whose process is gone is stale; a long-running copy keeps its lock.
     m_lock.setStaleLockTime(0);
-    connect(&m_server, &QLocalServer::newConnection, this, &SingleCopy::accept);
+    connect(&m_listener, &SingleCopyListener::accepted, this, &SingleCopy::accept);
 }
 
 SingleCopy::~SingleCopy()
 {
-    m_server.close();
-    for (auto it = m_buffers.keyBegin(); it != m_buffers.keyEnd(); ++it) (*it)->disconnect(this);
+    m_listener.close();
+    for (const auto& held : m_connections) {
+        held->socket->disconnect(this);
+        delete held->socket;
+    }
 }
 
 SingleCopy::Outcome SingleCopy::claim(const QStringList& links, int patience)
@@ -57,10 +67,9 @@ SingleCopy::Outcome SingleCopy::claim(const QStringList& links, int patience)
     if (m_lock.tryLock(0)) {
         m_claimed = true;
         // Holding the lock, any socket left at the name is a crashed copy's: take it over.
-        QLocalServer::removeServer(m_places.socket);
-        m_server.setSocketOptions(QLocalServer::UserAccessOption);
-        if (!m_server.listen(m_places.socket))
-            qCWarning(copyLog) << "Couldn't listen for other copies:" << m_server.errorString();
+        QString error;
+        if (!m_listener.listen(m_places.socket, &error))
+            qCWarning(copyLog) << "Couldn't listen for other copies:" << error;
         return {Claim::claimed, {}};
     }
     if (m_lock.error() != QLockFile::LockFailedError)
@@ -144,32 +153,64 @@ std::optional<QByteArray> SingleCopy::ask(const QString& path, const Request& re
     return socket.readLine().trimmed();
 }
 
-void SingleCopy::accept()
+void SingleCopy::accept(qintptr descriptor)
 {
-    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-        m_buffers.insert(socket, {});
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-            m_buffers.remove(socket);
-            socket->deleteLater();
-        });
-        read(socket);
+    auto* socket = new QLocalSocket(this);
+    if (!socket->setSocketDescriptor(descriptor, QLocalSocket::ConnectedState)) {
+        ::close(int(descriptor));
+        delete socket;
+        return;
     }
+    // The oldest connection makes room: a copy starting now is heard even while idle
+    // connections fill the places.
+    while (m_connections.size() >= size_t(maxConnections)) drop(m_connections.front()->socket);
+    auto held = std::make_unique<Connection>();
+    held->socket = socket;
+    m_connections.push_back(std::move(held));
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] { forget(socket); });
+    read(socket);
+}
+
+SingleCopy::Connection* SingleCopy::connection(QLocalSocket* socket)
+{
+    for (const auto& held : m_connections)
+        if (held->socket == socket) return held.get();
+    return nullptr;
+}
+
+void SingleCopy::drop(QLocalSocket* socket)
+{
+    forget(socket);
+    socket->abort();
+}
+
+void SingleCopy::forget(QLocalSocket* socket)
+{
+    const auto held =
+        std::ranges::find(m_connections, socket, [](const auto& c) { return c->socket; });
+    if (held == m_connections.end()) return;
+    m_connections.erase(held);
+    socket->disconnect(this);
+    socket->deleteLater();
 }
 
 void SingleCopy::read(QLocalSocket* socket)
 {
-    auto buffer = m_buffers.find(socket);
-    if (buffer == m_buffers.end()) return;
-    *buffer += socket->readAll();
-    bool complete = false;
-    const auto request = decode(*buffer, &complete);
-    if (!request) {
+    Connection* held = connection(socket);
+    if (!held) return;
+    held->idle = m_timers.after(idleLimit, [this, socket] { drop(socket); });
+    const SingleCopyReader::State state = held->reader.add(socket->readAll());
+    if (state == SingleCopyReader::State::tooLong) {
         // Too long to be ours: dropped without an answer.
-        if (buffer->size() > maxRequest) socket->abort();
+        drop(socket);
         return;
     }
-    buffer->clear();
+    if (state != SingleCopyReader::State::complete) return;
+    bool complete = false;
+    const auto request = decode(held->reader.request(), &complete);
+    held->reader = SingleCopyReader(maxRequest);
+    if (!request) return;
     if (!request->status && !m_showPanel) {
         m_waiting.emplace_back(QPointer<QLocalSocket>(socket), *request);
         return;
@@ -179,7 +220,7 @@ void SingleCopy::read(QLocalSocket* socket)
 
 void SingleCopy::reply(QLocalSocket* socket, const Request& request)
 {
-    if (!socket) {
+    if (!socket || socket->state() != QLocalSocket::ConnectedState) {
         // The sender stopped waiting: the request still counts.
         if (request.showPanel && m_showPanel) m_showPanel();
         if (!request.links.isEmpty() && m_open) m_open(request.links);

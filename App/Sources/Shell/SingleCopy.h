@@ -1,15 +1,18 @@
 #pragma once
 
+#include "Shell/SingleCopyListener.h"
+#include "Shell/SingleCopyReader.h"
+#include "TimerSource.h"
+
 #include <QByteArray>
-#include <QHash>
 #include <QJsonObject>
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +31,11 @@ namespace quorlen {
 // The socket speaks lines: "show-panel", "open <link>" and "status", ended by an empty line.
 // The running copy answers "showing" once it has acted on a request, or one JSON line for
 // "status".
+//
+// Any program of the user's may connect, so the running copy guards what it holds: at most
+// `maxConnections` connections at once (a new one pushes out the oldest), each dropped after
+// `idleLimit` without a byte, and the listening goes on through failed accepts (see
+// `SingleCopyListener`).
 class SingleCopy final : public QObject {
     Q_OBJECT
 
@@ -60,7 +68,9 @@ public:
         bool operator==(const Request&) const = default;
     };
 
-    explicit SingleCopy(Places places, QObject* parent = nullptr);
+    // `timers`: where the idle limits and the accept retries are timed; the event loop's
+    // timers when none.
+    explicit SingleCopy(Places places, TimerSource* timers = nullptr, QObject* parent = nullptr);
     ~SingleCopy() override;
 
     // Takes the lock and listens, or hands the request to the running copy, waiting for it at
@@ -74,6 +84,11 @@ public:
     std::function<QJsonObject()> status = [] { return QJsonObject(); };
 
     bool claimed() const { return m_claimed; }
+    bool listening() const { return m_listener.listening(); }
+    // Whether accepting waits for its retry after a failed accept.
+    bool acceptPaused() const { return m_listener.paused(); }
+    // The connections held now.
+    qsizetype connections() const { return qsizetype(m_connections.size()); }
     const Places& places() const { return m_places; }
 
     // The request lines ended by an empty line.
@@ -87,19 +102,35 @@ public:
 
     // Requests longer than this are dropped unanswered.
     static constexpr qsizetype maxRequest = 64 * 1024;
+    // The bounds on what other programs can make the running copy hold.
+    static constexpr int maxConnections = 16;
+    static constexpr std::chrono::milliseconds idleLimit{10'000};
+    static constexpr std::chrono::milliseconds acceptRetry{1'000};
 
 private:
-    void accept();
+    struct Connection {
+        QLocalSocket* socket = nullptr;
+        SingleCopyReader reader{maxRequest};
+        std::unique_ptr<TimerSource::Pending> idle;
+    };
+
+    void accept(qintptr descriptor);
     void read(QLocalSocket* socket);
     void reply(QLocalSocket* socket, const Request& request);
+    Connection* connection(QLocalSocket* socket);
+    // Ends a connection and lets go of it.
+    void drop(QLocalSocket* socket);
+    void forget(QLocalSocket* socket);
 
     Places m_places;
     QLockFile m_lock;
-    QLocalServer m_server;
+    std::unique_ptr<TimerSource> m_ownTimers;
+    TimerSource& m_timers;
+    SingleCopyListener m_listener;
     bool m_claimed = false;
     std::function<void()> m_showPanel;
     std::function<void(const QStringList&)> m_open;
-    QHash<QLocalSocket*, QByteArray> m_buffers;
+    std::vector<std::unique_ptr<Connection>> m_connections;  // oldest first
     // Requests that came before `answer`; acted on even when their sender stopped waiting.
     std::vector<std::pair<QPointer<QLocalSocket>, Request>> m_waiting;
 };

@@ -6,17 +6,19 @@ namespace quorlen {
 
 namespace {
 
-// A whole decimal number with an optional sign, as digits only: "3", "+3", "-0", "004".
+// A whole decimal number with an optional sign, as digits only: "3", "+3", "-0", "004"; "-3"
+// is minus three.
 std::optional<int> wholeNumber(QStringView text)
 {
-    if (text.startsWith(u'+') || text.startsWith(u'-')) text = text.mid(1);
+    const bool negative = text.startsWith(u'-');
+    if (negative || text.startsWith(u'+')) text = text.mid(1);
     if (text.isEmpty() || text.size() > 9) return std::nullopt;
     int value = 0;
     for (QChar c : text) {
         if (c < u'0' || c > u'9') return std::nullopt;
         value = value * 10 + (c.unicode() - u'0');
     }
-    return value;
+    return negative ? -value : value;
 }
 
 }  // namespace

@@ -14,7 +14,11 @@ struct MimeApps {
     QHash<QString, QStringList> added;
     QHash<QString, QStringList> removed;
 
-    static MimeApps parse(QStringView text);
+    // Reads the three groups; an id named twice for one type counts once, where it first
+    // stood. Takes time in proportion to the text, however many ids a line holds: any program
+    // may write the file. `looked`, when given, counts the listed ids looked at while telling
+    // whether an id is a repeat.
+    static MimeApps parse(QStringView text, qsizetype* looked = nullptr);
 
     bool operator==(const MimeApps&) const = default;
 };

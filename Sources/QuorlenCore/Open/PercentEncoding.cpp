@@ -60,7 +60,9 @@ std::optional<QString> PercentEncoding::decoded(QStringView text)
         plain = i + 1;
     }
     bytes.append(text.sliced(plain).toUtf8());
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A leading U+FEFF is part of the value, not a byte-order mark to drop.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
     QString out = decoder.decode(bytes);
     if (decoder.hasError()) return std::nullopt;
     return out;

@@ -206,6 +206,52 @@ QString withoutUserInfo(const QString& url)
     return url.left(hostStart) + url.mid(at + 1);
 }
 
+std::optional<QString> configValue(QStringView raw)
+{
+    QString value;
+    bool quoted = false;
+    qsizetype blanks = 0;  // blanks outside quotes since the last character kept
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw[i];
+        // Git's white space: space, tab, carriage return (and line feed, which ends a line).
+        if (!quoted && (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n')) {
+            if (!value.isEmpty()) ++blanks;
+            continue;
+        }
+        if (!quoted && (c == u';' || c == u'#')) break;
+        value.append(QString(blanks, u' '));
+        blanks = 0;
+        if (c == u'\\') {
+            if (++i == raw.size()) return std::nullopt;
+            switch (raw[i].unicode()) {
+                case u't':
+                    value.append(u'\t');
+                    break;
+                case u'b':
+                    value.append(u'\b');
+                    break;
+                case u'n':
+                    value.append(u'\n');
+                    break;
+                case u'\\':
+                case u'"':
+                    value.append(raw[i]);
+                    break;
+                default:
+                    return std::nullopt;
+            }
+            continue;
+        }
+        if (c == u'"') {
+            quoted = !quoted;
+            continue;
+        }
+        value.append(c);
+    }
+    if (quoted) return std::nullopt;
+    return value;
+}
+
 std::optional<QString> originURL(QStringView config)
 {
     bool inOrigin = false;
@@ -218,8 +264,11 @@ std::optional<QString> originURL(QStringView config)
         if (!inOrigin) continue;
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 0) continue;
-        if (trimmedBlanks(QStringView(line).left(equals)) == u"url")
-            return withoutUserInfo(trimmedBlanks(QStringView(line).mid(equals + 1)));
+        if (trimmedBlanks(QStringView(line).left(equals)) != u"url") continue;
+        // The credentials are found in the value git uses, after its quotes are joined.
+        const std::optional<QString> value = configValue(QStringView(line).mid(equals + 1));
+        if (!value) return std::nullopt;  // git refuses the file
+        return withoutUserInfo(*value);
     }
     return std::nullopt;
 }

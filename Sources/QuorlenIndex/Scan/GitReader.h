@@ -42,8 +42,14 @@ std::vector<QDateTime> commits(QStringView reflog);
 qint64 localCommits(QStringView reflog);
 std::optional<QDateTime> started(QStringView reflog);
 // The url of [remote "origin"], read as git reads the config (lines end at a line feed, a
-// trailing backslash continues the value), with its credentials taken out.
+// trailing backslash continues the value, the value is unquoted as `configValue` says), with
+// its credentials taken out.
 std::optional<QString> originURL(QStringView config);
+// A config value as git reads what follows the "=": blanks around it dropped, quoted pieces
+// joined to the rest ("https:"//h is https://h), the escapes \\ \" \n \t \b read, and a ";"
+// or "#" outside quotes starting a comment. None for a value git refuses (a quote left open,
+// another escape).
+std::optional<QString> configValue(QStringView raw);
 // The url without the credentials in front of its host, which must never be stored or shown:
 // "user:password@" always, a plain "user@" over http(s), where it is a token. The plain user of
 // any other scheme (ssh://git@host/...) is a login name and stays.

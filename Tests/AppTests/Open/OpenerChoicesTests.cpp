@@ -98,11 +98,11 @@ TEST_F(OpenerChoicesTest, TheInnerVaultKeysTheProjectEditor)
     prefs->setProjectEditors({{watched + "/outer/inner", Editor::zed}});
     const std::optional<QUrl> root = QUrl::fromLocalFile(watched);
     const auto inner =
-        opener->resolve(QUrl::fromLocalFile(watched + "/outer/inner/notes/a.txt"), root);
+        await(opener->resolve(QUrl::fromLocalFile(watched + "/outer/inner/notes/a.txt"), root));
     ASSERT_FALSE(inner.empty());
     EXPECT_EQ(inner.front().editor, Editor::zed);
     EXPECT_EQ(inner.front().reason.kind, Kind::projectOverride);
-    const auto outer = opener->resolve(QUrl::fromLocalFile(watched + "/outer/a.txt"), root);
+    const auto outer = await(opener->resolve(QUrl::fromLocalFile(watched + "/outer/a.txt"), root));
     EXPECT_EQ(outer.front().reason.kind, Kind::systemDefault);
 
     // By its address in the watched folder: the installed app, with the file as a URL.
@@ -137,10 +137,11 @@ TEST_F(OpenerChoicesTest, AppsForAFile)
     for (const char* id : {"dev.zed.Zed", "alpha", "beta"})
         expected.push_back(
             QUrl::fromLocalFile(tree.dataHome() + "/applications/" + id + ".desktop"));
-    EXPECT_EQ(opener->apps(file), expected) << "the default first, the rest by name, no hidden";
-    EXPECT_TRUE(opener->openWith(file, expected[2]));
+    EXPECT_EQ(await(opener->apps(file)), expected)
+        << "the default first, the rest by name, no hidden";
+    EXPECT_TRUE(await(opener->openWith(file, expected[2])));
     settle([&] { return !contents(tree.path("beta.desktop.args")).isEmpty(); });
-    EXPECT_FALSE(opener->openWith(file, QUrl::fromLocalFile(tree.path("none.desktop"))));
+    EXPECT_FALSE(await(opener->openWith(file, QUrl::fromLocalFile(tree.path("none.desktop")))));
 }
 
 }  // namespace

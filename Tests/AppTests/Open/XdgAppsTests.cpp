@@ -93,12 +93,12 @@ TEST_F(XdgAppsTest, InstalledAppsFollowTheFolders)
     InstalledApps installed(tree.dirs());
     installed.setSettleTime(std::chrono::milliseconds(10));
     // Before any refresh has finished, the editor is looked up directly.
-    EXPECT_TRUE(installed.url(Editor::zed).has_value());
+    EXPECT_TRUE(await(installed.url(Editor::zed)).has_value());
     installed.waitForRefreshes();
-    EXPECT_EQ(installed.url(Editor::vscode),
+    EXPECT_EQ(await(installed.url(Editor::vscode)),
               QUrl::fromLocalFile(tree.system() + "/applications/code.desktop"));
-    EXPECT_FALSE(installed.url(Editor::typora));
-    EXPECT_FALSE(installed.url(Editor::xcode));
+    EXPECT_FALSE(await(installed.url(Editor::typora)));
+    EXPECT_FALSE(await(installed.url(Editor::xcode)));
 
     int refreshes = 0;
     // Heard on this thread; the receiver goes before `refreshes` does, and with it any call
@@ -112,7 +112,9 @@ TEST_F(XdgAppsTest, InstalledAppsFollowTheFolders)
     settle([&] { return refreshes == 1; });
     ASSERT_TRUE(QFile::remove(tree.dataHome() + "/applications/dev.zed.Zed.desktop"));
     tree.app(tree.system() + "/applications", "windsurf.desktop", "Windsurf", "windsurf %F");
-    settle([&] { return !installed.url(Editor::zed) && installed.url(Editor::windsurf); });
+    settle([&] {
+        return !await(installed.url(Editor::zed)) && await(installed.url(Editor::windsurf));
+    });
 }
 
 // The same answer as the xdg-utils tool, for an entry installed under a temporary data home.

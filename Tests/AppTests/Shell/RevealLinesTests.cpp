@@ -32,6 +32,10 @@ TEST(RevealLines, countsTheLinesOfASmallTextFileAndNothingElse)
         {put("empty.md", ""), 1},
         {put("crlf.md", "a\r\nb"), 2},
         {put("latin1.md", "caf\xe9\n"), std::nullopt},  // not UTF-8
+        // The last sequence cut off: three bytes of a four-byte one, two of a three-byte one.
+        {put("cut4.md", "a\nb\xf0\x9f\x98"), std::nullopt},
+        {put("cut3.md", "a\n\xe2\x82"), std::nullopt},
+        {put("whole.md", "a\n\xe2\x82\xac"), 2},
         {put("big.md", QByteArray(101, 'a')), std::nullopt},
         {dir.filePath("fifo"), std::nullopt},
         {dir.filePath("folder"), std::nullopt},

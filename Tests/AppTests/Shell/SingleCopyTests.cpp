@@ -1,6 +1,8 @@
 #include "Shell/SingleCopy.h"
+#include "Shell/SingleCopyReader.h"
 
 #include "../Model/FakeEngine.h"
+#include "../Panel/SteppedTimers.h"
 
 #include <QFile>
 #include <QLocalServer>
@@ -11,6 +13,13 @@
 #include <chrono>
 #include <future>
 #include <latch>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace quorlen;
 using namespace Qt::StringLiterals;
@@ -38,6 +47,57 @@ template <class T>
 bool ready(const std::future<T>& future)
 {
     return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// A connection made the plain way, as any program could, that sends nothing unless told. It
+// never waits: with the listener's queue full it stays unconnected, holding its descriptor.
+class RawClient {
+public:
+    explicit RawClient(const QString& path)
+    {
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (m_fd < 0) return;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray native = QFile::encodeName(path);
+        std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+        m_connected =
+            ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    RawClient(const RawClient&) = delete;
+    ~RawClient()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+
+    bool opened() const { return m_fd >= 0; }
+    bool connected() const { return m_connected; }
+    void send(QByteArrayView bytes) const
+    {
+        (void)!::write(m_fd, bytes.data(), size_t(bytes.size()));
+    }
+    // Whether the running copy closed its end.
+    bool closedByPeer() const
+    {
+        char byte = 0;
+        return ::recv(m_fd, &byte, 1, MSG_DONTWAIT) == 0;
+    }
+
+private:
+    int m_fd = -1;
+    bool m_connected = false;
+};
+
+// The highest file descriptor open in this process.
+int highestDescriptor()
+{
+    int highest = 2;
+    if (DIR* folder = ::opendir("/proc/self/fd")) {
+        while (const dirent* entry = ::readdir(folder))
+            highest = std::max(highest, std::atoi(entry->d_name));
+        ::closedir(folder);
+    }
+    return highest;
 }
 
 }  // namespace
@@ -161,4 +221,119 @@ TEST(SingleCopy, aLockHolderThatDoesNotListenIsReportedNotJoined)
     const SingleCopy::Outcome outcome = claim.get();
     EXPECT_EQ(outcome.claim, SingleCopy::Claim::refused);
     EXPECT_FALSE(outcome.message.isEmpty());
+}
+
+// One byte at a time up to the cap, each byte is looked at once; then the request is too long.
+TEST(SingleCopy, aRequestSentAByteAtATimeIsReadInProportionToItsLength)
+{
+    SingleCopyReader reader(SingleCopy::maxRequest);
+    for (qsizetype i = 0; i < SingleCopy::maxRequest; ++i)
+        ASSERT_EQ(reader.add("a"), SingleCopyReader::State::reading) << i;
+    EXPECT_LE(reader.looked(), SingleCopy::maxRequest);
+    EXPECT_EQ(reader.add("\n"), SingleCopyReader::State::tooLong);
+
+    // The end is found however the bytes are split, exactly where `decode` finds it.
+    const QByteArray request = SingleCopy::encode({true, false, {"quorlen://reveal?path=/a"}});
+    for (const QByteArray& bytes : {request, QByteArray("\n"), QByteArray("status\n\nmore")}) {
+        SingleCopyReader bytewise(SingleCopy::maxRequest);
+        for (const char byte : bytes) bytewise.add(QByteArrayView(&byte, 1));
+        EXPECT_EQ(bytewise.state(), SingleCopyReader::State::complete) << bytes.toStdString();
+        bool complete = false;
+        EXPECT_EQ(SingleCopy::decode(bytewise.request(), &complete),
+                  SingleCopy::decode(bytes, &complete));
+        EXPECT_LE(bytewise.looked(), bytes.size());
+    }
+    SingleCopyReader open(SingleCopy::maxRequest);
+    for (const char byte : QByteArray("show-panel\nopen x\n")) open.add(QByteArrayView(&byte, 1));
+    EXPECT_EQ(open.state(), SingleCopyReader::State::reading);
+}
+
+// Programs that connect and say nothing hold at most a few places, each for a while: the
+// oldest gives way to a new connection, and a quiet one is dropped after the idle limit.
+TEST(SingleCopy, idleConnectionsAreBoundedAndDropped)
+{
+    QTemporaryDir dir;
+    support::SteppedTimers timers;
+    SingleCopy running(places(dir), &timers);
+    ASSERT_EQ(running.claim({}).claim, SingleCopy::Claim::claimed);
+    int shown = 0;
+    running.answer([&] { ++shown; }, [](const QStringList&) {});
+
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < SingleCopy::maxConnections + 4; ++i) {
+        clients.push_back(std::make_unique<RawClient>(places(dir).socket));
+        ASSERT_TRUE(clients.back()->connected());
+    }
+    settle([&] {
+        return std::all_of(clients.begin(), clients.begin() + 4,
+                           [](const auto& c) { return c->closedByPeer(); });
+    });
+    EXPECT_EQ(running.connections(), SingleCopy::maxConnections) << "the four oldest gave way";
+
+    // A copy starting now is still heard.
+    auto second = claimElsewhere(places(dir), {});
+    settle([&] { return ready(second); });
+    EXPECT_EQ(second.get().claim, SingleCopy::Claim::forwarded);
+    EXPECT_EQ(shown, 1);
+
+    // A byte keeps a connection: only the quiet ones go at the idle limit.
+    timers.advance(SingleCopy::idleLimit - std::chrono::milliseconds(1));
+    EXPECT_EQ(running.connections(), SingleCopy::maxConnections - 1) << "the copy's went";
+    clients.back()->send("s");
+    drain();
+    timers.advance(std::chrono::milliseconds(2));
+    EXPECT_EQ(running.connections(), 1);
+    EXPECT_TRUE(clients[10]->closedByPeer());
+    EXPECT_FALSE(clients.back()->closedByPeer());
+    timers.advance(SingleCopy::idleLimit);
+    EXPECT_EQ(running.connections(), 0);
+    EXPECT_TRUE(running.listening());
+}
+
+// With every file descriptor of the process in use, accepting fails; the running copy keeps
+// its socket and answers again once descriptors are free.
+TEST(SingleCopy, theListenerSurvivesRunningOutOfDescriptors)
+{
+    QTemporaryDir dir;
+    support::SteppedTimers timers;
+    SingleCopy running(places(dir), &timers);
+    ASSERT_EQ(running.claim({}).claim, SingleCopy::Claim::claimed);
+    running.status = [] { return QJsonObject{{"visible", true}}; };
+    running.answer([] {}, [](const QStringList&) {});
+    const auto askStatus = [&] {
+        auto asked = std::async(std::launch::async, [at = places(dir)] {
+            return SingleCopy::ask(at.socket, {false, true, {}}, 3000);
+        });
+        settle([&] { return ready(asked); });
+        return asked.get();
+    };
+    // Answered once before: nothing in the running copy is met for the first time while no
+    // descriptor is left (the sanitizers need some for that).
+    EXPECT_EQ(askStatus(), QByteArray(R"({"visible":true})"));
+
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    std::vector<std::unique_ptr<RawClient>> clients;
+    {
+        rlimit tight = before;
+        tight.rlim_cur = rlim_t(highestDescriptor() + 24);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+        // Connections until no descriptor is left; they wait in the socket's queue.
+        for (int i = 0; i < 4096; ++i) {
+            auto client = std::make_unique<RawClient>(places(dir).socket);
+            if (!client->opened()) break;
+            clients.push_back(std::move(client));
+        }
+        drain();
+        EXPECT_TRUE(running.acceptPaused()) << "an accept failed";
+        EXPECT_TRUE(running.listening());
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+    }
+    EXPECT_FALSE(clients.empty());
+    clients.clear();
+
+    timers.advance(SingleCopy::acceptRetry);
+    EXPECT_FALSE(running.acceptPaused());
+    EXPECT_EQ(askStatus(), QByteArray(R"({"visible":true})"));
+    EXPECT_TRUE(running.listening());
 }

@@ -89,6 +89,28 @@ TEST(MimeApps, Parse)
     EXPECT_FALSE(apps.defaults.contains("text/x"));
 }
 
+// Any program may write the list: a line of tens of thousands of ids, many repeated, is read
+// with work in proportion to its ids (bench_open times a 2 MB list).
+TEST(MimeApps, ALongLineIsReadInProportionToItsIds)
+{
+    constexpr int n = 20000;
+    QString text = "[Added Associations]\ntext/plain=";
+    QStringList expected;
+    for (int i = 0; i < n; ++i) {
+        const QString id = QString("app%1.desktop").arg(i);
+        text += id + ";";
+        expected << id;
+    }
+    for (int i = 0; i < n; i += 2) text += QString(" app%1.desktop ;").arg(i);
+    text += "\ntext/plain=app7.desktop;late.desktop\n";
+    expected << "late.desktop";
+    qsizetype looked = 0;
+    const MimeApps apps = MimeApps::parse(text, &looked);
+    EXPECT_EQ(apps.added.value("text/plain"), expected) << "each id once, where it first stood";
+    const qsizetype ids = n + n / 2 + 2;
+    EXPECT_LE(looked, 2 * ids);
+}
+
 TEST(XdgDirs, FromEnvironment)
 {
     QHash<QString, QString> env;

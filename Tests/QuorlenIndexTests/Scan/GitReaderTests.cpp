@@ -196,6 +196,34 @@ TEST(GitReader, ConfigLinesAreReadAsGitReadsThem)
     }
 }
 
+// Git joins a value's quoted pieces into one ("https:"//u:p@h is https://u:p@h), reads its
+// escapes and ends it at a comment: the credentials are looked for in that value.
+TEST(GitReader, QuotedValuesAreJoinedBeforeTheCredentialsGo)
+{
+    const struct {
+        const char16_t* value;
+        std::optional<QString> remote;
+    } cases[] = {
+        {u"\"https:\"//alic3:pw9@h/x/y", u"https://h/x/y"_s},
+        {u"\"https://alic3:pw9@h/x/y\"", u"https://h/x/y"_s},
+        {u"https\"://\"alic3:pw9@h/x/y", u"https://h/x/y"_s},
+        {u"https://alic3:pw9\\\"@h/x", u"https://h/x"_s},
+        {u"https://alic3:pw9@h/x/y ; a note", u"https://h/x/y"_s},
+        {u"https://h/x#fragment", u"https://h/x"_s},
+        {u"\"https://h/x;y#z\"", u"https://h/x;y#z"_s},
+        {u"  \"a\"  \"b\"  ", u"a  b"_s},
+        {u"\"https://u:p@h/x", std::nullopt},  // a quote left open: git refuses the file
+        {u"https://u\\:p@h/x", std::nullopt},  // an escape git does not know
+        {u"", u""_s},
+    };
+    for (const auto& c : cases) {
+        const QString value = QString::fromUtf16(c.value);
+        const QString config = u"[remote \"origin\"]\n\turl = "_s + value + u"\n"_s;
+        EXPECT_EQ(GitReader::originURL(config), c.remote) << value.toStdString();
+    }
+    EXPECT_EQ(GitReader::configValue(u"\"a\\tb\\n\\\\\""), u"a\tb\n\\"_s);
+}
+
 TEST(GitReader, ReflogTimesBeyondTheRangeAreAbsent)
 {
     for (const char16_t* seconds : {u"1e16", u"-1e16", u"9.3e15", u"1e300", u"inf", u"nan"}) {
