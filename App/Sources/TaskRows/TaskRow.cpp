@@ -439,6 +439,14 @@ void TaskRow::refresh()
     syncUnder();
 }
 
+void TaskRow::setSelected(bool selected)
+{
+    if (selected == m_selected) return;
+    m_selected = selected;
+    if (m_itemRow) m_itemRow->setSelected(selected);
+    if (m_triageLine) m_triageLine->setSelected(selected);
+}
+
 void TaskRow::syncUnder()
 {
     auto* content = m_stack->parentWidget();
