@@ -54,7 +54,7 @@ ItemRow::ItemRow(Item item, Options options, QWidget* parent)
         m_marker = new ItemMarker(m_item.kind, done, m_item.testState(), m_options.onToggle, this);
     }
     m_text->setText(m_item.displayText());
-    m_text->setDone(done);
+    m_text->startDone(done);
     m_text->setHidesLifecycle(false);
     m_text->setSize(13, QFont::Normal);
     m_text->setDim(m_options.dim);

@@ -144,7 +144,7 @@ const TaskList::Group* TaskRow::homeGroup() const
 
 bool TaskRow::snoozedNow() const
 {
-    return m_item.item.isSnoozed(m_tasks.clock(), Calendar::current());
+    return m_item.item.isSnoozed(m_tasks.timeSource().now(), Calendar::current());
 }
 
 bool TaskRow::dims() const

@@ -237,6 +237,22 @@ TEST_F(TaskRowTest, TaskChoicesFollowFocusAndSnooze)
     }
 }
 
+TEST_F(TaskRowTest, ASnoozeEndsByTheClockWithoutWaitingForARollOff)
+{
+    const IndexedItem item = task("TODO.md", 0, "a task", {"snooze/2025-03-12"});
+    list({item});
+    auto asleep = row(item);
+    EXPECT_TRUE(asleep->dims());
+    EXPECT_EQ(titles(asleep->snoozeChoice()), QStringList{"Unsnooze"});
+
+    // Days later, with nothing rolled off in between.
+    clock.set(QDateTime(QDate(2025, 3, 13), QTime(9, 0), Qt::UTC));
+    auto awake = row(item);
+    EXPECT_FALSE(awake->dims());
+    EXPECT_FALSE(awake->unsnooze());
+    EXPECT_EQ(titles(awake->snoozeChoice()), QStringList{"Snooze"});
+}
+
 TEST_F(TaskRowTest, TheSnoozeHelpNamesTheSnoozeLength)
 {
     const IndexedItem item = task("TODO.md", 0, "a task");
