@@ -96,6 +96,7 @@ private:
     const TaskList::Group* group() const;
     const TaskList::Group* homeGroup() const;
     bool snoozedNow() const;
+    bool justTicked() const;
     bool picking() const;
     bool confirming() const;
     bool opened() const;
