@@ -54,7 +54,10 @@ ItemRow::ItemRow(Item item, Options options, QWidget* parent)
         m_marker = new ItemMarker(m_item.kind, done, m_item.testState(), m_options.onToggle, this);
     }
     m_text->setText(m_item.displayText());
-    m_text->setDone(done);
+    // A row built for the tick that made it done still shows the tick's lag; one built
+    // again while done shows the done look at once.
+    m_text->startDone(done && !m_options.ticked);
+    if (done && m_options.ticked) m_text->setDone(true);
     m_text->setHidesLifecycle(false);
     m_text->setSize(13, QFont::Normal);
     m_text->setDim(m_options.dim);

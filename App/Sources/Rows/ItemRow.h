@@ -37,6 +37,7 @@ public:
         Action onOpen = nullptr;                        // opens the item, as the host decides
         Action onPick = nullptr;      // set: a click picks the row and does nothing else
         bool selected = false;        // the row is the keyboard selection
+        bool ticked = false;          // just ticked: the done look sets in after the lag
         Action onSelect = nullptr;    // called on a click before anything else it does
         bool dim = false;             // the words are drawn dimmed
         Action onUnsnooze = nullptr;  // set: the item shows as snoozed, with the moon

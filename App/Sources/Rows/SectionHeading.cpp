@@ -20,7 +20,7 @@ SectionHeading::SectionHeading(Fields fields, QWidget* parent)
     setObjectName(QStringLiteral("sectionHeading"));
     setAttribute(Qt::WA_Hover, true);
     m_title->setText(m_fields.title);
-    m_title->setDone(m_fields.done);
+    m_title->startDone(m_fields.done);
     m_title->setHidesLifecycle(true);
     m_title->setSize(12, QFont::Medium);
     m_title->setDim(true);

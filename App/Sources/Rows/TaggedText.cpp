@@ -73,6 +73,16 @@ void TaggedText::setDone(bool done)
     changed();
 }
 
+void TaggedText::startDone(bool done)
+{
+    m_lag.stop();
+    m_fade.stop();
+    m_lagging = false;
+    if (done == m_done) return;
+    m_done = done;
+    changed();
+}
+
 void TaggedText::setHidesLifecycle(bool hides)
 {
     if (hides == m_hidesLifecycle) return;

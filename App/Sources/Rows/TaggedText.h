@@ -46,6 +46,9 @@ public:
     void setText(const QString& text);
     // Done rows turn faint and struck through, after the lag when the row was just ticked.
     void setDone(bool done);
+    // The first value of done, given when the view is made: its look shows at once, so a row
+    // built again while done never flashes the open look. Only a later change waits the lag.
+    void startDone(bool done);
     void setHidesLifecycle(bool hides);
     void setSize(qreal points, QFont::Weight weight = QFont::Normal);
     void setDim(bool dim);

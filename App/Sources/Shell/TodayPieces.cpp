@@ -52,6 +52,7 @@ void TodayPieces::reveal(const QUrl& url)
 void TodayPieces::addTo(TasksView::Slots& pieces)
 {
     const auto groupLines = pieces.groupLines;
+    const auto select = pieces.select;
     PanelState* state = &m_parts.state;
     TasksController* tasks = &m_parts.tasks;
     Preferences* preferences = &m_parts.preferences;
@@ -122,6 +123,7 @@ void TodayPieces::addTo(TasksView::Slots& pieces)
                     list, scope, selection, std::numeric_limits<int>::max(), [](int) {}, {}},
                 into);
         };
+        views.select = select;
         views.rowViews = RowViewsFactory::make(*actions, state);
         return new ProjectNext(project, *state, *tasks, *clock, views, parent);
     };

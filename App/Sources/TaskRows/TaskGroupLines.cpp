@@ -7,6 +7,7 @@
 #include "TaskRows/GroupHeader.h"
 #include "TaskRows/GroupSectionLine.h"
 #include "TaskRows/MoreLine.h"
+#include "TaskRows/RowActionsFactory.h"
 #include "TaskRows/TaskRow.h"
 #include "Tasks/TasksController.h"
 
@@ -112,47 +113,8 @@ TaskGroupLines::TaskGroupLines(PanelState* state, TasksController& tasks,
     m_stack->setAlignment(Qt::AlignTop);
 
     // What the rows reach that no stand-in was given for: the controller's own operations.
+    m_pieces.rowActions = RowActionsFactory::filled(tasks, std::move(m_pieces.rowActions));
     TaskRowActions& actions = m_pieces.rowActions;
-    QPointer<TasksController> controller(&tasks);
-    if (!actions.finishRow)
-        actions.finishRow = [controller](const IndexedItem& item, const TaskList::Group& home,
-                                         const TaskList& shown) {
-            if (controller) controller->finishRow(item, home, shown);
-        };
-    if (!actions.focus)
-        actions.focus = [controller](const IndexedItem& item,
-                                     const std::optional<IndexedItem>& behind) {
-            if (controller) controller->focus(item, behind);
-        };
-    if (!actions.unfocus)
-        actions.unfocus = [controller](const IndexedItem& item) {
-            if (controller) controller->unfocus(item);
-        };
-    if (!actions.isFading)
-        actions.isFading = [controller](const IndexedItem& item) {
-            return controller && controller->isFading(item);
-        };
-    if (!actions.isLeavingCard)
-        actions.isLeavingCard = [controller](const IndexedItem& item) {
-            return controller && controller->isLeavingCard(item);
-        };
-    if (!actions.peekIndex)
-        actions.peekIndex = [controller](const TaskList& shown) -> std::optional<qsizetype> {
-            if (!controller) return std::nullopt;
-            return controller->peekIndex(shown);
-        };
-    if (!actions.openTriage)
-        actions.openTriage = [controller](const IndexedItem& item) {
-            if (controller) controller->openTriage(item);
-        };
-    if (!actions.sortTriage)
-        actions.sortTriage = [controller](const IndexedItem& item, TriageChoice choice) {
-            if (controller) controller->sortTriage(item, choice);
-        };
-    if (!actions.setPickingSnoozeDate)
-        actions.setPickingSnoozeDate = [controller](const std::optional<TaskListKey>& key) {
-            if (controller) controller->setPickingSnoozeDate(key);
-        };
     if (!actions.reduceMotion) actions.reduceMotion = m_pieces.reduceMotion;
 
     auto queue = [this] {
@@ -183,7 +145,22 @@ void TaskGroupLines::setList(std::shared_ptr<const TaskList> list)
 void TaskGroupLines::setSelection(const std::optional<TasksRow>& selection)
 {
     if (selection == m_selection) return;
+    const std::optional<TasksRow> previous = m_selection;
     m_selection = selection;
+    // The rows the selection leaves and reaches are drawn again in place, so a row the user
+    // just clicked keeps the detail the click unfolded.
+    const auto& all = m_lines->lines();
+    for (qsizetype i = 0; i < realised(); ++i) {
+        const TaskLines::Line& line = all[size_t(i)];
+        if (line.kind.is != Case::row) continue;
+        const TasksRow& row = line.id.of().row;
+        if (row != previous && row != selection) continue;
+        Made& made = m_made[size_t(i)];
+        TaskRow* drawn = made.view ? made.view->findChild<TaskRow*>() : nullptr;
+        if (!drawn) continue;
+        drawn->setSelected(m_selection == row);
+        made.stamp = stamp(line);
+    }
     refreshChanged();
 }
 

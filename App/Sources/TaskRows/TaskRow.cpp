@@ -2,6 +2,7 @@
 
 #include "Clipboard/CopyText.h"
 #include "Model/Calendar.h"
+#include "Model/Library.h"
 #include "Panel/ChromeLook.h"
 #include "Panel/Typeface.h"
 #include "Rows/ItemRow.h"
@@ -144,7 +145,17 @@ const TaskList::Group* TaskRow::homeGroup() const
 
 bool TaskRow::snoozedNow() const
 {
-    return m_item.item.isSnoozed(m_tasks.clock(), Calendar::current());
+    return m_item.item.isSnoozed(m_tasks.timeSource().now(), Calendar::current());
+}
+
+bool TaskRow::justTicked() const
+{
+    // The list is built again for the tick itself, before the write is read back; that
+    // build draws the row's tick.
+    const auto& hold = m_tasks.hold();
+    return m_item.item.isDone() && hold && hold->phase == TasksHold::Phase::holding &&
+           hold->refreshes == m_tasks.library().refreshes() &&
+           TasksHold::holds(hold->items, m_item);
 }
 
 bool TaskRow::dims() const
@@ -188,6 +199,7 @@ QWidget* TaskRow::buildLine()
     }
     ItemRow::Options options;
     options.selected = m_selected;
+    options.ticked = justTicked();
     options.onSelect = [this] { select(); };
     switch (m_form) {
         case TaskRowForm::tracked:
@@ -437,6 +449,14 @@ void TaskRow::refresh()
         m_itemRow->setRefused(m_tasks.refusal() && m_tasks.refusal()->key == m_key);
     }
     syncUnder();
+}
+
+void TaskRow::setSelected(bool selected)
+{
+    if (selected == m_selected) return;
+    m_selected = selected;
+    if (m_itemRow) m_itemRow->setSelected(selected);
+    if (m_triageLine) m_triageLine->setSelected(selected);
 }
 
 void TaskRow::syncUnder()

@@ -82,6 +82,10 @@ public:
 
     // Reads the controller's row state again; the row does so on its own when it changes.
     void refresh();
+    // The keyboard selection came onto the row or left it: drawn at once, in place, so a row
+    // that was clicked keeps its unfolded detail.
+    void setSelected(bool selected);
+    bool selected() const { return m_selected; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -92,6 +96,7 @@ private:
     const TaskList::Group* group() const;
     const TaskList::Group* homeGroup() const;
     bool snoozedNow() const;
+    bool justTicked() const;
     bool picking() const;
     bool confirming() const;
     bool opened() const;

@@ -39,6 +39,11 @@ public:
     TriageChips* chips() const { return m_chips; }
     TaggedText* text() const { return m_text; }
     bool selected() const { return m_selected; }
+    void setSelected(bool selected)
+    {
+        m_selected = selected;
+        update();
+    }
     // The context menu as it would open now.
     std::unique_ptr<QMenu> menu();
 

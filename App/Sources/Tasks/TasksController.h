@@ -195,6 +195,7 @@ public:
     static const QStringList& keys();
 
     Library& library() const { return m_library; }
+    Preferences& preferences() const { return m_preferences; }
     // The clock the controller reads the current moment from.
     const Clock& timeSource() const { return m_clock; }
     SquashNotices* notices() const { return m_notices; }

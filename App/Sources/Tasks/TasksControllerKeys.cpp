@@ -227,8 +227,8 @@ bool TasksController::press(ListKey key, const TaskList& list)
             goTo(*decided.item, *decided.project);
             return true;
         case Kind::step:
-            step(decided.step, list);
-            return true;
+            // A step that does not move leaves the key to the rest of the window.
+            return step(decided.step, list);
         case Kind::finish:
             finishRow(*decided.item, *decided.group, list);
             return true;

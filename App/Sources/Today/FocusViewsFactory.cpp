@@ -1,5 +1,6 @@
 #include "Today/FocusViewsFactory.h"
 
+#include "TaskRows/RowActionsFactory.h"
 #include "TaskRows/RowViewsFactory.h"
 #include "TaskRows/TaskRow.h"
 #include "Tasks/TasksController.h"
@@ -14,48 +15,6 @@
 #include <QPointer>
 
 namespace quorlen {
-
-namespace {
-
-// What a #p0 row does: the controller's own operations, as in the group lines.
-TaskRowActions rowActions(TasksController& tasks)
-{
-    QPointer<TasksController> controller(&tasks);
-    TaskRowActions actions;
-    actions.finishRow = [controller](const IndexedItem& item, const TaskList::Group& home,
-                                     const TaskList& shown) {
-        if (controller) controller->finishRow(item, home, shown);
-    };
-    actions.focus = [controller](const IndexedItem& item,
-                                 const std::optional<IndexedItem>& behind) {
-        if (controller) controller->focus(item, behind);
-    };
-    actions.unfocus = [controller](const IndexedItem& item) {
-        if (controller) controller->unfocus(item);
-    };
-    actions.isFading = [controller](const IndexedItem& item) {
-        return controller && controller->isFading(item);
-    };
-    actions.isLeavingCard = [controller](const IndexedItem& item) {
-        return controller && controller->isLeavingCard(item);
-    };
-    actions.peekIndex = [controller](const TaskList& shown) -> std::optional<qsizetype> {
-        if (!controller) return std::nullopt;
-        return controller->peekIndex(shown);
-    };
-    actions.openTriage = [controller](const IndexedItem& item) {
-        if (controller) controller->openTriage(item);
-    };
-    actions.sortTriage = [controller](const IndexedItem& item, TriageChoice choice) {
-        if (controller) controller->sortTriage(item, choice);
-    };
-    actions.setPickingSnoozeDate = [controller](const std::optional<TaskListKey>& key) {
-        if (controller) controller->setPickingSnoozeDate(key);
-    };
-    return actions;
-}
-
-}  // namespace
 
 FocusViews FocusViewsFactory::make(TasksController& tasks, ItemActions& actions, PanelState* state)
 {
@@ -91,7 +50,7 @@ FocusViews FocusViewsFactory::make(TasksController& tasks, ItemActions& actions,
     views.p0Row = [&tasks, rowViews](const std::shared_ptr<const TaskList>& list,
                                      const IndexedItem& item, bool selected) -> QWidget* {
         return new TaskRow(item, tasks, tasks.shown(list), TaskList::p0GroupID(), selected,
-                           std::nullopt, rowActions(tasks), rowViews);
+                           std::nullopt, RowActionsFactory::filled(tasks), rowViews);
     };
     return views;
 }

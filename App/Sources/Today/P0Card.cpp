@@ -2,6 +2,7 @@
 
 #include "Panel/ChromeLook.h"
 #include "Panel/Typeface.h"
+#include "TaskRows/TaskRow.h"
 #include "Tasks/TasksController.h"
 #include "Today/LeadText.h"
 #include "Today/UrgentTexts.h"
@@ -66,17 +67,29 @@ P0Card::P0Card(std::shared_ptr<const TaskList> list, std::optional<TasksRow> sel
     const QString group = TaskList::p0GroupID();
     if (m_views.p0Row)
         for (const IndexedItem& item : m_list->p0) {
-            const bool selected =
-                m_selection && *m_selection == TasksRow{group, RootPath{item.root, item.item.path},
-                                                        item.item.line};
-            if (QWidget* row = m_views.p0Row(m_list, item, selected)) {
+            const TasksRow key{group, RootPath{item.root, item.item.path}, item.item.line};
+            if (QWidget* row = m_views.p0Row(m_list, item, m_selection == key)) {
                 row->setParent(this);
                 m_column->addWidget(row);
                 m_rows.push_back(row);
+                m_rowKeys.push_back(key);
             }
         }
     followQuestion();
     connect(&m_tasks, &TasksController::rowStateChanged, this, &P0Card::followQuestion);
+    // The page draws the selection moving through its group lines without building the card
+    // again: the card's own rows follow it here.
+    connect(&m_tasks, &TasksController::selectionChanged, this, &P0Card::followSelection);
+}
+
+void P0Card::followSelection()
+{
+    const std::optional<TasksRow> now = m_tasks.selection(*m_list);
+    if (now == m_selection) return;
+    m_selection = now;
+    for (size_t at = 0; at < m_rows.size(); ++at)
+        if (auto* row = qobject_cast<TaskRow*>(m_rows[at]))
+            row->setSelected(m_selection == m_rowKeys[at]);
 }
 
 void P0Card::followQuestion()

@@ -39,6 +39,7 @@ protected:
 
 private:
     void followQuestion();
+    void followSelection();
 
     std::shared_ptr<const TaskList> m_list;
     std::optional<TasksRow> m_selection;
@@ -48,6 +49,7 @@ private:
     QWidget* m_header = nullptr;
     QWidget* m_placement = nullptr;
     std::vector<QWidget*> m_rows;
+    std::vector<TasksRow> m_rowKeys;  // the list row each of `m_rows` draws
 };
 
 }  // namespace quorlen

@@ -4,6 +4,7 @@
 #include "Panel/PanelState.h"
 #include "Panel/Typeface.h"
 #include "TaskRows/ProjectAllLink.h"
+#include "TaskRows/RowActionsFactory.h"
 #include "TaskRows/TaskRow.h"
 #include "Tasks/TasksController.h"
 #include "Today/ProjectNextModel.h"
@@ -27,6 +28,9 @@ ProjectNext::ProjectNext(RootPath project, PanelState& state, TasksController& t
       m_clock(clock),
       m_views(std::move(views))
 {
+    // The Next rows act as rows do elsewhere: what no stand-in was given for is the
+    // controller's own.
+    m_views.rowActions = RowActionsFactory::filled(m_tasks, std::move(m_views.rowActions));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -51,6 +55,16 @@ ProjectNext::ProjectNext(RootPath project, PanelState& state, TasksController& t
         m_remove = button;
         column->addWidget(row);
     }
+    connect(&m_tasks, &TasksController::selectionChanged, this, &ProjectNext::followSelection);
+}
+
+void ProjectNext::followSelection()
+{
+    if (!m_shown) return;
+    const std::optional<TasksRow> selection = m_tasks.selection(*m_shown);
+    if (m_views.select && m_tasksPart && m_rows.empty()) m_views.select(m_tasksPart, selection);
+    for (size_t at = 0; at < m_rows.size(); ++at)
+        m_rows[at]->setSelected(selection == m_rowKeys[at]);
 }
 
 QWidget* ProjectNext::focusTasks(const IndexedItem&)
@@ -61,6 +75,8 @@ QWidget* ProjectNext::focusTasks(const IndexedItem&)
                                    std::nullopt, false, m_clock.now());
     if (!list) return nullptr;
     const auto shown = m_tasks.shown(list, ProjectNextModel::focusPageView(m_project));
+    if (!shown) return nullptr;
+    m_shown = shown;
     return m_views.groupLines(shown, scope, m_tasks.selection(*shown), this);
 }
 
@@ -83,14 +99,15 @@ QWidget* ProjectNext::nextTasks()
     column->addWidget(header);
 
     const auto rowsShown = m_tasks.shown(shown);
+    m_shown = shown;
     const std::optional<TasksRow> selection = m_tasks.selection(*shown);
     for (const ProjectNextModel::Entry& entry : entries) {
-        const bool selected = selection && selection->group == entry.groupID &&
-                              selection->file == RootPath{entry.item.root, entry.item.item.path} &&
-                              selection->line == entry.item.item.line;
-        auto* row = new TaskRow(entry.item, m_tasks, rowsShown, entry.groupID, selected,
+        const TasksRow key{entry.groupID, RootPath{entry.item.root, entry.item.item.path},
+                           entry.item.item.line};
+        auto* row = new TaskRow(entry.item, m_tasks, rowsShown, entry.groupID, selection == key,
                                 std::nullopt, m_views.rowActions, m_views.rowViews, part);
         m_rows.push_back(row);
+        m_rowKeys.push_back(key);
         column->addWidget(row);
     }
     const qsizetype count = ProjectNextModel::taskCount(m_tasks, m_project, next->open);

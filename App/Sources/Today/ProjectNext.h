@@ -36,6 +36,8 @@ public:
                                const TaskList::Scope& scope,
                                const std::optional<TasksRow>& selection, QWidget* parent)>
             groupLines;
+        // Shows another selected row in the whole list drawn by `groupLines`.
+        std::function<void(QWidget* lines, const std::optional<TasksRow>& selection)> select;
         // What the task rows reach beyond the controller, and the views they show.
         TaskRowActions rowActions;
         TaskRowViews rowViews;
@@ -54,6 +56,8 @@ public:
 private:
     QWidget* focusTasks(const IndexedItem& focus);
     QWidget* nextTasks();
+    // Draws the controller's selection as it moves, in place.
+    void followSelection();
 
     RootPath m_project;
     PanelState& m_state;
@@ -62,6 +66,10 @@ private:
     Views m_views;
     QWidget* m_tasksPart = nullptr;
     std::vector<TaskRow*> m_rows;
+    std::vector<TasksRow> m_rowKeys;  // the list row each of `m_rows` draws
+    // The list the selection is found in: the project's whole list with a focus, else its
+    // next tasks.
+    std::shared_ptr<const TaskList> m_shown;
     ProjectAllLink* m_allLink = nullptr;
     QAbstractButton* m_remove = nullptr;
 };

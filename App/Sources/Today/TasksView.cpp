@@ -432,7 +432,9 @@ std::function<void(const std::function<void()>&)> TasksView::focusPick()
 
 void TasksView::selectionMoved()
 {
-    if (!m_list || !m_built) return;
+    // A project's page draws no selection of the page's own: its rows follow the selection
+    // themselves, and building it again would fold the row just clicked.
+    if (!m_list || !m_built || m_parts.projectPage) return;
     const auto selection = m_tasks.selection(*m_list);
     const auto previous = m_selection;
     if (selection == previous) return;

@@ -259,6 +259,11 @@ struct TaskList {
                                             const std::vector<FocusPrompts::Placement>& placements,
                                             const std::vector<Key>& skipped,
                                             const IndexSnapshot& snapshot);
+    // The order of `keys` once the placements are applied one after the other, as a queue
+    // applies them: a placed key moves right behind the key it names when that one stands in
+    // the order, else to the front; the others keep their order. Positions into `keys`.
+    static std::vector<size_t> placedOrder(const std::vector<Key>& keys,
+                                           const std::vector<FocusPrompts::Placement>& placements);
     // The list with the first entry of each skipped key moved to the end, in skip order.
     static std::vector<IndexedItem> skipping(const std::vector<IndexedItem>& items,
                                              const std::vector<Key>& skipped);

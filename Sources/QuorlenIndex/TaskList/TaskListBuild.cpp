@@ -625,6 +625,18 @@ void Build::chooseFocus()
         if (p != q) return earlierOrNone(q, p);
         return *m_candidates[x].index < *m_candidates[y].index;
     });
+    // The order the user gave (Focus Now, Focus Next, a task brought forward) stands above
+    // the ranking across groups as it does inside one; skipped ones still come last.
+    std::vector<Key> ranked;
+    ranked.reserve(order.size());
+    for (const size_t at : order) ranked.push_back(TaskList::key(m_candidates[at].focus));
+    std::vector<size_t> chosen;
+    chosen.reserve(order.size());
+    for (const size_t at : TaskList::placedOrder(ranked, m_request.queue))
+        chosen.push_back(order[at]);
+    std::stable_sort(chosen.begin(), chosen.end(),
+                     [&](size_t x, size_t y) { return facts[x].skip < facts[y].skip; });
+    order = std::move(chosen);
     std::vector<Candidate> sorted;
     sorted.reserve(order.size());
     for (const size_t at : order) sorted.push_back(std::move(m_candidates[at]));

@@ -93,6 +93,29 @@ std::vector<IndexedItem> TaskList::queueOf(const std::vector<IndexedItem>& candi
     return skipping(ordered, skipped);
 }
 
+std::vector<size_t> TaskList::placedOrder(const std::vector<Key>& keys,
+                                          const std::vector<FocusPrompts::Placement>& placements)
+{
+    std::vector<size_t> order(keys.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    for (const FocusPrompts::Placement& placement : placements) {
+        const auto key = [&](size_t at) { return keys[at] == placement.key; };
+        const auto placed = std::find_if(order.begin(), order.end(), key);
+        if (placed == order.end()) continue;
+        const size_t moving = *placed;
+        order.erase(placed);
+        auto to = order.begin();
+        if (placement.behind) {
+            const auto behind = std::find_if(order.begin(), order.end(), [&](size_t at) {
+                return keys[at] == *placement.behind;
+            });
+            if (behind != order.end()) to = behind + 1;
+        }
+        order.insert(to, moving);
+    }
+    return order;
+}
+
 std::vector<IndexedItem> TaskList::skipping(const std::vector<IndexedItem>& items,
                                             const std::vector<Key>& skipped)
 {

@@ -127,6 +127,19 @@ TEST(ItemRow, eachStateOfTheRowTableHasItsMarker)
     }
 }
 
+TEST(ItemRow, aRowMadeDoneShowsTheDoneLookAtOnceAndMadeOpenTheOpenLook)
+{
+    // A list builds its rows again on many changes: a done row made anew is no tick.
+    for (const bool done : {true, false}) {
+        auto row = shown(task(QStringLiteral("Buy milk"), ItemKind::todo, done), {});
+        EXPECT_EQ(row->text().done(), done);
+        EXPECT_EQ(row->text().shownDone(), done);
+        auto* lag = row->text().findChild<QTimer*>(QStringLiteral("lagTimer"));
+        ASSERT_NE(lag, nullptr);
+        EXPECT_FALSE(lag->isActive());
+    }
+}
+
 TEST(ItemRow, theMarkerSitsInItsFrameWithARoomierClickArea)
 {
     auto row = shown(task("Buy milk #todo"), {.onToggle = [] {}});

@@ -5,6 +5,7 @@
 #include "Rows/ItemMarker.h"
 #include "Rows/ItemRow.h"
 #include "Rows/SnoozedMark.h"
+#include "Rows/TaggedText.h"
 #include "TaskRows/Arrival.h"
 #include "TaskRows/RowActions.h"
 #include "TaskRows/TaskRow.h"
@@ -235,6 +236,40 @@ TEST_F(TaskRowTest, TaskChoicesFollowFocusAndSnooze)
         EXPECT_FALSE(shownRow->unsnooze()) << name;
         EXPECT_EQ(shownRow->itemRow()->snoozedMark(), nullptr) << name;
     }
+}
+
+TEST_F(TaskRowTest, ASnoozeEndsByTheClockWithoutWaitingForARollOff)
+{
+    const IndexedItem item = task("TODO.md", 0, "a task", {"snooze/2025-03-12"});
+    list({item});
+    auto asleep = row(item);
+    EXPECT_TRUE(asleep->dims());
+    EXPECT_EQ(titles(asleep->snoozeChoice()), QStringList{"Unsnooze"});
+
+    // Days later, with nothing rolled off in between.
+    clock.set(QDateTime(QDate(2025, 3, 13), QTime(9, 0), Qt::UTC));
+    auto awake = row(item);
+    EXPECT_FALSE(awake->dims());
+    EXPECT_FALSE(awake->unsnooze());
+    EXPECT_EQ(titles(awake->snoozeChoice()), QStringList{"Snooze"});
+}
+
+TEST_F(TaskRowTest, OnlyTheRowBuiltForItsTickWaitsTheLagBeforeItsDoneLook)
+{
+    const IndexedItem open = task("TODO.md", 0, "a task");
+    const IndexedItem other = task("TODO.md", 1, "another task");
+    list({open, other});
+    IndexedItem ticked = open;
+    ticked.item.status = ItemStatus::done;
+    // The tick holds the list with the row flipped; the list drawn for it shows the lag.
+    controller->holdInPlace(shown->list(), open);
+    auto forTick = row(ticked);
+    EXPECT_TRUE(forTick->itemRow()->text().done());
+    EXPECT_FALSE(forTick->itemRow()->text().shownDone());
+    // Built again once the hold is over, the done row shows its done look at once.
+    controller->holdInPlace(shown->list(), other);
+    auto again = row(ticked);
+    EXPECT_TRUE(again->itemRow()->text().shownDone());
 }
 
 TEST_F(TaskRowTest, TheSnoozeHelpNamesTheSnoozeLength)

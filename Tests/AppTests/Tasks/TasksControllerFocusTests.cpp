@@ -1,7 +1,9 @@
+#include "../Panel/SteppedTimers.h"
 #include "ListFixture.h"
 #include "TaskFixture.h"
 
 #include "Text/JsonValue.h"
+#include "Today/FocusFileWriter.h"
 
 using namespace quorlen;
 using namespace quorlen::support;
@@ -141,6 +143,33 @@ TEST_F(FocusTest, SteppingStaysInsideTheQueue)
     EXPECT_EQ(tasks.peekIndex(queued(3)), 0);
 }
 
+TEST_F(FocusTest, ThePeekKeysAreUsedOnlyWhenThePeekMoves)
+{
+    TasksController& tasks = start();
+    TaskList offered = queued(3);
+    offered.offer = TaskList::Offer{std::nullopt, std::nullopt, "web"};
+    struct Case {
+        const char* name;
+        TaskList list;
+        int from;  // steps of +1 taken first
+        ListKey key;
+        bool used;
+    };
+    const Case cases[] = {
+        {"forward from the lead", queued(3), 0, ListKey::peekForward, true},
+        {"back from the lead", queued(3), 0, ListKey::peekBack, false},
+        {"forward from the last", queued(3), 2, ListKey::peekForward, false},
+        {"back from the last", queued(3), 2, ListKey::peekBack, true},
+        {"a queue of one", queued(1), 0, ListKey::peekForward, false},
+        {"an offer shown", offered, 0, ListKey::peekForward, false},
+    };
+    for (const Case& one : cases) {
+        tasks.leave();
+        for (int i = 0; i < one.from; ++i) tasks.step(1, one.list);
+        EXPECT_EQ(tasks.press(one.key, one.list), one.used) << one.name;
+    }
+}
+
 TEST_F(FocusTest, FocusSinceReadsTheFirstSeenDay)
 {
     struct Case {
@@ -221,3 +250,49 @@ TEST_F(FocusTest, AnsweringAnOfferPutsThePromptAndTheGroupAway)
 }
 
 }  // namespace
+
+// Two focus tasks in two projects: one focused a while ago, one just now with "f" (its file the
+// last changed). Bringing the queued one forward makes it Today's focus.
+TEST_F(FocusTest, FocusNowOnAQueuedTaskOfAnotherProjectLeadsAfterAFocusSetWithTheKey)
+{
+    const QString tool = "tool/BUGS.md";
+    const QString web = "web/TODO.md";
+    items[18] = line("b", tool, 1, "slow start #focus", "tool", ItemKind::bug);
+    changed = {{RootPath{"b", tool}, at(8, 0)}, {RootPath{"a", web}, at(8, 30)}};
+    TasksController& tasks = start();
+    const auto today = [&] {
+        return tasks.list(TaskList::Scope::today(), true, false, SearchQuery(), std::nullopt,
+                          std::nullopt, std::nullopt, false, clock.now());
+    };
+    ASSERT_TRUE(today()->focus);
+    EXPECT_EQ(today()->focus->item.anchor.text, "slow start #focus");
+    SteppedTimers timers;
+    FocusFileWriter file({data.filePath("focus.json"), clock, timers, {}});
+    file.watch(tasks);
+    const auto published = [&] {
+        timers.advance(FocusFileWriter::settle);
+        return file.written && file.written->focus ? file.written->focus->title : QString();
+    };
+    EXPECT_EQ(published(), "slow start");
+
+    // "f" on a task of the other project: its file is written last.
+    items[1] = line("a", web, 1, "add a footer #focus", "web");
+    changed[RootPath{"a", web}] = at(9, 30);
+    clock.set(at(9, 31));
+    refresh();
+    auto led = today();
+    ASSERT_TRUE(led->focus);
+    ASSERT_EQ(led->focus->item.anchor.text, "add a footer #focus");
+    ASSERT_EQ(led->queue.size(), 2u);
+    EXPECT_EQ(published(), "add a footer");
+
+    // Peeking at the queued task and choosing "Focus Now".
+    EXPECT_TRUE(tasks.step(1, *led));
+    tasks.bringForward(led->queue[1], *led->focus);
+    const auto now = today();
+    ASSERT_TRUE(now->focus);
+    EXPECT_EQ(now->focus->item.anchor.text, "slow start #focus");
+    ASSERT_EQ(now->queue.size(), 2u);
+    EXPECT_EQ(now->queue[1].item.anchor.text, "add a footer #focus");
+    EXPECT_EQ(published(), "slow start");
+}

@@ -4,6 +4,8 @@
 
 #include "Model/JsonSettingsFormat.h"
 #include "Rows/ItemRow.h"
+#include "TaskRows/RowViewsFactory.h"
+#include "TaskRows/TaskGroupLines.h"
 #include "TaskRows/TaskRow.h"
 #include "TaskRows/TasksItemActions.h"
 #include "Today/CardSource.h"
@@ -14,6 +16,7 @@
 #include "Today/P0Card.h"
 #include "Today/TasksView.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
 
@@ -46,9 +49,23 @@ protected:
         return tasks;
     }
 
-    std::unique_ptr<TasksView> page(TasksController& tasks)
+    // With `withLines`, the group lines too, told of a moved selection as the panel tells them.
+    std::unique_ptr<TasksView> page(TasksController& tasks, bool withLines = false)
     {
         TasksView::Slots parts;
+        if (withLines) {
+            parts.groupLines = [this, &tasks](const TasksView::GroupLinesArgs& args,
+                                              QWidget* parent) -> QWidget* {
+                TaskGroupPieces pieces;
+                pieces.rowViews = RowViewsFactory::make(*actions, state.get());
+                return new TaskGroupLines(state.get(), tasks, args.list, args.scope, args.selection,
+                                          args.limit, {}, std::move(pieces), parent);
+            };
+            parts.select = [](QWidget* lines, const std::optional<TasksRow>& selection) {
+                if (auto* group = qobject_cast<TaskGroupLines*>(lines))
+                    group->setSelection(selection);
+            };
+        }
         parts.focusLead = [this, &tasks](const TasksView::SharedList& list,
                                          QWidget* parent) -> QWidget* {
             if (!list || !FocusLead::shows(*list, tasks)) return nullptr;
@@ -121,6 +138,80 @@ TEST_F(FocusInPageTest, FocusOnTheP0CardAsksWhereWhileAnotherFocusLeads)
     ASSERT_NE(card->placement(), nullptr);
     EXPECT_NE(card->placement()->findChild<FocusPlacement*>(), nullptr);
     EXPECT_TRUE(performed().isEmpty());  // it only asks
+}
+
+// The texts of the task rows drawn selected, wherever they stand on the page.
+QStringList drawnSelected(const QWidget& page)
+{
+    QStringList found;
+    for (const TaskRow* row : page.findChildren<TaskRow*>())
+        if (row->isVisible() && row->itemRow() && row->itemRow()->selected())
+            found << row->item().item.text;
+    return found;
+}
+
+TEST_F(FocusInPageTest, TheKeyboardSelectionIsDrawnOnTheP0CardAsItMovesAndSpaceTicksThatRow)
+{
+    TasksController& tasks =
+        start({task("TODO.md", 1, "fix the crash #p0", {"p0"}),
+               task("TODO.md", 2, "renew the cert #p0", {"p0"}), task("TODO.md", 3, "write docs")});
+    state->setTab(PanelState::Tab::today);
+    auto today = page(tasks, true);
+    ASSERT_NE(shown<P0Card>(*today), nullptr);
+    ASSERT_NE(today->findChild<TaskGroupLines*>(), nullptr);
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "");
+        EXPECT_TRUE(today->keyPressed(event));
+        drain();
+    };
+    press(Qt::Key_Down);
+    EXPECT_EQ(drawnSelected(*today), QStringList{"fix the crash #p0"});
+    press(Qt::Key_Down);
+    // The card still stands, and only the newly selected row is drawn selected.
+    P0Card* card = shown<P0Card>(*today);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(drawnSelected(*today), QStringList{"renew the cert #p0"});
+    ASSERT_EQ(card->rows().size(), 2u);
+    EXPECT_FALSE(qobject_cast<TaskRow*>(card->rows()[0])->itemRow()->selected());
+    EXPECT_TRUE(qobject_cast<TaskRow*>(card->rows()[1])->itemRow()->selected());
+
+    // Space ticks the row drawn selected.
+    press(Qt::Key_Space);
+    ASSERT_TRUE(tasks.hold());
+    ASSERT_EQ(tasks.hold()->items.size(), 1u);
+    EXPECT_EQ(tasks.hold()->items.front().text, "renew the cert #p0");
+}
+
+TEST_F(FocusInPageTest, AClickedRowIsDrawnSelectedAndKeepsTheDetailItUnfolded)
+{
+    TasksController& tasks =
+        start({task("TODO.md", 1, "fix the crash #p0", {"p0"}), task("TODO.md", 3, "write docs")});
+    state->setTab(PanelState::Tab::today);
+    auto today = page(tasks, true);
+    const auto drawn = [&](const QString& text) -> TaskRow* {
+        for (TaskRow* row : today->findChildren<TaskRow*>())
+            if (row->isVisible() && row->item().item.text == text) return row;
+        return nullptr;
+    };
+    const auto click = [&](TaskRow* row) {
+        ASSERT_NE(row, nullptr);
+        QTest::mouseClick(row->itemRow(), Qt::LeftButton, {}, row->itemRow()->rect().center());
+        drain();
+    };
+    // A row of the group lines.
+    click(drawn("write docs"));
+    ASSERT_NE(drawn("write docs"), nullptr);
+    EXPECT_TRUE(drawn("write docs")->itemRow()->expanded());
+    EXPECT_NE(drawn("write docs")->rowActions(), nullptr);
+    EXPECT_EQ(drawnSelected(*today), QStringList{"write docs"});
+    // A row of the #p0 card: the other row folds as the selection leaves it.
+    P0Card* card = shown<P0Card>(*today);
+    ASSERT_NE(card, nullptr);
+    auto* urgent = qobject_cast<TaskRow*>(card->rows().front());
+    click(urgent);
+    EXPECT_TRUE(urgent->itemRow()->expanded());
+    EXPECT_EQ(drawnSelected(*today), QStringList{"fix the crash #p0"});
+    EXPECT_FALSE(drawn("write docs")->itemRow()->expanded());
 }
 
 }  // namespace

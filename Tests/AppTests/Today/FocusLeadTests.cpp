@@ -16,6 +16,7 @@
 #include "Today/TodaysFocus.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -121,6 +122,24 @@ TEST_F(FocusLeadTest, AltArrowsStepThroughAQueueOfThree)
     click(card->backArrow());
     EXPECT_EQ(shown->card()->position()->text(), "2 of 3");
     EXPECT_EQ(shown->card()->backArrow()->toolTip(), "Back (⌥←)");
+}
+
+TEST_F(FocusLeadTest, AnAltArrowThatCannotStepGoesOnToTheWindow)
+{
+    start();
+    const auto pressed = [](QWidget& widget, Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::AltModifier);
+        QCoreApplication::sendEvent(&widget, &event);
+        return event.isAccepted();
+    };
+    auto three = lead(queued(3));
+    EXPECT_FALSE(pressed(*three, Qt::Key_Left));  // at the lead already
+    EXPECT_TRUE(pressed(*three, Qt::Key_Right));
+    EXPECT_TRUE(pressed(*three, Qt::Key_Right));
+    EXPECT_FALSE(pressed(*three, Qt::Key_Right));  // at the end
+    controller->leave();
+    auto one = lead(queued(1));
+    EXPECT_FALSE(pressed(*one, Qt::Key_Right));
 }
 
 TEST_F(FocusLeadTest, AShortQueueShowsOnlyTheCountOrNothing)

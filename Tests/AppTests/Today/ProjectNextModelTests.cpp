@@ -3,10 +3,20 @@
 #include "../Panel/SteppedTimers.h"
 
 #include "Panel/PanelState.h"
+#include "Rows/ItemMarker.h"
+#include "Rows/ItemRow.h"
 #include "TaskRows/ProjectAllLink.h"
+#include "TaskRows/RowActions.h"
+#include "TaskRows/RowViewsFactory.h"
+#include "TaskRows/TaskRow.h"
+#include "TaskRows/TasksItemActions.h"
 #include "Today/ProjectNext.h"
 #include "Today/ProjectNextModel.h"
+#include "Today/TasksView.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QTest>
 
 using namespace quorlen;
@@ -86,6 +96,103 @@ TEST_F(ProjectNextTest, OneOpenTaskLinksToOneTask)
     EXPECT_EQ(ProjectNextModel::entries(next->list).size(), 1u);
     EXPECT_EQ(ProjectNextModel::tasksLink(ProjectNextModel::taskCount(tasks, app, next->open)),
               "1 task");
+}
+
+TEST_F(ProjectNextTest, TheNextRowsTickFocusAndPickADateAsRowsElsewhere)
+{
+    open(3);
+    TasksController& tasks = make();
+    preferences->setSnoozeFor(SnoozeLength::twoDays);
+    SteppedTimers timers;
+    PanelState state(
+        std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath("panel.json"))), timers);
+    state.setTab(PanelState::Tab::today);
+    TasksItemActions actions(tasks, *preferences, clock, nullptr, OpenWithApps::Installed{},
+                             nullptr);
+    ProjectNext::Views views;
+    views.rowViews = RowViewsFactory::make(actions, &state);
+    ProjectNext page(app, state, tasks, clock, views);
+    page.resize(380, 400);
+    page.show();
+    ASSERT_EQ(page.nextRows().size(), 3u);
+
+    // The snooze help names the chosen length.
+    TaskRow* second = page.nextRows()[1];
+    const auto snooze = second->snoozeChoice();
+    ASSERT_EQ(snooze.size(), 1u);
+    EXPECT_EQ(snooze[0].help, QString("Snooze until a day (S snoozes for 2 days)"));
+    // "Pick a Date…" opens the row's date picker.
+    ASSERT_TRUE(snooze[0].menu);
+    const auto menu = snooze[0].menu();
+    QAction* pick = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == "Pick a Date…") pick = action;
+    ASSERT_NE(pick, nullptr);
+    pick->trigger();
+    EXPECT_EQ(tasks.pickingSnoozeDate(), second->key());
+    tasks.setPickingSnoozeDate(std::nullopt);
+
+    // A click on a row unfolds it, and its "Focus" focuses the task.
+    QTest::mouseClick(second->itemRow(), Qt::LeftButton, {}, second->itemRow()->rect().center());
+    ASSERT_NE(second->rowActions(), nullptr);
+    QAbstractButton* focus = nullptr;
+    for (QAbstractButton* button : second->rowActions()->findChildren<QAbstractButton*>())
+        if (button->text() == "Focus") focus = button;
+    ASSERT_NE(focus, nullptr);
+    QTest::mouseClick(focus, Qt::LeftButton);
+    settle([this] { return performed().contains("Focus"); });
+    EXPECT_EQ(performed(), QStringList{"Focus"});
+
+    // A click on a row's box ticks it.
+    TaskRow* first = page.nextRows()[0];
+    QTest::mouseClick(first->itemRow()->marker(), Qt::LeftButton);
+    ASSERT_TRUE(tasks.hold());
+    ASSERT_EQ(tasks.hold()->items.size(), 1u);
+    EXPECT_EQ(tasks.hold()->items.front().text, "task 0");
+    settle([this] { return performed().contains("Complete"); });
+}
+
+TEST_F(ProjectNextTest, OnTheProjectsPageAClickedNextRowIsDrawnSelectedAndStaysUnfolded)
+{
+    open(3);
+    TasksController& tasks = make();
+    SteppedTimers timers;
+    PanelState state(
+        std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath("panel.json"))), timers);
+    state.scopeAt = [&tasks](PanelState::TabKind, const RootPath& place) {
+        return tasks.scopeName(TaskList::Scope::of(place));
+    };
+    state.placeOf = [&tasks](PanelState::TabKind, const QString& name) {
+        const auto scope = tasks.scope(name);
+        return scope && scope->isProject() ? std::optional(scope->project) : std::nullopt;
+    };
+    state.setTab(PanelState::Tab::today);
+    state.pick(app);
+    TasksView::Slots parts;
+    parts.projectNext = [&](const RootPath& project, QWidget* parent) -> QWidget* {
+        return new ProjectNext(project, state, tasks, clock, {}, parent);
+    };
+    TasksView view(state, tasks, *preferences, clock, timers, std::move(parts));
+    view.resize(380, 600);
+    view.show();
+    auto* page = view.findChild<ProjectNext*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->nextRows().size(), 3u);
+    TaskRow* second = page->nextRows()[1];
+    QTest::mouseClick(second->itemRow(), Qt::LeftButton, {}, second->itemRow()->rect().center());
+    drain();
+    // The same page, the row unfolded and drawn selected.
+    ASSERT_EQ(view.findChild<ProjectNext*>(), page);
+    EXPECT_TRUE(second->itemRow()->expanded());
+    EXPECT_TRUE(second->itemRow()->selected());
+    EXPECT_FALSE(page->nextRows()[0]->itemRow()->selected());
+
+    // The keys move the drawn selection the same way.
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    EXPECT_TRUE(view.keyPressed(up));
+    drain();
+    EXPECT_TRUE(page->nextRows()[0]->itemRow()->selected());
+    EXPECT_FALSE(second->itemRow()->selected());
 }
 
 TEST(ProjectNextModel, LinksAndViewKeys)

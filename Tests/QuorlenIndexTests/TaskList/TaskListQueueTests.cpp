@@ -71,3 +71,29 @@ TEST(TaskListQueue, RanksThenPlacesThenSkips)
     EXPECT_EQ(texts(TaskList::queueOf({a, b}, {}, {aFront, bFront, aFront}, {}, snapshot)),
               (QStringList{"A #focus", "B #focus"}));
 }
+
+TEST(TaskListQueue, PlacementsOrderKeysAsTheyOrderAQueue)
+{
+    const IndexedItem a = task("r1", "a.md", 1, "A #focus");
+    const IndexedItem b = task("r1", "b.md", 1, "B #focus");
+    const IndexedItem c = task("r1", "c.md", 1, "C #focus");
+    const std::vector<TaskList::Key> keys{keyOf(a), keyOf(b), keyOf(c)};
+    const TaskList::Key ghost = TaskList::fileKey({"r1", "ghost.md"});
+    using Placement = FocusPrompts::Placement;
+    const struct {
+        const char* name;
+        std::vector<Placement> placements;
+        std::vector<size_t> order;
+    } cases[] = {
+        {"none", {}, {0, 1, 2}},
+        {"to the front", {{keyOf(c), std::nullopt, "D"}}, {2, 0, 1}},
+        {"behind another", {{keyOf(a), keyOf(c), "D"}}, {1, 2, 0}},
+        {"brought forward, the lead behind it",
+         {{keyOf(c), std::nullopt, "D"}, {keyOf(a), keyOf(c), "D"}},
+         {2, 0, 1}},
+        {"behind a key not there: to the front", {{keyOf(b), ghost, "D"}}, {1, 0, 2}},
+        {"a key not there moves nothing", {{ghost, std::nullopt, "D"}}, {0, 1, 2}},
+    };
+    for (const auto& one : cases)
+        EXPECT_EQ(TaskList::placedOrder(keys, one.placements), one.order) << one.name;
+}
