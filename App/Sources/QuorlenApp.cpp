@@ -23,6 +23,7 @@
 #include "Shell/WindowPresenter.h"
 #include "SignalWatcher.h"
 #include "TimerSource.h"
+#include "Today/FocusFileWriter.h"
 #include "X11Windows.h"
 
 #include <QApplication>
@@ -373,6 +374,8 @@ void QuorlenApp::quit()
 
 bool QuorlenApp::finishStopping()
 {
+    // The focus file's last write is made even when the engine does not stop in time.
+    if (m_panel) m_panel->focusFile().finish();
     if (m_stoppedCleanly || m_gaveUp) return m_stoppedCleanly;
     // The app's event loop has ended; events are taken only until the engine's answer comes.
     stopLibrary().then(this, [this] { m_stoppedCleanly = true; });

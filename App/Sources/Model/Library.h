@@ -265,11 +265,6 @@ private:
                         std::function<QFuture<IndexEngine::Result<void>>(IndexEngine&)> call);
     void beep();
 
-    // Runs `work` on the thread pool and gives its answer here: disk reads and moves of the
-    // folder-settings edits, links and the Trash never run on the interface thread.
-    template <class Work>
-    static auto offThread(Work work) -> QFuture<std::invoke_result_t<Work>>;
-
     // Folder helpers.
     struct AddRun;
     void addNext(std::shared_ptr<AddRun> run);
@@ -336,15 +331,6 @@ private:
     QTimer m_dayChange;
     QFuture<void> m_pruned;
 };
-
-template <class Work>
-auto Library::offThread(Work work) -> QFuture<std::invoke_result_t<Work>>
-{
-    Reply<std::invoke_result_t<Work>> reply;
-    QThreadPool::globalInstance()->start(
-        [work = std::move(work), reply]() mutable { reply(work()); });
-    return reply.future();
-}
 
 template <class T>
 inline void Library::set(T& field, T value, void (Library::*changed)())

@@ -2,6 +2,7 @@
 #include "Model/Library.h"
 
 #include "Config/ConfigEditor.h"
+#include "Model/OffThread.h"
 #include "Model/Reply.h"
 
 #include <QDir>
@@ -97,7 +98,7 @@ QFuture<std::optional<WriteRefusal>> Library::editFormats(const Root& root, cons
     const int line = edit.entry.line;
     switch (edit.kind) {
         case FormatEdit::Kind::add:
-            return offThread(configExists(root))
+            return OffThread::run(configExists(root))
                 .then(this,
                       [this, root, edit](bool exists) -> QFuture<Outcome> {
                           FileChange::Kind kind =
@@ -166,7 +167,7 @@ QFuture<std::optional<WriteRefusal>> Library::listEdit(const QString& key, const
     // Only additions need to know whether there is a file to add them to.
     if (adding.isEmpty() || (adding.size() == 1 && removing.size() == 1))
         return listEdit(key, root, adding, removing, label, true);
-    return offThread(configExists(root))
+    return OffThread::run(configExists(root))
         .then(this,
               [this, key, root, adding, removing, label](bool exists) {
                   return listEdit(key, root, adding, removing, label, exists);
@@ -228,7 +229,7 @@ QFuture<std::optional<QString>> Library::followTo(const FolderLink& link, const 
         return std::pair(QFileInfo(chosen).canonicalFilePath(),
                          QFileInfo(target).canonicalFilePath());
     };
-    return offThread(reals)
+    return OffThread::run(reals)
         .then(this,
               [this, link, root, chosen](const std::pair<QString, QString>& real) {
                   return followTo(link, root, *chosen, real.first, real.second);
@@ -290,33 +291,34 @@ QFuture<std::optional<QString>> Library::trash(const RootPath& path)
             return {u"Couldn't move it to the Trash: "_s + file.errorString(), {}};
         return {std::nullopt, file.fileName()};
     };
-    return offThread(move)
-        .then(this,
-              [this, path, item](const std::pair<Message, QString>& moved) -> QFuture<Message> {
-                  if (moved.first) return Reply<Message>::ready(moved.first);
-                  const QString trashed = moved.second;
-                  if (!trashed.isEmpty() && trashed != item) {
-                      record(false,
-                             [item, trashed](IndexEngine&) {
-                                 return offThread([item, trashed]() -> IndexEngine::Result<void> {
-                                     if (QFileInfo::exists(item))
-                                         return std::unexpected(
-                                             u"Couldn't put it back: something is already at "_s +
-                                             item);
-                                     if (!QDir().rename(trashed, item))
-                                         return std::unexpected(
-                                             u"Couldn't put it back from the Trash."_s);
-                                     if (const QString info = trashInfo(trashed); !info.isEmpty())
-                                         QFile::remove(info);
-                                     return {};
-                                 });
-                             },
-                             {path.root});
-                  }
-                  Reply<Message> reply;
-                  refresh(false, [reply] { reply(std::nullopt); });
-                  return reply.future();
-              })
+    return OffThread::run(move)
+        .then(
+            this,
+            [this, path, item](const std::pair<Message, QString>& moved) -> QFuture<Message> {
+                if (moved.first) return Reply<Message>::ready(moved.first);
+                const QString trashed = moved.second;
+                if (!trashed.isEmpty() && trashed != item) {
+                    record(
+                        false,
+                        [item, trashed](IndexEngine&) {
+                            return OffThread::run([item, trashed]() -> IndexEngine::Result<void> {
+                                if (QFileInfo::exists(item))
+                                    return std::unexpected(
+                                        u"Couldn't put it back: something is already at "_s + item);
+                                if (!QDir().rename(trashed, item))
+                                    return std::unexpected(
+                                        u"Couldn't put it back from the Trash."_s);
+                                if (const QString info = trashInfo(trashed); !info.isEmpty())
+                                    QFile::remove(info);
+                                return {};
+                            });
+                        },
+                        {path.root});
+                }
+                Reply<Message> reply;
+                refresh(false, [reply] { reply(std::nullopt); });
+                return reply.future();
+            })
         .unwrap();
 }
 

@@ -305,6 +305,9 @@ QString TaskGroupLines::stamp(const TaskLines::Line& line) const
                 made += u"|renaming"_s;
             if (group.project && m_tasks.kept().projects.contains(*group.project))
                 made += u"|kept"_s;
+            // Whether the new-task file is there comes from the disk a moment later.
+            const auto target = m_tasks.newTaskTarget(group);
+            made += !target ? u"|noTarget"_s : target->exists ? u"|target"_s : u"|newTarget"_s;
             return made;
         }
         case Case::section: {
@@ -324,6 +327,7 @@ QString TaskGroupLines::stamp(const TaskLines::Line& line) const
                     made += u"|fold"_s;
                 if (m_tasks.adding() == kind.group->id()) made += u"|adding"_s;
             }
+            if (!m_tasks.newTaskTarget(*kind.group)) made += u"|noTarget"_s;
             return made;
         }
         case Case::row:

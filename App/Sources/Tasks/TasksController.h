@@ -332,6 +332,11 @@ public:
                                              const TaskList::Group& group) const;
     // The day of a snooze as the snooze menu names it ("Mon, Jan 5" in English).
     QString snoozeDayText(const SnoozeDay& day) const;
+    // The text of the file at the local path as UTF-8; none when it cannot be read or is not
+    // UTF-8. It reads the disk: call it only off the interface thread.
+    static std::optional<QString> readText(const QString& path);
+    // The latest version in the nearest CHANGELOG.md from the folder up to the watched folder
+    // at `root`. It reads the disk: call it only off the interface thread.
     static std::optional<QString> changelogVersion(const QString& folder,
                                                    const std::optional<QString>& root);
     static void traceHold(qint64 id, const QString& message);
@@ -389,7 +394,8 @@ public:
     void addHere(const TaskList::Group& group, const TaskList::Section& section,
                  const std::optional<QString>& phase);
     void closeAdding();
-    // Whether a file is on disk is asked once per file until the library's next refresh.
+    // Whether a file is on disk is asked off the interface thread, once per file and library
+    // refresh; a changed answer is told by `editorsChanged`.
     std::optional<NewTaskTarget> newTaskTarget(const TaskList::Group& group);
     static std::vector<RootPath> taskFiles(const TaskList::Group& group);
     NewTask::Placement lastPlacement(const RootPath& file) const;
@@ -610,7 +616,10 @@ private:
     void readDefaults();
     // The tick-all follow-up once its write succeeded.
     void tickedAll(const IndexedItem& row, const std::vector<IndexedItem>& open);
-    std::optional<QString> readText(const RootPath& file) const;
+    // Sorts an idea once its plan's text, when the sort touches the plan, has been read.
+    void sortTriageRead(const IndexedItem& item, std::optional<TriageChoice> present,
+                        std::optional<TriageChoice> answer, const RootPath& planFile, bool touched,
+                        std::optional<QString> planText);
     // The guarded edit that ends a focus file's focus once none of its items is an open task.
     FileChange fileFocusEnding(const RootPath& file) const;
     // Clears what every write dismisses: the refusal and its retry, the confirmations, the
@@ -785,9 +794,26 @@ private:
     // The change of the last unsnooze, which "Snooze it again" takes back.
     std::optional<qint64> m_unsnoozeChange;
     TasksFocusHooks m_focusHooks;
-    // Whether new-task files exist, as asked at the library refresh `m_targetsRefresh`.
-    QHash<RootPath, bool> m_targetFiles;
-    qint64 m_targetsRefresh = -1;
+    // Whether new-task files exist. Each answer holds from the library refresh it was asked at
+    // until the next; a file asked at an older refresh is asked again, and its last answer (or
+    // at first whether the index holds it) stands until the new one is in.
+    struct TargetFile {
+        bool exists = false;
+        qint64 refresh = -1;  // the refresh the answer is from; -1: a guess
+        qint64 asking = 0;    // the ask on its way, 0 when none; any other answer is dropped
+    };
+    QHash<RootPath, TargetFile> m_targetFiles;
+    qint64 m_targetAsks = 0;
+    void askTarget(const RootPath& file, TargetFile& known);
+    void targetAnswered(const RootPath& file, qint64 ask, bool exists);
+    // Answers of the disk arrive after the state may have moved on: every open and every
+    // change of a round or phase-squash editor takes the next number, and only the answer of
+    // the latest open may still open its editor.
+    qint64 m_roundAsk = 0;
+    qint64 m_squashAsk = 0;
+    // The latest sort of each idea whose plan is being read; an older one's answer is dropped.
+    QHash<Key, qint64> m_sorting;
+    qint64 m_sorts = 0;
 };
 
 }  // namespace quorlen

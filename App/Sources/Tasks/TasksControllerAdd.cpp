@@ -1,12 +1,13 @@
 #include "Tasks/TasksController.h"
 
+#include "Model/Disk.h"
 #include "Model/Library.h"
+#include "Model/OffThread.h"
 #include "Model/Preferences.h"
 #include "Model/StateKeys.h"
 #include "Mutations/NewTask.h"
 #include "Tasks/WhenAnswered.h"
 
-#include <QFileInfo>
 #include <QPointer>
 #include <QPromise>
 #include <QVariantMap>
@@ -93,18 +94,16 @@ std::optional<NewTaskTarget> TasksController::newTaskTarget(const TaskList::Grou
     const QString name = m_preferences.newTasksName();
     const RootPath file{place->root, place->path.isEmpty() ? name : place->path + u'/' + name};
 
-    // The lines ask for every group on every redraw: the disk is asked once per file until
-    // the library's next refresh.
-    if (m_targetsRefresh != m_library.refreshes()) {
-        m_targetFiles.clear();
-        m_targetsRefresh = m_library.refreshes();
+    // The lines ask for every group on every redraw: the disk is asked once per file and
+    // library refresh, off this thread.
+    auto known = m_targetFiles.find(file);
+    if (known == m_targetFiles.end()) {
+        const Snapshot snapshot = m_library.snapshot();
+        known =
+            m_targetFiles.insert(file, TargetFile{snapshot && snapshot->changed().contains(file)});
     }
-    auto known = m_targetFiles.constFind(file);
-    if (known == m_targetFiles.cend()) {
-        const std::optional<QUrl> at = url(file);
-        known = m_targetFiles.insert(file, at && QFileInfo(at->toLocalFile()).isFile());
-    }
-    const bool exists = *known;
+    if (!known->asking && known->refresh != m_library.refreshes()) askTarget(file, *known);
+    const bool exists = known->exists;
 
     if (exists) return NewTaskTarget{file, true};
     if (!group.project) return std::nullopt;
@@ -112,6 +111,31 @@ std::optional<NewTaskTarget> TasksController::newTaskTarget(const TaskList::Grou
         if (const std::optional<ProjectInfo> project = snapshot->project(*group.project))
             if (project->project.isVaultOnly()) return std::nullopt;
     return NewTaskTarget{file, false};
+}
+
+void TasksController::askTarget(const RootPath& file, TargetFile& known)
+{
+    known.refresh = m_library.refreshes();
+    const std::optional<QUrl> at = url(file);
+    if (!at) {
+        known.exists = false;
+        return;
+    }
+    const qint64 ask = ++m_targetAsks;
+    known.asking = ask;
+    OffThread::then(
+        this, [path = at->toLocalFile()] { return Disk::isFile(path); },
+        [this, file, ask](bool exists) { targetAnswered(file, ask, exists); });
+}
+
+void TasksController::targetAnswered(const RootPath& file, qint64 ask, bool exists)
+{
+    const auto known = m_targetFiles.find(file);
+    if (known == m_targetFiles.end() || known->asking != ask) return;
+    known->asking = 0;
+    if (known->exists == exists) return;
+    known->exists = exists;
+    emit editorsChanged();
 }
 
 std::vector<RootPath> TasksController::taskFiles(const TaskList::Group& group)
@@ -168,7 +192,8 @@ QFuture<std::optional<RefusalText>> TasksController::addTask(
         const QString fileName = file.path.section(u'/', -1);
         if (result) {
             if (self) {
-                self->m_targetFiles.remove(file);
+                // The write made the file: no answer still on its way may say otherwise.
+                self->m_targetFiles.insert(file, TargetFile{true, self->m_library.refreshes(), 0});
                 if (placement) self->remember(*placement, file);
             }
             return std::nullopt;

@@ -1,14 +1,13 @@
 #include "Tasks/TasksController.h"
 
 #include "Markdown/WikiLink.h"
+#include "Model/Disk.h"
 #include "Model/Library.h"
-#include "Model/Reply.h"
+#include "Model/OffThread.h"
 #include "Mutations/SectionFocus.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLocale>
-#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 
@@ -124,16 +123,12 @@ QString TasksController::prose(const IndexedItem& item)
 
     // The file is read on the pool; the prose shows once it is in.
     m_proseReading.insert(key);
-    Reply<QString> reply;
-    QThreadPool::globalInstance()->start(
-        [path = at->toLocalFile(), title = heading.title, line = heading.line, reply] {
-            QFile read(path);
-            if (!read.open(QIODevice::ReadOnly)) return reply(QString());
-            const QByteArray bytes = read.readAll();
-            if (read.error() != QFileDevice::NoError) return reply(QString());
-            reply(SectionFocus::prose(title, line, QString::fromUtf8(bytes)));
-        });
-    whenDone(reply.future(), [key](TasksController& self, const QString& text) {
+    auto read = [path = at->toLocalFile(), title = heading.title, line = heading.line] {
+        const std::optional<QByteArray> bytes = Disk::read(path);
+        if (!bytes) return QString();
+        return SectionFocus::prose(title, line, QString::fromUtf8(*bytes));
+    };
+    whenDone(OffThread::run(std::move(read)), [key](TasksController& self, const QString& text) {
         self.m_proseReading.remove(key);
         if (self.m_proseCache.size() > proseKept) self.m_proseCache.clear();
         self.m_proseCache.insert(key, text);

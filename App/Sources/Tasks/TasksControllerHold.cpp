@@ -338,6 +338,7 @@ void TasksController::leave()
 {
     onMainThread();
     setPointerInList(false);
+    ++m_squashAsk;
     assign(m_squashing, std::optional<PhaseSquashDraft>(), &TasksController::editorsChanged);
     setHold(std::nullopt);
     assign(m_finished, QSet<Key>(), &TasksController::listInputsChanged);

@@ -1,5 +1,6 @@
 #include "Tasks/TasksController.h"
 
+#include "Model/Disk.h"
 #include "Model/FriendlyDate.h"
 #include "Model/Library.h"
 #include "Parsers/ChangelogEntry.h"
@@ -8,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -212,9 +212,8 @@ std::optional<QString> TasksController::changelogVersion(const QString& folder,
     const std::optional<qsizetype> rootLength =
         root ? std::optional(QDir::cleanPath(*root).size()) : std::nullopt;
     while (true) {
-        QFile file(QDir(current).filePath(u"CHANGELOG.md"_s));
-        if (file.open(QIODevice::ReadOnly))
-            if (const auto entry = ChangelogEntry::latest(QString::fromUtf8(file.readAll())))
+        if (const auto bytes = Disk::read(QDir(current).filePath(u"CHANGELOG.md"_s)))
+            if (const auto entry = ChangelogEntry::latest(QString::fromUtf8(*bytes)))
                 return entry->version;
         if (!rootLength || *rootLength >= current.size()) return std::nullopt;
         const QString parent = QDir::cleanPath(current + u"/.."_s);

@@ -1,6 +1,8 @@
 #include "Tasks/TasksController.h"
 
+#include "Model/Disk.h"
 #include "Model/Library.h"
+#include "Model/OffThread.h"
 #include "Model/WellKnownFile.h"
 #include "Mutations/PhaseSquash.h"
 #include "Mutations/TestRound.h"
@@ -8,6 +10,7 @@
 #include "Tasks/WhenAnswered.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 
 #include <algorithm>
@@ -42,6 +45,49 @@ void attachWhenMade(QFuture<std::optional<QUuid>> made, QObject* context,
         else
             notices->unattached(kind, part);
     });
+}
+
+// The round editor's draft for the test file at the local path, read from the disk: the
+// file's summary, its folder's bugs file and what that file already logs, and the version of
+// the nearest changelog up to the watched folder at `root`. None when the file cannot be read
+// or names no tests.
+std::optional<RoundDraft> readRound(const RootPath& file, const QString& path,
+                                    const std::optional<QString>& root)
+{
+    const std::optional<QString> text = TasksController::readText(path);
+    if (!text) return std::nullopt;
+    const TestRound::Summary summary = TestRound::summary(*text, file.path);
+    if (summary.tests.empty()) return std::nullopt;
+
+    const QString folder = QFileInfo(path).absolutePath();
+    const auto [bugs, bugsExists] = TasksController::bugsFile(file, Disk::fileNames(folder));
+    // The bugs file is one of the names listed in the test file's own folder.
+    const std::optional<QString> bugsText =
+        bugsExists ? TasksController::readText(QDir(folder).filePath(bugs.path.section(u'/', -1)))
+                   : std::nullopt;
+
+    QSet<QString> logged;
+    QSet<QString> picked;
+    for (const TestRound::Test& test : summary.failed()) {
+        if (bugsText && TestRound::isLogged(test, *bugsText, bugs.path))
+            logged.insert(test.label());
+        else
+            picked.insert(test.label());
+    }
+
+    const std::optional<QString> changelog = TasksController::changelogVersion(folder, root);
+
+    RoundDraft draft;
+    draft.file = file;
+    draft.version = changelog ? *changelog : summary.ran.value_or(QString());
+    draft.fromChangelog = changelog.has_value();
+    draft.clearResults = true;
+    draft.summary = summary;
+    draft.bugs = bugs;
+    draft.bugsExists = bugsExists;
+    draft.logged = logged;
+    draft.picked = picked;
+    return draft;
 }
 
 }  // namespace
@@ -127,45 +173,29 @@ std::pair<RootPath, bool> TasksController::bugsFile(const RootPath& tests, const
 void TasksController::openRound(const RootPath& file)
 {
     onMainThread();
-    auto fail = [this] {
-        if (m_services.beep) m_services.beep();
-    };
+    const qint64 ask = ++m_roundAsk;
     const std::optional<QUrl> at = url(file);
-    const std::optional<QString> text = readText(file);
-    if (!at || !text) return fail();
-    const TestRound::Summary summary = TestRound::summary(*text, file.path);
-    if (summary.tests.empty()) return fail();
-
-    const QString folder = QFileInfo(at->toLocalFile()).absolutePath();
-    const QStringList listing =
-        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    const auto [bugs, bugsExists] = bugsFile(file, listing);
-    const std::optional<QString> bugsText = bugsExists ? readText(bugs) : std::nullopt;
-
-    QSet<QString> logged;
-    QSet<QString> picked;
-    for (const TestRound::Test& test : summary.failed()) {
-        if (bugsText && TestRound::isLogged(test, *bugsText, bugs.path))
-            logged.insert(test.label());
-        else
-            picked.insert(test.label());
+    if (!at) {
+        if (m_services.beep) m_services.beep();
+        return;
     }
-
     const std::optional<QUrl> root = m_library.url(file.root);
-    const std::optional<QString> changelog =
-        changelogVersion(folder, root ? std::optional<QString>(root->toLocalFile()) : std::nullopt);
-
-    RoundDraft draft;
-    draft.file = file;
-    draft.version = changelog ? *changelog : summary.ran.value_or(QString());
-    draft.fromChangelog = changelog.has_value();
-    draft.clearResults = true;
-    draft.summary = summary;
-    draft.bugs = bugs;
-    draft.bugsExists = bugsExists;
-    draft.logged = logged;
-    draft.picked = picked;
-    setRound(draft);
+    // The files are read on the pool; an answer after the editor was opened again, changed or
+    // closed is dropped.
+    OffThread::then(
+        this,
+        [file, path = at->toLocalFile(),
+         root = root ? std::optional<QString>(root->toLocalFile()) : std::nullopt] {
+            return readRound(file, path, root);
+        },
+        [this, ask](std::optional<RoundDraft> draft) {
+            if (ask != m_roundAsk) return;
+            if (!draft) {
+                if (m_services.beep) m_services.beep();
+                return;
+            }
+            assign(m_round, std::move(draft), &TasksController::editorsChanged);
+        });
 }
 
 bool TasksController::roundReady(const RoundDraft& draft)
@@ -176,6 +206,7 @@ bool TasksController::roundReady(const RoundDraft& draft)
 void TasksController::setRound(const std::optional<RoundDraft>& draft)
 {
     onMainThread();
+    ++m_roundAsk;
     assign(m_round, draft, &TasksController::editorsChanged);
 }
 
@@ -230,23 +261,42 @@ void TasksController::confirmRound()
 void TasksController::openPhaseSquash(qsizetype index, const TaskList::Section& plan)
 {
     onMainThread();
+    const qint64 ask = ++m_squashAsk;
     auto fail = [this] {
         if (m_services.beep) m_services.beep();
     };
     if (!plan.phases || index < 0 || index >= qsizetype(plan.phases->size())) return fail();
     const Plan::Phase& phase = (*plan.phases)[size_t(index)];
-    const std::optional<QString> text = readText(plan.file);
-    if (!text) return fail();
-    const std::optional<PhaseSquash::Preview> preview =
-        PhaseSquash::preview(*text, phase.name, phase.line);
-    if (!preview) return fail();
-    setSquashing(
-        PhaseSquashDraft{plan.file, phase.name, phase.line, preview->line, preview->replaces, {}});
+    const std::optional<QUrl> at = url(plan.file);
+    if (!at) return fail();
+    // The plan is read on the pool; an answer after the editor was opened again, changed or
+    // closed is dropped.
+    OffThread::then(
+        this,
+        [path = at->toLocalFile(), name = phase.name,
+         line = phase.line]() -> std::optional<PhaseSquash::Preview> {
+            const std::optional<QString> text = readText(path);
+            if (!text) return std::nullopt;
+            return PhaseSquash::preview(*text, name, line);
+        },
+        [this, ask, file = plan.file, name = phase.name,
+         line = phase.line](std::optional<PhaseSquash::Preview> preview) {
+            if (ask != m_squashAsk) return;
+            if (!preview) {
+                if (m_services.beep) m_services.beep();
+                return;
+            }
+            assign(m_squashing,
+                   std::optional<PhaseSquashDraft>(
+                       PhaseSquashDraft{file, name, line, preview->line, preview->replaces, {}}),
+                   &TasksController::editorsChanged);
+        });
 }
 
 void TasksController::setSquashing(const std::optional<PhaseSquashDraft>& draft)
 {
     onMainThread();
+    ++m_squashAsk;
     assign(m_squashing, draft, &TasksController::editorsChanged);
 }
 

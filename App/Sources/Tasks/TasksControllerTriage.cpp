@@ -1,11 +1,12 @@
 #include "Tasks/TasksController.h"
 
+#include "Model/Disk.h"
 #include "Model/Library.h"
+#include "Model/OffThread.h"
 #include "Model/TriageRecord.h"
 #include "Mutations/TriagePlan.h"
 #include "Tasks/WhenAnswered.h"
 
-#include <QFile>
 #include <QPointer>
 #include <QStringDecoder>
 
@@ -59,15 +60,12 @@ QString titleOf(const std::optional<TriageChoice>& answer)
 
 }  // namespace
 
-std::optional<QString> TasksController::readText(const RootPath& file) const
+std::optional<QString> TasksController::readText(const QString& path)
 {
-    const std::optional<QUrl> at = url(file);
-    if (!at) return std::nullopt;
-    QFile source(at->toLocalFile());
-    if (!source.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = source.readAll();
+    const std::optional<QByteArray> bytes = Disk::read(path);
+    if (!bytes) return std::nullopt;
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decode(bytes);
+    QString text = decode(*bytes);
     if (decode.hasError()) return std::nullopt;
     return text;
 }
@@ -105,8 +103,6 @@ void TasksController::sortTriage(const IndexedItem& item, TriageChoice choice)
     const std::optional<TriageChoice> present = answerOf(TriageRecord::read(item.item.text));
     const std::optional<TriageChoice> answer =
         present == choice ? std::nullopt : std::optional<TriageChoice>(choice);
-    const QString idea = TriageRecord::itemText(item.item.text);
-    const std::optional<QString> phase = item.item.section;
 
     std::optional<RootPath> project = item.project;
     if (!project)
@@ -123,8 +119,32 @@ void TasksController::sortTriage(const IndexedItem& item, TriageChoice choice)
                             project->path.isEmpty() ? u"PLAN.md"_s : project->path + u"/PLAN.md"_s};
 
     const bool touched = inPlan(present) || inPlan(answer);
-    std::optional<QString> planText;
-    if (touched) planText = readText(planFile);
+    QSet<Key> opened = m_triageOpened.get();
+    opened.remove(key);
+    assign(m_triageOpened, std::move(opened), &TasksController::rowStateChanged);
+    // The plan is read on the pool; a newer sort of the same idea drops this one's answer.
+    m_sorting.remove(key);
+    const std::optional<QUrl> at = touched ? url(planFile) : std::nullopt;
+    if (!at) return sortTriageRead(item, present, answer, planFile, touched, std::nullopt);
+    const qint64 sort = ++m_sorts;
+    m_sorting.insert(key, sort);
+    OffThread::then(
+        this, [path = at->toLocalFile()] { return readText(path); },
+        [this, item, present, answer, planFile, key, sort](std::optional<QString> planText) {
+            if (m_sorting.value(key) != sort) return;
+            m_sorting.remove(key);
+            sortTriageRead(item, present, answer, planFile, true, std::move(planText));
+        });
+}
+
+void TasksController::sortTriageRead(const IndexedItem& item, std::optional<TriageChoice> present,
+                                     std::optional<TriageChoice> answer, const RootPath& planFile,
+                                     bool touched, std::optional<QString> planText)
+{
+    onMainThread();
+    const Key key = TaskList::key(item);
+    const QString idea = TriageRecord::itemText(item.item.text);
+    const std::optional<QString> phase = item.item.section;
     const QString fresh = u"# Plan\n"_s;
 
     std::optional<TriageRecord> record;
@@ -171,9 +191,6 @@ void TasksController::sortTriage(const IndexedItem& item, TriageChoice choice)
                                  FileChange::Create{placed(answer, idea, phase, text).text});
     }
 
-    QSet<Key> opened = m_triageOpened.get();
-    opened.remove(key);
-    assign(m_triageOpened, std::move(opened), &TasksController::rowStateChanged);
     perform(titleOf(answer), key, std::move(changes));
 }
 

@@ -1,7 +1,9 @@
 #include "Today/FocusFileWriter.h"
 
 #include "LocalFiles.h"
+#include "Model/Disk.h"
 #include "Model/Library.h"
+#include "Model/OffThread.h"
 #include "Model/SearchQuery.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "TaskList/TaskList.h"
@@ -50,15 +52,32 @@ FocusFileWriter::FocusFileWriter(Parts parts, QObject* parent)
       m_log(std::move(parts.log))
 {
     if (!m_log) m_log = [](const QString& line) { qCWarning(lcFocusFile).noquote() << line; };
+    m_disk.setMaxThreadCount(1);
 }
 
-FocusFileWriter::~FocusFileWriter() = default;
+FocusFileWriter::~FocusFileWriter()
+{
+    finish();
+}
+
+void FocusFileWriter::finish()
+{
+    m_disk.waitForDone();
+}
 
 void FocusFileWriter::seed()
 {
-    QFile file(m_url);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    if (auto record = FocusFile::decoded(file.readAll())) written = std::move(*record);
+    m_seeding = true;
+    OffThread::then(
+        this, [path = m_url] { return Disk::read(path); },
+        [this](const std::optional<QByteArray>& bytes) {
+            m_seeding = false;
+            // A write answered before the seed would be newer than what the file held.
+            if (bytes && !written)
+                if (auto record = FocusFile::decoded(*bytes)) written = std::move(*record);
+            if (TasksController* tasks = std::exchange(m_afterSeed, nullptr)) run(*tasks);
+        },
+        &m_disk);
 }
 
 void FocusFileWriter::watch(TasksController& tasks)
@@ -88,11 +107,18 @@ void FocusFileWriter::changed(TasksController& tasks)
 
 void FocusFileWriter::run(TasksController& tasks)
 {
+    // What the file holds is compared with first: until it is read, the focus waits.
+    if (m_seeding) {
+        m_afterSeed = &tasks;
+        return;
+    }
     m_running = true;
     const auto value = current(tasks);
     m_running = false;
     if (!value) return;
-    if (written && written->focus == *value) return;
+    // A write on its way is what the file will hold.
+    const std::optional<FocusFile>& last = m_sending ? m_sending : written;
+    if (last && last->focus == *value) return;
     write(FocusFile(m_clock.now(), *value));
 }
 
@@ -148,23 +174,45 @@ FocusFile::Focus FocusFileWriter::focusOf(const IndexedItem& item, const IndexSn
     return focus;
 }
 
-bool FocusFileWriter::write(const FocusFile& record)
+void FocusFileWriter::write(const FocusFile& record)
 {
-    const auto fail = [this](const QString& description) {
-        m_log(u"Focus file: "_s + description);
-        return false;
-    };
-    const QString folder = QFileInfo(m_url).absolutePath();
-    if (const auto made = LocalFiles::makeFolder(folder); !made) return fail(made.error());
     const auto bytes = record.encoded();
-    if (!bytes) return fail(bytes.error());
-    if (const auto replaced = replace(m_url, *bytes); !replaced) return fail(replaced.error());
+    if (!bytes) {
+        m_log(u"Focus file: "_s + bytes.error());
+        return;
+    }
+    const qint64 sent = ++m_sent;
+    m_sending = record;
+    OffThread::then(
+        this,
+        [path = m_url, bytes = *bytes]() -> std::expected<void, QString> {
+            const QString folder = QFileInfo(path).absolutePath();
+            Disk::writing(folder);
+            if (const auto made = LocalFiles::makeFolder(folder); !made)
+                return std::unexpected(made.error());
+            return replace(path, bytes);
+        },
+        [this, sent, record](const std::expected<void, QString>& done) {
+            wrote(sent, record, done);
+        },
+        &m_disk);
+}
+
+void FocusFileWriter::wrote(qint64 sent, const FocusFile& record,
+                            const std::expected<void, QString>& done)
+{
+    // Answers come in the order the writes were asked for.
+    if (sent == m_sent) m_sending.reset();
+    if (!done) {
+        m_log(u"Focus file: "_s + done.error());
+        return;
+    }
     written = record;
-    return true;
 }
 
 std::expected<void, QString> FocusFileWriter::replace(const QString& path, const QByteArray& bytes)
 {
+    Disk::writing(path);
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     QByteArray temporary = QFile::encodeName(folder + u"/."_s + info.fileName() + u".XXXXXX"_s);

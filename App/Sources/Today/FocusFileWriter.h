@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include <chrono>
 #include <expected>
@@ -40,6 +41,7 @@ public:
     static constexpr std::chrono::milliseconds settle{250};
 
     explicit FocusFileWriter(Parts parts, QObject* parent = nullptr);
+    // Waits for the read and the writes still on their way, so no write is lost at quit.
     ~FocusFileWriter() override;
 
     const QString& url() const { return m_url; }
@@ -47,15 +49,22 @@ public:
     // The record last written, or found in the file at start.
     std::optional<FocusFile> written;
 
-    // Takes the record the file on disk holds as `written`; a missing or unreadable file
-    // leaves it empty.
+    // Reads the file off the interface thread and takes the record it holds as `written`; a
+    // missing or unreadable file leaves it empty. The focus is not worked out until it is in.
     void seed();
     // Works the focus out now and follows the controller's changes from then on. The
     // controller must outlive the writer.
     void watch(TasksController& tasks);
-    // Writes one record in one step; on failure logs one line and keeps `written` as it was,
-    // so the next change of the focus tries again.
-    bool write(const FocusFile& record);
+    // Writes one record in one step, off the interface thread and after every write asked for
+    // before it, so the last one asked for is the one on disk. Once it is written it is
+    // `written`; on failure logs one line and keeps `written` as it was, so the next change of
+    // the focus tries again.
+    void write(const FocusFile& record);
+    // Whether no read or write of the file is on its way.
+    bool idle() const { return !m_seeding && !m_sending; }
+    // Waits until the read and the writes on their way are made (their answers come later, as
+    // events). Only quitting waits, so that no write is lost.
+    void finish();
     // The focus of Today's list, or none; unknown (an empty outer optional) while the library
     // has no snapshot.
     std::optional<std::optional<FocusFile::Focus>> current(TasksController& tasks) const;
@@ -68,12 +77,15 @@ public:
                                     const Absolute& absolute);
 
     // Replaces the file's bytes through a temporary file in the same folder that is synced
-    // before it takes the file's name, so a reader never sees half a record.
+    // before it takes the file's name, so a reader never sees half a record. It writes the
+    // disk: the writer calls it only off the interface thread.
     static std::expected<void, QString> replace(const QString& path, const QByteArray& bytes);
 
 private:
     void run(TasksController& tasks);
     void changed(TasksController& tasks);
+
+    void wrote(qint64 sent, const FocusFile& record, const std::expected<void, QString>& done);
 
     QString m_url;
     const Clock& m_clock;
@@ -86,6 +98,15 @@ private:
     // The re-run that has fired, kept until the next one fires so it is never dropped while
     // its own action runs.
     std::unique_ptr<TimerSource::Pending> m_fired;
+    // One thread for the file's read and writes, which it makes one after another in the
+    // order they were asked for.
+    QThreadPool m_disk;
+    bool m_seeding = false;
+    // The controller whose focus is worked out once the seed is in.
+    TasksController* m_afterSeed = nullptr;
+    // The latest record handed to the disk, until its answer is in, and the writes handed.
+    std::optional<FocusFile> m_sending;
+    qint64 m_sent = 0;
 };
 
 }  // namespace quorlen

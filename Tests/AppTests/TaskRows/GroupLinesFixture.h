@@ -95,6 +95,8 @@ protected:
             [this](qsizetype asked) { grown.push_back(asked); }, pieces());
         made->resize(420, 800);
         made->show();
+        // Whether each group's new-task file is there is asked off the interface thread.
+        answered();
         return made;
     }
 

@@ -145,6 +145,7 @@ TEST_F(PlanCardsTest, TheFoldAndPhasesAskTheControllerAndTheSquashCardEditsItsDr
     EXPECT_EQ(plan->phaseLine(0)->squashButton(), nullptr);
 
     plan->phaseLine(2)->squashButton()->click();
+    settle([&] { return controller->squashing().has_value(); });
     ASSERT_TRUE(controller->squashing().has_value());
     PhaseSquashCard* card = nullptr;
     // While its card is open the phase offers no squash. A replaced line waits hidden for its

@@ -105,6 +105,13 @@ protected:
         drain();
     }
 
+    // Waits for the reads and stats on the pool and runs the answers they post.
+    static void answered()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        drain();
+    }
+
     qsizetype logged() const
     {
         QFile log(library->paths().writeLog());

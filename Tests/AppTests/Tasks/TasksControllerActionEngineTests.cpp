@@ -180,6 +180,7 @@ TEST_F(ActionEngineTest, ANewRoundLogsItsFailureInTheIssuesFile)
            {"ISSUES.md", "# Issues\n"},
            {"TODO.md", "# Todo\n"}});
     controller->openRound({root, "TESTING.md"});
+    settle([&] { return controller->round().has_value(); });
     ASSERT_TRUE(controller->round());
     RoundDraft draft = *controller->round();
     draft.version = " 2.0 ";
@@ -220,6 +221,7 @@ TEST_F(ActionEngineTest, APhaseSquashReplacesItsDoneLinesAndUndoRetiresItsNotice
     plan.file = {root, "PLAN.md"};
     plan.phases = std::vector<Plan::Phase>{{"Phase 1", 2, 3, 3}, {"Phase 2", 8, 0, 1}};
     controller->openPhaseSquash(0, plan);
+    settle([&] { return controller->squashing().has_value(); });
     ASSERT_TRUE(controller->squashing());
     controller->confirmPhaseSquash();
     settle([&] { return !controller->squashing(); });

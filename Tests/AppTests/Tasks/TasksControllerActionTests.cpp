@@ -293,10 +293,12 @@ TEST_F(RoundTest, ARoundLogsTheFailuresInTheFoldersBugsFileWithTheVersionTrimmed
     int beeps = 0;
     tasks.services().beep = [&] { ++beeps; };
     tasks.openRound({"r", "app/NOTES.md"});
+    answered();
     EXPECT_EQ(beeps, 1);
     EXPECT_FALSE(tasks.round());
 
     tasks.openRound({"r", "app/TESTING.md"});
+    answered();
     ASSERT_TRUE(tasks.round());
     RoundDraft draft = *tasks.round();
     EXPECT_EQ(draft.bugs, (RootPath{"r", "app/ISSUES.md"}));
@@ -411,14 +413,20 @@ TEST_F(AddTest, TheTargetOfAGroupFollowsItsPlaceAndItsFile)
          NewTaskTarget{{"r", "done/TODO.md"}, true}},
         {"neither", TaskList::Group{}, std::nullopt},
     };
+    for (const Case& c : cases) tasks.newTaskTarget(c.group);
+    answered();
     for (const Case& c : cases) EXPECT_EQ(tasks.newTaskTarget(c.group), c.target) << c.name;
 
     // The disk is asked again only after the library's next refresh.
     put("vault/TODO.md", "- [ ] x\n");
+    tasks.newTaskTarget(projectGroup("vault"));
+    answered();
     EXPECT_EQ(tasks.newTaskTarget(projectGroup("vault")), std::nullopt);
     const qint64 before = library->refreshes();
     engine->announce("r");
     settle([&] { return library->refreshes() > before; });
+    tasks.newTaskTarget(projectGroup("vault"));
+    answered();
     EXPECT_EQ(tasks.newTaskTarget(projectGroup("vault")),
               (NewTaskTarget{{"r", "vault/TODO.md"}, true}));
 

@@ -1,3 +1,4 @@
+#include "../Model/DiskRecord.h"
 #include "../Panel/SteppedTimers.h"
 #include "../Tasks/ListFixture.h"
 
@@ -88,6 +89,7 @@ TEST_F(FocusFileTest, WritesTheFocusOnceTheSnapshotArrivesAndARelaunchLeavesItAl
     open();
     EXPECT_EQ(timers.waiting(), 1);
     timers.advance(FocusFileWriter::settle);
+    settle([&] { return first.idle(); });
     EXPECT_EQ(contents(url), expected("2025-03-04T09:15:00Z"));
     const QDateTime modified = QFileInfo(url).lastModified();
 
@@ -95,9 +97,11 @@ TEST_F(FocusFileTest, WritesTheFocusOnceTheSnapshotArrivesAndARelaunchLeavesItAl
     clock.advance(3600);
     FocusFileWriter& second = writer();
     second.seed();
+    settle([&] { return second.idle(); });
     ASSERT_TRUE(second.written);
     second.watch(tasks);
     timers.advance(1s);
+    settle([&] { return second.idle(); });
     EXPECT_EQ(contents(url), expected("2025-03-04T09:15:00Z"));
     EXPECT_EQ(QFileInfo(url).lastModified(), modified);
     EXPECT_TRUE(logged.isEmpty());
@@ -109,6 +113,7 @@ TEST_F(FocusFileTest, ABurstOfChangesWritesOnceAndNoFocusLeavesOnlyTheMoment)
     open();
     FocusFileWriter& focus = writer();
     focus.watch(tasks);
+    settle([&] { return focus.idle(); });
     ASSERT_EQ(contents(url), expected("2025-03-04T09:15:00Z"));
 
     // The focus ends, and two more changes follow within the settling time.
@@ -124,6 +129,7 @@ TEST_F(FocusFileTest, ABurstOfChangesWritesOnceAndNoFocusLeavesOnlyTheMoment)
     EXPECT_EQ(contents(url), expected("2025-03-04T09:15:00Z"));
 
     timers.advance(50ms);
+    settle([&] { return focus.idle(); });
     EXPECT_EQ(contents(url), "{\"at\":\"2025-03-04T09:16:00Z\"}");
     EXPECT_EQ(timers.waiting(), 0);
 
@@ -131,6 +137,7 @@ TEST_F(FocusFileTest, ABurstOfChangesWritesOnceAndNoFocusLeavesOnlyTheMoment)
     clock.advance(60);
     emit tasks.listInputsChanged();
     timers.advance(FocusFileWriter::settle);
+    settle([&] { return focus.idle(); });
     EXPECT_EQ(contents(url), "{\"at\":\"2025-03-04T09:16:00Z\"}");
 }
 
@@ -146,6 +153,7 @@ TEST_F(FocusFileTest, AnUnwritableFolderLogsOneLineAndTheNextChangeTriesAgain)
     open();
     FocusFileWriter& focus = writer();
     focus.watch(tasks);
+    settle([&] { return focus.idle(); });
     ASSERT_EQ(logged.size(), 1);
     EXPECT_TRUE(logged.front().startsWith("Focus file: ")) << logged.front().toStdString();
     EXPECT_FALSE(focus.written);
@@ -153,11 +161,61 @@ TEST_F(FocusFileTest, AnUnwritableFolderLogsOneLineAndTheNextChangeTriesAgain)
     ASSERT_TRUE(QFile::remove(data.filePath("support/Quorlen")));
     emit tasks.listInputsChanged();
     timers.advance(FocusFileWriter::settle);
+    settle([&] { return focus.idle(); });
     EXPECT_EQ(contents(url), expected("2025-03-04T09:15:00Z"));
     EXPECT_EQ(logged.size(), 1);
     // Nothing but the file is left in its folder.
     EXPECT_EQ(QDir(data.filePath("support/Quorlen")).entryList(QDir::Files | QDir::Hidden),
               QStringList{"focus.json"});
+}
+
+// The file is read and written off the interface thread, one access after another: the focus
+// waits for the seed, the last write asked for is the one on disk, and a writer that goes
+// (as at quit) first makes the writes still on their way.
+TEST_F(FocusFileTest, ReadsAndWritesKeepTheirOrderOffTheInterfaceThreadAndQuitWaitsForThem)
+{
+    TasksController& tasks = make();
+    open();
+    DiskRecord record;
+    {
+        FocusFileWriter& first = writer();
+        first.watch(tasks);
+        settle([&] { return first.idle(); });
+    }
+    ASSERT_EQ(contents(url), expected("2025-03-04T09:15:00Z"));
+    const QDateTime modified = QFileInfo(url).lastModified();
+
+    // A relaunch whose focus is worked out while the seed is still being read waits for it, and
+    // with the same focus writes nothing.
+    clock.advance(3600);
+    record.hold("focus.json");
+    FocusFileWriter& second = writer();
+    second.seed();
+    ASSERT_TRUE(record.waitHeld());
+    second.watch(tasks);
+    EXPECT_FALSE(second.idle());
+    record.release();
+    settle([&] { return second.idle(); });
+    EXPECT_EQ(contents(url), expected("2025-03-04T09:15:00Z"));
+    EXPECT_EQ(QFileInfo(url).lastModified(), modified);
+    EXPECT_EQ(record.count(Disk::Access::write, "focus.json"), 1);
+
+    // Three writes asked for while the first is held: the last is on disk once the writer is
+    // gone, without waiting for any answer.
+    record.hold("focus.json");
+    const auto at = [](int minute) {
+        return QDateTime(QDate(2025, 3, 4), QTime(10, minute), Qt::UTC);
+    };
+    second.write(FocusFile(at(1), std::nullopt));
+    ASSERT_TRUE(record.waitHeld());
+    second.write(FocusFile(at(2), std::nullopt));
+    second.write(FocusFile(at(3), std::nullopt));
+    record.release();
+    made.reset();
+    EXPECT_EQ(contents(url), "{\"at\":\"2025-03-04T10:03:00Z\"}");
+    EXPECT_EQ(record.count(Disk::Access::write, "focus.json"), 4);
+    EXPECT_TRUE(record.onInterface().empty()) << described(record.onInterface());
+    EXPECT_TRUE(logged.isEmpty());
 }
 
 TEST(FocusFilePlace, BesideTheIndexInTheDataFolderAndPrefixedUnderStore)
