@@ -7,6 +7,7 @@
 #include "TaskRows/RowActionsFactory.h"
 #include "TaskRows/TaskRow.h"
 #include "Tasks/TasksController.h"
+#include "Today/FocusPlacement.h"
 #include "Today/ProjectNextModel.h"
 
 #include <QDateTime>
@@ -31,6 +32,11 @@ ProjectNext::ProjectNext(RootPath project, PanelState& state, TasksController& t
     // The Next rows act as rows do elsewhere: what no stand-in was given for is the
     // controller's own.
     m_views.rowActions = RowActionsFactory::filled(m_tasks, std::move(m_views.rowActions));
+    if (!m_views.rowViews.focusPlacement)
+        m_views.rowViews.focusPlacement = [&tasks = m_tasks](const IndexedItem& item,
+                                                             const IndexedItem& current) {
+            return new FocusPlacement(item, current, tasks);
+        };
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);

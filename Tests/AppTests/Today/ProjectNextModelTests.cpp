@@ -10,6 +10,7 @@
 #include "TaskRows/RowViewsFactory.h"
 #include "TaskRows/TaskRow.h"
 #include "TaskRows/TasksItemActions.h"
+#include "Today/FocusPlacement.h"
 #include "Today/ProjectNext.h"
 #include "Today/ProjectNextModel.h"
 #include "Today/TasksView.h"
@@ -41,12 +42,14 @@ protected:
         items.push_back(done(line("a", "app/TODO.md", count, "done", "app"),
                              QDateTime(QDate(2025, 3, 1), QTime(9, 0), Qt::UTC)));
         items.push_back(line("a", "app/TODO.md", count + 1, "an idea", "app", ItemKind::idea));
+        items.insert(items.end(), extra.begin(), extra.end());
         fill = [items](IndexSnapshot& snapshot) { snapshot.setItems(items); };
         startLibrary();
         settle([this] { return library->snapshot() != nullptr; });
     }
 
     const RootPath app{"a", "app"};
+    std::vector<IndexedItem> extra;  // more items of the project
 };
 
 TEST_F(ProjectNextTest, SevenOpenTasksShowFiveRowsAndLinkToAllSeven)
@@ -150,6 +153,40 @@ TEST_F(ProjectNextTest, TheNextRowsTickFocusAndPickADateAsRowsElsewhere)
     ASSERT_EQ(tasks.hold()->items.size(), 1u);
     EXPECT_EQ(tasks.hold()->items.front().text, "task 0");
     settle([this] { return performed().contains("Complete"); });
+}
+
+TEST_F(ProjectNextTest, FocusOnANextRowAsksWhereItGoesWhileTheProjectHasAFocus)
+{
+    extra = {line("a", "app/TODO.md", 20, "the lead #focus", "app")};
+    open(3);
+    TasksController& tasks = make();
+    SteppedTimers timers;
+    PanelState state(
+        std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath("panel.json"))), timers);
+    state.setTab(PanelState::Tab::today);
+    TasksItemActions actions(tasks, *preferences, clock, nullptr, OpenWithApps::Installed{},
+                             nullptr);
+    ProjectNext::Views views;
+    views.rowViews = RowViewsFactory::make(actions, &state);
+    ProjectNext page(app, state, tasks, clock, views);
+    page.resize(380, 400);
+    page.show();
+    ASSERT_FALSE(page.nextRows().empty());
+    TaskRow* row = page.nextRows().front();
+    ASSERT_NE(row->item().item.anchor.text, "the lead #focus");
+    QTest::mouseClick(row->itemRow(), Qt::LeftButton, {}, row->itemRow()->rect().center());
+    ASSERT_NE(row->rowActions(), nullptr);
+    QAbstractButton* focus = nullptr;
+    for (QAbstractButton* button : row->rowActions()->findChildren<QAbstractButton*>())
+        if (button->text() == "Focus") focus = button;
+    ASSERT_NE(focus, nullptr);
+    QTest::mouseClick(focus, Qt::LeftButton);
+    EXPECT_EQ(tasks.confirmingFocus(), row->key());
+    // The question shows under the row; nothing is written until it is answered.
+    ASSERT_NE(row->placement(), nullptr);
+    EXPECT_NE(qobject_cast<FocusPlacement*>(row->placement()), nullptr);
+    drain();
+    EXPECT_TRUE(performed().isEmpty());
 }
 
 TEST_F(ProjectNextTest, OnTheProjectsPageAClickedNextRowIsDrawnSelectedAndStaysUnfolded)
