@@ -5,6 +5,8 @@
 #include "Text/JsonValue.h"
 #include "Today/FocusFileWriter.h"
 
+#include <QTest>
+
 using namespace quorlen;
 using namespace quorlen::support;
 
@@ -271,6 +273,8 @@ TEST_F(FocusTest, FocusNowOnAQueuedTaskOfAnotherProjectLeadsAfterAFocusSetWithTh
     file.watch(tasks);
     const auto published = [&] {
         timers.advance(FocusFileWriter::settle);
+        // The write is made off the interface thread; its answer arrives as an event.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return file.idle(); }));
         return file.written && file.written->focus ? file.written->focus->title : QString();
     };
     EXPECT_EQ(published(), "slow start");
