@@ -11,11 +11,15 @@
 #include "Open/Opener.h"
 #include "Panel/AppMarkImage.h"
 #include "Panel/Palette.h"
+#include "Panel/PanelView.h"
 #include "Panel/PanelWindow.h"
 #include "Shell/AppMenu.h"
+#include "Shell/AppNotices.h"
 #include "Shell/DockPanel.h"
 #include "Shell/LaunchOrder.h"
 #include "Shell/LinkTargetPanel.h"
+#include "Shell/NoticeCards.h"
+#include "Shell/ProblemNotices.h"
 #include "Shell/ShellRefresh.h"
 #include "Shell/SingleCopy.h"
 #include "Shell/StatusItemController.h"
@@ -30,6 +34,7 @@
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
@@ -58,8 +63,9 @@ QuorlenApp::QuorlenApp(Places places, SingleCopy* copy, QObject* parent)
       m_copy(copy),
       m_timers(std::make_unique<EventLoopTimers>()),
       m_x11(X11Windows::open(QGuiApplication::platformName())),
+      m_settingsFile(SettingsFile::prepare(places.settings, QDateTime::currentDateTime())),
       m_preferences(std::make_unique<Preferences>(
-          std::unique_ptr<QSettings>(JsonSettingsFormat::open(places.settings)),
+          std::unique_ptr<QSettings>(JsonSettingsFormat::open(m_settingsFile.path())),
           std::move(places.system))),
       m_updates(std::make_unique<Updates>(std::make_unique<PackageManagerUpdater>()))
 {
@@ -82,6 +88,19 @@ QuorlenApp::QuorlenApp(Places places, SingleCopy* copy, QObject* parent)
                 if (found == names.end()) return std::nullopt;
                 return *found;
             }});
+    m_notices = std::make_unique<AppNotices>();
+    m_problems = std::make_unique<ProblemNotices>(
+        *m_library, *m_notices, [preferences] { return preferences->indexSettings(); });
+    m_problems->settingsFound(m_settingsFile);
+    // A notice that nothing else of the app can show brings the panel up.
+    connect(m_notices.get(), &AppNotices::changed, this, [this] {
+        if (!m_started || !m_menu) return;
+        for (const AppNotices::Notice& notice : m_notices->shown())
+            if (notice.urgent) {
+                panel().show();
+                return;
+            }
+    });
     // However the event loop ends (the session's end included), the engine is asked to close
     // its folders; it does so before it is destroyed with the library.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { stopLibrary(); });
@@ -94,6 +113,7 @@ QuorlenApp::~QuorlenApp()
     m_statusItem.reset();
     m_panel.reset();
     m_about.reset();
+    m_problems.reset();
 }
 
 void QuorlenApp::start()
@@ -205,11 +225,15 @@ void QuorlenApp::launch()
     order.set(u"restore place"_s, [this, &prefs] {
         // A first run (nothing stored yet) and a desktop without a tray show the panel at once:
         // otherwise nothing of the app would be on screen.
-        std::unique_ptr<QSettings> settings(JsonSettingsFormat::open(m_places.settings));
+        std::unique_ptr<QSettings> settings(JsonSettingsFormat::open(m_settingsFile.path()));
         const bool wasShown = settings->value(StateKeys::wasShown.text(), true).toBool();
         if (prefs.reopenWhereLeft()) panel().restorePlace();
+        // A notice found while launching is shown too.
+        const auto notices = m_notices->shown();
+        const bool urgent = std::any_of(notices.begin(), notices.end(),
+                                        [](const AppNotices::Notice& n) { return n.urgent; });
         if ((prefs.reopenWhereLeft() && wasShown) || !QSystemTrayIcon::isSystemTrayAvailable() ||
-            !settings->contains(StateKeys::wasShown.text()))
+            !settings->contains(StateKeys::wasShown.text()) || urgent)
             panel().show();
     });
     order.run(launchObserver);
@@ -230,7 +254,7 @@ QWidget* QuorlenApp::window()
 DockPanel& QuorlenApp::panel()
 {
     if (!m_panel) {
-        const QString settingsPath = m_places.settings;
+        const QString settingsPath = m_settingsFile.path();
         m_panel = std::make_unique<DockPanel>(DockPanel::Parts{
             .library = *m_library,
             .preferences = *m_preferences,
@@ -245,6 +269,7 @@ DockPanel& QuorlenApp::panel()
             .reduceMotion = false});
         // A close from the window manager or the session quits, through `quit`.
         m_panel->window().installEventFilter(this);
+        m_panel->view().setNotices(new NoticeCards(*m_notices, &m_panel->view()));
     }
     return *m_panel;
 }
@@ -289,6 +314,12 @@ QJsonObject QuorlenApp::status()
     }
     status.insert(u"snapshot"_s, m_library->snapshot() != nullptr);
     status.insert(u"catchingUp"_s, m_library->catchingUp());
+    status.insert(u"problem"_s, m_library->problem().value_or(QString()));
+    QJsonArray notices;
+    for (const AppNotices::Notice& notice : m_notices->shown())
+        notices.append(notice.text +
+                       (notice.advice.isEmpty() ? QString() : u"\n"_s + notice.advice));
+    status.insert(u"notices"_s, notices);
     return status;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Model/LibraryPaths.h"
 #include "Model/Preferences.h"
+#include "Model/SettingsFile.h"
 
 #include <QFuture>
 #include <QJsonObject>
@@ -18,12 +19,14 @@ class QWidget;
 namespace quorlen {
 
 class AppMenu;
+class AppNotices;
 class DockPanel;
 class EventLoopTimers;
 class InstalledApps;
 class Library;
 class ObsidianHint;
 class Opener;
+class ProblemNotices;
 class SignalWatcher;
 class SingleCopy;
 class StatusItemController;
@@ -71,6 +74,10 @@ public:
     bool hasPanel() const { return m_panel != nullptr; }
     StatusItemController* statusItem() const { return m_statusItem.get(); }
     Updates& updates() const { return *m_updates; }
+    // What the app tells the user that belongs to no tab (shown above the panel's page).
+    AppNotices& notices() const { return *m_notices; }
+    // The settings file as the launch found it.
+    const SettingsFile& settingsFile() const { return m_settingsFile; }
 
     // Opens the app's links (quorlen://reveal); any other text is passed over.
     void open(const QStringList& links);
@@ -109,8 +116,12 @@ private:
     std::unique_ptr<EventLoopTimers> m_timers;
     std::unique_ptr<X11Windows> m_x11;
     std::unique_ptr<SignalWatcher> m_signals;
+    // Looked at before the settings store opens it.
+    SettingsFile m_settingsFile;
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<Library> m_library;
+    std::unique_ptr<AppNotices> m_notices;
+    std::unique_ptr<ProblemNotices> m_problems;
     std::unique_ptr<Updates> m_updates;
     std::unique_ptr<InstalledApps> m_installedApps;
     std::unique_ptr<ObsidianHint> m_obsidianHint;

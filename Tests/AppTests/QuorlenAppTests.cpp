@@ -2,7 +2,9 @@
 
 #include "Model/FakeEngine.h"
 #include "Model/Library.h"
+#include "Shell/AppNotices.h"
 #include "Shell/LaunchOrder.h"
+#include "Shell/NoticeCards.h"
 #include "Shell/StatusItemController.h"
 #include "Shell/Updates.h"
 
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -114,4 +117,102 @@ TEST(QuorlenApp, theTrayNamesTheOneOpenP0Task)
     app.preferences().setQuietMode(true);
     EXPECT_FALSE(app.statusItem()->showsDot());
     EXPECT_EQ(app.statusItem()->toolTip(), "");
+}
+
+namespace {
+
+// The notices the panel shows, once the app has looked at what went wrong.
+QStringList noticesShown(QuorlenApp& app)
+{
+    QStringList texts;
+    settle([&] {
+        const auto cards = app.window()->findChildren<NoticeCards*>();
+        texts = cards.isEmpty() || cards[0]->isHidden() ? QStringList() : cards[0]->texts();
+        return !texts.isEmpty();
+    });
+    return texts;
+}
+
+}  // namespace
+
+// However the index is broken, the app comes up and its window says what is wrong and what to
+// do about it.
+TEST(QuorlenApp, ADamagedIndexIsShownInTheWindowWithWhatToDo)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("data"));
+    QFile index(dir.filePath("data/index.sqlite"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write(QByteArray(8192, 'x'));
+    index.close();
+    QuorlenApp app(places(dir));
+    app.start();
+    ASSERT_TRUE(app.window()->isVisible());
+    const QStringList texts = noticesShown(app);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(
+        texts[0].startsWith("Couldn't open the index: SQLite error 26: file is not a "
+                            "database\nQuorlen's index is damaged. Keep it aside and read "
+                            "your folders again"))
+        << texts[0].toStdString();
+}
+
+TEST(QuorlenApp, AReadOnlyDataFolderIsShownInTheWindow)
+{
+    QTemporaryDir dir;
+    // Nothing can be made under /proc, whoever runs the test.
+    QuorlenApp app(QuorlenApp::Places{
+        LibraryPaths{"/proc/self/quorlen-data", false}, dir.filePath("config/settings.json"), {}});
+    app.start();
+    ASSERT_TRUE(app.window()->isVisible());
+    const QStringList texts = noticesShown(app);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains("Quorlen can't write in its data folder /proc/self/quorlen-data"))
+        << texts[0].toStdString();
+}
+
+// A settings file that is not a JSON object is kept before anything is written and said once;
+// the bytes are still on disk after the app quit.
+TEST(QuorlenApp, AnUnreadableSettingsFileIsKeptAndSaidOnce)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("config"));
+    QFile settings(dir.filePath("config/settings.json"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("{\"staleDays\": 9, \"panel.wa");
+    settings.close();
+    {
+        QuorlenApp app(places(dir));
+        app.start();
+        ASSERT_TRUE(app.window()->isVisible());
+        const QStringList texts = noticesShown(app);
+        ASSERT_EQ(texts.size(), 1);
+        const auto kept = app.settingsFile().keptAs();
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(texts[0],
+                  "Your settings file couldn't be read, so Quorlen started with its "
+                  "default settings.\nThe file is kept beside it as " +
+                      QFileInfo(*kept).fileName() + ".");
+        app.preferences().setStaleDays(4);
+        app.preferences().setStaleDays(5);
+        EXPECT_EQ(app.notices().shown().size(), 1u);
+        QTimer::singleShot(0, app.window(), [&] { app.window()->close(); });
+        EXPECT_EQ(runEventLoop(), 0);
+        QFile copy(*kept);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), "{\"staleDays\": 9, \"panel.wa");
+    }
+}
+
+TEST(QuorlenApp, AReadOnlySettingsFolderIsSaid)
+{
+    QTemporaryDir dir;
+    QuorlenApp app(QuorlenApp::Places{
+        LibraryPaths{dir.filePath("data"), false}, "/proc/self/quorlen-config/settings.json", {}});
+    app.start();
+    ASSERT_TRUE(app.window()->isVisible());
+    const QStringList texts = noticesShown(app);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith("Quorlen can't save its settings in /proc/self/quorlen-config"))
+        << texts[0].toStdString();
 }

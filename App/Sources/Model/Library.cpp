@@ -41,7 +41,8 @@ Library::Library(LibraryPaths paths, const Clock& clock, EngineFactory makeEngin
       m_makeEngine(std::move(makeEngine)),
       m_system(std::move(system)),
       m_launchedAt(clock.now()),
-      m_pruned(QtFuture::makeReadyFuture())
+      m_pruned(QtFuture::makeReadyFuture()),
+      m_folderListWritten(QtFuture::makeReadyFuture())
 {
     m_dayChange.setSingleShot(true);
     connect(&m_dayChange, &QTimer::timeout, this,
@@ -53,6 +54,7 @@ Library::~Library()
     // Lines logged while the launch's prune ran are appended when it ends, and their callers'
     // continuations name this library: they must run while it still exists.
     m_pruned.waitForFinished();
+    m_folderListWritten.waitForFinished();
 }
 
 bool Library::nothingGranted() const
@@ -143,8 +145,17 @@ void Library::start(const IndexSettings& settings)
         for (const RootPath& site : sites) m_builtChanges[site] += 1;
         if (!sites.isEmpty()) emit builtChangesChanged();
     });
-    m_index->launch().then(
-        this, [this](const IndexEngine::Result<IndexEngine::Launch>& launch) { launched(launch); });
+    // Until the launch read answers, the saved folders may still be on their way: writes wait
+    // for them as they do while the folders are opened. A read answered at once (as the store
+    // answers a first run) never shows that phase.
+    QFuture<IndexEngine::Result<IndexEngine::Launch>> read = m_index->launch();
+    if (read.isFinished()) {
+        launched(read.result());
+        return;
+    }
+    setCatchingUp(true);
+    read.then(this,
+              [this](const IndexEngine::Result<IndexEngine::Launch>& launch) { launched(launch); });
 }
 
 void Library::launched(const IndexEngine::Result<IndexEngine::Launch>& launch)
@@ -154,6 +165,7 @@ void Library::launched(const IndexEngine::Result<IndexEngine::Launch>& launch)
         // The store did not open: no engine is kept.
         setProblem(u"Couldn't open the index: "_s + launch.error());
         m_index.reset();
+        setCatchingUp(false);
         return;
     }
     set(m_granted, launch->granted, &Library::grantedChanged);
@@ -167,6 +179,7 @@ void Library::launched(const IndexEngine::Result<IndexEngine::Launch>& launch)
         m_index->start().then(this, [this](const IndexEngine::Result<void>& started) {
             if (m_stopped) return;
             if (!started) setProblem(u"Couldn't open the index: "_s + started.error());
+            m_sound = started.has_value();
             refresh(false, [this] { engineStarted(); });
         });
     };
@@ -186,6 +199,8 @@ void Library::engineStarted()
 {
     setCatchingUp(false);
     m_listening = true;
+    // A new index made over a damaged one reads the old one's folders again.
+    if (!m_readAgain.isEmpty()) add(std::exchange(m_readAgain, {}), false, std::nullopt);
     drainChanges();
 }
 
@@ -230,7 +245,9 @@ void Library::refresh(bool early, std::function<void()> done)
                 return;
             }
             publish(*snapshot, generation);
-            if (early) {
+            if (!early) keepFolderList();
+            // An index set aside meanwhile has no list of interrupted writes to read.
+            if (early || !m_index) {
                 if (done) done();
                 return;
             }

@@ -155,6 +155,15 @@ public:
     QFuture<void> stop();
     // The prune of the side files started by `start` (finished when there was none).
     QFuture<void> pruned() const { return m_pruned; }
+    // For an index that cannot be used: stops the engine, keeps the index's files beside
+    // themselves under a dated name ("index-aside-20250310-090000.sqlite"), and starts again
+    // over a new index that reads the same folders again: those the old index still lists,
+    // else those of the folder list kept beside it. Answers none once the new index starts;
+    // else why the files could not be kept aside (also in `problem`), and the old index stays.
+    QFuture<std::optional<QString>> readAgain(const IndexSettings& settings);
+    // The folder list kept beside the index as it was last written (finished at once when no
+    // write waits).
+    QFuture<void> folderListWritten() const { return m_folderListWritten; }
 
     // Guarded writes and undo.
     QFuture<std::expected<qint64, WriteRefusal>> performing(const QString& title,
@@ -244,6 +253,10 @@ private:
     void changeArrived(const QString& root);
     void drainChanges();
     void scheduleDayChange();
+    // Keeps the watched folders' paths beside the index after a full refresh of a sound index.
+    void keepFolderList();
+    // Back to the state before `start`, for a start over a new index.
+    void clearForStart();
 
     // Undo helpers.
     QUuid record(bool withWrite, UndoAction undo, QSet<QString> roots);
@@ -330,6 +343,13 @@ private:
     QSet<QString> m_dirty;
     QTimer m_dayChange;
     QFuture<void> m_pruned;
+    // The folder list: what was last handed to its writes, which run one after another.
+    std::optional<QStringList> m_folderList;
+    QFuture<void> m_folderListWritten;
+    // Folders to add again once a new index has started.
+    QList<QUrl> m_readAgain;
+    // The engine started without an error: its folder list can be trusted.
+    bool m_sound = false;
 };
 
 template <class T>

@@ -45,4 +45,13 @@ QString LibraryPaths::focusFile() const
     return side(u"focus.json"_s);
 }
 
+QString LibraryPaths::folderList() const
+{
+    return side(u"folders.json"_s);
+}
+QStringList LibraryPaths::indexFiles() const
+{
+    return {index(), index() + u"-wal"_s, index() + u"-shm"_s};
+}
+
 }  // namespace quorlen

@@ -22,6 +22,11 @@ struct LibraryPaths {
     QString answers() const;
     // The focus file other tools read: focus.json, or index.focus.json under `--store`.
     QString focusFile() const;
+    // The watched folders' paths, kept beside the index so that a damaged index can be made
+    // anew over the same folders: folders.json, or index.folders.json under `--store`.
+    QString folderList() const;
+    // The files of the index itself: the database, its write-ahead log and its shared memory.
+    QStringList indexFiles() const;
 
 private:
     QString side(const QString& name) const;

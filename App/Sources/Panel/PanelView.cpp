@@ -131,6 +131,13 @@ void PanelView::setClipboardDot(bool dot)
     m_header->setClipboardDot(dot);
 }
 
+void PanelView::setNotices(QWidget* notices)
+{
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    if (notices->parentWidget() != this) notices->setParent(this);
+    column->insertWidget(column->indexOf(m_slot), notices);
+}
+
 QString PanelView::pageIdentity(const PanelState& state)
 {
     return PanelState::toRaw(state.tab()) + u"|"_s + state.scope(state.tab()) + u"|"_s +

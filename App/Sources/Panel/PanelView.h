@@ -43,6 +43,9 @@ public:
     // Looks at the library again.
     void statusChanged();
     void setClipboardDot(bool dot);
+    // Puts the app's notices between the catching-up line and the page, outside the veil, so
+    // they can be read and answered at any time. `notices` is made with this view as parent.
+    void setNotices(QWidget* notices);
 
     // The text that names the page: a new text makes a new page.
     static QString pageIdentity(const PanelState& state);

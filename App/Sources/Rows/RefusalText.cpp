@@ -101,6 +101,7 @@ std::optional<RootPath> RefusalText::file(const WriteRefusal& refusal)
         case Kind::changedDuringWrite:
         case Kind::changedSince:
         case Kind::failed:
+        case Kind::halfWritten:
             return refusal.file;
         case Kind::rootUnavailable:
         case Kind::interrupted:
@@ -203,10 +204,19 @@ std::optional<RefusalText> RefusalText::make(const WriteRefusal& refusal, const 
             text.detail = refusal.message;
             return text;
         }
+        case Kind::halfWritten:
+            return withFile(halfWrittenSentence(name), refusal.file);
         case Kind::nothingToUndo:
             return std::nullopt;
     }
     return std::nullopt;
+}
+
+QString RefusalText::halfWrittenSentence(const QString& name)
+{
+    return name +
+           u" may be half-written. Choose Restore Original or Keep File on its card, "_s
+           u"then try again."_s;
 }
 
 }  // namespace quorlen

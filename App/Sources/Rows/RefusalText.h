@@ -44,6 +44,10 @@ struct RefusalText {
     static std::optional<RefusalText> make(const WriteRefusal& refusal, const RootName& rootName,
                                            const RootURL& rootURL = {});
 
+    // The sentence of a change refused because an earlier write left the file half done; it
+    // sends the user to the file's card.
+    static QString halfWrittenSentence(const QString& name);
+
     // The sentences that mean the row acted on was out of date; shown as they are.
     static const QSet<QString>& staleReasons();
 

@@ -63,17 +63,14 @@ SingleCopy::Outcome SingleCopy::claim(const QStringList& links, int patience)
     if (m_claimed) return {Claim::claimed, {}};
     const QString folder = QFileInfo(m_places.lockFile).absolutePath();
     if (!QDir().mkpath(folder))
-        return {Claim::refused, u"Couldn't create the data folder "_s + folder};
+        return runUnlocked(links, u"Couldn't create the data folder "_s + folder);
     if (m_lock.tryLock(0)) {
         m_claimed = true;
-        // Holding the lock, any socket left at the name is a crashed copy's: take it over.
-        QString error;
-        if (!m_listener.listen(m_places.socket, &error))
-            qCWarning(copyLog) << "Couldn't listen for other copies:" << error;
+        listen();
         return {Claim::claimed, {}};
     }
     if (m_lock.error() != QLockFile::LockFailedError)
-        return {Claim::refused, u"Couldn't take the lock "_s + m_places.lockFile};
+        return runUnlocked(links, u"Couldn't take the lock "_s + m_places.lockFile);
 
     // Another copy holds the lock; it listens a moment after taking it.
     const Request request{true, false, links};
@@ -94,6 +91,37 @@ SingleCopy::Outcome SingleCopy::claim(const QStringList& links, int patience)
         QThread::msleep(20);
     }
     return {Claim::refused, u"Another copy of Quorlen is running but does not answer."_s};
+}
+
+void SingleCopy::listen()
+{
+    // Holding the lock (or running without one), any socket left at the name is a crashed
+    // copy's: take it over.
+    QString error;
+    if (!m_listener.listen(m_places.socket, &error))
+        qCWarning(copyLog) << "Couldn't listen for other copies:" << error;
+}
+
+SingleCopy::Outcome SingleCopy::runUnlocked(const QStringList& links, const QString& why)
+{
+    // No lock can be made in the data folder (it is read-only, or its disk is full). A copy
+    // that runs still answers on the socket; without one, this copy runs without the lock, so
+    // the user sees what is wrong with the folder instead of nothing at all.
+    QLocalSocket socket;
+    socket.connectToServer(m_places.socket);
+    if (socket.waitForConnected(unlockedPatience)) {
+        socket.write(encode(Request{true, false, links}));
+        socket.flush();
+        QDeadlineTimer deadline(unlockedPatience);
+        while (!socket.canReadLine() && !deadline.hasExpired() &&
+               socket.state() == QLocalSocket::ConnectedState)
+            socket.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)));
+        return {Claim::forwarded, {}};
+    }
+    qCWarning(copyLog).noquote() << why << u"- running without it"_s;
+    m_claimed = true;
+    listen();
+    return {Claim::claimed, why};
 }
 
 void SingleCopy::answer(std::function<void()> showPanel,

@@ -56,8 +56,12 @@ public:
 
     struct Outcome {
         Claim claim = Claim::refused;
-        QString message;  // why, when refused
+        // Why, when refused; when claimed, why this copy runs without the lock (none taken).
+        QString message;
     };
+
+    // How long a copy that cannot take the lock waits for a running copy to answer.
+    static constexpr int unlockedPatience = 500;
 
     // A request as read from the socket.
     struct Request {
@@ -74,7 +78,9 @@ public:
     ~SingleCopy() override;
 
     // Takes the lock and listens, or hands the request to the running copy, waiting for it at
-    // most `patience` ms (the running copy may still be starting to listen).
+    // most `patience` ms (the running copy may still be starting to listen). When no lock can
+    // be made at all, a running copy that answers still gets the request; else this copy runs
+    // and listens without the lock.
     Outcome claim(const QStringList& links, int patience = 3000);
 
     // From now on a request shows the panel and opens its links; requests that came earlier
@@ -114,6 +120,8 @@ private:
         std::unique_ptr<TimerSource::Pending> idle;
     };
 
+    void listen();
+    Outcome runUnlocked(const QStringList& links, const QString& why);
     void accept(qintptr descriptor);
     void read(QLocalSocket* socket);
     void reply(QLocalSocket* socket, const Request& request);

@@ -422,7 +422,9 @@ public:
     std::optional<RefusalRow> rowForRefusal(const RootPath& file) const;
     void show(const RefusalText& text, const IndexedItem& item);
     void cancelPicker();
-    void resolveInterrupted(const InterruptedWrite& write, bool restore);
+    // `overwriteLaterEdits`: the user confirmed restoring over bytes that are neither version.
+    void resolveInterrupted(const InterruptedWrite& write, bool restore,
+                            bool overwriteLaterEdits = false);
     void ignore(const TestFolderSuggestion& suggestion);
     // The entry that ignores exactly the folder with that name, escaped for the ignore syntax.
     static QString ignoreEntry(const QString& folder);
@@ -455,6 +457,9 @@ public:
     {
         return m_interruptedRefusal.get();
     }
+    // The interrupted write whose restore was refused because its file holds neither version:
+    // its card offers to restore it anyway; none otherwise.
+    std::optional<qint64> restoreAsksConfirmation() const { return m_restoreAsks.get(); }
 
     // List builds.
     // Builds one request: the main list with Today's budget and, with a pick, the picked list.
@@ -701,6 +706,7 @@ private:
     // Panels inside the list.
     Observed<std::optional<RefusalText>> m_testFoldersRefusal;
     Observed<std::optional<RefusalText>> m_interruptedRefusal;
+    Observed<std::optional<qint64>> m_restoreAsks;
     Observed<std::optional<RootPath>> m_infoProject;
     Observed<std::optional<QString>> m_adding;
     Observed<std::optional<TaskList::Section>> m_addingHere;

@@ -6,6 +6,7 @@
 #include "Tasks/TasksFolderFormats.h"
 #include "Tasks/WhenAnswered.h"
 #include "Text/TextLines.h"
+#include "Writer/Writer.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -211,16 +212,32 @@ void TasksController::cancelPicker()
     }
 }
 
-void TasksController::resolveInterrupted(const InterruptedWrite& write, bool restore)
+void TasksController::resolveInterrupted(const InterruptedWrite& write, bool restore,
+                                         bool overwriteLaterEdits)
 {
     onMainThread();
     // The library refreshes its list of interrupted writes after a resolution, and that list
     // drives the card. A refused restore keeps the card, so its sentence is shown there.
     assign(m_interruptedRefusal, std::optional<RefusalText>(), &TasksController::rowStateChanged);
+    assign(m_restoreAsks, std::optional<qint64>(), &TasksController::rowStateChanged);
     QPointer<TasksController> self(this);
-    whenAnswered(m_library.resolveInterrupted(write.id, restore), this,
-                 [self](const std::optional<WriteRefusal>& refused) {
+    whenAnswered(m_library.resolveInterrupted(write.id, restore, overwriteLaterEdits), this,
+                 [self, id = write.id](const std::optional<WriteRefusal>& refused) {
                      if (!self || !refused) return;
+                     // Bytes that are neither version may be the user's later edits, and the
+                     // writer says so in its own sentence: the card shows it and asks before
+                     // restoring over them.
+                     if (refused->kind == WriteRefusal::Kind::failed &&
+                         refused->message == Writer::restoreWouldOverwrite()) {
+                         RefusalText text;
+                         text.message = refused->message;
+                         text.open = refused->file;
+                         self->assign(self->m_restoreAsks, std::optional<qint64>(id),
+                                      &TasksController::rowStateChanged);
+                         self->assign(self->m_interruptedRefusal, std::optional(text),
+                                      &TasksController::rowStateChanged);
+                         return;
+                     }
                      self->assign(self->m_interruptedRefusal, self->refusalText(*refused),
                                   &TasksController::rowStateChanged);
                  });

@@ -49,9 +49,9 @@ InterruptedCard::InterruptedCard(const InterruptedWrite& write, TasksController&
 
     TasksController* controller = &tasks;
     const InterruptedWrite kept = write;
-    auto resolve = [this, controller, kept](bool restore) {
+    auto resolve = [this, controller, kept](bool restore, bool overwriting) {
         if (answered) answered(kept.id);
-        controller->resolveInterrupted(kept, restore);
+        controller->resolveInterrupted(kept, restore, overwriting);
     };
     std::vector<Choice> choices;
     choices.push_back(Choice{u"Open "_s + shown,
@@ -62,13 +62,25 @@ InterruptedCard::InterruptedCard(const InterruptedWrite& write, TasksController&
                              true,
                              {},
                              {}});
-    choices.push_back(Choice{u"Restore Original"_s,
-                             [resolve] { resolve(true); },
+    // Once the writer said the file holds neither version, restoring again is the user's
+    // confirmation that the bytes there now may go.
+    if (tasks.restoreAsksConfirmation() == write.id)
+        choices.push_back(Choice{u"Restore Anyway"_s,
+                                 [resolve] { resolve(true, true); },
+                                 true,
+                                 u"Put the original back over what the file holds now"_s,
+                                 {}});
+    else
+        choices.push_back(Choice{u"Restore Original"_s,
+                                 [resolve] { resolve(true, false); },
+                                 true,
+                                 u"Put the file back as it was before the write"_s,
+                                 {}});
+    choices.push_back(Choice{u"Keep File"_s,
+                             [resolve] { resolve(false, false); },
                              true,
-                             u"Put the file back as it was before the write"_s,
+                             u"Keep the file as it is now"_s,
                              {}});
-    choices.push_back(Choice{
-        u"Keep File"_s, [resolve] { resolve(false); }, true, u"Keep the file as it is now"_s, {}});
     m_row = new ChoiceRow(std::move(choices), true, m_card);
     column->addWidget(m_row);
     outer->addWidget(m_card);

@@ -82,6 +82,29 @@ Result<std::optional<JournalRecord>> journalEntry(Store& store, qint64 id)
         [&](Database& db) { return RecordTable::fetchOne<JournalRecord>(db, {id}); });
 }
 
+Result<std::vector<RootPath>> interruptedFiles(Store& store)
+{
+    static const QString sql =
+        QStringLiteral(R"(SELECT DISTINCT "rootID", "path" FROM "journal" WHERE "state" = ?)");
+    return store.db().read([&](Database& db) -> Result<std::vector<RootPath>> {
+        auto statement = db.statement(sql);
+        if (!statement) return std::unexpected(statement.error());
+        if (auto bound = statement->bind({stateName(JournalRecord::State::interrupted)}); !bound)
+            return std::unexpected(bound.error());
+        std::vector<RootPath> files;
+        while (true) {
+            auto stepped = statement->step();
+            if (!stepped) return std::unexpected(stepped.error());
+            if (!*stepped) return files;
+            const SqlValue root = statement->column(0);
+            const SqlValue path = statement->column(1);
+            const auto* rootText = std::get_if<QString>(&root);
+            const auto* pathText = std::get_if<QString>(&path);
+            if (rootText && pathText) files.push_back(RootPath{*rootText, *pathText});
+        }
+    });
+}
+
 Result<std::optional<qint64>> lastUndoableChange(Store& store)
 {
     static const QString sql = QStringLiteral(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Paths/RootPath.h"
 #include "Store/DatabaseError.h"
 #include "Store/JournalRecord.h"
 #include "Store/Store.h"
@@ -28,6 +29,8 @@ Result<std::vector<JournalRecord>> journalEntries(Store& store, qint64 change);
 // The rows in one state, by id.
 Result<std::vector<JournalRecord>> journalEntries(Store& store, JournalRecord::State state);
 Result<std::optional<JournalRecord>> journalEntry(Store& store, qint64 id);
+// The files of the rows left interrupted, each once, without their bytes.
+Result<std::vector<RootPath>> interruptedFiles(Store& store);
 // The newest change of ordinary rows with a written row and no pending or interrupted one.
 Result<std::optional<qint64>> lastUndoableChange(Store& store);
 // Deletes settled rows older than the newest `keep` change numbers; pending and interrupted

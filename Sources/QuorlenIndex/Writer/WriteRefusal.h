@@ -27,6 +27,7 @@ struct WriteRefusal {
         readOnly,            // `message`: never raised by the writer
         failed,              // `message`, optional `file`
         nothingToUndo,
+        halfWritten,  // `file`: an earlier write left it half done and the user has not settled it
     };
 
     Kind kind = Kind::failed;
@@ -52,6 +53,10 @@ struct WriteRefusal {
     static WriteRefusal changedSince(RootPath file)
     {
         return withFile(Kind::changedSince, std::move(file));
+    }
+    static WriteRefusal halfWritten(RootPath file)
+    {
+        return withFile(Kind::halfWritten, std::move(file));
     }
     static WriteRefusal rootUnavailable(QString root);
     // The files are sorted ascending here.

@@ -141,6 +141,8 @@ private:
     std::optional<QByteArray> readQuietly(const FileIO::Target& target,
                                           const QString& absolute) const;
     int reach(Checkpoint checkpoint, qsizetype index) const;
+    // Refuses changes to a file with an interrupted row that the user has not settled.
+    Result<void> settledFiles(const std::vector<RootPath>& files) const;
     // Sets row states after files were written back, retrying a failing update.
     Result<void> recordAfterWrite(const std::vector<qint64>& ids, JournalRecord::State state);
 

@@ -4,6 +4,7 @@
 
 #include "Writer/Journal.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace quorlen {
@@ -22,7 +23,25 @@ int Writer::reach(Checkpoint checkpoint, qsizetype index) const
 Writer::Result<WriteReceipt> Writer::perform(const QString& label,
                                              const std::vector<FileChange>& changes)
 {
-    return commit(label, std::nullopt, [&] { return prepare(changes); });
+    std::vector<RootPath> files;
+    for (const FileChange& change : changes) files.push_back(change.file);
+    return commit(label, std::nullopt, [&]() -> Result<std::vector<Step>> {
+        if (auto settled = settledFiles(files); !settled) return std::unexpected(settled.error());
+        return prepare(changes);
+    });
+}
+
+Writer::Result<void> Writer::settledFiles(const std::vector<RootPath>& files) const
+{
+    if (files.empty()) return {};
+    auto torn = Journal::interruptedFiles(*m_store);
+    if (!torn) return std::unexpected(WriteRefusal::failed(torn.error().description()));
+    // A file an earlier write left half done holds neither version: writing over it would carry
+    // the torn bytes forward, so it waits until the user restores or keeps it.
+    for (const RootPath& file : files)
+        if (std::find(torn->begin(), torn->end(), file) != torn->end())
+            return std::unexpected(WriteRefusal::halfWritten(file));
+    return {};
 }
 
 Writer::Result<WriteReceipt> Writer::commit(const QString& label, std::optional<qint64> undoOf,

@@ -83,6 +83,11 @@ Writer::Result<WriteReceipt> Writer::undo(qint64 change)
 
     auto receipt = commit(QStringLiteral("Undo ") + written.front().label, change,
                           [&]() -> Result<std::vector<Step>> {
+                              std::vector<RootPath> files;
+                              for (const JournalRecord& row : written)
+                                  files.push_back(RootPath{row.rootID, row.path});
+                              if (auto settled = settledFiles(files); !settled)
+                                  return std::unexpected(settled.error());
                               std::vector<Step> steps;
                               for (auto it = written.rbegin(); it != written.rend(); ++it) {
                                   auto step = undoStep(*it);

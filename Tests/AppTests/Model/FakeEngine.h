@@ -66,6 +66,8 @@ public:
     bool failSnapshots = false;
     bool holdSnapshots = false;
     bool holdStart = false;
+    // The launch read waits for `releaseLaunch`, as the store's does while it opens.
+    bool holdLaunch = false;
     std::map<QString, Result<QString>> addAnswers;  // by folder path
     std::map<QString, QString> failing;             // call name -> error
     std::optional<WriteRefusal> undoRefusal;
@@ -82,6 +84,7 @@ public:
     int snapshotsBuilt = 0;
     std::deque<std::pair<std::shared_ptr<QPromise<Result<Snapshot>>>, Snapshot>> heldSnapshots;
     std::shared_ptr<QPromise<Result<void>>> heldStart;
+    std::shared_ptr<QPromise<Result<Launch>>> heldLaunch;
     ScanProgress scan;
 
     struct Change {
@@ -109,7 +112,19 @@ public:
         heldStart->finish();
     }
 
-    QFuture<Result<Launch>> launch() override { return ready(Result<Launch>(launched)); }
+    void releaseLaunch()
+    {
+        heldLaunch->addResult(Result<Launch>(launched));
+        heldLaunch->finish();
+    }
+
+    QFuture<Result<Launch>> launch() override
+    {
+        if (!holdLaunch) return ready(Result<Launch>(launched));
+        heldLaunch = std::make_shared<QPromise<Result<Launch>>>();
+        heldLaunch->start();
+        return heldLaunch->future();
+    }
     ScanProgress& progress() override { return scan; }
 
     QFuture<Result<void>> start() override

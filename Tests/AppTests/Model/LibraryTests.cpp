@@ -411,6 +411,32 @@ TEST_F(LibraryTest, WritesAreRefusedWhileCatchingUp)
     EXPECT_FALSE(engine->calls.contains("resolveInterrupted 3 1"));
 }
 
+// The launch read answers on the engine's thread: a write made before it comes is refused with
+// the catching-up sentence, whatever the read then says.
+TEST_F(LibraryTest, WritesAreRefusedFromTheMomentTheStartIsCalled)
+{
+    for (const int granted : {1, 0}) {
+        SCOPED_TRACE(granted);
+        configure = [](FakeEngine& e) { e.holdLaunch = true; };
+        make({granted, false});
+        library->start(settings());
+        EXPECT_TRUE(library->catchingUp());
+        const auto refused = await(library->performing("Complete", {}));
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error(),
+                  WriteRefusal::readOnly(
+                      "Quorlen is still catching up on your folders. Try again in a moment."));
+        EXPECT_FALSE(engine->calls.contains("perform Complete"));
+        engine->releaseLaunch();
+        settle([this] { return engine->calls.contains("start") && !library->catchingUp(); });
+        EXPECT_EQ(library->granted(), granted);
+        const auto handed = await(library->performing("Complete", {}));
+        ASSERT_FALSE(handed);
+        EXPECT_EQ(handed.error(), WriteRefusal::failed("Nothing to write."));
+        library.reset();
+    }
+}
+
 TEST_F(LibraryTest, NothingToWriteIsRefusedAndRefreshes)
 {
     startLive();

@@ -2,6 +2,7 @@
 
 #include "Model/Library.h"
 #include "Model/ServiceEngine.h"
+#include "Store/SavedFolders.h"
 
 #include "Support/FixedClock.h"
 
@@ -204,4 +205,21 @@ TEST_F(ServiceEngineTest, ProjectChoicesAreKeptByTheIndexAndAnnounced)
     settle([this] { return changes.size() >= 2; });
     EXPECT_EQ(changes, (QStringList{id, id}));
     EXPECT_TRUE(onInterfaceThread);
+}
+
+// The folder list of an index reads without opening it as the store does, so it can be kept
+// when the index is set aside.
+TEST_F(ServiceEngineTest, TheWatchedFoldersReadFromTheIndexFileAlone)
+{
+    make();
+    const QString a = folder("a");
+    const QString b = folder("b");
+    add(a);
+    add(b);
+    await(engine->stop());
+    EXPECT_EQ(SavedFolders::read(data.filePath("index.sqlite")), (QStringList{a, b}));
+    EXPECT_TRUE(SavedFolders::read(data.filePath("missing.sqlite")).isEmpty());
+    write(data.filePath("garbage.sqlite"), QByteArray(4096, 'x'));
+    EXPECT_TRUE(SavedFolders::read(data.filePath("garbage.sqlite")).isEmpty());
+    EXPECT_FALSE(QFile::exists(data.filePath("missing.sqlite")));
 }

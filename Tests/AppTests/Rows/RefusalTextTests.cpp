@@ -98,6 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "Quorlen is still catching up.",
                  {},
                  {}},
+        TextCase{"half-written",
+                 WriteRefusal::halfWritten(kTodo),
+                 "todo.md may be half-written. Choose Restore Original or Keep File on its card, "
+                 "then try again.",
+                 kTodo,
+                 {}},
         TextCase{"failed with a file", WriteRefusal::failed("disk full", kTodo),
                  "Couldn't save todo.md. Nothing was changed.", kTodo, QString("disk full")},
         TextCase{"failed",

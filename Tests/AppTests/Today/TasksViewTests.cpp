@@ -12,6 +12,7 @@
 #include "Today/EmptyNote.h"
 #include "Today/InterruptedCard.h"
 #include "Today/TestFoldersCard.h"
+#include "Writer/Writer.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -206,6 +207,52 @@ TEST_F(TasksViewTest, ARefusedRestoreShowsItsSentenceUnderItsCard)
     state->setQuery(u"x"_s);
     drain();
     EXPECT_TRUE(shown<InterruptedCard>(*page).empty());
+}
+
+// A half-written file holds neither version, so the writer asks before restoring over it: the
+// card shows the writer's own sentence and a choice that restores with that confirmation.
+TEST_F(TasksViewTest, RestoringOverNeitherVersionAsksAndThenRestores)
+{
+    TasksController& tasks = start({task("TODO.md", 1, "ship it")});
+    const RootPath plan{"r", "notes/PLAN.md"};
+    engine->interruptions = {InterruptedWrite{7, plan, "Complete", clock.now()}};
+    engine->resolveRefusal = WriteRefusal::failed(Writer::restoreWouldOverwrite(), plan);
+    library->update(IndexSettings({}, true, 30, {}, {}, "REFERENCE.md", true, {}, {}, {}, {}));
+    support::settle([&] { return !library->interrupted().empty(); });
+    state->setTab(PanelState::Tab::today);
+    auto page = view(tasks);
+    page->show();
+    drain();
+
+    const auto card = [&] {
+        const auto cards = shown<InterruptedCard>(*page);
+        return cards.size() == 1 ? cards[0] : nullptr;
+    };
+    ASSERT_NE(card(), nullptr);
+    QTest::mouseClick(card()->choiceRow()->buttons()[1], Qt::LeftButton);
+    support::settle([&] {
+        drain();
+        return card() && card()->refusalLabel();
+    });
+    ASSERT_NE(card(), nullptr);
+    ASSERT_NE(card()->refusalLabel(), nullptr);
+    EXPECT_EQ(card()->refusalLabel()->text(), Writer::restoreWouldOverwrite());
+    const auto buttons = card()->choiceRow()->buttons();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(buttons[1]->text(), u"Restore Anyway"_s);
+    EXPECT_EQ(buttons[2]->text(), u"Keep File"_s);
+    EXPECT_FALSE(engine->calls.contains(u"resolveInterrupted 7 1 overwriting"_s));
+
+    engine->resolveRefusal.reset();
+    engine->interruptions.clear();
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    support::settle([&] {
+        drain();
+        return card() == nullptr;
+    });
+    EXPECT_TRUE(engine->calls.contains(u"resolveInterrupted 7 1 overwriting"_s));
+    EXPECT_FALSE(tasks.interruptedRefusal());
+    EXPECT_EQ(tasks.restoreAsksConfirmation(), std::nullopt);
 }
 
 TEST_F(TasksViewTest, ASelectionBeyondTheDrawnLinesDrawsFiftyMorePastIt)

@@ -170,3 +170,52 @@ TEST_F(RecoveryTest, AJournalErrorAfterRestoringSaysTheFileWasWritten)
 }
 
 }  // namespace
+
+namespace {
+
+// A torn file holds neither version: a later change or undo on it would carry the torn bytes
+// forward, so each waits until the file is restored or kept; other files go on being written.
+TEST_F(RecoveryTest, AHalfWrittenFileTakesNoChangeUntilItIsSettled)
+{
+    const auto complete = [this](const QString& path, qsizetype line) {
+        return FileChange(fixture.file(path), FileChange::ItemOnLine{line, Mutation::complete()});
+    };
+    fixture.write(QStringLiteral("TODO.md"), "- [ ] a\n- [ ] b\n");
+    fixture.write(QStringLiteral("b/TODO.md"), "- [ ] c\n");
+    auto earlier = fixture.writer().perform(QStringLiteral("Complete"),
+                                            {complete(QStringLiteral("TODO.md"), 0)});
+    ASSERT_TRUE(earlier.has_value());
+    const QByteArray torn = "- [x] a\n- [ ] b";
+    fixture.write(QStringLiteral("TODO.md"), torn);
+    const qint64 kept =
+        pending(QStringLiteral("TODO.md"), QByteArray("- [x] a\n- [ ] b\n"), "- [x] a\n- [x] b\n");
+    ASSERT_TRUE(fixture.writer().recover().has_value());
+    ASSERT_EQ(stateOf(kept), State::interrupted);
+
+    const WriteRefusal refusal = WriteRefusal::halfWritten(fixture.file(QStringLiteral("TODO.md")));
+    auto next = fixture.writer().perform(QStringLiteral("Complete"),
+                                         {complete(QStringLiteral("TODO.md"), 1)});
+    ASSERT_FALSE(next.has_value());
+    EXPECT_EQ(next.error(), refusal);
+    auto mixed = fixture.writer().perform(
+        QStringLiteral("Complete"),
+        {complete(QStringLiteral("b/TODO.md"), 0), complete(QStringLiteral("TODO.md"), 1)});
+    ASSERT_FALSE(mixed.has_value());
+    EXPECT_EQ(mixed.error(), refusal);
+    auto undo = fixture.writer().undo(earlier->change);
+    ASSERT_FALSE(undo.has_value());
+    EXPECT_EQ(undo.error(), refusal);
+    EXPECT_EQ(fixture.read(QStringLiteral("TODO.md")), torn);
+    EXPECT_EQ(fixture.read(QStringLiteral("b/TODO.md")), QByteArray("- [ ] c\n"));
+
+    auto other = fixture.writer().perform(QStringLiteral("Complete"),
+                                          {complete(QStringLiteral("b/TODO.md"), 0)});
+    EXPECT_TRUE(other.has_value()) << other.error().description().toStdString();
+    ASSERT_TRUE(fixture.writer().resolve(kept, false).has_value());
+    auto after = fixture.writer().perform(QStringLiteral("Complete"),
+                                          {complete(QStringLiteral("TODO.md"), 1)});
+    ASSERT_TRUE(after.has_value()) << after.error().description().toStdString();
+    EXPECT_EQ(fixture.read(QStringLiteral("TODO.md")), QByteArray("- [x] a\n- [x] b"));
+}
+
+}  // namespace
