@@ -2,6 +2,7 @@
 // beside the index for it.
 #include "Model/Library.h"
 
+#include "Model/OffThread.h"
 #include "Model/Reply.h"
 #include "Store/SavedFolders.h"
 
@@ -127,7 +128,7 @@ QFuture<std::optional<QString>> Library::readAgain(const IndexSettings& settings
     stop().then(this, [this, reply, settings] {
         // The engine lets go of the files before they move.
         m_index.reset();
-        offThread([paths = m_paths, now = m_clock.now()] {
+        OffThread::run([paths = m_paths, now = m_clock.now()] {
             return setAside(paths, now);
         }).then(this, [this, reply, settings](const Aside& aside) {
             if (aside.error) {

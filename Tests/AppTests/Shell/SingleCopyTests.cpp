@@ -336,28 +336,29 @@ TEST(SingleCopy, theListenerSurvivesRunningOutOfDescriptors)
     EXPECT_FALSE(running.acceptPaused());
     EXPECT_EQ(askStatus(), QByteArray(R"({"visible":true})"));
     EXPECT_TRUE(running.listening());
+}
 
-    // A data folder where no lock can be made (read-only, or on a full disk) still lets the app
-    // come up and say what is wrong; a later copy finds it on the socket and hands its request
-    // over.
-    TEST(SingleCopy, aFolderThatTakesNoLockRunsWithoutItAndStillAnswers)
-    {
-        QTemporaryDir dir;
-        // Nothing can be made under /proc, whoever runs the test.
-        const SingleCopy::Places at{u"/proc/self/quorlen-data/quorlen.lock"_s,
-                                    dir.filePath("quorlen-test")};
-        SingleCopy running(at);
-        const SingleCopy::Outcome outcome = running.claim({});
-        EXPECT_EQ(outcome.claim, SingleCopy::Claim::claimed);
-        EXPECT_TRUE(outcome.message.startsWith(u"Couldn't create the data folder"_s))
-            << outcome.message.toStdString();
-        EXPECT_TRUE(running.claimed());
+// A data folder where no lock can be made (read-only, or on a full disk) still lets the app
+// come up and say what is wrong; a later copy finds it on the socket and hands its request
+// over.
+TEST(SingleCopy, aFolderThatTakesNoLockRunsWithoutItAndStillAnswers)
+{
+    QTemporaryDir dir;
+    // Nothing can be made under /proc, whoever runs the test.
+    const SingleCopy::Places at{u"/proc/self/quorlen-data/quorlen.lock"_s,
+                                dir.filePath("quorlen-test")};
+    SingleCopy running(at);
+    const SingleCopy::Outcome outcome = running.claim({});
+    EXPECT_EQ(outcome.claim, SingleCopy::Claim::claimed);
+    EXPECT_TRUE(outcome.message.startsWith(u"Couldn't create the data folder"_s))
+        << outcome.message.toStdString();
+    EXPECT_TRUE(running.claimed());
 
-        QStringList opened;
-        running.answer([] {}, [&](const QStringList& links) { opened << links; });
-        auto second = claimElsewhere(at, {u"quorlen://reveal?path=/a&line=1"_s});
-        settle([&] { return ready(second); });
-        EXPECT_EQ(second.get().claim, SingleCopy::Claim::forwarded);
-        settle([&] { return !opened.isEmpty(); });
-        EXPECT_EQ(opened, QStringList{u"quorlen://reveal?path=/a&line=1"_s});
-    }
+    QStringList opened;
+    running.answer([] {}, [&](const QStringList& links) { opened << links; });
+    auto second = claimElsewhere(at, {u"quorlen://reveal?path=/a&line=1"_s});
+    settle([&] { return ready(second); });
+    EXPECT_EQ(second.get().claim, SingleCopy::Claim::forwarded);
+    settle([&] { return !opened.isEmpty(); });
+    EXPECT_EQ(opened, QStringList{u"quorlen://reveal?path=/a&line=1"_s});
+}
