@@ -111,11 +111,14 @@ QFuture<bool> Opener::isInstalled(Editor editor)
 QFuture<std::optional<Editor>> Opener::detectedCodeEditor()
 {
     InstalledApps* installed = &m_installed;
-    return onPool([installed]() -> std::optional<Editor> {
-        for (const Editor editor : codeEditors())
-            if (installed->urlBlocking(editor)) return editor;
-        return std::nullopt;
-    });
+    return onPool([installed] { return firstCodeEditor(*installed); });
+}
+
+std::optional<Editor> Opener::firstCodeEditor(InstalledApps& installed)
+{
+    for (const Editor editor : codeEditors())
+        if (installed.urlBlocking(editor)) return editor;
+    return std::nullopt;
 }
 
 std::optional<QString> Opener::projectFolder(const QString& file) const
@@ -168,13 +171,7 @@ QFuture<std::vector<EditorResolver::Choice>> Opener::resolve(const QUrl& file,
             const auto isInstalled = [installed](Editor editor) {
                 return installed->urlBlocking(editor).has_value();
             };
-            if (detect) {
-                for (const Editor editor : codeEditors()) {
-                    if (!isInstalled(editor)) continue;
-                    choices.codeEditor = editor;
-                    break;
-                }
-            }
+            if (detect) choices.codeEditor = firstCodeEditor(*installed);
             const std::optional<QString> rootPath =
                 root ? std::optional(standardized(root->toLocalFile())) : std::nullopt;
             const EditorResolver resolver(choices, isInstalled);

@@ -132,6 +132,8 @@ private:
     using Launched = std::function<void(std::optional<Launch::Kind>)>;
 
     std::optional<QString> projectFolder(const QString& file) const;
+    // The first installed code editor; blocks on the disk until the apps have been read.
+    static std::optional<Editor> firstCodeEditor(InstalledApps& installed);
     // Walks the choices once they have been resolved.
     QFuture<Result> start(std::shared_ptr<Walk> walk,
                           QFuture<std::vector<EditorResolver::Choice>> choices);

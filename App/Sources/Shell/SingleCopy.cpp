@@ -47,6 +47,11 @@ SingleCopy::SingleCopy(Places places, TimerSource* timers, QObject* parent)
     // Only a lock whose process is gone is stale; a long-running copy keeps its lock.
     m_lock.setStaleLockTime(0);
     connect(&m_listener, &SingleCopyListener::accepted, this, &SingleCopy::accept);
+    m_listener.relief = [this] {
+        if (m_connections.empty()) return false;
+        drop(m_connections.front()->socket);
+        return true;
+    };
 }
 
 SingleCopy::~SingleCopy()

@@ -35,7 +35,7 @@ namespace quorlen {
 // Any program of the user's may connect, so the running copy guards what it holds: at most
 // `maxConnections` connections at once (a new one pushes out the oldest), each dropped after
 // `idleLimit` without a byte, and the listening goes on through failed accepts (see
-// `SingleCopyListener`).
+// `SingleCopyListener`); with no descriptor left, the oldest connection makes room.
 class SingleCopy final : public QObject {
     Q_OBJECT
 

@@ -89,6 +89,13 @@ void SingleCopyListener::acceptWaiting()
         const int connection = ::accept4(m_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (connection >= 0) {
             m_failing = false;
+            // A connection whose program ended before saying anything is closed at once: a
+            // queue of such connections then costs no descriptors while it drains.
+            char first = 0;
+            if (::recv(connection, &first, 1, MSG_PEEK | MSG_DONTWAIT) == 0) {
+                ::close(connection);
+                continue;
+            }
             emit accepted(qintptr(connection));
             continue;
         }
@@ -96,6 +103,8 @@ void SingleCopyListener::acceptWaiting()
         if (failure == EAGAIN || failure == EWOULDBLOCK) return;
         // The connection went before it was taken: the next one may be fine.
         if (failure == EINTR || failure == ECONNABORTED || failure == EPROTO) continue;
+        // Out of descriptors while holding connections: the oldest makes room.
+        if (failure == EMFILE && relief && relief()) continue;
         // Out of descriptors or memory, or anything else: the socket stays open, and the
         // connections wait in its queue until the retry.
         // Said without a stream, which could need what just ran out.

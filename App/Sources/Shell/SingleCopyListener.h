@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class QSocketNotifier;
@@ -15,7 +16,8 @@ namespace quorlen {
 
 // The listening end of the single-copy socket. Unlike `QLocalServer`, which closes itself for
 // good at the first failed accept, it keeps listening through every error: when the process
-// has no file descriptor left (or the system none), accepting pauses and is tried again after
+// has no file descriptor left (or the system none), it first asks `relief` to let go of one
+// and tries again; when nothing can be let go, accepting pauses and is tried again after
 // `retry` on the timer source, and the connections that waited meanwhile are taken then.
 class SingleCopyListener final : public QObject {
     Q_OBJECT
@@ -33,6 +35,8 @@ public:
     bool listening() const { return m_fd >= 0; }
     // Whether accepting waits for the retry after an error.
     bool paused() const { return bool(m_retry); }
+    // Asked when the descriptors ran out: true when it closed a connection of its own.
+    std::function<bool()> relief;
 
 signals:
     // A connection was accepted; the receiver owns the descriptor.

@@ -4,47 +4,64 @@
 
 namespace quorlen {
 
+namespace {
+
+// Up to this many ids a list is searched for a repeat; a longer one keeps a set of its ids.
+constexpr qsizetype shortList = 16;
+
+}  // namespace
+
 MimeApps MimeApps::parse(QStringView text, qsizetype* looked)
 {
     MimeApps apps;
-    // The ids already listed for each type of each group, so a repeated id is told in one
-    // lookup rather than by walking the list.
-    QHash<QString, QSet<QString>> seenDefaults;
-    QHash<QString, QSet<QString>> seenAdded;
-    QHash<QString, QSet<QString>> seenRemoved;
+    // The ids of each long list, by type, for each group.
+    QHash<QString, QSet<QString>> longDefaults;
+    QHash<QString, QSet<QString>> longAdded;
+    QHash<QString, QSet<QString>> longRemoved;
     QHash<QString, QStringList>* group = nullptr;
-    QHash<QString, QSet<QString>>* seen = nullptr;
+    QHash<QString, QSet<QString>>* longLists = nullptr;
     for (QStringView line : text.tokenize(u'\n')) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(u'#')) continue;
         if (line.startsWith(u'[')) {
             if (line == u"[Default Applications]") {
                 group = &apps.defaults;
-                seen = &seenDefaults;
+                longLists = &longDefaults;
             } else if (line == u"[Added Associations]") {
                 group = &apps.added;
-                seen = &seenAdded;
+                longLists = &longAdded;
             } else if (line == u"[Removed Associations]") {
                 group = &apps.removed;
-                seen = &seenRemoved;
+                longLists = &longRemoved;
             } else {
                 group = nullptr;
-                seen = nullptr;
+                longLists = nullptr;
             }
             continue;
         }
         const qsizetype equals = line.indexOf(u'=');
         if (!group || equals <= 0) continue;
         const QString type = line.first(equals).trimmed().toString();
+        // Both stay in place while this line is read: nothing else is added to their tables.
         QStringList& ids = (*group)[type];
-        QSet<QString>& listed = (*seen)[type];
+        QSet<QString>* listed = nullptr;
         for (const QStringView id : line.sliced(equals + 1).tokenize(u';', Qt::SkipEmptyParts)) {
             const QStringView trimmed = id.trimmed();
             if (trimmed.isEmpty()) continue;
             QString name = trimmed.toString();
-            if (looked) ++*looked;  // one probe of the set
-            if (listed.contains(name)) continue;
-            listed.insert(name);
+            if (!listed && ids.size() >= shortList) {
+                listed = &(*longLists)[type];
+                if (listed->isEmpty())
+                    for (const QString& earlier : ids) listed->insert(earlier);
+            }
+            if (listed) {
+                if (looked) ++*looked;  // one probe of the set
+                if (listed->contains(name)) continue;
+                listed->insert(name);
+            } else {
+                if (looked) *looked += ids.size();
+                if (ids.contains(name)) continue;
+            }
             ids << std::move(name);
         }
     }

@@ -362,3 +362,90 @@ TEST(SingleCopy, aFolderThatTakesNoLockRunsWithoutItAndStillAnswers)
     settle([&] { return !opened.isEmpty(); });
     EXPECT_EQ(opened, QStringList{u"quorlen://reveal?path=/a&line=1"_s});
 }
+
+// Programs that connected and ended without a word leave their connections queued; taking
+// them costs no descriptor, so a copy starting behind them is answered though few are free.
+TEST(SingleCopy, connectionsEndedUnheardAreTakenWithoutHoldingDescriptors)
+{
+    QTemporaryDir dir;
+    support::SteppedTimers timers;
+    SingleCopy running(places(dir), &timers);
+    ASSERT_EQ(running.claim({}).claim, SingleCopy::Claim::claimed);
+    running.status = [] { return QJsonObject{{"visible", true}}; };
+    running.answer([] {}, [](const QStringList&) {});
+    const auto askStatus = [&] {
+        auto asked = std::async(std::launch::async, [at = places(dir)] {
+            return SingleCopy::ask(at.socket, {false, true, {}}, 3000);
+        });
+        settle([&] { return ready(asked); });
+        return asked.get();
+    };
+    EXPECT_EQ(askStatus(), QByteArray(R"({"visible":true})"));
+
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(RawClient(places(dir).socket).connected());
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit tight = before;
+    tight.rlim_cur = rlim_t(highestDescriptor() + 24);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    // Every descriptor taken, then six let go.
+    std::vector<int> taken;
+    for (int fd = ::dup(2); fd >= 0; fd = ::dup(2)) taken.push_back(fd);
+    for (int i = 0; i < 6 && !taken.empty(); ++i) {
+        ::close(taken.back());
+        taken.pop_back();
+    }
+    const auto answer = askStatus();
+    const bool paused = running.acceptPaused();
+    for (const int fd : taken) ::close(fd);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+    EXPECT_EQ(answer, QByteArray(R"({"visible":true})"));
+    EXPECT_FALSE(paused) << "no accept ran out of descriptors";
+    EXPECT_EQ(running.connections(), 0);
+}
+
+// With no descriptor left, the connections held make room, oldest first: a copy starting now
+// is answered at once, with no wait for the retry.
+TEST(SingleCopy, heldConnectionsMakeRoomWhenDescriptorsRunOut)
+{
+    QTemporaryDir dir;
+    support::SteppedTimers timers;
+    SingleCopy running(places(dir), &timers);
+    ASSERT_EQ(running.claim({}).claim, SingleCopy::Claim::claimed);
+    running.status = [] { return QJsonObject{{"visible", true}}; };
+    running.answer([] {}, [](const QStringList&) {});
+    const auto askStatus = [&] {
+        auto asked = std::async(std::launch::async, [at = places(dir)] {
+            return SingleCopy::ask(at.socket, {false, true, {}}, 3000);
+        });
+        settle([&] { return ready(asked); });
+        return asked.get();
+    };
+    EXPECT_EQ(askStatus(), QByteArray(R"({"visible":true})"));
+
+    std::vector<std::unique_ptr<RawClient>> quiet;
+    for (int i = 0; i < 4; ++i) quiet.push_back(std::make_unique<RawClient>(places(dir).socket));
+    settle([&] { return running.connections() == 4; });
+
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit tight = before;
+    tight.rlim_cur = rlim_t(highestDescriptor() + 24);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    // Every descriptor taken but the one the asking copy needs.
+    std::vector<int> taken;
+    for (int fd = ::dup(2); fd >= 0; fd = ::dup(2)) taken.push_back(fd);
+    if (!taken.empty()) {
+        ::close(taken.back());
+        taken.pop_back();
+    }
+    const auto answer = askStatus();
+    const bool paused = running.acceptPaused();
+    for (const int fd : taken) ::close(fd);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+    EXPECT_EQ(answer, QByteArray(R"({"visible":true})"));
+    EXPECT_FALSE(paused);
+    EXPECT_TRUE(quiet.front()->closedByPeer()) << "the oldest made room";
+    EXPECT_FALSE(quiet.back()->closedByPeer()) << "the newest stays";
+    EXPECT_LT(running.connections(), 4);
+}
