@@ -330,6 +330,8 @@ private:
     QSet<QString> m_dirty;
     QTimer m_dayChange;
     QFuture<void> m_pruned;
+    // One thread for the side files: the launch's prune, then each logged line, in order.
+    QThreadPool m_sideFiles;
 };
 
 template <class T>
