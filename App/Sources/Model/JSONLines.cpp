@@ -1,5 +1,7 @@
 #include "Model/JSONLines.h"
 
+#include "Model/Disk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +36,7 @@ void append(const JsonValue& record, const QString& path)
     auto encoded = record.write();
     if (!encoded) return;
     encoded->append('\n');
+    Disk::writing(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     // Append mode opens without truncating and writes at the end; a missing file is created.

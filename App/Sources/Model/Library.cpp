@@ -2,13 +2,13 @@
 #include "Model/Library.h"
 
 #include "Model/JSONLines.h"
+#include "Model/OffThread.h"
 #include "Model/WriteLog.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QPromise>
 #include <QThreadPool>
 
 using namespace Qt::StringLiterals;
@@ -44,6 +44,7 @@ Library::Library(LibraryPaths paths, const Clock& clock, EngineFactory makeEngin
       m_pruned(QtFuture::makeReadyFuture()),
       m_folderListWritten(QtFuture::makeReadyFuture())
 {
+    m_sideFiles.setMaxThreadCount(1);
     m_dayChange.setSingleShot(true);
     connect(&m_dayChange, &QTimer::timeout, this,
             [this] { refresh(false, [this] { scheduleDayChange(); }); });
@@ -51,9 +52,9 @@ Library::Library(LibraryPaths paths, const Clock& clock, EngineFactory makeEngin
 
 Library::~Library()
 {
-    // Lines logged while the launch's prune ran are appended when it ends, and their callers'
-    // continuations name this library: they must run while it still exists.
-    m_pruned.waitForFinished();
+    // The prune, the lines still being appended and the folder list's writes end first: their
+    // callers' continuations name this library, so they must be answered while it still exists.
+    m_sideFiles.waitForDone();
     m_folderListWritten.waitForFinished();
 }
 
@@ -120,16 +121,14 @@ void Library::setAdding(QList<QUrl> adding)
 
 void Library::start(const IndexSettings& settings)
 {
-    // The side files are read and rewritten on another thread; nothing here waits for it.
-    auto prune = std::make_shared<QPromise<void>>();
-    m_pruned = prune->future();
-    prune->start();
-    QThreadPool::globalInstance()->start([paths = m_paths, now = m_clock.now(), prune] {
-        JSONLines::prune(paths.writeLog(), kWriteLogAge, now);
-        JSONLines::prune(paths.questionLog(), kQuestionLogAge, now);
-        pruneAnswers(paths.answers(), now);
-        prune->finish();
-    });
+    // The side files are read and rewritten on their own thread; nothing here waits for it.
+    m_pruned = OffThread::run(
+        [paths = m_paths, now = m_clock.now()] {
+            JSONLines::prune(paths.writeLog(), kWriteLogAge, now);
+            JSONLines::prune(paths.questionLog(), kQuestionLogAge, now);
+            pruneAnswers(paths.answers(), now);
+        },
+        &m_sideFiles);
 
     auto engine = m_makeEngine ? m_makeEngine(m_paths.index(), settings)
                                : EngineResult(std::unexpected(u"No engine."_s));
@@ -307,17 +306,11 @@ QFuture<void> Library::logReceipt(const WriteReceipt& receipt)
     const auto entry = WriteLog::entry(
         receipt, [this](const QString& root) { return url(root); }, m_clock.now());
     if (!entry) return QtFuture::makeReadyFuture();
-    const JsonValue record = entry->toJson();
-    const QString path = m_paths.writeLog();
-    // A line logged while the launch's prune still runs is appended after it, so the prune's
-    // rewrite cannot drop it.
-    if (!m_pruned.isFinished()) {
-        m_pruned = m_pruned.then(QtFuture::Launch::Sync,
-                                 [record, path] { JSONLines::append(record, path); });
-        return m_pruned;
-    }
-    JSONLines::append(record, path);
-    return QtFuture::makeReadyFuture();
+    // Appended off this thread after the launch's prune and every line logged before, so the
+    // prune's rewrite cannot drop it and the lines keep their order.
+    return OffThread::run(
+        [record = entry->toJson(), path = m_paths.writeLog()] { JSONLines::append(record, path); },
+        &m_sideFiles);
 }
 
 }  // namespace quorlen

@@ -350,6 +350,8 @@ private:
     QList<QUrl> m_readAgain;
     // The engine started without an error: its folder list can be trusted.
     bool m_sound = false;
+    // One thread for the side files: the launch's prune, then each logged line, in order.
+    QThreadPool m_sideFiles;
 };
 
 template <class T>

@@ -63,6 +63,7 @@ TEST_F(DockPanelTest, theInterfaceThreadTouchesNoFileForARedrawACompletionAnUndo
     EXPECT_TRUE(record.madeOff(Disk::Access::stat, "notes/app/TODO.md"))
         << described(record.seen());
     EXPECT_TRUE(record.madeOff(Disk::Access::write, "focus.json"));
+    EXPECT_EQ(record.count(Disk::Access::write, "writes.jsonl"), 3);  // Space, Ctrl+Z, triage
     EXPECT_TRUE(record.madeOff(Disk::Access::read, "notes/app/TESTING.md"));
     EXPECT_TRUE(record.madeOff(Disk::Access::list, "notes/app"));
     EXPECT_TRUE(record.madeOff(Disk::Access::read, "notes/CHANGELOG.md"));
