@@ -30,7 +30,7 @@ QLabel* label(double points, Palette::Name colour, QWidget* parent)
 
 SuggestionCard::SuggestionCard(const QString& text, const QString& why, std::vector<Choice> choices,
                                QWidget* parent)
-    : Clickable(parent)
+    : Clickable(parent, Form::view)
 {
     QString spoken = text;
     setAccessibleName(spoken.remove(QStringLiteral("**")));

@@ -10,9 +10,14 @@
 
 namespace quorlen {
 
-Clickable::Clickable(QWidget* parent) : QAbstractButton(parent)
+Clickable::Clickable(QWidget* parent, Form form) : QAbstractButton(parent)
 {
     ClickableAccessible::install();
+    if (form == Form::view) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        setBackgroundRole(QPalette::NoRole);
+        setForegroundRole(QPalette::NoRole);
+    }
     setAttribute(Qt::WA_Hover, true);
     // Tab reaches every control; a click leaves the keyboard where it was, so the list keys
     // keep acting on the selected row after a click on a button.

@@ -16,7 +16,12 @@ class Clickable : public QAbstractButton {
     Q_OBJECT
 
 public:
-    explicit Clickable(QWidget* parent = nullptr);
+    // A button is sized and coloured as Qt's buttons are; a view that also takes clicks (a row,
+    // a card, a heading) keeps a view's preferred size and its parent's colour roles, so that
+    // the labels inside it draw as before.
+    enum class Form { button, view };
+
+    explicit Clickable(QWidget* parent = nullptr, Form form = Form::button);
 
     // The pointer is over the control and the control lights up for it now.
     bool hovering() const { return m_pointerOver && hoverable(); }

@@ -8,7 +8,7 @@
 namespace quorlen {
 
 MoreButton::MoreButton(std::function<std::unique_ptr<QMenu>()> menu, QWidget* parent)
-    : Clickable(parent), m_menu(std::move(menu))
+    : Clickable(parent, Form::view), m_menu(std::move(menu))
 {
     setFixedSize(24, 28);
     setToolTip(QStringLiteral("Hide Panel, Settings…, About, Help, Quit"));

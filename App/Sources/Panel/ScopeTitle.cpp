@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 namespace quorlen {
 
 ScopeTitle::ScopeTitle(PanelState& state, PanelPages::Page picker, QWidget* parent)
-    : Clickable(parent), m_state(state), m_picker(std::move(picker))
+    : Clickable(parent, Form::view), m_state(state), m_picker(std::move(picker))
 {
     setMinimumHeight(24);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -23,7 +23,7 @@ constexpr int kMinHeight = 20;
 
 DestinationChip::DestinationChip(const QString& text, std::function<void(QWidget*)> choose,
                                  const QString& help, QWidget* parent)
-    : Clickable(parent), m_text(text), m_choose(std::move(choose))
+    : Clickable(parent, Form::view), m_text(text), m_choose(std::move(choose))
 {
     setObjectName(QStringLiteral("destinationChip"));
     setAccessibleName(text);

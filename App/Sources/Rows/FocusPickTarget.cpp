@@ -8,7 +8,7 @@
 namespace quorlen {
 
 FocusPickTarget::FocusPickTarget(QWidget* target, Action action)
-    : Clickable(target->parentWidget() ? target->parentWidget() : target),
+    : Clickable(target->parentWidget() ? target->parentWidget() : target, Form::view),
       m_target(target),
       m_action(std::move(action))
 {

@@ -19,7 +19,10 @@ constexpr int kGap = 8;
 
 GroupName::GroupName(QString name, std::optional<Palette::Name> health,
                      std::function<void()> onOpen, QWidget* parent)
-    : Clickable(parent), m_name(std::move(name)), m_health(health), m_onOpen(std::move(onOpen))
+    : Clickable(parent, Form::view),
+      m_name(std::move(name)),
+      m_health(health),
+      m_onOpen(std::move(onOpen))
 {
     setObjectName(QStringLiteral("groupName"));
     if (isTagGroup()) {

@@ -12,7 +12,11 @@ namespace quorlen {
 
 ItemMarker::ItemMarker(ItemKind kind, bool done, std::optional<TestState> test,
                        std::function<void()> onToggle, QWidget* parent)
-    : Clickable(parent), m_kind(kind), m_done(done), m_test(test), m_onToggle(std::move(onToggle))
+    : Clickable(parent, Form::view),
+      m_kind(kind),
+      m_done(done),
+      m_test(test),
+      m_onToggle(std::move(onToggle))
 {
     setObjectName(QStringLiteral("itemMarker"));
     setFixedSize(sizeHint());

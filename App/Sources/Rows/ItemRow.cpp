@@ -37,7 +37,7 @@ QColor withAlpha(QColor colour, qreal alpha)
 }  // namespace
 
 ItemRow::ItemRow(Item item, Options options, QWidget* parent)
-    : Clickable(parent),
+    : Clickable(parent, Form::view),
       m_item(std::move(item)),
       m_options(std::move(options)),
       m_text(new TaggedText(this)),
@@ -75,7 +75,7 @@ ItemRow::ItemRow(Item item, Options options, QWidget* parent)
 
 QString ItemRow::shownWords() const
 {
-    return TaggedTextParsed::of(m_item.displayText(), false)->shown.simplified();
+    return TaggedTextParsed::spoken(m_item.displayText());
 }
 
 void ItemRow::accessibleToggle()

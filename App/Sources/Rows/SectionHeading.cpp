@@ -16,7 +16,7 @@
 namespace quorlen {
 
 SectionHeading::SectionHeading(Fields fields, QWidget* parent)
-    : Clickable(parent), m_fields(std::move(fields)), m_title(new TaggedText(this))
+    : Clickable(parent, Form::view), m_fields(std::move(fields)), m_title(new TaggedText(this))
 {
     setObjectName(QStringLiteral("sectionHeading"));
     m_title->setText(m_fields.title);

@@ -24,7 +24,7 @@ QColor mix(const QColor& from, const QColor& to, qreal t)
 }  // namespace
 
 SnoozedMark::SnoozedMark(ItemKind kind, std::function<void()> action, QWidget* parent)
-    : Clickable(parent),
+    : Clickable(parent, Form::view),
       m_action(std::move(action)),
       m_marker(new ItemMarker(kind, false, std::nullopt, nullptr, this))
 {

@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 namespace quorlen {
 
 PhaseLine::PhaseLine(Fields fields, QWidget* parent)
-    : Clickable(parent), m_fields(std::move(fields))
+    : Clickable(parent, Form::view), m_fields(std::move(fields))
 {
     setObjectName(u"phaseLine"_s);
     setMinimumHeight(24);

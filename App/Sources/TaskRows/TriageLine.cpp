@@ -39,7 +39,7 @@ std::optional<TriageChoice> TriageLine::pickedChoice(const std::optional<TriageR
 TriageLine::TriageLine(IndexedItem item, TasksController& tasks, bool selected,
                        std::function<void()> onSelect, const TaskRowActions& actions,
                        const TaskRowViews& views, QWidget* parent)
-    : Clickable(parent),
+    : Clickable(parent, Form::view),
       m_item(std::move(item)),
       m_tasks(tasks),
       m_selected(selected),
@@ -68,7 +68,7 @@ TriageLine::TriageLine(IndexedItem item, TasksController& tasks, bool selected,
             this);
         return;
     }
-    setAccessibleName(TaggedTextParsed::of(text, false)->shown.simplified());
+    setAccessibleName(TaggedTextParsed::spoken(text));
     // The press selects at once; a second press of a double click opens the file.
     setActsOnPress(true);
     connect(this, &QAbstractButton::clicked, this, [this] {

@@ -85,8 +85,7 @@ FileFocusRow::FileFocusRow(IndexedItem item, FileFocusFacts file, TasksControlle
         m_nextText->setAttribute(Qt::WA_TransparentForMouseEvents);
         next->layout()->addWidget(m_nextText);
         next->setToolTip(QStringLiteral("Open at line %1").arg(*m_file.nextLine));
-        next->setAccessibleName(QStringLiteral("Next: ") +
-                                TaggedTextParsed::of(*m_file.next, false)->shown.simplified());
+        next->setAccessibleName(QStringLiteral("Next: ") + TaggedTextParsed::spoken(*m_file.next));
         connect(next, &QAbstractButton::clicked, this, [this] {
             const RootPath target =
                 m_file.nextFile.value_or(RootPath{m_item.root, m_item.item.path});

@@ -59,7 +59,7 @@ QWidget* plainLine(const IndexedItem& item, bool dim, QWidget* box, std::optiona
 
 FocusCard::FocusCard(IndexedItem item, std::shared_ptr<const TaskList> list, TasksController& tasks,
                      PanelState* state, FocusViews views, QWidget* parent)
-    : Clickable(parent),
+    : Clickable(parent, Form::view),
       m_item(std::move(item)),
       m_key(TaskList::key(m_item)),
       m_list(std::move(list)),
@@ -69,7 +69,7 @@ FocusCard::FocusCard(IndexedItem item, std::shared_ptr<const TaskList> list, Tas
 {
     setToolTip(FocusKind::help(m_item.fileFocus, false));
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(TaggedTextParsed::of(m_item.item.displayText(), false)->shown.simplified());
+    setAccessibleName(TaggedTextParsed::spoken(m_item.item.displayText()));
     if (click() == FocusKind::Click::nothing || click() == FocusKind::Click::postPage)
         setFocusPolicy(Qt::NoFocus);
     connect(this, &QAbstractButton::clicked, this, &FocusCard::followClick);
@@ -211,6 +211,7 @@ QWidget* FocusCard::makeBox()
             auto* marker = new ItemMarker(
                 m_item.item.kind, m_item.item.status == ItemStatus::done, std::nullopt,
                 [this] { finish(); }, m_content);
+            marker->setSubject(TaggedTextParsed::spoken(m_item.item.displayText()));
             const auto& refusal = m_tasks.refusal();
             marker->setRefused(refusal && refusal->key == m_key);
             return marker;

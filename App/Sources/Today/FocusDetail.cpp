@@ -11,6 +11,7 @@
 #include "Rows/ItemRow.h"
 #include "Rows/ItemSection.h"
 #include "Rows/QuietButton.h"
+#include "Rows/TaggedTextParsed.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "Tasks/FocusSource.h"
 #include "Tasks/TasksController.h"
@@ -124,7 +125,7 @@ class DetailsLine final : public Clickable {
 public:
     DetailsLine(const QString& summary, std::optional<double> fraction, bool open,
                 std::function<void()> toggle, QWidget* parent)
-        : Clickable(parent), m_open(open), m_toggle(std::move(toggle))
+        : Clickable(parent, Form::view), m_open(open), m_toggle(std::move(toggle))
     {
         setCursor(Qt::PointingHandCursor);
         // The press folds or shows at once.
@@ -331,9 +332,11 @@ QWidget* FocusDetail::makeCard(const IndexedItem& item)
         row->setSpacing(8);
         if (!item.fileFocus) {
             const IndexedItem drawn = m_tasks.drawn(item);
-            row->addWidget(new ItemMarker(
+            auto* marker = new ItemMarker(
                 drawn.item.kind, drawn.item.status == ItemStatus::done, std::nullopt,
-                [this, item] { finish(item); }, focus));
+                [this, item] { finish(item); }, focus);
+            marker->setSubject(TaggedTextParsed::spoken(drawn.item.displayText()));
+            row->addWidget(marker);
         } else {
             row->addSpacing(18);
         }

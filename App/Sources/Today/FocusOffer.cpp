@@ -42,13 +42,15 @@ protected:
 
 FocusOffer::FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer offer,
                        TasksController& tasks, QWidget* parent)
-    : Clickable(parent), m_list(std::move(list)), m_offer(std::move(offer)), m_tasks(tasks)
+    : Clickable(parent, Form::view),
+      m_list(std::move(list)),
+      m_offer(std::move(offer)),
+      m_tasks(tasks)
 {
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(
-        m_offer.candidate
-            ? TaggedTextParsed::of(m_offer.candidate->item.displayText(), false)->shown.simplified()
-            : QStringLiteral("New focus"));
+    setAccessibleName(m_offer.candidate
+                          ? TaggedTextParsed::spoken(m_offer.candidate->item.displayText())
+                          : QStringLiteral("New focus"));
     setAccessibleDescription(QStringLiteral("Shows or folds the offer"));
     connect(this, &QAbstractButton::clicked, this, [this] { m_tasks.toggleCard(); });
     auto* column = new QVBoxLayout(this);

@@ -45,7 +45,7 @@ bool isBreak(QChar c)
 TodayLine::TodayLine(PanelState::Tab tab, QString text, QDateTime date, QString label,
                      std::function<void()> open, const Clock& clock, TimerSource& timers,
                      QWidget* parent)
-    : Clickable(parent),
+    : Clickable(parent, Form::view),
       m_tab(tab),
       m_text(std::move(text)),
       m_date(std::move(date)),
