@@ -1,6 +1,7 @@
 #include "Cards/ChoiceButton.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/PopupMenu.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -10,9 +11,11 @@ using namespace Qt::StringLiterals;
 namespace quorlen {
 
 ChoiceButton::ChoiceButton(Choice choice, QWidget* parent)
-    : QAbstractButton(parent), m_choice(std::move(choice))
+    : Clickable(parent), m_choice(std::move(choice))
 {
     setText(m_choice.menu ? m_choice.title + u" \u25BE"_s : m_choice.title);
+    setAccessibleName(m_choice.title);
+    if (m_choice.menu) setAccessibleRole(QAccessible::ButtonMenu);
     connect(this, &QAbstractButton::clicked, this, &ChoiceButton::chosen);
 }
 
@@ -22,11 +25,7 @@ void ChoiceButton::chosen()
         if (m_choice.action) m_choice.action();
         return;
     }
-    std::unique_ptr<QMenu> menu = m_choice.menu();
-    if (!menu) return;
-    QMenu* shown = menu.release();
-    connect(shown, &QMenu::aboutToHide, shown, &QObject::deleteLater);
-    shown->popup(mapToGlobal(QPoint(0, height())));
+    PopupMenu::show(m_choice.menu(), mapToGlobal(QPoint(0, height())));
 }
 
 QSize ChoiceButton::sizeHint() const

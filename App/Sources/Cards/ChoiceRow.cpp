@@ -1,6 +1,8 @@
 #include "Cards/ChoiceRow.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Clickable.h"
+#include "Panel/PopupMenu.h"
 #include "Panel/Typeface.h"
 
 #include <QMenu>
@@ -16,13 +18,15 @@ constexpr int columnSpacing = 6;
 constexpr int buttonHeight = 24;
 
 // One answer: its title with 6 points either side, the whole rectangle clickable.
-class AnswerButton final : public QAbstractButton {
+class AnswerButton final : public Clickable {
 public:
     AnswerButton(const Choice& choice, bool primary, QWidget* parent)
-        : QAbstractButton(parent), m_primary(primary)
+        : Clickable(parent), m_primary(primary)
     {
         // An answer with a menu opens it below itself instead of acting.
         setText(choice.menu ? choice.title + QStringLiteral(" \u25BE") : choice.title);
+        setAccessibleName(choice.title);
+        if (choice.menu) setAccessibleRole(QAccessible::ButtonMenu);
         setEnabled(choice.enabled);
         setToolTip(choice.help.value_or(QString()));
         setFont(Typeface::sized(12, QFont::Medium));
@@ -33,11 +37,7 @@ public:
                         if (action) action();
                         return;
                     }
-                    std::unique_ptr<QMenu> made = menu();
-                    if (!made) return;
-                    QMenu* shown = made.release();
-                    connect(shown, &QMenu::aboutToHide, shown, &QObject::deleteLater);
-                    shown->popup(mapToGlobal(QPoint(0, height())));
+                    PopupMenu::show(menu(), mapToGlobal(QPoint(0, height())));
                 });
     }
 

@@ -7,7 +7,6 @@
 #include "Panel/Typeface.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -31,8 +30,14 @@ QLabel* label(double points, Palette::Name colour, QWidget* parent)
 
 SuggestionCard::SuggestionCard(const QString& text, const QString& why, std::vector<Choice> choices,
                                QWidget* parent)
-    : QWidget(parent)
+    : Clickable(parent, Form::view)
 {
+    QString spoken = text;
+    setAccessibleName(spoken.remove(QStringLiteral("**")));
+    setAccessibleDescription(why);
+    // A press opens or folds it at once.
+    setActsOnPress(true);
+    connect(this, &QAbstractButton::clicked, this, [this] { setOpen(!m_open); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(3);
@@ -59,12 +64,6 @@ void SuggestionCard::setOpen(bool open)
     m_open = open;
     m_why->setVisible(open);
     m_row->setVisible(open);
-}
-
-void SuggestionCard::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (event->button() == Qt::LeftButton) setOpen(!m_open);
 }
 
 void SuggestionCard::paintEvent(QPaintEvent*)

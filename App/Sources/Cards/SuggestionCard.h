@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Cards/Choice.h"
-
-#include <QWidget>
+#include "Panel/Clickable.h"
 
 #include <vector>
 
@@ -14,7 +13,7 @@ class ChoiceRow;
 
 // A card with a dashed outline that shows one sentence and, when clicked, the reason and the
 // answers; a second click folds it again. It starts folded every time it is made.
-class SuggestionCard final : public QWidget {
+class SuggestionCard final : public Clickable {
     Q_OBJECT
 
 public:
@@ -29,7 +28,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    bool hoverable() const override { return false; }
 
 private:
     QLabel* m_text = nullptr;

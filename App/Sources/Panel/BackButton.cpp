@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace quorlen {
 
 BackButton::BackButton(const QString& to, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), m_to(to)
+    : Clickable(parent), m_to(to)
 {
     setFixedSize(24, 24);
     setToolTip(u"Back to "_s + to);
@@ -25,7 +25,7 @@ void BackButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (m_hovering) {
+    if (hovering()) {
         QPainterPath back;
         back.addRoundedRect(QRectF(rect()), 6, 6);
         painter.fillPath(back, chromeColor(*this, Palette::Name::overlay));
@@ -33,23 +33,11 @@ void BackButton::paintEvent(QPaintEvent*)
     painter.translate(12, 12);
     painter.rotate(90);
     painter.translate(-12, -12);
-    QPen pen(chromeColor(*this, m_hovering ? Palette::Name::text : Palette::Name::dim), 1.8);
+    QPen pen(chromeColor(*this, hovering() ? Palette::Name::text : Palette::Name::dim), 1.8);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
     painter.drawPath(Symbols::chevron(QRectF(6, 6, 12, 12)));
-}
-
-void BackButton::enterEvent(QEnterEvent*)
-{
-    m_hovering = true;
-    update();
-}
-
-void BackButton::leaveEvent(QEvent*)
-{
-    m_hovering = false;
-    update();
 }
 
 }  // namespace quorlen

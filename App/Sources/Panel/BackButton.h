@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "Panel/Clickable.h"
 
 #include <functional>
 
 namespace quorlen {
 
 // The left-pointing chevron before the scope title that goes back to `to`.
-class BackButton final : public QAbstractButton {
+class BackButton final : public Clickable {
     Q_OBJECT
 
 public:
@@ -17,12 +17,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     QString m_to;
-    bool m_hovering = false;
 };
 
 }  // namespace quorlen

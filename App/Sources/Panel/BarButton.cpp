@@ -16,7 +16,7 @@ constexpr double symbolSize = 15;
 }  // namespace
 
 BarButton::BarButton(Spec spec, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), m_spec(std::move(spec))
+    : Clickable(parent), m_spec(std::move(spec))
 {
     setEnabled(m_spec.enabled);
     setToolTip(m_spec.title);
@@ -26,6 +26,12 @@ BarButton::BarButton(Spec spec, std::function<void()> action, QWidget* parent)
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action) action();
     });
+}
+
+void BarButton::describeState(QAccessible::State& state) const
+{
+    state.selectable = true;
+    state.selected = m_spec.on;
 }
 
 QFont BarButton::titleFont() const
@@ -52,7 +58,7 @@ void BarButton::paintEvent(QPaintEvent*)
         painter.fillPath(shape, chromeColor(*this, Palette::Name::surface));
     }
     const QColor color = !m_spec.enabled             ? chromeColor(*this, Palette::Name::faint)
-                         : (m_spec.on || m_hovering) ? chromeColor(*this, Palette::Name::text)
+                         : (m_spec.on || hovering()) ? chromeColor(*this, Palette::Name::text)
                                                      : chromeColor(*this, Palette::Name::dim);
     const double size = symbolSize * m_spec.scale;
     const double left = m_spec.named ? 6 : (bounds.width() - symbolSize) / 2;
@@ -64,18 +70,6 @@ void BarButton::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(left + symbolSize + 4, 0, bounds.width(), bounds.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, m_spec.title);
     }
-}
-
-void BarButton::enterEvent(QEnterEvent*)
-{
-    m_hovering = true;
-    update();
-}
-
-void BarButton::leaveEvent(QEvent*)
-{
-    m_hovering = false;
-    update();
 }
 
 }  // namespace quorlen

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "Panel/Clickable.h"
 
 #include <functional>
 
@@ -8,7 +8,7 @@ namespace quorlen {
 
 // The icon button of the filter bar: a symbol, with its title beside it when `named`, a raised
 // background while on, and the text colour while hovered.
-class BarButton final : public QAbstractButton {
+class BarButton final : public Clickable {
     Q_OBJECT
 
 public:
@@ -24,20 +24,18 @@ public:
     BarButton(Spec spec, std::function<void()> action, QWidget* parent = nullptr);
 
     const Spec& spec() const { return m_spec; }
-    bool hovering() const { return m_hovering; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // A filter that is on is the selected one.
+    void describeState(QAccessible::State& state) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     QFont titleFont() const;
 
     Spec m_spec;
-    bool m_hovering = false;
 };
 
 }  // namespace quorlen

@@ -1,7 +1,8 @@
-#include "Panel/FilterBar.h"
+#include "Panel/Clickable.h"
 
 #include "Panel/BarButton.h"
 #include "Panel/ChromeLook.h"
+#include "Panel/FilterBar.h"
 #include "Panel/SearchField.h"
 #include "Panel/Symbols.h"
 
@@ -35,9 +36,9 @@ protected:
     }
 };
 
-class CloseButton final : public QAbstractButton {
+class CloseButton final : public Clickable {
 public:
-    explicit CloseButton(QWidget* parent) : QAbstractButton(parent) { setFixedSize(24, 24); }
+    explicit CloseButton(QWidget* parent) : Clickable(parent) { setFixedSize(24, 24); }
 
 protected:
     void paintEvent(QPaintEvent*) override

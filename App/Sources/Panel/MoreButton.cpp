@@ -1,18 +1,21 @@
 #include "Panel/MoreButton.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/PopupMenu.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace quorlen {
 
 MoreButton::MoreButton(std::function<std::unique_ptr<QMenu>()> menu, QWidget* parent)
-    : QWidget(parent), m_menu(std::move(menu))
+    : Clickable(parent, Form::view), m_menu(std::move(menu))
 {
     setFixedSize(24, 28);
     setToolTip(QStringLiteral("Hide Panel, Settings…, About, Help, Quit"));
     setAccessibleName(QStringLiteral("Quorlen menu"));
+    setAccessibleRole(QAccessible::ButtonMenu);
+    setActsOnPress(true);
+    connect(this, &QAbstractButton::clicked, this, &MoreButton::popMenu);
 }
 
 QPoint MoreButton::menuPosition(QSize menuSize) const
@@ -31,15 +34,13 @@ void MoreButton::paintEvent(QPaintEvent*)
     for (int i = 0; i < 3; ++i) painter.drawEllipse(QRectF(cx - 1.5, top + i * 5.5, 3, 3));
 }
 
-void MoreButton::mousePressEvent(QMouseEvent* event)
+void MoreButton::popMenu()
 {
-    event->accept();
     if (!m_menu) return;
     std::unique_ptr<QMenu> menu = m_menu();
     if (!menu) return;
-    QMenu* shown = menu.release();
-    connect(shown, &QMenu::aboutToHide, shown, &QObject::deleteLater);
-    shown->popup(mapToGlobal(menuPosition(shown->sizeHint())));
+    const QPoint at = mapToGlobal(menuPosition(menu->sizeHint()));
+    PopupMenu::show(std::move(menu), at);
 }
 
 }  // namespace quorlen

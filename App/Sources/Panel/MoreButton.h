@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Panel/Clickable.h"
+
 #include <QMenu>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -10,7 +11,7 @@ namespace quorlen {
 
 // The three dots at the end of the tab bar. A press pops a new menu with its right edge at the
 // button's right edge and its top 4 points below the button.
-class MoreButton final : public QWidget {
+class MoreButton final : public Clickable {
     Q_OBJECT
 
 public:
@@ -21,9 +22,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void popMenu();
+
     std::function<std::unique_ptr<QMenu>()> m_menu;
 };
 

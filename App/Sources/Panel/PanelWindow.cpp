@@ -1,5 +1,6 @@
 #include "Panel/PanelWindow.h"
 
+#include "Panel/Clickable.h"
 #include "X11Windows.h"
 
 #include <QApplication>
@@ -210,6 +211,12 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
+            // Someone using the pointer has left the control Tab put the keyboard on: the plain
+            // keys go back to the list.
+            if (event->type() == QEvent::MouseButtonPress)
+                if (QWidget* focus = QApplication::focusWidget();
+                    focus && qobject_cast<Clickable*>(focus) && focus->window() == this)
+                    focus->clearFocus();
             return !m_pairing.paired(event->type(), mouse->button());
         }
         case QEvent::KeyPress:
@@ -232,6 +239,12 @@ bool PanelWindow::routeKey(QKeyEvent* event)
         cancelHandler();
         return true;
     }
+    // Space, Return and Enter press the control that Tab put the keyboard on.
+    const bool presses = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                         event->key() == Qt::Key_Enter;
+    if (presses && (mods == Qt::NoModifier || mods == Qt::AltModifier) &&
+        Clickable::takesKeysNow(focus))
+        return false;
     if (event->matches(QKeySequence::Copy)) {
         const auto* line = qobject_cast<const QLineEdit*>(focus);
         if (editing && (!line || line->hasSelectedText())) return false;

@@ -1,6 +1,7 @@
 #include "Panel/ScopeTitle.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/PopupMenu.h"
 #include "Panel/Symbols.h"
 #include "Panel/Typeface.h"
 
@@ -15,10 +16,19 @@ using namespace Qt::StringLiterals;
 namespace quorlen {
 
 ScopeTitle::ScopeTitle(PanelState& state, PanelPages::Page picker, QWidget* parent)
-    : QWidget(parent), m_state(state), m_picker(std::move(picker))
+    : Clickable(parent, Form::view), m_state(state), m_picker(std::move(picker))
 {
     setMinimumHeight(24);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The picker opens on the press, as a menu does.
+    setActsOnPress(true);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        endHover();
+        if (m_state.focusDetail())
+            m_state.closeFocusDetail();
+        else
+            m_state.setPickerOpen(!m_state.pickerOpen());
+    });
     for (auto signal :
          {&PanelState::tabChanged, &PanelState::pickedChanged, &PanelState::legacyPickChanged,
           &PanelState::focusDetailChanged, &PanelState::fileChoiceChanged,
@@ -87,7 +97,7 @@ void ScopeTitle::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (m_hovering || m_state.pickerOpen()) {
+    if (hovering() || m_state.pickerOpen()) {
         QPainterPath back;
         back.addRoundedRect(QRectF(rect()), 6, 6);
         painter.fillPath(back, chromeColor(*this, Palette::Name::overlay));
@@ -117,25 +127,12 @@ void ScopeTitle::paintEvent(QPaintEvent*)
     painter.drawPath(Symbols::chevron(QRectF(x, (height() - 12) / 2.0, 12, 12)));
 }
 
-void ScopeTitle::mousePressEvent(QMouseEvent* event)
-{
-    QWidget::mousePressEvent(event);
-    event->accept();
-    if (event->button() != Qt::LeftButton) return;
-    m_hovering = false;
-    if (m_state.focusDetail())
-        m_state.closeFocusDetail();
-    else
-        m_state.setPickerOpen(!m_state.pickerOpen());
-}
-
 void ScopeTitle::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
     if (!m_state.pick() || !m_state.pickName() || m_state.focusDetail() || !m_state.scopeMenu)
         return;
-    if (std::unique_ptr<QMenu> menu = m_state.scopeMenu(m_state.scope(m_state.tab())))
-        menu->exec(event->globalPos());
+    PopupMenu::show(m_state.scopeMenu(m_state.scope(m_state.tab())), event->globalPos());
 }
 
 void ScopeTitle::showPicker()
@@ -154,18 +151,6 @@ void ScopeTitle::showPicker()
     popup->adjustSize();
     popup->move(mapToGlobal(QPoint(0, height() + 4)));
     popup->show();
-}
-
-void ScopeTitle::enterEvent(QEnterEvent*)
-{
-    m_hovering = true;
-    update();
-}
-
-void ScopeTitle::leaveEvent(QEvent*)
-{
-    m_hovering = false;
-    update();
 }
 
 }  // namespace quorlen

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "Panel/Clickable.h"
 #include "Panel/PanelPages.h"
 #include "Panel/PanelState.h"
-
-#include <QWidget>
 
 namespace quorlen {
 
 // The header's title: the scope's name, an optional suffix and a chevron. A press opens the
 // project picker below it, or, while a focus detail is open, goes back; a right click shows
 // the picked project's menu.
-class ScopeTitle final : public QWidget {
+class ScopeTitle final : public Clickable {
     Q_OBJECT
 
 public:
@@ -23,10 +22,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     void refresh();
@@ -38,7 +34,6 @@ private:
     PanelState& m_state;
     PanelPages::Page m_picker;
     QWidget* m_popup = nullptr;
-    bool m_hovering = false;
 };
 
 }  // namespace quorlen

@@ -1,6 +1,7 @@
-#include "Panel/SearchField.h"
+#include "Panel/Clickable.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/SearchField.h"
 #include "Panel/Symbols.h"
 #include "Panel/Typeface.h"
 
@@ -39,10 +40,10 @@ private:
 };
 
 // A plain button drawing one symbol in the faint colour, 24 by 24.
-class SymbolButton final : public QAbstractButton {
+class SymbolButton final : public Clickable {
 public:
     SymbolButton(QString symbol, double size, QWidget* parent)
-        : QAbstractButton(parent), m_symbol(std::move(symbol)), m_size(size)
+        : Clickable(parent), m_symbol(std::move(symbol)), m_size(size)
     {
         setFixedSize(24, 24);
     }

@@ -9,14 +9,28 @@
 namespace quorlen {
 
 TabButton::TabButton(PanelState::Tab tab, PanelState& state, bool dot, QWidget* parent)
-    : QAbstractButton(parent), m_tab(tab), m_state(state), m_dot(dot)
+    : Clickable(parent), m_tab(tab), m_state(state), m_dot(dot)
 {
     setFixedSize(24, 28);
+    setAccessibleRole(QAccessible::PageTab);
     describe();
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_state.tab() != m_tab) m_state.setTab(m_tab);
     });
-    connect(&m_state, &PanelState::tabChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_state, &PanelState::tabChanged, this, [this] {
+        update();
+        if (!QAccessible::isActive()) return;
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    });
+}
+
+void TabButton::describeState(QAccessible::State& state) const
+{
+    state.selectable = true;
+    state.selected = m_state.tab() == m_tab;
 }
 
 QString TabButton::title(PanelState::Tab tab)
@@ -75,25 +89,13 @@ void TabButton::paintEvent(QPaintEvent*)
         painter.fillPath(back, chromeColor(*this, Palette::Name::overlay));
     }
     const QColor color =
-        chromeColor(*this, (shown || m_hovering) ? Palette::Name::text : Palette::Name::dim);
+        chromeColor(*this, (shown || hovering()) ? Palette::Name::text : Palette::Name::dim);
     Symbols::draw(painter, symbol(m_tab), QRectF(5, 7, 14, 14), color, 1.3);
     if (m_dot) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(chromeColor(*this, Palette::Name::terracotta));
         painter.drawEllipse(QRectF(width() - 5 - 3, 6, 5, 5));
     }
-}
-
-void TabButton::enterEvent(QEnterEvent*)
-{
-    m_hovering = true;
-    update();
-}
-
-void TabButton::leaveEvent(QEvent*)
-{
-    m_hovering = false;
-    update();
 }
 
 }  // namespace quorlen

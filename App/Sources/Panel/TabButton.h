@@ -2,13 +2,13 @@
 
 #include "Panel/PanelState.h"
 
-#include <QAbstractButton>
+#include "Panel/Clickable.h"
 
 namespace quorlen {
 
 // One tab of the tab bar: the tab's symbol on a highlight while it is shown, with a dot when
 // the tab has something to answer. Clicking it shows its tab.
-class TabButton final : public QAbstractButton {
+class TabButton final : public Clickable {
     Q_OBJECT
 
 public:
@@ -21,11 +21,11 @@ public:
     void setDot(bool dot);
     bool dot() const { return m_dot; }
     QSize sizeHint() const override { return {24, 28}; }
+    // The tab that is shown is the selected one.
+    void describeState(QAccessible::State& state) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     void describe();
@@ -33,7 +33,6 @@ private:
     PanelState::Tab m_tab;
     PanelState& m_state;
     bool m_dot = false;
-    bool m_hovering = false;
 };
 
 }  // namespace quorlen

@@ -1,10 +1,12 @@
 #include "Panel/WindowButtons.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Clickable.h"
 #include "Panel/Symbols.h"
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,16 +20,15 @@ constexpr int side = 12;
 
 // One light: a disc in its colour while lit, with its mark while hovered; a grey disc
 // otherwise.
-class Light final : public QAbstractButton {
+class Light final : public Clickable {
 public:
     Light(QColor colour, QString mark, const WindowButtons& owner)
-        : QAbstractButton(const_cast<WindowButtons*>(&owner)),
+        : Clickable(const_cast<WindowButtons*>(&owner)),
           m_colour(colour),
           m_mark(std::move(mark)),
           m_owner(owner)
     {
         setFixedSize(side, side);
-        setFocusPolicy(Qt::NoFocus);
     }
 
     Qt::KeyboardModifiers pressedWith() const { return m_modifiers; }
@@ -36,12 +37,18 @@ protected:
     void mousePressEvent(QMouseEvent* event) override
     {
         m_modifiers = event->modifiers();
-        QAbstractButton::mousePressEvent(event);
+        Clickable::mousePressEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        m_modifiers = event->modifiers();
+        Clickable::keyPressEvent(event);
     }
 
     void changeEvent(QEvent* event) override
     {
-        QAbstractButton::changeEvent(event);
+        Clickable::changeEvent(event);
         if (event->type() == QEvent::ActivationChange) update();
     }
 
@@ -57,7 +64,7 @@ protected:
             painter.setPen(QPen(m_colour.darker(120), 0.5));
             painter.setBrush(m_colour);
             painter.drawEllipse(oval);
-            if (underMouse())
+            if (hovering())
                 Symbols::draw(painter, m_mark, oval.adjusted(2.5, 2.5, -2.5, -2.5),
                               QColor(0, 0, 0, 150), 1.8);
             return;

@@ -5,7 +5,6 @@
 #include "Rows/Glyphs.h"
 
 #include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -24,15 +23,23 @@ constexpr int kMinHeight = 20;
 
 DestinationChip::DestinationChip(const QString& text, std::function<void(QWidget*)> choose,
                                  const QString& help, QWidget* parent)
-    : QWidget(parent), m_text(text), m_choose(std::move(choose))
+    : Clickable(parent, Form::view), m_text(text), m_choose(std::move(choose))
 {
     setObjectName(QStringLiteral("destinationChip"));
     setAccessibleName(text);
     if (m_choose) {
         setToolTip(help);
         setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover, true);
         setAccessibleDescription(QStringLiteral("button"));
+        // A chooser acts on the press, as a menu button does; the hover ends with it.
+        setActsOnPress(true);
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            endHover();
+            m_choose(this);
+        });
+    } else {
+        setAccessibleRole(QAccessible::StaticText);
+        setFocusPolicy(Qt::NoFocus);
     }
 }
 
@@ -59,7 +66,7 @@ void DestinationChip::paintEvent(QPaintEvent*)
     const Look look = Look::of(palette(), false);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const bool lit = m_hovering && m_choose;
+    const bool lit = hovering();
     if (lit) {
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), 4, 4);
@@ -77,35 +84,6 @@ void DestinationChip::paintEvent(QPaintEvent*)
     const QRectF box(textArea.right() + kGap, (height() - kChevron) / 2.0, kChevron, kChevron);
     painter.setPen(QPen(colour, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(Glyphs::chevron(box));
-}
-
-void DestinationChip::enterEvent(QEnterEvent* event)
-{
-    if (m_choose) {
-        m_hovering = true;
-        update();
-    }
-    QWidget::enterEvent(event);
-}
-
-void DestinationChip::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
-void DestinationChip::mousePressEvent(QMouseEvent* event)
-{
-    // A chooser acts on the press, as a menu button does; the hover ends with it.
-    if (!m_choose || event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    event->accept();
-    m_hovering = false;
-    update();
-    m_choose(this);
 }
 
 }  // namespace quorlen

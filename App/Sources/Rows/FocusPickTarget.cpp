@@ -3,13 +3,12 @@
 #include "Panel/Palette.h"
 
 #include <QEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace quorlen {
 
 FocusPickTarget::FocusPickTarget(QWidget* target, Action action)
-    : QWidget(target->parentWidget() ? target->parentWidget() : target),
+    : Clickable(target->parentWidget() ? target->parentWidget() : target, Form::view),
       m_target(target),
       m_action(std::move(action))
 {
@@ -17,6 +16,9 @@ FocusPickTarget::FocusPickTarget(QWidget* target, Action action)
     setToolTip(QStringLiteral("Make this the focus"));
     setAccessibleName(QStringLiteral("Make this the focus"));
     setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (active()) m_pick(m_action);
+    });
     target->installEventFilter(this);
     // The cover lives beside its target and goes with it.
     if (parentWidget() != target) connect(target, &QObject::destroyed, this, &QObject::deleteLater);
@@ -37,11 +39,11 @@ void FocusPickTarget::setPick(Pick pick)
 
 void FocusPickTarget::refresh()
 {
-    if (!active()) m_hovering = false;
     place();
     // Shown only while picking, and only for a target with an action.
     setVisible(active() && m_target && (parentWidget() == m_target || m_target->isVisible()));
     if (isVisible()) raise();
+    update();
 }
 
 void FocusPickTarget::place()
@@ -67,12 +69,12 @@ bool FocusPickTarget::eventFilter(QObject* watched, QEvent* event)
                 break;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return Clickable::eventFilter(watched, event);
 }
 
 void FocusPickTarget::paintEvent(QPaintEvent*)
 {
-    if (!m_hovering) return;
+    if (!hovering()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     QColor line = Palette::leaf(Look::of(palette(), false));
@@ -80,35 +82,6 @@ void FocusPickTarget::paintEvent(QPaintEvent*)
     painter.setPen(QPen(line, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6.5, 6.5);
-}
-
-void FocusPickTarget::enterEvent(QEnterEvent* event)
-{
-    m_hovering = active();
-    update();
-    QWidget::enterEvent(event);
-}
-
-void FocusPickTarget::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
-void FocusPickTarget::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void FocusPickTarget::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = m_pressed && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    m_pressed = false;
-    event->accept();
-    if (click && active()) m_pick(m_action);
 }
 
 FocusPickTarget* picksFocus(QWidget* target, FocusPickTarget::Action action)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Panel/Clickable.h"
+
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
 
@@ -11,7 +12,7 @@ namespace quorlen {
 // that makes its own item the focus: outlined in the leaf colour under the pointer, 3 points
 // beyond the view on every side. Without a pick handler or without an action nothing is added
 // and clicks reach the view as usual.
-class FocusPickTarget : public QWidget {
+class FocusPickTarget : public Clickable {
 public:
     using Action = std::function<void()>;
     // Takes the action of the target that was picked and does the pick.
@@ -26,15 +27,11 @@ public:
     // The page's pick handler while the user is choosing, none otherwise.
     void setPick(Pick pick);
     bool active() const { return m_action && m_pick; }
-    bool hovering() const { return m_hovering; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool hoverable() const override { return active(); }
 
 private:
     void refresh();
@@ -43,8 +40,6 @@ private:
     QPointer<QWidget> m_target;
     Action m_action;
     Pick m_pick;
-    bool m_hovering = false;
-    bool m_pressed = false;
 };
 
 // Marks a view as a pick target for `action`; the view owns the mark through its parent.

@@ -4,7 +4,6 @@
 #include "Rows/TaggedText.h"
 
 #include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -20,7 +19,10 @@ constexpr int kGap = 8;
 
 GroupName::GroupName(QString name, std::optional<Palette::Name> health,
                      std::function<void()> onOpen, QWidget* parent)
-    : QWidget(parent), m_name(std::move(name)), m_health(health), m_onOpen(std::move(onOpen))
+    : Clickable(parent, Form::view),
+      m_name(std::move(name)),
+      m_health(health),
+      m_onOpen(std::move(onOpen))
 {
     setObjectName(QStringLiteral("groupName"));
     if (isTagGroup()) {
@@ -34,7 +36,11 @@ GroupName::GroupName(QString name, std::optional<Palette::Name> health,
     if (isLink()) {
         setToolTip(QStringLiteral("Show ") + m_name);
         setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover, true);
+        setAccessibleRole(QAccessible::Link);
+        connect(this, &QAbstractButton::clicked, this, [this] { m_onOpen(); });
+    } else {
+        setAccessibleRole(QAccessible::StaticText);
+        setFocusPolicy(Qt::NoFocus);
     }
     setAccessibleName(m_name);
     setAccessibleDescription(isLink() ? QStringLiteral("link") : QString());
@@ -99,44 +105,7 @@ void GroupName::paintEvent(QPaintEvent*)
 void GroupName::resizeEvent(QResizeEvent* event)
 {
     if (m_tagged) m_tagged->setGeometry(nameRect());
-    QWidget::resizeEvent(event);
-}
-
-void GroupName::enterEvent(QEnterEvent* event)
-{
-    if (isLink()) {
-        m_hovering = true;
-        update();
-    }
-    QWidget::enterEvent(event);
-}
-
-void GroupName::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
-void GroupName::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = isLink() && event->button() == Qt::LeftButton;
-    if (m_pressed)
-        event->accept();
-    else
-        QWidget::mousePressEvent(event);
-}
-
-void GroupName::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (m_pressed && rect().contains(event->position().toPoint())) {
-        m_pressed = false;
-        event->accept();
-        m_onOpen();
-        return;
-    }
-    m_pressed = false;
-    QWidget::mouseReleaseEvent(event);
+    Clickable::resizeEvent(event);
 }
 
 }  // namespace quorlen

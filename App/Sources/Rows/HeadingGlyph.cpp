@@ -9,12 +9,11 @@ namespace quorlen {
 
 HeadingGlyph::HeadingGlyph(const QString& glyph, const QString& help, std::function<void()> action,
                            QWidget* parent)
-    : QAbstractButton(parent)
+    : Clickable(parent)
 {
     setText(glyph);
     setToolTip(help);
     setAccessibleName(help);
-    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(kSide, kSide);
     setFont(Typeface::sized(13));
@@ -38,22 +37,8 @@ void HeadingGlyph::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setFont(font());
-    painter.setPen(m_hovering ? Palette::text(look) : Palette::dim(look));
+    painter.setPen(hovering() ? Palette::text(look) : Palette::dim(look));
     painter.drawText(rect(), Qt::AlignCenter, text());
-}
-
-void HeadingGlyph::enterEvent(QEnterEvent* event)
-{
-    m_hovering = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void HeadingGlyph::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 }  // namespace quorlen

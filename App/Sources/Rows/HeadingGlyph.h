@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "Panel/Clickable.h"
 
 #include <functional>
 
@@ -8,7 +8,7 @@ namespace quorlen {
 
 // A small glyph button of a section heading: the glyph as text in a 24-point square that takes
 // clicks over its whole area, dim until the pointer is over it.
-class HeadingGlyph : public QAbstractButton {
+class HeadingGlyph : public Clickable {
 public:
     static constexpr int kSide = 24;
 
@@ -19,16 +19,10 @@ public:
     static HeadingGlyph* openArrow(const QString& path, std::function<void()> open,
                                    QWidget* parent = nullptr);
 
-    bool hovering() const { return m_hovering; }
     QSize sizeHint() const override { return QSize(kSide, kSide); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
-private:
-    bool m_hovering = false;
 };
 
 }  // namespace quorlen

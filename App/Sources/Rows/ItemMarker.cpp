@@ -3,9 +3,6 @@
 #include "Panel/Palette.h"
 #include "Rows/Glyphs.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -13,42 +10,20 @@
 
 namespace quorlen {
 
-namespace {
-
-// Reports a marker that only shows a picture as invisible, so screen readers pass over it.
-class MarkerAccessible : public QAccessibleWidget {
-public:
-    explicit MarkerAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        if (static_cast<const ItemMarker*>(widget())->accessibilityHidden()) s.invisible = true;
-        return s;
-    }
-};
-
-QAccessibleInterface* markerAccessible(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("quorlen::ItemMarker") && object && object->isWidgetType())
-        return new MarkerAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
-
-}  // namespace
-
 ItemMarker::ItemMarker(ItemKind kind, bool done, std::optional<TestState> test,
                        std::function<void()> onToggle, QWidget* parent)
-    : QWidget(parent), m_kind(kind), m_done(done), m_test(test), m_onToggle(std::move(onToggle))
+    : Clickable(parent, Form::view),
+      m_kind(kind),
+      m_done(done),
+      m_test(test),
+      m_onToggle(std::move(onToggle))
 {
-    // The factory is registered once per process; it answers only for markers.
-    static const bool installed = [] {
-        QAccessible::installFactory(markerAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
     setObjectName(QStringLiteral("itemMarker"));
     setFixedSize(sizeHint());
+    // Each press of a double click is a click of its own, as on any button.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (takesClicks()) m_onToggle();
+    });
     refresh();
 }
 
@@ -73,13 +48,21 @@ void ItemMarker::setRefused(bool refused)
     update();
 }
 
+void ItemMarker::setSubject(const QString& subject)
+{
+    m_subject = subject;
+    refresh();
+}
+
 void ItemMarker::refresh()
 {
-    // A picture-only marker and an open idea let clicks through to the row.
+    // A picture-only marker and an open idea let clicks through to the row, and Tab passes it.
     setAttribute(Qt::WA_TransparentForMouseEvents, !takesClicks());
-    if (!takesClicks()) m_hovering = false;
+    setFocusPolicy(takesClicks() ? Qt::TabFocus : Qt::NoFocus);
     setToolTip(m_onToggle ? helpText(m_kind, m_done, m_test) : QString());
-    setAccessibleName(takesClicks() ? accessibleLabel(m_kind, m_done, m_test) : QString());
+    QString label = takesClicks() ? accessibleLabel(m_kind, m_done, m_test) : QString();
+    if (!label.isEmpty() && !m_subject.isEmpty()) label += u' ' + m_subject;
+    setAccessibleName(label);
     setCursor(takesClicks() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     update();
 }
@@ -95,7 +78,7 @@ QColor ItemMarker::border(Look look) const
 {
     if (openIdea()) return Palette::sage(look);
     if (m_refused || failed()) return Palette::terracotta(look);
-    if (m_done || m_hovering) return Palette::moss(look);
+    if (m_done || hovering()) return Palette::moss(look);
     return Palette::faint(look);
 }
 
@@ -172,44 +155,6 @@ void ItemMarker::paintEvent(QPaintEvent*)
     const QRectF box(mark.center() - QPointF(3.5, 3.5), QSizeF(7, 7));
     painter.setPen(QPen(Palette::base(look), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(shown == Glyph::xmark ? Glyphs::xmark(box) : Glyphs::checkmark(box));
-}
-
-void ItemMarker::enterEvent(QEnterEvent* event)
-{
-    if (takesClicks() && !m_hovering) {
-        m_hovering = true;
-        update();
-    }
-    QWidget::enterEvent(event);
-}
-
-void ItemMarker::leaveEvent(QEvent* event)
-{
-    if (m_hovering) {
-        m_hovering = false;
-        update();
-    }
-    QWidget::leaveEvent(event);
-}
-
-void ItemMarker::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton && takesClicks();
-    event->accept();
-}
-
-void ItemMarker::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool inside = rect().contains(event->position().toPoint());
-    if (m_pressed && inside && event->button() == Qt::LeftButton && m_onToggle) m_onToggle();
-    m_pressed = false;
-    event->accept();
-}
-
-void ItemMarker::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    // A button takes each press of a double click as a click of its own.
-    mousePressEvent(event);
 }
 
 }  // namespace quorlen

@@ -2,11 +2,11 @@
 
 #include "Model/ItemKind.h"
 #include "Model/TestState.h"
+#include "Panel/Clickable.h"
 #include "Panel/Tone.h"
 
 #include <QColor>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -17,7 +17,7 @@ namespace quorlen {
 // and steps a test line's state; an open idea shows a sage circle that takes no clicks. The
 // marker never looks at modifier keys: its action is the host's, and the host steps a test's
 // state by the keys it sees.
-class ItemMarker : public QWidget {
+class ItemMarker : public Clickable {
     Q_OBJECT
 
 public:
@@ -36,13 +36,16 @@ public:
     void setOnToggle(std::function<void()> onToggle);
     // The current write refusal belongs to this row's item: the border turns terracotta.
     void setRefused(bool refused);
+    // What the marker acts on, told after its label to assistive technology ("Complete" and
+    // the task's words), so that each row's marker is told apart.
+    void setSubject(const QString& subject);
 
     bool openIdea() const { return m_kind == ItemKind::idea && !m_done; }
     bool failed() const { return m_test == TestState::fail; }
     bool takesClicks() const { return m_onToggle && !openIdea(); }
     // Screen readers skip the marker of an open idea and one that is only a picture.
     bool accessibilityHidden() const { return !takesClicks(); }
-    bool hovering() const { return m_hovering; }
+    bool accessibleHidden() const override { return accessibilityHidden(); }
 
     // The look of the mark in an appearance.
     qreal markSize() const { return openIdea() ? 12 : kSide; }
@@ -61,11 +64,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool hoverable() const override { return takesClicks(); }
 
 private:
     void refresh();
@@ -75,8 +74,7 @@ private:
     std::optional<TestState> m_test;
     std::function<void()> m_onToggle;
     bool m_refused = false;
-    bool m_hovering = false;
-    bool m_pressed = false;
+    QString m_subject;
 };
 
 }  // namespace quorlen

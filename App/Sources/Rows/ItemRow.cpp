@@ -6,8 +6,10 @@
 #include "Rows/RowStamp.h"
 #include "Rows/SnoozedMark.h"
 #include "Rows/TaggedText.h"
+#include "Rows/TaggedTextParsed.h"
 #include "Settings/SettingsType.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,14 +37,13 @@ QColor withAlpha(QColor colour, qreal alpha)
 }  // namespace
 
 ItemRow::ItemRow(Item item, Options options, QWidget* parent)
-    : QWidget(parent),
+    : Clickable(parent, Form::view),
       m_item(std::move(item)),
       m_options(std::move(options)),
       m_text(new TaggedText(this)),
       m_stampView(new RowStamp(this))
 {
     setObjectName(QStringLiteral("itemRow"));
-    setAttribute(Qt::WA_Hover, true);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -63,7 +64,26 @@ ItemRow::ItemRow(Item item, Options options, QWidget* parent)
     m_text->setDim(m_options.dim);
     m_text->setLineLimit(2);
     m_stampView->hide();
-    setAccessibleName(m_item.displayText());
+    const QString words = shownWords();
+    setAccessibleName(words);
+    if (m_marker) m_marker->setSubject(words);
+    if (m_marker && m_marker->takesClicks() && !m_options.onPick) {
+        setAccessibleRole(QAccessible::CheckBox);
+        setAccessibleChecked(done);
+    } else {
+        setAccessibleRole(QAccessible::ListItem);
+    }
+    connect(this, &QAbstractButton::clicked, this, &ItemRow::singleClick);
+}
+
+QString ItemRow::shownWords() const
+{
+    return TaggedTextParsed::spoken(m_item.displayText());
+}
+
+void ItemRow::accessibleToggle()
+{
+    if (m_options.onToggle) m_options.onToggle();
 }
 
 void ItemRow::setSelected(bool selected)
@@ -109,13 +129,13 @@ std::optional<QColor> ItemRow::background(Look look) const
 
 std::optional<QColor> ItemRow::hoverFill(Look look) const
 {
-    if (m_hovering && !m_options.onPick) return Palette::overlay(look);
+    if (hovering() && !m_options.onPick) return Palette::overlay(look);
     return std::nullopt;
 }
 
 std::optional<QColor> ItemRow::border(Look look) const
 {
-    if (!((m_hovering && m_options.onPick) || m_options.selected)) return std::nullopt;
+    if (!((hovering() && m_options.onPick) || m_options.selected)) return std::nullopt;
     return withAlpha(m_options.onPick ? Palette::leaf(look) : Palette::sage(look), 0.6);
 }
 
@@ -262,45 +282,25 @@ void ItemRow::paintEvent(QPaintEvent*)
 void ItemRow::resizeEvent(QResizeEvent* event)
 {
     place();
-    QWidget::resizeEvent(event);
-}
-
-void ItemRow::enterEvent(QEnterEvent* event)
-{
-    m_hovering = true;
-    update();
-    QWidget::enterEvent(event);
-}
-
-void ItemRow::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
-void ItemRow::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void ItemRow::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = m_pressed && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    m_pressed = false;
-    event->accept();
-    if (click) singleClick();
+    Clickable::resizeEvent(event);
 }
 
 void ItemRow::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The first press of the pair has already acted as a single click; the second is the
-    // double click alone.
-    m_pressed = false;
+    // double click alone, and its release clicks nothing.
     event->accept();
     if (event->button() == Qt::LeftButton) doubleClick();
+}
+
+void ItemRow::focusInEvent(QFocusEvent* event)
+{
+    Clickable::focusInEvent(event);
+    // Tab makes the row the list's selection, so that the list's keys act on it.
+    const bool tabbed =
+        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (tabbed && !m_options.selected && !m_options.onPick && m_options.onSelect)
+        m_options.onSelect();
 }
 
 void ItemRow::changeEvent(QEvent* event)
@@ -309,7 +309,7 @@ void ItemRow::changeEvent(QEvent* event)
         place();
         updateGeometry();
     }
-    QWidget::changeEvent(event);
+    Clickable::changeEvent(event);
 }
 
 void ItemRow::singleClick()

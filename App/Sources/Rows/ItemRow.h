@@ -2,13 +2,13 @@
 
 #include "Model/Item.h"
 #include "Model/SearchQuery.h"
+#include "Panel/Clickable.h"
 #include "Panel/Tone.h"
 #include "Rows/WikiNotes.h"
 #include "TaskList/TaskListStamp.h"
 
 #include <QColor>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -27,7 +27,11 @@ class TaggedText;
 //
 // A single click acts at once (it never waits to see whether a second follows); a double click
 // is recognised beside it and opens a row that has a detail.
-class ItemRow : public QWidget {
+//
+// Assistive technology hears the row as a check box (a list item for an item that is not
+// ticked) named by its words as shown, without tag syntax, checked when done. Tab reaches it and
+// selects it, and then the list's keys act on it: Space ticks it, Return opens it.
+class ItemRow : public Clickable {
 public:
     using Action = std::function<void()>;
 
@@ -50,7 +54,6 @@ public:
     const Item& item() const { return m_item; }
     bool hasDetail() const { return bool(m_options.detail); }
     bool expanded() const { return m_expanded; }
-    bool hovering() const { return m_hovering; }
     bool selected() const { return m_options.selected; }
 
     // Losing the selection folds an unfolded row; gaining it changes nothing.
@@ -73,6 +76,11 @@ public:
     RowStamp* stampView() const { return m_stampView; }
     QWidget* detailView() const { return m_detail; }
     QString shownContext() const;
+    // The words as the row shows them, without tag syntax: what assistive technology reads.
+    QString shownWords() const;
+
+    bool takesActivationKeys() const override { return false; }
+    void accessibleToggle() override;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -82,11 +90,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -110,8 +115,6 @@ private:
     Options m_options;
     std::optional<TaskListStamp> m_stamp;
     bool m_expanded = false;
-    bool m_hovering = false;
-    bool m_pressed = false;
     ItemMarker* m_marker = nullptr;
     SnoozedMark* m_snoozed = nullptr;
     TaggedText* m_text;

@@ -61,7 +61,10 @@ void follow(const QUrl& url, const QStringList& watchedFolders, const Handlers& 
             if (handlers.editor) handlers.editor(url);
             return;
         case Action::ask:
-            if (handlers.ask && handlers.ask(url) && handlers.open) handlers.open(url);
+            if (handlers.ask)
+                handlers.ask(url, [open = handlers.open, url] {
+                    if (open) open(url);
+                });
             return;
     }
 }

@@ -27,11 +27,12 @@ Action decide(const QUrl& url, const QStringList& watchedFolders);
 // Whether a local path lies inside the folder once "." and ".." and symbolic links are resolved.
 bool isInside(const QString& path, const QString& folder);
 
-// What carries the actions out. `ask` answers whether the user chose to open the link anyway.
+// What carries the actions out. `ask` puts the question and returns at once, without waiting
+// for the answer: it calls `yes` only once the user chose to open the link anyway.
 struct Handlers {
     std::function<void(const QUrl&)> open;
     std::function<void(const QUrl&)> editor;
-    std::function<bool(const QUrl&)> ask;
+    std::function<void(const QUrl&, std::function<void()> yes)> ask;
 };
 
 // Decides and acts: after a yes to `ask`, the link is handed to the desktop.

@@ -8,13 +8,11 @@
 
 namespace quorlen {
 
-QuietButton::QuietButton(const QString& title, QWidget* parent) : QAbstractButton(parent)
+QuietButton::QuietButton(const QString& title, QWidget* parent) : Clickable(parent)
 {
     setText(title);
     setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_Hover, true);
 }
 
 void QuietButton::setColours(Palette::Name colour, std::optional<Palette::Name> hovered)
@@ -35,7 +33,7 @@ void QuietButton::setFill(std::optional<Palette::Name> fill, qreal radius, QMarg
 
 Palette::Name QuietButton::shownColour() const
 {
-    return m_hovering && m_hovered ? *m_hovered : m_colour;
+    return hovering() && m_hovered ? *m_hovered : m_colour;
 }
 
 QSize QuietButton::sizeHint() const
@@ -59,20 +57,6 @@ void QuietButton::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.setPen(Palette::color(shownColour(), look));
     painter.drawText(rect().marginsRemoved(m_padding), Qt::AlignCenter, text());
-}
-
-void QuietButton::enterEvent(QEnterEvent* event)
-{
-    m_hovering = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void QuietButton::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 }  // namespace quorlen

@@ -2,8 +2,8 @@
 
 #include "Panel/Palette.h"
 
-#include <QAbstractButton>
 #include <QColor>
+#include "Panel/Clickable.h"
 
 #include <optional>
 
@@ -12,14 +12,13 @@ namespace quorlen {
 // A plain text button as the panel draws them: its title in one colour, no frame, the whole
 // rectangle taking clicks, an optional rounded fill behind it. Hover tracking lets hosts give
 // the title a second colour under the pointer.
-class QuietButton : public QAbstractButton {
+class QuietButton : public Clickable {
 public:
     explicit QuietButton(const QString& title, QWidget* parent = nullptr);
 
     void setColours(Palette::Name colour, std::optional<Palette::Name> hovered = std::nullopt);
     // A rounded fill behind the title, and the room between its edge and the title.
     void setFill(std::optional<Palette::Name> fill, qreal radius, QMargins padding);
-    bool hovering() const { return m_hovering; }
     Palette::Name shownColour() const;
 
     QSize sizeHint() const override;
@@ -27,8 +26,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     Palette::Name m_colour = Palette::Name::text;
@@ -36,7 +33,6 @@ private:
     std::optional<Palette::Name> m_fill;
     qreal m_radius = 0;
     QMargins m_padding;
-    bool m_hovering = false;
 };
 
 }  // namespace quorlen

@@ -1,24 +1,24 @@
 #include "Rows/SectionHeading.h"
 
 #include "Panel/Palette.h"
+#include "Panel/PopupMenu.h"
 #include "Panel/Typeface.h"
 #include "Rows/HeadingGlyph.h"
 #include "Rows/TaggedText.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 
 namespace quorlen {
 
 SectionHeading::SectionHeading(Fields fields, QWidget* parent)
-    : QWidget(parent), m_fields(std::move(fields)), m_title(new TaggedText(this))
+    : Clickable(parent, Form::view), m_fields(std::move(fields)), m_title(new TaggedText(this))
 {
     setObjectName(QStringLiteral("sectionHeading"));
-    setAttribute(Qt::WA_Hover, true);
     m_title->setText(m_fields.title);
     m_title->startDone(m_fields.done);
     m_title->setHidesLifecycle(true);
@@ -43,6 +43,9 @@ SectionHeading::SectionHeading(Fields fields, QWidget* parent)
         m_newRound->setObjectName(QStringLiteral("newRoundGlyph"));
         m_newRound->hide();
         line->addWidget(m_newRound, 0, Qt::AlignVCenter);
+        // The glyph shows under the pointer, and while the keyboard is on the heading or on it,
+        // so that Tab reaches it.
+        connect(qApp, &QApplication::focusChanged, this, [this] { hoverChanged(); });
     }
     if (m_fields.source && m_fields.onOpenSource) {
         m_arrow = HeadingGlyph::openArrow(*m_fields.source, m_fields.onOpenSource, this);
@@ -59,6 +62,18 @@ SectionHeading::SectionHeading(Fields fields, QWidget* parent)
         column->addWidget(m_path);
     }
     setAccessibleName(m_fields.title);
+    if (m_path) {
+        setAccessibleDescription(QStringLiteral("Shows or hides the source path"));
+        // Without a source there is nothing to reveal, and a click does nothing.
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            m_revealed = !m_revealed;
+            m_path->setVisible(m_revealed);
+        });
+    } else {
+        setAccessibleRole(QAccessible::Heading);
+        // Tab still stops here when it leads to the round glyph.
+        if (!m_newRound) setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 SectionHeading::Action SectionHeading::pickAction() const
@@ -109,11 +124,12 @@ std::unique_ptr<QMenu> SectionHeading::menu(QWidget* parent) const
     return menu;
 }
 
-void SectionHeading::setHovering(bool hovering)
+void SectionHeading::hoverChanged()
 {
-    if (m_hovering == hovering) return;
-    m_hovering = hovering;
-    if (m_newRound) m_newRound->setVisible(hovering);
+    if (!m_newRound) return;
+    const QWidget* keyboard = QApplication::focusWidget();
+    const bool held = keyboard && (keyboard == this || keyboard == m_newRound);
+    m_newRound->setVisible(hovering() || held);
 }
 
 void SectionHeading::paintPath()
@@ -127,47 +143,16 @@ void SectionHeading::paintPath()
     m_path->setPalette(colours);
 }
 
-void SectionHeading::enterEvent(QEnterEvent* event)
-{
-    setHovering(true);
-    QWidget::enterEvent(event);
-}
-
-void SectionHeading::leaveEvent(QEvent* event)
-{
-    setHovering(false);
-    QWidget::leaveEvent(event);
-}
-
-void SectionHeading::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void SectionHeading::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = m_pressed && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    m_pressed = false;
-    event->accept();
-    // Without a source there is nothing to reveal, and the click does nothing.
-    if (!click || !m_path) return;
-    m_revealed = !m_revealed;
-    m_path->setVisible(m_revealed);
-}
-
 void SectionHeading::contextMenuEvent(QContextMenuEvent* event)
 {
-    std::unique_ptr<QMenu> shown = menu(this);
-    shown->exec(event->globalPos());
+    PopupMenu::show(menu(), event->globalPos());
     event->accept();
 }
 
 void SectionHeading::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange) paintPath();
-    QWidget::changeEvent(event);
+    Clickable::changeEvent(event);
 }
 
 }  // namespace quorlen

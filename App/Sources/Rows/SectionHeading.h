@@ -1,9 +1,8 @@
 #pragma once
 
+#include "Panel/Clickable.h"
 #include "Rows/FocusPickTarget.h"
 #include "Rows/HeadingAction.h"
-
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -22,7 +21,7 @@ class TaggedText;
 // the pointer is over it, an arrow that opens the source file, and the source path, which a
 // click reveals and hides. Its context menu offers the section's focus actions, "New Round…",
 // "Add Task Here" and "Squash Done".
-class SectionHeading : public QWidget {
+class SectionHeading : public Clickable {
 public:
     using Action = std::function<void()>;
 
@@ -40,7 +39,6 @@ public:
     explicit SectionHeading(Fields fields, QWidget* parent = nullptr);
 
     bool revealed() const { return m_revealed; }
-    bool hovering() const { return m_hovering; }
     // What picking the heading as the focus does: "Focus Section", else "Focus File"; none
     // when it offers neither, and then it is no pick target.
     Action pickAction() const;
@@ -59,21 +57,15 @@ public:
     QLabel* pathLine() const { return m_path; }
 
 protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void hoverChanged() override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void setHovering(bool hovering);
     void paintPath();
 
     Fields m_fields;
     bool m_revealed = false;
-    bool m_hovering = false;
-    bool m_pressed = false;
     TaggedText* m_title;
     HeadingGlyph* m_newRound = nullptr;
     HeadingGlyph* m_arrow = nullptr;

@@ -6,7 +6,6 @@
 #include "Rows/ItemMarker.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -25,7 +24,7 @@ QColor mix(const QColor& from, const QColor& to, qreal t)
 }  // namespace
 
 SnoozedMark::SnoozedMark(ItemKind kind, std::function<void()> action, QWidget* parent)
-    : QWidget(parent),
+    : Clickable(parent, Form::view),
       m_action(std::move(action)),
       m_marker(new ItemMarker(kind, false, std::nullopt, nullptr, this))
 {
@@ -35,6 +34,9 @@ SnoozedMark::SnoozedMark(ItemKind kind, std::function<void()> action, QWidget* p
     setAccessibleName(QStringLiteral("Snoozed"));
     setAccessibleDescription(QStringLiteral("Unsnoozes it"));
     setCursor(Qt::PointingHandCursor);
+    // The second press of a quick double click is a click like any other; the mark ignores it
+    // once lifted.
+    connect(this, &QAbstractButton::clicked, this, &SnoozedMark::lift);
     // The open marker it turns into stands centred beneath the moon, unseen until the moon goes.
     const QSize markerSize = m_marker->sizeHint();
     m_marker->move(
@@ -82,7 +84,7 @@ SnoozedMark::SnoozedMark(ItemKind kind, std::function<void()> action, QWidget* p
 QColor SnoozedMark::moonColour(Look look) const
 {
     if (m_lifted) return Palette::faint(look);
-    return m_hovering ? Palette::text(look) : Palette::dim(look);
+    return hovering() ? Palette::text(look) : Palette::dim(look);
 }
 
 void SnoozedMark::paintEvent(QPaintEvent*)
@@ -105,7 +107,7 @@ void SnoozedMark::paintEvent(QPaintEvent*)
         painter.restore();
     }
     // The symbol at scaled size 10 fills about 11 points of the 18-point chip.
-    const QColor colour = m_lifted ? mix(m_hovering ? Palette::text(look) : Palette::dim(look),
+    const QColor colour = m_lifted ? mix(hovering() ? Palette::text(look) : Palette::dim(look),
                                          moonColour(look), m_liftProgress)
                                    : moonColour(look);
     const qreal side = 11;
@@ -113,43 +115,7 @@ void SnoozedMark::paintEvent(QPaintEvent*)
     painter.fillPath(Glyphs::moonZzz(box), colour);
 }
 
-void SnoozedMark::enterEvent(QEnterEvent* event)
-{
-    m_hovering = true;
-    update();
-    QWidget::enterEvent(event);
-}
-
-void SnoozedMark::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
-void SnoozedMark::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void SnoozedMark::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (m_pressed && event->button() == Qt::LeftButton &&
-        rect().contains(event->position().toPoint()))
-        click();
-    m_pressed = false;
-    event->accept();
-}
-
-void SnoozedMark::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    // The second press of a quick double click is a click like any other; the mark ignores it
-    // once lifted.
-    mousePressEvent(event);
-}
-
-void SnoozedMark::click()
+void SnoozedMark::lift()
 {
     if (m_lifted) return;
     m_lifted = true;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Model/ItemKind.h"
+#include "Panel/Clickable.h"
 #include "Panel/Tone.h"
 
 #include <QTimer>
 #include <QVariantAnimation>
-#include <QWidget>
 
 #include <functional>
 
@@ -16,7 +16,7 @@ class ItemMarker;
 // The moon chip that takes the marker's place on a snoozed item. A click lifts the moon off
 // its chip, lets the item's ordinary open marker fade in where it was, and then asks the host to
 // unsnooze the item. It goes one way only: a second click does nothing.
-class SnoozedMark : public QWidget {
+class SnoozedMark : public Clickable {
 public:
     static constexpr qreal kSide = 18;
     static constexpr int kLiftMs = 250;
@@ -28,7 +28,6 @@ public:
 
     bool lifted() const { return m_lifted; }
     bool gone() const { return m_gone; }
-    bool hovering() const { return m_hovering; }
     // The colour of the moon in an appearance.
     QColor moonColour(Look look) const;
     // The open marker beneath the moon.
@@ -38,21 +37,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void click();
+    void lift();
 
     std::function<void()> m_action;
     ItemMarker* m_marker;
     bool m_lifted = false;
     bool m_gone = false;
-    bool m_hovering = false;
-    bool m_pressed = false;
     // 0 while the moon shows; 1 once the open marker has taken its place.
     qreal m_goneProgress = 0;
     qreal m_liftProgress = 0;

@@ -1,12 +1,12 @@
 #include "TaggedText.h"
 
+#include "Rows/LinkQuestion.h"
 #include "Rows/TaggedTextComposer.h"
 #include "Settings/SettingsType.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -45,9 +45,8 @@ TaggedText::TaggedText(QWidget* parent) : QWidget(parent)
     m_handlers.editor = [this](const QUrl& url) {
         if (m_wikiNotes && m_wikiNotes->open) m_wikiNotes->open(url);
     };
-    m_handlers.ask = [this](const QUrl& url) {
-        return QMessageBox::question(this, tr("Open Link"),
-                                     tr("Open %1?").arg(url.toDisplayString())) == QMessageBox::Yes;
+    m_handlers.ask = [this](const QUrl& url, std::function<void()> yes) {
+        LinkQuestion::ask(window(), url, std::move(yes));
     };
 }
 

@@ -188,6 +188,11 @@ qsizetype TaggedTextParsed::knownCount()
     return qsizetype(known().size());
 }
 
+QString TaggedTextParsed::spoken(const QString& text)
+{
+    return of(text, false)->shown.simplified();
+}
+
 QString TaggedTextParsed::trimmed(const QString& text)
 {
     qsizetype end = text.size();

@@ -48,6 +48,9 @@ struct TaggedTextParsed {
 
     // The text without its trailing U+0020 spaces.
     static QString trimmed(const QString& text);
+    // The words of a line as the rows show them, on one line, without chips or Markdown marks:
+    // what assistive technology reads for it.
+    static QString spoken(const QString& text);
 
     // Where a shortened display of the line should start so that the match is visible: the start
     // of the word holding the 16th character before it; none when the match ends within the

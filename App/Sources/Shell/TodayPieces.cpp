@@ -6,6 +6,7 @@
 #include "Model/Preferences.h"
 #include "Panel/PanelState.h"
 #include "Rows/ItemMarker.h"
+#include "Rows/TaggedTextParsed.h"
 #include "TaskRows/RowViewsFactory.h"
 #include "TaskRows/TasksItemActions.h"
 #include "Tasks/TasksController.h"
@@ -146,8 +147,11 @@ QWidget* TodayPieces::focusDetail(QWidget* parent)
         } else if (!item.fileFocus) {
             box = [tasks, item, finish](QWidget* at) -> QWidget* {
                 const IndexedItem drawn = tasks->drawn(item);
-                return new ItemMarker(drawn.item.kind, drawn.item.status == ItemStatus::done,
-                                      std::nullopt, finish, at);
+                auto* marker =
+                    new ItemMarker(drawn.item.kind, drawn.item.status == ItemStatus::done,
+                                   std::nullopt, finish, at);
+                marker->setSubject(TaggedTextParsed::spoken(drawn.item.displayText()));
+                return marker;
             };
         } else {
             box = [tasks, item](QWidget* at) -> QWidget* {

@@ -9,11 +9,9 @@ namespace quorlen {
 
 AddTaskButton::AddTaskButton(QString group, bool open, std::optional<QString> help,
                              std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), m_group(std::move(group)), m_open(open), m_help(std::move(help))
+    : Clickable(parent), m_group(std::move(group)), m_open(open), m_help(std::move(help))
 {
-    setAttribute(Qt::WA_Hover, true);
     setCursor(Qt::ArrowCursor);
-    setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setToolTip(this->help());
     setAccessibleName(this->help());
@@ -41,7 +39,7 @@ void AddTaskButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool lit = m_open || m_hovering;
+    const bool lit = m_open || hovering();
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     if (lit) {
         painter.setPen(Qt::NoPen);
@@ -52,20 +50,6 @@ void AddTaskButton::paintEvent(QPaintEvent*)
     pen.setCapStyle(Qt::RoundCap);
     painter.strokePath(plus(QRectF(QPointF(rect().center()) - QPointF(5.5, 5.5), QSizeF(12, 12))),
                        pen);
-}
-
-void AddTaskButton::enterEvent(QEnterEvent* event)
-{
-    m_hovering = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void AddTaskButton::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 }  // namespace quorlen

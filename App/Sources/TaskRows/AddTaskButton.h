@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "Panel/Clickable.h"
 
 #include <functional>
 #include <optional>
@@ -10,7 +10,7 @@ namespace quorlen {
 // The small plus button that opens the add-task row of a group or a plan phase: a 12-point
 // plus in a 24-point square that takes clicks over its whole area, on a rounded overlay while
 // it is hovered or its row is open.
-class AddTaskButton final : public QAbstractButton {
+class AddTaskButton final : public Clickable {
     Q_OBJECT
 
 public:
@@ -18,7 +18,6 @@ public:
                   std::function<void()> action, QWidget* parent = nullptr);
 
     bool isOpen() const { return m_open; }
-    bool hovering() const { return m_hovering; }
     // The given help, else "New Task in " and the group's name; also the accessible name.
     QString help() const;
     // The plus's two strokes over a square: top middle to bottom middle, left to right middle.
@@ -29,14 +28,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     QString m_group;
     bool m_open;
     std::optional<QString> m_help;
-    bool m_hovering = false;
 };
 
 }  // namespace quorlen

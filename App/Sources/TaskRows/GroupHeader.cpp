@@ -1,6 +1,7 @@
 #include "TaskRows/GroupHeader.h"
 
 #include "Panel/PanelState.h"
+#include "Panel/PopupMenu.h"
 #include "Rows/FocusPickTarget.h"
 #include "Rows/GroupName.h"
 #include "TaskRows/AddTaskButton.h"
@@ -133,8 +134,7 @@ void GroupHeader::contextMenuEvent(QContextMenuEvent* event)
         QWidget::contextMenuEvent(event);
         return;
     }
-    std::unique_ptr<QMenu> shown = menu(m_tasks, m_list, m_group, m_target, m_link);
-    shown->exec(event->globalPos());
+    PopupMenu::show(menu(m_tasks, m_list, m_group, m_target, m_link), event->globalPos());
     event->accept();
 }
 

@@ -70,16 +70,65 @@ void ItemMenu::addTo(QMenu& menu) const
 
     menu.addSeparator();
     const RootPath file{m_item.root, m_item.item.path};
-    entry(menu, QStringLiteral("Open"), QKeySequence(Qt::Key_Return),
-          [tasks, item, file] { tasks->open(file, item.item.line + 1, item.item.anchor); });
-    if (const std::optional<QUrl> url = m_tasks.url(file)) {
-        entry(menu, QStringLiteral("Show in Finder"), std::nullopt,
-              [tasks, url = *url] { tasks->showInFileManager(url); });
-        OpenWithMenu(*url, m_tasks).addTo(menu);
-    }
-    menu.addSeparator();
-    entry(menu, QStringLiteral("Copy"), std::nullopt, [tasks, item] {
+    Reach reach;
+    reach.open = [tasks, item, file] { tasks->open(file, item.item.line + 1, item.item.anchor); };
+    reach.url = m_tasks.url(file);
+    reach.openWith = [tasks](QMenu& into, const QUrl& url) {
+        OpenWithMenu(url, *tasks).addTo(into);
+    };
+    reach.showInFileManager = [tasks](const QUrl& url) { tasks->showInFileManager(url); };
+    reach.copy = [tasks, item] {
         tasks->copy(CopyText::untagged(item.item.displayText()), item.project);
+    };
+    addFileEntries(menu, reach, true, OpenWith::afterShow);
+    menu.addSeparator();
+    addCopy(menu, reach);
+}
+
+std::unique_ptr<QMenu> ItemMenu::tracked(const QString& goToTitle, std::function<void()> goTo,
+                                         const Reach& reach)
+{
+    auto menu = std::make_unique<QMenu>();
+    menu->setObjectName(QStringLiteral("itemMenu"));
+    if (goTo) entry(*menu, goToTitle, std::nullopt, std::move(goTo));
+    menu->addSeparator();
+    addFileEntries(*menu, reach, false, OpenWith::beforeShow);
+    menu->addSeparator();
+    addCopy(*menu, reach);
+    return menu;
+}
+
+std::unique_ptr<QMenu> ItemMenu::triage(const Reach& reach)
+{
+    auto menu = std::make_unique<QMenu>();
+    menu->setObjectName(QStringLiteral("itemMenu"));
+    addFileEntries(*menu, reach, false, OpenWith::beforeShow);
+    menu->addSeparator();
+    addCopy(*menu, reach);
+    return menu;
+}
+
+void ItemMenu::addFileEntries(QMenu& menu, const Reach& reach, bool openKey, OpenWith order)
+{
+    entry(menu, QStringLiteral("Open"),
+          openKey ? std::optional<QKeySequence>(QKeySequence(Qt::Key_Return)) : std::nullopt,
+          [open = reach.open] {
+              if (open) open();
+          });
+    if (!reach.url) return;
+    const QUrl url = *reach.url;
+    if (order == OpenWith::beforeShow && reach.openWith) reach.openWith(menu, url);
+    entry(menu, QStringLiteral("Show in Finder"), std::nullopt,
+          [show = reach.showInFileManager, url] {
+              if (show) show(url);
+          });
+    if (order == OpenWith::afterShow && reach.openWith) reach.openWith(menu, url);
+}
+
+void ItemMenu::addCopy(QMenu& menu, const Reach& reach)
+{
+    entry(menu, QStringLiteral("Copy"), std::nullopt, [copy = reach.copy] {
+        if (copy) copy();
     });
 }
 

@@ -18,12 +18,11 @@ constexpr qreal kChevron = 9;  // the chevron's box, about a 12-point symbol
 
 MoreLine::MoreLine(const QString& title, bool open, const QString& help,
                    std::function<void()> toggle, QWidget* parent)
-    : QAbstractButton(parent), m_open(open)
+    : Clickable(parent), m_open(open)
 {
     setText(title);
     setToolTip(help);
     setFont(Typeface::sized(12, QFont::Medium));
-    setAttribute(Qt::WA_Hover, true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(title);
     setAccessibleDescription(accessibilityValue());
@@ -53,7 +52,7 @@ void MoreLine::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = chromeColor(*this, m_hovering ? Palette::Name::text : Palette::Name::dim);
+    const QColor colour = chromeColor(*this, hovering() ? Palette::Name::text : Palette::Name::dim);
     painter.setPen(colour);
     painter.setFont(font());
     const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
@@ -71,20 +70,6 @@ void MoreLine::paintEvent(QPaintEvent*)
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.strokePath(chevron, pen);
-}
-
-void MoreLine::enterEvent(QEnterEvent* event)
-{
-    m_hovering = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void MoreLine::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 }  // namespace quorlen

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "Panel/Clickable.h"
 
 #include <functional>
 
@@ -8,13 +8,12 @@ namespace quorlen {
 
 // The clickable line that opens or folds the rest of a group: its title, a chevron pointing
 // right when folded and down when open, and the rest of the width, all taking clicks.
-class MoreLine final : public QAbstractButton {
+class MoreLine final : public Clickable {
 public:
     MoreLine(const QString& title, bool open, const QString& help, std::function<void()> toggle,
              QWidget* parent = nullptr);
 
     bool isOpen() const { return m_open; }
-    bool hovering() const { return m_hovering; }
     // "Shown" when open, "Folded" when not; also the accessible description.
     QString accessibilityValue() const;
     // The chevron's turn in degrees: 90 (pointing down) when open, 0 when folded.
@@ -25,12 +24,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     bool m_open;
-    bool m_hovering = false;
 };
 
 }  // namespace quorlen

@@ -1,6 +1,7 @@
 #include "TaskRows/NewTaskRow.h"
 
 #include "Mutations/NewTask.h"
+#include "Panel/PopupMenu.h"
 #include "Panel/Typeface.h"
 #include "Rows/CardField.h"
 #include "Rows/EditCard.h"
@@ -335,8 +336,7 @@ std::unique_ptr<QMenu> NewTaskRow::choiceMenu()
 void NewTaskRow::popMenu(QWidget* at)
 {
     if (!at) return;
-    std::unique_ptr<QMenu> menu = choiceMenu();
-    menu->exec(at->mapToGlobal(QPoint(0, at->height() + 4)));
+    PopupMenu::show(choiceMenu(), at->mapToGlobal(QPoint(0, at->height() + 4)));
 }
 
 void NewTaskRow::submit(bool again)

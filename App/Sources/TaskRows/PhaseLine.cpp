@@ -1,26 +1,27 @@
 #include "TaskRows/PhaseLine.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/PopupMenu.h"
 #include "Panel/Typeface.h"
 #include "Rows/FocusPickTarget.h"
 #include "Rows/QuietButton.h"
 #include "Rows/TaggedText.h"
 #include "TaskRows/AddTaskButton.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 
 using namespace Qt::StringLiterals;
 
 namespace quorlen {
 
-PhaseLine::PhaseLine(Fields fields, QWidget* parent) : QWidget(parent), m_fields(std::move(fields))
+PhaseLine::PhaseLine(Fields fields, QWidget* parent)
+    : Clickable(parent, Form::view), m_fields(std::move(fields))
 {
     setObjectName(u"phaseLine"_s);
-    setAttribute(Qt::WA_Hover, true);
     setMinimumHeight(24);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -72,6 +73,12 @@ PhaseLine::PhaseLine(Fields fields, QWidget* parent) : QWidget(parent), m_fields
         row->addWidget(m_add);
     }
     syncAdd();
+    // The add button shows under the pointer, and while the keyboard is on the line or on it,
+    // so that Tab reaches it.
+    connect(qApp, &QApplication::focusChanged, this, [this] { syncAdd(); });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_fields.toggle) m_fields.toggle();
+    });
 
     setToolTip(m_fields.open ? u"Fold this phase's tasks"_s : u"Show this phase's tasks"_s);
     setAccessibleName(phase.name + u", "_s + QString::number(phase.done) + u" of "_s +
@@ -127,7 +134,7 @@ std::unique_ptr<QMenu> PhaseLine::menu() const
 
 void PhaseLine::syncName()
 {
-    const bool bright = m_fields.current || m_hovering;
+    const bool bright = m_fields.current || hovering();
     if (m_tagged) m_tagged->setDim(!bright);
     if (!m_name) return;
     QPalette palette = m_name->palette();
@@ -139,50 +146,22 @@ void PhaseLine::syncName()
 void PhaseLine::syncAdd()
 {
     if (!m_add) return;
-    m_add->setVisible(m_fields.open && m_hovering);
+    const QWidget* keyboard = QApplication::focusWidget();
+    const bool held = keyboard && (keyboard == this || keyboard == m_add);
+    m_add->setVisible(m_fields.open && (hovering() || held));
     m_add->setEnabled(m_fields.open);
 }
 
-void PhaseLine::enterEvent(QEnterEvent* event)
+void PhaseLine::hoverChanged()
 {
-    m_hovering = true;
     syncAdd();
     syncName();
-    QWidget::enterEvent(event);
-}
-
-void PhaseLine::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    syncAdd();
-    syncName();
-    QWidget::leaveEvent(event);
-}
-
-void PhaseLine::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void PhaseLine::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        m_fields.toggle) {
-        m_fields.toggle();
-        event->accept();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
 }
 
 void PhaseLine::contextMenuEvent(QContextMenuEvent* event)
 {
-    std::unique_ptr<QMenu> shown = menu();
-    if (!shown->isEmpty()) shown->exec(event->globalPos());
+    if (std::unique_ptr<QMenu> made = menu(); !made->isEmpty())
+        PopupMenu::show(std::move(made), event->globalPos());
     event->accept();
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "Model/Plan.h"
+#include "Panel/Clickable.h"
 #include "Rows/HeadingAction.h"
-
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -21,7 +20,7 @@ class TaggedText;
 // One phase heading of a plan: its name, a progress bar, the count of done and all tasks (or
 // "Squash…" when the phase can be squashed), an add button that shows while the open phase is
 // hovered, and the phase's actions as its context menu. A click folds or shows its tasks.
-class PhaseLine final : public QWidget {
+class PhaseLine final : public Clickable {
     Q_OBJECT
 
 public:
@@ -41,7 +40,6 @@ public:
     explicit PhaseLine(Fields fields, QWidget* parent = nullptr);
 
     const Fields& fields() const { return m_fields; }
-    bool hovering() const { return m_hovering; }
     // The name as drawn: " #focus" follows it when the phase is the focus.
     QString nameText() const;
     // The name: a chip-drawing text when focused, else a plain label.
@@ -61,10 +59,7 @@ public:
     static QLabel* countColumn(const QString& text, const QString& widest);
 
 protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void hoverChanged() override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -72,7 +67,6 @@ private:
     void syncName();
 
     Fields m_fields;
-    bool m_hovering = false;
     QLabel* m_name = nullptr;
     TaggedText* m_tagged = nullptr;
     QLabel* m_count = nullptr;

@@ -11,12 +11,10 @@ namespace quorlen {
 
 PlanFoldLine::PlanFoldLine(qsizetype count, bool open, std::function<void()> toggle,
                            QWidget* parent)
-    : QAbstractButton(parent), m_open(open)
+    : Clickable(parent), m_open(open)
 {
     setText(title(count));
     setFont(Typeface::sized(12, QFont::Medium));
-    setAttribute(Qt::WA_Hover, true);
-    setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setToolTip(open ? u"Fold the finished phases"_s : u"Show the finished phases"_s);
     setAccessibleName(QString::number(count) + u" finished "_s +
@@ -42,23 +40,9 @@ QSize PlanFoldLine::sizeHint() const
 void PlanFoldLine::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setPen(chromeColor(*this, m_hovering ? Palette::Name::text : Palette::Name::dim));
+    painter.setPen(chromeColor(*this, hovering() ? Palette::Name::text : Palette::Name::dim));
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, text());
-}
-
-void PlanFoldLine::enterEvent(QEnterEvent* event)
-{
-    m_hovering = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void PlanFoldLine::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 }  // namespace quorlen

@@ -1,6 +1,7 @@
 #include "TaskRows/TaskGroupLines.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/FocusCarry.h"
 #include "Panel/PanelState.h"
 #include "Panel/Typeface.h"
 #include "TaskRows/CardSlice.h"
@@ -216,6 +217,7 @@ std::unique_ptr<QMenu> TaskGroupLines::groupMenu(const TaskList::Group& group) c
 
 void TaskGroupLines::rebuild()
 {
+    const FocusCarry carry(this);
     for (Made& made : m_made) delete made.view;
     m_made.clear();
     delete m_marker;
@@ -223,6 +225,7 @@ void TaskGroupLines::rebuild()
     m_asked.reset();
     m_lines = std::make_unique<TaskLines>(*m_list);
     extend();
+    carry.restore(this);
 }
 
 void TaskGroupLines::extend()
@@ -275,6 +278,7 @@ void TaskGroupLines::refreshChanged()
         const QString now = stamp(line);
         Made& made = m_made[size_t(i)];
         if (made.view && now == made.stamp) continue;
+        const FocusCarry carry(made.view);
         QWidget* view = makeLine(line);
         if (made.view) {
             delete m_stack->replaceWidget(made.view, view);
@@ -283,6 +287,7 @@ void TaskGroupLines::refreshChanged()
         } else {
             m_stack->insertWidget(int(i), view);
         }
+        carry.restore(view);
         made = {view, now};
     }
 }

@@ -4,9 +4,12 @@
 #include "Model/Calendar.h"
 #include "Model/Library.h"
 #include "Panel/ChromeLook.h"
+#include "Panel/FocusCarry.h"
+#include "Panel/PopupMenu.h"
 #include "Panel/Typeface.h"
 #include "Rows/ItemRow.h"
 #include "TaskRows/Arrival.h"
+#include "TaskRows/ItemMenu.h"
 #include "TaskRows/RowActions.h"
 #include "TaskRows/TriageLine.h"
 #include "Tasks/ShownList.h"
@@ -385,35 +388,38 @@ std::unique_ptr<QMenu> TaskRow::menu() const
     if (m_form != TaskRowForm::tracked) {
         if (!m_views.itemMenu) return nullptr;
         const TaskList::Group* home = homeGroup();
-        QPointer<const TaskRow> self(this);
-        return m_views.itemMenu(m_item, home ? home->focus : std::nullopt, [self] {
-            if (self) self->tick();
-        });
+        // The row may be built again while its menu is open: the tick holds the item and the
+        // list it was drawn from, not the row.
+        return m_views.itemMenu(
+            m_item, home ? home->focus : std::nullopt,
+            [shown = m_shown, groupID = m_groupID, item = m_item, finish = m_actions.finishRow] {
+                const TaskList::Group* in = shown ? shown->group(groupID) : nullptr;
+                if (in && finish)
+                    finish(item, TasksController::home(item, *in, shown->list()), shown->list());
+            });
     }
-    auto menu = std::make_unique<QMenu>();
     QPointer<TasksController> tasks(&m_tasks);
-    const RootPath file{m_item.root, m_item.item.path};
-    if (m_tracked)
-        menu->addAction(u"Go to "_s + m_tasks.projectName(*m_tracked),
-                        [tasks, item = m_item, project = *m_tracked] {
-                            if (tasks) tasks->goTo(item, project);
-                        });
-    menu->addSeparator();
-    QPointer<const TaskRow> self(this);
-    menu->addAction(u"Open"_s, [self] {
-        if (self) self->openFile();
-    });
-    if (const auto url = m_tasks.url(file)) {
-        if (m_views.openWith) m_views.openWith(*menu, *url);
-        menu->addAction(u"Show in Finder"_s, [show = m_views.showInFileManager, url = *url] {
-            if (show) show(url);
-        });
-    }
-    menu->addSeparator();
-    menu->addAction(u"Copy"_s, [tasks, text = m_item.item.displayText(), project = m_item.project] {
+    ItemMenu::Reach reach;
+    reach.open = [tasks, item = m_item] {
+        if (tasks && tasks->services().open)
+            tasks->services().open(RootPath{item.root, item.item.path}, item.item.line + 1,
+                                   item.item.anchor);
+    };
+    reach.url = m_tasks.url(RootPath{m_item.root, m_item.item.path});
+    reach.openWith = m_views.openWith;
+    reach.showInFileManager = m_views.showInFileManager;
+    reach.copy = [tasks, text = m_item.item.displayText(), project = m_item.project] {
         if (tasks) tasks->copy(CopyText::untagged(text), project);
-    });
-    return menu;
+    };
+    std::function<void()> goTo;
+    QString title;
+    if (m_tracked) {
+        title = u"Go to "_s + m_tasks.projectName(*m_tracked);
+        goTo = [tasks, item = m_item, project = *m_tracked] {
+            if (tasks) tasks->goTo(item, project);
+        };
+    }
+    return ItemMenu::tracked(title, std::move(goTo), reach);
 }
 
 bool TaskRow::peeked() const
@@ -440,11 +446,13 @@ void TaskRow::refresh()
                          (m_form == TaskRowForm::triage && opened() != m_builtOpened);
     if (rebuild) {
         QWidget* old = m_line;
+        const FocusCarry carry(old);
         m_line = buildLine();
         if (auto* box = qobject_cast<QVBoxLayout*>(m_stack->itemAt(0)->layout())) {
             delete box->replaceWidget(old, m_line);
         }
         delete old;
+        carry.restore(m_line);
     } else if (m_itemRow) {
         m_itemRow->setRefused(m_tasks.refusal() && m_tasks.refusal()->key == m_key);
     }
@@ -553,9 +561,7 @@ void TaskRow::contextMenuEvent(QContextMenuEvent* event)
 {
     std::unique_ptr<QMenu> made = menu();
     if (!made) return QWidget::contextMenuEvent(event);
-    QMenu* shown = made.release();
-    connect(shown, &QMenu::aboutToHide, shown, &QObject::deleteLater);
-    shown->popup(event->globalPos());
+    PopupMenu::show(std::move(made), event->globalPos());
     event->accept();
 }
 

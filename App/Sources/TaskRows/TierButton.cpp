@@ -25,11 +25,11 @@ int drawnHeight()
 }  // namespace
 
 TierButton::TierButton(Priority priority, bool on, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), m_priority(priority), m_on(on)
+    : Clickable(parent), m_priority(priority), m_on(on)
 {
     setText(QStringLiteral("p%1").arg(priority.toRaw()));
     setFont(Typeface::sized(12, QFont::Medium));
-    setAttribute(Qt::WA_Hover, true);
+    setAccessibleRole(QAccessible::CheckBox);
     setCheckable(true);
     setChecked(on);  // the selected trait for assistive tools
     setToolTip(
@@ -51,7 +51,7 @@ QColor TierButton::textColour() const
 {
     const Look look = chromeLook(*this);
     if (m_on) return TagChip::colours(TagRole(m_priority), false, RowColours::of(look)).first;
-    return Palette::color(m_hovering ? Palette::Name::text : Palette::Name::faint, look);
+    return Palette::color(hovering() ? Palette::Name::text : Palette::Name::faint, look);
 }
 
 QSize TierButton::sizeHint() const
@@ -80,20 +80,6 @@ void TierButton::paintEvent(QPaintEvent*)
     painter.setPen(textColour());
     painter.setFont(font());
     painter.drawText(box, Qt::AlignCenter, text());
-}
-
-void TierButton::enterEvent(QEnterEvent* event)
-{
-    m_hovering = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void TierButton::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 }  // namespace quorlen

@@ -2,7 +2,7 @@
 
 #include "Tags/Priority.h"
 
-#include <QAbstractButton>
+#include "Panel/Clickable.h"
 
 #include <functional>
 
@@ -11,7 +11,7 @@ namespace quorlen {
 // One priority button of a row's action bar, "p0" to "p4": tinted like that priority's tag
 // chip when it is the item's priority, outlined and faint otherwise. Its click area reaches a
 // little above and below the drawn button.
-class TierButton final : public QAbstractButton {
+class TierButton final : public Clickable {
 public:
     // Room above and below the drawn button that still takes clicks.
     static constexpr int kReach = 4;
@@ -20,7 +20,6 @@ public:
 
     Priority priority() const { return m_priority; }
     bool isOn() const { return m_on; }
-    bool hovering() const { return m_hovering; }
     // The drawn button inside the widget.
     QRect drawn() const;
     // The text colour in the widget's appearance.
@@ -31,13 +30,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     Priority m_priority;
     bool m_on;
-    bool m_hovering = false;
 };
 
 }  // namespace quorlen

@@ -1,6 +1,7 @@
 #include "TaskRows/TriageChips.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Clickable.h"
 #include "Panel/Typeface.h"
 
 #include <QHBoxLayout>
@@ -13,15 +14,15 @@ namespace {
 
 // One chip: its choice's name on a rounded rectangle, coloured by whether it is on,
 // recommended or neither.
-class TriageChip final : public QAbstractButton {
+class TriageChip final : public Clickable {
 public:
     TriageChip(TriageChoice choice, bool on, bool recommended, std::function<void()> action,
                QWidget* parent)
-        : QAbstractButton(parent), m_choice(choice), m_on(on), m_recommended(recommended)
+        : Clickable(parent), m_choice(choice), m_on(on), m_recommended(recommended)
     {
         setText(title(choice));
         setFont(Typeface::sized(12, QFont::Medium));
-        setAttribute(Qt::WA_Hover, true);
+        setAccessibleRole(QAccessible::CheckBox);
         setCheckable(true);
         setChecked(on);
         if (on)
@@ -68,7 +69,7 @@ protected:
         } else if (m_recommended) {
             textColour = Palette::sage(look);
             border = Palette::sage(look);
-        } else if (underMouse()) {
+        } else if (hovering()) {
             textColour = Palette::text(look);
         }
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -79,16 +80,6 @@ protected:
         painter.setPen(textColour);
         painter.setFont(font());
         painter.drawText(rect(), Qt::AlignCenter, text());
-    }
-    void enterEvent(QEnterEvent* event) override
-    {
-        update();
-        QAbstractButton::enterEvent(event);
-    }
-    void leaveEvent(QEvent* event) override
-    {
-        update();
-        QAbstractButton::leaveEvent(event);
     }
 
 private:

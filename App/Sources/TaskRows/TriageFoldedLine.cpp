@@ -18,10 +18,9 @@ constexpr int kPadY = 3;
 
 TriageFoldedLine::TriageFoldedLine(std::optional<int> number, const QString& text,
                                    TriageRecord record, std::function<void()> open, QWidget* parent)
-    : QAbstractButton(parent), m_number(number), m_text(text), m_record(std::move(record))
+    : Clickable(parent), m_number(number), m_text(text), m_record(std::move(record))
 {
     setFont(Typeface::sized(11));
-    setAttribute(Qt::WA_Hover, true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setToolTip(QStringLiteral("Open again"));
     setAccessibleName(text + QStringLiteral(", ") + m_record.place());
@@ -51,7 +50,7 @@ void TriageFoldedLine::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const Look look = chromeLook(*this);
-    if (m_hovering) {
+    if (hovering()) {
         QColor fill = Palette::overlay(look);
         fill.setAlphaF(float(fill.alphaF() * 0.6));
         QPainterPath shape;
@@ -80,20 +79,6 @@ void TriageFoldedLine::paintEvent(QPaintEvent*)
     painter.drawText(QRect(area.left(), area.top(), textWidth, area.height()),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      metrics.elidedText(m_text, Qt::ElideRight, textWidth));
-}
-
-void TriageFoldedLine::enterEvent(QEnterEvent* event)
-{
-    m_hovering = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void TriageFoldedLine::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 }  // namespace quorlen

@@ -2,7 +2,7 @@
 
 #include "Model/TriageRecord.h"
 
-#include <QAbstractButton>
+#include "Panel/Clickable.h"
 
 #include <functional>
 #include <optional>
@@ -12,7 +12,7 @@ namespace quorlen {
 // The one-line form of a sorted triage item: its number when it has one, its text cut at the
 // end (struck through when dropped) and where it went ("Future", "Drop" or the phase). A
 // click anywhere opens it again.
-class TriageFoldedLine final : public QAbstractButton {
+class TriageFoldedLine final : public Clickable {
 public:
     TriageFoldedLine(std::optional<int> number, const QString& text, TriageRecord record,
                      std::function<void()> open, QWidget* parent = nullptr);
@@ -25,14 +25,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     std::optional<int> m_number;
     QString m_text;
     TriageRecord m_record;
-    bool m_hovering = false;
 };
 
 }  // namespace quorlen

@@ -2,12 +2,16 @@
 
 #include "Clipboard/CopyText.h"
 #include "Panel/ChromeLook.h"
+#include "Panel/PopupMenu.h"
 #include "Rows/TaggedText.h"
+#include "Rows/TaggedTextParsed.h"
+#include "TaskRows/ItemMenu.h"
 #include "TaskRows/TriageChips.h"
 #include "TaskRows/TriageFoldedLine.h"
 #include "Tasks/TasksController.h"
 
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,7 +39,7 @@ std::optional<TriageChoice> TriageLine::pickedChoice(const std::optional<TriageR
 TriageLine::TriageLine(IndexedItem item, TasksController& tasks, bool selected,
                        std::function<void()> onSelect, const TaskRowActions& actions,
                        const TaskRowViews& views, QWidget* parent)
-    : QWidget(parent),
+    : Clickable(parent, Form::view),
       m_item(std::move(item)),
       m_tasks(tasks),
       m_selected(selected),
@@ -53,7 +57,9 @@ TriageLine::TriageLine(IndexedItem item, TasksController& tasks, bool selected,
     const TaskListKey key = TaskList::key(m_item);
     const bool opened =
         m_actions.triageOpened ? m_actions.triageOpened(key) : m_tasks.triageOpened().contains(key);
+    setAccessibleRole(QAccessible::ListItem);
     if (record && !opened) {
+        setFocusPolicy(Qt::NoFocus);
         m_folded = new TriageFoldedLine(
             std::nullopt, text, *record,
             [openTriage = m_actions.openTriage, shown = m_item] {
@@ -62,6 +68,12 @@ TriageLine::TriageLine(IndexedItem item, TasksController& tasks, bool selected,
             this);
         return;
     }
+    setAccessibleName(TaggedTextParsed::spoken(text));
+    // The press selects at once; a second press of a double click opens the file.
+    setActsOnPress(true);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_onSelect) m_onSelect();
+    });
     m_text = new TaggedText(this);
     m_text->setText(text);
     m_text->setDone(false);
@@ -108,7 +120,7 @@ QSize TriageLine::sizeHint() const
 
 void TriageLine::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    Clickable::resizeEvent(event);
     if (m_folded) {
         m_folded->setGeometry(kFoldedInset, 0, std::max(0, width() - kFoldedInset), height());
         return;
@@ -131,14 +143,13 @@ void TriageLine::paintEvent(QPaintEvent*)
     painter.fillPath(shape, fill);
 }
 
-void TriageLine::mousePressEvent(QMouseEvent* event)
+void TriageLine::focusInEvent(QFocusEvent* event)
 {
-    if (event->button() == Qt::LeftButton && !m_folded) {
-        if (m_onSelect) m_onSelect();
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
+    Clickable::focusInEvent(event);
+    // Tab makes the line the list's selection, so that the list's keys act on it.
+    const bool tabbed =
+        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (tabbed && !m_selected && m_onSelect) m_onSelect();
 }
 
 void TriageLine::mouseDoubleClickEvent(QMouseEvent* event)
@@ -148,7 +159,7 @@ void TriageLine::mouseDoubleClickEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QWidget::mouseDoubleClickEvent(event);
+    Clickable::mouseDoubleClickEvent(event);
 }
 
 void TriageLine::openFile()
@@ -159,32 +170,26 @@ void TriageLine::openFile()
 
 std::unique_ptr<QMenu> TriageLine::menu()
 {
-    auto menu = std::make_unique<QMenu>();
-    QPointer<TriageLine> self(this);
-    menu->addAction(QStringLiteral("Open"), [self] {
-        if (self) self->openFile();
-    });
-    if (const auto url = m_tasks.url(RootPath{m_item.root, m_item.item.path})) {
-        if (m_views.openWith) m_views.openWith(*menu, *url);
-        menu->addAction(QStringLiteral("Show in Finder"),
-                        [show = m_views.showInFileManager, url = *url] {
-                            if (show) show(url);
-                        });
-    }
-    menu->addSeparator();
+    // The line may be built again while its menu is open: the entries hold the item, not it.
     QPointer<TasksController> tasks(&m_tasks);
-    menu->addAction(QStringLiteral("Copy"),
-                    [tasks, text = m_item.item.displayText(), project = m_item.project] {
-                        if (tasks) tasks->copy(CopyText::untagged(text), project);
-                    });
-    return menu;
+    ItemMenu::Reach reach;
+    reach.open = [tasks, item = m_item] {
+        if (tasks && tasks->services().open)
+            tasks->services().open(RootPath{item.root, item.item.path}, item.item.line + 1,
+                                   item.item.anchor);
+    };
+    reach.url = m_tasks.url(RootPath{m_item.root, m_item.item.path});
+    reach.openWith = m_views.openWith;
+    reach.showInFileManager = m_views.showInFileManager;
+    reach.copy = [tasks, text = m_item.item.displayText(), project = m_item.project] {
+        if (tasks) tasks->copy(CopyText::untagged(text), project);
+    };
+    return ItemMenu::triage(reach);
 }
 
 void TriageLine::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* shown = menu().release();
-    connect(shown, &QMenu::aboutToHide, shown, &QObject::deleteLater);
-    shown->popup(event->globalPos());
+    PopupMenu::show(menu(), event->globalPos());
     event->accept();
 }
 

@@ -2,11 +2,10 @@
 
 #include "Model/TriageChoice.h"
 #include "Model/TriageRecord.h"
+#include "Panel/Clickable.h"
 #include "Snapshot/IndexedItem.h"
 #include "TaskRows/TaskRowActions.h"
 #include "TaskRows/TaskRowViews.h"
-
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -24,8 +23,9 @@ class TriageFoldedLine;
 // The line of a triage idea in the Today and Tasks lists. Unsorted, it shows its text and the
 // Plan, Later and Drop chips; sorted, it folds into one line naming where it went, until the
 // user opens it again to choose anew. It keeps no state: the record comes from the line's
-// text and whether it was opened again from the controller.
-class TriageLine final : public QWidget {
+// text and whether it was opened again from the controller. Open, it is a list item that Tab
+// reaches and selects, so that the list's keys act on it.
+class TriageLine final : public Clickable {
 public:
     TriageLine(IndexedItem item, TasksController& tasks, bool selected,
                std::function<void()> onSelect, const TaskRowActions& actions,
@@ -50,12 +50,16 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+    bool takesActivationKeys() const override { return false; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    // A press on the open form selects it; the folded line takes its own.
+    bool hitButton(const QPoint& pos) const override { return !m_folded && rect().contains(pos); }
+    bool hoverable() const override { return false; }
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:

@@ -24,10 +24,9 @@ QFont titleFont()
 }  // namespace
 
 FailedTestsLine::FailedTestsLine(FailedTests failed, TasksController& tasks, QWidget* parent)
-    : QAbstractButton(parent), m_failed(std::move(failed))
+    : Clickable(parent), m_failed(std::move(failed))
 {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
     setToolTip(QStringLiteral("Make these tests the focus, until each one passes"));
     setAccessibleName(title() + QStringLiteral(", ") + names());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -76,7 +75,7 @@ void FailedTestsLine::paintEvent(QPaintEvent*)
     painter.setPen(sage);
     painter.drawText(QPointF(x, baseline), shownTitle);
     const double titleWidth = titleMetrics.horizontalAdvance(shownTitle);
-    if (m_hovering) {
+    if (hovering()) {
         QColor line = sage;
         line.setAlphaF(0.5f);
         painter.setPen(QPen(line, 1));
@@ -91,20 +90,6 @@ void FailedTestsLine::paintEvent(QPaintEvent*)
     painter.setFont(small);
     painter.setPen(chromeColor(*this, Palette::Name::faint));
     painter.drawText(QPointF(x, baseline), shownNames);
-}
-
-void FailedTestsLine::enterEvent(QEnterEvent* event)
-{
-    m_hovering = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void FailedTestsLine::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 }  // namespace quorlen

@@ -2,7 +2,7 @@
 
 #include "TaskList/FailedTests.h"
 
-#include <QAbstractButton>
+#include "Panel/Clickable.h"
 
 namespace quorlen {
 
@@ -10,13 +10,12 @@ class TasksController;
 
 // Under a test file's section while tests of that file failed: one click makes those tests the
 // focus, kept until each one passes.
-class FailedTestsLine final : public QAbstractButton {
+class FailedTestsLine final : public Clickable {
     Q_OBJECT
 
 public:
     FailedTestsLine(FailedTests failed, TasksController& tasks, QWidget* parent = nullptr);
 
-    bool hovering() const { return m_hovering; }
     QString title() const;
     QString names() const;
 
@@ -25,12 +24,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     FailedTests m_failed;
-    bool m_hovering = false;
 };
 
 }  // namespace quorlen

@@ -1,8 +1,10 @@
 #include "Today/FileFocusRow.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Clickable.h"
 #include "Panel/Symbols.h"
 #include "Rows/TaggedText.h"
+#include "Rows/TaggedTextParsed.h"
 #include "Tasks/TasksController.h"
 #include "Today/FileFocusText.h"
 #include "Today/LeadText.h"
@@ -40,21 +42,17 @@ private:
 };
 
 // The next task as a button over its whole frame.
-class NextButton final : public QAbstractButton {
+class NextButton final : public Clickable {
 public:
-    explicit NextButton(QWidget* parent) : QAbstractButton(parent)
+    explicit NextButton(QWidget* parent) : Clickable(parent)
     {
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
     }
     QSize sizeHint() const override { return layout()->sizeHint(); }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return layout()->heightForWidth(width); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {}
 };
 
 }  // namespace
@@ -87,6 +85,7 @@ FileFocusRow::FileFocusRow(IndexedItem item, FileFocusFacts file, TasksControlle
         m_nextText->setAttribute(Qt::WA_TransparentForMouseEvents);
         next->layout()->addWidget(m_nextText);
         next->setToolTip(QStringLiteral("Open at line %1").arg(*m_file.nextLine));
+        next->setAccessibleName(QStringLiteral("Next: ") + TaggedTextParsed::spoken(*m_file.next));
         connect(next, &QAbstractButton::clicked, this, [this] {
             const RootPath target =
                 m_file.nextFile.value_or(RootPath{m_item.root, m_item.item.path});

@@ -2,9 +2,12 @@
 
 #include "Cards/ChoiceRow.h"
 #include "Panel/ChromeLook.h"
+#include "Panel/FocusCarry.h"
 #include "Panel/PanelState.h"
+#include "Panel/PopupMenu.h"
 #include "Rows/ItemMarker.h"
 #include "Rows/TaggedText.h"
+#include "Rows/TaggedTextParsed.h"
 #include "Tasks/TasksController.h"
 #include "Today/FileFocusRow.h"
 #include "Today/FocusFrame.h"
@@ -17,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -57,7 +59,7 @@ QWidget* plainLine(const IndexedItem& item, bool dim, QWidget* box, std::optiona
 
 FocusCard::FocusCard(IndexedItem item, std::shared_ptr<const TaskList> list, TasksController& tasks,
                      PanelState* state, FocusViews views, QWidget* parent)
-    : QWidget(parent),
+    : Clickable(parent, Form::view),
       m_item(std::move(item)),
       m_key(TaskList::key(m_item)),
       m_list(std::move(list)),
@@ -67,6 +69,10 @@ FocusCard::FocusCard(IndexedItem item, std::shared_ptr<const TaskList> list, Tas
 {
     setToolTip(FocusKind::help(m_item.fileFocus, false));
     setCursor(Qt::PointingHandCursor);
+    setAccessibleName(TaggedTextParsed::spoken(m_item.item.displayText()));
+    if (click() == FocusKind::Click::nothing || click() == FocusKind::Click::postPage)
+        setFocusPolicy(Qt::NoFocus);
+    connect(this, &QAbstractButton::clicked, this, &FocusCard::followClick);
     m_column = new QVBoxLayout(this);
     // Room for the glow around the frame.
     m_column->setContentsMargins(kGlowRoom, kGlowRoom, kGlowRoom, kGlowRoom);
@@ -94,6 +100,7 @@ FocusKind::Box FocusCard::boxKind() const
 
 void FocusCard::build()
 {
+    const FocusCarry carry(m_content);
     if (m_content) {
         m_content->hide();
         m_content->deleteLater();
@@ -149,6 +156,7 @@ void FocusCard::build()
     }
     // A finished focus fades out whole: frame and content.
     m_content->setVisible(!m_tasks.isFading(m_item));
+    carry.restore(m_content);
     update();
 }
 
@@ -203,6 +211,7 @@ QWidget* FocusCard::makeBox()
             auto* marker = new ItemMarker(
                 m_item.item.kind, m_item.item.status == ItemStatus::done, std::nullopt,
                 [this] { finish(); }, m_content);
+            marker->setSubject(TaggedTextParsed::spoken(m_item.item.displayText()));
             const auto& refusal = m_tasks.refusal();
             marker->setRefused(refusal && refusal->key == m_key);
             return marker;
@@ -232,13 +241,21 @@ std::unique_ptr<QMenu> FocusCard::menu()
         made->addAction(QStringLiteral("Skip"), this, [this] { m_tasks.skip(m_item); });
         made->addSeparator();
     }
+    // The card may be built again while its menu is open: the entries act only while it lasts.
+    QPointer<FocusCard> self(this);
     if (m_views.focusMenu)
         m_views.focusMenu(
-            *made, m_item, [this] { m_tasks.unfocus(m_item); }, [this] { finish(); });
+            *made, m_item,
+            [self] {
+                if (self) self->m_tasks.unfocus(self->m_item);
+            },
+            [self] {
+                if (self) self->finish();
+            });
     return made;
 }
 
-void FocusCard::clicked()
+void FocusCard::followClick()
 {
     switch (click()) {
         case FocusKind::Click::postPage:
@@ -257,26 +274,11 @@ void FocusCard::clicked()
     }
 }
 
-void FocusCard::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void FocusCard::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool pressed = std::exchange(m_pressed, false);
-    event->accept();
-    if (pressed && event->button() == Qt::LeftButton &&
-        rect().contains(event->position().toPoint()))
-        clicked();
-}
-
 void FocusCard::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
-    const std::unique_ptr<QMenu> shown = menu();
-    if (!shown->isEmpty()) shown->exec(event->globalPos());
+    if (std::unique_ptr<QMenu> made = menu(); !made->isEmpty())
+        PopupMenu::show(std::move(made), event->globalPos());
 }
 
 void FocusCard::paintEvent(QPaintEvent*)

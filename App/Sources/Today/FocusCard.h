@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Panel/Clickable.h"
 #include "Snapshot/IndexedItem.h"
 #include "TaskList/TaskList.h"
 #include "Today/FocusKind.h"
 #include "Today/FocusViews.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <memory>
 
@@ -23,8 +23,9 @@ class TasksController;
 
 // The current focus, or the queued task being peeked at: its place in the focus queue with
 // the arrows, "Skipped today", the box that finishes it, the questions and refusals about it,
-// "Skip" and "Focus Now" while peeking, its menu and a click that opens it.
-class FocusCard final : public QWidget {
+// "Skip" and "Focus Now" while peeking, its menu and a click that opens it. Assistive
+// technology hears it as a button named by the task's words.
+class FocusCard final : public Clickable {
     Q_OBJECT
 
 public:
@@ -58,15 +59,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool hoverable() const override { return false; }
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void build();
     QWidget* makeHead();
     QWidget* makeBox();
-    void clicked();
+    void followClick();
 
     IndexedItem m_item;
     TaskList::Key m_key;
@@ -85,7 +85,6 @@ private:
     QWidget* m_refusal = nullptr;
     QWidget* m_tickAll = nullptr;
     ChoiceRow* m_choices = nullptr;
-    bool m_pressed = false;
 };
 
 }  // namespace quorlen

@@ -2,13 +2,16 @@
 
 #include "Model/Library.h"
 #include "Model/SearchQuery.h"
+#include "Panel/Clickable.h"
 #include "Panel/Palette.h"
 #include "Panel/PanelState.h"
+#include "Panel/PopupMenu.h"
 #include "Panel/Typeface.h"
 #include "Rows/ItemMarker.h"
 #include "Rows/ItemRow.h"
 #include "Rows/ItemSection.h"
 #include "Rows/QuietButton.h"
+#include "Rows/TaggedTextParsed.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "Tasks/FocusSource.h"
 #include "Tasks/TasksController.h"
@@ -25,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -117,13 +121,18 @@ private:
 
 // The folded details' line: a chevron (right while folded, down while open), the summary and
 // the progress. A click folds or unfolds the details.
-class DetailsLine final : public QWidget {
+class DetailsLine final : public Clickable {
 public:
     DetailsLine(const QString& summary, std::optional<double> fraction, bool open,
                 std::function<void()> toggle, QWidget* parent)
-        : QWidget(parent), m_open(open), m_toggle(std::move(toggle))
+        : Clickable(parent, Form::view), m_open(open), m_toggle(std::move(toggle))
     {
         setCursor(Qt::PointingHandCursor);
+        // The press folds or shows at once.
+        setActsOnPress(true);
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (m_toggle) m_toggle();
+        });
         setAccessibleName(summary);
         setAccessibleDescription(open ? u"Folds the focus's details"_s
                                       : u"Shows the focus's details"_s);
@@ -142,15 +151,13 @@ public:
         row->addStretch(fraction ? 0 : 1);
     }
 
-    bool hovering() const { return m_hovering; }
-
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const Look look = lookOf(*this);
-        painter.setPen(QPen(m_hovering ? Palette::text(look) : Palette::dim(look), 1.8,
+        painter.setPen(QPen(hovering() ? Palette::text(look) : Palette::dim(look), 1.8,
                             Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPointF centre(6, height() / 2.0);
         QPainterPath chevron;
@@ -165,24 +172,9 @@ protected:
         }
         painter.drawPath(chevron);
     }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && m_toggle) m_toggle();
-    }
-    void enterEvent(QEnterEvent*) override
-    {
-        m_hovering = true;
-        update();
-    }
-    void leaveEvent(QEvent*) override
-    {
-        m_hovering = false;
-        update();
-    }
 
 private:
     bool m_open;
-    bool m_hovering = false;
     std::function<void()> m_toggle;
     QLabel* m_summary = nullptr;
 };
@@ -340,9 +332,11 @@ QWidget* FocusDetail::makeCard(const IndexedItem& item)
         row->setSpacing(8);
         if (!item.fileFocus) {
             const IndexedItem drawn = m_tasks.drawn(item);
-            row->addWidget(new ItemMarker(
+            auto* marker = new ItemMarker(
                 drawn.item.kind, drawn.item.status == ItemStatus::done, std::nullopt,
-                [this, item] { finish(item); }, focus));
+                [this, item] { finish(item); }, focus);
+            marker->setSubject(TaggedTextParsed::spoken(drawn.item.displayText()));
+            row->addWidget(marker);
         } else {
             row->addSpacing(18);
         }
@@ -376,9 +370,17 @@ void FocusDetail::contextMenuEvent(QContextMenuEvent* event)
     const QPoint inCard = m_card->mapFrom(this, event->pos());
     if (!m_card->rect().contains(inCard)) return;
     const IndexedItem item = *m_shown;
-    auto menu = m_views.focusMenu(
-        item, [this, item] { remove(item); }, [this, item] { finish(item); });
-    if (menu) menu->exec(event->globalPos());
+    // The page may be built again while the menu is open: the entries act only while it lasts.
+    QPointer<FocusDetail> self(this);
+    PopupMenu::show(m_views.focusMenu(
+                        item,
+                        [self, item] {
+                            if (self) self->remove(item);
+                        },
+                        [self, item] {
+                            if (self) self->finish(item);
+                        }),
+                    event->globalPos());
 }
 
 QWidget* FocusDetail::makeMeta(const IndexedItem& item, qsizetype done, qsizetype total)

@@ -4,9 +4,11 @@
 #include "Clipboard/CopyText.h"
 #include "Model/Library.h"
 #include "Panel/ChromeLook.h"
+#include "Panel/PopupMenu.h"
 #include "Panel/Typeface.h"
 #include "Rows/QuietButton.h"
 #include "Rows/TaggedText.h"
+#include "Rows/TaggedTextParsed.h"
 #include "TaskRows/CappedText.h"
 #include "Tasks/FocusSource.h"
 #include "Tasks/TasksController.h"
@@ -17,7 +19,6 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -41,9 +42,17 @@ protected:
 
 FocusOffer::FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer offer,
                        TasksController& tasks, QWidget* parent)
-    : QWidget(parent), m_list(std::move(list)), m_offer(std::move(offer)), m_tasks(tasks)
+    : Clickable(parent, Form::view),
+      m_list(std::move(list)),
+      m_offer(std::move(offer)),
+      m_tasks(tasks)
 {
     setCursor(Qt::PointingHandCursor);
+    setAccessibleName(m_offer.candidate
+                          ? TaggedTextParsed::spoken(m_offer.candidate->item.displayText())
+                          : QStringLiteral("New focus"));
+    setAccessibleDescription(QStringLiteral("Shows or folds the offer"));
+    connect(this, &QAbstractButton::clicked, this, [this] { m_tasks.toggleCard(); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(6);
@@ -125,26 +134,11 @@ std::unique_ptr<QMenu> FocusOffer::menu()
     return made;
 }
 
-void FocusOffer::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void FocusOffer::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool pressed = std::exchange(m_pressed, false);
-    event->accept();
-    if (pressed && event->button() == Qt::LeftButton &&
-        rect().contains(event->position().toPoint()))
-        m_tasks.toggleCard();
-}
-
 void FocusOffer::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
-    const std::unique_ptr<QMenu> shown = menu();
-    if (!shown->isEmpty()) shown->exec(event->globalPos());
+    if (std::unique_ptr<QMenu> made = menu(); !made->isEmpty())
+        PopupMenu::show(std::move(made), event->globalPos());
 }
 
 void FocusOffer::paintEvent(QPaintEvent*)

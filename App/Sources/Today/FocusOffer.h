@@ -1,9 +1,8 @@
 #pragma once
 
 #include "Cards/Choice.h"
+#include "Panel/Clickable.h"
 #include "TaskList/TaskList.h"
-
-#include <QWidget>
 
 #include <memory>
 
@@ -20,7 +19,7 @@ class TasksController;
 
 // Offers a new focus right after one was finished: a task to take up next, the failed tests of
 // a test file, or both, each with its answer; "Not Now" puts the offer away.
-class FocusOffer final : public QWidget {
+class FocusOffer final : public Clickable {
     Q_OBJECT
 
 public:
@@ -43,8 +42,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool hoverable() const override { return false; }
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -60,7 +58,6 @@ private:
     TaggedText* m_text = nullptr;
     CappedText* m_capped = nullptr;
     QAbstractButton* m_source = nullptr;
-    bool m_pressed = false;
 };
 
 }  // namespace quorlen

@@ -1,6 +1,7 @@
 #include "Today/P0Card.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/PopupMenu.h"
 #include "Panel/Typeface.h"
 #include "TaskRows/TaskRow.h"
 #include "Tasks/TasksController.h"
@@ -128,7 +129,7 @@ std::unique_ptr<QMenu> P0Card::menu()
 void P0Card::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
-    menu()->exec(event->globalPos());
+    PopupMenu::show(menu(), event->globalPos());
 }
 
 void P0Card::paintEvent(QPaintEvent*)

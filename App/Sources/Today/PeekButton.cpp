@@ -9,12 +9,11 @@
 namespace quorlen {
 
 PeekButton::PeekButton(bool back, bool enabled, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), m_back(back)
+    : Clickable(parent), m_back(back)
 {
     setEnabled(enabled);
     setFixedSize(24, 24);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
     setToolTip(back ? QStringLiteral("Back (⌥←)") : QStringLiteral("Next in the queue (⌥→)"));
     setAccessibleName(back ? QStringLiteral("Back in the focus queue")
                            : QStringLiteral("Next in the focus queue"));
@@ -28,7 +27,7 @@ void PeekButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const Palette::Name colour = !isEnabled() ? Palette::Name::faint
-                                 : m_hovering ? Palette::Name::text
+                                 : hovering() ? Palette::Name::text
                                               : Palette::Name::dim;
     painter.translate(width() / 2.0, height() / 2.0);
     // The chevron points down: a quarter turn clockwise points it left, anticlockwise right.
@@ -38,20 +37,6 @@ void PeekButton::paintEvent(QPaintEvent*)
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);
-}
-
-void PeekButton::enterEvent(QEnterEvent* event)
-{
-    m_hovering = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void PeekButton::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 }  // namespace quorlen

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "Panel/Clickable.h"
 
 #include <functional>
 
@@ -8,25 +8,21 @@ namespace quorlen {
 
 // The arrow that steps back or forward through the focus queue: a chevron in a 24-point hit
 // area, pointing left for back and right for forward.
-class PeekButton final : public QAbstractButton {
+class PeekButton final : public Clickable {
     Q_OBJECT
 
 public:
     PeekButton(bool back, bool enabled, std::function<void()> action, QWidget* parent = nullptr);
 
     bool back() const { return m_back; }
-    bool hovering() const { return m_hovering; }
 
     QSize sizeHint() const override { return {24, 24}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     bool m_back;
-    bool m_hovering = false;
 };
 
 }  // namespace quorlen

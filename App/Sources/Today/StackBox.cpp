@@ -27,10 +27,9 @@ QPainterPath square(const QRectF& box)
 }  // namespace
 
 StackBox::StackBox(qsizetype count, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent)
+    : Clickable(parent)
 {
     setObjectName(u"stackBox"_s);
-    setAttribute(Qt::WA_Hover, true);
     setCursor(Qt::PointingHandCursor);
     setToolTip(help(count));
     setAccessibleName(accessibleLabel(count));
@@ -63,7 +62,7 @@ void StackBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const Look look = Look::of(palette(), false);
-    const QColor stroke = m_hovering ? Palette::moss(look) : Palette::faint(look);
+    const QColor stroke = hovering() ? Palette::moss(look) : Palette::faint(look);
     // The area is aligned bottom-leading: the front square sits in its bottom-left corner and
     // the one behind 4 points right and up.
     const QRectF area(kReach, kReach, kBox, kBox);
@@ -77,18 +76,6 @@ void StackBox::paintEvent(QPaintEvent*)
     painter.fillPath(top, Palette::raised(look));
     painter.setPen(QPen(stroke, kStroke));
     painter.drawPath(top);
-}
-
-void StackBox::enterEvent(QEnterEvent*)
-{
-    m_hovering = true;
-    update();
-}
-
-void StackBox::leaveEvent(QEvent*)
-{
-    m_hovering = false;
-    update();
 }
 
 }  // namespace quorlen

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "Panel/Clickable.h"
 
 #include <functional>
 
@@ -9,7 +9,7 @@ namespace quorlen {
 // The box of a focus that stands for several tasks (a file, section, project or failed
 // tests), drawn as two stacked squares; pressing it hands the tick to its owner. Its hit area
 // reaches 3 points beyond the squares on every side.
-class StackBox final : public QAbstractButton {
+class StackBox final : public Clickable {
     Q_OBJECT
 
 public:
@@ -18,16 +18,10 @@ public:
     static QString help(qsizetype count);
     static QString accessibleLabel(qsizetype count);
 
-    bool hovering() const { return m_hovering; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
-private:
-    bool m_hovering = false;
 };
 
 }  // namespace quorlen

@@ -3,6 +3,7 @@
 #include "Model/Library.h"
 #include "Model/Preferences.h"
 #include "Model/SearchQuery.h"
+#include "Panel/FocusCarry.h"
 #include "Rows/SquashNoticeLine.h"
 #include "TaskRows/TaskLines.h"
 #include "Tasks/ListKey.h"
@@ -164,8 +165,10 @@ void TasksView::rebuildNow()
 {
     m_pending = false;
     const int scrolled = m_scroll->verticalScrollBar()->value();
+    const FocusCarry carry(this);
     clear();
     build();
+    carry.restore(this);
     // The same page built again keeps its place.
     m_scroll->widget()->adjustSize();
     m_scroll->verticalScrollBar()->setValue(scrolled);

@@ -6,7 +6,6 @@
 #include "Panel/Typeface.h"
 
 #include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -46,7 +45,7 @@ bool isBreak(QChar c)
 TodayLine::TodayLine(PanelState::Tab tab, QString text, QDateTime date, QString label,
                      std::function<void()> open, const Clock& clock, TimerSource& timers,
                      QWidget* parent)
-    : QWidget(parent),
+    : Clickable(parent, Form::view),
       m_tab(tab),
       m_text(std::move(text)),
       m_date(std::move(date)),
@@ -56,10 +55,12 @@ TodayLine::TodayLine(PanelState::Tab tab, QString text, QDateTime date, QString 
       m_timers(timers)
 {
     setObjectName(u"todayLine"_s);
-    setAttribute(Qt::WA_Hover, true);
     setCursor(Qt::PointingHandCursor);
     setToolTip(u"Open it on "_s + tabName(m_tab));
     setFont(Typeface::sized(13));
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_open) m_open();
+    });
     tick();
 }
 
@@ -129,7 +130,7 @@ void TodayLine::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const Look look = Look::of(palette(), false);
-    if (m_hovering) {
+    if (hovering()) {
         QPainterPath back;
         back.addRoundedRect(QRectF(rect()), 8, 8);
         painter.fillPath(back, Palette::overlay(look));
@@ -157,24 +158,6 @@ void TodayLine::paintEvent(QPaintEvent*)
     painter.drawText(
         QRectF(inner.right() - ageWidth - 1, inner.top(), ageWidth + 1, inner.height()),
         Qt::AlignRight | Qt::AlignVCenter, m_age);
-}
-
-void TodayLine::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_open)
-        m_open();
-}
-
-void TodayLine::enterEvent(QEnterEvent*)
-{
-    m_hovering = true;
-    update();
-}
-
-void TodayLine::leaveEvent(QEvent*)
-{
-    m_hovering = false;
-    update();
 }
 
 }  // namespace quorlen

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Model/Clock.h"
+#include "Panel/Clickable.h"
 #include "Panel/PanelState.h"
 #include "TimerSource.h"
 
 #include <QDateTime>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -16,7 +16,7 @@ namespace quorlen {
 // task): the tab's symbol, the first line of its text and how long ago its date was. A click
 // anywhere on it opens the thing there. The age is worked out again every 30 seconds, so it
 // moves on while the panel stays open.
-class TodayLine final : public QWidget {
+class TodayLine final : public Clickable {
     Q_OBJECT
 
 public:
@@ -35,16 +35,12 @@ public:
 
     QString shownText() const { return firstLine(m_text); }
     QString shownAge() const { return m_age; }
-    bool hovering() const { return m_hovering; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     void tick();
@@ -58,7 +54,6 @@ private:
     TimerSource& m_timers;
     std::unique_ptr<TimerSource::Pending> m_redraw;
     QString m_age;
-    bool m_hovering = false;
 };
 
 }  // namespace quorlen

@@ -6,6 +6,7 @@
 #include "Panel/TabBar.h"
 #include "Panel/TabButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -101,6 +102,33 @@ TEST_F(PanelStateTest, clickingATabShowsItAndClickingTheShownTabChangesNothing)
     EXPECT_EQ(bar.button(Tab::posts)->toolTip(), "Posts");
     bar.setClipboardDot(false);
     EXPECT_EQ(bar.button(Tab::clipboard)->toolTip(), "Clipboard");
+}
+
+// The tabs are page tabs to assistive technology; Tab reaches each, Space shows it, and the one
+// shown says it is selected.
+TEST_F(PanelStateTest, theTabsArePageTabsAndTheShownOneIsSelected)
+{
+    State& s = make();
+    TabBar bar(s, true);
+    bar.show();
+    QApplication::setActiveWindow(&bar);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
+    bar.setFocus();
+    for (const Tab tab : {Tab::today, Tab::tasks, Tab::posts, Tab::clipboard}) {
+        QAbstractButton* button = bar.button(tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Space);
+        EXPECT_EQ(s.tab(), tab);
+        for (const Tab other : {Tab::today, Tab::tasks, Tab::posts, Tab::clipboard}) {
+            QAccessibleInterface* told = QAccessible::queryAccessibleInterface(bar.button(other));
+            EXPECT_EQ(told->role(), QAccessible::PageTab);
+            EXPECT_EQ(told->state().selected, other == tab);
+        }
+    }
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(bar.button(Tab::today))->text(QAccessible::Name),
+        "Today");
 }
 
 TEST_F(PanelStateTest, theTasksBarOffersKindsAndFilesWithMissingFilesDisabled)

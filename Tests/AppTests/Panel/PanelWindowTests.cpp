@@ -1,3 +1,4 @@
+#include "Panel/BarButton.h"
 #include "Panel/PanelStateFixture.h"
 #include "Panel/PanelWindow.h"
 #include "Rows/GrowingField.h"
@@ -129,6 +130,41 @@ TEST_F(PanelWindowTest, AReleaseWhosePressWentElsewhereNeverReachesTheViews)
     QTest::mousePress(handle, Qt::LeftButton, {}, at);
     QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
     EXPECT_EQ(releases, 1);
+}
+
+// Tab puts the keyboard on a button, and then Space and Return press it instead of acting on
+// the list; once the pointer is used again, they go back to the list.
+TEST_F(PanelWindowTest, SpaceAndReturnPressTheButtonTabReachedUntilThePointerMoves)
+{
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit;
+    int pressed = 0;
+    auto* button = new BarButton({.symbol = "flag", .title = "Top"}, [&] { ++pressed; });
+    layout->addWidget(field);
+    layout->addWidget(button);
+    QStringList listed;
+    window.listKeyHandler = [&](QKeyEvent* event) { return listed << event->text(), true; };
+    presenter->show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWindow* handle = window.windowHandle();
+
+    field->setFocus();
+    QTest::keyClick(handle, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    QTest::keyClick(handle, Qt::Key_Space);
+    QTest::keyClick(handle, Qt::Key_Return);
+    EXPECT_EQ(pressed, 2);
+    QTest::keyClick(handle, Qt::Key_S);  // a list key that presses nothing still goes to the list
+    EXPECT_EQ(listed, QStringList{"s"});
+
+    // A click anywhere gives the plain keys back to the list; a click never takes the keyboard.
+    QTest::mouseClick(handle, Qt::LeftButton, {}, button->geometry().center());
+    EXPECT_EQ(pressed, 3);
+    EXPECT_NE(QApplication::focusWidget(), button);
+    QTest::keyClick(handle, Qt::Key_Space);
+    EXPECT_EQ(pressed, 3);
+    EXPECT_EQ(listed, (QStringList{"s", " "}));
 }
 
 }  // namespace

@@ -105,7 +105,9 @@ TEST(ItemRow, eachStateOfTheRowTableHasItsMarker)
         ItemMarker* marker = row->marker();
         ASSERT_NE(marker, nullptr);
         EXPECT_EQ(marker->toolTip(), c.help);
-        EXPECT_EQ(marker->accessibleName(), c.label);
+        // Each row's marker is told apart by the row's words after its label.
+        EXPECT_EQ(marker->accessibleName(),
+                  c.label.isEmpty() ? c.label : c.label + u' ' + row->shownWords());
         EXPECT_EQ(marker->markSize(), c.size);
         EXPECT_EQ(marker->border(kLight), Palette::color(c.border, kLight));
         EXPECT_EQ(marker->fill(kLight),

@@ -68,9 +68,9 @@ TEST_F(LinkPolicyTest, followsTheDecisionAndOpensAnAskedLinkOnlyAfterAYes)
     const LinkPolicy::Handlers handlers{
         [&](const QUrl& url) { opened.append(url); },
         [&](const QUrl& url) { edited.append(url); },
-        [&](const QUrl& url) {
+        [&](const QUrl& url, const std::function<void()>& yes) {
             asked.append(url);
-            return answer;
+            if (answer) yes();
         },
     };
     const QUrl web(QStringLiteral("https://example.org"));

@@ -1,9 +1,14 @@
 #include "RowTextSupport.h"
 
+#include "Rows/LinkQuestion.h"
 #include "Rows/TaggedText.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
 #include <QTextLine>
 
 #include <gtest/gtest.h>
@@ -98,11 +103,9 @@ TEST(TaggedText, linksAreListedInTheHelpTextAndOpenByThePolicy)
     EXPECT_EQ(view->toolTip(), QStringLiteral("https://x.org/a\nfoo:bar"));
     QList<QUrl> opened;
     QList<QUrl> asked;
-    view->setLinkHandlers({[&](const QUrl& url) { opened.append(url); }, nullptr,
-                           [&](const QUrl& url) {
-                               asked.append(url);
-                               return false;
-                           }});
+    view->setLinkHandlers(
+        {[&](const QUrl& url) { opened.append(url); }, nullptr,
+         [&](const QUrl& url, const std::function<void()>&) { asked.append(url); }});
     view->show();
     const ComposedText& text = view->composed();
     const QTextLine line = view->laid().layout->lineAt(0);
@@ -121,6 +124,58 @@ TEST(TaggedText, linksAreListedInTheHelpTextAndOpenByThePolicy)
     clickAt(text.links[1].range.from);
     EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://x.org/a"))});
     EXPECT_EQ(asked, QList<QUrl>{QUrl(QStringLiteral("foo:bar"))});
+}
+
+// The question before an unsafe link returns at once, with nothing waiting on it: it is a
+// dialog of its own, and the link opens only once it is answered Yes.
+TEST(TaggedText, theLinkQuestionReturnsAtOnceAndOpensOnlyOnAYes)
+{
+    QWidget window;
+    window.show();
+    struct Case {
+        QMessageBox::StandardButton answer;
+        bool opens;
+    };
+    for (const Case& c : {Case{QMessageBox::No, false}, Case{QMessageBox::Yes, true}}) {
+        bool opened = false;
+        QPointer<QMessageBox> question = LinkQuestion::ask(&window, QUrl(QStringLiteral("foo:bar")),
+                                                           [&opened] { opened = true; });
+        ASSERT_NE(question, nullptr);
+        EXPECT_TRUE(question->isVisible());
+        EXPECT_EQ(question->objectName(), QStringLiteral("linkQuestion"));
+        EXPECT_EQ(question->windowTitle(), QStringLiteral("Open Link"));
+        EXPECT_EQ(question->text(), QStringLiteral("Open foo:bar?"));
+        EXPECT_FALSE(opened);
+        QTest::mouseClick(question->button(c.answer), Qt::LeftButton);
+        EXPECT_EQ(opened, c.opens);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return question.isNull(); }));
+    }
+}
+
+// A click on an unsafe link with the view's own handlers puts the question up and returns;
+// the row can go away before it is answered.
+TEST(TaggedText, aClickOnAnUnsafeLinkAsksWithoutWaiting)
+{
+    QWidget window;
+    auto* view = new TaggedText(&window);
+    view->setFont(QFont(QStringLiteral("DejaVu Sans")));
+    view->setColours(support::rowColours());
+    view->setText(QStringLiteral("see [b](foo:bar)"));
+    view->resize(300, 100);
+    window.show();
+    const ComposedText& text = view->composed();
+    ASSERT_EQ(text.links.size(), 1u);
+    const QTextLine line = view->laid().layout->lineAt(0);
+    const QPointF at =
+        TaggedText::textOrigin() +
+        QPointF(line.cursorToX(int(text.links[0].range.from)) + 2, line.y() + line.height() / 2);
+    QTest::mouseClick(view, Qt::LeftButton, {}, at.toPoint());
+    QPointer<QMessageBox> question = window.findChild<QMessageBox*>(QStringLiteral("linkQuestion"));
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->isVisible());
+    delete view;
+    QTest::mouseClick(question->button(QMessageBox::No), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return question.isNull(); }));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "../Panel/SteppedTimers.h"
+#include "../TaskRows/MenuSupport.h"
 #include "../Tasks/ControllerFixture.h"
 #include "../Tasks/TaskFixture.h"
 
@@ -16,8 +17,11 @@
 #include "Today/P0Card.h"
 #include "Today/TasksView.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -212,6 +216,50 @@ TEST_F(FocusInPageTest, AClickedRowIsDrawnSelectedAndKeepsTheDetailItUnfolded)
     EXPECT_TRUE(urgent->itemRow()->expanded());
     EXPECT_EQ(drawnSelected(*today), QStringList{"fix the crash #p0"});
     EXPECT_FALSE(drawn("write docs")->itemRow()->expanded());
+}
+
+// The focus card's menu opens without waiting: the page may be built again, or go, while it is
+// open, and its entries then act on the item or do nothing.
+TEST_F(FocusInPageTest, TheFocusCardsMenuOutlivesThePage)
+{
+    TasksController& tasks = start({task("TODO.md", 1, "ship it #focus", {"focus"})});
+    state->setTab(PanelState::Tab::today);
+    const auto openMenu = [&](TasksView& today) -> QMenu* {
+        FocusLead* lead = shown<FocusLead>(today);
+        if (!lead || !lead->card()) return nullptr;
+        FocusCard* card = lead->card();
+        const QPoint at = card->rect().center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, card->mapToGlobal(at));
+        QApplication::sendEvent(card, &click);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    const auto choose = [](QMenu* menu, const QString& title) {
+        QAction* action = support::menuEntry(*menu, title);
+        ASSERT_NE(action, nullptr) << title.toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        const QPoint at = menu->actionGeometry(action).center();
+        QTest::mouseMove(menu, at);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+    };
+
+    auto today = page(tasks);
+    QPointer<QMenu> menu = openMenu(*today);
+    ASSERT_NE(menu, nullptr);
+    today.reset();
+    choose(menu, "Copy");
+    ASSERT_EQ(copied.size(), 1);
+    EXPECT_TRUE(copied.front().endsWith("ship it")) << copied.front().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu.isNull(); }));
+
+    // Finishing goes through the card: with the card gone it does nothing.
+    today = page(tasks);
+    menu = openMenu(*today);
+    ASSERT_NE(menu, nullptr);
+    today.reset();
+    choose(menu, "Complete");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu.isNull(); }));
+    drain();
+    EXPECT_TRUE(performed().isEmpty());
 }
 
 }  // namespace
