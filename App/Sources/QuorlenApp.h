@@ -25,6 +25,7 @@ class Library;
 class ObsidianHint;
 class Opener;
 class SignalWatcher;
+class SettingsWindow;
 class SingleCopy;
 class StatusItemController;
 class Updates;
@@ -71,6 +72,8 @@ public:
     bool hasPanel() const { return m_panel != nullptr; }
     StatusItemController* statusItem() const { return m_statusItem.get(); }
     Updates& updates() const { return *m_updates; }
+    // The settings window's owner; made on first use and kept for the process.
+    SettingsWindow& settings();
 
     // Opens the app's links (quorlen://reveal); any other text is passed over.
     void open(const QStringList& links);
@@ -119,6 +122,7 @@ private:
     std::unique_ptr<DockPanel> m_panel;
     std::unique_ptr<StatusItemController> m_statusItem;
     std::unique_ptr<WindowPresenter> m_about;
+    std::unique_ptr<SettingsWindow> m_settingsWindow;
     QFuture<void> m_stopping;
     bool m_started = false;
     bool m_stopped = false;
