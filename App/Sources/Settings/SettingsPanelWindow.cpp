@@ -33,6 +33,7 @@ SettingsPanelWindow::SettingsPanelWindow(QSettings& settings, QWidget* parent)
     setWindowTitle(u"Settings"_s);
     setObjectName(u"Settings"_s);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 std::function<void()> SettingsPanelWindow::action(const QKeyEvent& key) const

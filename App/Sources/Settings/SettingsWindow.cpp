@@ -47,7 +47,8 @@ void SettingsWindow::show(std::optional<SettingsTab> pane)
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
-    if (QWidget* focus = m_window->focusWidget()) focus->clearFocus();
+    // No control has the keyboard at first: the window's own keys answer.
+    m_window->setFocus(Qt::OtherFocusReason);
 }
 
 void SettingsWindow::showSite(const RootPath& site)

@@ -93,6 +93,7 @@ TEST_F(SettingsWindowTest, KeysThroughRealEvents)
     auto settings = make();
     settings->show();
     QLineEdit* field = settings->sidebar()->searchField();
+    EXPECT_NE(settings->window()->focusWidget(), field);
 
     press(*settings, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(settings->window()->focusWidget(), field);
