@@ -67,6 +67,10 @@ SettingsSidebar::SettingsSidebar(SettingsNav& nav, QWidget* parent)
     m_search->setPlaceholderText(u"Search"_s);
     m_search->setAccessibleName(u"Search settings"_s);
     m_search->setFrame(false);
+    // The field is drawn on the box, not on a fill of its own.
+    QPalette fieldColours = m_search->palette();
+    fieldColours.setColor(QPalette::Base, Qt::transparent);
+    m_search->setPalette(fieldColours);
     m_search->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_search->installEventFilter(this);
     line->addWidget(m_search, 1);
