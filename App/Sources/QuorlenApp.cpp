@@ -318,13 +318,12 @@ SettingsWindow& QuorlenApp::settings()
             if (root.info.id == id) return root.info.name();
         return std::nullopt;
     };
+    // Ctrl+Q and Ctrl+, work in the settings window too.
+    hooks.windowMade = [this](QWidget& window) {
+        if (m_menu) m_menu->addKeys(window);
+    };
     m_settingsWindow = std::make_unique<SettingsWindow>(
         hooks, std::unique_ptr<QSettings>(JsonSettingsFormat::open(m_places.settings)));
-    // Ctrl+Q and Ctrl+, work in the settings window too.
-    if (m_menu) {
-        m_settingsWindow->makeWindow();
-        m_menu->addKeys(*m_settingsWindow->window());
-    }
     return *m_settingsWindow;
 }
 

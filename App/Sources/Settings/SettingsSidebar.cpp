@@ -92,7 +92,10 @@ SettingsSidebar::SettingsSidebar(SettingsNav& nav, QWidget* parent)
     QPalette lineColour = divider->palette();
     lineColour.setColor(QPalette::Window, chromeColor(*this, Palette::Name::edge));
     divider->setPalette(lineColour);
-    column->addWidget(divider);
+    auto* inset = new QHBoxLayout;
+    inset->setContentsMargins(at13(6), 0, at13(6), 0);
+    inset->addWidget(divider);
+    column->addLayout(inset);
     column->addSpacing(at13(6));
     auto* advanced = new PaneRow(SettingsTab::advanced, m_nav, this);
     m_rows.push_back(advanced);

@@ -132,6 +132,7 @@ void SettingsWindow::build()
     }
     m_shown.clear();
     select();
+    m_hooks.windowMade(*m_window);
 }
 
 QString SettingsWindow::currentPage() const

@@ -43,6 +43,8 @@ public:
         std::function<void()> undo = [] {};
         // Asks the library to retry watched folders that were unavailable.
         std::function<void()> retryUnavailable = [] {};
+        // Told once, when the window is made (the app's own keys join it).
+        std::function<void(QWidget&)> windowMade = [](QWidget&) {};
         // The name of a watched folder, when it is one.
         std::function<std::optional<QString>(const QString&)> folderName = [](const QString&) {
             return std::optional<QString>();

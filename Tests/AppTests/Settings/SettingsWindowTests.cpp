@@ -29,6 +29,7 @@ protected:
     QString file = dir.filePath(u"settings.json"_s);
     int undone = 0;
     int retried = 0;
+    std::vector<QWidget*> made;
     HugoSite site = [] {
         HugoSite made;
         made.ref = RootPath{u"root"_s, u"blog"_s};
@@ -42,6 +43,7 @@ protected:
         hooks.sites = [this] { return std::vector<HugoSite>{site}; };
         hooks.undo = [this] { ++undone; };
         hooks.retryUnavailable = [this] { ++retried; };
+        hooks.windowMade = [this](QWidget& window) { made.push_back(&window); };
         return std::make_unique<SettingsWindow>(
             hooks, std::unique_ptr<QSettings>(JsonSettingsFormat::open(file)));
     }
@@ -77,6 +79,7 @@ TEST_F(SettingsWindowTest, MadeOnceNeverShownByMaking)
     EXPECT_EQ(settings->window(), first);
     EXPECT_EQ(settings->nav().history().size(), 2u);
     EXPECT_EQ(retried, 2);
+    EXPECT_EQ(made, std::vector<QWidget*>{first});
 }
 
 TEST_F(SettingsWindowTest, AFirstRequestForAPaneIsTheWholeHistory)
