@@ -13,6 +13,8 @@
 #include "Panel/Palette.h"
 #include "Panel/PanelView.h"
 #include "Panel/PanelWindow.h"
+#include "Settings/SettingsPanelWindow.h"
+#include "Settings/SettingsWindow.h"
 #include "Shell/AppMenu.h"
 #include "Shell/AppNotices.h"
 #include "Shell/DockPanel.h"
@@ -28,6 +30,7 @@
 #include "SignalWatcher.h"
 #include "TimerSource.h"
 #include "Today/FocusFileWriter.h"
+#include "Welcome/AboutView.h"
 #include "X11Windows.h"
 
 #include <QApplication>
@@ -111,6 +114,7 @@ QuorlenApp::~QuorlenApp()
     stopLibrary();
     // The tray item and the panel go first, so their answers end while the library is here.
     m_statusItem.reset();
+    m_settingsWindow.reset();
     m_panel.reset();
     m_about.reset();
     m_problems.reset();
@@ -143,8 +147,7 @@ void QuorlenApp::launch()
         m_menu = std::make_unique<AppMenu>(
             AppMenu::Actions{.showPanel = [this] { panel().show(); },
                              .showAbout = [this] { showAbout(); },
-                             // The settings window comes with its own pages.
-                             .showSettings = [] {},
+                             .showSettings = [this] { settings().show(); },
                              .quit = [this] { quit(); },
                              .openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); }},
             *m_preferences);
@@ -158,8 +161,11 @@ void QuorlenApp::launch()
         m_menu->addKeys(panel().window());
         panel().setAppMenu([this] { return m_menu->make([this] { panel().hide(); }, {}); });
     });
-    order.set(u"state callbacks"_s,
-              [this] { panel().state().showAbout = [this] { showAbout(); }; });
+    order.set(u"state callbacks"_s, [this] {
+        panel().state().showAbout = [this] { showAbout(); };
+        panel().state().showSettings = [this] { settings().show(); };
+        panel().state().showSettingsTab = [this](SettingsTab tab) { settings().show(tab); };
+    });
     order.set(u"status item"_s, [this] {
         m_statusItem =
             std::make_unique<StatusItemController>(*m_menu, [this] { panel().toggleHere(true); });
@@ -323,27 +329,43 @@ QJsonObject QuorlenApp::status()
     return status;
 }
 
+SettingsWindow& QuorlenApp::settings()
+{
+    if (m_settingsWindow) return *m_settingsWindow;
+    SettingsWindow::Hooks hooks;
+    hooks.sites = [this] { return panel().sites(); };
+    hooks.resetPanel = [this] { panel().resetState(); };
+    hooks.folderInView = [this]() -> std::optional<QString> {
+        const auto pick = panel().state().pick();
+        if (!pick) return std::nullopt;
+        return pick->root;
+    };
+    hooks.openAt = [this](const QUrl& file, int line) {
+        opener().open(file, std::nullopt, line, std::nullopt);
+    };
+    hooks.undo = [this] { (void)m_library->undoLast(); };
+    hooks.retryUnavailable = [this] { m_library->retryUnavailable(); };
+    hooks.folderName = [this](const QString& id) -> std::optional<QString> {
+        for (const auto& root : m_library->roots())
+            if (root.info.id == id) return root.info.name();
+        return std::nullopt;
+    };
+    // Ctrl+Q and Ctrl+, work in the settings window too.
+    hooks.windowMade = [this](QWidget& window) {
+        if (m_menu) m_menu->addKeys(window);
+    };
+    m_settingsWindow = std::make_unique<SettingsWindow>(
+        hooks, std::unique_ptr<QSettings>(JsonSettingsFormat::open(m_places.settings)));
+    return *m_settingsWindow;
+}
+
 void QuorlenApp::showAbout()
 {
     if (!m_about)
         m_about = std::make_unique<WindowPresenter>(
             u"About Quorlen"_s,
-            [] {
-                auto* content = new QWidget;
-                auto* column = new QVBoxLayout(content);
-                column->setContentsMargins(32, 28, 32, 28);
-                auto* mark = new AppMarkImage(content);
-                mark->setFixedSize(96, 96);
-                column->addWidget(mark, 0, Qt::AlignHCenter);
-                auto* name = new QLabel(u"Quorlen"_s, content);
-                QFont font = name->font();
-                font.setPointSizeF(font.pointSizeF() * 1.6);
-                font.setBold(true);
-                name->setFont(font);
-                column->addWidget(name, 0, Qt::AlignHCenter);
-                column->addWidget(new QLabel(u"Your work, kept in plain text."_s, content), 0,
-                                  Qt::AlignHCenter);
-                return content;
+            [this] {
+                return new AboutView(AboutView::facts(QCoreApplication::arguments()), *m_timers);
             },
             true, Clock::system());
     m_about->toggle();

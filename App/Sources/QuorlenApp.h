@@ -28,6 +28,7 @@ class ObsidianHint;
 class Opener;
 class ProblemNotices;
 class SignalWatcher;
+class SettingsWindow;
 class SingleCopy;
 class StatusItemController;
 class Updates;
@@ -78,6 +79,8 @@ public:
     AppNotices& notices() const { return *m_notices; }
     // The settings file as the launch found it.
     const SettingsFile& settingsFile() const { return m_settingsFile; }
+    // The settings window's owner; made on first use and kept for the process.
+    SettingsWindow& settings();
 
     // Opens the app's links (quorlen://reveal); any other text is passed over.
     void open(const QStringList& links);
@@ -130,6 +133,7 @@ private:
     std::unique_ptr<DockPanel> m_panel;
     std::unique_ptr<StatusItemController> m_statusItem;
     std::unique_ptr<WindowPresenter> m_about;
+    std::unique_ptr<SettingsWindow> m_settingsWindow;
     QFuture<void> m_stopping;
     bool m_started = false;
     bool m_stopped = false;

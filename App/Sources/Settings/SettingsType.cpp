@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QGuiApplication>
 
+#include <cmath>
+
 namespace quorlen {
 
 namespace {
@@ -26,6 +28,16 @@ double SettingsType::base()
 double SettingsType::scaled(double points)
 {
     return base() * points / standardBody;
+}
+
+double SettingsType::rounded(double points, double base)
+{
+    return std::round(points * base / standardBody);
+}
+
+double SettingsType::settings(double points)
+{
+    return rounded(points, base());
 }
 
 }  // namespace quorlen

@@ -13,6 +13,13 @@ double base();
 // `base()` × points ÷ 13.
 double scaled(double points);
 
+// The settings window's sizes: points × base ÷ 13 taken to the nearest whole point, halves
+// away from zero, so its lines and fonts land on whole points. A sum of sizes rounds each
+// term by itself.
+double rounded(double points, double base);
+// `rounded` at `base()`.
+double settings(double points);
+
 }  // namespace SettingsType
 
 }  // namespace quorlen
