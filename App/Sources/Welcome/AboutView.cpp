@@ -170,7 +170,7 @@ AboutView::AboutView(Facts facts, TimerSource& timers, QWidget* parent)
     blurb->setText(
         u"<p style=\"line-height:130%\"><b style=\"color:%1\">Your projects already live in plain "
         u"text.</b> <span style=\"color:%2\">Quorlen reads your notes, plans, and TODO lists, "
-        u"then shows you the one thing to do next. Nothing leaves your Mac. No account, no "
+        u"then shows you the one thing to do next. Nothing leaves your computer. No account, no "
         u"cloud, and no tracking.</span></p><p style=\"line-height:130%; color:%2\">Made for "
         u"people who work in Markdown and plain text, with tools like Obsidian, Hugo, VS Code, "
         u"and Git. If your to-do list is already a text file, this is for you.</p>"_s.arg(text,
