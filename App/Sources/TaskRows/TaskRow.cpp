@@ -10,6 +10,7 @@
 #include "Rows/ItemRow.h"
 #include "TaskRows/Arrival.h"
 #include "TaskRows/ItemMenu.h"
+#include "TaskRows/ItemReach.h"
 #include "TaskRows/RowActions.h"
 #include "TaskRows/TriageLine.h"
 #include "Tasks/ShownList.h"
@@ -399,18 +400,7 @@ std::unique_ptr<QMenu> TaskRow::menu() const
             });
     }
     QPointer<TasksController> tasks(&m_tasks);
-    ItemMenu::Reach reach;
-    reach.open = [tasks, item = m_item] {
-        if (tasks && tasks->services().open)
-            tasks->services().open(RootPath{item.root, item.item.path}, item.item.line + 1,
-                                   item.item.anchor);
-    };
-    reach.url = m_tasks.url(RootPath{m_item.root, m_item.item.path});
-    reach.openWith = m_views.openWith;
-    reach.showInFileManager = m_views.showInFileManager;
-    reach.copy = [tasks, text = m_item.item.displayText(), project = m_item.project] {
-        if (tasks) tasks->copy(CopyText::untagged(text), project);
-    };
+    ItemMenu::Reach reach = ItemReach::of(m_tasks, m_item, m_views);
     std::function<void()> goTo;
     QString title;
     if (m_tracked) {

@@ -6,6 +6,7 @@
 #include "Rows/TaggedText.h"
 #include "Rows/TaggedTextParsed.h"
 #include "TaskRows/ItemMenu.h"
+#include "TaskRows/ItemReach.h"
 #include "TaskRows/TriageChips.h"
 #include "TaskRows/TriageFoldedLine.h"
 #include "Tasks/TasksController.h"
@@ -170,21 +171,7 @@ void TriageLine::openFile()
 
 std::unique_ptr<QMenu> TriageLine::menu()
 {
-    // The line may be built again while its menu is open: the entries hold the item, not it.
-    QPointer<TasksController> tasks(&m_tasks);
-    ItemMenu::Reach reach;
-    reach.open = [tasks, item = m_item] {
-        if (tasks && tasks->services().open)
-            tasks->services().open(RootPath{item.root, item.item.path}, item.item.line + 1,
-                                   item.item.anchor);
-    };
-    reach.url = m_tasks.url(RootPath{m_item.root, m_item.item.path});
-    reach.openWith = m_views.openWith;
-    reach.showInFileManager = m_views.showInFileManager;
-    reach.copy = [tasks, text = m_item.item.displayText(), project = m_item.project] {
-        if (tasks) tasks->copy(CopyText::untagged(text), project);
-    };
-    return ItemMenu::triage(reach);
+    return ItemMenu::triage(ItemReach::of(m_tasks, m_item, m_views));
 }
 
 void TriageLine::contextMenuEvent(QContextMenuEvent* event)

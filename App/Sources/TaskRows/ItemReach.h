@@ -1,0 +1,21 @@
+#pragma once
+
+#include "TaskRows/ItemMenu.h"
+
+namespace quorlen {
+
+class TasksController;
+struct IndexedItem;
+struct TaskRowViews;
+
+// What an item's menu reaches outside it (open, the file entries, copy), for a row or line of
+// the task lists. The row may be built again while its menu is open, so the entries hold the
+// item and a guarded controller, never the row.
+class ItemReach final {
+public:
+    ItemReach() = delete;
+    static ItemMenu::Reach of(TasksController& tasks, const IndexedItem& item,
+                              const TaskRowViews& views);
+};
+
+}  // namespace quorlen
