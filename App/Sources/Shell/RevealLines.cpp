@@ -22,17 +22,20 @@ std::optional<int> RevealLines::count(const QString& path, qint64 cap)
         ::close(fd);
         return std::nullopt;
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
+    // The descriptor is closed here rather than by the file object, so the close is made by
+    // this code on this thread, where every tool that follows descriptors sees it.
+    std::optional<QByteArray> bytes;
+    {
+        QFile file;
+        // One byte past the cap tells a file that grew since the check.
+        if (file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            bytes = file.read(cap + 1);
     }
-    // One byte past the cap tells a file that grew since the check.
-    const QByteArray bytes = file.read(cap + 1);
-    if (bytes.size() > cap) return std::nullopt;
+    ::close(fd);
+    if (!bytes || bytes->size() > cap) return std::nullopt;
     // Stateless: a sequence cut off at the end is an error, not a piece kept for more input.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
+    const QString text = decoder.decode(*bytes);
     if (decoder.hasError()) return std::nullopt;
     return int(text.count(u'\n')) + 1;
 }

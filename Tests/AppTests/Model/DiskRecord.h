@@ -3,13 +3,13 @@
 #include "Model/Disk.h"
 
 #include <QCoreApplication>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QString>
 #include <QThread>
-#include <QWaitCondition>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace quorlen::support {
@@ -29,13 +29,13 @@ public:
     {
         Disk::observe([shared = m_shared](Disk::Access kind, const QString& path) {
             const bool onInterface = QThread::currentThread() == qApp->thread();
-            QMutexLocker locked(&shared->lock);
+            std::unique_lock locked(shared->lock);
             shared->seen.push_back({kind, path, onInterface});
             // The interface thread is never held: that would only hang the test.
             while (!onInterface && !shared->holding.isEmpty() && path.contains(shared->holding)) {
                 ++shared->held;
-                shared->changed.wakeAll();
-                shared->changed.wait(&shared->lock);
+                shared->changed.notify_all();
+                shared->changed.wait(locked);
                 --shared->held;
             }
         });
@@ -50,7 +50,7 @@ public:
 
     std::vector<Access> seen() const
     {
-        QMutexLocker locked(&m_shared->lock);
+        std::lock_guard locked(m_shared->lock);
         return m_shared->seen;
     }
     // The accesses the interface thread made.
@@ -79,35 +79,35 @@ public:
     }
     void clear()
     {
-        QMutexLocker locked(&m_shared->lock);
+        std::lock_guard locked(m_shared->lock);
         m_shared->seen.clear();
     }
 
     // Holds every later access off the interface thread to a path containing `part`.
     void hold(const QString& part)
     {
-        QMutexLocker locked(&m_shared->lock);
+        std::lock_guard locked(m_shared->lock);
         m_shared->holding = part;
     }
     // Waits until an access is held; false after `ms` without one.
     bool waitHeld(int ms = 5000)
     {
-        QMutexLocker locked(&m_shared->lock);
-        while (m_shared->held == 0)
-            if (!m_shared->changed.wait(&m_shared->lock, ms)) return m_shared->held > 0;
-        return true;
+        std::unique_lock locked(m_shared->lock);
+        return m_shared->changed.wait_for(locked, std::chrono::milliseconds(ms),
+                                          [&] { return m_shared->held > 0; });
     }
     void release()
     {
-        QMutexLocker locked(&m_shared->lock);
+        std::lock_guard locked(m_shared->lock);
         m_shared->holding.clear();
-        m_shared->changed.wakeAll();
+        m_shared->changed.notify_all();
     }
 
 private:
     struct Shared {
-        QMutex lock;
-        QWaitCondition changed;
+        // The standard library's own, which ThreadSanitizer follows through a wait.
+        std::mutex lock;
+        std::condition_variable changed;
         std::vector<Access> seen;
         QString holding;
         int held = 0;
