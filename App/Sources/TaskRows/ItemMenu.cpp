@@ -1,6 +1,7 @@
 #include "TaskRows/ItemMenu.h"
 
 #include "Clipboard/CopyText.h"
+#include "Panel/PlatformWording.h"
 #include "TaskList/TaskList.h"
 #include "TaskRows/ItemActions.h"
 #include "TaskRows/MenuKeys.h"
@@ -73,7 +74,7 @@ void ItemMenu::addTo(QMenu& menu) const
     entry(menu, QStringLiteral("Open"), QKeySequence(Qt::Key_Return),
           [tasks, item, file] { tasks->open(file, item.item.line + 1, item.item.anchor); });
     if (const std::optional<QUrl> url = m_tasks.url(file)) {
-        entry(menu, QStringLiteral("Show in Finder"), std::nullopt,
+        entry(menu, PlatformWording::showInFolder(), std::nullopt,
               [tasks, url = *url] { tasks->showInFileManager(url); });
         OpenWithMenu(*url, m_tasks).addTo(menu);
     }

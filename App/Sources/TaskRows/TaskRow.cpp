@@ -3,6 +3,7 @@
 #include "Clipboard/CopyText.h"
 #include "Model/Calendar.h"
 #include "Panel/ChromeLook.h"
+#include "Panel/PlatformWording.h"
 #include "Panel/Typeface.h"
 #include "Rows/ItemRow.h"
 #include "TaskRows/Arrival.h"
@@ -277,7 +278,7 @@ std::vector<Choice> TaskRow::snoozeChoice() const
         }
         return {std::move(choice)};
     }
-    return {Choice{*title, unsnooze(), true, *title + u" (S)"_s, {}}};
+    return {Choice{*title, unsnooze(), true, PlatformWording::hint(*title, Qt::Key_S), {}}};
 }
 
 std::function<void()> TaskRow::unsnooze() const
@@ -294,8 +295,11 @@ std::function<void()> TaskRow::unsnooze() const
 std::vector<Choice> TaskRow::ideaChoices() const
 {
     std::vector<Choice> choices = snoozeChoice();
-    choices.push_back(
-        Choice{u"Let Go"_s, [this] { tick(); }, true, u"Let this idea go (Space)"_s, {}});
+    choices.push_back(Choice{u"Let Go"_s,
+                             [this] { tick(); },
+                             true,
+                             PlatformWording::hint(u"Let this idea go"_s, Qt::Key_Space),
+                             {}});
     QPointer<TasksController> tasks(&m_tasks);
     choices.push_back(Choice{u"Make a Task"_s,
                              [tasks, item = m_item] {
@@ -318,7 +322,7 @@ std::vector<Choice> TaskRow::taskChoices() const
                                      if (m_actions.unfocus) m_actions.unfocus(m_item);
                                  },
                                  true,
-                                 u"Remove Focus (F)"_s,
+                                 PlatformWording::hint(u"Remove Focus"_s, Qt::Key_F),
                                  {}});
     } else {
         choices.push_back(Choice{u"Focus"_s,
@@ -328,7 +332,7 @@ std::vector<Choice> TaskRow::taskChoices() const
                                          m_actions.focus(m_item, home ? home->focus : std::nullopt);
                                  },
                                  true,
-                                 u"Make this the focus (F)"_s,
+                                 PlatformWording::hint(u"Make this the focus"_s, Qt::Key_F),
                                  {}});
     }
     return choices;
@@ -393,9 +397,10 @@ std::unique_ptr<QMenu> TaskRow::menu() const
     });
     if (const auto url = m_tasks.url(file)) {
         if (m_views.openWith) m_views.openWith(*menu, *url);
-        menu->addAction(u"Show in Finder"_s, [show = m_views.showInFileManager, url = *url] {
-            if (show) show(url);
-        });
+        menu->addAction(PlatformWording::showInFolder(),
+                        [show = m_views.showInFileManager, url = *url] {
+                            if (show) show(url);
+                        });
     }
     menu->addSeparator();
     menu->addAction(u"Copy"_s, [tasks, text = m_item.item.displayText(), project = m_item.project] {

@@ -2,6 +2,7 @@
 
 #include "Clipboard/CopyText.h"
 #include "Panel/ChromeLook.h"
+#include "Panel/PlatformWording.h"
 #include "Rows/TaggedText.h"
 #include "TaskRows/TriageChips.h"
 #include "TaskRows/TriageFoldedLine.h"
@@ -166,7 +167,7 @@ std::unique_ptr<QMenu> TriageLine::menu()
     });
     if (const auto url = m_tasks.url(RootPath{m_item.root, m_item.item.path})) {
         if (m_views.openWith) m_views.openWith(*menu, *url);
-        menu->addAction(QStringLiteral("Show in Finder"),
+        menu->addAction(PlatformWording::showInFolder(),
                         [show = m_views.showInFileManager, url = *url] {
                             if (show) show(url);
                         });

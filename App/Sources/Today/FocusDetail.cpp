@@ -4,6 +4,7 @@
 #include "Model/SearchQuery.h"
 #include "Panel/Palette.h"
 #include "Panel/PanelState.h"
+#include "Panel/PlatformWording.h"
 #include "Panel/Typeface.h"
 #include "Rows/ItemMarker.h"
 #include "Rows/ItemRow.h"
@@ -441,7 +442,7 @@ QWidget* FocusDetail::makeRows(const IndexedItem& item, qsizetype done, qsizetyp
         }
         auto* link = new QuietButton(title, rows);
         link->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        link->setToolTip(u"Show in Finder"_s);
+        link->setToolTip(PlatformWording::showInFolder());
         connect(link, &QAbstractButton::clicked, this, [this, target] {
             if (target && m_views.reveal) m_views.reveal(*target);
         });
