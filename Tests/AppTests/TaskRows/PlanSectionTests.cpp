@@ -90,6 +90,9 @@ TEST(PhaseLineView, SquashReplacesTheCountAndFocusNeedsFocusPhase)
     EXPECT_FALSE(line.addButton()->isEnabled());
     EXPECT_FALSE(line.addButton()->isVisible());
     EXPECT_EQ(line.toolTip(), "Show this phase's tasks");
+    // Assistive technology hears what a click does, and whether the tasks show.
+    EXPECT_EQ(line.accessibleDescription(), "Shows this phase's tasks");
+    EXPECT_EQ(line.accessibilityValue(), "Folded");
     QTest::mouseClick(&line, Qt::LeftButton, {}, QPoint(10, 12));
     EXPECT_EQ(done.last(), "toggle");
 
@@ -114,6 +117,8 @@ TEST(PhaseLineView, SquashReplacesTheCountAndFocusNeedsFocusPhase)
     EXPECT_EQ(line.taggedName(), nullptr);
     EXPECT_FALSE(later.pickAction());
     EXPECT_EQ(later.accessibleName(), "Later, 0 of 0 done, current phase");
+    EXPECT_EQ(later.accessibleDescription(), "Folds this phase's tasks");
+    EXPECT_EQ(later.accessibilityValue(), "Shown");
     // The count column is as wide as the widest text.
     EXPECT_GE(later.countLabel()->minimumWidth(),
               QFontMetrics(later.countLabel()->font()).horizontalAdvance("12 / 12"));
@@ -160,6 +165,8 @@ TEST_F(PlanCardsTest, TheFoldAndPhasesAskTheControllerAndTheSquashCardEditsItsDr
     });
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->card()->verbButton()->text(), "Squash");
+    // The default button names its key.
+    EXPECT_EQ(card->card()->verbButton()->toolTip(), "Squash (Return)");
 
     auto draft = *controller->squashing();
     draft.refusal = RefusalText{};
