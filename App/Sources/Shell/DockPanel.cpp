@@ -316,15 +316,35 @@ void DockPanel::undo()
 
 std::vector<QAction*> DockPanel::p0MenuItems(QObject* parent)
 {
-    TasksController* tasks = m_tasks.get();
+    QPointer<TasksController> tasks(m_tasks.get());
     if (tasks->kept().p0s) {
         auto* remove = new QAction(u"Remove Focus"_s, parent);
-        remove->setEnabled(false);  // the focus operations come with the Today page
+        connect(remove, &QAction::triggered, remove, [tasks] {
+            if (tasks) tasks->unfocusP0s();
+        });
         return {remove};
     }
-    auto* focus = new QAction(u"Focus the #p0s"_s, parent);
-    focus->setEnabled(false);
-    return {focus};
+    const std::optional<IndexedItem> focus = tasks->todayFocus();
+    if (!focus) {
+        auto* item = new QAction(u"Focus the #p0s"_s, parent);
+        connect(item, &QAction::triggered, item, [tasks] {
+            if (tasks) tasks->focusBlock(TasksBlock::p0s(), u"p0card"_s, std::nullopt);
+        });
+        return {item};
+    }
+    // With a focus today, the #p0s go ahead of it or behind it; the focus is the one at the
+    // moment the menu was made.
+    auto* item = new QAction(u"Focus the #p0s"_s, parent);
+    auto* choices = new QMenu(u"Focus the #p0s"_s);
+    connect(item, &QObject::destroyed, choices, &QObject::deleteLater);
+    connect(choices->addAction(u"Focus Now"_s), &QAction::triggered, choices, [tasks, focus] {
+        if (tasks) tasks->focusBlockNow(TasksBlock::p0s(), focus);
+    });
+    connect(choices->addAction(u"Focus Next"_s), &QAction::triggered, choices, [tasks, focus] {
+        if (tasks) tasks->focusBlockNext(TasksBlock::p0s(), focus);
+    });
+    item->setMenu(choices);
+    return {item};
 }
 
 std::vector<HugoSite> DockPanel::sites() const
@@ -380,14 +400,21 @@ void DockPanel::resetState()
 
 void DockPanel::addListItems(QMenu& menu)
 {
-    if (m_state->tab() == PanelState::Tab::clipboard || !m_state->showsList()) return;
-    // The finished rows come with the drawn list; until it is drawn there are none to squash.
-    const QString title = m_state->tab() == PanelState::Tab::today
-                              ? u"Squash in "_s + m_state->pickName().value_or(u"Today"_s)
-                              : u"Squash Done in "_s + m_state->pickName().value_or(
-                                                           m_state->scope(PanelState::Tab::tasks));
+    // The squash of the Clipboard tab and the one of the Today tab (which takes the clipboard's
+    // old copies and the post draft with it) come with those tabs; until then they are left
+    // out rather than shown dead.
+    if (m_state->tab() != PanelState::Tab::tasks || !m_state->showsList()) return;
+    const QString title =
+        u"Squash Done in "_s + m_state->pickName().value_or(m_state->scope(PanelState::Tab::tasks));
+    std::vector<IndexedItem> finished;
+    if (const TasksController::SharedList list = m_tasks->list(*m_state))
+        for (const auto& row : list->finished()) finished.push_back(row.get());
     auto* item = new QAction(title, &menu);
-    item->setEnabled(false);
+    item->setEnabled(!finished.empty());
+    QPointer<TasksController> tasks(m_tasks.get());
+    connect(item, &QAction::triggered, item, [tasks, finished] {
+        if (tasks) tasks->squash(finished);
+    });
     QAction* before = nullptr;
     const auto actions = menu.actions();
     for (qsizetype i = 0; i < actions.size(); ++i)
