@@ -98,6 +98,8 @@ public:
     bool isInstalled(Editor editor) const;
     // The command-line tools the login shell found (name to path); empty until it answered.
     const QHash<QString, QString>& tools() const { return m_tools; }
+    // The one-time offer of the Obsidian plugin, which the task pages show.
+    ObsidianHint& hint() const { return m_hint; }
     bool sandboxed() const { return m_system.sandboxed; }
 
     // The project markers in the file's folder and the folders above it, up to the watched
