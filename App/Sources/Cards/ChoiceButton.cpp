@@ -29,6 +29,12 @@ void ChoiceButton::chosen()
     shown->popup(mapToGlobal(QPoint(0, height())));
 }
 
+void ChoiceButton::setColour(Palette::Name colour)
+{
+    m_colour = colour;
+    update();
+}
+
 QSize ChoiceButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
@@ -38,7 +44,8 @@ QSize ChoiceButton::sizeHint() const
 void ChoiceButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setPen(chromeColor(*this, Palette::Name::dim));
+    painter.setPen(chromeColor(*this, m_colour));
+    painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Cards/Choice.h"
+#include "Panel/Palette.h"
 
 #include <QAbstractButton>
 
@@ -14,6 +15,10 @@ class ChoiceButton final : public QAbstractButton {
 public:
     explicit ChoiceButton(Choice choice, QWidget* parent = nullptr);
 
+    // The palette colour the title is drawn in; its users choose it with the font.
+    Palette::Name colour() const { return m_colour; }
+    void setColour(Palette::Name colour);
+
     QSize sizeHint() const override;
 
 protected:
@@ -23,6 +28,7 @@ private:
     void chosen();
 
     Choice m_choice;
+    Palette::Name m_colour = Palette::Name::dim;
 };
 
 }  // namespace quorlen
