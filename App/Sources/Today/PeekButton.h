@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Panel/Palette.h"
+
 #include <QAbstractButton>
 
 #include <functional>
@@ -16,6 +18,12 @@ public:
 
     bool back() const { return m_back; }
     bool hovering() const { return m_hovering; }
+    // How the chevron is drawn now: text while hovered, dim while enabled, faint while
+    // disabled, and a disabled arrow also at a lower opacity, so that it never reads as the
+    // other arrow enabled.
+    Palette::Name colour() const;
+    double opacity() const { return isEnabled() ? 1.0 : disabledOpacity; }
+    static constexpr double disabledOpacity = 0.4;
 
     QSize sizeHint() const override { return {24, 24}; }
 
