@@ -12,6 +12,7 @@
 #include "TaskRows/PlanSection.h"
 #include "TaskRows/TaskRow.h"
 
+#include "Panel/MotionEnvironment.h"
 #include "Panel/Palette.h"
 
 #include <QApplication>
@@ -339,6 +340,60 @@ TEST_F(GroupLinesTest, ARowWhoseTextWrapsIsTallEnoughForAllItsLines)
     };
     // The panel's width, then wider and back.
     for (const int width : {380, 460, 420, 380}) check(width);
+}
+
+TEST_F(GroupLinesTest, WhatAMoreLineBringsOpensOutUnderTheListSpringUnlessMotionIsReduced)
+{
+    using namespace std::chrono_literals;
+    for (const bool reduce : {false, true}) {
+        TaskList folded;
+        folded.groups.push_back(group(
+            "web", {section("Now", "web/BUGS.md",
+                            {task("web/BUGS.md", 3, "crash"), task("web/BUGS.md", 6, "slow")})}));
+        folded.groups[0].held = 2;
+        TaskList opened;
+        opened.groups.push_back(group(
+            "web", {section("Now", "web/BUGS.md",
+                            {task("web/BUGS.md", 3, "crash"), task("web/BUGS.md", 6, "slow"),
+                             task("web/BUGS.md", 7, "leak"), task("web/BUGS.md", 8, "typo")})}));
+        opened.groups[0].opened = true;
+        opened.groups[0].held = 2;
+        TaskGroupLines drawn(
+            state.get(), *controller, std::make_shared<const TaskList>(folded),
+            TaskList::Scope::all(), std::nullopt, 80, [](qsizetype) {}, pieces());
+        MotionEnvironment::set(&drawn, timers, [reduce] { return reduce; });
+        drawn.resize(420, 600);
+        drawn.show();
+        MoreLine* more = nullptr;
+        for (QWidget* child : drawn.findChildren<QWidget*>())
+            if (auto* line = dynamic_cast<MoreLine*>(child)) more = line;
+        ASSERT_NE(more, nullptr);
+        more->click();
+        // The controller's next list holds the group's rest.
+        drawn.setList(std::make_shared<const TaskList>(opened));
+        std::vector<qsizetype> opening;
+        for (qsizetype i = 0; i < drawn.realised(); ++i)
+            if (drawn.opensOut(i)) opening.push_back(i);
+        if (reduce) {
+            EXPECT_TRUE(opening.empty());
+            continue;
+        }
+        // Header, section, four rows, more line: the two new rows open out.
+        ASSERT_EQ(drawn.realised(), 7);
+        EXPECT_EQ(opening, (std::vector<qsizetype>{4, 5}));
+        drain();
+        const int closed = drawn.lineView(4)->height();
+        EXPECT_LT(closed, drawn.lineView(3)->height());
+        timers.advance(64ms);
+        drain();
+        EXPECT_GT(drawn.lineView(4)->height(), closed);
+        timers.advance(400ms);
+        drain();
+        EXPECT_EQ(drawn.lineView(4)->height(), drawn.lineView(3)->height());
+        // Drawn again later, nothing opens out.
+        drawn.setList(std::make_shared<const TaskList>(opened));
+        EXPECT_FALSE(drawn.opensOut(4));
+    }
 }
 
 TEST_F(GroupLinesTest, TheFixtureListFitsItsWindow)
