@@ -28,6 +28,12 @@ void ChoiceButton::chosen()
     PopupMenu::show(m_choice.menu(), mapToGlobal(QPoint(0, height())));
 }
 
+void ChoiceButton::setColour(Palette::Name colour)
+{
+    m_colour = colour;
+    update();
+}
+
 QSize ChoiceButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
@@ -37,7 +43,8 @@ QSize ChoiceButton::sizeHint() const
 void ChoiceButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setPen(chromeColor(*this, Palette::Name::dim));
+    painter.setPen(chromeColor(*this, m_colour));
+    painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
 

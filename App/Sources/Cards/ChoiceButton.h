@@ -2,6 +2,7 @@
 
 #include "Cards/Choice.h"
 #include "Panel/Clickable.h"
+#include "Panel/Palette.h"
 
 namespace quorlen {
 
@@ -13,6 +14,10 @@ class ChoiceButton final : public Clickable {
 public:
     explicit ChoiceButton(Choice choice, QWidget* parent = nullptr);
 
+    // The palette colour the title is drawn in; its users choose it with the font.
+    Palette::Name colour() const { return m_colour; }
+    void setColour(Palette::Name colour);
+
     QSize sizeHint() const override;
 
 protected:
@@ -22,6 +27,7 @@ private:
     void chosen();
 
     Choice m_choice;
+    Palette::Name m_colour = Palette::Name::dim;
 };
 
 }  // namespace quorlen

@@ -23,21 +23,23 @@ public:
     AnswerButton(const Choice& choice, bool primary, QWidget* parent)
         : Clickable(parent), m_primary(primary)
     {
-        // An answer with a menu opens it below itself instead of acting.
-        setText(choice.menu ? choice.title + QStringLiteral(" \u25BE") : choice.title);
+        // The row runs an answer's action; only an answer that has no action of its own
+        // opens its menu below itself instead.
+        const bool dropDown = choice.menu && !choice.action;
+        setText(dropDown ? choice.title + QStringLiteral(" \u25BE") : choice.title);
         setAccessibleName(choice.title);
-        if (choice.menu) setAccessibleRole(QAccessible::ButtonMenu);
+        if (dropDown) setAccessibleRole(QAccessible::ButtonMenu);
         setEnabled(choice.enabled);
         setToolTip(choice.help.value_or(QString()));
         setFont(Typeface::sized(12, QFont::Medium));
         resize(sizeHint());
         connect(this, &QAbstractButton::clicked, this,
-                [this, action = choice.action, menu = choice.menu] {
-                    if (!menu) {
-                        if (action) action();
+                [this, action = choice.action, menu = dropDown ? choice.menu : nullptr] {
+                    if (action) {
+                        action();
                         return;
                     }
-                    PopupMenu::show(menu(), mapToGlobal(QPoint(0, height())));
+                    if (menu) PopupMenu::show(menu(), mapToGlobal(QPoint(0, height())));
                 });
     }
 

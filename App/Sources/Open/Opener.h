@@ -104,6 +104,8 @@ public:
     QFuture<bool> isInstalled(Editor editor);
     // The command-line tools the login shell found (name to path); empty until it answered.
     const QHash<QString, QString>& tools() const { return m_tools; }
+    // The one-time offer of the Obsidian plugin, which the task pages show.
+    ObsidianHint& hint() const { return m_hint; }
     bool sandboxed() const { return m_system.sandboxed; }
 
     // The readings of the disk the requests make on pool threads; each blocks where it is

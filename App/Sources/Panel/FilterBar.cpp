@@ -3,6 +3,7 @@
 #include "Panel/BarButton.h"
 #include "Panel/ChromeLook.h"
 #include "Panel/FilterBar.h"
+#include "Panel/PlatformWording.h"
 #include "Panel/SearchField.h"
 #include "Panel/Symbols.h"
 
@@ -260,7 +261,8 @@ void FilterBar::rebuild()
         auto* search = new BarButton(
             {QStringLiteral("magnifyingglass"), QStringLiteral("Search")},
             [this] { m_state.startSearch(); }, m_content);
-        search->setToolTip(QStringLiteral("Search (⌘F)"));
+        search->setToolTip(
+            PlatformWording::hint(QStringLiteral("Search"), Qt::Key_F, Qt::ControlModifier));
         m_search = search;
         line->addWidget(search);
         m_named = row(choices, true);
@@ -270,8 +272,7 @@ void FilterBar::rebuild()
         line->addStretch(1);
         auto* close = new CloseButton(m_content);
         const bool narrowed = m_state.isNarrowed();
-        close->setToolTip(narrowed ? QStringLiteral("Show All")
-                                   : QStringLiteral("Hide the filter bar (⌘F shows it)"));
+        close->setToolTip(narrowed ? QStringLiteral("Show All") : SearchField::hideBarHelp());
         close->setAccessibleName(narrowed ? QStringLiteral("Show All")
                                           : QStringLiteral("Hide the filter bar"));
         connect(close, &QAbstractButton::clicked, this, &FilterBar::close);

@@ -30,6 +30,7 @@ public:
 
     SearchField* searchField() const { return m_field; }
     QWidget* closeButton() const { return m_close; }
+    QWidget* searchButton() const { return m_search; }
     // The row shown now: the one with the chosen names, or the symbols alone.
     QWidget* namedRow() const { return m_named; }
     QWidget* symbolRow() const { return m_symbols; }

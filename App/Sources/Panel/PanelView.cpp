@@ -4,9 +4,11 @@
 #include "Panel/CatchingUpLine.h"
 #include "Panel/ChromeLook.h"
 #include "Panel/FilterBar.h"
+#include "Panel/MotionEnvironment.h"
 #include "Panel/PanelHeader.h"
 #include "Panel/PanelTopEdge.h"
 #include "Panel/Typeface.h"
+#include "TaskRows/PanelHeight.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -86,6 +88,9 @@ PanelView::PanelView(PanelState& state, Status status, PanelPages pages, const C
       m_reduceMotion(reduceMotion)
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    // Everything inside animates on the panel's timers, and sizes by its height.
+    MotionEnvironment::set(this, m_timers, [reduce = reduceMotion] { return reduce; });
+    PanelHeight::set(this, PanelHeight::standard);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 14, 12, 0);
     column->setSpacing(12);
@@ -216,6 +221,7 @@ void PanelView::placePage()
 void PanelView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    PanelHeight::set(this, height());
     m_stripe->setGeometry(0, 0, width(), 6);
     m_stripe->raise();
     m_topEdge->setGeometry(0, 0, width(), 14);

@@ -1,6 +1,7 @@
 #include "Panel/Clickable.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/PlatformWording.h"
 #include "Panel/SearchField.h"
 #include "Panel/Symbols.h"
 #include "Panel/Typeface.h"
@@ -63,6 +64,12 @@ private:
 
 }  // namespace
 
+QString SearchField::hideBarHelp()
+{
+    return QStringLiteral("Hide the filter bar (") +
+           PlatformWording::key(Qt::Key_F, Qt::ControlModifier) + QStringLiteral(" shows it)");
+}
+
 SearchField::SearchField(PanelState& state, const QString& prompt, bool alone, QWidget* parent)
     : QWidget(parent), m_state(state), m_alone(alone)
 {
@@ -87,7 +94,7 @@ SearchField::SearchField(PanelState& state, const QString& prompt, bool alone, Q
     row->addWidget(m_edit, 1);
 
     auto* clear = new SymbolButton(QStringLiteral("xmark.circle.fill"), alone ? 12 : 13, this);
-    clear->setToolTip(alone ? QStringLiteral("Hide the filter bar (⌘F shows it)")
+    clear->setToolTip(alone ? SearchField::hideBarHelp()
                             : QStringLiteral("Clear and close search"));
     clear->setAccessibleName(alone ? QStringLiteral("Hide the filter bar")
                                    : QStringLiteral("Clear and close search"));

@@ -20,6 +20,9 @@ class SearchField final : public QWidget {
 public:
     SearchField(PanelState& state, const QString& prompt, bool alone, QWidget* parent = nullptr);
 
+    // The help of a button that hides the filter bar: "Hide the filter bar (Ctrl+F shows it)".
+    static QString hideBarHelp();
+
     QLineEdit* edit() const { return m_edit; }
     QWidget* clearButton() const;
     bool alone() const { return m_alone; }

@@ -2,6 +2,7 @@
 
 #include "Panel/ChromeLook.h"
 #include "Panel/Clickable.h"
+#include "Panel/PlatformWording.h"
 #include "Panel/Symbols.h"
 
 #include <QEvent>
@@ -92,7 +93,7 @@ WindowButtons::WindowButtons(std::function<void()> hide,
     auto* zoom = new Light(QColor(40, 200, 64), u"plus"_s, *this);
     m_close = close;
     m_zoom = zoom;
-    close->setToolTip(u"Hide Panel (⌘W)"_s);
+    close->setToolTip(PlatformWording::hint(u"Hide Panel"_s, Qt::Key_W, Qt::ControlModifier));
     close->setAccessibleName(u"Hide Panel"_s);
     close->move(0, 0);
     zoom->move(side + 6, 0);

@@ -1,6 +1,7 @@
 #include "Rows/EditCard.h"
 
 #include "Panel/Palette.h"
+#include "Panel/PlatformWording.h"
 #include "Panel/Typeface.h"
 #include "Rows/DestinationChip.h"
 #include "Rows/QuietButton.h"
@@ -88,7 +89,7 @@ EditCard::EditCard(Fields fields, QWidget* parent)
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setFont(Typeface::sized(12, QFont::Medium));
     m_cancel->setColours(Palette::Name::dim);
-    m_cancel->setToolTip(QStringLiteral("Cancel (Esc)"));
+    m_cancel->setToolTip(PlatformWording::hint(QStringLiteral("Cancel"), Qt::Key_Escape));
     connect(m_cancel, &QAbstractButton::clicked, this, [this] {
         if (m_fields.cancel) m_fields.cancel();
     });
@@ -97,7 +98,8 @@ EditCard::EditCard(Fields fields, QWidget* parent)
     m_verb->setFont(Typeface::sized(12, QFont::DemiBold));
     m_verb->setColours(Palette::Name::base);
     m_verb->setFill(Palette::Name::sage, 6, QMargins(12, 3, 12, 3));
-    m_verb->setToolTip(m_fields.verbHelp.value_or(m_fields.verb + QStringLiteral(" (Return)")));
+    m_verb->setToolTip(
+        m_fields.verbHelp.value_or(PlatformWording::hint(m_fields.verb, Qt::Key_Return)));
     m_verb->setGraphicsEffect(new QGraphicsOpacityEffect(m_verb));
     connect(m_verb, &QAbstractButton::clicked, this, [this] {
         if (m_fields.submit) m_fields.submit();

@@ -1,6 +1,7 @@
 #include "Rows/ItemMarker.h"
 
 #include "Panel/Palette.h"
+#include "Panel/PlatformWording.h"
 #include "Rows/Glyphs.h"
 
 #include <QPainter>
@@ -110,7 +111,8 @@ QString ItemMarker::helpText(ItemKind kind, bool done, std::optional<TestState> 
                 return QStringLiteral("Failed. Click to pass, Alt-click to clear.");
         }
     }
-    return done ? QStringLiteral("Reopen (Space)") : QStringLiteral("Complete (Space)");
+    return PlatformWording::hint(done ? QStringLiteral("Reopen") : QStringLiteral("Complete"),
+                                 Qt::Key_Space);
 }
 
 QString ItemMarker::accessibleLabel(ItemKind kind, bool done, std::optional<TestState> test)

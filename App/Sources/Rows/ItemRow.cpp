@@ -113,11 +113,26 @@ void ItemRow::setSearch(const SearchQuery& search)
 {
     m_text->setSearch(search);
     place();
+    updateGeometry();
 }
 
 void ItemRow::setWikiNotes(std::optional<WikiNotes> notes)
 {
     m_text->setWikiNotes(std::move(notes));
+    place();
+    updateGeometry();
+}
+
+bool ItemRow::event(QEvent* event)
+{
+    // The row lays its parts out itself: when one of them asks for another size (the text
+    // wrapping anew, the detail unfolding), the row measures again and tells the layout above.
+    // A change made while the row was hidden reached no one, so showing measures again too.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) {
+        place();
+        updateGeometry();
+    }
+    return Clickable::event(event);
 }
 
 std::optional<QColor> ItemRow::background(Look look) const

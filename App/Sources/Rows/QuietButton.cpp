@@ -1,5 +1,7 @@
 #include "Rows/QuietButton.h"
 
+#include "Panel/Typeface.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,6 +15,15 @@ QuietButton::QuietButton(const QString& title, QWidget* parent) : Clickable(pare
     setText(title);
     setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);
+}
+
+QuietButton* QuietButton::bordered(const QString& title, QWidget* parent)
+{
+    auto* made = new QuietButton(title, parent);
+    made->setFont(Typeface::sized(12, QFont::Medium));
+    made->setColours(Palette::Name::text);
+    made->setFill(Palette::Name::overlay, 6, QMargins(12, 4, 12, 4));
+    return made;
 }
 
 void QuietButton::setColours(Palette::Name colour, std::optional<Palette::Name> hovered)

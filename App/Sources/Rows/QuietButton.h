@@ -15,11 +15,15 @@ namespace quorlen {
 class QuietButton : public Clickable {
 public:
     explicit QuietButton(const QString& title, QWidget* parent = nullptr);
+    // The panel's bordered button, for an answer that stands alone on a page ("Remove Focus"):
+    // its title in the text colour on a rounded overlay.
+    static QuietButton* bordered(const QString& title, QWidget* parent = nullptr);
 
     void setColours(Palette::Name colour, std::optional<Palette::Name> hovered = std::nullopt);
     // A rounded fill behind the title, and the room between its edge and the title.
     void setFill(std::optional<Palette::Name> fill, qreal radius, QMargins padding);
     Palette::Name shownColour() const;
+    const std::optional<Palette::Name>& fill() const { return m_fill; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

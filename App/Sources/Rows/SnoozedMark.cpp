@@ -2,6 +2,7 @@
 
 #include "Panel/Motion.h"
 #include "Panel/Palette.h"
+#include "Panel/PlatformWording.h"
 #include "Rows/Glyphs.h"
 #include "Rows/ItemMarker.h"
 
@@ -30,7 +31,8 @@ SnoozedMark::SnoozedMark(ItemKind kind, std::function<void()> action, QWidget* p
 {
     setObjectName(QStringLiteral("snoozedMark"));
     setFixedSize(sizeHint());
-    setToolTip(QStringLiteral("Snoozed. Click to unsnooze (S)."));
+    setToolTip(PlatformWording::hint(QStringLiteral("Snoozed. Click to unsnooze"), Qt::Key_S) +
+               u'.');
     setAccessibleName(QStringLiteral("Snoozed"));
     setAccessibleDescription(QStringLiteral("Unsnoozes it"));
     setCursor(Qt::PointingHandCursor);

@@ -288,15 +288,35 @@ void DockPanel::undo()
 
 std::vector<QAction*> DockPanel::p0MenuItems(QObject* parent)
 {
-    TasksController* tasks = m_tasks.get();
+    QPointer<TasksController> tasks(m_tasks.get());
     if (tasks->kept().p0s) {
         auto* remove = new QAction(u"Remove Focus"_s, parent);
-        remove->setEnabled(false);  // the focus operations come with the Today page
+        connect(remove, &QAction::triggered, remove, [tasks] {
+            if (tasks) tasks->unfocusP0s();
+        });
         return {remove};
     }
-    auto* focus = new QAction(u"Focus the #p0s"_s, parent);
-    focus->setEnabled(false);
-    return {focus};
+    const std::optional<IndexedItem> focus = tasks->todayFocus();
+    if (!focus) {
+        auto* item = new QAction(u"Focus the #p0s"_s, parent);
+        connect(item, &QAction::triggered, item, [tasks] {
+            if (tasks) tasks->focusBlock(TasksBlock::p0s(), u"p0card"_s, std::nullopt);
+        });
+        return {item};
+    }
+    // With a focus today, the #p0s go ahead of it or behind it; the focus is the one at the
+    // moment the menu was made.
+    auto* item = new QAction(u"Focus the #p0s"_s, parent);
+    auto* choices = new QMenu(u"Focus the #p0s"_s);
+    connect(item, &QObject::destroyed, choices, &QObject::deleteLater);
+    connect(choices->addAction(u"Focus Now"_s), &QAction::triggered, choices, [tasks, focus] {
+        if (tasks) tasks->focusBlockNow(TasksBlock::p0s(), focus);
+    });
+    connect(choices->addAction(u"Focus Next"_s), &QAction::triggered, choices, [tasks, focus] {
+        if (tasks) tasks->focusBlockNext(TasksBlock::p0s(), focus);
+    });
+    item->setMenu(choices);
+    return {item};
 }
 
 std::vector<HugoSite> DockPanel::sites() const

@@ -1,5 +1,7 @@
 #include "Shell/DockPanel.h"
 
+#include "Cards/ObsidianHintCard.h"
+#include "Open/Opener.h"
 #include "Panel/PanelView.h"
 #include "Shell/TodayPieces.h"
 #include "TaskRows/ProgressLine.h"
@@ -77,6 +79,10 @@ TasksView::Slots DockPanel::todaySlots()
         if (!args.list || args.list->p0.empty()) return nullptr;
         return new P0Card(args.list, args.selection, *tasks,
                           FocusViewsFactory::make(*tasks, *actions, state), parent);
+    };
+    ObsidianHint* hint = &m_opener.hint();
+    parts.obsidianHintCard = [hint](QWidget* parent) -> QWidget* {
+        return new ObsidianHintCard(*hint, parent);
     };
     parts.tagChoiceCard = [tasks](const QString& tag, QWidget* parent) -> QWidget* {
         const auto snapshot = tasks->library().snapshot();

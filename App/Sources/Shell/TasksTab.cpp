@@ -11,8 +11,10 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -136,14 +138,21 @@ bool TasksTab::enterList()
 
 void TasksTab::addMenuItems(QMenu& menu)
 {
-    if (!m_state.showsList()) return;
-    // The finished rows come with the drawn list; until it is drawn there are none to squash.
-    const QString title = m_state.tab() == PanelState::Tab::today
-                              ? u"Squash in "_s + m_state.pickName().value_or(u"Today"_s)
-                              : u"Squash Done in "_s + m_state.pickName().value_or(
-                                                           m_state.scope(PanelState::Tab::tasks));
+    // The squash of the Clipboard tab and the one of the Today tab (which takes the clipboard's
+    // old copies and the post draft with it) come with those tabs; until then they are left
+    // out rather than shown dead.
+    if (m_state.tab() != PanelState::Tab::tasks || !m_state.showsList()) return;
+    const QString title =
+        u"Squash Done in "_s + m_state.pickName().value_or(m_state.scope(PanelState::Tab::tasks));
+    std::vector<IndexedItem> finished;
+    if (const TasksController::SharedList list = m_tasks.list(m_state))
+        for (const auto& row : list->finished()) finished.push_back(row.get());
     auto* item = new QAction(title, &menu);
-    item->setEnabled(false);
+    item->setEnabled(!finished.empty());
+    QPointer<TasksController> tasks(&m_tasks);
+    connect(item, &QAction::triggered, item, [tasks, finished] {
+        if (tasks) tasks->squash(finished);
+    });
     QAction* before = nullptr;
     const auto actions = menu.actions();
     for (qsizetype i = 0; i < actions.size(); ++i)

@@ -6,6 +6,7 @@
 #include <QEasingCurve>
 
 #include <QEvent>
+#include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
 
@@ -22,6 +23,11 @@ Arrival::Arrival(QWidget* content, bool arrived, bool opens, std::function<bool(
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // The shown child sits in a layout, so a change of its height reaches the layouts above
+    // like any other widget's, whether or not this was on screen at the time.
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
     if (m_opens) {
         m_reveal = new Reveal(0, this);
         m_reveal->setContent(m_content);
@@ -30,6 +36,7 @@ Arrival::Arrival(QWidget* content, bool arrived, bool opens, std::function<bool(
         m_content->setParent(this);
         m_tint->lower();
     }
+    box->addWidget(shownChild());
 }
 
 QWidget* Arrival::shownChild() const
@@ -81,20 +88,9 @@ void Arrival::showEvent(QShowEvent* event)
     m_opening->start();
 }
 
-bool Arrival::event(QEvent* event)
-{
-    // The content asks for a new size (a detail unfolding): pass the request on up.
-    if (event->type() == QEvent::LayoutRequest) {
-        updateGeometry();
-        shownChild()->setGeometry(0, 0, width(), heightForWidth(width()));
-    }
-    return QWidget::event(event);
-}
-
 void Arrival::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    shownChild()->setGeometry(rect());
     if (m_tint) m_tint->setGeometry(rect());
 }
 

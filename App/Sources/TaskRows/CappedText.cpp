@@ -1,5 +1,7 @@
 #include "TaskRows/CappedText.h"
 
+#include "Panel/MotionEnvironment.h"
+#include "Panel/Tween.h"
 #include "Settings/SettingsType.h"
 #include "TaskRows/PanelHeight.h"
 
@@ -9,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +27,8 @@ CappedText::CappedText(bool open, QWidget* content, QWidget* parent)
     m_content->installEventFilter(this);
     arrange();
 }
+
+CappedText::~CappedText() = default;
 
 qreal CappedText::cap(qreal panelHeight, qreal base)
 {
@@ -57,6 +62,8 @@ void CappedText::arrange()
             m_scroller = nullptr;
             m_fade = nullptr;
         }
+        m_springBack.reset();
+        m_bounce = 0;
         m_content->show();
         m_atEnd = true;
         return;
@@ -77,6 +84,7 @@ void CappedText::arrange()
             [this] { scrolled(); });
     connect(m_scroller->verticalScrollBar(), &QScrollBar::rangeChanged, this,
             [this] { scrolled(); });
+    m_scroller->viewport()->installEventFilter(this);
     // The fade is a mask over the scroller, so it fades the text into whatever lies behind.
     m_fade = new QGraphicsOpacityEffect(m_scroller);
     m_fade->setOpacity(1);
@@ -122,8 +130,45 @@ void CappedText::shapeFade()
     m_fade->setEnabled(true);
 }
 
+bool CappedText::bouncing() const
+{
+    return m_springBack && m_springBack->running();
+}
+
+void CappedText::overscroll(qreal by)
+{
+    // The text gives less the farther it stands past its end.
+    const qreal room = 1 - std::min(1.0, std::abs(m_bounce) / bounceReach);
+    m_bounce = std::clamp(m_bounce + by * 0.3 * room, -bounceReach, bounceReach);
+    placeBounce();
+    const qreal from = m_bounce;
+    m_springBack =
+        std::make_unique<Tween>(MotionEnvironment::of(this).timers, Tween::springDuration,
+                                Tween::spring(), [this, from](double value) {
+                                    m_bounce = from * (1 - value);
+                                    placeBounce();
+                                });
+}
+
+void CappedText::placeBounce()
+{
+    if (!m_scroller) return;
+    const int offset = m_scroller->verticalScrollBar()->value();
+    m_content->move(m_content->x(), int(std::lround(m_bounce)) - offset);
+}
+
 bool CappedText::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_scroller && watched == m_scroller->viewport() && event->type() == QEvent::Wheel) {
+        // Only text taller than its cap gives, and not with reduced motion.
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const QScrollBar* bar = m_scroller->verticalScrollBar();
+        const int turn = wheel->angleDelta().y();
+        const bool pastTop = turn > 0 && bar->value() <= bar->minimum();
+        const bool pastEnd = turn < 0 && bar->value() >= bar->maximum();
+        if (m_height > cap() && (pastTop || pastEnd) && !MotionEnvironment::of(this).reduced)
+            overscroll(turn / 120.0 * 24);
+    }
     if (watched == m_content &&
         (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
         measure();

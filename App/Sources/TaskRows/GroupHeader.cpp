@@ -5,6 +5,7 @@
 #include "Rows/FocusPickTarget.h"
 #include "Rows/GroupName.h"
 #include "TaskRows/AddTaskButton.h"
+#include "TaskRows/CardFade.h"
 #include "TaskRows/NewTaskRow.h"
 #include "Tasks/TasksController.h"
 
@@ -114,7 +115,7 @@ GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::G
     if (const auto& asking = tasks.confirmingBlock();
         asking && asking->section == group.id() && pieces.blockPlacement)
         if (QWidget* card = inset(pieces.blockPlacement(asking->block, asking->current), 12))
-            stack->addWidget(card);
+            stack->addWidget(new CardFade(u"placement\n"_s + group.id(), card, this));
 
     if (m_target && tasks.adding() == group.id()) {
         m_newTask = new NewTaskRow(m_list, group, *m_target, tasks, tasks.addingHere(),

@@ -2,6 +2,7 @@
 
 #include "Panel/PanelState.h"
 #include "Rows/ItemSection.h"
+#include "TaskRows/CardFade.h"
 #include "TaskRows/NewRoundRow.h"
 #include "TaskRows/PhaseSquashCard.h"
 #include "TaskRows/PlanSection.h"
@@ -65,7 +66,8 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
         const auto& asking = controller->confirmingBlock();
         if (!asking || asking->section != s->id() + u"#phase"_s + QString::number(i))
             return nullptr;
-        return pieces->blockPlacement(asking->block, asking->current);
+        QWidget* card = pieces->blockPlacement(asking->block, asking->current);
+        return card ? new CardFade(u"placement\n"_s + asking->section, card) : nullptr;
     };
     fields.onSquashPhase = [controller, list, s](qsizetype i) {
         if (controller) controller->openPhaseSquash(i, *s);
@@ -75,7 +77,9 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
         const auto& draft = controller->squashing();
         if (!draft || draft->file != s->file || draft->phase != (*s->phases)[size_t(i)].name)
             return nullptr;
-        return new PhaseSquashCard(*draft, *controller);
+        return new CardFade(
+            u"squash\n"_s + s->file.root + u'/' + s->file.path + u'\n' + draft->phase,
+            new PhaseSquashCard(*draft, *controller));
     };
     fields.rows = [rows, list, g, s](const std::vector<IndexedItem>& shown) -> QWidget* {
         auto* box = new QWidget;
@@ -90,6 +94,8 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
     fields.reduceMotion = pieces.reduceMotion;
     fields.opening = opening.phases;
     fields.foldOpening = opening.fold;
+    fields.key = group.id() + u'\n' + section.id();
+    fields.owner = &tasks;
     return new PlanSection(std::move(fields));
 }
 
@@ -153,9 +159,10 @@ QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const Task
     if (const auto& asking = tasks.confirmingBlock();
         asking && asking->section == section.id() && pieces.blockPlacement)
         if (QWidget* card = pieces.blockPlacement(asking->block, asking->current))
-            cards.push_back(card);
+            cards.push_back(new CardFade(u"placement\n"_s + section.id(), card));
     if (const auto& round = tasks.round(); round && round->file == section.file)
-        cards.push_back(new NewRoundRow(*round, tasks));
+        cards.push_back(new CardFade(u"round\n"_s + section.file.root + u'/' + section.file.path,
+                                     new NewRoundRow(*round, tasks)));
     if (offersFailedTests(group, section, state) && pieces.failedTestsLine)
         if (const auto failed = tasks.failedTests(section.file))
             if (QWidget* line = pieces.failedTestsLine(*failed)) cards.push_back(line);

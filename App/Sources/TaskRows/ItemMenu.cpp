@@ -1,6 +1,7 @@
 #include "TaskRows/ItemMenu.h"
 
 #include "Clipboard/CopyText.h"
+#include "Panel/PlatformWording.h"
 #include "TaskList/TaskList.h"
 #include "TaskRows/ItemActions.h"
 #include "TaskRows/MenuKeys.h"
@@ -118,7 +119,7 @@ void ItemMenu::addFileEntries(QMenu& menu, const Reach& reach, bool openKey, Ope
     if (!reach.url) return;
     const QUrl url = *reach.url;
     if (order == OpenWith::beforeShow && reach.openWith) reach.openWith(menu, url);
-    entry(menu, QStringLiteral("Show in Finder"), std::nullopt,
+    entry(menu, PlatformWording::showInFolder(), std::nullopt,
           [show = reach.showInFileManager, url] {
               if (show) show(url);
           });

@@ -42,14 +42,14 @@ public:
     std::unique_ptr<QMenu> menu() const;
 
     // The menu of a line tracked in another project: `goTo` under its title, a divider, "Open",
-    // "Open With" and "Show in Finder" when the file has an address, a divider and "Copy".
+    // "Open With" and "Show in Folder" when the file has an address, a divider and "Copy".
     static std::unique_ptr<QMenu> tracked(const QString& goToTitle, std::function<void()> goTo,
                                           const Reach& reach);
-    // The menu of a triage line: "Open", "Open With" and "Show in Finder", a divider, "Copy".
+    // The menu of a triage line: "Open", "Open With" and "Show in Folder", a divider, "Copy".
     static std::unique_ptr<QMenu> triage(const Reach& reach);
 
 private:
-    // Where "Open With" stands: before "Show in Finder" in the lighter menus, after it here.
+    // Where "Open With" stands: before "Show in Folder" in the lighter menus, after it here.
     enum class OpenWith { beforeShow, afterShow };
     static void addFileEntries(QMenu& menu, const Reach& reach, bool openKey, OpenWith order);
     static void addCopy(QMenu& menu, const Reach& reach);

@@ -1,6 +1,7 @@
 #include "TaskRows/NewRoundRow.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/PlatformWording.h"
 #include "Panel/Typeface.h"
 #include "Rows/CardField.h"
 #include "Rows/EditCard.h"
@@ -39,14 +40,22 @@ QString NewRoundRow::destination(const RoundDraft& round)
     return made;
 }
 
+namespace {
+
+QString putsBack()
+{
+    return PlatformWording::key(Qt::Key_Z, Qt::ControlModifier) + u" puts it all back."_s;
+}
+
+}  // namespace
+
 QString NewRoundRow::note(const RoundDraft& round)
 {
     // Only a round that clears the results unticks anything.
-    if (!round.clearResults)
-        return u"Logs the round and keeps the results. \u2318Z puts it all back."_s;
+    if (!round.clearResults) return u"Logs the round and keeps the results. "_s + putsBack();
     return u"Unticks "_s + QString::number(round.summary.passed()) + u" of "_s +
-           QString::number(round.summary.tests.size()) +
-           u" tests and logs the round. \u2318Z puts it all back."_s;
+           QString::number(round.summary.tests.size()) + u" tests and logs the round. "_s +
+           putsBack();
 }
 
 QString NewRoundRow::label(const TestRound::Test& test)

@@ -1,6 +1,7 @@
 #include "TaskRows/NewTaskRow.h"
 
 #include "Mutations/NewTask.h"
+#include "Panel/PlatformWording.h"
 #include "Panel/PopupMenu.h"
 #include "Panel/Typeface.h"
 #include "Rows/CardField.h"
@@ -191,7 +192,10 @@ void NewTaskRow::render()
     fields.note = note();
     fields.warns = false;
     fields.verb = verb();
-    if (!m_asking) fields.verbHelp = u"Add Task (Return); \u2318Return adds another"_s;
+    if (!m_asking)
+        fields.verbHelp = PlatformWording::hint(u"Add Task"_s, Qt::Key_Return) + u"; "_s +
+                          PlatformWording::key(Qt::Key_Return, Qt::ControlModifier) +
+                          u" adds another"_s;
     fields.canSubmit = canSubmit();
     if (m_refusal) fields.refusal = m_refusal->message;
     fields.cancel = [self] {

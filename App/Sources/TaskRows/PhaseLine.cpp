@@ -84,13 +84,19 @@ PhaseLine::PhaseLine(Fields fields, QWidget* parent)
     setAccessibleName(phase.name + u", "_s + QString::number(phase.done) + u" of "_s +
                       QString::number(phase.total) + u" done"_s +
                       (m_fields.current ? u", current phase"_s : QString()));
-    setAccessibleDescription(m_fields.open ? u"Shown"_s : u"Folded"_s);
+    setAccessibleDescription(m_fields.open ? u"Folds this phase's tasks"_s
+                                           : u"Shows this phase's tasks"_s);
     picksFocus(this, pickAction());
 }
 
 QString PhaseLine::nameText() const
 {
     return m_fields.focused ? m_fields.phase.name + u" #focus"_s : m_fields.phase.name;
+}
+
+QString PhaseLine::accessibilityValue() const
+{
+    return m_fields.open ? u"Shown"_s : u"Folded"_s;
 }
 
 double PhaseLine::fraction() const

@@ -54,6 +54,9 @@ public:
     std::unique_ptr<QMenu> menu() const;
     // The progress bar's fraction: done ÷ total, 1 without tasks.
     double fraction() const;
+    // Whether the tasks show, for assistive technology: "Shown" or "Folded". (Its description
+    // says what a click does.)
+    QString accessibilityValue() const;
 
     // Wraps a text in a count column as wide as `widest`, content at the trailing edge.
     static QLabel* countColumn(const QString& text, const QString& widest);

@@ -55,7 +55,6 @@ PhaseSquashCard::PhaseSquashCard(PhaseSquashDraft draft, TasksController& tasks,
     fields.note = u"Replaces "_s + QString::number(m_draft.replaces) + u" done lines in "_s +
                   m_draft.file.path.section(u'/', -1) + u". The heading and its text stay."_s;
     fields.verb = u"Squash"_s;
-    fields.verbHelp = u"Squash"_s;
     fields.canSubmit = canSubmit(m_draft.text);
     if (m_draft.refusal) fields.refusal = m_draft.refusal->message;
     fields.cancel = [self] {

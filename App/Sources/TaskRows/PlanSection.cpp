@@ -1,9 +1,12 @@
 #include "TaskRows/PlanSection.h"
 
+#include "Panel/MotionEnvironment.h"
 #include "Rows/SectionHeading.h"
 #include "TaskRows/Arrival.h"
+#include "TaskRows/ClosingRows.h"
 #include "TaskRows/PhaseLine.h"
 #include "TaskRows/PlanFoldLine.h"
+#include "TaskRows/Reveal.h"
 
 #include <QVBoxLayout>
 
@@ -96,22 +99,29 @@ PlanSection::PlanSection(Fields fields, QWidget* parent)
 
     const std::vector<qsizetype> finished = finishedPhases(m_fields.phases, section.justFinished);
     const std::vector<qsizetype> main = mainPhases(m_fields.phases, section.justFinished);
+    // A fold closing goes on drawing the finished phases while they shrink.
+    m_foldClosing = !m_fields.foldOpen && !m_fields.key.isEmpty() &&
+                    ClosingRows::find(foldKey(m_fields.key), m_fields.owner);
     std::vector<qsizetype> shown = main;
-    if (m_fields.foldOpen) {
+    if (m_fields.foldOpen || m_foldClosing) {
         shown.clear();
         for (qsizetype i = 0; i < qsizetype(m_fields.phases.size()); ++i) shown.push_back(i);
     }
     m_widest = widest(m_fields.phases, shown, main, bool(m_fields.onSquashPhase));
 
     if (!finished.empty()) {
-        m_fold = new PlanFoldLine(qsizetype(finished.size()), m_fields.foldOpen,
-                                  m_fields.onToggleFold, this);
+        m_fold = new PlanFoldLine(
+            qsizetype(finished.size()), m_fields.foldOpen, [this] { toggleFold(); }, this);
         stack->addWidget(m_fold);
         if (m_fields.foldOpen) {
             QWidget* box = column(nullptr);
             for (qsizetype i : finished) addPhase(i, false, box);
             m_foldOpensOut = m_fields.foldOpening && !reduced();
             stack->addWidget(m_foldOpensOut ? opensOut(box) : box);
+        } else if (m_foldClosing) {
+            QWidget* box = column(nullptr);
+            for (qsizetype i : finished) addPhase(i, false, box);
+            stack->addWidget(closesUp(box, foldKey(m_fields.key), -1));
         }
     }
     for (qsizetype i : main) {
@@ -135,9 +145,7 @@ void PlanSection::addPhase(qsizetype index, bool offersSquash, QWidget* into)
     line.focused = section.focusedPhases.contains(index);
     if (m_fields.phaseActions) line.actions = m_fields.phaseActions(index);
     line.widest = m_widest;
-    line.toggle = [toggle = m_fields.onTogglePhase, index] {
-        if (toggle) toggle(index);
-    };
+    line.toggle = [this, index, open] { togglePhase(index, open); };
     if (m_fields.onAddToPhase) line.add = [add = m_fields.onAddToPhase, index] { add(index); };
     if (offersSquash && !squashCard && squashable(phase) && m_fields.onSquashPhase)
         line.squash = [squash = m_fields.onSquashPhase, index] { squash(index); };
@@ -162,12 +170,69 @@ void PlanSection::addPhase(qsizetype index, bool offersSquash, QWidget* into)
             add(into, opens ? opensOut(box) : box);
             m_rows.emplace_back(index, box);
         }
+    } else if (!open && m_fields.rows && !m_fields.key.isEmpty()) {
+        // A phase closing draws the rows it had when it was folded, shrinking.
+        const QString key = phaseKey(m_fields.key, index);
+        if (const ClosingRows* closing = ClosingRows::find(key, m_fields.owner);
+            closing && !closing->rows().empty()) {
+            QWidget* box = column(nullptr, 10);
+            add(box, m_fields.rows(closing->rows()));
+            add(into, closesUp(box, key, index));
+        }
     }
+}
+
+QString PlanSection::phaseKey(const QString& plan, qsizetype index)
+{
+    return plan + u"#phase"_s + QString::number(index);
+}
+
+QString PlanSection::foldKey(const QString& plan)
+{
+    return plan + u"#fold"_s;
+}
+
+void PlanSection::togglePhase(qsizetype index, bool open)
+{
+    // Without motion nothing is kept: the rows go at once.
+    if (open && !reduced() && !m_fields.key.isEmpty() && m_fields.section)
+        ClosingRows::start(phaseKey(m_fields.key, index), m_fields.owner,
+                           items(*m_fields.section, index), MotionEnvironment::of(this).timers);
+    // Last: the controller's change may build the lists, and this view, again.
+    if (const auto toggle = m_fields.onTogglePhase) toggle(index);
+}
+
+void PlanSection::toggleFold()
+{
+    if (m_fields.foldOpen && !reduced() && !m_fields.key.isEmpty())
+        ClosingRows::start(foldKey(m_fields.key), m_fields.owner, {},
+                           MotionEnvironment::of(this).timers);
+    if (const auto toggle = m_fields.onToggleFold) toggle();
+}
+
+Reveal* PlanSection::closesUp(QWidget* content, const QString& key, qsizetype index)
+{
+    const ClosingRows* closing = ClosingRows::find(key, m_fields.owner);
+    auto* reveal = new Reveal(closing ? closing->fraction() : 0);
+    reveal->setContent(content);
+    if (closing)
+        connect(closing, &ClosingRows::fractionChanged, reveal,
+                [reveal](double fraction) { reveal->setFraction(fraction); });
+    m_closing.emplace_back(index, reveal);
+    return reveal;
+}
+
+Reveal* PlanSection::closingView(qsizetype index) const
+{
+    for (const auto& [i, view] : m_closing)
+        if (i == index) return view;
+    return nullptr;
 }
 
 bool PlanSection::reduced() const
 {
-    return m_fields.reduceMotion && m_fields.reduceMotion();
+    return (m_fields.reduceMotion && m_fields.reduceMotion()) ||
+           MotionEnvironment::of(this).reduced;
 }
 
 QWidget* PlanSection::opensOut(QWidget* content) const

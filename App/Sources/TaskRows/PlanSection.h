@@ -14,6 +14,7 @@ namespace quorlen {
 
 class PhaseLine;
 class PlanFoldLine;
+class Reveal;
 class SectionHeading;
 
 // A plan file drawn as one section: its heading, a fold line that gathers the phases whose
@@ -44,6 +45,11 @@ public:
         // drawn: their rows open out under a spring (at once with reduced motion).
         QSet<qsizetype> opening;
         bool foldOpening = false;
+        // The plan's identity among the lists' sections, under which what closes is kept
+        // while the lists are built again, and what the lists come from; empty: folding is
+        // not animated.
+        QString key;
+        const QObject* owner = nullptr;
     };
 
     explicit PlanSection(Fields fields, QWidget* parent = nullptr);
@@ -80,12 +86,28 @@ public:
     // Whether the rows of a phase, or the finished phases, open out as they come on screen.
     bool opensOut(qsizetype index) const;
     bool foldOpensOut() const { return m_foldOpensOut; }
+    // Whether the rows of a phase, or the finished phases, are drawn closing now.
+    bool closing(qsizetype index) const { return closingView(index) != nullptr; }
+    bool foldClosing() const { return m_foldClosing; }
+    // The shrinking view of a phase's closing rows (of the finished phases for -1); null when
+    // nothing closes there.
+    Reveal* closingView(qsizetype index) const;
+    // The keys under which a phase's rows and the finished phases close.
+    static QString phaseKey(const QString& plan, qsizetype index);
+    static QString foldKey(const QString& plan);
+
+    // A click on a phase line (`open`: as the line was built) and on the fold line: what
+    // closes is kept to be drawn shrinking, then the controller is asked.
+    void togglePhase(qsizetype index, bool open);
+    void toggleFold();
 
 private:
     void addPhase(qsizetype index, bool offersSquash, QWidget* into);
     bool reduced() const;
     // Wraps content that opens out from nothing as it comes on screen.
     QWidget* opensOut(QWidget* content) const;
+    // Wraps content that shrinks away with a closing.
+    Reveal* closesUp(QWidget* content, const QString& key, qsizetype index);
 
     Fields m_fields;
     SectionHeading* m_heading = nullptr;
@@ -94,7 +116,9 @@ private:
     std::vector<std::pair<qsizetype, QWidget*>> m_rows;
     QString m_widest;
     bool m_foldOpensOut = false;
+    bool m_foldClosing = false;
     QSet<qsizetype> m_opensOut;
+    std::vector<std::pair<qsizetype, Reveal*>> m_closing;
 };
 
 }  // namespace quorlen

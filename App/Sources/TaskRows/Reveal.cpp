@@ -77,7 +77,8 @@ QSize Reveal::minimumSizeHint() const
 bool Reveal::event(QEvent* event)
 {
     // The content asks for a new size: measure again and pass the request on up.
-    if (event->type() == QEvent::LayoutRequest) {
+    // So does the content's change while this was hidden, which reached no one.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) {
         updateGeometry();
         place();
     }

@@ -2,12 +2,16 @@
 
 #include "Panel/ChromeLook.h"
 #include "Panel/FocusCarry.h"
+#include "Panel/MotionEnvironment.h"
 #include "Panel/PanelState.h"
+#include "Panel/Tween.h"
 #include "Panel/Typeface.h"
 #include "TaskRows/CardSlice.h"
 #include "TaskRows/GroupHeader.h"
 #include "TaskRows/GroupSectionLine.h"
+#include "TaskRows/ListSpring.h"
 #include "TaskRows/MoreLine.h"
+#include "TaskRows/Reveal.h"
 #include "TaskRows/RowActionsFactory.h"
 #include "TaskRows/TaskRow.h"
 #include "Tasks/TasksController.h"
@@ -218,14 +222,54 @@ std::unique_ptr<QMenu> TaskGroupLines::groupMenu(const TaskList::Group& group) c
 void TaskGroupLines::rebuild()
 {
     const FocusCarry carry(this);
+    m_spring.reset();
+    m_opening.clear();
     for (Made& made : m_made) delete made.view;
     m_made.clear();
     delete m_marker;
     m_marker = nullptr;
     m_asked.reset();
     m_lines = std::make_unique<TaskLines>(*m_list);
+    m_springFrom = ListSpring::take(*m_lines, &m_tasks);
     extend();
     carry.restore(this);
+    m_springFrom.reset();
+    if (m_opening.empty()) return;
+    // The lines a toggle brought open out together under the list spring.
+    m_spring = std::make_unique<Tween>(MotionEnvironment::of(this).timers, Tween::springDuration,
+                                       Tween::spring(), [this](double value) {
+                                           for (const QPointer<Reveal>& view : m_opening)
+                                               if (view) view->setFraction(value);
+                                       });
+}
+
+std::function<void()> TaskGroupLines::underSpring(std::function<void()> toggle)
+{
+    QPointer<TaskGroupLines> self(this);
+    return [self, toggle = std::move(toggle)] {
+        // With reduced motion the change is made without animation.
+        if (self && !self->reduced()) {
+            QSet<TaskLines::ID> drawn;
+            const auto& all = self->m_lines->lines();
+            for (qsizetype i = 0; i < self->realised(); ++i) drawn.insert(all[size_t(i)].id);
+            ListSpring::arm(std::move(drawn), &self->m_tasks, MotionEnvironment::of(self).timers);
+        }
+        if (toggle) toggle();
+    };
+}
+
+bool TaskGroupLines::reduced() const
+{
+    return (m_pieces.reduceMotion && m_pieces.reduceMotion()) ||
+           MotionEnvironment::of(this).reduced;
+}
+
+bool TaskGroupLines::opensOut(qsizetype index) const
+{
+    const QWidget* view = lineView(index);
+    return view && std::ranges::any_of(m_opening, [view](const QPointer<Reveal>& opening) {
+               return opening.data() == view;
+           });
 }
 
 void TaskGroupLines::extend()
@@ -235,6 +279,12 @@ void TaskGroupLines::extend()
     setUpdatesEnabled(false);
     for (qsizetype i = realised(); i < until; ++i) {
         QWidget* view = makeLine(all[size_t(i)]);
+        if (m_springFrom && !m_springFrom->contains(all[size_t(i)].id)) {
+            auto* opening = new Reveal(0);
+            opening->setContent(view);
+            m_opening.emplace_back(opening);
+            view = opening;
+        }
         m_stack->insertWidget(int(i), view);
         m_made.push_back({view, stamp(all[size_t(i)])});
     }
@@ -388,9 +438,9 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
         case Case::more: {
             const TaskList::Group& group = *kind.group;
             QPointer<TasksController> controller(&m_tasks);
-            auto toggle = [controller, id = group.id()] {
+            auto toggle = underSpring([controller, id = group.id()] {
                 if (controller) controller->toggleMore(id);
-            };
+            });
             auto* more = group.opened
                              ? new MoreLine(u"Fewer"_s, true, u"Show only today's share"_s, toggle)
                              : new MoreLine(QString::number(group.held) + u" more"_s, false,
@@ -423,10 +473,10 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
             QWidget* fold =
                 m_pieces.quietFold
                     ? m_pieces.quietFold(m_list->quietGroups, m_list->firstQuietGroup.has_value(),
-                                         [controller] {
+                                         underSpring([controller] {
                                              if (controller)
                                                  controller->setQuietOpen(!controller->quietOpen());
-                                         })
+                                         }))
                     : nullptr;
             inner = padded(fold, QMargins(12, 0, 12, 0));
             break;
@@ -436,11 +486,12 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
             const TaskList& list = *m_list;
             const bool open = list.firstFoldedGroup.has_value();
             QPointer<TasksController> controller(&m_tasks);
-            auto* more = new MoreLine(
-                budgetTitle(list), open,
-                open ? u"Fold these projects away"_s : u"Show these projects"_s, [controller] {
-                    if (controller) controller->setFoldOpen(!controller->foldOpen());
-                });
+            auto* more =
+                new MoreLine(budgetTitle(list), open,
+                             open ? u"Fold these projects away"_s : u"Show these projects"_s,
+                             underSpring([controller] {
+                                 if (controller) controller->setFoldOpen(!controller->foldOpen());
+                             }));
             QLabel* names = nullptr;
             if (!open) {
                 names = new QLabel(list.foldedGroups.join(u", "_s));

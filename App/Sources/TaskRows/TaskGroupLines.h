@@ -21,6 +21,8 @@ class QVBoxLayout;
 namespace quorlen {
 
 class GroupHeader;
+class Reveal;
+class Tween;
 class PanelState;
 class TaskRow;
 class TasksController;
@@ -76,6 +78,10 @@ public:
     // A group's action menu as its header would open it now; the caller owns it.
     std::unique_ptr<QMenu> groupMenu(const TaskList::Group& group) const;
 
+    // Whether the line at `index` opens out now, brought by a fold or more line toggled under
+    // the list spring.
+    bool opensOut(qsizetype index) const;
+
 private:
     struct Made {
         QPointer<QWidget> view;
@@ -91,6 +97,9 @@ private:
     QString stamp(const TaskLines::Line& line) const;
     void placeMarker();
     void markerSeen();
+    // Runs a fold's or a more line's toggle under the list spring: what it brings opens out.
+    std::function<void()> underSpring(std::function<void()> toggle);
+    bool reduced() const;
 
     PanelState* m_state;
     TasksController& m_tasks;
@@ -113,6 +122,11 @@ private:
         bool fold = false;
     };
     QHash<QString, PlanDrawn> m_plansDrawn;
+    // The lines drawn before a toggle under the list spring, and the views of the lines it
+    // brought, opening out together.
+    std::optional<QSet<TaskLines::ID>> m_springFrom;
+    std::vector<QPointer<Reveal>> m_opening;
+    std::unique_ptr<Tween> m_spring;
 };
 
 }  // namespace quorlen

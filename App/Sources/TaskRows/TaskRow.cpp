@@ -5,6 +5,7 @@
 #include "Model/Library.h"
 #include "Panel/ChromeLook.h"
 #include "Panel/FocusCarry.h"
+#include "Panel/PlatformWording.h"
 #include "Panel/PopupMenu.h"
 #include "Panel/Typeface.h"
 #include "Rows/ItemRow.h"
@@ -293,7 +294,7 @@ std::vector<Choice> TaskRow::snoozeChoice() const
         }
         return {std::move(choice)};
     }
-    return {Choice{*title, unsnooze(), true, *title + u" (S)"_s, {}}};
+    return {Choice{*title, unsnooze(), true, PlatformWording::hint(*title, Qt::Key_S), {}}};
 }
 
 std::function<void()> TaskRow::unsnooze() const
@@ -310,8 +311,11 @@ std::function<void()> TaskRow::unsnooze() const
 std::vector<Choice> TaskRow::ideaChoices() const
 {
     std::vector<Choice> choices = snoozeChoice();
-    choices.push_back(
-        Choice{u"Let Go"_s, [this] { tick(); }, true, u"Let this idea go (Space)"_s, {}});
+    choices.push_back(Choice{u"Let Go"_s,
+                             [this] { tick(); },
+                             true,
+                             PlatformWording::hint(u"Let this idea go"_s, Qt::Key_Space),
+                             {}});
     QPointer<TasksController> tasks(&m_tasks);
     choices.push_back(Choice{u"Make a Task"_s,
                              [tasks, item = m_item] {
@@ -334,7 +338,7 @@ std::vector<Choice> TaskRow::taskChoices() const
                                      if (m_actions.unfocus) m_actions.unfocus(m_item);
                                  },
                                  true,
-                                 u"Remove Focus (F)"_s,
+                                 PlatformWording::hint(u"Remove Focus"_s, Qt::Key_F),
                                  {}});
     } else {
         choices.push_back(Choice{u"Focus"_s,
@@ -344,7 +348,7 @@ std::vector<Choice> TaskRow::taskChoices() const
                                          m_actions.focus(m_item, home ? home->focus : std::nullopt);
                                  },
                                  true,
-                                 u"Make this the focus (F)"_s,
+                                 PlatformWording::hint(u"Make this the focus"_s, Qt::Key_F),
                                  {}});
     }
     return choices;

@@ -2,6 +2,7 @@
 
 #include "Clipboard/CopyText.h"
 #include "Panel/ChromeLook.h"
+#include "Panel/PlatformWording.h"
 #include "Panel/PopupMenu.h"
 #include "Rows/TaggedText.h"
 #include "Rows/TaggedTextParsed.h"

@@ -5,6 +5,7 @@
 #include "Panel/Clickable.h"
 #include "Panel/Palette.h"
 #include "Panel/PanelState.h"
+#include "Panel/PlatformWording.h"
 #include "Panel/PopupMenu.h"
 #include "Panel/Typeface.h"
 #include "Rows/ItemMarker.h"
@@ -242,8 +243,11 @@ FocusDetail::FocusDetail(PanelState& state, TasksController& tasks, const Clock&
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(u"focusDetailBody"_s);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
+    // The page lies on the panel's own backdrop, as the Today and Tasks pages do.
+    m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->verticalScrollBar()->setStyleSheet(u"width: 0px"_s);
     outer->addWidget(m_scroll);
@@ -306,6 +310,9 @@ void FocusDetail::build()
     }
     m_column->addStretch(1);
     m_scroll->setWidget(m_content);
+    // The scroll area fills what it is given with the window colour; the page lies on the
+    // panel's own backdrop instead.
+    m_content->setAutoFillBackground(false);
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 
@@ -443,7 +450,7 @@ QWidget* FocusDetail::makeRows(const IndexedItem& item, qsizetype done, qsizetyp
         }
         auto* link = new QuietButton(title, rows);
         link->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        link->setToolTip(u"Show in Finder"_s);
+        link->setToolTip(PlatformWording::showInFolder());
         connect(link, &QAbstractButton::clicked, this, [this, target] {
             if (target && m_views.reveal) m_views.reveal(*target);
         });
@@ -575,9 +582,10 @@ QWidget* FocusDetail::makeButtons(const IndexedItem& item)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 0, 12, 0);
     layout->addStretch(1);
-    auto* button = new QPushButton(u"Remove Focus"_s, row);
+    // The app's own bordered look, not the desktop's button on the panel's beige.
+    QuietButton* button = QuietButton::bordered(u"Remove Focus"_s, row);
     button->setToolTip(u"End the focus; its tasks stay open"_s);
-    connect(button, &QPushButton::clicked, this, [this, item] { remove(item); });
+    connect(button, &QAbstractButton::clicked, this, [this, item] { remove(item); });
     layout->addWidget(button);
     m_remove = button;
     return row;

@@ -84,6 +84,8 @@ public:
     QLabel* refusalLabel() const { return m_refusal; }
     QWidget* children() const { return m_children; }
     QAbstractButton* removeButton() const { return m_remove; }
+    // The scrolling body the page's column lies in.
+    QScrollArea* body() const { return m_scroll; }
     QAbstractButton* fileLink() const { return m_fileLink; }
     // The labels of the detail rows in order, with their texts.
     std::vector<std::pair<QString, QString>> rowTexts() const { return m_rowTexts; }

@@ -1,8 +1,12 @@
 #include "Today/FocusPlacement.h"
 
 #include "Cards/ChoiceRow.h"
+#include "Panel/ChromeLook.h"
+#include "Panel/StatusItemText.h"
+#include "Panel/Typeface.h"
 #include "Tasks/TasksController.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -24,13 +28,26 @@ FocusPlacement::FocusPlacement(const TasksBlock& block, const IndexedItem& curre
     : QWidget(parent)
 {
     TasksController* controller = &tasks;
+    // The #p0 card's question stands under the card's header, away from any task: it says
+    // what it asks.
+    std::optional<QString> question;
+    if (block.kind == TasksBlock::Kind::p0s) question = p0Question(current);
     place([controller, block, current] { controller->focusBlockNow(block, current); },
           [controller] { controller->cancelFocus(); },
-          [controller, block, current] { controller->focusBlockNext(block, current); }, 4);
+          [controller, block, current] { controller->focusBlockNext(block, current); }, 4,
+          question);
+}
+
+QString FocusPlacement::p0Question(const IndexedItem& current)
+{
+    const QString title = current.fileFocus ? current.fileFocus->title
+                                            : StatusItemText::p0Line(current.item.displayText());
+    return u"Focus the #p0s now, ahead of \u201C"_s + title + u"\u201D, or next, behind it?"_s;
 }
 
 void FocusPlacement::place(std::function<void()> now, std::function<void()> cancel,
-                           std::function<void()> next, int leading)
+                           std::function<void()> next, int leading,
+                           const std::optional<QString>& question)
 {
     setObjectName(u"focusPlacement"_s);
     std::vector<Choice> choices;
@@ -44,6 +61,18 @@ void FocusPlacement::place(std::function<void()> now, std::function<void()> canc
         u"Focus Next"_s, std::move(next), true, u"Queue it next, behind the current focus"_s, {}});
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(leading, 0, 0, 4);
+    column->setSpacing(4);
+    if (question) {
+        m_question = new QLabel(*question, this);
+        m_question->setObjectName(u"focusPlacementQuestion"_s);
+        m_question->setTextFormat(Qt::PlainText);
+        m_question->setWordWrap(true);
+        m_question->setFont(Typeface::sized(12));
+        QPalette colours = m_question->palette();
+        colours.setColor(QPalette::WindowText, chromeColor(*this, Palette::Name::dim));
+        m_question->setPalette(colours);
+        column->addWidget(m_question);
+    }
     m_row = new ChoiceRow(std::move(choices), true, this);
     column->addWidget(m_row);
 }

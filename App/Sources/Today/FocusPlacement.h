@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace quorlen {
 
 class ChoiceRow;
@@ -24,12 +26,19 @@ public:
                    QWidget* parent = nullptr);
 
     ChoiceRow* choiceRow() const { return m_row; }
+    // The question above the answers, shown where nothing beside it says what is being placed
+    // (the #p0 tasks, in their card); null elsewhere.
+    QLabel* questionLabel() const { return m_question; }
+
+    // "Focus the #p0s now, ahead of “ship the release”, or next, behind it?"
+    static QString p0Question(const IndexedItem& current);
 
 private:
     void place(std::function<void()> now, std::function<void()> cancel, std::function<void()> next,
-               int leading);
+               int leading, const std::optional<QString>& question = std::nullopt);
 
     ChoiceRow* m_row = nullptr;
+    QLabel* m_question = nullptr;
 };
 
 // The block form has its own name where the page asks for it.

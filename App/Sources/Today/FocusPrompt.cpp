@@ -2,6 +2,7 @@
 
 #include "Cards/ChoiceRow.h"
 #include "Panel/ChromeLook.h"
+#include "Panel/PlatformWording.h"
 #include "Tasks/TasksController.h"
 #include "Today/FocusFrame.h"
 #include "Today/FocusLabel.h"
@@ -48,13 +49,14 @@ void FocusPrompt::build()
 
     std::vector<Choice> choices;
     if (picking) {
-        choices.push_back(Choice{QStringLiteral("Cancel"),
-                                 [this] {
-                                     if (m_tasks.picking()) m_tasks.setPicking(std::nullopt);
-                                 },
-                                 true,
-                                 QStringLiteral("Stop picking (Esc)"),
-                                 {}});
+        choices.push_back(
+            Choice{QStringLiteral("Cancel"),
+                   [this] {
+                       if (m_tasks.picking()) m_tasks.setPicking(std::nullopt);
+                   },
+                   true,
+                   PlatformWording::hint(QStringLiteral("Stop picking"), Qt::Key_Escape),
+                   {}});
     } else {
         choices.push_back(Choice{QStringLiteral("Later"),
                                  [this] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Panel/Clickable.h"
+#include "Panel/Palette.h"
 
 #include <functional>
 
@@ -15,6 +16,12 @@ public:
     PeekButton(bool back, bool enabled, std::function<void()> action, QWidget* parent = nullptr);
 
     bool back() const { return m_back; }
+    // How the chevron is drawn now: text while hovered, dim while enabled, faint while
+    // disabled, and a disabled arrow also at a lower opacity, so that it never reads as the
+    // other arrow enabled.
+    Palette::Name colour() const;
+    double opacity() const { return isEnabled() ? 1.0 : disabledOpacity; }
+    static constexpr double disabledOpacity = 0.4;
 
     QSize sizeHint() const override { return {24, 24}; }
 

@@ -3,6 +3,7 @@
 #include "Model/SearchQuery.h"
 #include "Panel/PanelState.h"
 #include "Panel/Typeface.h"
+#include "Rows/QuietButton.h"
 #include "TaskRows/ProjectAllLink.h"
 #include "TaskRows/RowActionsFactory.h"
 #include "TaskRows/TaskRow.h"
@@ -13,7 +14,6 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -51,11 +51,11 @@ ProjectNext::ProjectNext(RootPath project, PanelState& state, TasksController& t
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(12, 0, 12, 0);
         layout->addStretch(1);
-        auto* button = new QPushButton(u"Remove Focus"_s, row);
+        QuietButton* button = QuietButton::bordered(u"Remove Focus"_s, row);
         button->setToolTip(u"End the focus; its tasks stay open"_s);
         const IndexedItem item = *focus;
         TasksController* controller = &m_tasks;
-        connect(button, &QPushButton::clicked, this,
+        connect(button, &QAbstractButton::clicked, this,
                 [controller, item] { controller->unfocus(item); });
         layout->addWidget(button);
         m_remove = button;

@@ -100,6 +100,9 @@ StaleBlockHead::StaleBlockHead(const QString& title, const std::optional<QString
     for (Choice& choice : actions) {
         const QString help = choice.help.value_or(choice.title);
         auto* button = new ChoiceButton(std::move(choice), this);
+        // The head's actions read as links of the accent colour.
+        button->setFont(Typeface::sized(12, QFont::Medium));
+        button->setColour(Palette::Name::sage);
         button->setToolTip(help);
         m_actions.push_back(button);
         row->addWidget(button);

@@ -1,6 +1,7 @@
 #include "Today/UnsnoozedLine.h"
 
 #include "Panel/Palette.h"
+#include "Panel/PlatformWording.h"
 #include "Panel/Typeface.h"
 #include "Rows/QuietButton.h"
 #include "Tasks/TasksController.h"
@@ -43,7 +44,7 @@ UnsnoozedLine::UnsnoozedLine(const QString& shown, TasksController& tasks, QWidg
     m_undo = new QuietButton(u"Undo"_s, this);
     m_undo->setFont(Typeface::sized(12, QFont::Medium));
     m_undo->setColours(Palette::Name::sage);
-    m_undo->setToolTip(u"Snooze it again (Ctrl+Z)"_s);
+    m_undo->setToolTip(PlatformWording::hint(u"Snooze it again"_s, Qt::Key_Z, Qt::ControlModifier));
     TasksController* controller = &tasks;
     // The notice goes at once; the controller takes back exactly the unsnooze's own write.
     connect(m_undo, &QAbstractButton::clicked, this, [controller] { controller->undoUnsnooze(); });

@@ -1,13 +1,19 @@
 #include "Cards/ChoiceButton.h"
 #include "Cards/ChoiceRow.h"
 #include "Cards/DashedCard.h"
+#include "Cards/ObsidianHintCard.h"
 #include "Cards/SuggestionCard.h"
 #include "Cards/SuggestionText.h"
+#include "Model/JsonSettingsFormat.h"
+#include "Model/Preferences.h"
+#include "Open/ObsidianHint.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -69,6 +75,76 @@ TEST(ChoiceRowTest, aClickBetweenTheAnswersReachesNothingBehind)
     EXPECT_EQ(chosen, 0);
     QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_FALSE(card.open());
+}
+
+TEST(ChoiceRowTest, anAnswerWithAnActionRunsItEvenWithAMenuAndOnlyAMenuAnswerDropsDown)
+{
+    int acted = 0;
+    int shown = 0;
+    const auto menu = [&shown] {
+        auto made = std::make_unique<QMenu>();
+        made->addAction(u"Tomorrow"_s);
+        QObject::connect(made.get(), &QMenu::aboutToShow, [&shown] { ++shown; });
+        return made;
+    };
+    Choice both{u"Skip"_s, [&acted] { ++acted; }, true, std::nullopt, menu};
+    Choice menuOnly{u"Snooze"_s, {}, true, std::nullopt, menu};
+    ChoiceRow row({both, menuOnly}, true);
+    row.resize(row.sizeHint());
+    row.show();
+    ASSERT_EQ(row.buttons().size(), 2u);
+    EXPECT_EQ(row.buttons()[0]->text(), u"Skip"_s);
+    QTest::mouseClick(row.buttons()[0], Qt::LeftButton);
+    EXPECT_EQ(acted, 1);
+    EXPECT_EQ(shown, 0);
+
+    EXPECT_EQ(row.buttons()[1]->text(), u"Snooze \u25BE"_s);
+    QTest::mouseClick(row.buttons()[1], Qt::LeftButton);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(acted, 1);
+    for (QWidget* popup = QApplication::activePopupWidget(); popup;
+         popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
+TEST(ObsidianHintCardTest, theCardFollowsTheHintAndEitherAnswerSendsItAwayForGood)
+{
+    QTemporaryDir dir;
+    Preferences preferences(
+        std::unique_ptr<QSettings>(JsonSettingsFormat::open(dir.filePath(u"settings.json"_s))),
+        Preferences::System{});
+    QList<QUrl> opened;
+    ObsidianHint hint(preferences, [&opened](const QUrl& url) { opened << url; });
+    QWidget page;
+    auto* card = new ObsidianHintCard(hint, &page);
+    page.resize(380, 200);
+    page.show();
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_EQ(card->card(), nullptr);
+
+    hint.offer();
+    ASSERT_NE(card->card(), nullptr);
+    EXPECT_TRUE(card->isVisible());
+    SuggestionCard* shown = card->card();
+    EXPECT_FALSE(shown->open());
+    EXPECT_TRUE(shown->textLabel()->text().contains(u"Open notes at their line with "_s));
+    EXPECT_TRUE(shown->textLabel()->text().contains(u"Quorlen for Obsidian"_s));
+    QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(6, 6));
+    ASSERT_TRUE(shown->open());
+    const auto& buttons = shown->choiceRow()->buttons();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->text(), u"Not Now"_s);
+    EXPECT_EQ(buttons[1]->text(), u"Get Plugin"_s);
+    EXPECT_EQ(buttons[1]->toolTip(), u"Open the Quorlen for Obsidian page"_s);
+
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    EXPECT_FALSE(hint.showing());
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_EQ(card->card(), nullptr);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(preferences.obsidianHintDone());
+    hint.offer();
+    EXPECT_EQ(card->card(), nullptr);
 }
 
 TEST(ChoiceButtonTest, aMenuAnswerOpensItsMenuAndAPlainOneActs)

@@ -205,11 +205,14 @@ TEST_F(PanelStateTest, theCloseButtonFirstShowsAllThenHidesTheBar)
     bar.resize(600, 32);
     bar.show();
     EXPECT_EQ(bar.closeButton()->toolTip(), "Show All");
+    // Key hints name the keys as Linux does.
+    ASSERT_NE(bar.searchButton(), nullptr);
+    EXPECT_EQ(bar.searchButton()->toolTip(), "Search (Ctrl+F)");
     QTest::mouseClick(bar.closeButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(s.clipShow(), State::ClipShow::all);
     EXPECT_TRUE(s.barShown());
-    EXPECT_EQ(bar.closeButton()->toolTip(), "Hide the filter bar (⌘F shows it)");
+    EXPECT_EQ(bar.closeButton()->toolTip(), "Hide the filter bar (Ctrl+F shows it)");
     QTest::mouseClick(bar.closeButton(), Qt::LeftButton);
     EXPECT_FALSE(s.barShown());
 }
@@ -234,7 +237,7 @@ TEST_F(PanelStateTest, theBarIsTheSearchFieldWhileSearchingAndOnTheBoard)
     ASSERT_NE(bar.searchField(), nullptr);
     EXPECT_TRUE(bar.searchField()->alone());
     EXPECT_EQ(bar.searchField()->prompt(), "Search projects and folders");
-    EXPECT_EQ(bar.searchField()->clearButton()->toolTip(), "Hide the filter bar (⌘F shows it)");
+    EXPECT_EQ(bar.searchField()->clearButton()->toolTip(), "Hide the filter bar (Ctrl+F shows it)");
 }
 
 TEST_F(PanelStateTest, typingReachesTheQueryAndEscapeEndsTheSearch)

@@ -45,7 +45,7 @@ TEST_F(PanelStateTest, theWindowButtonsHideAndFloatOrDock)
     header.resize(480, 36);
     header.show();
     WindowButtons* lights = header.windowButtons();
-    EXPECT_EQ(lights->closeButton()->toolTip(), u"Hide Panel (⌘W)"_s);
+    EXPECT_EQ(lights->closeButton()->toolTip(), u"Hide Panel (Ctrl+W)"_s);
     QTest::mouseClick(lights->closeButton(), Qt::LeftButton);
     EXPECT_EQ(hidden, 1);
     QTest::mouseClick(lights->zoomButton(), Qt::LeftButton);

@@ -324,6 +324,35 @@ TEST_F(DockPanelTest, theSquashItemGoesAfterTheFirstSeparatorOrOnTop)
     EXPECT_TRUE(posts.actions().isEmpty());
 }
 
+TEST_F(DockPanelTest, theMenusShowOnlyItemsThatWork)
+{
+    // Today's squash takes the clipboard's copies and the post draft with it, which this panel
+    // does not have yet: the menu leaves it out instead of showing it dead.
+    panel->state().setTab(PanelState::Tab::today);
+    ASSERT_TRUE(panel->state().showsList());
+    QMenu today;
+    today.addAction(u"One"_s);
+    panel->addListItems(today);
+    EXPECT_EQ(today.actions().size(), 1);
+
+    // The status menu's #p0 item focuses the #p0s, and then takes the focus away again.
+    QObject owner;
+    std::vector<QAction*> items = panel->p0MenuItems(&owner);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->text(), "Focus the #p0s");
+    EXPECT_TRUE(items[0]->isEnabled());
+    items[0]->trigger();
+    support::settle([&] { return panel->tasks().kept().p0s; });
+    ASSERT_TRUE(panel->tasks().kept().p0s);
+    items = panel->p0MenuItems(&owner);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->text(), "Remove Focus");
+    EXPECT_TRUE(items[0]->isEnabled());
+    items[0]->trigger();
+    support::settle([&] { return !panel->tasks().kept().p0s; });
+    EXPECT_FALSE(panel->tasks().kept().p0s);
+}
+
 TEST_F(DockPanelTest, resetForgetsThePanelsKeysButNotTheSettings)
 {
     std::unique_ptr<QSettings> settings(JsonSettingsFormat::open(settingsPath));

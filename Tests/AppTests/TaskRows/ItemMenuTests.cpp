@@ -43,7 +43,7 @@ TEST_P(ItemMenuTitles, listsTheEntriesInOrder)
 }
 
 const QStringList kFileEntries{
-    QStringLiteral("-"),         QStringLiteral("Open"), QStringLiteral("Show in Finder"),
+    QStringLiteral("-"),         QStringLiteral("Open"), QStringLiteral("Show in Folder"),
     QStringLiteral("Open With"), QStringLiteral("-"),    QStringLiteral("Copy")};
 
 QStringList leading(std::initializer_list<const char*> titles)
@@ -108,7 +108,7 @@ TEST(ItemMenu, keysStandBesideTheirEntries)
     EXPECT_EQ(key("Unsnooze"), "S");
     EXPECT_EQ(key("Open"), "Return");
     EXPECT_EQ(key("Copy"), "");
-    EXPECT_EQ(key("Show in Finder"), "");
+    EXPECT_EQ(key("Show in Folder"), "");
 }
 
 TEST(ItemMenu, anEntrysKeyChoosesItInTheOpenMenu)
@@ -139,7 +139,7 @@ TEST(ItemMenu, withoutAFileURLLeavesOutTheFileManagerAndOpenWith)
     FakeItemActions actions;
     actions.fileURL.reset();
     const auto menu = ItemMenu(task(), actions).menu();
-    EXPECT_FALSE(menuEntry(*menu, QStringLiteral("Show in Finder")));
+    EXPECT_FALSE(menuEntry(*menu, QStringLiteral("Show in Folder")));
     EXPECT_FALSE(menuEntry(*menu, QStringLiteral("Open With")));
 }
 
@@ -212,7 +212,7 @@ TEST(ItemMenu, entriesCallTheirActions)
          QStringLiteral("unfocus")},
         {task().kind(ItemKind::idea), QStringLiteral("Make a Task"),
          QStringLiteral("write Make a Task")},
-        {task(), QStringLiteral("Show in Finder"), QStringLiteral("show /notes/todo.md")},
+        {task(), QStringLiteral("Show in Folder"), QStringLiteral("show /notes/todo.md")},
         {task(QStringLiteral("- [ ] Call #p1 the bank")), QStringLiteral("Copy"),
          QStringLiteral("copy Call the bank")},
     };

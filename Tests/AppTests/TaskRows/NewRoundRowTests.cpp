@@ -44,10 +44,10 @@ TEST(NewRoundRowText, DestinationNoteAndLabels)
     EXPECT_EQ(NewRoundRow::destination(round), "TESTING.md, after 1.2");
     // The note says what the round does to the results: nothing is unticked when they stay.
     EXPECT_EQ(NewRoundRow::note(round),
-              "Unticks 1 of 3 tests and logs the round. ⌘Z puts it all back.");
+              "Unticks 1 of 3 tests and logs the round. Ctrl+Z puts it all back.");
     round.clearResults = false;
     EXPECT_EQ(NewRoundRow::note(round),
-              "Logs the round and keeps the results. ⌘Z puts it all back.");
+              "Logs the round and keeps the results. Ctrl+Z puts it all back.");
     EXPECT_EQ(NewRoundRow::label(RoundTest{"T3", "Login", TestState::fail, std::nullopt, 0}),
               "T3. Login");
     EXPECT_EQ(
@@ -80,7 +80,7 @@ TEST_F(NewRoundRowTest, TheCardEditsTheControllersDraftUntilItIsDropped)
     row->clearBox()->click();
     EXPECT_FALSE(controller->round()->clearResults);
     EXPECT_EQ(row->card()->noteLabel()->text(),
-              "Logs the round and keeps the results. ⌘Z puts it all back.");
+              "Logs the round and keeps the results. Ctrl+Z puts it all back.");
 
     // Blanks are no version.
     row->field()->field().setPlainText(" \t");

@@ -1,14 +1,18 @@
 #include "GroupLinesFixture.h"
 
+#include "Panel/MotionEnvironment.h"
 #include "Rows/CardField.h"
 #include "Rows/EditCard.h"
 #include "Rows/GrowingField.h"
 #include "Rows/QuietButton.h"
 #include "TaskRows/AddTaskButton.h"
+#include "TaskRows/ClosingRows.h"
 #include "TaskRows/PhaseLine.h"
 #include "TaskRows/PhaseSquashCard.h"
 #include "TaskRows/PlanFoldLine.h"
 #include "TaskRows/PlanSection.h"
+#include "TaskRows/Reveal.h"
+#include "TaskRows/TaskRow.h"
 
 #include <QMenu>
 #include <QTest>
@@ -90,6 +94,9 @@ TEST(PhaseLineView, SquashReplacesTheCountAndFocusNeedsFocusPhase)
     EXPECT_FALSE(line.addButton()->isEnabled());
     EXPECT_FALSE(line.addButton()->isVisible());
     EXPECT_EQ(line.toolTip(), "Show this phase's tasks");
+    // Assistive technology hears what a click does, and whether the tasks show.
+    EXPECT_EQ(line.accessibleDescription(), "Shows this phase's tasks");
+    EXPECT_EQ(line.accessibilityValue(), "Folded");
     QTest::mouseClick(&line, Qt::LeftButton, {}, QPoint(10, 12));
     EXPECT_EQ(done.last(), "toggle");
 
@@ -114,6 +121,8 @@ TEST(PhaseLineView, SquashReplacesTheCountAndFocusNeedsFocusPhase)
     EXPECT_EQ(line.taggedName(), nullptr);
     EXPECT_FALSE(later.pickAction());
     EXPECT_EQ(later.accessibleName(), "Later, 0 of 0 done, current phase");
+    EXPECT_EQ(later.accessibleDescription(), "Folds this phase's tasks");
+    EXPECT_EQ(later.accessibilityValue(), "Shown");
     // The count column is as wide as the widest text.
     EXPECT_GE(later.countLabel()->minimumWidth(),
               QFontMetrics(later.countLabel()->font()).horizontalAdvance("12 / 12"));
@@ -161,6 +170,8 @@ TEST_F(PlanCardsTest, TheFoldAndPhasesAskTheControllerAndTheSquashCardEditsItsDr
     });
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->card()->verbButton()->text(), "Squash");
+    // The default button names its key.
+    EXPECT_EQ(card->card()->verbButton()->toolTip(), "Squash (Return)");
 
     auto draft = *controller->squashing();
     draft.refusal = RefusalText{};
@@ -206,6 +217,96 @@ TEST_F(PlanCardsTest, WhatOpensSinceTheLastDrawingOpensOutUnlessMotionIsReduced)
         EXPECT_EQ(plan->foldOpensOut(), !reduce);
         controller->togglePlanFold(RootPath{"r", "app/PLAN.md"});
     }
+}
+
+TEST_F(PlanCardsTest, AFoldedPhaseShrinksItsRowsAwayUnderTheSpringUnlessMotionIsReduced)
+{
+    using namespace std::chrono_literals;
+    for (const bool reduce : {false, true}) {
+        ClosingRows::finishAll();
+        TaskList list = fixture();
+        shown = std::make_shared<const TaskList>(list);
+        TaskGroupLines drawn(
+            state.get(), *controller, shown, TaskList::Scope::all(), std::nullopt, 80,
+            [](qsizetype) {}, pieces());
+        MotionEnvironment::set(&drawn, timers, [reduce] { return reduce; });
+        drawn.resize(420, 800);
+        drawn.show();
+        auto* plan = drawn.findChild<PlanSection*>();
+        ASSERT_NE(plan->rowsOf(3), nullptr);
+        const int rowsHigh = plan->rowsOf(3)->height();
+        ASSERT_GT(rowsHigh, 0);
+        QTest::mouseClick(plan->phaseLine(3), Qt::LeftButton, {}, QPoint(10, 12));
+
+        // The controller's next list has the phase folded.
+        list.groups[0].sections[0].openPhases = {};
+        drawn.setList(std::make_shared<const TaskList>(list));
+        drain();
+        plan = drawn.findChild<PlanSection*>();
+        EXPECT_EQ(plan->rowsOf(3), nullptr);
+        const QString key =
+            PlanSection::phaseKey(list.groups[0].id() + u'\n' + list.groups[0].sections[0].id(), 3);
+        if (reduce) {
+            // Reduced motion keeps nothing: the rows go at once.
+            EXPECT_FALSE(plan->closing(3));
+            EXPECT_EQ(ClosingRows::find(key, controller.get()), nullptr);
+            continue;
+        }
+        ASSERT_TRUE(plan->closing(3));
+        const ClosingRows* closing = ClosingRows::find(key, controller.get());
+        ASSERT_NE(closing, nullptr);
+        ASSERT_EQ(closing->rows().size(), 2u);
+        EXPECT_EQ(closing->rows().front().item.text, "f");
+        Reveal* reveal = plan->closingView(3);
+        ASSERT_NE(reveal, nullptr);
+        EXPECT_EQ(reveal->findChildren<TaskRow*>().size(), 2);
+        // Under the spring the rows' height falls, the bottom rows going first, until nothing
+        // is left; then the rows are gone from the next drawing.
+        timers.advance(64ms);
+        drain();
+        EXPECT_GT(reveal->fraction(), 0.0);
+        EXPECT_LT(reveal->fraction(), 1.0);
+        EXPECT_LT(reveal->height(), rowsHigh);
+        timers.advance(400ms);
+        drain();
+        EXPECT_EQ(reveal->fraction(), 0.0);
+        EXPECT_EQ(ClosingRows::find(key, controller.get()), nullptr);
+        drawn.setList(std::make_shared<const TaskList>(list));
+        EXPECT_FALSE(drawn.findChild<PlanSection*>()->closing(3));
+        controller->togglePhase(3, list.groups[0].sections[0]);
+    }
+}
+
+TEST_F(PlanCardsTest, TheFinishedPhasesStayDrawnWhileTheirFoldCloses)
+{
+    using namespace std::chrono_literals;
+    ClosingRows::finishAll();
+    TaskList list = fixture();
+    shown = std::make_shared<const TaskList>(list);
+    TaskGroupLines drawn(
+        state.get(), *controller, shown, TaskList::Scope::all(), std::nullopt, 80, [](qsizetype) {},
+        pieces());
+    MotionEnvironment::set(&drawn, timers, [] { return false; });
+    drawn.resize(420, 800);
+    drawn.show();
+    // Open the fold, then fold it again.
+    drawn.findChild<PlanSection*>()->foldLine()->click();
+    drawn.setList(std::make_shared<const TaskList>(list));
+    auto* plan = drawn.findChild<PlanSection*>();
+    ASSERT_EQ(plan->phaseLines().size(), 4u);
+    plan->foldLine()->click();
+    EXPECT_FALSE(controller->openPlanFolds().contains("r/app/PLAN.md"));
+    drawn.setList(std::make_shared<const TaskList>(list));
+    plan = drawn.findChild<PlanSection*>();
+    EXPECT_TRUE(plan->foldClosing());
+    ASSERT_NE(plan->closingView(-1), nullptr);
+    EXPECT_EQ(plan->phaseLines().size(), 4u);
+    timers.advance(400ms);
+    drain();
+    drawn.setList(std::make_shared<const TaskList>(list));
+    plan = drawn.findChild<PlanSection*>();
+    EXPECT_FALSE(plan->foldClosing());
+    EXPECT_EQ(plan->phaseLines().size(), 1u);
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST_F(RowMenuTest, EveryEntryOfAMenuWhoseRowIsGoneActsOnTheItemOrNothing)
 {
     const IndexedItem item = task("TODO.md", 0, "copy me #p1", {"p1"});
     list({item});
-    const QStringList titles{"Open", "Copy", "Show in Finder"};
+    const QStringList titles{"Open", "Copy", "Show in Folder"};
     for (const QString& title : titles) {
         SCOPED_TRACE(title.toStdString());
         itemActions.calls.clear();

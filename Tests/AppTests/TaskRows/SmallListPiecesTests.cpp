@@ -1,3 +1,6 @@
+#include "../Panel/SteppedTimers.h"
+
+#include "Panel/MotionEnvironment.h"
 #include "Settings/SettingsType.h"
 #include "TaskRows/CappedText.h"
 #include "TaskRows/CardSlice.h"
@@ -49,9 +52,12 @@ class CappedTextTest : public ::testing::Test {
 protected:
     QWidget panel;
     qreal cap = 0;
+    support::SteppedTimers timers;
+    bool reduce = false;
 
     void SetUp() override
     {
+        MotionEnvironment::set(&panel, timers, [this] { return reduce; });
         PanelHeight::set(&panel, 400);
         cap = CappedText::cap(400, SettingsType::base());
         panel.resize(300, 800);
@@ -109,6 +115,43 @@ TEST_F(CappedTextTest, openedAndTallItIsCapHighAndFadesUntilScrolledToTheEnd)
     EXPECT_FALSE(text.fading());
     wheel(text, 1);
     EXPECT_TRUE(text.fading());
+}
+
+TEST_F(CappedTextTest, tallTextGivesPastItsEndAndSpringsBackOnThePanelsTimers)
+{
+    using namespace std::chrono_literals;
+    CappedText& text = show(true, 600);
+    wheel(text, -40);  // to the end, and past it
+    ASSERT_TRUE(text.atEnd());
+    EXPECT_LT(text.bounce(), 0);  // lifted past its end
+    EXPECT_GE(text.bounce(), -CappedText::bounceReach);
+    EXPECT_TRUE(text.bouncing());
+    timers.advance(64ms);
+    EXPECT_LT(text.bounce(), 0);
+    timers.advance(400ms);
+    EXPECT_FALSE(text.bouncing());
+    EXPECT_EQ(text.bounce(), 0);
+    // Past the top it gives downwards.
+    wheel(text, 60);
+    EXPECT_GT(text.bounce(), 0);
+    timers.advance(400ms);
+    EXPECT_EQ(text.bounce(), 0);
+}
+
+TEST_F(CappedTextTest, textThatFitsOrReducedMotionNeverBounces)
+{
+    CappedText& fits = show(true, 40);
+    wheel(fits, -5);
+    wheel(fits, 5);
+    EXPECT_EQ(fits.bounce(), 0);
+    EXPECT_FALSE(fits.bouncing());
+
+    reduce = true;
+    CappedText& tall = show(true, 600);
+    wheel(tall, -40);
+    EXPECT_TRUE(tall.atEnd());
+    EXPECT_EQ(tall.bounce(), 0);
+    EXPECT_FALSE(tall.bouncing());
 }
 
 TEST(CardSlice, fillsRoundedOnlyWhereTheCardBeginsOrEnds)

@@ -1,6 +1,8 @@
 #include "GroupLinesFixture.h"
 
 #include "Rows/GroupName.h"
+#include "Rows/ItemRow.h"
+#include "Rows/TaggedText.h"
 #include "TaskRows/AddTaskButton.h"
 #include "TaskRows/CardSlice.h"
 #include "TaskRows/GroupHeader.h"
@@ -10,6 +12,7 @@
 #include "TaskRows/PlanSection.h"
 #include "TaskRows/TaskRow.h"
 
+#include "Panel/MotionEnvironment.h"
 #include "Panel/Palette.h"
 
 #include <QApplication>
@@ -270,6 +273,129 @@ namespace {
 // The fixture list in a window of the panel's colours, light or dark. With
 // QUORLEN_GROUP_LINES_SHOT set to a path, the window is saved there as a picture to look at;
 // QUORLEN_GROUP_LINES_DARK=1 draws it dark.
+TEST_F(GroupLinesTest, ARowWhoseTextWrapsIsTallEnoughForAllItsLines)
+{
+    state->setTab(PanelState::Tab::tasks);
+    // Texts from a few words to several lines, so that at any width some text wraps just at
+    // the stamp beside it, which the row learns of after it was first measured.
+    const QStringList words =
+        QString(
+            "write the release notes for the new sync engine and check every link in them "
+            "against the staging site before Friday")
+            .split(' ');
+    std::vector<IndexedItem> rows;
+    for (int n = 4; n <= int(words.size()); ++n)
+        rows.push_back(task("web/BUGS.md", n, words.mid(0, n).join(' ')));
+    TaskList list;
+    list.groups.push_back(group("web", {section("Now", "web/BUGS.md", rows)}));
+    // A plan's open phase draws its rows too.
+    TaskList::Section phased = section("Plan", "app/PLAN.md",
+                                       {task("app/PLAN.md", 12, words.join(' ')),
+                                        task("app/PLAN.md", 14, words.mid(0, 9).join(' '))});
+    phased.phases = plan().phases;
+    phased.currentPhase = 3;
+    phased.openPhases = {3};
+    list.groups.push_back(group("app", {phased}));
+    const QDateTime changed(QDate(2025, 3, 9), QTime(9, 0), Qt::UTC);
+    for (const auto& g : list.groups)
+        for (const auto& s : g.sections)
+            for (const auto& row : s.rows)
+                list.stamps.insert(TaskList::key(row.get()), TaskListStamp::age(changed));
+    shown = std::make_shared<const TaskList>(std::move(list));
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* drawn = new TaskGroupLines(
+        state.get(), *controller, shown, TaskList::Scope::all(), std::nullopt, 80, [](qsizetype) {},
+        pieces());
+    column->addWidget(drawn);
+    column->addStretch(1);
+    const auto check = [&](int width) {
+        window.resize(width, 1400);
+        if (!window.isVisible()) window.show();
+        drain();
+        QList<TaskRow*> shownRows = drawn->findChildren<TaskRow*>();
+        shownRows.removeIf([&](TaskRow* row) { return !row->isVisibleTo(drawn); });
+        ASSERT_EQ(shownRows.size(), qsizetype(rows.size()) + 2);
+        int wrapped = 0;
+        for (TaskRow* row : shownRows) {
+            ItemRow* item = row->itemRow();
+            ASSERT_NE(item, nullptr);
+            const std::string text = item->item().text.toStdString();
+            EXPECT_GE(item->height(), item->heightForWidth(item->width())) << width << " " << text;
+            // Every widget between the row and the lines holds the row whole.
+            for (QWidget* inner = item; inner != drawn; inner = inner->parentWidget())
+                EXPECT_LE(inner->geometry().bottom(), inner->parentWidget()->height() - 1)
+                    << width << " " << text << " in "
+                    << inner->parentWidget()->metaObject()->className();
+            const TaggedText& shownText = item->text();
+            if (shownText.height() > 1.5 * QFontMetrics(shownText.font()).height()) ++wrapped;
+        }
+        EXPECT_GE(wrapped, 1) << width;
+        // The line below starts under the row, never over its last line.
+        for (qsizetype i = 1; i < drawn->realised(); ++i)
+            EXPECT_GE(drawn->lineView(i)->geometry().top(),
+                      drawn->lineView(i - 1)->geometry().bottom())
+                << width << " line " << i;
+    };
+    // The panel's width, then wider and back.
+    for (const int width : {380, 460, 420, 380}) check(width);
+}
+
+TEST_F(GroupLinesTest, WhatAMoreLineBringsOpensOutUnderTheListSpringUnlessMotionIsReduced)
+{
+    using namespace std::chrono_literals;
+    for (const bool reduce : {false, true}) {
+        TaskList folded;
+        folded.groups.push_back(group(
+            "web", {section("Now", "web/BUGS.md",
+                            {task("web/BUGS.md", 3, "crash"), task("web/BUGS.md", 6, "slow")})}));
+        folded.groups[0].held = 2;
+        TaskList opened;
+        opened.groups.push_back(group(
+            "web", {section("Now", "web/BUGS.md",
+                            {task("web/BUGS.md", 3, "crash"), task("web/BUGS.md", 6, "slow"),
+                             task("web/BUGS.md", 7, "leak"), task("web/BUGS.md", 8, "typo")})}));
+        opened.groups[0].opened = true;
+        opened.groups[0].held = 2;
+        TaskGroupLines drawn(
+            state.get(), *controller, std::make_shared<const TaskList>(folded),
+            TaskList::Scope::all(), std::nullopt, 80, [](qsizetype) {}, pieces());
+        MotionEnvironment::set(&drawn, timers, [reduce] { return reduce; });
+        drawn.resize(420, 600);
+        drawn.show();
+        MoreLine* more = nullptr;
+        for (QWidget* child : drawn.findChildren<QWidget*>())
+            if (auto* line = dynamic_cast<MoreLine*>(child)) more = line;
+        ASSERT_NE(more, nullptr);
+        more->click();
+        // The controller's next list holds the group's rest.
+        drawn.setList(std::make_shared<const TaskList>(opened));
+        std::vector<qsizetype> opening;
+        for (qsizetype i = 0; i < drawn.realised(); ++i)
+            if (drawn.opensOut(i)) opening.push_back(i);
+        if (reduce) {
+            EXPECT_TRUE(opening.empty());
+            continue;
+        }
+        // Header, section, four rows, more line: the two new rows open out.
+        ASSERT_EQ(drawn.realised(), 7);
+        EXPECT_EQ(opening, (std::vector<qsizetype>{4, 5}));
+        drain();
+        const int closed = drawn.lineView(4)->height();
+        EXPECT_LT(closed, drawn.lineView(3)->height());
+        timers.advance(64ms);
+        drain();
+        EXPECT_GT(drawn.lineView(4)->height(), closed);
+        timers.advance(400ms);
+        drain();
+        EXPECT_EQ(drawn.lineView(4)->height(), drawn.lineView(3)->height());
+        // Drawn again later, nothing opens out.
+        drawn.setList(std::make_shared<const TaskList>(opened));
+        EXPECT_FALSE(drawn.opensOut(4));
+    }
+}
+
 TEST_F(GroupLinesTest, TheFixtureListFitsItsWindow)
 {
     const bool dark = qEnvironmentVariable("QUORLEN_GROUP_LINES_DARK") == "1";

@@ -104,6 +104,8 @@ TEST_F(FocusActionsTest, CancelInAPlacementChangesNoFile)
     FocusPlacement placement(item, current, tasks);
     placement.resize(360, 60);
     placement.show();
+    // Under its task's text the answers need no question.
+    EXPECT_EQ(placement.questionLabel(), nullptr);
     const auto& buttons = placement.choiceRow()->buttons();
     ASSERT_EQ(buttons.size(), 3u);
     EXPECT_EQ(buttons[0]->text(), u"Focus Now"_s);

@@ -4,10 +4,13 @@
 #include "Panel/PanelState.h"
 #include "Rows/ItemRow.h"
 #include "Rows/ItemSection.h"
+#include "Rows/QuietButton.h"
 #include "Today/FocusDetail.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace quorlen;
@@ -108,6 +111,14 @@ TEST_F(FocusDetailTest, RemoveFocusEndsTheFocusAndClosesThePage)
     drain();
     ASSERT_TRUE(shown.removeButton());
     EXPECT_EQ(shown.removeButton()->toolTip(), "End the focus; its tasks stay open");
+    // The page lies on the panel's backdrop and its button has the app's own look.
+    EXPECT_FALSE(shown.body()->viewport()->autoFillBackground());
+    EXPECT_FALSE(shown.body()->widget()->autoFillBackground());
+    EXPECT_TRUE(shown.findChildren<QPushButton*>().isEmpty());
+    auto* remove = dynamic_cast<QuietButton*>(shown.removeButton());
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->fill(), Palette::Name::overlay);
+    EXPECT_EQ(remove->shownColour(), Palette::Name::text);
     QTest::mouseClick(shown.removeButton(), Qt::LeftButton);
     EXPECT_EQ(closed, 1);
     settle([&] { return performed().size() == 1; });

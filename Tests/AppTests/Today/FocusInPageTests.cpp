@@ -3,6 +3,7 @@
 #include "../Tasks/ControllerFixture.h"
 #include "../Tasks/TaskFixture.h"
 
+#include "Cards/ChoiceRow.h"
 #include "Model/JsonSettingsFormat.h"
 #include "Rows/ItemRow.h"
 #include "TaskRows/RowViewsFactory.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -140,7 +142,15 @@ TEST_F(FocusInPageTest, FocusOnTheP0CardAsksWhereWhileAnotherFocusLeads)
     card = shown<P0Card>(*today);
     ASSERT_NE(card, nullptr);
     ASSERT_NE(card->placement(), nullptr);
-    EXPECT_NE(card->placement()->findChild<FocusPlacement*>(), nullptr);
+    auto* placement = card->placement()->findChild<FocusPlacement*>();
+    ASSERT_NE(placement, nullptr);
+    // Under the card's header nothing says what the answers place: the question does.
+    ASSERT_NE(placement->questionLabel(), nullptr);
+    EXPECT_TRUE(placement->questionLabel()->isVisibleTo(card));
+    EXPECT_EQ(placement->questionLabel()->text(),
+              "Focus the #p0s now, ahead of \u201Cship it\u201D, or next, behind it?");
+    EXPECT_LT(placement->questionLabel()->geometry().bottom(),
+              placement->choiceRow()->geometry().top());
     EXPECT_TRUE(performed().isEmpty());  // it only asks
 }
 

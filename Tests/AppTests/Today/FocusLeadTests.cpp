@@ -103,6 +103,7 @@ TEST_F(FocusLeadTest, AltArrowsStepThroughAQueueOfThree)
     EXPECT_EQ(card->position()->accessibleName(), "1 of 3 in the focus queue");
     EXPECT_FALSE(card->backArrow()->isEnabled());
     EXPECT_TRUE(card->forwardArrow()->isEnabled());
+    EXPECT_EQ(card->forwardArrow()->toolTip(), "Next in the queue (Alt+Right)");
     EXPECT_FALSE(card->peeking());
     EXPECT_EQ(card->peekChoices(), nullptr);
 
@@ -113,6 +114,11 @@ TEST_F(FocusLeadTest, AltArrowsStepThroughAQueueOfThree)
     EXPECT_EQ(card->position()->text(), "3 of 3");
     EXPECT_FALSE(card->forwardArrow()->isEnabled());
     EXPECT_TRUE(card->backArrow()->isEnabled());
+    // The disabled forward arrow never looks like the enabled back arrow.
+    EXPECT_EQ(card->backArrow()->colour(), Palette::Name::dim);
+    EXPECT_EQ(card->backArrow()->opacity(), 1.0);
+    EXPECT_EQ(card->forwardArrow()->colour(), Palette::Name::faint);
+    EXPECT_LT(card->forwardArrow()->opacity(), 0.5);
     EXPECT_TRUE(card->peeking());
     EXPECT_EQ(choiceTitles(card->peekChoices()), (QStringList{"Skip", "Focus Now"}));
 
@@ -121,7 +127,7 @@ TEST_F(FocusLeadTest, AltArrowsStepThroughAQueueOfThree)
     EXPECT_EQ(shown->card(), card);
     click(card->backArrow());
     EXPECT_EQ(shown->card()->position()->text(), "2 of 3");
-    EXPECT_EQ(shown->card()->backArrow()->toolTip(), "Back (⌥←)");
+    EXPECT_EQ(shown->card()->backArrow()->toolTip(), "Back (Alt+Left)");
 }
 
 TEST_F(FocusLeadTest, AnAltArrowThatCannotStepGoesOnToTheWindow)

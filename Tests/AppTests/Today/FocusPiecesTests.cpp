@@ -1,3 +1,5 @@
+#include "Cards/ChoiceButton.h"
+#include "Panel/Typeface.h"
 #include "Today/FocusMenu.h"
 #include "Today/FocusPlacement.h"
 #include "Today/ProjectCountLine.h"
@@ -199,6 +201,14 @@ TEST(StaleBlockHeadTest, ATitleLinkOnlyWithOpenAndActionsHelpedByTheirTitles)
     ASSERT_EQ(plain.actionButtons().size(), 2u);
     EXPECT_EQ(plain.actionButtons()[0]->toolTip(), u"Clear them from Today"_s);
     EXPECT_EQ(plain.actionButtons()[1]->toolTip(), u"Snooze All"_s);
+    // The actions are drawn in the accent colour at 12/13 medium, not as dim text.
+    for (QAbstractButton* button : plain.actionButtons()) {
+        auto* choice = qobject_cast<ChoiceButton*>(button);
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->colour(), Palette::Name::sage) << choice->text().toStdString();
+        EXPECT_EQ(choice->font().weight(), QFont::Medium);
+        EXPECT_EQ(choice->font().pointSizeF(), Typeface::sized(12).pointSizeF());
+    }
 
     int opened = 0;
     StaleBlockHead linked(u"Snoozed"_s, std::nullopt, {}, std::nullopt, Palette::Name::dim,
