@@ -73,10 +73,10 @@ PanelWindow::PanelWindow(X11Windows* x11, QWidget* parent)
     watchDisplays();
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
-                if (state == Qt::ApplicationActive)
-                    appActivated();
-                else
+                if (state != Qt::ApplicationActive)
                     appDeactivated();
+                else if (appActive())
+                    appActivated();
             });
 }
 
