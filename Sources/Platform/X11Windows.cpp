@@ -36,7 +36,7 @@ struct X11Windows::Connection {
     xcb_window_t root = 0;
     int screen = 0;
     xcb_atom_t state = 0, above = 0, fullScreen = 0, desktop = 0, stacking = 0, active = 0,
-               extents = 0, opacity = 0, check = 0;
+               extents = 0, opacity = 0, check = 0, currentDesktop = 0;
 
     ~Connection()
     {
@@ -96,6 +96,7 @@ std::unique_ptr<X11Windows> X11Windows::open(QStringView platform)
     x->extents = x->atom("_NET_FRAME_EXTENTS");
     x->opacity = x->atom("_NET_WM_WINDOW_OPACITY");
     x->check = x->atom("_NET_SUPPORTING_WM_CHECK");
+    x->currentDesktop = x->atom("_NET_CURRENT_DESKTOP");
     auto windows = std::unique_ptr<X11Windows>(new X11Windows(std::move(x)));
     if (!windows->hasWindowManager())
         qCWarning(lcWindows) << "No window manager: keep-above, every desktop, the window "
@@ -183,18 +184,11 @@ std::optional<std::vector<X11Windows::Stacked>> X11Windows::stackedDownTo(
     for (auto it = order.begin(); it != std::next(panel); ++it) {
         const xcb_window_t id = *it;
         if (!mapped(id)) continue;
-        Reply<xcb_get_geometry_reply_t> geometry(
-            xcb_get_geometry_reply(m_x->c, xcb_get_geometry(m_x->c, id), nullptr));
-        Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
-            m_x->c, xcb_translate_coordinates(m_x->c, id, m_x->root, 0, 0), nullptr));
-        if (!geometry || !origin) continue;
+        const auto framed = bounds(id);
+        if (!framed) continue;
         Stacked each;
         each.id = id;
-        each.bounds = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-        const auto extents = m_x->values(id, m_x->extents, XCB_ATOM_CARDINAL);
-        if (extents.size() == 4)
-            each.bounds.adjust(-int(extents[0]), -int(extents[2]), int(extents[1]),
-                               int(extents[3]));
+        each.bounds = *framed;
         const auto states = m_x->values(id, m_x->state, XCB_ATOM_ATOM);
         each.above = std::ranges::find(states, m_x->above) != states.end();
         each.fullScreen = std::ranges::find(states, m_x->fullScreen) != states.end();
@@ -203,6 +197,34 @@ std::optional<std::vector<X11Windows::Stacked>> X11Windows::stackedDownTo(
         result.push_back(each);
     }
     return result;
+}
+
+std::optional<QRect> X11Windows::bounds(std::uint32_t window) const
+{
+    Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(m_x->c, xcb_get_geometry(m_x->c, window), nullptr));
+    Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        m_x->c, xcb_translate_coordinates(m_x->c, window, m_x->root, 0, 0), nullptr));
+    if (!geometry || !origin) return std::nullopt;
+    QRect made(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    const auto extents = m_x->values(window, m_x->extents, XCB_ATOM_CARDINAL);
+    if (extents.size() == 4)
+        made.adjust(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
+    return made;
+}
+
+std::optional<QRect> X11Windows::fullScreenBounds(std::uint32_t window) const
+{
+    const auto states = m_x->values(window, m_x->state, XCB_ATOM_ATOM);
+    if (std::ranges::find(states, m_x->fullScreen) == states.end()) return std::nullopt;
+    return bounds(window);
+}
+
+std::optional<std::uint32_t> X11Windows::currentDesktop() const
+{
+    const auto shown = m_x->values(m_x->root, m_x->currentDesktop, XCB_ATOM_CARDINAL);
+    if (shown.empty()) return std::nullopt;
+    return shown.front();
 }
 
 std::optional<std::uint32_t> X11Windows::activeWindow() const

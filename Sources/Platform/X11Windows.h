@@ -48,6 +48,10 @@ public:
     // manager publishes no stacking or `window` is not in it.
     std::optional<std::vector<Stacked>> stackedDownTo(std::uint32_t window) const;
     std::optional<std::uint32_t> activeWindow() const;
+    // The bounds of `window`, frame included, while it is in full-screen mode; none otherwise.
+    std::optional<QRect> fullScreenBounds(std::uint32_t window) const;
+    // The desktop the manager shows now; none when it does not say.
+    std::optional<std::uint32_t> currentDesktop() const;
     // Asks the manager to give `window` the keyboard.
     void activate(std::uint32_t window);
     std::optional<Pointer> pointer() const;
@@ -56,6 +60,7 @@ private:
     struct Connection;
     explicit X11Windows(std::unique_ptr<Connection> connection);
     bool mapped(std::uint32_t window) const;
+    std::optional<QRect> bounds(std::uint32_t window) const;
     void send(std::uint32_t window, std::uint32_t type, std::uint32_t a, std::uint32_t b,
               std::uint32_t c);
 

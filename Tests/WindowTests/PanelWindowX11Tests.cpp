@@ -269,6 +269,44 @@ TEST_F(PanelWindowX11, HidingGivesTheFocusBack)
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(PanelWindowX11, AShowOverAFullScreenWindowStaysAboveItUntilHidden)
+{
+    // Kept in front only while over the full-screen window, not by its own setting.
+    placement->keepInFront = KeepInFront::never;
+    QWidget other;
+    other.setWindowTitle("Full screen");
+    other.setWindowState(Qt::WindowFullScreen);
+    ASSERT_NO_FATAL_FAILURE(bringUp(other));
+    const auto otherId = std::uint32_t(other.winId());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return x11->fullScreenBounds(otherId).has_value(); }, patience));
+    const auto screen = window->screenUnderPointer();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(window->fullScreenAppInFront(*screen));
+
+    presenter->show();
+    EXPECT_TRUE(presenter->overFullScreen());
+    EXPECT_TRUE(window->overFullScreen());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto stack = x11->stackedDownTo(id());
+            return stack && stack->size() == 1 && stack->back().above;
+        },
+        patience))
+        << stacking();
+    shoot("over-full-screen");
+
+    presenter->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, patience));
+    EXPECT_FALSE(presenter->overFullScreen());
+    EXPECT_FALSE(window->overFullScreen());
+    // An ordinary window in front is no full-screen app.
+    other.setWindowState(Qt::WindowNoState);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !x11->fullScreenBounds(otherId).has_value(); }, patience));
+    EXPECT_FALSE(window->fullScreenAppInFront(*screen));
+}
+
 // Without a window manager the panel still shows where it is put and hides; the stacking is
 // unreadable, so a press hides a panel that has the keyboard and brings forward one that has not.
 TEST(PanelWindowWithoutWindowManager, ShowsAndHides)

@@ -9,9 +9,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
+
 #include <QScreen>
 #include <QTextEdit>
 #include <QWindow>
+#include <algorithm>
 
 namespace quorlen {
 
@@ -31,6 +34,33 @@ bool editsText(const QWidget* focus)
 
 constexpr auto held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
+// The mouse events a click held for the app's activation is made of: presses and releases of
+// the left and right buttons, and moves while one of them is down.
+bool isDown(const QMouseEvent& event)
+{
+    return (event.type() == QEvent::MouseButtonPress ||
+            event.type() == QEvent::MouseButtonDblClick) &&
+           (event.button() == Qt::LeftButton || event.button() == Qt::RightButton);
+}
+
+bool isUp(const QMouseEvent& event)
+{
+    return event.type() == QEvent::MouseButtonRelease &&
+           (event.button() == Qt::LeftButton || event.button() == Qt::RightButton);
+}
+
+bool isDrag(const QMouseEvent& event)
+{
+    return event.type() == QEvent::MouseMove &&
+           (event.buttons() & (Qt::LeftButton | Qt::RightButton));
+}
+
+TimerSource& loopTimers()
+{
+    static EventLoopTimers timers;
+    return timers;
+}
+
 }  // namespace
 
 PanelWindow::PanelWindow(X11Windows* x11, QWidget* parent)
@@ -44,7 +74,10 @@ PanelWindow::PanelWindow(X11Windows* x11, QWidget* parent)
     watchDisplays();
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
-                if (state != Qt::ApplicationActive) appDeactivated();
+                if (state != Qt::ApplicationActive)
+                    appDeactivated();
+                else if (appActive())
+                    appActivated();
             });
 }
 
@@ -119,14 +152,50 @@ bool PanelWindow::leftButtonDown() const
 void PanelWindow::setFloatsAbove(bool above)
 {
     m_above = above;
-    if (m_x11) m_x11->setKeepAbove(id(), above);
+    keepAbove();
+}
+
+void PanelWindow::keepAbove()
+{
+    // Over a full-screen window the panel stays above whatever its own setting says.
+    if (m_x11) m_x11->setKeepAbove(id(), m_above || m_overFullScreen);
+}
+
+bool PanelWindow::appActive() const
+{
+    if (isAppActive) return isAppActive();
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+bool PanelWindow::fullScreenAppInFront(const ScreenArea& screen) const
+{
+    if (!m_x11) return false;
+    const auto active = m_x11->activeWindow();
+    if (!active || *active == id()) return false;
+    const auto bounds = m_x11->fullScreenBounds(*active);
+    return bounds && QRectF(*bounds).contains(screen.frame);
+}
+
+void PanelWindow::setOverFullScreen(bool over)
+{
+    if (over == m_overFullScreen) return;
+    m_overFullScreen = over;
+    keepAbove();
+}
+
+std::optional<int> PanelWindow::desktop() const
+{
+    if (!m_x11) return std::nullopt;
+    const auto shown = m_x11->currentDesktop();
+    if (!shown) return std::nullopt;
+    return int(*shown);
 }
 
 void PanelWindow::orderFront()
 {
     if (m_x11 && !QWidget::isVisible()) {
         m_x11->setOnAllDesktops(id());
-        m_x11->setKeepAbove(id(), m_above);
+        keepAbove();
     }
     show();
     raise();
@@ -209,7 +278,10 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-        case QEvent::MouseButtonRelease: {
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove: {
+            // A replayed event was paired as it was taken from the held ones.
+            if (m_replaying) return false;
             const auto* mouse = static_cast<QMouseEvent*>(event);
             // Someone using the pointer has left the control Tab put the keyboard on: the plain
             // keys go back to the list.
@@ -217,12 +289,61 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event)
                 if (QWidget* focus = QApplication::focusWidget();
                     focus && qobject_cast<Clickable*>(focus) && focus->window() == this)
                     focus->clearFocus();
+            if (hold(*mouse)) return true;
+            if (event->type() == QEvent::MouseMove) return false;
             return !m_pairing.paired(event->type(), mouse->button());
         }
         case QEvent::KeyPress:
             return routeKey(static_cast<QKeyEvent*>(event));
         default:
             return false;
+    }
+}
+
+bool PanelWindow::hold(const QMouseEvent& event)
+{
+    if (!isDown(event) && !isUp(event) && !isDrag(event)) return false;
+    if (!m_held.empty()) {
+        // A release whose press is not among the held ones is dropped.
+        const auto downs = std::ranges::count_if(m_held, [](const auto& e) { return isDown(*e); });
+        const auto ups = std::ranges::count_if(m_held, [](const auto& e) { return isUp(*e); });
+        if (isUp(event) && ups >= downs) return true;
+        m_held.emplace_back(static_cast<QMouseEvent*>(event.clone()));
+        return true;
+    }
+    if (!activatesOnClick || appActive() || !isDown(event)) return false;
+    m_held.emplace_back(static_cast<QMouseEvent*>(event.clone()));
+    // Ask for the keyboard; the click goes on at the activation, or half a second from now.
+    activateWindow();
+    if (m_x11) m_x11->activate(id());
+    QPointer<PanelWindow> self(this);
+    m_replayLatest =
+        (m_timers ? *m_timers : loopTimers()).after(std::chrono::milliseconds(500), [self] {
+            if (self) self->replay();
+        });
+    return true;
+}
+
+void PanelWindow::appActivated()
+{
+    replay();
+}
+
+void PanelWindow::replay()
+{
+    m_replayLatest.reset();
+    if (m_held.empty()) return;
+    // Taken before any is delivered: a view may open a menu and spin the event loop.
+    std::vector<std::unique_ptr<QMouseEvent>> taken = std::move(m_held);
+    m_held.clear();
+    QPointer<PanelWindow> self(this);
+    for (const auto& event : taken) {
+        if (!self) return;
+        if (event->type() != QEvent::MouseMove && !m_pairing.paired(event->type(), event->button()))
+            continue;
+        m_replaying = true;
+        QCoreApplication::sendEvent(windowHandle(), event.get());
+        if (self) m_replaying = false;
     }
 }
 

@@ -2,14 +2,18 @@
 
 #include "Panel/MousePairing.h"
 #include "Shell/PanelSurface.h"
+#include "TimerSource.h"
 
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QKeyEvent;
+class QMouseEvent;
 class QScreen;
 
 namespace quorlen {
@@ -20,7 +24,10 @@ class X11Windows;
 // to handlers its owner supplies, and never lets its views see a mouse release whose press
 // they did not get. On X11 it stays above other windows and on every desktop through the
 // window manager (not through Qt's window flags, whose change re-creates the window); without
-// X11 or a window manager it still shows and hides.
+// X11 or a window manager it still shows and hides. With `activatesOnClick`, a click on the
+// panel while the app does not have the keyboard is held back, the app is activated, and the
+// click (with what the mouse did meanwhile) reaches the views once it has the keyboard, or after
+// half a second at the latest.
 class PanelWindow final : public QWidget, public PanelSurface {
     Q_OBJECT
 
@@ -45,6 +52,16 @@ public:
     std::function<void()> displaysChanged = [] {};
     // The app lost the keyboard to another application.
     std::function<void()> appDeactivated = [] {};
+    // Whether the app has the keyboard; the window system's answer unless a test says.
+    std::function<bool()> isAppActive;
+
+    bool activatesOnClick = false;
+    // Where the held click's half-second wait runs; the event loop's timers unless given.
+    void setTimers(TimerSource& timers) { m_timers = &timers; }
+    // The app got the keyboard: a held click reaches the views now.
+    void appActivated();
+    // Mouse events held back for the app's activation, in order.
+    qsizetype heldEvents() const { return qsizetype(m_held.size()); }
 
     // PanelSurface
     QRectF frame() const override;
@@ -64,6 +81,11 @@ public:
     std::optional<std::vector<PanelToggle::Window>> onScreen() const override;
     void rememberActive() override;
     void giveBackFocus() override;
+    bool appActive() const override;
+    bool fullScreenAppInFront(const ScreenArea& screen) const override;
+    void setOverFullScreen(bool over) override;
+    bool overFullScreen() const { return m_overFullScreen; }
+    std::optional<int> desktop() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +95,10 @@ protected:
 
 private:
     bool routeKey(QKeyEvent* event);
+    // True when the mouse event is taken out of normal delivery (held, or dropped).
+    bool hold(const QMouseEvent& event);
+    void replay();
+    void keepAbove();
     void watchDisplays();
     void watchScreen(QScreen* screen);
     std::uint32_t id() const;
@@ -80,7 +106,12 @@ private:
     X11Windows* m_x11;
     MousePairing m_pairing;
     bool m_above = false;
+    bool m_overFullScreen = false;
     std::optional<std::uint32_t> m_cameFrom;
+    TimerSource* m_timers = nullptr;
+    std::vector<std::unique_ptr<QMouseEvent>> m_held;
+    std::unique_ptr<TimerSource::Pending> m_replayLatest;
+    bool m_replaying = false;
 };
 
 }  // namespace quorlen

@@ -76,6 +76,9 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
 
     m_window = std::make_unique<PanelWindow>(parts.x11);
     m_window->setWindowTitle(u"Quorlen"_s);
+    // A first click on the panel while another app has the keyboard still acts.
+    m_window->activatesOnClick = true;
+    m_window->setTimers(m_timers);
     const double width = std::max(DockPlacement::minWidth,
                                   m_settings->value(StateKeys::width.text(), 0.0).toDouble());
     m_window->resize(int(width), 600);

@@ -7,6 +7,7 @@
 #include "Shell/PanelSurface.h"
 #include "TimerSource.h"
 
+#include <QLoggingCategory>
 #include <QSettings>
 
 #include <algorithm>
@@ -17,6 +18,8 @@ namespace quorlen {
 namespace {
 
 using namespace std::chrono_literals;
+
+Q_LOGGING_CATEGORY(lcPanel, "quorlen.windows", QtWarningMsg)
 
 const QString wasShownKey = StateKeys::wasShown.text();
 // Shows and hides take 0.2 s, drawn in ten steps.
@@ -59,6 +62,54 @@ PanelPresenter::PanelPresenter(PanelSurface& surface, DockPlacement& placement, 
 
 PanelPresenter::~PanelPresenter() = default;
 
+void PanelPresenter::takeKeyboard()
+{
+    m_surface.orderFront();
+    if (m_surface.appActive()) return;
+    m_activationCheck = m_timers.after(500ms, [this] {
+        m_activationCheck.reset();
+        if (m_surface.appActive()) return;
+        const QString line =
+            QStringLiteral("[windows] activation refused: the panel is key without the app active");
+        if (log)
+            log(line);
+        else
+            qCWarning(lcPanel).noquote() << line;
+    });
+}
+
+void PanelPresenter::joinFullScreen()
+{
+    if (!m_overFullScreen) {
+        m_overFullScreen = true;
+        m_surface.setOverFullScreen(true);
+    }
+    m_joinedDesktop = m_surface.desktop();
+    watchDesktop();
+}
+
+void PanelPresenter::leaveFullScreen()
+{
+    m_desktopCheck.reset();
+    m_joinedDesktop.reset();
+    if (!m_overFullScreen) return;
+    m_overFullScreen = false;
+    m_surface.setOverFullScreen(false);
+}
+
+void PanelPresenter::watchDesktop()
+{
+    // The first change of the desktop shown leaves the full-screen set-up.
+    if (!m_joinedDesktop) return;
+    m_desktopCheck = m_timers.after(1s, [this] {
+        if (m_surface.desktop() != m_joinedDesktop) {
+            leaveFullScreen();
+            return;
+        }
+        watchDesktop();
+    });
+}
+
 void PanelPresenter::animate(const QRectF& to, const QRectF& from, bool appearing, bool fade)
 {
     m_animation.reset();
@@ -93,6 +144,7 @@ void PanelPresenter::finish(bool appearing)
     m_animation.reset();
     if (appearing) return;
     m_surface.orderOut();
+    leaveFullScreen();
     m_surface.setAlpha(1);
     m_surface.giveBackFocus();
 }
@@ -110,7 +162,7 @@ void PanelPresenter::show()
     const bool hiding = m_animation && !m_animation->appearing;
     if (hiding) m_animation.reset();
     if (isHere() && !hiding) {
-        m_surface.orderFront();
+        takeKeyboard();
         return;
     }
     std::optional<ScreenArea> screen;
@@ -126,6 +178,10 @@ void PanelPresenter::show()
 
     m_broughtForward = false;
     if (m_surface.isVisible()) m_surface.orderOut();
+    if (m_surface.fullScreenAppInFront(*screen))
+        joinFullScreen();
+    else
+        leaveFullScreen();
     // The restored place is for this one show, whether or not docking is on.
     const bool reopensFloating = m_placement.takeReopensFloating();
     const bool dock = m_placement.dockToEdges && !reopensFloating;
@@ -135,7 +191,7 @@ void PanelPresenter::show()
     const bool slide = dock && !m_placement.reduceMotion;
     m_placement.move(slide ? m_placement.offscreen(target, *screen) : target);
     m_surface.setAlpha(slide ? 1 : 0);
-    m_surface.orderFront();
+    takeKeyboard();
     m_placement.updateLevel();
     if (slide)
         animate(target, m_placement.offscreen(target, *screen), true, false);
@@ -159,6 +215,7 @@ void PanelPresenter::hide()
     }
     m_animation.reset();
     m_surface.orderOut();
+    leaveFullScreen();
     m_surface.giveBackFocus();
 }
 
@@ -173,7 +230,7 @@ void PanelPresenter::toggleHere(bool fromMark)
             hide();
             break;
         case PanelToggle::Outcome::bringForward:
-            m_surface.orderFront();
+            takeKeyboard();
             m_broughtForward = true;
             break;
         case PanelToggle::Outcome::bringHere:

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "TimerSource.h"
+
 #include <QRectF>
+#include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSettings;
 
@@ -12,7 +16,6 @@ namespace quorlen {
 class DockPlacement;
 class PanelState;
 class PanelSurface;
-class TimerSource;
 
 // Shows the panel on the screen the user works on, hides it and hands the keyboard back to the
 // window that had it, and decides what one press of the panel shortcut does: bring the panel
@@ -41,6 +44,11 @@ public:
     bool fromMark() const { return m_fromMark; }
     // A show or hide is still moving or fading the panel.
     bool animating() const { return m_animation != nullptr; }
+    // The panel is set up to show over a full-screen window: from a show on a screen where one
+    // has the keyboard until the next hide, a show elsewhere, or a change of desktop.
+    bool overFullScreen() const { return m_overFullScreen; }
+    // Where a refused activation is told; the log unless given.
+    std::function<void(const QString&)> log;
 
 private:
     class Animation;
@@ -48,6 +56,12 @@ private:
     // disappearing panel is ordered out at the end. Instant where the window cannot animate.
     void animate(const QRectF& to, const QRectF& from, bool appearing, bool fade);
     void finish(bool appearing);
+    // Brings the panel forward with the keyboard; when the app is still not active half a
+    // second later, says so.
+    void takeKeyboard();
+    void joinFullScreen();
+    void leaveFullScreen();
+    void watchDesktop();
 
     PanelSurface& m_surface;
     DockPlacement& m_placement;
@@ -57,6 +71,10 @@ private:
     std::unique_ptr<Animation> m_animation;
     bool m_broughtForward = false;
     bool m_fromMark = false;
+    bool m_overFullScreen = false;
+    std::optional<int> m_joinedDesktop;
+    std::unique_ptr<TimerSource::Pending> m_activationCheck;
+    std::unique_ptr<TimerSource::Pending> m_desktopCheck;
 };
 
 }  // namespace quorlen

@@ -52,6 +52,17 @@ public:
     // Notes which window has the keyboard before the panel takes it, and gives it back.
     virtual void rememberActive() = 0;
     virtual void giveBackFocus() = 0;
+
+    // Whether the application has the keyboard (the window system's answer; the panel being
+    // key does not make it so).
+    virtual bool appActive() const { return true; }
+    // Whether another application's window fills `screen` in full-screen mode and has the
+    // keyboard, so the panel shows over it.
+    virtual bool fullScreenAppInFront(const ScreenArea& /*screen*/) const { return false; }
+    // Sets the panel up to stay above a full-screen window, or back to its own level.
+    virtual void setOverFullScreen(bool /*over*/) {}
+    // The desktop shown now; none where the window system does not say.
+    virtual std::optional<int> desktop() const { return std::nullopt; }
 };
 
 }  // namespace quorlen

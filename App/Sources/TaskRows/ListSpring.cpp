@@ -2,6 +2,7 @@
 
 #include "TimerSource.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -23,6 +24,17 @@ Armed& armed()
 {
     static Armed kept;
     return kept;
+}
+
+struct Opened {
+    QPointer<const QObject> owner;
+    std::shared_ptr<TimerSource::Pending> expiry;
+};
+
+QHash<QString, Opened>& openings()
+{
+    static QHash<QString, Opened> all;
+    return all;
 }
 
 }  // namespace
@@ -54,6 +66,22 @@ std::optional<QSet<TaskLines::ID>> take(const TaskLines& lines, const QObject* o
     kept.drawn.reset();
     kept.expiry.reset();
     return taken;
+}
+
+void open(const QString& key, const QObject* owner, TimerSource& timers)
+{
+    Opened& made = openings()[key];
+    made.owner = owner;
+    made.expiry = timers.after(500ms, [key] { openings().remove(key); });
+}
+
+bool opened(const QString& key, const QObject* owner)
+{
+    const auto found = openings().find(key);
+    if (found == openings().end()) return false;
+    const bool mine = found->owner && found->owner.data() == owner;
+    if (mine) openings().erase(found);
+    return mine;
 }
 
 }  // namespace quorlen::ListSpring

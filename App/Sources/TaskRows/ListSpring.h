@@ -3,6 +3,7 @@
 #include "TaskRows/TaskLines.h"
 
 #include <QSet>
+#include <QString>
 
 class QObject;
 
@@ -25,6 +26,12 @@ void arm(QSet<TaskLines::ID> drawn, const QObject* owner, TimerSource& timers);
 // For lines drawn from the same owner's same view (some line of `lines` was drawn before): the
 // lines drawn before, once; none otherwise.
 std::optional<QSet<TaskLines::ID>> take(const TaskLines& lines, const QObject* owner);
+
+// A plan's phase (or its fold of finished phases) opened under the spring, under `key`: its
+// rows open out the next time they are drawn from `owner`'s lists, within a moment.
+void open(const QString& key, const QObject* owner, TimerSource& timers);
+// Whether the rows under `key` were just opened; answers true once.
+bool opened(const QString& key, const QObject* owner);
 
 }  // namespace ListSpring
 

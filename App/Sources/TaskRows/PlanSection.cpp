@@ -4,6 +4,7 @@
 #include "Rows/SectionHeading.h"
 #include "TaskRows/Arrival.h"
 #include "TaskRows/ClosingRows.h"
+#include "TaskRows/ListSpring.h"
 #include "TaskRows/PhaseLine.h"
 #include "TaskRows/PlanFoldLine.h"
 #include "TaskRows/Reveal.h"
@@ -116,7 +117,8 @@ PlanSection::PlanSection(Fields fields, QWidget* parent)
         if (m_fields.foldOpen) {
             QWidget* box = column(nullptr);
             for (qsizetype i : finished) addPhase(i, false, box);
-            m_foldOpensOut = m_fields.foldOpening && !reduced();
+            m_foldOpensOut =
+                (m_fields.foldOpening || justOpened(foldKey(m_fields.key))) && !reduced();
             stack->addWidget(m_foldOpensOut ? opensOut(box) : box);
         } else if (m_foldClosing) {
             QWidget* box = column(nullptr);
@@ -165,7 +167,9 @@ void PlanSection::addPhase(qsizetype index, bool offersSquash, QWidget* into)
         if (!shown.empty()) {
             QWidget* box = column(nullptr, 10);
             add(box, m_fields.rows(shown));
-            const bool opens = m_fields.opening.contains(index) && !reduced();
+            const bool opens =
+                (m_fields.opening.contains(index) || justOpened(phaseKey(m_fields.key, index))) &&
+                !reduced();
             if (opens) m_opensOut.insert(index);
             add(into, opens ? opensOut(box) : box);
             m_rows.emplace_back(index, box);
@@ -194,19 +198,33 @@ QString PlanSection::foldKey(const QString& plan)
 
 void PlanSection::togglePhase(qsizetype index, bool open)
 {
-    // Without motion nothing is kept: the rows go at once.
-    if (open && !reduced() && !m_fields.key.isEmpty() && m_fields.section)
-        ClosingRows::start(phaseKey(m_fields.key, index), m_fields.owner,
-                           items(*m_fields.section, index), MotionEnvironment::of(this).timers);
+    // Without motion nothing is kept: the rows go, or come, at once.
+    if (!reduced() && !m_fields.key.isEmpty() && m_fields.section) {
+        TimerSource& timers = MotionEnvironment::of(this).timers;
+        if (open)
+            ClosingRows::start(phaseKey(m_fields.key, index), m_fields.owner,
+                               items(*m_fields.section, index), timers);
+        else
+            ListSpring::open(phaseKey(m_fields.key, index), m_fields.owner, timers);
+    }
     // Last: the controller's change may build the lists, and this view, again.
     if (const auto toggle = m_fields.onTogglePhase) toggle(index);
 }
 
+bool PlanSection::justOpened(const QString& key) const
+{
+    return !m_fields.key.isEmpty() && ListSpring::opened(key, m_fields.owner);
+}
+
 void PlanSection::toggleFold()
 {
-    if (m_fields.foldOpen && !reduced() && !m_fields.key.isEmpty())
-        ClosingRows::start(foldKey(m_fields.key), m_fields.owner, {},
-                           MotionEnvironment::of(this).timers);
+    if (!reduced() && !m_fields.key.isEmpty()) {
+        TimerSource& timers = MotionEnvironment::of(this).timers;
+        if (m_fields.foldOpen)
+            ClosingRows::start(foldKey(m_fields.key), m_fields.owner, {}, timers);
+        else
+            ListSpring::open(foldKey(m_fields.key), m_fields.owner, timers);
+    }
     if (const auto toggle = m_fields.onToggleFold) toggle();
 }
 

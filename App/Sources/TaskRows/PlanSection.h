@@ -104,6 +104,8 @@ public:
 private:
     void addPhase(qsizetype index, bool offersSquash, QWidget* into);
     bool reduced() const;
+    // Whether the rows under `key` were opened just now, through this plan's toggles.
+    bool justOpened(const QString& key) const;
     // Wraps content that opens out from nothing as it comes on screen.
     QWidget* opensOut(QWidget* content) const;
     // Wraps content that shrinks away with a closing.

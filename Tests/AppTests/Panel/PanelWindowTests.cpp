@@ -167,4 +167,97 @@ TEST_F(PanelWindowTest, SpaceAndReturnPressTheButtonTabReachedUntilThePointerMov
     EXPECT_EQ(listed, (QStringList{"s", " "}));
 }
 
+// Counts what reaches a view of the panel.
+struct MouseCounter : QWidget {
+    QStringList seen;
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        seen << (event->button() == Qt::RightButton ? "right down" : "down");
+    }
+    void mouseMoveEvent(QMouseEvent*) override
+    {
+        if (seen.isEmpty() || seen.back() != "drag") seen << "drag";
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        seen << (event->button() == Qt::RightButton ? "right up" : "up");
+    }
+};
+
+TEST_F(PanelWindowTest, AFirstClickWhileTheAppIsInactiveWaitsForTheActivation)
+{
+    using namespace std::chrono_literals;
+    bool active = false;
+    window.isAppActive = [&] { return active; };
+    window.setTimers(m_timers);
+    auto* counter = new MouseCounter;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(counter);
+    presenter->show();
+    QWindow* handle = window.windowHandle();
+    const QPoint at(100, 100);
+
+    // Without the switch, the click is delivered at once.
+    QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+    EXPECT_EQ(counter->seen, (QStringList{"down", "up"}));
+    counter->seen.clear();
+
+    window.activatesOnClick = true;
+    QTest::mousePress(handle, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(counter->seen.isEmpty());
+    EXPECT_EQ(window.heldEvents(), 2);
+    // The app gets the keyboard: the click goes on, once.
+    active = true;
+    window.appActivated();
+    EXPECT_EQ(counter->seen, (QStringList{"down", "up"}));
+    EXPECT_EQ(window.heldEvents(), 0);
+    m_timers.advance(600ms);
+    EXPECT_EQ(counter->seen.size(), 2);
+    counter->seen.clear();
+
+    // A right press and a drag are held like a left click; if the app never comes forward,
+    // half a second later they are delivered all the same.
+    active = false;
+    QTest::mousePress(handle, Qt::RightButton, {}, at);
+    QTest::mouseMove(handle, at + QPoint(5, 5));
+    QTest::mouseRelease(handle, Qt::RightButton, {}, at + QPoint(5, 5));
+    EXPECT_TRUE(counter->seen.isEmpty());
+    m_timers.advance(400ms);
+    EXPECT_TRUE(counter->seen.isEmpty());
+    m_timers.advance(100ms);
+    EXPECT_EQ(counter->seen.first(), "right down");
+    EXPECT_EQ(counter->seen.last(), "right up");
+    counter->seen.clear();
+
+    // With the app active a click is never held.
+    active = true;
+    QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+    EXPECT_EQ(counter->seen, (QStringList{"down", "up"}));
+}
+
+TEST_F(PanelWindowTest, AHeldReleaseWithoutItsPressIsDropped)
+{
+    bool active = false;
+    window.isAppActive = [&] { return active; };
+    window.setTimers(m_timers);
+    window.activatesOnClick = true;
+    auto* counter = new MouseCounter;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(counter);
+    presenter->show();
+    QWindow* handle = window.windowHandle();
+    const QPoint at(100, 100);
+    // Two presses and one release held; another release is kept, a third dropped.
+    QTest::mousePress(handle, Qt::LeftButton, {}, at);
+    QTest::mousePress(handle, Qt::RightButton, {}, at);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(handle, Qt::RightButton, {}, at);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+    EXPECT_EQ(window.heldEvents(), 4);
+    active = true;
+    window.appActivated();
+    EXPECT_EQ(counter->seen, (QStringList{"down", "right down", "up", "right up"}));
+}
+
 }  // namespace

@@ -362,4 +362,56 @@ TEST_F(DockPlacementTest, TurningDockingOffFloatsWhereItStands)
     EXPECT_EQ(RectText::read(stored("panel.floatingFrame").toString()), before);
 }
 
+TEST_F(DockPlacementTest, AnActivationTheSystemRefusesIsToldHalfASecondLater)
+{
+    QStringList told;
+    presenter().log = [&](const QString& line) { told << line; };
+    m_surface.active = false;
+    presenter().show();
+    EXPECT_TRUE(m_surface.visible);
+    m_timers.advance(400ms);
+    EXPECT_TRUE(told.isEmpty());
+    m_timers.advance(200ms);
+    EXPECT_EQ(told,
+              QStringList{"[windows] activation refused: the panel is key without the app active"});
+    EXPECT_TRUE(m_surface.visible);  // the panel stays shown
+
+    // The app came forward in time: nothing is told.
+    presenter().hide();
+    m_timers.advance(500ms);
+    presenter().show();
+    m_surface.active = true;
+    m_timers.advance(600ms);
+    EXPECT_EQ(told.size(), 1);
+}
+
+TEST_F(DockPlacementTest, AShowOverAFullScreenAppStaysAboveItUntilHiddenOrTheDesktopChanges)
+{
+    m_surface.fullScreenInFront = true;
+    presenter().show();
+    EXPECT_TRUE(presenter().overFullScreen());
+    EXPECT_TRUE(m_surface.over);
+    presenter().hide();
+    m_timers.advance(500ms);
+    EXPECT_FALSE(presenter().overFullScreen());
+    EXPECT_FALSE(m_surface.over);
+
+    // A change of desktop leaves it too, at the first look after the change.
+    presenter().show();
+    ASSERT_TRUE(m_surface.over);
+    m_timers.advance(2500ms);
+    EXPECT_TRUE(m_surface.over);
+    m_surface.shownDesktop = 1;
+    m_timers.advance(1000ms);
+    EXPECT_FALSE(presenter().overFullScreen());
+    EXPECT_FALSE(m_surface.over);
+
+    // A show on a screen without one does not set it up.
+    m_surface.fullScreenInFront = false;
+    presenter().hide();
+    m_timers.advance(500ms);
+    presenter().show();
+    EXPECT_FALSE(m_surface.over);
+}
+
 }  // namespace

@@ -49,6 +49,10 @@ public:
     std::optional<std::vector<PanelToggle::Window>> onScreen() const override { return stack; }
     void rememberActive() override { ++remembered; }
     void giveBackFocus() override { ++givenBack; }
+    bool appActive() const override { return active; }
+    bool fullScreenAppInFront(const ScreenArea&) const override { return fullScreenInFront; }
+    void setOverFullScreen(bool value) override { over = value; }
+    std::optional<int> desktop() const override { return shownDesktop; }
 
     // The user drags or resizes the window to `frame` with the button held.
     void userFrame(const QRectF& frame)
@@ -70,6 +74,10 @@ public:
     int remembered = 0;
     int givenBack = 0;
     std::optional<std::vector<PanelToggle::Window>> stack;
+    bool active = true;
+    bool fullScreenInFront = false;
+    bool over = false;
+    std::optional<int> shownDesktop = 0;
 
 private:
     QRectF m_frame{0, 0, 380, 600};

@@ -309,4 +309,40 @@ TEST_F(PlanCardsTest, TheFinishedPhasesStayDrawnWhileTheirFoldCloses)
     EXPECT_EQ(plan->phaseLines().size(), 1u);
 }
 
+TEST_F(PlanCardsTest, APhaseOpenedOpensOutInTheNextDrawingOfTheLists)
+{
+    // The page draws its lists anew on every change: what opened still opens out there.
+    for (const bool reduce : {false, true}) {
+        TaskList list = fixture();
+        TaskList::Section& plan = list.groups[0].sections[0];
+        plan.justFinished = {2};
+        plan.rows.emplace_back(task("app/PLAN.md", 9, "d"));
+        auto before = std::make_unique<TaskGroupLines>(
+            state.get(), *controller, std::make_shared<const TaskList>(list),
+            TaskList::Scope::all(), std::nullopt, 80, [](qsizetype) {}, pieces());
+        MotionEnvironment::set(before.get(), timers, [reduce] { return reduce; });
+        before->show();
+        PhaseLine* ship = before->findChild<PlanSection*>()->phaseLine(2);
+        ASSERT_NE(ship, nullptr);
+        ASSERT_FALSE(ship->fields().open);
+        QTest::mouseClick(ship, Qt::LeftButton, {}, QPoint(10, 12));
+        before.reset();
+
+        plan.openPhases = {2, 3};
+        TaskGroupLines after(
+            state.get(), *controller, std::make_shared<const TaskList>(list),
+            TaskList::Scope::all(), std::nullopt, 80, [](qsizetype) {}, pieces());
+        auto* drawn = after.findChild<PlanSection*>();
+        ASSERT_NE(drawn->rowsOf(2), nullptr);
+        EXPECT_EQ(drawn->opensOut(2), !reduce);
+        EXPECT_FALSE(drawn->opensOut(3));
+        // Once: a later drawing shows the rows as they stand.
+        TaskGroupLines later(
+            state.get(), *controller, std::make_shared<const TaskList>(list),
+            TaskList::Scope::all(), std::nullopt, 80, [](qsizetype) {}, pieces());
+        EXPECT_FALSE(later.findChild<PlanSection*>()->opensOut(2));
+        controller->togglePhase(2, plan);
+    }
+}
+
 }  // namespace
