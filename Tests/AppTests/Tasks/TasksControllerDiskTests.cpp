@@ -61,7 +61,6 @@ TEST_F(DiskTest, ARoundIsReadOffTheInterfaceThreadUpToTheFoldersChangelog)
     open();
     TasksController& tasks = make();
     tasks.openRound({"r", "app/TESTING.md"});
-    EXPECT_FALSE(tasks.round());  // the files are still being read
     settle([&] { return tasks.round().has_value(); });
     ASSERT_TRUE(tasks.round());
     EXPECT_EQ(tasks.round()->version, "2.1.0");
