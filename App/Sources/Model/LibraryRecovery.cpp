@@ -89,10 +89,9 @@ void Library::keepFolderList()
     for (const Root& root : m_roots) paths << QDir::cleanPath(root.info.url.toLocalFile());
     if (m_folderList == paths) return;
     m_folderList = paths;
-    // One write at a time, in order, off this thread.
-    m_folderListWritten = m_folderListWritten.then(
-        QtFuture::Launch::Async,
-        [file = m_paths.folderList(), paths] { writeFolderList(file, paths); });
+    // On the side files' own thread, which takes one write at a time, in order.
+    m_folderListWritten = OffThread::run(
+        [file = m_paths.folderList(), paths] { writeFolderList(file, paths); }, &m_sideFiles);
 }
 
 void Library::clearForStart()
