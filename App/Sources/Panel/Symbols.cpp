@@ -134,6 +134,85 @@ const QHash<QString, Maker>& makers()
              s.fills = half;
              return s;
          }},
+        {QStringLiteral("circle.lefthalf.filled"),
+         [] {
+             Shape s;
+             s.strokes = circle(6, 6, 4.6);
+             QPainterPath half;
+             half.moveTo(6, 1.4);
+             half.arcTo(QRectF(1.4, 1.4, 9.2, 9.2), 90, 180);
+             half.closeSubpath();
+             s.fills = half;
+             return s;
+         }},
+        {QStringLiteral("gearshape"),
+         [] {
+             Shape s;
+             s.strokes = circle(6, 6, 3.3);
+             s.strokes.addPath(circle(6, 6, 1.2));
+             for (int i = 0; i < 8; ++i) {
+                 const double a = i * std::numbers::pi / 4 + std::numbers::pi / 8;
+                 s.strokes.addPath(line({{6 + 3.4 * std::cos(a), 6 + 3.4 * std::sin(a)},
+                                         {6 + 5 * std::cos(a), 6 + 5 * std::sin(a)}}));
+             }
+             return s;
+         }},
+        {QStringLiteral("arrow.up.forward.app"),
+         [] {
+             Shape s;
+             s.strokes = roundedBox(1.5, 1.5, 9, 9, 2.2);
+             s.strokes.addPath(line({{4.4, 7.6}, {7.6, 4.4}}));
+             s.strokes.addPath(line({{5.1, 4.4}, {7.6, 4.4}, {7.6, 6.9}}));
+             return s;
+         }},
+        {QStringLiteral("puzzlepiece.extension"),
+         [] {
+             Shape s;
+             s.strokes = roundedBox(1.5, 4, 6.8, 6.8, 1);
+             s.strokes.addPath(circle(4.9, 2.7, 1.3));
+             s.strokes.addPath(circle(9.6, 7.4, 1.3));
+             return s;
+         }},
+        {QStringLiteral("checklist"),
+         [] {
+             Shape s;
+             for (double y : {2.6, 6.0, 9.4}) {
+                 s.strokes.addPath(line({{5.2, y}, {10.8, y}}));
+             }
+             s.strokes.addPath(line({{1.1, 2.6}, {2, 3.5}, {3.5, 1.8}}));
+             s.strokes.addPath(line({{1.1, 6}, {2, 6.9}, {3.5, 5.2}}));
+             s.fills = circle(2.3, 9.4, 0.9);
+             return s;
+         }},
+        {QStringLiteral("globe"),
+         [] {
+             Shape s;
+             s.strokes = circle(6, 6, 4.8);
+             QPainterPath meridian;
+             meridian.addEllipse(QPointF(6, 6), 2.1, 4.8);
+             s.strokes.addPath(meridian);
+             s.strokes.addPath(line({{1.2, 6}, {10.8, 6}}));
+             s.strokes.addPath(line({{2.1, 3.4}, {9.9, 3.4}}));
+             s.strokes.addPath(line({{2.1, 8.6}, {9.9, 8.6}}));
+             return s;
+         }},
+        {QStringLiteral("slider.horizontal.3"),
+         [] {
+             Shape s;
+             for (double y : {2.6, 6.0, 9.4}) s.strokes.addPath(line({{1.3, y}, {10.7, y}}));
+             s.fills = circle(4, 2.6, 1.5);
+             s.fills.addPath(circle(8, 6, 1.5));
+             s.fills.addPath(circle(5.5, 9.4, 1.5));
+             return s;
+         }},
+        {QStringLiteral("info.circle"),
+         [] {
+             Shape s;
+             s.strokes = circle(6, 6, 4.8);
+             s.strokes.addPath(line({{6, 5.6}, {6, 8.6}}));
+             s.fills = circle(6, 3.7, 0.8);
+             return s;
+         }},
         {QStringLiteral("sparkle"),
          [] {
              Shape s;

@@ -1,6 +1,6 @@
 #include "Settings/GroupExplanation.h"
 
-#include "Panel/ChromeLook.h"
+#include "Settings/SettingsStyle.h"
 #include "Settings/SettingsType.h"
 
 namespace quorlen {
@@ -13,9 +13,7 @@ GroupExplanation::GroupExplanation(const QString& text, QWidget* parent) : QLabe
     small.setPointSizeF(SettingsType::settings(12));
     small.setCapitalization(QFont::MixedCase);
     setFont(small);
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, chromeColor(*this, Palette::Name::dim));
-    setPalette(colours);
+    SettingsStyle::setLevel(*this, SettingsStyle::Level::secondary);
 }
 
 }  // namespace quorlen

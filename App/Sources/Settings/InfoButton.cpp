@@ -1,9 +1,12 @@
 #include "Settings/InfoButton.h"
 
+#include "Panel/ChromeLook.h"
+#include "Panel/Symbols.h"
 #include "Settings/SettingsType.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -12,8 +15,8 @@ namespace quorlen {
 
 InfoButton::InfoButton(const QString& text, QWidget* parent) : QToolButton(parent), m_text(text)
 {
-    setText(u"ⓘ"_s);
     setAutoRaise(true);
+    setCursor(Qt::ArrowCursor);
     setFixedSize(20, 20);
     setToolTip(u"More about this"_s);
     setAccessibleName(u"More about this"_s);
@@ -23,6 +26,15 @@ InfoButton::InfoButton(const QString& text, QWidget* parent) : QToolButton(paren
 InfoButton::~InfoButton()
 {
     delete m_popup.data();
+}
+
+void InfoButton::paintEvent(QPaintEvent*)
+{
+    // The whole square takes clicks; the symbol is drawn at the size of small text.
+    QPainter painter(this);
+    const double side = SettingsType::settings(12);
+    const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
+    Symbols::draw(painter, u"info.circle"_s, box, chromeColor(*this, Palette::Name::dim));
 }
 
 bool InfoButton::showing() const

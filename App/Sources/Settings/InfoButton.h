@@ -18,6 +18,9 @@ public:
     bool showing() const;
     QFrame* popup() const { return m_popup; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void toggle();
 

@@ -2,6 +2,7 @@
 
 #include "Panel/ChromeLook.h"
 #include "Settings/PaneIcon.h"
+#include "Settings/SettingsStyle.h"
 #include "Settings/SettingsType.h"
 
 #include <QDesktopServices>
@@ -34,9 +35,7 @@ PaneCard::PaneCard(SettingsTab tab, std::optional<QString> title, std::optional<
     QFont small = m_text->font();
     small.setPointSizeF(SettingsType::settings(12));
     m_text->setFont(small);
-    QPalette colours = m_text->palette();
-    colours.setColor(QPalette::WindowText, chromeColor(*this, Palette::Name::dim));
-    m_text->setPalette(colours);
+    SettingsStyle::setLevel(*m_text, SettingsStyle::Level::secondary);
     if (m_detail) {
         m_text->setTextFormat(Qt::PlainText);
         m_text->setText(*m_detail);

@@ -91,17 +91,7 @@ void PaneIcon::paintEvent(QPaintEvent*)
     const QColor ink = m_selected ? QColor(Qt::white) : colour;
     const double glyph = 0.54 * side;
     const QRectF box((side - glyph) / 2, (side - glyph) / 2, glyph, glyph);
-    if (Symbols::known(symbol(m_tab))) {
-        Symbols::draw(painter, symbol(m_tab), box, ink, 1.6);
-        return;
-    }
-    // A symbol this set does not draw shows the pane's initial instead.
-    QFont font = this->font();
-    font.setPixelSize(int(glyph));
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
-    painter.setPen(ink);
-    painter.drawText(QRectF(rect()), Qt::AlignCenter, SettingsTabs::title(m_tab).left(1));
+    Symbols::draw(painter, symbol(m_tab), box, ink, 1.6);
 }
 
 }  // namespace quorlen

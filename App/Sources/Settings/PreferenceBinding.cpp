@@ -1,6 +1,6 @@
 #include "Settings/PreferenceBinding.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QSpinBox>
 
 namespace quorlen {
@@ -14,11 +14,11 @@ void PreferenceBinding::follow(QObject& control, Preferences& preferences, const
                      });
 }
 
-void PreferenceBinding::bind(QCheckBox& box, Preferences& preferences,
+void PreferenceBinding::bind(QAbstractButton& box, Preferences& preferences,
                              const PreferenceKey<bool>& key)
 {
     const PreferenceKey<bool>* bound = &key;
-    QPointer<QCheckBox> shown(&box);
+    QPointer<QAbstractButton> shown(&box);
     auto show = [shown, bound, &preferences] {
         if (!shown) return;
         const QSignalBlocker quiet(shown.data());
@@ -26,7 +26,7 @@ void PreferenceBinding::bind(QCheckBox& box, Preferences& preferences,
     };
     show();
     follow(box, preferences, key.name(), show);
-    QObject::connect(&box, &QCheckBox::toggled, &preferences,
+    QObject::connect(&box, &QAbstractButton::toggled, &preferences,
                      [bound, &preferences](bool on) { preferences.set(*bound, on); });
 }
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-class QCheckBox;
+class QAbstractButton;
 class QSpinBox;
 
 namespace quorlen {
@@ -24,7 +24,9 @@ namespace quorlen {
 // as both the control and the store.
 class PreferenceBinding {
 public:
-    static void bind(QCheckBox& box, Preferences& preferences, const PreferenceKey<bool>& key);
+    // A check box or a switch: checked while the setting is on.
+    static void bind(QAbstractButton& box, Preferences& preferences,
+                     const PreferenceKey<bool>& key);
     static void bind(QSpinBox& box, Preferences& preferences, const PreferenceKey<int>& key);
 
     // The combo box lists the choices by their labels and selects the one of the setting's

@@ -2,8 +2,10 @@
 
 #include "Panel/ChromeLook.h"
 #include "Settings/BackForward.h"
+#include "Settings/GroupOutlinesOverlay.h"
 #include "Settings/SettingsLayout.h"
 #include "Settings/SettingsNav.h"
+#include "Settings/SettingsStyle.h"
 #include "Settings/SettingsType.h"
 
 #include <QHBoxLayout>
@@ -45,10 +47,12 @@ SettingsPane::SettingsPane(const QString& title, SettingsNav& nav, Page page, QW
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setWidget(content);
     content->setAutoFillBackground(false);
+    // The page's rows are measured in its content, and outlined over it.
+    GroupOutlinesOverlay::apply(*content);
     column->addWidget(m_scroll, 1);
+    SettingsStyle::apply(*this);
     connect(&m_nav, &SettingsNav::changed, this, &SettingsPane::follow);
     follow();
 }

@@ -5,6 +5,7 @@
 #include "Settings/PaneRow.h"
 #include "Settings/SettingsLayout.h"
 #include "Settings/SettingsNav.h"
+#include "Settings/SettingsStyle.h"
 #include "Settings/SettingsType.h"
 #include "Welcome/CloseLight.h"
 
@@ -100,6 +101,8 @@ SettingsSidebar::SettingsSidebar(SettingsNav& nav, QWidget* parent)
     auto* advanced = new PaneRow(SettingsTab::advanced, m_nav, this);
     m_rows.push_back(advanced);
     column->addWidget(advanced);
+
+    SettingsStyle::apply(*this);
 
     connect(m_search, &QLineEdit::textEdited, &m_nav, &SettingsNav::setQuery);
     connect(&m_nav, &SettingsNav::changed, this, [this] {
