@@ -67,6 +67,18 @@ QString imageName(bool screenshot, const QDateTime& date, QStringView ext, const
            u'.' + ext.toString();
 }
 
+bool halves(bool half, int width, int height)
+{
+    return half && width >= 64 && height >= 64;
+}
+
+QString imageExtension(bool jpeg, bool halved, bool isJpeg)
+{
+    if (jpeg) return u"jpg"_s;
+    if (halved) return u"png"_s;
+    return isJpeg ? u"jpg"_s : u"png"_s;
+}
+
 QString free(const QString& name, const QSet<QString>& taken)
 {
     if (!taken.contains(name)) return name;

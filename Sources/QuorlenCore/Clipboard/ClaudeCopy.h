@@ -28,6 +28,13 @@ QString imageName(bool screenshot, const QDateTime& date, QStringView ext, const
 // The name, or its first "-2", "-3", ... variant (before the extension) that is not taken.
 QString free(const QString& name, const QSet<QString>& taken);
 
+// Whether an image is copied at half size: the Half Size option, on an image of at least 64
+// pixels each way.
+bool halves(bool half, int width, int height);
+// The extension that matches the bytes saved: "jpg" with the JPEG option, else "png" for a
+// halved image, else "jpg" for a JPEG image, else "png".
+QString imageExtension(bool jpeg, bool halved, bool isJpeg);
+
 // The name's extension after its last dot ("" for none, or for a name that only starts with a
 // dot), and the name without it.
 std::pair<QString, QString> splitExtension(QStringView name);

@@ -97,4 +97,8 @@ TEST(ClaudeCopyTest, ImageNamesAndFreeNames)
     EXPECT_EQ(ClaudeCopy::free("notes.md", {"notes.md", "notes-2.md"}), "notes-3.md");
     EXPECT_EQ(ClaudeCopy::free("README", {"README"}), "README-2");
     EXPECT_EQ(ClaudeCopy::folder(1000), "/tmp/quorlen-1000");
+    // A JPEG halved is saved as PNG; one too small to halve keeps its kind.
+    EXPECT_EQ(ClaudeCopy::imageExtension(false, ClaudeCopy::halves(true, 64, 80), true), "png");
+    EXPECT_EQ(ClaudeCopy::imageExtension(false, ClaudeCopy::halves(true, 63, 80), true), "jpg");
+    EXPECT_EQ(ClaudeCopy::imageExtension(true, true, false), "jpg");
 }
