@@ -44,6 +44,15 @@ QString triageCorpus(qsizetype size)
     return text;
 }
 
+// One item whose every continuation line ends in a bracketed note, so the item's tail is read
+// again at each line.
+QString bracketedTriageCorpus(qsizetype size)
+{
+    QString text = QStringLiteral("\u2423\u2318 Triage \u00B7 review\n1. Start of the item\n");
+    while (text.size() < size) text += QStringLiteral("   another note here (seen; again)\n");
+    return text;
+}
+
 QString agentCorpus(qsizetype size)
 {
     QString text = QStringLiteral("\u2423\u2318 Agents \u00B7 lead\n");
@@ -82,6 +91,11 @@ void BM_TriageListParse(benchmark::State& state)
     run(state, triageCorpus, [](const QString& t) { return TriageList::parse(t); });
 }
 
+void BM_TriageListParseBracketed(benchmark::State& state)
+{
+    run(state, bracketedTriageCorpus, [](const QString& t) { return TriageList::parse(t); });
+}
+
 void BM_AgentMapParse(benchmark::State& state)
 {
     run(state, agentCorpus, [](const QString& t) { return AgentMap::parse(t); });
@@ -91,4 +105,5 @@ void BM_AgentMapParse(benchmark::State& state)
 
 BENCHMARK(BM_QuestionListParse)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriageListParse)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriageListParseBracketed)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentMapParse)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);

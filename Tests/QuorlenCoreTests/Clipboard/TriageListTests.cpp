@@ -3,7 +3,11 @@
 
 #include "Support/TestText.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace quorlen;
 using namespace quorlen::support;
@@ -108,4 +112,48 @@ TEST(AgentMapTest, ReadsPlacesSessionsAndHandoffs)
     for (const Case& c : {Case{"shop\n- a", "1 session in 1 place"},
                           Case{"shop\n- a\n- b", "2 sessions in 1 place"}})
         EXPECT_EQ(agents(kAgents + "\n" + c.text)->summary(), c.summary);
+}
+
+// A long item is read piece by piece; it must read exactly as rebuilding the item from its
+// written form and each continuation line, one line at a time, would read it.
+TEST(TriageListTest, LongItemsReadAsLineByLine)
+{
+    const QStringList tokens = {"a",
+                                "word",
+                                "(",
+                                ")",
+                                ";",
+                                "recommended: plan",
+                                "**",
+                                "(x)",
+                                "(a; b)",
+                                "Recommended Drop",
+                                " ",
+                                "later)",
+                                "recommended:",
+                                "drop"};
+    std::mt19937 random(7);
+    auto piece = [&](int most) {
+        QString out;
+        const int n = 1 + int(random() % most);
+        for (int i = 0; i < n; ++i) out += tokens[int(random() % tokens.size())];
+        return out.trimmed();
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const QString first = piece(6);
+        if (first.isEmpty()) continue;
+        TriageListItem expected = TriageListItem::make(1, first);
+        QString copy = kTriage + "\n1. " + first + "\n";
+        const int lines = int(random() % 6);
+        for (int i = 0; i < lines; ++i) {
+            const QString line = piece(4);
+            if (line.isEmpty()) continue;
+            copy += "   " + line + "\n";
+            expected = TriageListItem::make(1, expected.written() + " " + line);
+        }
+        const auto list = triage(copy);
+        ASSERT_TRUE(list) << copy.toStdString();
+        ASSERT_EQ(list->items.size(), 1u);
+        ASSERT_EQ(list->items.front(), expected) << copy.toStdString();
+    }
 }
