@@ -292,7 +292,10 @@ QuestionList::Shape QuestionList::shape(QStringView text)
     QStringView rest = *q;
     const QRegularExpressionMatch m = AgentText::firstMatch(label, rest);
     if (m.hasMatch()) rest = rest.mid(m.capturedEnd());
-    const QStringView word = rest.left(rest.indexOf(u' ') < 0 ? rest.size() : rest.indexOf(u' '));
+    // The first space-separated word, empty pieces not counted.
+    while (rest.startsWith(u' ')) rest = rest.mid(1);
+    const qsizetype space = rest.indexOf(u' ');
+    const QStringView word = space < 0 ? rest : rest.left(space);
     if (impliedOpeners().contains(Unicode::lowercased(word)))
         return Shape{{u"Yes"_s, u"No"_s}, yesNo};
     return out;

@@ -170,6 +170,7 @@ TEST(QuestionListTest, ShapeOfAQuestion)
         {u"Should we ship it (recommended: yes)?", {}, std::nullopt},
         {u"Is it ready to merge?", {"Yes", "No"}, std::nullopt},
         {u"Ready to merge?", {}, std::nullopt},
+        {u"Deploy:  should we go ahead? recommended: no", {"Yes", "No"}, "No"},
         {u"Which do you prefer: tabs or spaces?", {"Tabs", "Spaces"}, std::nullopt},
         {u"Which cache? A: memory, B: disk. Recommended is the second, B", {"A", "B"}, "B"},
         {u"Keep it? A: yes B: no C: maybe \u2014 I\u2019d say recommended", {"A", "B", "C"}, "C"},
