@@ -130,6 +130,34 @@ TEST(QuestionListTest, NumbersAreKeptAndPartsIndexTheList)
                                               Part::makeQuestion(2)}));
 }
 
+// What follows a question: a lower-case line continues it, a heading-shaped line after a
+// question mark starts a heading, and after a blank line an unnumbered line is always a heading.
+TEST(QuestionListTest, ContinuationsAndHeadings)
+{
+    struct Case {
+        const char* after;
+        std::vector<Part> parts;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"and the rest", {Part::makeQuestion(0), Part::makeQuestion(1)}, "One? and the rest"},
+        {"Storage:",
+         {Part::makeQuestion(0), Part::makeHeading("Storage:"), Part::makeQuestion(1)},
+         "One?"},
+        {"\nAnd a closing thought here that runs on.",
+         {Part::makeQuestion(0), Part::makeHeading("And a closing thought here that runs on."),
+          Part::makeQuestion(1)},
+         "One?"},
+    };
+    for (const Case& c : cases) {
+        const QString text = "1. One?\n" + QString(c.after) + "\n2. Two?";
+        const auto list = parse(text);
+        ASSERT_TRUE(list) << text.toStdString();
+        EXPECT_EQ(list->parts, c.parts) << text.toStdString();
+        EXPECT_EQ(list->questions.front().text, c.first);
+    }
+}
+
 TEST(QuestionListTest, NumberedLines)
 {
     using N = QuestionList::Numbered;
