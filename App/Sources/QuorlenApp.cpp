@@ -1,8 +1,10 @@
 #include "QuorlenApp.h"
 
+#include "Exchange/CopyForClaude.h"
 #include "Model/Calendar.h"
 #include "Model/JsonSettingsFormat.h"
 #include "Model/Library.h"
+#include "Model/OffThread.h"
 #include "Model/ServiceEngine.h"
 #include "Model/StateKeys.h"
 #include "Open/InstalledApps.h"
@@ -140,7 +142,12 @@ void QuorlenApp::launch()
         connect(&prefs, &Preferences::panelLevelChange, this, [this] { panel().updateLevel(); });
         connect(&prefs, &Preferences::dockingChange, this, [this] { panel().dockingChanged(); });
     });
-    order.set(u"start library"_s, [&prefs, &library] { library.start(prefs.indexSettings()); });
+    order.set(u"start library"_s, [&prefs, &library] {
+        library.start(prefs.indexSettings());
+        // Copies handed to agent sessions are kept a day; older ones go at every launch.
+        if (CopyForClaude::offered())
+            OffThread::run([] { CopyForClaude(Clock::system()).prune(); });
+    });
     // Linux announces no mounted volumes to applications; a folder that was unavailable is
     // tried again when the library reopens it.
     order.set(u"menu"_s, [this] {

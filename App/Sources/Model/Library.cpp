@@ -1,12 +1,13 @@
 // The library's state, lookups, start, refresh and stop.
 #include "Model/Library.h"
 
+#include "Exchange/AnswerDrops.h"
+#include "Exchange/QuestionLog.h"
 #include "Model/JSONLines.h"
 #include "Model/OffThread.h"
 #include "Model/WriteLog.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
@@ -17,20 +18,7 @@ namespace quorlen {
 
 namespace {
 
-constexpr double kWriteLogAge = 604800;      // 7 days
-constexpr double kQuestionLogAge = 2592000;  // 30 days
-constexpr qint64 kAnswerAge = 604800;        // 7 days
-
-// Answer files that agent sessions never took are removed after a week.
-void pruneAnswers(const QString& folder, const QDateTime& now)
-{
-    QDirIterator files(folder, {u"*.json"_s}, QDir::Files);
-    while (files.hasNext()) {
-        const QFileInfo file(files.next());
-        if (file.lastModified().secsTo(now) > kAnswerAge) QFile::remove(file.filePath());
-    }
-}
-
+constexpr double kWriteLogAge = 604800;  // 7 days
 }  // namespace
 
 Library::Library(LibraryPaths paths, const Clock& clock, EngineFactory makeEngine, System system,
@@ -125,8 +113,8 @@ void Library::start(const IndexSettings& settings)
     m_pruned = OffThread::run(
         [paths = m_paths, now = m_clock.now()] {
             JSONLines::prune(paths.writeLog(), kWriteLogAge, now);
-            JSONLines::prune(paths.questionLog(), kQuestionLogAge, now);
-            pruneAnswers(paths.answers(), now);
+            JSONLines::prune(paths.questionLog(), QuestionLog::maxAge, now);
+            AnswerDrops(paths.answers()).prune(now);
         },
         &m_sideFiles);
 

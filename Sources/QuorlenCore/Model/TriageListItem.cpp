@@ -22,12 +22,32 @@ std::optional<qsizetype> TriageListItem::closingBracketStart(QStringView text)
     return std::nullopt;
 }
 
-TriageListItem TriageListItem::make(qint64 number, QStringView text)
+TriageListItem::Tail TriageListItem::readTail(QStringView inside)
 {
     static const QRegularExpression recommendation(
         QRegularExpression::anchoredPattern(QStringLiteral("recommended:?\\s*(\\w+)")),
         QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
 
+    Tail tail;
+    QStringList reasons;
+    for (const QStringView rawPiece : inside.split(u';')) {
+        const QString piece = trimmingBlanks(rawPiece);
+        if (piece.isEmpty()) continue;
+        const QRegularExpressionMatch match = recommendation.match(piece);
+        if (match.hasMatch()) {
+            if (const auto choice = triageChoiceFromWord(match.captured(1))) {
+                tail.recommended = choice;
+                continue;
+            }
+        }
+        reasons.append(piece);
+    }
+    if (!reasons.isEmpty()) tail.reason = reasons.join(QStringLiteral("; "));
+    return tail;
+}
+
+TriageListItem TriageListItem::make(qint64 number, QStringView text)
+{
     QString t = text.toString();
     if (t.startsWith(u"**")) {
         const qsizetype close = t.indexOf(u"**", 2);
@@ -44,21 +64,9 @@ TriageListItem TriageListItem::make(qint64 number, QStringView text)
     const std::optional<qsizetype> open = closingBracketStart(t);
     if (!open) return item;
 
-    QStringList reasons;
-    const QStringView inside = QStringView(t).mid(*open + 1, t.size() - *open - 2);
-    for (const QStringView rawPiece : inside.split(u';')) {
-        const QString piece = trimmingBlanks(rawPiece);
-        if (piece.isEmpty()) continue;
-        const QRegularExpressionMatch match = recommendation.match(piece);
-        if (match.hasMatch()) {
-            if (const auto choice = triageChoiceFromWord(match.captured(1))) {
-                item.recommended = choice;
-                continue;
-            }
-        }
-        reasons.append(piece);
-    }
-    if (!reasons.isEmpty()) item.reason = reasons.join(QStringLiteral("; "));
+    Tail tail = readTail(QStringView(t).mid(*open + 1, t.size() - *open - 2));
+    item.reason = std::move(tail.reason);
+    item.recommended = tail.recommended;
     const QString before = trimmingBlanks(QStringView(t).left(*open));
     if (!before.isEmpty()) item.text = before;
     return item;

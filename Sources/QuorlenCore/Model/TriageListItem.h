@@ -25,6 +25,14 @@ struct TriageListItem {
     // The text, then " (reason; recommended: <raw value>)" with whichever of the two is there.
     QString written() const;
 
+    // What a tail's pieces (the text inside its brackets, split at ";") say: the other pieces
+    // joined with "; ", and the last "recommended: <choice>" piece naming a choice.
+    struct Tail {
+        std::optional<QString> reason;
+        std::optional<TriageChoice> recommended;
+    };
+    static Tail readTail(QStringView inside);
+
     // Where the "(" opening the text's final bracketed group stands, nested pairs skipped; none
     // when it is unmatched.
     static std::optional<qsizetype> closingBracketStart(QStringView text);

@@ -1,0 +1,7 @@
+#include "Exchange/ExchangeLog.h"
+
+namespace quorlen {
+
+Q_LOGGING_CATEGORY(lcExchange, "quorlen.exchange")
+
+}  // namespace quorlen
