@@ -1,6 +1,7 @@
 #include "Panel/BarButton.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/Symbols.h"
 #include "Panel/Typeface.h"
 
@@ -53,7 +54,8 @@ void BarButton::paintEvent(QPaintEvent*)
     const QRectF bounds = rect();
     if (m_spec.on) {
         QPainterPath shape;
-        shape.addRoundedRect(bounds.adjusted(0, 0, 0, -1), 7, 7);
+        shape.addRoundedRect(bounds.adjusted(0, 0, 0, -1), Metrics::controlRadius(),
+                             Metrics::controlRadius());
         painter.fillPath(shape.translated(0, 1), QColor(0, 0, 0, 26));
         painter.fillPath(shape, chromeColor(*this, Palette::Name::surface));
     }

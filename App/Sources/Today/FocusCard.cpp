@@ -3,6 +3,7 @@
 #include "Cards/ChoiceRow.h"
 #include "Panel/ChromeLook.h"
 #include "Panel/FocusCarry.h"
+#include "Panel/Metrics.h"
 #include "Panel/PanelState.h"
 #include "Panel/PopupMenu.h"
 #include "Rows/ItemMarker.h"
@@ -37,12 +38,12 @@ QWidget* plainLine(const IndexedItem& item, bool dim, QWidget* box, std::optiona
     auto* line = new QWidget(parent);
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(Metrics::scaled(12));
     if (box) {
         box->setParent(line);
         row->addWidget(box, 0, Qt::AlignTop);
     } else {
-        row->addSpacing(14);
+        row->addSpacing(Metrics::scaled(14));
     }
     auto* text = new TaggedText(line);
     text->setSize(13, QFont::DemiBold);
@@ -113,8 +114,8 @@ void FocusCard::build()
     m_content = new QWidget(this);
     m_column->addWidget(m_content);
     auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(4);
+    column->setContentsMargins(Metrics::cardMargins());
+    column->setSpacing(Metrics::scaled(4));
     column->addWidget(makeHead());
 
     if (FocusKind::body(m_item.fileFocus) == FocusKind::Body::fileRow) {
@@ -151,7 +152,7 @@ void FocusCard::build()
                                  QStringLiteral("Make this the focus"),
                                  {}});
         m_choices = new ChoiceRow(std::move(choices), true, m_content);
-        column->addSpacing(4);
+        column->addSpacing(Metrics::scaled(4));
         column->addWidget(m_choices);
     }
     // A finished focus fades out whole: frame and content.
@@ -165,7 +166,7 @@ QWidget* FocusCard::makeHead()
     auto* head = new QWidget(m_content);
     auto* row = new QHBoxLayout(head);
     row->setContentsMargins(kIndent, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(Metrics::itemGap());
     row->addWidget(new FocusLabel(head), 0, Qt::AlignVCenter);
     if (m_list->skipped.contains(m_key)) {
         m_skipped = LeadText::label(QStringLiteral("Skipped today"), 11, QFont::Normal,
@@ -173,7 +174,7 @@ QWidget* FocusCard::makeHead()
         row->addWidget(m_skipped, 0, Qt::AlignVCenter);
     }
     row->addStretch(1);
-    row->addSpacing(8);
+    row->addSpacing(Metrics::itemGap());
     const qsizetype at = peek();
     const auto text = FocusQueueText::make(at, qsizetype(m_list->queue.size()), m_list->queued);
     if (!text) return head;

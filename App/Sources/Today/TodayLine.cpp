@@ -1,5 +1,6 @@
 #include "Today/TodayLine.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Symbols.h"
 #include "Panel/TabButton.h"
@@ -132,7 +133,7 @@ void TodayLine::paintEvent(QPaintEvent*)
     const Look look = Look::of(palette(), false);
     if (hovering()) {
         QPainterPath back;
-        back.addRoundedRect(QRectF(rect()), 8, 8);
+        back.addRoundedRect(QRectF(rect()), Metrics::scaledF(8), Metrics::scaledF(8));
         painter.fillPath(back, Palette::overlay(look));
     }
     const QRectF inner = QRectF(rect()).adjusted(kPadX, kPadY, -kPadX, -kPadY);
