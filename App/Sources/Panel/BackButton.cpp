@@ -28,7 +28,7 @@ void BackButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     if (hovering()) {
         QPainterPath back;
-        back.addRoundedRect(QRectF(rect()), Metrics::hoverRadius(), Metrics::hoverRadius());
+        back.addRoundedRect(QRectF(rect()), Metrics::buttonRadius(), Metrics::buttonRadius());
         painter.fillPath(back, chromeColor(*this, Palette::Name::overlay));
     }
     painter.translate(12, 12);

@@ -103,7 +103,7 @@ void Clickable::paintFocusRing()
     painter.setBrush(Qt::NoBrush);
     const QRectF bounds = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
     const qreal radius =
-        std::min<qreal>(Metrics::hoverRadius(), std::min(bounds.width(), bounds.height()) / 2);
+        std::min<qreal>(Metrics::buttonRadius(), std::min(bounds.width(), bounds.height()) / 2);
     painter.drawRoundedRect(bounds, radius, radius);
 }
 

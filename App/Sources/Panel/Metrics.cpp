@@ -105,7 +105,7 @@ double Metrics::controlRadius(double base)
     return scaledF(7, base);
 }
 
-double Metrics::hoverRadius(double base)
+double Metrics::buttonRadius(double base)
 {
     return scaledF(6, base);
 }

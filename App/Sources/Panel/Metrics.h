@@ -51,8 +51,8 @@ double sheetRadius(double base = SettingsType::base());
 double rowRadius(double base = SettingsType::base());
 // Tabs, the search field and the bar's buttons: 7.
 double controlRadius(double base = SettingsType::base());
-// The hover fill of small text buttons: 6.
-double hoverRadius(double base = SettingsType::base());
+// Small buttons' fills and hovers, and the keyboard focus ring: 6.
+double buttonRadius(double base = SettingsType::base());
 // The edit card's fields: 6.
 double fieldRadius(double base = SettingsType::base());
 // Chips: tags, tiers, snooze marks, triage choices: 5.

@@ -100,7 +100,7 @@ void ScopeTitle::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     if (hovering() || m_state.pickerOpen()) {
         QPainterPath back;
-        back.addRoundedRect(QRectF(rect()), Metrics::hoverRadius(), Metrics::hoverRadius());
+        back.addRoundedRect(QRectF(rect()), Metrics::buttonRadius(), Metrics::buttonRadius());
         painter.fillPath(back, chromeColor(*this, Palette::Name::overlay));
     }
     const PanelState::TitleParts parts = m_state.titleParts();

@@ -1,5 +1,6 @@
 #include "Rows/CardField.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Rows/GrowingField.h"
 #include "Settings/SettingsType.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kPadX = 8;
 constexpr int kPadY = 6;
-constexpr qreal kRadius = 6;
 
 }  // namespace
 
@@ -76,14 +76,15 @@ void CardField::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    shape.addRoundedRect(QRectF(rect()), Metrics::fieldRadius(), Metrics::fieldRadius());
     painter.fillPath(shape, Palette::overlay(look));
     if (!bordered()) return;
     QColor line = m_warns ? Palette::amber(look) : Palette::sage(look);
     line.setAlphaF(m_warns ? 0.7f : 0.6f);
     painter.setPen(QPen(line, 2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), Metrics::fieldRadius() - 1,
+                            Metrics::fieldRadius() - 1);
 }
 
 }  // namespace quorlen

@@ -1,5 +1,6 @@
 #include "Rows/DestinationChip.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
 #include "Rows/Glyphs.h"
@@ -69,7 +70,7 @@ void DestinationChip::paintEvent(QPaintEvent*)
     const bool lit = hovering();
     if (lit) {
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 4, 4);
+        shape.addRoundedRect(QRectF(rect()), Metrics::scaledF(4), Metrics::scaledF(4));
         painter.fillPath(shape, Palette::overlay(look));
     }
     const QColor colour = lit ? Palette::text(look) : Palette::dim(look);

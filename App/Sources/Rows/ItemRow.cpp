@@ -1,5 +1,6 @@
 #include "Rows/ItemRow.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
 #include "Rows/ItemMarker.h"
@@ -26,7 +27,6 @@ constexpr int kPadY = 5;          // above and below the content
 constexpr int kMarkerFrame = 18;  // the marker's column
 constexpr int kGap = 8;           // between marker, text and stamp
 constexpr int kDetailGap = 6;     // above the detail
-constexpr qreal kRadius = 7;
 
 QColor withAlpha(QColor colour, qreal alpha)
 {
@@ -273,18 +273,19 @@ void ItemRow::paintEvent(QPaintEvent*)
     const QRectF inner = outer.adjusted(kPadX, 0, -kPadX, 0);
     if (const auto fill = background(look)) {
         QPainterPath shape;
-        shape.addRoundedRect(inner, kRadius, kRadius);
+        shape.addRoundedRect(inner, Metrics::rowRadius(), Metrics::rowRadius());
         painter.fillPath(shape, *fill);
     }
     if (const auto fill = hoverFill(look)) {
         QPainterPath shape;
-        shape.addRoundedRect(outer, kRadius, kRadius);
+        shape.addRoundedRect(outer, Metrics::rowRadius(), Metrics::rowRadius());
         painter.fillPath(shape, *fill);
     }
     if (const auto line = border(look)) {
         painter.setPen(QPen(*line, 1));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(outer.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
+        painter.drawRoundedRect(outer.adjusted(0.5, 0.5, -0.5, -0.5), Metrics::rowRadius() - 0.5,
+                                Metrics::rowRadius() - 0.5);
     }
     if (m_options.context) {
         const Geometry g = geometryFor(width());

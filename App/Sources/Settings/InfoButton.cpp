@@ -1,5 +1,6 @@
 #include "Settings/InfoButton.h"
 
+#include "Panel/Metrics.h"
 #include "Settings/SettingsType.h"
 
 #include <QFrame>
@@ -40,7 +41,7 @@ void InfoButton::toggle()
         m_popup = new QFrame(this, Qt::Popup);
         m_popup->setFrameShape(QFrame::StyledPanel);
         auto* column = new QVBoxLayout(m_popup);
-        column->setContentsMargins(12, 12, 12, 12);
+        column->setContentsMargins(Metrics::cardMargins());
         auto* label = new QLabel(m_text, m_popup);
         label->setWordWrap(true);
         label->setFixedWidth(300);

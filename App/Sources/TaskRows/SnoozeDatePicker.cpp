@@ -1,6 +1,7 @@
 #include "TaskRows/SnoozeDatePicker.h"
 
 #include "Cards/ChoiceRow.h"
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
 
@@ -22,7 +23,6 @@ namespace {
 constexpr int kWidth = 240;
 constexpr int kInset = 12;
 constexpr int kSpacing = 8;
-constexpr qreal kRadius = 10;
 constexpr int kArrow = 14;
 
 // A month arrow: the panel's chevron turned to point back or forward.
@@ -146,7 +146,8 @@ void SnoozeDatePicker::paintEvent(QPaintEvent*)
     const Look look = Look::of(palette(), false);
     painter.setPen(QPen(Palette::edge(look), 1));
     painter.setBrush(Palette::raised(look));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Metrics::sheetRadius(),
+                            Metrics::sheetRadius());
 }
 
 void SnoozeDatePicker::changeEvent(QEvent* event)
@@ -159,7 +160,7 @@ void SnoozeDatePicker::resizeEvent(QResizeEvent* event)
 {
     // Without a compositor the corners outside the card would show black: cut them off.
     QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    outline.addRoundedRect(QRectF(rect()), Metrics::sheetRadius(), Metrics::sheetRadius());
     setMask(QRegion(outline.toFillPolygon().toPolygon()));
     QWidget::resizeEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "TaskRows/TriageFoldedLine.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/Typeface.h"
 
 #include <QPainter>
@@ -54,7 +55,7 @@ void TriageFoldedLine::paintEvent(QPaintEvent*)
         QColor fill = Palette::overlay(look);
         fill.setAlphaF(float(fill.alphaF() * 0.6));
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 5, 5);
+        shape.addRoundedRect(QRectF(rect()), Metrics::scaledF(5), Metrics::scaledF(5));
         painter.fillPath(shape, fill);
     }
     const QFontMetrics metrics(font());

@@ -2,6 +2,7 @@
 
 #include "Clipboard/CopyText.h"
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/PlatformWording.h"
 #include "Panel/PopupMenu.h"
 #include "Rows/TaggedText.h"
@@ -141,7 +142,7 @@ void TriageLine::paintEvent(QPaintEvent*)
     QColor fill = chromeColor(*this, Palette::Name::text);
     fill.setAlphaF(float(fill.alphaF() * 0.06));
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 7, 7);
+    shape.addRoundedRect(QRectF(rect()), Metrics::rowRadius(), Metrics::rowRadius());
     painter.fillPath(shape, fill);
 }
 

@@ -32,7 +32,7 @@ const Length lengths[] = {
     {"sheetRadius", [](double b) { return Metrics::sheetRadius(b); }, 10},
     {"rowRadius", [](double b) { return Metrics::rowRadius(b); }, 7},
     {"controlRadius", [](double b) { return Metrics::controlRadius(b); }, 7},
-    {"hoverRadius", [](double b) { return Metrics::hoverRadius(b); }, 6},
+    {"buttonRadius", [](double b) { return Metrics::buttonRadius(b); }, 6},
     {"fieldRadius", [](double b) { return Metrics::fieldRadius(b); }, 6},
     {"chipRadius", [](double b) { return Metrics::chipRadius(b); }, 5},
 };
