@@ -2,6 +2,7 @@
 
 #include "Panel/ChromeLook.h"
 #include "Panel/Metrics.h"
+#include "Panel/Palette.h"
 #include "Panel/Symbols.h"
 #include "Panel/Typeface.h"
 
@@ -56,7 +57,7 @@ void BarButton::paintEvent(QPaintEvent*)
         QPainterPath shape;
         shape.addRoundedRect(bounds.adjusted(0, 0, 0, -1), Metrics::controlRadius(),
                              Metrics::controlRadius());
-        painter.fillPath(shape.translated(0, 1), QColor(0, 0, 0, 26));
+        painter.fillPath(shape.translated(0, 1), Palette::shadow(26));
         painter.fillPath(shape, chromeColor(*this, Palette::Name::surface));
     }
     const QColor color = !m_spec.enabled             ? chromeColor(*this, Palette::Name::faint)

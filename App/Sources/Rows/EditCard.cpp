@@ -146,7 +146,7 @@ void EditCard::paintEvent(QPaintEvent*)
         const qreal spread = 0.5 * step;
         shadow.addRoundedRect(card.adjusted(-spread, 1 - spread, spread, 1 + spread),
                               Metrics::sheetRadius() + spread, Metrics::sheetRadius() + spread);
-        painter.fillPath(shadow, QColor(0, 0, 0, int(255 * 0.06 / (step + 1))));
+        painter.fillPath(shadow, Palette::shadow(int(255 * 0.06 / (step + 1))));
     }
     QPainterPath shape;
     shape.addRoundedRect(card, Metrics::sheetRadius(), Metrics::sheetRadius());
