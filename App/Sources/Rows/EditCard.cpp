@@ -18,9 +18,22 @@ namespace quorlen {
 
 namespace {
 
-constexpr int kPad = 10;
-constexpr int kOuter = 4;
-constexpr int kOuterBottom = 6;
+// The padding inside the card, and the room around it for its shadow (more below).
+int cardPad()
+{
+    return Metrics::scaled(10);
+}
+
+int shadowRoom()
+{
+    return Metrics::scaled(4);
+}
+
+int shadowRoomBelow()
+{
+    return Metrics::scaled(6);
+}
+
 constexpr qreal kDimmed = 0.45;
 
 QLabel* wrapping(const QString& text, const QFont& font, QWidget* parent)
@@ -52,7 +65,8 @@ EditCard::EditCard(Fields fields, QWidget* parent)
     setObjectName(QStringLiteral("editCard"));
     setAccessibleName(m_fields.action);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kOuter + kPad, kOuter + kPad, kOuter + kPad, kOuterBottom + kPad);
+    column->setContentsMargins(shadowRoom() + cardPad(), shadowRoom() + cardPad(),
+                               shadowRoom() + cardPad(), shadowRoomBelow() + cardPad());
     column->setSpacing(Metrics::scaled(8));
 
     auto* head = new QHBoxLayout;
@@ -139,7 +153,8 @@ void EditCard::paintEvent(QPaintEvent*)
     const Look look = Look::of(palette(), false);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF card = QRectF(rect()).adjusted(kOuter, kOuter, -kOuter, -kOuterBottom);
+    const QRectF card =
+        QRectF(rect()).adjusted(shadowRoom(), shadowRoom(), -shadowRoom(), -shadowRoomBelow());
     // A faint shadow one point down, softened over a point and a half.
     for (int step = 0; step < 3; ++step) {
         QPainterPath shadow;

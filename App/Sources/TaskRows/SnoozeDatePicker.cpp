@@ -21,8 +21,6 @@ namespace quorlen {
 namespace {
 
 constexpr int kWidth = 240;
-constexpr int kInset = 12;
-constexpr int kSpacing = 8;
 constexpr int kArrow = 14;
 
 // A month arrow: the panel's chevron turned to point back or forward.
@@ -49,8 +47,8 @@ SnoozeDatePicker::SnoozeDatePicker(std::function<void(std::optional<SnoozeDay>)>
     setObjectName(QStringLiteral("snoozeDatePicker"));
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kInset, kInset, kInset, kInset);
-    column->setSpacing(kSpacing);
+    column->setContentsMargins(Metrics::cardMargins());
+    column->setSpacing(Metrics::scaled(8));
 
     // A moment that is no date leaves the picker at that moment's own day.
     const QDate today = now.isValid() ? m_calendar.day(now) : QDate::currentDate();
