@@ -43,11 +43,13 @@ QMargins noteMargins(double base = SettingsType::base());
 
 // The panel window's corners: 18.
 double panelRadius(double base = SettingsType::base());
-// Cards: the focus card, prompts, notices, group cards: 12.
+// Cards: the focus card, prompts and offers, notices, group cards and the cards a list's
+// lines are sliced from: 12.
 double cardRadius(double base = SettingsType::base());
-// Sheets over the list: the edit card, the date picker, the About card: 10.
+// Boxes raised over or inside a window: the edit card, the date picker, the About window's
+// what's-new box, the settings window's cards: 10.
 double sheetRadius(double base = SettingsType::base());
-// A row's hover and selection: 7.
+// A row's hover, selection and outline: 7.
 double rowRadius(double base = SettingsType::base());
 // Tabs, the search field and the bar's buttons: 7.
 double controlRadius(double base = SettingsType::base());
