@@ -52,6 +52,11 @@ int Metrics::cardLineSpacing(double base)
     return scaled(6, base);
 }
 
+int Metrics::answerSpacing(double base)
+{
+    return scaled(4, base);
+}
+
 int Metrics::textLineSpacing(double base)
 {
     return scaled(2, base);

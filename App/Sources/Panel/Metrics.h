@@ -30,6 +30,8 @@ QMargins cardMargins(double base = SettingsType::base());
 int blockSpacing(double base = SettingsType::base());
 // Between the lines of a card (title, detail, choices): 6.
 int cardLineSpacing(double base = SettingsType::base());
+// Between a card or question and the refusal or choices that answer it: 4.
+int answerSpacing(double base = SettingsType::base());
 // Between a title and the lines of detail stacked under it: 2.
 int textLineSpacing(double base = SettingsType::base());
 // Between the parts of a line laid side by side (mark, title, count, buttons): 8.

@@ -102,7 +102,7 @@ NewRoundRow::NewRoundRow(RoundDraft round, TasksController& tasks, QWidget* pare
     auto* options = new QWidget;
     auto* column = new QVBoxLayout(options);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(Metrics::scaled(6));
+    column->setSpacing(Metrics::cardLineSpacing());
     m_clear = new QCheckBox(u"Clear Result lines"_s, options);
     m_clear->setFont(Typeface::sized(12));
     m_clear->setChecked(m_round.clearResults);

@@ -38,7 +38,7 @@ RefusalLine::RefusalLine(RefusalText text, ItemActions& tasks, PanelState* state
     setObjectName(QStringLiteral("refusalLine"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Metrics::scaled(30), 0, 0, Metrics::scaled(4));
-    column->setSpacing(Metrics::scaled(4));
+    column->setSpacing(Metrics::answerSpacing());
 
     m_message = new QLabel(m_text.message, this);
     m_message->setObjectName(QStringLiteral("refusalMessage"));

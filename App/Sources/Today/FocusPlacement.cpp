@@ -62,7 +62,7 @@ void FocusPlacement::place(std::function<void()> now, std::function<void()> canc
         u"Focus Next"_s, std::move(next), true, u"Queue it next, behind the current focus"_s, {}});
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(leading, 0, 0, Metrics::scaled(4));
-    column->setSpacing(Metrics::scaled(4));
+    column->setSpacing(Metrics::answerSpacing());
     if (question) {
         m_question = new QLabel(*question, this);
         m_question->setObjectName(u"focusPlacementQuestion"_s);

@@ -40,7 +40,7 @@ InterruptedCard::InterruptedCard(const InterruptedWrite& write, TasksController&
     const QString shown = name(write);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(Metrics::scaled(4));
+    outer->setSpacing(Metrics::answerSpacing());
     m_card = new QWidget(this);
     auto* column = new QVBoxLayout(m_card);
     column->setContentsMargins(Metrics::cardMargins());

@@ -61,7 +61,7 @@ TestFoldersCard::TestFoldersCard(const TestFolderSuggestion& suggestion, TasksCo
                              {}});
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(Metrics::scaled(4));
+    column->setSpacing(Metrics::answerSpacing());
     m_card = new SuggestionCard(words.text, words.why, std::move(choices), this);
     column->addWidget(m_card);
     if (const auto& refusal = tasks.testFoldersRefusal()) {

@@ -20,6 +20,7 @@ const Length lengths[] = {
     {"cardPadding", [](double b) { return Metrics::cardPadding(b); }, 12},
     {"blockSpacing", [](double b) { return Metrics::blockSpacing(b); }, 12},
     {"cardLineSpacing", [](double b) { return Metrics::cardLineSpacing(b); }, 6},
+    {"answerSpacing", [](double b) { return Metrics::answerSpacing(b); }, 4},
     {"textLineSpacing", [](double b) { return Metrics::textLineSpacing(b); }, 2},
     {"itemGap", [](double b) { return Metrics::itemGap(b); }, 8},
     {"buttonGap", [](double b) { return Metrics::buttonGap(b); }, 2},
