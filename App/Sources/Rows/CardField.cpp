@@ -14,6 +14,7 @@ namespace quorlen {
 
 namespace {
 
+// `kPadX`, `kPadY`: written at the standard body size and scaled where used (`Metrics`).
 constexpr int kPadX = 8;
 constexpr int kPadY = 6;
 
@@ -48,26 +49,29 @@ int CardField::minimumHeight() const
 
 int CardField::heightForWidth(int width) const
 {
-    return std::max(minimumHeight(), m_field->heightForWidth(width - 2 * kPadX) + 2 * kPadY);
+    return std::max(minimumHeight(), m_field->heightForWidth(width - 2 * Metrics::scaled(kPadX)) +
+                                         2 * Metrics::scaled(kPadY));
 }
 
 QSize CardField::sizeHint() const
 {
-    const int width = std::max(this->width(), GrowingField::kDefaultWidth + 2 * kPadX);
+    const int width =
+        std::max(this->width(), GrowingField::kDefaultWidth + 2 * Metrics::scaled(kPadX));
     return QSize(width, heightForWidth(width));
 }
 
 QSize CardField::minimumSizeHint() const
 {
-    return QSize(GrowingField::kMinWidth + 2 * kPadX, heightForWidth(width()));
+    return QSize(GrowingField::kMinWidth + 2 * Metrics::scaled(kPadX), heightForWidth(width()));
 }
 
 void CardField::resizeEvent(QResizeEvent*)
 {
-    const int inner = std::max(1, width() - 2 * kPadX);
+    const int inner = std::max(1, width() - 2 * Metrics::scaled(kPadX));
     const int fieldHeight = m_field->heightForWidth(inner);
-    m_field->setGeometry(kPadX, std::max(kPadY, (height() - fieldHeight) / 2), inner,
-                         std::min(fieldHeight, std::max(0, height() - 2 * kPadY)));
+    m_field->setGeometry(Metrics::scaled(kPadX),
+                         std::max(Metrics::scaled(kPadY), (height() - fieldHeight) / 2), inner,
+                         std::min(fieldHeight, std::max(0, height() - 2 * Metrics::scaled(kPadY))));
 }
 
 void CardField::paintEvent(QPaintEvent*)

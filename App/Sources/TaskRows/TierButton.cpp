@@ -15,6 +15,7 @@ namespace quorlen {
 
 namespace {
 
+// `kInset`: written at the standard body size and scaled where used (`Metrics`).
 constexpr int kInset = 6;
 
 int drawnHeight()
@@ -56,7 +57,7 @@ QColor TierButton::textColour() const
 
 QSize TierButton::sizeHint() const
 {
-    return {QFontMetrics(font()).horizontalAdvance(text()) + 2 * kInset,
+    return {QFontMetrics(font()).horizontalAdvance(text()) + 2 * Metrics::scaled(kInset),
             drawnHeight() + 2 * kReach};
 }
 

@@ -28,6 +28,7 @@ namespace quorlen {
 
 namespace {
 
+// `kIndent`: written at the standard body size and scaled where used (`Metrics`).
 constexpr int kIndent = 26;
 constexpr int kGlowRoom = 4;
 
@@ -130,7 +131,7 @@ void FocusCard::build()
 
     auto indented = [&](QWidget* widget, int above) {
         auto* row = new QHBoxLayout;
-        row->setContentsMargins(kIndent, above, 0, 0);
+        row->setContentsMargins(Metrics::scaled(kIndent), above, 0, 0);
         row->addWidget(widget);
         column->addLayout(row);
     };
@@ -165,7 +166,7 @@ QWidget* FocusCard::makeHead()
 {
     auto* head = new QWidget(m_content);
     auto* row = new QHBoxLayout(head);
-    row->setContentsMargins(kIndent, 0, 0, 0);
+    row->setContentsMargins(Metrics::scaled(kIndent), 0, 0, 0);
     row->setSpacing(Metrics::itemGap());
     row->addWidget(new FocusLabel(head), 0, Qt::AlignVCenter);
     if (m_list->skipped.contains(m_key)) {
