@@ -18,22 +18,11 @@ namespace quorlen {
 
 namespace {
 
-// The padding inside the card, and the room around it for its shadow (more below).
-int cardPad()
-{
-    return Metrics::scaled(10);
-}
-
-int shadowRoom()
-{
-    return Metrics::scaled(4);
-}
-
-int shadowRoomBelow()
-{
-    return Metrics::scaled(6);
-}
-
+// `kPad` inside the card, `kOuter` around it for its shadow (`kOuterBottom` below): written at
+// the standard body size and scaled where used (`Metrics`).
+constexpr int kPad = 10;
+constexpr int kOuter = 4;
+constexpr int kOuterBottom = 6;
 constexpr qreal kDimmed = 0.45;
 
 QLabel* wrapping(const QString& text, const QFont& font, QWidget* parent)
@@ -65,8 +54,10 @@ EditCard::EditCard(Fields fields, QWidget* parent)
     setObjectName(QStringLiteral("editCard"));
     setAccessibleName(m_fields.action);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(shadowRoom() + cardPad(), shadowRoom() + cardPad(),
-                               shadowRoom() + cardPad(), shadowRoomBelow() + cardPad());
+    column->setContentsMargins(Metrics::scaled(kOuter) + Metrics::scaled(kPad),
+                               Metrics::scaled(kOuter) + Metrics::scaled(kPad),
+                               Metrics::scaled(kOuter) + Metrics::scaled(kPad),
+                               Metrics::scaled(kOuterBottom) + Metrics::scaled(kPad));
     column->setSpacing(Metrics::scaled(8));
 
     auto* head = new QHBoxLayout;
@@ -154,7 +145,8 @@ void EditCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF card =
-        QRectF(rect()).adjusted(shadowRoom(), shadowRoom(), -shadowRoom(), -shadowRoomBelow());
+        QRectF(rect()).adjusted(Metrics::scaled(kOuter), Metrics::scaled(kOuter),
+                                -Metrics::scaled(kOuter), -Metrics::scaled(kOuterBottom));
     // A faint shadow one point down, softened over a point and a half.
     for (int step = 0; step < 3; ++step) {
         QPainterPath shadow;
