@@ -2,6 +2,7 @@
 
 #include "Panel/ChromeLook.h"
 #include "Panel/Clickable.h"
+#include "Panel/Metrics.h"
 #include "Panel/PopupMenu.h"
 #include "Panel/Typeface.h"
 
@@ -13,6 +14,8 @@ namespace quorlen {
 
 namespace {
 
+// `rowSpacing`, `columnSpacing`: written at the standard body size and scaled where
+// used (`Metrics`).
 constexpr int rowSpacing = 14;
 constexpr int columnSpacing = 6;
 constexpr int buttonHeight = 24;
@@ -84,7 +87,7 @@ int ChoiceRow::rowWidth() const
 {
     int width = 0;
     for (QAbstractButton* b : m_buttons) width += b->sizeHint().width();
-    return width + rowSpacing * std::max(0, int(m_buttons.size()) - 1);
+    return width + Metrics::scaled(rowSpacing) * std::max(0, int(m_buttons.size()) - 1);
 }
 
 QSize ChoiceRow::sizeHint() const
@@ -103,7 +106,7 @@ int ChoiceRow::heightForWidth(int width) const
 {
     if (width >= rowWidth() || m_buttons.empty()) return buttonHeight;
     const int n = int(m_buttons.size());
-    return n * buttonHeight + (n - 1) * columnSpacing;
+    return n * buttonHeight + (n - 1) * Metrics::scaled(columnSpacing);
 }
 
 void ChoiceRow::arrange()
@@ -113,7 +116,7 @@ void ChoiceRow::arrange()
         int x = width() - rowWidth();
         for (QAbstractButton* b : m_buttons) {
             b->setGeometry(x, (height() - buttonHeight) / 2, b->sizeHint().width(), buttonHeight);
-            x += b->sizeHint().width() + rowSpacing;
+            x += b->sizeHint().width() + Metrics::scaled(rowSpacing);
         }
         return;
     }
@@ -121,7 +124,7 @@ void ChoiceRow::arrange()
     for (QAbstractButton* b : m_buttons) {
         const int w = b->sizeHint().width();
         b->setGeometry(width() - w, y, w, buttonHeight);
-        y += buttonHeight + columnSpacing;
+        y += buttonHeight + Metrics::scaled(columnSpacing);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Cards/DashedCard.h"
 #include "Cards/SuggestionText.h"
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/Typeface.h"
 
 #include <QLabel>
@@ -39,8 +40,9 @@ SuggestionCard::SuggestionCard(const QString& text, const QString& why, std::vec
     setActsOnPress(true);
     connect(this, &QAbstractButton::clicked, this, [this] { setOpen(!m_open); });
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 10, 12, 10);
-    column->setSpacing(3);
+    column->setContentsMargins(Metrics::cardPadding(), Metrics::scaled(10), Metrics::cardPadding(),
+                               Metrics::scaled(10));
+    column->setSpacing(Metrics::scaled(3));
     m_text = label(12, Palette::Name::dim, this);
     m_text->setTextFormat(Qt::RichText);
     // Rich text only for the bold runs the sentence asks for; links are never made.
@@ -53,7 +55,7 @@ SuggestionCard::SuggestionCard(const QString& text, const QString& why, std::vec
     m_why->setTextFormat(Qt::PlainText);
     m_why->setText(why);
     column->addWidget(m_why);
-    column->addSpacing(3);
+    column->addSpacing(Metrics::scaled(3));
     m_row = new ChoiceRow(std::move(choices), true, this);
     column->addWidget(m_row);
     setOpen(false);
@@ -71,7 +73,7 @@ void SuggestionCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     QColor sage = chromeColor(*this, Palette::Name::sage);
     sage.setAlphaF(float(sage.alphaF() * 0.5));
-    DashedCard::draw(painter, QRectF(rect()), 12, sage);
+    DashedCard::draw(painter, QRectF(rect()), Metrics::cardRadius(), sage);
 }
 
 }  // namespace quorlen

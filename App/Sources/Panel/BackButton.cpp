@@ -1,6 +1,7 @@
 #include "Panel/BackButton.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/Symbols.h"
 
 #include <QPainter>
@@ -27,7 +28,7 @@ void BackButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     if (hovering()) {
         QPainterPath back;
-        back.addRoundedRect(QRectF(rect()), 6, 6);
+        back.addRoundedRect(QRectF(rect()), Metrics::buttonRadius(), Metrics::buttonRadius());
         painter.fillPath(back, chromeColor(*this, Palette::Name::overlay));
     }
     painter.translate(12, 12);

@@ -1,6 +1,8 @@
 #include "Panel/BarButton.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
+#include "Panel/Palette.h"
 #include "Panel/Symbols.h"
 #include "Panel/Typeface.h"
 
@@ -53,8 +55,9 @@ void BarButton::paintEvent(QPaintEvent*)
     const QRectF bounds = rect();
     if (m_spec.on) {
         QPainterPath shape;
-        shape.addRoundedRect(bounds.adjusted(0, 0, 0, -1), 7, 7);
-        painter.fillPath(shape.translated(0, 1), QColor(0, 0, 0, 26));
+        shape.addRoundedRect(bounds.adjusted(0, 0, 0, -1), Metrics::controlRadius(),
+                             Metrics::controlRadius());
+        painter.fillPath(shape.translated(0, 1), Palette::shadow(26));
         painter.fillPath(shape, chromeColor(*this, Palette::Name::surface));
     }
     const QColor color = !m_spec.enabled             ? chromeColor(*this, Palette::Name::faint)

@@ -1,6 +1,7 @@
 #include "Panel/Clickable.h"
 
 #include "Panel/ClickableAccessible.h"
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 
 #include <QFocusEvent>
@@ -101,7 +102,8 @@ void Clickable::paintFocusRing()
     painter.setPen(QPen(ring, 1.5));
     painter.setBrush(Qt::NoBrush);
     const QRectF bounds = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-    const qreal radius = std::min<qreal>(6, std::min(bounds.width(), bounds.height()) / 2);
+    const qreal radius =
+        std::min<qreal>(Metrics::buttonRadius(), std::min(bounds.width(), bounds.height()) / 2);
     painter.drawRoundedRect(bounds, radius, radius);
 }
 

@@ -3,6 +3,7 @@
 #include "Panel/BarButton.h"
 #include "Panel/ChromeLook.h"
 #include "Panel/FilterBar.h"
+#include "Panel/Metrics.h"
 #include "Panel/PlatformWording.h"
 #include "Panel/SearchField.h"
 #include "Panel/Symbols.h"
@@ -206,7 +207,8 @@ FilterBar::FilterBar(PanelState& state, QWidget* parent) : QWidget(parent), m_st
 {
     setAccessibleName(QStringLiteral("Filter bar"));
     auto* frame = new QHBoxLayout(this);
-    frame->setContentsMargins(2, 2, 2, 2);
+    frame->setContentsMargins(Metrics::scaled(2), Metrics::scaled(2), Metrics::scaled(2),
+                              Metrics::scaled(2));
     frame->setSpacing(0);
     for (auto signal : {&PanelState::tabChanged, &PanelState::filtersChanged,
                         &PanelState::fileChoiceChanged, &PanelState::snoozedChoiceChanged,
@@ -222,7 +224,7 @@ QWidget* FilterBar::row(const Groups& groups, bool namesOn)
     auto* strip = new QWidget(m_content);
     auto* line = new QHBoxLayout(strip);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(2);
+    line->setSpacing(Metrics::buttonGap());
     for (const auto& group : groups) {
         line->addWidget(new Rule(strip));
         for (const FilterChoice& c : group)
@@ -253,7 +255,7 @@ void FilterBar::rebuild()
     layout()->addWidget(m_content);
     auto* line = new QHBoxLayout(m_content);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(2);
+    line->setSpacing(Metrics::buttonGap());
     if (fieldOnly) {
         m_field = new SearchField(m_state, prompt(m_state), choices.empty(), m_content);
         line->addWidget(m_field);
@@ -309,7 +311,7 @@ void FilterBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 9, 9);
+    shape.addRoundedRect(QRectF(rect()), Metrics::scaledF(9), Metrics::scaledF(9));
     painter.fillPath(shape, chromeColor(*this, Palette::Name::overlay));
 }
 

@@ -2,6 +2,7 @@
 
 #include "Model/Library.h"
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/Typeface.h"
 #include "Panel/WaitBar.h"
 
@@ -43,8 +44,8 @@ LaunchWait::LaunchWait(Source source, const Clock& clock, TimerSource& timers, b
     : QWidget(parent), m_source(std::move(source)), m_clock(clock), m_timers(timers)
 {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 4, 8, 0);
-    column->setSpacing(8);
+    column->setContentsMargins(Metrics::noteMargins());
+    column->setSpacing(Metrics::scaled(8));
     column->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_reading = faintLabel(12, this);
     m_bar = new WaitBar(!reduceMotion, this);

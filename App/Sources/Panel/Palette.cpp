@@ -56,4 +56,14 @@ Palette::Stripe Palette::stripe(Look look)
             .sage = bright(0x1398B9, look)};
 }
 
+QColor Palette::idleLight(Look look)
+{
+    return look.dark ? QColor(86, 77, 67) : QColor(220, 210, 197);
+}
+
+QColor Palette::idleLightRim(Look look)
+{
+    return look.dark ? QColor(105, 95, 84) : QColor(198, 185, 169);
+}
+
 }  // namespace quorlen

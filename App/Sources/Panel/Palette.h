@@ -61,6 +61,21 @@ public:
     // of the way toward the light background in the light one so it does not glare.
     static QColor bright(QRgb rgb, Look look);
     static Stripe stripe(Look look);
+
+    // The window lights keep the desktop's traffic-light colours in both appearances.
+    static QColor closeLight() { return QColor(0xFF, 0x5F, 0x57); }
+    static QColor zoomLight() { return QColor(0x28, 0xC8, 0x40); }
+    // The cross on the About window's close light while the pointer is on it.
+    static QColor closeMark() { return QColor(0x4D, 0x00, 0x00); }
+    // The mark drawn on a lit window light under the pointer.
+    static QColor lightMark() { return QColor(0, 0, 0, 150); }
+    // A window light while the panel is not the active window: its fill and its rim.
+    static QColor idleLight(Look look);
+    static QColor idleLightRim(Look look);
+    // Black at `alpha` of 255: the drop shadows under raised buttons and cards.
+    static QColor shadow(int alpha) { return QColor(0, 0, 0, alpha); }
+    // Text and marks on the selected accent fill of the settings sidebar.
+    static QColor onAccent() { return QColor(0xFF, 0xFF, 0xFF); }
 };
 
 }  // namespace quorlen

@@ -1,6 +1,7 @@
 #include "Panel/PanelHeader.h"
 
 #include "Panel/BackButton.h"
+#include "Panel/Metrics.h"
 #include "Panel/PanelDragSpace.h"
 #include "Panel/ScopeTitle.h"
 #include "Panel/TabBar.h"
@@ -17,8 +18,8 @@ PanelHeader::PanelHeader(PanelState& state, bool clipboardDot, PanelPages::Page 
     : QWidget(parent), m_state(state)
 {
     m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(4, 0, 0, 0);
-    m_row->setSpacing(8);
+    m_row->setContentsMargins(Metrics::scaled(4), 0, 0, 0);
+    m_row->setSpacing(Metrics::itemGap());
     m_lights =
         new WindowButtons([&state] { state.hide(); },
                           [&state](bool fullHeight) { state.floatOrDock(fullHeight); }, this);

@@ -4,6 +4,7 @@
 #include "Panel/CatchingUpLine.h"
 #include "Panel/ChromeLook.h"
 #include "Panel/FilterBar.h"
+#include "Panel/Metrics.h"
 #include "Panel/MotionEnvironment.h"
 #include "Panel/PanelHeader.h"
 #include "Panel/PanelTopEdge.h"
@@ -22,8 +23,6 @@ using namespace Qt::StringLiterals;
 namespace quorlen {
 
 namespace {
-
-constexpr double cornerRadius = 18;
 
 // The veil over the page while the library catches up: the panel's background at 38 %, so
 // the page reads at 62 %, and every click ends here.
@@ -52,7 +51,7 @@ QWidget* missingPage(const PanelState& state, const QString& name, bool catching
     auto* page = new QWidget(parent);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(Metrics::blockSpacing());
     column->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     if (const auto project = state.cardProject(); project && pages.projectCard)
         if (QWidget* card = pages.projectCard(*project, page)) column->addWidget(card);
@@ -92,8 +91,8 @@ PanelView::PanelView(PanelState& state, Status status, PanelPages pages, const C
     MotionEnvironment::set(this, m_timers, [reduce = reduceMotion] { return reduce; });
     PanelHeight::set(this, PanelHeight::standard);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 14, 12, 0);
-    column->setSpacing(12);
+    column->setContentsMargins(Metrics::scaled(12), Metrics::scaled(14), Metrics::scaled(12), 0);
+    column->setSpacing(Metrics::blockSpacing());
     m_header = new PanelHeader(state, false, m_pages.picker, this);
     column->addWidget(m_header);
     m_bar = new FilterBar(state, this);
@@ -233,7 +232,9 @@ QPainterPath PanelView::outline(double inset) const
 {
     const DockedFrame::Corners square = m_state.squareCorners();
     const QRectF r = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    const auto radius = [inset](bool isSquare) { return isSquare ? 0.0 : cornerRadius - inset; };
+    const auto radius = [inset](bool isSquare) {
+        return isSquare ? 0.0 : Metrics::panelRadius() - inset;
+    };
     const double tl = radius(square.topLeft), tr = radius(square.topRight);
     const double bl = radius(square.bottomLeft), br = radius(square.bottomRight);
     QPainterPath p;

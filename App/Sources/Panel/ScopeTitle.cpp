@@ -1,6 +1,7 @@
 #include "Panel/ScopeTitle.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/PopupMenu.h"
 #include "Panel/Symbols.h"
 #include "Panel/Typeface.h"
@@ -99,7 +100,7 @@ void ScopeTitle::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     if (hovering() || m_state.pickerOpen()) {
         QPainterPath back;
-        back.addRoundedRect(QRectF(rect()), 6, 6);
+        back.addRoundedRect(QRectF(rect()), Metrics::buttonRadius(), Metrics::buttonRadius());
         painter.fillPath(back, chromeColor(*this, Palette::Name::overlay));
     }
     const PanelState::TitleParts parts = m_state.titleParts();

@@ -1,6 +1,7 @@
 #include "Panel/Clickable.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/PlatformWording.h"
 #include "Panel/SearchField.h"
 #include "Panel/Symbols.h"
@@ -75,8 +76,8 @@ SearchField::SearchField(PanelState& state, const QString& prompt, bool alone, Q
 {
     setMinimumHeight(28);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 2, 0);
-    row->setSpacing(5);
+    row->setContentsMargins(0, 0, Metrics::scaled(2), 0);
+    row->setSpacing(Metrics::scaled(5));
     row->addWidget(new SymbolMark(QStringLiteral("magnifyingglass"), 15, this));
 
     m_edit = new QLineEdit(this);
@@ -189,7 +190,8 @@ void SearchField::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
+    shape.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), Metrics::controlRadius(),
+                         Metrics::controlRadius());
     painter.fillPath(shape, chromeColor(*this, Palette::Name::surface));
     if (m_edit->hasFocus()) {
         QColor ring = chromeColor(*this, Palette::Name::sage);

@@ -1,5 +1,6 @@
 #include "Panel/TabBar.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/MoreButton.h"
 #include "Panel/TabButton.h"
 
@@ -11,7 +12,7 @@ TabBar::TabBar(PanelState& state, bool clipboardDot, QWidget* parent) : QWidget(
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
+    row->setSpacing(Metrics::buttonGap());
     for (PanelState::Tab tab : PanelState::allTabs()) {
         auto* button =
             new TabButton(tab, state, tab == PanelState::Tab::clipboard && clipboardDot, this);
@@ -19,7 +20,7 @@ TabBar::TabBar(PanelState& state, bool clipboardDot, QWidget* parent) : QWidget(
         row->addWidget(button);
     }
     // The more button sits 4 points closer to the tabs.
-    row->addSpacing(-4);
+    row->addSpacing(-Metrics::scaled(4));
     row->addWidget(new MoreButton(
         [&state] { return state.appMenu ? state.appMenu() : std::make_unique<QMenu>(); }, this));
 }

@@ -1,6 +1,7 @@
 #include "Panel/TabButton.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/Symbols.h"
 
 #include <QPainter>
@@ -85,7 +86,7 @@ void TabButton::paintEvent(QPaintEvent*)
     const bool shown = m_state.tab() == m_tab;
     if (shown) {
         QPainterPath back;
-        back.addRoundedRect(QRectF(rect()), 7, 7);
+        back.addRoundedRect(QRectF(rect()), Metrics::controlRadius(), Metrics::controlRadius());
         painter.fillPath(back, chromeColor(*this, Palette::Name::overlay));
     }
     const QColor color =

@@ -2,6 +2,7 @@
 
 #include "Panel/ChromeLook.h"
 #include "Panel/Clickable.h"
+#include "Panel/Palette.h"
 #include "Panel/PlatformWording.h"
 #include "Panel/Symbols.h"
 
@@ -67,12 +68,12 @@ protected:
             painter.drawEllipse(oval);
             if (hovering())
                 Symbols::draw(painter, m_mark, oval.adjusted(2.5, 2.5, -2.5, -2.5),
-                              QColor(0, 0, 0, 150), 1.8);
+                              Palette::lightMark(), 1.8);
             return;
         }
-        const bool dark = chromeLook(*this).dark;
-        painter.setPen(QPen(dark ? QColor(105, 95, 84) : QColor(198, 185, 169), 0.5));
-        painter.setBrush(dark ? QColor(86, 77, 67) : QColor(220, 210, 197));
+        const Look look = chromeLook(*this);
+        painter.setPen(QPen(Palette::idleLightRim(look), 0.5));
+        painter.setBrush(Palette::idleLight(look));
         painter.drawEllipse(oval);
     }
 
@@ -89,8 +90,8 @@ WindowButtons::WindowButtons(std::function<void()> hide,
                              std::function<void(bool fullHeight)> floatOrDock, QWidget* parent)
     : QWidget(parent)
 {
-    auto* close = new Light(QColor(255, 95, 87), u"xmark"_s, *this);
-    auto* zoom = new Light(QColor(40, 200, 64), u"plus"_s, *this);
+    auto* close = new Light(Palette::closeLight(), u"xmark"_s, *this);
+    auto* zoom = new Light(Palette::zoomLight(), u"plus"_s, *this);
     m_close = close;
     m_zoom = zoom;
     close->setToolTip(PlatformWording::hint(u"Hide Panel"_s, Qt::Key_W, Qt::ControlModifier));

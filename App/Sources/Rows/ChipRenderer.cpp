@@ -1,5 +1,7 @@
 #include "ChipRenderer.h"
 
+#include "Panel/Metrics.h"
+
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QTextLine>
@@ -12,9 +14,7 @@ namespace quorlen {
 namespace {
 
 constexpr qreal kChipGrow = 1.5;
-constexpr qreal kChipRadius = 5;
 constexpr qreal kMarkGrow = 1;
-constexpr qreal kMarkRadius = 3;
 constexpr qreal kUnderlineGap = 1.5;
 constexpr qreal kUnderlineHeight = 1;
 const QString kEllipsis = QStringLiteral("\u2026");
@@ -181,7 +181,7 @@ void ChipRenderer::draw(QPainter& painter, const QPointF& origin, const Laid& la
     for (const Shape& shape : all) {
         switch (shape.kind) {
             case Shape::Kind::chip: {
-                const QPainterPath path = rounded(shape.rect, kChipRadius);
+                const QPainterPath path = rounded(shape.rect, Metrics::chipRadius());
                 if (shape.look->dashed || shape.look->outlined) {
                     QPen pen(shape.look->fill, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
                     pen.setMiterLimit(10);
@@ -193,10 +193,10 @@ void ChipRenderer::draw(QPainter& painter, const QPointF& origin, const Laid& la
                 break;
             }
             case Shape::Kind::chipFound:
-                painter.fillPath(rounded(shape.rect, kChipRadius), found);
+                painter.fillPath(rounded(shape.rect, Metrics::chipRadius()), found);
                 break;
             case Shape::Kind::mark:
-                painter.fillPath(rounded(shape.rect, kMarkRadius), found);
+                painter.fillPath(rounded(shape.rect, Metrics::scaledF(3)), found);
                 break;
             case Shape::Kind::underline:
                 break;

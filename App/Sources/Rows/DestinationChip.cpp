@@ -1,5 +1,6 @@
 #include "Rows/DestinationChip.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
 #include "Rows/Glyphs.h"
@@ -14,6 +15,7 @@ namespace quorlen {
 
 namespace {
 
+// `kPad`, `kGap`: written at the standard body size and scaled where used (`Metrics`).
 constexpr int kPad = 3;
 constexpr int kChevron = 12;
 constexpr int kGap = 2;
@@ -51,8 +53,8 @@ QFont DestinationChip::chipFont() const
 QSize DestinationChip::sizeHint() const
 {
     const QFontMetricsF metrics(chipFont());
-    int width = int(std::ceil(metrics.horizontalAdvance(m_text))) + 2 * kPad;
-    if (m_choose) width += kGap + kChevron;
+    int width = int(std::ceil(metrics.horizontalAdvance(m_text))) + 2 * Metrics::scaled(kPad);
+    if (m_choose) width += Metrics::scaled(kGap) + kChevron;
     return QSize(width, std::max(kMinHeight, int(std::ceil(metrics.height()))));
 }
 
@@ -69,19 +71,21 @@ void DestinationChip::paintEvent(QPaintEvent*)
     const bool lit = hovering();
     if (lit) {
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 4, 4);
+        shape.addRoundedRect(QRectF(rect()), Metrics::scaledF(4), Metrics::scaledF(4));
         painter.fillPath(shape, Palette::overlay(look));
     }
     const QColor colour = lit ? Palette::text(look) : Palette::dim(look);
     const QFont font = chipFont();
-    const int chevron = m_choose ? kGap + kChevron : 0;
-    const QRect textArea = rect().adjusted(kPad, 0, -kPad - chevron, 0);
+    const int chevron = m_choose ? Metrics::scaled(kGap) + kChevron : 0;
+    const QRect textArea =
+        rect().adjusted(Metrics::scaled(kPad), 0, -Metrics::scaled(kPad) - chevron, 0);
     painter.setFont(font);
     painter.setPen(colour);
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetricsF(font).elidedText(m_text, Qt::ElideMiddle, textArea.width()));
     if (!m_choose) return;
-    const QRectF box(textArea.right() + kGap, (height() - kChevron) / 2.0, kChevron, kChevron);
+    const QRectF box(textArea.right() + Metrics::scaled(kGap), (height() - kChevron) / 2.0,
+                     kChevron, kChevron);
     painter.setPen(QPen(colour, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(Glyphs::chevron(box));
 }

@@ -1,5 +1,6 @@
 #include "Rows/EditCard.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/PlatformWording.h"
 #include "Panel/Typeface.h"
@@ -17,7 +18,8 @@ namespace quorlen {
 
 namespace {
 
-constexpr qreal kRadius = 10;
+// `kPad` inside the card, `kOuter` around it for its shadow (`kOuterBottom` below): written at
+// the standard body size and scaled where used (`Metrics`).
 constexpr int kPad = 10;
 constexpr int kOuter = 4;
 constexpr int kOuterBottom = 6;
@@ -52,18 +54,21 @@ EditCard::EditCard(Fields fields, QWidget* parent)
     setObjectName(QStringLiteral("editCard"));
     setAccessibleName(m_fields.action);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kOuter + kPad, kOuter + kPad, kOuter + kPad, kOuterBottom + kPad);
-    column->setSpacing(8);
+    column->setContentsMargins(Metrics::scaled(kOuter) + Metrics::scaled(kPad),
+                               Metrics::scaled(kOuter) + Metrics::scaled(kPad),
+                               Metrics::scaled(kOuter) + Metrics::scaled(kPad),
+                               Metrics::scaled(kOuterBottom) + Metrics::scaled(kPad));
+    column->setSpacing(Metrics::scaled(8));
 
     auto* head = new QHBoxLayout;
-    head->setSpacing(4);
+    head->setSpacing(Metrics::scaled(4));
     m_title->setFont(Typeface::sized(12, QFont::DemiBold));
     head->addWidget(m_title, 0, Qt::AlignVCenter);
     if (m_fields.destination) {
         m_destination =
             new DestinationChip(*m_fields.destination, m_fields.choose, m_fields.chooseHelp, this);
         // The chip's highlight reaches past its text without moving it.
-        head->addSpacing(-3);
+        head->addSpacing(-Metrics::scaled(3));
         head->addWidget(m_destination, 0, Qt::AlignVCenter);
     }
     head->addStretch(1);
@@ -83,7 +88,7 @@ EditCard::EditCard(Fields fields, QWidget* parent)
     }
 
     auto* foot = new QHBoxLayout;
-    foot->setSpacing(14);
+    foot->setSpacing(Metrics::scaled(14));
     if (m_fields.choice) foot->addWidget(m_fields.choice, 0, Qt::AlignVCenter);
     foot->addStretch(1);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
@@ -97,7 +102,9 @@ EditCard::EditCard(Fields fields, QWidget* parent)
     m_verb->setObjectName(QStringLiteral("verbButton"));
     m_verb->setFont(Typeface::sized(12, QFont::DemiBold));
     m_verb->setColours(Palette::Name::base);
-    m_verb->setFill(Palette::Name::sage, 6, QMargins(12, 3, 12, 3));
+    m_verb->setFill(
+        Palette::Name::sage, Metrics::buttonRadius(),
+        QMargins(Metrics::scaled(12), Metrics::scaled(3), Metrics::scaled(12), Metrics::scaled(3)));
     m_verb->setToolTip(
         m_fields.verbHelp.value_or(PlatformWording::hint(m_fields.verb, Qt::Key_Return)));
     m_verb->setGraphicsEffect(new QGraphicsOpacityEffect(m_verb));
@@ -137,21 +144,24 @@ void EditCard::paintEvent(QPaintEvent*)
     const Look look = Look::of(palette(), false);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF card = QRectF(rect()).adjusted(kOuter, kOuter, -kOuter, -kOuterBottom);
+    const QRectF card =
+        QRectF(rect()).adjusted(Metrics::scaled(kOuter), Metrics::scaled(kOuter),
+                                -Metrics::scaled(kOuter), -Metrics::scaled(kOuterBottom));
     // A faint shadow one point down, softened over a point and a half.
     for (int step = 0; step < 3; ++step) {
         QPainterPath shadow;
         const qreal spread = 0.5 * step;
         shadow.addRoundedRect(card.adjusted(-spread, 1 - spread, spread, 1 + spread),
-                              kRadius + spread, kRadius + spread);
-        painter.fillPath(shadow, QColor(0, 0, 0, int(255 * 0.06 / (step + 1))));
+                              Metrics::sheetRadius() + spread, Metrics::sheetRadius() + spread);
+        painter.fillPath(shadow, Palette::shadow(int(255 * 0.06 / (step + 1))));
     }
     QPainterPath shape;
-    shape.addRoundedRect(card, kRadius, kRadius);
+    shape.addRoundedRect(card, Metrics::sheetRadius(), Metrics::sheetRadius());
     painter.fillPath(shape, Palette::base(look));
     painter.setPen(QPen(Palette::edge(look), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
+    painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), Metrics::sheetRadius() - 0.5,
+                            Metrics::sheetRadius() - 0.5);
 }
 
 void EditCard::changeEvent(QEvent* event)

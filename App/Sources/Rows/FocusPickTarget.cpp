@@ -1,5 +1,6 @@
 #include "Rows/FocusPickTarget.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 
 #include <QEvent>
@@ -81,7 +82,8 @@ void FocusPickTarget::paintEvent(QPaintEvent*)
     line.setAlphaF(0.6f);
     painter.setPen(QPen(line, 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6.5, 6.5);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+                            Metrics::rowRadius() - 0.5, Metrics::rowRadius() - 0.5);
 }
 
 FocusPickTarget* picksFocus(QWidget* target, FocusPickTarget::Action action)

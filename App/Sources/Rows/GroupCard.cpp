@@ -1,5 +1,6 @@
 #include "Rows/GroupCard.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 
 #include <QBoxLayout>
@@ -9,8 +10,6 @@
 namespace quorlen {
 
 namespace {
-
-constexpr qreal kRadius = 12;
 
 // A full-width hairline in the edge colour.
 class Rule : public QWidget {
@@ -40,8 +39,8 @@ GroupCard::GroupCard(std::vector<QWidget*> header, QWidget* lead, std::vector<QW
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* row = new QHBoxLayout;
-    row->setContentsMargins(12, 9, 12, 9);
-    row->setSpacing(8);
+    row->setContentsMargins(Metrics::groupHeadMargins());
+    row->setSpacing(Metrics::itemGap());
     for (QWidget* piece : header) row->addWidget(piece, 0, Qt::AlignVCenter);
     row->addStretch(1);
     column->addLayout(row);
@@ -54,7 +53,8 @@ GroupCard::GroupCard(std::vector<QWidget*> header, QWidget* lead, std::vector<QW
         }
         auto* frame = new QWidget(this);
         auto* inset = new QVBoxLayout(frame);
-        inset->setContentsMargins(12, i == 0 ? 2 : 8, 12, 10);
+        inset->setContentsMargins(Metrics::rowInset(), Metrics::scaled(i == 0 ? 2 : 8),
+                                  Metrics::rowInset(), Metrics::scaled(10));
         inset->setSpacing(0);
         inset->addWidget(entries[i]);
         m_frames.push_back(frame);
@@ -68,12 +68,12 @@ void GroupCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    shape.addRoundedRect(QRectF(rect()), Metrics::cardRadius(), Metrics::cardRadius());
     painter.fillPath(shape, Palette::surface(look));
     painter.setPen(QPen(Palette::edge(look), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5,
-                            kRadius - 0.5);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+                            Metrics::cardRadius() - 0.5, Metrics::cardRadius() - 0.5);
 }
 
 }  // namespace quorlen

@@ -1,5 +1,6 @@
 #include "Rows/GroupName.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Typeface.h"
 #include "Rows/TaggedText.h"
 
@@ -13,7 +14,6 @@ namespace quorlen {
 namespace {
 
 constexpr int kDot = 7;
-constexpr int kGap = 8;
 
 }  // namespace
 
@@ -59,13 +59,13 @@ QRect GroupName::dotRect() const
 
 QRect GroupName::nameRect() const
 {
-    const int left = m_health ? kDot + kGap : 0;
+    const int left = m_health ? kDot + Metrics::itemGap() : 0;
     return QRect(left, 0, std::max(0, width() - left), height());
 }
 
 QSize GroupName::sizeHint() const
 {
-    const int left = m_health ? kDot + kGap : 0;
+    const int left = m_health ? kDot + Metrics::itemGap() : 0;
     if (m_tagged) {
         const QSize hint = m_tagged->sizeHint();
         return QSize(left + hint.width(), hint.height());

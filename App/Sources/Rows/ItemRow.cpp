@@ -1,5 +1,6 @@
 #include "Rows/ItemRow.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
 #include "Rows/ItemMarker.h"
@@ -21,12 +22,12 @@ namespace quorlen {
 
 namespace {
 
+// `kPadX`, `kPadY`, `kDetailGap`: written at the standard body size and scaled where
+// used (`Metrics`).
 constexpr int kPadX = 4;          // outside the fills' inner part
 constexpr int kPadY = 5;          // above and below the content
 constexpr int kMarkerFrame = 18;  // the marker's column
-constexpr int kGap = 8;           // between marker, text and stamp
 constexpr int kDetailGap = 6;     // above the detail
-constexpr qreal kRadius = 7;
 
 QColor withAlpha(QColor colour, qreal alpha)
 {
@@ -169,9 +170,9 @@ QFont ItemRow::contextFont() const
 ItemRow::Geometry ItemRow::geometryFor(int width) const
 {
     Geometry g;
-    const int left = kPadX;
-    const int right = std::max(left, width - kPadX);
-    const int top = kPadY;
+    const int left = Metrics::scaled(kPadX);
+    const int right = std::max(left, width - Metrics::scaled(kPadX));
+    const int top = Metrics::scaled(kPadY);
     int stampWidth = 0;
     int stampHeight = 0;
     if (m_stamp) {
@@ -192,8 +193,9 @@ ItemRow::Geometry ItemRow::geometryFor(int width) const
         g.marker = QRect(QPoint(left, top), m_snoozed->sizeHint());
         markerHeight = g.marker.height();
     }
-    const int columnLeft = left + kMarkerFrame + kGap;
-    const int columnRight = std::max(columnLeft + 1, right - (m_stamp ? stampWidth + kGap : 0));
+    const int columnLeft = left + kMarkerFrame + Metrics::itemGap();
+    const int columnRight =
+        std::max(columnLeft + 1, right - (m_stamp ? stampWidth + Metrics::itemGap() : 0));
     const int columnWidth = columnRight - columnLeft;
 
     // The text view keeps room around its lines for chip boxes; the room overlaps its
@@ -211,14 +213,14 @@ ItemRow::Geometry ItemRow::geometryFor(int width) const
         y += height;
     }
     if (m_expanded && m_detail) {
-        y += 1 + kDetailGap;
+        y += 1 + Metrics::scaled(kDetailGap);
         const int height = m_detail->hasHeightForWidth() ? m_detail->heightForWidth(columnWidth)
                                                          : m_detail->sizeHint().height();
         g.detail = QRect(columnLeft, y, columnWidth, std::max(0, height));
         y += g.detail.height();
     }
     const int content = std::max({y - top, markerHeight, stampHeight});
-    g.height = content + 2 * kPadY;
+    g.height = content + 2 * Metrics::scaled(kPadY);
     return g;
 }
 
@@ -245,7 +247,8 @@ QSize ItemRow::sizeHint() const
 
 QSize ItemRow::minimumSizeHint() const
 {
-    return QSize(kPadX * 2 + kMarkerFrame + kGap + 20, heightForWidth(width()));
+    return QSize(Metrics::scaled(kPadX) * 2 + kMarkerFrame + Metrics::itemGap() + 20,
+                 heightForWidth(width()));
 }
 
 void ItemRow::setExpanded(bool expanded)
@@ -270,21 +273,22 @@ void ItemRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF outer = QRectF(rect());
-    const QRectF inner = outer.adjusted(kPadX, 0, -kPadX, 0);
+    const QRectF inner = outer.adjusted(Metrics::scaled(kPadX), 0, -Metrics::scaled(kPadX), 0);
     if (const auto fill = background(look)) {
         QPainterPath shape;
-        shape.addRoundedRect(inner, kRadius, kRadius);
+        shape.addRoundedRect(inner, Metrics::rowRadius(), Metrics::rowRadius());
         painter.fillPath(shape, *fill);
     }
     if (const auto fill = hoverFill(look)) {
         QPainterPath shape;
-        shape.addRoundedRect(outer, kRadius, kRadius);
+        shape.addRoundedRect(outer, Metrics::rowRadius(), Metrics::rowRadius());
         painter.fillPath(shape, *fill);
     }
     if (const auto line = border(look)) {
         painter.setPen(QPen(*line, 1));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(outer.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
+        painter.drawRoundedRect(outer.adjusted(0.5, 0.5, -0.5, -0.5), Metrics::rowRadius() - 0.5,
+                                Metrics::rowRadius() - 0.5);
     }
     if (m_options.context) {
         const Geometry g = geometryFor(width());

@@ -1,5 +1,6 @@
 #include "Rows/ItemSection.h"
 
+#include "Panel/Metrics.h"
 #include "Rows/TallyLine.h"
 
 #include <QBoxLayout>
@@ -12,13 +13,13 @@ ItemSection::ItemSection(Fields fields, QWidget* parent)
     setObjectName(QStringLiteral("itemSection"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(Metrics::textLineSpacing());
     column->addWidget(m_heading);
-    column->addSpacing(2);
+    column->addSpacing(Metrics::scaled(2));
     if (fields.tally) {
         m_tally = new TallyLine(*fields.tally, fields.heading.onNewRound, this);
         column->addWidget(m_tally);
-        column->addSpacing(4);
+        column->addSpacing(Metrics::scaled(4));
     }
     if (fields.rows) {
         m_rows = fields.rows();

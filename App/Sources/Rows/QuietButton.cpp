@@ -1,5 +1,6 @@
 #include "Rows/QuietButton.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Typeface.h"
 
 #include <QFontMetricsF>
@@ -22,7 +23,9 @@ QuietButton* QuietButton::bordered(const QString& title, QWidget* parent)
     auto* made = new QuietButton(title, parent);
     made->setFont(Typeface::sized(12, QFont::Medium));
     made->setColours(Palette::Name::text);
-    made->setFill(Palette::Name::overlay, 6, QMargins(12, 4, 12, 4));
+    made->setFill(
+        Palette::Name::overlay, Metrics::buttonRadius(),
+        QMargins(Metrics::scaled(12), Metrics::scaled(4), Metrics::scaled(12), Metrics::scaled(4)));
     return made;
 }
 

@@ -1,5 +1,6 @@
 #include "RowStamp.h"
 
+#include "Panel/Metrics.h"
 #include "Rows/StampFormats.h"
 
 #include "Settings/SettingsType.h"
@@ -21,6 +22,7 @@ constexpr qint64 kMonthsFrom = 60;
 constexpr qint64 kWeekdaysUpTo = 6;
 constexpr qint64 kYearShownFrom = 301;
 constexpr qreal kSize = 11;
+// `kSymbolGap`: written at the standard body size and scaled where used (`Metrics`).
 constexpr qreal kSymbolGap = 3;
 
 // The sunrise symbol in a square of side `side` standing on `baseline`: half a sun on the
@@ -127,7 +129,8 @@ QSize RowStamp::sizeHint() const
 {
     const QFontMetricsF metrics(shownFont());
     qreal width = metrics.horizontalAdvance(shownText());
-    if (m_stamp.kind == TaskListStamp::Kind::unsnoozed) width += metrics.height() + kSymbolGap;
+    if (m_stamp.kind == TaskListStamp::Kind::unsnoozed)
+        width += metrics.height() + Metrics::scaledF(kSymbolGap);
     return QSize(int(std::ceil(width)), int(std::ceil(metrics.height())));
 }
 
@@ -145,7 +148,7 @@ void RowStamp::paintEvent(QPaintEvent*)
         QPen pen(colour, std::max<qreal>(1, side / 9), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter.setPen(pen);
         painter.drawPath(sunrise(x, baseline, side));
-        x += side + kSymbolGap;
+        x += side + Metrics::scaledF(kSymbolGap);
     }
     painter.setFont(stampFont);
     painter.setPen(colour);

@@ -1,5 +1,6 @@
 #include "Rows/SectionHeading.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/PopupMenu.h"
 #include "Panel/Typeface.h"
@@ -32,10 +33,10 @@ SectionHeading::SectionHeading(Fields fields, QWidget* parent)
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(Metrics::textLineSpacing());
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    line->setSpacing(Metrics::itemGap());
     line->addWidget(m_title, 1, Qt::AlignVCenter);
     if (m_fields.onNewRound) {
         m_newRound = new HeadingGlyph(QStringLiteral("\u21BA"), QStringLiteral("New Round\u2026"),

@@ -1,5 +1,6 @@
 #include "Rows/SnoozedMark.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Motion.h"
 #include "Panel/Palette.h"
 #include "Panel/PlatformWording.h"
@@ -100,12 +101,13 @@ void SnoozedMark::paintEvent(QPaintEvent*)
     const qreal chipOpacity = m_lifted ? 1 - m_liftProgress : 1;
     if (chipOpacity > 0) {
         QPainterPath shape;
-        shape.addRoundedRect(chip, 5, 5);
+        shape.addRoundedRect(chip, Metrics::chipRadius(), Metrics::chipRadius());
         painter.save();
         painter.setOpacity(painter.opacity() * chipOpacity);
         painter.fillPath(shape, Palette::overlay(look));
         painter.setPen(QPen(Palette::edge(look), 1));
-        painter.drawRoundedRect(chip.adjusted(0.5, 0.5, -0.5, -0.5), 4.5, 4.5);
+        painter.drawRoundedRect(chip.adjusted(0.5, 0.5, -0.5, -0.5), Metrics::chipRadius() - 0.5,
+                                Metrics::chipRadius() - 0.5);
         painter.restore();
     }
     // The symbol at scaled size 10 fills about 11 points of the 18-point chip.

@@ -1,5 +1,6 @@
 #include "Rows/SquashNoticeLine.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
 #include "Rows/Glyphs.h"
@@ -13,10 +14,8 @@
 namespace quorlen {
 
 namespace {
-
-constexpr int kLeading = 12;
+// `kTrailing`: written at the standard body size and scaled where used (`Metrics`).
 constexpr int kTrailing = 4;
-constexpr int kSpacing = 8;
 constexpr int kRing = 14;
 constexpr int kClose = 24;
 constexpr int kMinHeight = 24;
@@ -173,30 +172,31 @@ QSize SquashNoticeLine::sizeHint() const
 {
     const QFontMetricsF metrics(textFont());
     const int text = int(std::ceil(metrics.horizontalAdvance(m_sentence)));
-    const int width = kLeading + kRing + kSpacing + text + kSpacing + kSpacing +
-                      m_undo->sizeHint().width() + kSpacing + kClose + kTrailing;
+    const int width = Metrics::rowInset() + kRing + Metrics::itemGap() + text + Metrics::itemGap() +
+                      Metrics::itemGap() + m_undo->sizeHint().width() + Metrics::itemGap() +
+                      kClose + Metrics::scaled(kTrailing);
     return QSize(width, std::max(kMinHeight, int(std::ceil(metrics.height()))));
 }
 
 QRect SquashNoticeLine::ringRect() const
 {
-    return QRect(kLeading, (height() - kRing) / 2, kRing, kRing);
+    return QRect(Metrics::rowInset(), (height() - kRing) / 2, kRing, kRing);
 }
 
 QRect SquashNoticeLine::textRect() const
 {
-    const int left = kLeading + kRing + kSpacing;
+    const int left = Metrics::rowInset() + kRing + Metrics::itemGap();
     // At least 8 points of space before Undo.
-    const int right = m_undo->x() - kSpacing - kSpacing;
+    const int right = m_undo->x() - Metrics::itemGap() - Metrics::itemGap();
     return QRect(left, 0, std::max(0, right - left), height());
 }
 
 void SquashNoticeLine::place()
 {
-    const int closeX = width() - kTrailing - kClose;
+    const int closeX = width() - Metrics::scaled(kTrailing) - kClose;
     m_dismiss->setGeometry(closeX, (height() - kClose) / 2, kClose, kClose);
     const QSize undo = m_undo->sizeHint();
-    m_undo->setGeometry(closeX - kSpacing - undo.width(), (height() - undo.height()) / 2,
+    m_undo->setGeometry(closeX - Metrics::itemGap() - undo.width(), (height() - undo.height()) / 2,
                         undo.width(), undo.height());
 }
 

@@ -1,5 +1,6 @@
 #include "Rows/TallyLine.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
 #include "Rows/QuietButton.h"
@@ -14,6 +15,7 @@ namespace quorlen {
 
 namespace {
 
+// `kInset`, `kSpacing`: written at the standard body size and scaled where used (`Metrics`).
 constexpr int kInset = 4;
 constexpr int kSpacing = 10;
 constexpr qreal kBarHeight = 4;
@@ -76,19 +78,20 @@ QFont TallyLine::wordsFont() const
 QRect TallyLine::barRect() const
 {
     const QFontMetricsF metrics(wordsFont());
-    int right = width() - kInset;
-    if (offersNewRound()) right -= m_button->sizeHint().width() + kSpacing;
-    right -= int(std::ceil(metrics.horizontalAdvance(words(m_tally)))) + kSpacing;
+    int right = width() - Metrics::scaled(kInset);
+    if (offersNewRound()) right -= m_button->sizeHint().width() + Metrics::scaled(kSpacing);
+    right -= int(std::ceil(metrics.horizontalAdvance(words(m_tally)))) + Metrics::scaled(kSpacing);
     const int top = int(std::lround((height() - kBarHeight) / 2));
-    return QRect(kInset, top, std::max(0, right - kInset), int(kBarHeight));
+    return QRect(Metrics::scaled(kInset), top, std::max(0, right - Metrics::scaled(kInset)),
+                 int(kBarHeight));
 }
 
 void TallyLine::place()
 {
     if (!offersNewRound()) return;
     const QSize hint = m_button->sizeHint();
-    m_button->setGeometry(width() - kInset - hint.width(), (height() - hint.height()) / 2,
-                          hint.width(), hint.height());
+    m_button->setGeometry(width() - Metrics::scaled(kInset) - hint.width(),
+                          (height() - hint.height()) / 2, hint.width(), hint.height());
 }
 
 QSize TallyLine::sizeHint() const
@@ -118,7 +121,7 @@ void TallyLine::paintEvent(QPaintEvent*)
     painter.setClipping(false);
     painter.setFont(wordsFont());
     painter.setPen(Palette::dim(look));
-    const QRectF wordsArea(barArea.right() + kSpacing, 0, width(), height());
+    const QRectF wordsArea(barArea.right() + Metrics::scaled(kSpacing), 0, width(), height());
     painter.drawText(wordsArea, Qt::AlignLeft | Qt::AlignVCenter, words(m_tally));
 }
 

@@ -1,6 +1,7 @@
 #include "Settings/BackForward.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Settings/KeyText.h"
 #include "Settings/SettingsNav.h"
 #include "Settings/SettingsType.h"
@@ -41,7 +42,7 @@ BackForward::BackForward(SettingsNav& nav, QWidget* parent)
 {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(1);
+    line->setSpacing(Metrics::scaled(1));
     line->addWidget(m_back);
     line->addWidget(m_forward);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

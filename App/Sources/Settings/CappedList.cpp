@@ -1,6 +1,7 @@
 #include "Settings/CappedList.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 
 #include <QEvent>
 #include <QLinearGradient>
@@ -51,7 +52,7 @@ CappedList::CappedList(int maxHeight, QWidget* parent)
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(8);
+    m_column->setSpacing(Metrics::scaled(8));
     m_column->setAlignment(Qt::AlignTop);
     setWidget(m_rows);
     m_rows->installEventFilter(this);

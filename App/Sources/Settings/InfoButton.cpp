@@ -1,6 +1,7 @@
 #include "Settings/InfoButton.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/Symbols.h"
 #include "Settings/SettingsType.h"
 
@@ -52,7 +53,7 @@ void InfoButton::toggle()
         m_popup = new QFrame(this, Qt::Popup);
         m_popup->setFrameShape(QFrame::StyledPanel);
         auto* column = new QVBoxLayout(m_popup);
-        column->setContentsMargins(12, 12, 12, 12);
+        column->setContentsMargins(Metrics::cardMargins());
         auto* label = new QLabel(m_text, m_popup);
         label->setWordWrap(true);
         label->setFixedWidth(300);

@@ -1,6 +1,7 @@
 #include "Settings/PaneCard.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Settings/PaneIcon.h"
 #include "Settings/SettingsStyle.h"
 #include "Settings/SettingsType.h"
@@ -25,7 +26,7 @@ PaneCard::PaneCard(SettingsTab tab, std::optional<QString> title, std::optional<
     line->setSpacing(pad);
     line->addWidget(new PaneIcon(tab, 32, this), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
-    column->setSpacing(2);
+    column->setSpacing(Metrics::textLineSpacing());
     auto* heading = new QLabel(title.value_or(SettingsTabs::title(tab)), this);
     QFont font = heading->font();
     font.setPointSizeF(SettingsType::settings(14));
@@ -74,7 +75,8 @@ void PaneCard::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(chromeColor(*this, Palette::Name::edge), 1));
     painter.setBrush(chromeColor(*this, Palette::Name::surface));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Metrics::sheetRadius(),
+                            Metrics::sheetRadius());
 }
 
 }  // namespace quorlen

@@ -1,6 +1,7 @@
 #include "Settings/PaneIcon.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Palette.h"
 #include "Panel/Symbols.h"
 #include "Settings/SettingsLayout.h"
 #include "Settings/SettingsType.h"
@@ -82,13 +83,13 @@ void PaneIcon::paintEvent(QPaintEvent*)
     const QColor colour = chromeColor(*this, PaneIcon::colour(m_tab));
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = m_selected ? QColor(Qt::white) : colour;
+    QColor fill = m_selected ? Palette::onAccent() : colour;
     fill.setAlphaF(m_selected ? 0.24f : 0.16f);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     const double radius = 0.26 * side;
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
-    const QColor ink = m_selected ? QColor(Qt::white) : colour;
+    const QColor ink = m_selected ? Palette::onAccent() : colour;
     const double glyph = 0.54 * side;
     const QRectF box((side - glyph) / 2, (side - glyph) / 2, glyph, glyph);
     Symbols::draw(painter, symbol(m_tab), box, ink, 1.6);

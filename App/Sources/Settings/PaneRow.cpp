@@ -1,6 +1,7 @@
 #include "Settings/PaneRow.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Palette.h"
 #include "Settings/PaneIcon.h"
 #include "Settings/SettingsNav.h"
 #include "Settings/SettingsSearch.h"
@@ -51,7 +52,7 @@ void PaneRow::follow()
 {
     m_selected = !m_nav.searching() && m_nav.current().pane == m_tab;
     m_icon->setSelected(m_selected);
-    const QColor ink = m_selected ? QColor(Qt::white) : chromeColor(*this, Palette::Name::text);
+    const QColor ink = m_selected ? Palette::onAccent() : chromeColor(*this, Palette::Name::text);
     QPalette colours = m_title->palette();
     colours.setColor(QPalette::WindowText, ink);
     m_title->setPalette(colours);

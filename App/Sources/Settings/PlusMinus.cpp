@@ -1,5 +1,7 @@
 #include "Settings/PlusMinus.h"
 
+#include "Panel/Metrics.h"
+
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -28,7 +30,7 @@ PlusMinus::PlusMinus(std::function<void()> add, std::function<void()> remove, QW
 {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(2);
+    line->setSpacing(Metrics::buttonGap());
     line->addWidget(m_add);
     line->addWidget(m_remove);
     line->addStretch(1);

@@ -1,6 +1,7 @@
 #include "Settings/SettingsSearchResults.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Settings/PaneIcon.h"
 #include "Settings/SettingsNav.h"
 #include "Settings/SettingsType.h"
@@ -27,11 +28,12 @@ public:
         setAccessibleName(result.entry.name);
         setCursor(Qt::PointingHandCursor);
         auto* line = new QHBoxLayout(this);
-        line->setContentsMargins(8, 6, 8, 6);
+        line->setContentsMargins(Metrics::scaled(8), Metrics::scaled(6), Metrics::scaled(8),
+                                 Metrics::scaled(6));
         line->setSpacing(int(SettingsType::settings(10)));
         line->addWidget(new PaneIcon(result.tab, 22, this));
         auto* column = new QVBoxLayout;
-        column->setSpacing(2);
+        column->setSpacing(Metrics::textLineSpacing());
         auto* name = new QLabel(this);
         name->setTextFormat(Qt::RichText);
         name->setText(marked(result.entry.name, query));
@@ -67,7 +69,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(chromeColor(*this, Palette::Name::overlay));
-        painter.drawRoundedRect(QRectF(rect()), 7, 7);
+        painter.drawRoundedRect(QRectF(rect()), Metrics::rowRadius(), Metrics::rowRadius());
     }
     void enterEvent(QEnterEvent*) override { update(); }
     void leaveEvent(QEvent*) override { update(); }
@@ -99,7 +101,7 @@ SettingsSearchResults::SettingsSearchResults(SettingsNav& nav, SettingsSearch::E
     column->addWidget(m_list);
     auto* none = new QVBoxLayout(m_none);
     none->setContentsMargins(0, 0, 0, 0);
-    none->setSpacing(2);
+    none->setSpacing(Metrics::textLineSpacing());
     m_noMatch->setTextFormat(Qt::PlainText);
     none->addWidget(m_noMatch);
     auto* hint = new QLabel(SettingsSearch::hintText(), m_none);

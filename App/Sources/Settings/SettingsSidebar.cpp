@@ -1,6 +1,7 @@
 #include "Settings/SettingsSidebar.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Settings/KeyText.h"
 #include "Settings/PaneRow.h"
 #include "Settings/SettingsLayout.h"
@@ -51,7 +52,7 @@ SettingsSidebar::SettingsSidebar(SettingsNav& nav, QWidget* parent)
     setFixedWidth(int(SettingsLayout{SettingsType::base()}.sidebarWidth()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(at13(10), at13(4), at13(10), at13(10));
-    column->setSpacing(1);
+    column->setSpacing(Metrics::scaled(1));
 
     auto* close = new CloseLight(KeyText::withKey(u"Close"_s, u"W"_s), this);
     column->addWidget(close, 0, Qt::AlignLeft);

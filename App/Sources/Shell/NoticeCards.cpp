@@ -1,6 +1,7 @@
 #include "Shell/NoticeCards.h"
 
 #include "Cards/ChoiceRow.h"
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
 
@@ -38,8 +39,8 @@ public:
         setObjectName(u"noticeCard"_s);
         const Look look = Look::of(palette(), false);
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(12, 12, 12, 12);
-        column->setSpacing(6);
+        column->setContentsMargins(Metrics::cardMargins());
+        column->setSpacing(Metrics::cardLineSpacing());
         m_text = notice.text;
         column->addWidget(line(notice.text, Typeface::sized(12, QFont::DemiBold),
                                Palette::terracotta(look), this));
@@ -69,7 +70,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing, true);
         const Look look = Look::of(palette(), false);
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Metrics::cardRadius(),
+                             Metrics::cardRadius());
         painter.fillPath(shape, Palette::surface(look));
         QColor edge = Palette::terracotta(look);
         edge.setAlphaF(edge.alphaF() * 0.6f);
@@ -88,7 +90,7 @@ NoticeCards::NoticeCards(AppNotices& notices, QWidget* parent) : QWidget(parent)
     setObjectName(u"noticeCards"_s);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(8);
+    m_column->setSpacing(Metrics::scaled(8));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(&m_notices, &AppNotices::changed, this, &NoticeCards::rebuild);
     rebuild();

@@ -1,6 +1,7 @@
 #include "TaskRows/AddTaskButton.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -44,7 +45,7 @@ void AddTaskButton::paintEvent(QPaintEvent*)
     if (lit) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(chromeColor(*this, Palette::Name::overlay));
-        painter.drawRoundedRect(frame, 6, 6);
+        painter.drawRoundedRect(frame, Metrics::buttonRadius(), Metrics::buttonRadius());
     }
     QPen pen(chromeColor(*this, lit ? Palette::Name::text : Palette::Name::dim), 1.6);
     pen.setCapStyle(Qt::RoundCap);

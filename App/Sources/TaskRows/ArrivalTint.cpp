@@ -1,6 +1,7 @@
 #include "TaskRows/ArrivalTint.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/Motion.h"
 
 #include <QPainter>
@@ -43,7 +44,7 @@ void ArrivalTint::paintEvent(QPaintEvent*)
     QColor fill = chromeColor(*this, Palette::Name::sage);
     fill.setAlphaF(float(fill.alphaF() * m_shown * 0.22));
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 6, 6);
+    shape.addRoundedRect(QRectF(rect()), Metrics::scaledF(6), Metrics::scaledF(6));
     painter.fillPath(shape, fill);
 }
 

@@ -1,10 +1,17 @@
 #include "TaskRows/CardEdge.h"
 
+#include "Panel/Metrics.h"
+
 namespace quorlen {
+
+qreal CardEdge::radius()
+{
+    return Metrics::cardRadius() - 0.5;
+}
 
 QPainterPath CardEdge::path(const QRectF& rect) const
 {
-    constexpr qreal r = radius;
+    const qreal r = radius();
     const qreal left = rect.left() + 0.5;
     const qreal right = rect.right() - 0.5;
     const qreal topY = top ? rect.top() + 0.5 : rect.top();

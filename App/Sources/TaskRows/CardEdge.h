@@ -13,7 +13,7 @@ struct CardEdge {
     bool bottom = false;
 
     // The fill's corner radius less half the line width.
-    static constexpr qreal radius = 11.5;
+    static qreal radius();
 
     QPainterPath path(const QRectF& rect) const;
 };

@@ -1,5 +1,6 @@
 #include "TaskRows/CardSlice.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "TaskRows/CardEdge.h"
 
@@ -59,8 +60,14 @@ void CardSlice::setEdges(bool top, bool bottom)
     m_edge->update();
 }
 
+qreal CardSlice::radius()
+{
+    return Metrics::cardRadius();
+}
+
 QPainterPath CardSlice::fill(const QRectF& rect, bool top, bool bottom)
 {
+    const qreal radius = CardSlice::radius();
     const qreal topRadius = top ? radius : 0;
     const qreal bottomRadius = bottom ? radius : 0;
     QPainterPath path;

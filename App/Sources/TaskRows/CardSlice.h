@@ -12,7 +12,8 @@ class CardSlice final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr qreal radius = 12;
+    // The card's corner radius.
+    static qreal radius();
 
     // Takes `line` as its child.
     CardSlice(QWidget* line, bool top, bool bottom, QWidget* parent = nullptr);

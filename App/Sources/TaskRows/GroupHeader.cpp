@@ -1,5 +1,6 @@
 #include "TaskRows/GroupHeader.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/PanelState.h"
 #include "Panel/PopupMenu.h"
 #include "Rows/FocusPickTarget.h"
@@ -72,8 +73,8 @@ GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::G
     m_row = new QWidget(this);
     m_row->setObjectName(u"groupHeaderRow"_s);
     auto* row = new QHBoxLayout(m_row);
-    row->setContentsMargins(12, 9, 12, 9);
-    row->setSpacing(8);
+    row->setContentsMargins(Metrics::groupHeadMargins());
+    row->setSpacing(Metrics::itemGap());
     stack->addWidget(m_row);
 
     QPointer<TasksController> controller(&tasks);

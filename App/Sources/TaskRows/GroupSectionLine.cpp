@@ -1,5 +1,6 @@
 #include "TaskRows/GroupSectionLine.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/PanelState.h"
 #include "Rows/ItemSection.h"
 #include "TaskRows/CardFade.h"
@@ -85,7 +86,7 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
         auto* box = new QWidget;
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(2);
+        column->setSpacing(Metrics::textLineSpacing());
         for (const IndexedItem& item : shown)
             if (QWidget* row = rows(item, *g, *s)) column->addWidget(row);
         return box;
@@ -171,7 +172,7 @@ QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const Task
             auto* box = new QWidget;
             auto* column = new QVBoxLayout(box);
             column->setContentsMargins(0, 0, 0, 0);
-            column->setSpacing(2);
+            column->setSpacing(Metrics::textLineSpacing());
             for (QWidget* card : cards) column->addWidget(card);
             return box;
         };

@@ -1,6 +1,7 @@
 #include "TaskRows/MoreLine.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/Typeface.h"
 
 #include <QPainter>
@@ -10,6 +11,7 @@ namespace quorlen {
 
 namespace {
 
+// `kGap`: written at the standard body size and scaled where used (`Metrics`).
 constexpr int kGap = 6;
 constexpr int kMinHeight = 24;
 constexpr qreal kChevron = 9;  // the chevron's box, about a 12-point symbol
@@ -39,7 +41,7 @@ QString MoreLine::accessibilityValue() const
 QSize MoreLine::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(text()) + kGap + int(kChevron),
+    return {metrics.horizontalAdvance(text()) + Metrics::scaled(kGap) + int(kChevron),
             std::max(kMinHeight, metrics.height())};
 }
 
@@ -59,7 +61,7 @@ void MoreLine::paintEvent(QPaintEvent*)
     painter.drawText(QRect(0, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 
     // A chevron pointing right, turned a quarter about its centre when open.
-    const QPointF centre(textWidth + kGap + kChevron / 2, height() / 2.0);
+    const QPointF centre(textWidth + Metrics::scaled(kGap) + kChevron / 2, height() / 2.0);
     painter.translate(centre);
     painter.rotate(chevronAngle());
     QPainterPath chevron;

@@ -1,6 +1,7 @@
 #include "TaskRows/NewRoundRow.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/PlatformWording.h"
 #include "Panel/Typeface.h"
 #include "Rows/CardField.h"
@@ -73,7 +74,7 @@ NewRoundRow::NewRoundRow(RoundDraft round, TasksController& tasks, QWidget* pare
     auto* versionRow = new QWidget;
     auto* row = new QHBoxLayout(versionRow);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(Metrics::itemGap());
     GrowingField& field = m_field->field();
     field.setText(m_round.version);
     field.setPlaceholderText(u"Version"_s);
@@ -101,7 +102,7 @@ NewRoundRow::NewRoundRow(RoundDraft round, TasksController& tasks, QWidget* pare
     auto* options = new QWidget;
     auto* column = new QVBoxLayout(options);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    column->setSpacing(Metrics::cardLineSpacing());
     m_clear = new QCheckBox(u"Clear Result lines"_s, options);
     m_clear->setFont(Typeface::sized(12));
     m_clear->setChecked(m_round.clearResults);
@@ -119,8 +120,8 @@ NewRoundRow::NewRoundRow(RoundDraft round, TasksController& tasks, QWidget* pare
         for (const TestRound::Test& test : failed) {
             auto* line = new QWidget(options);
             auto* parts = new QHBoxLayout(line);
-            parts->setContentsMargins(16, 0, 0, 0);
-            parts->setSpacing(6);
+            parts->setContentsMargins(Metrics::scaled(16), 0, 0, 0);
+            parts->setSpacing(Metrics::scaled(6));
             const QString testKey = key(test);
             auto* box = new QCheckBox(label(test), line);
             box->setFont(Typeface::sized(12));
@@ -163,7 +164,7 @@ NewRoundRow::NewRoundRow(RoundDraft round, TasksController& tasks, QWidget* pare
     fields.extra = options;
     m_card = new EditCard(std::move(fields), this);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 2);
+    layout->setContentsMargins(0, 0, 0, Metrics::scaled(2));
     layout->addWidget(m_card);
 }
 

@@ -1,6 +1,7 @@
 #include "TaskRows/NewTaskRow.h"
 
 #include "Mutations/NewTask.h"
+#include "Panel/Metrics.h"
 #include "Panel/PlatformWording.h"
 #include "Panel/PopupMenu.h"
 #include "Panel/Typeface.h"
@@ -57,7 +58,7 @@ NewTaskRow::NewTaskRow(std::shared_ptr<const TaskList> list, const TaskList::Gro
 {
     setObjectName(u"newTaskRow"_s);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 0, 8, 0);
+    layout->setContentsMargins(Metrics::scaled(8), 0, Metrics::scaled(8), 0);
     layout->setSpacing(0);
 
     GrowingField& field = m_field->field();

@@ -1,6 +1,7 @@
 #include "TaskRows/PhaseLine.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/PopupMenu.h"
 #include "Panel/Typeface.h"
 #include "Rows/FocusPickTarget.h"
@@ -25,7 +26,7 @@ PhaseLine::PhaseLine(Fields fields, QWidget* parent)
     setMinimumHeight(24);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(Metrics::itemGap());
 
     const Plan::Phase& phase = m_fields.phase;
     if (m_fields.focused) {

@@ -1,5 +1,6 @@
 #include "TaskRows/PlanSection.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/MotionEnvironment.h"
 #include "Rows/SectionHeading.h"
 #include "TaskRows/Arrival.h"
@@ -22,7 +23,7 @@ QWidget* column(QWidget* parent, int left = 0)
     auto* box = new QWidget(parent);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(left, 0, 0, 0);
-    layout->setSpacing(2);
+    layout->setSpacing(Metrics::textLineSpacing());
     return box;
 }
 
@@ -86,7 +87,7 @@ PlanSection::PlanSection(Fields fields, QWidget* parent)
     const TaskList::Section& section = *m_fields.section;
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(2);
+    stack->setSpacing(Metrics::textLineSpacing());
 
     SectionHeading::Fields heading;
     heading.title = section.title;
@@ -96,7 +97,7 @@ PlanSection::PlanSection(Fields fields, QWidget* parent)
     heading.onSquash = m_fields.onSquash;
     m_heading = new SectionHeading(std::move(heading), this);
     stack->addWidget(m_heading);
-    stack->addSpacing(2);
+    stack->addSpacing(Metrics::scaled(2));
 
     const std::vector<qsizetype> finished = finishedPhases(m_fields.phases, section.justFinished);
     const std::vector<qsizetype> main = mainPhases(m_fields.phases, section.justFinished);

@@ -1,6 +1,7 @@
 #include "TaskRows/ProgressLine.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/Typeface.h"
 
 #include <QHBoxLayout>
@@ -21,8 +22,8 @@ ProgressLine::ProgressLine(Progress progress, std::function<QWidget*(double, int
         return;
     }
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 0, 4, 0);
-    row->setSpacing(10);
+    row->setContentsMargins(Metrics::scaled(4), 0, Metrics::scaled(4), 0);
+    row->setSpacing(Metrics::scaled(10));
     if (bar)
         if (QWidget* made = bar(double(progress.done) / double(progress.total), 0))
             row->addWidget(made, 1);

@@ -1,5 +1,6 @@
 #include "TaskRows/ProjectAllLink.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Typeface.h"
 
 #include <QFontMetricsF>
@@ -12,6 +13,7 @@ namespace quorlen {
 
 namespace {
 
+// `kSpacing`: written at the standard body size and scaled where used (`Metrics`).
 constexpr int kSpacing = 4;
 constexpr int kMinHeight = 24;
 constexpr qreal kArrowSize = 11;
@@ -48,7 +50,7 @@ ProjectAllLink::ProjectAllLink(const QString& title, const QString& help,
 QSize ProjectAllLink::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    const qreal width = metrics.horizontalAdvance(text()) + kSpacing + kArrowSize;
+    const qreal width = metrics.horizontalAdvance(text()) + Metrics::scaled(kSpacing) + kArrowSize;
     return {int(std::ceil(width)), std::max(kMinHeight, int(std::ceil(metrics.height())))};
 }
 
@@ -63,7 +65,8 @@ void ProjectAllLink::paintEvent(QPaintEvent*)
     const qreal textWidth = metrics.horizontalAdvance(text());
     painter.drawText(QRectF(0, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
                      text());
-    const QRectF box(textWidth + kSpacing, (height() - kArrowSize) / 2, kArrowSize, kArrowSize);
+    const QRectF box(textWidth + Metrics::scaled(kSpacing), (height() - kArrowSize) / 2, kArrowSize,
+                     kArrowSize);
     painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(arrowRight(box.adjusted(1, 1, -1, -1)));
 }

@@ -1,6 +1,7 @@
 #include "TaskRows/RefusalLine.h"
 
 #include "Cards/ChoiceRow.h"
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/PanelState.h"
 #include "Panel/Typeface.h"
@@ -15,11 +16,6 @@
 namespace quorlen {
 
 namespace {
-
-constexpr int kLeading = 30;
-constexpr int kBelow = 4;
-constexpr int kSpacing = 4;
-constexpr int kCandidateSpacing = 2;
 
 QString candidateTitle(const Candidate& candidate)
 {
@@ -41,8 +37,8 @@ RefusalLine::RefusalLine(RefusalText text, ItemActions& tasks, PanelState* state
 {
     setObjectName(QStringLiteral("refusalLine"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kLeading, 0, 0, kBelow);
-    column->setSpacing(kSpacing);
+    column->setContentsMargins(Metrics::scaled(30), 0, 0, Metrics::scaled(4));
+    column->setSpacing(Metrics::answerSpacing());
 
     m_message = new QLabel(m_text.message, this);
     m_message->setObjectName(QStringLiteral("refusalMessage"));
@@ -63,7 +59,7 @@ RefusalLine::RefusalLine(RefusalText text, ItemActions& tasks, PanelState* state
     ItemActions* actions = &m_tasks;
     if (!m_text.candidates.empty() && m_tasks.canRetry()) {
         auto* lines = new QVBoxLayout();
-        lines->setSpacing(kCandidateSpacing);
+        lines->setSpacing(Metrics::textLineSpacing());
         for (const Candidate& candidate : m_text.candidates) {
             auto* button = new QuietButton(candidateTitle(candidate), this);
             button->setFont(Typeface::sized(12, QFont::Medium));

@@ -1,6 +1,7 @@
 #include "TaskRows/RowActions.h"
 
 #include "Cards/ChoiceRow.h"
+#include "Panel/Metrics.h"
 #include "TaskRows/TierStrip.h"
 #include "Tasks/TasksController.h"
 
@@ -36,19 +37,22 @@ RowActions::RowActions(const IndexedItem& item, TasksController& tasks, std::vec
 
 bool RowActions::fits(int width) const
 {
-    return m_strip->sizeHint().width() + kRowSpacing + m_choices->sizeHint().width() <= width;
+    return m_strip->sizeHint().width() + Metrics::scaled(kRowSpacing) +
+               m_choices->sizeHint().width() <=
+           width;
 }
 
 int RowActions::heightForWidth(int width) const
 {
     const int strip = m_strip->sizeHint().height();
     if (fits(width)) return std::max(strip, m_choices->sizeHint().height());
-    return strip + kColumnSpacing + m_choices->heightForWidth(width);
+    return strip + Metrics::scaled(kColumnSpacing) + m_choices->heightForWidth(width);
 }
 
 QSize RowActions::sizeHint() const
 {
-    const int width = m_strip->sizeHint().width() + kRowSpacing + m_choices->sizeHint().width();
+    const int width =
+        m_strip->sizeHint().width() + Metrics::scaled(kRowSpacing) + m_choices->sizeHint().width();
     return {width, heightForWidth(width)};
 }
 
@@ -72,14 +76,15 @@ void RowActions::arrange()
         const int rowHeight = height();
         m_strip->setGeometry(0, (rowHeight - strip.height()) / 2, strip.width(), strip.height());
         const QSize choices = m_choices->sizeHint();
-        m_choices->setGeometry(strip.width() + kRowSpacing, (rowHeight - choices.height()) / 2,
-                               choices.width(), choices.height());
+        m_choices->setGeometry(strip.width() + Metrics::scaled(kRowSpacing),
+                               (rowHeight - choices.height()) / 2, choices.width(),
+                               choices.height());
         return;
     }
     m_strip->setGeometry(0, 0, strip.width(), strip.height());
     // Leading-aligned below the strip: as wide as the answers need, or the whole width when
     // they must stand in a column.
-    const int top = strip.height() + kColumnSpacing;
+    const int top = strip.height() + Metrics::scaled(kColumnSpacing);
     const int wide = std::min(width(), m_choices->sizeHint().width());
     m_choices->setGeometry(0, top, wide, m_choices->heightForWidth(wide));
 }

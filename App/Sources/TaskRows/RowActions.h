@@ -20,6 +20,8 @@ class TierStrip;
 // choices go below the strip.
 class RowActions final : public QWidget {
 public:
+    // Between the strip and the choices side by side, and one above the other: written at the
+    // standard body size and scaled where used (`Metrics`).
     static constexpr int kRowSpacing = 12;
     static constexpr int kColumnSpacing = 6;
 

@@ -1,6 +1,7 @@
 #include "TaskRows/SnoozeDatePicker.h"
 
 #include "Cards/ChoiceRow.h"
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
 
@@ -20,9 +21,6 @@ namespace quorlen {
 namespace {
 
 constexpr int kWidth = 240;
-constexpr int kInset = 12;
-constexpr int kSpacing = 8;
-constexpr qreal kRadius = 10;
 constexpr int kArrow = 14;
 
 // A month arrow: the panel's chevron turned to point back or forward.
@@ -49,8 +47,8 @@ SnoozeDatePicker::SnoozeDatePicker(std::function<void(std::optional<SnoozeDay>)>
     setObjectName(QStringLiteral("snoozeDatePicker"));
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kInset, kInset, kInset, kInset);
-    column->setSpacing(kSpacing);
+    column->setContentsMargins(Metrics::cardMargins());
+    column->setSpacing(Metrics::scaled(8));
 
     // A moment that is no date leaves the picker at that moment's own day.
     const QDate today = now.isValid() ? m_calendar.day(now) : QDate::currentDate();
@@ -146,7 +144,8 @@ void SnoozeDatePicker::paintEvent(QPaintEvent*)
     const Look look = Look::of(palette(), false);
     painter.setPen(QPen(Palette::edge(look), 1));
     painter.setBrush(Palette::raised(look));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Metrics::sheetRadius(),
+                            Metrics::sheetRadius());
 }
 
 void SnoozeDatePicker::changeEvent(QEvent* event)
@@ -159,7 +158,7 @@ void SnoozeDatePicker::resizeEvent(QResizeEvent* event)
 {
     // Without a compositor the corners outside the card would show black: cut them off.
     QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    outline.addRoundedRect(QRectF(rect()), Metrics::sheetRadius(), Metrics::sheetRadius());
     setMask(QRegion(outline.toFillPolygon().toPolygon()));
     QWidget::resizeEvent(event);
 }

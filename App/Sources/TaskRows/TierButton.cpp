@@ -1,6 +1,7 @@
 #include "TaskRows/TierButton.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/Typeface.h"
 #include "Rows/TagChip.h"
 #include "Settings/SettingsType.h"
@@ -14,8 +15,8 @@ namespace quorlen {
 
 namespace {
 
+// `kInset`: written at the standard body size and scaled where used (`Metrics`).
 constexpr int kInset = 6;
-constexpr qreal kRadius = 5;
 
 int drawnHeight()
 {
@@ -56,7 +57,7 @@ QColor TierButton::textColour() const
 
 QSize TierButton::sizeHint() const
 {
-    return {QFontMetrics(font()).horizontalAdvance(text()) + 2 * kInset,
+    return {QFontMetrics(font()).horizontalAdvance(text()) + 2 * Metrics::scaled(kInset),
             drawnHeight() + 2 * kReach};
 }
 
@@ -70,11 +71,12 @@ void TierButton::paintEvent(QPaintEvent*)
         const auto [colour, chip] =
             TagChip::colours(TagRole(m_priority), false, RowColours::of(look));
         QPainterPath shape;
-        shape.addRoundedRect(box, kRadius, kRadius);
+        shape.addRoundedRect(box, Metrics::chipRadius(), Metrics::chipRadius());
         painter.fillPath(shape, chip.fill);
     } else {
         QPainterPath border;
-        border.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
+        border.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), Metrics::chipRadius() - 0.5,
+                              Metrics::chipRadius() - 0.5);
         painter.strokePath(border, QPen(Palette::overlay(look), 1));
     }
     painter.setPen(textColour());

@@ -1,5 +1,6 @@
 #include "TaskRows/TierStrip.h"
 
+#include "Panel/Metrics.h"
 #include "TaskRows/TierButton.h"
 
 #include <QHBoxLayout>
@@ -11,7 +12,7 @@ TierStrip::TierStrip(std::optional<Priority> current, Set set, QWidget* parent)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(3);
+    layout->setSpacing(Metrics::scaled(3));
     for (const Priority priority : Priority::allCases()) {
         const bool on = current == priority;
         auto* button = new TierButton(

@@ -2,6 +2,7 @@
 
 #include "Panel/ChromeLook.h"
 #include "Panel/Clickable.h"
+#include "Panel/Metrics.h"
 #include "Panel/Typeface.h"
 
 #include <QHBoxLayout>
@@ -74,7 +75,7 @@ protected:
         }
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath shape;
-        shape.addRoundedRect(box, 5, 5);
+        shape.addRoundedRect(box, Metrics::chipRadius(), Metrics::chipRadius());
         if (fill) painter.fillPath(shape, *fill);
         if (border) painter.strokePath(shape, QPen(*border, 1));
         painter.setPen(textColour);
@@ -96,7 +97,7 @@ TriageChips::TriageChips(std::optional<TriageChoice> picked,
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    layout->setSpacing(Metrics::scaled(6));
     size_t index = 0;
     for (const TriageChoice choice : allCases<TriageChoice>()) {
         const bool on = picked == choice;

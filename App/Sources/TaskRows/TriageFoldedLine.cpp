@@ -1,6 +1,7 @@
 #include "TaskRows/TriageFoldedLine.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/Typeface.h"
 
 #include <QPainter>
@@ -10,6 +11,7 @@ namespace quorlen {
 
 namespace {
 
+// `kGap`, `kPadX`, `kPadY`: written at the standard body size and scaled where used (`Metrics`).
 constexpr int kGap = 6;
 constexpr int kPadX = 4;
 constexpr int kPadY = 3;
@@ -33,16 +35,19 @@ TriageFoldedLine::TriageFoldedLine(std::optional<int> number, const QString& tex
 QSize TriageFoldedLine::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    int width = metrics.horizontalAdvance(m_text) + kGap +
-                metrics.horizontalAdvance(m_record.place()) + 2 * kPadX;
-    if (m_number) width += metrics.horizontalAdvance(QStringLiteral("%1.").arg(*m_number)) + kGap;
-    return {width, metrics.height() + 2 * kPadY};
+    int width = metrics.horizontalAdvance(m_text) + Metrics::scaled(kGap) +
+                metrics.horizontalAdvance(m_record.place()) + 2 * Metrics::scaled(kPadX);
+    if (m_number)
+        width +=
+            metrics.horizontalAdvance(QStringLiteral("%1.").arg(*m_number)) + Metrics::scaled(kGap);
+    return {width, metrics.height() + 2 * Metrics::scaled(kPadY)};
 }
 
 QSize TriageFoldedLine::minimumSizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(m_record.place()) + 2 * kPadX, sizeHint().height()};
+    return {metrics.horizontalAdvance(m_record.place()) + 2 * Metrics::scaled(kPadX),
+            sizeHint().height()};
 }
 
 void TriageFoldedLine::paintEvent(QPaintEvent*)
@@ -54,24 +59,25 @@ void TriageFoldedLine::paintEvent(QPaintEvent*)
         QColor fill = Palette::overlay(look);
         fill.setAlphaF(float(fill.alphaF() * 0.6));
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 5, 5);
+        shape.addRoundedRect(QRectF(rect()), Metrics::scaledF(5), Metrics::scaledF(5));
         painter.fillPath(shape, fill);
     }
     const QFontMetrics metrics(font());
-    QRect area = rect().adjusted(kPadX, kPadY, -kPadX, -kPadY);
+    QRect area = rect().adjusted(Metrics::scaled(kPadX), Metrics::scaled(kPadY),
+                                 -Metrics::scaled(kPadX), -Metrics::scaled(kPadY));
     painter.setFont(font());
     painter.setPen(Palette::faint(look));
     if (m_number) {
         const QString number = QStringLiteral("%1.").arg(*m_number);
         painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, number);
-        area.setLeft(area.left() + metrics.horizontalAdvance(number) + kGap);
+        area.setLeft(area.left() + metrics.horizontalAdvance(number) + Metrics::scaled(kGap));
     }
     // The label keeps its natural width; the text is cut before it is.
     const QString place = m_record.place();
     const int placeWidth = metrics.horizontalAdvance(place);
     painter.setPen(Palette::dim(look));
     painter.drawText(area, Qt::AlignRight | Qt::AlignVCenter, place);
-    const int textWidth = std::max(0, area.width() - placeWidth - kGap);
+    const int textWidth = std::max(0, area.width() - placeWidth - Metrics::scaled(kGap));
     QFont textFont = font();
     textFont.setStrikeOut(m_record.kind() == TriageRecord::Kind::dropped);
     painter.setFont(textFont);

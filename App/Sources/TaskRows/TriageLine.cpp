@@ -2,6 +2,7 @@
 
 #include "Clipboard/CopyText.h"
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/PlatformWording.h"
 #include "Panel/PopupMenu.h"
 #include "Rows/TaggedText.h"
@@ -24,6 +25,8 @@ namespace quorlen {
 
 namespace {
 
+// `kFoldedInset`, `kLeading`, `kGap`, `kTrailing`, `kVertical`: written at the standard body size
+// and scaled where used (`Metrics`).
 constexpr int kFoldedInset = 26;
 constexpr int kLeading = 30;
 constexpr int kTrailing = 8;
@@ -100,12 +103,13 @@ TriageLine::Geometry TriageLine::geometryFor(int width) const
         g.height = m_folded->sizeHint().height();
         return g;
     }
-    const int column = std::max(0, width - kLeading - kTrailing);
+    const int column = std::max(0, width - Metrics::scaled(kLeading) - Metrics::scaled(kTrailing));
     const int textHeight = m_text->heightForWidth(column);
-    g.text = QRect(kLeading, kVertical, column, textHeight);
+    g.text = QRect(Metrics::scaled(kLeading), Metrics::scaled(kVertical), column, textHeight);
     const int chipsHeight = m_chips->sizeHint().height();
-    g.chips = QRect(kLeading, g.text.bottom() + 1 + kGap, column, chipsHeight);
-    g.height = g.chips.bottom() + 1 + kVertical;
+    g.chips = QRect(Metrics::scaled(kLeading), g.text.bottom() + 1 + Metrics::scaled(kGap), column,
+                    chipsHeight);
+    g.height = g.chips.bottom() + 1 + Metrics::scaled(kVertical);
     return g;
 }
 
@@ -124,7 +128,8 @@ void TriageLine::resizeEvent(QResizeEvent* event)
 {
     Clickable::resizeEvent(event);
     if (m_folded) {
-        m_folded->setGeometry(kFoldedInset, 0, std::max(0, width() - kFoldedInset), height());
+        m_folded->setGeometry(Metrics::scaled(kFoldedInset), 0,
+                              std::max(0, width() - Metrics::scaled(kFoldedInset)), height());
         return;
     }
     const Geometry g = geometryFor(width());
@@ -141,7 +146,7 @@ void TriageLine::paintEvent(QPaintEvent*)
     QColor fill = chromeColor(*this, Palette::Name::text);
     fill.setAlphaF(float(fill.alphaF() * 0.06));
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 7, 7);
+    shape.addRoundedRect(QRectF(rect()), Metrics::rowRadius(), Metrics::rowRadius());
     painter.fillPath(shape, fill);
 }
 

@@ -1,5 +1,6 @@
 #include "Today/CardSource.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Typeface.h"
 #include "Tasks/FocusSource.h"
 #include "Tasks/TasksController.h"
@@ -14,7 +15,7 @@ CardSource::CardSource(IndexedItem item, TasksController& tasks, QWidget* parent
     setToolTip(QStringLiteral("Open ") + place);
     setFont(Typeface::sized(11));
     setColours(Palette::Name::faint);
-    setContentsMargins(0, 0, 0, 4);
+    setContentsMargins(0, 0, 0, Metrics::scaled(4));
     connect(this, &QAbstractButton::clicked, this, [this, &tasks] {
         if (tasks.services().open)
             tasks.services().open(RootPath{m_item.root, m_item.item.path}, m_item.item.line + 1,

@@ -1,5 +1,6 @@
 #include "Today/EmptyNote.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
 #include "Rows/QuietButton.h"
@@ -16,8 +17,8 @@ EmptyNote::EmptyNote(const QString& text, std::optional<Action> action, QWidget*
 {
     setObjectName(u"emptyNote"_s);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 4, 8, 0);
-    column->setSpacing(6);
+    column->setContentsMargins(Metrics::noteMargins());
+    column->setSpacing(Metrics::scaled(6));
     m_text = new QLabel(text, this);
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);

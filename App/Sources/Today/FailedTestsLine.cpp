@@ -1,6 +1,7 @@
 #include "Today/FailedTestsLine.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/Symbols.h"
 #include "Panel/Typeface.h"
 #include "Tasks/TasksController.h"
@@ -14,6 +15,7 @@ namespace quorlen {
 namespace {
 
 constexpr double kIcon = 12;
+// `kGap`: written at the standard body size and scaled where used (`Metrics`).
 constexpr double kGap = 6;
 
 QFont titleFont()
@@ -47,14 +49,14 @@ QSize FailedTestsLine::sizeHint() const
 {
     const QFontMetricsF title(titleFont());
     const QFontMetricsF names(Typeface::sized(11));
-    const double width = kIcon + kGap + title.horizontalAdvance(this->title()) + kGap +
-                         names.horizontalAdvance(this->names());
+    const double width = kIcon + Metrics::scaledF(kGap) + title.horizontalAdvance(this->title()) +
+                         Metrics::scaledF(kGap) + names.horizontalAdvance(this->names());
     return {int(std::ceil(width)), std::max(24, int(std::ceil(title.height())))};
 }
 
 QSize FailedTestsLine::minimumSizeHint() const
 {
-    return {int(kIcon + kGap), 24};
+    return {int(kIcon + Metrics::scaledF(kGap)), 24};
 }
 
 void FailedTestsLine::paintEvent(QPaintEvent*)
@@ -65,7 +67,7 @@ void FailedTestsLine::paintEvent(QPaintEvent*)
     const double middle = height() / 2.0;
     Symbols::draw(painter, QStringLiteral("scope"), QRectF(0, middle - kIcon / 2, kIcon, kIcon),
                   sage, 1.5);
-    double x = kIcon + kGap;
+    double x = kIcon + Metrics::scaledF(kGap);
 
     QFont font = titleFont();
     const QFontMetricsF titleMetrics(font);
@@ -82,7 +84,7 @@ void FailedTestsLine::paintEvent(QPaintEvent*)
         const double under = baseline + titleMetrics.underlinePos();
         painter.drawLine(QPointF(x, under), QPointF(x + titleWidth, under));
     }
-    x += titleWidth + kGap;
+    x += titleWidth + Metrics::scaledF(kGap);
 
     const QFont small = Typeface::sized(11);
     const QFontMetricsF smallMetrics(small);

@@ -2,6 +2,7 @@
 
 #include "Panel/ChromeLook.h"
 #include "Panel/Clickable.h"
+#include "Panel/Metrics.h"
 #include "Panel/Symbols.h"
 #include "Rows/TaggedText.h"
 #include "Rows/TaggedTextParsed.h"
@@ -63,10 +64,10 @@ FileFocusRow::FileFocusRow(IndexedItem item, FileFocusFacts file, TasksControlle
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(Metrics::itemGap());
     row->addWidget(new FocusIcon(icon(), this), 0, Qt::AlignTop | Qt::AlignLeft);
     auto* column = new QVBoxLayout;
-    column->setSpacing(2);
+    column->setSpacing(Metrics::textLineSpacing());
     row->addLayout(column, 1);
 
     m_title = new TaggedText(this);
@@ -91,7 +92,7 @@ FileFocusRow::FileFocusRow(IndexedItem item, FileFocusFacts file, TasksControlle
                 m_file.nextFile.value_or(RootPath{m_item.root, m_item.item.path});
             if (m_tasks.services().open) m_tasks.services().open(target, *m_file.nextLine, {});
         });
-        column->addSpacing(2);
+        column->addSpacing(Metrics::scaled(2));
         column->addWidget(next);
         m_next = next;
     }

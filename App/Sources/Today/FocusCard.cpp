@@ -3,6 +3,7 @@
 #include "Cards/ChoiceRow.h"
 #include "Panel/ChromeLook.h"
 #include "Panel/FocusCarry.h"
+#include "Panel/Metrics.h"
 #include "Panel/PanelState.h"
 #include "Panel/PopupMenu.h"
 #include "Rows/ItemMarker.h"
@@ -27,6 +28,7 @@ namespace quorlen {
 
 namespace {
 
+// `kIndent`: written at the standard body size and scaled where used (`Metrics`).
 constexpr int kIndent = 26;
 constexpr int kGlowRoom = 4;
 
@@ -37,12 +39,12 @@ QWidget* plainLine(const IndexedItem& item, bool dim, QWidget* box, std::optiona
     auto* line = new QWidget(parent);
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(Metrics::scaled(12));
     if (box) {
         box->setParent(line);
         row->addWidget(box, 0, Qt::AlignTop);
     } else {
-        row->addSpacing(14);
+        row->addSpacing(Metrics::scaled(14));
     }
     auto* text = new TaggedText(line);
     text->setSize(13, QFont::DemiBold);
@@ -113,8 +115,8 @@ void FocusCard::build()
     m_content = new QWidget(this);
     m_column->addWidget(m_content);
     auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(4);
+    column->setContentsMargins(Metrics::cardMargins());
+    column->setSpacing(Metrics::scaled(4));
     column->addWidget(makeHead());
 
     if (FocusKind::body(m_item.fileFocus) == FocusKind::Body::fileRow) {
@@ -129,7 +131,7 @@ void FocusCard::build()
 
     auto indented = [&](QWidget* widget, int above) {
         auto* row = new QHBoxLayout;
-        row->setContentsMargins(kIndent, above, 0, 0);
+        row->setContentsMargins(Metrics::scaled(kIndent), above, 0, 0);
         row->addWidget(widget);
         column->addLayout(row);
     };
@@ -151,7 +153,7 @@ void FocusCard::build()
                                  QStringLiteral("Make this the focus"),
                                  {}});
         m_choices = new ChoiceRow(std::move(choices), true, m_content);
-        column->addSpacing(4);
+        column->addSpacing(Metrics::scaled(4));
         column->addWidget(m_choices);
     }
     // A finished focus fades out whole: frame and content.
@@ -164,8 +166,8 @@ QWidget* FocusCard::makeHead()
 {
     auto* head = new QWidget(m_content);
     auto* row = new QHBoxLayout(head);
-    row->setContentsMargins(kIndent, 0, 0, 0);
-    row->setSpacing(8);
+    row->setContentsMargins(Metrics::scaled(kIndent), 0, 0, 0);
+    row->setSpacing(Metrics::itemGap());
     row->addWidget(new FocusLabel(head), 0, Qt::AlignVCenter);
     if (m_list->skipped.contains(m_key)) {
         m_skipped = LeadText::label(QStringLiteral("Skipped today"), 11, QFont::Normal,
@@ -173,7 +175,7 @@ QWidget* FocusCard::makeHead()
         row->addWidget(m_skipped, 0, Qt::AlignVCenter);
     }
     row->addStretch(1);
-    row->addSpacing(8);
+    row->addSpacing(Metrics::itemGap());
     const qsizetype at = peek();
     const auto text = FocusQueueText::make(at, qsizetype(m_list->queue.size()), m_list->queued);
     if (!text) return head;

@@ -1,5 +1,6 @@
 #include "Today/FocusFrame.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 
 #include <QPainter>
@@ -9,6 +10,7 @@ namespace quorlen::FocusFrame {
 
 void paint(QPainter& painter, const QRectF& bounds, Look look, bool dashed, bool glow)
 {
+    const double kRadius = Metrics::cardRadius();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor leaf = Palette::leaf(look);

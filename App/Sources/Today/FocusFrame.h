@@ -14,7 +14,6 @@ namespace quorlen {
 // current focus.
 namespace FocusFrame {
 
-constexpr double kRadius = 12;
 constexpr double kGlow = 8;
 
 void paint(QPainter& painter, const QRectF& bounds, Look look, bool dashed, bool glow);

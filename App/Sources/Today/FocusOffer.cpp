@@ -4,6 +4,7 @@
 #include "Clipboard/CopyText.h"
 #include "Model/Library.h"
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/PopupMenu.h"
 #include "Panel/Typeface.h"
 #include "Rows/QuietButton.h"
@@ -54,8 +55,8 @@ FocusOffer::FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer off
     setAccessibleDescription(QStringLiteral("Shows or folds the offer"));
     connect(this, &QAbstractButton::clicked, this, [this] { m_tasks.toggleCard(); });
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(6);
+    column->setContentsMargins(Metrics::cardMargins());
+    column->setSpacing(Metrics::cardLineSpacing());
     column->addWidget(new FocusLabel(this));
 
     if (m_offer.failed)
@@ -68,16 +69,16 @@ FocusOffer::FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer off
     if (const auto& candidate = m_offer.candidate) {
         if (m_offer.failed) {
             m_divider = new Divider(this);
-            column->addSpacing(2);
+            column->addSpacing(Metrics::scaled(2));
             column->addWidget(m_divider);
-            column->addSpacing(2);
+            column->addSpacing(Metrics::scaled(2));
         }
         if (candidate->fileFocus) {
             m_candidateRow = new FileFocusRow(*candidate, *candidate->fileFocus, m_tasks, this);
             column->addWidget(m_candidateRow);
         } else {
             auto* lines = new QVBoxLayout;
-            lines->setSpacing(2);
+            lines->setSpacing(Metrics::textLineSpacing());
             m_text = new TaggedText(this);
             m_text->setSize(13, QFont::DemiBold);
             m_text->setWikiNotes(m_tasks.wikiNotes(candidate->root));

@@ -2,6 +2,7 @@
 
 #include "Cards/ChoiceRow.h"
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/StatusItemText.h"
 #include "Panel/Typeface.h"
 #include "Tasks/TasksController.h"
@@ -60,8 +61,8 @@ void FocusPlacement::place(std::function<void()> now, std::function<void()> canc
     choices.push_back(Choice{
         u"Focus Next"_s, std::move(next), true, u"Queue it next, behind the current focus"_s, {}});
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(leading, 0, 0, 4);
-    column->setSpacing(4);
+    column->setContentsMargins(leading, 0, 0, Metrics::scaled(4));
+    column->setSpacing(Metrics::answerSpacing());
     if (question) {
         m_question = new QLabel(*question, this);
         m_question->setObjectName(u"focusPlacementQuestion"_s);

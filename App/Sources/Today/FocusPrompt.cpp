@@ -2,6 +2,7 @@
 
 #include "Cards/ChoiceRow.h"
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/PlatformWording.h"
 #include "Tasks/TasksController.h"
 #include "Today/FocusFrame.h"
@@ -37,8 +38,8 @@ void FocusPrompt::build()
     m_content = new QWidget(this);
     layout()->addWidget(m_content);
     auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(6);
+    column->setContentsMargins(Metrics::cardMargins());
+    column->setSpacing(Metrics::cardLineSpacing());
     column->addWidget(new FocusLabel(m_content));
     const bool picking = m_tasks.picking().has_value();
     m_title = LeadText::label(picking ? QStringLiteral("Click what to focus on")

@@ -1,6 +1,7 @@
 #include "Today/InterruptedCard.h"
 
 #include "Cards/ChoiceRow.h"
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
 #include "Tasks/TasksController.h"
@@ -39,11 +40,11 @@ InterruptedCard::InterruptedCard(const InterruptedWrite& write, TasksController&
     const QString shown = name(write);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(4);
+    outer->setSpacing(Metrics::answerSpacing());
     m_card = new QWidget(this);
     auto* column = new QVBoxLayout(m_card);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(6);
+    column->setContentsMargins(Metrics::cardMargins());
+    column->setSpacing(Metrics::cardLineSpacing());
     column->addWidget(label(shown + u" may be half-written"_s, Typeface::sized(13, QFont::DemiBold),
                             Palette::terracotta(look), m_card));
 
@@ -90,7 +91,7 @@ InterruptedCard::InterruptedCard(const InterruptedWrite& write, TasksController&
             m_refusal =
                 label(refusal->message, Typeface::sized(12), Palette::terracotta(look), this);
             m_refusal->setObjectName(u"interruptedRefusal"_s);
-            m_refusal->setContentsMargins(12, 0, 12, 0);
+            m_refusal->setContentsMargins(Metrics::rowMargins());
             outer->addWidget(m_refusal);
         }
 }
@@ -107,7 +108,7 @@ void InterruptedCard::paintEvent(QPaintEvent*)
     const Look look = Look::of(palette(), false);
     const QRectF box = QRectF(m_card->geometry()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    shape.addRoundedRect(box, 12, 12);
+    shape.addRoundedRect(box, Metrics::cardRadius(), Metrics::cardRadius());
     painter.fillPath(shape, Palette::surface(look));
     QColor line = Palette::terracotta(look);
     line.setAlphaF(line.alphaF() * 0.6);

@@ -1,6 +1,7 @@
 #include "Today/P0Card.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Panel/PopupMenu.h"
 #include "Panel/Typeface.h"
 #include "TaskRows/TaskRow.h"
@@ -47,13 +48,14 @@ P0Card::P0Card(std::shared_ptr<const TaskList> list, std::optional<TasksRow> sel
       m_views(std::move(views))
 {
     m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(8, 12, 8, 12);
-    m_column->setSpacing(2);
+    m_column->setContentsMargins(Metrics::scaled(8), Metrics::cardPadding(), Metrics::scaled(8),
+                                 Metrics::cardPadding());
+    m_column->setSpacing(Metrics::textLineSpacing());
 
     m_header = new QWidget(this);
     auto* head = new QHBoxLayout(m_header);
-    head->setContentsMargins(30, 0, 0, 4);
-    head->setSpacing(6);
+    head->setContentsMargins(Metrics::scaled(30), 0, 0, Metrics::scaled(4));
+    head->setSpacing(Metrics::scaled(6));
     head->addWidget(new Dot(m_header), 0, Qt::AlignVCenter);
     QLabel* title =
         LeadText::label(QStringLiteral("P0"), 11, QFont::Bold, Palette::Name::terracotta, m_header);
@@ -106,7 +108,7 @@ void P0Card::followQuestion()
         if (!made) return;
         m_placement = new QWidget(this);
         auto* row = new QHBoxLayout(m_placement);
-        row->setContentsMargins(26, 0, 0, 0);
+        row->setContentsMargins(Metrics::scaled(26), 0, 0, 0);
         made->setParent(m_placement);
         row->addWidget(made);
         m_column->insertWidget(1, m_placement);
@@ -139,12 +141,12 @@ void P0Card::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(chromeColor(*this, Palette::Name::surface));
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.drawRoundedRect(bounds, 12, 12);
+    painter.drawRoundedRect(bounds, Metrics::cardRadius(), Metrics::cardRadius());
     QColor border = chromeColor(*this, Palette::Name::terracotta);
     border.setAlphaF(0.45f);
     painter.setPen(QPen(border, 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(bounds, 12, 12);
+    painter.drawRoundedRect(bounds, Metrics::cardRadius(), Metrics::cardRadius());
 }
 
 }  // namespace quorlen

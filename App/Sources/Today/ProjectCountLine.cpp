@@ -1,5 +1,6 @@
 #include "Today/ProjectCountLine.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
 #include "Tasks/TasksController.h"
@@ -15,9 +16,6 @@ using namespace Qt::StringLiterals;
 namespace quorlen {
 
 namespace {
-
-constexpr int kInset = 12;
-constexpr int kGap = 8;
 constexpr qreal kBarWidth = 60;
 constexpr qreal kBarHeight = 4;
 
@@ -57,7 +55,8 @@ QString ProjectCountLine::text(qsizetype open, qint64 files)
 QSize ProjectCountLine::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    return {int(std::ceil(metrics.horizontalAdvance(m_text))) + 2 * kInset + kGap + int(kBarWidth),
+    return {int(std::ceil(metrics.horizontalAdvance(m_text))) + 2 * Metrics::rowInset() +
+                Metrics::itemGap() + int(kBarWidth),
             int(std::ceil(metrics.height())) + 4};
 }
 
@@ -70,13 +69,15 @@ void ProjectCountLine::paintEvent(QPaintEvent*)
     const qreal textWidth = metrics.horizontalAdvance(m_text);
     painter.setFont(font());
     painter.setPen(Palette::text(look));
-    painter.drawText(QRectF(kInset, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     m_text);
+    painter.drawText(QRectF(Metrics::rowInset(), 0, textWidth + 1, height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, m_text);
     if (!showsBar()) return;
-    const qreal room = width() - kInset - (kInset + textWidth + kGap);
+    const qreal room =
+        width() - Metrics::rowInset() - (Metrics::rowInset() + textWidth + Metrics::itemGap());
     const qreal barWidth = std::min(kBarWidth, room);
     if (barWidth <= 0) return;
-    const QRectF bar(kInset + textWidth + kGap, (height() - kBarHeight) / 2, barWidth, kBarHeight);
+    const QRectF bar(Metrics::rowInset() + textWidth + Metrics::itemGap(),
+                     (height() - kBarHeight) / 2, barWidth, kBarHeight);
     QPainterPath track;
     track.addRoundedRect(bar, kBarHeight / 2, kBarHeight / 2);
     painter.fillPath(track, Palette::edge(look));

@@ -1,6 +1,7 @@
 #include "Today/ProjectNext.h"
 
 #include "Model/SearchQuery.h"
+#include "Panel/Metrics.h"
 #include "Panel/PanelState.h"
 #include "Panel/Typeface.h"
 #include "Rows/QuietButton.h"
@@ -39,7 +40,7 @@ ProjectNext::ProjectNext(RootPath project, PanelState& state, TasksController& t
         };
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(Metrics::blockSpacing());
 
     const std::optional<IndexedItem> focus = m_tasks.focus(m_project);
     m_tasksPart = focus ? focusTasks(*focus) : nextTasks();
@@ -49,7 +50,7 @@ ProjectNext::ProjectNext(RootPath project, PanelState& state, TasksController& t
     if (focus) {
         auto* row = new QWidget(this);
         auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(12, 0, 12, 0);
+        layout->setContentsMargins(Metrics::rowMargins());
         layout->addStretch(1);
         QuietButton* button = QuietButton::bordered(u"Remove Focus"_s, row);
         button->setToolTip(u"End the focus; its tasks stay open"_s);
@@ -99,7 +100,7 @@ QWidget* ProjectNext::nextTasks()
     auto* part = new QWidget(this);
     auto* column = new QVBoxLayout(part);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(Metrics::textLineSpacing());
     auto* header = new QLabel(u"Next"_s, part);
     header->setFont(Typeface::sized(13, QFont::DemiBold));
     column->addWidget(header);

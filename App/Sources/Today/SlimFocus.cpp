@@ -1,5 +1,6 @@
 #include "Today/SlimFocus.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
 #include "Rows/TaggedText.h"
@@ -49,7 +50,7 @@ SlimFocus::SlimFocus(const IndexedItem& item, TasksController& tasks, bool dim,
     setObjectName(u"slimFocus"_s);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(Metrics::itemGap());
     auto* boxColumn = new QVBoxLayout;
     boxColumn->setContentsMargins(0, 0, 0, 0);
     if (QWidget* made = box ? box(this) : nullptr) boxColumn->addWidget(made, 0, Qt::AlignLeft);
@@ -61,7 +62,7 @@ SlimFocus::SlimFocus(const IndexedItem& item, TasksController& tasks, bool dim,
 
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(Metrics::textLineSpacing());
     const bool hasFacts = item.fileFocus.has_value();
     if (!hasFacts) {
         auto* title = tagged(item.item.displayText(), 13, QFont::DemiBold, dim, lines, this);

@@ -1,6 +1,7 @@
 #include "Today/StaleBlockHead.h"
 
 #include "Cards/ChoiceButton.h"
+#include "Panel/Metrics.h"
 #include "Panel/Symbols.h"
 #include "Panel/Typeface.h"
 #include "Rows/QuietButton.h"
@@ -81,15 +82,15 @@ StaleBlockHead::StaleBlockHead(const QString& title, const std::optional<QString
 {
     setObjectName(u"staleBlockHead"_s);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 4, 12, 0);
-    row->setSpacing(6);
+    row->setContentsMargins(Metrics::rowInset(), Metrics::scaled(4), Metrics::rowInset(), 0);
+    row->setSpacing(Metrics::scaled(6));
     if (open) {
         m_link = new TitleLink(title, tint, this);
         connect(m_link, &QAbstractButton::clicked, this, [open] { open(); });
         row->addWidget(m_link);
     } else {
         auto* titled = new QHBoxLayout;
-        titled->setSpacing(4);
+        titled->setSpacing(Metrics::scaled(4));
         if (symbol) titled->addWidget(new SymbolMark(*symbol, tint, this));
         m_title = text(title, Typeface::sized(11, QFont::DemiBold), tint, this);
         titled->addWidget(m_title);

@@ -3,6 +3,7 @@
 #include "Cards/SuggestionCard.h"
 #include "Cards/SuggestionText.h"
 #include "Model/Library.h"
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
 #include "Tasks/TasksController.h"
@@ -60,7 +61,7 @@ TestFoldersCard::TestFoldersCard(const TestFolderSuggestion& suggestion, TasksCo
                              {}});
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(Metrics::answerSpacing());
     m_card = new SuggestionCard(words.text, words.why, std::move(choices), this);
     column->addWidget(m_card);
     if (const auto& refusal = tasks.testFoldersRefusal()) {
@@ -69,7 +70,7 @@ TestFoldersCard::TestFoldersCard(const TestFolderSuggestion& suggestion, TasksCo
         m_refusal->setTextFormat(Qt::PlainText);
         m_refusal->setWordWrap(true);
         m_refusal->setFont(Typeface::sized(12));
-        m_refusal->setContentsMargins(12, 0, 12, 0);
+        m_refusal->setContentsMargins(Metrics::rowMargins());
         QPalette colours = m_refusal->palette();
         colours.setColor(QPalette::WindowText, Palette::terracotta(Look::of(palette(), false)));
         m_refusal->setPalette(colours);

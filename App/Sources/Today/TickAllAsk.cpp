@@ -1,6 +1,7 @@
 #include "Today/TickAllAsk.h"
 
 #include "Cards/ChoiceRow.h"
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
 #include "Tasks/TasksController.h"
@@ -19,7 +20,7 @@ TickAllAsk::TickAllAsk(const IndexedItem& item, TasksController& tasks, QWidget*
     setObjectName(u"tickAllAsk"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    column->setSpacing(Metrics::cardLineSpacing());
     m_question = new QLabel(tasks.tickAllQuestion(item), this);
     m_question->setTextFormat(Qt::PlainText);
     m_question->setWordWrap(true);

@@ -3,6 +3,7 @@
 #include "Model/Clock.h"
 #include "Model/Library.h"
 #include "Model/Preferences.h"
+#include "Panel/Metrics.h"
 #include "Panel/PanelState.h"
 #include "TaskRows/SnoozeDatePicker.h"
 #include "TaskRows/SnoozeMenuItems.h"
@@ -25,7 +26,7 @@ public:
     {
         m_column = new QVBoxLayout(this);
         m_column->setContentsMargins(0, 0, 0, 0);
-        m_column->setSpacing(12);
+        m_column->setSpacing(Metrics::blockSpacing());
     }
     void add(QWidget* part)
     {

@@ -1,5 +1,6 @@
 #include "Today/TodayLine.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Symbols.h"
 #include "Panel/TabButton.h"
@@ -17,10 +18,8 @@ using namespace Qt::StringLiterals;
 namespace quorlen {
 
 namespace {
-
-constexpr int kPadX = 12;
+// `kPadY`: written at the standard body size and scaled where used (`Metrics`).
 constexpr int kPadY = 6;
-constexpr int kGap = 8;
 constexpr int kSymbolBox = 18;
 constexpr int kSymbolSize = 12;
 
@@ -116,13 +115,14 @@ void TodayLine::tick()
 QSize TodayLine::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    const int height = int(std::ceil(metrics.height())) + 2 * kPadY;
+    const int height = int(std::ceil(metrics.height())) + 2 * Metrics::scaled(kPadY);
     return {240, height};
 }
 
 QSize TodayLine::minimumSizeHint() const
 {
-    return {kPadX * 2 + kSymbolBox + kGap * 2 + 40, sizeHint().height()};
+    return {Metrics::rowInset() * 2 + kSymbolBox + Metrics::itemGap() * 2 + 40,
+            sizeHint().height()};
 }
 
 void TodayLine::paintEvent(QPaintEvent*)
@@ -132,10 +132,11 @@ void TodayLine::paintEvent(QPaintEvent*)
     const Look look = Look::of(palette(), false);
     if (hovering()) {
         QPainterPath back;
-        back.addRoundedRect(QRectF(rect()), 8, 8);
+        back.addRoundedRect(QRectF(rect()), Metrics::scaledF(8), Metrics::scaledF(8));
         painter.fillPath(back, Palette::overlay(look));
     }
-    const QRectF inner = QRectF(rect()).adjusted(kPadX, kPadY, -kPadX, -kPadY);
+    const QRectF inner = QRectF(rect()).adjusted(Metrics::rowInset(), Metrics::scaled(kPadY),
+                                                 -Metrics::rowInset(), -Metrics::scaled(kPadY));
     const QRectF symbol(inner.left(), inner.center().y() - kSymbolSize / 2.0, kSymbolSize,
                         kSymbolSize);
     Symbols::draw(painter, symbolName(m_tab), symbol, Palette::dim(look));
@@ -143,8 +144,8 @@ void TodayLine::paintEvent(QPaintEvent*)
     const QFont ageFont = Typeface::sized(11);
     const QFontMetricsF ageMetrics(ageFont);
     const qreal ageWidth = ageMetrics.horizontalAdvance(m_age);
-    const qreal textLeft = inner.left() + kSymbolBox + kGap;
-    const qreal textRight = inner.right() - ageWidth - kGap;
+    const qreal textLeft = inner.left() + kSymbolBox + Metrics::itemGap();
+    const qreal textRight = inner.right() - ageWidth - Metrics::itemGap();
     painter.setFont(font());
     painter.setPen(Palette::text(look));
     const QFontMetricsF metrics(font());

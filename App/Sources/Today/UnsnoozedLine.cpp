@@ -1,5 +1,6 @@
 #include "Today/UnsnoozedLine.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/PlatformWording.h"
 #include "Panel/Typeface.h"
@@ -34,13 +35,13 @@ UnsnoozedLine::UnsnoozedLine(const QString& shown, TasksController& tasks, QWidg
 {
     setObjectName(u"unsnoozedLine"_s);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 0, 12, 0);
-    row->setSpacing(8);
+    row->setContentsMargins(Metrics::rowMargins());
+    row->setSpacing(Metrics::itemGap());
     row->addWidget(text(u"Unsnoozed"_s, Palette::Name::dim, this));
     QLabel* task = text(shown, Palette::Name::faint, this);
     task->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(task, 1);
-    row->addSpacing(4);
+    row->addSpacing(Metrics::scaled(4));
     m_undo = new QuietButton(u"Undo"_s, this);
     m_undo->setFont(Typeface::sized(12, QFont::Medium));
     m_undo->setColours(Palette::Name::sage);

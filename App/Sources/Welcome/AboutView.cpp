@@ -2,6 +2,7 @@
 
 #include "Panel/AppMarkImage.h"
 #include "Panel/ChromeLook.h"
+#include "Panel/Metrics.h"
 #include "Shell/AppMenu.h"
 #include "Shell/TransientWindow.h"
 #include "Welcome/AboutStripe.h"
@@ -53,8 +54,9 @@ public:
     {
         setObjectName(u"whatsNew"_s);
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(14, 12, 14, 12);
-        column->setSpacing(6);
+        column->setContentsMargins(Metrics::scaled(14), Metrics::scaled(12), Metrics::scaled(14),
+                                   Metrics::scaled(12));
+        column->setSpacing(Metrics::cardLineSpacing());
         auto* title = new QLabel(entry.title(), this);
         QFont bold = title->font();
         bold.setWeight(QFont::DemiBold);
@@ -78,7 +80,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(chromeColor(*this, Palette::Name::edge), 1));
         painter.setBrush(chromeColor(*this, Palette::Name::raised));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+                                Metrics::sheetRadius(), Metrics::sheetRadius());
     }
 };
 
@@ -132,22 +135,23 @@ AboutView::AboutView(Facts facts, TimerSource& timers, QWidget* parent)
     outer->setSpacing(0);
     outer->addWidget(new AboutStripe(16, 24, this));
     auto* closeRow = new QHBoxLayout;
-    closeRow->setContentsMargins(8, 4, 0, 0);
+    closeRow->setContentsMargins(Metrics::scaled(8), Metrics::scaled(4), 0, 0);
     closeRow->addWidget(new CloseLight(u"Close (Esc)"_s, this));
     closeRow->addStretch(1);
     outer->addLayout(closeRow);
 
     auto* column = new QVBoxLayout;
-    column->setContentsMargins(22, 10, 22, 18);
-    column->setSpacing(14);
+    column->setContentsMargins(Metrics::scaled(22), Metrics::scaled(10), Metrics::scaled(22),
+                               Metrics::scaled(18));
+    column->setSpacing(Metrics::scaled(14));
     outer->addLayout(column);
 
     auto* header = new QVBoxLayout;
-    header->setSpacing(4);
+    header->setSpacing(Metrics::scaled(4));
     auto* mark = new AppMarkImage(this);
     mark->setFixedSize(56, 56);
     header->addWidget(mark, 0, Qt::AlignHCenter);
-    header->addSpacing(6);
+    header->addSpacing(Metrics::scaled(6));
     auto* name = new QLabel(u"Quorlen"_s, this);
     QFont big = name->font();
     big.setPointSizeF(big.pointSizeF() * 1.5);
@@ -183,7 +187,7 @@ AboutView::AboutView(Facts facts, TimerSource& timers, QWidget* parent)
     }
 
     auto* links = new QHBoxLayout;
-    links->setSpacing(18);
+    links->setSpacing(Metrics::scaled(18));
     links->addStretch(1);
     const std::vector<std::pair<QString, QUrl>> addresses{
         {u"Website"_s, QUrl(site + u"/"_s)},
@@ -216,7 +220,7 @@ AboutView::AboutView(Facts facts, TimerSource& timers, QWidget* parent)
     column->addWidget(m_acknowledge, 0, Qt::AlignHCenter);
     auto* grid = new QGridLayout(m_list);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(3);
+    grid->setVerticalSpacing(Metrics::scaled(3));
     m_list->setFixedWidth(200);
     int row = 0;
     for (const auto& each : acknowledgements()) {

@@ -1,5 +1,7 @@
 #include "Welcome/CloseLight.h"
 
+#include "Panel/Palette.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -31,13 +33,13 @@ void CloseLight::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF light = QRectF(rect()).adjusted(6, 6, -6, -6);
     const bool active = window()->isActiveWindow();
-    QColor fill = active ? QColor(0xff, 0x5f, 0x57) : palette().color(QPalette::Mid);
+    QColor fill = active ? Palette::closeLight() : palette().color(QPalette::Mid);
     if (isDown()) fill = fill.darker(120);
     painter.setPen(QPen(fill.darker(115), 0.5));
     painter.setBrush(fill);
     painter.drawEllipse(light);
     if (underMouse() || isDown()) {
-        painter.setPen(QPen(QColor(0x4d, 0x00, 0x00), 1.1, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(Palette::closeMark(), 1.1, Qt::SolidLine, Qt::RoundCap));
         const QRectF mark = light.adjusted(3.5, 3.5, -3.5, -3.5);
         painter.drawLine(mark.topLeft(), mark.bottomRight());
         painter.drawLine(mark.topRight(), mark.bottomLeft());

@@ -93,6 +93,21 @@ TEST(Palette, stripeIsBlendedTowardTheLightBaseOnlyInTheLightAppearance)
     EXPECT_EQ(moss.alpha(), 255);
 }
 
+TEST(Palette, windowLightsAndShadowsKeepTheirValuesInEitherAppearance)
+{
+    const struct {
+        QColor color;
+        const char* argb;
+    } cases[] = {
+        {Palette::closeLight(), "#FFFF5F57"},        {Palette::zoomLight(), "#FF28C840"},
+        {Palette::closeMark(), "#FF4D0000"},         {Palette::lightMark(), "#96000000"},
+        {Palette::idleLight(light), "#FFDCD2C5"},    {Palette::idleLight(dark), "#FF564D43"},
+        {Palette::idleLightRim(light), "#FFC6B9A9"}, {Palette::idleLightRim(dark), "#FF695F54"},
+        {Palette::shadow(26), "#1A000000"},          {Palette::onAccent(), "#FFFFFFFF"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.color.name(QColor::HexArgb).toUpper(), c.argb);
+}
+
 TEST(Look, isDarkWhenThePalettesWindowColourIsDark)
 {
     QPalette palette;
