@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QFont>
 
 #include <gtest/gtest.h>
 
@@ -13,11 +12,6 @@ int main(int argc, char** argv)
     // see; doing it here, before any thread, keeps pool threads and this one from racing on it.
     ::tzset();
     QApplication app(argc, argv);
-    // The standard body size, whatever the machine's font is: lengths on the type scale are then
-    // the ones written in the code, so size checks read the same everywhere.
-    QFont font = QApplication::font();
-    font.setPointSizeF(13);
-    QApplication::setFont(font);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

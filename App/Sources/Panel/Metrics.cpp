@@ -1,5 +1,6 @@
 #include "Panel/Metrics.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorlen {
@@ -17,7 +18,10 @@ int Metrics::scaled(double px, double base)
 
 double Metrics::scaledF(double px, double base)
 {
-    return px * base / standardBody;
+    // Lengths grow with a larger body size but never shrink below the standard one: the marks
+    // beside them (check boxes, symbols) are drawn at a fixed size, so a smaller system font
+    // squeezing the gaps would crowd its text against them.
+    return px * std::max(base, standardBody) / standardBody;
 }
 
 int Metrics::rowInset(double base)

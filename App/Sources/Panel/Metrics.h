@@ -9,7 +9,8 @@ namespace quorlen {
 // The lengths the panel is laid out and drawn with: gaps, insets and corner radii. Each is
 // written in pixels at the standard body size of 13 and follows the type scale as fonts do
 // (× `base` ÷ 13), so at 13 every value is the one written here and a larger text size widens
-// the layout with its text. Gaps and insets land on whole pixels (halves away from zero);
+// the layout with its text; a smaller one keeps the standard lengths, as the fixed-size marks
+// beside them do. Gaps and insets land on whole pixels (halves away from zero);
 // radii are drawn unrounded. `base` is `SettingsType::base()` unless a caller asks for
 // another.
 namespace Metrics {

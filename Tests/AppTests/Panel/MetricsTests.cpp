@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace quorlen;
@@ -40,12 +41,12 @@ const Length lengths[] = {
 
 class Metric : public ::testing::TestWithParam<Length> {};
 
-TEST_P(Metric, isItsWrittenLengthAtThirteenAndGrowsWithTheBodySize)
+TEST_P(Metric, isItsWrittenLengthUpToThirteenAndGrowsWithALargerBodySize)
 {
     const Length& length = GetParam();
     EXPECT_EQ(length.at(13), length.standard);
     EXPECT_EQ(length.at(26), 2 * length.standard);
-    EXPECT_LT(length.at(9), length.standard);
+    EXPECT_EQ(length.at(9), length.standard);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, Metric, ::testing::ValuesIn(lengths), [](const auto& param) {
@@ -58,10 +59,10 @@ TEST(Metrics, gapsLandOnWholePixelsAndRadiiAreNotRounded)
 {
     // 9 × 19.5 ÷ 13 = 13.5: halves go away from zero, as the settings window's sizes do.
     EXPECT_EQ(Metrics::groupHeadMargins(19.5).top(), 14);
-    EXPECT_EQ(Metrics::scaled(12, 9), 8);
+    EXPECT_EQ(Metrics::scaled(12, 9), 12);
     EXPECT_EQ(Metrics::rowMargins(19.5), QMargins(18, 0, 18, 0));
     EXPECT_DOUBLE_EQ(Metrics::chipRadius(19.5), 7.5);
-    EXPECT_DOUBLE_EQ(Metrics::scaledF(3, 9), 27.0 / 13);
+    EXPECT_DOUBLE_EQ(Metrics::scaledF(3, 14), 42.0 / 13);
 }
 
 TEST(Metrics, followTheApplicationsBodySize)
@@ -72,7 +73,7 @@ TEST(Metrics, followTheApplicationsBodySize)
               QMargins(Metrics::cardPadding(base), Metrics::cardPadding(base),
                        Metrics::cardPadding(base), Metrics::cardPadding(base)));
     EXPECT_DOUBLE_EQ(Metrics::cardRadius(), Metrics::cardRadius(base));
-    EXPECT_DOUBLE_EQ(Metrics::scaledF(26), 2 * base);
+    EXPECT_DOUBLE_EQ(Metrics::scaledF(26), 2 * std::max(base, 13.0));
 }
 
 }  // namespace
