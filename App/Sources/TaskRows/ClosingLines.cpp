@@ -1,0 +1,173 @@
+#include "TaskRows/ClosingLines.h"
+
+#include "Panel/Tween.h"
+#include "TaskRows/Reveal.h"
+
+#include <QBoxLayout>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+namespace {
+
+std::vector<QPointer<ClosingLines>>& running()
+{
+    static std::vector<QPointer<ClosingLines>> all;
+    return all;
+}
+
+// The drawing of one closing run inside the view of the line it hangs from: the run's picture,
+// uncovered from the top by the closing's fraction, so its bottom lines vanish first.
+class ClosingStrip final : public QWidget {
+public:
+    ClosingStrip(const ClosingLines& closing, qsizetype run)
+        : m_closing(&closing),
+          m_run(run),
+          m_picture(closing.runs()[size_t(run)].picture),
+          m_height(closing.runs()[size_t(run)].height)
+    {
+        setObjectName(u"closingLines"_s);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        follow(closing.fraction());
+        connect(&closing, &ClosingLines::fractionChanged, this,
+                [this](double fraction) { follow(fraction); });
+        connect(&closing, &ClosingLines::ended, this, &ClosingStrip::leave);
+        connect(&closing, &QObject::destroyed, this, &ClosingStrip::leave);
+    }
+
+    bool draws(const ClosingLines& closing, qsizetype run) const
+    {
+        return m_closing == &closing && m_run == run;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_picture.isNull()) return;
+        QPainter painter(this);
+        painter.setClipRect(rect());
+        painter.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    void follow(double fraction) { setFixedHeight(Reveal::revealedHeight(m_height, fraction)); }
+
+    void leave()
+    {
+        // Gone at once; the widget itself once the event loop turns, as the signal may come
+        // from a closing that is being deleted.
+        setFixedHeight(0);
+        hide();
+        deleteLater();
+    }
+
+    QPointer<const ClosingLines> m_closing;
+    qsizetype m_run;
+    QPixmap m_picture;
+    int m_height;
+};
+
+}  // namespace
+
+ClosingLines* ClosingLines::start(const QObject* owner, std::vector<Run> runs, TimerSource& timers)
+{
+    auto* made = new ClosingLines(owner, std::move(runs), timers);
+    running().emplace_back(made);
+    return made;
+}
+
+std::vector<ClosingLines*> ClosingLines::of(const QObject* owner)
+{
+    std::vector<ClosingLines*> found;
+    for (const QPointer<ClosingLines>& closing : running())
+        if (closing && closing->m_owner && closing->m_owner.data() == owner)
+            found.push_back(closing.data());
+    return found;
+}
+
+void ClosingLines::keepAway(const TaskLines& lines, const QObject* owner)
+{
+    const std::vector<ClosingLines*> closings = of(owner);
+    if (closings.empty()) return;
+    for (ClosingLines* closing : closings) {
+        for (Run& run : closing->m_runs) {
+            const bool back = std::ranges::any_of(lines.lines(), [&](const TaskLines::Line& line) {
+                return run.lines.contains(line.id);
+            });
+            // Hung from nothing: no view draws it again.
+            if (back) run.after = run.before = std::nullopt;
+        }
+    }
+}
+
+void ClosingLines::attach(QWidget* view, const TaskLines::ID& id, const QObject* owner)
+{
+    auto* box = view ? qobject_cast<QBoxLayout*>(view->layout()) : nullptr;
+    if (!box) return;
+    for (ClosingLines* closing : of(owner)) {
+        for (qsizetype i = 0; i < qsizetype(closing->m_runs.size()); ++i) {
+            const Run& run = closing->m_runs[size_t(i)];
+            const bool under = run.after == id;
+            const bool over = !run.after && run.before == id;
+            if (!under && !over) continue;
+            const auto drawn = view->findChildren<ClosingStrip*>(Qt::FindDirectChildrenOnly);
+            if (std::ranges::any_of(
+                    drawn, [&](const ClosingStrip* strip) { return strip->draws(*closing, i); }))
+                continue;
+            auto* strip = new ClosingStrip(*closing, i);
+            if (under)
+                box->addWidget(strip);
+            else
+                box->insertWidget(0, strip);
+        }
+    }
+}
+
+void ClosingLines::finishAll()
+{
+    const auto all = running();
+    for (const QPointer<ClosingLines>& closing : all)
+        if (closing) closing->end();
+    running().clear();
+}
+
+ClosingLines::ClosingLines(const QObject* owner, std::vector<Run> runs, TimerSource& timers)
+    : m_owner(owner), m_runs(std::move(runs))
+{
+    m_tween = std::make_unique<Tween>(
+        timers, Tween::springDuration, Tween::spring(),
+        [this](double value) {
+            m_fraction = 1 - value;
+            emit fractionChanged(m_fraction);
+        },
+        [this] { end(); });
+}
+
+ClosingLines::~ClosingLines()
+{
+    std::erase_if(running(), [this](const QPointer<ClosingLines>& closing) {
+        return !closing || closing.data() == this;
+    });
+}
+
+void ClosingLines::end()
+{
+    if (m_ended) return;
+    m_ended = true;
+    // Run from the spring's last step, which lets its owner drop it.
+    m_tween.reset();
+    std::erase_if(running(), [this](const QPointer<ClosingLines>& closing) {
+        return !closing || closing.data() == this;
+    });
+    m_fraction = 0;
+    emit ended();
+    deleteLater();
+}
+
+}  // namespace quorlen
