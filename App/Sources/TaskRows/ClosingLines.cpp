@@ -116,9 +116,12 @@ void ClosingLines::attach(QWidget* view, const TaskLines::ID& id, const QObject*
             const bool under = run.after == id;
             const bool over = !run.after && run.before == id;
             if (!under && !over) continue;
-            const auto drawn = view->findChildren<ClosingStrip*>(Qt::FindDirectChildrenOnly);
-            if (std::ranges::any_of(
-                    drawn, [&](const ClosingStrip* strip) { return strip->draws(*closing, i); }))
+            const auto drawn =
+                view->findChildren<QWidget*>(u"closingLines"_s, Qt::FindDirectChildrenOnly);
+            if (std::ranges::any_of(drawn, [&](const QWidget* child) {
+                    const auto* strip = dynamic_cast<const ClosingStrip*>(child);
+                    return strip && strip->draws(*closing, i);
+                }))
                 continue;
             auto* strip = new ClosingStrip(*closing, i);
             if (under)
