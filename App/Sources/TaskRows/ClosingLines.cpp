@@ -29,7 +29,9 @@ public:
         : m_closing(&closing),
           m_run(run),
           m_picture(closing.runs()[size_t(run)].picture),
-          m_height(closing.runs()[size_t(run)].height)
+          m_height(closing.runs()[size_t(run)].height),
+          m_afterHeight(closing.runs()[size_t(run)].after ? closing.runs()[size_t(run)].afterHeight
+                                                          : 0)
     {
         setObjectName(u"closingLines"_s);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -46,6 +48,12 @@ public:
         return m_closing == &closing && m_run == run;
     }
 
+    // Measured again against the line above it, once it is in that line's view.
+    void fit() { follow(m_fraction); }
+
+    QSize sizeHint() const override { return {0, m_wanted}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -55,14 +63,51 @@ protected:
         painter.drawPixmap(0, 0, m_picture);
     }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        follow(m_fraction);
+    }
+
 private:
-    void follow(double fraction) { setFixedHeight(Reveal::revealedHeight(m_height, fraction)); }
+    void follow(double fraction)
+    {
+        m_fraction = fraction;
+        const int grown = m_afterHeight > 0 ? std::max(0, lineHeight() - m_afterHeight) : 0;
+        const int height = std::max(0, Reveal::revealedHeight(m_height, fraction) - grown);
+        if (height == m_wanted) return;
+        m_wanted = height;
+        updateGeometry();
+    }
+
+    // The height of what else the view of its line draws, as that view's layout measures it.
+    int lineHeight() const
+    {
+        const QWidget* line = parentWidget();
+        const auto* box = line ? qobject_cast<const QBoxLayout*>(line->layout()) : nullptr;
+        if (!box) return 0;
+        const QMargins margins = box->contentsMargins();
+        const int width = line->width() - margins.left() - margins.right();
+        int total = margins.top() + margins.bottom();
+        int counted = 0;
+        for (int i = 0; i < box->count(); ++i) {
+            QLayoutItem* item = box->itemAt(i);
+            const QWidget* widget = item->widget();
+            // Other runs closing there are not the line.
+            if (widget && (widget->isHidden() || widget->objectName() == objectName())) continue;
+            total += item->hasHeightForWidth() && width > 0 ? item->heightForWidth(width)
+                                                            : item->sizeHint().height();
+            ++counted;
+        }
+        return total + std::max(0, box->spacing()) * std::max(0, counted - 1);
+    }
 
     void leave()
     {
         // Gone at once; the widget itself once the event loop turns, as the signal may come
         // from a closing that is being deleted.
-        setFixedHeight(0);
+        m_wanted = 0;
         hide();
         deleteLater();
     }
@@ -71,6 +116,9 @@ private:
     qsizetype m_run;
     QPixmap m_picture;
     int m_height;
+    int m_afterHeight;
+    double m_fraction = 1;
+    int m_wanted = 0;
 };
 
 }  // namespace
@@ -128,6 +176,10 @@ void ClosingLines::attach(QWidget* view, const TaskLines::ID& id, const QObject*
                 box->addWidget(strip);
             else
                 box->insertWidget(0, strip);
+            // While the layouts above catch up with a frame, the view may be a little taller
+            // than the line and what closes: that room goes below them, never between.
+            box->setAlignment(Qt::AlignTop);
+            strip->fit();
         }
     }
 }

@@ -39,6 +39,10 @@ public:
         // How they looked; null where they were not on screen (the run keeps its height).
         QPixmap picture;
         int height = 0;
+        // How high the line they hang from was; drawn again taller (a row that now ends its
+        // section, a fold line that now names its projects), the run gives up that much of its
+        // height, so what follows does not jump.
+        int afterHeight = 0;
     };
 
     // Starts closing `runs` of the lists of `owner` (the controller they come from).

@@ -90,6 +90,7 @@ std::vector<ClosingLines::Run> gone(const Armed& kept, const QSet<TaskLines::ID>
 {
     std::vector<ClosingLines::Run> runs;
     std::optional<TaskLines::ID> staying;
+    int stayingHeight = 0;
     QRect area;
     bool inRun = false;
     auto close = [&](std::optional<TaskLines::ID> next) {
@@ -121,13 +122,14 @@ std::vector<ClosingLines::Run> gone(const Armed& kept, const QSet<TaskLines::ID>
         if (now.contains(id)) {
             close(id);
             staying = id;
+            stayingHeight = kept.places[i].height();
             continue;
         }
         const QRect place = kept.places[i];
         if (!inRun) {
             inRun = true;
             area = {};
-            runs.push_back(ClosingLines::Run{staying, std::nullopt, {}, {}, 0});
+            runs.push_back(ClosingLines::Run{staying, std::nullopt, {}, {}, 0, stayingHeight});
         }
         runs.back().lines.insert(id);
         if (place.isValid()) area = area.isValid() ? area.united(place) : place;

@@ -108,6 +108,7 @@ TEST_F(ClosingLinesTest, FewerClosesTheRowsItFoldsUnderTheListSpringThroughEvery
         const ID slow = drawn->lines().lines()[3].id;
         const ID leak = drawn->lines().lines()[4].id;
         const ID typo = drawn->lines().lines()[5].id;
+        const int above = drawn->lineView(3)->height();
         const int whole = drawn->lineView(4)->height() + drawn->lineView(5)->height();
         ASSERT_GT(whole, 0);
         ASSERT_NE(moreLine(*drawn), nullptr);
@@ -130,29 +131,30 @@ TEST_F(ClosingLinesTest, FewerClosesTheRowsItFoldsUnderTheListSpringThroughEvery
         EXPECT_FALSE(run.picture.isNull());
         EXPECT_EQ(run.height, whole);
 
-        // Drawn whole under the row that stays, then falling to nothing.
+        // Drawn whole under the row that stays, then falling to nothing: at first the row and
+        // what closes under it take the room the rows took before, so nothing below jumps.
         const qsizetype under = indexOf(*drawn, slow);
         ASSERT_EQ(strips(*drawn).size(), 1u);
-        QWidget* strip = strips(*drawn)[0];
-        EXPECT_TRUE(drawn->lineView(under)->isAncestorOf(strip));
-        EXPECT_EQ(strip->height(), whole);
-        std::vector<int> heights{strip->height()};
+        EXPECT_TRUE(drawn->lineView(under)->isAncestorOf(strips(*drawn)[0]));
+        const auto room = [&] { return drawn->lineView(indexOf(*drawn, slow))->height(); };
+        EXPECT_EQ(room(), above + whole);
+        std::vector<int> heights{room()};
         for (int frame = 0; frame < 4; ++frame) {
             timers.advance(Tween::frame);
             drain();
-            heights.push_back(strips(*drawn).at(0)->height());
+            heights.push_back(room());
         }
         EXPECT_TRUE(std::ranges::is_sorted(heights, std::greater<>())) << heights.back();
-        EXPECT_LT(heights.back(), whole);
-        EXPECT_GT(heights.back(), 0);
+        EXPECT_LT(heights.back(), above + whole);
+        EXPECT_GT(strips(*drawn).at(0)->height(), 0);
 
         // Drawn again while it closes: it goes on from where it stood.
         redraw();
         ASSERT_EQ(strips(*drawn).size(), 1u);
-        EXPECT_EQ(strips(*drawn)[0]->height(), heights.back());
+        EXPECT_EQ(room(), heights.back());
         timers.advance(Tween::frame);
         drain();
-        EXPECT_LT(strips(*drawn).at(0)->height(), heights.back());
+        EXPECT_LT(room(), heights.back());
 
         // Done: nothing stays, and the lines are as the list has them.
         timers.advance(Tween::springDuration);
@@ -160,6 +162,8 @@ TEST_F(ClosingLinesTest, FewerClosesTheRowsItFoldsUnderTheListSpringThroughEvery
         EXPECT_TRUE(ClosingLines::of(controller.get()).empty());
         EXPECT_TRUE(drawn->findChildren<QWidget*>(QStringLiteral("closingLines")).isEmpty());
         EXPECT_EQ(drawn->realised(), 5);
+        EXPECT_GT(room(), above);
+        EXPECT_LT(room(), above + whole);
         redraw();
         EXPECT_TRUE(strips(*drawn).empty());
     }
@@ -177,6 +181,7 @@ TEST_F(ClosingLinesTest, FoldingProjectsAwayClosesTheirLinesUnderTheFoldLine)
     for (qsizetype i = fold + 1; i < drawn->realised(); ++i)
         folded.insert(drawn->lines().lines()[size_t(i)].id);
     ASSERT_EQ(folded.size(), 3);
+    const int foldHeight = drawn->lineView(fold)->height();
     line->click();
     drawn = draw(folding(false));
 
@@ -188,7 +193,9 @@ TEST_F(ClosingLinesTest, FoldingProjectsAwayClosesTheirLinesUnderTheFoldLine)
     EXPECT_EQ(run.after, ID::budget());
     ASSERT_EQ(strips(*drawn).size(), 1u);
     EXPECT_TRUE(drawn->lineView(indexOf(*drawn, ID::budget()))->isAncestorOf(strips(*drawn)[0]));
-    EXPECT_EQ(strips(*drawn)[0]->height(), run.height);
+    // The fold line now names the projects it holds; with what closes under it, it takes the
+    // room the projects took.
+    EXPECT_EQ(drawn->lineView(indexOf(*drawn, ID::budget()))->height(), foldHeight + run.height);
 }
 
 TEST_F(ClosingLinesTest, WithReducedMotionTheLinesGoAtOnce)
