@@ -101,7 +101,11 @@ void CardLeave::finishAll()
 {
     const auto all = leaves().values();
     for (const QPointer<CardLeave>& leave : all)
-        if (leave) leave->end();
+        if (leave) {
+            leave->end();
+            // Not from one of its own frames: it can go now, before the event loop ends.
+            delete leave.data();
+        }
     leaves().clear();
 }
 

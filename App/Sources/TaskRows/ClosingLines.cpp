@@ -188,7 +188,11 @@ void ClosingLines::finishAll()
 {
     const auto all = running();
     for (const QPointer<ClosingLines>& closing : all)
-        if (closing) closing->end();
+        if (closing) {
+            closing->end();
+            // Not from one of its own frames: it can go now, before the event loop ends.
+            delete closing.data();
+        }
     running().clear();
 }
 

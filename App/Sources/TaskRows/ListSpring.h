@@ -43,8 +43,9 @@ void open(const QString& key, const QObject* owner, TimerSource& timers);
 // Whether the rows under `key` were just opened; answers true once.
 bool opened(const QString& key, const QObject* owner);
 
-// Ends every motion of the lists at once (the app quits, the panel is reset): what closes goes,
-// what opens is whole, cards leaving are gone, and nothing armed is left.
+// Ends the motions of the lists that outlive their views at once (the app quits, the panel is
+// reset): lines and rows closing go, cards fading in are whole and cards leaving are gone, and
+// nothing armed or just opened is left.
 void finishAll();
 
 }  // namespace ListSpring
