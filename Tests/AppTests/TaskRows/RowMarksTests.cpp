@@ -14,7 +14,6 @@
 #include "TaskRows/TierStrip.h"
 
 #include <QTest>
-#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -94,15 +93,22 @@ TEST(Arrival, OpensWithTheSpringOrFlashesTheTintUnderReducedMotion)
     }
     reduce = true;
 
-    Arrival tinted(block(40), true, false, reduced);
-    ASSERT_NE(tinted.tint(), nullptr);
-    EXPECT_EQ(tinted.reveal(), nullptr);
-    tinted.show();
-    EXPECT_EQ(tinted.tint()->shown(), 1);
-    ASSERT_NE(tinted.tint()->fade(), nullptr);
-    EXPECT_EQ(tinted.tint()->fade()->duration(), 1200);
-    tinted.tint()->fade()->setCurrentTime(1200);
-    EXPECT_EQ(tinted.tint()->shown(), 0);
+    // The reduced-motion tint fades on the panel's timer source too.
+    QWidget tintPanel;
+    MotionEnvironment::set(&tintPanel, timers, [] { return true; });
+    auto* tinted = new Arrival(block(40), true, false, reduced, &tintPanel);
+    ASSERT_NE(tinted->tint(), nullptr);
+    EXPECT_EQ(tinted->reveal(), nullptr);
+    tintPanel.show();
+    EXPECT_EQ(tinted->tint()->shown(), 1);
+    ASSERT_NE(tinted->tint()->fade(), nullptr);
+    timers.advance(600ms);
+    // Ease-out: more than half gone at half the time.
+    EXPECT_GT(tinted->tint()->shown(), 0);
+    EXPECT_LT(tinted->tint()->shown(), 0.5);
+    timers.advance(600ms + Tween::frame);
+    EXPECT_EQ(tinted->tint()->fade(), nullptr);
+    EXPECT_EQ(tinted->tint()->shown(), 0);
 
     Arrival still(block(40), false, false, reduced);
     still.show();
