@@ -30,6 +30,7 @@
 #include "Shell/Updates.h"
 #include "Shell/WindowPresenter.h"
 #include "SignalWatcher.h"
+#include "TaskRows/ListSpring.h"
 #include "TimerSource.h"
 #include "Today/FocusFileWriter.h"
 #include "Welcome/AboutView.h"
@@ -108,7 +109,11 @@ QuorlenApp::QuorlenApp(Places places, SingleCopy* copy, QObject* parent)
     });
     // However the event loop ends (the session's end included), the engine is asked to close
     // its folders; it does so before it is destroyed with the library.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { stopLibrary(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        // Nothing closing or leaving outlives the lists it was drawn from.
+        ListSpring::finishAll();
+        stopLibrary();
+    });
 }
 
 QuorlenApp::~QuorlenApp()

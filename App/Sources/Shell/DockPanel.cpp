@@ -13,6 +13,7 @@
 #include "Shell/TasksTab.h"
 #include "Shell/TodayPieces.h"
 #include "TaskList/TaskList.h"
+#include "TaskRows/ListSpring.h"
 #include "TaskRows/TasksItemActions.h"
 #include "Tasks/TasksController.h"
 #include "Today/FocusFileWriter.h"
@@ -349,6 +350,8 @@ void DockPanel::resetState()
     m_settings->sync();
     m_state->reset();
     for (const auto& tab : m_tabs) tab->reset();
+    // Lines closing and cards leaving end with the state they came from.
+    ListSpring::finishAll();
     // With no "panel.edge" stored the panel docks at the right.
     m_state->setDockedLeft(false);
     QRectF frame = m_window->frame();

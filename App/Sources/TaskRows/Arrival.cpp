@@ -1,13 +1,13 @@
 #include "TaskRows/Arrival.h"
 
+#include "Panel/MotionEnvironment.h"
+#include "Panel/Tween.h"
 #include "TaskRows/ArrivalTint.h"
 #include "TaskRows/Reveal.h"
 
-#include <QEasingCurve>
-
 #include <QEvent>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
+
 #include <algorithm>
 
 namespace quorlen {
@@ -39,6 +39,13 @@ Arrival::Arrival(QWidget* content, bool arrived, bool opens, std::function<bool(
     box->addWidget(shownChild());
 }
 
+Arrival::~Arrival() = default;
+
+Tween* Arrival::opening() const
+{
+    return m_opening && m_opening->running() ? m_opening.get() : nullptr;
+}
+
 QWidget* Arrival::shownChild() const
 {
     return m_reveal ? static_cast<QWidget*>(m_reveal) : m_content;
@@ -68,24 +75,16 @@ void Arrival::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!m_opens || m_opened) return;
     m_opened = true;
-    if (m_reduceMotion && m_reduceMotion()) {
+    const MotionEnvironment::Motion motion = MotionEnvironment::of(this);
+    if ((m_reduceMotion && m_reduceMotion()) || motion.reduced) {
         m_reveal->setFraction(1);
         return;
     }
-    // A spring of response 0.2 s with damping 0.85 settles in about a third of a second with a
-    // slight overshoot.
-    m_opening = new QVariantAnimation(this);
-    m_opening->setDuration(340);
-    QEasingCurve spring(QEasingCurve::OutBack);
-    spring.setOvershoot(0.6);
-    m_opening->setEasingCurve(spring);
-    m_opening->setStartValue(0.0);
-    m_opening->setEndValue(1.0);
-    connect(m_opening, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_reveal->setFraction(value.toReal());
-        updateGeometry();
-    });
-    m_opening->start();
+    m_opening = std::make_unique<Tween>(motion.timers, Tween::springDuration, Tween::spring(),
+                                        [this](double value) {
+                                            m_reveal->setFraction(value);
+                                            updateGeometry();
+                                        });
 }
 
 void Arrival::resizeEvent(QResizeEvent* event)

@@ -2,11 +2,13 @@
 
 #include "Panel/ChromeLook.h"
 #include "Panel/Metrics.h"
-#include "Panel/Motion.h"
+#include "Panel/MotionEnvironment.h"
+#include "Panel/Tween.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
+
+using namespace std::chrono_literals;
 
 namespace quorlen {
 
@@ -15,25 +17,23 @@ ArrivalTint::ArrivalTint(bool arrived, QWidget* parent) : QWidget(parent), m_arr
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
 }
 
+ArrivalTint::~ArrivalTint() = default;
+
+Tween* ArrivalTint::fade() const
+{
+    return m_fade && m_fade->running() ? m_fade.get() : nullptr;
+}
+
 void ArrivalTint::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!m_arrived) return;
-    m_shown = 1;
-    if (!m_fade) {
-        m_fade = new QVariantAnimation(this);
-        m_fade->setDuration(1200);
-        m_fade->setEasingCurve(Motion::easeOut());
-        connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-            m_shown = value.toReal();
-            update();
-        });
-    }
-    m_fade->stop();
-    m_fade->setStartValue(1.0);
-    m_fade->setEndValue(0.0);
-    m_fade->start();
-    update();
+    // Shown again, it starts again at full strength.
+    m_fade = std::make_unique<Tween>(MotionEnvironment::of(this).timers, 1200ms,
+                                     Tween::easeOut(1200ms), [this](double value) {
+                                         m_shown = 1 - value;
+                                         update();
+                                     });
 }
 
 void ArrivalTint::paintEvent(QPaintEvent*)

@@ -2,22 +2,26 @@
 
 #include <QWidget>
 
-class QVariantAnimation;
+#include <memory>
 
 namespace quorlen {
 
+class Tween;
+
 // The soft green behind a row that has just arrived while motion is reduced: it comes on at
-// full strength when the row comes on screen and fades out over 1.2 s. A row that did not
-// arrive keeps it at 0. It takes no clicks.
+// full strength when the row comes on screen and fades out over 1.2 s, its frames on the
+// panel's timer source. A row that did not arrive keeps it at 0. It takes no clicks.
 class ArrivalTint final : public QWidget {
 public:
     explicit ArrivalTint(bool arrived, QWidget* parent = nullptr);
+    ~ArrivalTint() override;
 
     bool arrived() const { return m_arrived; }
     // The strength of the tint, 0 to 1; drawn at `shown` × 0.22 opacity.
     qreal shown() const { return m_shown; }
-    // The running fade, or null before the row came on screen or when it did not arrive.
-    QVariantAnimation* fade() const { return m_fade; }
+    // The running fade, or null before the row came on screen, when it did not arrive, and
+    // once the tint has gone.
+    Tween* fade() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -26,7 +30,7 @@ protected:
 private:
     bool m_arrived;
     qreal m_shown = 0;
-    QVariantAnimation* m_fade = nullptr;
+    std::unique_ptr<Tween> m_fade;
 };
 
 }  // namespace quorlen

@@ -2,6 +2,7 @@
 
 #include "Panel/MotionEnvironment.h"
 #include "Panel/Tween.h"
+#include "TaskRows/CardLeave.h"
 
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
@@ -21,12 +22,25 @@ QHash<QString, int>& live()
     return counts;
 }
 
+// The views of each card key that exist now, for a leave to start from.
+QMultiHash<QString, CardFade*>& views()
+{
+    static QMultiHash<QString, CardFade*> all;
+    return all;
+}
+
 }  // namespace
 
 CardFade::CardFade(const QString& key, QWidget* content, QWidget* parent)
-    : QWidget(parent), m_key(key), m_content(content), m_fresh(live().value(key) == 0)
+    : QWidget(parent),
+      m_key(key),
+      m_content(content),
+      m_fresh(live().value(key) == 0 && !CardLeave::find(key))
 {
+    // Back while it was leaving: drawn whole again, without a second fade.
+    CardLeave::drop(m_key);
     ++live()[m_key];
+    views().insert(m_key, this);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
@@ -35,6 +49,7 @@ CardFade::CardFade(const QString& key, QWidget* content, QWidget* parent)
 
 CardFade::~CardFade()
 {
+    views().remove(m_key, this);
     m_tween.reset();
     // The key stays on screen until the event loop turns, so a view made in its place while
     // the lists are built again finds it.
@@ -44,6 +59,21 @@ CardFade::~CardFade()
             if (--live()[key] <= 0) live().remove(key);
         },
         Qt::QueuedConnection);
+}
+
+QWidget* CardFade::leaving(const QString& key)
+{
+    // The view going is the one on screen the longest: the first made.
+    const QList<CardFade*> drawn = views().values(key);
+    return CardLeave::view(key, drawn.isEmpty() ? nullptr : drawn.last());
+}
+
+void CardFade::finishAll()
+{
+    CardLeave::finishAll();
+    const QList<CardFade*> all = views().values();
+    for (CardFade* fade : all)
+        if (fade->m_tween) fade->m_tween->finish();
 }
 
 double CardFade::opacity() const

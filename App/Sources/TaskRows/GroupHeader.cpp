@@ -113,10 +113,15 @@ GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::G
         row->addWidget(m_add);
     }
 
+    const QString placement = u"placement\n"_s + group.id();
+    QWidget* asked = nullptr;
     if (const auto& asking = tasks.confirmingBlock();
         asking && asking->section == group.id() && pieces.blockPlacement)
-        if (QWidget* card = inset(pieces.blockPlacement(asking->block, asking->current), 12))
-            stack->addWidget(new CardFade(u"placement\n"_s + group.id(), card, this));
+        asked = inset(pieces.blockPlacement(asking->block, asking->current), 12);
+    if (asked)
+        stack->addWidget(new CardFade(placement, asked, this));
+    else if (QWidget* leaving = CardFade::leaving(placement))
+        stack->addWidget(leaving);
 
     if (m_target && tasks.adding() == group.id()) {
         m_newTask = new NewTaskRow(m_list, group, *m_target, tasks, tasks.addingHere(),

@@ -70,6 +70,36 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
         QWidget* card = pieces->blockPlacement(asking->block, asking->current);
         return card ? new CardFade(u"placement\n"_s + asking->section, card) : nullptr;
     };
+    // The question or squash card that left from under a phase line, fading where it stood.
+    fields.leaving = [controller, s](qsizetype i) -> QWidget* {
+        if (!controller || !s->phases || i < 0 || i >= qsizetype(s->phases->size())) return nullptr;
+        const QString phase = s->id() + u"#phase"_s + QString::number(i);
+        const auto& asking = controller->confirmingBlock();
+        QWidget* question = asking && asking->section == phase
+                                ? nullptr
+                                : CardFade::leaving(u"placement\n"_s + phase);
+        const auto& draft = controller->squashing();
+        const QString name = (*s->phases)[size_t(i)].name;
+        QWidget* squash = draft && draft->file == s->file && draft->phase == name
+                              ? nullptr
+                              : CardFade::leaving(u"squash\n"_s + s->file.root + u'/' +
+                                                  s->file.path + u'\n' + name);
+        if (!question && !squash) return nullptr;
+        auto* box = new QWidget;
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        if (question) column->addWidget(question);
+        if (squash) {
+            // Where the squash card stood: indented under the line.
+            auto* indent = new QWidget;
+            auto* inset = new QVBoxLayout(indent);
+            inset->setContentsMargins(6, 0, 0, 0);
+            inset->addWidget(squash);
+            column->addWidget(indent);
+        }
+        return box;
+    };
     fields.onSquashPhase = [controller, list, s](qsizetype i) {
         if (controller) controller->openPhaseSquash(i, *s);
     };
@@ -157,13 +187,19 @@ QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const Task
 
     // The cards under the heading.
     std::vector<QWidget*> cards;
+    // A card, or the card leaving from its place.
+    auto fading = [&cards](const QString& key, QWidget* card) {
+        if (QWidget* shown = card ? new CardFade(key, card) : CardFade::leaving(key))
+            cards.push_back(shown);
+    };
+    QWidget* placement = nullptr;
     if (const auto& asking = tasks.confirmingBlock();
         asking && asking->section == section.id() && pieces.blockPlacement)
-        if (QWidget* card = pieces.blockPlacement(asking->block, asking->current))
-            cards.push_back(new CardFade(u"placement\n"_s + section.id(), card));
-    if (const auto& round = tasks.round(); round && round->file == section.file)
-        cards.push_back(new CardFade(u"round\n"_s + section.file.root + u'/' + section.file.path,
-                                     new NewRoundRow(*round, tasks)));
+        placement = pieces.blockPlacement(asking->block, asking->current);
+    fading(u"placement\n"_s + section.id(), placement);
+    const auto& round = tasks.round();
+    fading(u"round\n"_s + section.file.root + u'/' + section.file.path,
+           round && round->file == section.file ? new NewRoundRow(*round, tasks) : nullptr);
     if (offersFailedTests(group, section, state) && pieces.failedTestsLine)
         if (const auto failed = tasks.failedTests(section.file))
             if (QWidget* line = pieces.failedTestsLine(*failed)) cards.push_back(line);

@@ -163,6 +163,7 @@ void PlanSection::addPhase(qsizetype index, bool offersSquash, QWidget* into)
         add(box, squashCard);
         add(into, box);
     }
+    if (QWidget* leaving = m_fields.leaving ? m_fields.leaving(index) : nullptr) add(into, leaving);
     if (open && m_fields.rows) {
         const std::vector<IndexedItem> shown = items(section, index);
         if (!shown.empty()) {

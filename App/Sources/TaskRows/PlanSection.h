@@ -37,6 +37,8 @@ public:
         std::function<QWidget*(qsizetype)> asking;
         std::function<void(qsizetype)> onSquashPhase;  // optional
         std::function<QWidget*(qsizetype)> squashing;
+        // Optional: what left from under the phase line, drawn where it stood as it goes.
+        std::function<QWidget*(qsizetype)> leaving;
         std::function<QWidget*(const std::vector<IndexedItem>&)> rows;
         // The progress bar of the phase lines; empty: none.
         std::function<QWidget*(double fraction, int width)> progressBar;

@@ -7,6 +7,7 @@
 #include "Panel/Tween.h"
 #include "Panel/Typeface.h"
 #include "TaskRows/CardSlice.h"
+#include "TaskRows/ClosingLines.h"
 #include "TaskRows/GroupHeader.h"
 #include "TaskRows/GroupSectionLine.h"
 #include "TaskRows/ListSpring.h"
@@ -249,10 +250,11 @@ std::function<void()> TaskGroupLines::underSpring(std::function<void()> toggle)
     return [self, toggle = std::move(toggle)] {
         // With reduced motion the change is made without animation.
         if (self && !self->reduced()) {
-            QSet<TaskLines::ID> drawn;
+            std::vector<ListSpring::Drawn> drawn;
             const auto& all = self->m_lines->lines();
-            for (qsizetype i = 0; i < self->realised(); ++i) drawn.insert(all[size_t(i)].id);
-            ListSpring::arm(std::move(drawn), &self->m_tasks, MotionEnvironment::of(self).timers);
+            for (qsizetype i = 0; i < self->realised(); ++i)
+                drawn.push_back({all[size_t(i)].id, self->lineView(i)});
+            ListSpring::arm(*self, drawn, &self->m_tasks, MotionEnvironment::of(self).timers);
         }
         if (toggle) toggle();
     };
@@ -511,6 +513,8 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
     QWidget* drawn = card ? new CardSlice(inner, top, line.endsGroup) : inner;
     auto* view = padded(drawn, QMargins(0, line.leadsGroup && !line.isFirst ? 12 : 0, 0, 0));
     view->setParent(this);
+    // Lines a toggle under the list spring took away from under this one close there.
+    ClosingLines::attach(view, line.id, &m_tasks);
     return view;
 }
 

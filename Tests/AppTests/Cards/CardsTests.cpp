@@ -1,3 +1,5 @@
+#include "../Panel/SteppedTimers.h"
+
 #include "Cards/ChoiceButton.h"
 #include "Cards/ChoiceRow.h"
 #include "Cards/DashedCard.h"
@@ -7,6 +9,8 @@
 #include "Model/JsonSettingsFormat.h"
 #include "Model/Preferences.h"
 #include "Open/ObsidianHint.h"
+#include "Panel/MotionEnvironment.h"
+#include "Panel/Tween.h"
 
 #include <QApplication>
 #include <QImage>
@@ -75,6 +79,65 @@ TEST(ChoiceRowTest, aClickBetweenTheAnswersReachesNothingBehind)
     EXPECT_EQ(chosen, 0);
     QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_FALSE(card.open());
+}
+
+TEST(SuggestionCardTest, aClickOpensAndFoldsItUnderItsSpringOrAtOnceWithReducedMotion)
+{
+    using namespace std::chrono_literals;
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced motion" : "motion");
+        support::SteppedTimers timers;
+        QWidget panel;
+        MotionEnvironment::set(&panel, timers, [reduce] { return reduce; });
+        int chosen = 0;
+        auto* card = new SuggestionCard(u"This looks like a **project**"_s, u"Because."_s,
+                                        answers(&chosen), &panel);
+        card->setFixedWidth(520);
+        panel.show();
+        const int folded = card->heightForWidth(520);
+        card->setOpen(true);
+        const int open = card->heightForWidth(520);
+        card->setOpen(false);
+        ASSERT_LT(folded, open);
+        EXPECT_EQ(card->heightForWidth(520), folded);
+        EXPECT_FALSE(card->choiceRow()->isVisibleTo(card));
+
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 14));
+        EXPECT_TRUE(card->open());
+        timers.advance(48ms);
+        EXPECT_TRUE(card->choiceRow()->isVisibleTo(card));
+        if (reduce) {
+            // Its room at once; the reason and answers fade in.
+            EXPECT_EQ(card->openness(), 1);
+            EXPECT_EQ(card->heightForWidth(520), open);
+        } else {
+            EXPECT_GT(card->openness(), 0);
+            EXPECT_LT(card->openness(), 1);
+            EXPECT_GT(card->heightForWidth(520), folded);
+            EXPECT_LT(card->heightForWidth(520), open);
+        }
+        EXPECT_GT(card->reasonOpacity(), 0);
+        EXPECT_LT(card->reasonOpacity(), 1);
+        timers.advance(Tween::springDuration);
+        EXPECT_FALSE(card->moving());
+        EXPECT_EQ(card->heightForWidth(520), open);
+        EXPECT_EQ(card->reasonOpacity(), 1);
+
+        card->toggle();
+        EXPECT_FALSE(card->open());
+        timers.advance(48ms);
+        EXPECT_LT(card->reasonOpacity(), 1);
+        // Folding under reduced motion keeps the room while they fade.
+        if (reduce)
+            EXPECT_EQ(card->heightForWidth(520), open);
+        else
+            EXPECT_LT(card->heightForWidth(520), open);
+        timers.advance(Tween::springDuration);
+        EXPECT_FALSE(card->moving());
+        EXPECT_EQ(card->heightForWidth(520), folded);
+        EXPECT_FALSE(card->choiceRow()->isVisibleTo(card));
+        EXPECT_EQ(timers.waiting(), 0);
+    }
 }
 
 TEST(ChoiceRowTest, anAnswerWithAnActionRunsItEvenWithAMenuAndOnlyAMenuAnswerDropsDown)

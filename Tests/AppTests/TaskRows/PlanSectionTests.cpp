@@ -1,6 +1,7 @@
 #include "GroupLinesFixture.h"
 
 #include "Panel/MotionEnvironment.h"
+#include "Panel/Tween.h"
 #include "Rows/CardField.h"
 #include "Rows/EditCard.h"
 #include "Rows/GrowingField.h"
@@ -135,6 +136,7 @@ TEST_F(PlanCardsTest, TheFoldAndPhasesAskTheControllerAndTheSquashCardEditsItsDr
     TaskList list = fixture();
     list.groups[0].sections[0].justFinished = {2};
     auto shown = lines(list);
+    MotionEnvironment::set(shown.get(), timers, [] { return false; });
     auto* plan = shown->findChild<PlanSection*>();
     ASSERT_NE(plan, nullptr);
     PhaseLine* ship = plan->phaseLine(2);
@@ -190,6 +192,20 @@ TEST_F(PlanCardsTest, TheFoldAndPhasesAskTheControllerAndTheSquashCardEditsItsDr
     settle([&] { return (card = shown->findChild<PhaseSquashCard*>()) != nullptr; });
     card->card()->cancelButton()->click();
     EXPECT_FALSE(controller->squashing().has_value());
+
+    // The card fades out where it stood, while the phase offers its squash again at once.
+    const auto leaving = [&]() -> QWidget* {
+        PlanSection* now = shownPlan();
+        auto* found = now ? now->findChild<QWidget*>("leavingCard") : nullptr;
+        return found && !found->isHidden() ? found : nullptr;
+    };
+    settle([&] { return shownPlan() && shownPlan()->phaseLine(2)->squashButton() && leaving(); });
+    ASSERT_NE(leaving(), nullptr);
+    EXPECT_GT(leaving()->height(), 0);
+    timers.advance(Tween::springDuration + Tween::frame);
+    settle([&] { return !leaving(); });
+    EXPECT_EQ(leaving(), nullptr);
+    EXPECT_NE(shownPlan()->phaseLine(2)->squashButton(), nullptr);
 }
 
 TEST_F(PlanCardsTest, WhatOpensSinceTheLastDrawingOpensOutUnlessMotionIsReduced)

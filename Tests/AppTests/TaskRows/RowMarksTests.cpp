@@ -1,7 +1,10 @@
+#include "../Panel/SteppedTimers.h"
 #include "../Tasks/ControllerFixture.h"
 #include "../Tasks/TaskFixture.h"
 
 #include "Cards/ChoiceRow.h"
+#include "Panel/MotionEnvironment.h"
+#include "Panel/Tween.h"
 #include "TaskRows/Arrival.h"
 #include "TaskRows/ArrivalTint.h"
 #include "TaskRows/MoreLine.h"
@@ -11,7 +14,6 @@
 #include "TaskRows/TierStrip.h"
 
 #include <QTest>
-#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -53,32 +55,60 @@ TEST(Arrival, OpensWithTheSpringOrFlashesTheTintUnderReducedMotion)
     bool reduce = false;
     const auto reduced = [&reduce] { return reduce; };
 
-    Arrival opening(block(40), true, true, reduced);
-    ASSERT_NE(opening.reveal(), nullptr);
-    EXPECT_EQ(opening.tint(), nullptr);
-    EXPECT_EQ(opening.reveal()->fraction(), 0);
-    opening.show();
-    ASSERT_NE(opening.opening(), nullptr);
-    EXPECT_EQ(opening.opening()->endValue().toReal(), 1.0);
-    opening.opening()->setCurrentTime(opening.opening()->duration());
-    EXPECT_EQ(opening.reveal()->fraction(), 1);
+    using namespace std::chrono_literals;
+    SteppedTimers timers;
+    bool panelReduces = false;
+    QWidget panel;
+    MotionEnvironment::set(&panel, timers, [&panelReduces] { return panelReduces; });
 
-    // Reduced motion asked again when it comes on screen: whole at once.
+    auto* opening = new Arrival(block(40), true, true, reduced, &panel);
+    ASSERT_NE(opening->reveal(), nullptr);
+    EXPECT_EQ(opening->tint(), nullptr);
+    EXPECT_EQ(opening->reveal()->fraction(), 0);
+    panel.show();
+    // Its frames run on the panel's timer source: the fraction climbs as the test steps it.
+    ASSERT_NE(opening->opening(), nullptr);
+    EXPECT_EQ(opening->reveal()->fraction(), 0);
+    timers.advance(Tween::frame * 3);
+    const qreal early = opening->reveal()->fraction();
+    EXPECT_GT(early, 0.2);
+    EXPECT_LT(early, 1);
+    timers.advance(Tween::springDuration);
+    EXPECT_EQ(opening->opening(), nullptr);
+    EXPECT_EQ(opening->reveal()->fraction(), 1);
+    EXPECT_EQ(timers.waiting(), 0);
+
+    // Reduced motion, the row's own or the panel's, asked again when it comes on screen:
+    // whole at once.
+    for (const bool own : {true, false}) {
+        reduce = own;
+        panelReduces = !own;
+        QWidget other;
+        MotionEnvironment::set(&other, timers, [&panelReduces] { return panelReduces; });
+        auto* late = new Arrival(block(40), true, true, reduced, &other);
+        other.show();
+        EXPECT_EQ(late->opening(), nullptr);
+        EXPECT_EQ(late->reveal()->fraction(), 1);
+        EXPECT_EQ(timers.waiting(), 0);
+    }
     reduce = true;
-    Arrival late(block(40), true, true, reduced);
-    late.show();
-    EXPECT_EQ(late.opening(), nullptr);
-    EXPECT_EQ(late.reveal()->fraction(), 1);
 
-    Arrival tinted(block(40), true, false, reduced);
-    ASSERT_NE(tinted.tint(), nullptr);
-    EXPECT_EQ(tinted.reveal(), nullptr);
-    tinted.show();
-    EXPECT_EQ(tinted.tint()->shown(), 1);
-    ASSERT_NE(tinted.tint()->fade(), nullptr);
-    EXPECT_EQ(tinted.tint()->fade()->duration(), 1200);
-    tinted.tint()->fade()->setCurrentTime(1200);
-    EXPECT_EQ(tinted.tint()->shown(), 0);
+    // The reduced-motion tint fades on the panel's timer source too.
+    QWidget tintPanel;
+    MotionEnvironment::set(&tintPanel, timers, [] { return true; });
+    auto* tinted = new Arrival(block(40), true, false, reduced, &tintPanel);
+    ASSERT_NE(tinted->tint(), nullptr);
+    EXPECT_EQ(tinted->reveal(), nullptr);
+    tintPanel.show();
+    EXPECT_EQ(tinted->tint()->shown(), 1);
+    ASSERT_NE(tinted->tint()->fade(), nullptr);
+    timers.advance(600ms);
+    // Ease-out: more than half gone at half the time.
+    EXPECT_GT(tinted->tint()->shown(), 0);
+    EXPECT_LT(tinted->tint()->shown(), 0.5);
+    timers.advance(600ms + Tween::frame);
+    EXPECT_EQ(tinted->tint()->fade(), nullptr);
+    EXPECT_EQ(tinted->tint()->shown(), 0);
 
     Arrival still(block(40), false, false, reduced);
     still.show();

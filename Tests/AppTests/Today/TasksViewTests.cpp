@@ -7,8 +7,15 @@
 #include "Cards/ChoiceRow.h"
 #include "Cards/SuggestionCard.h"
 #include "Model/JsonSettingsFormat.h"
+#include "Panel/MotionEnvironment.h"
+#include "Panel/Tween.h"
 #include "Rows/QuietButton.h"
+#include "TaskRows/ClosingLines.h"
+#include "TaskRows/ListSpring.h"
+#include "TaskRows/MoreLine.h"
+#include "TaskRows/TaskGroupLines.h"
 #include "TaskRows/TaskLines.h"
+#include "TaskRows/TaskRow.h"
 #include "Today/EmptyNote.h"
 #include "Today/InterruptedCard.h"
 #include "Today/TestFoldersCard.h"
@@ -285,6 +292,74 @@ TEST_F(TasksViewTest, ASelectionBeyondTheDrawnLinesDrawsFiftyMorePastIt)
     ASSERT_GE(index, 80);
     EXPECT_EQ(page->lineLimit(), index + 50);
     EXPECT_EQ(asked.back().limit, index + 50);
+}
+
+TEST_F(TasksViewTest, FewerClosesTheRowsItFoldsThoughThePageIsBuiltAnew)
+{
+    std::vector<IndexedItem> items;
+    for (int n = 0; n < 12; ++n)
+        items.push_back(task("TODO.md", n + 2, QString(u"task %1"_s).arg(n)));
+    TasksController& tasks = start(items);
+    state->setTab(PanelState::Tab::today);
+    // The page with the real group lines, as the panel builds it.
+    TasksView::Slots parts;
+    parts.groupLines = [this, &tasks](const TasksView::GroupLinesArgs& args, QWidget* parent) {
+        auto grow = args.grow;
+        return new TaskGroupLines(
+            state.get(), tasks, args.list, args.scope, args.selection, args.limit,
+            [grow](qsizetype limit) {
+                if (grow) grow(int(limit));
+            },
+            {}, parent);
+    };
+    TasksView page(*state, tasks, *preferences, clock, timers, std::move(parts));
+    MotionEnvironment::set(&page, timers, [] { return false; });
+    page.resize(360, 900);
+    page.show();
+    drain();
+    const auto more = [&]() -> MoreLine* {
+        for (auto* child : page.findChildren<QWidget*>())
+            if (auto* line = dynamic_cast<MoreLine*>(child); line && line->isVisible()) return line;
+        return nullptr;
+    };
+    const auto rows = [&] {
+        return std::ranges::count_if(page.findChildren<TaskRow*>(),
+                                     [](const TaskRow* row) { return row->isVisible(); });
+    };
+    ASSERT_NE(more(), nullptr);
+    const auto share = rows();
+    more()->click();
+    support::settle([&] { return more() && more()->isOpen(); });
+    timers.advance(Tween::springDuration + Tween::frame);
+    drain();
+    ASSERT_GT(rows(), share);
+    ASSERT_TRUE(more()->isOpen());
+
+    more()->click();
+    drain();
+    // The page drew its lists anew; the rows folded away close in the new drawing.
+    const auto closings = ClosingLines::of(&tasks);
+    ASSERT_EQ(closings.size(), 1u);
+    const auto strips = [&] {
+        std::vector<QWidget*> found;
+        for (auto* strip : page.findChildren<QWidget*>(u"closingLines"_s))
+            if (strip->isVisible()) found.push_back(strip);
+        return found;
+    };
+    ASSERT_EQ(strips().size(), 1u);
+    EXPECT_FALSE(closings[0]->runs()[0].picture.isNull());
+    const int start = strips()[0]->height();
+    EXPECT_GT(start, 0);
+    timers.advance(Tween::frame * 3);
+    drain();
+    ASSERT_EQ(strips().size(), 1u);
+    EXPECT_LT(strips()[0]->height(), start);
+    timers.advance(Tween::springDuration);
+    drain();
+    EXPECT_TRUE(strips().empty());
+    EXPECT_TRUE(ClosingLines::of(&tasks).empty());
+    EXPECT_EQ(rows(), share);
+    ListSpring::finishAll();
 }
 
 TEST_F(TasksViewTest, TheFocusPickPutsTheDaysPromptAwayOnce)
