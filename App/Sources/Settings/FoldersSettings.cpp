@@ -214,7 +214,10 @@ void FoldersSettings::rebuildList()
         for (const QUrl& url : adding) list->addRow(addingRow(url));
         m_rowsContent = list;
     }
-    if (m_rowsContent) m_rows->addWidget(m_rowsContent);
+    if (m_rowsContent) {
+        m_rows->addWidget(m_rowsContent);
+        m_rowsContent->show();
+    }
 
     const std::optional<QString> problem = m_linkProblem ? m_linkProblem : m_library.problem();
     m_problemLine->setText(problem.value_or(QString()));
@@ -360,6 +363,9 @@ void FoldersSettings::askToStop(const Library::Root& root)
 
 void FoldersSettings::stopWatching(const Library::Root& root)
 {
+    // The name goes only once the library no longer lists the folder: a stop that fails
+    // keeps it. Noted first, since the library may answer before the call returns.
+    m_forgetting.insert(root.info.id);
     if (const auto link = followedLink(root)) {
         OffThread::answered(m_library.unfollow(link->second, link->first), this,
                             [this](const std::optional<QString>& sentence) {
@@ -369,9 +375,6 @@ void FoldersSettings::stopWatching(const Library::Root& root)
     } else {
         m_library.remove(root.info.id);
     }
-    // The name goes only once the library no longer lists the folder: a stop that fails
-    // keeps it.
-    m_forgetting.insert(root.info.id);
     m_stopping.reset();
     const SettingsNav::Place& place = m_nav.current();
     if (place.pane == SettingsTab::folders && place.folder == root.info.id) m_nav.leavePage();

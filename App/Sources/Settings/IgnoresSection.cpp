@@ -214,6 +214,7 @@ void IgnoresSection::rebuild()
         m_content = list;
     }
     m_body->addWidget(m_content);
+    m_content->show();
     if (m_field) {
         m_field->setText(typed.isEmpty() && m_editing ? *m_editing : typed);
         if (typing) m_field->setFocus(Qt::OtherFocusReason);

@@ -194,6 +194,7 @@ void ProjectsSection::rebuild()
         m_content = list;
     }
     m_body->addWidget(m_content);
+    m_content->show();
     if (m_field && typing) m_field->setFocus(Qt::OtherFocusReason);
     m_refusalLine->setText(m_refusal.value_or(QString()));
     m_refusalLine->setVisible(m_refusal.has_value());

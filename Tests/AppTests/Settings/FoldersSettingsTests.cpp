@@ -1,0 +1,337 @@
+// The Folders pane through its real widgets, over a library on a fake engine.
+#include "../Model/FakeEngine.h"
+
+#include "Model/JsonSettingsFormat.h"
+#include "Model/Library.h"
+#include "Model/Preferences.h"
+#include "Settings/FolderCard.h"
+#include "Settings/FoldersSettings.h"
+#include "Settings/IgnoresSection.h"
+#include "Settings/ProjectsSection.h"
+#include "Settings/SettingsNav.h"
+#include "Support/FixedClock.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+namespace {
+
+using support::FakeEngine;
+using support::settle;
+
+const QDateTime kStart(QDate(2025, 3, 10), QTime(9, 0), Qt::UTC);
+
+class FoldersSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        preferences = std::make_unique<Preferences>(
+            std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath(u"s.json"_s))),
+            Preferences::System{});
+    }
+
+    void TearDown() override
+    {
+        pane.reset();
+        if (library) support::await(library->stop());
+    }
+
+    // Starts the library over the folders; `live` waits until it has caught up.
+    void start(IndexEngine::Launch launch = {}, bool live = true,
+               std::function<void(FakeEngine&)> configure = {})
+    {
+        library = std::make_unique<Library>(
+            LibraryPaths{data.path(), false}, clock,
+            [this, launch, configure](const QString&,
+                                      const IndexSettings&) -> Library::EngineResult {
+                auto made = std::make_unique<FakeEngine>(clock);
+                made->launched = launch;
+                made->roots = roots;
+                made->projects = projects;
+                if (configure) configure(*made);
+                engine = made.get();
+                return made;
+            },
+            Library::System{.beep = {},
+                            .chooseLinkTarget = {},
+                            .folderName = [this](const QString& id) -> std::optional<QString> {
+                                const auto names = preferences->folderNames();
+                                if (!names.contains(id)) return std::nullopt;
+                                return names.value(id);
+                            }});
+        library->start(IndexSettings({}, true, 30, {}, {}, "REFERENCE.md", true, {}, {}, {}, {}));
+        if (live)
+            settle([this] {
+                return engine && engine->calls.contains("start") && !library->catchingUp() &&
+                       library->snapshot();
+            });
+        else
+            settle([this] { return engine && engine->heldStart; });
+    }
+
+    FoldersSettings& show()
+    {
+        nav.open(SettingsTab::folders, std::nullopt, std::nullopt, true);
+        pane = std::make_unique<FoldersSettings>(
+            *library, *preferences, nav,
+            FoldersSettings::Hooks{
+                [this](const FolderChooser::Request& request,
+                       std::function<void(std::optional<FolderChooser::Answer>)> done) {
+                    asked.push_back(request);
+                    done(answer);
+                },
+                [this](const QUrl& file) { opened << file; }});
+        pane->resize(640, 900);
+        pane->show();
+        return *pane;
+    }
+
+    RootInfo folder(const QString& id, const QString& path)
+    {
+        RootInfo info;
+        info.id = id;
+        info.url = QUrl::fromLocalFile(path);
+        return info;
+    }
+
+    template <class T>
+    T* child(const QString& name) const
+    {
+        for (T* found : pane->findChildren<T*>(name))
+            if (found->isVisibleTo(pane.get())) return found;
+        return nullptr;
+    }
+
+    QString labelText(const QString& name) const
+    {
+        QLabel* label = child<QLabel>(name);
+        return label ? label->text() : QString();
+    }
+
+    QTemporaryDir data;
+    QTemporaryDir watched;
+    support::FixedClock clock{kStart};
+    std::unique_ptr<Preferences> preferences;
+    std::unique_ptr<Library> library;
+    FakeEngine* engine = nullptr;
+    SettingsNav nav;
+    std::unique_ptr<FoldersSettings> pane;
+    std::vector<RootInfo> roots;
+    std::vector<ProjectInfo> projects;
+    std::vector<FolderChooser::Request> asked;
+    std::optional<FolderChooser::Answer> answer;
+    QList<QUrl> opened;
+};
+
+TEST_F(FoldersSettingsTest, TheListSaysWhenThereIsNothingAndWhileItReads)
+{
+    start();
+    show();
+    EXPECT_EQ(labelText(u"foldersEmpty"_s), u"No folders yet. Click + or drop a folder here."_s);
+    EXPECT_EQ(child<QWidget>(u"foldersRows"_s), nullptr);
+    pane.reset();
+    support::await(library->stop());
+
+    roots = {folder(u"r1"_s, watched.path())};
+    start({1, false}, false, [](FakeEngine& e) { e.holdStart = true; });
+    show();
+    EXPECT_EQ(labelText(u"foldersReading"_s), u"Reading 1 folder\u2026"_s);
+    EXPECT_EQ(child<QLabel>(u"foldersEmpty"_s), nullptr);
+    engine->releaseStart();
+    settle([this] { return child<QWidget>(u"folderRow"_s) != nullptr; });
+    EXPECT_EQ(child<QLabel>(u"foldersReading"_s), nullptr);
+}
+
+TEST_F(FoldersSettingsTest, AddingAsksForFoldersAndDropsAddOnlyFolders)
+{
+    start();
+    show();
+    const QString inside = watched.filePath(u"notes"_s);
+    ASSERT_TRUE(QDir().mkpath(inside));
+    QFile file(watched.filePath(u"a.txt"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    answer = FolderChooser::Answer{{QUrl::fromLocalFile(inside)}, u"Work"_s};
+    QTest::mouseClick(child<QToolButton>(u"addFolder"_s), Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].prompt, u"Add"_s);
+    EXPECT_EQ(asked[0].message, u"Choose folders for Quorlen to watch."_s);
+    EXPECT_TRUE(asked[0].withName);
+    settle([this, inside] { return engine->calls.contains(u"addRoot "_s + inside); });
+    settle([this] { return library->adding().isEmpty(); });
+    engine->calls.clear();
+
+    // Files and folders dropped together: only the folders are added.
+    const QString other = watched.filePath(u"other"_s);
+    ASSERT_TRUE(QDir().mkpath(other));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(watched.filePath(u"a.txt"_s)), QUrl::fromLocalFile(other)});
+    const QPoint at = pane->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pane.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pane.get(), &dropped);
+    EXPECT_TRUE(dropped.isAccepted());
+    settle([this] { return engine->calls.filter(u"addRoot"_s).size() == 1; });
+    support::drain();
+    EXPECT_EQ(engine->calls.filter(u"addRoot"_s), QStringList{u"addRoot "_s + other});
+}
+
+TEST_F(FoldersSettingsTest, TheSoleFolderOpensItsPageAndAPageWhoseFolderGoesIsLeft)
+{
+    roots = {folder(u"r1"_s, watched.path())};
+    start();
+    nav.open(SettingsTab::general, std::nullopt, std::nullopt, true);
+    show();
+    const size_t before = nav.history().size();
+    nav.setUnfold(u"soleFolder"_s);
+    EXPECT_EQ(nav.unfold(), std::nullopt);
+    EXPECT_EQ(nav.current().folder, u"r1"_s);
+    EXPECT_EQ(nav.history().size(), before) << "the place was replaced, not pushed";
+    ASSERT_NE(pane->card(), nullptr);
+    EXPECT_EQ(labelText(u"projectsEmpty"_s), u"No projects inside this folder."_s);
+    EXPECT_EQ(labelText(u"ignoresEmpty"_s), u"Nothing ignored here yet."_s);
+
+    // The folder stops being watched elsewhere: the page is left.
+    engine->roots.clear();
+    library->remove(u"r1"_s);
+    settle([this] { return !nav.current().folder; });
+    EXPECT_EQ(pane->card(), nullptr);
+    EXPECT_EQ(labelText(u"foldersEmpty"_s), u"No folders yet. Click + or drop a folder here."_s);
+}
+
+TEST_F(FoldersSettingsTest, StoppingAFollowedFolderSaysFollowingAndForgetsItsNameOnceGone)
+{
+    const QString holder = watched.filePath(u"home"_s);
+    const QString target = watched.filePath(u"far"_s);
+    RootInfo home = folder(u"h"_s, holder);
+    FolderLink link;
+    link.path = u"far-link"_s;
+    link.target = QUrl::fromLocalFile(target);
+    link.state.kind = FolderLink::State::Kind::followed;
+    link.state.root = u"f"_s;
+    home.links = {link};
+    RootInfo far = folder(u"f"_s, target);
+    far.followedFrom = QUrl::fromLocalFile(holder + u"/far-link"_s);
+    roots = {home, far};
+    start();
+    preferences->setFolderNames({{u"f"_s, u"Far away"_s}});
+    show();
+    nav.open(SettingsTab::folders, std::nullopt, u"f"_s, false);
+    ASSERT_NE(pane->card(), nullptr);
+    EXPECT_EQ(labelText(u"stopLabel"_s), u"Stop following this link"_s);
+
+    QTest::mouseClick(child<QPushButton>(u"stopButton"_s), Qt::LeftButton);
+    settle([this] { return pane->stopDialog() && pane->stopDialog()->isVisible(); });
+    ASSERT_TRUE(pane->stopDialog());
+    QMessageBox* dialog = pane->stopDialog();
+    EXPECT_EQ(dialog->text(), u"Stop following "_s + target + u"?"_s);
+    EXPECT_EQ(dialog->informativeText(), u"Its link in "_s + holder +
+                                             u" is no longer followed. Nothing in either folder "
+                                             u"changes."_s);
+    auto* confirm = dialog->findChild<QPushButton*>(u"confirmStop"_s);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->text(), u"Stop Following"_s);
+    engine->roots = {home};
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    settle([this] { return !nav.current().folder; });
+    EXPECT_FALSE(nav.current().folder);
+    settle([this] { return engine->calls.contains(u"removeRoot f"_s); });
+    EXPECT_TRUE(engine->calls.contains(u"removeRoot f"_s))
+        << engine->calls.join(u' ').toStdString();
+    settle([this] { return !preferences->folderNames().contains(u"f"_s); });
+    EXPECT_FALSE(preferences->folderNames().contains(u"f"_s)) << library->roots().size();
+}
+
+TEST_F(FoldersSettingsTest, AFailedStopKeepsTheFolderAndItsName)
+{
+    roots = {folder(u"r1"_s, watched.path())};
+    start({}, true, [](FakeEngine& e) { e.failing[u"removeRoot"_s] = u"busy"_s; });
+    preferences->setFolderNames({{u"r1"_s, u"Mine"_s}});
+    show();
+    ASSERT_NE(child<QWidget>(u"folderRow"_s), nullptr);
+    const Library::Root root = library->roots().front();
+    QMenu* menu = pane->menu(root, pane.get());
+    QStringList titles;
+    for (QAction* action : menu->actions()) titles << action->text();
+    EXPECT_EQ(titles, QStringList{u"Stop Watching\u2026"_s});
+    menu->actions().back()->trigger();
+    settle([this] { return pane->stopDialog() && pane->stopDialog()->isVisible(); });
+    EXPECT_EQ(pane->stopDialog()->text(), u"Stop watching "_s + watched.path() + u"?"_s);
+    QTest::mouseClick(pane->stopDialog()->findChild<QPushButton*>(u"confirmStop"_s),
+                      Qt::LeftButton);
+    settle([this] { return library->problem().has_value(); });
+    EXPECT_EQ(library->problem(), u"Couldn't remove the folder: busy"_s);
+    settle(
+        [this] { return labelText(u"foldersProblem"_s) == u"Couldn't remove the folder: busy"_s; });
+    EXPECT_EQ(preferences->folderNames().value(u"r1"_s), u"Mine"_s);
+}
+
+TEST_F(FoldersSettingsTest, IgnoringAProjectWritesItsEntryAndRenamingKeepsTheName)
+{
+    QDir(watched.path()).mkpath(u"tools/cli"_s);
+    roots = {folder(u"r1"_s, watched.path())};
+    for (const QString& path : {u"clients/acme"_s, u"clients/zeta"_s, u"tools/cli"_s}) {
+        ProjectInfo info;
+        info.ref = RootPath{u"r1"_s, path};
+        info.project = Project(path.section(u'/', -1), path, {Project::Signal::git});
+        projects.push_back(info);
+    }
+    start();
+    show();
+    nav.open(SettingsTab::folders, std::nullopt, u"r1"_s, false);
+    ProjectsSection* section = pane->projects();
+    ASSERT_NE(section, nullptr);
+    ASSERT_EQ(section->shownRows().size(), 2u);
+
+    // A group opens with a click and shows its members.
+    QWidget* group = child<QWidget>(u"projectGroup"_s);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->accessibleName(), u"clients/, closed"_s);
+    QTest::mouseClick(group, Qt::LeftButton, {}, QPoint(5, 5));
+    settle([section] { return section->openGroups().contains(u"clients"_s); });
+    settle([this] { return pane->findChildren<QWidget*>(u"projectRow"_s).size() == 3; });
+
+    // Ignoring tools/cli writes the entry into a new settings file.
+    QWidget* cli = nullptr;
+    for (QWidget* row : pane->findChildren<QWidget*>(u"projectRow"_s))
+        for (QLabel* path : row->findChildren<QLabel*>(u"projectPath"_s))
+            if (path->text() == u"tools/cli/"_s) cli = row;
+    ASSERT_NE(cli, nullptr);
+    QTest::mouseClick(cli->findChild<QWidget*>(u"ignoreProject"_s), Qt::LeftButton);
+    settle([this] { return engine->calls.contains(u"perform Add Ignore"_s); });
+    QFile config(watched.filePath(u".quorlen.toml"_s));
+    settle([&config] { return config.exists(); });
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    EXPECT_EQ(config.readAll(), QByteArray("ignore = [\n  \"tools/cli/\",\n]\n"));
+
+    // The card keeps a plain folder's name in the preferences, trimmed.
+    FolderCard* card = pane->card();
+    QTest::mouseClick(card->findChild<QPushButton*>(u"renameFolder"_s), Qt::LeftButton);
+    ASSERT_TRUE(card->renaming());
+    EXPECT_TRUE(card->field()->hasFocus() || !QApplication::focusWidget());
+    card->field()->setText(u"  Studio  "_s);
+    QTest::keyClick(card->field(), Qt::Key_Return);
+    EXPECT_FALSE(card->renaming());
+    EXPECT_EQ(preferences->folderNames().value(u"r1"_s), u"Studio"_s);
+    settle([card] { return card->nameLine()->text() == u"Studio"_s; });
+}
+
+}  // namespace
+}  // namespace quorlen
