@@ -8,7 +8,8 @@
 namespace quorlen {
 
 // A symbol drawn in a square box in one of the palette's colours: the panel's vector symbol
-// when it has one by that name, else a close typographic sign.
+// when it has one by that name, else a stroke of the settings rows' own, else a close
+// typographic sign.
 class SymbolMark final : public QWidget {
     Q_OBJECT
 public:

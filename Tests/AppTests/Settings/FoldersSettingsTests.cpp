@@ -315,11 +315,25 @@ TEST_F(FoldersSettingsTest, IgnoringAProjectWritesItsEntryAndRenamingKeepsTheNam
             if (path->text() == u"tools/cli/"_s) cli = row;
     ASSERT_NE(cli, nullptr);
     QTest::mouseClick(cli->findChild<QWidget*>(u"ignoreProject"_s), Qt::LeftButton);
+    // While the edit is written the row is gone and the section says it is updating.
+    EXPECT_TRUE(library->ignoreEdits().contains(u"r1"_s));
+    EXPECT_NE(child<QWidget>(u"updating"_s), nullptr);
+    ASSERT_EQ(section->shownRows().size(), 1u);
+    EXPECT_EQ(section->shownRows().front().key, u"clients"_s);
     settle([this] { return engine->calls.contains(u"perform Add Ignore"_s); });
     QFile config(watched.filePath(u".quorlen.toml"_s));
     settle([&config] { return config.exists(); });
     ASSERT_TRUE(config.open(QIODevice::ReadOnly));
     EXPECT_EQ(config.readAll(), QByteArray("ignore = [\n  \"tools/cli/\",\n]\n"));
+    settle([this] { return library->ignoreEdits().isEmpty(); });
+    EXPECT_EQ(child<QWidget>(u"updating"_s), nullptr);
+
+    // A refused ignore shows its sentence under the list, and the projects come back.
+    engine->refusals.push_back(WriteRefusal::failed(u"The disk is full."_s));
+    section->ignore(u"clients"_s);
+    settle([section] { return section->refusal().has_value(); });
+    EXPECT_FALSE(child<QLabel>(u"projectsRefusal"_s)->text().isEmpty());
+    EXPECT_EQ(section->shownRows().size(), 2u);
 
     // The card keeps a plain folder's name in the preferences, trimmed.
     FolderCard* card = pane->card();
