@@ -13,7 +13,7 @@
 #include "Settings/SymbolMark.h"
 #include "Settings/Updating.h"
 
-#include <QAccessible>
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -81,33 +82,27 @@ private:
     bool m_guide;
 };
 
-// A group's row: a click anywhere but its button folds or unfolds it, as do Space and Return.
-class GroupRow final : public QWidget {
+// A group's row: a button over the whole row, so a click anywhere but its own button folds or
+// unfolds it, as do Space and Return, and a screen reader hears a button.
+class GroupRow final : public QAbstractButton {
 public:
-    explicit GroupRow(std::function<void()> toggle) : m_toggle(std::move(toggle))
+    explicit GroupRow(std::function<void()> toggle)
     {
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
+        connect(this, &QAbstractButton::clicked, this, std::move(toggle), Qt::QueuedConnection);
     }
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
+    void paintEvent(QPaintEvent*) override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            QMetaObject::invokeMethod(this, m_toggle, Qt::QueuedConnection);
+        if (!hasFocus()) return;
+        QPainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
-            event->key() == Qt::Key_Enter) {
-            QMetaObject::invokeMethod(this, m_toggle, Qt::QueuedConnection);
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> m_toggle;
 };
 
 QString rootName(const RootInfo& info)
