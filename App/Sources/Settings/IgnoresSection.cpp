@@ -224,11 +224,17 @@ void IgnoresSection::rebuild()
     m_refusalLine->setText(m_refusal.value_or(QString()));
     m_refusalLine->setVisible(m_refusal.has_value());
     while (QLayoutItem* item = m_offers->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
-    for (const QString& path : offered(m_root.info, m_library.full(), m_shown))
-        m_offers->addWidget(submoduleRow(path));
+    for (const QString& path : offered(m_root.info, m_library.full(), m_shown)) {
+        QWidget* row = submoduleRow(path);
+        m_offers->addWidget(row);
+        row->show();
+    }
 }
 
 QWidget* IgnoresSection::patternRow(const QString& pattern)

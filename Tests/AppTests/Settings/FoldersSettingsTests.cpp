@@ -347,5 +347,81 @@ TEST_F(FoldersSettingsTest, IgnoringAProjectWritesItsEntryAndRenamingKeepsTheNam
     settle([card] { return card->nameLine()->text() == u"Studio"_s; });
 }
 
+TEST_F(FoldersSettingsTest, TheIgnoresSectionAddsEditsRemovesAndOffersSubmodules)
+{
+    RootInfo info = folder(u"r1"_s, watched.path());
+    info.submodules = {u"#vendor"_s};
+    roots = {info};
+    start();
+    show();
+    nav.open(SettingsTab::folders, std::nullopt, u"r1"_s, false);
+    IgnoresSection* section = pane->ignores();
+    ASSERT_NE(section, nullptr);
+    EXPECT_TRUE(child<QLabel>(u"ignoresExplanation"_s)
+                    ->text()
+                    .endsWith(u" Adding a path creates its .quorlen.toml."_s));
+    QFile config(watched.filePath(u".quorlen.toml"_s));
+    const auto written = [&config] {
+        if (!config.open(QIODevice::ReadOnly)) return QByteArray();
+        const QByteArray text = config.readAll();
+        config.close();
+        return text;
+    };
+    // The index reads the file back into the folder's ignores after each write.
+    const auto reread = [this, &written] {
+        QStringList patterns;
+        for (const QByteArray& line : written().split('\n'))
+            if (line.startsWith("  \""))
+                patterns << QString::fromUtf8(line.mid(3).chopped(2)).replace(u"\\\\"_s, u"\\"_s);
+        engine->roots.front().ignores = patterns;
+        engine->roots.front().hasConfig = true;
+        library->remove(u"none"_s);
+        settle([this, patterns] { return library->roots().front().info.ignores == patterns; });
+    };
+
+    // A typed pattern, spaces around it, goes in without them.
+    section->addPattern();
+    ASSERT_NE(section->field(), nullptr);
+    EXPECT_EQ(section->field()->placeholderText(), u"build/ or *.bak"_s);
+    QTest::keyClicks(section->field(), u"  build/ "_s);
+    QTest::keyClick(section->field(), Qt::Key_Return);
+    settle([&written] { return written() == "ignore = [\n  \"build/\",\n]\n"; });
+    reread();
+    EXPECT_EQ(section->patterns(), QStringList{u"build/"_s});
+
+    // The submodule is offered with its escaped form, and goes once listed.
+    QPushButton* offer = child<QPushButton>(u"ignoreSubmodule"_s);
+    ASSERT_NE(offer, nullptr);
+    QTest::mouseClick(offer, Qt::LeftButton);
+    settle([&written] { return written().contains("\"\\\\#vendor/\""); });
+    reread();
+    EXPECT_EQ(section->patterns(), (QStringList{u"build/"_s, u"\\#vendor/"_s}));
+    EXPECT_EQ(child<QPushButton>(u"ignoreSubmodule"_s), nullptr);
+
+    // A double click edits a pattern in place; the new text is selected.
+    QLabel* row = nullptr;
+    for (QLabel* each : pane->findChildren<QLabel*>(u"ignorePattern"_s))
+        if (each->text() == u"build/"_s && each->isVisibleTo(pane.get())) row = each;
+    ASSERT_NE(row, nullptr);
+    QTest::mouseDClick(row, Qt::LeftButton);
+    settle([section] { return section->field() != nullptr; });
+    section->field()->setText(u"out/"_s);
+    QTest::keyClick(section->field(), Qt::Key_Return);
+    settle([this] { return engine->calls.contains(u"perform Edit Ignore"_s); });
+    settle([&written] { return written().startsWith("ignore = [\n  \"out/\","); });
+    reread();
+    EXPECT_EQ(section->patterns(), (QStringList{u"out/"_s, u"\\#vendor/"_s}));
+    settle([section] { return section->selection() == u"out/"_s; });
+
+    // The minus button removes the selected pattern and clears the selection.
+    ASSERT_TRUE(section->removeButton()->isEnabled());
+    QTest::mouseClick(section->removeButton(), Qt::LeftButton);
+    settle([this] { return engine->calls.contains(u"perform Remove Ignore"_s); });
+    reread();
+    EXPECT_EQ(section->patterns(), QStringList{u"\\#vendor/"_s});
+    settle([section] { return !section->selection(); });
+    EXPECT_FALSE(section->removeButton()->isEnabled());
+}
+
 }  // namespace
 }  // namespace quorlen
