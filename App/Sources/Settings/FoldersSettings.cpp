@@ -8,6 +8,7 @@
 #include "Settings/DisplayPath.h"
 #include "Settings/FolderCard.h"
 #include "Settings/FolderRow.h"
+#include "Settings/FolderStatus.h"
 #include "Settings/GroupHeading.h"
 #include "Settings/IgnoresSection.h"
 #include "Settings/LinkOffer.h"
@@ -168,8 +169,32 @@ void FoldersSettings::refresh()
     setAcceptDrops(true);
 }
 
+QString FoldersSettings::listKey() const
+{
+    // Everything the list face shows, so that a refresh that changes none of it leaves the
+    // rows, and the keyboard focus among them, alone.
+    QStringList parts;
+    parts << QString::number(m_library.nothingGranted()) << QString::number(m_library.catchingUp())
+          << QString::number(m_library.snapshot() != nullptr)
+          << QString::number(m_library.granted());
+    for (const Library::Root& root : m_library.roots()) {
+        parts << root.info.id << m_library.name(root) << root.info.url.toString()
+              << QString::number(root.info.hasConfig)
+              << FolderStatus::problems(root).value_or(QString())
+              << QString::number(root.info.followedFrom.has_value());
+        for (const FolderLink& link : root.info.links)
+            parts << link.path << link.target.toString() << QString::number(int(link.state.kind));
+    }
+    for (const QUrl& url : m_library.adding()) parts << url.toString();
+    parts << m_linkProblem.value_or(u"-"_s) << m_library.problem().value_or(u"-"_s);
+    return parts.join(QChar(0x1F));
+}
+
 void FoldersSettings::rebuildList()
 {
+    const QString key = listKey();
+    if (m_rowsContent && key == m_listKey) return;
+    m_listKey = key;
     if (m_rowsContent) {
         m_rowsContent->hide();
         m_rowsContent->deleteLater();

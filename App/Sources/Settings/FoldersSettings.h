@@ -79,6 +79,7 @@ protected:
 
 private:
     void refresh();
+    QString listKey() const;
     void rebuildList();
     void buildPage(const Library::Root& root);
     QWidget* addingRow(const QUrl& url);
@@ -101,6 +102,7 @@ private:
     QWidget* m_list;
     QVBoxLayout* m_rows;
     QWidget* m_rowsContent = nullptr;
+    QString m_listKey;
     QToolButton* m_addButton;
     QLabel* m_problemLine;
     QWidget* m_page = nullptr;

@@ -166,8 +166,8 @@ IgnoresSection::IgnoresSection(const Library::Root& root, Library& library,
     footer->addLayout(m_offers);
     column->addLayout(footer);
 
-    connect(&m_library, &Library::ignoreEditsChanged, this, &IgnoresSection::rebuild);
-    connect(&m_library, &Library::fullChanged, this, &IgnoresSection::rebuild);
+    connect(&m_library, &Library::ignoreEditsChanged, this, &IgnoresSection::follow);
+    connect(&m_library, &Library::fullChanged, this, &IgnoresSection::follow);
     rebuild();
 }
 
@@ -175,20 +175,43 @@ void IgnoresSection::setRoot(const Library::Root& root)
 {
     if (root == m_root) return;
     m_root = root;
+    explain();
+    follow();
+}
+
+void IgnoresSection::explain()
+{
+    m_explain->setText(
+        u"Folders and files Quorlen never reads, or anything inside them."_s +
+        (m_root.info.hasConfig ? QString() : u" Adding a path creates its .quorlen.toml."_s));
+}
+
+std::optional<Library::IgnoreEdit> IgnoresSection::pending() const
+{
+    const auto& edits = m_library.ignoreEdits();
+    const auto found = edits.constFind(m_root.info.id);
+    if (found == edits.constEnd()) return std::nullopt;
+    return *found;
+}
+
+void IgnoresSection::follow()
+{
+    // Built again only when what it shows changes, so a pattern being typed keeps its field.
+    const auto edit = pending();
+    const QStringList patterns = shown(m_root.info, edit);
+    if (edit.has_value() == !m_updating->isHidden() && patterns == m_shown &&
+        offered(m_root.info, m_library.full(), patterns) == m_offered)
+        return;
     rebuild();
 }
 
 void IgnoresSection::rebuild()
 {
-    const auto& edits = m_library.ignoreEdits();
-    const auto found = edits.constFind(m_root.info.id);
-    const std::optional<Library::IgnoreEdit> pending =
-        found == edits.constEnd() ? std::nullopt : std::optional(*found);
-    m_shown = shown(m_root.info, pending);
-    m_updating->setVisible(pending.has_value());
-    m_explain->setText(
-        u"Folders and files Quorlen never reads, or anything inside them."_s +
-        (m_root.info.hasConfig ? QString() : u" Adding a path creates its .quorlen.toml."_s));
+    const std::optional<Library::IgnoreEdit> edit = pending();
+    m_shown = shown(m_root.info, edit);
+    m_offered = offered(m_root.info, m_library.full(), m_shown);
+    m_updating->setVisible(edit.has_value());
+    explain();
     // An edit written meanwhile may have taken the edited pattern away.
     if (m_editing && !m_shown.contains(*m_editing)) m_editing.reset();
 
@@ -230,7 +253,7 @@ void IgnoresSection::rebuild()
         }
         delete item;
     }
-    for (const QString& path : offered(m_root.info, m_library.full(), m_shown)) {
+    for (const QString& path : m_offered) {
         QWidget* row = submoduleRow(path);
         m_offers->addWidget(row);
         row->show();

@@ -59,6 +59,9 @@ public:
     void change(const QStringList& adding, const QStringList& removing);
 
 private:
+    std::optional<Library::IgnoreEdit> pending() const;
+    void follow();
+    void explain();
     void rebuild();
     QWidget* patternRow(const QString& pattern);
     QWidget* submoduleRow(const QString& path);
@@ -77,6 +80,7 @@ private:
     bool m_newPattern = false;
 
     QStringList m_shown;
+    QStringList m_offered;
     QLabel* m_explain;
     Updating* m_updating;
     QVBoxLayout* m_body;

@@ -140,26 +140,46 @@ ProjectsSection::ProjectsSection(const Library::Root& root, Library& library, QW
     m_refusalLine->setWordWrap(true);
     column->addWidget(m_refusalLine);
 
-    connect(&m_library, &Library::fullChanged, this, &ProjectsSection::rebuild);
-    connect(&m_library, &Library::ignoreEditsChanged, this, &ProjectsSection::rebuild);
+    connect(&m_library, &Library::fullChanged, this, &ProjectsSection::follow);
+    connect(&m_library, &Library::ignoreEditsChanged, this, &ProjectsSection::follow);
     rebuild();
 }
 
 void ProjectsSection::setRoot(const Library::Root& root)
 {
     if (root == m_root) return;
+    const bool badges = root.info.submodules != m_root.info.submodules;
     m_root = root;
+    if (badges)
+        rebuild();
+    else
+        follow();
+}
+
+std::optional<Library::IgnoreEdit> ProjectsSection::pending() const
+{
+    const auto& edits = m_library.ignoreEdits();
+    const auto found = edits.constFind(m_root.info.id);
+    if (found == edits.constEnd()) return std::nullopt;
+    return *found;
+}
+
+void ProjectsSection::follow()
+{
+    // Each refresh of the library tells; the rows are built again only when they change, so
+    // a rename being typed keeps its field.
+    const auto edit = pending();
+    if (edit.has_value() == !m_updating->isHidden() &&
+        rows(listed(m_library.full(), m_root.info.id, edit)) == m_rows)
+        return;
     rebuild();
 }
 
 void ProjectsSection::rebuild()
 {
-    const auto& edits = m_library.ignoreEdits();
-    const auto found = edits.constFind(m_root.info.id);
-    const std::optional<Library::IgnoreEdit> pending =
-        found == edits.constEnd() ? std::nullopt : std::optional(*found);
-    m_updating->setVisible(pending.has_value());
-    m_rows = rows(listed(m_library.full(), m_root.info.id, pending));
+    const std::optional<Library::IgnoreEdit> edit = pending();
+    m_updating->setVisible(edit.has_value());
+    m_rows = rows(listed(m_library.full(), m_root.info.id, edit));
 
     const bool typing = m_field && m_field->hasFocus();
     m_field = nullptr;

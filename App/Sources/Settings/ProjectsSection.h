@@ -63,6 +63,8 @@ public:
     void ignore(const QString& folder);
 
 private:
+    std::optional<Library::IgnoreEdit> pending() const;
+    void follow();
     void rebuild();
     QWidget* projectRow(const ProjectInfo& project, const std::optional<QString>& under);
     QWidget* plainRow(const ProjectInfo& project, const std::optional<QString>& under);

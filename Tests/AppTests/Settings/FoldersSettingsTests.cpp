@@ -423,5 +423,33 @@ TEST_F(FoldersSettingsTest, TheIgnoresSectionAddsEditsRemovesAndOffersSubmodules
     EXPECT_FALSE(section->removeButton()->isEnabled());
 }
 
+TEST_F(FoldersSettingsTest, ARefreshThatChangesNothingKeepsTheFieldsBeingTyped)
+{
+    roots = {folder(u"r1"_s, watched.path())};
+    ProjectInfo info;
+    info.ref = RootPath{u"r1"_s, u"app"_s};
+    info.project = Project(u"app"_s, u"app"_s, {Project::Signal::git});
+    projects = {info};
+    start();
+    show();
+    nav.open(SettingsTab::folders, std::nullopt, u"r1"_s, false);
+    QTest::mouseClick(child<QWidget>(u"renameProject"_s), Qt::LeftButton);
+    QLineEdit* name = child<QLineEdit>(u"projectNameField"_s);
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, u"x"_s);
+    pane->ignores()->addPattern();
+    QLineEdit* pattern = pane->ignores()->field();
+    ASSERT_NE(pattern, nullptr);
+    QTest::keyClicks(pattern, u"tmp"_s);
+
+    const qint64 before = library->refreshes();
+    library->remove(u"none"_s);
+    settle([this, before] { return library->refreshes() > before; });
+    support::drain();
+    EXPECT_EQ(child<QLineEdit>(u"projectNameField"_s), name);
+    EXPECT_EQ(pane->ignores()->field(), pattern);
+    EXPECT_EQ(pattern->text(), u"tmp"_s);
+}
+
 }  // namespace
 }  // namespace quorlen
