@@ -147,6 +147,7 @@ void FoldersSettings::refresh()
             const bool linked = followedLink(*root).has_value();
             m_stopLabel->setText(linked ? u"Stop following this link"_s
                                         : u"Stop watching this folder"_s);
+            m_stopButton->setText(linked ? u"Stop Following\u2026"_s : u"Stop Watching\u2026"_s);
         } else {
             buildPage(*root);
         }
@@ -163,6 +164,7 @@ void FoldersSettings::refresh()
         m_projects = nullptr;
         m_ignores = nullptr;
         m_stopLabel = nullptr;
+        m_stopButton = nullptr;
     }
     rebuildList();
     m_faces->setCurrentWidget(m_list);
@@ -307,6 +309,7 @@ void FoldersSettings::buildPage(const Library::Root& root)
     auto* button =
         new QPushButton(linked ? u"Stop Following\u2026"_s : u"Stop Watching\u2026"_s, m_page);
     button->setObjectName(u"stopButton"_s);
+    m_stopButton = button;
     const QString id = root.info.id;
     connect(button, &QPushButton::clicked, this, [this, id] {
         for (const Library::Root& each : m_library.roots())

@@ -17,6 +17,7 @@
 
 class QLabel;
 class QMenu;
+class QPushButton;
 
 class QStackedLayout;
 class QToolButton;
@@ -111,6 +112,7 @@ private:
     ProjectsSection* m_projects = nullptr;
     IgnoresSection* m_ignores = nullptr;
     QLabel* m_stopLabel = nullptr;
+    QPushButton* m_stopButton = nullptr;
     QPointer<QMessageBox> m_stopDialog;
 };
 
