@@ -7,6 +7,7 @@
 #include "Settings/FolderCard.h"
 #include "Settings/FoldersSettings.h"
 #include "Settings/IgnoresSection.h"
+#include "Settings/LinkOffer.h"
 #include "Settings/ProjectsSection.h"
 #include "Settings/SettingsNav.h"
 #include "Support/FixedClock.h"
@@ -66,13 +67,15 @@ protected:
                 engine = made.get();
                 return made;
             },
-            Library::System{.beep = {},
-                            .chooseLinkTarget = {},
-                            .folderName = [this](const QString& id) -> std::optional<QString> {
-                                const auto names = preferences->folderNames();
-                                if (!names.contains(id)) return std::nullopt;
-                                return names.value(id);
-                            }});
+            Library::System{
+                .beep = {},
+                .chooseLinkTarget =
+                    [this](const FolderLink&) { return QtFuture::makeReadyFuture(linkAnswer); },
+                .folderName = [this](const QString& id) -> std::optional<QString> {
+                    const auto names = preferences->folderNames();
+                    if (!names.contains(id)) return std::nullopt;
+                    return names.value(id);
+                }});
         library->start(IndexSettings({}, true, 30, {}, {}, "REFERENCE.md", true, {}, {}, {}, {}));
         if (live)
             settle([this] {
@@ -135,6 +138,7 @@ protected:
     std::vector<FolderChooser::Request> asked;
     std::optional<FolderChooser::Answer> answer;
     QList<QUrl> opened;
+    std::optional<QUrl> linkAnswer;
 };
 
 TEST_F(FoldersSettingsTest, TheListSaysWhenThereIsNothingAndWhileItReads)
@@ -309,13 +313,9 @@ TEST_F(FoldersSettingsTest, IgnoringAProjectWritesItsEntryAndRenamingKeepsTheNam
     settle([this] { return pane->findChildren<QWidget*>(u"projectRow"_s).size() == 3; });
 
     // Ignoring tools/cli writes the entry into a new settings file.
-    QWidget* cli = nullptr;
-    for (QWidget* row : pane->findChildren<QWidget*>(u"projectRow"_s))
-        for (QLabel* path : row->findChildren<QLabel*>(u"projectPath"_s))
-            if (path->text() == u"tools/cli/"_s) cli = row;
-    ASSERT_NE(cli, nullptr);
-    QTest::mouseClick(cli->findChild<QWidget*>(u"ignoreProject"_s), Qt::LeftButton);
-    // While the edit is written the row is gone and the section says it is updating.
+    // Asked without running events, so the write is still pending when looked at: the row is
+    // gone and the section says it is updating.
+    section->ignore(u"tools/cli"_s);
     EXPECT_TRUE(library->ignoreEdits().contains(u"r1"_s));
     EXPECT_NE(child<QWidget>(u"updating"_s), nullptr);
     ASSERT_EQ(section->shownRows().size(), 1u);
@@ -330,7 +330,7 @@ TEST_F(FoldersSettingsTest, IgnoringAProjectWritesItsEntryAndRenamingKeepsTheNam
 
     // A refused ignore shows its sentence under the list, and the projects come back.
     engine->refusals.push_back(WriteRefusal::failed(u"The disk is full."_s));
-    section->ignore(u"clients"_s);
+    QTest::mouseClick(child<QPushButton>(u"ignoreGroup"_s), Qt::LeftButton);
     settle([section] { return section->refusal().has_value(); });
     EXPECT_FALSE(child<QLabel>(u"projectsRefusal"_s)->text().isEmpty());
     EXPECT_EQ(section->shownRows().size(), 2u);
@@ -449,6 +449,41 @@ TEST_F(FoldersSettingsTest, ARefreshThatChangesNothingKeepsTheFieldsBeingTyped)
     EXPECT_EQ(child<QLineEdit>(u"projectNameField"_s), name);
     EXPECT_EQ(pane->ignores()->field(), pattern);
     EXPECT_EQ(pattern->text(), u"tmp"_s);
+}
+
+TEST_F(FoldersSettingsTest, ALinkIsOfferedAndItsSentenceShowsBeforeTheLibrarysProblem)
+{
+    const QString target = watched.filePath(u"far"_s);
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_TRUE(QDir().mkpath(watched.filePath(u"elsewhere"_s)));
+    RootInfo home = folder(u"h"_s, watched.filePath(u"home"_s));
+    FolderLink offered;
+    offered.path = u"far-link"_s;
+    offered.target = QUrl::fromLocalFile(target);
+    offered.state.kind = FolderLink::State::Kind::notFollowed;
+    FolderLink watchedLink = offered;
+    watchedLink.path = u"seen"_s;
+    watchedLink.state.kind = FolderLink::State::Kind::watched;
+    home.links = {offered, watchedLink};
+    roots = {home};
+    start({}, true, [this](FakeEngine& e) {
+        e.addAnswers[watched.filePath(u"broken"_s)] = std::unexpected(u"no access"_s);
+    });
+    show();
+    const auto offers = pane->findChildren<LinkOffer*>();
+    ASSERT_EQ(offers.size(), 1u) << "a watched link is not offered";
+
+    // The library's own problem shows in the problem line.
+    library->add({QUrl::fromLocalFile(watched.filePath(u"broken"_s))}, false, std::nullopt);
+    settle(
+        [this] { return labelText(u"foldersProblem"_s) == u"Couldn't add broken: no access"_s; });
+
+    // A folder that isn't the link's target: the link's sentence shows instead.
+    linkAnswer = QUrl::fromLocalFile(watched.filePath(u"elsewhere"_s));
+    QTest::mouseClick(offers.front()->button(), Qt::LeftButton);
+    const QString sentence = u"That isn't where far-link/ points. Choose "_s + target + u"."_s;
+    settle([this, sentence] { return labelText(u"foldersProblem"_s) == sentence; });
+    EXPECT_EQ(pane->linkProblem(), sentence);
 }
 
 }  // namespace
