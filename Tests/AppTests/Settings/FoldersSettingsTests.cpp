@@ -265,16 +265,28 @@ TEST_F(FoldersSettingsTest, StoppingAFollowedFolderSaysFollowingAndForgetsItsNam
 
 TEST_F(FoldersSettingsTest, AFailedStopKeepsTheFolderAndItsName)
 {
-    roots = {folder(u"r1"_s, watched.path())};
+    RootInfo plain = folder(u"r1"_s, watched.path());
+    RootInfo configured = folder(u"r2"_s, watched.filePath(u"two"_s));
+    configured.hasConfig = true;
+    roots = {plain, configured};
     start({}, true, [](FakeEngine& e) { e.failing[u"removeRoot"_s] = u"busy"_s; });
     preferences->setFolderNames({{u"r1"_s, u"Mine"_s}});
     show();
-    ASSERT_NE(child<QWidget>(u"folderRow"_s), nullptr);
+    ASSERT_EQ(pane->findChildren<QWidget*>(u"folderRow"_s).size(), 2u);
+    EXPECT_EQ(pane->findChildren<QLabel*>(u"configBadge"_s).size(), 1u);
+    const auto titles = [this](const Library::Root& root) {
+        QStringList result;
+        for (QAction* action : pane->menu(root, pane.get())->actions()) result << action->text();
+        return result;
+    };
     const Library::Root root = library->roots().front();
+    ASSERT_EQ(root.info.id, u"r1"_s);
+    EXPECT_EQ(titles(library->roots().back()),
+              (QStringList{u"Open .quorlen.toml"_s, u"Stop Watching\u2026"_s}));
+    pane->menu(library->roots().back(), pane.get())->actions().front()->trigger();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(watched.filePath(u"two/.quorlen.toml"_s))});
+    EXPECT_EQ(titles(root), QStringList{u"Stop Watching\u2026"_s});
     QMenu* menu = pane->menu(root, pane.get());
-    QStringList titles;
-    for (QAction* action : menu->actions()) titles << action->text();
-    EXPECT_EQ(titles, QStringList{u"Stop Watching\u2026"_s});
     menu->actions().back()->trigger();
     settle([this] { return pane->stopDialog() && pane->stopDialog()->isVisible(); });
     EXPECT_EQ(pane->stopDialog()->text(), u"Stop watching "_s + watched.path() + u"?"_s);
