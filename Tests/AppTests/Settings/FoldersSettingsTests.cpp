@@ -5,6 +5,7 @@
 #include "Model/Library.h"
 #include "Model/Preferences.h"
 #include "Settings/FolderCard.h"
+#include "Settings/FolderStatus.h"
 #include "Settings/FoldersSettings.h"
 #include "Settings/IgnoresSection.h"
 #include "Settings/LinkOffer.h"
@@ -496,6 +497,37 @@ TEST_F(FoldersSettingsTest, ALinkIsOfferedAndItsSentenceShowsBeforeTheLibrarysPr
     const QString sentence = u"That isn't where far-link/ points. Choose "_s + target + u"."_s;
     settle([this, sentence] { return labelText(u"foldersProblem"_s) == sentence; });
     EXPECT_EQ(pane->linkProblem(), sentence);
+}
+
+TEST_F(FoldersSettingsTest, AProjectFolderIsRenamedThroughTheProjectNameCheck)
+{
+    roots = {folder(u"r1"_s, watched.path())};
+    ProjectInfo top;
+    top.ref = RootPath{u"r1"_s, QString()};
+    top.project = Project(u"Site"_s, QString(), {Project::Signal::git}, u"site"_s);
+    projects = {top};
+    start();
+    show();
+    nav.open(SettingsTab::folders, std::nullopt, u"r1"_s, false);
+    FolderCard* card = pane->card();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->status()->shown().facts, u"Git repo"_s);
+    QTest::mouseClick(card->findChild<QPushButton*>(u"renameFolder"_s), Qt::LeftButton);
+    ASSERT_TRUE(card->renaming());
+    EXPECT_NE(card->findChild<QPushButton*>(u"useFolderName"_s), nullptr)
+        << "the project shows under a name of its own";
+    card->field()->setText(u"   "_s);
+    auto* commit = card->findChild<QPushButton*>(u"commitRename"_s);
+    EXPECT_FALSE(commit->isEnabled());
+    EXPECT_EQ(card->findChild<QLabel*>(u"folderNameNote"_s)->text(), u"Type a name."_s);
+    QTest::keyClick(card->field(), Qt::Key_Return);
+    EXPECT_TRUE(card->renaming()) << "a refused name leaves the editor open";
+    card->field()->setText(u"Field Notes"_s);
+    EXPECT_TRUE(commit->isEnabled());
+    QTest::keyClick(card->field(), Qt::Key_Return);
+    EXPECT_FALSE(card->renaming());
+    settle([this] { return engine->calls.contains(u"setProjectName r1 Field Notes"_s); });
+    EXPECT_TRUE(preferences->folderNames().isEmpty());
 }
 
 }  // namespace
