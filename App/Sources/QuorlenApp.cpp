@@ -15,6 +15,7 @@
 #include "Panel/Palette.h"
 #include "Panel/PanelView.h"
 #include "Panel/PanelWindow.h"
+#include "Settings/FoldersSettings.h"
 #include "Settings/SettingsPanelWindow.h"
 #include "Settings/SettingsWindow.h"
 #include "Shell/AppMenu.h"
@@ -361,6 +362,13 @@ SettingsWindow& QuorlenApp::settings()
         for (const auto& root : m_library->roots())
             if (root.info.id == id) return root.info.name();
         return std::nullopt;
+    };
+    hooks.content = [this](SettingsTab tab, SettingsNav& nav) -> QWidget* {
+        if (tab != SettingsTab::folders) return nullptr;
+        return new FoldersSettings(*m_library, *m_preferences, nav,
+                                   {FolderChooser::dialog(nullptr), [this](const QUrl& file) {
+                                        (void)opener().open(file, std::nullopt);
+                                    }});
     };
     // Ctrl+Q and Ctrl+, work in the settings window too.
     hooks.windowMade = [this](QWidget& window) {

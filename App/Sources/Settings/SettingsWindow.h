@@ -49,6 +49,11 @@ public:
         std::function<std::optional<QString>(const QString&)> folderName = [](const QString&) {
             return std::optional<QString>();
         };
+        // The content of a pane that this build has, made with the window; none for a pane
+        // still shown by its placeholder.
+        std::function<QWidget*(SettingsTab, SettingsNav&)> content = [](SettingsTab, SettingsNav&) {
+            return static_cast<QWidget*>(nullptr);
+        };
     };
 
     // `settings` keeps the window's frame under "Settings".

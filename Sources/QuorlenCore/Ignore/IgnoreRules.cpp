@@ -126,11 +126,15 @@ QString IgnoreRules::entry(QStringView folder)
 {
     // Every character the rule reader or git would read as syntax is escaped, so the entry
     // names that folder and no other: a leading "!" or "#", and anywhere a backslash, a
-    // wildcard or a bracket (git reads "[...]" as a class).
+    // wildcard or a bracket (git reads "[...]" as a class), and the spaces that end the name,
+    // which a rule reader would otherwise trim.
     QString result;
     if (folder.startsWith(u'!') || folder.startsWith(u'#')) result += u'\\';
-    for (const QChar c : folder) {
-        if (c == u'\\' || c == u'*' || c == u'?' || c == u'[') result += u'\\';
+    qsizetype trailing = folder.size();
+    while (trailing > 0 && folder[trailing - 1] == u' ') --trailing;
+    for (qsizetype i = 0; i < folder.size(); ++i) {
+        const QChar c = folder[i];
+        if (c == u'\\' || c == u'*' || c == u'?' || c == u'[' || i >= trailing) result += u'\\';
         result += c;
     }
     result += u'/';

@@ -217,6 +217,9 @@ TEST(IgnoreRules, FolderEntries)
         {"x[1]", "x1"},
         {"a**b", "a/x/b"},
         {"new\nline", "new"},
+        // Spaces that end a name are kept, not trimmed as a rule's trailing blanks.
+        {"a b ", "a b"},
+        {"  ", "x"},
     };
     for (const auto& [name, other] : escaped) {
         SCOPED_TRACE(name.toStdString());
@@ -226,6 +229,13 @@ TEST(IgnoreRules, FolderEntries)
         EXPECT_TRUE(rules.ignores(QStringLiteral("p/") + name, true)) << line.toStdString();
         EXPECT_FALSE(rules.ignores(QStringLiteral("p/") + other, true)) << line.toStdString();
     }
+    const std::vector<std::pair<QString, QString>> written = {
+        {"a*b", "a\\*b/"},
+        {"[old]", "\\[old]/"},
+        {"a b ", "a b\\ /"},
+        {"notes/archive", "notes/archive/"},
+    };
+    for (const auto& [folder, entry] : written) EXPECT_EQ(IgnoreRules::entry(folder), entry);
     EXPECT_EQ(IgnoreRules::defaultGlobal(),
               QStringList({".*", "node_modules", ".build", "DerivedData"}));
 }
