@@ -14,6 +14,7 @@
 #include "Panel/PanelView.h"
 #include "Panel/PanelWindow.h"
 #include "Settings/SettingsPanelWindow.h"
+#include "Settings/SettingsPanes.h"
 #include "Settings/SettingsWindow.h"
 #include "Shell/AppMenu.h"
 #include "Shell/AppNotices.h"
@@ -349,6 +350,11 @@ SettingsWindow& QuorlenApp::settings()
         for (const auto& root : m_library->roots())
             if (root.info.id == id) return root.info.name();
         return std::nullopt;
+    };
+    hooks.view = [this](SettingsTab tab) {
+        return SettingsPanes{*m_updates, *m_preferences, *m_library,
+                             [this] { panel().resetState(); }}
+            .view(tab);
     };
     // Ctrl+Q and Ctrl+, work in the settings window too.
     hooks.windowMade = [this](QWidget& window) {

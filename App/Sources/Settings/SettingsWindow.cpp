@@ -101,9 +101,11 @@ void SettingsWindow::build()
 
     // Every page is built once, with the window, and lives as long as it.
     for (const SettingsTab tab : SettingsTabs::shown()) {
+        QWidget* content = m_hooks.view(tab);
+        if (!content) content = new PlaceholderPane(tab);
         auto* pane = new SettingsPane(
-            SettingsTabs::title(tab), m_nav, [this, tab] { return pageTitle(tab); },
-            new PlaceholderPane(tab), m_pages);
+            SettingsTabs::title(tab), m_nav, [this, tab] { return pageTitle(tab); }, content,
+            m_pages);
         pane->setObjectName(SettingsTabs::rawValue(tab));
         m_pages->addWidget(pane);
     }

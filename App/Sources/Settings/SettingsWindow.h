@@ -45,6 +45,9 @@ public:
         std::function<void()> retryUnavailable = [] {};
         // Told once, when the window is made (the app's own keys join it).
         std::function<void(QWidget&)> windowMade = [](QWidget&) {};
+        // The content of a pane's page, made once with the window; none leaves the pane's
+        // placeholder.
+        std::function<QWidget*(SettingsTab)> view = [](SettingsTab) -> QWidget* { return nullptr; };
         // The name of a watched folder, when it is one.
         std::function<std::optional<QString>(const QString&)> folderName = [](const QString&) {
             return std::optional<QString>();

@@ -1,0 +1,20 @@
+#include "Settings/SettingsPanes.h"
+
+#include "Settings/AppearanceSettings.h"
+#include "Settings/GeneralSettings.h"
+
+namespace quorlen {
+
+QWidget* SettingsPanes::view(SettingsTab tab) const
+{
+    switch (tab) {
+        case SettingsTab::general:
+            return new GeneralSettings(updates, preferences);
+        case SettingsTab::appearance:
+            return new AppearanceSettings(preferences);
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace quorlen
