@@ -126,6 +126,10 @@ void SettingsStyle::restyle()
     for (const QPalette::ColorRole role :
          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         colours.setColor(role, Palette::text(look));
+    // Fields and buttons sit on the surface colour, so their text reads in either look.
+    for (const QPalette::ColorRole role :
+         {QPalette::Base, QPalette::Button, QPalette::AlternateBase})
+        colours.setColor(role, Palette::surface(look));
     colours.setColor(QPalette::PlaceholderText, Palette::edge(look));
     colours.setColor(QPalette::Highlight, Palette::sage(look));
     colours.setColor(QPalette::HighlightedText, QColor(Qt::white));

@@ -146,8 +146,10 @@ QSize SettingsSwitch::sizeHint() const
 QSize SettingsSwitch::minimumSizeHint() const
 {
     if (m_labelHidden) return switchSize();
-    const int width = switchSize().width() + int(SettingsType::settings(12)) + 40;
-    return {width, heightForWidth(width)};
+    // The layout asks the height for the width it gives; the least height is that of the
+    // unwrapped label.
+    return {switchSize().width() + int(SettingsType::settings(12)) + 40,
+            heightForWidth(sizeHint().width())};
 }
 
 QRect SettingsSwitch::switchRect() const
@@ -190,7 +192,7 @@ void SettingsSwitch::paintEvent(QPaintEvent*)
     const double radius = track.height() / 2;
     painter.setPen(Qt::NoPen);
     painter.setBrush(isChecked() ? chromeColor(*this, Palette::Name::sage)
-                                 : chromeColor(*this, Palette::Name::edge));
+                                 : chromeColor(*this, Palette::Name::faint));
     painter.drawRoundedRect(track, radius, radius);
     const double inset = 2;
     const double knob = track.height() - 2 * inset;
