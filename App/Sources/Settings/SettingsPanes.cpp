@@ -1,5 +1,6 @@
 #include "Settings/SettingsPanes.h"
 
+#include "Settings/AdvancedSettings.h"
 #include "Settings/AppearanceSettings.h"
 #include "Settings/GeneralSettings.h"
 
@@ -12,6 +13,8 @@ QWidget* SettingsPanes::view(SettingsTab tab) const
             return new GeneralSettings(updates, preferences);
         case SettingsTab::appearance:
             return new AppearanceSettings(preferences);
+        case SettingsTab::advanced:
+            return new AdvancedSettings(library, resetPanel, preferences);
         default:
             return nullptr;
     }
