@@ -352,7 +352,7 @@ SettingsWindow& QuorlenApp::settings()
         return std::nullopt;
     };
     hooks.view = [this](SettingsTab tab) {
-        return SettingsPanes{*m_updates, *m_preferences, *m_library,
+        return SettingsPanes{*m_updates, *m_preferences, *m_library, *m_timers,
                              [this] { panel().resetState(); }}
             .view(tab);
     };

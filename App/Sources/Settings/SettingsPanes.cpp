@@ -3,6 +3,7 @@
 #include "Settings/AdvancedSettings.h"
 #include "Settings/AppearanceSettings.h"
 #include "Settings/GeneralSettings.h"
+#include "Settings/IntegrationsSettings.h"
 
 namespace quorlen {
 
@@ -13,6 +14,8 @@ QWidget* SettingsPanes::view(SettingsTab tab) const
             return new GeneralSettings(updates, preferences);
         case SettingsTab::appearance:
             return new AppearanceSettings(preferences);
+        case SettingsTab::integrations:
+            return new IntegrationsSettings(library, timers);
         case SettingsTab::advanced:
             return new AdvancedSettings(library, resetPanel, preferences);
         default:

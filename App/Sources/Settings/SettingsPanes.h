@@ -9,6 +9,7 @@ class QWidget;
 namespace quorlen {
 
 class Library;
+class TimerSource;
 class Preferences;
 class Updates;
 
@@ -18,6 +19,7 @@ struct SettingsPanes {
     Updates& updates;
     Preferences& preferences;
     Library& library;
+    TimerSource& timers;
     std::function<void()> resetPanel;
 
     // The pane's content, or none.
