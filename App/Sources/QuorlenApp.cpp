@@ -352,8 +352,9 @@ SettingsWindow& QuorlenApp::settings()
         return std::nullopt;
     };
     hooks.view = [this](SettingsTab tab) {
-        return SettingsPanes{*m_updates, *m_preferences, *m_library, *m_timers,
-                             [this] { panel().resetState(); }}
+        (void)opener();  // which makes the installed-apps cache
+        return SettingsPanes{*m_updates, *m_preferences,   *m_library,
+                             *m_timers,  *m_installedApps, [this] { panel().resetState(); }}
             .view(tab);
     };
     // Ctrl+Q and Ctrl+, work in the settings window too.

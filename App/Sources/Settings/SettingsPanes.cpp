@@ -4,6 +4,7 @@
 #include "Settings/AppearanceSettings.h"
 #include "Settings/GeneralSettings.h"
 #include "Settings/IntegrationsSettings.h"
+#include "Settings/OpenInSettings.h"
 
 namespace quorlen {
 
@@ -14,6 +15,8 @@ QWidget* SettingsPanes::view(SettingsTab tab) const
             return new GeneralSettings(updates, preferences);
         case SettingsTab::appearance:
             return new AppearanceSettings(preferences);
+        case SettingsTab::openIn:
+            return new OpenInSettings(library, preferences, apps);
         case SettingsTab::integrations:
             return new IntegrationsSettings(library, timers);
         case SettingsTab::advanced:

@@ -8,6 +8,7 @@ class QWidget;
 
 namespace quorlen {
 
+class InstalledApps;
 class Library;
 class TimerSource;
 class Preferences;
@@ -20,6 +21,7 @@ struct SettingsPanes {
     Preferences& preferences;
     Library& library;
     TimerSource& timers;
+    InstalledApps& apps;
     std::function<void()> resetPanel;
 
     // The pane's content, or none.
