@@ -186,6 +186,8 @@ void OpenInSettings::addProjects()
     m_addMenu->setObjectName(u"addProject"_s);
     m_plusMinus->addButton()->setMenu(m_addMenu);
     m_plusMinus->addButton()->setPopupMode(QToolButton::InstantPopup);
+    // A plain plus, as beside every other list: no menu arrow.
+    m_plusMinus->addButton()->setStyleSheet(u"QToolButton::menu-indicator { image: none; }"_s);
     connect(m_addMenu, &QMenu::aboutToShow, this, [this] {
         m_addMenu->clear();
         for (const auto& [folder, title] :
