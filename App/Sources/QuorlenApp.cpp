@@ -17,6 +17,7 @@
 #include "Panel/PanelWindow.h"
 #include "Settings/FoldersSettings.h"
 #include "Settings/SettingsPanelWindow.h"
+#include "Settings/SettingsPanes.h"
 #include "Settings/SettingsWindow.h"
 #include "Shell/AppMenu.h"
 #include "Shell/AppNotices.h"
@@ -364,11 +365,15 @@ SettingsWindow& QuorlenApp::settings()
         return std::nullopt;
     };
     hooks.content = [this](SettingsTab tab, SettingsNav& nav) -> QWidget* {
-        if (tab != SettingsTab::folders) return nullptr;
-        return new FoldersSettings(*m_library, *m_preferences, nav,
-                                   {FolderChooser::dialog(nullptr), [this](const QUrl& file) {
-                                        (void)opener().open(file, std::nullopt);
-                                    }});
+        if (tab == SettingsTab::folders)
+            return new FoldersSettings(*m_library, *m_preferences, nav,
+                                       {FolderChooser::dialog(nullptr), [this](const QUrl& file) {
+                                            (void)opener().open(file, std::nullopt);
+                                        }});
+        (void)opener();  // which makes the installed-apps cache
+        return SettingsPanes{*m_updates, *m_preferences,   *m_library,
+                             *m_timers,  *m_installedApps, [this] { panel().resetState(); }}
+            .view(tab);
     };
     // Ctrl+Q and Ctrl+, work in the settings window too.
     hooks.windowMade = [this](QWidget& window) {

@@ -16,7 +16,7 @@ class SettingsGroup;
 
 // A settings pane's body: the pane's card first, then its groups of rows (and any free lines of
 // text), top to bottom, with the room the window's margins and outlines need.
-class SettingsForm final : public QWidget {
+class SettingsForm : public QWidget {
     Q_OBJECT
 public:
     explicit SettingsForm(SettingsTab tab, QWidget* parent = nullptr);

@@ -11,7 +11,7 @@ class GroupHeading;
 class SurfaceRows;
 
 // One group of a settings pane: its heading (and explanation), then its rows on their surface.
-class SettingsGroup final : public QWidget {
+class SettingsGroup : public QWidget {
     Q_OBJECT
 public:
     explicit SettingsGroup(const QString& title, std::optional<QString> explain = std::nullopt,

@@ -52,6 +52,18 @@ void SettingsRow::addInfo(const QString& text)
     m_labelLine->addStretch(1);
 }
 
+void SettingsRow::setAside(QWidget* aside)
+{
+    delete m_aside;
+    m_aside = aside;
+    if (!aside) return;
+    aside->setParent(this);
+    m_labelLine->setStretch(0, 0);
+    m_labelLine->insertWidget(1, aside, 0, Qt::AlignVCenter);
+    if (m_labelLine->count() == 2) m_labelLine->addStretch(1);
+    aside->show();
+}
+
 void SettingsRow::addControl(QWidget* control)
 {
     if (!control) return;

@@ -24,6 +24,10 @@ public:
     QWidget* control() const { return m_control; }
     // Ends the label with a "More about this" button explaining `text`.
     void addInfo(const QString& text);
+    // Shows `aside` (a status dot) after the label, in place of the one before; none takes it
+    // away.
+    void setAside(QWidget* aside);
+    QWidget* aside() const { return m_aside; }
     // Puts a further control beside the first, on its right.
     void addControl(QWidget* control);
 
@@ -33,6 +37,7 @@ private:
     QLabel* m_label;
     QLabel* m_caption = nullptr;
     QWidget* m_control;
+    QWidget* m_aside = nullptr;
 };
 
 }  // namespace quorlen

@@ -126,7 +126,11 @@ void SettingsStyle::restyle()
     for (const QPalette::ColorRole role :
          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         colours.setColor(role, Palette::text(look));
-    colours.setColor(QPalette::PlaceholderText, Palette::edge(look));
+    // Fields and buttons sit on the surface colour, so their text reads in either look.
+    for (const QPalette::ColorRole role :
+         {QPalette::Base, QPalette::Button, QPalette::AlternateBase})
+        colours.setColor(role, Palette::surface(look));
+    colours.setColor(QPalette::PlaceholderText, Palette::faint(look));
     colours.setColor(QPalette::Highlight, Palette::sage(look));
     colours.setColor(QPalette::HighlightedText, QColor(Qt::white));
     colours.setColor(QPalette::Link, Palette::sage(look));
@@ -140,6 +144,7 @@ void SettingsStyle::restyle()
         if (auto* scroll = qobject_cast<QScrollArea*>(each)) {
             scroll->setFrameShape(QFrame::NoFrame);
             scroll->viewport()->setAutoFillBackground(false);
+            if (QWidget* inside = scroll->widget()) inside->setAutoFillBackground(false);
         }
     }
     m_restyling = false;
@@ -147,9 +152,21 @@ void SettingsStyle::restyle()
 
 bool SettingsStyle::eventFilter(QObject* watched, QEvent* event)
 {
+    // A tree inside a window is not told of a new application palette once its palette is its
+    // own; its window is.
+    if (watched == m_window && watched != &m_root &&
+        event->type() == QEvent::ApplicationPaletteChange)
+        restyle();
     if (watched == &m_root) {
         switch (event->type()) {
             case QEvent::Show:
+                if (m_window != m_root.window()) {
+                    if (m_window && m_window != &m_root) m_window->removeEventFilter(this);
+                    m_window = m_root.window();
+                    if (m_window != &m_root) m_window->installEventFilter(this);
+                }
+                restyle();
+                break;
             case QEvent::ApplicationPaletteChange:
                 restyle();
                 break;

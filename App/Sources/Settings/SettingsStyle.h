@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QObject>
-
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 namespace quorlen {
 
@@ -42,6 +42,8 @@ private:
     explicit SettingsStyle(QWidget& root);
 
     QWidget& m_root;
+    // The window the tree was last shown in.
+    QPointer<QWidget> m_window;
     bool m_restyling = false;
 };
 

@@ -86,6 +86,15 @@ void SettingsSwitch::setCaption(std::optional<QString> caption)
     update();
 }
 
+void SettingsSwitch::setLabelHidden(bool hidden)
+{
+    if (hidden == m_labelHidden) return;
+    m_labelHidden = hidden;
+    setSizePolicy(hidden ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Preferred);
+    updateGeometry();
+    update();
+}
+
 QSize SettingsSwitch::switchSize() const
 {
     return {int(SettingsType::settings(34)), int(SettingsType::settings(20))};
@@ -121,12 +130,14 @@ QRect SettingsSwitch::captionRect(int width) const
 
 int SettingsSwitch::heightForWidth(int width) const
 {
+    if (m_labelHidden) return switchSize().height();
     const int text = m_caption ? captionRect(width).bottom() + 1 : labelRect(width).height();
     return std::max(switchSize().height(), text);
 }
 
 QSize SettingsSwitch::sizeHint() const
 {
+    if (m_labelHidden) return switchSize();
     const int width = fontMetrics().horizontalAdvance(text()) + switchSize().width() +
                       int(SettingsType::settings(12)) + 1;
     return {width, heightForWidth(width)};
@@ -134,16 +145,21 @@ QSize SettingsSwitch::sizeHint() const
 
 QSize SettingsSwitch::minimumSizeHint() const
 {
-    const int width = switchSize().width() + int(SettingsType::settings(12)) + 40;
-    return {width, heightForWidth(width)};
+    if (m_labelHidden) return switchSize();
+    // The layout asks the height for the width it gives; the least height is that of the
+    // unwrapped label.
+    return {switchSize().width() + int(SettingsType::settings(12)) + 40,
+            heightForWidth(sizeHint().width())};
 }
 
 QRect SettingsSwitch::switchRect() const
 {
     const QSize size = switchSize();
-    // Level with the label's first line.
+    // Level with the label's first line when a caption follows it, else centred.
     const int line = std::max(size.height(), fontMetrics().height());
-    return {width() - size.width(), (line - size.height()) / 2, size.width(), size.height()};
+    const int top =
+        m_caption && !m_labelHidden ? (line - size.height()) / 2 : (height() - size.height()) / 2;
+    return {width() - size.width(), top, size.width(), size.height()};
 }
 
 bool SettingsSwitch::hitButton(const QPoint& pos) const
@@ -158,25 +174,25 @@ void SettingsSwitch::paintEvent(QPaintEvent*)
     if (!isEnabled()) painter.setOpacity(0.45);
 
     const int line = std::max(switchSize().height(), fontMetrics().height());
-    const QRect label = labelRect(width());
+    const QRect label = m_labelHidden ? QRect() : labelRect(width());
     const int labelTop = m_caption ? 0 : (height() - label.height()) / 2;
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(
-        label.translated(0, m_caption ? (line - fontMetrics().height()) / 2 : labelTop),
-        Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text());
-    if (m_caption) {
+    if (!m_labelHidden)
+        painter.drawText(
+            label.translated(0, m_caption ? (line - fontMetrics().height()) / 2 : labelTop),
+            Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text());
+    if (m_caption && !m_labelHidden) {
         painter.setFont(captionFont());
         painter.setPen(chromeColor(*this, Palette::Name::dim));
         painter.drawText(captionRect(width()).translated(0, (line - fontMetrics().height()) / 2),
                          Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, *m_caption);
     }
 
-    QRectF track = switchRect();
-    if (!m_caption) track.moveTop((height() - track.height()) / 2);
+    const QRectF track = switchRect();
     const double radius = track.height() / 2;
     painter.setPen(Qt::NoPen);
     painter.setBrush(isChecked() ? chromeColor(*this, Palette::Name::sage)
-                                 : chromeColor(*this, Palette::Name::edge));
+                                 : chromeColor(*this, Palette::Name::faint));
     painter.drawRoundedRect(track, radius, radius);
     const double inset = 2;
     const double knob = track.height() - 2 * inset;

@@ -18,6 +18,9 @@ public:
 
     std::optional<QString> caption() const { return m_caption; }
     void setCaption(std::optional<QString> caption);
+    // Draws the switch alone, for a row that shows the label itself; the label still names it.
+    void setLabelHidden(bool hidden);
+    bool labelHidden() const { return m_labelHidden; }
     // Where the switch itself is drawn.
     QRect switchRect() const;
 
@@ -38,6 +41,7 @@ private:
     QRect captionRect(int width) const;
 
     std::optional<QString> m_caption;
+    bool m_labelHidden = false;
 };
 
 }  // namespace quorlen

@@ -46,7 +46,8 @@ void StatusDot::paintEvent(QPaintEvent*)
         painter.setBrush(colour);
     }
     painter.drawEllipse(circle);
-    painter.setPen(m_kind == Kind::warn ? colour : palette().color(QPalette::PlaceholderText));
+    // The word in the secondary text colour, amber for a warning.
+    painter.setPen(m_kind == Kind::warn ? colour : chromeColor(*this, Palette::Name::dim));
     painter.drawText(QRectF(dot + gap, 0, width() - dot - gap, height()),
                      Qt::AlignVCenter | Qt::AlignLeft, m_word);
 }

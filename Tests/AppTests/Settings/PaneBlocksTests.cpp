@@ -181,13 +181,20 @@ TEST_F(PaneBlocksTest, AssigningTheSameFramesTellsNoOne)
 TEST_F(PaneBlocksTest, TheStyleGivesTheTreeItsFontTintControlsAndTextLevels)
 {
     const QPalette before = QApplication::palette();
-    QWidget page;
+    // The styled tree lies inside a window, as a page of the settings window does.
+    QWidget window;
+    auto* holder = new QVBoxLayout(&window);
+    auto* styled = new QWidget;
+    holder->addWidget(styled);
+    QWidget& page = *styled;
     auto* column = new QVBoxLayout(&page);
     auto* button = new QPushButton(u"Reset…"_s);
     auto* row = new SettingsRow(u"Reset"_s, u"Start over."_s, button);
     column->addWidget(row);
     SettingsStyle::apply(page);
     EXPECT_EQ(SettingsStyle::apply(page), SettingsStyle::of(*button));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     const Look light = Look::of(QApplication::palette(), false);
     EXPECT_EQ(page.font().pointSizeF(), SettingsType::settings(14));

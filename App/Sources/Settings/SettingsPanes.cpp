@@ -1,0 +1,29 @@
+#include "Settings/SettingsPanes.h"
+
+#include "Settings/AdvancedSettings.h"
+#include "Settings/AppearanceSettings.h"
+#include "Settings/GeneralSettings.h"
+#include "Settings/IntegrationsSettings.h"
+#include "Settings/OpenInSettings.h"
+
+namespace quorlen {
+
+QWidget* SettingsPanes::view(SettingsTab tab) const
+{
+    switch (tab) {
+        case SettingsTab::general:
+            return new GeneralSettings(updates, preferences);
+        case SettingsTab::appearance:
+            return new AppearanceSettings(preferences);
+        case SettingsTab::openIn:
+            return new OpenInSettings(library, preferences, apps);
+        case SettingsTab::integrations:
+            return new IntegrationsSettings(library, timers);
+        case SettingsTab::advanced:
+            return new AdvancedSettings(library, resetPanel, preferences);
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace quorlen
