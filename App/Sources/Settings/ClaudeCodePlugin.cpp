@@ -1,6 +1,7 @@
 #include "Settings/ClaudeCodePlugin.h"
 
 #include "Settings/VSCodeExtension.h"
+#include "Welcome/BuildInfo.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -46,8 +47,9 @@ QString ClaudeCodePlugin::archiveName()
 
 QString ClaudeCodePlugin::archiveSha256()
 {
-    // The published download's digest; it changes with the offered version.
-    return u"5f0c3b1e9a7d2c4b8e6f1a3d5c7b9e2f4a6c8d0e1b3f5a7c9d2e4b6f8a0c1e3d"_s;
+    // The published download's digest; it changes with the offered version, so the release
+    // build gives it.
+    return QString::fromLatin1(BuildInfo::claudePluginSha256);
 }
 
 QUrl ClaudeCodePlugin::page()
