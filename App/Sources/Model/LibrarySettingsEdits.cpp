@@ -4,6 +4,7 @@
 #include "Config/ConfigEditor.h"
 #include "Model/OffThread.h"
 #include "Model/Reply.h"
+#include "Settings/DisplayPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,14 +41,6 @@ auto configExists(const Library::Root& root)
     return [path = Library::configUrl(root.info.url).toLocalFile()] {
         return QFileInfo::exists(path);
     };
-}
-
-QString withTilde(const QString& path)
-{
-    const QString home = QDir::homePath();
-    if (path == home) return u"~"_s;
-    if (path.startsWith(home + u'/')) return u'~' + path.mid(home.size());
-    return path;
 }
 
 // The place the Trash keeps the record of a trashed item: "<trash>/info/<name>.trashinfo"
@@ -243,8 +236,7 @@ QFuture<std::optional<QString>> Library::followTo(const FolderLink& link, const 
 {
     if (real.isEmpty() || real != target)
         return Reply<Message>::ready(u"That isn't where "_s + link.path + u"/ points. Choose "_s +
-                                     withTilde(QDir::cleanPath(link.target.toLocalFile())) +
-                                     u"."_s);
+                                     DisplayPath::of(link.target.toLocalFile()) + u"."_s);
     add({chosen}, true, std::nullopt);
     if (link.state.kind == FolderLink::State::Kind::followedNotGranted)
         return Reply<Message>::ready(std::nullopt);

@@ -7,6 +7,7 @@
 #include "Settings/HiddenTitles.h"
 #include "Settings/PlusMinus.h"
 #include "Settings/PreferenceBinding.h"
+#include "Settings/SelectableRow.h"
 #include "Settings/SettingsGroup.h"
 #include "Settings/SettingsRow.h"
 #include "Settings/SettingsStyle.h"
@@ -38,13 +39,11 @@ QFont monospaced()
 }
 
 // One entry of the ignore list: the whole row takes the click that selects it.
-class IgnoreRow final : public QWidget {
+class IgnoreRow final : public SelectableRow {
 public:
     IgnoreRow(const QString& entry, bool selected, std::function<void()> pick)
-        : m_selected(selected), m_pick(std::move(pick))
+        : SelectableRow(entry, selected, std::move(pick))
     {
-        setObjectName(entry);
-        setAccessibleName(entry);
         auto* line = new QHBoxLayout(this);
         line->setContentsMargins(6, 3, 6, 3);
         auto* text = new QLabel(entry, this);
@@ -58,24 +57,6 @@ public:
         }
         line->addStretch(1);
     }
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { m_pick(); }
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!m_selected) return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor tint = palette().color(QPalette::Highlight);
-        tint.setAlphaF(0.22f);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(tint);
-        painter.drawRoundedRect(QRectF(rect()), 5, 5);
-    }
-
-private:
-    bool m_selected;
-    std::function<void()> m_pick;
 };
 
 }  // namespace

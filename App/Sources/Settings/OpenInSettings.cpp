@@ -7,8 +7,10 @@
 #include "Open/InstalledApps.h"
 #include "Panel/ChromeLook.h"
 #include "Settings/CappedList.h"
+#include "Settings/DisplayPath.h"
 #include "Settings/PlusMinus.h"
 #include "Settings/PreferenceBinding.h"
+#include "Settings/SelectableRow.h"
 #include "Settings/SettingsGroup.h"
 #include "Settings/SettingsRow.h"
 #include "Settings/SettingsStyle.h"
@@ -36,39 +38,13 @@ namespace {
 constexpr int systemChoice = -1;
 
 // One project with an editor of its own: a click anywhere outside its picker selects it.
-class ProjectRow final : public QWidget {
+class ProjectRow final : public SelectableRow {
 public:
     ProjectRow(const QString& folder, bool selected, std::function<void()> pick)
-        : m_selected(selected), m_pick(std::move(pick))
+        : SelectableRow(folder, selected, std::move(pick))
     {
-        setObjectName(folder);
     }
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { m_pick(); }
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!m_selected) return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor tint = palette().color(QPalette::Highlight);
-        tint.setAlphaF(0.22f);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(tint);
-        painter.drawRoundedRect(QRectF(rect()), 5, 5);
-    }
-
-private:
-    bool m_selected;
-    std::function<void()> m_pick;
 };
-
-QString withTilde(const QString& path)
-{
-    const QString home = QDir::homePath();
-    if (path == home || path.startsWith(home + u'/')) return u"~"_s + path.mid(home.size());
-    return path;
-}
 
 }  // namespace
 
@@ -239,7 +215,7 @@ void OpenInSettings::showProjects()
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         mono.setPointSizeF(SettingsType::settings(13));
         title->setFont(mono);
-        title->setToolTip(withTilde(folder));
+        title->setToolTip(DisplayPath::of(folder));
         if (!known) SettingsStyle::setLevel(*title, SettingsStyle::Level::secondary);
         line->addWidget(title);
         line->addStretch(1);

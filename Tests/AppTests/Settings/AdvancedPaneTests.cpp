@@ -78,6 +78,15 @@ TEST_F(AdvancedPaneTest, IgnoreEntriesAreAddedTrimmedOnceAndRemovedBySelection)
     EXPECT_EQ(preferences->globalIgnores(), (QStringList{u".*"_s, u"build"_s}));
     EXPECT_EQ(pane->selection(), std::nullopt);
     EXPECT_FALSE(minus->isEnabled());
+
+    // The keyboard reaches an entry and selects it as a click does.
+    QWidget* build = entry(u"build"_s);
+    ASSERT_NE(build, nullptr);
+    EXPECT_EQ(build->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(build->accessibleName(), u"build"_s);
+    build->setFocus();
+    QTest::keyClick(build, Qt::Key_Space);
+    EXPECT_EQ(pane->selection(), u"build"_s);
 }
 
 TEST_F(AdvancedPaneTest, CancelInTheResetQuestionChangesNothing)
