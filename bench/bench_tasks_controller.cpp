@@ -157,8 +157,7 @@ public:
 // A library publishing one snapshot, and a controller over it with its settings in a
 // temporary folder.
 struct Controller {
-    explicit Controller(std::shared_ptr<IndexSnapshot> made,
-                        TasksController::Services services = {})
+    explicit Controller(std::shared_ptr<IndexSnapshot> made, TasksOptions services = {})
         : snapshot(std::move(made))
     {
         snapshot->warm(TaskList::builders());
@@ -264,7 +263,7 @@ BENCHMARK(BM_SearchKeystrokes)->Unit(benchmark::kMillisecond)->Iterations(5);
 // whole request; then the same request again, answered from the kept builds.
 void listRequest(benchmark::State& state, const TaskList::Scope& scope, const QString& search)
 {
-    TasksController::Services inline_;
+    TasksOptions inline_;
     // Counts the builds, to tell kept answers from new builds.
     auto builds = std::make_shared<int>(0);
     inline_.builder = [builds](const SearchRequest& request, const IndexSnapshot& snapshot,
@@ -440,7 +439,7 @@ void BM_NoteRollOff(benchmark::State& state)
     Controller made(snapshot);
     made.clock.moment = kNow.addSecs(-86'400);
     made.tasks = std::make_unique<TasksController>(*made.library, *made.preferences, *made.defaults,
-                                                   made.clock, TasksController::Services{}, nullptr,
+                                                   made.clock, TasksOptions{}, nullptr,
                                                    Calendar(QTimeZone::utc()));
     // The first count after a new snapshot puts its done rows in roll-off order.
     made.clock.moment = made.clock.moment.addSecs(1);

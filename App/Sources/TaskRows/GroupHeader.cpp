@@ -80,8 +80,7 @@ GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::G
     std::function<void()> onOpen;
     if (m_link)
         onOpen = [controller, link = *m_link] {
-            if (controller && controller->services().showPage)
-                controller->services().showPage(link);
+            if (controller) controller->requests().showPage(link);
         };
     m_name = new GroupName(group.title, healthColour(group.health), std::move(onOpen), m_row);
     row->addWidget(m_name, 1);
@@ -165,9 +164,8 @@ std::unique_ptr<QMenu> GroupHeader::menu(TasksController& tasks,
         menu->addSeparator();
     }
     if (link) {
-        add(u"Go to Project"_s, [link = *link](TasksController& c) {
-            if (c.services().showPage) c.services().showPage(link);
-        });
+        add(u"Go to Project"_s,
+            [link = *link](TasksController& c) { c.requests().showPage(link); });
         menu->addSeparator();
     }
     if (group.project) {

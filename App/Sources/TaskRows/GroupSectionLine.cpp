@@ -51,8 +51,7 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
             controller->addHere(*g, *s, (*s->phases)[size_t(i)].name);
         };
     fields.onOpen = [controller, list, s] {
-        if (controller && controller->services().open)
-            controller->services().open(s->file, std::nullopt, std::nullopt);
+        if (controller) controller->requests().open(s->file);
     };
     if (const auto finished = section.finished(); !finished.empty())
         fields.onSquash = [controller, done = items(finished)] {
@@ -136,8 +135,7 @@ QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const Task
     if (!section.showsSources) heading.source = section.source;
     heading.done = section.isDone();
     heading.onOpenSource = [controller, list, s] {
-        if (controller && controller->services().open)
-            controller->services().open(s->file, std::nullopt, std::nullopt);
+        if (controller) controller->requests().open(s->file);
     };
     if (hasTarget && !section.showsSources)
         heading.onAddHere = [controller, list, g, s] {

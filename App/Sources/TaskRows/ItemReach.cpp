@@ -14,8 +14,8 @@ ItemMenu::Reach ItemReach::of(TasksController& tasks, const IndexedItem& item,
     QPointer<TasksController> guarded(&tasks);
     ItemMenu::Reach reach;
     reach.open = [guarded, item] {
-        if (guarded && guarded->services().open)
-            guarded->services().open(RootPath{item.root, item.item.path}, item.item.line + 1,
+        if (guarded)
+            guarded->requests().open(RootPath{item.root, item.item.path}, item.item.line + 1,
                                      item.item.anchor);
     };
     reach.url = tasks.url(RootPath{item.root, item.item.path});

@@ -458,8 +458,7 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
             if (m_pieces.snoozedLine)
                 for (const TaskList::Snoozed& entry : group.snoozed) {
                     auto open = [controller, file = entry.file] {
-                        if (controller && controller->services().open)
-                            controller->services().open(file, std::nullopt, std::nullopt);
+                        if (controller) controller->requests().open(file);
                     };
                     if (QWidget* made = m_pieces.snoozedLine(entry, open)) column->addWidget(made);
                 }

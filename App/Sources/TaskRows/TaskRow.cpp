@@ -363,8 +363,8 @@ void TaskRow::tick() const
 
 void TaskRow::openFile() const
 {
-    if (const auto& open = m_tasks.services().open)
-        open(RootPath{m_item.root, m_item.item.path}, m_item.item.line + 1, m_item.item.anchor);
+    m_tasks.requests().open(RootPath{m_item.root, m_item.item.path}, m_item.item.line + 1,
+                            m_item.item.anchor);
 }
 
 void TaskRow::select() const

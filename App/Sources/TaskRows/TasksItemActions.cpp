@@ -96,7 +96,7 @@ void TasksItemActions::pickSnoozeDate(const TaskListKey& key)
 void TasksItemActions::open(const RootPath& file, std::optional<qsizetype> line,
                             const std::optional<Anchor>& anchor)
 {
-    if (m_tasks.services().open) m_tasks.services().open(file, line, anchor);
+    m_tasks.requests().open(file, line, anchor);
 }
 
 void TasksItemActions::showInFileManager(const QUrl& file)

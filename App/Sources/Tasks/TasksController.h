@@ -27,6 +27,8 @@
 #include "Tasks/TasksFinished.h"
 #include "Tasks/TasksFocusHooks.h"
 #include "Tasks/TasksHold.h"
+#include "Tasks/TasksOptions.h"
+#include "Tasks/TasksRequests.h"
 #include "Tasks/TasksRow.h"
 #include "Tasks/TasksSnapshotFacts.h"
 #include "Tasks/TodaySquash.h"
@@ -152,32 +154,6 @@ public:
         qsizetype index = 0;  // select: the row to select
     };
 
-    // What the controller needs of the rest of the app; every member may be left empty.
-    struct Services {
-        // Opens a file at a line (counted from 1) in its editor.
-        std::function<void(const RootPath& file, std::optional<qsizetype> line,
-                           const std::optional<Anchor>& anchor)>
-            open = {};
-        // Replaces the clipboard's contents with one plain text; empty: the system clipboard.
-        std::function<void(const QString& text)> copyText = {};
-        // Shows a scope of the panel by its name.
-        std::function<void(const QString& scope)> showScope = {};
-        std::function<void(const RootPath& project)> showPage = {};
-        std::function<void()> closeDetail = {};
-        std::function<void()> beep = {};
-        // Where the roll-off timer and the fades wait; null: the event loop's timers.
-        TimerSource* timers = nullptr;
-        // Builds one list request; empty: `build`. Runs on any thread.
-        std::function<Built(const SearchRequest&, const IndexSnapshot&, const QDateTime&)> builder =
-            {};
-        // Runs a build away from the interface thread and hands its result to `done` back on
-        // it; empty: the thread pool. `done` does nothing once the controller is gone.
-        std::function<void(std::function<Built()> build, std::function<void(Built)> done)>
-            background = {};
-        // Told the id of each completion hold as it starts, and none when it ends.
-        std::function<void(std::optional<qint64> hold)> holdChanged = {};
-    };
-
     // The next tasks of a project with its count of open tasks.
     struct Next {
         TaskList list;
@@ -187,7 +163,7 @@ public:
     // Reads the remembered choices from `defaults` (kept by reference; it must outlive the
     // controller); a value that is missing or does not read whole gives its default.
     TasksController(Library& library, Preferences& preferences, QSettings& defaults,
-                    const Clock& clock, Services services, QObject* parent = nullptr,
+                    const Clock& clock, TasksOptions options = {}, QObject* parent = nullptr,
                     Calendar calendar = Calendar::current());
     ~TasksController() override;
 
@@ -200,7 +176,8 @@ public:
     const Clock& timeSource() const { return m_clock; }
     SquashNotices* notices() const { return m_notices; }
     void setNotices(SquashNotices* notices) { m_notices = notices; }
-    Services& services() { return m_services; }
+    // What the controller and the rows ask of the rest of the app.
+    TasksRequests& requests() const { return *m_requests; }
 
     // Observed state.
     const QSet<Key>& finished() const { return m_finished.get(); }
@@ -598,6 +575,8 @@ signals:
     // The add-task row, renames, rounds, phase squashes and the other inline editors.
     void editorsChanged();
     void detailChanged();
+    // The id of each completion hold as it starts, and none when it ends.
+    void holdChanged(std::optional<qint64> hold);
 
 private:
     using Signal = void (TasksController::*)();
@@ -682,7 +661,8 @@ private:
     Preferences& m_preferences;
     QSettings& m_defaults;
     const Clock& m_clock;
-    Services m_services;
+    TasksOptions m_options;
+    TasksRequests* m_requests = nullptr;  // a child
     Calendar m_calendar;
     SquashNotices* m_notices = nullptr;
 

@@ -158,7 +158,7 @@ TasksController::Built TasksController::buildNow(const SearchRequest& request,
                                                  const IndexSnapshot& snapshot,
                                                  const QDateTime& now) const
 {
-    if (m_services.builder) return m_services.builder(request, snapshot, now);
+    if (m_options.builder) return m_options.builder(request, snapshot, now);
     return build(request, snapshot, now, m_calendar);
 }
 
@@ -201,15 +201,15 @@ void TasksController::startSearch()
     m_searchRunning = true;
     // The job is copied; the slot keeps it until its result is in.
     const SearchNext job = *m_searchNext;
-    auto make = [job, builder = m_services.builder, calendar = m_calendar]() -> Built {
+    auto make = [job, builder = m_options.builder, calendar = m_calendar]() -> Built {
         Built built = builder ? builder(job.request, *job.snapshot, job.now)
                               : build(job.request, *job.snapshot, job.now, calendar);
         built.asked = job.asked;
         return built;
     };
-    if (m_services.background) {
+    if (m_options.background) {
         QPointer<TasksController> self(this);
-        m_services.background(std::move(make), [self](Built built) {
+        m_options.background(std::move(make), [self](Built built) {
             if (self) self->searchBuilt(std::move(built));
         });
         return;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -153,13 +154,12 @@ std::optional<WikiNotes> TasksController::wikiNotes(const QString& root) const
         if (!file) return std::nullopt;
         return QUrl::fromLocalFile(*file);
     };
-    const auto open = m_services.open;
-    made.open = [open, root, base](const QUrl& url) {
-        if (!open) return;
+    made.open = [requests = QPointer<TasksRequests>(m_requests), root, base](const QUrl& url) {
+        if (!requests) return;
         const QString clean = QDir::cleanPath(base);
         const QString file = QDir::cleanPath(url.toLocalFile());
         if (!file.startsWith(clean + u'/')) return;
-        open(RootPath{root, file.mid(clean.size() + 1)}, std::nullopt, std::nullopt);
+        requests->open(RootPath{root, file.mid(clean.size() + 1)}, std::nullopt, std::nullopt);
     };
     return made;
 }

@@ -160,7 +160,7 @@ void TasksController::assign(Observed<std::optional<Hold>>& field, std::optional
     const std::optional<qint64> before = idOf(field.get());
     const std::optional<qint64> after = idOf(value);
     if (field.set(std::move(value))) emit(this->*changed)();
-    if (before != after && m_services.holdChanged) m_services.holdChanged(after);
+    if (before != after) emit holdChanged(after);
 }
 
 void TasksController::setHold(std::optional<Hold> hold)

@@ -162,8 +162,7 @@ void TasksController::blockEnded(const TaskList::EndedBlock& ended)
         assign(m_leadOffer, std::optional<QString>(ended.group),
                &TasksController::listInputsChanged);
         const auto& detail = m_detailItem.get();
-        if (detail && TaskList::key(*detail) == TaskList::p0Key() && m_services.closeDetail)
-            m_services.closeDetail();
+        if (detail && TaskList::key(*detail) == TaskList::p0Key()) m_requests->closeDetail();
     }
     saveOffers();
 }

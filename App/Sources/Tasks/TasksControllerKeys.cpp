@@ -219,9 +219,8 @@ bool TasksController::press(ListKey key, const TaskList& list)
             write(u"Focus"_s, *decided.item, Mutation::focus());
             return true;
         case Kind::open:
-            if (m_services.open)
-                m_services.open(RootPath{decided.item->root, decided.item->item.path},
-                                decided.item->item.line + 1, decided.item->item.anchor);
+            m_requests->open(RootPath{decided.item->root, decided.item->item.path},
+                             decided.item->item.line + 1, decided.item->item.anchor);
             return true;
         case Kind::goTo:
             goTo(*decided.item, *decided.project);
@@ -254,7 +253,7 @@ void TasksController::goTo(const IndexedItem& item, const RootPath& project)
     if (!snapshot) return;
     for (const auto& [name, scope] : TaskList::scopes(*snapshot)) {
         if (!scope.isProject() || scope.project != project) continue;
-        if (m_services.showScope) m_services.showScope(name);
+        m_requests->showScope(name);
         assign(m_selected,
                std::optional<Row>(Row{project.root + u'/' + project.path,
                                       RootPath{item.root, item.item.path}, item.item.line}),

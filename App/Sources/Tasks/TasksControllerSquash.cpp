@@ -176,7 +176,7 @@ void TasksController::openRound(const RootPath& file)
     const qint64 ask = ++m_roundAsk;
     const std::optional<QUrl> at = url(file);
     if (!at) {
-        if (m_services.beep) m_services.beep();
+        m_requests->beep();
         return;
     }
     const std::optional<QUrl> root = m_library.url(file.root);
@@ -191,7 +191,7 @@ void TasksController::openRound(const RootPath& file)
         [this, ask](std::optional<RoundDraft> draft) {
             if (ask != m_roundAsk) return;
             if (!draft) {
-                if (m_services.beep) m_services.beep();
+                m_requests->beep();
                 return;
             }
             assign(m_round, std::move(draft), &TasksController::editorsChanged);
@@ -262,9 +262,7 @@ void TasksController::openPhaseSquash(qsizetype index, const TaskList::Section& 
 {
     onMainThread();
     const qint64 ask = ++m_squashAsk;
-    auto fail = [this] {
-        if (m_services.beep) m_services.beep();
-    };
+    auto fail = [this] { m_requests->beep(); };
     if (!plan.phases || index < 0 || index >= qsizetype(plan.phases->size())) return fail();
     const Plan::Phase& phase = (*plan.phases)[size_t(index)];
     const std::optional<QUrl> at = url(plan.file);
@@ -283,7 +281,7 @@ void TasksController::openPhaseSquash(qsizetype index, const TaskList::Section& 
          line = phase.line](std::optional<PhaseSquash::Preview> preview) {
             if (ask != m_squashAsk) return;
             if (!preview) {
-                if (m_services.beep) m_services.beep();
+                m_requests->beep();
                 return;
             }
             assign(m_squashing,

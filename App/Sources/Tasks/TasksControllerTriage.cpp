@@ -77,7 +77,7 @@ void TasksController::undoUnsnooze()
     // Exactly the unsnooze's own write is taken back, never whatever was written after it.
     const std::optional<qint64> change = std::exchange(m_unsnoozeChange, std::nullopt);
     auto beep = [self = QPointer<TasksController>(this)] {
-        if (self && self->m_services.beep) self->m_services.beep();
+        if (self) self->m_requests->beep();
     };
     if (!change) return beep();
     whenAnswered(

@@ -262,8 +262,7 @@ void FocusCard::followClick()
         case FocusKind::Click::nothing:
             return;
         case FocusKind::Click::projectPage:
-            if (m_item.project && m_tasks.services().showPage)
-                m_tasks.services().showPage(*m_item.project);
+            if (m_item.project) m_tasks.requests().showPage(*m_item.project);
             return;
         case FocusKind::Click::detail:
             if (m_state) m_tasks.openDetail(m_item, *m_state);

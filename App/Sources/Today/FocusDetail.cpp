@@ -538,7 +538,7 @@ QWidget* FocusDetail::makeSectionChildren(const IndexedItem& item,
     const TaskListKey focusKey = TaskList::key(item);
     const auto open_ = [this](const RootPath& file, std::optional<qsizetype> line,
                               const std::optional<Anchor>& anchor) {
-        if (m_tasks.services().open) m_tasks.services().open(file, line, anchor);
+        m_tasks.requests().open(file, line, anchor);
     };
     for (const ChildSection& section : sections) {
         SectionHeading::Fields fields;
@@ -593,7 +593,7 @@ QWidget* FocusDetail::makeButtons(const IndexedItem& item)
 
 void FocusDetail::closeDetail()
 {
-    if (const auto& close = m_tasks.services().closeDetail) close();
+    m_tasks.requests().closeDetail();
 }
 
 void FocusDetail::remove(const IndexedItem& item)

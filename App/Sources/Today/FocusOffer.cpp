@@ -91,9 +91,8 @@ FocusOffer::FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer off
             source->setToolTip(QStringLiteral("Open the offered task"));
             connect(source, &QAbstractButton::clicked, this, [this] {
                 const IndexedItem& item = *m_offer.candidate;
-                if (m_tasks.services().open)
-                    m_tasks.services().open(RootPath{item.root, item.item.path}, item.item.line + 1,
-                                            item.item.anchor);
+                m_tasks.requests().open(RootPath{item.root, item.item.path}, item.item.line + 1,
+                                        item.item.anchor);
             });
             m_source = source;
             lines->addWidget(source, 0, Qt::AlignLeft);

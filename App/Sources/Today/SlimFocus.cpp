@@ -127,7 +127,7 @@ SlimFocus::Target SlimFocus::target(const IndexedItem& item)
 void SlimFocus::open()
 {
     const Target where = target(m_item);
-    if (m_tasks.services().open) m_tasks.services().open(where.file, where.line, where.anchor);
+    m_tasks.requests().open(where.file, where.line, where.anchor);
 }
 
 bool SlimFocus::eventFilter(QObject* watched, QEvent* event)

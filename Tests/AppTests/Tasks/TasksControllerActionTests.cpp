@@ -184,7 +184,8 @@ TEST_F(TickAllTest, CompletionsComeFirstThenEachFilesFocusEndingInPathOrder)
     open();
     TasksController& tasks = make();
     bool closed = false;
-    tasks.services().closeDetail = [&] { closed = true; };
+    QObject::connect(&tasks.requests(), &TasksRequests::closeDetailRequested,
+                     [&] { closed = true; });
 
     const IndexedItem row = projectRow();
     const std::vector<IndexedItem> open = tasks.openTasks(row);
@@ -291,7 +292,7 @@ TEST_F(RoundTest, ARoundLogsTheFailuresInTheFoldersBugsFileWithTheVersionTrimmed
     open();
     TasksController& tasks = make();
     int beeps = 0;
-    tasks.services().beep = [&] { ++beeps; };
+    QObject::connect(&tasks.requests(), &TasksRequests::beepRequested, [&] { ++beeps; });
     tasks.openRound({"r", "app/NOTES.md"});
     answered();
     EXPECT_EQ(beeps, 1);
@@ -529,7 +530,7 @@ TEST_F(TriageTest, SnoozeItAgainUndoesTheUnsnoozeItselfEvenAfterALaterWrite)
     open();
     TasksController& tasks = make();
     int beeps = 0;
-    tasks.services().beep = [&] { ++beeps; };
+    QObject::connect(&tasks.requests(), &TasksRequests::beepRequested, [&] { ++beeps; });
     tasks.undoUnsnooze();
     EXPECT_EQ(beeps, 1);
 

@@ -81,7 +81,7 @@ TEST_F(DiskTest, AnAnswerAfterTheEditorMovedOnIsDropped)
     open();
     TasksController& tasks = make();
     int beeps = 0;
-    tasks.services().beep = [&] { ++beeps; };
+    QObject::connect(&tasks.requests(), &TasksRequests::beepRequested, [&] { ++beeps; });
 
     record.hold("TESTING.md");
     tasks.openRound({"r", "app/TESTING.md"});

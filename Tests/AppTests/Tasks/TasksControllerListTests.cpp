@@ -171,7 +171,7 @@ TEST_F(ListsTest, EqualRequestsShareABuildAndANewSnapshotBuildsAgain)
 {
     open();
     int built = 0;
-    TasksController& tasks = make([&](TasksController::Services& services) {
+    TasksController& tasks = make([&](TasksOptions& services) {
         services.builder = [&](const SearchRequest& request, const IndexSnapshot& snapshot,
                                const QDateTime& now) {
             ++built;
@@ -225,7 +225,7 @@ protected:
     TasksController& start()
     {
         open();
-        return make([this](TasksController::Services& services) {
+        return make([this](TasksOptions& services) {
             services.builder = [this](const SearchRequest& request, const IndexSnapshot&,
                                       const QDateTime&) {
                 made << request.search.terms.join(' ');

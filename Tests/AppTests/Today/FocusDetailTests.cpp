@@ -45,9 +45,10 @@ protected:
 
     TasksController& start()
     {
-        return make([this](TasksController::Services& services) {
-            services.closeDetail = [this] { ++closed; };
-        });
+        TasksController& tasks = make();
+        QObject::connect(&tasks.requests(), &TasksRequests::closeDetailRequested,
+                         [this] { ++closed; });
+        return tasks;
     }
 
     SteppedTimers timers;

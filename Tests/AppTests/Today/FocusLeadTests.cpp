@@ -284,7 +284,8 @@ TEST_F(FocusLeadTest, ClicksFollowTheKindOfFocus)
     TasksController& tasks = start();
     const auto state = panel();
     QStringList pages;
-    tasks.services().showPage = [&](const RootPath& project) { pages << project.path; };
+    QObject::connect(&tasks.requests(), &TasksRequests::showPageRequested,
+                     [&](const RootPath& project) { pages << project.path; });
 
     // A single task opens its detail.
     auto single = queued(1);
