@@ -15,6 +15,7 @@
 #include "Model/Preferences.h"
 #include "TaskList/TaskList.h"
 #include "TaskRows/TaskLines.h"
+#include "Tasks/ListQueries.h"
 #include "Tasks/TasksController.h"
 
 #include "QtBenchMain.h"
@@ -135,7 +136,7 @@ void BM_KeyRows(benchmark::State& state)
 {
     const TaskList& list = theList();
     for (auto _ : state) {
-        const auto rows = TasksController::keyRows(list);
+        const auto rows = ListQueries::keyRows(list);
         benchmark::DoNotOptimize(rows.data());
     }
 }

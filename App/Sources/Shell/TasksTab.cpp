@@ -5,6 +5,7 @@
 #include "Panel/PanelView.h"
 #include "Shell/Timing.h"
 #include "TaskList/TaskList.h"
+#include "Tasks/ListQueries.h"
 #include "Tasks/TasksController.h"
 #include "Today/TasksView.h"
 
@@ -88,7 +89,7 @@ bool TasksTab::undo()
     if (full) {
         if (full->focus) visible.push_back(*full->focus);
         if (showsList) {
-            const auto rows = TasksController::groupRows(*full);
+            const auto rows = ListQueries::groupRows(*full);
             visible.insert(visible.end(), rows.begin(), rows.end());
         }
     }

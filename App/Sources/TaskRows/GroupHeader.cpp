@@ -7,6 +7,7 @@
 #include "TaskRows/AddTaskButton.h"
 #include "TaskRows/CardFade.h"
 #include "TaskRows/NewTaskRow.h"
+#include "Tasks/ListQueries.h"
 #include "Tasks/TasksController.h"
 
 #include <QContextMenuEvent>
@@ -63,7 +64,7 @@ GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::G
     : QWidget(parent), m_list(std::move(list)), m_group(group), m_tasks(tasks)
 {
     m_target = tasks.newTaskTarget(group);
-    m_link = TasksController::pageLink(group.project, scope);
+    m_link = ListQueries::pageLink(group.project, scope);
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);

@@ -253,7 +253,7 @@ void NewTaskRow::readSections()
 {
     const qint64 generation = ++m_reads;
     m_read = false;
-    const std::optional<QUrl> url = m_tasks ? m_tasks->url(chosen()) : std::nullopt;
+    const std::optional<QUrl> url = m_tasks ? m_tasks->detail().url(chosen()) : std::nullopt;
     if (!url) {
         sectionsRead(generation, std::nullopt);
         return;

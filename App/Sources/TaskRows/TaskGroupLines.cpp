@@ -14,6 +14,7 @@
 #include "TaskRows/Reveal.h"
 #include "TaskRows/RowActionsFactory.h"
 #include "TaskRows/TaskRow.h"
+#include "Tasks/ListQueries.h"
 #include "Tasks/TasksController.h"
 
 #include <QLabel>
@@ -216,7 +217,7 @@ int TaskGroupLines::topInset(qsizetype index) const
 std::unique_ptr<QMenu> TaskGroupLines::groupMenu(const TaskList::Group& group) const
 {
     return GroupHeader::menu(m_tasks, m_list, group, m_tasks.newTaskTarget(group),
-                             TasksController::pageLink(group.project, m_scope));
+                             ListQueries::pageLink(group.project, m_scope));
 }
 
 void TaskGroupLines::rebuild()

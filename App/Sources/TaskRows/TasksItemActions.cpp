@@ -40,7 +40,7 @@ std::optional<QString> TasksItemActions::asideTitle(const IndexedItem& item) con
 
 std::optional<QUrl> TasksItemActions::url(const RootPath& file) const
 {
-    return m_tasks.url(file);
+    return m_tasks.detail().url(file);
 }
 
 SnoozeContext TasksItemActions::snoozeContext() const

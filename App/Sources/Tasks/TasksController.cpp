@@ -84,6 +84,7 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
       m_clock(clock),
       m_options(std::move(options)),
       m_requests(new TasksRequests(this)),
+      m_detail(new TasksDetail(*this, library, *m_requests, this)),
       m_calendar(std::move(calendar)),
       m_clockField(clock.now()),
       m_rollCounted(clock.now())
@@ -108,6 +109,7 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
     };
     m_focusHooks.unfocusBlock = [this](const Block& block) { unfocusBlock(block); };
     connect(&m_library, &Library::refreshed, this, [this] { prepareFacts(); });
+    connect(m_detail, &TasksDetail::changed, this, &TasksController::detailChanged);
 }
 
 TasksController::~TasksController() = default;

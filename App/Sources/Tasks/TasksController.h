@@ -19,10 +19,12 @@
 #include "TaskList/TaskListKey.h"
 #include "Tasks/ListBuildCache.h"
 #include "Tasks/ListKey.h"
+#include "Tasks/ListQueries.h"
 #include "Tasks/Observed.h"
 #include "Tasks/SearchRequest.h"
 #include "Tasks/ShownList.h"
 #include "Tasks/TasksBlock.h"
+#include "Tasks/TasksDetail.h"
 #include "Tasks/TasksDrafts.h"
 #include "Tasks/TasksFinished.h"
 #include "Tasks/TasksFocusHooks.h"
@@ -82,12 +84,8 @@ public:
     using SharedList = std::shared_ptr<const TaskList>;
     using Snapshot = std::shared_ptr<const IndexSnapshot>;
 
-    // A row of a list with the group it is drawn in; both point into the list (or at the
-    // #p0 group), so walking the rows copies no item.
-    struct GroupRow {
-        const IndexedItem* item = nullptr;
-        const TaskList::Group* group = nullptr;
-    };
+    using GroupRow = ListQueries::GroupRow;
+    using Moves = ListQueries::Moves;
     // The selected row found again in a list.
     struct Selected {
         qsizetype index = 0;
@@ -119,10 +117,6 @@ public:
         qsizetype done = 0;
         qsizetype total = 0;
         bool operator==(const Progress&) const = default;
-    };
-    struct Moves {
-        std::vector<Hold::Row> rows;
-        std::vector<Hold::Row> card;
     };
 
     // What a key does to the list, decided before it is done.
@@ -178,6 +172,9 @@ public:
     void setNotices(SquashNotices* notices) { m_notices = notices; }
     // What the controller and the rows ask of the rest of the app.
     TasksRequests& requests() const { return *m_requests; }
+    // The focus detail, its prose and the places of files; its changes come as `detailChanged`.
+    TasksDetail& detail() const { return *m_detail; }
+    const Calendar& calendar() const { return m_calendar; }
 
     // Observed state.
     const QSet<Key>& finished() const { return m_finished.get(); }
@@ -215,8 +212,6 @@ public:
         assign(m_pickingSnoozeDate, key, &TasksController::rowStateChanged);
     }
     const QSet<Key>& triageOpened() const { return m_triageOpened.get(); }
-    const std::optional<IndexedItem>& detailItem() const { return m_detailItem.get(); }
-    bool detailMetaOpen() const { return m_detailMetaOpen.get(); }
     const std::optional<Key>& askingTickAll() const { return m_askingTickAll.get(); }
     const std::optional<Row>& selected() const { return m_selected.get(); }
     qsizetype selectedIndex() const { return m_selectedIndex.get(); }
@@ -268,8 +263,6 @@ public:
     std::shared_ptr<const ShownList> shown(const std::shared_ptr<const TaskList>& list);
 
     // Keys and selection.
-    // The rows the keys walk: the #p0 rows with the #p0 group, then every section's rows.
-    static std::vector<GroupRow> keyRows(const TaskList& list);
     std::optional<Selected> selectedRow(const std::vector<GroupRow>& rows) const;
     std::optional<Row> selection(const TaskList& list) const;
     void select(const IndexedItem& item, const TaskList::Group& group, const TaskList& list);
@@ -288,23 +281,9 @@ public:
     bool cancelTickAll();
 
     // List queries.
-    // Every row in screen order: the focus, the #p0 rows, then the group rows.
-    static std::vector<IndexedItem> allRows(const TaskList& list);
-    static std::vector<IndexedItem> groupRows(const TaskList& list);
-    // The group rows, each task once.
-    static std::vector<IndexedItem> listRows(const TaskList& list);
-    // The keys of the rows new since `previous`; a line whose text changed in place is not new.
-    static QSet<Key> newRows(const std::vector<IndexedItem>& items,
-                             const std::vector<IndexedItem>& previous);
-    static std::optional<QString> place(const Hold::Row& row, const TaskList& list);
-    static Moves moves(const Hold& hold, const TaskList& list);
     Progress progress(const TaskList& list) const;
-    static std::optional<RootPath> pageLink(const std::optional<RootPath>& project,
-                                            const TaskList::Scope& scope);
     std::optional<QString> snoozeTitle(const IndexedItem& item) const;
     std::optional<QString> asideTitle(const IndexedItem& item) const;
-    static const TaskList::Group& home(const IndexedItem& item, const TaskList::Group& group,
-                                       const TaskList& list);
     std::optional<RootPath> trackedElsewhere(const IndexedItem& item,
                                              const TaskList::Group& group) const;
     // The day of a snooze as the snooze menu names it ("Mon, Jan 5" in English).
@@ -552,19 +531,6 @@ public:
     void setRenaming(const std::optional<RenameTarget>& target);
     void setInfoProject(const std::optional<RootPath>& project);
 
-    // Detail, prose and folds.
-    void openDetail(const IndexedItem& item, PanelState& state);
-    void setDetailItem(const std::optional<IndexedItem>& item);
-    void setDetailMetaOpen(bool open);
-    std::optional<IndexedItem> detailFocus();
-    QString placeName(const IndexedItem& item, const PanelState* state) const;
-    // The prose under the item's focused heading. Files are read away from the interface
-    // thread: until the text is in, the prose is empty and `detailChanged()` follows.
-    QString prose(const IndexedItem& item);
-    std::optional<QUrl> url(const RootPath& file) const;
-    std::optional<WikiNotes> wikiNotes(const QString& root) const;
-    std::optional<IndexedItem> projectTally(const RootPath& project);
-
 signals:
     // Something a built list depends on changed: views build their lists again.
     void listInputsChanged();
@@ -579,6 +545,8 @@ signals:
     void holdChanged(std::optional<qint64> hold);
 
 private:
+    // The detail reads the snapshot's facts the controller keeps.
+    friend class TasksDetail;
     using Signal = void (TasksController::*)();
     template <class T>
     void assign(Observed<T>& field, T value, Signal changed)
@@ -663,6 +631,7 @@ private:
     const Clock& m_clock;
     TasksOptions m_options;
     TasksRequests* m_requests = nullptr;  // a child
+    TasksDetail* m_detail = nullptr;      // a child
     Calendar m_calendar;
     SquashNotices* m_notices = nullptr;
 
@@ -699,9 +668,6 @@ private:
     qint64 m_unsnoozes = 0;
     Observed<std::optional<Key>> m_pickingSnoozeDate;
     Observed<QSet<Key>> m_triageOpened;
-    Observed<std::optional<IndexedItem>> m_detailItem;
-    Observed<bool> m_detailMetaOpen;
-    QHash<QString, QString> m_proseCache;
     Observed<std::optional<Key>> m_askingTickAll;
     // Selection and the completion hold.
     Observed<std::optional<Row>> m_selected;
@@ -773,8 +739,6 @@ private:
     std::unique_ptr<TimerSource::Pending> m_clearTimer;
     std::optional<QDateTime> m_clearAt;
     std::unique_ptr<TimerSource::Pending> m_fade;
-    // Prose files being read, by prose key.
-    QSet<QString> m_proseReading;
     // The change number of the write whose follow-up runs now.
     qint64 m_performed = 0;
     // The change of the last unsnooze, which "Snooze it again" takes back.

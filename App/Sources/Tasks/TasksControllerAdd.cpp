@@ -116,7 +116,7 @@ std::optional<NewTaskTarget> TasksController::newTaskTarget(const TaskList::Grou
 void TasksController::askTarget(const RootPath& file, TargetFile& known)
 {
     known.refresh = m_library.refreshes();
-    const std::optional<QUrl> at = url(file);
+    const std::optional<QUrl> at = m_detail->url(file);
     if (!at) {
         known.exists = false;
         return;

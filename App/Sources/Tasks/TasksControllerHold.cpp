@@ -112,7 +112,7 @@ void TasksController::finishRow(const IndexedItem& item, const TaskList::Group& 
 {
     onMainThread();
     if (group.id() == TaskList::p0GroupID()) {
-        const TaskList::Group& own = home(item, group, list);
+        const TaskList::Group& own = ListQueries::home(item, group, list);
         if (own.id() != group.id()) {
             finishRow(item, own, list);
             return;
@@ -211,7 +211,7 @@ void TasksController::holdReadBack(qint64 id, double waited)
         const auto snapshot = m_library.snapshot();
         std::vector<IndexedItem> changed;
         if (snapshot) {
-            for (const IndexedItem& row : allRows(hold.list)) {
+            for (const IndexedItem& row : ListQueries::allRows(hold.list)) {
                 const auto& items = snapshot->items();
                 const auto now = std::find_if(items.begin(), items.end(),
                                               [&](const auto& item) { return sameRow(item, row); });
@@ -241,7 +241,7 @@ void TasksController::holdDecide(qint64 id, double waited)
     const auto firing = std::move(m_holdTimer);
     if (!m_hold.get() || m_hold.get()->id != id) return;
     Hold hold = *m_hold.get();
-    const Moves found = m_latestLive ? moves(hold, *m_latestLive) : Moves{};
+    const Moves found = m_latestLive ? ListQueries::moves(hold, *m_latestLive) : Moves{};
     if (found.rows.empty() && found.card.empty()) {
         traceHold(id, u"ends in place, read back after "_s + seconds(waited) + u" s"_s);
         setHold(std::nullopt);

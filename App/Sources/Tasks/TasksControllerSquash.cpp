@@ -174,7 +174,7 @@ void TasksController::openRound(const RootPath& file)
 {
     onMainThread();
     const qint64 ask = ++m_roundAsk;
-    const std::optional<QUrl> at = url(file);
+    const std::optional<QUrl> at = m_detail->url(file);
     if (!at) {
         m_requests->beep();
         return;
@@ -265,7 +265,7 @@ void TasksController::openPhaseSquash(qsizetype index, const TaskList::Section& 
     auto fail = [this] { m_requests->beep(); };
     if (!plan.phases || index < 0 || index >= qsizetype(plan.phases->size())) return fail();
     const Plan::Phase& phase = (*plan.phases)[size_t(index)];
-    const std::optional<QUrl> at = url(plan.file);
+    const std::optional<QUrl> at = m_detail->url(plan.file);
     if (!at) return fail();
     // The plan is read on the pool; an answer after the editor was opened again, changed or
     // closed is dropped.

@@ -80,7 +80,7 @@ FocusOffer::FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer off
             lines->setSpacing(2);
             m_text = new TaggedText(this);
             m_text->setSize(13, QFont::DemiBold);
-            m_text->setWikiNotes(m_tasks.wikiNotes(candidate->root));
+            m_text->setWikiNotes(m_tasks.detail().wikiNotes(candidate->root));
             m_text->setText(candidate->item.displayText());
             // Open, the whole text shows, scrolling inside a cap when it is very long.
             m_capped = new CappedText(m_tasks.cardOpen(), m_text, this);

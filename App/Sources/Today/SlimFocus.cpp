@@ -98,7 +98,7 @@ SlimFocus::SlimFocus(const IndexedItem& item, TasksController& tasks, bool dim,
 
 QString SlimFocus::text(const IndexedItem& item, TasksController& tasks)
 {
-    if (item.fileFocus && item.fileFocus->heading) return text(item, tasks.prose(item));
+    if (item.fileFocus && item.fileFocus->heading) return text(item, tasks.detail().prose(item));
     return text(item, QString());
 }
 

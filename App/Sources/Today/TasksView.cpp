@@ -223,7 +223,7 @@ TasksView::Derived TasksView::derive()
     if (derived.scope.isProject()) {
         const RootPath& project = derived.scope.project;
         if (!onToday && !in.file) {
-            derived.tally = tasks.projectTally(project);
+            derived.tally = tasks.detail().projectTally(project);
             in.hasTally = derived.tally.has_value();
             in.projectHasFocus = in.hasTally && tasks.focus(project).has_value();
         }

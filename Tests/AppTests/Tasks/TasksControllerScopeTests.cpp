@@ -138,18 +138,18 @@ TEST_F(ScopesTest, ProseIsReadAwayFromTheInterfaceThreadOncePerChange)
     focus.fileFocus = FileFocusFacts("Now", "Web", 1, std::nullopt, std::nullopt);
     focus.fileFocus->heading = SectionFocus::Heading{2, 2, "Now", true, 6};
 
-    EXPECT_EQ(tasks.prose(focus), "");
-    settle([&] { return !tasks.prose(focus).isEmpty(); });
-    EXPECT_EQ(tasks.prose(focus), "Ship the first cut.");
+    EXPECT_EQ(tasks.detail().prose(focus), "");
+    settle([&] { return !tasks.detail().prose(focus).isEmpty(); });
+    EXPECT_EQ(tasks.detail().prose(focus), "Ship the first cut.");
 
     // Until the index sees the file change, the text read is kept.
     write("# Plan\n\n## Now #focus\nShip the second cut.\n");
-    EXPECT_EQ(tasks.prose(focus), "Ship the first cut.");
+    EXPECT_EQ(tasks.detail().prose(focus), "Ship the first cut.");
     changed.insert(file, at(8, 30));
     refresh();
-    EXPECT_EQ(tasks.prose(focus), "");
-    settle([&] { return !tasks.prose(focus).isEmpty(); });
-    EXPECT_EQ(tasks.prose(focus), "Ship the second cut.");
+    EXPECT_EQ(tasks.detail().prose(focus), "");
+    settle([&] { return !tasks.detail().prose(focus).isEmpty(); });
+    EXPECT_EQ(tasks.detail().prose(focus), "Ship the second cut.");
 }
 
 TEST_F(ScopesTest, FileLocationsAndWikiNotesStayInsideTheirFolder)
@@ -157,12 +157,12 @@ TEST_F(ScopesTest, FileLocationsAndWikiNotesStayInsideTheirFolder)
     notes.insert("a", {"web/Ideas.md", "notes/Trip.md"});
     open();
     TasksController& tasks = make();
-    EXPECT_EQ(tasks.url(RootPath{"a", "web/TODO.md"}),
+    EXPECT_EQ(tasks.detail().url(RootPath{"a", "web/TODO.md"}),
               QUrl::fromLocalFile(data.filePath("a/web/TODO.md")));
-    EXPECT_FALSE(tasks.url(RootPath{"a", "../b/secret.md"}));
-    EXPECT_FALSE(tasks.url(RootPath{"z", "web/TODO.md"}));
-    EXPECT_FALSE(tasks.wikiNotes("b"));
-    const auto wiki = tasks.wikiNotes("a");
+    EXPECT_FALSE(tasks.detail().url(RootPath{"a", "../b/secret.md"}));
+    EXPECT_FALSE(tasks.detail().url(RootPath{"z", "web/TODO.md"}));
+    EXPECT_FALSE(tasks.detail().wikiNotes("b"));
+    const auto wiki = tasks.detail().wikiNotes("a");
     ASSERT_TRUE(wiki);
     EXPECT_EQ(wiki->resolve("Trip"), QUrl::fromLocalFile(data.filePath("a/notes/Trip.md")));
     EXPECT_FALSE(wiki->resolve("Nowhere"));
@@ -176,13 +176,13 @@ TEST_F(ScopesTest, PlacesNameTheProjectOrTheFolder)
     roots[1].givenName = "Bench";
     open();
     TasksController& tasks = make();
-    EXPECT_EQ(tasks.placeName(line("a", "web/TODO.md", 0, "x", "web"), nullptr), "Web");
-    EXPECT_EQ(tasks.placeName(line("a", "inbox.md", 0, "x"), nullptr), "a");
-    EXPECT_EQ(tasks.placeName(line("b", "inbox.md", 0, "x"), nullptr), "Bench");
+    EXPECT_EQ(tasks.detail().placeName(line("a", "web/TODO.md", 0, "x", "web"), nullptr), "Web");
+    EXPECT_EQ(tasks.detail().placeName(line("a", "inbox.md", 0, "x"), nullptr), "a");
+    EXPECT_EQ(tasks.detail().placeName(line("b", "inbox.md", 0, "x"), nullptr), "Bench");
     IndexedItem p0s = line("a", "inbox.md", 0, "x");
     p0s.fileFocus = FileFocusFacts("#p0", "", 2, std::nullopt, std::nullopt);
     p0s.fileFocus->p0s = true;
-    EXPECT_EQ(tasks.placeName(p0s, nullptr), "Today");
+    EXPECT_EQ(tasks.detail().placeName(p0s, nullptr), "Today");
 }
 
 }  // namespace

@@ -292,8 +292,8 @@ TEST_F(FocusLeadTest, ClicksFollowTheKindOfFocus)
     auto one = lead(single, {}, state.get());
     EXPECT_EQ(one->card()->toolTip(), "Open the focus's detail");
     click(one->card());
-    ASSERT_TRUE(tasks.detailItem());
-    EXPECT_EQ(tasks.detailItem()->item.text, "focus 0");
+    ASSERT_TRUE(tasks.detail().detailItem());
+    EXPECT_EQ(tasks.detail().detailItem()->item.text, "focus 0");
 
     // A project focus without a project does nothing.
     auto project = queued(1);
