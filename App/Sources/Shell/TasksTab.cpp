@@ -54,8 +54,8 @@ std::vector<PanelState::Tab> TasksTab::tabs() const
 
 bool TasksTab::cancel()
 {
-    if (m_tasks.adding()) {
-        m_tasks.closeAdding();
+    if (m_tasks.editors().adding()) {
+        m_tasks.editors().closeAdding();
         return true;
     }
     if (m_tasks.cancelFocus() || m_tasks.cancelTickAll()) return true;

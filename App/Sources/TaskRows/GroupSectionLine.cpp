@@ -33,7 +33,7 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
     QPointer<TasksController> controller(&tasks);
     const TaskList::Group* g = &group;
     const TaskList::Section* s = &section;
-    const bool hasTarget = tasks.newTaskTarget(group).has_value();
+    const bool hasTarget = tasks.editors().newTaskTarget(group).has_value();
 
     PlanSection::Fields fields;
     fields.section = &section;
@@ -48,7 +48,7 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
     if (hasTarget)
         fields.onAddToPhase = [controller, list, g, s](qsizetype i) {
             if (!controller || !s->phases || i < 0 || i >= qsizetype(s->phases->size())) return;
-            controller->addHere(*g, *s, (*s->phases)[size_t(i)].name);
+            controller->editors().addHere(*g, *s, (*s->phases)[size_t(i)].name);
         };
     fields.onOpen = [controller, list, s] {
         if (controller) controller->requests().open(s->file);
@@ -69,11 +69,11 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
         return card ? new CardFade(u"placement\n"_s + asking->section, card) : nullptr;
     };
     fields.onSquashPhase = [controller, list, s](qsizetype i) {
-        if (controller) controller->openPhaseSquash(i, *s);
+        if (controller) controller->editors().openPhaseSquash(i, *s);
     };
     fields.squashing = [controller, list, s](qsizetype i) -> QWidget* {
         if (!controller || !s->phases || i < 0 || i >= qsizetype(s->phases->size())) return nullptr;
-        const auto& draft = controller->squashing();
+        const auto& draft = controller->editors().squashing();
         if (!draft || draft->file != s->file || draft->phase != (*s->phases)[size_t(i)].name)
             return nullptr;
         return new CardFade(
@@ -127,7 +127,7 @@ QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const Task
     QPointer<TasksController> controller(&tasks);
     const TaskList::Group* g = &group;
     const TaskList::Section* s = &section;
-    const bool hasTarget = tasks.newTaskTarget(group).has_value();
+    const bool hasTarget = tasks.editors().newTaskTarget(group).has_value();
 
     ItemSection::Fields fields;
     SectionHeading::Fields& heading = fields.heading;
@@ -139,7 +139,7 @@ QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const Task
     };
     if (hasTarget && !section.showsSources)
         heading.onAddHere = [controller, list, g, s] {
-            if (controller) controller->addHere(*g, *s, std::nullopt);
+            if (controller) controller->editors().addHere(*g, *s, std::nullopt);
         };
     if (const auto finished = section.finished(); !finished.empty())
         heading.onSquash = [controller, done = items(finished)] {
@@ -147,7 +147,7 @@ QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const Task
         };
     if (section.tally)
         heading.onNewRound = [controller, list, s] {
-            if (controller) controller->openRound(s->file);
+            if (controller) controller->editors().openRound(s->file);
         };
     if (!section.showsSources) heading.focusActions = tasks.blockActions(section, group);
     fields.tally = section.tally;
@@ -158,7 +158,7 @@ QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const Task
         asking && asking->section == section.id() && pieces.blockPlacement)
         if (QWidget* card = pieces.blockPlacement(asking->block, asking->current))
             cards.push_back(new CardFade(u"placement\n"_s + section.id(), card));
-    if (const auto& round = tasks.round(); round && round->file == section.file)
+    if (const auto& round = tasks.editors().round(); round && round->file == section.file)
         cards.push_back(new CardFade(u"round\n"_s + section.file.root + u'/' + section.file.path,
                                      new NewRoundRow(*round, tasks)));
     if (offersFailedTests(group, section, state) && pieces.failedTestsLine)

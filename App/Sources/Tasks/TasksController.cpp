@@ -85,6 +85,7 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
       m_options(std::move(options)),
       m_requests(new TasksRequests(this)),
       m_detail(new TasksDetail(*this, library, *m_requests, this)),
+      m_editors(new TasksEditors(*this, this)),
       m_calendar(std::move(calendar)),
       m_clockField(clock.now()),
       m_rollCounted(clock.now())
@@ -110,6 +111,7 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
     m_focusHooks.unfocusBlock = [this](const Block& block) { unfocusBlock(block); };
     connect(&m_library, &Library::refreshed, this, [this] { prepareFacts(); });
     connect(m_detail, &TasksDetail::changed, this, &TasksController::detailChanged);
+    connect(m_editors, &TasksEditors::changed, this, &TasksController::editorsChanged);
 }
 
 TasksController::~TasksController() = default;

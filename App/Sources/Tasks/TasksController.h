@@ -26,6 +26,7 @@
 #include "Tasks/TasksBlock.h"
 #include "Tasks/TasksDetail.h"
 #include "Tasks/TasksDrafts.h"
+#include "Tasks/TasksEditors.h"
 #include "Tasks/TasksFinished.h"
 #include "Tasks/TasksFocusHooks.h"
 #include "Tasks/TasksHold.h"
@@ -174,6 +175,8 @@ public:
     TasksRequests& requests() const { return *m_requests; }
     // The focus detail, its prose and the places of files; its changes come as `detailChanged`.
     TasksDetail& detail() const { return *m_detail; }
+    // The inline editors; their changes come as `editorsChanged`.
+    TasksEditors& editors() const { return *m_editors; }
     const Calendar& calendar() const { return m_calendar; }
 
     // Observed state.
@@ -197,13 +200,6 @@ public:
         return m_testFoldersRefusal.get();
     }
     const std::optional<RootPath>& infoProject() const { return m_infoProject.get(); }
-    const std::optional<QString>& adding() const { return m_adding.get(); }
-    const std::optional<TaskList::Section>& addingHere() const { return m_addingHere.get(); }
-    const std::optional<QString>& addingPhase() const { return m_addingPhase.get(); }
-    qint64 addingSeed() const { return m_addingSeed.get(); }
-    const std::optional<RenameTarget>& renaming() const { return m_renaming.get(); }
-    const std::optional<RoundDraft>& round() const { return m_round.get(); }
-    const std::optional<PhaseSquashDraft>& squashing() const { return m_squashing.get(); }
     const std::optional<Unsnoozed>& unsnoozed() const { return m_unsnoozed.get(); }
     const std::optional<Key>& pickingSnoozeDate() const { return m_pickingSnoozeDate.get(); }
     // The row whose snooze date picker is open; none when it closes.
@@ -328,38 +324,11 @@ public:
     QString tickAllQuestion(const IndexedItem& row) const;
     void tickAll(const IndexedItem& row);
 
-    // Squashes, test rounds and phase squashes.
+    // Squashes.
     void squash(const std::vector<IndexedItem>& items);
     void squashToday(const std::vector<IndexedItem>& items, TodaySquash::Copies& clipboard,
                      const std::optional<TodaySquash::Draft>& draft,
                      const std::optional<RootPath>& scope);
-    void openRound(const RootPath& file);
-    void confirmRound();
-    void setRound(const std::optional<RoundDraft>& draft);
-    // Whether the draft can be written: its version holds more than blanks.
-    static bool roundReady(const RoundDraft& draft);
-    // The bugs file of a test file among its folder's file names; whether it exists.
-    static std::pair<RootPath, bool> bugsFile(const RootPath& tests, const QStringList& names);
-    void openPhaseSquash(qsizetype index, const TaskList::Section& plan);
-    void confirmPhaseSquash();
-    void setSquashing(const std::optional<PhaseSquashDraft>& draft);
-
-    // Adding tasks.
-    void toggleAdding(const TaskList::Group& group);
-    void startAdding(const TaskList::Group& group);
-    void addHere(const TaskList::Group& group, const TaskList::Section& section,
-                 const std::optional<QString>& phase);
-    void closeAdding();
-    // Whether a file is on disk is asked off the interface thread, once per file and library
-    // refresh; a changed answer is told by `editorsChanged`.
-    std::optional<NewTaskTarget> newTaskTarget(const TaskList::Group& group);
-    static std::vector<RootPath> taskFiles(const TaskList::Group& group);
-    NewTask::Placement lastPlacement(const RootPath& file) const;
-    void remember(const NewTask::Placement& placement, const RootPath& file);
-    // Writes the task line; none when written, else the text to show.
-    QFuture<std::optional<RefusalText>> addTask(const QString& line, const RootPath& file,
-                                                const std::optional<NewTask::Placement>& placement,
-                                                const std::optional<QString>& named, bool creating);
 
     // Heading and phase actions.
     std::vector<HeadingAction> blockActions(const TaskList::Section& section,
@@ -528,7 +497,6 @@ public:
     QSet<RootPath> quietProjects() const;
     // How many snapshots' facts were made on the pool and taken up before first use.
     qint64 factsPrepared() const { return m_factsPrepared; }
-    void setRenaming(const std::optional<RenameTarget>& target);
     void setInfoProject(const std::optional<RootPath>& project);
 
 signals:
@@ -547,6 +515,8 @@ signals:
 private:
     // The detail reads the snapshot's facts the controller keeps.
     friend class TasksDetail;
+    // The editors write through the controller's library and show its refusal texts.
+    friend class TasksEditors;
     using Signal = void (TasksController::*)();
     template <class T>
     void assign(Observed<T>& field, T value, Signal changed)
@@ -632,6 +602,7 @@ private:
     TasksOptions m_options;
     TasksRequests* m_requests = nullptr;  // a child
     TasksDetail* m_detail = nullptr;      // a child
+    TasksEditors* m_editors = nullptr;    // a child
     Calendar m_calendar;
     SquashNotices* m_notices = nullptr;
 
@@ -657,13 +628,6 @@ private:
     Observed<std::optional<RefusalText>> m_interruptedRefusal;
     Observed<std::optional<qint64>> m_restoreAsks;
     Observed<std::optional<RootPath>> m_infoProject;
-    Observed<std::optional<QString>> m_adding;
-    Observed<std::optional<TaskList::Section>> m_addingHere;
-    Observed<std::optional<QString>> m_addingPhase;
-    Observed<qint64> m_addingSeed;
-    Observed<std::optional<RenameTarget>> m_renaming;
-    Observed<std::optional<RoundDraft>> m_round;
-    Observed<std::optional<PhaseSquashDraft>> m_squashing;
     Observed<std::optional<Unsnoozed>> m_unsnoozed;
     qint64 m_unsnoozes = 0;
     Observed<std::optional<Key>> m_pickingSnoozeDate;
@@ -744,23 +708,6 @@ private:
     // The change of the last unsnooze, which "Snooze it again" takes back.
     std::optional<qint64> m_unsnoozeChange;
     TasksFocusHooks m_focusHooks;
-    // Whether new-task files exist. Each answer holds from the library refresh it was asked at
-    // until the next; a file asked at an older refresh is asked again, and its last answer (or
-    // at first whether the index holds it) stands until the new one is in.
-    struct TargetFile {
-        bool exists = false;
-        qint64 refresh = -1;  // the refresh the answer is from; -1: a guess
-        qint64 asking = 0;    // the ask on its way, 0 when none; any other answer is dropped
-    };
-    QHash<RootPath, TargetFile> m_targetFiles;
-    qint64 m_targetAsks = 0;
-    void askTarget(const RootPath& file, TargetFile& known);
-    void targetAnswered(const RootPath& file, qint64 ask, bool exists);
-    // Answers of the disk arrive after the state may have moved on: every open and every
-    // change of a round or phase-squash editor takes the next number, and only the answer of
-    // the latest open may still open its editor.
-    qint64 m_roundAsk = 0;
-    qint64 m_squashAsk = 0;
     // The latest sort of each idea whose plan is being read; an older one's answer is dropped.
     QHash<Key, qint64> m_sorting;
     qint64 m_sorts = 0;

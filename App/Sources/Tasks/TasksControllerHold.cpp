@@ -338,8 +338,7 @@ void TasksController::leave()
 {
     onMainThread();
     setPointerInList(false);
-    ++m_squashAsk;
-    assign(m_squashing, std::optional<PhaseSquashDraft>(), &TasksController::editorsChanged);
+    m_editors->setSquashing(std::nullopt);
     setHold(std::nullopt);
     assign(m_finished, QSet<Key>(), &TasksController::listInputsChanged);
     assign(m_refusal, std::optional<RowRefusal>(), &TasksController::rowStateChanged);
@@ -353,9 +352,7 @@ void TasksController::leave()
     assign(m_notNow, QSet<Key>(), &TasksController::listInputsChanged);
     assign(m_peek, Peek{}, &TasksController::listInputsChanged);
     assign(m_selected, std::optional<Row>(), &TasksController::selectionChanged);
-    assign(m_adding, std::optional<QString>(), &TasksController::editorsChanged);
-    assign(m_addingHere, std::optional<TaskList::Section>(), &TasksController::editorsChanged);
-    assign(m_addingPhase, std::optional<QString>(), &TasksController::editorsChanged);
+    m_editors->closeAdding();
     assign(m_moreOpen, QSet<QString>(), &TasksController::listInputsChanged);
     assign(m_foldOpen, false, &TasksController::listInputsChanged);
     // Bookkeeping of the shown list, which nothing draws.

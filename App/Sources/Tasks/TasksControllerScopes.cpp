@@ -193,11 +193,6 @@ std::vector<PickerEntry> TasksController::pickerBase(const IndexSnapshot& snapsh
     return sorted;
 }
 
-void TasksController::setRenaming(const std::optional<RenameTarget>& target)
-{
-    assign(m_renaming, target, &TasksController::editorsChanged);
-}
-
 void TasksController::setInfoProject(const std::optional<RootPath>& project)
 {
     assign(m_infoProject, project, &TasksController::editorsChanged);
