@@ -371,10 +371,10 @@ void BM_PickerEntries(benchmark::State& state)
     made.preferences->setQuietMode(true);
     QElapsedTimer first;
     first.start();
-    benchmark::DoNotOptimize(made.tasks->pickerEntries());
+    benchmark::DoNotOptimize(made.tasks->scopes().pickerEntries());
     state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
-    for (auto _ : state) benchmark::DoNotOptimize(made.tasks->pickerEntries());
-    state.counters["entries"] = double(made.tasks->pickerEntries().size());
+    for (auto _ : state) benchmark::DoNotOptimize(made.tasks->scopes().pickerEntries());
+    state.counters["entries"] = double(made.tasks->scopes().pickerEntries().size());
 }
 BENCHMARK(BM_PickerEntries)->Unit(benchmark::kMillisecond);
 
@@ -387,11 +387,11 @@ void BM_PickerEntriesNewSnapshot(benchmark::State& state)
     made.engine->copies = true;
     for (auto _ : state) {
         state.PauseTiming();
-        const qint64 before = made.tasks->factsPrepared();
+        const qint64 before = made.tasks->scopes().factsPrepared();
         made.refresh();
-        Controller::settle([&] { return made.tasks->factsPrepared() > before; });
+        Controller::settle([&] { return made.tasks->scopes().factsPrepared() > before; });
         state.ResumeTiming();
-        benchmark::DoNotOptimize(made.tasks->pickerEntries());
+        benchmark::DoNotOptimize(made.tasks->scopes().pickerEntries());
     }
 }
 BENCHMARK(BM_PickerEntriesNewSnapshot)->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -406,7 +406,7 @@ void BM_PickerEntriesNewSnapshotAtOnce(benchmark::State& state)
         state.PauseTiming();
         made.refresh();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(made.tasks->pickerEntries());
+        benchmark::DoNotOptimize(made.tasks->scopes().pickerEntries());
     }
 }
 BENCHMARK(BM_PickerEntriesNewSnapshotAtOnce)->Unit(benchmark::kMillisecond)->Iterations(30);

@@ -78,7 +78,7 @@ bool TasksTab::undo()
         const PanelState::Tab tab = m_state.tab() == PanelState::Tab::today
                                         ? PanelState::Tab::today
                                         : PanelState::Tab::tasks;
-        scope = m_tasks.scope(m_state.scope(tab)).value_or(TaskList::Scope::today());
+        scope = m_tasks.scopes().scope(m_state.scope(tab)).value_or(TaskList::Scope::today());
         search = SearchQuery(m_state.query());
         files = m_state.listFile();
         if (const auto drawn = m_tasks.list(m_state)) shown = m_tasks.displayed(drawn);

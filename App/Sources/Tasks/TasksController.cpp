@@ -86,6 +86,7 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
       m_requests(new TasksRequests(this)),
       m_detail(new TasksDetail(*this, library, *m_requests, this)),
       m_editors(new TasksEditors(*this, this)),
+      m_scopes(new TasksScopes(library, preferences, clock, m_calendar, this)),
       m_calendar(std::move(calendar)),
       m_clockField(clock.now()),
       m_rollCounted(clock.now())
@@ -109,7 +110,6 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
         focusBlock(block, from, behind);
     };
     m_focusHooks.unfocusBlock = [this](const Block& block) { unfocusBlock(block); };
-    connect(&m_library, &Library::refreshed, this, [this] { prepareFacts(); });
     connect(m_detail, &TasksDetail::changed, this, &TasksController::detailChanged);
     connect(m_editors, &TasksEditors::changed, this, &TasksController::editorsChanged);
 }
@@ -361,6 +361,11 @@ void TasksController::toggleSnooze(const IndexedItem& item)
         return;
     }
     write(u"Snooze"_s, item, Mutation::snooze(day(m_preferences.snoozeFor(), now, m_calendar)));
+}
+
+void TasksController::setInfoProject(const std::optional<RootPath>& project)
+{
+    assign(m_infoProject, project, &TasksController::editorsChanged);
 }
 
 }  // namespace quorlen

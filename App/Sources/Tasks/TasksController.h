@@ -33,6 +33,7 @@
 #include "Tasks/TasksOptions.h"
 #include "Tasks/TasksRequests.h"
 #include "Tasks/TasksRow.h"
+#include "Tasks/TasksScopes.h"
 #include "Tasks/TasksSnapshotFacts.h"
 #include "Tasks/TodaySquash.h"
 #include "Tasks/WhenAnswered.h"
@@ -177,6 +178,8 @@ public:
     TasksDetail& detail() const { return *m_detail; }
     // The inline editors; their changes come as `editorsChanged`.
     TasksEditors& editors() const { return *m_editors; }
+    // The scopes, the project picker and the snapshot facts they are answered from.
+    TasksScopes& scopes() const { return *m_scopes; }
     const Calendar& calendar() const { return m_calendar; }
 
     // Observed state.
@@ -488,15 +491,6 @@ public:
     // Removes a focus of any kind through the operation that owns that kind.
     void unfocus(const IndexedItem& item);
 
-    // Scopes and the project picker.
-    std::optional<TaskList::Scope> scope(const QString& name) const;
-    std::optional<QString> scopeName(const TaskList::Scope& scope) const;
-    QStringList projectScopeNames() const;
-    QHash<QString, int> scopeDepths() const;
-    std::vector<PickerEntry> pickerEntries() const;
-    QSet<RootPath> quietProjects() const;
-    // How many snapshots' facts were made on the pool and taken up before first use.
-    qint64 factsPrepared() const { return m_factsPrepared; }
     void setInfoProject(const std::optional<RootPath>& project);
 
 signals:
@@ -513,8 +507,6 @@ signals:
     void holdChanged(std::optional<qint64> hold);
 
 private:
-    // The detail reads the snapshot's facts the controller keeps.
-    friend class TasksDetail;
     // The editors write through the controller's library and show its refusal texts.
     friend class TasksEditors;
     using Signal = void (TasksController::*)();
@@ -549,16 +541,7 @@ private:
     void clearTransient();
     void applySelection(qsizetype index, const GroupRow& row);
     QString today() const;
-    // The facts of the snapshot: those made on the pool when it arrived, else worked out now.
-    TasksSnapshotFacts& facts(const Snapshot& snapshot) const;
-    // Makes the facts of the library's latest snapshot on the pool, one snapshot at a time.
-    void prepareFacts();
-    void factsMade(std::shared_ptr<TasksSnapshotFacts> made);
-    // The picker's entries of a snapshot, none quiet.
-    static std::vector<PickerEntry> pickerBase(const IndexSnapshot& snapshot,
-                                               TasksSnapshotFacts& known);
-    // The nesting depth of each project scope's name.
-    static QHash<QString, int> depthsOf(TasksSnapshotFacts& known);
+    TasksSnapshotFacts& facts(const Snapshot& snapshot) const { return m_scopes->facts(snapshot); }
     Built buildNow(const SearchRequest& request, const IndexSnapshot& snapshot,
                    const QDateTime& now) const;
     void startSearch();
@@ -603,6 +586,7 @@ private:
     TasksRequests* m_requests = nullptr;  // a child
     TasksDetail* m_detail = nullptr;      // a child
     TasksEditors* m_editors = nullptr;    // a child
+    TasksScopes* m_scopes = nullptr;      // a child
     Calendar m_calendar;
     SquashNotices* m_notices = nullptr;
 
@@ -684,11 +668,6 @@ private:
     qint64 m_searchAsked = 0;
     bool m_searchRunning = false;
     Observed<qint64> m_searchArrivals;
-    // Facts of the latest snapshot the requests read many times.
-    mutable std::shared_ptr<TasksSnapshotFacts> m_facts;
-    bool m_preparing = false;
-    bool m_prepareAgain = false;
-    qint64 m_factsPrepared = 0;
     // Time, editing and roll-off.
     Observed<QDateTime> m_clockField;
     bool m_pointerInList = false;

@@ -41,57 +41,6 @@ constexpr double slowSearch = 4.0;
 
 }  // namespace
 
-TasksSnapshotFacts& TasksController::facts(const Snapshot& snapshot) const
-{
-    if (!m_facts || !m_facts->isOf(*snapshot))
-        m_facts = std::make_shared<TasksSnapshotFacts>(snapshot);
-    return *m_facts;
-}
-
-void TasksController::prepareFacts()
-{
-    onMainThread();
-    const Snapshot snapshot = m_library.snapshot();
-    if (!snapshot || (m_facts && m_facts->isOf(*snapshot))) return;
-    if (m_preparing) {
-        m_prepareAgain = true;
-        return;
-    }
-    m_preparing = true;
-    // The picker's names and paths, the depths and the day's quiet projects take a few
-    // milliseconds over thousands of projects: made here, the first picker after a snapshot
-    // only copies them.
-    Reply<std::shared_ptr<TasksSnapshotFacts>> reply;
-    QThreadPool::globalInstance()->start(
-        [snapshot, now = m_clock.now(), calendar = m_calendar, reply] {
-            auto made = std::make_shared<TasksSnapshotFacts>(snapshot);
-            made->picker = pickerBase(*snapshot, *made);
-            made->depths = depthsOf(*made);
-            made->quiet(now, calendar);
-            reply(std::move(made));
-        });
-    whenDone(reply.future(), [](TasksController& self, std::shared_ptr<TasksSnapshotFacts> made) {
-        self.factsMade(std::move(made));
-    });
-}
-
-void TasksController::factsMade(std::shared_ptr<TasksSnapshotFacts> made)
-{
-    onMainThread();
-    m_preparing = false;
-    const Snapshot snapshot = m_library.snapshot();
-    // Facts worked out meanwhile for the same snapshot are as good; an older snapshot's are
-    // dropped.
-    if (snapshot && made->isOf(*snapshot) && !(m_facts && m_facts->isOf(*snapshot))) {
-        m_facts = std::move(made);
-        ++m_factsPrepared;
-    }
-    if (m_prepareAgain) {
-        m_prepareAgain = false;
-        prepareFacts();
-    }
-}
-
 TasksController::Built TasksController::build(const SearchRequest& request,
                                               const IndexSnapshot& snapshot, const QDateTime& now,
                                               const Calendar& calendar)

@@ -170,7 +170,7 @@ TasksController::SharedList TasksController::afterBuild(const std::shared_ptr<co
         return *changed;
     };
     if (scope.kind == TaskList::Scope::Kind::all && search.isEmpty() && m_preferences.quietMode()) {
-        const QSet<RootPath> quiet = quietProjects();
+        const QSet<RootPath> quiet = m_scopes->quietProjects();
         std::vector<TaskList::Group> rest;
         std::vector<TaskList::Group> quietGroups;
         for (const TaskList::Group& group : made.groups)
@@ -234,7 +234,7 @@ TasksController::SharedList TasksController::list(const PanelState& state)
     }
     const QString name =
         onToday ? state.scope(PanelState::Tab::today) : state.scope(PanelState::Tab::tasks);
-    const TaskList::Scope listScope = scope(name).value_or(TaskList::Scope::today());
+    const TaskList::Scope listScope = m_scopes->scope(name).value_or(TaskList::Scope::today());
     if (state.showsSnoozed()) {
         std::optional<RootPath> within;
         if (onToday)

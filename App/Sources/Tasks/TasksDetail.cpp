@@ -89,12 +89,12 @@ QString TasksDetail::placeName(const IndexedItem& item, const PanelState* state)
 {
     if (item.fileFocus && item.fileFocus->p0s) {
         if (state && state->tab() == PanelState::Tab::tasks &&
-            m_owner.scope(state->scope(PanelState::Tab::tasks)) == TaskList::Scope::all())
+            m_owner.scopes().scope(state->scope(PanelState::Tab::tasks)) == TaskList::Scope::all())
             return u"All"_s;
         return u"Today"_s;
     }
     if (const auto snapshot = m_library.snapshot(); snapshot && item.project)
-        if (const ProjectInfo* info = m_owner.facts(snapshot).project(*item.project))
+        if (const ProjectInfo* info = m_owner.scopes().facts(snapshot).project(*item.project))
             return info->project.name;
     for (const Library::Root& root : m_library.roots())
         if (root.info.id == item.root)
