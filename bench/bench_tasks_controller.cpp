@@ -235,7 +235,7 @@ void BM_SearchKeystrokes(benchmark::State& state)
         state.PauseTiming();
         made.refresh();
         made.list(TaskList::Scope::all());
-        made.Controller::settle([&] { return !made.tasks->searchRunning(); });
+        made.Controller::settle([&] { return !made.tasks->listBuilds().searchRunning(); });
         state.ResumeTiming();
         for (qsizetype length = 1; length <= typed.size(); ++length) {
             QElapsedTimer stroke;
@@ -247,8 +247,8 @@ void BM_SearchKeystrokes(benchmark::State& state)
             total += took;
             ++strokes;
             state.PauseTiming();
-            if (made.tasks->searchRunning()) ++background;
-            made.Controller::settle([&] { return !made.tasks->searchRunning(); });
+            if (made.tasks->listBuilds().searchRunning()) ++background;
+            made.Controller::settle([&] { return !made.tasks->listBuilds().searchRunning(); });
             state.ResumeTiming();
         }
     }
@@ -270,7 +270,7 @@ void listRequest(benchmark::State& state, const TaskList::Scope& scope, const QS
     inline_.builder = [builds](const SearchRequest& request, const IndexSnapshot& snapshot,
                                const QDateTime& now) {
         ++*builds;
-        return TasksController::build(request, snapshot, now, Calendar(QTimeZone::utc()));
+        return TasksBuilds::build(request, snapshot, now, Calendar(QTimeZone::utc()));
     };
     inline_.background = [](std::function<TasksController::Built()> build,
                             std::function<void(TasksController::Built)> done) { done(build()); };

@@ -87,6 +87,7 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
       m_detail(new TasksDetail(*this, library, *m_requests, this)),
       m_editors(new TasksEditors(*this, this)),
       m_scopes(new TasksScopes(library, preferences, clock, m_calendar, this)),
+      m_builds(new TasksBuilds(m_options, m_calendar, this)),
       m_calendar(std::move(calendar)),
       m_clockField(clock.now()),
       m_rollCounted(clock.now())
@@ -112,6 +113,7 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
     m_focusHooks.unfocusBlock = [this](const Block& block) { unfocusBlock(block); };
     connect(m_detail, &TasksDetail::changed, this, &TasksController::detailChanged);
     connect(m_editors, &TasksEditors::changed, this, &TasksController::editorsChanged);
+    connect(m_builds, &TasksBuilds::arrived, this, &TasksController::listInputsChanged);
 }
 
 TasksController::~TasksController() = default;

@@ -24,6 +24,7 @@
 #include "Tasks/SearchRequest.h"
 #include "Tasks/ShownList.h"
 #include "Tasks/TasksBlock.h"
+#include "Tasks/TasksBuilds.h"
 #include "Tasks/TasksDetail.h"
 #include "Tasks/TasksDrafts.h"
 #include "Tasks/TasksEditors.h"
@@ -180,6 +181,8 @@ public:
     TasksEditors& editors() const { return *m_editors; }
     // The scopes, the project picker and the snapshot facts they are answered from.
     TasksScopes& scopes() const { return *m_scopes; }
+    // The list builds, at once or in the pool; a build coming in is told as `listInputsChanged`.
+    TasksBuilds& listBuilds() const { return *m_builds; }
     const Calendar& calendar() const { return m_calendar; }
 
     // Observed state.
@@ -225,7 +228,6 @@ public:
     bool quietOpen() const { return m_quietOpen.get(); }
     const QSet<QString>& moreOpen() const { return m_moreOpen.get(); }
     bool foldOpen() const { return m_foldOpen.get(); }
-    qint64 searchArrivals() const { return m_searchArrivals.get(); }
     const QDateTime& clock() const { return m_clockField.get(); }
     qint64 editingReleased() const { return m_editingReleased.get(); }
     const QSet<Key>& rolledBack() const { return m_rolledBack.get(); }
@@ -389,21 +391,6 @@ public:
     // its card offers to restore it anyway; none otherwise.
     std::optional<qint64> restoreAsksConfirmation() const { return m_restoreAsks.get(); }
 
-    // List builds.
-    // Builds one request: the main list with Today's budget and, with a pick, the picked list.
-    static Built build(const SearchRequest& request, const IndexSnapshot& snapshot,
-                       const QDateTime& now, const Calendar& calendar);
-    // The build of a request: a kept one for an equal request; else, for a view whose last
-    // build took 20 ms or more, that last build while the new one is made in the background;
-    // else one made at once.
-    std::shared_ptr<const Built> searched(const SearchRequest& request, const Snapshot& snapshot,
-                                          const QDateTime& now);
-    bool searchRunning() const { return m_searchRunning; }
-    // The request waiting for (or under) the background build.
-    std::optional<SearchRequest> searchWaiting() const;
-    qint64 searchAsked() const { return m_searchAsked; }
-    const ListBuildCache& builds() const { return m_builds; }
-
     // List requests. Null while the library holds no snapshot.
     SharedList list(const TaskList::Scope& scope, bool tasks, bool ideas, const SearchQuery& search,
                     const std::optional<ShowFile>& files, const std::optional<RootPath>& within,
@@ -542,10 +529,6 @@ private:
     void applySelection(qsizetype index, const GroupRow& row);
     QString today() const;
     TasksSnapshotFacts& facts(const Snapshot& snapshot) const { return m_scopes->facts(snapshot); }
-    Built buildNow(const SearchRequest& request, const IndexSnapshot& snapshot,
-                   const QDateTime& now) const;
-    void startSearch();
-    void searchBuilt(Built built);
     // The steps after a build that depend on the controller's state.
     SharedList afterBuild(const std::shared_ptr<const Built>& built, const TaskList::Scope& scope,
                           const SearchQuery& search, const std::optional<RootPath>& within,
@@ -587,6 +570,7 @@ private:
     TasksDetail* m_detail = nullptr;      // a child
     TasksEditors* m_editors = nullptr;    // a child
     TasksScopes* m_scopes = nullptr;      // a child
+    TasksBuilds* m_builds = nullptr;      // a child
     Calendar m_calendar;
     SquashNotices* m_notices = nullptr;
 
@@ -656,18 +640,6 @@ private:
     Observed<bool> m_quietOpen;
     Observed<QSet<QString>> m_moreOpen;
     Observed<bool> m_foldOpen;
-    // List builds.
-    ListBuildCache m_builds;
-    struct SearchNext {
-        SearchRequest request;
-        Snapshot snapshot;
-        QDateTime now;
-        qint64 asked = 0;
-    };
-    std::optional<SearchNext> m_searchNext;
-    qint64 m_searchAsked = 0;
-    bool m_searchRunning = false;
-    Observed<qint64> m_searchArrivals;
     // Time, editing and roll-off.
     Observed<QDateTime> m_clockField;
     bool m_pointerInList = false;

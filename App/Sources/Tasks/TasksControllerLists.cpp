@@ -127,13 +127,13 @@ TasksController::SharedList TasksController::list(const TaskList::Scope& scope, 
 
     if (looking) {
         // A side look changes nothing: a kept build serves it, else one made here for it alone.
-        if (auto kept = m_builds.find(request, snapshot->generation()))
+        if (auto kept = m_builds->kept(request, snapshot->generation()))
             return SharedList(kept, &kept->list);
-        auto built = std::make_shared<const Built>(buildNow(request, *snapshot, now));
+        auto built = std::make_shared<const Built>(m_builds->buildNow(request, *snapshot, now));
         return SharedList(built, &built->list);
     }
 
-    const std::shared_ptr<const Built> built = searched(request, snapshot, now);
+    const std::shared_ptr<const Built> built = m_builds->searched(request, snapshot, now);
     scheduleClear(built->list.nextClear);
     SharedList shown = afterBuild(built, scope, search, within, now);
 

@@ -68,8 +68,7 @@ protected:
         // depends on how busy the machine is; tests of that choice give their own builder.
         services.builder = [](const SearchRequest& request, const IndexSnapshot& snapshot,
                               const QDateTime& now) {
-            TasksController::Built built =
-                TasksController::build(request, snapshot, now, Calendar());
+            TasksController::Built built = TasksBuilds::build(request, snapshot, now, Calendar());
             built.took = 0;
             return built;
         };

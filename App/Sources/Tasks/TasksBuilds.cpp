@@ -1,11 +1,13 @@
-#include "Tasks/TasksController.h"
+#include "Tasks/TasksBuilds.h"
 
 #include "Model/Library.h"
 #include "Model/Reply.h"
 #include "Tasks/TasksLog.h"
+#include "Tasks/WhenAnswered.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 
 using namespace Qt::StringLiterals;
@@ -41,9 +43,13 @@ constexpr double slowSearch = 4.0;
 
 }  // namespace
 
-TasksController::Built TasksController::build(const SearchRequest& request,
-                                              const IndexSnapshot& snapshot, const QDateTime& now,
-                                              const Calendar& calendar)
+TasksBuilds::TasksBuilds(const TasksOptions& options, const Calendar& calendar, QObject* parent)
+    : QObject(parent), m_options(options), m_calendar(calendar)
+{
+}
+
+TasksBuilds::Built TasksBuilds::build(const SearchRequest& request, const IndexSnapshot& snapshot,
+                                      const QDateTime& now, const Calendar& calendar)
 {
     QElapsedTimer timer;
     timer.start();
@@ -103,24 +109,24 @@ TasksController::Built TasksController::build(const SearchRequest& request,
     return built;
 }
 
-TasksController::Built TasksController::buildNow(const SearchRequest& request,
-                                                 const IndexSnapshot& snapshot,
-                                                 const QDateTime& now) const
+TasksBuilds::Built TasksBuilds::buildNow(const SearchRequest& request,
+                                         const IndexSnapshot& snapshot, const QDateTime& now) const
 {
     if (m_options.builder) return m_options.builder(request, snapshot, now);
     return build(request, snapshot, now, m_calendar);
 }
 
-std::optional<SearchRequest> TasksController::searchWaiting() const
+std::optional<SearchRequest> TasksBuilds::searchWaiting() const
 {
     if (!m_searchNext) return std::nullopt;
     return m_searchNext->request;
 }
 
-std::shared_ptr<const TasksController::Built> TasksController::searched(
-    const SearchRequest& request, const Snapshot& snapshot, const QDateTime& now)
+std::shared_ptr<const TasksBuilds::Built> TasksBuilds::searched(const SearchRequest& request,
+                                                                const Snapshot& snapshot,
+                                                                const QDateTime& now)
 {
-    onMainThread();
+    Q_ASSERT(QThread::currentThread() == thread());
     const quint64 generation = snapshot->generation();
     if (auto kept = m_builds.find(request, generation)) return kept;
 
@@ -144,7 +150,7 @@ std::shared_ptr<const TasksController::Built> TasksController::searched(
     return shared;
 }
 
-void TasksController::startSearch()
+void TasksBuilds::startSearch()
 {
     if (m_searchRunning || !m_searchNext) return;
     m_searchRunning = true;
@@ -157,7 +163,7 @@ void TasksController::startSearch()
         return built;
     };
     if (m_options.background) {
-        QPointer<TasksController> self(this);
+        QPointer<TasksBuilds> self(this);
         m_options.background(std::move(make), [self](Built built) {
             if (self) self->searchBuilt(std::move(built));
         });
@@ -168,18 +174,18 @@ void TasksController::startSearch()
         [make = std::move(make), reply]() mutable { reply(make()); }, searchPriority);
     // The continuation runs here only while the controller lives; otherwise the result is
     // dropped.
-    whenDone(reply.future(),
-             [](TasksController& self, Built built) { self.searchBuilt(std::move(built)); });
+    whenAnswered(reply.future(), this, [this](Built built) { searchBuilt(std::move(built)); });
 }
 
-void TasksController::searchBuilt(Built built)
+void TasksBuilds::searchBuilt(Built built)
 {
-    onMainThread();
+    Q_ASSERT(QThread::currentThread() == thread());
     m_searchRunning = false;
     if (m_searchNext && m_searchNext->asked == built.asked) m_searchNext.reset();
     if (m_builds.newer(built)) {
         m_builds.store(std::make_shared<const Built>(std::move(built)));
-        assign(m_searchArrivals, m_searchArrivals.get() + 1, &TasksController::listInputsChanged);
+        ++m_searchArrivals;
+        emit arrived();
     }
     startSearch();
 }
