@@ -51,9 +51,9 @@ struct Lines {
         waited.start();
         while ((!library->snapshot() || library->catchingUp()) && waited.elapsed() < 60'000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        tasks = std::make_unique<TasksController>(*library, *preferences, *defaults, clock,
-                                                  TasksController::Services{}, nullptr,
-                                                  Calendar(QTimeZone::utc()));
+        tasks =
+            std::make_unique<TasksController>(*library, *preferences, *defaults, clock,
+                                              TasksOptions{}, nullptr, Calendar(QTimeZone::utc()));
         list = tasks->list(TaskList::Scope::all(), true, false, SearchQuery(), std::nullopt,
                            std::nullopt, std::nullopt, false, clock.now());
         // Opens every group, so the list holds all its rows.

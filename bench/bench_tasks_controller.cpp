@@ -15,6 +15,7 @@
 #include "Model/Preferences.h"
 #include "TaskList/TaskList.h"
 #include "TaskRows/TaskLines.h"
+#include "Tasks/ListQueries.h"
 #include "Tasks/TasksController.h"
 
 #include "QtBenchMain.h"
@@ -135,7 +136,7 @@ void BM_KeyRows(benchmark::State& state)
 {
     const TaskList& list = theList();
     for (auto _ : state) {
-        const auto rows = TasksController::keyRows(list);
+        const auto rows = ListQueries::keyRows(list);
         benchmark::DoNotOptimize(rows.data());
     }
 }
@@ -157,8 +158,7 @@ public:
 // A library publishing one snapshot, and a controller over it with its settings in a
 // temporary folder.
 struct Controller {
-    explicit Controller(std::shared_ptr<IndexSnapshot> made,
-                        TasksController::Services services = {})
+    explicit Controller(std::shared_ptr<IndexSnapshot> made, TasksOptions services = {})
         : snapshot(std::move(made))
     {
         snapshot->warm(TaskList::builders());
@@ -235,7 +235,7 @@ void BM_SearchKeystrokes(benchmark::State& state)
         state.PauseTiming();
         made.refresh();
         made.list(TaskList::Scope::all());
-        made.Controller::settle([&] { return !made.tasks->searchRunning(); });
+        made.Controller::settle([&] { return !made.tasks->listBuilds().searchRunning(); });
         state.ResumeTiming();
         for (qsizetype length = 1; length <= typed.size(); ++length) {
             QElapsedTimer stroke;
@@ -247,8 +247,8 @@ void BM_SearchKeystrokes(benchmark::State& state)
             total += took;
             ++strokes;
             state.PauseTiming();
-            if (made.tasks->searchRunning()) ++background;
-            made.Controller::settle([&] { return !made.tasks->searchRunning(); });
+            if (made.tasks->listBuilds().searchRunning()) ++background;
+            made.Controller::settle([&] { return !made.tasks->listBuilds().searchRunning(); });
             state.ResumeTiming();
         }
     }
@@ -264,13 +264,13 @@ BENCHMARK(BM_SearchKeystrokes)->Unit(benchmark::kMillisecond)->Iterations(5);
 // whole request; then the same request again, answered from the kept builds.
 void listRequest(benchmark::State& state, const TaskList::Scope& scope, const QString& search)
 {
-    TasksController::Services inline_;
+    TasksOptions inline_;
     // Counts the builds, to tell kept answers from new builds.
     auto builds = std::make_shared<int>(0);
     inline_.builder = [builds](const SearchRequest& request, const IndexSnapshot& snapshot,
                                const QDateTime& now) {
         ++*builds;
-        return TasksController::build(request, snapshot, now, Calendar(QTimeZone::utc()));
+        return TasksBuilds::build(request, snapshot, now, Calendar(QTimeZone::utc()));
     };
     inline_.background = [](std::function<TasksController::Built()> build,
                             std::function<void(TasksController::Built)> done) { done(build()); };
@@ -371,10 +371,10 @@ void BM_PickerEntries(benchmark::State& state)
     made.preferences->setQuietMode(true);
     QElapsedTimer first;
     first.start();
-    benchmark::DoNotOptimize(made.tasks->pickerEntries());
+    benchmark::DoNotOptimize(made.tasks->scopes().pickerEntries());
     state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
-    for (auto _ : state) benchmark::DoNotOptimize(made.tasks->pickerEntries());
-    state.counters["entries"] = double(made.tasks->pickerEntries().size());
+    for (auto _ : state) benchmark::DoNotOptimize(made.tasks->scopes().pickerEntries());
+    state.counters["entries"] = double(made.tasks->scopes().pickerEntries().size());
 }
 BENCHMARK(BM_PickerEntries)->Unit(benchmark::kMillisecond);
 
@@ -387,11 +387,11 @@ void BM_PickerEntriesNewSnapshot(benchmark::State& state)
     made.engine->copies = true;
     for (auto _ : state) {
         state.PauseTiming();
-        const qint64 before = made.tasks->factsPrepared();
+        const qint64 before = made.tasks->scopes().factsPrepared();
         made.refresh();
-        Controller::settle([&] { return made.tasks->factsPrepared() > before; });
+        Controller::settle([&] { return made.tasks->scopes().factsPrepared() > before; });
         state.ResumeTiming();
-        benchmark::DoNotOptimize(made.tasks->pickerEntries());
+        benchmark::DoNotOptimize(made.tasks->scopes().pickerEntries());
     }
 }
 BENCHMARK(BM_PickerEntriesNewSnapshot)->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -406,7 +406,7 @@ void BM_PickerEntriesNewSnapshotAtOnce(benchmark::State& state)
         state.PauseTiming();
         made.refresh();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(made.tasks->pickerEntries());
+        benchmark::DoNotOptimize(made.tasks->scopes().pickerEntries());
     }
 }
 BENCHMARK(BM_PickerEntriesNewSnapshotAtOnce)->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -440,7 +440,7 @@ void BM_NoteRollOff(benchmark::State& state)
     Controller made(snapshot);
     made.clock.moment = kNow.addSecs(-86'400);
     made.tasks = std::make_unique<TasksController>(*made.library, *made.preferences, *made.defaults,
-                                                   made.clock, TasksController::Services{}, nullptr,
+                                                   made.clock, TasksOptions{}, nullptr,
                                                    Calendar(QTimeZone::utc()));
     // The first count after a new snapshot puts its done rows in roll-off order.
     made.clock.moment = made.clock.moment.addSecs(1);

@@ -54,7 +54,7 @@ struct Page {
         defaults.reset(JsonSettingsFormat::open(dir.filePath("settings.json")));
         library->start(IndexSettings({}, true, 30, {}, {}, "REFERENCE.md", true, {}, {}, {}, {}));
         settle([this] { return library->snapshot() != nullptr && !library->catchingUp(); });
-        TasksController::Services services;
+        TasksOptions services;
         services.background = [](std::function<TasksController::Built()> build,
                                  std::function<void(TasksController::Built)> done) {
             done(build());

@@ -60,7 +60,7 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
     m_notices = std::make_unique<SquashNotices>(parts.clock);
 
     m_tasks = std::make_unique<TasksController>(m_library, m_preferences, *m_settings, parts.clock,
-                                                TasksController::Services{});
+                                                TasksOptions{});
     auto tasksTab = std::make_unique<TasksTab>(*m_tasks, *m_state);
     m_tasksTab = tasksTab.get();
     addTab(std::move(tasksTab));

@@ -5,6 +5,7 @@
 #include "Panel/PanelView.h"
 #include "Shell/Timing.h"
 #include "TaskList/TaskList.h"
+#include "Tasks/ListQueries.h"
 #include "Tasks/TasksController.h"
 #include "Today/TasksView.h"
 
@@ -23,36 +24,28 @@ namespace quorlen {
 TasksTab::TasksTab(TasksController& tasks, PanelState& state, QObject* parent)
     : PanelTab(parent), m_tasks(tasks), m_state(state), m_timing(std::make_unique<Timing>())
 {
-    TasksController::Services& services = m_tasks.services();
-    services.open = [this](const RootPath& file, std::optional<qsizetype> line,
-                           const std::optional<Anchor>& anchor) {
-        emit openRequested(file, line ? std::optional<int>(int(*line)) : std::nullopt, anchor);
-    };
-    services.copyText = [this](const QString& text) { emit copyRequested(text); };
-    services.showScope = [this](const QString& scope) { emit showScopeRequested(scope); };
-    services.showPage = [this](const RootPath& place) { emit showPageRequested(place); };
-    services.closeDetail = [this] { emit closeDetailRequested(); };
-    services.beep = [this] { emit beepRequested(); };
+    // The requests go through the tab while it lives; the controller may outlive it.
+    TasksRequests& requests = m_tasks.requests();
+    connect(&requests, &TasksRequests::openRequested, this,
+            [this](const RootPath& file, std::optional<qsizetype> line,
+                   const std::optional<Anchor>& anchor) {
+                emit openRequested(file, line ? std::optional<int>(int(*line)) : std::nullopt,
+                                   anchor);
+            });
+    connect(&requests, &TasksRequests::copyRequested, this, &TasksTab::copyRequested);
+    connect(&requests, &TasksRequests::showScopeRequested, this, &TasksTab::showScopeRequested);
+    connect(&requests, &TasksRequests::showPageRequested, this, &TasksTab::showPageRequested);
+    connect(&requests, &TasksRequests::closeDetailRequested, this, &TasksTab::closeDetailRequested);
+    connect(&requests, &TasksRequests::beepRequested, this, &TasksTab::beepRequested);
     // The completion hold shows as one timed interval per hold.
-    services.holdChanged = [this](std::optional<qint64> hold) {
+    connect(&m_tasks, &TasksController::holdChanged, this, [this](std::optional<qint64> hold) {
         m_timing->holdChanged(hold);
         if (hold) ++m_holdsStarted;
         m_held = hold.has_value();
-    };
+    });
 }
 
-TasksTab::~TasksTab()
-{
-    // The controller may outlive the tab: its requests then go nowhere.
-    TasksController::Services& services = m_tasks.services();
-    services.open = {};
-    services.copyText = {};
-    services.showScope = {};
-    services.showPage = {};
-    services.closeDetail = {};
-    services.beep = {};
-    services.holdChanged = {};
-}
+TasksTab::~TasksTab() = default;
 
 std::vector<PanelState::Tab> TasksTab::tabs() const
 {
@@ -61,8 +54,8 @@ std::vector<PanelState::Tab> TasksTab::tabs() const
 
 bool TasksTab::cancel()
 {
-    if (m_tasks.adding()) {
-        m_tasks.closeAdding();
+    if (m_tasks.editors().adding()) {
+        m_tasks.editors().closeAdding();
         return true;
     }
     if (m_tasks.cancelFocus() || m_tasks.cancelTickAll()) return true;
@@ -85,7 +78,7 @@ bool TasksTab::undo()
         const PanelState::Tab tab = m_state.tab() == PanelState::Tab::today
                                         ? PanelState::Tab::today
                                         : PanelState::Tab::tasks;
-        scope = m_tasks.scope(m_state.scope(tab)).value_or(TaskList::Scope::today());
+        scope = m_tasks.scopes().scope(m_state.scope(tab)).value_or(TaskList::Scope::today());
         search = SearchQuery(m_state.query());
         files = m_state.listFile();
         if (const auto drawn = m_tasks.list(m_state)) shown = m_tasks.displayed(drawn);
@@ -96,7 +89,7 @@ bool TasksTab::undo()
     if (full) {
         if (full->focus) visible.push_back(*full->focus);
         if (showsList) {
-            const auto rows = TasksController::groupRows(*full);
+            const auto rows = ListQueries::groupRows(*full);
             visible.insert(visible.end(), rows.begin(), rows.end());
         }
     }

@@ -8,6 +8,7 @@
 #include "TaskRows/AddTaskButton.h"
 #include "TaskRows/CardFade.h"
 #include "TaskRows/NewTaskRow.h"
+#include "Tasks/ListQueries.h"
 #include "Tasks/TasksController.h"
 
 #include <QContextMenuEvent>
@@ -63,8 +64,8 @@ GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::G
                          const TaskGroupPieces& pieces, QWidget* parent)
     : QWidget(parent), m_list(std::move(list)), m_group(group), m_tasks(tasks)
 {
-    m_target = tasks.newTaskTarget(group);
-    m_link = TasksController::pageLink(group.project, scope);
+    m_target = tasks.editors().newTaskTarget(group);
+    m_link = ListQueries::pageLink(group.project, scope);
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -81,8 +82,7 @@ GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::G
     std::function<void()> onOpen;
     if (m_link)
         onOpen = [controller, link = *m_link] {
-            if (controller && controller->services().showPage)
-                controller->services().showPage(link);
+            if (controller) controller->requests().showPage(link);
         };
     m_name = new GroupName(group.title, healthColour(group.health), std::move(onOpen), m_row);
     row->addWidget(m_name, 1);
@@ -105,10 +105,10 @@ GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::G
     if (m_link && pieces.previewDeck)
         if (QWidget* deck = pieces.previewDeck(*group.project)) row->addWidget(deck);
     if (m_target) {
-        const bool open = tasks.adding() == group.id();
+        const bool open = tasks.editors().adding() == group.id();
         m_add =
             new AddTaskButton(group.title, open, std::nullopt, [controller, list = m_list, &group] {
-                if (controller) controller->toggleAdding(group);
+                if (controller) controller->editors().toggleAdding(group);
             });
         row->addWidget(m_add);
     }
@@ -123,15 +123,15 @@ GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::G
     else if (QWidget* leaving = CardFade::leaving(placement))
         stack->addWidget(leaving);
 
-    if (m_target && tasks.adding() == group.id()) {
-        m_newTask = new NewTaskRow(m_list, group, *m_target, tasks, tasks.addingHere(),
-                                   tasks.addingPhase(), this);
+    if (m_target && tasks.editors().adding() == group.id()) {
+        m_newTask = new NewTaskRow(m_list, group, *m_target, tasks, tasks.editors().addingHere(),
+                                   tasks.editors().addingPhase(), this);
         stack->addWidget(m_newTask);
     }
 
-    if (const auto& renaming = tasks.renaming(); group.project && renaming &&
-                                                 renaming->project == *group.project &&
-                                                 renaming->inGroup && pieces.renameCard)
+    if (const auto& renaming = tasks.editors().renaming(); group.project && renaming &&
+                                                           renaming->project == *group.project &&
+                                                           renaming->inGroup && pieces.renameCard)
         if (QWidget* card = inset(pieces.renameCard(*group.project), 8)) stack->addWidget(card);
 }
 
@@ -171,15 +171,14 @@ std::unique_ptr<QMenu> GroupHeader::menu(TasksController& tasks,
         menu->addSeparator();
     }
     if (link) {
-        add(u"Go to Project"_s, [link = *link](TasksController& c) {
-            if (c.services().showPage) c.services().showPage(link);
-        });
+        add(u"Go to Project"_s,
+            [link = *link](TasksController& c) { c.requests().showPage(link); });
         menu->addSeparator();
     }
     if (group.project) {
         add(u"Rename\u2026"_s, [project = *group.project](TasksController& c) {
-            c.closeAdding();
-            c.setRenaming(RenameTarget{project, true});
+            c.editors().closeAdding();
+            c.editors().setRenaming(RenameTarget{project, true});
         });
         menu->addSeparator();
     }
@@ -191,7 +190,7 @@ std::unique_ptr<QMenu> GroupHeader::menu(TasksController& tasks,
     });
     const std::vector<TaskListSharedItem> finished = group.finished();
     if (target || !finished.empty()) menu->addSeparator();
-    if (target) add(u"Add Task Here"_s, [g](TasksController& c) { c.startAdding(*g); });
+    if (target) add(u"Add Task Here"_s, [g](TasksController& c) { c.editors().startAdding(*g); });
     if (!finished.empty())
         add(u"Squash Done"_s, [done = items(finished)](TasksController& c) { c.squash(done); });
     return menu;

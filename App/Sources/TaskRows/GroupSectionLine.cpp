@@ -34,7 +34,7 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
     QPointer<TasksController> controller(&tasks);
     const TaskList::Group* g = &group;
     const TaskList::Section* s = &section;
-    const bool hasTarget = tasks.newTaskTarget(group).has_value();
+    const bool hasTarget = tasks.editors().newTaskTarget(group).has_value();
 
     PlanSection::Fields fields;
     fields.section = &section;
@@ -49,11 +49,10 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
     if (hasTarget)
         fields.onAddToPhase = [controller, list, g, s](qsizetype i) {
             if (!controller || !s->phases || i < 0 || i >= qsizetype(s->phases->size())) return;
-            controller->addHere(*g, *s, (*s->phases)[size_t(i)].name);
+            controller->editors().addHere(*g, *s, (*s->phases)[size_t(i)].name);
         };
     fields.onOpen = [controller, list, s] {
-        if (controller && controller->services().open)
-            controller->services().open(s->file, std::nullopt, std::nullopt);
+        if (controller) controller->requests().open(s->file);
     };
     if (const auto finished = section.finished(); !finished.empty())
         fields.onSquash = [controller, done = items(finished)] {
@@ -78,7 +77,7 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
         QWidget* question = asking && asking->section == phase
                                 ? nullptr
                                 : CardFade::leaving(u"placement\n"_s + phase);
-        const auto& draft = controller->squashing();
+        const auto& draft = controller->editors().squashing();
         const QString name = (*s->phases)[size_t(i)].name;
         QWidget* squash = draft && draft->file == s->file && draft->phase == name
                               ? nullptr
@@ -101,11 +100,11 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
         return box;
     };
     fields.onSquashPhase = [controller, list, s](qsizetype i) {
-        if (controller) controller->openPhaseSquash(i, *s);
+        if (controller) controller->editors().openPhaseSquash(i, *s);
     };
     fields.squashing = [controller, list, s](qsizetype i) -> QWidget* {
         if (!controller || !s->phases || i < 0 || i >= qsizetype(s->phases->size())) return nullptr;
-        const auto& draft = controller->squashing();
+        const auto& draft = controller->editors().squashing();
         if (!draft || draft->file != s->file || draft->phase != (*s->phases)[size_t(i)].name)
             return nullptr;
         return new CardFade(
@@ -159,7 +158,7 @@ QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const Task
     QPointer<TasksController> controller(&tasks);
     const TaskList::Group* g = &group;
     const TaskList::Section* s = &section;
-    const bool hasTarget = tasks.newTaskTarget(group).has_value();
+    const bool hasTarget = tasks.editors().newTaskTarget(group).has_value();
 
     ItemSection::Fields fields;
     SectionHeading::Fields& heading = fields.heading;
@@ -167,12 +166,11 @@ QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const Task
     if (!section.showsSources) heading.source = section.source;
     heading.done = section.isDone();
     heading.onOpenSource = [controller, list, s] {
-        if (controller && controller->services().open)
-            controller->services().open(s->file, std::nullopt, std::nullopt);
+        if (controller) controller->requests().open(s->file);
     };
     if (hasTarget && !section.showsSources)
         heading.onAddHere = [controller, list, g, s] {
-            if (controller) controller->addHere(*g, *s, std::nullopt);
+            if (controller) controller->editors().addHere(*g, *s, std::nullopt);
         };
     if (const auto finished = section.finished(); !finished.empty())
         heading.onSquash = [controller, done = items(finished)] {
@@ -180,7 +178,7 @@ QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const Task
         };
     if (section.tally)
         heading.onNewRound = [controller, list, s] {
-            if (controller) controller->openRound(s->file);
+            if (controller) controller->editors().openRound(s->file);
         };
     if (!section.showsSources) heading.focusActions = tasks.blockActions(section, group);
     fields.tally = section.tally;
@@ -197,7 +195,7 @@ QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const Task
         asking && asking->section == section.id() && pieces.blockPlacement)
         placement = pieces.blockPlacement(asking->block, asking->current);
     fading(u"placement\n"_s + section.id(), placement);
-    const auto& round = tasks.round();
+    const auto& round = tasks.editors().round();
     fading(u"round\n"_s + section.file.root + u'/' + section.file.path,
            round && round->file == section.file ? new NewRoundRow(*round, tasks) : nullptr);
     if (offersFailedTests(group, section, state) && pieces.failedTestsLine)

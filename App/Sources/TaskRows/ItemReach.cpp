@@ -14,11 +14,11 @@ ItemMenu::Reach ItemReach::of(TasksController& tasks, const IndexedItem& item,
     QPointer<TasksController> guarded(&tasks);
     ItemMenu::Reach reach;
     reach.open = [guarded, item] {
-        if (guarded && guarded->services().open)
-            guarded->services().open(RootPath{item.root, item.item.path}, item.item.line + 1,
+        if (guarded)
+            guarded->requests().open(RootPath{item.root, item.item.path}, item.item.line + 1,
                                      item.item.anchor);
     };
-    reach.url = tasks.url(RootPath{item.root, item.item.path});
+    reach.url = tasks.detail().url(RootPath{item.root, item.item.path});
     reach.openWith = views.openWith;
     reach.showInFileManager = views.showInFileManager;
     reach.copy = [guarded, text = item.item.displayText(), project = item.project] {

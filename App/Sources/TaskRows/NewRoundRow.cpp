@@ -152,7 +152,7 @@ NewRoundRow::NewRoundRow(RoundDraft round, TasksController& tasks, QWidget* pare
     fields.note = note(m_round);
     fields.verb = u"New Round"_s;
     fields.verbHelp = u"Start the round with the tests picked"_s;
-    fields.canSubmit = TasksController::roundReady(m_round);
+    fields.canSubmit = TasksEditors::roundReady(m_round);
     if (m_round.refusal) fields.refusal = m_round.refusal->message;
     fields.cancel = [self] {
         if (self) self->cancel();
@@ -171,24 +171,25 @@ NewRoundRow::NewRoundRow(RoundDraft round, TasksController& tasks, QWidget* pare
 void NewRoundRow::change(const std::function<void(RoundDraft&)>& edit)
 {
     edit(m_round);
-    m_card->setCanSubmit(TasksController::roundReady(m_round));
+    m_card->setCanSubmit(TasksEditors::roundReady(m_round));
     if (QLabel* shown = m_card->noteLabel()) shown->setText(note(m_round));
     if (!m_tasks) return;
-    std::optional<RoundDraft> open = m_tasks->round();
+    std::optional<RoundDraft> open = m_tasks->editors().round();
     if (!open) return;
     edit(*open);
-    m_tasks->setRound(open);
+    m_tasks->editors().setRound(open);
 }
 
 void NewRoundRow::submit()
 {
-    if (m_tasks && m_tasks->round() && TasksController::roundReady(*m_tasks->round()))
-        m_tasks->confirmRound();
+    if (m_tasks && m_tasks->editors().round() &&
+        TasksEditors::roundReady(*m_tasks->editors().round()))
+        m_tasks->editors().confirmRound();
 }
 
 void NewRoundRow::cancel()
 {
-    if (m_tasks) m_tasks->setRound(std::nullopt);
+    if (m_tasks) m_tasks->editors().setRound(std::nullopt);
 }
 
 }  // namespace quorlen

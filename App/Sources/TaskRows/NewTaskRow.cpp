@@ -92,7 +92,7 @@ QString NewTaskRow::text() const
 std::vector<RootPath> NewTaskRow::others() const
 {
     std::vector<RootPath> files;
-    for (const RootPath& file : TasksController::taskFiles(m_group))
+    for (const RootPath& file : TasksEditors::taskFiles(m_group))
         if (file != m_target.file) files.push_back(file);
     return files;
 }
@@ -254,7 +254,7 @@ void NewTaskRow::readSections()
 {
     const qint64 generation = ++m_reads;
     m_read = false;
-    const std::optional<QUrl> url = m_tasks ? m_tasks->url(chosen()) : std::nullopt;
+    const std::optional<QUrl> url = m_tasks ? m_tasks->detail().url(chosen()) : std::nullopt;
     if (!url) {
         sectionsRead(generation, std::nullopt);
         return;
@@ -283,7 +283,8 @@ void NewTaskRow::sectionsRead(qint64 generation, std::optional<QString> content)
         if (auto name = NewTask::section(*m_phase, *content)) placement = Placement::section(*name);
     if (!placement && hereChosen && m_sections.contains(m_here->title))
         placement = Placement::section(m_here->title);
-    if (!placement) placement = m_tasks ? m_tasks->lastPlacement(chosen()) : Placement::top();
+    if (!placement)
+        placement = m_tasks ? m_tasks->editors().lastPlacement(chosen()) : Placement::top();
     if (placement->kind == Placement::Kind::section && !m_sections.contains(placement->name))
         placement = Placement::top();
     m_placement = *placement;
@@ -380,7 +381,7 @@ void NewTaskRow::cancel()
 
 void NewTaskRow::close()
 {
-    if (m_tasks && m_tasks->adding()) m_tasks->closeAdding();
+    if (m_tasks && m_tasks->editors().adding()) m_tasks->editors().closeAdding();
 }
 
 void NewTaskRow::write(const QString& line, const RootPath& file, bool creating)
@@ -394,7 +395,7 @@ void NewTaskRow::write(const QString& line, const RootPath& file, bool creating)
     }
     QPointer<NewTaskRow> self(this);
     QPointer<TasksController> tasks = m_tasks;
-    whenAnswered(m_tasks->addTask(line, file, placement, named, creating), this,
+    whenAnswered(m_tasks->editors().addTask(line, file, placement, named, creating), this,
                  [self, tasks](std::optional<RefusalText> refusal) {
                      if (!self) return;
                      if (refusal) {

@@ -41,7 +41,7 @@ PhaseSquashCard::PhaseSquashCard(PhaseSquashDraft draft, TasksController& tasks,
     QPointer<PhaseSquashCard> self(this);
     field.onSubmit = [self](bool) {
         if (self && self->m_tasks && canSubmit(self->m_field->field().text()))
-            self->m_tasks->confirmPhaseSquash();
+            self->m_tasks->editors().confirmPhaseSquash();
     };
     field.onCancel = [self] {
         if (self) self->close();
@@ -62,7 +62,7 @@ PhaseSquashCard::PhaseSquashCard(PhaseSquashDraft draft, TasksController& tasks,
     };
     fields.submit = [self] {
         if (self && self->m_tasks && canSubmit(self->m_field->field().text()))
-            self->m_tasks->confirmPhaseSquash();
+            self->m_tasks->editors().confirmPhaseSquash();
     };
     fields.field = m_field;
     m_card = new EditCard(std::move(fields), this);
@@ -75,16 +75,16 @@ void PhaseSquashCard::edited(const QString& text)
 {
     m_card->setCanSubmit(canSubmit(text));
     if (!m_tasks) return;
-    std::optional<PhaseSquashDraft> open = m_tasks->squashing();
+    std::optional<PhaseSquashDraft> open = m_tasks->editors().squashing();
     if (!open) return;
     open->text = text;
     open->refusal.reset();
-    m_tasks->setSquashing(open);
+    m_tasks->editors().setSquashing(open);
 }
 
 void PhaseSquashCard::close()
 {
-    if (m_tasks) m_tasks->setSquashing(std::nullopt);
+    if (m_tasks) m_tasks->editors().setSquashing(std::nullopt);
 }
 
 }  // namespace quorlen

@@ -15,6 +15,7 @@
 #include "TaskRows/Reveal.h"
 #include "TaskRows/RowActionsFactory.h"
 #include "TaskRows/TaskRow.h"
+#include "Tasks/ListQueries.h"
 #include "Tasks/TasksController.h"
 
 #include <QLabel>
@@ -216,8 +217,8 @@ int TaskGroupLines::topInset(qsizetype index) const
 
 std::unique_ptr<QMenu> TaskGroupLines::groupMenu(const TaskList::Group& group) const
 {
-    return GroupHeader::menu(m_tasks, m_list, group, m_tasks.newTaskTarget(group),
-                             TasksController::pageLink(group.project, m_scope));
+    return GroupHeader::menu(m_tasks, m_list, group, m_tasks.editors().newTaskTarget(group),
+                             ListQueries::pageLink(group.project, m_scope));
 }
 
 void TaskGroupLines::rebuild()
@@ -352,18 +353,18 @@ QString TaskGroupLines::stamp(const TaskLines::Line& line) const
             const TaskList::Group& group = *kind.group;
             const QString id = group.id();
             QString made;
-            if (m_tasks.adding() == id)
-                made += u"adding:"_s + QString::number(m_tasks.addingSeed());
+            if (m_tasks.editors().adding() == id)
+                made += u"adding:"_s + QString::number(m_tasks.editors().addingSeed());
             if (const auto& asking = m_tasks.confirmingBlock(); asking && asking->section == id)
                 made += u"|block"_s;
-            if (const auto& renaming = m_tasks.renaming(); renaming && group.project &&
-                                                           renaming->project == *group.project &&
-                                                           renaming->inGroup)
+            if (const auto& renaming = m_tasks.editors().renaming();
+                renaming && group.project && renaming->project == *group.project &&
+                renaming->inGroup)
                 made += u"|renaming"_s;
             if (group.project && m_tasks.kept().projects.contains(*group.project))
                 made += u"|kept"_s;
             // Whether the new-task file is there comes from the disk a moment later.
-            const auto target = m_tasks.newTaskTarget(group);
+            const auto target = m_tasks.editors().newTaskTarget(group);
             made += !target ? u"|noTarget"_s : target->exists ? u"|target"_s : u"|newTarget"_s;
             return made;
         }
@@ -374,17 +375,18 @@ QString TaskGroupLines::stamp(const TaskLines::Line& line) const
             if (const auto& asking = m_tasks.confirmingBlock();
                 asking && asking->section.startsWith(id))
                 made += u"block:"_s + asking->section;
-            if (const auto& round = m_tasks.round(); round && round->file == section.file)
+            if (const auto& round = m_tasks.editors().round(); round && round->file == section.file)
                 made += u"|round:"_s + (round->refusal ? round->refusal->message : QString());
-            if (const auto& draft = m_tasks.squashing(); draft && draft->file == section.file)
+            if (const auto& draft = m_tasks.editors().squashing();
+                draft && draft->file == section.file)
                 made += u"|squash:"_s + draft->phase + u':' +
                         (draft->refusal ? draft->refusal->message : QString());
             if (section.phases) {
                 if (m_tasks.openPlanFolds().contains(section.file.root + u'/' + section.file.path))
                     made += u"|fold"_s;
-                if (m_tasks.adding() == kind.group->id()) made += u"|adding"_s;
+                if (m_tasks.editors().adding() == kind.group->id()) made += u"|adding"_s;
             }
-            if (!m_tasks.newTaskTarget(*kind.group)) made += u"|noTarget"_s;
+            if (!m_tasks.editors().newTaskTarget(*kind.group)) made += u"|noTarget"_s;
             return made;
         }
         case Case::row:
@@ -460,8 +462,7 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
             if (m_pieces.snoozedLine)
                 for (const TaskList::Snoozed& entry : group.snoozed) {
                     auto open = [controller, file = entry.file] {
-                        if (controller && controller->services().open)
-                            controller->services().open(file, std::nullopt, std::nullopt);
+                        if (controller) controller->requests().open(file);
                     };
                     if (QWidget* made = m_pieces.snoozedLine(entry, open)) column->addWidget(made);
                 }

@@ -14,6 +14,7 @@
 #include "TaskRows/ItemReach.h"
 #include "TaskRows/RowActions.h"
 #include "TaskRows/TriageLine.h"
+#include "Tasks/ListQueries.h"
 #include "Tasks/ShownList.h"
 #include "Tasks/TasksController.h"
 
@@ -145,7 +146,7 @@ const TaskList::Group* TaskRow::homeGroup() const
 {
     const TaskList::Group* in = group();
     if (!in) return nullptr;
-    return &TasksController::home(m_item, *in, m_shown->list());
+    return &ListQueries::home(m_item, *in, m_shown->list());
 }
 
 bool TaskRow::snoozedNow() const
@@ -241,7 +242,7 @@ QWidget* TaskRow::buildLine()
         m_itemRow->setStamp(stamp == stamps.cend() ? std::nullopt
                                                    : std::optional<TaskListStamp>(*stamp));
     }
-    m_itemRow->setWikiNotes(m_tasks.wikiNotes(m_item.root));
+    m_itemRow->setWikiNotes(m_tasks.detail().wikiNotes(m_item.root));
     m_itemRow->setRefused(m_tasks.refusal() && m_tasks.refusal()->key == m_key);
     return m_itemRow;
 }
@@ -363,8 +364,8 @@ void TaskRow::tick() const
 
 void TaskRow::openFile() const
 {
-    if (const auto& open = m_tasks.services().open)
-        open(RootPath{m_item.root, m_item.item.path}, m_item.item.line + 1, m_item.item.anchor);
+    m_tasks.requests().open(RootPath{m_item.root, m_item.item.path}, m_item.item.line + 1,
+                            m_item.item.anchor);
 }
 
 void TaskRow::select() const
@@ -400,7 +401,7 @@ std::unique_ptr<QMenu> TaskRow::menu() const
             [shown = m_shown, groupID = m_groupID, item = m_item, finish = m_actions.finishRow] {
                 const TaskList::Group* in = shown ? shown->group(groupID) : nullptr;
                 if (in && finish)
-                    finish(item, TasksController::home(item, *in, shown->list()), shown->list());
+                    finish(item, ListQueries::home(item, *in, shown->list()), shown->list());
             });
     }
     QPointer<TasksController> tasks(&m_tasks);

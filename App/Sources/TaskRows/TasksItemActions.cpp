@@ -40,7 +40,7 @@ std::optional<QString> TasksItemActions::asideTitle(const IndexedItem& item) con
 
 std::optional<QUrl> TasksItemActions::url(const RootPath& file) const
 {
-    return m_tasks.url(file);
+    return m_tasks.detail().url(file);
 }
 
 SnoozeContext TasksItemActions::snoozeContext() const
@@ -96,7 +96,7 @@ void TasksItemActions::pickSnoozeDate(const TaskListKey& key)
 void TasksItemActions::open(const RootPath& file, std::optional<qsizetype> line,
                             const std::optional<Anchor>& anchor)
 {
-    if (m_tasks.services().open) m_tasks.services().open(file, line, anchor);
+    m_tasks.requests().open(file, line, anchor);
 }
 
 void TasksItemActions::showInFileManager(const QUrl& file)

@@ -171,8 +171,8 @@ void TriageLine::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TriageLine::openFile()
 {
-    if (const auto& open = m_tasks.services().open)
-        open(RootPath{m_item.root, m_item.item.path}, m_item.item.line + 1, m_item.item.anchor);
+    m_tasks.requests().open(RootPath{m_item.root, m_item.item.path}, m_item.item.line + 1,
+                            m_item.item.anchor);
 }
 
 std::unique_ptr<QMenu> TriageLine::menu()

@@ -9,10 +9,7 @@
 #include "TaskList/SnoozeLength.h"
 #include "Text/JsonValue.h"
 
-#include <QClipboard>
 #include <QDir>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QPointer>
 
 #include <algorithm>
@@ -75,33 +72,28 @@ void writeJson(QSettings& settings, const QString& key, const JsonValue& json)
         settings.remove(key);
 }
 
-void systemCopy(const QString& text)
-{
-    auto* clipboard = QGuiApplication::clipboard();
-    if (!clipboard) return;
-    // One plain-text form replaces everything the clipboard held, images included.
-    auto* data = new QMimeData;
-    data->setText(text);
-    clipboard->setMimeData(data);
-}
-
 }  // namespace
 
 TasksController::TasksController(Library& library, Preferences& preferences, QSettings& defaults,
-                                 const Clock& clock, Services services, QObject* parent,
+                                 const Clock& clock, TasksOptions options, QObject* parent,
                                  Calendar calendar)
     : QObject(parent),
       m_library(library),
       m_preferences(preferences),
       m_defaults(defaults),
       m_clock(clock),
-      m_services(std::move(services)),
+      m_options(std::move(options)),
+      m_requests(new TasksRequests(this)),
+      m_detail(new TasksDetail(*this, library, *m_requests, this)),
+      m_editors(new TasksEditors(*this, this)),
+      m_scopes(new TasksScopes(library, preferences, clock, m_calendar, this)),
+      m_builds(new TasksBuilds(m_options, m_calendar, this)),
       m_calendar(std::move(calendar)),
       m_clockField(clock.now()),
       m_rollCounted(clock.now())
 {
-    if (m_services.timers) {
-        m_timers = m_services.timers;
+    if (m_options.timers) {
+        m_timers = m_options.timers;
     } else {
         m_ownTimers = std::make_unique<EventLoopTimers>();
         m_timers = m_ownTimers.get();
@@ -119,7 +111,9 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
         focusBlock(block, from, behind);
     };
     m_focusHooks.unfocusBlock = [this](const Block& block) { unfocusBlock(block); };
-    connect(&m_library, &Library::refreshed, this, [this] { prepareFacts(); });
+    connect(m_detail, &TasksDetail::changed, this, &TasksController::detailChanged);
+    connect(m_editors, &TasksEditors::changed, this, &TasksController::editorsChanged);
+    connect(m_builds, &TasksBuilds::arrived, this, &TasksController::listInputsChanged);
 }
 
 TasksController::~TasksController() = default;
@@ -311,10 +305,7 @@ void TasksController::copy(const QString& text, const std::optional<RootPath>& p
     const std::optional<QString> name =
         project ? std::optional<QString>(projectName(*project)) : std::nullopt;
     const QString marked = CopyText::filed(text, name);
-    if (m_services.copyText)
-        m_services.copyText(marked);
-    else
-        systemCopy(marked);
+    m_requests->copy(marked);
 }
 
 void TasksController::copy(const QString& title, const std::vector<IndexedItem>& items,
@@ -372,6 +363,11 @@ void TasksController::toggleSnooze(const IndexedItem& item)
         return;
     }
     write(u"Snooze"_s, item, Mutation::snooze(day(m_preferences.snoozeFor(), now, m_calendar)));
+}
+
+void TasksController::setInfoProject(const std::optional<RootPath>& project)
+{
+    assign(m_infoProject, project, &TasksController::editorsChanged);
 }
 
 }  // namespace quorlen

@@ -19,15 +19,22 @@
 #include "TaskList/TaskListKey.h"
 #include "Tasks/ListBuildCache.h"
 #include "Tasks/ListKey.h"
+#include "Tasks/ListQueries.h"
 #include "Tasks/Observed.h"
 #include "Tasks/SearchRequest.h"
 #include "Tasks/ShownList.h"
 #include "Tasks/TasksBlock.h"
+#include "Tasks/TasksBuilds.h"
+#include "Tasks/TasksDetail.h"
 #include "Tasks/TasksDrafts.h"
+#include "Tasks/TasksEditors.h"
 #include "Tasks/TasksFinished.h"
 #include "Tasks/TasksFocusHooks.h"
 #include "Tasks/TasksHold.h"
+#include "Tasks/TasksOptions.h"
+#include "Tasks/TasksRequests.h"
 #include "Tasks/TasksRow.h"
+#include "Tasks/TasksScopes.h"
 #include "Tasks/TasksSnapshotFacts.h"
 #include "Tasks/TodaySquash.h"
 #include "Tasks/WhenAnswered.h"
@@ -80,12 +87,8 @@ public:
     using SharedList = std::shared_ptr<const TaskList>;
     using Snapshot = std::shared_ptr<const IndexSnapshot>;
 
-    // A row of a list with the group it is drawn in; both point into the list (or at the
-    // #p0 group), so walking the rows copies no item.
-    struct GroupRow {
-        const IndexedItem* item = nullptr;
-        const TaskList::Group* group = nullptr;
-    };
+    using GroupRow = ListQueries::GroupRow;
+    using Moves = ListQueries::Moves;
     // The selected row found again in a list.
     struct Selected {
         qsizetype index = 0;
@@ -118,10 +121,6 @@ public:
         qsizetype total = 0;
         bool operator==(const Progress&) const = default;
     };
-    struct Moves {
-        std::vector<Hold::Row> rows;
-        std::vector<Hold::Row> card;
-    };
 
     // What a key does to the list, decided before it is done.
     struct ListAction {
@@ -152,32 +151,6 @@ public:
         qsizetype index = 0;  // select: the row to select
     };
 
-    // What the controller needs of the rest of the app; every member may be left empty.
-    struct Services {
-        // Opens a file at a line (counted from 1) in its editor.
-        std::function<void(const RootPath& file, std::optional<qsizetype> line,
-                           const std::optional<Anchor>& anchor)>
-            open = {};
-        // Replaces the clipboard's contents with one plain text; empty: the system clipboard.
-        std::function<void(const QString& text)> copyText = {};
-        // Shows a scope of the panel by its name.
-        std::function<void(const QString& scope)> showScope = {};
-        std::function<void(const RootPath& project)> showPage = {};
-        std::function<void()> closeDetail = {};
-        std::function<void()> beep = {};
-        // Where the roll-off timer and the fades wait; null: the event loop's timers.
-        TimerSource* timers = nullptr;
-        // Builds one list request; empty: `build`. Runs on any thread.
-        std::function<Built(const SearchRequest&, const IndexSnapshot&, const QDateTime&)> builder =
-            {};
-        // Runs a build away from the interface thread and hands its result to `done` back on
-        // it; empty: the thread pool. `done` does nothing once the controller is gone.
-        std::function<void(std::function<Built()> build, std::function<void(Built)> done)>
-            background = {};
-        // Told the id of each completion hold as it starts, and none when it ends.
-        std::function<void(std::optional<qint64> hold)> holdChanged = {};
-    };
-
     // The next tasks of a project with its count of open tasks.
     struct Next {
         TaskList list;
@@ -187,7 +160,7 @@ public:
     // Reads the remembered choices from `defaults` (kept by reference; it must outlive the
     // controller); a value that is missing or does not read whole gives its default.
     TasksController(Library& library, Preferences& preferences, QSettings& defaults,
-                    const Clock& clock, Services services, QObject* parent = nullptr,
+                    const Clock& clock, TasksOptions options = {}, QObject* parent = nullptr,
                     Calendar calendar = Calendar::current());
     ~TasksController() override;
 
@@ -200,7 +173,17 @@ public:
     const Clock& timeSource() const { return m_clock; }
     SquashNotices* notices() const { return m_notices; }
     void setNotices(SquashNotices* notices) { m_notices = notices; }
-    Services& services() { return m_services; }
+    // What the controller and the rows ask of the rest of the app.
+    TasksRequests& requests() const { return *m_requests; }
+    // The focus detail, its prose and the places of files; its changes come as `detailChanged`.
+    TasksDetail& detail() const { return *m_detail; }
+    // The inline editors; their changes come as `editorsChanged`.
+    TasksEditors& editors() const { return *m_editors; }
+    // The scopes, the project picker and the snapshot facts they are answered from.
+    TasksScopes& scopes() const { return *m_scopes; }
+    // The list builds, at once or in the pool; a build coming in is told as `listInputsChanged`.
+    TasksBuilds& listBuilds() const { return *m_builds; }
+    const Calendar& calendar() const { return m_calendar; }
 
     // Observed state.
     const QSet<Key>& finished() const { return m_finished.get(); }
@@ -223,13 +206,6 @@ public:
         return m_testFoldersRefusal.get();
     }
     const std::optional<RootPath>& infoProject() const { return m_infoProject.get(); }
-    const std::optional<QString>& adding() const { return m_adding.get(); }
-    const std::optional<TaskList::Section>& addingHere() const { return m_addingHere.get(); }
-    const std::optional<QString>& addingPhase() const { return m_addingPhase.get(); }
-    qint64 addingSeed() const { return m_addingSeed.get(); }
-    const std::optional<RenameTarget>& renaming() const { return m_renaming.get(); }
-    const std::optional<RoundDraft>& round() const { return m_round.get(); }
-    const std::optional<PhaseSquashDraft>& squashing() const { return m_squashing.get(); }
     const std::optional<Unsnoozed>& unsnoozed() const { return m_unsnoozed.get(); }
     const std::optional<Key>& pickingSnoozeDate() const { return m_pickingSnoozeDate.get(); }
     // The row whose snooze date picker is open; none when it closes.
@@ -238,8 +214,6 @@ public:
         assign(m_pickingSnoozeDate, key, &TasksController::rowStateChanged);
     }
     const QSet<Key>& triageOpened() const { return m_triageOpened.get(); }
-    const std::optional<IndexedItem>& detailItem() const { return m_detailItem.get(); }
-    bool detailMetaOpen() const { return m_detailMetaOpen.get(); }
     const std::optional<Key>& askingTickAll() const { return m_askingTickAll.get(); }
     const std::optional<Row>& selected() const { return m_selected.get(); }
     qsizetype selectedIndex() const { return m_selectedIndex.get(); }
@@ -254,7 +228,6 @@ public:
     bool quietOpen() const { return m_quietOpen.get(); }
     const QSet<QString>& moreOpen() const { return m_moreOpen.get(); }
     bool foldOpen() const { return m_foldOpen.get(); }
-    qint64 searchArrivals() const { return m_searchArrivals.get(); }
     const QDateTime& clock() const { return m_clockField.get(); }
     qint64 editingReleased() const { return m_editingReleased.get(); }
     const QSet<Key>& rolledBack() const { return m_rolledBack.get(); }
@@ -291,8 +264,6 @@ public:
     std::shared_ptr<const ShownList> shown(const std::shared_ptr<const TaskList>& list);
 
     // Keys and selection.
-    // The rows the keys walk: the #p0 rows with the #p0 group, then every section's rows.
-    static std::vector<GroupRow> keyRows(const TaskList& list);
     std::optional<Selected> selectedRow(const std::vector<GroupRow>& rows) const;
     std::optional<Row> selection(const TaskList& list) const;
     void select(const IndexedItem& item, const TaskList::Group& group, const TaskList& list);
@@ -311,23 +282,9 @@ public:
     bool cancelTickAll();
 
     // List queries.
-    // Every row in screen order: the focus, the #p0 rows, then the group rows.
-    static std::vector<IndexedItem> allRows(const TaskList& list);
-    static std::vector<IndexedItem> groupRows(const TaskList& list);
-    // The group rows, each task once.
-    static std::vector<IndexedItem> listRows(const TaskList& list);
-    // The keys of the rows new since `previous`; a line whose text changed in place is not new.
-    static QSet<Key> newRows(const std::vector<IndexedItem>& items,
-                             const std::vector<IndexedItem>& previous);
-    static std::optional<QString> place(const Hold::Row& row, const TaskList& list);
-    static Moves moves(const Hold& hold, const TaskList& list);
     Progress progress(const TaskList& list) const;
-    static std::optional<RootPath> pageLink(const std::optional<RootPath>& project,
-                                            const TaskList::Scope& scope);
     std::optional<QString> snoozeTitle(const IndexedItem& item) const;
     std::optional<QString> asideTitle(const IndexedItem& item) const;
-    static const TaskList::Group& home(const IndexedItem& item, const TaskList::Group& group,
-                                       const TaskList& list);
     std::optional<RootPath> trackedElsewhere(const IndexedItem& item,
                                              const TaskList::Group& group) const;
     // The day of a snooze as the snooze menu names it ("Mon, Jan 5" in English).
@@ -372,38 +329,11 @@ public:
     QString tickAllQuestion(const IndexedItem& row) const;
     void tickAll(const IndexedItem& row);
 
-    // Squashes, test rounds and phase squashes.
+    // Squashes.
     void squash(const std::vector<IndexedItem>& items);
     void squashToday(const std::vector<IndexedItem>& items, TodaySquash::Copies& clipboard,
                      const std::optional<TodaySquash::Draft>& draft,
                      const std::optional<RootPath>& scope);
-    void openRound(const RootPath& file);
-    void confirmRound();
-    void setRound(const std::optional<RoundDraft>& draft);
-    // Whether the draft can be written: its version holds more than blanks.
-    static bool roundReady(const RoundDraft& draft);
-    // The bugs file of a test file among its folder's file names; whether it exists.
-    static std::pair<RootPath, bool> bugsFile(const RootPath& tests, const QStringList& names);
-    void openPhaseSquash(qsizetype index, const TaskList::Section& plan);
-    void confirmPhaseSquash();
-    void setSquashing(const std::optional<PhaseSquashDraft>& draft);
-
-    // Adding tasks.
-    void toggleAdding(const TaskList::Group& group);
-    void startAdding(const TaskList::Group& group);
-    void addHere(const TaskList::Group& group, const TaskList::Section& section,
-                 const std::optional<QString>& phase);
-    void closeAdding();
-    // Whether a file is on disk is asked off the interface thread, once per file and library
-    // refresh; a changed answer is told by `editorsChanged`.
-    std::optional<NewTaskTarget> newTaskTarget(const TaskList::Group& group);
-    static std::vector<RootPath> taskFiles(const TaskList::Group& group);
-    NewTask::Placement lastPlacement(const RootPath& file) const;
-    void remember(const NewTask::Placement& placement, const RootPath& file);
-    // Writes the task line; none when written, else the text to show.
-    QFuture<std::optional<RefusalText>> addTask(const QString& line, const RootPath& file,
-                                                const std::optional<NewTask::Placement>& placement,
-                                                const std::optional<QString>& named, bool creating);
 
     // Heading and phase actions.
     std::vector<HeadingAction> blockActions(const TaskList::Section& section,
@@ -460,21 +390,6 @@ public:
     // The interrupted write whose restore was refused because its file holds neither version:
     // its card offers to restore it anyway; none otherwise.
     std::optional<qint64> restoreAsksConfirmation() const { return m_restoreAsks.get(); }
-
-    // List builds.
-    // Builds one request: the main list with Today's budget and, with a pick, the picked list.
-    static Built build(const SearchRequest& request, const IndexSnapshot& snapshot,
-                       const QDateTime& now, const Calendar& calendar);
-    // The build of a request: a kept one for an equal request; else, for a view whose last
-    // build took 20 ms or more, that last build while the new one is made in the background;
-    // else one made at once.
-    std::shared_ptr<const Built> searched(const SearchRequest& request, const Snapshot& snapshot,
-                                          const QDateTime& now);
-    bool searchRunning() const { return m_searchRunning; }
-    // The request waiting for (or under) the background build.
-    std::optional<SearchRequest> searchWaiting() const;
-    qint64 searchAsked() const { return m_searchAsked; }
-    const ListBuildCache& builds() const { return m_builds; }
 
     // List requests. Null while the library holds no snapshot.
     SharedList list(const TaskList::Scope& scope, bool tasks, bool ideas, const SearchQuery& search,
@@ -563,30 +478,7 @@ public:
     // Removes a focus of any kind through the operation that owns that kind.
     void unfocus(const IndexedItem& item);
 
-    // Scopes and the project picker.
-    std::optional<TaskList::Scope> scope(const QString& name) const;
-    std::optional<QString> scopeName(const TaskList::Scope& scope) const;
-    QStringList projectScopeNames() const;
-    QHash<QString, int> scopeDepths() const;
-    std::vector<PickerEntry> pickerEntries() const;
-    QSet<RootPath> quietProjects() const;
-    // How many snapshots' facts were made on the pool and taken up before first use.
-    qint64 factsPrepared() const { return m_factsPrepared; }
-    void setRenaming(const std::optional<RenameTarget>& target);
     void setInfoProject(const std::optional<RootPath>& project);
-
-    // Detail, prose and folds.
-    void openDetail(const IndexedItem& item, PanelState& state);
-    void setDetailItem(const std::optional<IndexedItem>& item);
-    void setDetailMetaOpen(bool open);
-    std::optional<IndexedItem> detailFocus();
-    QString placeName(const IndexedItem& item, const PanelState* state) const;
-    // The prose under the item's focused heading. Files are read away from the interface
-    // thread: until the text is in, the prose is empty and `detailChanged()` follows.
-    QString prose(const IndexedItem& item);
-    std::optional<QUrl> url(const RootPath& file) const;
-    std::optional<WikiNotes> wikiNotes(const QString& root) const;
-    std::optional<IndexedItem> projectTally(const RootPath& project);
 
 signals:
     // Something a built list depends on changed: views build their lists again.
@@ -598,8 +490,12 @@ signals:
     // The add-task row, renames, rounds, phase squashes and the other inline editors.
     void editorsChanged();
     void detailChanged();
+    // The id of each completion hold as it starts, and none when it ends.
+    void holdChanged(std::optional<qint64> hold);
 
 private:
+    // The editors write through the controller's library and show its refusal texts.
+    friend class TasksEditors;
     using Signal = void (TasksController::*)();
     template <class T>
     void assign(Observed<T>& field, T value, Signal changed)
@@ -632,20 +528,7 @@ private:
     void clearTransient();
     void applySelection(qsizetype index, const GroupRow& row);
     QString today() const;
-    // The facts of the snapshot: those made on the pool when it arrived, else worked out now.
-    TasksSnapshotFacts& facts(const Snapshot& snapshot) const;
-    // Makes the facts of the library's latest snapshot on the pool, one snapshot at a time.
-    void prepareFacts();
-    void factsMade(std::shared_ptr<TasksSnapshotFacts> made);
-    // The picker's entries of a snapshot, none quiet.
-    static std::vector<PickerEntry> pickerBase(const IndexSnapshot& snapshot,
-                                               TasksSnapshotFacts& known);
-    // The nesting depth of each project scope's name.
-    static QHash<QString, int> depthsOf(TasksSnapshotFacts& known);
-    Built buildNow(const SearchRequest& request, const IndexSnapshot& snapshot,
-                   const QDateTime& now) const;
-    void startSearch();
-    void searchBuilt(Built built);
+    TasksSnapshotFacts& facts(const Snapshot& snapshot) const { return m_scopes->facts(snapshot); }
     // The steps after a build that depend on the controller's state.
     SharedList afterBuild(const std::shared_ptr<const Built>& built, const TaskList::Scope& scope,
                           const SearchQuery& search, const std::optional<RootPath>& within,
@@ -682,7 +565,12 @@ private:
     Preferences& m_preferences;
     QSettings& m_defaults;
     const Clock& m_clock;
-    Services m_services;
+    TasksOptions m_options;
+    TasksRequests* m_requests = nullptr;  // a child
+    TasksDetail* m_detail = nullptr;      // a child
+    TasksEditors* m_editors = nullptr;    // a child
+    TasksScopes* m_scopes = nullptr;      // a child
+    TasksBuilds* m_builds = nullptr;      // a child
     Calendar m_calendar;
     SquashNotices* m_notices = nullptr;
 
@@ -708,20 +596,10 @@ private:
     Observed<std::optional<RefusalText>> m_interruptedRefusal;
     Observed<std::optional<qint64>> m_restoreAsks;
     Observed<std::optional<RootPath>> m_infoProject;
-    Observed<std::optional<QString>> m_adding;
-    Observed<std::optional<TaskList::Section>> m_addingHere;
-    Observed<std::optional<QString>> m_addingPhase;
-    Observed<qint64> m_addingSeed;
-    Observed<std::optional<RenameTarget>> m_renaming;
-    Observed<std::optional<RoundDraft>> m_round;
-    Observed<std::optional<PhaseSquashDraft>> m_squashing;
     Observed<std::optional<Unsnoozed>> m_unsnoozed;
     qint64 m_unsnoozes = 0;
     Observed<std::optional<Key>> m_pickingSnoozeDate;
     Observed<QSet<Key>> m_triageOpened;
-    Observed<std::optional<IndexedItem>> m_detailItem;
-    Observed<bool> m_detailMetaOpen;
-    QHash<QString, QString> m_proseCache;
     Observed<std::optional<Key>> m_askingTickAll;
     // Selection and the completion hold.
     Observed<std::optional<Row>> m_selected;
@@ -762,23 +640,6 @@ private:
     Observed<bool> m_quietOpen;
     Observed<QSet<QString>> m_moreOpen;
     Observed<bool> m_foldOpen;
-    // List builds.
-    ListBuildCache m_builds;
-    struct SearchNext {
-        SearchRequest request;
-        Snapshot snapshot;
-        QDateTime now;
-        qint64 asked = 0;
-    };
-    std::optional<SearchNext> m_searchNext;
-    qint64 m_searchAsked = 0;
-    bool m_searchRunning = false;
-    Observed<qint64> m_searchArrivals;
-    // Facts of the latest snapshot the requests read many times.
-    mutable std::shared_ptr<TasksSnapshotFacts> m_facts;
-    bool m_preparing = false;
-    bool m_prepareAgain = false;
-    qint64 m_factsPrepared = 0;
     // Time, editing and roll-off.
     Observed<QDateTime> m_clockField;
     bool m_pointerInList = false;
@@ -793,30 +654,11 @@ private:
     std::unique_ptr<TimerSource::Pending> m_clearTimer;
     std::optional<QDateTime> m_clearAt;
     std::unique_ptr<TimerSource::Pending> m_fade;
-    // Prose files being read, by prose key.
-    QSet<QString> m_proseReading;
     // The change number of the write whose follow-up runs now.
     qint64 m_performed = 0;
     // The change of the last unsnooze, which "Snooze it again" takes back.
     std::optional<qint64> m_unsnoozeChange;
     TasksFocusHooks m_focusHooks;
-    // Whether new-task files exist. Each answer holds from the library refresh it was asked at
-    // until the next; a file asked at an older refresh is asked again, and its last answer (or
-    // at first whether the index holds it) stands until the new one is in.
-    struct TargetFile {
-        bool exists = false;
-        qint64 refresh = -1;  // the refresh the answer is from; -1: a guess
-        qint64 asking = 0;    // the ask on its way, 0 when none; any other answer is dropped
-    };
-    QHash<RootPath, TargetFile> m_targetFiles;
-    qint64 m_targetAsks = 0;
-    void askTarget(const RootPath& file, TargetFile& known);
-    void targetAnswered(const RootPath& file, qint64 ask, bool exists);
-    // Answers of the disk arrive after the state may have moved on: every open and every
-    // change of a round or phase-squash editor takes the next number, and only the answer of
-    // the latest open may still open its editor.
-    qint64 m_roundAsk = 0;
-    qint64 m_squashAsk = 0;
     // The latest sort of each idea whose plan is being read; an older one's answer is dropped.
     QHash<Key, qint64> m_sorting;
     qint64 m_sorts = 0;

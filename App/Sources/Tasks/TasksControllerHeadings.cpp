@@ -130,7 +130,7 @@ std::vector<HeadingAction> TasksController::phaseActions(qsizetype index,
         const TaskList::Section plan = section;
         actions.push_back({u"Squash Phase\u2026"_s,
                            [self, index, plan] {
-                               if (self) self->openPhaseSquash(index, plan);
+                               if (self) self->m_editors->openPhaseSquash(index, plan);
                            },
                            done.empty()});
     }

@@ -112,7 +112,7 @@ void TasksController::finishRow(const IndexedItem& item, const TaskList::Group& 
 {
     onMainThread();
     if (group.id() == TaskList::p0GroupID()) {
-        const TaskList::Group& own = home(item, group, list);
+        const TaskList::Group& own = ListQueries::home(item, group, list);
         if (own.id() != group.id()) {
             finishRow(item, own, list);
             return;
@@ -160,7 +160,7 @@ void TasksController::assign(Observed<std::optional<Hold>>& field, std::optional
     const std::optional<qint64> before = idOf(field.get());
     const std::optional<qint64> after = idOf(value);
     if (field.set(std::move(value))) emit(this->*changed)();
-    if (before != after && m_services.holdChanged) m_services.holdChanged(after);
+    if (before != after) emit holdChanged(after);
 }
 
 void TasksController::setHold(std::optional<Hold> hold)
@@ -211,7 +211,7 @@ void TasksController::holdReadBack(qint64 id, double waited)
         const auto snapshot = m_library.snapshot();
         std::vector<IndexedItem> changed;
         if (snapshot) {
-            for (const IndexedItem& row : allRows(hold.list)) {
+            for (const IndexedItem& row : ListQueries::allRows(hold.list)) {
                 const auto& items = snapshot->items();
                 const auto now = std::find_if(items.begin(), items.end(),
                                               [&](const auto& item) { return sameRow(item, row); });
@@ -241,7 +241,7 @@ void TasksController::holdDecide(qint64 id, double waited)
     const auto firing = std::move(m_holdTimer);
     if (!m_hold.get() || m_hold.get()->id != id) return;
     Hold hold = *m_hold.get();
-    const Moves found = m_latestLive ? moves(hold, *m_latestLive) : Moves{};
+    const Moves found = m_latestLive ? ListQueries::moves(hold, *m_latestLive) : Moves{};
     if (found.rows.empty() && found.card.empty()) {
         traceHold(id, u"ends in place, read back after "_s + seconds(waited) + u" s"_s);
         setHold(std::nullopt);
@@ -338,8 +338,7 @@ void TasksController::leave()
 {
     onMainThread();
     setPointerInList(false);
-    ++m_squashAsk;
-    assign(m_squashing, std::optional<PhaseSquashDraft>(), &TasksController::editorsChanged);
+    m_editors->setSquashing(std::nullopt);
     setHold(std::nullopt);
     assign(m_finished, QSet<Key>(), &TasksController::listInputsChanged);
     assign(m_refusal, std::optional<RowRefusal>(), &TasksController::rowStateChanged);
@@ -353,9 +352,7 @@ void TasksController::leave()
     assign(m_notNow, QSet<Key>(), &TasksController::listInputsChanged);
     assign(m_peek, Peek{}, &TasksController::listInputsChanged);
     assign(m_selected, std::optional<Row>(), &TasksController::selectionChanged);
-    assign(m_adding, std::optional<QString>(), &TasksController::editorsChanged);
-    assign(m_addingHere, std::optional<TaskList::Section>(), &TasksController::editorsChanged);
-    assign(m_addingPhase, std::optional<QString>(), &TasksController::editorsChanged);
+    m_editors->closeAdding();
     assign(m_moreOpen, QSet<QString>(), &TasksController::listInputsChanged);
     assign(m_foldOpen, false, &TasksController::listInputsChanged);
     // Bookkeeping of the shown list, which nothing draws.

@@ -32,7 +32,7 @@ void TasksController::ignore(const TestFolderSuggestion& suggestion)
     if (project.path.isEmpty()) {
         if (const auto folder = m_library.url(project.root)) location = Library::configUrl(*folder);
     } else {
-        location = url(RootPath{project.root, path});
+        location = m_detail->url(RootPath{project.root, path});
     }
     const RootPath file{project.root, path};
     const bool exists = location && QFileInfo::exists(location->toLocalFile());

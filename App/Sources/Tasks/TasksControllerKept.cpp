@@ -161,9 +161,8 @@ void TasksController::blockEnded(const TaskList::EndedBlock& ended)
     if (ended.key == TaskList::p0Key()) {
         assign(m_leadOffer, std::optional<QString>(ended.group),
                &TasksController::listInputsChanged);
-        const auto& detail = m_detailItem.get();
-        if (detail && TaskList::key(*detail) == TaskList::p0Key() && m_services.closeDetail)
-            m_services.closeDetail();
+        const auto& detail = m_detail->detailItem();
+        if (detail && TaskList::key(*detail) == TaskList::p0Key()) m_requests->closeDetail();
     }
     saveOffers();
 }

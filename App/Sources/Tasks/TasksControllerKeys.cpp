@@ -27,18 +27,6 @@ bool acts(ListKey key)
 
 }  // namespace
 
-std::vector<TasksController::GroupRow> TasksController::keyRows(const TaskList& list)
-{
-    static const TaskList::Group p0 = TaskList::p0Group();
-    std::vector<GroupRow> rows;
-    for (const IndexedItem& item : list.p0) rows.push_back(GroupRow{&item, &p0});
-    for (const TaskList::Group& group : list.groups)
-        for (const TaskList::Section& section : group.sections)
-            for (const TaskList::SharedItem& row : section.rows)
-                rows.push_back(GroupRow{&row.get(), &group});
-    return rows;
-}
-
 std::optional<TasksController::Selected> TasksController::selectedRow(
     const std::vector<GroupRow>& rows) const
 {
@@ -57,7 +45,7 @@ std::optional<TasksController::Selected> TasksController::selectedRow(
 
 std::optional<TasksController::Row> TasksController::selection(const TaskList& list) const
 {
-    const auto found = selectedRow(keyRows(list));
+    const auto found = selectedRow(ListQueries::keyRows(list));
     if (!found) return std::nullopt;
     return rowOf(*found->item, *found->group);
 }
@@ -73,7 +61,7 @@ void TasksController::select(const IndexedItem& item, const TaskList::Group& gro
                              const TaskList& list)
 {
     const Row row = rowOf(item, group);
-    const std::vector<GroupRow> rows = keyRows(list);
+    const std::vector<GroupRow> rows = ListQueries::keyRows(list);
     for (size_t index = 0; index < rows.size(); ++index) {
         if (!isRowOf(*rows[index].item, row) || rows[index].group->id() != row.group) continue;
         assign(m_selectedIndex, qsizetype(index), &TasksController::selectionChanged);
@@ -98,7 +86,7 @@ TasksController::ListAction TasksController::action(ListKey key, const TaskList&
         action.item = item;
         return action;
     };
-    const std::vector<GroupRow> rows = keyRows(list);
+    const std::vector<GroupRow> rows = ListQueries::keyRows(list);
     if (key == ListKey::up || key == ListKey::down) {
         if (rows.empty()) return {};
         const qsizetype last = qsizetype(rows.size()) - 1;
@@ -140,7 +128,7 @@ TasksController::ListAction TasksController::action(ListKey key, const TaskList&
     const auto selected = selectedRow(rows);
     if (!selected) return {};
     const IndexedItem& item = *selected->item;
-    const TaskList::Group& group = home(item, *selected->group, list);
+    const TaskList::Group& group = ListQueries::home(item, *selected->group, list);
     if (const auto elsewhere = trackedElsewhere(item, group)) {
         if (key != ListKey::open) return {};
         ListAction action = act(Kind::goTo, item);
@@ -195,7 +183,7 @@ bool TasksController::press(ListKey key, const TaskList& list)
     const bool confirms = decided.kind == Kind::focusBlockNext || decided.kind == Kind::focusNext;
     if (acts(key) && !confirms) {
         // Every row key first stores the row it acts on as the selection.
-        const std::vector<GroupRow> rows = keyRows(list);
+        const std::vector<GroupRow> rows = ListQueries::keyRows(list);
         if (const auto selected = selectedRow(rows))
             applySelection(selected->index, rows[size_t(selected->index)]);
     }
@@ -203,7 +191,7 @@ bool TasksController::press(ListKey key, const TaskList& list)
         case Kind::none:
             return false;
         case Kind::select: {
-            const std::vector<GroupRow> rows = keyRows(list);
+            const std::vector<GroupRow> rows = ListQueries::keyRows(list);
             applySelection(decided.index, rows[size_t(decided.index)]);
             return true;
         }
@@ -219,9 +207,8 @@ bool TasksController::press(ListKey key, const TaskList& list)
             write(u"Focus"_s, *decided.item, Mutation::focus());
             return true;
         case Kind::open:
-            if (m_services.open)
-                m_services.open(RootPath{decided.item->root, decided.item->item.path},
-                                decided.item->item.line + 1, decided.item->item.anchor);
+            m_requests->open(RootPath{decided.item->root, decided.item->item.path},
+                             decided.item->item.line + 1, decided.item->item.anchor);
             return true;
         case Kind::goTo:
             goTo(*decided.item, *decided.project);
@@ -254,7 +241,7 @@ void TasksController::goTo(const IndexedItem& item, const RootPath& project)
     if (!snapshot) return;
     for (const auto& [name, scope] : TaskList::scopes(*snapshot)) {
         if (!scope.isProject() || scope.project != project) continue;
-        if (m_services.showScope) m_services.showScope(name);
+        m_requests->showScope(name);
         assign(m_selected,
                std::optional<Row>(Row{project.root + u'/' + project.path,
                                       RootPath{item.root, item.item.path}, item.item.line}),

@@ -127,13 +127,13 @@ TasksController::SharedList TasksController::list(const TaskList::Scope& scope, 
 
     if (looking) {
         // A side look changes nothing: a kept build serves it, else one made here for it alone.
-        if (auto kept = m_builds.find(request, snapshot->generation()))
+        if (auto kept = m_builds->kept(request, snapshot->generation()))
             return SharedList(kept, &kept->list);
-        auto built = std::make_shared<const Built>(buildNow(request, *snapshot, now));
+        auto built = std::make_shared<const Built>(m_builds->buildNow(request, *snapshot, now));
         return SharedList(built, &built->list);
     }
 
-    const std::shared_ptr<const Built> built = searched(request, snapshot, now);
+    const std::shared_ptr<const Built> built = m_builds->searched(request, snapshot, now);
     scheduleClear(built->list.nextClear);
     SharedList shown = afterBuild(built, scope, search, within, now);
 
@@ -170,7 +170,7 @@ TasksController::SharedList TasksController::afterBuild(const std::shared_ptr<co
         return *changed;
     };
     if (scope.kind == TaskList::Scope::Kind::all && search.isEmpty() && m_preferences.quietMode()) {
-        const QSet<RootPath> quiet = quietProjects();
+        const QSet<RootPath> quiet = m_scopes->quietProjects();
         std::vector<TaskList::Group> rest;
         std::vector<TaskList::Group> quietGroups;
         for (const TaskList::Group& group : made.groups)
@@ -234,7 +234,7 @@ TasksController::SharedList TasksController::list(const PanelState& state)
     }
     const QString name =
         onToday ? state.scope(PanelState::Tab::today) : state.scope(PanelState::Tab::tasks);
-    const TaskList::Scope listScope = scope(name).value_or(TaskList::Scope::today());
+    const TaskList::Scope listScope = m_scopes->scope(name).value_or(TaskList::Scope::today());
     if (state.showsSnoozed()) {
         std::optional<RootPath> within;
         if (onToday)

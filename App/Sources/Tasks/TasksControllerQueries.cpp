@@ -14,110 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace quorlen {
 
-namespace {
-
-template <class Visit>
-void eachGroupRow(const TaskList& list, Visit visit)
-{
-    for (const TaskList::Group& group : list.groups)
-        for (const TaskList::Section& section : group.sections)
-            for (const TaskList::SharedItem& row : section.rows) visit(row.get());
-}
-
-bool sameRow(const TasksHold::Row& row, const IndexedItem& item)
-{
-    return row.text == item.item.anchor.text && row.file.path == item.item.path &&
-           row.file.root == item.root;
-}
-
-QString linePlace(const IndexedItem& item)
-{
-    return item.root + u'/' + item.item.path + u'#' + QString::number(item.item.line);
-}
-
-}  // namespace
-
-std::vector<IndexedItem> TasksController::allRows(const TaskList& list)
-{
-    std::vector<IndexedItem> rows;
-    if (list.focus) rows.push_back(*list.focus);
-    rows.insert(rows.end(), list.p0.begin(), list.p0.end());
-    eachGroupRow(list, [&](const IndexedItem& item) { rows.push_back(item); });
-    return rows;
-}
-
-std::vector<IndexedItem> TasksController::groupRows(const TaskList& list)
-{
-    std::vector<IndexedItem> rows;
-    eachGroupRow(list, [&](const IndexedItem& item) { rows.push_back(item); });
-    return rows;
-}
-
-std::vector<IndexedItem> TasksController::listRows(const TaskList& list)
-{
-    std::vector<IndexedItem> rows;
-    QSet<Key> seen;
-    eachGroupRow(list, [&](const IndexedItem& item) {
-        const Key key = TaskList::key(item);
-        if (seen.contains(key)) return;
-        seen.insert(key);
-        rows.push_back(item);
-    });
-    return rows;
-}
-
-QSet<TaskListKey> TasksController::newRows(const std::vector<IndexedItem>& items,
-                                           const std::vector<IndexedItem>& previous)
-{
-    QSet<Key> before;
-    QHash<QString, Key> byPlace;
-    for (const IndexedItem& item : previous) {
-        const Key key = TaskList::key(item);
-        before.insert(key);
-        const QString place = linePlace(item);
-        if (!byPlace.contains(place)) byPlace.insert(place, key);
-    }
-    QSet<Key> now;
-    for (const IndexedItem& item : items) now.insert(TaskList::key(item));
-    QSet<Key> arrived;
-    for (const IndexedItem& item : items) {
-        const Key key = TaskList::key(item);
-        if (before.contains(key)) continue;
-        // The same line with its text changed: the earlier row at that place is gone.
-        const auto earlier = byPlace.constFind(linePlace(item));
-        if (earlier != byPlace.cend() && !now.contains(*earlier)) continue;
-        arrived.insert(key);
-    }
-    return arrived;
-}
-
-std::optional<QString> TasksController::place(const Hold::Row& row, const TaskList& list)
-{
-    if (list.focus && sameRow(row, *list.focus)) return u"card"_s;
-    for (const TaskList::Group& group : list.groups) {
-        for (const TaskList::Section& section : group.sections) {
-            for (size_t index = 0; index < section.rows.size(); ++index)
-                if (sameRow(row, section.rows[index].get()))
-                    return group.id() + u'|' + section.id() + u'|' + QString::number(index);
-        }
-    }
-    return std::nullopt;
-}
-
-TasksController::Moves TasksController::moves(const Hold& hold, const TaskList& list)
-{
-    Moves moves;
-    for (const Hold::Row& row : hold.items) {
-        if (place(row, hold.list) != place(row, list)) moves.rows.push_back(row);
-        const auto inP0 = [&](const std::vector<IndexedItem>& p0) {
-            return std::any_of(p0.begin(), p0.end(),
-                               [&](const IndexedItem& item) { return sameRow(row, item); });
-        };
-        if (inP0(hold.list.p0) && !inP0(list.p0)) moves.card.push_back(row);
-    }
-    return moves;
-}
-
 TasksController::Progress TasksController::progress(const TaskList& list) const
 {
     const QDateTime now = m_clock.now();
@@ -145,14 +41,6 @@ TasksController::Progress TasksController::progress(const TaskList& list) const
     return progress;
 }
 
-std::optional<RootPath> TasksController::pageLink(const std::optional<RootPath>& project,
-                                                  const TaskList::Scope& scope)
-{
-    if (!project) return std::nullopt;
-    if (scope.isProject() && scope.project == *project) return std::nullopt;
-    return project;
-}
-
 std::optional<QString> TasksController::snoozeTitle(const IndexedItem& item) const
 {
     if (!item.item.isSnoozed(m_clock.now(), m_calendar)) return u"Snooze"_s;
@@ -167,18 +55,6 @@ std::optional<QString> TasksController::asideTitle(const IndexedItem& item) cons
     for (const Tag& tag : item.item.tags)
         if (tag.role().kind() == TagRole::Kind::focus) return std::nullopt;
     return snoozeTitle(item);
-}
-
-const TaskList::Group& TasksController::home(const IndexedItem& item, const TaskList::Group& group,
-                                             const TaskList& list)
-{
-    if (group.id() != TaskList::p0GroupID()) return group;
-    const Key key = TaskList::key(item);
-    for (const TaskList::Group& candidate : list.groups)
-        for (const TaskList::Section& section : candidate.sections)
-            for (const TaskList::SharedItem& row : section.rows)
-                if (TaskList::key(row.get()) == key) return candidate;
-    return group;
 }
 
 std::optional<RootPath> TasksController::trackedElsewhere(const IndexedItem& item,

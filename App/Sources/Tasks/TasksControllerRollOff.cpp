@@ -58,7 +58,7 @@ void TasksController::scheduleClear(const std::optional<QDateTime>& at)
         m_clearAt.reset();
         const QDateTime fired = m_clock.now();
         noteRollOff(fired);
-        m_builds.forgetRecent();
+        m_builds->forgetRecent();
         // Every list asks again, so the rows whose time has come leave, and the next build arms
         // the timer for the following row.
         assign(m_clockField, fired, &TasksController::listInputsChanged);

@@ -39,10 +39,10 @@ TasksController::SharedList TasksController::shown(const SharedList& list, const
     // Each library refresh is compared once per view, and never while a hold stands.
     if (!m_hold.get() && m_library.adding().isEmpty() && m_lastShown && m_lastShown->view == view &&
         m_lastShown->refresh != refresh) {
-        const std::vector<IndexedItem> before = groupRows(*m_lastShown->list);
-        const std::vector<IndexedItem> after = groupRows(*list);
-        const QSet<Key> arrived = newRows(after, before);
-        const QSet<Key> left = newRows(before, after);
+        const std::vector<IndexedItem> before = ListQueries::groupRows(*m_lastShown->list);
+        const std::vector<IndexedItem> after = ListQueries::groupRows(*list);
+        const QSet<Key> arrived = ListQueries::newRows(after, before);
+        const QSet<Key> left = ListQueries::newRows(before, after);
         if (!arrived.isEmpty() && arrived.size() <= markedRows) {
             const QDateTime now = m_clock.now();
             for (const Key& key : arrived) m_arrivals.insert(key, now);

@@ -156,7 +156,7 @@ void TasksController::tickedAll(const IndexedItem& row, const std::vector<Indexe
     assign(m_offers, std::move(offers), &TasksController::listInputsChanged);
     assign(m_leadOffer, std::optional<QString>(offer), &TasksController::listInputsChanged);
     saveOffers();
-    if (m_services.closeDetail) m_services.closeDetail();
+    m_requests->closeDetail();
 }
 
 }  // namespace quorlen

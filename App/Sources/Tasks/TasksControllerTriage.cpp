@@ -77,7 +77,7 @@ void TasksController::undoUnsnooze()
     // Exactly the unsnooze's own write is taken back, never whatever was written after it.
     const std::optional<qint64> change = std::exchange(m_unsnoozeChange, std::nullopt);
     auto beep = [self = QPointer<TasksController>(this)] {
-        if (self && self->m_services.beep) self->m_services.beep();
+        if (self) self->m_requests->beep();
     };
     if (!change) return beep();
     whenAnswered(
@@ -124,7 +124,7 @@ void TasksController::sortTriage(const IndexedItem& item, TriageChoice choice)
     assign(m_triageOpened, std::move(opened), &TasksController::rowStateChanged);
     // The plan is read on the pool; a newer sort of the same idea drops this one's answer.
     m_sorting.remove(key);
-    const std::optional<QUrl> at = touched ? url(planFile) : std::nullopt;
+    const std::optional<QUrl> at = touched ? m_detail->url(planFile) : std::nullopt;
     if (!at) return sortTriageRead(item, present, answer, planFile, touched, std::nullopt);
     const qint64 sort = ++m_sorts;
     m_sorting.insert(key, sort);

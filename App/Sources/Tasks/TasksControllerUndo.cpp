@@ -35,7 +35,7 @@ void TasksController::undo(const std::vector<IndexedItem>& visible, const TaskLi
             const std::optional<RefusalText> text = self->refusalText(*refused);
             const std::optional<RootPath> file = RefusalText::file(*refused);
             if (!text || !file) {
-                if (self->m_services.beep) self->m_services.beep();
+                self->m_requests->beep();
                 return;
             }
             for (const IndexedItem& item : visible) {

@@ -192,7 +192,7 @@ std::optional<TasksController::RefusalRow> TasksController::rowForRefusal(
     if (!row) return std::nullopt;
     const TaskList::Scope scope =
         row->project ? TaskList::Scope::of(*row->project) : TaskList::Scope::all();
-    return RefusalRow{scopeName(scope).value_or(u"All tasks"_s), *row};
+    return RefusalRow{m_scopes->scopeName(scope).value_or(u"All tasks"_s), *row};
 }
 
 void TasksController::show(const RefusalText& text, const IndexedItem& item)

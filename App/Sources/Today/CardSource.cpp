@@ -17,9 +17,8 @@ CardSource::CardSource(IndexedItem item, TasksController& tasks, QWidget* parent
     setColours(Palette::Name::faint);
     setContentsMargins(0, 0, 0, Metrics::scaled(4));
     connect(this, &QAbstractButton::clicked, this, [this, &tasks] {
-        if (tasks.services().open)
-            tasks.services().open(RootPath{m_item.root, m_item.item.path}, m_item.item.line + 1,
-                                  m_item.item.anchor);
+        tasks.requests().open(RootPath{m_item.root, m_item.item.path}, m_item.item.line + 1,
+                              m_item.item.anchor);
     });
 }
 

@@ -90,7 +90,7 @@ FileFocusRow::FileFocusRow(IndexedItem item, FileFocusFacts file, TasksControlle
         connect(next, &QAbstractButton::clicked, this, [this] {
             const RootPath target =
                 m_file.nextFile.value_or(RootPath{m_item.root, m_item.item.path});
-            if (m_tasks.services().open) m_tasks.services().open(target, *m_file.nextLine, {});
+            m_tasks.requests().open(target, *m_file.nextLine);
         });
         column->addSpacing(Metrics::scaled(2));
         column->addWidget(next);

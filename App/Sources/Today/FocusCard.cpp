@@ -125,7 +125,7 @@ void FocusCard::build()
         m_box = makeBox();
         m_body = m_views.slimFocus ? m_views.slimFocus(m_item, peeking(), m_box)
                                    : plainLine(m_item, peeking(), m_box,
-                                               m_tasks.wikiNotes(m_item.root), m_content);
+                                               m_tasks.detail().wikiNotes(m_item.root), m_content);
     }
     if (m_body) column->addWidget(m_body);
 
@@ -264,11 +264,10 @@ void FocusCard::followClick()
         case FocusKind::Click::nothing:
             return;
         case FocusKind::Click::projectPage:
-            if (m_item.project && m_tasks.services().showPage)
-                m_tasks.services().showPage(*m_item.project);
+            if (m_item.project) m_tasks.requests().showPage(*m_item.project);
             return;
         case FocusKind::Click::detail:
-            if (m_state) m_tasks.openDetail(m_item, *m_state);
+            if (m_state) m_tasks.detail().openDetail(m_item, *m_state);
             return;
         case FocusKind::Click::toggleCard:
             m_tasks.toggleCard();

@@ -291,7 +291,7 @@ void FocusDetail::build()
     m_column->setContentsMargins(12, 8, 12, 8);
     m_column->setSpacing(12);
 
-    m_shown = m_tasks.detailFocus();
+    m_shown = m_tasks.detail().detailFocus();
     if (!m_shown) {
         const QString text = u"This focus has ended."_s;
         m_note = m_views.emptyNote ? m_views.emptyNote(text, m_content)
@@ -396,11 +396,11 @@ QWidget* FocusDetail::makeMeta(const IndexedItem& item, qsizetype done, qsizetyp
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
-    const bool open = m_tasks.detailMetaOpen();
+    const bool open = m_tasks.detail().detailMetaOpen();
     m_detailsLine = new DetailsLine(
         FocusDetailText::metaSummary(item, done, total),
         total > 0 ? std::optional<double>(double(done) / double(total)) : std::nullopt, open,
-        [this] { m_tasks.setDetailMetaOpen(!m_tasks.detailMetaOpen()); }, box);
+        [this] { m_tasks.detail().setDetailMetaOpen(!m_tasks.detail().detailMetaOpen()); }, box);
     column->addWidget(m_detailsLine);
     if (open) {
         m_rows = makeRows(item, done, total);
@@ -431,7 +431,7 @@ QWidget* FocusDetail::makeRows(const IndexedItem& item, qsizetype done, qsizetyp
     Library& library = m_tasks.library();
 
     if (!p0) {
-        const QString place = m_tasks.placeName(item, nullptr);
+        const QString place = m_tasks.detail().placeName(item, nullptr);
         add(u"Project"_s, label(place, 12, QFont::Normal, rows), place);
 
         QString title;
@@ -440,13 +440,13 @@ QWidget* FocusDetail::makeRows(const IndexedItem& item, qsizetype done, qsizetyp
             if (item.project) {
                 const std::optional<QUrl> folder = library.url(item.project->root);
                 title = folder ? withTilde(library.folder(*item.project)) : item.item.path;
-                if (folder) target = m_tasks.url(*item.project);
+                if (folder) target = m_tasks.detail().url(*item.project);
             } else {
                 title = item.item.path;
             }
         } else {
             title = FocusSource::path(item) + u':' + QString::number(item.item.line + 1);
-            target = m_tasks.url(RootPath{item.root, item.item.path});
+            target = m_tasks.detail().url(RootPath{item.root, item.item.path});
         }
         auto* link = new QuietButton(title, rows);
         link->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -487,7 +487,7 @@ std::vector<FocusDetail::ChildSection> FocusDetail::childRows(const IndexedItem&
     if (!item.fileFocus) return {FocusChildRows::ofTask(item, *snapshot)};
     return FocusChildRows::ofBlock(
         item, m_tasks.blockTasks(item), m_tasks.finished(),
-        [this](const IndexedItem& task) { return m_tasks.placeName(task, nullptr); });
+        [this](const IndexedItem& task) { return m_tasks.detail().placeName(task, nullptr); });
 }
 
 QWidget* FocusDetail::makeChildren(const IndexedItem& item)
@@ -538,7 +538,7 @@ QWidget* FocusDetail::makeSectionChildren(const IndexedItem& item,
     const TaskListKey focusKey = TaskList::key(item);
     const auto open_ = [this](const RootPath& file, std::optional<qsizetype> line,
                               const std::optional<Anchor>& anchor) {
-        if (m_tasks.services().open) m_tasks.services().open(file, line, anchor);
+        m_tasks.requests().open(file, line, anchor);
     };
     for (const ChildSection& section : sections) {
         SectionHeading::Fields fields;
@@ -593,7 +593,7 @@ QWidget* FocusDetail::makeButtons(const IndexedItem& item)
 
 void FocusDetail::closeDetail()
 {
-    if (const auto& close = m_tasks.services().closeDetail) close();
+    m_tasks.requests().closeDetail();
 }
 
 void FocusDetail::remove(const IndexedItem& item)

@@ -68,13 +68,10 @@ void FocusMenu::run(const Entry& chosen) const
             m_tasks.copy(CopyText::untagged(m_item.item.displayText()), m_item.project);
             return;
         case Kind::open:
-            if (m_tasks.services().open)
-                m_tasks.services().open(RootPath{m_item.root, m_item.item.path}, chosen.line,
-                                        std::nullopt);
+            m_tasks.requests().open(RootPath{m_item.root, m_item.item.path}, chosen.line);
             return;
         case Kind::goToProject:
-            if (m_item.project && m_tasks.services().showPage)
-                m_tasks.services().showPage(*m_item.project);
+            if (m_item.project) m_tasks.requests().showPage(*m_item.project);
             return;
         case Kind::removeFocus:
             if (m_remove) m_remove();

@@ -81,7 +81,7 @@ FocusOffer::FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer off
             lines->setSpacing(Metrics::textLineSpacing());
             m_text = new TaggedText(this);
             m_text->setSize(13, QFont::DemiBold);
-            m_text->setWikiNotes(m_tasks.wikiNotes(candidate->root));
+            m_text->setWikiNotes(m_tasks.detail().wikiNotes(candidate->root));
             m_text->setText(candidate->item.displayText());
             // Open, the whole text shows, scrolling inside a cap when it is very long.
             m_capped = new CappedText(m_tasks.cardOpen(), m_text, this);
@@ -92,9 +92,8 @@ FocusOffer::FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer off
             source->setToolTip(QStringLiteral("Open the offered task"));
             connect(source, &QAbstractButton::clicked, this, [this] {
                 const IndexedItem& item = *m_offer.candidate;
-                if (m_tasks.services().open)
-                    m_tasks.services().open(RootPath{item.root, item.item.path}, item.item.line + 1,
-                                            item.item.anchor);
+                m_tasks.requests().open(RootPath{item.root, item.item.path}, item.item.line + 1,
+                                        item.item.anchor);
             });
             m_source = source;
             lines->addWidget(source, 0, Qt::AlignLeft);

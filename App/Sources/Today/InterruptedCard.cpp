@@ -56,10 +56,7 @@ InterruptedCard::InterruptedCard(const InterruptedWrite& write, TasksController&
     };
     std::vector<Choice> choices;
     choices.push_back(Choice{u"Open "_s + shown,
-                             [controller, file = write.file] {
-                                 if (controller->services().open)
-                                     controller->services().open(file, std::nullopt, std::nullopt);
-                             },
+                             [controller, file = write.file] { controller->requests().open(file); },
                              true,
                              {},
                              {}});

@@ -66,7 +66,7 @@ QString ProjectNextModel::focusDetailView(const RootPath& project)
 qsizetype ProjectNextModel::taskCount(TasksController& tasks, const RootPath& project,
                                       qsizetype open)
 {
-    if (const auto tally = tasks.projectTally(project))
+    if (const auto tally = tasks.detail().projectTally(project))
         return qsizetype(tasks.openTasks(*tally).size());
     return open;
 }

@@ -99,7 +99,7 @@ SlimFocus::SlimFocus(const IndexedItem& item, TasksController& tasks, bool dim,
 
 QString SlimFocus::text(const IndexedItem& item, TasksController& tasks)
 {
-    if (item.fileFocus && item.fileFocus->heading) return text(item, tasks.prose(item));
+    if (item.fileFocus && item.fileFocus->heading) return text(item, tasks.detail().prose(item));
     return text(item, QString());
 }
 
@@ -128,7 +128,7 @@ SlimFocus::Target SlimFocus::target(const IndexedItem& item)
 void SlimFocus::open()
 {
     const Target where = target(m_item);
-    if (m_tasks.services().open) m_tasks.services().open(where.file, where.line, where.anchor);
+    m_tasks.requests().open(where.file, where.line, where.anchor);
 }
 
 bool SlimFocus::eventFilter(QObject* watched, QEvent* event)

@@ -184,7 +184,7 @@ TasksView::Derived TasksView::derive()
     const bool onToday = derived.listTab == PanelState::Tab::today;
     derived.scopeTitle = onToday ? u"Today"_s : m_state.scope(derived.listTab);
     // A title that names no scope now (a renamed or removed project) falls back to Today.
-    derived.scope = m_tasks.scope(derived.scopeTitle).value_or(TaskListScope::today());
+    derived.scope = m_tasks.scopes().scope(derived.scopeTitle).value_or(TaskListScope::today());
     if (onToday && m_state.pickName()) derived.picked = m_state.pick();
 
     Model::Input& in = derived.input;
@@ -223,7 +223,7 @@ TasksView::Derived TasksView::derive()
     if (derived.scope.isProject()) {
         const RootPath& project = derived.scope.project;
         if (!onToday && !in.file) {
-            derived.tally = tasks.projectTally(project);
+            derived.tally = tasks.detail().projectTally(project);
             in.hasTally = derived.tally.has_value();
             in.projectHasFocus = in.hasTally && tasks.focus(project).has_value();
         }

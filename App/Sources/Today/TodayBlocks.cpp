@@ -7,6 +7,7 @@
 #include "Panel/PanelState.h"
 #include "TaskRows/SnoozeDatePicker.h"
 #include "TaskRows/SnoozeMenuItems.h"
+#include "Tasks/ListQueries.h"
 #include "Tasks/TasksController.h"
 
 #include <QMenu>
@@ -103,7 +104,7 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
     TasksController& tasks = context.tasks;
     const QDateTime now = context.clock.now();
     const std::vector<IndexedItem> rows =
-        list ? TasksController::listRows(*list) : std::vector<IndexedItem>();
+        list ? ListQueries::listRows(*list) : std::vector<IndexedItem>();
     const std::optional<TaskList> failed = tasks.failedBlock(context.within, now);
     const std::vector<IndexedItem> finished = tasks.todayFinished(context.within);
     const qsizetype copies = context.clipboard && context.clipboard->oldCopies
@@ -155,7 +156,7 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
     }
     if (failed) {
         TasksController* controller = &tasks;
-        const std::vector<IndexedItem> failedRows = TasksController::listRows(*failed);
+        const std::vector<IndexedItem> failedRows = ListQueries::listRows(*failed);
         Choice focus{u"Focus"_s,
                      [controller, failedRows] { controller->focusFailed(failedRows); },
                      true,
@@ -219,7 +220,7 @@ QWidget* TodayBlocks::snoozedBlocks(const Context& context, const SharedList& li
     if (noDate) {
         if (today) {
             TasksController* controller = &tasks;
-            const std::vector<IndexedItem> rows = TasksController::listRows(*noDate);
+            const std::vector<IndexedItem> rows = ListQueries::listRows(*noDate);
             Choice squash{u"Squash Stale"_s,
                           [controller, rows] { controller->squashStale(rows); },
                           true,

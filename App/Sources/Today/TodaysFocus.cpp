@@ -26,7 +26,7 @@ void TodaysFocus::selectTodo()
     if (m_state && m_state->tab() != PanelState::Tab::posts) {
         m_state->setTab(PanelState::Tab::tasks);
         m_state->setScope(
-            m_tasks.scopeName(TaskList::Scope::today()).value_or(QStringLiteral("Today")));
+            m_tasks.scopes().scopeName(TaskList::Scope::today()).value_or(QStringLiteral("Today")));
     }
     m_tasks.clearRefusal();
     if (m_lead) m_tasks.setPicking(m_lead->list()->promptID);

@@ -45,9 +45,9 @@ TEST_F(DockPanelTest, theInterfaceThreadTouchesNoFileForARedrawACompletionAnUndo
     QTest::keyClick(handle, Qt::Key_Z, Qt::ControlModifier);
     settle([&] { return engine->calls.contains("undoLast"); });
 
-    tasks.openRound({"R1", "app/TESTING.md"});
-    settle([&] { return tasks.round().has_value(); });
-    EXPECT_EQ(tasks.round()->version, "1.2.0");
+    tasks.editors().openRound({"R1", "app/TESTING.md"});
+    settle([&] { return tasks.editors().round().has_value(); });
+    EXPECT_EQ(tasks.editors().round()->version, "1.2.0");
 
     IndexedItem idea =
         TestItem("R1", "app/IDEAS.md", "offline mode").line(0).project(app).kind(ItemKind::idea);

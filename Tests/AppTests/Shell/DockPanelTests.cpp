@@ -431,12 +431,12 @@ TEST_F(DockPanelTest, leavingAViewLeavesTheTasksList)
     state.setScope(u"App"_s);
     const auto list = tasks.list(state);
     ASSERT_TRUE(list && !list->groups.empty());
-    tasks.startAdding(list->groups.front());
+    tasks.editors().startAdding(list->groups.front());
     tasks.setPicking(u"prompt"_s);
-    ASSERT_TRUE(tasks.adding());
+    ASSERT_TRUE(tasks.editors().adding());
 
     state.setTab(PanelState::Tab::today);
-    EXPECT_FALSE(tasks.adding());
+    EXPECT_FALSE(tasks.editors().adding());
     EXPECT_FALSE(tasks.picking());
 }
 
@@ -459,10 +459,10 @@ TEST_F(DockPanelTest, escapeClosesTheAddTaskRowBeforeTheSelection)
     ASSERT_TRUE(list && !list->groups.empty());
     ASSERT_TRUE(tasks.press(ListKey::down, *list));
     ASSERT_TRUE(tasks.selected());
-    tasks.startAdding(list->groups.front());
+    tasks.editors().startAdding(list->groups.front());
 
     EXPECT_TRUE(panel->cancel());
-    EXPECT_FALSE(tasks.adding());
+    EXPECT_FALSE(tasks.editors().adding());
     EXPECT_TRUE(tasks.selected());
     EXPECT_TRUE(panel->cancel());
     EXPECT_FALSE(tasks.selected());
@@ -479,7 +479,7 @@ TEST_F(DockPanelTest, escapeInTheAddTaskFieldClosesTheRow)
     panel->show();
     const auto list = tasks.list(state);
     ASSERT_TRUE(list && !list->groups.empty());
-    tasks.startAdding(list->groups.front());
+    tasks.editors().startAdding(list->groups.front());
     GrowingField* field = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         field = panel->window().findChild<GrowingField*>();
@@ -490,7 +490,7 @@ TEST_F(DockPanelTest, escapeInTheAddTaskFieldClosesTheRow)
     state.setBarShown(true);
 
     QTest::keyClick(panel->window().windowHandle(), Qt::Key_Escape);
-    EXPECT_FALSE(tasks.adding());
+    EXPECT_FALSE(tasks.editors().adding());
     EXPECT_TRUE(state.barShown());
 }
 

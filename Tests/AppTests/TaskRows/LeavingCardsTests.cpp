@@ -32,17 +32,17 @@ TEST_F(LeavingCardsTest, TheTestRoundCardFadesOutOfTheSectionsItStoodIn)
 {
     auto drawn = lines(fixture());
     MotionEnvironment::set(drawn.get(), timers, [] { return false; });
-    controller->openRound({"r", "app/TESTING.md"});
+    controller->editors().openRound({"r", "app/TESTING.md"});
     answered();
     drain();
-    ASSERT_TRUE(controller->round());
+    ASSERT_TRUE(controller->editors().round());
     // Under both sections of the test file.
     ASSERT_EQ(drawn->findChildren<CardFade*>().size(), 2);
     timers.advance(400ms);
     const int height = drawn->findChildren<CardFade*>().at(0)->height();
     ASSERT_GT(height, 0);
 
-    controller->setRound(std::nullopt);
+    controller->editors().setRound(std::nullopt);
     drain();
     EXPECT_TRUE(drawn->findChildren<CardFade*>().isEmpty());
     const QString key = QStringLiteral("round\nr/app/TESTING.md");

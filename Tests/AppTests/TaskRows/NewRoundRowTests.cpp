@@ -59,7 +59,7 @@ class NewRoundRowTest : public GroupLinesTest {};
 
 TEST_F(NewRoundRowTest, TheCardEditsTheControllersDraftUntilItIsDropped)
 {
-    controller->setRound(draft());
+    controller->editors().setRound(draft());
     auto shown = lines(fixture());
     NewRoundRow* row = shown->findChild<NewRoundRow*>();
     ASSERT_NE(row, nullptr);
@@ -76,26 +76,26 @@ TEST_F(NewRoundRowTest, TheCardEditsTheControllersDraftUntilItIsDropped)
     EXPECT_TRUE(search->isChecked());
 
     search->click();
-    EXPECT_FALSE(controller->round()->picked.contains("Search"));
+    EXPECT_FALSE(controller->editors().round()->picked.contains("Search"));
     row->clearBox()->click();
-    EXPECT_FALSE(controller->round()->clearResults);
+    EXPECT_FALSE(controller->editors().round()->clearResults);
     EXPECT_EQ(row->card()->noteLabel()->text(),
               "Logs the round and keeps the results. Ctrl+Z puts it all back.");
 
     // Blanks are no version.
     row->field()->field().setPlainText(" \t");
-    EXPECT_EQ(controller->round()->version, " \t");
+    EXPECT_EQ(controller->editors().round()->version, " \t");
     EXPECT_FALSE(row->card()->verbButton()->isEnabled());
     row->field()->field().setPlainText("1.4");
     EXPECT_TRUE(row->card()->verbButton()->isEnabled());
     // The changelog note stays: typing does not change where the version came from.
-    EXPECT_TRUE(controller->round()->fromChangelog);
+    EXPECT_TRUE(controller->editors().round()->fromChangelog);
 
     row->card()->cancelButton()->click();
-    EXPECT_FALSE(controller->round().has_value());
+    EXPECT_FALSE(controller->editors().round().has_value());
     // An edit after the draft was dropped does nothing.
     row->clearBox()->click();
-    EXPECT_FALSE(controller->round().has_value());
+    EXPECT_FALSE(controller->editors().round().has_value());
 }
 
 TEST(ProgressLineView, DrawsNothingWithoutTasks)

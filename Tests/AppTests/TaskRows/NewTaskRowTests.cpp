@@ -49,8 +49,9 @@ protected:
 
 TEST_F(NewTaskRowTest, AMissingTodoFileIsCreatedWithTheTaskOnlyAfterAsking)
 {
-    NewTaskRow* row =
-        open("r/web", [this](const TaskList& list) { controller->startAdding(list.groups[1]); });
+    NewTaskRow* row = open("r/web", [this](const TaskList& list) {
+        controller->editors().startAdding(list.groups[1]);
+    });
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->destination(), "TODO.md");
     EXPECT_EQ(row->note(), "Goes after the file's last open task.");
@@ -75,19 +76,19 @@ TEST_F(NewTaskRowTest, AMissingTodoFileIsCreatedWithTheTaskOnlyAfterAsking)
     row->card()->cancelButton()->click();
     EXPECT_FALSE(row->asking().has_value());
     EXPECT_EQ(row->text(), "Buy milk");
-    EXPECT_EQ(controller->adding(), std::optional<QString>("r/web"));
+    EXPECT_EQ(controller->editors().adding(), std::optional<QString>("r/web"));
     EXPECT_TRUE(performed().isEmpty());
 
     QTest::keyClick(&field(row), Qt::Key_Return);
     row->card()->verbButton()->click();
-    settle([this] { return !controller->adding(); });
+    settle([this] { return !controller->editors().adding(); });
     EXPECT_EQ(lastSet(), QStringList{"create web/TODO.md: - [ ] Buy milk #todo\n"});
 }
 
 TEST_F(NewTaskRowTest, APhaseGoesToItsSameNamedSectionOfThePlan)
 {
     NewTaskRow* row = open("r/app", [this](const TaskList& list) {
-        controller->addHere(list.groups[0], list.groups[0].sections[0], QString("Build"));
+        controller->editors().addHere(list.groups[0], list.groups[0].sections[0], QString("Build"));
     });
     ASSERT_NE(row, nullptr);
     // Opened at the plan's section, the task goes to the plan, not to the group's TODO.md.
@@ -99,7 +100,7 @@ TEST_F(NewTaskRowTest, APhaseGoesToItsSameNamedSectionOfThePlan)
 
     QTest::keyClicks(&field(row), "wire it");
     QTest::keyClick(&field(row), Qt::Key_Return);
-    settle([this] { return !controller->adding(); });
+    settle([this] { return !controller->editors().adding(); });
     EXPECT_EQ(lastSet(), QStringList{"edit app/PLAN.md"});
     // Tagged, under the Build heading, before the next phase.
     const QByteArray plan = read("app/PLAN.md");
@@ -116,8 +117,8 @@ TEST_F(NewTaskRowTest, AHeadingPlacementWritesUntaggedAndAnotherTaskReturnsToThe
     now.title = "Now #soon";
     now.heading = task("web/BUGS.md", 2, "## Now #soon");
     shownLines = lines(list);
-    controller->addHere(shownLines->list().groups[1], shownLines->list().groups[1].sections[0],
-                        std::nullopt);
+    controller->editors().addHere(shownLines->list().groups[1],
+                                  shownLines->list().groups[1].sections[0], std::nullopt);
     NewTaskRow* row = nullptr;
     settle([&] {
         GroupHeader* header = shownLines->header("r/web");
@@ -142,7 +143,7 @@ TEST_F(NewTaskRowTest, AHeadingPlacementWritesUntaggedAndAnotherTaskReturnsToThe
         << read("web/BUGS.md").toStdString();
     // A heading placement is not remembered; the row stays open, empty, at the target's file.
     EXPECT_FALSE(defaults->contains("newTaskSections"));
-    EXPECT_EQ(controller->adding(), std::optional<QString>("r/web"));
+    EXPECT_EQ(controller->editors().adding(), std::optional<QString>("r/web"));
     EXPECT_EQ(row->text(), "");
     EXPECT_EQ(row->chosen(), (RootPath{"r", "web/TODO.md"}));
 }
@@ -163,20 +164,22 @@ TEST_F(NewTaskRowTest, TheRememberedSectionIsUsedOnlyWhileTheFileHasIt)
     };
     for (const Case& c : cases) {
         defaults->setValue("newTaskSections", QVariantMap{{"r/app/TODO.md", c.remembered}});
-        NewTaskRow* row = open(
-            "r/app", [this](const TaskList& list) { controller->toggleAdding(list.groups[0]); });
+        NewTaskRow* row = open("r/app", [this](const TaskList& list) {
+            controller->editors().toggleAdding(list.groups[0]);
+        });
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->placement(), c.placement) << c.remembered.toStdString();
         EXPECT_EQ(row->destination(), c.destination);
         EXPECT_EQ(row->note(), c.note);
-        controller->closeAdding();
+        controller->editors().closeAdding();
     }
 }
 
 TEST_F(NewTaskRowTest, TheChoiceMenuListsPlacesThenFiles)
 {
-    NewTaskRow* app =
-        open("r/app", [this](const TaskList& list) { controller->startAdding(list.groups[0]); });
+    NewTaskRow* app = open("r/app", [this](const TaskList& list) {
+        controller->editors().startAdding(list.groups[0]);
+    });
     ASSERT_NE(app, nullptr);
     EXPECT_TRUE(app->canChoose());
     EXPECT_EQ(titles(*app->choiceMenu()),
@@ -187,10 +190,11 @@ TEST_F(NewTaskRowTest, TheChoiceMenuListsPlacesThenFiles)
     settle([&] { return app->read(); });
     EXPECT_EQ(app->chosen(), (RootPath{"r", "app/PLAN.md"}));
     EXPECT_EQ(app->placement(), NewTask::Placement::top());
-    controller->closeAdding();
+    controller->editors().closeAdding();
 
-    NewTaskRow* web =
-        open("r/web", [this](const TaskList& list) { controller->startAdding(list.groups[1]); });
+    NewTaskRow* web = open("r/web", [this](const TaskList& list) {
+        controller->editors().startAdding(list.groups[1]);
+    });
     ASSERT_NE(web, nullptr);
     EXPECT_EQ(titles(*web->choiceMenu()), (QStringList{"TODO.md", "BUGS.md"}));
 }
@@ -209,7 +213,7 @@ TEST_F(NewTaskRowTest, TheAddButtonOpensTheRowAndNamesItsGroup)
     // Escape in the field closes the row.
     NewTaskRow* row = shownLines->header("r/web")->newTaskRow();
     QTest::keyClick(&field(row), Qt::Key_Escape);
-    EXPECT_FALSE(controller->adding().has_value());
+    EXPECT_FALSE(controller->editors().adding().has_value());
 }
 
 }  // namespace

@@ -156,8 +156,8 @@ TEST_F(PlanCardsTest, TheFoldAndPhasesAskTheControllerAndTheSquashCardEditsItsDr
     EXPECT_EQ(plan->phaseLine(0)->squashButton(), nullptr);
 
     plan->phaseLine(2)->squashButton()->click();
-    settle([&] { return controller->squashing().has_value(); });
-    ASSERT_TRUE(controller->squashing().has_value());
+    settle([&] { return controller->editors().squashing().has_value(); });
+    ASSERT_TRUE(controller->editors().squashing().has_value());
     PhaseSquashCard* card = nullptr;
     // While its card is open the phase offers no squash. A replaced line waits hidden for its
     // deletion and a new one shows once events run, so only the plan shown counts.
@@ -175,23 +175,23 @@ TEST_F(PlanCardsTest, TheFoldAndPhasesAskTheControllerAndTheSquashCardEditsItsDr
     // The default button names its key.
     EXPECT_EQ(card->card()->verbButton()->toolTip(), "Squash (Return)");
 
-    auto draft = *controller->squashing();
+    auto draft = *controller->editors().squashing();
     draft.refusal = RefusalText{};
     draft.refusal->message = "No.";
-    controller->setSquashing(draft);
+    controller->editors().setSquashing(draft);
     settle([&] {
         card = shown->findChild<PhaseSquashCard*>();
         return card && card->card()->refusalLabel();
     });
     // Typing clears the refusal at once; blanks cannot be confirmed.
     card->field()->field().setPlainText("  \t ");
-    EXPECT_FALSE(controller->squashing()->refusal.has_value());
-    EXPECT_EQ(controller->squashing()->text, "  \t ");
+    EXPECT_FALSE(controller->editors().squashing()->refusal.has_value());
+    EXPECT_EQ(controller->editors().squashing()->text, "  \t ");
     EXPECT_FALSE(PhaseSquashCard::canSubmit("  \t "));
     EXPECT_TRUE(PhaseSquashCard::canSubmit(" done: all "));
     settle([&] { return (card = shown->findChild<PhaseSquashCard*>()) != nullptr; });
     card->card()->cancelButton()->click();
-    EXPECT_FALSE(controller->squashing().has_value());
+    EXPECT_FALSE(controller->editors().squashing().has_value());
 
     // The card fades out where it stood, while the phase offers its squash again at once.
     const auto leaving = [&]() -> QWidget* {

@@ -61,27 +61,30 @@ protected:
         drain();
     }
 
-    TasksController& make(const std::function<void(TasksController::Services&)>& adjust = {})
+    TasksController& make(const std::function<void(TasksOptions&)>& adjust = {})
     {
-        TasksController::Services services;
-        services.open = [this](const RootPath& file, std::optional<qsizetype> line,
-                               const std::optional<Anchor>&) {
-            opened.push_back({file, line});
-        };
-        services.copyText = [this](const QString& text) { copied << text; };
-        services.showScope = [this](const QString& scope) { scopes << scope; };
+        TasksOptions services;
         // Builds report no time, so whether a list is built at once or in the pool never
         // depends on how busy the machine is; tests of that choice give their own builder.
         services.builder = [](const SearchRequest& request, const IndexSnapshot& snapshot,
                               const QDateTime& now) {
-            TasksController::Built built =
-                TasksController::build(request, snapshot, now, Calendar());
+            TasksController::Built built = TasksBuilds::build(request, snapshot, now, Calendar());
             built.took = 0;
             return built;
         };
         if (adjust) adjust(services);
         controller = std::make_unique<TasksController>(*library, *preferences, *defaults, clock,
                                                        services, nullptr, Calendar());
+        TasksRequests& requests = controller->requests();
+        QObject::connect(&requests, &TasksRequests::openRequested,
+                         [this](const RootPath& file, std::optional<qsizetype> line,
+                                const std::optional<Anchor>&) {
+                             opened.push_back({file, line});
+                         });
+        QObject::connect(&requests, &TasksRequests::copyRequested,
+                         [this](const QString& text) { copied << text; });
+        QObject::connect(&requests, &TasksRequests::showScopeRequested,
+                         [this](const QString& scope) { scopes << scope; });
         return *controller;
     }
 

@@ -60,10 +60,10 @@ protected:
             std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath("prefs.json"))),
             Preferences::System{});
         defaults.reset(JsonSettingsFormat::open(data.filePath("settings.json")));
-        TasksController::Services services;
-        services.beep = [this] { ++beeps; };
         controller = std::make_unique<TasksController>(*library, *preferences, *defaults, clock,
-                                                       services, nullptr, Calendar());
+                                                       TasksOptions{}, nullptr, Calendar());
+        QObject::connect(&controller->requests(), &TasksRequests::beepRequested,
+                         [this] { ++beeps; });
     }
 
     QTemporaryDir data;

@@ -179,14 +179,14 @@ TEST_F(ActionEngineTest, ANewRoundLogsItsFailureInTheIssuesFile)
             "  Result: second edit lost\n"},
            {"ISSUES.md", "# Issues\n"},
            {"TODO.md", "# Todo\n"}});
-    controller->openRound({root, "TESTING.md"});
-    settle([&] { return controller->round().has_value(); });
-    ASSERT_TRUE(controller->round());
-    RoundDraft draft = *controller->round();
+    controller->editors().openRound({root, "TESTING.md"});
+    settle([&] { return controller->editors().round().has_value(); });
+    ASSERT_TRUE(controller->editors().round());
+    RoundDraft draft = *controller->editors().round();
     draft.version = " 2.0 ";
-    controller->setRound(draft);
-    controller->confirmRound();
-    settle([&] { return !controller->round(); });
+    controller->editors().setRound(draft);
+    controller->editors().confirmRound();
+    settle([&] { return !controller->editors().round(); });
     written();
     EXPECT_EQ(changes(),
               (QStringList{
@@ -202,9 +202,9 @@ TEST_F(ActionEngineTest, ANewRoundLogsItsFailureInTheIssuesFile)
 TEST_F(ActionEngineTest, AnAddedTaskGoesUnderItsSection)
 {
     start({{"TODO.md", "# Todo\n\n## Now\n\n- [ ] one\n\n## Later\n\n- [ ] two\n"}});
-    EXPECT_FALSE(
-        await(controller->addTask("- [ ] three", {root, "TODO.md"},
-                                  NewTask::Placement::section("Now"), QString("Now"), false)));
+    EXPECT_FALSE(await(controller->editors().addTask("- [ ] three", {root, "TODO.md"},
+                                                     NewTask::Placement::section("Now"),
+                                                     QString("Now"), false)));
     EXPECT_EQ(changes(), QStringList{"+- [ ] three"});
     EXPECT_EQ(read("TODO.md"),
               "# Todo\n\n## Now\n\n- [ ] one\n- [ ] three\n\n## Later\n\n- [ ] two\n");
@@ -220,11 +220,11 @@ TEST_F(ActionEngineTest, APhaseSquashReplacesItsDoneLinesAndUndoRetiresItsNotice
     TaskList::Section plan;
     plan.file = {root, "PLAN.md"};
     plan.phases = std::vector<Plan::Phase>{{"Phase 1", 2, 3, 3}, {"Phase 2", 8, 0, 1}};
-    controller->openPhaseSquash(0, plan);
-    settle([&] { return controller->squashing().has_value(); });
-    ASSERT_TRUE(controller->squashing());
-    controller->confirmPhaseSquash();
-    settle([&] { return !controller->squashing(); });
+    controller->editors().openPhaseSquash(0, plan);
+    settle([&] { return controller->editors().squashing().has_value(); });
+    ASSERT_TRUE(controller->editors().squashing());
+    controller->editors().confirmPhaseSquash();
+    settle([&] { return !controller->editors().squashing(); });
     written();
     EXPECT_EQ(changes(), (QStringList{"-- [x] Parser", "-- [x] Importer", "-- [x] Docs",
                                       "+- [x] Done (squashed): Parser; Importer; Docs"}));

@@ -184,7 +184,8 @@ TEST_F(TickAllTest, CompletionsComeFirstThenEachFilesFocusEndingInPathOrder)
     open();
     TasksController& tasks = make();
     bool closed = false;
-    tasks.services().closeDetail = [&] { closed = true; };
+    QObject::connect(&tasks.requests(), &TasksRequests::closeDetailRequested,
+                     [&] { closed = true; });
 
     const IndexedItem row = projectRow();
     const std::vector<IndexedItem> open = tasks.openTasks(row);
@@ -276,7 +277,7 @@ TEST_F(RoundTest, TheBugsFileIsChosenFromTheFolder)
         {{"TESTING.md"}, "app/TODO.md", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TasksController::bugsFile({"r", "app/TESTING.md"}, c.names),
+        EXPECT_EQ(TasksEditors::bugsFile({"r", "app/TESTING.md"}, c.names),
                   std::make_pair(RootPath{"r", c.file}, c.exists))
             << c.names.join(",").toStdString();
 }
@@ -291,16 +292,16 @@ TEST_F(RoundTest, ARoundLogsTheFailuresInTheFoldersBugsFileWithTheVersionTrimmed
     open();
     TasksController& tasks = make();
     int beeps = 0;
-    tasks.services().beep = [&] { ++beeps; };
-    tasks.openRound({"r", "app/NOTES.md"});
+    QObject::connect(&tasks.requests(), &TasksRequests::beepRequested, [&] { ++beeps; });
+    tasks.editors().openRound({"r", "app/NOTES.md"});
     answered();
     EXPECT_EQ(beeps, 1);
-    EXPECT_FALSE(tasks.round());
+    EXPECT_FALSE(tasks.editors().round());
 
-    tasks.openRound({"r", "app/TESTING.md"});
+    tasks.editors().openRound({"r", "app/TESTING.md"});
     answered();
-    ASSERT_TRUE(tasks.round());
-    RoundDraft draft = *tasks.round();
+    ASSERT_TRUE(tasks.editors().round());
+    RoundDraft draft = *tasks.editors().round();
     EXPECT_EQ(draft.bugs, (RootPath{"r", "app/ISSUES.md"}));
     EXPECT_TRUE(draft.bugsExists);
     EXPECT_EQ(draft.picked, QSet<QString>{"T2"});
@@ -310,16 +311,16 @@ TEST_F(RoundTest, ARoundLogsTheFailuresInTheFoldersBugsFileWithTheVersionTrimmed
 
     for (const char* blank : {"", "   ", " \t "}) {
         draft.version = blank;
-        EXPECT_FALSE(TasksController::roundReady(draft)) << blank;
-        tasks.setRound(draft);
-        tasks.confirmRound();
+        EXPECT_FALSE(TasksEditors::roundReady(draft)) << blank;
+        tasks.editors().setRound(draft);
+        tasks.editors().confirmRound();
     }
     drain();
     EXPECT_TRUE(performed().isEmpty());
 
     draft.version = "  1.4.0\t";
-    tasks.setRound(draft);
-    tasks.confirmRound();
+    tasks.editors().setRound(draft);
+    tasks.editors().confirmRound();
     written(1);
     EXPECT_EQ(lastSet(), (QStringList{"edit app/TESTING.md", "edit app/ISSUES.md"}));
     EXPECT_EQ(performed(), QStringList{"New Round"});
@@ -327,7 +328,7 @@ TEST_F(RoundTest, ARoundLogsTheFailuresInTheFoldersBugsFileWithTheVersionTrimmed
         << read("app/TESTING.md").toStdString();
     EXPECT_TRUE(read("app/ISSUES.md").contains("T2 failed: Sync keeps both edits"));
     EXPECT_EQ(read("app/TODO.md"), "# Todo\n");
-    settle([&] { return !tasks.round(); });
+    settle([&] { return !tasks.editors().round(); });
 }
 
 using AddTest = ActionTest;
@@ -338,25 +339,25 @@ TEST_F(AddTest, AVanishedSectionIsNamedInTheMessage)
     open();
     TasksController& tasks = make();
     const RootPath file{"r", "TODO.md"};
-    auto refused = await(tasks.addTask("- [ ] two", file, NewTask::Placement::section("Later"),
-                                       QStringLiteral("Later"), false));
+    auto refused = await(tasks.editors().addTask(
+        "- [ ] two", file, NewTask::Placement::section("Later"), QStringLiteral("Later"), false));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message,
               QString::fromUtf8("TODO.md has no “Later” section now. Nothing was added."));
     EXPECT_EQ(read("TODO.md"), "# Todo\n\n## Now\n\n- [ ] one\n");
 
-    refused = await(tasks.addTask("- [ ] two", file, NewTask::Placement::section("Later"),
-                                  std::nullopt, false));
+    refused = await(tasks.editors().addTask("- [ ] two", file, NewTask::Placement::section("Later"),
+                                            std::nullopt, false));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message, "This item can't be changed that way.");
 
-    EXPECT_FALSE(await(tasks.addTask("- [ ] two", file, NewTask::Placement::section("Now"),
-                                     QStringLiteral("Now"), false)));
+    EXPECT_FALSE(await(tasks.editors().addTask(
+        "- [ ] two", file, NewTask::Placement::section("Now"), QStringLiteral("Now"), false)));
     EXPECT_EQ(read("TODO.md"), "# Todo\n\n## Now\n\n- [ ] one\n- [ ] two\n");
-    EXPECT_EQ(tasks.lastPlacement(file), NewTask::Placement::section("Now"));
+    EXPECT_EQ(tasks.editors().lastPlacement(file), NewTask::Placement::section("Now"));
 
-    EXPECT_FALSE(
-        await(tasks.addTask("- [ ] first", {"r", "NEW.md"}, std::nullopt, std::nullopt, true)));
+    EXPECT_FALSE(await(
+        tasks.editors().addTask("- [ ] first", {"r", "NEW.md"}, std::nullopt, std::nullopt, true)));
     EXPECT_EQ(read("NEW.md"), "- [ ] first\n");
 }
 
@@ -365,18 +366,18 @@ TEST_F(AddTest, PlacementsAreRememberedPerFile)
     TasksController& tasks = make();
     const RootPath file{"r", "TODO.md"};
     const RootPath other{"s", "TODO.md"};
-    EXPECT_EQ(tasks.lastPlacement(file), NewTask::Placement::top());
-    tasks.remember(NewTask::Placement::section("Inbox"), file);
-    tasks.remember(NewTask::Placement::heading(3, "### Soon"), file);
-    EXPECT_EQ(tasks.lastPlacement(file), NewTask::Placement::section("Inbox"));
-    EXPECT_EQ(tasks.lastPlacement(other), NewTask::Placement::top());
-    tasks.remember(NewTask::Placement::top(), file);
-    EXPECT_EQ(tasks.lastPlacement(file), NewTask::Placement::top());
+    EXPECT_EQ(tasks.editors().lastPlacement(file), NewTask::Placement::top());
+    tasks.editors().remember(NewTask::Placement::section("Inbox"), file);
+    tasks.editors().remember(NewTask::Placement::heading(3, "### Soon"), file);
+    EXPECT_EQ(tasks.editors().lastPlacement(file), NewTask::Placement::section("Inbox"));
+    EXPECT_EQ(tasks.editors().lastPlacement(other), NewTask::Placement::top());
+    tasks.editors().remember(NewTask::Placement::top(), file);
+    EXPECT_EQ(tasks.editors().lastPlacement(file), NewTask::Placement::top());
     // A top placement is kept as an empty name.
     EXPECT_EQ(defaults->value("newTaskSections").toMap(), (QVariantMap{{"r/TODO.md", QString()}}));
 
     defaults->setValue("newTaskSections", QVariantMap{{"r/TODO.md", 3}});
-    EXPECT_EQ(tasks.lastPlacement(file), NewTask::Placement::top());
+    EXPECT_EQ(tasks.editors().lastPlacement(file), NewTask::Placement::top());
 }
 
 TEST_F(AddTest, TheTargetOfAGroupFollowsItsPlaceAndItsFile)
@@ -413,27 +414,28 @@ TEST_F(AddTest, TheTargetOfAGroupFollowsItsPlaceAndItsFile)
          NewTaskTarget{{"r", "done/TODO.md"}, true}},
         {"neither", TaskList::Group{}, std::nullopt},
     };
-    for (const Case& c : cases) tasks.newTaskTarget(c.group);
+    for (const Case& c : cases) tasks.editors().newTaskTarget(c.group);
     answered();
-    for (const Case& c : cases) EXPECT_EQ(tasks.newTaskTarget(c.group), c.target) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(tasks.editors().newTaskTarget(c.group), c.target) << c.name;
 
     // The disk is asked again only after the library's next refresh.
     put("vault/TODO.md", "- [ ] x\n");
-    tasks.newTaskTarget(projectGroup("vault"));
+    tasks.editors().newTaskTarget(projectGroup("vault"));
     answered();
-    EXPECT_EQ(tasks.newTaskTarget(projectGroup("vault")), std::nullopt);
+    EXPECT_EQ(tasks.editors().newTaskTarget(projectGroup("vault")), std::nullopt);
     const qint64 before = library->refreshes();
     engine->announce("r");
     settle([&] { return library->refreshes() > before; });
-    tasks.newTaskTarget(projectGroup("vault"));
+    tasks.editors().newTaskTarget(projectGroup("vault"));
     answered();
-    EXPECT_EQ(tasks.newTaskTarget(projectGroup("vault")),
+    EXPECT_EQ(tasks.editors().newTaskTarget(projectGroup("vault")),
               (NewTaskTarget{{"r", "vault/TODO.md"}, true}));
 
     TaskList::Group group = projectGroup("web");
     group.sections = {section("A", "PLAN.md", {}), section("B", "TODO.md", {}),
                       section("C", "PLAN.md", {})};
-    EXPECT_EQ(TasksController::taskFiles(group),
+    EXPECT_EQ(TasksEditors::taskFiles(group),
               (std::vector<RootPath>{{"r", "PLAN.md"}, {"r", "TODO.md"}}));
 }
 
@@ -444,25 +446,25 @@ TEST_F(AddTest, TheAddRowOpensMovesAndCloses)
     first.project = RootPath{"r", "one"};
     TaskList::Group second;
     second.project = RootPath{"r", "two"};
-    tasks.toggleAdding(first);
-    EXPECT_EQ(tasks.adding(), first.id());
-    tasks.toggleAdding(second);
-    EXPECT_EQ(tasks.adding(), second.id());
-    tasks.toggleAdding(second);
-    EXPECT_EQ(tasks.adding(), std::nullopt);
-    EXPECT_EQ(tasks.addingSeed(), 3);
+    tasks.editors().toggleAdding(first);
+    EXPECT_EQ(tasks.editors().adding(), first.id());
+    tasks.editors().toggleAdding(second);
+    EXPECT_EQ(tasks.editors().adding(), second.id());
+    tasks.editors().toggleAdding(second);
+    EXPECT_EQ(tasks.editors().adding(), std::nullopt);
+    EXPECT_EQ(tasks.editors().addingSeed(), 3);
 
     const TaskList::Section here = section("Now", "one/TODO.md", {});
-    tasks.addHere(first, here, QStringLiteral("Phase 1"));
-    EXPECT_EQ(tasks.addingHere(), here);
-    EXPECT_EQ(tasks.addingPhase(), "Phase 1");
-    tasks.startAdding(first);
-    EXPECT_EQ(tasks.addingHere(), std::nullopt);
-    EXPECT_EQ(tasks.addingSeed(), 5);
-    tasks.startAdding(first);
-    EXPECT_EQ(tasks.addingSeed(), 5);
-    tasks.closeAdding();
-    EXPECT_EQ(tasks.adding(), std::nullopt);
+    tasks.editors().addHere(first, here, QStringLiteral("Phase 1"));
+    EXPECT_EQ(tasks.editors().addingHere(), here);
+    EXPECT_EQ(tasks.editors().addingPhase(), "Phase 1");
+    tasks.editors().startAdding(first);
+    EXPECT_EQ(tasks.editors().addingHere(), std::nullopt);
+    EXPECT_EQ(tasks.editors().addingSeed(), 5);
+    tasks.editors().startAdding(first);
+    EXPECT_EQ(tasks.editors().addingSeed(), 5);
+    tasks.editors().closeAdding();
+    EXPECT_EQ(tasks.editors().adding(), std::nullopt);
 }
 
 using HeadingTest = ActionTest;
@@ -529,7 +531,7 @@ TEST_F(TriageTest, SnoozeItAgainUndoesTheUnsnoozeItselfEvenAfterALaterWrite)
     open();
     TasksController& tasks = make();
     int beeps = 0;
-    tasks.services().beep = [&] { ++beeps; };
+    QObject::connect(&tasks.requests(), &TasksRequests::beepRequested, [&] { ++beeps; });
     tasks.undoUnsnooze();
     EXPECT_EQ(beeps, 1);
 

@@ -60,13 +60,13 @@ TEST_F(DiskTest, ARoundIsReadOffTheInterfaceThreadUpToTheFoldersChangelog)
 {
     open();
     TasksController& tasks = make();
-    tasks.openRound({"r", "app/TESTING.md"});
-    settle([&] { return tasks.round().has_value(); });
-    ASSERT_TRUE(tasks.round());
-    EXPECT_EQ(tasks.round()->version, "2.1.0");
-    EXPECT_TRUE(tasks.round()->fromChangelog);
-    EXPECT_EQ(tasks.round()->bugs, (RootPath{"r", "app/ISSUES.md"}));
-    EXPECT_EQ(tasks.round()->picked, QSet<QString>{"T2"});
+    tasks.editors().openRound({"r", "app/TESTING.md"});
+    settle([&] { return tasks.editors().round().has_value(); });
+    ASSERT_TRUE(tasks.editors().round());
+    EXPECT_EQ(tasks.editors().round()->version, "2.1.0");
+    EXPECT_TRUE(tasks.editors().round()->fromChangelog);
+    EXPECT_EQ(tasks.editors().round()->bugs, (RootPath{"r", "app/ISSUES.md"}));
+    EXPECT_EQ(tasks.editors().round()->picked, QSet<QString>{"T2"});
     EXPECT_TRUE(record.madeOff(Disk::Access::read, "r/app/TESTING.md"));
     EXPECT_TRUE(record.madeOff(Disk::Access::list, "r/app"));
     EXPECT_TRUE(record.madeOff(Disk::Access::read, "r/app/ISSUES.md"));
@@ -81,38 +81,38 @@ TEST_F(DiskTest, AnAnswerAfterTheEditorMovedOnIsDropped)
     open();
     TasksController& tasks = make();
     int beeps = 0;
-    tasks.services().beep = [&] { ++beeps; };
+    QObject::connect(&tasks.requests(), &TasksRequests::beepRequested, [&] { ++beeps; });
 
     record.hold("TESTING.md");
-    tasks.openRound({"r", "app/TESTING.md"});
+    tasks.editors().openRound({"r", "app/TESTING.md"});
     ASSERT_TRUE(record.waitHeld());
-    tasks.setRound(std::nullopt);  // closed while the file is read
+    tasks.editors().setRound(std::nullopt);  // closed while the file is read
     record.release();
     answered();
-    EXPECT_FALSE(tasks.round());
+    EXPECT_FALSE(tasks.editors().round());
 
     record.hold("app/TESTING.md");
-    tasks.openRound({"r", "app/TESTING.md"});
+    tasks.editors().openRound({"r", "app/TESTING.md"});
     ASSERT_TRUE(record.waitHeld());
-    tasks.openRound({"r", "tool/TESTING.md"});
-    settle([&] { return tasks.round().has_value(); });
+    tasks.editors().openRound({"r", "tool/TESTING.md"});
+    settle([&] { return tasks.editors().round().has_value(); });
     record.release();
     answered();
-    ASSERT_TRUE(tasks.round());
-    EXPECT_EQ(tasks.round()->file, (RootPath{"r", "tool/TESTING.md"}));
+    ASSERT_TRUE(tasks.editors().round());
+    EXPECT_EQ(tasks.editors().round()->file, (RootPath{"r", "tool/TESTING.md"}));
 
     record.hold("PLAN.md");
-    tasks.openPhaseSquash(0, plan());
+    tasks.editors().openPhaseSquash(0, plan());
     ASSERT_TRUE(record.waitHeld());
     tasks.leave();
     record.release();
     answered();
-    EXPECT_FALSE(tasks.squashing());
+    EXPECT_FALSE(tasks.editors().squashing());
 
     // Unhindered, the squash opens with its preview.
-    tasks.openPhaseSquash(0, plan());
-    settle([&] { return tasks.squashing().has_value(); });
-    EXPECT_EQ(tasks.squashing()->replaces, 2);
+    tasks.editors().openPhaseSquash(0, plan());
+    settle([&] { return tasks.editors().squashing().has_value(); });
+    EXPECT_EQ(tasks.editors().squashing()->replaces, 2);
     EXPECT_EQ(beeps, 0);
 }
 
@@ -141,22 +141,22 @@ TEST_F(DiskTest, ANewTaskFileIsStattedOffTheInterfaceThreadAndAWriteOutranksAnOl
     folder.folder = RootPath{"r", "loose"};
     QSignalSpy editors(&tasks, &TasksController::editorsChanged);
     // Not in the index: no add target until the disk says the file is there.
-    EXPECT_EQ(tasks.newTaskTarget(folder), std::nullopt);
+    EXPECT_EQ(tasks.editors().newTaskTarget(folder), std::nullopt);
     settle([&] { return editors.count() == 1; });
-    EXPECT_EQ(tasks.newTaskTarget(folder), (NewTaskTarget{{"r", "loose/TODO.md"}, true}));
+    EXPECT_EQ(tasks.editors().newTaskTarget(folder), (NewTaskTarget{{"r", "loose/TODO.md"}, true}));
     EXPECT_TRUE(record.madeOff(Disk::Access::stat, "r/loose/TODO.md"));
 
     // A stat on its way when the add creates the file answers from before it.
     TaskList::Group app;
     app.project = RootPath{"r", "app"};
     record.hold("app/TODO.md");
-    EXPECT_EQ(tasks.newTaskTarget(app), (NewTaskTarget{{"r", "app/TODO.md"}, false}));
+    EXPECT_EQ(tasks.editors().newTaskTarget(app), (NewTaskTarget{{"r", "app/TODO.md"}, false}));
     ASSERT_TRUE(record.waitHeld());
-    EXPECT_FALSE(
-        await(tasks.addTask("- [ ] one", {"r", "app/TODO.md"}, std::nullopt, std::nullopt, true)));
-    EXPECT_EQ(tasks.newTaskTarget(app), (NewTaskTarget{{"r", "app/TODO.md"}, true}));
+    EXPECT_FALSE(await(tasks.editors().addTask("- [ ] one", {"r", "app/TODO.md"}, std::nullopt,
+                                               std::nullopt, true)));
+    EXPECT_EQ(tasks.editors().newTaskTarget(app), (NewTaskTarget{{"r", "app/TODO.md"}, true}));
     ASSERT_TRUE(QFile::remove(data.filePath("r/app/TODO.md")));
     record.release();
     answered();
-    EXPECT_EQ(tasks.newTaskTarget(app), (NewTaskTarget{{"r", "app/TODO.md"}, true}));
+    EXPECT_EQ(tasks.editors().newTaskTarget(app), (NewTaskTarget{{"r", "app/TODO.md"}, true}));
 }

@@ -16,10 +16,11 @@ protected:
     TasksController& start()
     {
         open();
-        return make([this](TasksController::Services& services) {
-            services.timers = &timers;
-            services.holdChanged = [this](std::optional<qint64> id) { signposts.push_back(id); };
-        });
+        TasksController& tasks =
+            make([this](TasksOptions& services) { services.timers = &timers; });
+        QObject::connect(&tasks, &TasksController::holdChanged,
+                         [this](std::optional<qint64> id) { signposts.push_back(id); });
+        return tasks;
     }
 
     TasksController::SharedList all(TasksController& tasks)

@@ -76,7 +76,7 @@ TEST_F(KeptTest, AnEndedP0BlockIsLetGoOfferedAndLeads)
     kept.p0s = true;
     int closed = 0;
     TasksController& tasks = start({}, kept);
-    tasks.services().closeDetail = [&] { ++closed; };
+    QObject::connect(&tasks.requests(), &TasksRequests::closeDetailRequested, [&] { ++closed; });
     const TaskList::EndedBlock ended{TaskList::p0Key(), "g", todo, 1, {}};
     const qsizetype entries = library->appSideCount();
     tasks.blockEnded(ended);
@@ -208,7 +208,7 @@ TEST_F(KeptTest, UndoShowsItsRefusalWhereTheUserCanSeeIt)
     const IndexedItem row = task("TODO.md", 1, "fix");
     TasksController& tasks = start({row});
     int beeps = 0;
-    tasks.services().beep = [&] { ++beeps; };
+    QObject::connect(&tasks.requests(), &TasksRequests::beepRequested, [&] { ++beeps; });
     std::vector<std::pair<RootPath, QString>> elsewhere;
     const auto away = [&](const RootPath& file, const RefusalText& text) {
         elsewhere.emplace_back(file, text.message);

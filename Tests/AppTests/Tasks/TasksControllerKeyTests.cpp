@@ -26,7 +26,7 @@ class KeysTest : public ControllerTest {
 protected:
     std::optional<QString> selectedText(const TaskList& list)
     {
-        const auto rows = TasksController::keyRows(list);
+        const auto rows = ListQueries::keyRows(list);
         const auto found = controller->selectedRow(rows);
         if (!found) return std::nullopt;
         return found->item->item.text;

@@ -19,10 +19,10 @@ protected:
             std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath("panel.json"))),
             timers);
         state->scopeAt = [&tasks](PanelState::TabKind, const RootPath& place) {
-            return tasks.scopeName(TaskList::Scope::of(place));
+            return tasks.scopes().scopeName(TaskList::Scope::of(place));
         };
         state->placeOf = [&tasks](PanelState::TabKind, const QString& name) {
-            const auto scope = tasks.scope(name);
+            const auto scope = tasks.scopes().scope(name);
             return scope && scope->isProject() ? std::optional(scope->project) : std::nullopt;
         };
         return state;
@@ -171,14 +171,13 @@ TEST_F(ListsTest, EqualRequestsShareABuildAndANewSnapshotBuildsAgain)
 {
     open();
     int built = 0;
-    TasksController& tasks = make([&](TasksController::Services& services) {
+    TasksController& tasks = make([&](TasksOptions& services) {
         services.builder = [&](const SearchRequest& request, const IndexSnapshot& snapshot,
                                const QDateTime& now) {
             ++built;
             // Every build counts as quick, so none of them moves to the pool however loaded
             // the machine is: this is about sharing builds, not about slow ones.
-            TasksController::Built made =
-                TasksController::build(request, snapshot, now, Calendar());
+            TasksController::Built made = TasksBuilds::build(request, snapshot, now, Calendar());
             made.took = 0;
             return made;
         };
@@ -213,7 +212,7 @@ TEST_F(ListsTest, ASideLookChangesNothing)
     const auto looked = tasks.list(TaskList::Scope::today(), true, true, SearchQuery(),
                                    std::nullopt, std::nullopt, std::nullopt, true, clock.now());
     ASSERT_NE(looked, nullptr);
-    EXPECT_EQ(tasks.builds().recentSize(), 0u);
+    EXPECT_EQ(tasks.listBuilds().builds().recentSize(), 0u);
     EXPECT_FALSE(tasks.clearAt());
     EXPECT_EQ(tasks.prompts(), prompts);
     EXPECT_FALSE(defaults->contains("focusPrompts"));
@@ -225,7 +224,7 @@ protected:
     TasksController& start()
     {
         open();
-        return make([this](TasksController::Services& services) {
+        return make([this](TasksOptions& services) {
             services.builder = [this](const SearchRequest& request, const IndexSnapshot&,
                                       const QDateTime&) {
                 made << request.search.terms.join(' ');
@@ -270,26 +269,26 @@ TEST_F(BackgroundTest, ASlowViewBuildsInTheBackgroundWithOneWaitingSlot)
 
     // 20.0 ms last time: the next keystrokes go to the background, one at a time.
     type(tasks, "re");
-    EXPECT_TRUE(tasks.searchRunning());
+    EXPECT_TRUE(tasks.listBuilds().searchRunning());
     ASSERT_EQ(jobs.size(), 1u);
     type(tasks, "rea");
     type(tasks, "read");
     type(tasks, "ready");
     EXPECT_EQ(jobs.size(), 1u);
-    ASSERT_TRUE(tasks.searchWaiting());
-    EXPECT_EQ(tasks.searchWaiting()->search, SearchQuery(u"ready"));
+    ASSERT_TRUE(tasks.listBuilds().searchWaiting());
+    EXPECT_EQ(tasks.listBuilds().searchWaiting()->search, SearchQuery(u"ready"));
     EXPECT_EQ(made, QStringList{"r"});
 
     // The running build's result is shown, then only the last keystroke is built.
-    const qint64 arrivals = tasks.searchArrivals();
+    const qint64 arrivals = tasks.listBuilds().searchArrivals();
     finish();
-    EXPECT_EQ(tasks.searchArrivals(), arrivals + 1);
+    EXPECT_EQ(tasks.listBuilds().searchArrivals(), arrivals + 1);
     EXPECT_EQ(made, (QStringList{"r", "re"}));
     ASSERT_EQ(jobs.size(), 1u);
     finish();
     EXPECT_EQ(made, (QStringList{"r", "re", "ready"}));
-    EXPECT_FALSE(tasks.searchRunning());
-    EXPECT_FALSE(tasks.searchWaiting());
+    EXPECT_FALSE(tasks.listBuilds().searchRunning());
+    EXPECT_FALSE(tasks.listBuilds().searchWaiting());
     EXPECT_EQ(type(tasks, "ready"), type(tasks, "ready"));
     EXPECT_EQ(made.size(), 3);
 }
@@ -328,12 +327,12 @@ TEST_F(BackgroundTest, AnOlderResultIsDropped)
     ASSERT_EQ(jobs.size(), 1u);
     const auto read = type(tasks, "read");  // the last build was quick: made at once
     EXPECT_EQ(made, (QStringList{"r", "re", "read"}));
-    EXPECT_FALSE(tasks.searchWaiting());
+    EXPECT_FALSE(tasks.listBuilds().searchWaiting());
 
-    const qint64 arrivals = tasks.searchArrivals();
+    const qint64 arrivals = tasks.listBuilds().searchArrivals();
     finish();  // "rea" comes back after "read" was shown
     EXPECT_EQ(made, (QStringList{"r", "re", "read", "rea"}));
-    EXPECT_EQ(tasks.searchArrivals(), arrivals);
+    EXPECT_EQ(tasks.listBuilds().searchArrivals(), arrivals);
     EXPECT_EQ(type(tasks, "read"), read);
     EXPECT_EQ(made.size(), 4);
 }

@@ -16,23 +16,22 @@ TEST(TasksQueries, RowOrdersWithAndWithoutTheFocus)
     list.groups = {group("web", {section("S", "TODO.md", {task("TODO.md", 0, "a")})}),
                    group("api", {section("S", "TODO.md", {task("TODO.md", 0, "a")})})};
     QStringList all;
-    for (const auto& row : TasksController::allRows(list)) all << row.item.text;
+    for (const auto& row : ListQueries::allRows(list)) all << row.item.text;
     EXPECT_EQ(all, (QStringList{"focus", "p0 a", "p0 b", "a", "a"}));
     QStringList keys;
-    for (const auto& row : TasksController::keyRows(list)) keys << row.group->id();
+    for (const auto& row : ListQueries::keyRows(list)) keys << row.group->id();
     EXPECT_EQ(keys, (QStringList{TaskList::p0GroupID(), TaskList::p0GroupID(), "r/web", "r/api"}));
-    EXPECT_EQ(TasksController::listRows(list).size(), 1u);  // the same task in two groups
+    EXPECT_EQ(ListQueries::listRows(list).size(), 1u);  // the same task in two groups
 }
 
 TEST(TasksQueries, NewRowsToldFromEditsInPlace)
 {
     const std::vector<IndexedItem> before{task("a.md", 1, "old"), task("a.md", 2, "stays")};
     // The text of line 1 changed: the same row.
-    EXPECT_TRUE(
-        TasksController::newRows({task("a.md", 1, "edited"), task("a.md", 2, "stays")}, before)
-            .isEmpty());
+    EXPECT_TRUE(ListQueries::newRows({task("a.md", 1, "edited"), task("a.md", 2, "stays")}, before)
+                    .isEmpty());
     // "old" moved to line 3 and a new row took line 1.
-    const auto added = TasksController::newRows(
+    const auto added = ListQueries::newRows(
         {task("a.md", 1, "added"), task("a.md", 2, "stays"), task("a.md", 3, "old")}, before);
     EXPECT_EQ(added, (QSet<TaskListKey>{TaskList::key(task("a.md", 1, "added"))}));
 }
@@ -44,7 +43,7 @@ TEST(TasksQueries, PlacesAndMovesOfHeldRows)
     held.p0 = {task("a.md", 5, "urgent", {"p0"})};
     held.groups = {
         group("web", {section("S", "a.md", {task("a.md", 0, "lead"), task("a.md", 5, "urgent")})})};
-    EXPECT_EQ(TasksController::place({RootPath{"r", "a.md"}, "lead"}, held), QString("card"));
+    EXPECT_EQ(ListQueries::place({RootPath{"r", "a.md"}, "lead"}, held), QString("card"));
 
     TaskList now = held;
     now.p0.clear();
@@ -52,7 +51,7 @@ TEST(TasksQueries, PlacesAndMovesOfHeldRows)
     TasksHold hold;
     hold.list = held;
     hold.items = {{RootPath{"r", "a.md"}, "urgent"}, {RootPath{"r", "a.md"}, "gone"}};
-    const auto moves = TasksController::moves(hold, now);
+    const auto moves = ListQueries::moves(hold, now);
     ASSERT_EQ(moves.rows.size(), 1u);
     EXPECT_EQ(moves.rows[0].text, "urgent");
     ASSERT_EQ(moves.card.size(), 1u);
@@ -87,9 +86,9 @@ TEST_F(QueryTest, AsideTitlesForFocusThroughAHeading)
 TEST(TasksQueries, PageLinksEverywhereButTheProjectsOwnPage)
 {
     const RootPath web{"r", "web"};
-    EXPECT_EQ(TasksController::pageLink(web, TaskList::Scope::all()), web);
-    EXPECT_EQ(TasksController::pageLink(web, TaskList::Scope::of(web)), std::nullopt);
-    EXPECT_EQ(TasksController::pageLink(std::nullopt, TaskList::Scope::all()), std::nullopt);
+    EXPECT_EQ(ListQueries::pageLink(web, TaskList::Scope::all()), web);
+    EXPECT_EQ(ListQueries::pageLink(web, TaskList::Scope::of(web)), std::nullopt);
+    EXPECT_EQ(ListQueries::pageLink(std::nullopt, TaskList::Scope::all()), std::nullopt);
 }
 
 TEST(TasksQueries, TheHomeOfAP0RowIsItsOwnGroup)
@@ -99,8 +98,8 @@ TEST(TasksQueries, TheHomeOfAP0RowIsItsOwnGroup)
     list.p0 = {urgent};
     list.groups = {group("web", {section("S", "a.md", {urgent})})};
     const TaskList::Group p0 = TaskList::p0Group();
-    EXPECT_EQ(TasksController::home(urgent, p0, list).id(), "r/web");
-    EXPECT_EQ(TasksController::home(task("b.md", 0, "alone"), p0, list).id(), p0.id());
+    EXPECT_EQ(ListQueries::home(urgent, p0, list).id(), "r/web");
+    EXPECT_EQ(ListQueries::home(task("b.md", 0, "alone"), p0, list).id(), p0.id());
 }
 
 TEST(TasksQueries, TheChangelogVersionIsLookedForUpToTheRoot)

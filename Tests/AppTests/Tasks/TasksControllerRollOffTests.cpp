@@ -24,7 +24,7 @@ protected:
     {
         open();
         TasksController& tasks =
-            make([this](TasksController::Services& services) { services.timers = &timers; });
+            make([this](TasksOptions& services) { services.timers = &timers; });
         tasks.setNotices(&notices);
         return tasks;
     }
@@ -189,8 +189,7 @@ TEST_F(ArrivalsTest, RowsThatLeaveFadeOutTogether)
 {
     open();
     SteppedTimers timers;
-    TasksController& tasks =
-        make([&](TasksController::Services& services) { services.timers = &timers; });
+    TasksController& tasks = make([&](TasksOptions& services) { services.timers = &timers; });
     const auto two = rows(3);
     tasks.shown(two, "today");
     refresh();

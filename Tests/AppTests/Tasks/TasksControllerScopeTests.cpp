@@ -12,13 +12,13 @@ using ScopesTest = ListTest;
 TEST_F(ScopesTest, FixedNamesAnswerBeforeTheFirstSnapshot)
 {
     TasksController& tasks = make();
-    EXPECT_EQ(tasks.scope("Today"), TaskList::Scope::today());
-    EXPECT_EQ(tasks.scope("All tasks"), TaskList::Scope::all());
-    EXPECT_FALSE(tasks.scope("today"));
-    EXPECT_EQ(tasks.scopeName(TaskList::Scope::all()), QString("All tasks"));
-    EXPECT_FALSE(tasks.scopeName(TaskList::Scope::of(RootPath{"a", "web"})));
-    EXPECT_TRUE(tasks.pickerEntries().empty());
-    EXPECT_TRUE(tasks.quietProjects().isEmpty());
+    EXPECT_EQ(tasks.scopes().scope("Today"), TaskList::Scope::today());
+    EXPECT_EQ(tasks.scopes().scope("All tasks"), TaskList::Scope::all());
+    EXPECT_FALSE(tasks.scopes().scope("today"));
+    EXPECT_EQ(tasks.scopes().scopeName(TaskList::Scope::all()), QString("All tasks"));
+    EXPECT_FALSE(tasks.scopes().scopeName(TaskList::Scope::of(RootPath{"a", "web"})));
+    EXPECT_TRUE(tasks.scopes().pickerEntries().empty());
+    EXPECT_TRUE(tasks.scopes().quietProjects().isEmpty());
 }
 
 TEST_F(ScopesTest, PickerEntriesNestFolderByFolder)
@@ -46,7 +46,7 @@ TEST_F(ScopesTest, PickerEntriesNestFolderByFolder)
                   ProjectHealth{RootPath{"b", "tool"}, at(1, 0).addDays(-40), {}, {}, {}});
     open();
     TasksController& tasks = make();
-    const auto entries = tasks.pickerEntries();
+    const auto entries = tasks.scopes().pickerEntries();
     QStringList names;
     for (const PickerEntry& entry : entries) names << entry.name;
     ASSERT_EQ(entries.size(), 5u) << names.join(", ").toStdString();
@@ -77,7 +77,7 @@ TEST_F(ScopesTest, PickerEntriesNestFolderByFolder)
     EXPECT_FALSE(named("Tool").quiet);  // quiet mode is off
     preferences->setQuietMode(true);
     preferences->setStaleDays(30);
-    EXPECT_EQ(tasks.quietProjects(), QSet<RootPath>{RootPath("b", "tool")});
+    EXPECT_EQ(tasks.scopes().quietProjects(), QSet<RootPath>{RootPath("b", "tool")});
 }
 
 TEST_F(ScopesTest, ANewSnapshotsPickerIsMadeOnThePoolAndMatchesOneMadeAtOnce)
@@ -94,30 +94,30 @@ TEST_F(ScopesTest, ANewSnapshotsPickerIsMadeOnThePoolAndMatchesOneMadeAtOnce)
     TasksController& tasks = make();
     const auto shown = [&] {
         QStringList made;
-        for (const PickerEntry& entry : tasks.pickerEntries())
+        for (const PickerEntry& entry : tasks.scopes().pickerEntries())
             made << entry.name + u':' + entry.kind + u':' + QString::number(entry.depth);
         return made;
     };
     const QStringList atOnce = shown();
-    const QHash<QString, int> depths = tasks.scopeDepths();
+    const QHash<QString, int> depths = tasks.scopes().scopeDepths();
     EXPECT_EQ(atOnce, (QStringList{"Apps:folder:0", "Apps/Web:repo:1"}));
 
     // The same snapshot published again: its facts arrive from the pool before first use.
     refresh();
-    settle([&] { return tasks.factsPrepared() == 1; });
-    ASSERT_EQ(tasks.factsPrepared(), 1);
+    settle([&] { return tasks.scopes().factsPrepared() == 1; });
+    ASSERT_EQ(tasks.scopes().factsPrepared(), 1);
     EXPECT_EQ(shown(), atOnce);
-    EXPECT_EQ(tasks.scopeDepths(), depths);
+    EXPECT_EQ(tasks.scopes().scopeDepths(), depths);
 
     // Asked as soon as the snapshot is in, the picker is the new one whether the pool's facts
     // came first or not; facts for a snapshot that was answered meanwhile are not taken up.
     items.push_back(line("b", "tool/TODO.md", 0, "c", "tool"));
     refresh();
     EXPECT_EQ(shown().size(), 3);
-    const qint64 before = tasks.factsPrepared();
+    const qint64 before = tasks.scopes().factsPrepared();
     refresh();
-    settle([&] { return tasks.factsPrepared() > before; });
-    EXPECT_EQ(tasks.factsPrepared(), before + 1);
+    settle([&] { return tasks.scopes().factsPrepared() > before; });
+    EXPECT_EQ(tasks.scopes().factsPrepared(), before + 1);
     EXPECT_EQ(shown(), (QStringList{"Apps:folder:0", "Apps/Web:repo:1", "Tool:vault:0"}));
 }
 
@@ -138,18 +138,18 @@ TEST_F(ScopesTest, ProseIsReadAwayFromTheInterfaceThreadOncePerChange)
     focus.fileFocus = FileFocusFacts("Now", "Web", 1, std::nullopt, std::nullopt);
     focus.fileFocus->heading = SectionFocus::Heading{2, 2, "Now", true, 6};
 
-    EXPECT_EQ(tasks.prose(focus), "");
-    settle([&] { return !tasks.prose(focus).isEmpty(); });
-    EXPECT_EQ(tasks.prose(focus), "Ship the first cut.");
+    EXPECT_EQ(tasks.detail().prose(focus), "");
+    settle([&] { return !tasks.detail().prose(focus).isEmpty(); });
+    EXPECT_EQ(tasks.detail().prose(focus), "Ship the first cut.");
 
     // Until the index sees the file change, the text read is kept.
     write("# Plan\n\n## Now #focus\nShip the second cut.\n");
-    EXPECT_EQ(tasks.prose(focus), "Ship the first cut.");
+    EXPECT_EQ(tasks.detail().prose(focus), "Ship the first cut.");
     changed.insert(file, at(8, 30));
     refresh();
-    EXPECT_EQ(tasks.prose(focus), "");
-    settle([&] { return !tasks.prose(focus).isEmpty(); });
-    EXPECT_EQ(tasks.prose(focus), "Ship the second cut.");
+    EXPECT_EQ(tasks.detail().prose(focus), "");
+    settle([&] { return !tasks.detail().prose(focus).isEmpty(); });
+    EXPECT_EQ(tasks.detail().prose(focus), "Ship the second cut.");
 }
 
 TEST_F(ScopesTest, FileLocationsAndWikiNotesStayInsideTheirFolder)
@@ -157,12 +157,12 @@ TEST_F(ScopesTest, FileLocationsAndWikiNotesStayInsideTheirFolder)
     notes.insert("a", {"web/Ideas.md", "notes/Trip.md"});
     open();
     TasksController& tasks = make();
-    EXPECT_EQ(tasks.url(RootPath{"a", "web/TODO.md"}),
+    EXPECT_EQ(tasks.detail().url(RootPath{"a", "web/TODO.md"}),
               QUrl::fromLocalFile(data.filePath("a/web/TODO.md")));
-    EXPECT_FALSE(tasks.url(RootPath{"a", "../b/secret.md"}));
-    EXPECT_FALSE(tasks.url(RootPath{"z", "web/TODO.md"}));
-    EXPECT_FALSE(tasks.wikiNotes("b"));
-    const auto wiki = tasks.wikiNotes("a");
+    EXPECT_FALSE(tasks.detail().url(RootPath{"a", "../b/secret.md"}));
+    EXPECT_FALSE(tasks.detail().url(RootPath{"z", "web/TODO.md"}));
+    EXPECT_FALSE(tasks.detail().wikiNotes("b"));
+    const auto wiki = tasks.detail().wikiNotes("a");
     ASSERT_TRUE(wiki);
     EXPECT_EQ(wiki->resolve("Trip"), QUrl::fromLocalFile(data.filePath("a/notes/Trip.md")));
     EXPECT_FALSE(wiki->resolve("Nowhere"));
@@ -176,13 +176,13 @@ TEST_F(ScopesTest, PlacesNameTheProjectOrTheFolder)
     roots[1].givenName = "Bench";
     open();
     TasksController& tasks = make();
-    EXPECT_EQ(tasks.placeName(line("a", "web/TODO.md", 0, "x", "web"), nullptr), "Web");
-    EXPECT_EQ(tasks.placeName(line("a", "inbox.md", 0, "x"), nullptr), "a");
-    EXPECT_EQ(tasks.placeName(line("b", "inbox.md", 0, "x"), nullptr), "Bench");
+    EXPECT_EQ(tasks.detail().placeName(line("a", "web/TODO.md", 0, "x", "web"), nullptr), "Web");
+    EXPECT_EQ(tasks.detail().placeName(line("a", "inbox.md", 0, "x"), nullptr), "a");
+    EXPECT_EQ(tasks.detail().placeName(line("b", "inbox.md", 0, "x"), nullptr), "Bench");
     IndexedItem p0s = line("a", "inbox.md", 0, "x");
     p0s.fileFocus = FileFocusFacts("#p0", "", 2, std::nullopt, std::nullopt);
     p0s.fileFocus->p0s = true;
-    EXPECT_EQ(tasks.placeName(p0s, nullptr), "Today");
+    EXPECT_EQ(tasks.detail().placeName(p0s, nullptr), "Today");
 }
 
 }  // namespace

@@ -45,9 +45,10 @@ protected:
 
     TasksController& start()
     {
-        return make([this](TasksController::Services& services) {
-            services.closeDetail = [this] { ++closed; };
-        });
+        TasksController& tasks = make();
+        QObject::connect(&tasks.requests(), &TasksRequests::closeDetailRequested,
+                         [this] { ++closed; });
+        return tasks;
     }
 
     SteppedTimers timers;
@@ -73,7 +74,7 @@ TEST_F(FocusDetailTest, ASingleTaskListsItsOpenSiblingsAndFoldsItsDetails)
     ASSERT_TRUE(shown.note());  // no detail item: the focus has ended
     EXPECT_FALSE(shown.card());
 
-    tasks.openDetail(items[3], *state);
+    tasks.detail().openDetail(items[3], *state);
     drain();
     ASSERT_TRUE(shown.card());
     ASSERT_TRUE(shown.children());
@@ -92,7 +93,7 @@ TEST_F(FocusDetailTest, ASingleTaskListsItsOpenSiblingsAndFoldsItsDetails)
     EXPECT_EQ(shown.detailsLine()->accessibleDescription(), "Shows the focus's details");
     QTest::mouseClick(shown.detailsLine(), Qt::LeftButton);
     drain();
-    EXPECT_TRUE(tasks.detailMetaOpen());
+    EXPECT_TRUE(tasks.detail().detailMetaOpen());
     ASSERT_TRUE(shown.detailRows());
     EXPECT_EQ(shown.detailsLine()->accessibleDescription(), "Folds the focus's details");
     const auto rows = shown.rowTexts();
@@ -107,7 +108,7 @@ TEST_F(FocusDetailTest, RemoveFocusEndsTheFocusAndClosesThePage)
 {
     TasksController& tasks = start();
     FocusDetail& shown = page(tasks);
-    tasks.openDetail(items[3], *state);
+    tasks.detail().openDetail(items[3], *state);
     drain();
     ASSERT_TRUE(shown.removeButton());
     EXPECT_EQ(shown.removeButton()->toolTip(), "End the focus; its tasks stay open");

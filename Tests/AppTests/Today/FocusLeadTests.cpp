@@ -284,15 +284,16 @@ TEST_F(FocusLeadTest, ClicksFollowTheKindOfFocus)
     TasksController& tasks = start();
     const auto state = panel();
     QStringList pages;
-    tasks.services().showPage = [&](const RootPath& project) { pages << project.path; };
+    QObject::connect(&tasks.requests(), &TasksRequests::showPageRequested,
+                     [&](const RootPath& project) { pages << project.path; });
 
     // A single task opens its detail.
     auto single = queued(1);
     auto one = lead(single, {}, state.get());
     EXPECT_EQ(one->card()->toolTip(), "Open the focus's detail");
     click(one->card());
-    ASSERT_TRUE(tasks.detailItem());
-    EXPECT_EQ(tasks.detailItem()->item.text, "focus 0");
+    ASSERT_TRUE(tasks.detail().detailItem());
+    EXPECT_EQ(tasks.detail().detailItem()->item.text, "focus 0");
 
     // A project focus without a project does nothing.
     auto project = queued(1);

@@ -54,10 +54,10 @@ protected:
             std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath("panel.json"))),
             timers);
         state->scopeAt = [&tasks](PanelState::TabKind, const RootPath& place) {
-            return tasks.scopeName(TaskList::Scope::of(place));
+            return tasks.scopes().scopeName(TaskList::Scope::of(place));
         };
         state->placeOf = [&tasks](PanelState::TabKind, const QString& name) {
-            const auto scope = tasks.scope(name);
+            const auto scope = tasks.scopes().scope(name);
             return scope && scope->isProject() ? std::optional(scope->project) : std::nullopt;
         };
         return tasks;

@@ -46,7 +46,7 @@ protected:
         };
         made.groupLines = [this](const TodayBlocks::SharedList& list, const TaskList::Scope&,
                                  const std::optional<TasksRow>&, QWidget* parent) {
-            drawn << qsizetype(TasksController::listRows(*list).size());
+            drawn << qsizetype(ListQueries::listRows(*list).size());
             return new QWidget(parent);
         };
         return made;

@@ -1,11 +1,13 @@
-#include "Tasks/TasksController.h"
+#include "Tasks/TasksBuilds.h"
 
 #include "Model/Library.h"
 #include "Model/Reply.h"
 #include "Tasks/TasksLog.h"
+#include "Tasks/WhenAnswered.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 
 using namespace Qt::StringLiterals;
@@ -41,60 +43,13 @@ constexpr double slowSearch = 4.0;
 
 }  // namespace
 
-TasksSnapshotFacts& TasksController::facts(const Snapshot& snapshot) const
+TasksBuilds::TasksBuilds(const TasksOptions& options, const Calendar& calendar, QObject* parent)
+    : QObject(parent), m_options(options), m_calendar(calendar)
 {
-    if (!m_facts || !m_facts->isOf(*snapshot))
-        m_facts = std::make_shared<TasksSnapshotFacts>(snapshot);
-    return *m_facts;
 }
 
-void TasksController::prepareFacts()
-{
-    onMainThread();
-    const Snapshot snapshot = m_library.snapshot();
-    if (!snapshot || (m_facts && m_facts->isOf(*snapshot))) return;
-    if (m_preparing) {
-        m_prepareAgain = true;
-        return;
-    }
-    m_preparing = true;
-    // The picker's names and paths, the depths and the day's quiet projects take a few
-    // milliseconds over thousands of projects: made here, the first picker after a snapshot
-    // only copies them.
-    Reply<std::shared_ptr<TasksSnapshotFacts>> reply;
-    QThreadPool::globalInstance()->start(
-        [snapshot, now = m_clock.now(), calendar = m_calendar, reply] {
-            auto made = std::make_shared<TasksSnapshotFacts>(snapshot);
-            made->picker = pickerBase(*snapshot, *made);
-            made->depths = depthsOf(*made);
-            made->quiet(now, calendar);
-            reply(std::move(made));
-        });
-    whenDone(reply.future(), [](TasksController& self, std::shared_ptr<TasksSnapshotFacts> made) {
-        self.factsMade(std::move(made));
-    });
-}
-
-void TasksController::factsMade(std::shared_ptr<TasksSnapshotFacts> made)
-{
-    onMainThread();
-    m_preparing = false;
-    const Snapshot snapshot = m_library.snapshot();
-    // Facts worked out meanwhile for the same snapshot are as good; an older snapshot's are
-    // dropped.
-    if (snapshot && made->isOf(*snapshot) && !(m_facts && m_facts->isOf(*snapshot))) {
-        m_facts = std::move(made);
-        ++m_factsPrepared;
-    }
-    if (m_prepareAgain) {
-        m_prepareAgain = false;
-        prepareFacts();
-    }
-}
-
-TasksController::Built TasksController::build(const SearchRequest& request,
-                                              const IndexSnapshot& snapshot, const QDateTime& now,
-                                              const Calendar& calendar)
+TasksBuilds::Built TasksBuilds::build(const SearchRequest& request, const IndexSnapshot& snapshot,
+                                      const QDateTime& now, const Calendar& calendar)
 {
     QElapsedTimer timer;
     timer.start();
@@ -154,24 +109,24 @@ TasksController::Built TasksController::build(const SearchRequest& request,
     return built;
 }
 
-TasksController::Built TasksController::buildNow(const SearchRequest& request,
-                                                 const IndexSnapshot& snapshot,
-                                                 const QDateTime& now) const
+TasksBuilds::Built TasksBuilds::buildNow(const SearchRequest& request,
+                                         const IndexSnapshot& snapshot, const QDateTime& now) const
 {
-    if (m_services.builder) return m_services.builder(request, snapshot, now);
+    if (m_options.builder) return m_options.builder(request, snapshot, now);
     return build(request, snapshot, now, m_calendar);
 }
 
-std::optional<SearchRequest> TasksController::searchWaiting() const
+std::optional<SearchRequest> TasksBuilds::searchWaiting() const
 {
     if (!m_searchNext) return std::nullopt;
     return m_searchNext->request;
 }
 
-std::shared_ptr<const TasksController::Built> TasksController::searched(
-    const SearchRequest& request, const Snapshot& snapshot, const QDateTime& now)
+std::shared_ptr<const TasksBuilds::Built> TasksBuilds::searched(const SearchRequest& request,
+                                                                const Snapshot& snapshot,
+                                                                const QDateTime& now)
 {
-    onMainThread();
+    Q_ASSERT(QThread::currentThread() == thread());
     const quint64 generation = snapshot->generation();
     if (auto kept = m_builds.find(request, generation)) return kept;
 
@@ -195,21 +150,21 @@ std::shared_ptr<const TasksController::Built> TasksController::searched(
     return shared;
 }
 
-void TasksController::startSearch()
+void TasksBuilds::startSearch()
 {
     if (m_searchRunning || !m_searchNext) return;
     m_searchRunning = true;
     // The job is copied; the slot keeps it until its result is in.
     const SearchNext job = *m_searchNext;
-    auto make = [job, builder = m_services.builder, calendar = m_calendar]() -> Built {
+    auto make = [job, builder = m_options.builder, calendar = m_calendar]() -> Built {
         Built built = builder ? builder(job.request, *job.snapshot, job.now)
                               : build(job.request, *job.snapshot, job.now, calendar);
         built.asked = job.asked;
         return built;
     };
-    if (m_services.background) {
-        QPointer<TasksController> self(this);
-        m_services.background(std::move(make), [self](Built built) {
+    if (m_options.background) {
+        QPointer<TasksBuilds> self(this);
+        m_options.background(std::move(make), [self](Built built) {
             if (self) self->searchBuilt(std::move(built));
         });
         return;
@@ -219,18 +174,18 @@ void TasksController::startSearch()
         [make = std::move(make), reply]() mutable { reply(make()); }, searchPriority);
     // The continuation runs here only while the controller lives; otherwise the result is
     // dropped.
-    whenDone(reply.future(),
-             [](TasksController& self, Built built) { self.searchBuilt(std::move(built)); });
+    whenAnswered(reply.future(), this, [this](Built built) { searchBuilt(std::move(built)); });
 }
 
-void TasksController::searchBuilt(Built built)
+void TasksBuilds::searchBuilt(Built built)
 {
-    onMainThread();
+    Q_ASSERT(QThread::currentThread() == thread());
     m_searchRunning = false;
     if (m_searchNext && m_searchNext->asked == built.asked) m_searchNext.reset();
     if (m_builds.newer(built)) {
         m_builds.store(std::make_shared<const Built>(std::move(built)));
-        assign(m_searchArrivals, m_searchArrivals.get() + 1, &TasksController::listInputsChanged);
+        ++m_searchArrivals;
+        emit arrived();
     }
     startSearch();
 }

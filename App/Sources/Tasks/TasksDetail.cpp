@@ -1,4 +1,8 @@
+#include "Tasks/TasksDetail.h"
+
 #include "Tasks/TasksController.h"
+#include "Tasks/TasksRequests.h"
+#include "Tasks/WhenAnswered.h"
 
 #include "Markdown/WikiLink.h"
 #include "Model/Disk.h"
@@ -8,6 +12,8 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QPointer>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -35,55 +41,60 @@ std::optional<QString> inside(const QString& folder, const QString& path)
 
 }  // namespace
 
-void TasksController::setDetailItem(const std::optional<IndexedItem>& item)
+TasksDetail::TasksDetail(TasksController& owner, Library& library, TasksRequests& requests,
+                         QObject* parent)
+    : QObject(parent), m_owner(owner), m_library(library), m_requests(requests)
 {
-    assign(m_detailItem, item, &TasksController::detailChanged);
 }
 
-void TasksController::setDetailMetaOpen(bool open)
+void TasksDetail::setDetailItem(const std::optional<IndexedItem>& item)
 {
-    assign(m_detailMetaOpen, open, &TasksController::detailChanged);
+    if (m_detailItem.set(item)) emit changed();
 }
 
-void TasksController::openDetail(const IndexedItem& item, PanelState& state)
+void TasksDetail::setDetailMetaOpen(bool open)
 {
-    onMainThread();
+    if (m_detailMetaOpen.set(open)) emit changed();
+}
+
+void TasksDetail::openDetail(const IndexedItem& item, PanelState& state)
+{
     setDetailItem(item);
-    assign(m_askingTickAll, std::optional<Key>(), &TasksController::rowStateChanged);
+    m_owner.cancelTickAll();
     setDetailMetaOpen(false);
     state.openFocusDetail(placeName(item, &state));
 }
 
-std::optional<IndexedItem> TasksController::detailFocus()
+std::optional<IndexedItem> TasksDetail::detailFocus()
 {
     const auto& item = m_detailItem.get();
     if (!item) return std::nullopt;
-    const Snapshot snapshot = m_library.snapshot();
+    const auto snapshot = m_library.snapshot();
     if (!snapshot) return item;
-    const Key key = TaskList::key(*item);
+    const TaskListKey key = TaskList::key(*item);
     if (!item->fileFocus) {
         for (const IndexedItem& candidate : snapshot->items())
             if (sameKey(candidate, key)) return candidate;
         return item;
     }
-    const SharedList all = list(TaskList::Scope::all(), true, false, SearchQuery(), std::nullopt,
-                                std::nullopt, std::nullopt, false, m_clock.now());
+    const auto all = m_owner.list(TaskList::Scope::all(), true, false, SearchQuery(), std::nullopt,
+                                  std::nullopt, std::nullopt, false, m_owner.timeSource().now());
     if (!all) return item;
     for (const IndexedItem& entry : all->queue)
         if (TaskList::key(entry) == key) return entry;
     return item;
 }
 
-QString TasksController::placeName(const IndexedItem& item, const PanelState* state) const
+QString TasksDetail::placeName(const IndexedItem& item, const PanelState* state) const
 {
     if (item.fileFocus && item.fileFocus->p0s) {
         if (state && state->tab() == PanelState::Tab::tasks &&
-            scope(state->scope(PanelState::Tab::tasks)) == TaskList::Scope::all())
+            m_owner.scopes().scope(state->scope(PanelState::Tab::tasks)) == TaskList::Scope::all())
             return u"All"_s;
         return u"Today"_s;
     }
-    if (const Snapshot snapshot = m_library.snapshot(); snapshot && item.project)
-        if (const ProjectInfo* info = facts(snapshot).project(*item.project))
+    if (const auto snapshot = m_library.snapshot(); snapshot && item.project)
+        if (const ProjectInfo* info = m_owner.scopes().facts(snapshot).project(*item.project))
             return info->project.name;
     for (const Library::Root& root : m_library.roots())
         if (root.info.id == item.root)
@@ -93,7 +104,7 @@ QString TasksController::placeName(const IndexedItem& item, const PanelState* st
     return {};
 }
 
-std::optional<QUrl> TasksController::url(const RootPath& file) const
+std::optional<QUrl> TasksDetail::url(const RootPath& file) const
 {
     const std::optional<QUrl> folder = m_library.url(file.root);
     if (!folder) return std::nullopt;
@@ -102,21 +113,21 @@ std::optional<QUrl> TasksController::url(const RootPath& file) const
     return QUrl::fromLocalFile(*path);
 }
 
-QString TasksController::prose(const IndexedItem& item)
+QString TasksDetail::prose(const IndexedItem& item)
 {
-    onMainThread();
+    Q_ASSERT(QThread::currentThread() == thread());
     if (!item.fileFocus || !item.fileFocus->heading) return {};
     const RootPath file{item.root, item.item.path};
     const std::optional<QUrl> at = url(file);
     if (!at) return {};
-    double changed = 0;
-    if (const Snapshot snapshot = m_library.snapshot()) {
+    double edited = 0;
+    if (const auto snapshot = m_library.snapshot()) {
         if (const QDateTime* found = snapshot->changed().find(file))
-            changed = double(found->toMSecsSinceEpoch()) / 1e3;
+            edited = double(found->toMSecsSinceEpoch()) / 1e3;
     }
     const SectionFocus::Heading& heading = *item.fileFocus->heading;
     const QString key = file.root + u'/' + file.path + u'#' + QString::number(heading.line) + u'@' +
-                        QString::number(changed, 'g', QLocale::FloatingPointShortest);
+                        QString::number(edited, 'g', QLocale::FloatingPointShortest);
     const auto cached = m_proseCache.constFind(key);
     if (cached != m_proseCache.cend()) return *cached;
     if (m_proseReading.contains(key)) return {};
@@ -128,19 +139,19 @@ QString TasksController::prose(const IndexedItem& item)
         if (!bytes) return QString();
         return SectionFocus::prose(title, line, QString::fromUtf8(*bytes));
     };
-    whenDone(OffThread::run(std::move(read)), [key](TasksController& self, const QString& text) {
-        self.m_proseReading.remove(key);
-        if (self.m_proseCache.size() > proseKept) self.m_proseCache.clear();
-        self.m_proseCache.insert(key, text);
-        emit self.detailChanged();
+    whenAnswered(OffThread::run(std::move(read)), this, [this, key](const QString& text) {
+        m_proseReading.remove(key);
+        if (m_proseCache.size() > proseKept) m_proseCache.clear();
+        m_proseCache.insert(key, text);
+        emit changed();
     });
     return {};
 }
 
-std::optional<WikiNotes> TasksController::wikiNotes(const QString& root) const
+std::optional<WikiNotes> TasksDetail::wikiNotes(const QString& root) const
 {
     const std::optional<QUrl> folder = m_library.url(root);
-    const Snapshot snapshot = m_library.snapshot();
+    const auto snapshot = m_library.snapshot();
     if (!folder || !snapshot) return std::nullopt;
     const auto notes = snapshot->notes().constFind(root);
     if (notes == snapshot->notes().cend()) return std::nullopt;
@@ -153,23 +164,23 @@ std::optional<WikiNotes> TasksController::wikiNotes(const QString& root) const
         if (!file) return std::nullopt;
         return QUrl::fromLocalFile(*file);
     };
-    const auto open = m_services.open;
-    made.open = [open, root, base](const QUrl& url) {
-        if (!open) return;
+    made.open = [requests = QPointer<TasksRequests>(&m_requests), root, base](const QUrl& url) {
+        if (!requests) return;
         const QString clean = QDir::cleanPath(base);
         const QString file = QDir::cleanPath(url.toLocalFile());
         if (!file.startsWith(clean + u'/')) return;
-        open(RootPath{root, file.mid(clean.size() + 1)}, std::nullopt, std::nullopt);
+        requests->open(RootPath{root, file.mid(clean.size() + 1)}, std::nullopt, std::nullopt);
     };
     return made;
 }
 
-std::optional<IndexedItem> TasksController::projectTally(const RootPath& project)
+std::optional<IndexedItem> TasksDetail::projectTally(const RootPath& project)
 {
-    if (auto found = focus(project)) return found;
-    const Snapshot snapshot = m_library.snapshot();
+    if (auto found = m_owner.focus(project)) return found;
+    const auto snapshot = m_library.snapshot();
     if (!snapshot) return std::nullopt;
-    return TaskList::projectFocus(project, {}, {}, {}, *snapshot, m_clock, m_calendar);
+    return TaskList::projectFocus(project, {}, {}, {}, *snapshot, m_owner.timeSource(),
+                                  m_owner.calendar());
 }
 
 }  // namespace quorlen

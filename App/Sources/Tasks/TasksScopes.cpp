@@ -1,7 +1,12 @@
-#include "Tasks/TasksController.h"
+#include "Tasks/TasksScopes.h"
 
 #include "Model/Library.h"
 #include "Model/Preferences.h"
+#include "Model/Reply.h"
+#include "Tasks/WhenAnswered.h"
+
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -37,16 +42,77 @@ QString pickerKind(const ProjectInfo* info)
 
 }  // namespace
 
-std::optional<TaskList::Scope> TasksController::scope(const QString& name) const
+TasksScopes::TasksScopes(Library& library, Preferences& preferences, const Clock& clock,
+                         const Calendar& calendar, QObject* parent)
+    : QObject(parent),
+      m_library(library),
+      m_preferences(preferences),
+      m_clock(clock),
+      m_calendar(calendar)
+{
+    connect(&m_library, &Library::refreshed, this, [this] { prepareFacts(); });
+}
+
+TasksSnapshotFacts& TasksScopes::facts(const std::shared_ptr<const IndexSnapshot>& snapshot) const
+{
+    if (!m_facts || !m_facts->isOf(*snapshot))
+        m_facts = std::make_shared<TasksSnapshotFacts>(snapshot);
+    return *m_facts;
+}
+
+void TasksScopes::prepareFacts()
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    const auto snapshot = m_library.snapshot();
+    if (!snapshot || (m_facts && m_facts->isOf(*snapshot))) return;
+    if (m_preparing) {
+        m_prepareAgain = true;
+        return;
+    }
+    m_preparing = true;
+    // The picker's names and paths, the depths and the day's quiet projects take a few
+    // milliseconds over thousands of projects: made here, the first picker after a snapshot
+    // only copies them.
+    Reply<std::shared_ptr<TasksSnapshotFacts>> reply;
+    QThreadPool::globalInstance()->start(
+        [snapshot, now = m_clock.now(), calendar = m_calendar, reply] {
+            auto made = std::make_shared<TasksSnapshotFacts>(snapshot);
+            made->picker = pickerBase(*snapshot, *made);
+            made->depths = depthsOf(*made);
+            made->quiet(now, calendar);
+            reply(std::move(made));
+        });
+    whenAnswered(reply.future(), this,
+                 [this](std::shared_ptr<TasksSnapshotFacts> made) { factsMade(std::move(made)); });
+}
+
+void TasksScopes::factsMade(std::shared_ptr<TasksSnapshotFacts> made)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    m_preparing = false;
+    const auto snapshot = m_library.snapshot();
+    // Facts worked out meanwhile for the same snapshot are as good; an older snapshot's are
+    // dropped.
+    if (snapshot && made->isOf(*snapshot) && !(m_facts && m_facts->isOf(*snapshot))) {
+        m_facts = std::move(made);
+        ++m_factsPrepared;
+    }
+    if (m_prepareAgain) {
+        m_prepareAgain = false;
+        prepareFacts();
+    }
+}
+
+std::optional<TaskList::Scope> TasksScopes::scope(const QString& name) const
 {
     if (name == todayName()) return TaskList::Scope::today();
     if (name == allName()) return TaskList::Scope::all();
-    const Snapshot snapshot = m_library.snapshot();
+    const auto snapshot = m_library.snapshot();
     if (!snapshot) return std::nullopt;
     return facts(snapshot).scope(name);
 }
 
-std::optional<QString> TasksController::scopeName(const TaskList::Scope& scope) const
+std::optional<QString> TasksScopes::scopeName(const TaskList::Scope& scope) const
 {
     switch (scope.kind) {
         case TaskList::Scope::Kind::today:
@@ -56,31 +122,31 @@ std::optional<QString> TasksController::scopeName(const TaskList::Scope& scope) 
         case TaskList::Scope::Kind::project:
             break;
     }
-    const Snapshot snapshot = m_library.snapshot();
+    const auto snapshot = m_library.snapshot();
     if (!snapshot) return std::nullopt;
     return facts(snapshot).name(scope.project);
 }
 
-QStringList TasksController::projectScopeNames() const
+QStringList TasksScopes::projectScopeNames() const
 {
     QStringList names;
-    const Snapshot snapshot = m_library.snapshot();
+    const auto snapshot = m_library.snapshot();
     if (!snapshot) return names;
     for (const auto& [name, scope] : facts(snapshot).scopes())
         if (scope.isProject()) names << name;
     return names;
 }
 
-QHash<QString, int> TasksController::scopeDepths() const
+QHash<QString, int> TasksScopes::scopeDepths() const
 {
-    const Snapshot snapshot = m_library.snapshot();
+    const auto snapshot = m_library.snapshot();
     if (!snapshot) return {};
     TasksSnapshotFacts& known = facts(snapshot);
     if (!known.depths) known.depths = depthsOf(known);
     return *known.depths;
 }
 
-QHash<QString, int> TasksController::depthsOf(TasksSnapshotFacts& known)
+QHash<QString, int> TasksScopes::depthsOf(TasksSnapshotFacts& known)
 {
     QHash<QString, int> depths;
     QSet<RootPath> scoped;
@@ -105,17 +171,17 @@ QHash<QString, int> TasksController::depthsOf(TasksSnapshotFacts& known)
     return depths;
 }
 
-QSet<RootPath> TasksController::quietProjects() const
+QSet<RootPath> TasksScopes::quietProjects() const
 {
-    const Snapshot snapshot = m_library.snapshot();
+    const auto snapshot = m_library.snapshot();
     if (!snapshot) return {};
     const QDateTime now = m_clock.now();
     return facts(snapshot).quiet(now, m_calendar).quiet(m_preferences.staleDays(), now);
 }
 
-std::vector<PickerEntry> TasksController::pickerEntries() const
+std::vector<PickerEntry> TasksScopes::pickerEntries() const
 {
-    const Snapshot snapshot = m_library.snapshot();
+    const auto snapshot = m_library.snapshot();
     if (!snapshot) return {};
     TasksSnapshotFacts& known = facts(snapshot);
     if (!known.picker) known.picker = pickerBase(*snapshot, known);
@@ -128,8 +194,8 @@ std::vector<PickerEntry> TasksController::pickerEntries() const
     return entries;
 }
 
-std::vector<PickerEntry> TasksController::pickerBase(const IndexSnapshot& snapshot,
-                                                     TasksSnapshotFacts& known)
+std::vector<PickerEntry> TasksScopes::pickerBase(const IndexSnapshot& snapshot,
+                                                 TasksSnapshotFacts& known)
 {
     std::vector<PickerEntry> entries;
     entries.reserve(known.scopes().size());
@@ -191,16 +257,6 @@ std::vector<PickerEntry> TasksController::pickerBase(const IndexSnapshot& snapsh
     sorted.reserve(entries.size());
     for (qsizetype at : order) sorted.push_back(std::move(entries[size_t(at)]));
     return sorted;
-}
-
-void TasksController::setRenaming(const std::optional<RenameTarget>& target)
-{
-    assign(m_renaming, target, &TasksController::editorsChanged);
-}
-
-void TasksController::setInfoProject(const std::optional<RootPath>& project)
-{
-    assign(m_infoProject, project, &TasksController::editorsChanged);
 }
 
 }  // namespace quorlen

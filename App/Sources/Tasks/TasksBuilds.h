@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Model/Calendar.h"
+#include "Tasks/ListBuildCache.h"
+#include "Tasks/SearchRequest.h"
+#include "Tasks/TasksOptions.h"
+
+#include <QDateTime>
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+namespace quorlen {
+
+class IndexSnapshot;
+
+// The list builds of the Tasks controller: each request is built at once or, for a view that
+// builds slowly, in the pool while its last list stays on screen. Builds are kept by request
+// and snapshot. Owned by the controller; bound to the interface thread.
+class TasksBuilds final : public QObject {
+    Q_OBJECT
+
+public:
+    using Built = BuiltList;
+    using Snapshot = std::shared_ptr<const IndexSnapshot>;
+
+    TasksBuilds(const TasksOptions& options, const Calendar& calendar, QObject* parent = nullptr);
+
+    // Builds one request: the main list with Today's budget and, with a pick, the picked list.
+    static Built build(const SearchRequest& request, const IndexSnapshot& snapshot,
+                       const QDateTime& now, const Calendar& calendar);
+    // One request built here and now, by the options' builder when there is one.
+    Built buildNow(const SearchRequest& request, const IndexSnapshot& snapshot,
+                   const QDateTime& now) const;
+    // The build of a request: a kept one for an equal request; else, for a view whose last
+    // build took 20 ms or more, that last build while the new one is made in the background;
+    // else one made at once.
+    std::shared_ptr<const Built> searched(const SearchRequest& request, const Snapshot& snapshot,
+                                          const QDateTime& now);
+    bool searchRunning() const { return m_searchRunning; }
+    // The request waiting for (or under) the background build.
+    std::optional<SearchRequest> searchWaiting() const;
+    qint64 searchAsked() const { return m_searchAsked; }
+    // How many background builds came in newer than the kept ones.
+    qint64 searchArrivals() const { return m_searchArrivals; }
+    const ListBuildCache& builds() const { return m_builds; }
+    // A kept build of an equal request over the snapshot of that generation.
+    std::shared_ptr<const Built> kept(const SearchRequest& request, quint64 generation)
+    {
+        return m_builds.find(request, generation);
+    }
+    // Builds made for the current moment are made again when next asked for.
+    void forgetRecent() { m_builds.forgetRecent(); }
+
+signals:
+    // A background build came in: the lists it belongs to are built again.
+    void arrived();
+
+private:
+    void startSearch();
+    void searchBuilt(Built built);
+
+    const TasksOptions& m_options;
+    const Calendar& m_calendar;
+    ListBuildCache m_builds;
+    struct SearchNext {
+        SearchRequest request;
+        Snapshot snapshot;
+        QDateTime now;
+        qint64 asked = 0;
+    };
+    std::optional<SearchNext> m_searchNext;
+    qint64 m_searchAsked = 0;
+    bool m_searchRunning = false;
+    qint64 m_searchArrivals = 0;
+};
+
+}  // namespace quorlen

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Model/Calendar.h"
+#include "Model/Clock.h"
+#include "Paths/RootPath.h"
+#include "Projects/PickerEntry.h"
+#include "TaskList/TaskList.h"
+#include "Tasks/TasksSnapshotFacts.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quorlen {
+
+class IndexSnapshot;
+class Library;
+class Preferences;
+
+// The scopes of the task lists and the project picker, answered from facts of the library's
+// latest snapshot that are made on the pool as each snapshot arrives. Owned by the Tasks
+// controller; bound to the interface thread.
+class TasksScopes final : public QObject {
+    Q_OBJECT
+
+public:
+    TasksScopes(Library& library, Preferences& preferences, const Clock& clock,
+                const Calendar& calendar, QObject* parent = nullptr);
+
+    std::optional<TaskList::Scope> scope(const QString& name) const;
+    std::optional<QString> scopeName(const TaskList::Scope& scope) const;
+    QStringList projectScopeNames() const;
+    QHash<QString, int> scopeDepths() const;
+    std::vector<PickerEntry> pickerEntries() const;
+    QSet<RootPath> quietProjects() const;
+    // How many snapshots' facts were made on the pool and taken up before first use.
+    qint64 factsPrepared() const { return m_factsPrepared; }
+    // The facts of the snapshot: those made on the pool when it arrived, else worked out now.
+    TasksSnapshotFacts& facts(const std::shared_ptr<const IndexSnapshot>& snapshot) const;
+
+private:
+    // Makes the facts of the library's latest snapshot on the pool, one snapshot at a time.
+    void prepareFacts();
+    void factsMade(std::shared_ptr<TasksSnapshotFacts> made);
+    // The picker's entries of a snapshot, none quiet.
+    static std::vector<PickerEntry> pickerBase(const IndexSnapshot& snapshot,
+                                               TasksSnapshotFacts& known);
+    // The nesting depth of each project scope's name.
+    static QHash<QString, int> depthsOf(TasksSnapshotFacts& known);
+
+    Library& m_library;
+    Preferences& m_preferences;
+    const Clock& m_clock;
+    const Calendar& m_calendar;
+    // Facts of the latest snapshot the requests read many times.
+    mutable std::shared_ptr<TasksSnapshotFacts> m_facts;
+    bool m_preparing = false;
+    bool m_prepareAgain = false;
+    qint64 m_factsPrepared = 0;
+};
+
+}  // namespace quorlen
