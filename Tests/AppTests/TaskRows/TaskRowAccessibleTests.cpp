@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QJsonValue>
 #include <QTest>
 
 using namespace quorlen;
@@ -116,11 +117,14 @@ TEST_F(TaskRowAccessibleTest, downMovesTheAccessibleFocusWithTheSelectionAndSpac
     QAccessibleInterface* left = QAccessible::queryAccessibleInterface(row(u"ship it"_s));
     EXPECT_FALSE(left->state().selected);
     EXPECT_FALSE(left->state().focused);
-    // Space ticks the selected row, and it says it is checked.
+    // Space ticks the selected row, and it says it is checked; so does the status answer,
+    // which tells the selected row as drawn.
+    EXPECT_EQ(panel->status()["selectedDone"], QJsonValue(false));
     QTest::keyClick(window, Qt::Key_Space, Qt::NoModifier);
     support::settle([&] {
         TaskRow* ticked = row(u"test it"_s);
         return ticked && QAccessible::queryAccessibleInterface(ticked)->state().checked;
     });
+    EXPECT_EQ(panel->status()["selectedDone"], QJsonValue(true));
     TaskRowAccessible::tell() = &QAccessible::updateAccessibility;
 }
