@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <optional>
 #include <random>
 
 namespace quorlen::bench {
@@ -23,6 +25,30 @@ struct WorkspaceCorpus {
         int posts = 500;
         int dailyNotes = 1460;  // four years of them
         unsigned seed = 29;
+        // How many item lines (checkboxes and tagged lines) carry #p0 and #focus, spread evenly
+        // through the workspace; none leaves #p0 to the random priorities (one line in twelve)
+        // and gives no #focus. A heavy user has a few hundred #p0 lines and a few #focus ones.
+        std::optional<int> p0Lines;
+        int focusLines = 0;
+        // The share of item lines carrying #p0 or #focus, half each, over the counts above:
+        // the stress case of a workspace where priorities lost their meaning.
+        double hotShare = 0;
+
+        // A heavy user's rates: about 280 lines with #p0 and three with #focus.
+        static Shape heavy()
+        {
+            Shape shape;
+            shape.p0Lines = 280;
+            shape.focusLines = 3;
+            return shape;
+        }
+        // A quarter of the item lines with #p0 or #focus.
+        static Shape stress()
+        {
+            Shape shape = heavy();
+            shape.hotShare = 0.25;
+            return shape;
+        }
     };
 
     qint64 files = 0;
@@ -35,20 +61,89 @@ struct WorkspaceCorpus {
     static WorkspaceCorpus write(const QString& root) { return write(root, Shape{}); }
     static WorkspaceCorpus write(const QString& root, const Shape& shape)
     {
+        // Spreading a number of tags evenly needs the number of item lines first: the same
+        // shape and seed are drawn once without writing to count them.
+        qint64 itemLines = 0;
+        if (shape.p0Lines || shape.focusLines > 0 || shape.hotShare > 0) {
+            WorkspaceCorpus counted;
+            Writer counting{counted, std::mt19937(shape.seed), {}, false};
+            counting.all(root, shape);
+            itemLines = counted.taskLines + counted.taggedLines;
+        }
         WorkspaceCorpus corpus;
-        Writer writer{corpus, std::mt19937(shape.seed)};
-        writer.site(root + QStringLiteral("/site"), shape.posts);
-        writer.projects(root + QStringLiteral("/code"), shape.projects, shape.docsPerProject);
-        const int rest = shape.notes - int(corpus.files);
-        writer.vault(root + QStringLiteral("/vault"), std::min(shape.dailyNotes, rest),
-                     std::max(0, rest - shape.dailyNotes));
+        Writer writer{corpus, std::mt19937(shape.seed), Rates::of(shape, itemLines), true};
+        writer.all(root, shape);
         return corpus;
     }
 
+    qint64 p0Lines = 0;
+    qint64 focusLines = 0;
+
 private:
+    // Which item lines get #p0 and #focus: every `p0Every`-th and `focusEvery`-th line counted
+    // through the workspace, and, for the stress case, every `hotEvery`-th line besides.
+    struct Rates {
+        bool fixedP0 = false;  // the random priorities give no #p0
+        qint64 p0Target = 0;
+        qint64 p0Every = 0;
+        qint64 focusEvery = 0;
+        qint64 hotEvery = 0;
+
+        static Rates of(const Shape& shape, qint64 itemLines)
+        {
+            Rates rates;
+            rates.fixedP0 = bool(shape.p0Lines);
+            rates.p0Target = shape.p0Lines.value_or(0);
+            if (rates.p0Target > 0) rates.p0Every = std::max<qint64>(1, itemLines / *shape.p0Lines);
+            if (shape.focusLines > 0)
+                rates.focusEvery = std::max<qint64>(1, itemLines / shape.focusLines);
+            if (shape.hotShare > 0)
+                rates.hotEvery = std::max<qint64>(1, qint64(1 / shape.hotShare));
+            return rates;
+        }
+    };
+
     struct Writer {
         WorkspaceCorpus& corpus;
         std::mt19937 random;
+        Rates rates;
+        bool writes = true;
+        qint64 itemLine = 0;
+        qint64 evenP0 = 0;
+
+        void mkdir(const QString& path)
+        {
+            if (writes) QDir().mkpath(path);
+        }
+
+        void all(const QString& root, const Shape& shape)
+        {
+            site(root + QStringLiteral("/site"), shape.posts);
+            projects(root + QStringLiteral("/code"), shape.projects, shape.docsPerProject);
+            const int rest = shape.notes - int(corpus.files);
+            vault(root + QStringLiteral("/vault"), std::min(shape.dailyNotes, rest),
+                  std::max(0, rest - shape.dailyNotes));
+        }
+
+        // The hot tags of the next item line, after its own ones.
+        void hotTags(QByteArray& text)
+        {
+            const qint64 line = itemLine++;
+            bool p0 = false;
+            bool focus = false;
+            if (rates.p0Every && line % rates.p0Every == rates.p0Every / 2 &&
+                evenP0 < rates.p0Target) {
+                p0 = true;
+                ++evenP0;
+            }
+            if (rates.focusEvery && line % rates.focusEvery == rates.focusEvery / 3) focus = true;
+            if (rates.hotEvery && line % rates.hotEvery == 0)
+                (line / rates.hotEvery % 2 == 0 ? p0 : focus) = true;
+            if (p0 && !text.contains(" #p0")) text += " #p0";
+            if (focus) text += " #focus";
+            corpus.p0Lines += text.contains(" #p0");
+            corpus.focusLines += focus;
+        }
 
         int pick(int n) { return int(random() % unsigned(n)); }
 
@@ -94,7 +189,7 @@ private:
         void save(const QString& path, const QByteArray& text)
         {
             QFile file(path);
-            if (file.open(QIODevice::WriteOnly)) file.write(text);
+            if (writes && file.open(QIODevice::WriteOnly)) file.write(text);
             if (path.endsWith(QStringLiteral(".md"))) {
                 ++corpus.files;
                 corpus.bytes += text.size();
@@ -104,16 +199,25 @@ private:
         // A checkbox line; in notes (`tagged`) it carries the tag that makes it a task there.
         void checkbox(QByteArray& text, const QByteArray& indent = {}, bool tagged = false)
         {
-            text += indent + "- [" + QByteArray(pick(3) == 0 ? "x" : " ") + "] " + sentence(5);
-            if (tagged) text += " #todo";
-            if (pick(4) == 0) text += " #p" + QByteArray::number(pick(3));
-            text += '\n';
+            QByteArray line =
+                indent + "- [" + QByteArray(pick(3) == 0 ? "x" : " ") + "] " + sentence(5);
+            if (tagged) line += " #todo";
+            if (pick(4) == 0) {
+                const int priority = pick(3);
+                line +=
+                    " #p" + QByteArray::number(rates.fixedP0 ? std::max(1, priority) : priority);
+            }
+            hotTags(line);
+            text += line + '\n';
             ++corpus.taskLines;
         }
 
         void tagged(QByteArray& text)
         {
-            text += sentence(6) + ' ' + tag() + '\n';
+            QByteArray line = sentence(6) + ' ' + tag();
+            if (rates.fixedP0) line.replace(" #p0", " #p1");
+            hotTags(line);
+            text += line + '\n';
             ++corpus.taggedLines;
         }
 
@@ -144,13 +248,13 @@ private:
 
         void vault(const QString& root, int daily, int topics)
         {
-            QDir().mkpath(root + QStringLiteral("/.obsidian"));
+            mkdir(root + QStringLiteral("/.obsidian"));
             save(root + QStringLiteral("/.obsidian/app.json"), "{}\n");
             for (int day = 0; day < daily; ++day) {
                 const QByteArray stamp = date(day);
                 const QString dir =
                     root + QStringLiteral("/daily/") + QString::number(2021 + day / 365);
-                if (day % 365 == 0) QDir().mkpath(dir);
+                if (day % 365 == 0) mkdir(dir);
                 QByteArray text =
                     "---\ndate: " + stamp + "\ntags: [daily]\n---\n# " + stamp + "\n\n";
                 body(text, 700 + pick(500), 3 + pick(3));
@@ -166,7 +270,7 @@ private:
                                         .arg(root)
                                         .arg(folder % 12)
                                         .arg(folder);
-                if (note % perFolder == 0) QDir().mkpath(dir);
+                if (note % perFolder == 0) mkdir(dir);
                 QByteArray text = "---\ntitle: " + sentence(3) + "\ncreated: " + date(pick(1400)) +
                                   "\ntags: [" + word() + ", " + word() + "]\n---\n# " +
                                   sentence(4) + "\n\n";
@@ -184,8 +288,8 @@ private:
         {
             for (int project = 0; project < count; ++project) {
                 const QString dir = root + QStringLiteral("/project%1").arg(project);
-                QDir().mkpath(dir + QStringLiteral("/.git/refs/heads"));
-                QDir().mkpath(dir + QStringLiteral("/docs"));
+                mkdir(dir + QStringLiteral("/.git/refs/heads"));
+                mkdir(dir + QStringLiteral("/docs"));
                 save(dir + QStringLiteral("/.git/HEAD"), "ref: refs/heads/main\n");
                 save(dir + QStringLiteral("/.git/config"),
                      "[core]\n\trepositoryformatversion = 0\n\tbare = false\n");
@@ -229,8 +333,8 @@ private:
 
         void site(const QString& root, int posts)
         {
-            QDir().mkpath(root + QStringLiteral("/content/posts"));
-            QDir().mkpath(root + QStringLiteral("/archetypes"));
+            mkdir(root + QStringLiteral("/content/posts"));
+            mkdir(root + QStringLiteral("/archetypes"));
             save(root + QStringLiteral("/hugo.toml"),
                  "baseURL = 'https://example.org/'\nlanguageCode = 'en-us'\ntitle = 'Notes'\n");
             for (int post = 0; post < posts; ++post) {

@@ -231,7 +231,9 @@ void Library::refresh(bool early, std::function<void()> done)
                 if (done) done();
                 return;
             }
-            publish(*snapshot, generation);
+            // Once the app is stopping nothing shows a new snapshot: drawing one would only hold
+            // the quit up behind a page built for no one.
+            if (!m_stopped) publish(*snapshot, generation);
             if (!early) keepFolderList();
             // An index set aside meanwhile has no list of interrupted writes to read.
             if (early || !m_index) {

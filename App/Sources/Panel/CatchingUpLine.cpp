@@ -1,34 +1,65 @@
 #include "Panel/CatchingUpLine.h"
 
 #include "Panel/ChromeLook.h"
+#include "Panel/MotionEnvironment.h"
+#include "Panel/Tween.h"
 #include "Panel/Typeface.h"
 
 #include <QPainter>
-#include <QVariantAnimation>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace quorlen {
 
 CatchingUpLine::CatchingUpLine(int count, bool reduceMotion, QWidget* parent)
-    : QWidget(parent), m_count(count)
+    : QWidget(parent), m_count(count), m_reduceMotion(reduceMotion)
 {
     setMinimumHeight(18);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    if (!reduceMotion) {
-        m_pulse = new QVariantAnimation(this);
-        m_pulse->setKeyValueAt(0, 1.0);
-        m_pulse->setKeyValueAt(0.5, 0.3);
-        m_pulse->setKeyValueAt(1, 1.0);
-        m_pulse->setDuration(1400);
-        m_pulse->setEasingCurve(QEasingCurve::InOutQuad);
-        m_pulse->setLoopCount(-1);
-        connect(m_pulse, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-            m_dot = value.toDouble();
+}
+
+CatchingUpLine::~CatchingUpLine() = default;
+
+double CatchingUpLine::pulseAt(double seconds)
+{
+    // Eased in and out over the whole pulse, faintest (0.3) halfway.
+    const double p = std::clamp(seconds * 1000 / pulseMs, 0.0, 1.0);
+    const double eased = p < 0.5 ? 2 * p * p : 1 - 2 * (1 - p) * (1 - p);
+    return eased < 0.5 ? 1 - 0.7 * eased / 0.5 : 0.3 + 0.7 * (eased - 0.5) / 0.5;
+}
+
+bool CatchingUpLine::pulsing() const
+{
+    return m_pulse && m_pulse->running();
+}
+
+void CatchingUpLine::pulse()
+{
+    const MotionEnvironment::Motion motion = MotionEnvironment::of(this);
+    if (m_reduceMotion || motion.reduced) return;
+    m_pulse = std::make_unique<Tween>(
+        motion.timers, std::chrono::milliseconds(pulseMs), &CatchingUpLine::pulseAt,
+        [this](double value) {
+            m_dot = value;
             update();
-        });
-        m_pulse->start();
-    }
+        },
+        // The next pulse follows at once, for as long as the line shows.
+        [this] { pulse(); });
+}
+
+void CatchingUpLine::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!pulsing()) pulse();
+}
+
+void CatchingUpLine::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_pulse.reset();
+    m_dot = 1;
 }
 
 QString CatchingUpLine::text(int count)

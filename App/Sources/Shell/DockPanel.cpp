@@ -454,9 +454,10 @@ void DockPanel::land(const ObsidianLink::Reveal& request, const QString& root,
 
 QJsonObject DockPanel::status() const
 {
-    QJsonObject status{{u"visible"_s, m_window->isVisible()},
-                       {u"tab"_s, PanelState::toRaw(m_state->tab())},
-                       {u"scope"_s, m_state->scope(m_state->tab())}};
+    QJsonObject status{
+        {u"visible"_s, m_window->isVisible()},        {u"tab"_s, PanelState::toRaw(m_state->tab())},
+        {u"scope"_s, m_state->scope(m_state->tab())}, {u"bar"_s, m_state->barShown()},
+        {u"searching"_s, m_state->searching()},       {u"query"_s, m_state->query()}};
     for (const auto& tab : m_tabs) tab->addStatus(status);
     return status;
 }

@@ -5,6 +5,7 @@
 #include "Panel/PanelView.h"
 #include "Shell/Timing.h"
 #include "TaskList/TaskList.h"
+#include "TaskRows/TaskRow.h"
 #include "Tasks/ListQueries.h"
 #include "Tasks/TasksController.h"
 #include "Today/TasksView.h"
@@ -179,8 +180,14 @@ void TasksTab::addStatus(QJsonObject& status) const
 {
     status.insert(u"holds"_s, m_holdsStarted);
     status.insert(u"held"_s, m_held);
-    if (auto* page = m_view ? qobject_cast<TasksView*>(m_view->page()) : nullptr)
-        status.insert(u"rows"_s, page->rowCount());
+    auto* page = m_view ? qobject_cast<TasksView*>(m_view->page()) : nullptr;
+    if (page) status.insert(u"rows"_s, page->rowCount());
+    // The selected row as drawn, so a tick can be seen to reach the screen from outside.
+    for (const TaskRow* row : page ? page->findChildren<TaskRow*>() : QList<TaskRow*>())
+        if (row->selected() && !row->isHidden()) {
+            status.insert(u"selectedDone"_s, row->item().item.status == ItemStatus::done);
+            break;
+        }
     if (const auto& selected = m_tasks.selected())
         status.insert(u"selected"_s,
                       selected->file.path + u':' + QString::number(selected->line + 1));

@@ -13,6 +13,7 @@
 #include "TaskRows/ItemMenu.h"
 #include "TaskRows/ItemReach.h"
 #include "TaskRows/RowActions.h"
+#include "TaskRows/TaskRowAccessible.h"
 #include "TaskRows/TriageLine.h"
 #include "Tasks/ListQueries.h"
 #include "Tasks/ShownList.h"
@@ -126,6 +127,7 @@ TaskRow::TaskRow(IndexedItem item, TasksController& tasks, std::shared_ptr<const
 
     syncUnder();
     connect(&m_tasks, &TasksController::rowStateChanged, this, &TaskRow::refresh);
+    TaskRowAccessible::attach(this);
 }
 
 TaskRow::~TaskRow()
@@ -460,6 +462,7 @@ void TaskRow::setSelected(bool selected)
     m_selected = selected;
     if (m_itemRow) m_itemRow->setSelected(selected);
     if (m_triageLine) m_triageLine->setSelected(selected);
+    if (selected) TaskRowAccessible::selectionCame(this);
 }
 
 void TaskRow::syncUnder()

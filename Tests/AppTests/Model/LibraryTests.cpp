@@ -303,6 +303,25 @@ TEST_F(LibraryTest, AnOlderSnapshotNeverReplacesANewerOne)
     EXPECT_EQ(library->refreshes(), count) << "the older one is not published";
 }
 
+TEST_F(LibraryTest, ASnapshotThatArrivesAfterTheStopIsNotPublished)
+{
+    startLive();
+    engine->holdSnapshots = true;
+    engine->roots = {folder("old", "/old")};
+    library->update(settings());
+    drain();
+    ASSERT_EQ(engine->heldSnapshots.size(), 1u);
+    const qint64 count = library->refreshes();
+    int changes = 0;
+    QObject::connect(library.get(), &Library::snapshotChanged, [&] { ++changes; });
+    QFuture<void> stopped = library->stop();
+    engine->release();
+    drain();
+    EXPECT_EQ(library->refreshes(), count);
+    EXPECT_EQ(changes, 0);
+    settle([&] { return stopped.isFinished(); });
+}
+
 TEST_F(LibraryTest, OlderInterruptedWritesNeverReplaceNewerOnes)
 {
     startLive();

@@ -1,5 +1,6 @@
 #include "Panel/CatchingUpLine.h"
 #include "Panel/LaunchWait.h"
+#include "Panel/MotionEnvironment.h"
 #include "Panel/SteppedTimers.h"
 
 #include <QTimeZone>
@@ -79,3 +80,50 @@ TEST(LaunchWaitTexts, countsTakeTheSingularOnlyForOne)
 }
 
 }  // namespace
+
+// The catching-up line pulses on the panel's timers only while it is on screen: hidden by the
+// panel going away or by itself, it leaves no timer behind, and it pulses again once shown.
+TEST(CatchingUpLinePulse, runsOnlyWhileTheLineShows)
+{
+    support::SteppedTimers timers;
+    QWidget panel;
+    MotionEnvironment::set(&panel, timers, [] { return false; });
+    auto* line = new CatchingUpLine(2, false, &panel);
+    EXPECT_EQ(timers.waiting(), 0);  // built, not yet shown
+
+    panel.show();
+    ASSERT_TRUE(line->pulsing());
+    timers.advance(std::chrono::milliseconds(CatchingUpLine::pulseMs / 2));
+    EXPECT_LT(line->dot(), 0.4);
+    // One pulse follows another.
+    timers.advance(std::chrono::milliseconds(CatchingUpLine::pulseMs * 3));
+    EXPECT_TRUE(line->pulsing());
+
+    struct Step {
+        const char* what;
+        std::function<void()> hide;
+        std::function<void()> show;
+    };
+    const Step steps[] = {
+        {"the panel put away", [&] { panel.hide(); }, [&] { panel.show(); }},
+        {"the line hidden", [&] { line->hide(); }, [&] { line->show(); }},
+    };
+    for (const Step& step : steps) {
+        step.hide();
+        EXPECT_FALSE(line->pulsing()) << step.what;
+        EXPECT_EQ(timers.waiting(), 0) << step.what;
+        EXPECT_EQ(line->dot(), 1) << step.what;
+        step.show();
+        EXPECT_TRUE(line->pulsing()) << step.what;
+        EXPECT_EQ(timers.waiting(), 1) << step.what;
+    }
+
+    // Reduced motion: a still dot, no timer.
+    QWidget still;
+    MotionEnvironment::set(&still, timers, [] { return false; });
+    auto* calm = new CatchingUpLine(1, true, &still);
+    panel.hide();
+    still.show();
+    EXPECT_FALSE(calm->pulsing());
+    EXPECT_EQ(timers.waiting(), 0);
+}
