@@ -83,6 +83,19 @@ P0Card::P0Card(std::shared_ptr<const TaskList> list, std::optional<TasksRow> sel
     connect(&m_tasks, &TasksController::selectionChanged, this, &P0Card::followSelection);
 }
 
+bool P0Card::setList(std::shared_ptr<const TaskList> list)
+{
+    if (!list) return false;
+    if (list == m_list) return true;
+    if (list->p0 != m_list->p0) return false;
+    const auto shown = m_tasks.shown(list);
+    for (QWidget* made : m_rows)
+        if (auto* row = qobject_cast<TaskRow*>(made); row && !row->setShown(shown)) return false;
+    m_list = std::move(list);
+    followSelection();
+    return true;
+}
+
 void P0Card::followSelection()
 {
     const std::optional<TasksRow> now = m_tasks.selection(*m_list);

@@ -26,6 +26,10 @@ public:
     P0Card(std::shared_ptr<const TaskList> list, std::optional<TasksRow> selection,
            TasksController& tasks, FocusViews views, QWidget* parent = nullptr);
 
+    // Takes a newer build of the list whose #p0 rows are the same, so the card and its rows act
+    // on the list on screen; false, and nothing taken, when it would not be drawn the same.
+    bool setList(std::shared_ptr<const TaskList> list);
+
     // The one menu item, read from the kept focus when the menu opens.
     std::unique_ptr<QMenu> menu();
     QWidget* header() const { return m_header; }
