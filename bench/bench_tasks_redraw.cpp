@@ -203,12 +203,12 @@ struct Page {
 
     TasksView* view() const { return panel->view().findChild<TasksView*>(); }
 
-    // The first open task row the page draws in its group lines, or in the #p0 card.
-    TaskRow* openRow(bool inCard) const
+    // The `nth` open task row the page draws in its group lines (from 0).
+    TaskRow* openRow(int nth) const
     {
         for (TaskRow* row : view()->findChildren<TaskRow*>())
             if (!row->isHidden() && !row->item().item.isDone() &&
-                row->item().item.kind == ItemKind::todo && inP0Card(row) == inCard)
+                row->item().item.kind == ItemKind::todo && !inP0Card(row) && nth-- == 0)
                 return row;
         return nullptr;
     }
@@ -274,11 +274,12 @@ struct Page {
     std::unique_ptr<DockPanel> panel;
 };
 
-// Arg 0: a row of the group lines; arg 1: a row of the #p0 card.
+// Arg 0: the first open row of the group lines, its group's focus (the group's header and
+// section headings, whose focus actions carry the focus, change with it); arg 1: the second.
 void BM_TasksRedrawAfterOneRow(benchmark::State& state)
 {
     Page page;
-    TaskRow* row = page.openRow(state.range(0) == 1);
+    TaskRow* row = page.openRow(int(state.range(0)));
     if (!row) {
         state.SkipWithError("no open task row drawn");
         return;

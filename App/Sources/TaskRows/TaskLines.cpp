@@ -64,12 +64,19 @@ bool TaskLines::drawnAlike(const Line& a, const TaskList& from, const Line& b, c
     switch (x.is) {
         case Kind::Case::header:
             return *x.group == *y.group;
-        case Kind::Case::section:
-            // A section heading reads its own section and what heads its group.
+        case Kind::Case::section: {
+            // A section heading reads its own section and what heads its group; of the group's
+            // focus only which item it is (its focus actions put that one behind), not its
+            // counts, which move with every tick in the group.
+            const auto& was = x.group->focus;
+            const auto& now = y.group->focus;
+            const bool sameFocus = was.has_value() == now.has_value() &&
+                                   (!was || TaskList::key(*was) == TaskList::key(*now));
             return x.index == y.index && *x.section == *y.section &&
                    x.group->title == y.group->title && x.group->project == y.group->project &&
                    x.group->folder == y.group->folder && x.group->health == y.group->health &&
-                   x.group->focus == y.group->focus && x.group->block == y.group->block;
+                   x.group->block == y.group->block && sameFocus;
+        }
         case Kind::Case::row:
             return x.section->showsSources == y.section->showsSources && *x.item == *y.item;
         case Kind::Case::more:

@@ -193,7 +193,13 @@ TEST(TaskLines, APartIsTheStartOfTheWholeAndEachLineIsFoundInPlace)
 // Two builds' lines draw alike when their marks and what they read are the same.
 TEST(TaskLines, LinesDrawAlikeWhenTheirMarksAndTheirDataAreTheSame)
 {
-    const TaskList before = fixture();
+    // "web" leads with its first task as its focus.
+    const auto base = [] {
+        TaskList list = fixture();
+        list.groups[0].focus = task("web/TODO.md", 2, "a");
+        return list;
+    };
+    const TaskList before = base();
     const TaskLines was(before);
     struct Case {
         const char* what;
@@ -212,13 +218,20 @@ TEST(TaskLines, LinesDrawAlikeWhenTheirMarksAndTheirDataAreTheSame)
         {"the group's title",
          [](TaskList& list) { list.groups[0].title = "Web"; },
          {2, 3, 5, 7, 8, 9}},
+        // Of the focus, the sections read only which item it is.
+        {"the focus's own fields",
+         [](TaskList& list) { list.groups[0].focus->openSince = QDateTime::currentDateTimeUtc(); },
+         {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"another focus",
+         [](TaskList& list) { list.groups[0].focus = task("web/TODO.md", 3, "b"); },
+         {2, 3, 5, 6, 7, 8, 9}},
         {"the sources shown",
          [](TaskList& list) { list.groups[0].sections[0].showsSources = true; },
          {4, 5, 6, 7, 8, 9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TaskList after = fixture();
+        TaskList after = base();
         c.change(after);
         const TaskLines now(after);
         ASSERT_EQ(now.lines().size(), was.lines().size());
