@@ -26,8 +26,8 @@ public:
     P0Card(std::shared_ptr<const TaskList> list, std::optional<TasksRow> selection,
            TasksController& tasks, FocusViews views, QWidget* parent = nullptr);
 
-    // Takes a newer build of the list whose #p0 rows are the same, so the card and its rows act
-    // on the list on screen; false, and nothing taken, when it would not be drawn the same.
+    // Takes a newer build of the list: a row whose item is the same keeps its widget and acts
+    // on the new list; only the rows that changed are made anew.
     bool setList(std::shared_ptr<const TaskList> list);
 
     // The one menu item, read from the kept focus when the menu opens.

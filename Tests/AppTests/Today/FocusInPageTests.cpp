@@ -322,6 +322,30 @@ TEST_F(FocusInPageTest, ATickDrawsOnlyItsRowAnew)
     EXPECT_EQ(now->form(), TaskRowForm::done);
 }
 
+// A tick in the #p0 card draws only its row anew; the card and its other rows stay.
+TEST_F(FocusInPageTest, ATickInTheP0CardDrawsOnlyItsRowAnew)
+{
+    TasksController& tasks =
+        start({task("TODO.md", 1, "fix the crash #p0", {"p0"}),
+               task("TODO.md", 2, "renew the cert #p0", {"p0"}), task("TODO.md", 3, "write docs")});
+    state->setTab(PanelState::Tab::today);
+    auto today = page(tasks, true);
+    drain();
+    const QPointer<P0Card> card = shown<P0Card>(*today);
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->rows().size(), 2u);
+    const QPointer<QWidget> ticked = card->rows()[0];
+    const QPointer<QWidget> other = card->rows()[1];
+    QTest::mouseClick(qobject_cast<TaskRow*>(ticked.data())->itemRow()->marker(), Qt::LeftButton);
+    drain();
+    ASSERT_TRUE(tasks.hold());
+    ASSERT_EQ(shown<P0Card>(*today), card.data());
+    ASSERT_EQ(card->rows().size(), 2u);
+    EXPECT_NE(card->rows()[0], ticked.data());
+    EXPECT_TRUE(qobject_cast<TaskRow*>(card->rows()[0])->item().item.isDone());
+    EXPECT_EQ(card->rows()[1], other.data());
+}
+
 // A row's menu opens without waiting: the row may be drawn anew under it, and its entries
 // still act on the item.
 TEST_F(FocusInPageTest, ARowsMenuOutlivesItsRowDrawnAnew)
