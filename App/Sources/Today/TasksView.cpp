@@ -244,7 +244,10 @@ TasksView::Derived TasksView::derive()
         in.shape.foldedGroups = list->foldedGroups.size();
         in.shape.filledFromRecent = list->filledFromRecent;
         in.shape.hasP0 = !list->p0.empty();
-        in.shape.hasUnsnoozed = list->block(u"unsnooze"_s).has_value();
+        // Whether the block is there, without narrowing a copy of the whole list to it.
+        in.shape.hasUnsnoozed = std::ranges::any_of(list->groups, [](const TaskList::Group& group) {
+            return group.block == u"unsnooze"_s;
+        });
     }
     if (derived.scope.isProject()) {
         const RootPath& project = derived.scope.project;
