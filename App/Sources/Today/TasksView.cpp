@@ -407,13 +407,7 @@ void TasksView::buildHead(const Derived& derived)
             break;
         case Model::Progress::progressLine:
             if (derived.list) {
-                // Counted once per list: the page is built again on many changes of others.
-                if (m_counted.lock() != derived.list) {
-                    const auto counted = m_tasks.progress(*derived.list);
-                    m_counted = derived.list;
-                    m_progress = {counted.done, counted.total};
-                }
-                const auto& progress = m_progress;
+                const auto progress = m_tasks.progress(*derived.list);
                 addHead(
                     u"progress:"_s + QString::number(progress.done) + u'/' +
                         QString::number(progress.total),

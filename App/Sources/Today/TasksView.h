@@ -178,12 +178,6 @@ private:
     SharedList m_list;
     std::optional<TasksRow> m_selection;
     QPointer<QWidget> m_groupLines;
-    // The progress of the list counted last.
-    std::weak_ptr<const TaskList> m_counted;
-    struct Counted {
-        qsizetype done = 0;
-        qsizetype total = 0;
-    } m_progress;
     std::vector<Drawn> m_drawn;     // the parts of the last build
     std::vector<Drawn> m_building;  // the parts of the build under way
     std::optional<qsizetype> m_scrollTarget;
