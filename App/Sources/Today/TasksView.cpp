@@ -183,18 +183,19 @@ void TasksView::rebuildNow()
 {
     m_pending = false;
     const int scrolled = m_scroll->verticalScrollBar()->value();
-    // The keyboard focus stays on a control the build keeps; one in a part made anew goes to
-    // the same place in it.
+    // The keyboard focus the carry took off a control goes back to it when the build kept it,
+    // else to the same place in the part made anew; a focus it did not take is left alone.
     const QPointer<QWidget> focused = QApplication::focusWidget();
-    const bool inside = focused && isAncestorOf(focused);
     const FocusCarry carry(this);
     clear();
     build();
     letGoOfUnused();
-    if (inside && focused && isAncestorOf(focused) && !focused->isHidden())
-        focused->setFocus(Qt::OtherFocusReason);
-    else
-        carry.restore(this);
+    if (carry.carries()) {
+        if (focused && isAncestorOf(focused) && focused->isVisibleTo(this))
+            focused->setFocus(Qt::OtherFocusReason);
+        else
+            carry.restore(this);
+    }
     // The same page built again keeps its place.
     m_scroll->widget()->adjustSize();
     m_scroll->verticalScrollBar()->setValue(scrolled);

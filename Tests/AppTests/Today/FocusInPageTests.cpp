@@ -5,6 +5,7 @@
 
 #include "Cards/ChoiceRow.h"
 #include "Model/JsonSettingsFormat.h"
+#include "Panel/Clickable.h"
 #include "Rows/ItemMarker.h"
 #include "Rows/ItemRow.h"
 #include "TaskRows/RowViewsFactory.h"
@@ -344,6 +345,34 @@ TEST_F(FocusInPageTest, ATickInTheP0CardDrawsOnlyItsRowAnew)
     EXPECT_NE(card->rows()[0], ticked.data());
     EXPECT_TRUE(qobject_cast<TaskRow*>(card->rows()[0])->item().item.isDone());
     EXPECT_EQ(card->rows()[1], other.data());
+}
+
+// A control the page keeps keeps the keyboard as it had it: one that Tab put the keyboard on
+// still takes the keys after the page is built again, one focused by the window's activation
+// does not start taking them.
+TEST_F(FocusInPageTest, AKeptControlKeepsTheKeyboardAsItHadIt)
+{
+    TasksController& tasks = start({task("TODO.md", 1, "write docs")});
+    state->setTab(PanelState::Tab::today);
+    auto today = page(tasks, true);
+    QApplication::setActiveWindow(today.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(today.get()));
+    drain();
+    TaskRow* row = today->findChild<TaskRow*>();
+    ASSERT_NE(row, nullptr);
+    const QPointer<ItemMarker> marker = row->itemRow()->marker();
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::TabFocusReason}) {
+        SCOPED_TRACE(int(reason));
+        marker->clearFocus();
+        marker->setFocus(reason);
+        const bool takes = Clickable::takesKeysNow(marker);
+        EXPECT_EQ(takes, reason == Qt::TabFocusReason);
+        today->rebuildNow();
+        drain();
+        ASSERT_FALSE(marker.isNull());
+        EXPECT_EQ(QApplication::focusWidget(), marker.data());
+        EXPECT_EQ(Clickable::takesKeysNow(marker), takes);
+    }
 }
 
 // A row's menu opens without waiting: the row may be drawn anew under it, and its entries
