@@ -23,6 +23,12 @@ public:
     // publishes a new snapshot for every change.
     bool copies = false;
 
+    // The snapshot handed out from now on: a change of the index, announced with `touch`.
+    void replace(std::shared_ptr<const IndexSnapshot> snapshot)
+    {
+        m_snapshot = std::move(snapshot);
+    }
+
     // Announces a change, so the library publishes the snapshot again.
     void touch()
     {

@@ -98,6 +98,12 @@ TasksView::Slots DockPanel::todaySlots()
     parts.select = [](QWidget* lines, const std::optional<TasksRow>& selection) {
         if (auto* group = qobject_cast<TaskGroupLines*>(lines)) group->setSelection(selection);
     };
+    parts.relist = [](QWidget* lines, const TasksView::GroupLinesArgs& args) {
+        auto* group = qobject_cast<TaskGroupLines*>(lines);
+        if (!group || !(group->scope() == args.scope)) return false;
+        group->relist(args.list, args.selection, args.limit);
+        return true;
+    };
     parts.progressLine = [](qsizetype done, qsizetype total, QWidget* parent) -> QWidget* {
         return new ProgressLine(ProgressLine::Progress{done, total}, {}, parent);
     };

@@ -149,6 +149,117 @@ void TaskGroupLines::setList(std::shared_ptr<const TaskList> list)
     rebuild();
 }
 
+void TaskGroupLines::relist(std::shared_ptr<const TaskList> list,
+                            const std::optional<TasksRow>& selection, qsizetype limit)
+{
+    list = list ? std::move(list) : std::make_shared<const TaskList>();
+    limit = std::max<qsizetype>(0, limit);
+    if (list == m_list) {
+        setSelection(selection);
+        setLimit(limit);
+        return;
+    }
+    // The drawn lines by identity; the old list and its lines stay until they are compared.
+    const std::shared_ptr<const TaskList> from = std::exchange(m_list, std::move(list));
+    const std::unique_ptr<TaskLines> before = std::exchange(m_lines, nullptr);
+    m_limit = limit;
+    m_lines = std::make_unique<TaskLines>(*m_list, m_limit);
+    QHash<TaskLines::ID, qsizetype> drawn;
+    drawn.reserve(realised());
+    for (qsizetype i = 0; i < realised(); ++i) drawn.insert(before->lines()[size_t(i)].id, i);
+    // A view still opening out under the spring is made again rather than kept half open.
+    QSet<const QWidget*> opening;
+    for (const QPointer<Reveal>& view : m_opening)
+        if (view) opening.insert(view);
+    m_spring.reset();
+    m_opening.clear();
+    m_asked.reset();
+    m_springFrom = ListSpring::take(*m_lines, &m_tasks);
+    m_selection = selection;
+    m_limit = limit;
+
+    std::vector<Made> old = std::exchange(m_made, {});
+    std::vector<bool> kept(old.size(), false);
+    setUpdatesEnabled(false);
+    while (QLayoutItem* item = m_stack->takeAt(0)) delete item;
+    const auto& all = m_lines->lines();
+    const qsizetype until = std::min<qsizetype>(m_limit, qsizetype(all.size()));
+    m_made.reserve(size_t(until));
+    for (qsizetype i = 0; i < until; ++i) {
+        const TaskLines::Line& line = all[size_t(i)];
+        const QString now = stamp(line);
+        QWidget* view = nullptr;
+        const auto at = drawn.constFind(line.id);
+        if (at != drawn.cend()) {
+            const size_t k = size_t(*at);
+            Made& was = old[k];
+            if (was.view && !opening.contains(was.view) &&
+                keeps(was, before->lines()[k], *from, line, now)) {
+                view = was.view;
+                kept[k] = true;
+            } else if (was.view) {
+                // The line is drawn anew in its place: the keyboard focus in it goes along.
+                const FocusCarry carry(was.view);
+                view = madeLine(line);
+                carry.restore(view);
+            }
+        }
+        if (!view) view = madeLine(line);
+        m_stack->addWidget(view);
+        m_made.push_back({view, now});
+    }
+    for (size_t k = 0; k < old.size(); ++k)
+        if (!kept[k] && old[k].view) {
+            old[k].view->hide();
+            old[k].view->deleteLater();
+        }
+    placeMarker();
+    setUpdatesEnabled(true);
+    m_springFrom.reset();
+    if (m_opening.empty()) return;
+    m_spring = std::make_unique<Tween>(MotionEnvironment::of(this).timers, Tween::springDuration,
+                                       Tween::spring(), [this](double value) {
+                                           for (const QPointer<Reveal>& view : m_opening)
+                                               if (view) view->setFraction(value);
+                                       });
+}
+
+bool TaskGroupLines::keeps(const Made& made, const TaskLines::Line& before, const TaskList& from,
+                           const TaskLines::Line& after, const QString& stamp)
+{
+    if (!TaskLines::drawnAlike(before, from, after, *m_list)) return false;
+    // A plan section draws its phases' rows and their closing folds itself: made again.
+    if (after.kind.is == Case::section && after.kind.section->phases) return false;
+    if (after.kind.is == Case::section &&
+        GroupSectionLine::offersFailedTests(*before.kind.group, *before.kind.section, m_state) !=
+            GroupSectionLine::offersFailedTests(*after.kind.group, *after.kind.section, m_state))
+        return false;
+    // A row's mark is its selection, drawn in place below.
+    if (after.kind.is != Case::row && stamp != made.stamp) return false;
+    const auto rows = made.view->findChildren<TaskRow*>();
+    if (!rows.isEmpty()) {
+        const auto shown = m_tasks.shown(m_list);
+        for (TaskRow* row : rows)
+            if (!row->setShown(shown)) return false;
+    }
+    if (after.kind.is == Case::row)
+        if (TaskRow* row = made.view->findChild<TaskRow*>())
+            row->setSelected(m_selection == after.id.of().row);
+    return true;
+}
+
+QWidget* TaskGroupLines::madeLine(const TaskLines::Line& line)
+{
+    QWidget* view = makeLine(line);
+    if (m_springFrom && !m_springFrom->contains(line.id)) {
+        auto* opening = new Reveal(0);
+        opening->setContent(view);
+        m_opening.emplace_back(opening);
+        view = opening;
+    }
+    return view;
+}
+
 void TaskGroupLines::setSelection(const std::optional<TasksRow>& selection)
 {
     if (selection == m_selection) return;
@@ -231,7 +342,7 @@ void TaskGroupLines::rebuild()
     delete m_marker;
     m_marker = nullptr;
     m_asked.reset();
-    m_lines = std::make_unique<TaskLines>(*m_list);
+    m_lines = std::make_unique<TaskLines>(*m_list, m_limit);
     m_springFrom = ListSpring::take(*m_lines, &m_tasks);
     extend();
     carry.restore(this);
@@ -277,17 +388,14 @@ bool TaskGroupLines::opensOut(qsizetype index) const
 
 void TaskGroupLines::extend()
 {
+    // Only the lines up to the limit are flattened: a larger limit flattens them again.
+    if (qsizetype(m_lines->lines().size()) < m_limit && m_lines->more())
+        m_lines = std::make_unique<TaskLines>(*m_list, m_limit);
     const auto& all = m_lines->lines();
     const qsizetype until = std::min<qsizetype>(m_limit, qsizetype(all.size()));
     setUpdatesEnabled(false);
     for (qsizetype i = realised(); i < until; ++i) {
-        QWidget* view = makeLine(all[size_t(i)]);
-        if (m_springFrom && !m_springFrom->contains(all[size_t(i)].id)) {
-            auto* opening = new Reveal(0);
-            opening->setContent(view);
-            m_opening.emplace_back(opening);
-            view = opening;
-        }
+        QWidget* view = madeLine(all[size_t(i)]);
         m_stack->insertWidget(int(i), view);
         m_made.push_back({view, stamp(all[size_t(i)])});
     }
@@ -297,7 +405,7 @@ void TaskGroupLines::extend()
 
 void TaskGroupLines::placeMarker()
 {
-    const bool more = qsizetype(m_lines->lines().size()) > m_limit;
+    const bool more = m_lines->more() || qsizetype(m_lines->lines().size()) > m_limit;
     if (!more) {
         delete m_marker;
         m_marker = nullptr;

@@ -52,6 +52,12 @@ public:
 
     // A new list draws every line again; a larger limit adds the lines it uncovers.
     void setList(std::shared_ptr<const TaskList> list);
+    // A newer build of the list, as the page draws it after a change: each line drawn now
+    // whose identity is still drawn, and that draws alike from the new list and the
+    // controller's state, keeps its view (its rows take the new list); only the others are
+    // made, and the views of the lines gone are let go. The selection and limit come along.
+    void relist(std::shared_ptr<const TaskList> list, const std::optional<TasksRow>& selection,
+                qsizetype limit);
     void setSelection(const std::optional<TasksRow>& selection);
     void setLimit(qsizetype limit);
 
@@ -94,6 +100,13 @@ private:
     // Draws the lines whose controller state changed since they were made.
     void refreshChanged();
     QWidget* makeLine(const TaskLines::Line& line);
+    // Whether the view made for `before` (of `from`) still draws `after` of the current list;
+    // its rows then take the current shown list.
+    bool keeps(const Made& made, const TaskLines::Line& before, const TaskList& from,
+               const TaskLines::Line& after, const QString& stamp);
+    // The view of a line made for the current list, opening out when a toggle under the
+    // spring brought it.
+    QWidget* madeLine(const TaskLines::Line& line);
     QString stamp(const TaskLines::Line& line) const;
     void placeMarker();
     void markerSeen();

@@ -88,11 +88,27 @@ public:
     };
 
     explicit TaskLines(const TaskList& list);
+    // Only the first `until` lines: a view that draws a part of a long list flattens only
+    // that part. `more()` tells whether the list goes on.
+    TaskLines(const TaskList& list, qsizetype until);
 
     const std::vector<Line>& lines() const { return m_lines; }
+    // Whether the list has lines past those made.
+    bool more() const { return m_more; }
+    // The place of the line with this identity among all the list's lines, found without
+    // making them; none when no line has it.
+    static std::optional<qsizetype> indexOf(const TaskList& list, const ID& id);
+
+    // Whether two lines of one identity, from two builds of a list (`a` of `from`, `b` of
+    // `to`), are drawn alike from the list: the same slice marks and the same data under them.
+    // A header reads its whole group, so any change in the group draws it again; a section
+    // heading reads its section and the group's own fields; a row reads its item and whether
+    // its section shows sources.
+    static bool drawnAlike(const Line& a, const TaskList& from, const Line& b, const TaskList& to);
 
 private:
     std::vector<Line> m_lines;
+    bool m_more = false;
 };
 
 // Feeds only the stored hash into the container's hasher.

@@ -208,6 +208,8 @@ QWidget* TaskRow::buildLine()
     ItemRow::Options options;
     options.selected = m_selected;
     options.ticked = justTicked();
+    m_builtTicked = options.ticked;
+    m_builtSnoozed = snoozedNow();
     options.onSelect = [this] { select(); };
     switch (m_form) {
         case TaskRowForm::tracked:
@@ -454,6 +456,33 @@ void TaskRow::refresh()
         m_itemRow->setRefused(m_tasks.refusal() && m_tasks.refusal()->key == m_key);
     }
     syncUnder();
+}
+
+bool TaskRow::setShown(std::shared_ptr<const ShownList> shown)
+{
+    if (shown == m_shown) return true;
+    if (!shown) return false;
+    const TaskList::Group* in = shown->group(m_groupID);
+    if (!in) return false;
+    // Where the item is tracked follows from its home group in the list.
+    if (m_tasks.trackedElsewhere(m_item, ListQueries::home(m_item, *in, shown->list())) !=
+        m_tracked)
+        return false;
+    if (m_shown) {
+        const auto& before = m_shown->list().stamps;
+        const auto& after = shown->list().stamps;
+        const auto was = before.constFind(m_key);
+        const auto now = after.constFind(m_key);
+        if ((was == before.cend()) != (now == after.cend())) return false;
+        if (was != before.cend() && !(*was == *now)) return false;
+    }
+    // The tick drawn while the write is held, the dimming of a snoozed item and the notes a
+    // link resolves to are read when the line is made; a line whose notes may have changed
+    // with the snapshot is made again.
+    if (justTicked() != m_builtTicked || snoozedNow() != m_builtSnoozed) return false;
+    if (m_itemRow && m_item.item.text.contains(u"[["_s)) return false;
+    m_shown = std::move(shown);
+    return true;
 }
 
 void TaskRow::setSelected(bool selected)

@@ -82,6 +82,10 @@ public:
 
     // Reads the controller's row state again; the row does so on its own when it changes.
     void refresh();
+    // Takes the shown list of a newer build that holds the same item in the same place, so
+    // the row's actions act on the list on screen. False, and nothing taken, when the row
+    // would not be drawn the same from it (or from the state now): then it is made anew.
+    bool setShown(std::shared_ptr<const ShownList> shown);
     // The keyboard selection came onto the row or left it: drawn at once, in place, so a row
     // that was clicked keeps its unfolded detail.
     void setSelected(bool selected);
@@ -137,6 +141,8 @@ private:
     // What the line was built from, so a change of it builds the line again.
     bool m_builtPicking = false;
     bool m_builtOpened = false;
+    bool m_builtTicked = false;
+    bool m_builtSnoozed = false;
     std::optional<RefusalText> m_shownRefusal;
 };
 

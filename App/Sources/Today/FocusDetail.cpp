@@ -251,6 +251,14 @@ FocusDetail::FocusDetail(PanelState& state, TasksController& tasks, const Clock&
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->verticalScrollBar()->setStyleSheet(u"width: 0px"_s);
     outer->addWidget(m_scroll);
+    m_content = new QWidget;
+    m_column = new QVBoxLayout(m_content);
+    m_column->setContentsMargins(12, 8, 12, 8);
+    m_column->setSpacing(12);
+    m_scroll->setWidget(m_content);
+    // The scroll area fills what it is given with the window colour; the page lies on the
+    // panel's own backdrop instead.
+    m_content->setAutoFillBackground(false);
 
     for (const auto signal :
          {&TasksController::detailChanged, &TasksController::rowStateChanged,
@@ -277,42 +285,101 @@ void FocusDetail::rebuildNow()
     build();
 }
 
+namespace {
+
+// Lets go of a part the page no longer shows.
+void letGo(QWidget*& part)
+{
+    if (!part) return;
+    part->hide();
+    part->deleteLater();
+    part = nullptr;
+}
+
+}  // namespace
+
 void FocusDetail::build()
 {
     const int scrolled = m_scroll->verticalScrollBar()->value();
-    if (QWidget* old = m_scroll->takeWidget()) old->deleteLater();
-    m_note = m_card = m_detailsLine = m_rows = m_children = nullptr;
-    m_refusal = nullptr;
-    m_remove = m_fileLink = nullptr;
-    m_rowTexts.clear();
-
-    m_content = new QWidget;
-    m_column = new QVBoxLayout(m_content);
-    m_column->setContentsMargins(12, 8, 12, 8);
-    m_column->setSpacing(12);
+    // The parts leave the column, not the page: those whose inputs are the same go back in.
+    while (QLayoutItem* item = m_column->takeAt(0)) delete item;
 
     m_shown = m_tasks.detail().detailFocus();
     if (!m_shown) {
-        const QString text = u"This focus has ended."_s;
-        m_note = m_views.emptyNote ? m_views.emptyNote(text, m_content)
-                                   : label(text, 13, QFont::Normal, m_content);
+        for (QWidget** part : {&m_card, &m_meta, &m_children, &m_buttons}) letGo(*part);
+        m_cardFrom.reset();
+        m_metaFrom.reset();
+        m_childrenFrom.reset();
+        m_buttonsFrom.reset();
+        m_detailsLine = m_rows = nullptr;
+        m_refusal = nullptr;
+        m_remove = m_fileLink = nullptr;
+        m_rowTexts.clear();
+        if (!m_note) {
+            const QString text = u"This focus has ended."_s;
+            m_note = m_views.emptyNote ? m_views.emptyNote(text, m_content)
+                                       : label(text, 13, QFont::Normal, m_content);
+        }
         m_column->addWidget(m_note);
     } else {
+        letGo(m_note);
         const IndexedItem& item = *m_shown;
         const std::vector<IndexedItem> block = m_tasks.blockTasks(item);
         const auto done = qsizetype(std::ranges::count_if(
             block, [](const IndexedItem& task) { return task.item.status == ItemStatus::done; }));
         const auto total = qsizetype(block.size());
-        m_column->addWidget(makeCard(item));
-        m_column->addWidget(makeMeta(item, done, total));
-        if (QWidget* children = makeChildren(item)) m_column->addWidget(children);
-        m_column->addWidget(makeButtons(item));
+        const TaskListKey key = TaskList::key(item);
+
+        CardFrom card{item,        m_tasks.drawn(item), done, total, m_tasks.askingTickAll() == key,
+                      std::nullopt};
+        if (const auto& refusal = m_tasks.refusal(); refusal && refusal->key == key)
+            card.refusal = refusal->text.message;
+        if (!m_card || m_cardFrom != card) {
+            letGo(m_card);
+            m_refusal = nullptr;
+            m_cardFrom = card;
+            makeCard(item);
+        }
+        m_column->addWidget(m_card);
+
+        MetaFrom meta{item, done, total, m_tasks.detail().detailMetaOpen(), {}};
+        if (meta.open) meta.rows = metaRows(item, done, total);
+        if (!m_meta || m_metaFrom != meta) {
+            letGo(m_meta);
+            m_detailsLine = m_rows = nullptr;
+            m_fileLink = nullptr;
+            m_rowTexts.clear();
+            m_metaFrom = meta;
+            m_meta = makeMeta(meta);
+        }
+        m_column->addWidget(m_meta);
+
+        // A project's whole list is drawn anew; the sections of a focus's tasks are kept while
+        // they and their tasks as drawn are the same.
+        std::optional<ChildrenFrom> children;
+        if (!(item.fileFocus && item.fileFocus->isProject() && item.project &&
+              m_views.groupLines)) {
+            children = ChildrenFrom{item, childRows(item), {}};
+            for (const ChildSection& section : children->sections)
+                for (const IndexedItem& task : section.tasks)
+                    children->drawn.push_back(m_tasks.drawn(task));
+        }
+        if (!children || !m_children || m_childrenFrom != children) {
+            letGo(m_children);
+            m_childrenFrom = children;
+            makeChildren(item);
+        }
+        if (m_children) m_column->addWidget(m_children);
+
+        if (!m_buttons || m_buttonsFrom != key) {
+            letGo(m_buttons);
+            m_remove = nullptr;
+            m_buttonsFrom = key;
+            m_buttons = makeButtons(item);
+        }
+        m_column->addWidget(m_buttons);
     }
     m_column->addStretch(1);
-    m_scroll->setWidget(m_content);
-    // The scroll area fills what it is given with the window colour; the page lies on the
-    // panel's own backdrop instead.
-    m_content->setAutoFillBackground(false);
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 
@@ -390,49 +457,38 @@ void FocusDetail::contextMenuEvent(QContextMenuEvent* event)
                     event->globalPos());
 }
 
-QWidget* FocusDetail::makeMeta(const IndexedItem& item, qsizetype done, qsizetype total)
+QWidget* FocusDetail::makeMeta(const MetaFrom& from)
 {
     auto* box = new RoundedBox(std::nullopt, 0, 0, m_content);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
-    const bool open = m_tasks.detail().detailMetaOpen();
+    const qsizetype done = from.done;
+    const qsizetype total = from.total;
     m_detailsLine = new DetailsLine(
-        FocusDetailText::metaSummary(item, done, total),
-        total > 0 ? std::optional<double>(double(done) / double(total)) : std::nullopt, open,
+        FocusDetailText::metaSummary(from.item, done, total),
+        total > 0 ? std::optional<double>(double(done) / double(total)) : std::nullopt, from.open,
         [this] { m_tasks.detail().setDetailMetaOpen(!m_tasks.detail().detailMetaOpen()); }, box);
     column->addWidget(m_detailsLine);
-    if (open) {
-        m_rows = makeRows(item, done, total);
+    if (from.open) {
+        m_rows = makeRows(from);
         m_rows->setContentsMargins(20, 0, 0, 0);
         column->addWidget(m_rows);
     }
     return box;
 }
 
-QWidget* FocusDetail::makeRows(const IndexedItem& item, qsizetype done, qsizetype total)
+std::vector<FocusDetail::MetaRow> FocusDetail::metaRows(const IndexedItem& item, qsizetype done,
+                                                        qsizetype total) const
 {
-    auto* rows = new QWidget(m_content);
-    auto* grid = new QGridLayout(rows);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(6);
-    grid->setColumnStretch(1, 1);
-    const auto add = [&](const QString& name, QWidget* content, const QString& text) {
-        const int at = grid->rowCount();
-        QLabel* caption = label(name, 12, QFont::Normal, rows);
-        tint(*caption, Palette::Name::dim);
-        grid->addWidget(caption, at, 0, Qt::AlignLeft | Qt::AlignTop);
-        grid->addWidget(content, at, 1, Qt::AlignLeft | Qt::AlignTop);
-        m_rowTexts.emplace_back(name, text);
-    };
+    std::vector<MetaRow> rows;
     const bool p0 = item.fileFocus && item.fileFocus->p0s;
     const bool project = !p0 && item.fileFocus && item.fileFocus->isProject();
     Library& library = m_tasks.library();
 
     if (!p0) {
         const QString place = m_tasks.detail().placeName(item, nullptr);
-        add(u"Project"_s, label(place, 12, QFont::Normal, rows), place);
+        rows.push_back({u"Project"_s, place, MetaRow::Shape::text, std::nullopt});
 
         QString title;
         std::optional<QUrl> target;
@@ -448,29 +504,60 @@ QWidget* FocusDetail::makeRows(const IndexedItem& item, qsizetype done, qsizetyp
             title = FocusSource::path(item) + u':' + QString::number(item.item.line + 1);
             target = m_tasks.detail().url(RootPath{item.root, item.item.path});
         }
-        auto* link = new QuietButton(title, rows);
-        link->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        link->setToolTip(PlatformWording::showInFolder());
-        connect(link, &QAbstractButton::clicked, this, [this, target] {
-            if (target && m_views.reveal) m_views.reveal(*target);
-        });
-        m_fileLink = link;
-        add(u"File"_s, link, title);
+        rows.push_back({u"File"_s, title, MetaRow::Shape::link, target});
     }
-    if (total >= 1) {
-        auto* tally = new QWidget(rows);
-        auto* row = new QHBoxLayout(tally);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        const QString text =
-            QString::number(done) + u" of "_s + QString::number(total) + u" done"_s;
-        row->addWidget(label(text, 12, QFont::Normal, tally));
-        row->addWidget(new ProgressStrip(double(done) / double(total), 120, tally), 1);
-        add(u"Tasks"_s, tally, text);
-    }
-    if (const auto since = m_tasks.focusSince(item)) {
-        const QString text = sinceText(*since);
-        add(u"Since"_s, label(text, 12, QFont::Normal, rows), text);
+    if (total >= 1)
+        rows.push_back({u"Tasks"_s,
+                        QString::number(done) + u" of "_s + QString::number(total) + u" done"_s,
+                        MetaRow::Shape::tally, std::nullopt});
+    if (const auto since = m_tasks.focusSince(item))
+        rows.push_back({u"Since"_s, sinceText(*since), MetaRow::Shape::text, std::nullopt});
+    return rows;
+}
+
+QWidget* FocusDetail::makeRows(const MetaFrom& from)
+{
+    auto* rows = new QWidget(m_content);
+    auto* grid = new QGridLayout(rows);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+    grid->setColumnStretch(1, 1);
+    for (const MetaRow& row : from.rows) {
+        QWidget* content = nullptr;
+        switch (row.shape) {
+            case MetaRow::Shape::text:
+                content = label(row.text, 12, QFont::Normal, rows);
+                break;
+            case MetaRow::Shape::link: {
+                auto* link = new QuietButton(row.text, rows);
+                link->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+                link->setToolTip(PlatformWording::showInFolder());
+                connect(link, &QAbstractButton::clicked, this, [this, target = row.target] {
+                    if (target && m_views.reveal) m_views.reveal(*target);
+                });
+                m_fileLink = link;
+                content = link;
+                break;
+            }
+            case MetaRow::Shape::tally: {
+                auto* tally = new QWidget(rows);
+                auto* line = new QHBoxLayout(tally);
+                line->setContentsMargins(0, 0, 0, 0);
+                line->setSpacing(8);
+                line->addWidget(label(row.text, 12, QFont::Normal, tally));
+                line->addWidget(
+                    new ProgressStrip(double(from.done) / double(from.total), 120, tally), 1);
+                content = tally;
+                break;
+            }
+        }
+        const int at = grid->rowCount();
+        QLabel* caption = label(row.name, 12, QFont::Normal, rows);
+        tint(*caption, Palette::Name::dim);
+        grid->addWidget(caption, at, 0, Qt::AlignLeft | Qt::AlignTop);
+        grid->addWidget(content, at, 1, Qt::AlignLeft | Qt::AlignTop);
+        m_rowTexts.emplace_back(row.name, row.text);
     }
     return rows;
 }

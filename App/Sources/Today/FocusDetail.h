@@ -30,7 +30,7 @@ class TasksController;
 // tasks and "Remove Focus". It keeps no state beyond the details line's hover: what it shows
 // comes from the Tasks controller's detail item, refreshed from the latest snapshot, and every
 // action goes back through the controller. It is built again whenever the controller or the
-// snapshot changes.
+// snapshot changes, keeping each part (card, details, tasks, button) whose inputs are the same.
 class FocusDetail final : public QWidget {
     Q_OBJECT
 
@@ -94,11 +94,47 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // One line of the folded details: a caption and its text, shown as a label, as the link
+    // that reveals `target`, or as the tally with its strip.
+    struct MetaRow {
+        enum class Shape { text, link, tally };
+        QString name;
+        QString text;
+        Shape shape = Shape::text;
+        std::optional<QUrl> target;
+        bool operator==(const MetaRow&) const = default;
+    };
+    // What each part was made from: the same inputs keep the part.
+    struct CardFrom {
+        IndexedItem item;
+        IndexedItem drawn;
+        qsizetype done = 0;
+        qsizetype total = 0;
+        bool asking = false;
+        std::optional<QString> refusal;
+        bool operator==(const CardFrom&) const = default;
+    };
+    struct MetaFrom {
+        IndexedItem item;
+        qsizetype done = 0;
+        qsizetype total = 0;
+        bool open = false;
+        std::vector<MetaRow> rows;
+        bool operator==(const MetaFrom&) const = default;
+    };
+    struct ChildrenFrom {
+        IndexedItem item;
+        std::vector<ChildSection> sections;
+        std::vector<IndexedItem> drawn;  // each section's tasks as drawn now
+        bool operator==(const ChildrenFrom&) const = default;
+    };
+
     void build();
+    std::vector<MetaRow> metaRows(const IndexedItem& item, qsizetype done, qsizetype total) const;
     void closeDetail();
     QWidget* makeCard(const IndexedItem& item);
-    QWidget* makeMeta(const IndexedItem& item, qsizetype done, qsizetype total);
-    QWidget* makeRows(const IndexedItem& item, qsizetype done, qsizetype total);
+    QWidget* makeMeta(const MetaFrom& from);
+    QWidget* makeRows(const MetaFrom& from);
     QWidget* makeChildren(const IndexedItem& item);
     QWidget* makeSectionChildren(const IndexedItem& item,
                                  const std::vector<ChildSection>& sections);
@@ -118,6 +154,12 @@ private:
 
     QWidget* m_note = nullptr;
     QWidget* m_card = nullptr;
+    QWidget* m_meta = nullptr;
+    QWidget* m_buttons = nullptr;
+    std::optional<CardFrom> m_cardFrom;
+    std::optional<MetaFrom> m_metaFrom;
+    std::optional<ChildrenFrom> m_childrenFrom;
+    std::optional<TaskListKey> m_buttonsFrom;
     QWidget* m_detailsLine = nullptr;
     QWidget* m_rows = nullptr;
     QLabel* m_refusal = nullptr;

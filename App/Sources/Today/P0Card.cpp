@@ -11,6 +11,7 @@
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -83,6 +84,54 @@ P0Card::P0Card(std::shared_ptr<const TaskList> list, std::optional<TasksRow> sel
     // The page draws the selection moving through its group lines without building the card
     // again: the card's own rows follow it here.
     connect(&m_tasks, &TasksController::selectionChanged, this, &P0Card::followSelection);
+}
+
+bool P0Card::setList(std::shared_ptr<const TaskList> list)
+{
+    if (!list) return false;
+    if (list == m_list) return true;
+    const auto shown = m_tasks.shown(list);
+    const QString group = TaskList::p0GroupID();
+    // The rows drawn by their key: one whose item is the same takes the new list in place.
+    QHash<TasksRow, qsizetype> drawn;
+    for (qsizetype at = 0; at < qsizetype(m_rowKeys.size()); ++at)
+        drawn.insert(m_rowKeys[size_t(at)], at);
+    std::vector<QWidget*> rows;
+    std::vector<TasksRow> keys;
+    std::vector<bool> kept(m_rows.size(), false);
+    const std::optional<TasksRow> selection = m_tasks.selection(*list);
+    for (const IndexedItem& item : list->p0) {
+        const TasksRow key{group, RootPath{item.root, item.item.path}, item.item.line};
+        QWidget* row = nullptr;
+        if (const auto at = drawn.constFind(key); at != drawn.cend() && !kept[size_t(*at)]) {
+            auto* was = qobject_cast<TaskRow*>(m_rows[size_t(*at)]);
+            if (was && was->item() == item && was->setShown(shown)) {
+                was->setSelected(selection == key);
+                kept[size_t(*at)] = true;
+                row = was;
+            }
+        }
+        if (!row && m_views.p0Row) {
+            row = m_views.p0Row(list, item, selection == key);
+            if (row) row->setParent(this);
+        }
+        if (!row) continue;
+        rows.push_back(row);
+        keys.push_back(key);
+    }
+    for (size_t at = 0; at < m_rows.size(); ++at) {
+        m_column->removeWidget(m_rows[at]);
+        if (!kept[at]) {
+            m_rows[at]->hide();
+            m_rows[at]->deleteLater();
+        }
+    }
+    for (QWidget* row : rows) m_column->addWidget(row);
+    m_rows = std::move(rows);
+    m_rowKeys = std::move(keys);
+    m_list = std::move(list);
+    m_selection = selection;
+    return true;
 }
 
 void P0Card::followSelection()

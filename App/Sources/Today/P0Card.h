@@ -26,6 +26,10 @@ public:
     P0Card(std::shared_ptr<const TaskList> list, std::optional<TasksRow> selection,
            TasksController& tasks, FocusViews views, QWidget* parent = nullptr);
 
+    // Takes a newer build of the list: a row whose item is the same keeps its widget and acts
+    // on the new list; only the rows that changed are made anew.
+    bool setList(std::shared_ptr<const TaskList> list);
+
     // The one menu item, read from the kept focus when the menu opens.
     std::unique_ptr<QMenu> menu();
     QWidget* header() const { return m_header; }

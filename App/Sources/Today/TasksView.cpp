@@ -9,11 +9,14 @@
 #include "Tasks/ListKey.h"
 #include "Tasks/TasksController.h"
 #include "Today/EmptyNote.h"
+#include "Today/FocusLead.h"
 #include "Today/InterruptedCard.h"
+#include "Today/P0Card.h"
 #include "Today/ProjectCountLine.h"
 #include "Today/TestFoldersCard.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -33,6 +36,12 @@ using Model = TodayPageModel;
 constexpr int kSpacing = 12;
 // The body is pulled up into the head's space by this much.
 constexpr int kBodyPull = 8;
+
+// A part that follows its inputs itself, or whose key names all of them: kept as made.
+bool kept(QWidget*)
+{
+    return true;
+}
 
 template <class Make, class... Args>
 QWidget* made(const Make& make, Args&&... args)
@@ -86,6 +95,17 @@ TasksView::TasksView(PanelState& state, TasksController& tasks, Preferences& pre
     m_scroll->viewport()->installEventFilter(this);
     m_column->addWidget(m_scroll, 1);
 
+    m_content = new QWidget;
+    m_content->setObjectName(u"tasksBodyContent"_s);
+    m_bodyColumn = new QVBoxLayout(m_content);
+    m_bodyColumn->setContentsMargins(0, 8, 0, 8);
+    m_bodyColumn->setSpacing(kSpacing);
+    m_scroll->setWidget(m_content);
+    // The page lies on the panel's own background.
+    m_content->setAutoFillBackground(false);
+    // A click anywhere in the body is seen on its way to the control under it.
+    watchBody(m_content);
+
     Library& library = m_tasks.library();
     const auto later = [this] { rebuild(); };
     connect(&m_tasks, &TasksController::listInputsChanged, this, later);
@@ -109,13 +129,11 @@ TasksView::TasksView(PanelState& state, TasksController& tasks, Preferences& pre
     for (auto signal : {&Preferences::quietModeChanged, &Preferences::draftInTodayChanged,
                         &Preferences::latestCopyInTodayChanged, &Preferences::staleDaysChanged})
         connect(&m_preferences, signal, this, later);
-    qApp->installEventFilter(this);
     rebuildNow();
 }
 
 TasksView::~TasksView()
 {
-    qApp->removeEventFilter(this);
     m_tasks.setPointerInList(false);
 }
 
@@ -165,10 +183,19 @@ void TasksView::rebuildNow()
 {
     m_pending = false;
     const int scrolled = m_scroll->verticalScrollBar()->value();
+    // The keyboard focus the carry took off a control goes back to it when the build kept it,
+    // else to the same place in the part made anew; a focus it did not take is left alone.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     const FocusCarry carry(this);
     clear();
     build();
-    carry.restore(this);
+    letGoOfUnused();
+    if (carry.carries()) {
+        if (focused && isAncestorOf(focused) && focused->isVisibleTo(this))
+            focused->setFocus(Qt::OtherFocusReason);
+        else
+            carry.restore(this);
+    }
     // The same page built again keeps its place.
     m_scroll->widget()->adjustSize();
     m_scroll->verticalScrollBar()->setValue(scrolled);
@@ -218,7 +245,10 @@ TasksView::Derived TasksView::derive()
         in.shape.foldedGroups = list->foldedGroups.size();
         in.shape.filledFromRecent = list->filledFromRecent;
         in.shape.hasP0 = !list->p0.empty();
-        in.shape.hasUnsnoozed = list->block(u"unsnooze"_s).has_value();
+        // Whether the block is there, without narrowing a copy of the whole list to it.
+        in.shape.hasUnsnoozed = std::ranges::any_of(list->groups, [](const TaskList::Group& group) {
+            return group.block == u"unsnooze"_s;
+        });
     }
     if (derived.scope.isProject()) {
         const RootPath& project = derived.scope.project;
@@ -249,44 +279,69 @@ TasksView::Derived TasksView::derive()
 
 void TasksView::clear()
 {
-    for (QVBoxLayout* column : {m_headColumn}) {
-        while (QLayoutItem* item = column->takeAt(0)) {
-            if (QWidget* widget = item->widget()) {
-                widget->hide();
-                widget->deleteLater();
-            }
-            delete item;
-        }
-    }
-    // The body's content is replaced whole, so its scroll area never shows a half-built page.
-    m_content = new QWidget;
-    m_content->setObjectName(u"tasksBodyContent"_s);
-    m_content->installEventFilter(this);
-    m_bodyColumn = new QVBoxLayout(m_content);
-    m_bodyColumn->setContentsMargins(0, 8, 0, 8);
-    m_bodyColumn->setSpacing(kSpacing);
-    QWidget* old = m_scroll->takeWidget();
-    m_scroll->setWidget(m_content);
-    // The page lies on the panel's own background.
-    m_content->setAutoFillBackground(false);
-    if (old) {
-        old->hide();
-        old->deleteLater();
-    }
+    // The parts leave the columns, not the page: a part the build keeps goes back in place.
+    m_building.clear();
+    for (QVBoxLayout* column : {m_headColumn, m_bodyColumn})
+        while (QLayoutItem* item = column->takeAt(0)) delete item;
 }
 
-void TasksView::addHead(QWidget* widget)
+void TasksView::letGoOfUnused()
+{
+    for (const Drawn& drawn : m_drawn)
+        if (drawn.widget) {
+            drawn.widget->hide();
+            drawn.widget->deleteLater();
+        }
+    m_drawn = std::exchange(m_building, {});
+}
+
+QWidget* TasksView::part(const QString& key, const std::function<QWidget*()>& make,
+                         const Keeps& keeps)
+{
+    const auto found = std::ranges::find_if(
+        m_drawn, [&](const Drawn& drawn) { return drawn.key == key && drawn.widget; });
+    QWidget* widget = nullptr;
+    if (found != m_drawn.end()) {
+        if (keeps && keeps(found->widget)) {
+            widget = found->widget;
+            m_drawn.erase(found);
+        }
+    }
+    return widget ? widget : make();
+}
+
+void TasksView::addHead(const QString& key, const std::function<QWidget*()>& make,
+                        const Keeps& keeps)
+{
+    addHead(part(key, make, keeps), key);
+}
+
+void TasksView::addBody(const QString& key, const std::function<QWidget*()>& make,
+                        const Keeps& keeps)
+{
+    addBody(part(key, make, keeps), key);
+}
+
+void TasksView::watchBody(QWidget* widget)
+{
+    widget->installEventFilter(this);
+    for (QWidget* child : widget->findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+void TasksView::addHead(QWidget* widget, const QString& key)
 {
     if (!widget) return;
     if (widget->parent() != m_head) widget->setParent(m_head);
     m_headColumn->addWidget(widget);
+    m_building.push_back({key, widget});
 }
 
-void TasksView::addBody(QWidget* widget)
+void TasksView::addBody(QWidget* widget, const QString& key)
 {
     if (!widget) return;
     if (widget->parent() != m_content) widget->setParent(m_content);
     m_bodyColumn->addWidget(widget);
+    m_building.push_back({key, widget});
 }
 
 void TasksView::build()
@@ -323,10 +378,20 @@ void TasksView::buildHead(const Derived& derived)
     const Model::Parts& parts = derived.parts;
     switch (parts.focus) {
         case Model::Focus::todaysFocus:
-            addHead(made(m_slots.todaysFocus, m_head));
+            // It follows the controller and the snapshot itself.
+            addHead(
+                u"todaysFocus"_s, [&] { return made(m_slots.todaysFocus, m_head); }, kept);
             break;
         case Model::Focus::focusLead:
-            if (derived.list) addHead(made(m_slots.focusLead, derived.list, m_head));
+            if (const SharedList& list = derived.list)
+                addHead(
+                    u"focusLead"_s, [&] { return made(m_slots.focusLead, list, m_head); },
+                    [&](QWidget* was) {
+                        auto* lead = qobject_cast<FocusLead*>(was);
+                        if (!lead || !FocusLead::shows(*list, m_tasks)) return false;
+                        if (lead->list() != list) lead->setList(list);
+                        return true;
+                    });
             break;
         case Model::Focus::none:
             break;
@@ -344,7 +409,13 @@ void TasksView::buildHead(const Derived& derived)
         case Model::Progress::progressLine:
             if (derived.list) {
                 const auto progress = m_tasks.progress(*derived.list);
-                addHead(made(m_slots.progressLine, progress.done, progress.total, m_head));
+                addHead(
+                    u"progress:"_s + QString::number(progress.done) + u'/' +
+                        QString::number(progress.total),
+                    [&] {
+                        return made(m_slots.progressLine, progress.done, progress.total, m_head);
+                    },
+                    kept);
             }
             break;
         case Model::Progress::none:
@@ -356,7 +427,11 @@ void TasksView::buildHead(const Derived& derived)
         if (parts.todayNotices) kinds = {Kind::today, Kind::stale};
         kinds.push_back(Kind::tasks);
         kinds.push_back(Kind::phase);
-        for (Kind kind : kinds) addHead(new SquashNoticeLine(kind, *notices, m_clock, m_head));
+        // Each follows the notices itself.
+        for (Kind kind : kinds)
+            addHead(
+                u"notice:"_s + QString::number(int(kind)),
+                [&] { return new SquashNoticeLine(kind, *notices, m_clock, m_head); }, kept);
     }
 }
 
@@ -376,11 +451,24 @@ void TasksView::buildBody(const Derived& derived)
         }
     const BlockArgs block{derived.list, derived.scope, derived.selection};
     if (parts.cardGroup) {
-        addBody(made(m_slots.obsidianHintCard, m_content));
-        if (parts.p0Card) addBody(made(m_slots.p0Card, block, m_content));
-        if (parts.tagCards && snapshot)
+        // The hint follows its own state.
+        addBody(
+            u"obsidianHint"_s, [&] { return made(m_slots.obsidianHintCard, m_content); }, kept);
+        if (parts.p0Card)
+            addBody(
+                u"p0Card"_s, [&] { return made(m_slots.p0Card, block, m_content); },
+                [&](QWidget* was) {
+                    auto* card = qobject_cast<P0Card*>(was);
+                    return card && derived.list && card->setList(derived.list);
+                });
+        if (parts.tagCards && snapshot) {
+            // A card's candidates come from the snapshot it was made with.
+            const QString from = QString::number(quintptr(snapshot.get()));
             for (const QString& tag : snapshot->tagChoices())
-                addBody(made(m_slots.tagChoiceCard, tag, m_content));
+                addBody(
+                    u"tag:"_s + from + u':' + tag,
+                    [&] { return made(m_slots.tagChoiceCard, tag, m_content); }, kept);
+        }
     }
     if (parts.testFolders && snapshot)
         for (const TestFolderSuggestion& suggestion : snapshot->testFolders())
@@ -407,7 +495,10 @@ void TasksView::buildBody(const Derived& derived)
         case Model::Main::groupLines:
             break;
     }
-    if (parts.note) addBody(new EmptyNote(*parts.note, std::nullopt, m_content));
+    if (const auto& note = parts.note)
+        addBody(
+            u"note:"_s + *note, [&] { return new EmptyNote(*note, std::nullopt, m_content); },
+            kept);
     if (!derived.list) return;
     GroupLinesArgs args{derived.list,
                         derived.scope,
@@ -415,8 +506,12 @@ void TasksView::buildBody(const Derived& derived)
                         lineLimit(),
                         [this](int lines) { grow(lines); },
                         focusPick()};
-    m_groupLines = made(m_slots.groupLines, args, m_content);
-    addBody(m_groupLines);
+    // Lines made while the focus is picked run their focus actions as the pick.
+    m_groupLines = part(
+        m_picking ? u"groupLines:picking"_s : u"groupLines"_s,
+        [&] { return made(m_slots.groupLines, args, m_content); },
+        [&](QWidget* was) { return m_slots.relist && m_slots.relist(was, args); });
+    addBody(m_groupLines, m_picking ? u"groupLines:picking"_s : u"groupLines"_s);
 }
 
 std::function<void(const std::function<void()>&)> TasksView::focusPick()
@@ -447,16 +542,13 @@ void TasksView::selectionMoved()
     else
         rebuild();
     if (!selection) return;
-    const TaskLines lines(*m_list);
-    const TaskLines::ID wanted(TaskLines::Of::rowOf(*selection));
-    qsizetype index = -1;
-    qsizetype before = -1;
-    const auto& all = lines.lines();
-    for (qsizetype i = 0; i < qsizetype(all.size()); ++i) {
-        if (all[size_t(i)].id == wanted) index = i;
-        if (previous && all[size_t(i)].id == TaskLines::ID(TaskLines::Of::rowOf(*previous)))
-            before = i;
-    }
+    // Found by walking the list: a long list is not flattened on every move.
+    const qsizetype index =
+        TaskLines::indexOf(*m_list, TaskLines::ID(TaskLines::Of::rowOf(*selection))).value_or(-1);
+    const qsizetype before =
+        previous ? TaskLines::indexOf(*m_list, TaskLines::ID(TaskLines::Of::rowOf(*previous)))
+                       .value_or(-1)
+                 : -1;
     if (index < 0) return;
     // A selection beyond the drawn lines draws 50 more past it.
     if (index >= lineLimit()) grow(int(index) + 50);
@@ -486,6 +578,10 @@ void TasksView::scrollToTarget()
 
 bool TasksView::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every widget that comes into the body is watched too.
+    if (event->type() == QEvent::ChildAdded)
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+            watchBody(static_cast<QWidget*>(child));
     if (watched == m_scroll->viewport()) {
         if (event->type() == QEvent::Enter) m_tasks.setPointerInList(true);
         if (event->type() == QEvent::Leave) m_tasks.setPointerInList(false);

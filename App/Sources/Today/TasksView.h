@@ -28,8 +28,10 @@ class TasksController;
 // Today lines, a progress line, the squash notices) above a scrolling body (cards, then a
 // project's page, one of Today's blocks, or the list's group lines with the note of an empty
 // list). What it shows follows from the panel state; every list comes from the Tasks
-// controller, every action goes back through it. The page is built again, not patched, when
-// anything it reads changes; only the grown line count survives, per line view.
+// controller, every action goes back through it. The page is built again when anything it
+// reads changes, but a part made before from the same inputs (or one that follows its inputs
+// itself, or takes the newer list in place) is kept rather than made again; the grown line
+// count survives per line view.
 class TasksView final : public QWidget {
     Q_OBJECT
 
@@ -85,6 +87,10 @@ public:
         std::function<std::optional<QRect>(QWidget* groupLines, qsizetype line)> lineRect;
         // Shows another selected row in the group lines; without it the page is built again.
         std::function<void(QWidget* groupLines, const std::optional<TasksRow>& selection)> select;
+        // Draws newer arguments into group lines made before for the same scope, keeping the
+        // lines that did not change; false when they must be made anew. Without it the group
+        // lines are made anew on every build.
+        std::function<bool(QWidget* groupLines, const GroupLinesArgs& args)> relist;
     };
 
     TasksView(PanelState& state, TasksController& tasks, Preferences& preferences,
@@ -124,13 +130,32 @@ protected:
 
 private:
     struct Derived;
+    // A part of the page as built, under a key that names it with the inputs it was made
+    // from.
+    struct Drawn {
+        QString key;
+        QPointer<QWidget> widget;
+    };
+    // Whether a part made before can show the new inputs (taking them in place if it must).
+    using Keeps = std::function<bool(QWidget* made)>;
     Derived derive();
     void build();
     void clear();
+    void letGoOfUnused();
     void buildHead(const Derived& derived);
     void buildBody(const Derived& derived);
-    void addHead(QWidget* widget);
-    void addBody(QWidget* widget);
+    // The part under `key`: the one of the last build when `keeps` accepts it, else the one
+    // `make` makes now (none when it makes none).
+    QWidget* part(const QString& key, const std::function<QWidget*()>& make,
+                  const Keeps& keeps = {});
+    void addHead(QWidget* widget, const QString& key = {});
+    void addBody(QWidget* widget, const QString& key = {});
+    void addHead(const QString& key, const std::function<QWidget*()>& make,
+                 const Keeps& keeps = {});
+    void addBody(const QString& key, const std::function<QWidget*()>& make,
+                 const Keeps& keeps = {});
+    // Filters the events of a widget of the body and of all it holds, now and later.
+    void watchBody(QWidget* widget);
     void selectionMoved();
     void scrollToTarget();
 
@@ -153,6 +178,8 @@ private:
     SharedList m_list;
     std::optional<TasksRow> m_selection;
     QPointer<QWidget> m_groupLines;
+    std::vector<Drawn> m_drawn;     // the parts of the last build
+    std::vector<Drawn> m_building;  // the parts of the build under way
     std::optional<qsizetype> m_scrollTarget;
     std::optional<qint64> m_answeredWrite;  // the interrupted write the user last answered
     bool m_picking = false;  // whether the page was built while the focus was being picked

@@ -445,3 +445,117 @@ TEST_F(GroupLinesTest, TheFixtureListFitsItsWindow)
 }
 
 }  // namespace
+
+namespace {
+
+// Two projects: "web" with three rows under one section, "docs" with two.
+TaskList twoProjects()
+{
+    TaskList list;
+    list.groups.push_back(
+        group("web", {section("Now", "web/BUGS.md",
+                              {task("web/BUGS.md", 3, "crash"), task("web/BUGS.md", 6, "slow"),
+                               task("web/BUGS.md", 7, "leak")})}));
+    list.groups.push_back(group(
+        "docs", {section("Docs", "docs/TODO.md",
+                         {task("docs/TODO.md", 1, "write"), task("docs/TODO.md", 2, "proof")})}));
+    return list;
+}
+
+}  // namespace
+
+// A newer build of the list keeps the view of every line that draws alike, wherever it moved;
+// the lines it changed (and those of a changed group's header and section) are made anew.
+TEST_F(GroupLinesTest, ANewerBuildOfTheListKeepsTheViewsOfTheLinesThatDrawAlike)
+{
+    // The first drawing: web 0, Now 1, crash 2, slow 3, leak 4, docs 5, Docs 6, write 7, proof 8.
+    struct Case {
+        const char* what;
+        std::function<void(TaskList&)> change;
+        std::vector<qsizetype> kept;
+    };
+    const auto rows = [](TaskList & list, int group) -> auto&
+    {
+        return list.groups[size_t(group)].sections[0].rows;
+    };
+    const std::vector<Case> cases{
+        {"the same list built again", [](TaskList&) {}, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {"a row ticked",
+         [&](TaskList& list) {
+             rows(list, 0)[1] =
+                 task("web/BUGS.md", 6, "slow", {}, {}, ItemKind::todo, ItemStatus::done);
+         },
+         {2, 4, 5, 6, 7, 8}},
+        {"a row's new text",
+         [&](TaskList& list) { rows(list, 0)[0] = task("web/BUGS.md", 3, "crash hard"); },
+         {3, 4, 5, 6, 7, 8}},
+        // The row before the one gone now ends its section.
+        {"a row gone", [&](TaskList& list) { rows(list, 0).pop_back(); }, {2, 5, 6, 7, 8}},
+        {"a row added",
+         [&](TaskList& list) { rows(list, 1).emplace_back(task("docs/TODO.md", 3, "print")); },
+         {0, 1, 2, 3, 4, 7}},
+        {"the groups swapped",
+         [](TaskList& list) { std::swap(list.groups[0], list.groups[1]); },
+         {1, 2, 3, 4, 6, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto drawn = lines(twoProjects());
+        ASSERT_EQ(drawn->realised(), 9);
+        std::vector<QPointer<QWidget>> before;
+        std::vector<TaskLines::ID> ids;
+        for (qsizetype i = 0; i < drawn->realised(); ++i) {
+            before.emplace_back(drawn->lineView(i));
+            ids.push_back(drawn->lines().lines()[size_t(i)].id);
+        }
+        TaskList next = twoProjects();
+        c.change(next);
+        drawn->relist(std::make_shared<const TaskList>(next), std::nullopt, 80);
+        drain();
+        ASSERT_EQ(drawn->realised(), qsizetype(TaskLines(next).lines().size()));
+        std::vector<QWidget*> views;
+        for (qsizetype i = 0; i < drawn->realised(); ++i) views.push_back(drawn->lineView(i));
+        for (qsizetype i = 0; i < qsizetype(before.size()); ++i) {
+            const bool keeps = std::ranges::find(c.kept, i) != c.kept.end();
+            ASSERT_FALSE(before[size_t(i)].isNull()) << "line " << i;
+            EXPECT_EQ(std::ranges::find(views, before[size_t(i)].data()) != views.end(), keeps)
+                << "line " << i;
+            if (!keeps) continue;
+            const auto& now = drawn->lines().lines();
+            const auto at = std::ranges::find_if(
+                now, [&](const TaskLines::Line& line) { return line.id == ids[size_t(i)]; });
+            ASSERT_NE(at, now.end()) << "line " << i;
+            EXPECT_EQ(views[size_t(at - now.begin())], before[size_t(i)].data()) << "line " << i;
+        }
+        // The rows drawn read the new list: each shows its item as it is now.
+        for (const TaskList::Group& group : next.groups)
+            for (const TaskList::SharedItem& item : group.sections[0].rows) {
+                const TaskRow* row = drawn->row(
+                    TasksRow{group.id(), RootPath{item->root, item->item.path}, item->item.line});
+                ASSERT_NE(row, nullptr) << item->item.text.toStdString();
+                EXPECT_EQ(row->item(), item.get()) << item->item.text.toStdString();
+            }
+    }
+}
+
+// A kept row takes the selection in place; the limit cuts and extends the lines as before.
+TEST_F(GroupLinesTest, ANewerBuildBringsTheSelectionAndTheLimitAlong)
+{
+    auto drawn = lines(twoProjects());
+    const TaskList next = twoProjects();
+    const TasksRow slow{next.groups[0].id(), RootPath{"r", "web/BUGS.md"}, 6};
+    const QPointer<TaskRow> row = drawn->row(slow);
+    ASSERT_NE(row, nullptr);
+    drawn->relist(std::make_shared<const TaskList>(next), slow, 4);
+    drain();
+    EXPECT_EQ(drawn->realised(), 4);
+    EXPECT_NE(drawn->endMarker(), nullptr);
+    EXPECT_EQ(drawn->row(slow), row.data());
+    EXPECT_TRUE(row->selected());
+    drawn->relist(std::make_shared<const TaskList>(next), std::nullopt, 80);
+    drain();
+    EXPECT_EQ(drawn->realised(), 9);
+    EXPECT_EQ(drawn->endMarker(), nullptr);
+    EXPECT_EQ(drawn->row(slow), row.data());
+    EXPECT_FALSE(row->selected());
+}

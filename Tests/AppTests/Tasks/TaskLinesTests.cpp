@@ -4,6 +4,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
@@ -143,3 +146,99 @@ TEST(TaskLinesID, EqualsByWhatItIsAndHashesAlike)
 }
 
 }  // namespace
+
+namespace {
+
+// The fixture with both folds ahead of "api" and held rows everywhere: every kind of line.
+TaskList allKinds()
+{
+    TaskList list = fixture();
+    list.firstQuietGroup = list.groups[1].id();
+    list.firstFoldedGroup = list.groups[2].id();
+    list.groups[1].held = 1;
+    return list;
+}
+
+}  // namespace
+
+// A part of the lines is the start of all of them with the same marks, and says whether more
+// follow; every line's place is found without making the lines.
+TEST(TaskLines, APartIsTheStartOfTheWholeAndEachLineIsFoundInPlace)
+{
+    for (const TaskList& list : {fixture(), allKinds()}) {
+        const TaskLines whole(list);
+        const auto all = marks(whole);
+        const qsizetype count = qsizetype(all.size());
+        for (qsizetype until = 0; until <= count + 1; ++until) {
+            SCOPED_TRACE(until);
+            const TaskLines part(list, until);
+            const auto made = marks(part);
+            const qsizetype expected = std::min(until, count);
+            ASSERT_EQ(qsizetype(made.size()), expected);
+            EXPECT_TRUE(std::equal(made.begin(), made.end(), all.begin()));
+            for (qsizetype i = 0; i < expected; ++i)
+                EXPECT_EQ(part.lines()[size_t(i)].id, whole.lines()[size_t(i)].id);
+            EXPECT_EQ(part.more(), until < count);
+        }
+        for (qsizetype i = 0; i < count; ++i)
+            EXPECT_EQ(TaskLines::indexOf(list, whole.lines()[size_t(i)].id), i) << i;
+    }
+    const TaskList list = fixture();
+    EXPECT_EQ(TaskLines::indexOf(list, TaskLines::ID(TaskLines::Of::rowOf(TasksRow{
+                                           list.groups[0].id(), RootPath{"r", "web/TODO.md"}, 9}))),
+              std::nullopt);
+    EXPECT_EQ(TaskLines::indexOf(list, TaskLines::ID::quiet()), std::nullopt);
+}
+
+// Two builds' lines draw alike when their marks and what they read are the same.
+TEST(TaskLines, LinesDrawAlikeWhenTheirMarksAndTheirDataAreTheSame)
+{
+    // "web" leads with its first task as its focus.
+    const auto base = [] {
+        TaskList list = fixture();
+        list.groups[0].focus = task("web/TODO.md", 2, "a");
+        return list;
+    };
+    const TaskList before = base();
+    const TaskLines was(before);
+    struct Case {
+        const char* what;
+        std::function<void(TaskList&)> change;
+        std::vector<qsizetype> alike;  // of the ten lines
+    };
+    const std::vector<Case> cases{
+        {"nothing", [](TaskList&) {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        // The group's header reads the whole group, a section its own rows.
+        {"a row's text",
+         [](TaskList& list) { list.groups[0].sections[0].rows[1] = task("web/TODO.md", 3, "B"); },
+         {2, 4, 5, 6, 7, 8, 9}},
+        {"the held rows",
+         [](TaskList& list) { list.groups[0].held = 5; },
+         {1, 2, 3, 4, 5, 7, 8, 9}},
+        {"the group's title",
+         [](TaskList& list) { list.groups[0].title = "Web"; },
+         {2, 3, 5, 7, 8, 9}},
+        // Of the focus, the sections read only which item it is.
+        {"the focus's own fields",
+         [](TaskList& list) { list.groups[0].focus->openSince = QDateTime::currentDateTimeUtc(); },
+         {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"another focus",
+         [](TaskList& list) { list.groups[0].focus = task("web/TODO.md", 3, "b"); },
+         {2, 3, 5, 6, 7, 8, 9}},
+        {"the sources shown",
+         [](TaskList& list) { list.groups[0].sections[0].showsSources = true; },
+         {4, 5, 6, 7, 8, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TaskList after = base();
+        c.change(after);
+        const TaskLines now(after);
+        ASSERT_EQ(now.lines().size(), was.lines().size());
+        for (qsizetype i = 0; i < qsizetype(now.lines().size()); ++i)
+            EXPECT_EQ(TaskLines::drawnAlike(was.lines()[size_t(i)], before, now.lines()[size_t(i)],
+                                            after),
+                      std::ranges::find(c.alike, i) != c.alike.end())
+                << i;
+    }
+}

@@ -5,6 +5,7 @@
 #include "Rows/ItemRow.h"
 #include "Rows/ItemSection.h"
 #include "Rows/QuietButton.h"
+#include "Tasks/ListKey.h"
 #include "Today/FocusDetail.h"
 
 #include <QAbstractButton>
@@ -124,6 +125,52 @@ TEST_F(FocusDetailTest, RemoveFocusEndsTheFocusAndClosesThePage)
     EXPECT_EQ(closed, 1);
     settle([&] { return performed().size() == 1; });
     EXPECT_EQ(performed(), QStringList{"Remove Focus"});
+}
+
+// The page keeps each part while its inputs stay the same: a moved selection or another row's
+// state keeps them all; unfolding the details makes only them anew; a task ticked in place
+// makes only the tasks anew, the ticked one drawn done.
+TEST_F(FocusDetailTest, ThePageKeepsThePartsWhoseInputsStayTheSame)
+{
+    TasksController& tasks = start();
+    FocusDetail& shown = page(tasks);
+    tasks.detail().openDetail(items[3], *state);
+    drain();
+    const QPointer<QWidget> card = shown.card();
+    const QPointer<QWidget> details = shown.detailsLine();
+    const QPointer<QWidget> children = shown.children();
+    const QPointer<QWidget> remove = shown.removeButton();
+    ASSERT_TRUE(card && details && children && remove);
+    const auto same = [&](bool detailsToo, bool childrenToo) {
+        EXPECT_EQ(shown.card(), card.data());
+        EXPECT_EQ(shown.removeButton(), remove.data());
+        EXPECT_EQ(shown.detailsLine() == details.data(), detailsToo);
+        EXPECT_EQ(shown.children() == children.data(), childrenToo);
+    };
+
+    const auto list = tasks.list(*state);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(tasks.press(ListKey::down, *list));
+    tasks.setPickingSnoozeDate(TaskList::key(items[0]));
+    drain();
+    same(true, true);
+
+    QTest::mouseClick(shown.detailsLine(), Qt::LeftButton);
+    drain();
+    ASSERT_TRUE(shown.detailRows());
+    same(false, true);
+
+    const IndexedItem sibling = items[4];
+    tasks.tickInPlace(sibling);
+    drain();
+    ASSERT_TRUE(tasks.drawn(sibling).item.isDone());
+    EXPECT_EQ(shown.card(), card.data());
+    EXPECT_NE(shown.children(), children.data());
+    QStringList done;
+    for (QWidget* widget : shown.children()->findChildren<QWidget*>())
+        if (const auto* row = dynamic_cast<const ItemRow*>(widget); row && row->item().isDone())
+            done << row->item().anchor.text;
+    EXPECT_EQ(done, QStringList{sibling.item.anchor.text});
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "Cards/ChoiceRow.h"
 #include "Model/JsonSettingsFormat.h"
+#include "Panel/Clickable.h"
+#include "Rows/ItemMarker.h"
 #include "Rows/ItemRow.h"
 #include "TaskRows/RowViewsFactory.h"
 #include "TaskRows/TaskGroupLines.h"
@@ -70,6 +72,12 @@ protected:
             parts.select = [](QWidget* lines, const std::optional<TasksRow>& selection) {
                 if (auto* group = qobject_cast<TaskGroupLines*>(lines))
                     group->setSelection(selection);
+            };
+            parts.relist = [](QWidget* lines, const TasksView::GroupLinesArgs& args) {
+                auto* group = qobject_cast<TaskGroupLines*>(lines);
+                if (!group || !(group->scope() == args.scope)) return false;
+                group->relist(args.list, args.selection, args.limit);
+                return true;
             };
         }
         parts.focusLead = [this, &tasks](const TasksView::SharedList& list,
@@ -270,6 +278,137 @@ TEST_F(FocusInPageTest, TheFocusCardsMenuOutlivesThePage)
     EXPECT_TRUE(QTest::qWaitFor([&] { return menu.isNull(); }));
     drain();
     EXPECT_TRUE(performed().isEmpty());
+}
+
+// A tick draws its row anew, in its new state; every other row, the lines and the page's other
+// parts stay the same widgets.
+TEST_F(FocusInPageTest, ATickDrawsOnlyItsRowAnew)
+{
+    TasksController& tasks =
+        start({task("TODO.md", 1, "fix the crash #p0", {"p0"}), task("TODO.md", 2, "write docs"),
+               task("TODO.md", 3, "renew the cert"), task("TODO.md", 4, "call the bank")});
+    state->setTab(PanelState::Tab::today);
+    auto today = page(tasks, true);
+    drain();
+    const auto drawn = [&](const QString& text) -> QPointer<TaskRow> {
+        for (TaskRow* row : today->findChildren<TaskRow*>())
+            if (row->isVisible() && row->item().item.text == text) return row;
+        return nullptr;
+    };
+    const QPointer<QWidget> lines = today->findChild<TaskGroupLines*>();
+    const QPointer<QWidget> card = shown<P0Card>(*today);
+    const QPointer<QWidget> content = today->bodyContent();
+    const QStringList others{"fix the crash #p0", "write docs", "call the bank"};
+    std::vector<QPointer<TaskRow>> before;
+    for (const QString& text : others) before.push_back(drawn(text));
+    const QPointer<TaskRow> ticked = drawn("renew the cert");
+    ASSERT_NE(ticked, nullptr);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_NE(card, nullptr);
+
+    QTest::mouseClick(ticked->itemRow()->marker(), Qt::LeftButton);
+    drain();
+    ASSERT_TRUE(tasks.hold());
+    EXPECT_EQ(today->findChild<TaskGroupLines*>(), lines.data());
+    EXPECT_EQ(shown<P0Card>(*today), card.data());
+    EXPECT_EQ(today->bodyContent(), content.data());
+    for (qsizetype at = 0; at < others.size(); ++at) {
+        EXPECT_NE(before[size_t(at)], nullptr) << others[at].toStdString();
+        EXPECT_EQ(drawn(others[at]), before[size_t(at)]) << others[at].toStdString();
+    }
+    const QPointer<TaskRow> now = drawn("renew the cert");
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, ticked);
+    EXPECT_TRUE(now->item().item.isDone());
+    EXPECT_EQ(now->form(), TaskRowForm::done);
+}
+
+// A tick in the #p0 card draws only its row anew; the card and its other rows stay.
+TEST_F(FocusInPageTest, ATickInTheP0CardDrawsOnlyItsRowAnew)
+{
+    TasksController& tasks =
+        start({task("TODO.md", 1, "fix the crash #p0", {"p0"}),
+               task("TODO.md", 2, "renew the cert #p0", {"p0"}), task("TODO.md", 3, "write docs")});
+    state->setTab(PanelState::Tab::today);
+    auto today = page(tasks, true);
+    drain();
+    const QPointer<P0Card> card = shown<P0Card>(*today);
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->rows().size(), 2u);
+    const QPointer<QWidget> ticked = card->rows()[0];
+    const QPointer<QWidget> other = card->rows()[1];
+    QTest::mouseClick(qobject_cast<TaskRow*>(ticked.data())->itemRow()->marker(), Qt::LeftButton);
+    drain();
+    ASSERT_TRUE(tasks.hold());
+    ASSERT_EQ(shown<P0Card>(*today), card.data());
+    ASSERT_EQ(card->rows().size(), 2u);
+    EXPECT_NE(card->rows()[0], ticked.data());
+    EXPECT_TRUE(qobject_cast<TaskRow*>(card->rows()[0])->item().item.isDone());
+    EXPECT_EQ(card->rows()[1], other.data());
+}
+
+// A control the page keeps keeps the keyboard as it had it: one that Tab put the keyboard on
+// still takes the keys after the page is built again, one focused by the window's activation
+// does not start taking them.
+TEST_F(FocusInPageTest, AKeptControlKeepsTheKeyboardAsItHadIt)
+{
+    TasksController& tasks = start({task("TODO.md", 1, "write docs")});
+    state->setTab(PanelState::Tab::today);
+    auto today = page(tasks, true);
+    QApplication::setActiveWindow(today.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(today.get()));
+    drain();
+    TaskRow* row = today->findChild<TaskRow*>();
+    ASSERT_NE(row, nullptr);
+    const QPointer<ItemMarker> marker = row->itemRow()->marker();
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::TabFocusReason}) {
+        SCOPED_TRACE(int(reason));
+        marker->clearFocus();
+        marker->setFocus(reason);
+        const bool takes = Clickable::takesKeysNow(marker);
+        EXPECT_EQ(takes, reason == Qt::TabFocusReason);
+        today->rebuildNow();
+        drain();
+        ASSERT_FALSE(marker.isNull());
+        EXPECT_EQ(QApplication::focusWidget(), marker.data());
+        EXPECT_EQ(Clickable::takesKeysNow(marker), takes);
+    }
+}
+
+// A row's menu opens without waiting: the row may be drawn anew under it, and its entries
+// still act on the item.
+TEST_F(FocusInPageTest, ARowsMenuOutlivesItsRowDrawnAnew)
+{
+    TasksController& tasks =
+        start({task("TODO.md", 1, "write docs"), task("TODO.md", 2, "renew the cert")});
+    state->setTab(PanelState::Tab::today);
+    auto today = page(tasks, true);
+    drain();
+    QPointer<TaskRow> row;
+    for (TaskRow* drawn : today->findChildren<TaskRow*>())
+        if (drawn->isVisible() && drawn->item().item.text == "write docs") row = drawn;
+    ASSERT_NE(row, nullptr);
+    const QPoint at = row->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, row->mapToGlobal(at));
+    QApplication::sendEvent(row, &click);
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+
+    // The row's state changes while its menu is open: the page draws it anew.
+    QTest::mouseClick(row->itemRow()->marker(), Qt::LeftButton);
+    drain();
+    ASSERT_TRUE(tasks.hold());
+    EXPECT_TRUE(row.isNull());
+    ASSERT_FALSE(menu.isNull());
+    QAction* copy = support::menuEntry(*menu, "Copy");
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const QPoint entry = menu->actionGeometry(copy).center();
+    QTest::mouseMove(menu, entry);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, entry);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu.isNull(); }));
+    ASSERT_EQ(copied.size(), 1);
+    EXPECT_TRUE(copied.front().endsWith("write docs")) << copied.front().toStdString();
 }
 
 }  // namespace
