@@ -81,6 +81,9 @@ public:
            System system, QObject* parent = nullptr);
     ~Opener() override;
 
+    // The apps the desktop has installed, which "Open With" lists.
+    InstalledApps& installed() const { return m_installed; }
+
     // Opening. Each returns at once; the future tells how it went (callers may ignore it).
     QFuture<Result> open(const RootPath& file, std::optional<int> line = std::nullopt,
                          const std::optional<Anchor>& anchor = std::nullopt);

@@ -1,5 +1,7 @@
 #include "Shell/DockPanel.h"
 
+#include "Open/InstalledApps.h"
+
 #include "Model/Preferences.h"
 #include "Model/StateKeys.h"
 #include "Open/Opener.h"
@@ -64,8 +66,10 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
     auto tasksTab = std::make_unique<TasksTab>(*m_tasks, *m_state);
     m_tasksTab = tasksTab.get();
     addTab(std::move(tasksTab));
+    // "Open With" lists what the desktop's applications say they open, as last read.
     m_itemActions = std::make_unique<TasksItemActions>(
-        *m_tasks, m_preferences, parts.clock, &parts.opener, OpenWithApps::Installed(), nullptr);
+        *m_tasks, m_preferences, parts.clock, &parts.opener,
+        [installed = &parts.opener.installed()] { return installed->latest(); }, nullptr);
     // focus.json beside the index: seeded with what it holds, so an unchanged focus is not
     // written again at launch, then kept in step with the Today list.
     m_focusFile = std::make_unique<FocusFileWriter>(

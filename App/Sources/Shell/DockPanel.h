@@ -77,6 +77,8 @@ public:
     // The tab that draws the state's current tab; none for a tab not built yet.
     PanelTab* shownTab() const;
     FocusFileWriter& focusFile() const { return *m_focusFile; }
+    // What the item menus of the rows offer and do.
+    TasksItemActions& itemActions() const { return *m_itemActions; }
 
     // Whether the app shows itself as a regular application (the "Dock" setting).
     bool appMode = false;

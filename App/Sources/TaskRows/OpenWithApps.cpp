@@ -16,7 +16,8 @@ std::vector<ItemActions::App> OpenWithApps::apps(const QUrl& file)
         m_byType.clear();
         m_read = installed;
     }
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(file.toLocalFile());
+    const QMimeType type =
+        QMimeDatabase().mimeTypeForFile(file.toLocalFile(), QMimeDatabase::MatchExtension);
     const auto known = m_byType.constFind(type.name());
     if (known != m_byType.constEnd()) return *known;
 

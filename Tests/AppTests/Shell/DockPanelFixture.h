@@ -57,7 +57,17 @@ protected:
         preferences = std::make_unique<Preferences>(
             std::unique_ptr<QSettings>(JsonSettingsFormat::open(settingsPath)),
             Preferences::System{});
-        installed = std::make_unique<InstalledApps>(XdgDirs{});
+        // One installed editor of Markdown, which "Open With" offers.
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("apps/applications")));
+        QFile editor(dir.filePath("apps/applications/marked.desktop"));
+        ASSERT_TRUE(editor.open(QIODevice::WriteOnly));
+        editor.write(
+            "[Desktop Entry]\nType=Application\nName=Marked\nExec=marked %f\n"
+            "MimeType=text/markdown;\n");
+        editor.close();
+        XdgDirs dirs;
+        dirs.dataHome = dir.filePath("apps");
+        installed = std::make_unique<InstalledApps>(dirs);
         hint = std::make_unique<ObsidianHint>(*preferences, nullptr);
         Opener::System system;
         system.home = dir.path();

@@ -6,6 +6,7 @@
 #include "Rows/GrowingField.h"
 #include "Shell/CancelChain.h"
 #include "Shell/DockPlacement.h"
+#include "TaskRows/TasksItemActions.h"
 #include "Tasks/TasksController.h"
 
 #include <QAction>
@@ -56,6 +57,16 @@ TEST(CancelChain, stopsAtTheFirstStepThatClosesAndPassesOnTheLastAnswer)
         EXPECT_EQ(CancelChain::run({step(0), step(1), step(2)}), c.result);
         EXPECT_EQ(ran, c.ran);
     }
+}
+
+TEST_F(DockPanelTest, openWithOffersTheInstalledAppsOfTheFilesType)
+{
+    installed->refresh();
+    support::settle([this] { return installed->latest() != nullptr; });
+    const auto apps =
+        panel->itemActions().apps(QUrl::fromLocalFile(dir.filePath("notes/app/TODO.md")));
+    ASSERT_EQ(apps.size(), 1u);
+    EXPECT_EQ(apps.front().name, QStringLiteral("Marked"));
 }
 
 TEST_F(DockPanelTest, escapeClosesOneThingAtATimeInTheChainsOrder)
