@@ -62,6 +62,8 @@ public:
     std::optional<QUuid> expanded() const { return m_history.expanded; }
     void setExpanded(std::optional<QUuid> id);
     bool running() const { return m_timer.isActive(); }
+    // The clipboard change whose types were last looked at; none before the first look.
+    std::optional<int> lookedAt() const { return m_lookedAt; }
     const ClipImageStore& images() const { return m_store; }
     // The newest copy's words for a one-line summary; none for an empty history.
     std::optional<QString> latest() const;

@@ -106,6 +106,11 @@ void ClipboardTab::reset() {}
 
 void ClipboardTab::leave() {}
 
-void ClipboardTab::addStatus(QJsonObject&) const {}
+void ClipboardTab::addStatus(QJsonObject& status) const
+{
+    status.insert(QStringLiteral("copies"), static_cast<qint64>(m_clipboard.entries().size()));
+    status.insert(QStringLiteral("latestCopy"), m_clipboard.latest().value_or(QString()));
+    status.insert(QStringLiteral("clipboardLookedAt"), m_clipboard.lookedAt().value_or(-1));
+}
 
 }  // namespace quorlen
