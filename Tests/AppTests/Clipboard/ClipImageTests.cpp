@@ -1,6 +1,9 @@
 #include "Clipboard/ClipImage.h"
+#include "Clipboard/ClipImageStore.h"
 #include "Clipboard/ClipMedia.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -51,4 +54,30 @@ TEST(ClipImageTest, SizeTexts)
     EXPECT_EQ(summary(ClipMedia{ClipTooLarge{20971521}}), "Too large to keep (20 MB)");
     EXPECT_EQ(summary(ClipMedia{ClipFiles{{"/a/one.txt", "/a/two.txt"}, {}}}),
               "one.txt and 1 more");
+}
+
+// Data that is neither PNG nor JPEG (offered as TIFF) is kept as PNG at its own resolution;
+// PNG and JPEG pass through unchanged. The reader tells the format from the bytes, and Qt's
+// TIFF plugin is optional, so a BMP stands in for the TIFF bytes.
+TEST(ClipImageStoreTest, TiffBecomesPng)
+{
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    image.setDotsPerMeterX(qRound(144 / 0.0254));
+    image.setDotsPerMeterY(qRound(144 / 0.0254));
+    QByteArray tiff;
+    QBuffer buffer(&tiff);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "bmp"));
+    const auto kept = ClipImageStore::normalised(tiff, "image/tiff");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->format, "png");
+    const auto facts = ClipImageStore::facts(kept->bytes);
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->format, "png");
+    EXPECT_EQ(QSize(facts->width, facts->height), QSize(30, 20));
+    ASSERT_TRUE(facts->dpiX);
+    EXPECT_NEAR(*facts->dpiX, 144.0, 0.5);
+    EXPECT_EQ(ClipImageStore::normalised(tiff, "image/png")->bytes, tiff);
+    EXPECT_EQ(ClipImageStore::key("abc"), "image:ba7816bf8f01cfea414140de");
 }
