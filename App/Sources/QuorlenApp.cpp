@@ -1,5 +1,6 @@
 #include "QuorlenApp.h"
 
+#include "Clipboard/ClipImageStore.h"
 #include "Exchange/CopyForClaude.h"
 #include "Model/Calendar.h"
 #include "Model/JsonSettingsFormat.h"
@@ -286,7 +287,8 @@ DockPanel& QuorlenApp::panel()
             .clock = Clock::system(),
             .timers = *m_timers,
             .x11 = m_x11.get(),
-            .reduceMotion = false});
+            .reduceMotion = false,
+            .clipboardImages = ClipImageStore::defaultFolder()});
         // A close from the window manager or the session quits, through `quit`.
         m_panel->window().installEventFilter(this);
         m_panel->view().setNotices(new NoticeCards(*m_notices, &m_panel->view()));

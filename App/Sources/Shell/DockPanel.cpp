@@ -1,14 +1,16 @@
 #include "Shell/DockPanel.h"
 
-#include "Open/InstalledApps.h"
-
+#include "Clipboard.h"
+#include "Clipboard/ClipboardController.h"
 #include "Model/Preferences.h"
 #include "Model/StateKeys.h"
+#include "Open/InstalledApps.h"
 #include "Open/Opener.h"
 #include "Panel/PanelView.h"
 #include "Panel/PanelWindow.h"
 #include "Rows/SquashNotices.h"
 #include "Shell/CancelChain.h"
+#include "Shell/ClipboardTab.h"
 #include "Shell/DockPlacement.h"
 #include "Shell/PanelPresenter.h"
 #include "Shell/RevealLines.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -35,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <ranges>
 
 using namespace Qt::StringLiterals;
 
@@ -96,7 +100,19 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
     m_placement->reduceMotion = parts.reduceMotion;
     m_presenter =
         std::make_unique<PanelPresenter>(*m_window, *m_placement, *m_state, *m_settings, m_timers);
-    m_presenter->willShow = [notices = m_notices.get()] { notices->shown(); };
+    m_systemClipboard = Platform::systemClipboard();
+    m_clipboard = std::make_unique<ClipboardController>(
+        *m_systemClipboard, parts.clock,
+        ClipImageStore(parts.clipboardImages.isEmpty()
+                           ? QFileInfo(m_library.paths().index()).path() + u"/Clipboard Images"_s
+                           : parts.clipboardImages));
+    m_clipboardTab = static_cast<ClipboardTab*>(&addTab(
+        ClipboardTab::wired(*m_clipboard, *m_notices, m_preferences, *m_state, *m_tasksTab)));
+    m_presenter->willShow = [notices = m_notices.get(), clipboard = m_clipboardTab] {
+        notices->shown();
+        clipboard->shown();
+    };
+    m_presenter->willHide = [clipboard = m_clipboardTab] { clipboard->hidden(); };
     connect(&m_library, &Library::added, this, &DockPanel::open);
 
     m_placement->updateLevel();
@@ -490,16 +506,18 @@ PanelTab& DockPanel::addTab(std::unique_ptr<PanelTab> tab)
     return added;
 }
 
+// The newest tab drawing a view answers for it: a fuller tab added later takes over from the
+// small one the panel starts with.
 PanelTab* DockPanel::shownTab() const
 {
-    for (const auto& tab : m_tabs)
+    for (const auto& tab : m_tabs | std::views::reverse)
         if (tab->draws(m_state->tab())) return tab.get();
     return nullptr;
 }
 
 PanelTab* DockPanel::tabOf(PanelState::TabKind kind) const
 {
-    for (const auto& tab : m_tabs)
+    for (const auto& tab : m_tabs | std::views::reverse)
         for (const PanelState::Tab drawn : tab->tabs())
             if (PanelState::kind(drawn) == kind) return tab.get();
     return nullptr;

@@ -23,7 +23,12 @@ class QSettings;
 
 namespace quorlen {
 
+class ClipboardController;
+class ClipboardTab;
 class Clock;
+namespace Platform {
+class Clipboard;
+}
 class DockPlacement;
 class FocusFileWriter;
 class Opener;
@@ -58,6 +63,8 @@ public:
         TimerSource& timers;
         X11Windows* x11 = nullptr;  // none without an X display
         bool reduceMotion = false;
+        // The folder of copied images; none keeps them beside the index.
+        QString clipboardImages = {};
     };
 
     explicit DockPanel(Parts parts, QObject* parent = nullptr);
@@ -65,6 +72,7 @@ public:
 
     PanelState& state() const { return *m_state; }
     TasksController& tasks() const { return *m_tasks; }
+    ClipboardController& clipboard() const { return *m_clipboard; }
     PanelWindow& window() const { return *m_window; }
     DockPlacement& placement() const { return *m_placement; }
     PanelPresenter& presenter() const { return *m_presenter; }
@@ -164,6 +172,9 @@ private:
     std::unique_ptr<FocusFileWriter> m_focusFile;
     std::unique_ptr<TodayPieces> m_todayPieces;
     std::unique_ptr<SquashNotices> m_notices;
+    std::unique_ptr<Platform::Clipboard> m_systemClipboard;
+    std::unique_ptr<ClipboardController> m_clipboard;
+    ClipboardTab* m_clipboardTab = nullptr;
     std::unique_ptr<PanelWindow> m_window;
     std::unique_ptr<DockPlacement> m_placement;
     std::unique_ptr<PanelPresenter> m_presenter;

@@ -1,3 +1,4 @@
+#include "Clipboard/LatestCopyLine.h"
 #include "Shell/DockPanel.h"
 
 #include "Cards/ObsidianHintCard.h"
@@ -34,6 +35,9 @@ PanelPages DockPanel::pages()
 TasksView::Slots DockPanel::todaySlots()
 {
     TasksView::Slots parts;
+    parts.latestCopyLine = [this](QWidget* parent) {
+        return new LatestCopyLine(*m_clipboard, parent);
+    };
     TasksController* tasks = m_tasks.get();
     PanelState* state = m_state.get();
     TasksItemActions* actions = m_itemActions.get();

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "Clipboard/ClipImageStore.h"
+#include "Clipboard/ClipKind.h"
+#include "Clipboard/CopyHistory.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace quorlen {
+
+class Clock;
+class SquashNotices;
+namespace Platform {
+class Clipboard;
+}
+
+// The owner of the clipboard history: watches the clipboard while the panel shows, reads each
+// new copy into the history, squashes copies on schedule and undoes removals.
+class ClipboardController final : public QObject {
+    Q_OBJECT
+
+public:
+    using Entry = ClipboardEntry;
+    struct Scope {
+        QString name;
+        RootPath place;
+    };
+    // A copy seen but not read because the system would ask first.
+    struct Waiting {
+        QString kind;
+        int changeCount = 0;
+        std::optional<RootPath> project;
+        bool operator==(const Waiting&) const = default;
+    };
+    static constexpr int pollInterval = 500;  // milliseconds
+    static constexpr qint64 imageLimit = 20971520;
+
+    ClipboardController(Platform::Clipboard& clipboard, const Clock& clock, ClipImageStore store,
+                        QObject* parent = nullptr);
+
+    // Set by the panel.
+    std::function<std::optional<RootPath>()> currentProject = [] { return std::nullopt; };
+    std::function<std::vector<Scope>()> scopes = [] { return std::vector<Scope>(); };
+    std::function<std::vector<Scope>()> sites = [] { return std::vector<Scope>(); };
+    // The folder of a watched folder's root id; empty when unknown.
+    std::function<QString(const QString&)> rootFolder = [](const QString&) { return QString(); };
+    std::function<bool()> keepImages = [] { return true; };
+    std::function<bool()> keepCopiesClosed = [] { return false; };
+    std::function<ClearFinished()> schedule = [] { return ClearFinished::fiveMinutes; };
+    QString home;
+    Calendar calendar = Calendar::current();
+    void setNotices(SquashNotices* notices) { m_notices = notices; }
+
+    const std::vector<Entry>& entries() const { return m_history.entries; }
+    const CopyHistory& history() const { return m_history; }
+    const std::optional<Waiting>& waiting() const { return m_waiting; }
+    std::optional<QUuid> expanded() const { return m_history.expanded; }
+    void setExpanded(std::optional<QUuid> id);
+    bool running() const { return m_timer.isActive(); }
+    // The clipboard change whose types were last looked at; none before the first look.
+    std::optional<int> lookedAt() const { return m_lookedAt; }
+    const ClipImageStore& images() const { return m_store; }
+    // The newest copy's words for a one-line summary; none for an empty history.
+    std::optional<QString> latest() const;
+
+    void start();
+    void stop();
+    // One look at the clipboard, as the timer makes it.
+    void tick() { check(false); }
+
+    std::vector<Entry> entriesIn(const std::optional<RootPath>& scope) const;
+    void squash(const std::optional<RootPath>& scope);
+    void remove(const QUuid& id);
+    bool undo();
+    void undo(const QSet<QUuid>& copies);
+
+    std::optional<RootPath> placeNamed(const QString& name) const;
+    std::optional<RootPath> placeAnnotated(const QString& text) const;
+
+signals:
+    void entriesChanged();
+    void waitingChanged();
+    void expandedChanged();
+
+private:
+    void check(bool force);
+    void read(std::optional<std::optional<RootPath>> project);
+    bool readFiles(std::optional<std::optional<RootPath>> project);
+    void readImage(std::optional<std::optional<RootPath>> project, const QStringList& types);
+    void add(Entry entry);
+    void squashDue();
+    void changed();
+    std::optional<RootPath> holding(const QString& path, const std::vector<Scope>& in) const;
+
+    Platform::Clipboard& m_clipboard;
+    const Clock& m_clock;
+    ClipImageStore m_store;
+    SquashNotices* m_notices = nullptr;
+    CopyHistory m_history;
+    std::optional<Waiting> m_waiting;
+    QTimer m_timer;
+    int m_lastChange = 0;
+    std::optional<int> m_lookedAt;  // the change count whose contents were last looked at
+    std::optional<int> m_ownChange;
+};
+
+}  // namespace quorlen

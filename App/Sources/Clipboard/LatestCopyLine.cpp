@@ -1,0 +1,26 @@
+#include "Clipboard/LatestCopyLine.h"
+
+#include "Clipboard/ClipboardController.h"
+
+namespace quorlen {
+
+LatestCopyLine::LatestCopyLine(const ClipboardController& clipboard, QWidget* parent)
+    : QLabel(parent)
+{
+    setObjectName(QStringLiteral("latestCopyLine"));
+    setTextFormat(Qt::PlainText);
+    connect(&clipboard, &ClipboardController::entriesChanged, this,
+            [this, &clipboard] { update(clipboard); });
+    update(clipboard);
+}
+
+void LatestCopyLine::update(const ClipboardController& clipboard)
+{
+    const std::optional<QString> latest = clipboard.latest();
+    const QString first = latest ? latest->section(u'\n', 0, 0).trimmed() : QString();
+    setText(first);
+    setAccessibleName(QStringLiteral("Latest copy: ") + first);
+    setVisible(!first.isEmpty());
+}
+
+}  // namespace quorlen

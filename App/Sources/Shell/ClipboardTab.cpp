@@ -1,0 +1,116 @@
+#include "Shell/ClipboardTab.h"
+
+#include "Clipboard/ClipboardController.h"
+#include "Model/Preferences.h"
+#include "Panel/PanelState.h"
+#include "Rows/SquashNotices.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QMenu>
+
+namespace quorlen {
+
+ClipboardTab::ClipboardTab(ClipboardController& clipboard, QObject* parent)
+    : PanelTab(parent), m_clipboard(clipboard)
+{
+}
+
+std::unique_ptr<ClipboardTab> ClipboardTab::wired(ClipboardController& clipboard,
+                                                  SquashNotices& notices, Preferences& preferences,
+                                                  PanelState& state, PanelTab& tasksTab)
+{
+    clipboard.setNotices(&notices);
+    clipboard.keepImages = [&preferences] { return preferences.keepImages(); };
+    clipboard.keepCopiesClosed = [&preferences] { return preferences.keepCopiesClosed(); };
+    clipboard.schedule = [&preferences] { return preferences.squashCopies(); };
+    clipboard.home = QDir::homePath();
+    const auto shownScope = [&state, &tasksTab]() -> std::optional<RootPath> {
+        const QString title = state.scope(PanelState::Tab::clipboard);
+        return title.isEmpty() ? std::nullopt : tasksTab.placeOf(title);
+    };
+    clipboard.currentProject = shownScope;
+    auto before = notices.undoPart;
+    notices.undoPart = [&clipboard, before](SquashNotices::Kind kind,
+                                            const SquashNotices::Part& part) {
+        if (kind == SquashNotices::Kind::copies)
+            clipboard.undo(part.copies);
+        else if (before)
+            before(kind, part);
+    };
+    auto tab = std::make_unique<ClipboardTab>(clipboard);
+    tab->scope = shownScope;
+    // Built hidden: the watch runs only when copies are kept while the panel is closed.
+    if (preferences.keepCopiesClosed())
+        clipboard.start();
+    else
+        clipboard.stop();
+    QObject::connect(&preferences, &Preferences::keepCopiesClosedChanged, tab.get(),
+                     [&clipboard, &preferences] {
+                         if (preferences.keepCopiesClosed()) clipboard.start();
+                     });
+    return tab;
+}
+
+void ClipboardTab::shown()
+{
+    m_clipboard.start();
+}
+
+void ClipboardTab::hidden()
+{
+    m_clipboard.stop();
+}
+
+std::vector<PanelState::Tab> ClipboardTab::tabs() const
+{
+    return {PanelState::Tab::clipboard};
+}
+
+bool ClipboardTab::cancel()
+{
+    if (!m_clipboard.expanded()) return false;
+    m_clipboard.setExpanded(std::nullopt);
+    return true;
+}
+
+bool ClipboardTab::undo()
+{
+    return m_clipboard.undo();
+}
+
+bool ClipboardTab::listKey(const QKeyEvent&)
+{
+    return false;
+}
+
+bool ClipboardTab::enterList()
+{
+    return false;
+}
+
+void ClipboardTab::addMenuItems(QMenu& menu)
+{
+    QAction* squash = menu.addAction(QStringLiteral("Squash Clipboard Copies"));
+    const std::optional<RootPath> shown = scope();
+    squash->setEnabled(!m_clipboard.entriesIn(shown).empty());
+    connect(squash, &QAction::triggered, this, [this, shown] { m_clipboard.squash(shown); });
+}
+
+QStringList ClipboardTab::stateKeys() const
+{
+    return {};
+}
+
+void ClipboardTab::reset() {}
+
+void ClipboardTab::leave() {}
+
+void ClipboardTab::addStatus(QJsonObject& status) const
+{
+    status.insert(QStringLiteral("copies"), static_cast<qint64>(m_clipboard.entries().size()));
+    status.insert(QStringLiteral("latestCopy"), m_clipboard.latest().value_or(QString()));
+    status.insert(QStringLiteral("clipboardLookedAt"), m_clipboard.lookedAt().value_or(-1));
+}
+
+}  // namespace quorlen

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Panel/PanelTab.h"
+
+#include <functional>
+
+namespace quorlen {
+
+class ClipboardController;
+class Preferences;
+class SquashNotices;
+
+// The Clipboard tab as the dock panel sees it: Escape closes the open copy, Ctrl+Z asks the
+// history's own undo first, and the panel menu offers "Squash Clipboard Copies".
+class ClipboardTab final : public PanelTab {
+    Q_OBJECT
+
+public:
+    ClipboardTab(ClipboardController& clipboard, QObject* parent = nullptr);
+
+    // The tab with the controller set up for the panel: the settings it reads, the notices'
+    // undo of squashed copies, and the project shown as the tab's scope.
+    static std::unique_ptr<ClipboardTab> wired(ClipboardController& clipboard,
+                                               SquashNotices& notices, Preferences& preferences,
+                                               PanelState& state, PanelTab& tasksTab);
+    // Start and stop the watch with the panel, as it shows and hides.
+    void shown();
+    void hidden();
+
+    // The project the tab shows; none for every copy.
+    std::function<std::optional<RootPath>()> scope = [] { return std::nullopt; };
+
+    std::vector<PanelState::Tab> tabs() const override;
+    bool cancel() override;
+    bool undo() override;
+    bool listKey(const QKeyEvent& event) override;
+    bool enterList() override;
+    void addMenuItems(QMenu& menu) override;
+    QStringList stateKeys() const override;
+    void reset() override;
+    void leave() override;
+    void addStatus(QJsonObject& status) const override;
+
+private:
+    ClipboardController& m_clipboard;
+};
+
+}  // namespace quorlen

@@ -1,0 +1,73 @@
+#include "Clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUuid>
+
+namespace quorlen::Platform {
+
+namespace {
+
+QByteArray nonce()
+{
+    static const QByteArray value = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    return value;
+}
+
+class SystemClipboard final : public Clipboard {
+public:
+    SystemClipboard() : m_clipboard(QGuiApplication::clipboard())
+    {
+        connect(m_clipboard, &QClipboard::dataChanged, this, [this] {
+            ++m_count;
+            emit changed();
+        });
+    }
+
+    int changeCount() const override { return m_count; }
+    Access access() const override { return Access::alwaysAllow; }
+    bool readsNeedFocus() const override
+    {
+        return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    }
+    QStringList types() const override
+    {
+        const QMimeData* data = m_clipboard->mimeData();
+        return data ? data->formats() : QStringList();
+    }
+    QByteArray data(const QString& type) const override
+    {
+        const QMimeData* data = m_clipboard->mimeData();
+        return data ? data->data(type) : QByteArray();
+    }
+    bool isOwn() const override
+    {
+        const QMimeData* data = m_clipboard->mimeData();
+        return data && data->data(ownType()) == nonce();
+    }
+    int write(std::unique_ptr<QMimeData> data) override
+    {
+        data->setData(ownType(), nonce());
+        m_clipboard->setMimeData(data.release());
+        return m_count;
+    }
+
+private:
+    QClipboard* m_clipboard;
+    int m_count = 0;
+};
+
+}  // namespace
+
+QString Clipboard::ownType()
+{
+    return QStringLiteral("application/x-quorlen-own");
+}
+
+std::unique_ptr<Clipboard> systemClipboard()
+{
+    return std::make_unique<SystemClipboard>();
+}
+
+}  // namespace quorlen::Platform
