@@ -366,8 +366,11 @@ QStringList DockPanel::stateKeys() const
 
 void DockPanel::resetState()
 {
-    for (const QString& key : stateKeys()) m_settings->remove(key);
-    m_settings->sync();
+    const auto forget = [this] {
+        for (const QString& key : stateKeys()) m_settings->remove(key);
+        m_settings->sync();
+    };
+    forget();
     m_state->reset();
     for (const auto& tab : m_tabs) tab->reset();
     // Lines closing and cards leaving end with the state they came from.
@@ -383,6 +386,10 @@ void DockPanel::resetState()
             m_placement->move(m_placement->docked(*screen));
         }
     }
+    // Going back to the defaults wrote some keys again (the state's setters, the window's
+    // place); a reset leaves them absent, so they read as their defaults until the user
+    // changes something.
+    forget();
 }
 
 void DockPanel::addListItems(QMenu& menu)

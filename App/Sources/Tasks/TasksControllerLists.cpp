@@ -144,8 +144,14 @@ TasksController::SharedList TasksController::list(const TaskList::Scope& scope, 
         if (!scope.isProject()) working.led(TaskList::key(*shown->focus), day);
     }
     if (!(working == m_prompts)) {
+        // A list that learned nothing to keep (an empty first-seen record where there was
+        // none) leaves the settings file as it was: a panel just reset stays without the key.
+        FocusPrompts before = m_prompts;
+        if (!before.firstSeen && working.firstSeen && working.firstSeen->isEmpty())
+            before.firstSeen = working.firstSeen;
+        const bool learned = !(working == before);
         m_prompts = std::move(working);
-        savePrompts();
+        if (learned) savePrompts();
     }
     return shown;
 }

@@ -376,11 +376,9 @@ TEST_F(DockPanelTest, resetForgetsThePanelsKeysButNotTheSettings)
 
     panel->resetState();
     settings->sync();
-    // What the panel remembered is gone; what the state and the window write again reads as
-    // their defaults.
-    EXPECT_FALSE(settings->contains("posts.detail"));
-    EXPECT_FALSE(settings->contains("panel.edge"));
-    EXPECT_NE(settings->value("panel.width", 380.0).toDouble(), 520.0);
+    // What the panel remembered is gone, and nothing of it is written back.
+    for (const QString& key : panel->stateKeys())
+        EXPECT_FALSE(settings->contains(key)) << key.toStdString();
     EXPECT_EQ(panel->placement().edge(), DockPlacement::Edge::right);
     EXPECT_TRUE(settings->contains("quietMode"));
     EXPECT_EQ(panel->state().tab(), PanelState::Tab::today);
@@ -449,6 +447,32 @@ TEST_F(DockPanelTest, leavingAViewLeavesTheTasksList)
     state.setTab(PanelState::Tab::today);
     EXPECT_FALSE(tasks.editors().adding());
     EXPECT_FALSE(tasks.picking());
+}
+
+TEST_F(DockPanelTest, resetOfAShownPanelLeavesEveryViewKeyAbsentAndKeepsTheKeptOnes)
+{
+    PanelState& state = panel->state();
+    state.setTab(PanelState::Tab::posts);
+    state.setFilters({PanelState::Filter::tasks});
+    state.setSnoozedChoice(true);
+    state.setBarShown(false);
+    state.setProjectCardOpen(true);
+    panel->show();
+    std::unique_ptr<QSettings> settings(JsonSettingsFormat::open(settingsPath));
+    for (const QString& key : panel->stateKeys()) settings->setValue(key, u"before"_s);
+    settings->setValue(StateKeys::focusKept.text(), u"kept"_s);
+    settings->sync();
+
+    panel->resetState();
+    settings->sync();
+    for (const QString& key : panel->stateKeys())
+        EXPECT_FALSE(settings->contains(key)) << key.toStdString();
+    EXPECT_EQ(settings->value(StateKeys::focusKept.text()).toString(), "kept");
+    // The state took its defaults all the same.
+    EXPECT_EQ(state.tab(), PanelState::Tab::today);
+    EXPECT_TRUE(state.barShown());
+    EXPECT_FALSE(state.snoozedChoice());
+    EXPECT_FALSE(state.projectCardOpen());
 }
 
 TEST_F(DockPanelTest, resetStateResetsTheTasksController)

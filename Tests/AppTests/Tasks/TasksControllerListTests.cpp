@@ -167,6 +167,17 @@ TEST_F(ListsTest, TheFirstListWithAFocusRecordsTodaysLeadOnce)
     EXPECT_FALSE(defaults->contains("focusPrompts"));
 }
 
+TEST_F(ListsTest, AListThatLearnsNothingWritesNoPrompts)
+{
+    items.clear();
+    open();
+    TasksController& tasks = make();
+    const auto shown = tasks.list(TaskList::Scope::today(), true, false, SearchQuery(),
+                                  std::nullopt, std::nullopt, std::nullopt, false, clock.now());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(defaults->contains("focusPrompts"));
+}
+
 TEST_F(ListsTest, EqualRequestsShareABuildAndANewSnapshotBuildsAgain)
 {
     open();
