@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -17,12 +18,29 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace quorlen::x11 {
 
 inline constexpr int patience = 15000;  // ms the app may take to come up under a sanitizer
+
+// The keycodes the X server holds down, listed; empty when none is.
+inline QString heldKeys()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return {};
+    xcb_connection_t* connection = x11->connection();
+    std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)> keymap(
+        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr), &std::free);
+    if (!keymap) return {};
+    QStringList held;
+    for (int code = 0; code < 256; ++code)
+        if (keymap->keys[code / 8] & (1 << (code % 8))) held << QString::number(code);
+    return held.join(' ');
+}
 
 // The real `quorlen` binary over a home folder of its own, whose index already watches a folder
 // "work" holding a project "ship" (a git folder) with one open #p0 task on line 3 of TODO.md.
@@ -46,6 +64,10 @@ protected:
 
     void TearDown() override
     {
+        // A key the test's input left down would be repeated into the next test's app, into
+        // whatever control has its keyboard.
+        EXPECT_TRUE(QTest::qWaitFor([] { return heldKeys().isEmpty(); }, 2000))
+            << "keys left down on the X server: " << heldKeys().toStdString();
         for (auto& process : processes)
             if (process->state() != QProcess::NotRunning) {
                 process->kill();

@@ -56,7 +56,10 @@ TEST_F(FoldersPaneX11, AFolderTypedIntoTheDialogIsWatchedAndRead)
         << "the folder dialog did not open";
     const QString dialog = mapped("^Choose folders");
     xdotool({"windowactivate", "--sync", dialog, "type", "--delay", "10", fresh});
-    xdotool({"key", "--window", dialog, "Return"});
+    // Return closes the dialog on its press. Sent to a named window, xdotool presses through
+    // the server while that window has the keyboard, then sends the release to the closed one
+    // as a mere event: the server keeps Return down and repeats it into the next app.
+    xdotool({"key", "Return"});
     const QByteArray read =
         "select 1 from file f join rootGrant g on f.rootID = g.rootID where "
         "g.path = '" +

@@ -24,11 +24,14 @@ QString mapped(const QString& name)
         .section('\n', 0, 0);
 }
 
-// Keys pressed in the window named `name`, made the active window first.
+// Keys pressed in the window named `name`, made the active window first. The keys go to
+// whatever has the keyboard: aimed at the window, a key that closes it would have its release
+// sent to the closed window and stay down on the server for the next app.
 void pressIn(const QString& name, const QString& keys)
 {
     QProcess::execute("xdotool", {"search", "--onlyvisible", "--name", "^" + name + "$",
-                                  "windowactivate", "--sync", "key", "--clearmodifiers", keys});
+                                  "windowactivate", "--sync"});
+    QProcess::execute("xdotool", {"key", "--clearmodifiers", keys});
 }
 
 // Where the window is and how large, as xwininfo tells it.

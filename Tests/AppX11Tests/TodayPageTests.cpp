@@ -16,11 +16,13 @@ QByteArray bytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Presses keys in the panel, made the active window first.
+// Presses keys in the panel, made the active window first; the keys go to whatever has the
+// keyboard, so a release never misses the server when the window goes meanwhile.
 void press(const QString& keys)
 {
-    QProcess::execute("xdotool", {"search", "--onlyvisible", "--name", "^Quorlen$",
-                                  "windowactivate", "--sync", "key", "--clearmodifiers", keys});
+    QProcess::execute(
+        "xdotool", {"search", "--onlyvisible", "--name", "^Quorlen$", "windowactivate", "--sync"});
+    QProcess::execute("xdotool", {"key", "--clearmodifiers", keys});
 }
 
 class TodayPage : public AppProcess {
