@@ -10,6 +10,7 @@
 #include "Settings/ProjectKind.h"
 #include "Settings/RowIcon.h"
 #include "Settings/SettingsType.h"
+#include "Settings/SurfaceRows.h"
 #include "Settings/SymbolMark.h"
 #include "Settings/Updating.h"
 
@@ -132,9 +133,9 @@ ProjectsSection::ProjectsSection(const Library::Root& root, Library& library, QW
     heading->addWidget(m_updating);
     column->addLayout(heading);
     column->addWidget(new GroupExplanation(u"Projects Quorlen found inside this folder."_s, this));
-    m_body = new QVBoxLayout;
-    m_body->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_body);
+    m_surface = new SurfaceRows(this);
+    m_surface->setObjectName(u"projectsSurface"_s);
+    column->addWidget(m_surface);
     m_refusalLine = smallLabel(QString(), 12, Palette::Name::terracotta, this);
     m_refusalLine->setObjectName(u"projectsRefusal"_s);
     m_refusalLine->setWordWrap(true);
@@ -208,7 +209,7 @@ void ProjectsSection::rebuild()
         }
         m_content = list;
     }
-    m_body->addWidget(m_content);
+    m_surface->addRow(m_content);
     m_content->show();
     if (m_field && typing) m_field->setFocus(Qt::OtherFocusReason);
     m_refusalLine->setText(m_refusal.value_or(QString()));
