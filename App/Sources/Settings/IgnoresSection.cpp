@@ -7,6 +7,7 @@
 #include "Settings/CappedList.h"
 #include "Settings/DisplayPath.h"
 #include "Settings/GroupExplanation.h"
+#include "Settings/GroupOutlines.h"
 #include "Settings/PlusMinus.h"
 #include "Settings/SettingsType.h"
 #include "Settings/SurfaceRows.h"
@@ -104,7 +105,10 @@ IgnoresSection::IgnoresSection(const Library::Root& root, Library& library,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(int(SettingsType::settings(6)));
 
+    // The heading and the footer line up with the rows inside the surface.
+    const int inset = int(GroupOutlines::margin);
     auto* heading = new QHBoxLayout;
+    heading->setContentsMargins(inset, 0, inset, 0);
     auto* title = new QLabel(u"Ignored paths"_s, this);
     QFont bold = title->font();
     bold.setPointSizeF(SettingsType::settings(14));
@@ -117,6 +121,7 @@ IgnoresSection::IgnoresSection(const Library::Root& root, Library& library,
     column->addLayout(heading);
     m_explain = new GroupExplanation(QString(), this);
     m_explain->setObjectName(u"ignoresExplanation"_s);
+    m_explain->setContentsMargins(inset, 0, inset, 0);
     column->addWidget(m_explain);
 
     m_surface = new SurfaceRows(this);
@@ -124,6 +129,7 @@ IgnoresSection::IgnoresSection(const Library::Root& root, Library& library,
     column->addWidget(m_surface);
 
     auto* footer = new QVBoxLayout;
+    footer->setContentsMargins(inset, 0, inset, 0);
     footer->setSpacing(8);
     // The plus opens its menu on press, so its click has nothing more to do.
     m_plusMinus = new PlusMinus([] {},
