@@ -51,7 +51,7 @@ TEST_F(FoldersPaneX11, AFolderTypedIntoTheDialogIsWatchedAndRead)
     // The sidebar's Folders entry, then the pane's add button under its one folder.
     xdotool({"mousemove", "--window", settings, "60", "150", "click", "1"});
     QTest::qWait(500);
-    xdotool({"mousemove", "--window", settings, "172", "190", "click", "1"});
+    xdotool({"mousemove", "--window", settings, "182", "218", "click", "1"});
     ASSERT_TRUE(QTest::qWaitFor([] { return !mapped("^Choose folders").isEmpty(); }, patience))
         << "the folder dialog did not open";
     const QString dialog = mapped("^Choose folders");

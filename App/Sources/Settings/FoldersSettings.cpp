@@ -9,13 +9,16 @@
 #include "Settings/FolderCard.h"
 #include "Settings/FolderRow.h"
 #include "Settings/FolderStatus.h"
-#include "Settings/GroupHeading.h"
+#include "Settings/GroupOutlines.h"
 #include "Settings/IgnoresSection.h"
 #include "Settings/LinkOffer.h"
-#include "Settings/PaneCard.h"
 #include "Settings/ProjectsSection.h"
+#include "Settings/SettingsForm.h"
+#include "Settings/SettingsGroup.h"
 #include "Settings/SettingsNav.h"
+#include "Settings/SettingsRow.h"
 #include "Settings/SettingsType.h"
+#include "Settings/SurfaceRows.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -81,18 +84,16 @@ FoldersSettings::FoldersSettings(Library& library, Preferences& preferences, Set
 {
     setObjectName(u"foldersSettings"_s);
     m_faces = new QStackedLayout(this);
-    m_list = new QWidget(this);
+    auto* form = new SettingsForm(SettingsTab::folders, this);
+    m_list = form;
     m_list->setObjectName(u"foldersList"_s);
-    QVBoxLayout* column = faceColumn(m_list);
-    column->addWidget(new PaneCard(SettingsTab::folders, std::nullopt, std::nullopt, m_list));
-    auto* group = new QVBoxLayout;
-    group->setSpacing(int(SettingsType::settings(6)));
-    group->addWidget(new GroupHeading(
-        u"Watched folders"_s, u"Quorlen reads these, and every folder inside them."_s, m_list));
-    m_rows = new QVBoxLayout;
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    group->addLayout(m_rows);
+    SettingsGroup* group = form->addGroup(u"Watched folders"_s,
+                                          u"Quorlen reads these, and every folder inside them."_s);
+    group->setObjectName(u"watchedFolders"_s);
+    m_rows = group->rows();
+    m_rows->setObjectName(u"foldersSurface"_s);
     auto* footer = new QVBoxLayout;
+    footer->setContentsMargins(int(GroupOutlines::margin), 0, int(GroupOutlines::margin), 0);
     footer->setSpacing(8);
     m_addButton = new QToolButton(m_list);
     m_addButton->setObjectName(u"addFolder"_s);
@@ -107,9 +108,7 @@ FoldersSettings::FoldersSettings(Library& library, Preferences& preferences, Set
     m_problemLine->setObjectName(u"foldersProblem"_s);
     m_problemLine->setWordWrap(true);
     footer->addWidget(m_problemLine);
-    group->addLayout(footer);
-    column->addLayout(group);
-    column->addStretch(1);
+    qobject_cast<QVBoxLayout*>(group->layout())->addLayout(footer);
     m_faces->addWidget(m_list);
     setAcceptDrops(true);
 
@@ -148,6 +147,7 @@ void FoldersSettings::refresh()
             m_stopLabel->setText(linked ? u"Stop following this link"_s
                                         : u"Stop watching this folder"_s);
             m_stopButton->setText(linked ? u"Stop Following\u2026"_s : u"Stop Watching\u2026"_s);
+            m_stopButton->setAccessibleName(m_stopButton->text());
         } else {
             buildPage(*root);
         }
@@ -242,9 +242,11 @@ void FoldersSettings::rebuildList()
         m_rowsContent = list;
     }
     if (m_rowsContent) {
-        m_rows->addWidget(m_rowsContent);
+        m_rows->addRow(m_rowsContent);
         m_rowsContent->show();
     }
+    // An empty surface would draw an outline around nothing.
+    m_rows->setVisible(m_rowsContent != nullptr);
 
     const std::optional<QString> problem = m_linkProblem ? m_linkProblem : m_library.problem();
     m_problemLine->setText(problem.value_or(QString()));
@@ -289,34 +291,38 @@ void FoldersSettings::buildPage(const Library::Root& root)
     m_page->setObjectName(u"folderPage"_s);
     m_pageId = root.info.id;
     QVBoxLayout* column = faceColumn(m_page);
-    m_card = new FolderCard(root, m_library, m_preferences, m_page);
-    column->addWidget(m_card);
+    // Each part of the page is a group of its own, its rows on the surface.
+    auto* cardSurface = new SurfaceRows(m_page);
+    cardSurface->setObjectName(u"cardSurface"_s);
+    m_card = new FolderCard(root, m_library, m_preferences);
+    cardSurface->addRow(m_card);
+    column->addWidget(cardSurface);
     m_projects = new ProjectsSection(root, m_library, m_page);
     column->addWidget(m_projects);
     m_ignores = new IgnoresSection(root, m_library, m_hooks.choose, m_page);
     column->addWidget(m_ignores);
 
-    auto* stop = new QHBoxLayout;
-    auto* labels = new QVBoxLayout;
-    labels->setSpacing(2);
     const bool linked = followedLink(root).has_value();
-    m_stopLabel =
-        new QLabel(linked ? u"Stop following this link"_s : u"Stop watching this folder"_s, m_page);
-    m_stopLabel->setObjectName(u"stopLabel"_s);
-    labels->addWidget(m_stopLabel);
-    labels->addWidget(text(u"Nothing in the folder changes."_s, 12, Palette::Name::dim, m_page));
-    stop->addLayout(labels, 1);
-    auto* button =
-        new QPushButton(linked ? u"Stop Following\u2026"_s : u"Stop Watching\u2026"_s, m_page);
+    auto* button = new QPushButton(linked ? u"Stop Following\u2026"_s : u"Stop Watching\u2026"_s);
     button->setObjectName(u"stopButton"_s);
+    // Named by its own words, which follow the folder, rather than by the row's label.
+    button->setAccessibleName(button->text());
     m_stopButton = button;
     const QString id = root.info.id;
     connect(button, &QPushButton::clicked, this, [this, id] {
         for (const Library::Root& each : m_library.roots())
             if (each.info.id == id) askToStop(each);
     });
-    stop->addWidget(button, 0, Qt::AlignVCenter);
-    column->addLayout(stop);
+    auto* stop =
+        new SettingsRow(linked ? u"Stop following this link"_s : u"Stop watching this folder"_s,
+                        u"Nothing in the folder changes."_s, button);
+    stop->setObjectName(u"stopRow"_s);
+    m_stopLabel = stop->label();
+    m_stopLabel->setObjectName(u"stopLabel"_s);
+    auto* stopSurface = new SurfaceRows(m_page);
+    stopSurface->setObjectName(u"stopSurface"_s);
+    stopSurface->addRow(stop);
+    column->addWidget(stopSurface);
     column->addStretch(1);
     m_faces->addWidget(m_page);
 }

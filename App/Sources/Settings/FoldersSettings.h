@@ -30,6 +30,7 @@ class IgnoresSection;
 class Preferences;
 class ProjectsSection;
 class SettingsNav;
+class SurfaceRows;
 
 // The Folders pane: the list of watched folders, those being added and the links that could be
 // followed, with adding (the folder dialog or a drop) and stopping; or, while the settings
@@ -101,7 +102,7 @@ private:
 
     QStackedLayout* m_faces;
     QWidget* m_list;
-    QVBoxLayout* m_rows;
+    SurfaceRows* m_rows;
     QWidget* m_rowsContent = nullptr;
     QString m_listKey;
     QToolButton* m_addButton;

@@ -7,7 +7,10 @@
 #include "Settings/CappedList.h"
 #include "Settings/DisplayPath.h"
 #include "Settings/GroupExplanation.h"
+#include "Settings/GroupOutlines.h"
+#include "Settings/PlusMinus.h"
 #include "Settings/SettingsType.h"
+#include "Settings/SurfaceRows.h"
 #include "Settings/Updating.h"
 #include "Snapshot/IndexSnapshot.h"
 
@@ -102,7 +105,10 @@ IgnoresSection::IgnoresSection(const Library::Root& root, Library& library,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(int(SettingsType::settings(6)));
 
+    // The heading and the footer line up with the rows inside the surface.
+    const int inset = int(GroupOutlines::margin);
     auto* heading = new QHBoxLayout;
+    heading->setContentsMargins(inset, 0, inset, 0);
     auto* title = new QLabel(u"Ignored paths"_s, this);
     QFont bold = title->font();
     bold.setPointSizeF(SettingsType::settings(14));
@@ -115,22 +121,23 @@ IgnoresSection::IgnoresSection(const Library::Root& root, Library& library,
     column->addLayout(heading);
     m_explain = new GroupExplanation(QString(), this);
     m_explain->setObjectName(u"ignoresExplanation"_s);
+    m_explain->setContentsMargins(inset, 0, inset, 0);
     column->addWidget(m_explain);
 
-    m_body = new QVBoxLayout;
-    m_body->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_body);
+    m_surface = new SurfaceRows(this);
+    m_surface->setObjectName(u"ignoresSurface"_s);
+    column->addWidget(m_surface);
 
     auto* footer = new QVBoxLayout;
+    footer->setContentsMargins(inset, 0, inset, 0);
     footer->setSpacing(8);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(2);
-    m_add = new QToolButton(this);
+    // The plus opens its menu on press, so its click has nothing more to do.
+    m_plusMinus = new PlusMinus([] {},
+                                [this] {
+                                    if (m_selection) change({}, {*m_selection});
+                                });
+    m_add = m_plusMinus->addButton();
     m_add->setObjectName(u"addIgnore"_s);
-    m_add->setText(u"+"_s);
-    m_add->setAccessibleName(u"Add"_s);
-    m_add->setToolTip(u"Add"_s);
-    m_add->setFixedSize(int(SettingsType::settings(22)), int(SettingsType::settings(22)));
     m_add->setPopupMode(QToolButton::InstantPopup);
     m_add->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_s);
     auto* menu = new QMenu(m_add);
@@ -139,20 +146,10 @@ IgnoresSection::IgnoresSection(const Library::Root& root, Library& library,
     menu->addAction(u"Add Pattern"_s, this, &IgnoresSection::addPattern);
     m_add->setMenu(menu);
     m_add->setFocusPolicy(Qt::StrongFocus);
-    buttons->addWidget(m_add);
-    m_remove = new QToolButton(this);
+    m_remove = m_plusMinus->removeButton();
     m_remove->setObjectName(u"removeIgnore"_s);
-    m_remove->setText(u"\u2212"_s);
-    m_remove->setAccessibleName(u"Remove"_s);
-    m_remove->setToolTip(u"Remove"_s);
-    m_remove->setFixedSize(int(SettingsType::settings(22)), int(SettingsType::settings(22)));
     m_remove->setFocusPolicy(Qt::StrongFocus);
-    connect(m_remove, &QToolButton::clicked, this, [this] {
-        if (m_selection) change({}, {*m_selection});
-    });
-    buttons->addWidget(m_remove);
-    buttons->addStretch(1);
-    footer->addLayout(buttons);
+    footer->addWidget(m_plusMinus);
     m_refusalLine = new QLabel(this);
     m_refusalLine->setObjectName(u"ignoresRefusal"_s);
     m_refusalLine->setWordWrap(true);
@@ -236,7 +233,7 @@ void IgnoresSection::rebuild()
         if (m_newPattern) list->addRow(makeField(u"build/ or *.bak"_s));
         m_content = list;
     }
-    m_body->addWidget(m_content);
+    m_surface->addRow(m_content);
     m_content->show();
     if (m_field) {
         m_field->setText(typed.isEmpty() && m_editing ? *m_editing : typed);

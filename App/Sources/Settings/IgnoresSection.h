@@ -17,6 +17,8 @@ class QVBoxLayout;
 namespace quorlen {
 
 class CappedList;
+class PlusMinus;
+class SurfaceRows;
 class Updating;
 
 // The "Ignored paths" section of a folder's page: the patterns of the folder's settings file,
@@ -83,9 +85,10 @@ private:
     QStringList m_offered;
     QLabel* m_explain;
     Updating* m_updating;
-    QVBoxLayout* m_body;
+    SurfaceRows* m_surface;
     QWidget* m_content = nullptr;
     QLineEdit* m_field = nullptr;
+    PlusMinus* m_plusMinus;
     QToolButton* m_add;
     QToolButton* m_remove;
     QLabel* m_refusalLine;

@@ -7,9 +7,11 @@
 #include "Rows/RefusalText.h"
 #include "Settings/CappedList.h"
 #include "Settings/GroupExplanation.h"
+#include "Settings/GroupOutlines.h"
 #include "Settings/ProjectKind.h"
 #include "Settings/RowIcon.h"
 #include "Settings/SettingsType.h"
+#include "Settings/SurfaceRows.h"
 #include "Settings/SymbolMark.h"
 #include "Settings/Updating.h"
 
@@ -120,7 +122,10 @@ ProjectsSection::ProjectsSection(const Library::Root& root, Library& library, QW
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(int(SettingsType::settings(6)));
+    // The heading and the lines under the surface line up with the rows inside it.
+    const int inset = int(GroupOutlines::margin);
     auto* heading = new QHBoxLayout;
+    heading->setContentsMargins(inset, 0, inset, 0);
     auto* title = new QLabel(u"Projects"_s, this);
     QFont bold = title->font();
     bold.setPointSizeF(SettingsType::settings(14));
@@ -131,13 +136,16 @@ ProjectsSection::ProjectsSection(const Library::Root& root, Library& library, QW
     m_updating = new Updating(this);
     heading->addWidget(m_updating);
     column->addLayout(heading);
-    column->addWidget(new GroupExplanation(u"Projects Quorlen found inside this folder."_s, this));
-    m_body = new QVBoxLayout;
-    m_body->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_body);
+    auto* explain = new GroupExplanation(u"Projects Quorlen found inside this folder."_s, this);
+    explain->setContentsMargins(inset, 0, inset, 0);
+    column->addWidget(explain);
+    m_surface = new SurfaceRows(this);
+    m_surface->setObjectName(u"projectsSurface"_s);
+    column->addWidget(m_surface);
     m_refusalLine = smallLabel(QString(), 12, Palette::Name::terracotta, this);
     m_refusalLine->setObjectName(u"projectsRefusal"_s);
     m_refusalLine->setWordWrap(true);
+    m_refusalLine->setContentsMargins(inset, 0, inset, 0);
     column->addWidget(m_refusalLine);
 
     connect(&m_library, &Library::fullChanged, this, &ProjectsSection::follow);
@@ -208,7 +216,7 @@ void ProjectsSection::rebuild()
         }
         m_content = list;
     }
-    m_body->addWidget(m_content);
+    m_surface->addRow(m_content);
     m_content->show();
     if (m_field && typing) m_field->setFocus(Qt::OtherFocusReason);
     m_refusalLine->setText(m_refusal.value_or(QString()));

@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace quorlen {
 
 class CappedList;
+class SurfaceRows;
 class Updating;
 
 // The "Projects" section of a folder's page: the projects found inside the watched folder,
@@ -84,7 +85,7 @@ private:
 
     std::vector<Row> m_rows;
     Updating* m_updating;
-    QVBoxLayout* m_body;
+    SurfaceRows* m_surface;
     QWidget* m_content = nullptr;
     QLabel* m_refusalLine;
     QLineEdit* m_field = nullptr;

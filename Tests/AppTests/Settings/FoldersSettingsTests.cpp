@@ -7,10 +7,13 @@
 #include "Settings/FolderCard.h"
 #include "Settings/FolderStatus.h"
 #include "Settings/FoldersSettings.h"
+#include "Settings/GroupOutlinesOverlay.h"
 #include "Settings/IgnoresSection.h"
 #include "Settings/LinkOffer.h"
+#include "Settings/PlusMinus.h"
 #include "Settings/ProjectsSection.h"
 #include "Settings/SettingsNav.h"
+#include "Settings/SurfaceRows.h"
 #include "Support/FixedClock.h"
 
 #include <QDir>
@@ -159,6 +162,56 @@ TEST_F(FoldersSettingsTest, TheListSaysWhenThereIsNothingAndWhileItReads)
     engine->releaseStart();
     settle([this] { return child<QWidget>(u"folderRow"_s) != nullptr; });
     EXPECT_EQ(child<QLabel>(u"foldersReading"_s), nullptr);
+}
+
+TEST_F(FoldersSettingsTest, TheListAndEachPartOfAPageSitOnTheRowSurfaceInsideAnOutline)
+{
+    roots = {folder(u"r1"_s, watched.path())};
+    start();
+    show();
+    GroupOutlinesOverlay* overlay = GroupOutlinesOverlay::apply(*pane);
+    // Rows shown before their form was one are measured once they next move or resize.
+    pane->resize(660, 900);
+    const auto inPane = [this](const QWidget& widget) {
+        return QRectF(QPointF(widget.mapTo(pane.get(), QPoint(0, 0))), QSizeF(widget.size()));
+    };
+    auto* surface = child<SurfaceRows>(u"foldersSurface"_s);
+    ASSERT_NE(surface, nullptr);
+    QWidget* row = child<QWidget>(u"folderRow"_s);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(surface->isAncestorOf(row));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return overlay->outlines().size() == 1 && overlay->outlines()[0] == inPane(*surface);
+    }));
+    // The add button is the group's footer, under its surface.
+    EXPECT_GE(inPane(*child<QToolButton>(u"addFolder"_s)).top(), inPane(*surface).bottom());
+
+    nav.open(SettingsTab::folders, std::nullopt, u"r1"_s, false);
+    ASSERT_NE(pane->card(), nullptr);
+    const std::pair<const char*, QWidget*> parts[] = {
+        {"cardSurface", pane->card()},
+        {"projectsSurface", child<QLabel>(u"projectsEmpty"_s)},
+        {"ignoresSurface", child<QLabel>(u"ignoresEmpty"_s)},
+        {"stopSurface", child<QPushButton>(u"stopButton"_s)}};
+    for (const auto& [name, inside] : parts) {
+        auto* part = child<SurfaceRows>(QString::fromLatin1(name));
+        ASSERT_NE(part, nullptr) << name;
+        ASSERT_NE(inside, nullptr) << name;
+        EXPECT_TRUE(part->isAncestorOf(inside)) << name;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->outlines().size() == 4; }));
+
+    // The ignores' plus and minus are the one pair of list buttons, the plus opening its menu.
+    IgnoresSection* ignores = pane->ignores();
+    auto* pair = qobject_cast<PlusMinus*>(ignores->addButton()->parentWidget());
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(pair->removeButton(), ignores->removeButton());
+    ASSERT_NE(ignores->addButton()->menu(), nullptr);
+    EXPECT_EQ(ignores->addButton()->focusPolicy(), Qt::StrongFocus);
+    EXPECT_FALSE(ignores->removeButton()->isEnabled());
+    // The stop button is named by its own words, not by its row's label.
+    EXPECT_EQ(child<QPushButton>(u"stopButton"_s)->accessibleName(), u"Stop Watching\u2026"_s);
+    EXPECT_EQ(labelText(u"stopLabel"_s), u"Stop watching this folder"_s);
 }
 
 TEST_F(FoldersSettingsTest, AddingAsksForFoldersAndDropsAddOnlyFolders)
