@@ -39,12 +39,13 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
     PlanSection::Fields fields;
     fields.section = &section;
     fields.phases = section.phases.value_or(std::vector<Plan::Phase>{});
-    fields.foldOpen = tasks.openPlanFolds().contains(section.file.root + u'/' + section.file.path);
+    fields.foldOpen =
+        tasks.choices().openPlanFolds().contains(section.file.root + u'/' + section.file.path);
     fields.onToggleFold = [controller, list, s] {
-        if (controller) controller->togglePlanFold(s->file);
+        if (controller) controller->choices().togglePlanFold(s->file);
     };
     fields.onTogglePhase = [controller, list, s](qsizetype i) {
-        if (controller) controller->togglePhase(i, *s);
+        if (controller) controller->choices().togglePhase(i, *s);
     };
     if (hasTarget)
         fields.onAddToPhase = [controller, list, g, s](qsizetype i) {

@@ -490,7 +490,8 @@ QString TaskGroupLines::stamp(const TaskLines::Line& line) const
                 made += u"|squash:"_s + draft->phase + u':' +
                         (draft->refusal ? draft->refusal->message : QString());
             if (section.phases) {
-                if (m_tasks.openPlanFolds().contains(section.file.root + u'/' + section.file.path))
+                if (m_tasks.choices().openPlanFolds().contains(section.file.root + u'/' +
+                                                               section.file.path))
                     made += u"|fold"_s;
                 if (m_tasks.editors().adding() == kind.group->id()) made += u"|adding"_s;
             }
@@ -528,7 +529,7 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
             GroupSectionLine::PlanOpening opening;
             if (const TaskList::Section& s = *kind.section; s.phases) {
                 const bool fold =
-                    m_tasks.openPlanFolds().contains(s.file.root + u'/' + s.file.path);
+                    m_tasks.choices().openPlanFolds().contains(s.file.root + u'/' + s.file.path);
                 const QString id = kind.group->id() + u'\n' + s.id();
                 if (const auto drawn = m_plansDrawn.constFind(id); drawn != m_plansDrawn.cend()) {
                     opening.phases = s.openPhases - drawn->phases;
@@ -551,7 +552,7 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
             const TaskList::Group& group = *kind.group;
             QPointer<TasksController> controller(&m_tasks);
             auto toggle = underSpring([controller, id = group.id()] {
-                if (controller) controller->toggleMore(id);
+                if (controller) controller->choices().toggleMore(id);
             });
             auto* more = group.opened
                              ? new MoreLine(u"Fewer"_s, true, u"Show only today's share"_s, toggle)
@@ -586,7 +587,8 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
                     ? m_pieces.quietFold(m_list->quietGroups, m_list->firstQuietGroup.has_value(),
                                          underSpring([controller] {
                                              if (controller)
-                                                 controller->setQuietOpen(!controller->quietOpen());
+                                                 controller->choices().setQuietOpen(
+                                                     !controller->choices().quietOpen());
                                          }))
                     : nullptr;
             inner = padded(fold, QMargins(12, 0, 12, 0));
@@ -597,12 +599,13 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
             const TaskList& list = *m_list;
             const bool open = list.firstFoldedGroup.has_value();
             QPointer<TasksController> controller(&m_tasks);
-            auto* more =
-                new MoreLine(budgetTitle(list), open,
-                             open ? u"Fold these projects away"_s : u"Show these projects"_s,
-                             underSpring([controller] {
-                                 if (controller) controller->setFoldOpen(!controller->foldOpen());
-                             }));
+            auto* more = new MoreLine(
+                budgetTitle(list), open,
+                open ? u"Fold these projects away"_s : u"Show these projects"_s,
+                underSpring([controller] {
+                    if (controller)
+                        controller->choices().setFoldOpen(!controller->choices().foldOpen());
+                }));
             QLabel* names = nullptr;
             if (!open) {
                 names = new QLabel(list.foldedGroups.join(u", "_s));

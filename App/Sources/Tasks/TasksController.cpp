@@ -48,20 +48,6 @@ std::optional<QHash<QString, TasksFinished>> decodedOffers(const std::optional<Q
     return offers;
 }
 
-std::optional<QSet<TaskListKey>> decodedKeys(const std::optional<QByteArray>& data)
-{
-    if (!data) return std::nullopt;
-    const auto json = JsonValue::parse(*data);
-    if (!json || !json->isArray()) return std::nullopt;
-    QSet<TaskListKey> keys;
-    for (const JsonValue& entry : *json->array()) {
-        auto key = TaskListKey::fromJson(entry);
-        if (!key) return std::nullopt;
-        keys.insert(*std::move(key));
-    }
-    return keys;
-}
-
 // Stores JSON as data, or removes the key when the value cannot be encoded.
 void writeJson(QSettings& settings, const QString& key, const JsonValue& json)
 {
@@ -88,6 +74,7 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
       m_editors(new TasksEditors(*this, this)),
       m_scopes(new TasksScopes(library, preferences, clock, m_calendar, this)),
       m_builds(new TasksBuilds(m_options, m_calendar, this)),
+      m_choices(new TasksChoices(defaults, this)),
       m_calendar(std::move(calendar)),
       m_clockField(clock.now()),
       m_rollCounted(clock.now())
@@ -114,6 +101,7 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
     connect(m_detail, &TasksDetail::changed, this, &TasksController::detailChanged);
     connect(m_editors, &TasksEditors::changed, this, &TasksController::editorsChanged);
     connect(m_builds, &TasksBuilds::arrived, this, &TasksController::listInputsChanged);
+    connect(m_choices, &TasksChoices::changed, this, &TasksController::listInputsChanged);
 }
 
 TasksController::~TasksController() = default;
@@ -129,10 +117,6 @@ void TasksController::readDefaults()
     // Each key is read into its own value first: one that does not read whole leaves its
     // field at the default and no other key is touched.
     const SettingsReader reader(m_defaults);
-    if (const auto folds = reader.strings(StateKeys::openPlanFolds.text()))
-        m_openPlanFolds.set(QSet<QString>(folds->begin(), folds->end()));
-    if (auto states = reader.flagMaps(StateKeys::planPhaseStates.text()))
-        m_phaseStates.set(*std::move(states));
     if (auto prompts =
             decoded(reader.data(StateKeys::focusPrompts.text()), &FocusPrompts::fromJson))
         m_prompts = *std::move(prompts);
@@ -146,8 +130,6 @@ void TasksController::readDefaults()
     if (auto offers = decodedOffers(reader.data(StateKeys::focusOffers.text())))
         m_offers.set(*std::move(offers));
     m_leadOffer.set(reader.string(StateKeys::focusOfferLeading.text()));
-    if (auto takenOut = decodedKeys(reader.data(StateKeys::postTasksTakenOut.text())))
-        m_takenOut.set(*std::move(takenOut));
 }
 
 QString TasksController::today() const
@@ -160,71 +142,12 @@ void TasksController::setPicking(const std::optional<QString>& prompt)
     assign(m_picking, prompt, &TasksController::rowStateChanged);
 }
 
-void TasksController::setQuietOpen(bool open)
-{
-    assign(m_quietOpen, open, &TasksController::listInputsChanged);
-}
-
-void TasksController::setFoldOpen(bool open)
-{
-    assign(m_foldOpen, open, &TasksController::listInputsChanged);
-}
-
-void TasksController::toggleMore(const QString& group)
-{
-    QSet<QString> open = m_moreOpen.get();
-    if (!open.remove(group)) open.insert(group);
-    assign(m_moreOpen, std::move(open), &TasksController::listInputsChanged);
-}
-
 void TasksController::toggleCard()
 {
     onMainThread();
     assign(m_cardOpen, !m_cardOpen.get(), &TasksController::cardChanged);
     m_defaults.setValue(StateKeys::focusCardOpen.text(), m_cardOpen.get());
     m_defaults.remove(StateKeys::focusCardsOpen.text());
-}
-
-void TasksController::togglePlanFold(const RootPath& plan)
-{
-    onMainThread();
-    const QString id = plan.root + u'/' + plan.path;
-    QSet<QString> folds = m_openPlanFolds.get();
-    if (!folds.remove(id)) folds.insert(id);
-    QStringList stored(folds.begin(), folds.end());
-    std::sort(stored.begin(), stored.end());
-    assign(m_openPlanFolds, std::move(folds), &TasksController::listInputsChanged);
-    m_defaults.setValue(StateKeys::openPlanFolds.text(), stored);
-}
-
-void TasksController::togglePhase(qsizetype index, const TaskList::Section& plan)
-{
-    onMainThread();
-    if (!plan.phases || index < 0 || index >= qsizetype(plan.phases->size())) return;
-    const QString title = (*plan.phases)[size_t(index)].name;
-    const bool open = !plan.openPhases.contains(index);
-    // A phase is open by default when it is the current one or carries #focus; only the
-    // choices that differ from that are kept.
-    const bool byDefault = plan.currentPhase == index || plan.focusedPhases.contains(index);
-    const QString id = plan.file.root + u'/' + plan.file.path;
-    auto states = m_phaseStates.get();
-    QHash<QString, bool> entry = states.value(id);
-    if (open == byDefault)
-        entry.remove(title);
-    else
-        entry.insert(title, open);
-    if (entry.isEmpty())
-        states.remove(id);
-    else
-        states.insert(id, entry);
-    assign(m_phaseStates, states, &TasksController::listInputsChanged);
-    QVariantMap stored;
-    for (auto it = states.begin(); it != states.end(); ++it) {
-        QVariantMap flags;
-        for (auto flag = it->begin(); flag != it->end(); ++flag) flags.insert(flag.key(), *flag);
-        stored.insert(it.key(), flags);
-    }
-    m_defaults.setValue(StateKeys::planPhaseStates.text(), stored);
 }
 
 void TasksController::savePrompts()
@@ -249,13 +172,6 @@ void TasksController::saveOffers()
         m_defaults.remove(StateKeys::focusOfferLeading.text());
 }
 
-void TasksController::saveTakenOut()
-{
-    JsonValue::Array keys;
-    for (const Key& key : m_takenOut.get()) keys.push_back(key.toJson());
-    writeJson(m_defaults, StateKeys::postTasksTakenOut.text(), keys);
-}
-
 void TasksController::dropOffers(const std::function<bool(const Key&)>& where)
 {
     QHash<QString, Finished> offers = m_offers.get();
@@ -264,15 +180,6 @@ void TasksController::dropOffers(const std::function<bool(const Key&)>& where)
     if (m_leadOffer.get() && !m_offers.get().contains(*m_leadOffer.get()))
         assign(m_leadOffer, std::optional<QString>(), &TasksController::listInputsChanged);
     saveOffers();
-}
-
-void TasksController::forgetTakenOut(const RootPath& file)
-{
-    QSet<Key> kept = m_takenOut.get();
-    kept.removeIf([&](const Key& key) { return key.file == file; });
-    if (kept.size() == m_takenOut.get().size()) return;
-    assign(m_takenOut, std::move(kept), &TasksController::listInputsChanged);
-    saveTakenOut();
 }
 
 void TasksController::putAway(const QString& prompt)

@@ -25,6 +25,7 @@
 #include "Tasks/ShownList.h"
 #include "Tasks/TasksBlock.h"
 #include "Tasks/TasksBuilds.h"
+#include "Tasks/TasksChoices.h"
 #include "Tasks/TasksDetail.h"
 #include "Tasks/TasksDrafts.h"
 #include "Tasks/TasksEditors.h"
@@ -183,6 +184,8 @@ public:
     TasksScopes& scopes() const { return *m_scopes; }
     // The list builds, at once or in the pool; a build coming in is told as `listInputsChanged`.
     TasksBuilds& listBuilds() const { return *m_builds; }
+    // The folds and the tasks taken out of posts; their changes come as `listInputsChanged`.
+    TasksChoices& choices() const { return *m_choices; }
     const Calendar& calendar() const { return m_calendar; }
 
     // Observed state.
@@ -222,12 +225,6 @@ public:
     bool leavingFaded() const { return m_leavingFaded.get(); }
     qint64 leaveSteps() const { return m_leaveSteps.get(); }
     const QHash<Key, bool>& ticked() const { return m_ticked.get(); }
-    const QSet<Key>& takenOut() const { return m_takenOut.get(); }
-    const QSet<QString>& openPlanFolds() const { return m_openPlanFolds.get(); }
-    const QHash<QString, QHash<QString, bool>>& phaseStates() const { return m_phaseStates.get(); }
-    bool quietOpen() const { return m_quietOpen.get(); }
-    const QSet<QString>& moreOpen() const { return m_moreOpen.get(); }
-    bool foldOpen() const { return m_foldOpen.get(); }
     const QDateTime& clock() const { return m_clockField.get(); }
     qint64 editingReleased() const { return m_editingReleased.get(); }
     const QSet<Key>& rolledBack() const { return m_rolledBack.get(); }
@@ -239,22 +236,14 @@ public:
     {
         assign(m_refusal, std::optional<RowRefusal>(), &TasksController::rowStateChanged);
     }
-    void setQuietOpen(bool open);
-    void setFoldOpen(bool open);
-    void toggleMore(const QString& group);
 
     // Remembered choices.
     void toggleCard();
-    void togglePlanFold(const RootPath& plan);
-    void togglePhase(qsizetype index, const TaskList::Section& plan);
     void savePrompts();
     void saveKept();
     void saveOffers();
-    void saveTakenOut();
     // Drops the offers whose finished task answers the test, and the lead with its offer.
     void dropOffers(const std::function<bool(const Key&)>& where);
-    // Forgets the tasks taken out of a post when its file is published.
-    void forgetTakenOut(const RootPath& file);
     // Puts the focus prompt away for today.
     void putAway(const QString& prompt);
 
@@ -571,6 +560,7 @@ private:
     TasksEditors* m_editors = nullptr;    // a child
     TasksScopes* m_scopes = nullptr;      // a child
     TasksBuilds* m_builds = nullptr;      // a child
+    TasksChoices* m_choices = nullptr;    // a child
     Calendar m_calendar;
     SquashNotices* m_notices = nullptr;
 
@@ -633,13 +623,6 @@ private:
     qint64 m_ticks = 0;
     std::unique_ptr<TimerSource::Pending> m_holdTimer;
     QHash<Key, std::shared_ptr<TimerSource::Pending>> m_tickTimers;
-    // Persisted choices and folds.
-    Observed<QSet<Key>> m_takenOut;
-    Observed<QSet<QString>> m_openPlanFolds;
-    Observed<QHash<QString, QHash<QString, bool>>> m_phaseStates;
-    Observed<bool> m_quietOpen;
-    Observed<QSet<QString>> m_moreOpen;
-    Observed<bool> m_foldOpen;
     // Time, editing and roll-off.
     Observed<QDateTime> m_clockField;
     bool m_pointerInList = false;

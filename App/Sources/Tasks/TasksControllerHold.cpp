@@ -93,8 +93,7 @@ void TasksController::toggle(const IndexedItem& item)
     assign(m_finished, m_finished.get() + QSet<Key>{key}, &TasksController::listInputsChanged);
     const bool post = isPost(RootPath{item.root, item.item.path});
     if (post) {
-        assign(m_takenOut, m_takenOut.get() + QSet<Key>{key}, &TasksController::listInputsChanged);
-        saveTakenOut();
+        m_choices->takeOut(key);
     }
     QPointer<TasksController> self(this);
     write(u"Complete"_s, item, post ? Mutation::completeInPost() : Mutation::complete(),
@@ -353,8 +352,7 @@ void TasksController::leave()
     assign(m_peek, Peek{}, &TasksController::listInputsChanged);
     assign(m_selected, std::optional<Row>(), &TasksController::selectionChanged);
     m_editors->closeAdding();
-    assign(m_moreOpen, QSet<QString>(), &TasksController::listInputsChanged);
-    assign(m_foldOpen, false, &TasksController::listInputsChanged);
+    m_choices->closeGroups();
     // Bookkeeping of the shown list, which nothing draws.
     m_heldBack.clear();
     m_arrivals.clear();

@@ -42,10 +42,10 @@ QHash<RootPath, QHash<QString, bool>> TasksController::planPhaseStates() const
 {
     QHash<RootPath, QHash<QString, bool>> states;
     const auto snapshot = m_library.snapshot();
-    if (!snapshot || m_phaseStates.get().isEmpty()) return states;
+    if (!snapshot || m_choices->phaseStates().isEmpty()) return states;
     for (const auto& [file, plan] : snapshot->plans()) {
-        const auto found = m_phaseStates.get().constFind(file.root + u'/' + file.path);
-        if (found != m_phaseStates.get().cend()) states.insert(file, *found);
+        const auto found = m_choices->phaseStates().constFind(file.root + u'/' + file.path);
+        if (found != m_choices->phaseStates().cend()) states.insert(file, *found);
     }
     return states;
 }
@@ -110,8 +110,8 @@ TasksController::SharedList TasksController::list(const TaskList::Scope& scope, 
     request.ideas = ideas;
     request.search = search;
     request.finished = m_finished.get();
-    request.opened = m_moreOpen.get();
-    request.foldOpen = m_foldOpen.get() || within.has_value();
+    request.opened = m_choices->moreOpen();
+    request.foldOpen = m_choices->foldOpen() || within.has_value();
     if (scope.kind == TaskList::Scope::Kind::today && search.isEmpty())
         request.heldBefore = m_heldBack;
     request.carried = working.carried(day);
@@ -184,9 +184,10 @@ TasksController::SharedList TasksController::afterBuild(const std::shared_ptr<co
         if (!quietGroups.empty()) {
             TaskList& list = edit();
             list.quietGroups = qsizetype(quietGroups.size());
-            list.firstQuietGroup =
-                m_quietOpen.get() ? std::optional<QString>(quietGroups.front().id()) : std::nullopt;
-            if (m_quietOpen.get())
+            list.firstQuietGroup = m_choices->quietOpen()
+                                       ? std::optional<QString>(quietGroups.front().id())
+                                       : std::nullopt;
+            if (m_choices->quietOpen())
                 rest.insert(rest.end(), std::make_move_iterator(quietGroups.begin()),
                             std::make_move_iterator(quietGroups.end()));
             list.groups = std::move(rest);

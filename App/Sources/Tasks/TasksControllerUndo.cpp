@@ -69,9 +69,7 @@ void TasksController::reset()
     assign(m_cardOpen, false, &TasksController::cardChanged);
     assign(m_offers, QHash<QString, Finished>(), &TasksController::listInputsChanged);
     assign(m_leadOffer, std::optional<QString>(), &TasksController::listInputsChanged);
-    assign(m_openPlanFolds, QSet<QString>(), &TasksController::listInputsChanged);
-    assign(m_phaseStates, QHash<QString, QHash<QString, bool>>(),
-           &TasksController::listInputsChanged);
+    m_choices->forgetPlans();
 }
 
 void TasksController::squashStale(const std::vector<IndexedItem>& items)

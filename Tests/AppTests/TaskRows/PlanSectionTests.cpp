@@ -146,7 +146,7 @@ TEST_F(PlanCardsTest, TheFoldAndPhasesAskTheControllerAndTheSquashCardEditsItsDr
 
     // The fold opens through the controller's remembered folds.
     plan->foldLine()->click();
-    EXPECT_TRUE(controller->openPlanFolds().contains("r/app/PLAN.md"));
+    EXPECT_TRUE(controller->choices().openPlanFolds().contains("r/app/PLAN.md"));
     settle([&] {
         auto* now = shown->findChild<PlanSection*>();
         return now && now->phaseLines().size() == 4u;
@@ -224,14 +224,14 @@ TEST_F(PlanCardsTest, WhatOpensSinceTheLastDrawingOpensOutUnlessMotionIsReduced)
         opened.groups[0].sections[0].openPhases = {1, 3};
         opened.groups[0].sections[0].rows.emplace_back(
             task("app/PLAN.md", 6, "c", {}, {}, ItemKind::todo, ItemStatus::done));
-        controller->togglePlanFold(RootPath{"r", "app/PLAN.md"});
+        controller->choices().togglePlanFold(RootPath{"r", "app/PLAN.md"});
         drawn.setList(std::make_shared<const TaskList>(opened));
         auto* plan = drawn.findChild<PlanSection*>();
         ASSERT_NE(plan->rowsOf(3), nullptr);
         EXPECT_FALSE(plan->opensOut(3));  // it was open already
         EXPECT_EQ(plan->opensOut(1), !reduce);
         EXPECT_EQ(plan->foldOpensOut(), !reduce);
-        controller->togglePlanFold(RootPath{"r", "app/PLAN.md"});
+        controller->choices().togglePlanFold(RootPath{"r", "app/PLAN.md"});
     }
 }
 
@@ -289,7 +289,7 @@ TEST_F(PlanCardsTest, AFoldedPhaseShrinksItsRowsAwayUnderTheSpringUnlessMotionIs
         EXPECT_EQ(ClosingRows::find(key, controller.get()), nullptr);
         drawn.setList(std::make_shared<const TaskList>(list));
         EXPECT_FALSE(drawn.findChild<PlanSection*>()->closing(3));
-        controller->togglePhase(3, list.groups[0].sections[0]);
+        controller->choices().togglePhase(3, list.groups[0].sections[0]);
     }
 }
 
@@ -311,7 +311,7 @@ TEST_F(PlanCardsTest, TheFinishedPhasesStayDrawnWhileTheirFoldCloses)
     auto* plan = drawn.findChild<PlanSection*>();
     ASSERT_EQ(plan->phaseLines().size(), 4u);
     plan->foldLine()->click();
-    EXPECT_FALSE(controller->openPlanFolds().contains("r/app/PLAN.md"));
+    EXPECT_FALSE(controller->choices().openPlanFolds().contains("r/app/PLAN.md"));
     drawn.setList(std::make_shared<const TaskList>(list));
     plan = drawn.findChild<PlanSection*>();
     EXPECT_TRUE(plan->foldClosing());
@@ -357,7 +357,7 @@ TEST_F(PlanCardsTest, APhaseOpenedOpensOutInTheNextDrawingOfTheLists)
             state.get(), *controller, std::make_shared<const TaskList>(list),
             TaskList::Scope::all(), std::nullopt, 80, [](qsizetype) {}, pieces());
         EXPECT_FALSE(later.findChild<PlanSection*>()->opensOut(2));
-        controller->togglePhase(2, plan);
+        controller->choices().togglePhase(2, plan);
     }
 }
 

@@ -261,8 +261,8 @@ TEST_F(GroupLinesTest, TheBudgetFoldCountsProjectsAndNamesThemWhileFolded)
             EXPECT_EQ(names->text(), c.folded.join(", "));
         }
         more->click();
-        EXPECT_EQ(controller->foldOpen(), true);
-        controller->setFoldOpen(false);
+        EXPECT_EQ(controller->choices().foldOpen(), true);
+        controller->choices().setFoldOpen(false);
     }
 }
 

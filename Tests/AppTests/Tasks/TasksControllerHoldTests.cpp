@@ -275,8 +275,8 @@ TEST_F(HoldTest, LeavingClearsTheListsPassingState)
     TasksController& tasks = start();
     const auto list = all(tasks);
     tasks.finishRow(row(*list, "add a footer"), groupOf(*list, "add a footer"), *list);
-    tasks.setFoldOpen(true);
-    tasks.toggleMore("web");
+    tasks.choices().setFoldOpen(true);
+    tasks.choices().toggleMore("web");
     tasks.focus(row(*list, "update the readme"), row(*list, "move the assets"));
     ASSERT_TRUE(tasks.confirmingFocus());
     int selections = 0;
@@ -286,8 +286,8 @@ TEST_F(HoldTest, LeavingClearsTheListsPassingState)
     EXPECT_FALSE(tasks.hold());
     EXPECT_TRUE(tasks.finished().isEmpty());
     EXPECT_FALSE(tasks.confirmingFocus());
-    EXPECT_FALSE(tasks.foldOpen());
-    EXPECT_TRUE(tasks.moreOpen().isEmpty());
+    EXPECT_FALSE(tasks.choices().foldOpen());
+    EXPECT_TRUE(tasks.choices().moreOpen().isEmpty());
     EXPECT_EQ(tasks.peek(), TasksController::Peek{});
     EXPECT_EQ(selections, 0);  // nothing was selected, so nothing is announced
     timers.advance(3s);

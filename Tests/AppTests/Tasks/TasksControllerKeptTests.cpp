@@ -244,7 +244,7 @@ TEST_F(KeptTest, ResetForgetsPromptsOffersAndFoldsWithoutWriting)
     EXPECT_FALSE(tasks.cardOpen());
     EXPECT_TRUE(tasks.offers().isEmpty());
     EXPECT_FALSE(tasks.leadOffer());
-    EXPECT_TRUE(tasks.openPlanFolds().isEmpty());
+    EXPECT_TRUE(tasks.choices().openPlanFolds().isEmpty());
     EXPECT_EQ(tasks.promptsChanged(), prompts + 1);
     EXPECT_EQ(defaults->allKeys(), stored);
 }

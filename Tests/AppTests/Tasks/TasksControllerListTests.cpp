@@ -133,7 +133,7 @@ TEST_F(ListsTest, QuietProjectsGoLastOrOutOfAllTasks)
     EXPECT_TRUE(titles(*closed).contains("Web"));
     EXPECT_EQ(closed->quietGroups, 1);
     EXPECT_FALSE(closed->firstQuietGroup);
-    tasks.setQuietOpen(true);
+    tasks.choices().setQuietOpen(true);
     const auto unfolded = all();
     EXPECT_EQ(titles(*unfolded).back(), "Tool");
     EXPECT_EQ(unfolded->firstQuietGroup, unfolded->groups.back().id());

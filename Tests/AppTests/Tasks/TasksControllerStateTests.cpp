@@ -11,14 +11,14 @@ using StateTest = ControllerTest;
 TEST_F(StateTest, StartsEmptyWithNothingStored)
 {
     TasksController& tasks = make();
-    EXPECT_TRUE(tasks.openPlanFolds().isEmpty());
-    EXPECT_TRUE(tasks.phaseStates().isEmpty());
+    EXPECT_TRUE(tasks.choices().openPlanFolds().isEmpty());
+    EXPECT_TRUE(tasks.choices().phaseStates().isEmpty());
     EXPECT_EQ(tasks.prompts(), FocusPrompts());
     EXPECT_EQ(tasks.kept(), KeptFocus());
     EXPECT_FALSE(tasks.cardOpen());
     EXPECT_TRUE(tasks.offers().isEmpty());
     EXPECT_FALSE(tasks.leadOffer());
-    EXPECT_TRUE(tasks.takenOut().isEmpty());
+    EXPECT_TRUE(tasks.choices().takenOut().isEmpty());
     EXPECT_EQ(tasks.clock(), clock.now());
     EXPECT_EQ(tasks.peek(), TasksController::Peek{});
 }
@@ -66,16 +66,16 @@ TEST_F(StateTest, AValueThatDoesNotReadWholeFallsBackAlone)
     EXPECT_EQ(tasks.prompts(), FocusPrompts());
     EXPECT_TRUE(tasks.offers().isEmpty());  // one entry lacks "fromRow"
     EXPECT_EQ(tasks.leadOffer(), QString("r/a"));
-    EXPECT_TRUE(tasks.phaseStates().isEmpty());
-    EXPECT_TRUE(tasks.openPlanFolds().isEmpty());
-    EXPECT_EQ(tasks.takenOut().size(), 1);
+    EXPECT_TRUE(tasks.choices().phaseStates().isEmpty());
+    EXPECT_TRUE(tasks.choices().openPlanFolds().isEmpty());
+    EXPECT_EQ(tasks.choices().takenOut().size(), 1);
 }
 
 TEST_F(StateTest, RemembersChoicesAcrossControllers)
 {
     TasksController& tasks = make();
-    tasks.togglePlanFold(RootPath{"r", "z/PLAN.md"});
-    tasks.togglePlanFold(RootPath{"r", "a/PLAN.md"});
+    tasks.choices().togglePlanFold(RootPath{"r", "z/PLAN.md"});
+    tasks.choices().togglePlanFold(RootPath{"r", "a/PLAN.md"});
     EXPECT_EQ(defaults->value("openPlanFolds").toStringList(),
               (QStringList{"r/a/PLAN.md", "r/z/PLAN.md"}));
     tasks.toggleCard();
@@ -86,21 +86,21 @@ TEST_F(StateTest, RemembersChoicesAcrossControllers)
     plan.phases = std::vector<Plan::Phase>{Plan::Phase{.name = "One"}, Plan::Phase{.name = "Two"}};
     plan.currentPhase = 0;
     plan.openPhases = {0};
-    tasks.togglePhase(1, plan);  // folded by default: opened
-    tasks.togglePhase(0, plan);  // open by default: folded
+    tasks.choices().togglePhase(1, plan);  // folded by default: opened
+    tasks.choices().togglePhase(0, plan);  // open by default: folded
 
     TasksController again(*library, *preferences, *defaults, clock, {}, nullptr, Calendar());
-    EXPECT_EQ(again.openPlanFolds(), (QSet<QString>{"r/a/PLAN.md", "r/z/PLAN.md"}));
+    EXPECT_EQ(again.choices().openPlanFolds(), (QSet<QString>{"r/a/PLAN.md", "r/z/PLAN.md"}));
     EXPECT_TRUE(again.cardOpen());
     EXPECT_FALSE(again.prompts().asks("today", FocusPrompts::day(clock.now(), Calendar())));
-    EXPECT_EQ(again.phaseStates().value("r/PLAN.md"),
+    EXPECT_EQ(again.choices().phaseStates().value("r/PLAN.md"),
               (QHash<QString, bool>{{"One", false}, {"Two", true}}));
 
     plan.openPhases = {1};
-    tasks.togglePhase(1, plan);  // back to its default: the entry goes
+    tasks.choices().togglePhase(1, plan);  // back to its default: the entry goes
     plan.openPhases = {};
-    tasks.togglePhase(0, plan);
-    EXPECT_TRUE(tasks.phaseStates().isEmpty());
+    tasks.choices().togglePhase(0, plan);
+    EXPECT_TRUE(tasks.choices().phaseStates().isEmpty());
 }
 
 TEST_F(StateTest, AnnouncesOnlyRealChanges)
@@ -109,9 +109,9 @@ TEST_F(StateTest, AnnouncesOnlyRealChanges)
     int list = 0, selection = 0;
     QObject::connect(&tasks, &TasksController::listInputsChanged, [&] { ++list; });
     QObject::connect(&tasks, &TasksController::selectionChanged, [&] { ++selection; });
-    tasks.setFoldOpen(true);
-    tasks.setFoldOpen(true);
-    tasks.toggleMore("g");
+    tasks.choices().setFoldOpen(true);
+    tasks.choices().setFoldOpen(true);
+    tasks.choices().toggleMore("g");
     EXPECT_EQ(list, 2);
 
     TaskList shown;
@@ -197,10 +197,10 @@ TEST_F(PruneTest, DropsOffersAndForgetsTasksTakenOut)
     EXPECT_FALSE(tasks.leadOffer());
     EXPECT_FALSE(defaults->contains("focusOfferLeading"));
 
-    tasks.forgetTakenOut(RootPath{"r", "a.md"});
-    EXPECT_EQ(tasks.takenOut(), QSet<TaskListKey>{b});
+    tasks.choices().forgetTakenOut(RootPath{"r", "a.md"});
+    EXPECT_EQ(tasks.choices().takenOut(), QSet<TaskListKey>{b});
     TasksController again(*library, *preferences, *defaults, clock, {}, nullptr, Calendar());
-    EXPECT_EQ(again.takenOut(), QSet<TaskListKey>{b});
+    EXPECT_EQ(again.choices().takenOut(), QSet<TaskListKey>{b});
     EXPECT_EQ(again.offers().size(), 1);
 }
 
