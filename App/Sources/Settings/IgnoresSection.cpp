@@ -6,6 +6,7 @@
 #include "Rows/RefusalText.h"
 #include "Settings/CappedList.h"
 #include "Settings/DisplayPath.h"
+#include "Settings/FolderSectionHead.h"
 #include "Settings/GroupExplanation.h"
 #include "Settings/GroupOutlines.h"
 #include "Settings/PlusMinus.h"
@@ -107,22 +108,11 @@ IgnoresSection::IgnoresSection(const Library::Root& root, Library& library,
 
     // The heading and the footer line up with the rows inside the surface.
     const int inset = int(GroupOutlines::margin);
-    auto* heading = new QHBoxLayout;
-    heading->setContentsMargins(inset, 0, inset, 0);
-    auto* title = new QLabel(u"Ignored paths"_s, this);
-    QFont bold = title->font();
-    bold.setPointSizeF(SettingsType::settings(14));
-    bold.setWeight(QFont::DemiBold);
-    title->setFont(bold);
-    heading->addWidget(title);
-    heading->addStretch(1);
-    m_updating = new Updating(this);
-    heading->addWidget(m_updating);
-    column->addLayout(heading);
-    m_explain = new GroupExplanation(QString(), this);
+    const FolderSectionHead head =
+        FolderSectionHead::add(*column, u"Ignored paths"_s, QString(), this);
+    m_updating = head.updating;
+    m_explain = head.explanation;
     m_explain->setObjectName(u"ignoresExplanation"_s);
-    m_explain->setContentsMargins(inset, 0, inset, 0);
-    column->addWidget(m_explain);
 
     m_surface = new SurfaceRows(this);
     m_surface->setObjectName(u"ignoresSurface"_s);

@@ -6,6 +6,7 @@
 #include "Projects/ProjectRename.h"
 #include "Rows/RefusalText.h"
 #include "Settings/CappedList.h"
+#include "Settings/FolderSectionHead.h"
 #include "Settings/GroupExplanation.h"
 #include "Settings/GroupOutlines.h"
 #include "Settings/ProjectKind.h"
@@ -124,21 +125,9 @@ ProjectsSection::ProjectsSection(const Library::Root& root, Library& library, QW
     column->setSpacing(int(SettingsType::settings(6)));
     // The heading and the lines under the surface line up with the rows inside it.
     const int inset = int(GroupOutlines::margin);
-    auto* heading = new QHBoxLayout;
-    heading->setContentsMargins(inset, 0, inset, 0);
-    auto* title = new QLabel(u"Projects"_s, this);
-    QFont bold = title->font();
-    bold.setPointSizeF(SettingsType::settings(14));
-    bold.setWeight(QFont::DemiBold);
-    title->setFont(bold);
-    heading->addWidget(title);
-    heading->addStretch(1);
-    m_updating = new Updating(this);
-    heading->addWidget(m_updating);
-    column->addLayout(heading);
-    auto* explain = new GroupExplanation(u"Projects Quorlen found inside this folder."_s, this);
-    explain->setContentsMargins(inset, 0, inset, 0);
-    column->addWidget(explain);
+    m_updating = FolderSectionHead::add(*column, u"Projects"_s,
+                                        u"Projects Quorlen found inside this folder."_s, this)
+                     .updating;
     m_surface = new SurfaceRows(this);
     m_surface->setObjectName(u"projectsSurface"_s);
     column->addWidget(m_surface);
