@@ -9,6 +9,7 @@
 #include "Model/Library.h"
 #include "Model/Preferences.h"
 #include "TaskRows/TaskGroupLines.h"
+#include "Tasks/TasksChoices.h"
 #include "Tasks/TasksController.h"
 
 #include "QtBenchMain.h"
@@ -58,7 +59,8 @@ struct Lines {
                            std::nullopt, std::nullopt, false, clock.now());
         // Opens every group, so the list holds all its rows.
         if (list)
-            for (const TaskList::Group& group : list->groups) tasks->toggleMore(group.id());
+            for (const TaskList::Group& group : list->groups)
+                tasks->choices().toggleMore(group.id());
         list = tasks->list(TaskList::Scope::all(), true, false, SearchQuery(), std::nullopt,
                            std::nullopt, std::nullopt, false, clock.now());
     }
