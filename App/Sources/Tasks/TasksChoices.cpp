@@ -2,6 +2,7 @@
 
 #include "Model/SettingsReader.h"
 #include "Model/StateKeys.h"
+#include "Tasks/StoredJson.h"
 #include "Text/JsonValue.h"
 
 #include <QStringList>
@@ -118,12 +119,7 @@ void TasksChoices::saveTakenOut()
 {
     JsonValue::Array keys;
     for (const Key& key : m_takenOut.get()) keys.push_back(key.toJson());
-    // A value that cannot be encoded is not kept at all.
-    const auto text = JsonValue(keys).write();
-    if (text)
-        m_defaults.setValue(StateKeys::postTasksTakenOut.text(), QString::fromUtf8(*text));
-    else
-        m_defaults.remove(StateKeys::postTasksTakenOut.text());
+    storeJson(m_defaults, StateKeys::postTasksTakenOut.text(), JsonValue(keys));
 }
 
 void TasksChoices::forgetTakenOut(const RootPath& file)

@@ -7,6 +7,7 @@
 #include "Model/StateKeys.h"
 #include "Rows/SquashNotices.h"
 #include "TaskList/SnoozeLength.h"
+#include "Tasks/StoredJson.h"
 #include "Text/JsonValue.h"
 
 #include <QDir>
@@ -46,16 +47,6 @@ std::optional<QHash<QString, TasksFinished>> decodedOffers(const std::optional<Q
         offers.insert(group, *std::move(finished));
     }
     return offers;
-}
-
-// Stores JSON as data, or removes the key when the value cannot be encoded.
-void writeJson(QSettings& settings, const QString& key, const JsonValue& json)
-{
-    const auto text = json.write();
-    if (text)
-        settings.setValue(key, QString::fromUtf8(*text));
-    else
-        settings.remove(key);
 }
 
 }  // namespace
@@ -152,12 +143,12 @@ void TasksController::toggleCard()
 
 void TasksController::savePrompts()
 {
-    writeJson(m_defaults, StateKeys::focusPrompts.text(), m_prompts.toJson());
+    storeJson(m_defaults, StateKeys::focusPrompts.text(), m_prompts.toJson());
 }
 
 void TasksController::saveKept()
 {
-    writeJson(m_defaults, StateKeys::focusKept.text(), m_kept.get().toJson());
+    storeJson(m_defaults, StateKeys::focusKept.text(), m_kept.get().toJson());
 }
 
 void TasksController::saveOffers()
@@ -165,7 +156,7 @@ void TasksController::saveOffers()
     JsonValue::Object offers;
     for (auto it = m_offers.get().begin(); it != m_offers.get().end(); ++it)
         offers.emplace(it.key(), it->toJson());
-    writeJson(m_defaults, StateKeys::focusOffers.text(), offers);
+    storeJson(m_defaults, StateKeys::focusOffers.text(), offers);
     if (m_leadOffer.get())
         m_defaults.setValue(StateKeys::focusOfferLeading.text(), *m_leadOffer.get());
     else
