@@ -17,9 +17,11 @@
 #include "Panel/PanelView.h"
 #include "Panel/PanelWindow.h"
 #include "Settings/FoldersSettings.h"
+#include "Settings/HugoSitesSettings.h"
 #include "Settings/SettingsPanelWindow.h"
 #include "Settings/SettingsPanes.h"
 #include "Settings/SettingsWindow.h"
+#include "Settings/TasksSettings.h"
 #include "Shell/AppMenu.h"
 #include "Shell/AppNotices.h"
 #include "Shell/DockPanel.h"
@@ -372,6 +374,20 @@ SettingsWindow& QuorlenApp::settings()
                                        {FolderChooser::dialog(nullptr), [this](const QUrl& file) {
                                             (void)opener().open(file, std::nullopt);
                                         }});
+        if (tab == SettingsTab::tasks)
+            return new TasksSettings(
+                *m_library, *m_preferences,
+                TaskFilesSections::Hooks{[this]() -> std::optional<QString> {
+                                             const auto pick = panel().state().pick();
+                                             if (!pick) return std::nullopt;
+                                             return pick->root;
+                                         },
+                                         [this](const QUrl& file, int line) {
+                                             opener().open(file, std::nullopt, line, std::nullopt);
+                                         }});
+        if (tab == SettingsTab::hugoSites)
+            return new HugoSitesSettings(*m_library, *m_preferences, nav,
+                                         {[this] { return panel().sites(); }, {}});
         (void)opener();  // which makes the installed-apps cache
         return SettingsPanes{*m_updates, *m_preferences,   *m_library,
                              *m_timers,  *m_installedApps, [this] { panel().resetState(); }}

@@ -67,6 +67,13 @@ public:
     virtual QFuture<void> stop() = 0;
 
     // Watched folders.
+    // The relative paths of the folder's indexed files, sorted; an engine that keeps no list
+    // answers none.
+    virtual QFuture<Result<QStringList>> paths(const QString& root)
+    {
+        (void)root;
+        return QtFuture::makeReadyFuture(Result<QStringList>(QStringList()));
+    }
     virtual QFuture<Result<QString>> addRoot(const QUrl& folder) = 0;
     virtual QFuture<Result<void>> removeRoot(const QString& root) = 0;
     virtual QFuture<Result<bool>> retryUnavailable() = 0;

@@ -211,6 +211,9 @@ public:
 
     // Folder settings edits, links and trash.
     QFuture<std::optional<WriteRefusal>> editFormats(const Root& root, const FormatEdit& edit);
+    // The relative paths of the folder's indexed files, sorted; none when no index is open or
+    // the index cannot list them.
+    QFuture<QStringList> indexedPaths(const QString& root) const;
     QFuture<std::optional<WriteRefusal>> editIgnores(const Root& root, const QStringList& adding,
                                                      const QStringList& removing);
     QFuture<std::optional<QString>> follow(const FolderLink& link, const Root& root);

@@ -85,6 +85,15 @@ QStringList Library::IgnoreEdit::applied(const QStringList& patterns) const
     return result;
 }
 
+QFuture<QStringList> Library::indexedPaths(const QString& root) const
+{
+    if (!m_index) return QtFuture::makeReadyFuture(QStringList());
+    return m_index->paths(root).then(QtFuture::Launch::Sync,
+                                     [](const IndexEngine::Result<QStringList>& paths) {
+                                         return paths.value_or(QStringList());
+                                     });
+}
+
 QFuture<std::optional<WriteRefusal>> Library::editFormats(const Root& root, const FormatEdit& edit)
 {
     const std::optional<QString> glob = edit.entry.glob;

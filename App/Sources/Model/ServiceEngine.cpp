@@ -169,6 +169,11 @@ QFuture<IndexEngine::Result<void>> ServiceEngine::setBlog(const RootPath& path, 
     return described(m_service->setBlog(path, blog));
 }
 
+QFuture<IndexEngine::Result<QStringList>> ServiceEngine::paths(const QString& root)
+{
+    return described(m_service->paths(root));
+}
+
 QFuture<IndexEngine::Result<void>> ServiceEngine::setSuggestionDismissed(const RootPath& path,
                                                                          bool dismissed)
 {

@@ -57,6 +57,7 @@ public:
     QFuture<Result<void>> restoreProjectName(const RootPath& path,
                                              const ProjectNameState& state) override;
     QFuture<Result<void>> setBlog(const RootPath& path, bool blog) override;
+    QFuture<Result<QStringList>> paths(const QString& root) override;
     QFuture<Result<void>> setSuggestionDismissed(const RootPath& path, bool dismissed) override;
     QFuture<Result<void>> setBlogSuggestionDismissed(const RootPath& path, bool dismissed) override;
     QFuture<Result<void>> setTestFoldersDismissed(const RootPath& path, bool dismissed) override;

@@ -79,6 +79,8 @@ public:
 
     // Seen by the test.
     QStringList calls;
+    // The indexed paths `paths` lists, by folder.
+    QHash<QString, QStringList> indexed;
     // Every change set handed to `perform`, in order.
     std::vector<std::vector<FileChange>> changeSets;
     int snapshotsBuilt = 0;
@@ -232,6 +234,11 @@ public:
     {
         nameState = state;
         return answer("restoreProjectName", "restoreProjectName");
+    }
+    QFuture<Result<QStringList>> paths(const QString& root) override
+    {
+        calls << "paths " + root;
+        return ready(Result<QStringList>(indexed.value(root)));
     }
     QFuture<Result<void>> setBlog(const RootPath&, bool blog) override
     {
