@@ -1,5 +1,7 @@
 #include "Rows/RefusalText.h"
 
+#include "Config/ConfigEditError.h"
+
 #include "Rows/RowsLog.h"
 
 #include <QDir>
@@ -54,7 +56,9 @@ std::optional<RefusalText> notApplicable(const WriteRefusal& refusal,
 {
     const QString& sentence = refusal.message;
     if (sentence == u"Nothing to change."_s) return std::nullopt;
+    // A settings-file edit's own sentence already says what happened, word for word.
     const bool stale = RefusalText::staleReasons().contains(sentence) ||
+                       sentence == ConfigEditError::taskChanged().sentence() ||
                        (sentence.startsWith(u"Already #p"_s) && sentence.endsWith(u'.')) ||
                        sentence.startsWith(u"Its focus comes from its heading"_s);
     RefusalText text;
