@@ -7,6 +7,7 @@
 #include "Settings/SettingsForm.h"
 #include "Settings/SettingsGroup.h"
 #include "Settings/SettingsNav.h"
+#include "Settings/SettingsPane.h"
 #include "Settings/SettingsRow.h"
 #include "Settings/SettingsSwitch.h"
 #include "Settings/SiteRow.h"
@@ -109,7 +110,7 @@ void HugoSitesSettings::refresh()
             m_page = new SiteSection(*shown, m_preferences, &m_library, m_hooks.site, this);
             m_faces->addWidget(m_page);
         }
-        m_faces->setCurrentWidget(m_page);
+        showFace(m_page);
         return;
     }
     if (m_page) {
@@ -117,8 +118,26 @@ void HugoSitesSettings::refresh()
         m_page->deleteLater();
         m_page = nullptr;
     }
-    m_faces->setCurrentWidget(m_list);
+    showFace(m_list);
     rebuildSites();
+}
+
+void HugoSitesSettings::showFace(QWidget* face)
+{
+    if (m_faces->currentWidget() == face) return;
+    // The pane is as tall as the face it shows, not as its tallest face.
+    for (int i = 0; i < m_faces->count(); ++i)
+        m_faces->widget(i)->setSizePolicy(QSizePolicy::Preferred, m_faces->widget(i) == face
+                                                                      ? QSizePolicy::Preferred
+                                                                      : QSizePolicy::Ignored);
+    m_faces->setCurrentWidget(face);
+    // Another page starts from its top, with no field taking the keyboard by itself.
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* pane = qobject_cast<SettingsPane*>(up)) {
+            pane->resetView();
+            break;
+        }
+    if (QWidget* top = window(); top && top->isVisible()) top->setFocus(Qt::OtherFocusReason);
 }
 
 void HugoSitesSettings::rebuildSites()

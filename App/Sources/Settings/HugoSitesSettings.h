@@ -44,6 +44,7 @@ public:
 private:
     void refresh();
     void rebuildSites();
+    void showFace(QWidget* face);
     void showFold();
 
     Library& m_library;

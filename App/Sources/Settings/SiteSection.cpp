@@ -28,11 +28,13 @@ using Map = Preferences::RootPathStrings;
 void store(Map map, const RootPath& ref, const std::optional<QString>& value,
            const std::function<void(const Map&)>& set)
 {
+    const Map before = map;
     if (value)
         map.insert(ref, *value);
     else
         map.remove(ref);
-    set(map);
+    // Leaving a field unchanged writes nothing.
+    if (map != before) set(map);
 }
 
 QLabel* monoValue(const QString& text)
