@@ -86,8 +86,8 @@ void HugoSitesSettings::showFold()
         m_fold = new NotSitesFold(m_preferences, m_nav);
         m_micrositesGroup->addRow(m_fold);
     } else if (!on && m_fold) {
-        m_fold->hide();
-        m_fold->deleteLater();
+        // Gone at once, so it no longer answers the search's word.
+        m_micrositesGroup->rows()->removeRow(m_fold);
         m_fold = nullptr;
     }
 }

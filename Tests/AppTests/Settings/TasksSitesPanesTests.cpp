@@ -352,6 +352,13 @@ TEST_F(TasksSitesPanes, SitesListsTheFoldWhileMicrositesAreProjectsAndEachSitesP
     QTest::mouseClick(microsites, Qt::LeftButton, {}, microsites->switchRect().center());
     EXPECT_FALSE(preferences->micrositesAreProjects());
     EXPECT_EQ(sites->fold(), nullptr);
+    // Turned on again the fold is drawn closed; the search's word opens it and is used up.
+    QTest::mouseClick(microsites, Qt::LeftButton, {}, microsites->switchRect().center());
+    ASSERT_NE(sites->fold(), nullptr);
+    EXPECT_FALSE(sites->fold()->isOpen());
+    nav.setUnfold(u"notSites"_s);
+    EXPECT_TRUE(sites->fold()->isOpen());
+    EXPECT_EQ(nav.unfold(), std::nullopt);
 
     // A Jekyll site's page: its drafts folder inside the site, its command stored on Return.
     nav.open(SettingsTab::hugoSites, jekyll.ref, std::nullopt, false);
