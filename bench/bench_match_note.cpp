@@ -47,6 +47,11 @@ void manyMatches(benchmark::State& state)
 {
     keystroke(state, QStringLiteral("*.md"));
 }
+// Every literal part of this glob is in every path, yet no path matches.
+void partsEverywhere(benchmark::State& state)
+{
+    keystroke(state, QStringLiteral("src/*.md"));
+}
 void lateMatches(benchmark::State& state)
 {
     keystroke(state, QStringLiteral("projects/p99/src/*/file9?.md"));
@@ -57,4 +62,5 @@ void lateMatches(benchmark::State& state)
 BENCHMARK(noMatchByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(noMatchByPath)->Unit(benchmark::kMillisecond);
 BENCHMARK(manyMatches)->Unit(benchmark::kMillisecond);
+BENCHMARK(partsEverywhere)->Unit(benchmark::kMillisecond);
 BENCHMARK(lateMatches)->Unit(benchmark::kMillisecond);

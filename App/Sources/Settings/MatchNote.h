@@ -23,8 +23,20 @@ public:
     static QString of(const QString& typed, const QStringList& paths);
 
 private:
+    // Whether the path could match at all: every literal part of the glob appears in it. Only
+    // decided for ASCII paths and parts, where comparing characters is comparing code units.
+    bool mayMatch(QStringView path) const;
+
     QString m_trimmed;
     Glob m_glob;
+    // The glob's runs of characters that stand for themselves, between "*", "?" and "/"; empty
+    // when one of them is not ASCII.
+    QStringList m_parts;
+    // The part the glob starts with and the one it ends with, when it starts or ends with one;
+    // the start is that of the file name for a glob without "/".
+    QString m_first;
+    QString m_last;
+    bool m_wholePath = false;
 };
 
 }  // namespace quorlen

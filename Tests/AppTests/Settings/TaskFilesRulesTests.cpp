@@ -93,6 +93,13 @@ TEST(TaskFilesRules, MatchNoteNamesAtMostThreeIndexedMatches)
         {u"/TODO.md"_s, four, u"Matches TODO.md"_s},
         {u"  notes/*.txt\t"_s, notes, u"Matches notes/a.txt"_s},
         {u"/notes/*.txt"_s, notes, u"Matches notes/a.txt"_s},
+        {u"src/*.md"_s, {u"src/a.md"_s, u"a/src/b.md"_s, u"src/c.mdx"_s}, u"Matches src/a.md"_s},
+        {u"TO*.md"_s, {u"a/TODO.md"_s, u"TO/x.md"_s}, u"Matches a/TODO.md"_s},
+        // A part of the glob next to "**" may stand at the very start of the path.
+        {u"**/x.md"_s, {u"x.md"_s, u"a/x.md"_s, u"a/y.md"_s}, u"Matches x.md, a/x.md"_s},
+        // Letters beyond ASCII compare as the same characters however they are composed.
+        {u"caf\u00e9.md"_s, {u"a/cafe\u0301.md"_s}, u"Matches a/cafe\u0301.md"_s},
+        {u"a/*.md"_s, {u"a/\u00e9.md"_s, u"b/e.md"_s}, u"Matches a/\u00e9.md"_s},
     };
     for (const Case& one : cases)
         EXPECT_EQ(MatchNote::of(one.glob, one.paths), one.note) << one.glob.toStdString();
