@@ -355,6 +355,14 @@ QJsonObject QuorlenApp::status()
         notices.append(notice.text +
                        (notice.advice.isEmpty() ? QString() : u"\n"_s + notice.advice));
     status.insert(u"notices"_s, notices);
+    if (!m_welcomeOffer.isEmpty()) status.insert(u"welcomeOffer"_s, m_welcomeOffer);
+    if (m_welcome && m_welcome->window()) {
+        QWidget* window = m_welcome->window();
+        QJsonObject welcome;
+        if (auto* view = window->findChild<WelcomeView*>()) welcome = view->describe();
+        welcome.insert(u"visible"_s, window->isVisible());
+        status.insert(u"welcome"_s, welcome);
+    }
     return status;
 }
 
@@ -413,15 +421,22 @@ void QuorlenApp::showAbout()
 
 void QuorlenApp::offerWelcome(const QDateTime& since)
 {
+    m_welcomeOffer = u"waiting"_s;
     QTimer::singleShot(250, this, [this, since] {
         if (m_quitting) return;
         if (!m_library->snapshot()) {
-            if (since.msecsTo(QDateTime::currentDateTimeUtc()) < 10000) offerWelcome(since);
+            if (since.msecsTo(QDateTime::currentDateTimeUtc()) < 10000)
+                offerWelcome(since);
+            else
+                m_welcomeOffer = u"no snapshot"_s;
             return;
         }
         if (!m_library->snapshot()->roots().empty() || !m_library->roots().empty() ||
-            !m_library->adding().isEmpty())
+            !m_library->adding().isEmpty()) {
+            m_welcomeOffer = u"not needed"_s;
             return;
+        }
+        m_welcomeOffer = u"shown"_s;
         // The welcome takes the place of the panel a first run shows.
         if (m_panel) m_panel->hide();
         welcome().show();

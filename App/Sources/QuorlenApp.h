@@ -151,6 +151,8 @@ private:
     std::unique_ptr<WindowPresenter> m_welcome;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     QFuture<void> m_stopping;
+    // Where the offer of the welcome stands: "waiting", "shown", "not needed" or "no snapshot".
+    QString m_welcomeOffer;
     bool m_started = false;
     bool m_stopped = false;
     bool m_stoppedCleanly = false;

@@ -8,8 +8,12 @@
 #include "Welcome/KeyStep.h"
 #include "Welcome/StepDots.h"
 #include "Welcome/WelcomeFlow.h"
+#include "Welcome/WelcomeLabel.h"
 #include "Welcome/WelcomeType.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QJsonArray>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -138,8 +142,50 @@ void WelcomeView::showStep()
     }
     m_column->addWidget(m_step);
     m_step->show();
-    if (QWidget* first = m_step->nextInFocusChain(); first && isVisible()) first->setFocus();
+    if (isVisible()) focusStep();
     fit();
+}
+
+void WelcomeView::focusStep()
+{
+    if (!m_step) return;
+    if (QPushButton* button = defaultButton(); button && button->isEnabled()) {
+        button->setFocus();
+        return;
+    }
+    for (QWidget* child : m_step->findChildren<QWidget*>())
+        if (child->focusPolicy() & Qt::TabFocus && child->isEnabled() && child->isVisibleTo(this)) {
+            child->setFocus();
+            return;
+        }
+}
+
+void WelcomeView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    QTimer::singleShot(0, this, &WelcomeView::focusStep);
+}
+
+QJsonObject WelcomeView::describe() const
+{
+    QJsonObject out;
+    out.insert(u"step"_s, WelcomeFlow::toRaw(m_parts.flow.step()));
+    QJsonObject lines;
+    for (const WelcomeLabel* label : findChildren<WelcomeLabel*>())
+        if (!label->objectName().isEmpty() && label->isVisibleTo(this))
+            lines.insert(label->objectName(), label->fullText());
+    out.insert(u"lines"_s, lines);
+    QJsonArray buttons;
+    for (const QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(this) || button->text().isEmpty()) continue;
+        const QPoint centre = button->mapToGlobal(button->rect().center());
+        buttons.append(QJsonObject{{u"title"_s, button->text()},
+                                   {u"enabled"_s, button->isEnabled()},
+                                   {u"x"_s, centre.x()},
+                                   {u"y"_s, centre.y()}});
+    }
+    out.insert(u"buttons"_s, buttons);
+    return out;
 }
 
 void WelcomeView::fit()
@@ -152,6 +198,9 @@ void WelcomeView::fit()
         const int height = m_column->heightForWidth(width());
         setFixedHeight(height);
         if (QWidget* top = window(); top != this) top->adjustSize();
+        // A rebuilt step may have taken the control that had the keyboard with it.
+        const QWidget* focused = QApplication::focusWidget();
+        if (!focused || !isAncestorOf(focused)) focusStep();
     });
 }
 

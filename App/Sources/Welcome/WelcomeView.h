@@ -2,6 +2,7 @@
 
 #include "Settings/SettingsTab.h"
 
+#include <QJsonObject>
 #include <QPointer>
 #include <QWidget>
 
@@ -44,8 +45,12 @@ public:
     QWidget* step() const { return m_step; }
     QPushButton* defaultButton() const;
     QSize sizeHint() const override;
+    // What the window shows, for the running copy's status: the step, its title and lines, and
+    // each shown button with its centre on the screen.
+    QJsonObject describe() const;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -53,6 +58,8 @@ private:
     void showStep();
     // Fits the window to the step, whose height changes with what it shows.
     void fit();
+    // Gives the keyboard to the step: its default button while enabled, else its first control.
+    void focusStep();
 
     Parts m_parts;
     QVBoxLayout* m_column;
