@@ -78,6 +78,63 @@ protected:
     }
 };
 
+// Screenshots of each step in the light and dark appearance, for a person to look at; only
+// with QUORLEN_SHOTS naming a folder. A larger folder keeps the count reading long enough to
+// be seen.
+TEST_F(WelcomeX11, screenshotsOfEachStep)
+{
+    const QString shots = qEnvironmentVariable("QUORLEN_SHOTS");
+    if (shots.isEmpty()) GTEST_SKIP() << "QUORLEN_SHOTS is not set";
+    for (int folder = 0; folder < 300; ++folder) {
+        const QString path = work + "/notes/n" + QString::number(folder);
+        QDir().mkpath(path);
+        for (int file = 0; file < 20; ++file)
+            put(path + "/f" + QString::number(file) + ".md", "- [ ] a note #todo\n");
+    }
+    const auto shoot = [&](const QString& name) {
+        QProcess::execute("import", {"-window", "root", shots + "/" + name + ".png"});
+    };
+    for (const QString look : {"light", "dark"}) {
+        QDir(home).removeRecursively();
+        QDir().mkpath(home + "/.config/Quorlen/Quorlen");
+        put(home + "/.config/Quorlen/Quorlen/settings.json",
+            "{\"appearance\": \"" + look.toUtf8() + "\"}");
+        QProcess& app = launch();
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return !mapped("^Welcome to Quorlen$").isEmpty(); }, 10000));
+        ASSERT_TRUE(titled("Choose the folders you work in"));
+        shoot("welcome-folders-empty-" + look);
+        pressIn("^Welcome to Quorlen$", "space");
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return !mapped("^Choose the folders").isEmpty(); }, patience));
+        QProcess::execute("xdotool", {"search", "--onlyvisible", "--name", "^Choose the folders",
+                                      "windowactivate", "--sync", "type", "--delay", "10", work});
+        QProcess::execute("xdotool", {"key", "Return"});
+        ASSERT_TRUE(becomes([](const QJsonObject& s) {
+            return s["welcome"].toObject()["lines"].toObject()["dropLine"].toString() ==
+                   "Drop more here";
+        }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return mapped("^Choose the folders").isEmpty(); }, patience));
+        shoot("welcome-folders-filled-" + look);
+        pressIn("^Welcome to Quorlen$", "Return");
+        ASSERT_TRUE(titled("How should it read them?"));
+        shoot("welcome-defaults-" + look);
+        pressIn("^Welcome to Quorlen$", "Return");
+        if (titled("Reading your folders…")) shoot("welcome-count-reading-" + look);
+        ASSERT_TRUE(becomes([](const QJsonObject& s) {
+            return s["welcome"].toObject()["lines"].toObject()["title"].toString().startsWith(
+                "Found");
+        }));
+        shoot("welcome-count-finished-" + look);
+        pressIn("^Welcome to Quorlen$", "Return");
+        ASSERT_TRUE(titled("Keep it a key away"));
+        shoot("welcome-key-" + look);
+        ::kill(pid_t(app.processId()), SIGTERM);
+        ASSERT_TRUE(app.waitForFinished(patience));
+    }
+}
+
 TEST_F(WelcomeX11, AFirstRunWalksTheWelcomeToThePanelAndASecondRunShowsNoWelcome)
 {
     QProcess& app = launch();

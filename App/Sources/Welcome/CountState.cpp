@@ -13,7 +13,13 @@ namespace quorlen {
 
 bool CountState::finished() const
 {
-    return snapshot && !adding;
+    if (!snapshot || adding) return false;
+    // The library's problem text keeps one sentence for each folder of the batch that failed.
+    const QString said = problem.value_or(QString());
+    const QStringList names = missing();
+    return std::all_of(names.begin(), names.end(), [&said](const QString& name) {
+        return said.contains(u"Couldn't add "_s + name + u": "_s);
+    });
 }
 
 int CountState::projects() const
@@ -70,7 +76,6 @@ QStringList CountState::buttons() const
 
 QStringList CountState::missing() const
 {
-    if (!finished()) return {};
     QStringList names;
     for (const QUrl& url : chosen) {
         const bool watched = std::any_of(found.begin(), found.end(), [&url](const Found& f) {
@@ -79,13 +84,6 @@ QStringList CountState::missing() const
         if (!watched) names << QFileInfo(QDir::cleanPath(url.toLocalFile())).fileName();
     }
     return names;
-}
-
-QString CountState::missingLine() const
-{
-    const QStringList names = missing();
-    if (names.isEmpty()) return {};
-    return u"Not added: "_s + names.join(u", "_s) + u'.';
 }
 
 QString CountState::reading(const ScanProgress::Counts& counts)

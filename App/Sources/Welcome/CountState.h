@@ -33,8 +33,10 @@ struct CountState {
     std::vector<SiteSystem> sites;   // the sites found inside the found folders
     bool postsForSites = true;
 
-    // Over once a snapshot exists and nothing is being added: a folder that failed, even one
-    // followed by a folder that was added, never keeps the step waiting.
+    // Over once a snapshot exists, nothing is being added, and every chosen folder is either
+    // watched or named by the library's problem text as one it couldn't add. A folder that
+    // failed, even one followed by a folder that was added, never keeps the step waiting; a
+    // folder just added but not yet listed does not end it early.
     bool finished() const;
     int projects() const;
     // More than forty projects: the step suggests a review in the settings.
@@ -47,10 +49,8 @@ struct CountState {
     bool siteVariant() const;
     // Every counted site is a Hugo one (so the texts may say "Hugo site").
     bool allHugo() const;
-    // The chosen folders the library did not add, by name, once the reading is over.
+    // The chosen folders the library does not watch, by name.
     QStringList missing() const;
-    // The line that names them, empty when none is missing.
-    QString missingLine() const;
 
     // "1 project", "0 projects".
     static QString counted(qint64 count, const QString& word);

@@ -184,12 +184,6 @@ void CountStep::rebuild()
         problem->setObjectName(u"problem"_s);
         m_column->addWidget(problem);
     }
-    if (const QString missing = now.missingLine(); !missing.isEmpty()) {
-        auto* line =
-            new WelcomeLabel(missing, {12, QFont::Normal, Palette::Name::terracotta}, this);
-        line->setObjectName(u"missing"_s);
-        m_column->addWidget(line);
-    }
     if (now.many())
         m_column->addWidget(WelcomeParts::note(
             u"To leave some out, review them in Settings › Folders, where each folder lists its "

@@ -46,12 +46,10 @@ DefaultsStep::DefaultsStep(WelcomeFlow& flow, Library& library, Preferences& pre
          PreferenceKeys::micrositesAreProjects},
     };
     for (const Row& row : rows) {
-        auto* toggle = new SettingsSwitch(row.title, row.detail, card);
-        QFont font = toggle->font();
-        font.setPointSizeF(WelcomeType::text(14));
-        toggle->setFont(font);
+        QWidget* line = nullptr;
+        SettingsSwitch* toggle = WelcomeParts::switchRow(row.title, row.detail, card, &line);
         PreferenceBinding::bind(*toggle, preferences, row.key);
-        card->column().addWidget(toggle);
+        card->column().addWidget(line);
     }
     column->addWidget(card);
 

@@ -26,13 +26,12 @@ using Icon = Preferences::MenuBarIcon;
 const std::pair<QString, Icon> icons[] = {
     {u"Monochrome"_s, Icon::monochrome}, {u"Colour"_s, Icon::colour}, {u"Hidden"_s, Icon::hidden}};
 
-SettingsSwitch* toggle(const QString& title, QWidget* parent)
+SettingsSwitch* toggle(const QString& title, WelcomePanel& card)
 {
-    auto* row = new SettingsSwitch(title, std::nullopt, parent);
-    QFont font = row->font();
-    font.setPointSizeF(WelcomeType::text(14));
-    row->setFont(font);
-    return row;
+    QWidget* row = nullptr;
+    SettingsSwitch* made = WelcomeParts::switchRow(title, std::nullopt, &card, &row);
+    card.column().addWidget(row);
+    return made;
 }
 
 }  // namespace
@@ -71,11 +70,10 @@ KeyStep::KeyStep(WelcomeFlow& flow, Preferences& preferences, std::function<void
     iconRow->addLayout(segments);
     card->column().addLayout(iconRow);
 
-    SettingsSwitch* dock = toggle(u"Show in Dock and app switcher"_s, card);
+    SettingsSwitch* dock = toggle(u"Show in Dock and app switcher"_s, *card);
     PreferenceBinding::bind(*dock, preferences, PreferenceKeys::showInDock);
-    card->column().addWidget(dock);
 
-    SettingsSwitch* login = toggle(u"Open at login"_s, card);
+    SettingsSwitch* login = toggle(u"Open at login"_s, *card);
     login->setCheckable(true);
     login->setChecked(preferences.launchAtLogin());
     connect(&preferences, &Preferences::launchAtLoginChanged, login,
@@ -85,7 +83,6 @@ KeyStep::KeyStep(WelcomeFlow& flow, Preferences& preferences, std::function<void
         m_preferences.setLaunchAtLogin(on);
         login->setChecked(m_preferences.launchAtLogin());
     });
-    card->column().addWidget(login);
     column->addWidget(card);
 
     QHBoxLayout* buttons = WelcomeParts::buttons(*column);

@@ -2,6 +2,7 @@
 
 #include "Panel/ChromeLook.h"
 #include "Settings/DisplayPath.h"
+#include "Settings/SettingsSwitch.h"
 #include "Welcome/WelcomeLabel.h"
 
 #include <QBoxLayout>
@@ -94,6 +95,26 @@ QToolButton* WelcomeParts::removeButton(const QString& accessibleName, QWidget* 
     button->setToolTip(u"Remove"_s);
     button->setAccessibleName(accessibleName);
     return button;
+}
+
+SettingsSwitch* WelcomeParts::switchRow(const QString& title, const std::optional<QString>& detail,
+                                        QWidget* parent, QWidget** row)
+{
+    auto* line = new QWidget(parent);
+    auto* across = new QHBoxLayout(line);
+    across->setContentsMargins(0, 0, 0, 0);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(new WelcomeLabel(title, {14, QFont::Normal, Palette::Name::text}, line));
+    if (detail)
+        texts->addWidget(new WelcomeLabel(*detail, {12, QFont::Normal, Palette::Name::dim}, line));
+    across->addLayout(texts, 1);
+    auto* toggle = new SettingsSwitch(title, std::nullopt, line);
+    toggle->setLabelHidden(true);
+    toggle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    across->addWidget(toggle, 0, Qt::AlignVCenter);
+    if (row) *row = line;
+    return toggle;
 }
 
 QString WelcomeParts::path(const QString& localPath)

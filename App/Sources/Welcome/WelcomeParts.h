@@ -12,6 +12,10 @@ class QToolButton;
 class QWidget;
 
 namespace quorlen {
+class SettingsSwitch;
+}
+
+namespace quorlen {
 
 // The small pieces every step of the welcome is made of: a step's heading with the line under
 // it, a dim note, the row of buttons that ends a step, and the round remove button of a row.
@@ -28,6 +32,10 @@ QHBoxLayout* buttons(QBoxLayout& column);
 QPushButton* button(QHBoxLayout& row, const QString& title, const QString& tip, QWidget* parent);
 // A borderless minus-in-a-circle button in a 24-point square.
 QToolButton* removeButton(const QString& accessibleName, QWidget* parent);
+// One setting with a switch: its title (14-point) and optional detail (12-point dim) on the
+// leading side, the switch at the trailing edge, named by the title. `row` receives the row.
+SettingsSwitch* switchRow(const QString& title, const std::optional<QString>& detail,
+                          QWidget* parent, QWidget** row);
 // A path as the welcome shows it: the home folder as "~".
 QString path(const QString& localPath);
 

@@ -88,20 +88,23 @@ TEST(CountState, ReadingLastsWhileTheLibraryHasNoSnapshotOrStillAdds)
     }
 }
 
-TEST(CountState, ABatchWithAFailedFolderFinishesAndNamesIt)
+TEST(CountState, ABatchWithAFailedFolderFinishesOnceEveryMissingFolderIsNamed)
 {
-    // The first of three folders failed, the later two were added: the library has stopped
-    // adding, and its problem text may even have been replaced.
+    // The first of three folders failed and the later two were added: the library has stopped
+    // adding and keeps the failed folder's sentence beside the later successes.
     CountState state = found({2, 3});
     state.chosen.prepend(url("broken"));
     state.problem = "Couldn't add broken: Permission denied";
     EXPECT_TRUE(state.finished());
     EXPECT_EQ(state.title(), "Found 5 projects");
     EXPECT_EQ(state.missing(), QStringList{"broken"});
-    EXPECT_EQ(state.missingLine(), "Not added: broken.");
+    // A folder the library has added but not listed yet keeps the step reading.
+    state.chosen << url("fresh");
+    EXPECT_FALSE(state.finished());
+    // Without any problem text a missing folder never finishes it.
+    state.chosen.removeLast();
     state.problem.reset();
-    EXPECT_TRUE(state.finished());
-    EXPECT_EQ(state.missingLine(), "Not added: broken.");
+    EXPECT_FALSE(state.finished());
 }
 
 TEST(CountState, TheCountsWhileReading)

@@ -233,7 +233,7 @@ TEST_F(WelcomeViewTest, ABatchWithAFailedFolderFinishesAndNamesIt)
     EXPECT_EQ(text("title"), "Reading your folders…");
     EXPECT_FALSE(button("Continue")->isEnabled());
     ASSERT_TRUE(titled("Found 0 projects"));
-    EXPECT_EQ(text("missing"), "Not added: broken.");
+    EXPECT_EQ(text("problem"), "Couldn't add broken: Permission denied");
     EXPECT_TRUE(button("Continue")->isEnabled());
 }
 
