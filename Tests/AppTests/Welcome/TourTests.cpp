@@ -1,9 +1,15 @@
 // The tour project: what it writes, when it is done, what counts as an edit, and its removal.
 #include "WelcomeFixture.h"
 
+#include "Cards/ChoiceRow.h"
 #include "Markdown/MarkdownDocument.h"
 #include "Parsers/TaggedLinesParser.h"
 #include "Snapshot/IndexSnapshot.h"
+#include "Welcome/TourDoneCard.h"
+#include "Welcome/WelcomeLabel.h"
+
+#include <QAbstractButton>
+#include <QTest>
 
 #include <QSignalSpy>
 
@@ -231,6 +237,43 @@ TEST_F(TourTest, AFailedMoveToTheTrashIsLoggedBeepedAndKeptForTheCard)
     EXPECT_EQ(logged.value(0), "Remove Tour: " + *tour->removeProblem());
     EXPECT_EQ(beeps, 1);
     EXPECT_FALSE(tour->kept());
+}
+
+TEST_F(TourTest, TheDoneCardIsOfferedOnlyForADoneUnkeptTourAndKeepsOrRemovesIt)
+{
+    ASSERT_EQ(support::await(tour->add("w", "", false)), std::nullopt);
+    const IndexSnapshot done = snapshotOf(Tour::text(false).replace("- [ ]", "- [x]"));
+    const IndexSnapshot open = snapshotOf(Tour::text(false));
+    struct Case {
+        const char* name;
+        const IndexSnapshot* snapshot;
+        bool searchEmpty, scope, offered;
+    };
+    for (const Case& c :
+         {Case{"done", &done, true, true, true}, Case{"not done", &open, true, true, false},
+          Case{"no snapshot", nullptr, true, true, false},
+          Case{"searching", &done, false, true, false},
+          Case{"another scope", &done, true, false, false}})
+        EXPECT_EQ(TourDoneCard::offered(*tour, c.snapshot, c.searchEmpty, c.scope), c.offered)
+            << c.name;
+
+    QList<QUrl> opened;
+    TourDoneCard card(*tour, [&](const QUrl& url) { opened << url; });
+    card.resize(420, 200);
+    card.show();
+    ChoiceRow* choices = card.findChild<ChoiceRow*>();
+    ASSERT_EQ(choices->buttons().size(), 2u);
+    EXPECT_EQ(choices->buttons()[0]->text(), "Keep Tour");
+    // The folder went another way: the removal fails and the card says why.
+    ASSERT_TRUE(QDir(work + "/Quorlen Tour").removeRecursively());
+    QTest::mouseClick(choices->buttons()[1], Qt::LeftButton);
+    support::settle([&] { return tour->removeProblem().has_value(); });
+    auto* problem = card.findChild<WelcomeLabel*>("removeProblem");
+    EXPECT_TRUE(problem->isVisibleTo(&card));
+    EXPECT_EQ(problem->fullText(), *tour->removeProblem());
+    QTest::mouseClick(choices->buttons()[0], Qt::LeftButton);
+    EXPECT_TRUE(tour->kept());
+    EXPECT_FALSE(TourDoneCard::offered(*tour, &done, true, true));
 }
 
 TEST(TourLines, NormalisingDropsTicksTagsStrikesAndSpacing)
