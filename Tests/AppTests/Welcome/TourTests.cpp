@@ -6,6 +6,7 @@
 #include "Parsers/TaggedLinesParser.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "Welcome/TourDoneCard.h"
+#include "Welcome/TourOfferView.h"
 #include "Welcome/WelcomeLabel.h"
 
 #include <QAbstractButton>
@@ -274,6 +275,27 @@ TEST_F(TourTest, TheDoneCardIsOfferedOnlyForADoneUnkeptTourAndKeepsOrRemovesIt)
     QTest::mouseClick(choices->buttons()[0], Qt::LeftButton);
     EXPECT_TRUE(tour->kept());
     EXPECT_FALSE(TourDoneCard::offered(*tour, &done, true, true));
+}
+
+TEST(TourWording, TheSiteWordsSayHugoOnlyWhenEverySiteIsHugo)
+{
+    struct Case {
+        bool sites, hugo;
+        QString explanation, heading;
+    };
+    const QString start = "**Add a tour?** A small project with a few tasks to try things on";
+    const QString end = ". Once they're done, it offers to remove itself.";
+    for (const Case& c :
+         {Case{false, true, start + end, QString()},
+          Case{true, true, start + ", and your Hugo site" + end, "### Your Hugo site #todo"},
+          Case{true, false, start + ", and your site" + end, "### Your site #todo"}}) {
+        EXPECT_EQ(TourOfferView::explanation(c.sites, c.hugo), c.explanation);
+        const QStringList lines = Tour::text(c.sites, c.hugo).split('\n');
+        EXPECT_EQ(lines.value(21), c.heading);
+    }
+    EXPECT_EQ(TourOfferView::menuLabel(QUrl::fromLocalFile("/home/u/projects")),
+              "projects/Quorlen Tour/");
+    EXPECT_EQ(TourOfferView::menuLabel(std::nullopt), "/Quorlen Tour/");
 }
 
 TEST(TourLines, NormalisingDropsTicksTagsStrikesAndSpacing)
