@@ -39,6 +39,10 @@
 #include "TimerSource.h"
 #include "Today/FocusFileWriter.h"
 #include "Welcome/AboutView.h"
+#include "Welcome/Tour.h"
+#include "Welcome/TourAlert.h"
+#include "Welcome/WelcomeFlow.h"
+#include "Welcome/WelcomeView.h"
 #include "X11Windows.h"
 
 #include <QApplication>
@@ -65,7 +69,7 @@ QuorlenApp::Places QuorlenApp::Places::standard()
 {
     Preferences::System system = Preferences::standardSystem();
     system.applyAppearance = &QuorlenApp::applyAppearance;
-    return Places{LibraryPaths::standard(), Preferences::defaultPath(), std::move(system)};
+    return Places{LibraryPaths::standard(), Preferences::defaultPath(), std::move(system), true};
 }
 
 QuorlenApp::QuorlenApp(Places places, SingleCopy* copy, QObject* parent)
@@ -78,7 +82,12 @@ QuorlenApp::QuorlenApp(Places places, SingleCopy* copy, QObject* parent)
       m_preferences(std::make_unique<Preferences>(
           std::unique_ptr<QSettings>(JsonSettingsFormat::open(m_settingsFile.path())),
           std::move(places.system))),
-      m_updates(std::make_unique<Updates>(std::make_unique<PackageManagerUpdater>()))
+      m_updates(std::make_unique<Updates>(std::make_unique<PackageManagerUpdater>())),
+      m_flow(std::make_unique<WelcomeFlow>(FolderChooser::dialog(nullptr))),
+      m_tour(std::make_unique<Tour>(
+          std::unique_ptr<QSettings>(JsonSettingsFormat::open(m_settingsFile.path())),
+          Tour::System{
+              .confirm = &TourAlert::confirm, .log = {}, .beep = [] { QApplication::beep(); }}))
 {
     // Without a watcher the app still quits from its menu; the platform layer logs why.
     if (auto watcher = SignalWatcher::make({SIGTERM, SIGINT})) {
@@ -126,6 +135,7 @@ QuorlenApp::~QuorlenApp()
     stopLibrary();
     // The tray item and the panel go first, so their answers end while the library is here.
     m_statusItem.reset();
+    m_welcome.reset();
     m_settingsWindow.reset();
     m_panel.reset();
     m_about.reset();
@@ -151,6 +161,7 @@ void QuorlenApp::launch()
         connect(&prefs, &Preferences::indexSettingsChange, &library, &Library::update);
         connect(&prefs, &Preferences::panelLevelChange, this, [this] { panel().updateLevel(); });
         connect(&prefs, &Preferences::dockingChange, this, [this] { panel().dockingChanged(); });
+        m_tour->setLibrary(&library);
     });
     order.set(u"start library"_s, [&prefs, &library] {
         library.start(prefs.indexSettings());
@@ -225,7 +236,9 @@ void QuorlenApp::launch()
                        [this](const QStringList& links) { open(links); });
     });
     order.set(u"updates"_s, [this] { m_updates->start(); });
-    // The welcome window comes with onboarding; until then the panel itself greets a first run.
+    order.set(u"offer welcome"_s, [this] {
+        if (m_places.welcome) offerWelcome(QDateTime::currentDateTimeUtc());
+    });
     order.set(u"adopt shared preview"_s, [this, &prefs, &library] {
         if (!prefs.sharedHugoPreview()) return;
         auto since = std::make_shared<QDateTime>(QDateTime::currentDateTimeUtc());
@@ -344,6 +357,14 @@ QJsonObject QuorlenApp::status()
         notices.append(notice.text +
                        (notice.advice.isEmpty() ? QString() : u"\n"_s + notice.advice));
     status.insert(u"notices"_s, notices);
+    if (!m_welcomeOffer.isEmpty()) status.insert(u"welcomeOffer"_s, m_welcomeOffer);
+    if (m_welcome && m_welcome->window()) {
+        QWidget* window = m_welcome->window();
+        QJsonObject welcome;
+        if (auto* view = window->findChild<WelcomeView*>()) welcome = view->describe();
+        welcome.insert(u"visible"_s, window->isVisible());
+        status.insert(u"welcome"_s, welcome);
+    }
     return status;
 }
 
@@ -414,6 +435,63 @@ void QuorlenApp::showAbout()
     m_about->toggle();
 }
 
+void QuorlenApp::offerWelcome(const QDateTime& since)
+{
+    m_welcomeOffer = u"waiting"_s;
+    QTimer::singleShot(250, this, [this, since] {
+        if (m_quitting) return;
+        if (!m_library->snapshot()) {
+            if (since.msecsTo(QDateTime::currentDateTimeUtc()) < 10000)
+                offerWelcome(since);
+            else
+                m_welcomeOffer = u"no snapshot"_s;
+            return;
+        }
+        if (!m_library->snapshot()->roots().empty() || !m_library->roots().empty() ||
+            !m_library->adding().isEmpty()) {
+            m_welcomeOffer = u"not needed"_s;
+            return;
+        }
+        m_welcomeOffer = u"shown"_s;
+        // The welcome takes the place of the panel a first run shows.
+        if (m_panel) m_panel->hide();
+        welcome().show();
+        if (QWidget* window = m_welcome->window()) window->installEventFilter(this);
+    });
+}
+
+QWidget* QuorlenApp::welcomeWindow() const
+{
+    return m_welcome ? m_welcome->window() : nullptr;
+}
+
+WindowPresenter& QuorlenApp::welcome()
+{
+    if (!m_welcome)
+        m_welcome = std::make_unique<WindowPresenter>(
+            u"Welcome to Quorlen"_s,
+            [this] {
+                return new WelcomeView(WelcomeView::Parts{
+                    .flow = *m_flow,
+                    .library = *m_library,
+                    .preferences = *m_preferences,
+                    .tour = *m_tour,
+                    .timers = *m_timers,
+                    .showSettings = [this](SettingsTab tab) { settings().show(tab); },
+                    .finish =
+                        [this] {
+                            if (m_welcome && m_welcome->window()) m_welcome->window()->close();
+                            panel().show();
+                        },
+                    .close =
+                        [this] {
+                            if (m_welcome && m_welcome->window()) m_welcome->window()->close();
+                        }});
+            },
+            false, Clock::system());
+    return *m_welcome;
+}
+
 void QuorlenApp::applyAppearance(Preferences::Appearance appearance)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -448,6 +526,11 @@ bool QuorlenApp::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_panel && watched == &m_panel->window() && event->type() == QEvent::Close)
         QMetaObject::invokeMethod(this, &QuorlenApp::quit, Qt::QueuedConnection);
+    // A welcome closed without a tray icon to come back through leaves the panel on screen.
+    if (m_welcome && watched == m_welcome->window() && event->type() == QEvent::Close &&
+        !QSystemTrayIcon::isSystemTrayAvailable() && !m_quitting)
+        QMetaObject::invokeMethod(
+            this, [this] { panel().show(); }, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
 }
 

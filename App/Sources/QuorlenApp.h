@@ -31,6 +31,8 @@ class SignalWatcher;
 class SettingsWindow;
 class SingleCopy;
 class StatusItemController;
+class Tour;
+class WelcomeFlow;
 class Updates;
 class WindowPresenter;
 class X11Windows;
@@ -48,6 +50,8 @@ public:
         LibraryPaths library;
         QString settings;
         Preferences::System system;
+        // Whether a launch with no folders greets the user with the welcome window.
+        bool welcome = false;
 
         // The user's application-data and configuration folders.
         static Places standard();
@@ -81,6 +85,14 @@ public:
     const SettingsFile& settingsFile() const { return m_settingsFile; }
     // The settings window's owner; made on first use and kept for the process.
     SettingsWindow& settings();
+    // The tour project's model, handed the library at launch.
+    Tour& tour() const { return *m_tour; }
+    WelcomeFlow& welcomeFlow() const { return *m_flow; }
+    // Looks for the library's first snapshot, every 0.25 s for at most 10 s from `since`, and
+    // shows the welcome window when it finds no folder watched or being added.
+    void offerWelcome(const QDateTime& since);
+    // The welcome window once made.
+    QWidget* welcomeWindow() const;
 
     // Opens the app's links (quorlen://reveal); any other text is passed over.
     void open(const QStringList& links);
@@ -113,6 +125,7 @@ private:
     // Asks the engine to close its folders; the engine finishes before it is destroyed.
     QFuture<void> stopLibrary();
     void showAbout();
+    WindowPresenter& welcome();
 
     Places m_places;
     SingleCopy* m_copy;
@@ -133,8 +146,13 @@ private:
     std::unique_ptr<DockPanel> m_panel;
     std::unique_ptr<StatusItemController> m_statusItem;
     std::unique_ptr<WindowPresenter> m_about;
+    std::unique_ptr<WelcomeFlow> m_flow;
+    std::unique_ptr<Tour> m_tour;
+    std::unique_ptr<WindowPresenter> m_welcome;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     QFuture<void> m_stopping;
+    // Where the offer of the welcome stands: "waiting", "shown", "not needed" or "no snapshot".
+    QString m_welcomeOffer;
     bool m_started = false;
     bool m_stopped = false;
     bool m_stoppedCleanly = false;

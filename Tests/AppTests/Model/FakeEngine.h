@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPromise>
 
 #include <gtest/gtest.h>
@@ -307,6 +309,8 @@ public:
                     return ready(
                         Write<WriteReceipt>(std::unexpected(WriteRefusal::exists(one.file))));
                 after = create->text;
+                // The writer makes the folders a new file goes into.
+                QDir().mkpath(QFileInfo(path).absolutePath());
             } else if (const auto* edit = std::get_if<FileChange::Edit>(&one.kind)) {
                 if (!before)
                     return ready(
