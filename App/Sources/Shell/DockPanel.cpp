@@ -1,5 +1,7 @@
 #include "Shell/DockPanel.h"
 
+#include "Projects/ProjectLooks.h"
+
 #include "Clipboard.h"
 #include "Clipboard/ClipboardController.h"
 #include "Model/Preferences.h"
@@ -80,6 +82,7 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
         FocusFileWriter::Parts{m_library.paths().focusFile(), parts.clock, m_timers});
     m_focusFile->seed();
     m_focusFile->watch(*m_tasks);
+    m_looks = std::make_unique<ProjectLooks>(*m_settings, parts.clock);
     m_todayPieces = std::make_unique<TodayPieces>(
         TodayPieces::Parts{*m_state, *m_tasks, m_preferences, parts.clock, *m_itemActions});
 
@@ -369,6 +372,7 @@ void DockPanel::resetState()
     const auto forget = [this] {
         for (const QString& key : stateKeys()) m_settings->remove(key);
         m_settings->sync();
+        m_looks->reload();
     };
     forget();
     m_state->reset();

@@ -4,6 +4,8 @@
 #include "Cards/ObsidianHintCard.h"
 #include "Open/Opener.h"
 #include "Panel/PanelView.h"
+#include "Projects/ProjectBoard.h"
+#include "Projects/ProjectLooks.h"
 #include "Shell/TodayPieces.h"
 #include "TaskRows/ProgressLine.h"
 #include "TaskRows/RowViewsFactory.h"
@@ -110,6 +112,16 @@ TasksView::Slots DockPanel::todaySlots()
     };
     parts.progressLine = [](qsizetype done, qsizetype total, QWidget* parent) -> QWidget* {
         return new ProgressLine(ProgressLine::Progress{done, total}, {}, parent);
+    };
+    parts.projectBoard = [this, tasks, state](QWidget* parent) -> QWidget* {
+        return new ProjectBoard(
+            ProjectBoard::Sources{m_library, m_preferences, *state, *m_looks, m_clock,
+                                  [tasks](const std::shared_ptr<const IndexSnapshot>& snapshot)
+                                      -> const std::vector<TaskList::NamedScope>& {
+                                      return tasks->scopes().facts(snapshot).scopes();
+                                  },
+                                  [tasks] { return tasks->scopes().quietProjects(); }},
+            parent);
     };
     // The blocks and the project page draw their lines with the group lines above.
     m_todayPieces->addTo(parts);
