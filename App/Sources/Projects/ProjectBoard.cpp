@@ -162,12 +162,16 @@ void ProjectBoard::rebuild()
         m_note = new EmptyNote(*content.note, std::nullopt, this);
         m_column->addWidget(m_note);
     }
+    // Shown now rather than on the layout's next turn, so the board is whole when built.
+    for (QWidget* part : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!part->testAttribute(Qt::WA_WState_ExplicitShowHide)) part->show();
     if (content.suggestions && snapshot)
         for (const ProjectSuggestion& suggestion : snapshot->suggestions()) {
             SuggestionCard* card =
                 ProjectSuggestionCard::make(suggestion, *snapshot, library, this);
             m_cards.push_back(card);
             m_column->addWidget(card);
+            card->show();
         }
 }
 

@@ -253,14 +253,19 @@ std::vector<Clickable*> SinceLine::itemRows() const
 {
     std::vector<Clickable*> rows;
     for (Clickable* row : m_list->findChildren<Clickable*>())
-        if (row->objectName() == u"sinceItem") rows.push_back(row);
+        if (row->objectName() == u"sinceItem" && !row->parentWidget()->isHidden())
+            rows.push_back(row);
     return rows;
 }
 
 void SinceLine::fill()
 {
     while (QLayoutItem* item = m_listColumn->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
+        // Later: the button that asked for all rows may be one of them.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
     m_more = nullptr;
