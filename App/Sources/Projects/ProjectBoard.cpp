@@ -120,11 +120,15 @@ void ProjectBoard::rebuild()
         const std::vector<TaskList::NamedScope>& scopes =
             m_sources.scopes ? m_sources.scopes(snapshot) : none;
         ProjectLooks& looks = m_sources.looks;
-        rows = ProjectBoardModel::rows(
-            *snapshot, scopes, search, [&](const RootPath& project, const ProjectHealth* health) {
-                const auto key = ProjectLooks::folderKey(library, project);
-                return key && looks.hasNews(*key, health);
-            });
+        ProjectLooks::Keys keys(library);
+        rows = ProjectBoardModel::rows(*snapshot, scopes, search,
+                                       [&](const RootPath& project, const ProjectHealth* health) {
+                                           if (!health || !health->lastActivity) return false;
+                                           // No looks for a project of an unknown folder: they
+                                           // would all share one key.
+                                           const auto key = keys.of(project);
+                                           return key && looks.hasNews(*key, health);
+                                       });
         if (input.quietMode && search.isEmpty() && m_sources.quiet) quiet = m_sources.quiet();
     }
     const ProjectBoardModel::Content content =

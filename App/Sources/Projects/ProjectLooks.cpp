@@ -4,6 +4,7 @@
 #include "Model/Library.h"
 #include "Snapshot/IndexSnapshot.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QTimeZone>
 #include <QVariantMap>
@@ -52,6 +53,25 @@ std::optional<QString> ProjectLooks::folderKey(const Library& library, const Roo
 {
     if (!library.url(project.root)) return std::nullopt;
     return library.folder(project);
+}
+
+ProjectLooks::Keys::Keys(const Library& library)
+    : m_url([&library](const QString& root) { return library.url(root); })
+{
+}
+
+std::optional<QString> ProjectLooks::Keys::of(const RootPath& project)
+{
+    auto base = m_bases.constFind(project.root);
+    if (base == m_bases.cend()) {
+        // As the library writes a folder's path: the watched folder's clean path first.
+        const std::optional<QUrl> url = m_url(project.root);
+        base = m_bases.insert(
+            project.root, url ? std::optional(QDir::cleanPath(url->toLocalFile())) : std::nullopt);
+    }
+    if (!*base) return std::nullopt;
+    if (project.path.isEmpty()) return **base;
+    return **base + u'/' + project.path;
 }
 
 void ProjectLooks::reload()

@@ -9,6 +9,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+
+#include <functional>
 
 #include <optional>
 #include <vector>
@@ -33,6 +36,19 @@ public:
     // The folder path a project's looks are kept under; none while its watched folder is not
     // known, since every such project would share the one empty path.
     static std::optional<QString> folderKey(const Library& library, const RootPath& project);
+
+    // The folder keys of many projects, each watched folder's path worked out once.
+    class Keys {
+    public:
+        using UrlOf = std::function<std::optional<QUrl>(const QString& root)>;
+        explicit Keys(UrlOf url) : m_url(std::move(url)) {}
+        explicit Keys(const Library& library);
+        std::optional<QString> of(const RootPath& project);
+
+    private:
+        UrlOf m_url;
+        QHash<QString, std::optional<QString>> m_bases;
+    };
 
     // The last look at the folder: its own, else the moment the memory began (which the first
     // such question stores as now).

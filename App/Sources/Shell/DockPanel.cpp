@@ -1,7 +1,5 @@
 #include "Shell/DockPanel.h"
 
-#include "Projects/ProjectLooks.h"
-
 #include "Clipboard.h"
 #include "Clipboard/ClipboardController.h"
 #include "Model/Preferences.h"
@@ -10,6 +8,10 @@
 #include "Open/Opener.h"
 #include "Panel/PanelView.h"
 #include "Panel/PanelWindow.h"
+#include "Projects/BoardRow.h"
+#include "Projects/ProjectBoard.h"
+#include "Projects/ProjectLooks.h"
+#include "Projects/QuietFold.h"
 #include "Rows/SquashNotices.h"
 #include "Shell/CancelChain.h"
 #include "Shell/ClipboardTab.h"
@@ -29,6 +31,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -490,6 +493,22 @@ QJsonObject DockPanel::status() const
         {u"scope"_s, m_state->scope(m_state->tab())}, {u"bar"_s, m_state->barShown()},
         {u"searching"_s, m_state->searching()},       {u"query"_s, m_state->query()}};
     for (const auto& tab : m_tabs) tab->addStatus(status);
+    // Where a person would click the controls shown now, by their spoken names, for the
+    // programs that drive the running app from outside.
+    QJsonObject targets;
+    for (Clickable* control : m_window->findChildren<Clickable*>())
+        if (control->isVisible() && !control->spokenName().isEmpty()) {
+            const QPoint centre = control->mapToGlobal(control->rect().center());
+            targets.insert(control->spokenName(), QJsonArray{centre.x(), centre.y()});
+        }
+    status.insert(u"targets"_s, targets);
+    if (auto* board = m_window->findChild<ProjectBoard*>(); board && board->isVisible()) {
+        QJsonArray rows;
+        for (BoardRow* row : board->rows())
+            if (row->isVisible()) rows.append(row->row().name);
+        status.insert(u"boardRows"_s, rows);
+        if (QuietFold* fold = board->fold()) status.insert(u"quietFold"_s, fold->text());
+    }
     return status;
 }
 
