@@ -135,3 +135,35 @@ TEST(SinceLine, ALineWithoutItemsHasNoChevronAndHideStillRecordsTheLook)
     QTest::mouseClick(busy.moreButton(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return busy.itemRows().size() == 4u; }));
 }
+
+// Pictures of an open since line in both appearances, for a person to look at; only with
+// QUORLEN_SHOTS naming a folder.
+TEST(SinceLine, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("QUORLEN_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "QUORLEN_SHOTS is not set";
+    const QDateTime since(QDate(2025, 3, 1), QTime(9, 0), Qt::UTC);
+    IndexedItem fresh = item(5);
+    fresh.item.text = "- [ ] write the notes";
+    for (const bool dark : {false, true}) {
+        QWidget host;
+        QPalette colours = host.palette();
+        colours.setColor(QPalette::Window,
+                         dark ? QColor(0x26, 0x24, 0x22) : QColor(0xF6, 0xF3, 0xEE));
+        colours.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+        host.setPalette(colours);
+        host.setAutoFillBackground(true);
+        auto* line = new SinceLine(ProjectNews{since,
+                                               {item(0), item(1), item(2), item(3)},
+                                               {fresh},
+                                               {HealthSignal::MissingSetup{{"README", "LICENSE"}}},
+                                               {}},
+                                   dates(), now, {}, &host);
+        host.resize(380, 320);
+        line->resize(380, 320);
+        host.show();
+        line->toggle();
+        QTest::qWait(10);
+        host.grab().save(folder + (dark ? "/since-dark.png" : "/since-light.png"));
+    }
+}
