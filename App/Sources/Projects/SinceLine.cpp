@@ -99,6 +99,7 @@ public:
         text->setFont(Typeface::sized(13));
         text->setTextFormat(Qt::PlainText);
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         row->addWidget(text);
         setAccessibleName(item.item.displayText());
     }
@@ -122,6 +123,15 @@ private:
     Palette::Name m_colour;
     bool m_filled;
 };
+
+// A drifting document and a quiet project want a look; missing files are a suggestion.
+Palette::Name flagColour(const HealthSignal& flag)
+{
+    if (std::holds_alternative<HealthSignal::MissingSetup>(flag.value)) return Palette::Name::sage;
+    if (const auto* recent = std::get_if<HealthSignal::Recency>(&flag.value))
+        return recent->stale ? Palette::Name::amber : Palette::Name::moss;
+    return Palette::Name::amber;
+}
 
 QLabel* heading(const QString& title, QWidget* parent)
 {
@@ -221,6 +231,7 @@ SinceLine::SinceLine(ProjectNews news, FriendlyDate dates, QDateTime now, Intent
     m_listColumn->setSpacing(8);
     m_list->hide();
     column->addWidget(m_list);
+    column->addStretch(1);
 }
 
 bool SinceLine::hasList() const
@@ -302,6 +313,7 @@ void SinceLine::fill()
             if (!m_more) m_more = button;
         }
         m_listColumn->addWidget(section);
+        section->show();
     };
     list(u"Done"_s, m_news.done, Palette::Name::moss, true);
     list(u"New"_s, m_news.fresh, Palette::Name::faint, false);
@@ -312,9 +324,14 @@ void SinceLine::fill()
         rows->setSpacing(2);
         rows->addWidget(heading(u"Needs a look"_s, section));
         for (const HealthSignal& flag : m_news.flags) {
-            auto* label = new QLabel(u"●  "_s + HealthPhrase::text(flag, m_dates, m_now), section);
+            auto* label = new QLabel(section);
             label->setObjectName(u"sinceFlag"_s);
             label->setFont(Typeface::sized(12));
+            label->setTextFormat(Qt::RichText);
+            const Look look = Look::of(palette(), false);
+            label->setText(u"<span style=\"color:%1\">●</span>&nbsp;&nbsp;%2"_s.arg(
+                Palette::color(flagColour(flag), look).name(),
+                HealthPhrase::text(flag, m_dates, m_now).toHtmlEscaped()));
             rows->addWidget(label);
         }
         m_listColumn->addWidget(section);

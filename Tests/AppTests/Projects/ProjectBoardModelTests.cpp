@@ -1,3 +1,6 @@
+#include "../Panel/SteppedTimers.h"
+
+#include "Panel/MotionEnvironment.h"
 #include "Projects/ActivityBars.h"
 #include "Projects/ProgressBar.h"
 #include "Projects/ProjectBoardModel.h"
@@ -181,4 +184,28 @@ TEST(ProjectSuggestionCard, NamesTheFolderAndSaysWhy)
               "It has a PLAN.md. It has 4 numbered chapters. about.md says project: in its "
               "front-matter. A Hugo site inside Web. A Hugo site inside gone.");
     EXPECT_EQ(ProjectSuggestionCard::text(suggestion, made), "**web/site** looks like a project");
+}
+
+TEST(ProgressBar, AChangeMovesUnderItsSpringOrAtOnceWithReducedMotion)
+{
+    using namespace std::chrono_literals;
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced motion" : "motion");
+        support::SteppedTimers timers;
+        QWidget host;
+        MotionEnvironment::set(&host, timers, [reduce] { return reduce; });
+        auto* bar = new ProgressBar(0.25, &host);
+        EXPECT_EQ(bar->shownFraction(), 0.25);
+        bar->setFraction(0.75);
+        EXPECT_EQ(bar->accessibleName(), "75 percent");
+        timers.advance(64ms);
+        if (reduce) {
+            EXPECT_EQ(bar->shownFraction(), 0.75);
+        } else {
+            EXPECT_GT(bar->shownFraction(), 0.25);
+            EXPECT_LT(bar->shownFraction(), 0.75);
+        }
+        timers.advance(1s);
+        EXPECT_EQ(bar->shownFraction(), 0.75);
+    }
 }
