@@ -113,14 +113,20 @@ TEST_F(ProjectBoardX11, theProjectsChoiceListsTheActiveProjectsAndFoldsTheQuietO
 {
     for (const QString look : {"light", "dark"}) {
         SCOPED_TRACE(look.toStdString());
-        // The Projects choice, as the project picker's "All projects" line leaves it.
         put(settingsFolder() + "/settings.json",
-            R"({"quietMode": true, "panel.todayShow": "projects", "appearance": ")" +
-                look.toUtf8() + R"("})");
+            R"({"quietMode": true, "appearance": ")" + look.toUtf8() + R"("})");
         QProcess& app = launchReady();
         ASSERT_TRUE(becomes([](const QJsonObject& s) {
-            return s["visible"].toBool() && s["tab"].toString() == "today";
+            return s["visible"].toBool() && s["tab"].toString() == "today" &&
+                   s["targets"].toObject().contains("Project: All today");
         })) << QJsonDocument(status()).toJson().toStdString();
+        // The Projects choice: the scope title's picker, then its "All projects" line.
+        ASSERT_TRUE(click("Project: All today"));
+        ASSERT_TRUE(becomes([](const QJsonObject& s) {
+            return s["targets"].toObject().contains("All projects");
+        })) << QJsonDocument(status()).toJson().toStdString();
+        shoot("picker-" + look);
+        ASSERT_TRUE(click("All projects"));
         EXPECT_TRUE(becomes([](const QJsonObject& s) {
             return s["boardRows"].toArray() == QJsonArray{"alpha", "beta"} &&
                    s["quietFold"].toString() == "Quiet (1)";

@@ -186,6 +186,9 @@ void DockPanel::installCallbacks()
         PanelTab* tab = tabOf(kind);
         return tab ? tab->scopeAt(place) : std::nullopt;
     };
+    // The project picker's entries and today's projects come from the Tasks controller.
+    state.pickerEntries = [this] { return m_tasks->scopes().pickerEntries(); };
+    state.todayProjects = [this] { return m_tasks->todayProjects(); };
     state.hasFile = [this](ShowFile file) {
         const auto snapshot = m_library.snapshot();
         if (!snapshot) return false;

@@ -6,6 +6,7 @@
 #include "Panel/PanelView.h"
 #include "Projects/ProjectBoard.h"
 #include "Projects/ProjectLooks.h"
+#include "Projects/ProjectPickerView.h"
 #include "Shell/TodayPieces.h"
 #include "TaskRows/ProgressLine.h"
 #include "TaskRows/RowViewsFactory.h"
@@ -31,6 +32,7 @@ PanelPages DockPanel::pages()
                              parent);
     };
     pages.focusDetail = [this](QWidget* parent) { return m_todayPieces->focusDetail(parent); };
+    pages.picker = [this](QWidget* parent) { return new ProjectPickerView(*m_state, parent); };
     return pages;
 }
 
