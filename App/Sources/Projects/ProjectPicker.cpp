@@ -1,5 +1,7 @@
 #include "Projects/ProjectPicker.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -107,10 +109,12 @@ int inset(int depth)
 std::vector<Drawn> list(const Input& input, const std::vector<Row>& rows)
 {
     const std::optional<RootPath> pick = picked(input);
-    const auto index = [&](const Row& row) -> qsizetype {
-        const auto found = std::find(rows.cbegin(), rows.cend(), row);
-        return found == rows.cend() ? 0 : qsizetype(found - rows.cbegin());
-    };
+    // A line finds its row by the row's identity: the first of them in the row list.
+    QHash<QString, qsizetype> positions;
+    positions.reserve(qsizetype(rows.size()));
+    for (qsizetype i = qsizetype(rows.size()) - 1; i >= 0; --i)
+        positions.insert(rows[size_t(i)].id(), i);
+    const auto index = [&](const Row& row) -> qsizetype { return positions.value(row.id(), 0); };
     const auto entryLine = [&](const PickerEntry& entry, bool flat, bool showsFolder) {
         Line line;
         line.row = index(Row{entry, false});
