@@ -152,3 +152,28 @@ TEST_F(ProjectBoardX11, theProjectsChoiceListsTheActiveProjectsAndFoldsTheQuietO
         if (qEnvironmentVariableIsEmpty("QUORLEN_SHOTS")) break;
     }
 }
+
+TEST_F(ProjectBoardX11, thePickerFindsAProjectByTypingAndReturnPicksIt)
+{
+    QProcess& app = launchReady();
+    ASSERT_TRUE(becomes([](const QJsonObject& s) {
+        return s["visible"].toBool() && s["targets"].toObject().contains("Project: All today");
+    })) << QJsonDocument(status()).toJson().toStdString();
+    ASSERT_TRUE(click("Project: All today"));
+    ASSERT_TRUE(becomes([](const QJsonObject& s) {
+        return s["targets"].toObject().contains("All projects");
+    })) << QJsonDocument(status()).toJson().toStdString();
+    // "a" keeps the All line first, then alpha: Down lands on it.
+    QProcess::execute("xdotool", {"type", "--delay", "50", "a"});
+    // The keys reach the picker in the order sent.
+    QProcess::execute("xdotool", {"key", "Down", "Return"});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QJsonObject stored = QJsonDocument::fromJson(settingsText()).object();
+            return stored["panel.pick"].toString().contains("alpha");
+        },
+        patience))
+        << settingsText().toStdString();
+    app.terminate();
+    ASSERT_TRUE(app.waitForFinished(patience));
+}
