@@ -9,6 +9,7 @@
 #include "Panel/PanelView.h"
 #include "Panel/PanelWindow.h"
 #include "Projects/BoardRow.h"
+#include "Projects/HealthDot.h"
 #include "Projects/ProjectBoard.h"
 #include "Projects/ProjectLooks.h"
 #include "Projects/QuietFold.h"
@@ -189,6 +190,18 @@ void DockPanel::installCallbacks()
     // The project picker's entries and today's projects come from the Tasks controller.
     state.pickerEntries = [this] { return m_tasks->scopes().pickerEntries(); };
     state.todayProjects = [this] { return m_tasks->todayProjects(); };
+    state.scopeImage = [this](const QString& name) -> std::optional<QIcon> {
+        const auto snapshot = m_library.snapshot();
+        if (!snapshot) return std::nullopt;
+        const auto scope = m_tasks->scopes().facts(snapshot).scope(name);
+        if (!scope || !scope->isProject()) return std::nullopt;
+        const auto health = snapshot->health().constFind(scope->project);
+        const auto colour =
+            HealthDot::colour(health == snapshot->health().cend() ? nullptr : &*health,
+                              Look::of(m_window->palette(), false));
+        if (!colour) return std::nullopt;
+        return HealthDot::dot(*colour);
+    };
     state.hasFile = [this](ShowFile file) {
         const auto snapshot = m_library.snapshot();
         if (!snapshot) return false;

@@ -1,7 +1,9 @@
 #include "../Panel/SteppedTimers.h"
 
 #include "Panel/MotionEnvironment.h"
+#include "Panel/Palette.h"
 #include "Projects/ActivityBars.h"
+#include "Projects/HealthDot.h"
 #include "Projects/ProgressBar.h"
 #include "Projects/ProjectBoardModel.h"
 #include "Projects/ProjectSuggestionCard.h"
@@ -208,4 +210,17 @@ TEST(ProgressBar, AChangeMovesUnderItsSpringOrAtOnceWithReducedMotion)
         timers.advance(1s);
         EXPECT_EQ(bar->shownFraction(), 0.75);
     }
+}
+
+TEST(HealthDot, AttentionIsAmberAndMissingFilesAloneStayHealthy)
+{
+    const Look look;
+    ProjectHealth health;
+    EXPECT_FALSE(HealthDot::colour(nullptr, look));
+    health.signalList = {HealthSignal::MissingSetup{{"README"}}};
+    EXPECT_EQ(HealthDot::colour(&health, look), Palette::moss(look));
+    health.signalList.push_back(HealthSignal::Recency{now, true});
+    EXPECT_EQ(HealthDot::colour(&health, look), Palette::amber(look));
+    const QPixmap drawn = HealthDot::dot(Palette::moss(look)).pixmap(12, 12);
+    EXPECT_EQ(drawn.size(), QSize(12, 12));
 }
