@@ -190,4 +190,13 @@ TEST(ProjectPickerView, KeysMoveTheHighlightAndReturnChooses)
     EXPECT_TRUE(state.onBoard());
     EXPECT_EQ(state.tab(), PanelState::Tab::today);
     EXPECT_FALSE(state.pickerOpen());
+
+    // While the board shows, the check stands on "All projects".
+    state.setPickerOpen(true);
+    ProjectPickerView onBoard(state);
+    onBoard.show();
+    ASSERT_GE(onBoard.lines().size(), 2u);
+    EXPECT_FALSE(onBoard.lines()[0]->line().current);
+    EXPECT_EQ(onBoard.lines()[1]->text(), "All projects");
+    EXPECT_TRUE(onBoard.lines()[1]->line().current);
 }
