@@ -1,5 +1,6 @@
 #include "QuorlenApp.h"
 
+#include "Accessibility.h"
 #include "Clipboard/ClipImageStore.h"
 #include "Exchange/CopyForClaude.h"
 #include "Model/Calendar.h"
@@ -302,7 +303,8 @@ DockPanel& QuorlenApp::panel()
             .clock = Clock::system(),
             .timers = *m_timers,
             .x11 = m_x11.get(),
-            .reduceMotion = false,
+            // The desktop's setting as the panel is made.
+            .reduceMotion = Accessibility().reduceMotion(),
             .clipboardImages = ClipImageStore::defaultFolder()});
         // A close from the window manager or the session quits, through `quit`.
         m_panel->window().installEventFilter(this);

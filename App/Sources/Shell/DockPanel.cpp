@@ -8,6 +8,11 @@
 #include "Open/Opener.h"
 #include "Panel/PanelView.h"
 #include "Panel/PanelWindow.h"
+#include "Projects/BoardRow.h"
+#include "Projects/HealthDot.h"
+#include "Projects/ProjectBoard.h"
+#include "Projects/ProjectLooks.h"
+#include "Projects/QuietFold.h"
 #include "Rows/SquashNotices.h"
 #include "Shell/CancelChain.h"
 #include "Shell/ClipboardTab.h"
@@ -27,6 +32,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -80,6 +86,7 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
         FocusFileWriter::Parts{m_library.paths().focusFile(), parts.clock, m_timers});
     m_focusFile->seed();
     m_focusFile->watch(*m_tasks);
+    m_looks = std::make_unique<ProjectLooks>(*m_settings, parts.clock);
     m_todayPieces = std::make_unique<TodayPieces>(
         TodayPieces::Parts{*m_state, *m_tasks, m_preferences, parts.clock, *m_itemActions});
 
@@ -179,6 +186,21 @@ void DockPanel::installCallbacks()
     state.scopeAt = [this](PanelState::TabKind kind, const RootPath& place) {
         PanelTab* tab = tabOf(kind);
         return tab ? tab->scopeAt(place) : std::nullopt;
+    };
+    // The project picker's entries and today's projects come from the Tasks controller.
+    state.pickerEntries = [this] { return m_tasks->scopes().pickerEntries(); };
+    state.todayProjects = [this] { return m_tasks->todayProjects(); };
+    state.scopeImage = [this](const QString& name) -> std::optional<QIcon> {
+        const auto snapshot = m_library.snapshot();
+        if (!snapshot) return std::nullopt;
+        const auto scope = m_tasks->scopes().facts(snapshot).scope(name);
+        if (!scope || !scope->isProject()) return std::nullopt;
+        const auto health = snapshot->health().constFind(scope->project);
+        const auto colour =
+            HealthDot::colour(health == snapshot->health().cend() ? nullptr : &*health,
+                              Look::of(m_window->palette(), false));
+        if (!colour) return std::nullopt;
+        return HealthDot::dot(*colour);
     };
     state.hasFile = [this](ShowFile file) {
         const auto snapshot = m_library.snapshot();
@@ -369,6 +391,7 @@ void DockPanel::resetState()
     const auto forget = [this] {
         for (const QString& key : stateKeys()) m_settings->remove(key);
         m_settings->sync();
+        m_looks->reload();
     };
     forget();
     m_state->reset();
@@ -486,6 +509,22 @@ QJsonObject DockPanel::status() const
         {u"scope"_s, m_state->scope(m_state->tab())}, {u"bar"_s, m_state->barShown()},
         {u"searching"_s, m_state->searching()},       {u"query"_s, m_state->query()}};
     for (const auto& tab : m_tabs) tab->addStatus(status);
+    // Where a person would click the controls shown now, by their spoken names, for the
+    // programs that drive the running app from outside.
+    QJsonObject targets;
+    for (Clickable* control : m_window->findChildren<Clickable*>())
+        if (control->isVisible() && !control->spokenName().isEmpty()) {
+            const QPoint centre = control->mapToGlobal(control->rect().center());
+            targets.insert(control->spokenName(), QJsonArray{centre.x(), centre.y()});
+        }
+    status.insert(u"targets"_s, targets);
+    if (auto* board = m_window->findChild<ProjectBoard*>(); board && board->isVisible()) {
+        QJsonArray rows;
+        for (BoardRow* row : board->rows())
+            if (row->isVisible()) rows.append(row->row().name);
+        status.insert(u"boardRows"_s, rows);
+        if (QuietFold* fold = board->fold()) status.insert(u"quietFold"_s, fold->text());
+    }
     return status;
 }
 

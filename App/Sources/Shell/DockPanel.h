@@ -36,6 +36,7 @@ class PanelPresenter;
 class PanelView;
 class PanelWindow;
 class Preferences;
+class ProjectLooks;
 class SquashNotices;
 class TasksController;
 class TasksItemActions;
@@ -87,6 +88,8 @@ public:
     FocusFileWriter& focusFile() const { return *m_focusFile; }
     // What the item menus of the rows offer and do.
     TasksItemActions& itemActions() const { return *m_itemActions; }
+    // The user's last looks at the projects.
+    ProjectLooks& looks() const { return *m_looks; }
 
     // Whether the app shows itself as a regular application (the "Dock" setting).
     bool appMode = false;
@@ -171,6 +174,7 @@ private:
     // Follows the controller's list, so it goes before the controller does.
     std::unique_ptr<FocusFileWriter> m_focusFile;
     std::unique_ptr<TodayPieces> m_todayPieces;
+    std::unique_ptr<ProjectLooks> m_looks;
     std::unique_ptr<SquashNotices> m_notices;
     std::unique_ptr<Platform::Clipboard> m_systemClipboard;
     std::unique_ptr<ClipboardController> m_clipboard;

@@ -4,6 +4,9 @@
 #include "Cards/ObsidianHintCard.h"
 #include "Open/Opener.h"
 #include "Panel/PanelView.h"
+#include "Projects/ProjectBoard.h"
+#include "Projects/ProjectLooks.h"
+#include "Projects/ProjectPickerView.h"
 #include "Shell/TodayPieces.h"
 #include "TaskRows/ProgressLine.h"
 #include "TaskRows/RowViewsFactory.h"
@@ -29,6 +32,7 @@ PanelPages DockPanel::pages()
                              parent);
     };
     pages.focusDetail = [this](QWidget* parent) { return m_todayPieces->focusDetail(parent); };
+    pages.picker = [this](QWidget* parent) { return new ProjectPickerView(*m_state, parent); };
     return pages;
 }
 
@@ -110,6 +114,16 @@ TasksView::Slots DockPanel::todaySlots()
     };
     parts.progressLine = [](qsizetype done, qsizetype total, QWidget* parent) -> QWidget* {
         return new ProgressLine(ProgressLine::Progress{done, total}, {}, parent);
+    };
+    parts.projectBoard = [this, tasks, state](QWidget* parent) -> QWidget* {
+        return new ProjectBoard(
+            ProjectBoard::Sources{m_library, m_preferences, *state, *m_looks, m_clock,
+                                  [tasks](const std::shared_ptr<const IndexSnapshot>& snapshot)
+                                      -> const std::vector<TaskList::NamedScope>& {
+                                      return tasks->scopes().facts(snapshot).scopes();
+                                  },
+                                  [tasks] { return tasks->scopes().quietProjects(); }},
+            parent);
     };
     // The blocks and the project page draw their lines with the group lines above.
     m_todayPieces->addTo(parts);

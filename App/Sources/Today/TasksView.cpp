@@ -359,7 +359,11 @@ void TasksView::build()
                                   m_content));
             break;
         case Model::Page::board:
-            addBody(made(m_slots.projectBoard, m_content));
+            addHead(
+                u"todaysFocus"_s, [&] { return made(m_slots.todaysFocus, m_head); }, kept);
+            // The board follows what it reads itself; kept, its quiet fold stays as left.
+            addBody(
+                u"projectBoard"_s, [&] { return made(m_slots.projectBoard, m_content); }, kept);
             break;
         case Model::Page::reading:
             addBody(new EmptyNote(QString::fromUtf8(Model::readingText), std::nullopt, m_content));

@@ -1,0 +1,202 @@
+#include "../Panel/SteppedTimers.h"
+
+#include "Model/JsonSettingsFormat.h"
+#include "Panel/PanelState.h"
+#include "Projects/PickerLine.h"
+#include "Projects/ProjectPicker.h"
+#include "Projects/ProjectPickerView.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quorlen;
+
+namespace {
+
+PickerEntry entry(const QString& path, const QString& name, const QString& folder = "Work",
+                  int depth = 0, bool quiet = false)
+{
+    PickerEntry made;
+    made.ref = RootPath{"a", path};
+    made.name = name;
+    made.folder = folder;
+    made.depth = depth;
+    made.quiet = quiet;
+    return made;
+}
+
+QStringList ids(const std::vector<ProjectPicker::Row>& rows)
+{
+    QStringList made;
+    for (const ProjectPicker::Row& row : rows) made << row.id();
+    return made;
+}
+
+// Each drawn part as text: "name", "name|detail|depth" for lines, "# heading", "~ quiet n".
+QStringList drawn(const std::vector<ProjectPicker::Drawn>& list)
+{
+    QStringList made;
+    for (const ProjectPicker::Drawn& part : list) {
+        if (const auto* line = std::get_if<ProjectPicker::Line>(&part))
+            made << line->name + (line->detail.isEmpty() ? QString() : "|" + line->detail) +
+                        (line->depth ? "|" + QString::number(line->depth) : QString()) +
+                        (line->current ? "*" : "");
+        else if (const auto* heading = std::get_if<ProjectPicker::Heading>(&part))
+            made << "# " + heading->text;
+        else if (const auto* quiet = std::get_if<ProjectPicker::QuietLine>(&part))
+            made << "~ quiet " + QString::number(quiet->count) + (quiet->open ? " open" : "");
+        else
+            made << "! " + std::get<ProjectPicker::Note>(part).text;
+    }
+    return made;
+}
+
+std::vector<PickerEntry> entries()
+{
+    PickerEntry mapper = entry("mapper", "Mapper");
+    PickerEntry renamed = entry("atlas", "Atlas");
+    renamed.otherNames = {"Old Appendix"};
+    PickerEntry cli = entry("tools/cli", "Tools/Cli", "Work", 2);
+    cli.shortPath = "tools/cli";
+    return {mapper, renamed, cli, entry("old", "Old", "Work", 0, true), entry("", "Home", "Home")};
+}
+
+}  // namespace
+
+TEST(ProjectPicker, RowsAndDrawnListsFollowTheQueryTodayAndTheQuietFolds)
+{
+    using Input = ProjectPicker::Input;
+    Input none;
+    EXPECT_EQ(ids(ProjectPicker::rows(none)), (QStringList{"all", "board"}));
+    EXPECT_EQ(drawn(ProjectPicker::list(none, ProjectPicker::rows(none))),
+              (QStringList{"All today|Alt+Ctrl+1*", "All projects"}));
+
+    Input tasks{"all", entries(), {}, std::nullopt, false, "All tasks", {}};
+    EXPECT_EQ(ids(ProjectPicker::rows(tasks)), (QStringList{"all", "board"}));
+    tasks.entries.push_back(entry("ball", "Ball"));
+    EXPECT_EQ(ids(ProjectPicker::rows(tasks)), (QStringList{"all", "a/ball", "board"}));
+
+    Input app{"app", entries(), {}, std::nullopt, false, "All today", {}};
+    EXPECT_EQ(ids(ProjectPicker::rows(app)), (QStringList{"a/mapper", "a/atlas"}))
+        << "anywhere in the name, and in an earlier name";
+    EXPECT_EQ(drawn(ProjectPicker::list(app, ProjectPicker::rows(app))),
+              (QStringList{"Mapper|Work", "Atlas|Work"}));
+    Input nothing{"zzz", entries(), {}, std::nullopt, false, "All today", {}};
+    EXPECT_EQ(drawn(ProjectPicker::list(nothing, ProjectPicker::rows(nothing))),
+              QStringList{"! No project matches."});
+
+    // Without words: today's first (the picked one left out), then the folders' sections.
+    Input shown{"",
+                entries(),
+                {RootPath{"a", "mapper"}, RootPath{"a", "atlas"}},
+                RootPath{"a", "atlas"},
+                false,
+                "All today",
+                {}};
+    EXPECT_EQ(ids(ProjectPicker::rows(shown)),
+              (QStringList{"all", "board", "a/mapper", "a/atlas", "a/tools/cli", "a/"}))
+        << "the folded quiet one is skipped";
+    EXPECT_EQ(drawn(ProjectPicker::list(shown, ProjectPicker::rows(shown))),
+              (QStringList{"All today|Alt+Ctrl+1", "All projects", "# Today", "Mapper", "# Work",
+                           "Atlas*", "tools/cli|2", "~ quiet 1", "Home"}))
+        << "no heading for a watched folder that is itself a project";
+    shown.quietOpen = {"Work"};
+    EXPECT_EQ(ids(ProjectPicker::rows(shown)),
+              (QStringList{"all", "board", "a/mapper", "a/atlas", "a/tools/cli", "a/old", "a/"}));
+    // A query of spaces: the search style over the list without words.
+    shown.query = "  ";
+    shown.quietOpen = {};
+    EXPECT_EQ(drawn(ProjectPicker::list(shown, ProjectPicker::rows(shown))),
+              (QStringList{"All today|Alt+Ctrl+1", "All projects", "Mapper|Work", "Atlas|Work*",
+                           "Tools/Cli|Work|2", "Home|Home"}));
+    // On the board no project counts as picked: the check stands on "All projects".
+    Input board{"", entries(), {}, RootPath{"a", "atlas"}, true, "All today", {}};
+    EXPECT_EQ(drawn(ProjectPicker::list(board, ProjectPicker::rows(board)))[1], "All projects*");
+
+    // A sixth of today's projects stays in its folder.
+    std::vector<PickerEntry> many;
+    std::vector<RootPath> today;
+    for (int i = 0; i < 6; ++i) {
+        many.push_back(entry("p" + QString::number(i), "P" + QString::number(i)));
+        today.push_back(many.back().ref);
+    }
+    Input six{"", many, today, std::nullopt, false, "All today", {}};
+    EXPECT_EQ(drawn(ProjectPicker::list(six, ProjectPicker::rows(six))).mid(2),
+              (QStringList{"# Today", "P0", "P1", "P2", "P3", "P4", "# Work", "P5"}));
+    EXPECT_EQ(ProjectPicker::inset(2), 40);
+    EXPECT_EQ(ProjectPicker::inset(9), 68);
+}
+
+TEST(ProjectPickerView, KeysMoveTheHighlightAndReturnChooses)
+{
+    QTemporaryDir dir;
+    support::SteppedTimers timers;
+    PanelState state(
+        std::unique_ptr<QSettings>(JsonSettingsFormat::open(dir.filePath("panel.json"))), timers);
+    state.pickerEntries = [] { return entries(); };
+    state.placeOf = [](PanelState::TabKind, const QString& name) -> std::optional<RootPath> {
+        for (const PickerEntry& made : entries())
+            if (made.name == name) return made.ref;
+        return std::nullopt;
+    };
+    state.scopeAt = [](PanelState::TabKind, const RootPath& place) -> std::optional<QString> {
+        for (const PickerEntry& made : entries())
+            if (made.ref == place) return made.name;
+        return std::nullopt;
+    };
+    state.setTab(PanelState::Tab::tasks);
+    state.setPickerOpen(true);
+    ProjectPickerView picker(state);
+    picker.show();
+    QLineEdit* field = picker.field();
+    EXPECT_EQ(field->placeholderText(), "Find a project");
+    EXPECT_EQ(picker.selected(), 0);
+
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(picker.selected(), 2);
+    QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_EQ(picker.selected(), 1);
+    QTest::keyClicks(field, "zzz");
+    EXPECT_EQ(picker.selected(), 0);
+    EXPECT_EQ(picker.texts(), QStringList{"No project matches."});
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(picker.selected(), -1) << "nothing to move to";
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(state.pickerOpen()) << "Return on nothing does nothing";
+    QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_EQ(picker.selected(), 0);
+
+    field->clear();
+    QTest::keyClicks(field, "app");
+    ASSERT_EQ(picker.lines().size(), 2u);
+    EXPECT_TRUE(picker.lines()[0]->selected());
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_TRUE(picker.lines()[1]->selected());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(state.pick(), (RootPath{"a", "atlas"}));
+    EXPECT_FALSE(state.pickerOpen());
+
+    // "All projects" from the Tasks tab shows the board on Today.
+    state.setPickerOpen(true);
+    ProjectPickerView again(state);
+    again.show();
+    QTest::keyClicks(again.field(), "all pro");
+    ASSERT_EQ(again.rows().size(), 1u);
+    QTest::keyClick(again.field(), Qt::Key_Return);
+    EXPECT_TRUE(state.onBoard());
+    EXPECT_EQ(state.tab(), PanelState::Tab::today);
+    EXPECT_FALSE(state.pickerOpen());
+
+    // While the board shows, the check stands on "All projects".
+    state.setPickerOpen(true);
+    ProjectPickerView onBoard(state);
+    onBoard.show();
+    ASSERT_GE(onBoard.lines().size(), 2u);
+    EXPECT_FALSE(onBoard.lines()[0]->line().current);
+    EXPECT_EQ(onBoard.lines()[1]->text(), "All projects");
+    EXPECT_TRUE(onBoard.lines()[1]->line().current);
+}
