@@ -1,0 +1,469 @@
+#include "Posts/PostsController.h"
+
+#include "Model/Preferences.h"
+#include "Model/SettingsReader.h"
+#include "Model/StateKeys.h"
+#include "Posts/PostsTasks.h"
+#include "Projects/ProjectInfo.h"
+#include "Sites/HugoContent.h"
+#include "Sites/StaticBlog.h"
+#include "Snapshot/IndexSnapshot.h"
+#include "Snapshot/WrittenDocs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+namespace {
+
+const QString sitesKey = u"posts.sites"_s;
+const QString hiddenKey = u"posts.hidden"_s;
+const QString squashedKey = u"posts.squashedDrafts"_s;
+const QString allSites = u"All sites"_s;
+const QString detailKey = StateKeys::postsDetail.text();
+
+QSet<QString> readSet(const QSettings& settings, const QString& key)
+{
+    const auto strings = SettingsReader(settings).strings(key);
+    return strings ? QSet<QString>(strings->begin(), strings->end()) : QSet<QString>();
+}
+
+std::optional<PostsController::Detail> readDetail(const QSettings& settings)
+{
+    const QVariant value = settings.value(detailKey);
+    if (value.typeId() != QMetaType::QVariantMap) return std::nullopt;
+    const QVariantMap map = value.toMap();
+    for (auto at = map.begin(); at != map.end(); ++at)
+        if (at.value().typeId() != QMetaType::QString) return std::nullopt;
+    if (!map.contains(u"root"_s) || !map.contains(u"path"_s)) return std::nullopt;
+    return PostsController::Detail{
+        RootPath{map.value(u"root"_s).toString(), map.value(u"path"_s).toString()},
+        map.value(u"from"_s, allSites).toString()};
+}
+
+QHash<QString, double> readSquashed(const QSettings& settings)
+{
+    const QVariant value = settings.value(squashedKey);
+    if (value.typeId() != QMetaType::QVariantMap) return {};
+    QHash<QString, double> squashed;
+    const QVariantMap map = value.toMap();
+    for (auto at = map.begin(); at != map.end(); ++at) {
+        const int type = at.value().typeId();
+        if (type != QMetaType::Double && type != QMetaType::Int && type != QMetaType::LongLong &&
+            type != QMetaType::UInt && type != QMetaType::ULongLong)
+            return {};
+        squashed.insert(at.key(), at.value().toDouble());
+    }
+    return squashed;
+}
+
+bool samePath(const RootPath& a, const RootPath& b)
+{
+    return a.root == b.root && a.path == b.path;
+}
+
+bool insideFolder(const QString& key, const std::optional<QString>& folder)
+{
+    return !folder || key == *folder || key.startsWith(*folder + u'/');
+}
+
+}  // namespace
+
+std::optional<QDateTime> PostsController::Draft::modified() const
+{
+    if (kind == Kind::post) return post.modified;
+    return doc.modified;
+}
+
+QString PostsController::Draft::key() const
+{
+    return file().root + u'|' + file().path;
+}
+
+PostsController::PostsController(PostsLibrary& library, PostsTasks& tasks, Preferences& preferences,
+                                 QSettings& defaults, PreviewServer& preview, const Clock& clock,
+                                 System system, Calendar calendar, QObject* parent)
+    : QObject(parent),
+      m_library(library),
+      m_tasks(tasks),
+      m_preferences(preferences),
+      m_defaults(defaults),
+      m_preview(preview),
+      m_clock(clock),
+      m_system(std::move(system)),
+      m_calendar(std::move(calendar)),
+      m_shown(readSet(defaults, sitesKey)),
+      m_hidden(readSet(defaults, hiddenKey)),
+      m_detail(readDetail(defaults)),
+      m_squashedDrafts(readSquashed(defaults))
+{
+    connect(&m_library, &PostsLibrary::snapshotChanged, this, &PostsController::changed);
+    connect(&m_preview, &PreviewServer::changed, this, &PostsController::changed);
+}
+
+PostsController::~PostsController() = default;
+
+// --- Stored fields ---
+
+void PostsController::setRefusal(std::optional<PostRefusal> refusal)
+{
+    if (m_refusal == refusal) return;
+    m_refusal = std::move(refusal);
+    emit changed();
+}
+
+void PostsController::setDetail(std::optional<Detail> detail)
+{
+    m_detail = std::move(detail);
+    storeDetail();
+    emit changed();
+}
+
+void PostsController::setAddingTask(std::optional<RootPath> post)
+{
+    if (m_addingTask == post) return;
+    m_addingTask = std::move(post);
+    emit changed();
+}
+
+void PostsController::setPublishAsking(std::optional<RootPath> post)
+{
+    if (m_publishAsking == post) return;
+    m_publishAsking = std::move(post);
+    emit changed();
+}
+
+void PostsController::store(const QString& key, const QSet<QString>& value)
+{
+    QStringList sorted(value.begin(), value.end());
+    sorted.sort();
+    m_defaults.setValue(key, sorted);
+}
+
+void PostsController::storeDetail()
+{
+    if (!m_detail) {
+        m_defaults.remove(detailKey);
+        return;
+    }
+    m_defaults.setValue(detailKey, QVariantMap{{u"root"_s, m_detail->file.root},
+                                               {u"path"_s, m_detail->file.path},
+                                               {u"from"_s, m_detail->from}});
+}
+
+void PostsController::storeSquashed()
+{
+    QVariantMap map;
+    for (auto at = m_squashedDrafts.begin(); at != m_squashedDrafts.end(); ++at)
+        map.insert(at.key(), at.value());
+    m_defaults.setValue(squashedKey, map);
+}
+
+// --- Sites ---
+
+PostsRules::ShownChoices PostsController::choices() const
+{
+    return {m_preferences.postsForSites(), m_shown, m_hidden};
+}
+
+std::vector<HugoSite> PostsController::sites() const
+{
+    const auto snapshot = m_library.snapshot();
+    if (!snapshot) return {};
+    return PostsRules::ordered(snapshot->sites());
+}
+
+QString PostsController::folderKey(const HugoSite& site) const
+{
+    return m_library.folder(site.ref);
+}
+
+bool PostsController::isShown(const HugoSite& site) const
+{
+    return PostsRules::isShown(site, folderKey(site), choices());
+}
+
+void PostsController::show(const HugoSite& site)
+{
+    const QString key = folderKey(site);
+    m_hidden.remove(key);
+    store(hiddenKey, m_hidden);
+    m_shown.insert(key);
+    store(sitesKey, m_shown);
+    emit changed();
+}
+
+void PostsController::hide(const HugoSite& site)
+{
+    m_preview.stop(m_library.folder(site.buildRef()), PreviewServer::StopReason::hidePosts);
+    const QString key = folderKey(site);
+    if (PostsRules::hidesByKey(site)) {
+        m_hidden.insert(key);
+        store(hiddenKey, m_hidden);
+    }
+    m_shown.remove(key);
+    store(sitesKey, m_shown);
+    emit changed();
+}
+
+std::vector<HugoSite> PostsController::shownSites() const
+{
+    return PostsRules::shownSites(
+        sites(), [this](const HugoSite& site) { return folderKey(site); }, choices());
+}
+
+std::vector<HugoSite> PostsController::hiddenSites() const
+{
+    return PostsRules::hiddenSites(
+        sites(), [this](const HugoSite& site) { return folderKey(site); }, choices());
+}
+
+std::vector<HugoSite> PostsController::scopeSites() const
+{
+    return PostsRules::scopeSites(
+        sites(), [this](const HugoSite& site) { return folderKey(site); }, choices());
+}
+
+QStringList PostsController::scopeNames() const
+{
+    const std::vector<HugoSite> scopes = scopeSites();
+    QStringList names = PostsRules::uniqueNames(scopes);
+    if (const auto open = detailPost(); open && !names.contains(open->post.title)) {
+        for (size_t at = 0; at < scopes.size(); ++at)
+            if (samePath(scopes[at].ref, open->site.ref)) {
+                names.insert(qsizetype(at) + 1, open->post.title);
+                break;
+            }
+    }
+    return names;
+}
+
+std::optional<HugoSite> PostsController::site(const QString& name) const
+{
+    const std::vector<HugoSite> scopes = scopeSites();
+    const QStringList names = PostsRules::uniqueNames(scopes);
+    for (qsizetype at = 0; at < names.size(); ++at)
+        if (names[at] == name) return scopes[size_t(at)];
+    return std::nullopt;
+}
+
+std::optional<QString> PostsController::scopeForRefusal(const RootPath& file) const
+{
+    const std::vector<HugoSite> scopes = scopeSites();
+    const QStringList names = PostsRules::uniqueNames(scopes);
+    for (size_t at = 0; at < scopes.size(); ++at)
+        for (const Post& post : scopes[at].posts)
+            if (samePath(post.file, file)) return names[qsizetype(at)];
+    return std::nullopt;
+}
+
+void PostsController::toggleComposing(const HugoSite& site)
+{
+    m_refusal.reset();
+    if (m_composing == site.ref)
+        m_composing.reset();
+    else
+        m_composing = site.ref;
+    emit changed();
+}
+
+// --- Post page ---
+
+std::optional<PostsController::DetailPost> PostsController::detailPost() const
+{
+    if (!m_detail) return std::nullopt;
+    for (const HugoSite& site : scopeSites())
+        for (const Post& post : site.posts)
+            if (samePath(post.file, m_detail->file)) return DetailPost{post, site};
+    return std::nullopt;
+}
+
+std::optional<QString> PostsController::back(const QString& from) const
+{
+    if (!m_detail) return std::nullopt;
+    const auto open = detailPost();
+    if (!open || open->post.title != from) return std::nullopt;
+    if (m_detail->from == allSites || scopeNames().contains(m_detail->from)) return m_detail->from;
+    return open->site.name;
+}
+
+void PostsController::left(const QString& to)
+{
+    if (!m_detail) return;
+    if (const auto open = detailPost(); open && open->post.title == to) return;
+    setDetail(std::nullopt);
+}
+
+QString PostsController::openPost(const Post& post, const QString& from)
+{
+    setDetail(Detail{post.file, from});
+    return post.title;
+}
+
+// --- Posts of a scope ---
+
+std::vector<Post> PostsController::visiblePosts(const QString& scope, const QString& query) const
+{
+    if (const auto open = detailPost(); open && open->post.title == scope) return {open->post};
+    if (const auto one = site(scope)) return PostsRules::matching(one->posts, query);
+    return PostsRules::allSitesPosts(shownSites(), query);
+}
+
+// --- Addresses ---
+
+std::optional<QUrl> PostsController::url(const RootPath& path) const
+{
+    const auto root = m_library.url(path.root);
+    if (!root) return std::nullopt;
+    if (path.path.isEmpty()) return root;
+    QString folder = root->toLocalFile();
+    if (!folder.endsWith(u'/')) folder += u'/';
+    return QUrl::fromLocalFile(folder + path.path);
+}
+
+int PostsController::builtChanges(const HugoSite& site) const
+{
+    return m_library.builtChanges(site.ref);
+}
+
+bool PostsController::isBuilt(const Post& post, const HugoSite& site) const
+{
+    const auto root = m_library.url(site.ref.root);
+    if (!root) return false;
+    QString build = root->toLocalFile();
+    if (!site.buildRef().path.isEmpty()) build += u'/' + site.buildRef().path;
+    const bool blog = site.system == SiteSystem::jekyll || site.system == SiteSystem::hexo;
+    const QString file =
+        blog ? StaticBlog::builtFile(post.pagePath) : HugoContent::publishedFile(post.pagePath);
+    return QFileInfo::exists(build + u'/' + site.outputDir + u'/' + file);
+}
+
+std::optional<QUrl> PostsController::liveURL(const Post& post, const HugoSite& site) const
+{
+    if (!site.baseURL || !isBuilt(post, site)) return std::nullopt;
+    if (post.pagePath.isEmpty()) return site.baseURL;
+    QString base = site.baseURL->toString();
+    if (!base.endsWith(u'/')) base += u'/';
+    QString page = post.pagePath;
+    while (page.startsWith(u'/')) page.remove(0, 1);
+    return QUrl(base + page);
+}
+
+QString PostsController::today() const
+{
+    const QDate day = m_clock.now().toTimeZone(m_calendar.timeZone).date();
+    return QString::asprintf("%04d-%02d-%02d", day.year(), day.month(), day.day());
+}
+
+QString PostsController::shownPath(const QString& path) const
+{
+    const QString home = m_system.home.isEmpty() ? QDir::homePath() : m_system.home;
+    if (path == home) return u"~"_s;
+    if (path.startsWith(home + u'/')) return u"~"_s + path.mid(home.size());
+    return path;
+}
+
+bool PostsController::exists(const RootPath& path) const
+{
+    const auto at = url(path);
+    return at && QFileInfo::exists(at->toLocalFile());
+}
+
+// --- Drafts in progress ---
+
+std::optional<PostsController::Draft> PostsController::draftInProgress(
+    const std::optional<RootPath>& within, const QDateTime& now) const
+{
+    const QDateTime start = now.addSecs(-qint64(m_preferences.staleDays()) * 86400);
+    const std::optional<QString> folder =
+        within ? std::optional<QString>(m_library.folder(*within)) : std::nullopt;
+    std::optional<Draft> best;
+    const auto consider = [&](Draft draft) {
+        const auto modified = draft.modified();
+        if (!modified || *modified < start) return;
+        if (!best || *modified > *best->modified()) best = std::move(draft);
+    };
+    for (const HugoSite& site : shownSites()) {
+        if (!insideFolder(folderKey(site), folder)) continue;
+        for (const Post& post : site.drafts()) consider(Draft{Draft::Kind::post, post, site, {}});
+    }
+    for (const Shelf& shelf : shelves()) {
+        if (!insideFolder(m_library.folder(shelf.ref), folder)) continue;
+        for (const WrittenDoc& doc : shelf.docs)
+            if (doc.isDraft) consider(Draft{Draft::Kind::note, {}, {}, doc});
+    }
+    return best;
+}
+
+std::optional<PostsController::Draft> PostsController::todayDraft(
+    const std::optional<RootPath>& within, const QDateTime& now) const
+{
+    auto draft = draftInProgress(within, now);
+    if (!draft || !draft->modified()) return std::nullopt;
+    if (PostsRules::rollOff(*draft->modified(), m_calendar) <= now) return std::nullopt;
+    const auto squashed = m_squashedDrafts.constFind(draft->key());
+    if (squashed != m_squashedDrafts.constEnd() &&
+        *squashed >= double(draft->modified()->toMSecsSinceEpoch()) / 1000.0)
+        return std::nullopt;
+    return draft;
+}
+
+void PostsController::squashDraft(const Draft& draft)
+{
+    const auto modified = draft.modified();
+    if (!modified) return;
+    m_squashedDrafts = PostsRules::squashing(m_squashedDrafts, draft.key(),
+                                             double(modified->toMSecsSinceEpoch()) / 1000.0);
+    storeSquashed();
+    emit changed();
+}
+
+void PostsController::unsquashDraft(const RootPath& file)
+{
+    m_squashedDrafts.remove(file.root + u'|' + file.path);
+    storeSquashed();
+    emit changed();
+}
+
+// --- Writing shelves ---
+
+std::vector<PostsController::Shelf> PostsController::shelves() const
+{
+    const auto snapshot = m_library.snapshot();
+    if (!snapshot) return {};
+    std::vector<Shelf> found;
+    for (const auto& [name, scope] : m_tasks.scopes()) {
+        if (scope.kind != TaskList::Scope::Kind::project) continue;
+        std::vector<WrittenDoc> docs = Writing::docs(scope.project, *snapshot);
+        if (!docs.empty()) found.push_back(Shelf{scope.project, name, std::move(docs)});
+    }
+    return found;
+}
+
+std::optional<PostsController::Shelf> PostsController::shelf(const RootPath& project) const
+{
+    for (Shelf& one : shelves())
+        if (samePath(one.ref, project)) return std::move(one);
+    return std::nullopt;
+}
+
+std::vector<PostsController::Shelf> PostsController::shelvesInAll(bool searching) const
+{
+    const QSet<RootPath> quiet = m_tasks.quietProjects();
+    std::vector<Shelf> kept;
+    for (Shelf& one : shelves())
+        if (searching || quiet.isEmpty() || !quiet.contains(one.ref) ||
+            std::ranges::any_of(one.docs, &WrittenDoc::isDraft))
+            kept.push_back(std::move(one));
+    return kept;
+}
+
+}  // namespace quorlen
