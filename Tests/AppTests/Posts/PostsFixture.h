@@ -51,14 +51,18 @@ public:
         if (refuseWrites)
             return QtFuture::makeReadyFuture(
                 std::expected<qint64, WriteRefusal>(std::unexpected(*refuseWrites)));
-        return QtFuture::makeReadyFuture(std::expected<qint64, WriteRefusal>(qint64(writes.size())));
+        return QtFuture::makeReadyFuture(
+            std::expected<qint64, WriteRefusal>(qint64(writes.size())));
     }
     QFuture<std::optional<WriteRefusal>> undoLast() override
     {
         ++undos;
         return QtFuture::makeReadyFuture(undoAnswer);
     }
-    void treatAsBlog(const RootPath& path, bool blog) override { blogChoices.emplace_back(path, blog); }
+    void treatAsBlog(const RootPath& path, bool blog) override
+    {
+        blogChoices.emplace_back(path, blog);
+    }
 
     void setSites(std::vector<HugoSite> sites)
     {
@@ -92,7 +96,10 @@ public:
     bool isFocusFile(const RootPath& file) const override { return focus.contains(file); }
     void focusFile(const RootPath& file) override { focus.insert(file); }
     void unfocusFile(const RootPath& file) override { focus.remove(file); }
-    void endKeptFocus(const RootPath& file) override { calls << QStringLiteral("end ") + file.path; }
+    void endKeptFocus(const RootPath& file) override
+    {
+        calls << QStringLiteral("end ") + file.path;
+    }
     void moveKeptFocus(const RootPath& from, const RootPath& to) override
     {
         calls << QStringLiteral("move ") + from.path + QStringLiteral(" > ") + to.path;
@@ -140,7 +147,8 @@ protected:
     {
         library.base = QDir(folder.path()).canonicalPath();
         preferences = std::make_unique<Preferences>(
-            std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath(QStringLiteral("prefs.json")))),
+            std::unique_ptr<QSettings>(
+                JsonSettingsFormat::open(data.filePath(QStringLiteral("prefs.json")))),
             Preferences::System{});
         defaults.reset(JsonSettingsFormat::open(data.filePath(QStringLiteral("settings.json"))));
         make();

@@ -17,7 +17,9 @@ QStringList titles(const QMenu& menu)
 {
     QStringList out;
     for (const QAction* action : menu.actions())
-        out << (action->isSeparator() ? u"-"_s : action->text() + (action->isEnabled() ? u""_s : u" (off)"_s));
+        out << (action->isSeparator()
+                    ? u"-"_s
+                    : action->text() + (action->isEnabled() ? u""_s : u" (off)"_s));
     return out;
 }
 
@@ -132,8 +134,8 @@ TEST_F(PostsPreviewMenus, OpeningTheBrowserFollowsTheSetting)
 
 TEST_F(PostsPreviewMenus, SiteMenusOfBlogs)
 {
-    PanelState state(std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath(u"p.json"_s))),
-                     timers);
+    PanelState state(
+        std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath(u"p.json"_s))), timers);
     HugoSite listed = siteOf(SiteSystem::markdown, u"notes"_s);
     listed.name = u"Notes"_s;
     HugoSite chosen = siteOf(SiteSystem::hugo, u"blog"_s);

@@ -62,20 +62,40 @@ TEST_F(PostsPublish, MovesOfJekyllAndHexoPosts)
     };
     const QString published = u"---\ntitle: Trip\ndate: 2024-05-06\n---\nBody\n"_s;
     const Case cases[] = {
-        {SiteSystem::jekyll, u"_drafts/trip.md"_s, true, std::nullopt, u"Publish"_s,
+        {SiteSystem::jekyll,
+         u"_drafts/trip.md"_s,
+         true,
+         std::nullopt,
+         u"Publish"_s,
          {u"remove _drafts/trip.md"_s, u"create _posts/2024-05-06-trip.md "_s + published,
           u"remove _drafts/trip/a.jpg"_s, u"create _posts/2024-05-06-trip/a.jpg A"_s,
           u"remove _drafts/trip/img/b.png"_s, u"create _posts/2024-05-06-trip/img/b.png B"_s}},
-        {SiteSystem::jekyll, u"_posts/travel/2024-05-06-trip.md"_s, false, std::nullopt,
+        {SiteSystem::jekyll,
+         u"_posts/travel/2024-05-06-trip.md"_s,
+         false,
+         std::nullopt,
          u"Unpublish"_s,
          {u"remove _posts/travel/2024-05-06-trip.md"_s,
           u"create _drafts/travel/trip.md "_s + QString::fromUtf8(draftText)}},
-        {SiteSystem::jekyll, u"_drafts/travel/trip.md"_s, true, std::nullopt, u"Publish"_s,
+        {SiteSystem::jekyll,
+         u"_drafts/travel/trip.md"_s,
+         true,
+         std::nullopt,
+         u"Publish"_s,
          {u"remove _drafts/travel/trip.md"_s,
           u"create _posts/travel/2024-05-06-trip.md "_s + published}},
-        {SiteSystem::hexo, u"source/_drafts/trip.markdown"_s, true, std::nullopt, u"Publish"_s,
-         {u"remove source/_drafts/trip.markdown"_s, u"create source/_posts/trip.md "_s + published}},
-        {SiteSystem::hexo, u"source/_drafts/trip.md"_s, true, u":year/:title.md"_s, u"Publish"_s,
+        {SiteSystem::hexo,
+         u"source/_drafts/trip.markdown"_s,
+         true,
+         std::nullopt,
+         u"Publish"_s,
+         {u"remove source/_drafts/trip.markdown"_s,
+          u"create source/_posts/trip.md "_s + published}},
+        {SiteSystem::hexo,
+         u"source/_drafts/trip.md"_s,
+         true,
+         u":year/:title.md"_s,
+         u"Publish"_s,
          {u"remove source/_drafts/trip.md"_s, u"create source/_posts/2024/trip.md "_s + published}},
     };
     for (const Case& c : cases) {
@@ -109,9 +129,12 @@ TEST_F(PostsPublish, RefusedMovesWriteNothing)
     const Case cases[] = {
         {SiteSystem::jekyll, u"_drafts/trip.md"_s, std::nullopt, u"_posts/2024-05-06-trip.md"_s,
          u"_posts/2024-05-06-trip.md is already there."_s},
-        {SiteSystem::jekyll, u"_drafts/trip.md"_s, std::nullopt,
-         u"_posts/2024-05-06-trip/x.jpg"_s, u"Its asset folder is already in _posts."_s},
-        {SiteSystem::hexo, u"source/_drafts/trip.md"_s, u"../../:title.md"_s, {},
+        {SiteSystem::jekyll, u"_drafts/trip.md"_s, std::nullopt, u"_posts/2024-05-06-trip/x.jpg"_s,
+         u"Its asset folder is already in _posts."_s},
+        {SiteSystem::hexo,
+         u"source/_drafts/trip.md"_s,
+         u"../../:title.md"_s,
+         {},
          u"../../:title.md is outside the site, so the post can't be moved there."_s},
     };
     for (const Case& c : cases) {
@@ -158,7 +181,8 @@ TEST_F(PostsPublish, FrontMatterSystemsAndTheirRefusals)
 
     // A collection without drafts cannot take a post back: the edit itself refuses, and the
     // post shows the general sentence while the log keeps the reason.
-    const QString reason = u"This collection has no drafts, so the next build publishes it anyway."_s;
+    const QString reason =
+        u"This collection has no drafts, so the next build publishes it anyway."_s;
     library.refuseWrites = WriteRefusal::notApplicable(astroPost.file, reason);
     controller->publish(astroPost);
     ASSERT_EQ(library.writes.size(), 2u);

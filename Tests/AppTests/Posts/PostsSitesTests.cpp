@@ -114,12 +114,10 @@ TEST_F(PostsSites, OrderScopesAndNames)
 
 TEST_F(PostsSites, VisiblePostsOfAllSitesAndSearches)
 {
-    std::vector<Post> posts{one(u"d1.md"_s, u"Draft one"_s, true),
-                            one(u"p1.md"_s, u"Café notes"_s),
-                            one(u"p2.md"_s, u"Second"_s),
-                            one(u"p3.md"_s, u"Third"_s),
-                            one(u"p4.md"_s, u"Fourth"_s),
-                            one(u"d2.md"_s, u"Draft two"_s, true)};
+    std::vector<Post> posts{
+        one(u"d1.md"_s, u"Draft one"_s, true), one(u"p1.md"_s, u"Café notes"_s),
+        one(u"p2.md"_s, u"Second"_s),          one(u"p3.md"_s, u"Third"_s),
+        one(u"p4.md"_s, u"Fourth"_s),          one(u"d2.md"_s, u"Draft two"_s, true)};
     posts[2].note = u"about coffee"_s;
     library.setSites({site(u"a"_s, u"A"_s, SiteSystem::hugo, posts)});
     const auto titles = [](const std::vector<Post>& list) {
@@ -127,9 +125,9 @@ TEST_F(PostsSites, VisiblePostsOfAllSitesAndSearches)
         for (const Post& p : list) out << p.title;
         return out;
     };
-    EXPECT_EQ(titles(controller->visiblePosts(u"All sites"_s, {})),
-              (QStringList{u"Draft one"_s, u"Draft two"_s, u"Café notes"_s, u"Second"_s,
-                           u"Third"_s}));
+    EXPECT_EQ(
+        titles(controller->visiblePosts(u"All sites"_s, {})),
+        (QStringList{u"Draft one"_s, u"Draft two"_s, u"Café notes"_s, u"Second"_s, u"Third"_s}));
     EXPECT_EQ(controller->visiblePosts(u"All sites"_s, u"  "_s).size(), 6u);
     EXPECT_EQ(titles(controller->visiblePosts(u"All sites"_s, u"CAFE"_s)),
               QStringList{u"Café notes"_s});

@@ -62,8 +62,8 @@ TEST_F(PostsTasksDrafts, AddingATaskToAGoneSection)
 {
     const RootPath file{u"r"_s, u"blog/trip.md"_s};
     library.refuseWrites = WriteRefusal::notApplicable(file, u"No such section."_s);
-    auto answer = controller->addTask(u"fix   the intro"_s, file,
-                                      NewTask::PostPlacement::section(u"Gone"_s));
+    auto answer =
+        controller->addTask(u"fix   the intro"_s, file, NewTask::PostPlacement::section(u"Gone"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.isFinished(); }, 5000));
     ASSERT_TRUE(answer.result());
     EXPECT_EQ(answer.result()->message, u"This item can't be changed that way."_s);
@@ -98,7 +98,8 @@ TEST_F(PostsTasksDrafts, TodayShowsADraftUntilTheSecondMidnight)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.now.toString(Qt::ISODate).toStdString());
-        library.setSites({siteAt(u"blog"_s, {post(u"r"_s, u"blog/d.md"_s, u"D"_s, true, c.changed)})});
+        library.setSites(
+            {siteAt(u"blog"_s, {post(u"r"_s, u"blog/d.md"_s, u"D"_s, true, c.changed)})});
         EXPECT_TRUE(controller->draftInProgress(std::nullopt, c.now));
         EXPECT_EQ(controller->todayDraft(std::nullopt, c.now).has_value(), c.shows);
     }
@@ -127,15 +128,15 @@ TEST_F(PostsTasksDrafts, SquashingAndTheFolderADraftMustBeIn)
     EXPECT_EQ(controller->todayDraft(std::nullopt, now)->title(), u"Newest"_s);
     // Squashed, then changed again: back on Today.
     controller->squashDraft(draft);
-    library.setSites({siteAt(u"a/blog2"_s, {post(u"r"_s, u"a/blog2/new.md"_s, u"Newest"_s, true,
-                                                 now.addSecs(1))})});
+    library.setSites({siteAt(
+        u"a/blog2"_s, {post(u"r"_s, u"a/blog2/new.md"_s, u"Newest"_s, true, now.addSecs(1))})});
     EXPECT_TRUE(controller->todayDraft(std::nullopt, now.addSecs(1)));
 
     // Twenty-one drafts squashed: the one changed longest ago makes room.
     for (int at = 0; at < 21; ++at) {
         PostsController::Draft each;
-        each.post = post(u"r"_s, u"p"_s + QString::number(at), u"P"_s, true,
-                         now.addSecs(-3600 + at));
+        each.post =
+            post(u"r"_s, u"p"_s + QString::number(at), u"P"_s, true, now.addSecs(-3600 + at));
         controller->squashDraft(each);
     }
     EXPECT_EQ(controller->squashedDrafts().size(), 20);
