@@ -206,6 +206,8 @@ public:
     std::unique_ptr<QMenu> postMenu(const Post& post, const HugoSite& site);
     QAction* stopBlogItem(const HugoSite& site, PanelState& state, QMenu& menu);
     void copy(const Post& post, const HugoSite& site);
+    // Opens a file in its editor through the opener.
+    void openFile(const RootPath& file);
     // A path as the user reads it, with the home folder written "~".
     QString shownPath(const QString& path) const;
 

@@ -119,6 +119,11 @@ std::unique_ptr<QMenu> PostsController::postMenu(const Post& post, const HugoSit
     return menu;
 }
 
+void PostsController::openFile(const RootPath& file)
+{
+    if (m_system.openFile) m_system.openFile(file);
+}
+
 void PostsController::copy(const Post& post, const HugoSite& site)
 {
     QString link;

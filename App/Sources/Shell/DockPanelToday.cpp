@@ -4,6 +4,7 @@
 #include "Cards/ObsidianHintCard.h"
 #include "Open/Opener.h"
 #include "Panel/PanelView.h"
+#include "Posts/DraftLine.h"
 #include "Shell/TodayPieces.h"
 #include "TaskRows/ProgressLine.h"
 #include "TaskRows/RowViewsFactory.h"
@@ -35,6 +36,9 @@ PanelPages DockPanel::pages()
 TasksView::Slots DockPanel::todaySlots()
 {
     TasksView::Slots parts;
+    parts.draftLine = [this](QWidget* parent) {
+        return DraftLine::make(*m_posts, *m_state, m_clock, m_timers, parent);
+    };
     parts.latestCopyLine = [this](QWidget* parent) {
         return new LatestCopyLine(*m_clipboard, parent);
     };
