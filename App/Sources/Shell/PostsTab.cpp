@@ -3,7 +3,10 @@
 #include "Model/StateKeys.h"
 #include "Posts/PostsController.h"
 
+#include <QApplication>
+#include <QJsonObject>
 #include <QMenu>
+#include <QWidget>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -104,6 +107,14 @@ void PostsTab::leave()
 void PostsTab::addStatus(QJsonObject& status) const
 {
     if (const auto open = m_posts.detailPost()) status.insert(u"post"_s, open->post.title);
+    if (const auto& detail = m_posts.detail()) status.insert(u"postFile"_s, detail->file.path);
+    // Where Today's draft line stands on the screen, while one is shown.
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->objectName() != u"draftLine"_s || !widget->isVisible()) continue;
+        const QPoint middle = widget->mapToGlobal(widget->rect().center());
+        status.insert(u"draftLine"_s, QJsonObject{{u"x"_s, middle.x()}, {u"y"_s, middle.y()}});
+        break;
+    }
 }
 
 }  // namespace quorlen
