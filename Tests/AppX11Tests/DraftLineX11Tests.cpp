@@ -40,16 +40,14 @@ TEST_F(DraftLineX11, TodayShowsTheDraftAndAClickOpensItsPostOnPosts)
     makeBlog();
     launchReady();
     ASSERT_TRUE(becomes([](const QJsonObject& s) {
-        return s["visible"].toBool() && s["tab"].toString() == "today" &&
-               s["draftLine"].isObject();
+        return s["visible"].toBool() && s["tab"].toString() == "today" && s["draftLine"].isObject();
     })) << QJsonDocument(status()).toJson().toStdString();
     shoot("draft-line");
     const QJsonObject line = status()["draftLine"].toObject();
     QProcess::execute("xdotool", {"mousemove", QString::number(line["x"].toInt()),
                                   QString::number(line["y"].toInt()), "click", "1"});
     EXPECT_TRUE(becomes([](const QJsonObject& s) {
-        return s["tab"].toString() == "posts" &&
-               s["postFile"].toString() == "blog/_drafts/trip.md";
+        return s["tab"].toString() == "posts" && s["postFile"].toString() == "blog/_drafts/trip.md";
     })) << QJsonDocument(status()).toJson().toStdString();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
@@ -58,6 +56,28 @@ TEST_F(DraftLineX11, TodayShowsTheDraftAndAClickOpensItsPostOnPosts)
         },
         patience))
         << settingsFile().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The draft line in the light and dark appearance, for a person to look at; only with
+// QUORLEN_SHOTS naming a folder.
+TEST_F(DraftLineX11, screenshotsOfTheDraftLine)
+{
+    if (qEnvironmentVariableIsEmpty("QUORLEN_SHOTS")) GTEST_SKIP() << "QUORLEN_SHOTS is not set";
+    makeBlog();
+    for (const QString look : {"light", "dark"}) {
+        QDir().mkpath(home + "/.config/Quorlen/Quorlen");
+        put(home + "/.config/Quorlen/Quorlen/settings.json",
+            "{\"appearance\": \"" + look.toUtf8() + "\"}");
+        QProcess& app = launchReady();
+        EXPECT_TRUE(becomes([](const QJsonObject& s) { return s["draftLine"].isObject(); }));
+        shoot("draft-line-" + look);
+        app.terminate();
+        ASSERT_TRUE(app.waitForFinished(patience));
+    }
 }
 
 }  // namespace

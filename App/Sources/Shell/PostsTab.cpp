@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QJsonObject>
 #include <QMenu>
-#include <QWidget>
 #include <QPointer>
+#include <QWidget>
 
 using namespace Qt::StringLiterals;
 

@@ -2,8 +2,10 @@
 
 #include "../Panel/SteppedTimers.h"
 #include "Panel/PanelState.h"
+#include "QuorlenApp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 
 using namespace Qt::StringLiterals;
@@ -190,6 +192,42 @@ TEST_F(PostsPreviewMenus, PostMenusAndCopies)
     EXPECT_TRUE(copied.contains(u"Site"_s));
     controller->copy(published, site);
     EXPECT_TRUE(copied.endsWith(u"\nA\nhttps://example.com/posts/a/"_s)) << copied.toStdString();
+}
+
+}  // namespace
+}  // namespace quorlen
+
+namespace quorlen {
+namespace {
+
+// The site and post menus in the light and dark palettes, for a person to look at; only with
+// QUORLEN_SHOTS naming a folder.
+TEST_F(PostsPreviewMenus, MenuShots)
+{
+    const QString folder = qEnvironmentVariable("QUORLEN_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "QUORLEN_SHOTS is not set";
+    PanelState state(
+        std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath(u"p.json"_s))), timers);
+    HugoSite site = siteOf(SiteSystem::hugo);
+    site.chosenBlog = true;
+    site.baseURL = QUrl(u"https://example.com/"_s);
+    Post draft = post(u"r"_s, u"site/d.md"_s, u"Trip"_s, true);
+    site.posts.push_back(draft);
+    library.setSites({site});
+    for (const auto look : {Preferences::Appearance::light, Preferences::Appearance::dark}) {
+        QuorlenApp::applyAppearance(look);
+        const QString name = look == Preferences::Appearance::dark ? u"dark"_s : u"light"_s;
+        for (const auto& [kind, menu] :
+             {std::pair{u"site"_s, controller->siteMenu(u"Site"_s, state)},
+              std::pair{u"post"_s, controller->postMenu(draft, site)}}) {
+            ASSERT_TRUE(menu);
+            menu->setPalette(QApplication::palette());
+            menu->adjustSize();
+            menu->ensurePolished();
+            EXPECT_TRUE(menu->grab().save(folder + u"/menu-"_s + kind + u'-' + name + u".png"_s));
+        }
+    }
+    QuorlenApp::applyAppearance(Preferences::Appearance::system);
 }
 
 }  // namespace
