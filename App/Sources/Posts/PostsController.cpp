@@ -178,11 +178,43 @@ PostsRules::ShownChoices PostsController::choices() const
     return {m_preferences.postsForSites(), m_shown, m_hidden};
 }
 
+PostsController::SiteList PostsController::siteList() const
+{
+    SiteList list{m_library.snapshot(), {}};
+    if (list.snapshot) list.sites = PostsRules::ordered(list.snapshot->sites());
+    return list;
+}
+
+PostsRules::KeyOf PostsController::keyOf() const
+{
+    return [this](const HugoSite& site) { return folderKey(site); };
+}
+
+PostsRules::Sites PostsController::shownOf(const PostsRules::Sites& sites) const
+{
+    return PostsRules::shownSites(sites, keyOf(), choices());
+}
+
+PostsRules::Sites PostsController::scopeOf(const PostsRules::Sites& sites) const
+{
+    return PostsRules::scopeSites(sites, keyOf(), choices());
+}
+
+namespace {
+
+std::vector<HugoSite> copies(const PostsRules::Sites& sites)
+{
+    std::vector<HugoSite> made;
+    made.reserve(sites.size());
+    for (const HugoSite* site : sites) made.push_back(*site);
+    return made;
+}
+
+}  // namespace
+
 std::vector<HugoSite> PostsController::sites() const
 {
-    const auto snapshot = m_library.snapshot();
-    if (!snapshot) return {};
-    return PostsRules::ordered(snapshot->sites());
+    return copies(siteList().sites);
 }
 
 QString PostsController::folderKey(const HugoSite& site) const
@@ -220,51 +252,56 @@ void PostsController::hide(const HugoSite& site)
 
 std::vector<HugoSite> PostsController::shownSites() const
 {
-    return PostsRules::shownSites(
-        sites(), [this](const HugoSite& site) { return folderKey(site); }, choices());
+    return copies(shownOf(siteList().sites));
 }
 
 std::vector<HugoSite> PostsController::hiddenSites() const
 {
-    return PostsRules::hiddenSites(
-        sites(), [this](const HugoSite& site) { return folderKey(site); }, choices());
+    return copies(PostsRules::hiddenSites(siteList().sites, keyOf(), choices()));
 }
 
 std::vector<HugoSite> PostsController::scopeSites() const
 {
-    return PostsRules::scopeSites(
-        sites(), [this](const HugoSite& site) { return folderKey(site); }, choices());
+    return copies(scopeOf(siteList().sites));
 }
 
 QStringList PostsController::scopeNames() const
 {
-    const std::vector<HugoSite> scopes = scopeSites();
+    const SiteList list = siteList();
+    const PostsRules::Sites scopes = scopeOf(list.sites);
     QStringList names = PostsRules::uniqueNames(scopes);
-    if (const auto open = detailPost(); open && !names.contains(open->post.title)) {
+    if (const auto open = detailIn(scopes); open && !names.contains(open->first->title)) {
         for (size_t at = 0; at < scopes.size(); ++at)
-            if (samePath(scopes[at].ref, open->site.ref)) {
-                names.insert(qsizetype(at) + 1, open->post.title);
+            if (scopes[at] == open->second) {
+                names.insert(qsizetype(at) + 1, open->first->title);
                 break;
             }
     }
     return names;
 }
 
-std::optional<HugoSite> PostsController::site(const QString& name) const
+const HugoSite* PostsController::siteIn(const PostsRules::Sites& scopes, const QString& name) const
 {
-    const std::vector<HugoSite> scopes = scopeSites();
     const QStringList names = PostsRules::uniqueNames(scopes);
     for (qsizetype at = 0; at < names.size(); ++at)
         if (names[at] == name) return scopes[size_t(at)];
+    return nullptr;
+}
+
+std::optional<HugoSite> PostsController::site(const QString& name) const
+{
+    const SiteList list = siteList();
+    if (const HugoSite* found = siteIn(scopeOf(list.sites), name)) return *found;
     return std::nullopt;
 }
 
 std::optional<QString> PostsController::scopeForRefusal(const RootPath& file) const
 {
-    const std::vector<HugoSite> scopes = scopeSites();
+    const SiteList list = siteList();
+    const PostsRules::Sites scopes = scopeOf(list.sites);
     const QStringList names = PostsRules::uniqueNames(scopes);
     for (size_t at = 0; at < scopes.size(); ++at)
-        for (const Post& post : scopes[at].posts)
+        for (const Post& post : scopes[at]->posts)
             if (samePath(post.file, file)) return names[qsizetype(at)];
     return std::nullopt;
 }
@@ -281,12 +318,21 @@ void PostsController::toggleComposing(const HugoSite& site)
 
 // --- Post page ---
 
-std::optional<PostsController::DetailPost> PostsController::detailPost() const
+std::optional<std::pair<const Post*, const HugoSite*>> PostsController::detailIn(
+    const PostsRules::Sites& scopes) const
 {
     if (!m_detail) return std::nullopt;
-    for (const HugoSite& site : scopeSites())
-        for (const Post& post : site.posts)
-            if (samePath(post.file, m_detail->file)) return DetailPost{post, site};
+    for (const HugoSite* site : scopes)
+        for (const Post& post : site->posts)
+            if (samePath(post.file, m_detail->file)) return std::pair{&post, site};
+    return std::nullopt;
+}
+
+std::optional<PostsController::DetailPost> PostsController::detailPost() const
+{
+    const SiteList list = siteList();
+    if (const auto open = detailIn(scopeOf(list.sites)))
+        return DetailPost{*open->first, *open->second};
     return std::nullopt;
 }
 
@@ -314,11 +360,47 @@ QString PostsController::openPost(const Post& post, const QString& from)
 
 // --- Posts of a scope ---
 
+const std::vector<SearchQuery::Haystack>& PostsController::haystacks(const HugoSite& site) const
+{
+    const auto same = [](const Hay& hay, const Post& post) {
+        return hay.title == post.title && hay.section == post.section && hay.note == post.note;
+    };
+    SiteHays& kept = m_siteHaystacks[site.ref];
+    if (kept.posts.size() == site.posts.size() && std::ranges::equal(kept.posts, site.posts, same))
+        return kept.haystacks;
+    SiteHays made;
+    made.posts.reserve(site.posts.size());
+    made.haystacks.reserve(site.posts.size());
+    for (size_t at = 0; at < site.posts.size(); ++at) {
+        const Post& post = site.posts[at];
+        if (at < kept.posts.size() && same(kept.posts[at], post)) {
+            made.posts.push_back(kept.posts[at]);
+            made.haystacks.push_back(kept.haystacks[at]);
+            continue;
+        }
+        Hay& hay = m_haystacks[post.file];
+        if (hay.haystack.bytes.isEmpty() || !same(hay, post))
+            hay = Hay{post.title, post.section, post.note, PostsRules::haystack(post)};
+        made.posts.push_back(Hay{post.title, post.section, post.note, {}});
+        made.haystacks.push_back(hay.haystack);
+    }
+    kept = std::move(made);
+    return kept.haystacks;
+}
+
 std::vector<Post> PostsController::visiblePosts(const QString& scope, const QString& query) const
 {
-    if (const auto open = detailPost(); open && open->post.title == scope) return {open->post};
-    if (const auto one = site(scope)) return PostsRules::matching(one->posts, query);
-    return PostsRules::allSitesPosts(shownSites(), query);
+    const SiteList list = siteList();
+    const PostsRules::Sites scopes = scopeOf(list.sites);
+    if (const auto open = detailIn(scopes); open && open->first->title == scope)
+        return {*open->first};
+    const auto haystacksOf =
+        [this](const HugoSite& site) -> const std::vector<SearchQuery::Haystack>& {
+        return haystacks(site);
+    };
+    if (const HugoSite* one = siteIn(scopes, scope))
+        return PostsRules::matching(*one, SearchQuery(query), haystacksOf);
+    return PostsRules::allSitesPosts(shownOf(list.sites), query, haystacksOf);
 }
 
 // --- Addresses ---

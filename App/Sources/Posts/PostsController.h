@@ -227,6 +227,20 @@ private:
     void serve(const HugoSite& site, std::function<void(const QUrl&)> then);
     std::optional<QString> previewConfig(const HugoSite& site) const;
     PostsRules::ShownChoices choices() const;
+    // The snapshot's sites in order, and the snapshot that holds them while they are read.
+    struct SiteList {
+        PostsLibrary::Snapshot snapshot;
+        PostsRules::Sites sites;
+    };
+    SiteList siteList() const;
+    PostsRules::KeyOf keyOf() const;
+    PostsRules::Sites shownOf(const PostsRules::Sites& sites) const;
+    PostsRules::Sites scopeOf(const PostsRules::Sites& sites) const;
+    // The open post among the scope sites, pointing into the snapshot.
+    std::optional<std::pair<const Post*, const HugoSite*>> detailIn(
+        const PostsRules::Sites& scopes) const;
+    const HugoSite* siteIn(const PostsRules::Sites& scopes, const QString& name) const;
+    const std::vector<SearchQuery::Haystack>& haystacks(const HugoSite& site) const;
     bool exists(const RootPath& path) const;
 
     PostsLibrary& m_library;
@@ -248,6 +262,21 @@ private:
     std::optional<PreviewAsking> m_previewAsking;
     std::function<void()> m_afterAsking;
     std::optional<RootPath> m_publishAsking;
+    // Each post's prepared search text, made again only when its texts change.
+    struct Hay {
+        QString title;
+        std::optional<QString> section;
+        std::optional<QString> note;
+        SearchQuery::Haystack haystack;
+    };
+    mutable QHash<RootPath, Hay> m_haystacks;
+    // The same for each site, in the order of its posts as last searched: a new snapshot whose
+    // posts are unchanged takes them over in one pass.
+    struct SiteHays {
+        std::vector<Hay> posts;
+        std::vector<SearchQuery::Haystack> haystacks;
+    };
+    mutable QHash<RootPath, SiteHays> m_siteHaystacks;
 };
 
 }  // namespace quorlen

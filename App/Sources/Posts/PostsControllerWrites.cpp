@@ -90,9 +90,10 @@ void PostsController::perform(const QString& title, const RootPath& file, FileCh
 
 std::optional<HugoSite> PostsController::site(const Post& post) const
 {
-    for (const HugoSite& one : sites())
-        for (const Post& mine : one.posts)
-            if (samePath(mine.file, post.file)) return one;
+    const SiteList list = siteList();
+    for (const HugoSite* one : list.sites)
+        for (const Post& mine : one->posts)
+            if (samePath(mine.file, post.file)) return *one;
     return std::nullopt;
 }
 
@@ -393,8 +394,9 @@ QFuture<std::optional<RefusalText>> PostsController::addTask(
 
 std::optional<Post> PostsController::focusedPost(const RootPath& file) const
 {
-    for (const HugoSite& one : scopeSites())
-        for (const Post& post : one.posts)
+    const SiteList list = siteList();
+    for (const HugoSite* one : scopeOf(list.sites))
+        for (const Post& post : one->posts)
             if (samePath(post.file, file)) return post;
     return std::nullopt;
 }

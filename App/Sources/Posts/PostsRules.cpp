@@ -18,13 +18,13 @@ namespace quorlen::PostsRules {
 
 namespace {
 
-bool hasNestedOnOffer(const HugoSite& site, const std::vector<HugoSite>& sites, const KeyOf& keyOf,
+bool hasNestedOnOffer(const HugoSite& site, const Sites& sites, const KeyOf& keyOf,
                       const ShownChoices& choices)
 {
-    return std::ranges::any_of(sites, [&](const HugoSite& other) {
-        return other.nestedIn && *other.nestedIn == site.ref &&
-               other.system != SiteSystem::markdown && !other.posts.empty() &&
-               !isShown(other, keyOf(other), choices);
+    return std::ranges::any_of(sites, [&](const HugoSite* other) {
+        return other->nestedIn && *other->nestedIn == site.ref &&
+               other->system != SiteSystem::markdown && !other->posts.empty() &&
+               !isShown(*other, keyOf(*other), choices);
     });
 }
 
@@ -44,12 +44,15 @@ bool inside(const QString& path, const QString& folder)
 
 }  // namespace
 
-std::vector<HugoSite> ordered(std::vector<HugoSite> sites)
+Sites ordered(const std::vector<HugoSite>& sites)
 {
-    std::ranges::stable_sort(sites, [](const HugoSite& a, const HugoSite& b) {
-        return ProjectInfo::nameOrder(a.name, b.name);
+    Sites pointers;
+    pointers.reserve(sites.size());
+    for (const HugoSite& site : sites) pointers.push_back(&site);
+    std::ranges::stable_sort(pointers, [](const HugoSite* a, const HugoSite* b) {
+        return ProjectInfo::nameOrder(a->name, b->name);
     });
-    return sites;
+    return pointers;
 }
 
 bool isShown(const HugoSite& site, const QString& key, const ShownChoices& choices)
@@ -67,48 +70,45 @@ bool hidesByKey(const HugoSite& site)
     return !site.nestedIn || site.isChosen();
 }
 
-std::vector<HugoSite> shownSites(const std::vector<HugoSite>& sites, const KeyOf& keyOf,
-                                 const ShownChoices& choices)
+Sites shownSites(const Sites& sites, const KeyOf& keyOf, const ShownChoices& choices)
 {
-    std::vector<HugoSite> kept;
-    for (const HugoSite& site : sites)
-        if (!site.posts.empty() && isShown(site, keyOf(site), choices)) kept.push_back(site);
+    Sites kept;
+    for (const HugoSite* site : sites)
+        if (!site->posts.empty() && isShown(*site, keyOf(*site), choices)) kept.push_back(site);
     return kept;
 }
 
-std::vector<HugoSite> hiddenSites(const std::vector<HugoSite>& sites, const KeyOf& keyOf,
-                                  const ShownChoices& choices)
+Sites hiddenSites(const Sites& sites, const KeyOf& keyOf, const ShownChoices& choices)
 {
-    std::vector<HugoSite> kept;
-    for (const HugoSite& site : sites) {
-        if (site.posts.empty() || isShown(site, keyOf(site), choices)) continue;
+    Sites kept;
+    for (const HugoSite* site : sites) {
+        if (site->posts.empty() || isShown(*site, keyOf(*site), choices)) continue;
         // A nested site that is no blog is offered under its parent instead.
-        if (site.nestedIn && !site.isChosen()) continue;
+        if (site->nestedIn && !site->isChosen()) continue;
         kept.push_back(site);
     }
     return kept;
 }
 
-std::vector<HugoSite> scopeSites(const std::vector<HugoSite>& sites, const KeyOf& keyOf,
-                                 const ShownChoices& choices)
+Sites scopeSites(const Sites& sites, const KeyOf& keyOf, const ShownChoices& choices)
 {
-    std::vector<HugoSite> kept;
-    for (const HugoSite& site : sites) {
-        if (!isShown(site, keyOf(site), choices)) continue;
-        if (!site.posts.empty() || hasNestedOnOffer(site, sites, keyOf, choices))
+    Sites kept;
+    for (const HugoSite* site : sites) {
+        if (!isShown(*site, keyOf(*site), choices)) continue;
+        if (!site->posts.empty() || hasNestedOnOffer(*site, sites, keyOf, choices))
             kept.push_back(site);
     }
     return kept;
 }
 
-QStringList uniqueNames(const std::vector<HugoSite>& sites)
+QStringList uniqueNames(const Sites& sites)
 {
     QStringList names;
     QSet<QString> taken;
-    for (const HugoSite& site : sites) {
-        QString name = site.name;
+    for (const HugoSite* site : sites) {
+        QString name = site->name;
         for (int number = 2; taken.contains(name); ++number)
-            name = site.name + u' ' + QString::number(number);
+            name = site->name + u' ' + QString::number(number);
         taken.insert(name);
         names << name;
     }
@@ -142,18 +142,45 @@ std::vector<WrittenDoc> matching(const std::vector<WrittenDoc>& docs, QStringVie
     return kept;
 }
 
-std::vector<Post> allSitesPosts(const std::vector<HugoSite>& shown, QStringView query)
+SearchQuery::Haystack haystack(const Post& post)
+{
+    QStringList fields{post.title};
+    if (post.section) fields << *post.section;
+    if (post.note) fields << *post.note;
+    return SearchQuery::haystack(fields);
+}
+
+std::vector<Post> matching(const HugoSite& site, const SearchQuery& query,
+                           const HaystacksOf& haystacksOf)
+{
+    if (query.isEmpty()) return site.posts;
+    const std::vector<SearchQuery::Haystack>& haystacks = haystacksOf(site);
+    std::vector<Post> kept;
+    for (size_t at = 0; at < site.posts.size(); ++at)
+        if (query.matches(haystacks[at])) kept.push_back(site.posts[at]);
+    return kept;
+}
+
+std::vector<Post> allSitesPosts(const Sites& shown, QStringView query,
+                                const HaystacksOf& haystacksOf)
 {
     std::vector<Post> posts;
-    for (const HugoSite& site : shown) {
+    const SearchQuery search(query);
+    for (const HugoSite* site : shown) {
         if (!query.isEmpty()) {
-            std::ranges::copy(matching(site.posts, query), std::back_inserter(posts));
+            std::ranges::copy(
+                haystacksOf ? matching(*site, search, haystacksOf) : matching(site->posts, query),
+                std::back_inserter(posts));
             continue;
         }
-        std::ranges::copy(site.drafts(), std::back_inserter(posts));
-        const std::vector<Post> published = site.published();
-        std::copy_n(published.begin(), std::min<size_t>(3, published.size()),
-                    std::back_inserter(posts));
+        int published = 0;
+        for (const Post& post : site->posts)
+            if (post.isDraft) posts.push_back(post);
+        for (const Post& post : site->posts) {
+            if (post.isDraft) continue;
+            if (++published > 3) break;
+            posts.push_back(post);
+        }
     }
     return posts;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/Calendar.h"
+#include "Model/SearchQuery.h"
 #include "Paths/RootPath.h"
 #include "Projects/WrittenDoc.h"
 #include "Sites/HugoSite.h"
@@ -32,31 +33,37 @@ struct ShownChoices {
 };
 
 using KeyOf = std::function<QString(const HugoSite& site)>;
+// Sites as the lists pass them around: into a snapshot that the caller holds.
+using Sites = std::vector<const HugoSite*>;
 
 // The sites by name, part by part at "/" in the platform's numeric order; stable.
-std::vector<HugoSite> ordered(std::vector<HugoSite> sites);
+Sites ordered(const std::vector<HugoSite>& sites);
 // Blogs and top-level sites are shown until hidden; nested sites are hidden until shown.
 bool isShown(const HugoSite& site, const QString& key, const ShownChoices& choices);
 // What `hide` stores: the key goes into the hidden set for blogs and top-level sites only.
 bool hidesByKey(const HugoSite& site);
 
-std::vector<HugoSite> shownSites(const std::vector<HugoSite>& sites, const KeyOf& keyOf,
-                                 const ShownChoices& choices);
-std::vector<HugoSite> hiddenSites(const std::vector<HugoSite>& sites, const KeyOf& keyOf,
-                                  const ShownChoices& choices);
-std::vector<HugoSite> scopeSites(const std::vector<HugoSite>& sites, const KeyOf& keyOf,
-                                 const ShownChoices& choices);
+Sites shownSites(const Sites& sites, const KeyOf& keyOf, const ShownChoices& choices);
+Sites hiddenSites(const Sites& sites, const KeyOf& keyOf, const ShownChoices& choices);
+Sites scopeSites(const Sites& sites, const KeyOf& keyOf, const ShownChoices& choices);
 // The names the scope picker shows for the sites, in order: a name another site already
 // carries gets " 2", " 3" … so that each site can be picked.
-QStringList uniqueNames(const std::vector<HugoSite>& sites);
+QStringList uniqueNames(const Sites& sites);
 
 // The posts whose title, section or note hold every term of the query, in order; every post
 // when the query has no terms.
 std::vector<Post> matching(const std::vector<Post>& posts, QStringView query);
+// The same with the prepared search texts of a site's posts, in the order of its posts, which
+// the caller may keep between searches.
+using HaystacksOf = std::function<const std::vector<SearchQuery::Haystack>&(const HugoSite& site)>;
+std::vector<Post> matching(const HugoSite& site, const SearchQuery& query,
+                           const HaystacksOf& haystacksOf);
+SearchQuery::Haystack haystack(const Post& post);
 std::vector<WrittenDoc> matching(const std::vector<WrittenDoc>& docs, QStringView query);
 // The "All sites" list: with a query, each site's matching posts; without one, each site's
 // drafts and its three newest published posts.
-std::vector<Post> allSitesPosts(const std::vector<HugoSite>& shown, QStringView query);
+std::vector<Post> allSitesPosts(const Sites& shown, QStringView query,
+                                const HaystacksOf& haystacksOf = {});
 
 // Where a Jekyll or Hexo post goes when it is published or unpublished: none when the site
 // does not move posts (or this draft is published in place); a refusal naming the path when
