@@ -212,3 +212,58 @@ TEST_F(PostsPublish, AskingFirstOnlyForDraftsWithOpenWork)
 
 }  // namespace
 }  // namespace quorlen
+
+namespace quorlen {
+namespace {
+
+TEST_F(PostsPublish, AnAssetThatIsNoRegularFileStopsTheWholeMove)
+{
+    write(u"j"_s, u"_drafts/trip.md"_s, "---\ntitle: Trip\n---\n");
+    write(u"j"_s, u"_drafts/trip/a.jpg"_s, "A");
+    ASSERT_TRUE(QFile::link(library.base + u"/j/_drafts/trip/a.jpg"_s,
+                            library.base + u"/j/_drafts/trip/link.jpg"_s));
+    const Post draft = post(u"j"_s, u"_drafts/trip.md"_s, u"Trip"_s, true);
+    library.setSites({blog(SiteSystem::jekyll, draft)});
+    toggle(draft);
+    ASSERT_TRUE(controller->refusal());
+    EXPECT_EQ(controller->refusal()->text.message,
+              u"Couldn't move _drafts/trip/link.jpg: it isn't a regular file."_s);
+    EXPECT_TRUE(library.writes.empty());
+}
+
+TEST_F(PostsPublish, UndoShowsARefusalBesideAListedPostOrHandsItOn)
+{
+    const Post listed = post(u"j"_s, u"_posts/a.md"_s, u"A"_s, false);
+    struct Case {
+        std::optional<WriteRefusal> answer;
+        bool undid, beeped, beside;
+        QString elsewhere;
+    };
+    const RootPath other{u"j"_s, u"TODO.md"_s};
+    const Case cases[] = {
+        {std::nullopt, true, false, false, {}},
+        {WriteRefusal::nothingToUndo(), false, true, false, {}},
+        {WriteRefusal::changedSince(listed.file), false, false, true, {}},
+        {WriteRefusal::changedSince(other), false, false, false, u"TODO.md"_s},
+    };
+    for (const Case& c : cases) {
+        library.undoAnswer = c.answer;
+        controller->setRefusal(std::nullopt);
+        const int beepsBefore = beeps;
+        bool undid = false;
+        std::optional<QString> elsewhere;
+        controller->undo(
+            {listed}, [&] { undid = true; },
+            [&](const RootPath& file, const RefusalText&) { elsewhere = file.path; });
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return undid || elsewhere || controller->refusal() || beeps > beepsBefore; },
+            2000));
+        EXPECT_EQ(undid, c.undid);
+        EXPECT_EQ(beeps > beepsBefore, c.beeped);
+        EXPECT_EQ(controller->refusal().has_value(), c.beside);
+        EXPECT_EQ(elsewhere.value_or(QString()), c.elsewhere);
+    }
+}
+
+}  // namespace
+}  // namespace quorlen
