@@ -3,13 +3,27 @@
 #include "Model/Clock.h"
 #include "Panel/PanelState.h"
 #include "Posts/PostsController.h"
+#include "TimerSource.h"
 #include "Today/TodayLine.h"
+
+#include <algorithm>
+#include <chrono>
 
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
 
 namespace quorlen {
+
+namespace {
+
+// Holds the line's roll-off timer for as long as the line lives.
+struct Keeper final : QObject {
+    using QObject::QObject;
+    std::unique_ptr<TimerSource::Pending> pending;
+};
+
+}  // namespace
 
 QWidget* DraftLine::make(PostsController& posts, PanelState& state, const Clock& clock,
                          TimerSource& timers, QWidget* parent)
@@ -29,6 +43,15 @@ QWidget* DraftLine::make(PostsController& posts, PanelState& state, const Clock&
         },
         clock, timers, parent);
     line->setObjectName(u"draftLine"_s);
+    // The line's one moment: when the draft's day has passed, the line goes.
+    const QDateTime rollOff =
+        PostsRules::rollOff(draft->modified().value_or(now), posts.calendar());
+    auto* keeper = new Keeper(line);
+    QPointer<QWidget> shown(line);
+    keeper->pending =
+        timers.after(std::chrono::milliseconds(std::max<qint64>(0, now.msecsTo(rollOff))), [shown] {
+            if (shown) shown->hide();
+        });
     return line;
 }
 

@@ -109,6 +109,7 @@ public:
 
     PostsLibrary& library() const { return m_library; }
     PreviewServer& preview() const { return m_preview; }
+    const Calendar& calendar() const { return m_calendar; }
 
     // --- Stored fields ---
     const QSet<QString>& shown() const { return m_shown; }

@@ -2,11 +2,13 @@
 
 #include "../Panel/SteppedTimers.h"
 #include "Panel/PanelState.h"
+#include "Posts/DraftLine.h"
 #include "QuorlenApp.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -228,6 +230,35 @@ TEST_F(PostsPreviewMenus, MenuShots)
         }
     }
     QuorlenApp::applyAppearance(Preferences::Appearance::system);
+}
+
+}  // namespace
+}  // namespace quorlen
+
+namespace quorlen {
+namespace {
+
+TEST_F(PostsPreviewMenus, TheDraftLineGoesAtItsRollOffAndOpensItsPost)
+{
+    PanelState state(
+        std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath(u"p.json"_s))), timers);
+    HugoSite site = siteOf(SiteSystem::hugo);
+    const QDateTime changed = clock.now().addSecs(-13 * 3600);  // 23:00 the day before
+    site.posts = {post(u"r"_s, u"site/d.md"_s, u"Trip"_s, true, changed)};
+    library.setSites({site});
+    std::unique_ptr<QWidget> line(DraftLine::make(*controller, state, clock, timers, nullptr));
+    ASSERT_TRUE(line);
+    line->show();
+    // Until midnight tonight: twelve hours from noon.
+    timers.advance(std::chrono::hours(12) - std::chrono::minutes(1));
+    EXPECT_TRUE(line->isVisible());
+    timers.advance(std::chrono::minutes(1));
+    EXPECT_FALSE(line->isVisible());
+
+    QTest::mouseClick(line.get(), Qt::LeftButton);
+    EXPECT_EQ(state.tab(), PanelState::Tab::posts);
+    ASSERT_TRUE(controller->detail());
+    EXPECT_EQ(controller->detail()->file.path, u"site/d.md"_s);
 }
 
 }  // namespace
