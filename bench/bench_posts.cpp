@@ -56,6 +56,8 @@ public:
     void moveKeptFocus(const RootPath&, const RootPath&) override {}
     std::vector<TaskList::NamedScope> scopes() const override { return {}; }
     QSet<RootPath> quietProjects() const override { return {}; }
+    std::optional<QString> scopeName(const RootPath&) const override { return std::nullopt; }
+    std::optional<RootPath> project(const QString&) const override { return std::nullopt; }
 };
 
 class BenchPreview final : public PreviewServer {

@@ -1,5 +1,6 @@
 #include "Posts/PostsController.h"
 
+#include "Clipboard/CopyText.h"
 #include "Model/Preferences.h"
 #include "Model/SettingsReader.h"
 #include "Model/StateKeys.h"
@@ -550,6 +551,47 @@ std::vector<PostsController::Shelf> PostsController::shelvesInAll(bool searching
             std::ranges::any_of(one.docs, &WrittenDoc::isDraft))
             kept.push_back(std::move(one));
     return kept;
+}
+
+PostsController::NestedSites PostsController::nestedSites(const RootPath& folder) const
+{
+    const SiteList list = siteList();
+    NestedSites split;
+    for (const HugoSite* site : list.sites) {
+        if (!site->nestedIn || *site->nestedIn != folder || site->posts.empty()) continue;
+        (isShown(*site) ? split.shown : split.offered).push_back(*site);
+    }
+    return split;
+}
+
+std::optional<QString> PostsController::scopeName(const RootPath& folder) const
+{
+    const SiteList list = siteList();
+    const PostsRules::Sites scopes = scopeOf(list.sites);
+    const QStringList names = PostsRules::uniqueNames(scopes);
+    for (size_t at = 0; at < scopes.size(); ++at)
+        if (scopes[at]->ref == folder) return names[qsizetype(at)];
+    // A hidden or out-of-scope site has no scope name.
+    for (const HugoSite* site : list.sites)
+        if (site->ref == folder) return std::nullopt;
+    const NestedSites nested = nestedSites(folder);
+    if (shelf(folder) || !nested.shown.empty() || !nested.offered.empty())
+        return m_tasks.scopeName(folder);
+    return std::nullopt;
+}
+
+std::optional<RootPath> PostsController::project(const QString& name) const
+{
+    // Site names go before project names.
+    if (site(name)) return std::nullopt;
+    return m_tasks.project(name);
+}
+
+void PostsController::copy(const WrittenDoc& doc, const Shelf& shelf)
+{
+    const auto at = url(doc.file);
+    const QString path = at ? shownPath(at->toLocalFile()) : doc.file.path;
+    if (m_system.copy) m_system.copy(CopyText::filed(path, shelf.name));
 }
 
 }  // namespace quorlen

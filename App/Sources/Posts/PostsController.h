@@ -169,6 +169,17 @@ public:
     std::vector<Shelf> shelves() const;
     std::optional<Shelf> shelf(const RootPath& project) const;
     std::vector<Shelf> shelvesInAll(bool searching) const;
+    // The sites with posts inside a folder, split by whether their posts are shown.
+    struct NestedSites {
+        std::vector<HugoSite> shown;
+        std::vector<HugoSite> offered;
+    };
+    NestedSites nestedSites(const RootPath& folder) const;
+    // The Posts scope name of a folder, and the project folder a scope name stands for.
+    std::optional<QString> scopeName(const RootPath& folder) const;
+    std::optional<RootPath> project(const QString& name) const;
+    // Copies a written document's path, marked as a copy from its shelf.
+    void copy(const WrittenDoc& doc, const Shelf& shelf);
 
     // --- Publishing ---
     void askToPublish(const Post& post);

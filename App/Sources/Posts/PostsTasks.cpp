@@ -32,6 +32,16 @@ public:
         return m_tasks.scopes().facts(snapshot).scopes();
     }
     QSet<RootPath> quietProjects() const override { return m_tasks.scopes().quietProjects(); }
+    std::optional<QString> scopeName(const RootPath& project) const override
+    {
+        return m_tasks.scopes().scopeName(TaskList::Scope::of(project));
+    }
+    std::optional<RootPath> project(const QString& name) const override
+    {
+        const auto scope = m_tasks.scopes().scope(name);
+        if (!scope || scope->kind != TaskList::Scope::Kind::project) return std::nullopt;
+        return scope->project;
+    }
 
 private:
     TasksController& m_tasks;

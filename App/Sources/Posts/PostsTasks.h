@@ -30,6 +30,9 @@ public:
     // The task tabs' named scopes, in the picker's order.
     virtual std::vector<TaskList::NamedScope> scopes() const = 0;
     virtual QSet<RootPath> quietProjects() const = 0;
+    // The scope picker's name of a project, and the project a picked name stands for.
+    virtual std::optional<QString> scopeName(const RootPath& project) const = 0;
+    virtual std::optional<RootPath> project(const QString& name) const = 0;
 
     static std::unique_ptr<PostsTasks> of(TasksController& tasks);
 };

@@ -117,4 +117,14 @@ void PostsTab::addStatus(QJsonObject& status) const
     }
 }
 
+std::optional<RootPath> PostsTab::placeOf(const QString& title) const
+{
+    return m_posts.project(title);
+}
+
+std::optional<QString> PostsTab::scopeAt(const RootPath& place) const
+{
+    return m_posts.scopeName(place);
+}
+
 }  // namespace quorlen

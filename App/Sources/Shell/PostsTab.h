@@ -31,6 +31,8 @@ public:
     void reset() override;
     void leave() override;
     void addStatus(QJsonObject& status) const override;
+    std::optional<RootPath> placeOf(const QString& title) const override;
+    std::optional<QString> scopeAt(const RootPath& place) const override;
 
 signals:
     // An undo refused for a file the tab does not list: the panel shows it elsewhere.

@@ -104,8 +104,23 @@ public:
     {
         calls << QStringLiteral("move ") + from.path + QStringLiteral(" > ") + to.path;
     }
-    std::vector<TaskList::NamedScope> scopes() const override { return {}; }
-    QSet<RootPath> quietProjects() const override { return {}; }
+    std::vector<TaskList::NamedScope> named;
+    QSet<RootPath> quiet;
+    std::vector<TaskList::NamedScope> scopes() const override { return named; }
+    QSet<RootPath> quietProjects() const override { return quiet; }
+    std::optional<QString> scopeName(const RootPath& project) const override
+    {
+        for (const auto& [name, scope] : named)
+            if (scope.kind == TaskList::Scope::Kind::project && scope.project == project)
+                return name;
+        return std::nullopt;
+    }
+    std::optional<RootPath> project(const QString& name) const override
+    {
+        for (const auto& [each, scope] : named)
+            if (each == name && scope.kind == TaskList::Scope::Kind::project) return scope.project;
+        return std::nullopt;
+    }
 };
 
 class FakePreview final : public PreviewServer {
