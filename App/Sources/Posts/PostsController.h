@@ -199,6 +199,9 @@ public:
     QStringList sections(const RootPath& post) const;
     QFuture<std::optional<RefusalText>> addTask(const QString& text, const RootPath& post,
                                                 const NewTask::PostPlacement& placement);
+    // Adds a task made of a preview's error line to a task file, which is made when it is not
+    // there yet.
+    QFuture<std::optional<RefusalText>> addErrorTask(const QString& text, const RootPath& target);
     std::optional<Post> focusedPost(const RootPath& file) const;
 
     // --- Previews ---
@@ -254,6 +257,10 @@ private:
     const HugoSite* siteIn(const PostsRules::Sites& scopes, const QString& name) const;
     const std::vector<SearchQuery::Haystack>& haystacks(const HugoSite& site) const;
     bool exists(const RootPath& path) const;
+    // Writes one change titled "Add Task"; answers the refusal's text, or `fallback` when the
+    // refusal has none of its own.
+    QFuture<std::optional<RefusalText>> writeTask(FileChange change,
+                                                  std::optional<RefusalText> fallback);
 
     PostsLibrary& m_library;
     PostsTasks& m_tasks;

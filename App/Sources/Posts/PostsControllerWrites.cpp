@@ -378,14 +378,44 @@ QFuture<std::optional<RefusalText>> PostsController::addTask(
             if (auto placed = NewTask::appending(line, current, placement)) return *placed;
             return std::unexpected(Refusal::notApplicable(u"No such section."_s));
         });
+    return writeTask(FileChange(post, std::move(adding)), std::nullopt);
+}
+
+QFuture<std::optional<RefusalText>> PostsController::addErrorTask(const QString& text,
+                                                                  const RootPath& target)
+{
+    const std::optional<QString> line = NewTask::line(text, true);
+    if (!line) return QtFuture::makeReadyFuture(std::optional<RefusalText>());
+    FileChange::Kind kind = FileChange::Create{
+        NewTask::appending(*line, QString(), NewTask::Placement::top()).value_or(*line + u'\n')};
+    if (exists(target))
+        kind = edit([line = *line](const QString& current) -> std::expected<QString, Refusal> {
+            if (auto placed = NewTask::appending(line, current, NewTask::Placement::top()))
+                return *placed;
+            return std::unexpected(Refusal::notApplicable(u"Couldn't place it."_s));
+        });
+    const RefusalText fallback{u"Couldn't add it to "_s + target.path.section(u'/', -1) + u'.',
+                               std::nullopt,
+                               target,
+                               false,
+                               {}};
+    return writeTask(FileChange(target, std::move(kind)), fallback);
+}
+
+QFuture<std::optional<RefusalText>> PostsController::writeTask(FileChange change,
+                                                               std::optional<RefusalText> fallback)
+{
     auto answer = std::make_shared<QPromise<std::optional<RefusalText>>>();
     answer->start();
     QFuture<std::optional<RefusalText>> future = answer->future();
     QPointer<PostsController> self(this);
-    OffThread::answered(m_library.performing(u"Add Task"_s, {FileChange(post, std::move(adding))}),
-                        this, [self, answer](std::expected<qint64, WriteRefusal> result) {
+    OffThread::answered(m_library.performing(u"Add Task"_s, {std::move(change)}), this,
+                        [self, answer, fallback](std::expected<qint64, WriteRefusal> result) {
                             std::optional<RefusalText> shown;
-                            if (!result && self) shown = self->refusalText(result.error());
+                            if (!result && self) {
+                                shown = self->refusalText(result.error());
+                                if (!shown) shown = fallback;
+                            }
                             answer->addResult(shown);
                             answer->finish();
                         });

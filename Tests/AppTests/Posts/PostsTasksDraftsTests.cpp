@@ -147,3 +147,30 @@ TEST_F(PostsTasksDrafts, SquashingAndTheFolderADraftMustBeIn)
 
 }  // namespace
 }  // namespace quorlen
+
+namespace quorlen {
+namespace {
+
+TEST_F(PostsTasksDrafts, AnErrorTaskMakesItsTaskFileWhenItIsMissing)
+{
+    const RootPath missing{u"r"_s, u"site/TODO.md"_s};
+    auto made = controller->addErrorTask(u"fix the build"_s, missing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return made.isFinished(); }, 5000));
+    EXPECT_FALSE(made.result());
+    ASSERT_EQ(library.writes.size(), 1u);
+    const auto* create = std::get_if<FileChange::Create>(&library.writes[0].second[0].kind);
+    ASSERT_TRUE(create);
+    EXPECT_TRUE(create->text.startsWith(u"- [ ] fix the build #todo"_s))
+        << create->text.toStdString();
+
+    write(u"r"_s, u"site/TODO.md"_s, "# Todo\n");
+    library.refuseWrites = WriteRefusal::readOnly(u"The index is read-only."_s);
+    auto refused = controller->addErrorTask(u"fix the build"_s, missing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refused.isFinished(); }, 5000));
+    EXPECT_TRUE(std::holds_alternative<FileChange::Edit>(library.writes[1].second[0].kind));
+    ASSERT_TRUE(refused.result());
+    EXPECT_FALSE(refused.result()->message.isEmpty());
+}
+
+}  // namespace
+}  // namespace quorlen
