@@ -8,6 +8,10 @@
 #include "Open/Opener.h"
 #include "Panel/PanelView.h"
 #include "Panel/PanelWindow.h"
+#include "Posts/NoPreviewServer.h"
+#include "Posts/PostsController.h"
+#include "Posts/PostsLibrary.h"
+#include "Posts/PostsTasks.h"
 #include "Projects/BoardRow.h"
 #include "Projects/HealthDot.h"
 #include "Projects/ProjectBoard.h"
@@ -18,6 +22,7 @@
 #include "Shell/ClipboardTab.h"
 #include "Shell/DockPlacement.h"
 #include "Shell/PanelPresenter.h"
+#include "Shell/PostsTab.h"
 #include "Shell/RevealLines.h"
 #include "Shell/TasksTab.h"
 #include "Shell/TodayPieces.h"
@@ -27,9 +32,12 @@
 #include "Tasks/TasksController.h"
 #include "Today/FocusFileWriter.h"
 
+#include "FileManagerReveal.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -115,6 +123,7 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
                            : parts.clipboardImages));
     m_clipboardTab = static_cast<ClipboardTab*>(&addTab(
         ClipboardTab::wired(*m_clipboard, *m_notices, m_preferences, *m_state, *m_tasksTab)));
+    makePosts();
     m_presenter->willShow = [notices = m_notices.get(), clipboard = m_clipboardTab] {
         notices->shown();
         clipboard->shown();
@@ -526,6 +535,40 @@ QJsonObject DockPanel::status() const
         if (QuietFold* fold = board->fold()) status.insert(u"quietFold"_s, fold->text());
     }
     return status;
+}
+
+void DockPanel::makePosts()
+{
+    m_postsLibrary = PostsLibrary::of(m_library);
+    m_postsTasks = PostsTasks::of(*m_tasks);
+    // No preview server runs yet: every start is told the tool is missing.
+    m_preview = std::make_unique<NoPreviewServer>();
+    PostsController::System system;
+    system.openFile = [opener = &m_opener](const RootPath& file) {
+        opener->open(file, std::nullopt, std::nullopt);
+    };
+    system.openFolder = [opener = &m_opener](const QUrl& folder, const QUrl& root) {
+        opener->openFolder(folder, root);
+    };
+    QPointer<PanelWindow> window(m_window.get());
+    system.openURL = [window](const QUrl& url, bool front) {
+        QDesktopServices::openUrl(url);
+        // A page opened behind the panel leaves the keyboard with the panel.
+        if (!front && window && window->isVisible()) window->activateWindow();
+    };
+    auto reveal = std::make_shared<std::unique_ptr<FileManagerReveal>>();
+    system.reveal = [reveal](const QUrl& url) {
+        if (!*reveal) *reveal = std::make_unique<FileManagerReveal>();
+        (*reveal)->show(url, [](bool) {});
+    };
+    system.copy = [](const QString& text) {
+        if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+    };
+    system.beep = [] { QApplication::beep(); };
+    m_posts =
+        std::make_unique<PostsController>(*m_postsLibrary, *m_postsTasks, m_preferences,
+                                          *m_settings, *m_preview, m_clock, std::move(system));
+    addTab(PostsTab::wired(*m_posts, *m_state));
 }
 
 PanelTab& DockPanel::addTab(std::unique_ptr<PanelTab> tab)

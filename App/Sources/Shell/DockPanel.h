@@ -35,6 +35,11 @@ class Opener;
 class PanelPresenter;
 class PanelView;
 class PanelWindow;
+class PostsController;
+class PostsLibrary;
+class PostsTab;
+class PostsTasks;
+class PreviewServer;
 class Preferences;
 class ProjectLooks;
 class SquashNotices;
@@ -74,6 +79,7 @@ public:
     PanelState& state() const { return *m_state; }
     TasksController& tasks() const { return *m_tasks; }
     ClipboardController& clipboard() const { return *m_clipboard; }
+    PostsController& posts() const { return *m_posts; }
     PanelWindow& window() const { return *m_window; }
     DockPlacement& placement() const { return *m_placement; }
     PanelPresenter& presenter() const { return *m_presenter; }
@@ -148,6 +154,8 @@ signals:
 private:
     struct PendingReveal;
     void installCallbacks();
+    // The Posts controller and its tab.
+    void makePosts();
     // The pages of the Today and Tasks tabs and the pieces drawn on them (DockPanelToday.cpp).
     PanelPages pages();
     TasksView::Slots todaySlots();
@@ -179,6 +187,12 @@ private:
     std::unique_ptr<Platform::Clipboard> m_systemClipboard;
     std::unique_ptr<ClipboardController> m_clipboard;
     ClipboardTab* m_clipboardTab = nullptr;
+    // The Posts side: the library and Tasks side as it sees them, the preview servers, and
+    // the controller, which goes before what it holds.
+    std::unique_ptr<PostsLibrary> m_postsLibrary;
+    std::unique_ptr<PostsTasks> m_postsTasks;
+    std::unique_ptr<PreviewServer> m_preview;
+    std::unique_ptr<PostsController> m_posts;
     std::unique_ptr<PanelWindow> m_window;
     std::unique_ptr<DockPlacement> m_placement;
     std::unique_ptr<PanelPresenter> m_presenter;

@@ -4,6 +4,7 @@
 #include "Cards/ObsidianHintCard.h"
 #include "Open/Opener.h"
 #include "Panel/PanelView.h"
+#include "Posts/DraftLine.h"
 #include "Projects/ProjectBoard.h"
 #include "Projects/ProjectLooks.h"
 #include "Projects/ProjectPickerView.h"
@@ -39,6 +40,9 @@ PanelPages DockPanel::pages()
 TasksView::Slots DockPanel::todaySlots()
 {
     TasksView::Slots parts;
+    parts.draftLine = [this](QWidget* parent) {
+        return DraftLine::make(*m_posts, *m_state, m_clock, m_timers, parent);
+    };
     parts.latestCopyLine = [this](QWidget* parent) {
         return new LatestCopyLine(*m_clipboard, parent);
     };

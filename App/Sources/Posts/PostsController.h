@@ -1,0 +1,301 @@
+#pragma once
+
+#include "Model/Calendar.h"
+#include "Model/Clock.h"
+#include "Mutations/NewTaskPostPlacement.h"
+#include "Paths/RootPath.h"
+#include "Posts/PostsLibrary.h"
+#include "Posts/PostsRules.h"
+#include "Posts/PreviewServer.h"
+#include "Projects/WrittenDoc.h"
+#include "Rows/RefusalText.h"
+#include "Sites/HugoSite.h"
+#include "Sites/Post.h"
+#include "Snapshot/IndexedItem.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QMenu;
+class QAction;
+class QSettings;
+
+namespace quorlen {
+
+class PanelState;
+class PostsTasks;
+class Preferences;
+
+// The state and choices behind the Posts tab: which sites' posts show, which post's page is
+// open, the drafts in progress, the post writes (publish, unpublish, new tasks) and their undo,
+// the previews, and the site and post menus. It keeps no copy of the index: every list is
+// worked out from the library's latest snapshot when asked. Lives on the interface thread.
+class PostsController final : public QObject {
+    Q_OBJECT
+
+public:
+    struct PostRefusal {
+        RootPath file;
+        RefusalText text;
+        bool operator==(const PostRefusal&) const = default;
+    };
+    struct Detail {
+        RootPath file;
+        QString from;
+        bool operator==(const Detail&) const = default;
+    };
+    struct DetailPost {
+        Post post;
+        HugoSite site;
+    };
+    struct PreviewAsking {
+        RootPath site;
+        QString config;
+        bool operator==(const PreviewAsking&) const = default;
+    };
+    // The piece of writing touched last: a draft post of a site, or a draft note on a shelf.
+    struct Draft {
+        enum class Kind { post, note };
+        Kind kind = Kind::post;
+        Post post;       // `post`
+        HugoSite site;   // `post`
+        WrittenDoc doc;  // `note`
+        const RootPath& file() const { return kind == Kind::post ? post.file : doc.file; }
+        std::optional<QDateTime> modified() const;
+        QString title() const { return kind == Kind::post ? post.title : doc.title; }
+        // "<root>|<path>"
+        QString key() const;
+    };
+    struct Counts {
+        int done = 0;
+        int total = 0;
+        bool operator==(const Counts&) const = default;
+    };
+    // A project's written documents, under its scope name.
+    struct Shelf {
+        RootPath ref;
+        QString name;
+        std::vector<WrittenDoc> docs;
+    };
+    // The outside effects; each may be left empty.
+    struct System {
+        std::function<void(const RootPath& file)> openFile = {};
+        std::function<void(const QUrl& folder, const QUrl& root)> openFolder = {};
+        // The editor a folder opens in, by name; none for the system's default.
+        std::function<std::optional<QString>(const QUrl& folder, const QUrl& root)> editor = {};
+        // Opens a web page; `front` brings the browser to the front.
+        std::function<void(const QUrl& url, bool front)> openURL = {};
+        std::function<void(const QUrl& url)> reveal = {};
+        std::function<void(const QString& text)> copy = {};
+        std::function<void()> beep = {};
+        std::function<void(const QString& line)> log = {};
+        // The home folder that paths shown with "~" are relative to.
+        QString home = {};
+    };
+
+    PostsController(PostsLibrary& library, PostsTasks& tasks, Preferences& preferences,
+                    QSettings& defaults, PreviewServer& preview, const Clock& clock, System system,
+                    Calendar calendar = Calendar::current(), QObject* parent = nullptr);
+    ~PostsController() override;
+
+    PostsLibrary& library() const { return m_library; }
+    PreviewServer& preview() const { return m_preview; }
+    const Calendar& calendar() const { return m_calendar; }
+
+    // --- Stored fields ---
+    const QSet<QString>& shown() const { return m_shown; }
+    const QSet<QString>& hidden() const { return m_hidden; }
+    const std::optional<PostRefusal>& refusal() const { return m_refusal; }
+    void setRefusal(std::optional<PostRefusal> refusal);
+    const std::optional<RootPath>& composing() const { return m_composing; }
+    const std::optional<Detail>& detail() const { return m_detail; }
+    void setDetail(std::optional<Detail> detail);
+    const QHash<QString, double>& squashedDrafts() const { return m_squashedDrafts; }
+    const std::optional<RootPath>& addingTask() const { return m_addingTask; }
+    void setAddingTask(std::optional<RootPath> post);
+    const std::optional<PreviewAsking>& previewAsking() const { return m_previewAsking; }
+    const std::optional<RootPath>& publishAsking() const { return m_publishAsking; }
+    void setPublishAsking(std::optional<RootPath> post);
+
+    // --- Sites ---
+    std::vector<HugoSite> sites() const;
+    QString folderKey(const HugoSite& site) const;
+    bool isShown(const HugoSite& site) const;
+    void show(const HugoSite& site);
+    void hide(const HugoSite& site);
+    std::vector<HugoSite> shownSites() const;
+    std::vector<HugoSite> hiddenSites() const;
+    std::vector<HugoSite> scopeSites() const;
+    QStringList scopeNames() const;
+    std::optional<HugoSite> site(const QString& name) const;
+    std::optional<QString> scopeForRefusal(const RootPath& file) const;
+    void toggleComposing(const HugoSite& site);
+
+    // --- Post page ---
+    std::optional<DetailPost> detailPost() const;
+    std::optional<QString> back(const QString& from) const;
+    void left(const QString& to);
+    // Opens a post's page from a scope: stores it and names the scope the tab must show.
+    QString openPost(const Post& post, const QString& from);
+
+    // --- Posts of a scope ---
+    std::vector<Post> visiblePosts(const QString& scope, const QString& query) const;
+
+    // --- Addresses ---
+    std::optional<QUrl> url(const RootPath& path) const;
+    int builtChanges(const HugoSite& site) const;
+    bool isBuilt(const Post& post, const HugoSite& site) const;
+    std::optional<QUrl> liveURL(const Post& post, const HugoSite& site) const;
+    QString today() const;
+
+    // --- Drafts in progress ---
+    std::optional<Draft> draftInProgress(const std::optional<RootPath>& within,
+                                         const QDateTime& now) const;
+    std::optional<Draft> todayDraft(const std::optional<RootPath>& within,
+                                    const QDateTime& now) const;
+    void squashDraft(const Draft& draft);
+    void unsquashDraft(const RootPath& file);
+
+    // --- Writing shelves ---
+    std::vector<Shelf> shelves() const;
+    std::optional<Shelf> shelf(const RootPath& project) const;
+    std::vector<Shelf> shelvesInAll(bool searching) const;
+    // The sites with posts inside a folder, split by whether their posts are shown.
+    struct NestedSites {
+        std::vector<HugoSite> shown;
+        std::vector<HugoSite> offered;
+    };
+    NestedSites nestedSites(const RootPath& folder) const;
+    // The Posts scope name of a folder, and the project folder a scope name stands for.
+    std::optional<QString> scopeName(const RootPath& folder) const;
+    std::optional<RootPath> project(const QString& name) const;
+    // Copies a written document's path, marked as a copy from its shelf.
+    void copy(const WrittenDoc& doc, const Shelf& shelf);
+
+    // --- Publishing ---
+    void askToPublish(const Post& post);
+    void publish(const Post& post);
+    void publishEndingFocus(const Post& post);
+    std::optional<HugoSite> site(const Post& post) const;
+
+    // --- Writes and undo ---
+    void undo(const std::vector<Post>& visible, std::function<void()> undid,
+              std::function<void(const RootPath&, const RefusalText&)> elsewhere);
+    std::optional<RefusalText> refusalText(const WriteRefusal& refusal) const;
+
+    // --- Tasks in posts ---
+    std::vector<IndexedItem> tasks(const Post& post) const;
+    int openTasks(const Post& post) const;
+    Counts taskCounts(const Post& post) const;
+    QStringList sections(const RootPath& post) const;
+    QFuture<std::optional<RefusalText>> addTask(const QString& text, const RootPath& post,
+                                                const NewTask::PostPlacement& placement);
+    // Adds a task made of a preview's error line to a task file, which is made when it is not
+    // there yet.
+    QFuture<std::optional<RefusalText>> addErrorTask(const QString& text, const RootPath& target);
+    std::optional<Post> focusedPost(const RootPath& file) const;
+
+    // --- Previews ---
+    QString previewCommand(const HugoSite& site) const;
+    // `shared`: the older command shared by every Hugo site, when one is stored.
+    static QString defaultPreviewCommand(const HugoSite& site, const QString& folder,
+                                         const std::optional<QString>& shared = std::nullopt);
+    bool isPreviewing(const HugoSite& site) const;
+    void startPreview(const HugoSite& site, bool asks, const QString& pagePath);
+    void preview(const Post& post, const HugoSite& site);
+    void answerPreviewConfig(bool use, const HugoSite& site);
+    bool takeDetailsOpening(const HugoSite& site);
+    std::optional<HugoSite> previewSite(const std::optional<RootPath>& project) const;
+
+    // --- Menus ---
+    std::unique_ptr<QMenu> siteMenu(const QString& scope, PanelState& state);
+    std::unique_ptr<QMenu> postMenu(const Post& post, const HugoSite& site);
+    QAction* stopBlogItem(const HugoSite& site, PanelState& state, QMenu& menu);
+    void copy(const Post& post, const HugoSite& site);
+    // Opens a file in its editor through the opener.
+    void openFile(const RootPath& file);
+    // A path as the user reads it, with the home folder written "~".
+    QString shownPath(const QString& path) const;
+
+signals:
+    // Any stored field changed, or a write finished: views that read the controller redraw.
+    void changed();
+
+private:
+    void store(const QString& key, const QSet<QString>& value);
+    void storeDetail();
+    void storeSquashed();
+    void perform(const QString& title, const RootPath& file, FileChange::Kind kind,
+                 std::function<void()> onDone = {});
+    FileChange::Kind change(const Post& post) const;
+    void move(const Post& post, const HugoSite& site, bool endingFocus);
+    void starting(const HugoSite& site, bool asks, std::function<void()> start);
+    void serve(const HugoSite& site, std::function<void(const QUrl&)> then);
+    std::optional<QString> previewConfig(const HugoSite& site) const;
+    PostsRules::ShownChoices choices() const;
+    // The snapshot's sites in order, and the snapshot that holds them while they are read.
+    struct SiteList {
+        PostsLibrary::Snapshot snapshot;
+        PostsRules::Sites sites;
+    };
+    SiteList siteList() const;
+    PostsRules::KeyOf keyOf() const;
+    PostsRules::Sites shownOf(const PostsRules::Sites& sites) const;
+    PostsRules::Sites scopeOf(const PostsRules::Sites& sites) const;
+    // The open post among the scope sites, pointing into the snapshot.
+    std::optional<std::pair<const Post*, const HugoSite*>> detailIn(
+        const PostsRules::Sites& scopes) const;
+    const HugoSite* siteIn(const PostsRules::Sites& scopes, const QString& name) const;
+    const std::vector<SearchQuery::Haystack>& haystacks(const HugoSite& site) const;
+    bool exists(const RootPath& path) const;
+    // Writes one change titled "Add Task"; answers the refusal's text, or `fallback` when the
+    // refusal has none of its own.
+    QFuture<std::optional<RefusalText>> writeTask(FileChange change,
+                                                  std::optional<RefusalText> fallback);
+
+    PostsLibrary& m_library;
+    PostsTasks& m_tasks;
+    Preferences& m_preferences;
+    QSettings& m_defaults;
+    PreviewServer& m_preview;
+    const Clock& m_clock;
+    System m_system;
+    Calendar m_calendar;
+
+    QSet<QString> m_shown;
+    QSet<QString> m_hidden;
+    std::optional<PostRefusal> m_refusal;
+    std::optional<RootPath> m_composing;
+    std::optional<Detail> m_detail;
+    QHash<QString, double> m_squashedDrafts;
+    std::optional<RootPath> m_addingTask;
+    std::optional<PreviewAsking> m_previewAsking;
+    std::function<void()> m_afterAsking;
+    std::optional<RootPath> m_publishAsking;
+    // Each post's prepared search text, made again only when its texts change.
+    struct Hay {
+        QString title;
+        std::optional<QString> section;
+        std::optional<QString> note;
+        SearchQuery::Haystack haystack;
+    };
+    mutable QHash<RootPath, Hay> m_haystacks;
+    // The same for each site, in the order of its posts as last searched: a new snapshot whose
+    // posts are unchanged takes them over in one pass.
+    struct SiteHays {
+        std::vector<Hay> posts;
+        std::vector<SearchQuery::Haystack> haystacks;
+    };
+    mutable QHash<RootPath, SiteHays> m_siteHaystacks;
+};
+
+}  // namespace quorlen

@@ -1,0 +1,22 @@
+#include "Posts/PreviewServer.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+PreviewServer::~PreviewServer() = default;
+
+QString PreviewServer::stopLine(StopReason reason)
+{
+    switch (reason) {
+        case StopReason::user:
+            return u"Stopped"_s;
+        case StopReason::hidePosts:
+            return u"Stopped by Hide Posts"_s;
+        case StopReason::quit:
+            return u"Stopped on quit"_s;
+    }
+    return u"Stopped"_s;
+}
+
+}  // namespace quorlen

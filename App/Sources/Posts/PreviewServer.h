@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace quorlen {
+
+// The process-wide manager of the local preview servers, one per build folder (an absolute
+// path). The Posts controller asks it to start and stop servers and reads their state; the
+// manager owns the child processes and calls back on the interface thread.
+class PreviewServer : public QObject {
+    Q_OBJECT
+
+public:
+    enum class State { starting, running, missing, failed };
+    // Why a server was stopped; each reason has its own log line.
+    enum class StopReason { user, hidePosts, quit };
+
+    using QObject::QObject;
+    ~PreviewServer() override;
+
+    // Starts the server of a build folder with a command, unless one runs already; `then`
+    // gets the server's address once it runs (at once when it runs already).
+    virtual void start(const QString& folder, const QString& site, const QString& command,
+                       const QString& basePath, std::function<void(const QUrl&)> then) = 0;
+    virtual void stop(const QString& folder, StopReason reason) = 0;
+    // None when the folder's server was never started or was stopped.
+    virtual std::optional<State> state(const QString& folder) const = 0;
+    // Where the command's program is installed; none when it cannot be found.
+    virtual std::optional<QString> tool(const QString& command) const = 0;
+    // The folder's log lines, oldest first.
+    virtual QStringList log(const QString& folder) const = 0;
+    // Removes the folder from the servers whose details are to be opened; whether it was there.
+    virtual bool takeDetailsOpening(const QString& folder) = 0;
+
+    static QString stopLine(StopReason reason);
+
+signals:
+    void changed();
+};
+
+}  // namespace quorlen
