@@ -161,6 +161,9 @@ private:
     mutable std::optional<qint64> m_rollOffMs;
     mutable qsizetype m_rollOffAt = -1;
     QSet<Key> m_filled;
+    // The files of the filled items, by number: an item of another file is no filled one, and
+    // is judged without making its key.
+    std::vector<bool> m_filledFiles;
 
     TaskList::Placement m_placed;
     std::vector<std::vector<qsizetype>> m_searchRows;  // per group, only under a search
@@ -392,7 +395,8 @@ bool Build::showing(qsizetype at) const
     if (m_request.scope.kind != TaskList::Scope::Kind::today || m_searching) return true;
     if (!m_facts[size_t(at)].done && m_facts[size_t(at)].staleSquashed) return false;
     if (isToday(at)) return true;
-    return !m_filled.isEmpty() && m_filled.contains(TaskList::key(m_items[size_t(at)]));
+    return !m_filled.isEmpty() && m_filledFiles[size_t(m_files.file(at))] &&
+           m_filled.contains(TaskList::key(m_items[size_t(at)]));
 }
 
 void Build::fillFromRecent()
@@ -409,8 +413,8 @@ void Build::fillFromRecent()
     if (count > 3 || anyOpenSince) return;
 
     // Newest change first, an unknown one last, then by place, then in snapshot order. Only
-    // the first few are taken, so only those are put in order; the times are compared as
-    // numbers, and each file's time is looked up once, not once per item.
+    // the first few are taken, so only those are put in order, and the times are compared as
+    // numbers kept by file number.
     struct Dated {
         const IndexedItem* item;
         qsizetype place;
@@ -419,22 +423,15 @@ void Build::fillFromRecent()
         qsizetype at;
     };
     std::vector<Dated> candidates;
-    bool looked = false;
-    RootPath file;
-    QDateTime changed;
+    const std::shared_ptr<const TaskListFileChanged::Made> times =
+        m_files.changedTimes->of(m_files, m_snapshot.changed());
     for (qsizetype at = 0; at < size; ++at) {
         const IndexedItem& item = items[size_t(at)];
         if (item.openSince || !plain(at) || RowFacts::isTaggedHeading(item)) continue;
         if (!passes(at) || isToday(at)) continue;
-        if (!looked || !RootPath::sameText(item.root, file.root) ||
-            !RootPath::sameText(item.item.path, file.path)) {
-            file = RowFacts::file(item);
-            looked = true;
-            changed = m_snapshot.changed().value(file);
-        }
-        candidates.push_back({&item, m_files.place(at),
-                              changed.isValid() ? changed.toMSecsSinceEpoch() : 0,
-                              changed.isValid(), at});
+        const qint64 changed = times->ms[size_t(m_files.file(at))];
+        const bool known = changed != TaskListFileChanged::unknown;
+        candidates.push_back({&item, m_files.place(at), known ? changed : 0, known, at});
     }
     const qsizetype take = 2 * (m_request.budget ? m_request.budget->total : 12);
     const auto taken = std::min(qsizetype(candidates.size()), std::max(take, qsizetype(0)));
@@ -445,8 +442,11 @@ void Build::fillFromRecent()
                           if (a.place != b.place) return a.place < b.place;
                           return a.at < b.at;
                       });
-    for (qsizetype at = 0; at < taken; ++at)
+    m_filledFiles.assign(m_files.files.size(), false);
+    for (qsizetype at = 0; at < taken; ++at) {
         m_filled.insert(TaskList::key(*candidates[size_t(at)].item));
+        m_filledFiles[size_t(m_files.file(candidates[size_t(at)].at))] = true;
+    }
     // What was judged shown before the fill is judged again with it.
     if (!m_filled.isEmpty()) m_shown.assign(m_items.size(), -1);
 }
@@ -1189,8 +1189,21 @@ TaskList Build::run()
             m_items[size_t(m_rollOffAt)].doneSince->addMSecs(*m_clearDelayMs);
         if (!clear || numbered < *clear) clear = numbered;
     }
-    for (auto edit = m_editing.constBegin(); edit != m_editing.constEnd(); ++edit) {
-        const QDateTime settles = edit.value().addSecs(TaskList::settlingTime);
+    // The first of the files being edited to settle is the one edited first: with every file
+    // of a checkout changed within the hour, one sum serves instead of one per file.
+    const QDateTime* firstEdited = nullptr;
+    bool allValid = true;
+    for (auto edit = m_editing.constBegin(); edit != m_editing.constEnd() && allValid; ++edit) {
+        allValid = edit.value().isValid();
+        if (!firstEdited || edit.value() < *firstEdited) firstEdited = &edit.value();
+    }
+    if (!allValid) {
+        for (auto edit = m_editing.constBegin(); edit != m_editing.constEnd(); ++edit) {
+            const QDateTime settles = edit.value().addSecs(TaskList::settlingTime);
+            if (!clear || settles < *clear) clear = settles;
+        }
+    } else if (firstEdited) {
+        const QDateTime settles = firstEdited->addSecs(TaskList::settlingTime);
         if (!clear || settles < *clear) clear = settles;
     }
     list.nextClear = clear;

@@ -6,6 +6,7 @@
 #include "Snapshot/SnapshotItems.h"
 #include "TaskList/TaskListChangeTimes.h"
 #include "TaskList/TaskListEditedFiles.h"
+#include "TaskList/TaskListFileChanged.h"
 #include "TaskList/TaskListFileTexts.h"
 #include "TaskList/TaskListHeadedFiles.h"
 #include "TaskList/TaskListItemFacts.h"
@@ -57,6 +58,8 @@ struct TaskListFileIndex {
         std::make_shared<const TaskListHeadedFiles>();
     std::shared_ptr<const TaskListEditedFiles> edited =
         std::make_shared<const TaskListEditedFiles>();
+    std::shared_ptr<const TaskListFileChanged> changedTimes =
+        std::make_shared<const TaskListFileChanged>();
     // The positions of the #p0 tasks (tagged headings and tests left out), open or done, in
     // PlainOrder::byFile's order (snapshot order on a tie): few, and looked at on every build.
     std::vector<qsizetype> p0s;
