@@ -161,6 +161,9 @@ private:
     mutable std::optional<qint64> m_rollOffMs;
     mutable qsizetype m_rollOffAt = -1;
     QSet<Key> m_filled;
+    // The files of the filled items, by number: an item of another file is no filled one, and
+    // is judged without making its key.
+    std::vector<bool> m_filledFiles;
 
     TaskList::Placement m_placed;
     std::vector<std::vector<qsizetype>> m_searchRows;  // per group, only under a search
@@ -392,7 +395,8 @@ bool Build::showing(qsizetype at) const
     if (m_request.scope.kind != TaskList::Scope::Kind::today || m_searching) return true;
     if (!m_facts[size_t(at)].done && m_facts[size_t(at)].staleSquashed) return false;
     if (isToday(at)) return true;
-    return !m_filled.isEmpty() && m_filled.contains(TaskList::key(m_items[size_t(at)]));
+    return !m_filled.isEmpty() && m_filledFiles[size_t(m_files.file(at))] &&
+           m_filled.contains(TaskList::key(m_items[size_t(at)]));
 }
 
 void Build::fillFromRecent()
@@ -408,30 +412,41 @@ void Build::fillFromRecent()
     }
     if (count > 3 || anyOpenSince) return;
 
+    // Newest change first, an unknown one last, then by place, then in snapshot order. Only
+    // the first few are taken, so only those are put in order, and the times are compared as
+    // numbers kept by file number.
     struct Dated {
         const IndexedItem* item;
         qsizetype place;
-        QDateTime changed;
+        qint64 changed;
+        bool known;
+        qsizetype at;
     };
     std::vector<Dated> candidates;
+    const std::shared_ptr<const TaskListFileChanged::Made> times =
+        m_files.changedTimes->of(m_files, m_snapshot.changed());
     for (qsizetype at = 0; at < size; ++at) {
         const IndexedItem& item = items[size_t(at)];
         if (item.openSince || !plain(at) || RowFacts::isTaggedHeading(item)) continue;
         if (!passes(at) || isToday(at)) continue;
-        candidates.push_back(
-            {&item, m_files.place(at), m_snapshot.changed().value(RowFacts::file(item))});
+        const qint64 changed = times->ms[size_t(m_files.file(at))];
+        const bool known = changed != TaskListFileChanged::unknown;
+        candidates.push_back({&item, m_files.place(at), known ? changed : 0, known, at});
     }
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Dated& a, const Dated& b) {
-        if (a.changed != b.changed) {
-            if (!b.changed.isValid()) return a.changed.isValid();
-            if (!a.changed.isValid()) return false;
-            return a.changed > b.changed;
-        }
-        return a.place < b.place;
-    });
     const qsizetype take = 2 * (m_request.budget ? m_request.budget->total : 12);
-    for (qsizetype at = 0; at < qsizetype(candidates.size()) && at < take; ++at)
+    const auto taken = std::min(qsizetype(candidates.size()), std::max(take, qsizetype(0)));
+    std::partial_sort(candidates.begin(), candidates.begin() + taken, candidates.end(),
+                      [](const Dated& a, const Dated& b) {
+                          if (a.known != b.known) return a.known;
+                          if (a.known && a.changed != b.changed) return a.changed > b.changed;
+                          if (a.place != b.place) return a.place < b.place;
+                          return a.at < b.at;
+                      });
+    m_filledFiles.assign(m_files.files.size(), false);
+    for (qsizetype at = 0; at < taken; ++at) {
         m_filled.insert(TaskList::key(*candidates[size_t(at)].item));
+        m_filledFiles[size_t(m_files.file(candidates[size_t(at)].at))] = true;
+    }
     // What was judged shown before the fill is judged again with it.
     if (!m_filled.isEmpty()) m_shown.assign(m_items.size(), -1);
 }
@@ -545,10 +560,15 @@ void Build::addCandidates()
         admit(focus, g);
     }
 
-    // Focused headings.
+    // Focused headings. Only the files with one are sorted: most headings are not focused,
+    // and sorting every file with headings would cost a build more than the rest of it.
     std::vector<RootPath> headed;
     m_snapshot.headings().forEach(
-        [&](const RootPath& file, const IndexSnapshot::FileHeadings&) { headed.push_back(file); });
+        [&](const RootPath& file, const IndexSnapshot::FileHeadings& headings) {
+            if (std::ranges::any_of(
+                    headings, [](const SectionFocus::Heading& heading) { return heading.focus; }))
+                headed.push_back(file);
+        });
     std::sort(headed.begin(), headed.end(), byFile);
     for (const RootPath& file : headed) {
         for (const SectionFocus::Heading& heading : m_snapshot.headings().value(file)) {
@@ -955,19 +975,15 @@ void Build::makeGroups(TaskList& list)
     layout.headings = m_snapshot.headings();
     if (!m_searching) layout.editing = m_editing;
     // The files with focus headings, by number: only their sections look for their block.
-    std::vector<bool> headed(m_files.files.size(), false);
-    layout.headings.forEach([&](const RootPath& file, const IndexSnapshot::FileHeadings&) {
-        if (const std::span<const qsizetype> at = m_files.positions(file); !at.empty())
-            headed[size_t(m_files.file(at.front()))] = true;
-    });
+    const std::vector<bool> headed = m_files.headed->of(m_files, layout.headings);
 
     const TaskListFileTexts::Lists& lists = m_files.texts->of(m_files, m_items);
     const SharedRuns<TaskListFileText>& texts = lists.files;
-    // Each file's entry in the layout's `editing`, by number: the sections rank by it.
-    std::vector<const QDateTime*> edited(m_files.files.size(), nullptr);
-    for (auto entry = layout.editing.constBegin(); entry != layout.editing.constEnd(); ++entry)
-        if (const std::span<const qsizetype> at = m_files.positions(entry.key()); !at.empty())
-            edited[size_t(m_files.file(at.front()))] = &entry.value();
+    // Each file's entry in the layout's `editing`, by number: the sections rank by it. The
+    // entries point into storage the layout's hash shares, which the answer keeps.
+    const std::shared_ptr<const TaskListEditedFiles::Made> editedFiles =
+        m_files.edited->of(m_files, layout.editing);
+    const std::vector<const QDateTime*>& edited = editedFiles->edited;
 
     std::vector<TaskList::Group> groups;
     std::vector<TaskList::Group> folded;
@@ -1173,8 +1189,21 @@ TaskList Build::run()
             m_items[size_t(m_rollOffAt)].doneSince->addMSecs(*m_clearDelayMs);
         if (!clear || numbered < *clear) clear = numbered;
     }
-    for (auto edit = m_editing.constBegin(); edit != m_editing.constEnd(); ++edit) {
-        const QDateTime settles = edit.value().addSecs(TaskList::settlingTime);
+    // The first of the files being edited to settle is the one edited first: with every file
+    // of a checkout changed within the hour, one sum serves instead of one per file.
+    const QDateTime* firstEdited = nullptr;
+    bool allValid = true;
+    for (auto edit = m_editing.constBegin(); edit != m_editing.constEnd() && allValid; ++edit) {
+        allValid = edit.value().isValid();
+        if (!firstEdited || edit.value() < *firstEdited) firstEdited = &edit.value();
+    }
+    if (!allValid) {
+        for (auto edit = m_editing.constBegin(); edit != m_editing.constEnd(); ++edit) {
+            const QDateTime settles = edit.value().addSecs(TaskList::settlingTime);
+            if (!clear || settles < *clear) clear = settles;
+        }
+    } else if (firstEdited) {
+        const QDateTime settles = firstEdited->addSecs(TaskList::settlingTime);
         if (!clear || settles < *clear) clear = settles;
     }
     list.nextClear = clear;

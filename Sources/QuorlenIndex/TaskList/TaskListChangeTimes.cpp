@@ -48,10 +48,24 @@ TaskListChangeTimes::Changed TaskListChangeTimes::within(const Table& changed, c
     const auto last =
         std::upper_bound(first, sorted.valid.end(), nowMs + 60'000,
                          [](qint64 ms, const Change& change) { return ms < change.ms; });
+    const auto from = size_t(first - sorted.valid.begin());
+    const auto to = size_t(last - sorted.valid.begin());
+    // Entries without a valid time are judged each time; without any, the same stretch of
+    // the sorted list is the same answer.
+    const bool memo = sorted.invalid.empty();
+    if (memo) {
+        std::lock_guard lock(m_answerLock);
+        if (m_answer && m_answer->first == from && m_answer->last == to) return m_answer->changed;
+    }
+    result.reserve(qsizetype(to - from));
     for (auto change = first; change != last; ++change)
         result.insert(*change->entry.file, *change->entry.at);
     for (const Entry& entry : sorted.invalid)
         if (recent(*entry.at, now, seconds)) result.insert(*entry.file, *entry.at);
+    if (memo) {
+        std::lock_guard lock(m_answerLock);
+        m_answer = Answer{from, to, result};
+    }
     return result;
 }
 

@@ -8,6 +8,8 @@
 #include <QHash>
 
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace quorlen {
@@ -41,6 +43,19 @@ private:
     };
     // Built in place: the entries point into its own list.
     mutable SnapshotCache<std::shared_ptr<const Sorted>> m_sorted;
+
+    // The last answer from the sorted list, by the stretch of it that answered: a later ask
+    // whose moment selects the same stretch gets the very same hash, which shares its storage,
+    // so that a build neither makes it again nor compares it entry by entry. After a checkout
+    // or a first sync every file changed within the hour, and that hash has tens of thousands
+    // of entries.
+    struct Answer {
+        size_t first = 0;
+        size_t last = 0;
+        Changed changed;
+    };
+    mutable std::mutex m_answerLock;
+    mutable std::optional<Answer> m_answer;
 };
 
 }  // namespace quorlen

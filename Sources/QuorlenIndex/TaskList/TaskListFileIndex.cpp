@@ -84,12 +84,16 @@ void sortByLine(const SnapshotItems& items, Positions&& positions)
 
 std::span<const qsizetype> TaskListFileIndex::positions(const RootPath& file) const
 {
-    const auto found =
-        std::lower_bound(runs.begin(), runs.end(), file,
-                         [&](const Run& run, const RootPath& f) { return fileOf(run) < f; });
-    if (found == runs.end() || fileOf(*found) != file) return {};
-    return std::span<const qsizetype>(order).subspan(size_t(found->begin),
-                                                     size_t(found->end - found->begin));
+    const size_t hash = qHash(file);
+    auto found = std::lower_bound(hashed.begin(), hashed.end(), hash,
+                                  [](const Hashed& entry, size_t h) { return entry.hash < h; });
+    for (; found != hashed.end() && found->hash == hash; ++found) {
+        const Run& run = runs[size_t(found->run)];
+        if (fileOf(run) != file) continue;
+        return std::span<const qsizetype>(order).subspan(size_t(run.begin),
+                                                         size_t(run.end - run.begin));
+    }
+    return {};
 }
 
 const TaskListFileIndex* TaskListFileIndex::built(const IndexSnapshot& snapshot)
@@ -282,6 +286,8 @@ void TaskListFileIndex::keepFiles(const TaskListFileIndex& before, const ItemCar
     files = before.files;
     groups = before.groups;
     runOf = before.runOf;
+    // The same files at the same runs: found by name as before.
+    hashed = before.hashed;
     for (size_t run = 0; run < runs.size(); ++run) runs[run].number = before.runs[run].number;
     // An unchanged file's items keep their file's number where they went; a changed file's
     // take it anew.
@@ -368,6 +374,13 @@ void TaskListFileIndex::number(bool runsHoldTheirItems)
 {
     numbers.resize(order.size());
     for (size_t at = 0; at < files.size(); ++at) runs[size_t(runOf[at])].number = qsizetype(at);
+    hashed.clear();
+    hashed.reserve(runs.size());
+    for (size_t at = 0; at < runs.size(); ++at)
+        hashed.push_back({qHash(fileOf(runs[at])), qsizetype(at)});
+    std::sort(hashed.begin(), hashed.end(), [](const Hashed& a, const Hashed& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.run < b.run;
+    });
     // Runs taken from items in file order each list the positions of their own stretch of
     // items: those are numbered straight through, not one looked-up position at a time.
     if (runsHoldTheirItems) {

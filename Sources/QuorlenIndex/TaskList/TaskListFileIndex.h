@@ -5,7 +5,10 @@
 #include "Snapshot/SharedRuns.h"
 #include "Snapshot/SnapshotItems.h"
 #include "TaskList/TaskListChangeTimes.h"
+#include "TaskList/TaskListEditedFiles.h"
+#include "TaskList/TaskListFileChanged.h"
 #include "TaskList/TaskListFileTexts.h"
+#include "TaskList/TaskListHeadedFiles.h"
 #include "TaskList/TaskListItemFacts.h"
 
 #include <cstdint>
@@ -51,9 +54,23 @@ struct TaskListFileIndex {
     std::shared_ptr<const TaskListFileTexts> texts = std::make_shared<const TaskListFileTexts>();
     std::shared_ptr<const TaskListChangeTimes> changes =
         std::make_shared<const TaskListChangeTimes>();
+    std::shared_ptr<const TaskListHeadedFiles> headed =
+        std::make_shared<const TaskListHeadedFiles>();
+    std::shared_ptr<const TaskListEditedFiles> edited =
+        std::make_shared<const TaskListEditedFiles>();
+    std::shared_ptr<const TaskListFileChanged> changedTimes =
+        std::make_shared<const TaskListFileChanged>();
     // The positions of the #p0 tasks (tagged headings and tests left out), open or done, in
     // PlainOrder::byFile's order (snapshot order on a tie): few, and looked at on every build.
     std::vector<qsizetype> p0s;
+    // Each of `runs` by its file's hash, in hash order: a list build looks files up by name
+    // tens of thousands of times (every file changed in the last hour, after a checkout all of
+    // them), and comparing hashes is far cheaper than comparing long paths in code-point order.
+    struct Hashed {
+        size_t hash = 0;
+        qsizetype run = 0;
+    };
+    std::vector<Hashed> hashed;
 
     // The file of one of `runs`.
     const RootPath& fileOf(const Run& run) const { return files[size_t(run.number)]; }

@@ -96,6 +96,10 @@ struct Ranked {
     bool raised = false;
     bool plan = false;                  // the section of a plan's phases
     const QDateTime* edited = nullptr;  // the file's edit, while it is being edited
+    // That edit as the order compares it: an invalid moment before every valid one, valid ones
+    // by their milliseconds. Worked out once, as a sort compares each record many times.
+    bool editedValid = false;
+    qint64 editedMs = 0;
 };
 
 Ranked rank(const Cut& cut, size_t at)
@@ -613,6 +617,10 @@ std::vector<TaskList::Section> TaskListSectioning::ranked(
                 found != layout.editing.constEnd())
                 record.edited = &*found;
         }
+        if (record.edited && record.edited->isValid()) {
+            record.editedValid = true;
+            record.editedMs = record.edited->toMSecsSinceEpoch();
+        }
         ranked.push_back(record);
     }
     std::stable_sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
@@ -625,7 +633,8 @@ std::vector<TaskList::Section> TaskListSectioning::ranked(
             const QDateTime* aEdited = a.edited;
             const QDateTime* bEdited = b.edited;
             if ((aEdited != nullptr) != (bEdited != nullptr)) return aEdited != nullptr;
-            if (aEdited && *aEdited != *bEdited) return *aEdited > *bEdited;
+            if (aEdited && (a.editedValid != b.editedValid || a.editedMs != b.editedMs))
+                return a.editedValid != b.editedValid ? a.editedValid : a.editedMs > b.editedMs;
             if (a.ideasOnly != b.ideasOnly) return !a.ideasOnly;
         }
         if (a.best != b.best) return a.best < b.best;

@@ -90,6 +90,14 @@ TEST(TaskListFileTexts, ChangeTimesInOrderAnswerAsEveryEntryWould)
         for (auto entry = got.constBegin(); entry != got.constEnd(); ++entry)
             EXPECT_EQ(entry.value(), snapshot.changed().value(entry.key()));
     }
+    // Asked again for the same stretch of the order, the answer is the very same hash, so a
+    // build neither makes it again nor compares it entry by entry.
+    const QHash<RootPath, QDateTime> first =
+        times.within(snapshot.changed(), now, TaskList::settlingTime);
+    const QHash<RootPath, QDateTime> again =
+        times.within(snapshot.changed(), now, TaskList::settlingTime);
+    EXPECT_TRUE(first.isSharedWith(again));
+    EXPECT_EQ(keys(again), QStringList({"a.md", "c.md", "f.md"}));
     // Another list than the one first asked about is read entry by entry.
     const QHash<RootPath, QDateTime> other{{{"r1", "g.md"}, now}};
     EXPECT_EQ(keys(times.within(other, now, TaskList::settlingTime)), QStringList({"g.md"}));
