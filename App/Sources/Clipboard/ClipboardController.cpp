@@ -8,9 +8,17 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QUrl>
 
 namespace quorlen {
+
+namespace {
+
+const QString kAccessCardSeen = QStringLiteral("clipboard.accessCardSeen");
+const QString kSavedAgentMap = QStringLiteral("clipboard.savedAgentMap");
+
+}  // namespace
 
 ClipboardController::ClipboardController(Platform::Clipboard& clipboard, const Clock& clock,
                                          ClipImageStore store, QObject* parent)
@@ -31,6 +39,40 @@ ClipboardController::ClipboardController(Platform::Clipboard& clipboard, const C
         if (!place.path.isEmpty()) folder += u'/' + place.path;
         return holding(folder, listed);
     };
+}
+
+void ClipboardController::setDefaults(QSettings* defaults)
+{
+    m_defaults = defaults;
+    if (!defaults) return;
+    const bool seen = defaults->value(kAccessCardSeen, false).toBool();
+    if (seen != m_accessCardSeen) {
+        m_accessCardSeen = seen;
+        emit accessCardSeenChanged();
+    }
+    if (!defaults->contains(kSavedAgentMap)) return;
+    const QVariantMap saved = defaults->value(kSavedAgentMap).toMap();
+    defaults->remove(kSavedAgentMap);
+    const QVariant text = saved.value(QStringLiteral("text"));
+    const QVariant date = saved.value(QStringLiteral("date"));
+    bool number = false;
+    const double seconds = date.toDouble(&number);
+    if (text.typeId() != QMetaType::QString || !number) return;
+    Entry entry =
+        ClipboardEntry::make(text.toString(), text.toString(), false,
+                             QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), Qt::UTC),
+                             std::nullopt, ClipboardEntry::Inputs::forMedia());
+    if (!entry.agents) return;
+    m_history.entries = {std::move(entry)};
+    changed();
+}
+
+void ClipboardController::setAccessCardSeen(bool seen)
+{
+    if (m_defaults) m_defaults->setValue(kAccessCardSeen, seen);
+    if (seen == m_accessCardSeen) return;
+    m_accessCardSeen = seen;
+    emit accessCardSeenChanged();
 }
 
 void ClipboardController::setExpanded(std::optional<QUuid> id)

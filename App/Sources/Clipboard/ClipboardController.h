@@ -5,6 +5,7 @@
 #include "Clipboard/CopyHistory.h"
 
 #include <QObject>
+#include <QSettings>
 #include <QTimer>
 
 #include <functional>
@@ -55,6 +56,14 @@ public:
     QString home;
     Calendar calendar = Calendar::current();
     void setNotices(SquashNotices* notices) { m_notices = notices; }
+    // The app's stored values: whether the access card was dismissed, and an agent map saved
+    // by an earlier run, taken in once and forgotten.
+    void setDefaults(QSettings* defaults);
+
+    // Whether the user dismissed the card that explains clipboard access. Setting it always
+    // stores it, so that a stored value lost meanwhile comes back.
+    bool accessCardSeen() const { return m_accessCardSeen; }
+    void setAccessCardSeen(bool seen);
 
     const std::vector<Entry>& entries() const { return m_history.entries; }
     const CopyHistory& history() const { return m_history; }
@@ -86,6 +95,7 @@ signals:
     void entriesChanged();
     void waitingChanged();
     void expandedChanged();
+    void accessCardSeenChanged();
 
 private:
     void check(bool force);
@@ -101,6 +111,8 @@ private:
     const Clock& m_clock;
     ClipImageStore m_store;
     SquashNotices* m_notices = nullptr;
+    QSettings* m_defaults = nullptr;
+    bool m_accessCardSeen = false;
     CopyHistory m_history;
     std::optional<Waiting> m_waiting;
     QTimer m_timer;

@@ -106,6 +106,7 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
         ClipImageStore(parts.clipboardImages.isEmpty()
                            ? QFileInfo(m_library.paths().index()).path() + u"/Clipboard Images"_s
                            : parts.clipboardImages));
+    m_clipboard->setDefaults(m_settings.get());
     m_clipboardTab = static_cast<ClipboardTab*>(&addTab(
         ClipboardTab::wired(*m_clipboard, *m_notices, m_preferences, *m_state, *m_tasksTab)));
     m_presenter->willShow = [notices = m_notices.get(), clipboard = m_clipboardTab] {

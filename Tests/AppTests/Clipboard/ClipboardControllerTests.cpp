@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -181,16 +183,65 @@ TEST(ClipboardControllerTest, ReadsFilesAndImages)
     EXPECT_EQ(image->pixels, QSize(40, 200));
     EXPECT_EQ(QDir(w.controller->images().folder()).entryList(QDir::Files).size(), 1);
 
-    for (const qint64 size : {ClipboardController::imageLimit + 1}) {
+    // The limit itself is kept; one byte more is a too-large copy that writes nothing.
+    for (const qint64 size :
+         {ClipboardController::imageLimit, ClipboardController::imageLimit + 1}) {
         QByteArray big = data;
         big.resize(size);
         w.clipboard.copy({{"image/png", big}});
         w.controller->tick();
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            const auto& media = w.controller->entries().front().media;
-            return media && std::holds_alternative<ClipTooLarge>(*media);
-        }));
-        EXPECT_EQ(w.controller->entries().front().original, ClipImageStore::key(big));
-        EXPECT_EQ(QDir(w.controller->images().folder()).entryList(QDir::Files).size(), 1);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return w.controller->entries().front().original == ClipImageStore::key(big); }));
+        const auto& media = *w.controller->entries().front().media;
+        EXPECT_EQ(std::holds_alternative<ClipTooLarge>(media),
+                  size > ClipboardController::imageLimit);
+        EXPECT_EQ(QDir(w.controller->images().folder()).entryList(QDir::Files).size(), 2);
+    }
+}
+
+// Observers hear of a change only; the dismissed access card is stored on every write, and an
+// agent map saved by an earlier run comes back once.
+TEST(ClipboardControllerTest, StoredValuesAndQuietWrites)
+{
+    Watch w;
+    QSettings defaults(w.dir.filePath("defaults.ini"), QSettings::IniFormat);
+    defaults.setValue("clipboard.accessCardSeen", true);
+    defaults.setValue("clipboard.savedAgentMap",
+                      QVariantMap{{"text", QString::fromUtf16(u"\u2423\u2318 Agents \u00B7 lead\n"
+                                                              u"shop (~/code/shop)\n"
+                                                              u"  - docs: Writes.\n")},
+                                  {"date", 1773050400.0}});
+    w.controller->setDefaults(&defaults);
+    EXPECT_TRUE(w.controller->accessCardSeen());
+    ASSERT_EQ(w.controller->entries().size(), 1u);
+    EXPECT_TRUE(w.controller->entries().front().agents);
+    EXPECT_EQ(w.controller->entries().front().date, kTen);
+    EXPECT_FALSE(defaults.contains("clipboard.savedAgentMap"));
+
+    QSignalSpy card(w.controller.get(), &ClipboardController::accessCardSeenChanged);
+    QSignalSpy expanded(w.controller.get(), &ClipboardController::expandedChanged);
+    defaults.remove("clipboard.accessCardSeen");
+    w.controller->setAccessCardSeen(true);
+    EXPECT_EQ(card.count(), 0);
+    EXPECT_TRUE(defaults.value("clipboard.accessCardSeen").toBool());
+    w.controller->setAccessCardSeen(false);
+    EXPECT_EQ(card.count(), 1);
+    EXPECT_FALSE(defaults.value("clipboard.accessCardSeen", true).toBool());
+
+    const QUuid id = w.controller->entries().front().id;
+    w.controller->setExpanded(id);
+    w.controller->setExpanded(id);
+    EXPECT_EQ(expanded.count(), 1);
+
+    // A map saved without its text, or a text that is no map, restores nothing.
+    for (const QVariantMap& saved :
+         {QVariantMap{{"date", 1.0}}, QVariantMap{{"text", "plain words"}, {"date", 1.0}}}) {
+        Watch fresh;
+        QSettings stored(fresh.dir.filePath("defaults.ini"), QSettings::IniFormat);
+        stored.setValue("clipboard.savedAgentMap", saved);
+        fresh.controller->setDefaults(&stored);
+        EXPECT_TRUE(fresh.controller->entries().empty());
+        EXPECT_FALSE(stored.contains("clipboard.savedAgentMap"));
+        EXPECT_FALSE(fresh.controller->accessCardSeen());
     }
 }
