@@ -2,6 +2,7 @@
 
 #include "Clipboard.h"
 #include "Clipboard/CopyMarker.h"
+#include "Clipboard/RichText.h"
 #include "Model/Clock.h"
 #include "Model/OffThread.h"
 #include "Rows/SquashNotices.h"
@@ -153,11 +154,12 @@ void ClipboardController::read(std::optional<std::optional<RootPath>> project)
     if (kind == ClipKind::files && readFiles(project)) return;
     const QString plainType =
         types.contains(ClipTypes::plainUtf8) ? ClipTypes::plainUtf8 : ClipTypes::plain;
-    const QString plain = QString::fromUtf8(m_clipboard.data(plainType));
+    std::optional<QString> plain;
+    if (ClipTypes::hasPlainText(types)) plain = QString::fromUtf8(m_clipboard.data(plainType));
     std::optional<QString> annotation;
     if (types.contains(ClipTypes::scope))
         annotation = QString::fromUtf8(m_clipboard.data(ClipTypes::scope));
-    const auto marker = CopyMarker::parse(plain);
+    const auto marker = plain ? CopyMarker::parse(*plain) : std::nullopt;
     if (!annotation && marker && marker->scope) annotation = marker->scope;
     const std::optional<RootPath> annotated =
         annotation ? placeAnnotated(*annotation) : std::nullopt;
@@ -170,12 +172,36 @@ void ClipboardController::read(std::optional<std::optional<RootPath>> project)
         chosen = *project;
     else
         chosen = currentProject();
-    if (plain.trimmed().isEmpty()) return;
-    Entry entry = ClipboardEntry::make(plain, plain, false, m_clock.now(), chosen, {});
+    ClipboardEntry::Inputs inputs = settings();
+    std::optional<Entry> entry;
+    // Rich text becomes Markdown only when it carries something Markdown shows; otherwise
+    // the plain form is the copy.
+    if (const auto runs = richRuns(types); runs && RichText::styled(*runs)) {
+        inputs.rich = true;
+        inputs.links = RichText::linked(*runs);
+        entry = ClipboardEntry::make(ClipFormats::markdown(*runs),
+                                     plain.value_or(RichText::plain(*runs)), true, m_clock.now(),
+                                     chosen, inputs);
+    } else {
+        if (!plain || plain->trimmed().isEmpty()) return;
+        inputs.rich = false;
+        inputs.links = false;
+        entry = ClipboardEntry::make(*plain, *plain, false, m_clock.now(), chosen, inputs);
+    }
     if (annotation && !annotated)
-        entry.unfiled =
+        entry->unfiled =
             CopyMarker::isPath(*annotation) ? QFileInfo(*annotation).fileName() : *annotation;
-    add(std::move(entry));
+    add(std::move(*entry));
+}
+
+std::optional<std::vector<ClipFormats::Run>> ClipboardController::richRuns(
+    const QStringList& types) const
+{
+    for (const QString& type : {ClipTypes::rtf, ClipTypes::applicationRtf})
+        if (types.contains(type)) return RichText::fromRtf(m_clipboard.data(type));
+    if (types.contains(ClipTypes::html))
+        return RichText::fromHtml(QString::fromUtf8(m_clipboard.data(ClipTypes::html)));
+    return std::nullopt;
 }
 
 bool ClipboardController::readFiles(std::optional<std::optional<RootPath>> project)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Clipboard/ClipFormats.h"
 #include "Clipboard/ClipImageStore.h"
 #include "Clipboard/ClipKind.h"
 #include "Clipboard/CopyHistory.h"
@@ -53,6 +54,10 @@ public:
     std::function<bool()> keepImages = [] { return true; };
     std::function<bool()> keepCopiesClosed = [] { return false; };
     std::function<ClearFinished()> schedule = [] { return ClearFinished::fiveMinutes; };
+    // The settings a copy's analysis reads (unindenting, link parameters), asked at each read.
+    std::function<ClipboardEntry::Inputs()> settings = [] {
+        return ClipboardEntry::Inputs::forMedia();
+    };
     QString home;
     Calendar calendar = Calendar::current();
     void setNotices(SquashNotices* notices) { m_notices = notices; }
@@ -101,6 +106,7 @@ private:
     void check(bool force);
     void read(std::optional<std::optional<RootPath>> project);
     bool readFiles(std::optional<std::optional<RootPath>> project);
+    std::optional<std::vector<ClipFormats::Run>> richRuns(const QStringList& types) const;
     void readImage(std::optional<std::optional<RootPath>> project, const QStringList& types);
     void add(Entry entry);
     void squashDue();

@@ -24,6 +24,13 @@ std::unique_ptr<ClipboardTab> ClipboardTab::wired(ClipboardController& clipboard
     clipboard.keepImages = [&preferences] { return preferences.keepImages(); };
     clipboard.keepCopiesClosed = [&preferences] { return preferences.keepCopiesClosed(); };
     clipboard.schedule = [&preferences] { return preferences.squashCopies(); };
+    clipboard.settings = [&preferences] {
+        ClipboardEntry::Inputs inputs;
+        inputs.unindentByDefault = preferences.unindentByDefault();
+        inputs.unindentMode = preferences.unindentMode();
+        inputs.linkParameters = preferences.linkParameters();
+        return inputs;
+    };
     clipboard.home = QDir::homePath();
     const auto shownScope = [&state, &tasksTab]() -> std::optional<RootPath> {
         const QString title = state.scope(PanelState::Tab::clipboard);

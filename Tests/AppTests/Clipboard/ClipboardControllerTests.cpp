@@ -245,3 +245,38 @@ TEST(ClipboardControllerTest, StoredValuesAndQuietWrites)
         EXPECT_FALSE(fresh.controller->accessCardSeen());
     }
 }
+
+// Copied rich text with a link or emphasis is kept as Markdown beside its plain form; rich
+// text without either is the plain text the copy carried.
+TEST(ClipboardControllerTest, RichCopiesBecomeMarkdown)
+{
+    struct Case {
+        QMap<QString, QByteArray> contents;
+        QString text;
+        QString original;
+        bool rich;
+    } cases[] = {
+        {{{ClipTypes::html, "<p>see <a href=\"https://example.com/\">the site</a></p>"},
+          {ClipTypes::plain, "see the site"}},
+         "see [the site](https://example.com/)",
+         "see the site",
+         true},
+        {{{ClipTypes::rtf, R"({\rtf1 a {\b big} deal})"}}, "a **big** deal", "a big deal", true},
+        {{{ClipTypes::rtf, R"({\rtf1\ansi{\fonttbl\f0 Arial;}\f0 Rich form})"},
+          {ClipTypes::plainUtf8, "Plain form"}},
+         "Plain form",
+         "Plain form",
+         false},
+    };
+    for (const Case& c : cases) {
+        Watch w;
+        w.controller->start();
+        w.clipboard.copy(c.contents);
+        w.controller->tick();
+        ASSERT_EQ(w.controller->entries().size(), 2u) << c.text.toStdString();
+        const auto& entry = w.controller->entries().front();
+        EXPECT_EQ(entry.text, c.text);
+        EXPECT_EQ(entry.original, c.original);
+        EXPECT_EQ(entry.isRich, c.rich);
+    }
+}
