@@ -21,6 +21,7 @@
 #include "TaskRows/TasksItemActions.h"
 #include "Tasks/TasksController.h"
 #include "Today/FocusFileWriter.h"
+#include "X11Windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,7 +101,9 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
     m_placement->reduceMotion = parts.reduceMotion;
     m_presenter =
         std::make_unique<PanelPresenter>(*m_window, *m_placement, *m_state, *m_settings, m_timers);
-    m_systemClipboard = Platform::systemClipboard();
+    m_systemClipboard = Platform::systemClipboard([x11 = parts.x11]() -> std::optional<QString> {
+        return x11 ? x11->frontApp() : std::nullopt;
+    });
     m_clipboard = std::make_unique<ClipboardController>(
         *m_systemClipboard, parts.clock,
         ClipImageStore(parts.clipboardImages.isEmpty()

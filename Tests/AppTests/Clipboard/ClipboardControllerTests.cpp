@@ -171,6 +171,7 @@ TEST(ClipboardControllerTest, ReadsFilesAndImages)
     w.controller->tick();
     EXPECT_EQ(w.texts().front(), "caption");
 
+    w.clipboard.front = "Editor";
     w.clipboard.copy({{"image/png", data}, {ClipTypes::html, "<img>"}});
     w.controller->tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.controller->entries().front().media.has_value(); }));
@@ -180,6 +181,7 @@ TEST(ClipboardControllerTest, ReadsFilesAndImages)
     const auto* image = std::get_if<ClipImage>(&*entry.media);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->kind, "Image");
+    EXPECT_EQ(image->source, "Editor");
     EXPECT_EQ(image->pixels, QSize(40, 200));
     EXPECT_EQ(QDir(w.controller->images().folder()).entryList(QDir::Files).size(), 1);
 
