@@ -253,9 +253,9 @@ void ClipboardController::readImage(std::optional<std::optional<RootPath>> proje
                 store.keep(data->bytes,
                            data->format == "jpeg" ? QStringLiteral("jpeg") : QStringLiteral("png"));
             if (!path) return std::nullopt;
-            const auto image =
-                ClipImage::make(*facts, *path, data->bytes.size(), screenshot, source);
+            auto image = ClipImage::make(*facts, *path, data->bytes.size(), screenshot, source);
             if (!image) return std::nullopt;
+            image->thumbnail = ClipImageStore::thumbnail(data->bytes);
             return std::pair{ClipMedia{*image}, key};
         },
         [this, date, filedUnder](std::optional<std::pair<ClipMedia, QString>> read) {

@@ -81,3 +81,55 @@ TEST(ClipImageStoreTest, TiffBecomesPng)
     EXPECT_EQ(ClipImageStore::normalised(tiff, "image/png")->bytes, tiff);
     EXPECT_EQ(ClipImageStore::key("abc"), "image:ba7816bf8f01cfea414140de");
 }
+
+namespace {
+
+// A JPEG with an Exif block whose only entry is the orientation tag, as cameras write it.
+QByteArray withOrientation(QByteArray jpeg, int orientation)
+{
+    QByteArray exif("Exif\0\0MM\0\x2a\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01", 24);
+    exif += char(0);
+    exif += char(orientation);
+    exif += QByteArray("\0\0\0\0\0\0", 6);
+    const int length = int(exif.size()) + 2;
+    QByteArray segment("\xff\xe1");
+    segment += char(length >> 8);
+    segment += char(length & 0xff);
+    return jpeg.insert(2, segment + exif);
+}
+
+}  // namespace
+
+// The orientation a photo's file carries turns its size and its thumbnail; the thumbnail is at
+// most 600 pixels long and never larger than the image.
+TEST(ClipImageStoreTest, OrientationAndThumbnails)
+{
+    struct Case {
+        QSize stored;
+        int orientation;
+        QSize pixels;
+        QSize thumbnail;
+    } cases[] = {
+        {{4000, 3000}, 6, {3000, 4000}, {450, 600}},
+        {{4000, 3000}, 8, {3000, 4000}, {450, 600}},
+        {{400, 300}, 3, {400, 300}, {400, 300}},
+        {{40, 200}, 1, {40, 200}, {40, 200}},
+    };
+    for (const Case& c : cases) {
+        QImage image(c.stored, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray plain;
+        QBuffer buffer(&plain);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "jpeg"));
+        const QByteArray jpeg = withOrientation(plain, c.orientation);
+        const auto facts = ClipImageStore::facts(jpeg);
+        ASSERT_TRUE(facts);
+        EXPECT_EQ(facts->orientation, c.orientation) << c.orientation;
+        const auto kept = ClipImage::make(*facts, "/cache/a.jpeg", jpeg.size(), false, {});
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->pixels, c.pixels) << c.orientation;
+        EXPECT_EQ(ClipImageStore::thumbnail(jpeg).size(), c.thumbnail) << c.orientation;
+    }
+    EXPECT_TRUE(ClipImageStore::thumbnail("not an image").isNull());
+}
