@@ -53,10 +53,12 @@ struct Watch {
     }
 };
 
-QByteArray png(QSize size)
+QByteArray png(QSize size, int dpi = 72)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::red);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -113,6 +115,13 @@ TEST(ClipboardControllerTest, WatchTakesInEachNewCopyOnce)
         ASSERT_EQ(fresh.controller->entries().size(), 1u) << c.name;
         c.empty(fresh);
         EXPECT_TRUE(fresh.controller->entries().empty()) << c.name;
+        const auto notice = fresh.notices.live(SquashNotices::Kind::copies, fresh.clock.now());
+        EXPECT_EQ(notice.has_value(), std::string(c.name) != "removed") << c.name;
+        if (notice) {
+            ASSERT_EQ(notice->parts.size(), 1u);
+            EXPECT_EQ(notice->parts.front().count, 1);
+            EXPECT_EQ(notice->parts.front().automatic, std::string(c.name) == "timed");
+        }
         fresh.controller->stop();
         EXPECT_FALSE(fresh.controller->running());
         fresh.controller->start();
@@ -185,6 +194,25 @@ TEST(ClipboardControllerTest, ReadsFilesAndImages)
     EXPECT_EQ(image->pixels, QSize(40, 200));
     EXPECT_EQ(QDir(w.controller->images().folder()).entryList(QDir::Files).size(), 1);
 
+    // A Retina image with no HTML beside it is a screenshot, shown at half size and from no
+    // app; with HTML it is an image from a page.
+    for (const bool page : {true, false}) {
+        QMap<QString, QByteArray> contents{{"image/png", png({200, 100 + page}, 144)}};
+        if (page) contents.insert(ClipTypes::html, "<img src=x>");
+        w.clipboard.copy(contents);
+        w.controller->tick();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const auto* kept = std::get_if<ClipImage>(&*w.controller->entries().front().media);
+            return kept && kept->pixels.height() == 100 + page;
+        }));
+        const auto& shot = std::get<ClipImage>(*w.controller->entries().front().media);
+        EXPECT_EQ(shot.kind, page ? "Image" : "Screenshot");
+        EXPECT_EQ(shot.half, !page);
+        EXPECT_EQ(shot.effective().half, !page);
+        EXPECT_EQ(shot.source.has_value(), page);
+        EXPECT_EQ(shot.thumbnail.size(), QSize(200, 100 + page));
+    }
+
     // The limit itself is kept; one byte more is a too-large copy that writes nothing.
     for (const qint64 size :
          {ClipboardController::imageLimit, ClipboardController::imageLimit + 1}) {
@@ -197,7 +225,7 @@ TEST(ClipboardControllerTest, ReadsFilesAndImages)
         const auto& media = *w.controller->entries().front().media;
         EXPECT_EQ(std::holds_alternative<ClipTooLarge>(media),
                   size > ClipboardController::imageLimit);
-        EXPECT_EQ(QDir(w.controller->images().folder()).entryList(QDir::Files).size(), 2);
+        EXPECT_EQ(QDir(w.controller->images().folder()).entryList(QDir::Files).size(), 4);
     }
 }
 
