@@ -1,5 +1,6 @@
 #include "Clipboard/ClipImageStore.h"
 
+#include "Clipboard/TiffImage.h"
 #include "Scan/Sha256.h"
 
 #include <QBuffer>
@@ -89,6 +90,9 @@ std::optional<ClipImageStore::Data> ClipImageStore::normalised(const QByteArray&
     buffer.setData(bytes);
     QImageReader reader(&buffer);
     QImage image = reader.read();
+    // Qt reads TIFF only with an optional plugin; the plain forms copies come in are read here.
+    if (image.isNull() && type == QLatin1String("image/tiff"))
+        image = TiffImage::read(bytes).value_or(QImage());
     if (image.isNull()) return std::nullopt;
     if (image.dotsPerMeterX() <= 0) image.setDotsPerMeterX(qRound(72.0 / 0.0254));
     image.setDotsPerMeterY(image.dotsPerMeterX());
