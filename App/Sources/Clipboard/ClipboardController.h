@@ -5,9 +5,13 @@
 #include "Clipboard/ClipKind.h"
 #include "Clipboard/CopyHistory.h"
 
+#include "TimerSource.h"
+
+#include <QMimeData>
 #include <QObject>
 #include <QSettings>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -39,7 +43,15 @@ public:
         std::optional<RootPath> project;
         bool operator==(const Waiting&) const = default;
     };
+    // What clicking a copy's text opens.
+    struct OpenTarget {
+        enum Kind { link, file };
+        Kind kind = link;
+        QUrl url;
+        bool operator==(const OpenTarget&) const = default;
+    };
     static constexpr int pollInterval = 500;  // milliseconds
+    static constexpr std::chrono::milliseconds flashTime{1200};
     static constexpr qint64 imageLimit = 20971520;
 
     ClipboardController(Platform::Clipboard& clipboard, const Clock& clock, ClipImageStore store,
@@ -61,6 +73,10 @@ public:
     QString home;
     Calendar calendar = Calendar::current();
     void setNotices(SquashNotices* notices) { m_notices = notices; }
+    // Where the "Copied" flashes are timed; the event loop's timers until set.
+    void setTimers(TimerSource& timers) { m_timers = &timers; }
+    // The transforms the user hid from every copy.
+    std::function<ClipTransformSet()> hiddenTransforms = [] { return ClipTransformSet(); };
     // The app's stored values: whether the access card was dismissed, and an agent map saved
     // by an earlier run, taken in once and forgotten.
     void setDefaults(QSettings* defaults);
@@ -87,6 +103,21 @@ public:
     // One look at the clipboard, as the timer makes it.
     void tick() { check(false); }
 
+    // Copying out. A copy goes out as one item of plain text, its HTML and RTF forms and the
+    // folder of its project, marked as this app's own write so that the watch skips it.
+    static std::unique_ptr<QMimeData> item(const QString& text,
+                                           const std::optional<QString>& scope);
+    void copy(const Entry& entry);
+    // The paths of a file copy, one a line.
+    void copyPath(const Entry& entry);
+    QString result(const Entry& entry) const;
+    std::optional<OpenTarget> openTarget(const Entry& entry) const;
+    MarkdownStyle markdownStyle() const;
+    void setMarkdownStyle(MarkdownStyle style);
+    // The copy whose "Copied" state shows, for 1.2 seconds after it went out.
+    std::optional<QUuid> copied() const { return m_copied; }
+    std::optional<QUuid> pathCopied() const { return m_pathCopied; }
+
     std::vector<Entry> entriesIn(const std::optional<RootPath>& scope) const;
     void squash(const std::optional<RootPath>& scope);
     void remove(const QUuid& id);
@@ -101,6 +132,8 @@ signals:
     void waitingChanged();
     void expandedChanged();
     void accessCardSeenChanged();
+    void copiedChanged();
+    void styleChanged();
 
 private:
     void check(bool force);
@@ -111,6 +144,11 @@ private:
     void add(Entry entry);
     void squashDue();
     void changed();
+    void copyMedia(const Entry& entry);
+    // Puts the item on the clipboard and remembers its change as this app's own.
+    void writeOwn(std::unique_ptr<QMimeData> data);
+    void flash(std::optional<QUuid>& field, const QUuid& id);
+    std::optional<QString> folderOf(const std::optional<RootPath>& place) const;
     std::optional<RootPath> holding(const QString& path, const std::vector<Scope>& in) const;
 
     Platform::Clipboard& m_clipboard;
@@ -125,6 +163,12 @@ private:
     int m_lastChange = 0;
     std::optional<int> m_lookedAt;  // the change count whose contents were last looked at
     std::optional<int> m_ownChange;
+    EventLoopTimers m_eventLoopTimers;
+    TimerSource* m_timers = &m_eventLoopTimers;
+    // The flashes' timers, each with whether it has run.
+    std::vector<std::pair<std::shared_ptr<bool>, std::unique_ptr<TimerSource::Pending>>> m_flashes;
+    std::optional<QUuid> m_copied;
+    std::optional<QUuid> m_pathCopied;
 };
 
 }  // namespace quorlen

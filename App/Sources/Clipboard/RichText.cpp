@@ -302,6 +302,55 @@ std::optional<std::vector<ClipFormats::Run>> RichText::fromHtml(const QString& h
     return runs.take();
 }
 
+namespace {
+
+void appendRtfText(QByteArray& out, QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit == u'\\' || unit == u'{' || unit == u'}') {
+            out += '\\';
+            out += char(unit);
+        } else if (unit == u'\n') {
+            out += "\\par\n";
+        } else if (unit == u'\t') {
+            out += "\\tab ";
+        } else if (unit == u'\r') {
+            continue;
+        } else if (unit < 0x80) {
+            out += char(unit);
+        } else {
+            // Signed 16-bit, one escape per UTF-16 unit, with "?" for readers without Unicode.
+            out +=
+                "\\u" + QByteArray::number(unit > 0x7FFF ? int(unit) - 0x10000 : int(unit)) + '?';
+        }
+    }
+}
+
+}  // namespace
+
+QByteArray RichText::toRtf(const std::vector<ClipFormats::Run>& runs)
+{
+    QByteArray out(
+        "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fswiss Helvetica;}}\\f0 ");
+    for (const Run& run : runs) {
+        QByteArray styled;
+        if (run.bold) styled += "\\b ";
+        if (run.italic) styled += "\\i ";
+        QByteArray text;
+        appendRtfText(text, run.text);
+        QByteArray body = styled.isEmpty() ? text : '{' + styled + text + '}';
+        if (run.link) {
+            QByteArray target;
+            appendRtfText(target, QString(*run.link).replace(u'"', QStringLiteral("%22")));
+            body = "{\\field{\\*\\fldinst{HYPERLINK \"" + target + "\"}}{\\fldrslt{" + body + "}}}";
+        }
+        out += body;
+    }
+    out += '}';
+    return out;
+}
+
 bool RichText::styled(const std::vector<ClipFormats::Run>& runs)
 {
     return std::ranges::any_of(

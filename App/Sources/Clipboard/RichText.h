@@ -20,6 +20,9 @@ std::optional<std::vector<ClipFormats::Run>> fromRtf(const QByteArray& rtf);
 // An HTML fragment as browsers copy it; list items start with a bullet so that they become
 // Markdown list items. None for empty data.
 std::optional<std::vector<ClipFormats::Run>> fromHtml(const QString& html);
+// The runs as RTF: bold, italic, links as HYPERLINK fields, every character past ASCII as a
+// Unicode escape, line feeds as paragraph ends.
+QByteArray toRtf(const std::vector<ClipFormats::Run>& runs);
 // Whether any run has a style Markdown shows.
 bool styled(const std::vector<ClipFormats::Run>& runs);
 bool linked(const std::vector<ClipFormats::Run>& runs);

@@ -24,6 +24,7 @@ std::unique_ptr<ClipboardTab> ClipboardTab::wired(ClipboardController& clipboard
     clipboard.keepImages = [&preferences] { return preferences.keepImages(); };
     clipboard.keepCopiesClosed = [&preferences] { return preferences.keepCopiesClosed(); };
     clipboard.schedule = [&preferences] { return preferences.squashCopies(); };
+    clipboard.hiddenTransforms = [&preferences] { return preferences.hiddenTransforms(); };
     clipboard.settings = [&preferences] {
         ClipboardEntry::Inputs inputs;
         inputs.unindentByDefault = preferences.unindentByDefault();
@@ -84,6 +85,17 @@ bool ClipboardTab::cancel()
 bool ClipboardTab::undo()
 {
     return m_clipboard.undo();
+}
+
+bool ClipboardTab::copy()
+{
+    const auto open = m_clipboard.expanded();
+    if (!open) return false;
+    const auto& entries = m_clipboard.entries();
+    const auto found = std::ranges::find(entries, *open, &ClipboardController::Entry::id);
+    if (found == entries.end()) return false;
+    m_clipboard.copy(*found);
+    return true;
 }
 
 bool ClipboardTab::listKey(const QKeyEvent&)
