@@ -4,6 +4,7 @@
 #include "Clipboard/ClipImageStore.h"
 #include "Clipboard/ClipKind.h"
 #include "Clipboard/CopyHistory.h"
+#include "Panel/PanelState.h"
 
 #include "TimerSource.h"
 
@@ -77,6 +78,10 @@ public:
     void setTimers(TimerSource& timers) { m_timers = &timers; }
     // The transforms the user hid from every copy.
     std::function<ClipTransformSet()> hiddenTransforms = [] { return ClipTransformSet(); };
+    // How a copy's link, file or folder opens (the panel's opener); nothing until set.
+    std::function<void(const QUrl&)> openLink = [](const QUrl&) {};
+    std::function<void(const QUrl&)> openFile = [](const QUrl&) {};
+    std::function<void(const QUrl&)> openFolder = [](const QUrl&) {};
     // The app's stored values: whether the access card was dismissed, and an agent map saved
     // by an earlier run, taken in once and forgotten.
     void setDefaults(QSettings* defaults);
@@ -119,6 +124,13 @@ public:
     std::optional<QUuid> pathCopied() const { return m_pathCopied; }
 
     std::vector<Entry> entriesIn(const std::optional<RootPath>& scope) const;
+    // The copies the tab lists: the scope's, of the show choice, holding every word of the
+    // search in any order and case.
+    std::vector<Entry> entriesIn(const std::optional<RootPath>& scope, PanelState::ClipShow show,
+                                 const QString& search) const;
+    void open(const OpenTarget& target) const;
+    // A copied image in the desktop's default viewer.
+    void openImage(const Entry& entry) const;
     void squash(const std::optional<RootPath>& scope);
     void remove(const QUuid& id);
     bool undo();

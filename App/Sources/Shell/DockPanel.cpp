@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -110,6 +111,9 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
                            ? QFileInfo(m_library.paths().index()).path() + u"/Clipboard Images"_s
                            : parts.clipboardImages));
     m_clipboard->setDefaults(m_settings.get());
+    m_clipboard->openLink = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    m_clipboard->openFile = [this](const QUrl& url) { m_opener.open(url, std::nullopt); };
+    m_clipboard->openFolder = [this](const QUrl& url) { m_opener.openFolder(url, std::nullopt); };
     m_clipboardTab = static_cast<ClipboardTab*>(&addTab(
         ClipboardTab::wired(*m_clipboard, *m_notices, m_preferences, *m_state, *m_tasksTab)));
     m_presenter->willShow = [notices = m_notices.get(), clipboard = m_clipboardTab] {

@@ -5,6 +5,7 @@
 
 #include "Support/FixedClock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMimeData>
 #include <QSettings>
@@ -162,4 +163,52 @@ TEST(RichTextTest, RtfWrittenReadsBack)
         EXPECT_TRUE(rtf.contains(part)) << part;
     EXPECT_FALSE(std::ranges::any_of(rtf, [](char c) { return uchar(c) >= 0x80; }));
     EXPECT_EQ(RichText::fromRtf(rtf), runs);
+}
+
+// The tab's list: every search word in any order and case, files by their media words, and
+// the saved choice lists what all does.
+TEST(ClipboardCopyOutTest, FilteredCopies)
+{
+    CopyOut c;
+    c.take("Alpha beta gamma");
+    c.take("only beta here");
+    c.take("https://example.com/page");
+    c.take({{ClipTypes::uriList, "file:///docs/report.pdf"}, {ClipTypes::plain, "zzz"}});
+    c.take(QString::fromUtf16(u"\u2423\u2318 Questions\n1. Ship it? (yes/no)\n"));
+    using Show = PanelState::ClipShow;
+    const auto originals = [&](Show show, const QString& search) {
+        QStringList words;
+        for (const auto& entry : c.controller->entriesIn(std::nullopt, show, search))
+            words << entry.original.section(u'\n', 0, 0);
+        return words;
+    };
+    EXPECT_EQ(originals(Show::all, "  GAMMA   alpha "), QStringList{"Alpha beta gamma"});
+    EXPECT_EQ(originals(Show::all, "report file"), QStringList{"file:/docs/report.pdf"});
+    EXPECT_TRUE(originals(Show::all, "zzz").isEmpty());
+    EXPECT_EQ(originals(Show::links, ""), QStringList{"https://example.com/page"});
+    EXPECT_EQ(originals(Show::qa, "").size(), 1);
+    EXPECT_EQ(originals(Show::saved, ""), originals(Show::all, ""));
+    EXPECT_EQ(originals(Show::all, "").size(), 5);
+}
+
+// Links open only for web and mail addresses; a folder opens as a folder with or without its
+// final slash, a file as a file.
+TEST(ClipboardCopyOutTest, OpeningTargets)
+{
+    CopyOut c;
+    QStringList opened;
+    c.controller->openLink = [&](const QUrl& url) { opened << "link " + url.toString(); };
+    c.controller->openFile = [&](const QUrl& url) { opened << "file " + url.toLocalFile(); };
+    c.controller->openFolder = [&](const QUrl& url) { opened << "folder " + url.toLocalFile(); };
+    QDir(c.dir.path()).mkdir("sub");
+    QFile(c.dir.filePath("a.txt")).open(QIODevice::WriteOnly);
+    using T = ClipboardController::OpenTarget;
+    for (const T& target : {T{T::link, QUrl("https://x.org/")}, T{T::link, QUrl("file:///bin/sh")},
+                            T{T::link, QUrl("mailto:a@b.org")},
+                            T{T::file, QUrl::fromLocalFile(c.dir.filePath("sub"))},
+                            T{T::file, QUrl::fromLocalFile(c.dir.filePath("a.txt"))}})
+        c.controller->open(target);
+    EXPECT_EQ(opened,
+              (QStringList{"link https://x.org/", "link mailto:a@b.org",
+                           "folder " + c.dir.filePath("sub"), "file " + c.dir.filePath("a.txt")}));
 }
