@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeData>
 #include <QProcess>
@@ -148,4 +149,27 @@ TEST_F(ClipboardWatch, aSquashedCopyStaysOutAcrossAHideUntilUndone)
     EXPECT_TRUE(becomes([&](const QJsonObject& s) {
         return s["copies"].toInt() == copies && s["latestCopy"] == "squash me";
     })) << QJsonDocument(status()).toJson().toStdString();
+}
+
+// Rich text another program copies shows on Today's line as Markdown; a click on the line opens
+// it on the Clipboard tab.
+TEST_F(ClipboardWatch, aRichCopyOpensFromTodaysLine)
+{
+    launchReady();
+    ASSERT_TRUE(becomes([](const QJsonObject& s) { return s["visible"].toBool(); }));
+    auto* rich = new QMimeData;
+    rich->setHtml("<p>ship the <b>release</b></p>");
+    rich->setText(QString::fromUtf16(u"\u2423\u2318 Copy \u00B7 in ship\nship the release"));
+    QGuiApplication::clipboard()->setMimeData(rich);
+    ASSERT_TRUE(becomes([](const QJsonObject& s) {
+        return s["latestCopy"] == "ship the **release**" && s["latestCopyAt"].isArray();
+    })) << QJsonDocument(status()).toJson().toStdString();
+    const QJsonArray at = status()["latestCopyAt"].toArray();
+    QProcess::execute("xdotool", {"mousemove", QString::number(at[0].toInt()),
+                                  QString::number(at[1].toInt()), "click", "1"});
+    ASSERT_TRUE(becomes([](const QJsonObject& s) {
+        return s["tab"] == "clipboard" && s["openCopy"].toBool();
+    })) << QJsonDocument(status()).toJson().toStdString();
+
+    EXPECT_EQ(status()["latestCopy"], "ship the **release**");
 }

@@ -130,6 +130,7 @@ void ClipboardTab::addStatus(QJsonObject& status) const
     status.insert(QStringLiteral("copies"), static_cast<qint64>(m_clipboard.entries().size()));
     status.insert(QStringLiteral("latestCopy"), m_clipboard.latest().value_or(QString()));
     status.insert(QStringLiteral("clipboardLookedAt"), m_clipboard.lookedAt().value_or(-1));
+    status.insert(QStringLiteral("openCopy"), m_clipboard.expanded().has_value());
 }
 
 }  // namespace quorlen

@@ -2,6 +2,7 @@
 
 #include "Clipboard.h"
 #include "Clipboard/ClipboardController.h"
+#include "Clipboard/LatestCopyLine.h"
 #include "Model/Preferences.h"
 #include "Model/StateKeys.h"
 #include "Open/InstalledApps.h"
@@ -29,6 +30,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -111,6 +113,18 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
                            ? QFileInfo(m_library.paths().index()).path() + u"/Clipboard Images"_s
                            : parts.clipboardImages));
     m_clipboard->setDefaults(m_settings.get());
+    // Copies are filed under the projects the panel lists, found by folder or by name.
+    m_clipboard->scopes = [this] {
+        std::vector<ClipboardController::Scope> listed;
+        if (const auto snapshot = m_library.snapshot())
+            for (const auto& [name, scope] : TaskList::scopes(*snapshot))
+                if (scope.isProject()) listed.push_back({name, scope.project});
+        return listed;
+    };
+    m_clipboard->rootFolder = [this](const QString& root) {
+        const auto url = m_library.url(root);
+        return url ? url->toLocalFile() : QString();
+    };
     m_clipboard->openLink = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     m_clipboard->openFile = [this](const QUrl& url) { m_opener.open(url, std::nullopt); };
     m_clipboard->openFolder = [this](const QUrl& url) { m_opener.openFolder(url, std::nullopt); };
@@ -309,6 +323,13 @@ bool DockPanel::keyEquivalent(const QKeyEvent& event)
     return m_state->handleKey(event);
 }
 
+void DockPanel::openLatestCopy()
+{
+    if (m_clipboard->entries().empty()) return;
+    m_state->setTab(PanelState::Tab::clipboard);
+    m_clipboard->setExpanded(m_clipboard->entries().front().id);
+}
+
 void DockPanel::undo()
 {
     PanelTab* shown = shownTab();
@@ -494,6 +515,12 @@ QJsonObject DockPanel::status() const
         {u"scope"_s, m_state->scope(m_state->tab())}, {u"bar"_s, m_state->barShown()},
         {u"searching"_s, m_state->searching()},       {u"query"_s, m_state->query()}};
     for (const auto& tab : m_tabs) tab->addStatus(status);
+    if (const auto* line = m_window->findChild<const LatestCopyLine*>()) {
+        if (line->isVisible()) {
+            const QPoint at = line->mapToGlobal(QPoint(line->width() / 4, line->height() / 2));
+            status.insert(u"latestCopyAt"_s, QJsonArray{at.x(), at.y()});
+        }
+    }
     return status;
 }
 

@@ -36,7 +36,9 @@ TasksView::Slots DockPanel::todaySlots()
 {
     TasksView::Slots parts;
     parts.latestCopyLine = [this](QWidget* parent) {
-        return new LatestCopyLine(*m_clipboard, parent);
+        auto* line = new LatestCopyLine(*m_clipboard, parent);
+        connect(line, &LatestCopyLine::clicked, this, [this] { openLatestCopy(); });
+        return line;
     };
     TasksController* tasks = m_tasks.get();
     PanelState* state = m_state.get();
