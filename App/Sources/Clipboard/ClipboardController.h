@@ -8,6 +8,7 @@
 
 #include "TimerSource.h"
 
+#include <QMenu>
 #include <QMimeData>
 #include <QObject>
 #include <QSettings>
@@ -123,6 +124,23 @@ public:
     std::optional<QUuid> copied() const { return m_copied; }
     std::optional<QUuid> pathCopied() const { return m_pathCopied; }
 
+    // A copy's transform choices, as its chips and format menu change them; a copy no longer
+    // in the history is left alone. Each change shows the copy's result again, not its
+    // original text.
+    void toggle(ClipTransform transform, const Entry& entry);
+    void setFormat(ClipTransform format, const Entry& entry);
+    void formatOff(const Entry& entry);
+    // The format chip's menu: the offered formats (two or more), the Markdown styles while
+    // Markdown is on, and "Off".
+    std::unique_ptr<QMenu> formatMenu(const Entry& entry,
+                                      const std::vector<ClipTransform>& offered);
+    // Opens the copy's tile, or closes it when it is the open one.
+    void toggleRow(const Entry& entry);
+    const QSet<QUuid>& showsOriginal() const { return m_showsOriginal; }
+    void setShowsOriginal(const QUuid& id, bool original);
+    // Raised each time a Markdown style is chosen, so that every shown result redraws.
+    int styleChanges() const { return m_styleChanges; }
+
     std::vector<Entry> entriesIn(const std::optional<RootPath>& scope) const;
     // The copies the tab lists: the scope's, of the show choice, holding every word of the
     // search in any order and case.
@@ -157,6 +175,8 @@ private:
     void squashDue();
     void changed();
     void copyMedia(const Entry& entry);
+    Entry* stored(const QUuid& id);
+    void showResult(const QUuid& id);
     // Puts the item on the clipboard and remembers its change as this app's own.
     void writeOwn(std::unique_ptr<QMimeData> data);
     void flash(std::optional<QUuid>& field, const QUuid& id);
@@ -181,6 +201,8 @@ private:
     std::vector<std::pair<std::shared_ptr<bool>, std::unique_ptr<TimerSource::Pending>>> m_flashes;
     std::optional<QUuid> m_copied;
     std::optional<QUuid> m_pathCopied;
+    QSet<QUuid> m_showsOriginal;
+    int m_styleChanges = 0;
 };
 
 }  // namespace quorlen
