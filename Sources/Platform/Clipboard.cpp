@@ -17,7 +17,8 @@ QByteArray nonce()
 
 class SystemClipboard final : public Clipboard {
 public:
-    SystemClipboard() : m_clipboard(QGuiApplication::clipboard())
+    explicit SystemClipboard(std::function<std::optional<QString>()> frontApp)
+        : m_clipboard(QGuiApplication::clipboard()), m_frontApp(std::move(frontApp))
     {
         connect(m_clipboard, &QClipboard::dataChanged, this, [this] {
             ++m_count;
@@ -46,6 +47,10 @@ public:
         const QMimeData* data = m_clipboard->mimeData();
         return data && data->data(ownType()) == nonce();
     }
+    std::optional<QString> frontApp() const override
+    {
+        return m_frontApp ? m_frontApp() : std::nullopt;
+    }
     int write(std::unique_ptr<QMimeData> data) override
     {
         data->setData(ownType(), nonce());
@@ -55,6 +60,7 @@ public:
 
 private:
     QClipboard* m_clipboard;
+    std::function<std::optional<QString>()> m_frontApp;
     int m_count = 0;
 };
 
@@ -65,9 +71,9 @@ QString Clipboard::ownType()
     return QStringLiteral("application/x-quorlen-own");
 }
 
-std::unique_ptr<Clipboard> systemClipboard()
+std::unique_ptr<Clipboard> systemClipboard(std::function<std::optional<QString>()> frontApp)
 {
-    return std::make_unique<SystemClipboard>();
+    return std::make_unique<SystemClipboard>(std::move(frontApp));
 }
 
 }  // namespace quorlen::Platform

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,7 +44,8 @@ signals:
     void changed();
 };
 
-// The desktop's clipboard through Qt: the counter moves on `QClipboard::dataChanged`.
-std::unique_ptr<Clipboard> systemClipboard();
+// The desktop's clipboard through Qt: the counter moves on `QClipboard::dataChanged`;
+// `frontApp` names the app that had the keyboard (none where the desktop does not say).
+std::unique_ptr<Clipboard> systemClipboard(std::function<std::optional<QString>()> frontApp = {});
 
 }  // namespace quorlen::Platform

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <span>
 
+#include <unistd.h>
+
 namespace quorlen {
 
 namespace {
@@ -36,7 +38,7 @@ struct X11Windows::Connection {
     xcb_window_t root = 0;
     int screen = 0;
     xcb_atom_t state = 0, above = 0, fullScreen = 0, desktop = 0, stacking = 0, active = 0,
-               extents = 0, opacity = 0, check = 0, currentDesktop = 0;
+               extents = 0, opacity = 0, check = 0, currentDesktop = 0, pid = 0;
 
     ~Connection()
     {
@@ -60,6 +62,16 @@ struct X11Windows::Connection {
         const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
         const int count = xcb_get_property_value_length(reply.get()) / 4;
         return {data, data + count};
+    }
+
+    // The bytes of an 8-bit property, empty when it is missing.
+    QByteArray bytes(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const
+    {
+        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, property, type, 0, 1024), nullptr));
+        if (!reply || reply->format != 8) return {};
+        return {static_cast<const char*>(xcb_get_property_value(reply.get())),
+                xcb_get_property_value_length(reply.get())};
     }
 };
 
@@ -97,6 +109,7 @@ std::unique_ptr<X11Windows> X11Windows::open(QStringView platform)
     x->opacity = x->atom("_NET_WM_WINDOW_OPACITY");
     x->check = x->atom("_NET_SUPPORTING_WM_CHECK");
     x->currentDesktop = x->atom("_NET_CURRENT_DESKTOP");
+    x->pid = x->atom("_NET_WM_PID");
     auto windows = std::unique_ptr<X11Windows>(new X11Windows(std::move(x)));
     if (!windows->hasWindowManager())
         qCWarning(lcWindows) << "No window manager: keep-above, every desktop, the window "
@@ -232,6 +245,19 @@ std::optional<std::uint32_t> X11Windows::activeWindow() const
     const auto active = m_x->values(m_x->root, m_x->active, XCB_ATOM_WINDOW);
     if (active.empty() || active.front() == XCB_WINDOW_NONE) return std::nullopt;
     return active.front();
+}
+
+std::optional<QString> X11Windows::frontApp() const
+{
+    const auto window = activeWindow();
+    if (!window) return std::nullopt;
+    const auto owner = m_x->values(*window, m_x->pid, XCB_ATOM_CARDINAL);
+    if (!owner.empty() && owner.front() == std::uint32_t(::getpid())) return std::nullopt;
+    // "instance\0Class\0": the class is what the app calls itself.
+    const QList<QByteArray> parts =
+        m_x->bytes(*window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING).split('\0');
+    if (parts.size() < 2 || parts[1].isEmpty()) return std::nullopt;
+    return QString::fromLocal8Bit(parts[1]);
 }
 
 void X11Windows::activate(std::uint32_t window)

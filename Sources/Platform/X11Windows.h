@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <QStringView>
 
 #include <cstdint>
@@ -48,6 +49,10 @@ public:
     // manager publishes no stacking or `window` is not in it.
     std::optional<std::vector<Stacked>> stackedDownTo(std::uint32_t window) const;
     std::optional<std::uint32_t> activeWindow() const;
+    // The class name of the app whose window has the keyboard (the second part of its
+    // WM_CLASS); none when no window has it, it names no class, or the window is this
+    // process's own.
+    std::optional<QString> frontApp() const;
     // The bounds of `window`, frame included, while it is in full-screen mode; none otherwise.
     std::optional<QRect> fullScreenBounds(std::uint32_t window) const;
     // The desktop the manager shows now; none when it does not say.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeData>
 #include <QProcess>
@@ -73,4 +74,102 @@ TEST_F(ClipboardWatch, copiesOnTheXClipboardReachTheHistory)
     EXPECT_TRUE(becomes([](const QJsonObject& s) {
         return s["latestCopy"].toString().startsWith("Image");
     })) << QJsonDocument(status()).toJson().toStdString();
+}
+
+namespace {
+
+// Keys to the panel, made the active window first.
+void press(const QString& keys)
+{
+    QProcess::execute(
+        "xdotool", {"search", "--onlyvisible", "--name", "^Quorlen$", "windowactivate", "--sync"});
+    QProcess::execute("xdotool", {"key", "--clearmodifiers", keys});
+}
+
+// The panel's own window id, as xdotool names it.
+QString panelWindow()
+{
+    QProcess search;
+    search.start("xdotool", {"search", "--onlyvisible", "--name", "^Quorlen$"});
+    search.waitForFinished(5000);
+    return QString::fromUtf8(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
+}
+
+}  // namespace
+
+// A squash from the panel's menu is not undone by hiding and showing the panel: the copy still
+// on the X clipboard stays out, and Ctrl+Z on the Clipboard tab brings it back.
+TEST_F(ClipboardWatch, aSquashedCopyStaysOutAcrossAHideUntilUndone)
+{
+    launchReady();
+    ASSERT_TRUE(becomes([](const QJsonObject& s) { return s["visible"].toBool(); }));
+    xclip({}, "squash me");
+    ASSERT_TRUE(becomes([](const QJsonObject& s) { return s["latestCopy"] == "squash me"; }));
+    // A copy an earlier test left on the clipboard may have come in at the start too.
+    const int copies = status()["copies"].toInt();
+    press("ctrl+4");
+    ASSERT_TRUE(becomes([](const QJsonObject& s) { return s["tab"] == "clipboard"; }));
+
+    // The menu's last item, reached from its end: the three dots sit 24 pixels in from the
+    // panel's right edge, on the tab bar's middle line.
+    const QString window = panelWindow();
+    QProcess geometry;
+    geometry.start("xdotool", {"getwindowgeometry", "--shell", window});
+    geometry.waitForFinished(5000);
+    int width = 0;
+    for (const QString& line : QString::fromUtf8(geometry.readAllStandardOutput()).split('\n'))
+        if (line.startsWith("WIDTH=")) width = line.mid(6).toInt();
+    ASSERT_GT(width, 24);
+    QProcess::execute("xdotool", {"mousemove", "--window", window, QString::number(width - 24),
+                                  "28", "click", "1"});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            QProcess menu;
+            menu.start("xdotool", {"search", "--onlyvisible", "--class", "quorlen"});
+            menu.waitForFinished(5000);
+            return menu.readAllStandardOutput().trimmed().split('\n').size() >= 2;
+        },
+        patience));
+    QProcess::execute("xdotool", {"key", "Up", "Return"});
+    ASSERT_TRUE(becomes([](const QJsonObject& s) { return s["copies"].toInt() == 0; }))
+        << QJsonDocument(status()).toJson().toStdString();
+
+    QProcess::execute("xdotool", {"search", "--onlyvisible", "--name", "^Quorlen$",
+                                  "windowactivate", "--sync", "keydown", "ctrl+w"});
+    QProcess::execute("xdotool", {"keyup", "ctrl+w"});
+    ASSERT_TRUE(becomes([](const QJsonObject& s) { return !s["visible"].toBool(); }));
+    runSecond({});
+    ASSERT_TRUE(becomes([](const QJsonObject& s) { return s["visible"].toBool(); }));
+    // Looked at again on the show, and still nothing comes back.
+    const int looked = status()["clipboardLookedAt"].toInt();
+    EXPECT_EQ(status()["copies"].toInt(), 0);
+    EXPECT_EQ(status()["clipboardLookedAt"].toInt(), looked);
+
+    press("ctrl+z");
+    EXPECT_TRUE(becomes([&](const QJsonObject& s) {
+        return s["copies"].toInt() == copies && s["latestCopy"] == "squash me";
+    })) << QJsonDocument(status()).toJson().toStdString();
+}
+
+// Rich text another program copies shows on Today's line as Markdown; a click on the line opens
+// it on the Clipboard tab.
+TEST_F(ClipboardWatch, aRichCopyOpensFromTodaysLine)
+{
+    launchReady();
+    ASSERT_TRUE(becomes([](const QJsonObject& s) { return s["visible"].toBool(); }));
+    auto* rich = new QMimeData;
+    rich->setHtml("<p>ship the <b>release</b></p>");
+    rich->setText(QString::fromUtf16(u"\u2423\u2318 Copy \u00B7 in ship\nship the release"));
+    QGuiApplication::clipboard()->setMimeData(rich);
+    ASSERT_TRUE(becomes([](const QJsonObject& s) {
+        return s["latestCopy"] == "ship the **release**" && s["latestCopyAt"].isArray();
+    })) << QJsonDocument(status()).toJson().toStdString();
+    const QJsonArray at = status()["latestCopyAt"].toArray();
+    QProcess::execute("xdotool", {"mousemove", QString::number(at[0].toInt()),
+                                  QString::number(at[1].toInt()), "click", "1"});
+    ASSERT_TRUE(becomes([](const QJsonObject& s) {
+        return s["tab"] == "clipboard" && s["openCopy"].toBool();
+    })) << QJsonDocument(status()).toJson().toStdString();
+
+    EXPECT_EQ(status()["latestCopy"], "ship the **release**");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -23,7 +24,8 @@ struct ClipImage {
     QString type;  // "png" or "jpeg" for a kept pasteboard image
     QSize pixels;  // with the orientation applied
     qint64 bytes = 0;
-    QString kind;  // "Screenshot" or "Image"
+    QImage thumbnail;  // at most 600 pixels on its longer side; empty when none could be made
+    QString kind;      // "Screenshot" or "Image"
     std::optional<QString> source;
     bool retina = false;
     bool half = false;

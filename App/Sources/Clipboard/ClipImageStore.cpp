@@ -1,5 +1,6 @@
 #include "Clipboard/ClipImageStore.h"
 
+#include "Clipboard/TiffImage.h"
 #include "Scan/Sha256.h"
 
 #include <QBuffer>
@@ -17,6 +18,29 @@ namespace {
 
 // Larger images are declined rather than decoded: 4000 × 3000 at four bytes fits well.
 constexpr int kAllocationLimitMb = 256;
+
+// The orientation tag a file carries, from the turn the reader would apply for it.
+int orientation(QImageIOHandler::Transformations turn)
+{
+    switch (turn.toInt()) {
+        case QImageIOHandler::TransformationMirror:
+            return 2;
+        case QImageIOHandler::TransformationRotate180:
+            return 3;
+        case QImageIOHandler::TransformationFlip:
+            return 4;
+        case QImageIOHandler::TransformationFlipAndRotate90:
+            return 5;
+        case QImageIOHandler::TransformationRotate90:
+            return 6;
+        case QImageIOHandler::TransformationMirrorAndRotate90:
+            return 7;
+        case QImageIOHandler::TransformationRotate270:
+            return 8;
+        default:
+            return 1;
+    }
+}
 
 }  // namespace
 
@@ -66,6 +90,9 @@ std::optional<ClipImageStore::Data> ClipImageStore::normalised(const QByteArray&
     buffer.setData(bytes);
     QImageReader reader(&buffer);
     QImage image = reader.read();
+    // Qt reads TIFF only with an optional plugin; the plain forms copies come in are read here.
+    if (image.isNull() && type == QLatin1String("image/tiff"))
+        image = TiffImage::read(bytes).value_or(QImage());
     if (image.isNull()) return std::nullopt;
     if (image.dotsPerMeterX() <= 0) image.setDotsPerMeterX(qRound(72.0 / 0.0254));
     image.setDotsPerMeterY(image.dotsPerMeterX());
@@ -92,11 +119,32 @@ std::optional<ClipImage::Facts> ClipImageStore::facts(const QByteArray& bytes)
     facts.height = size.height();
     // Orientation and resolution are in the header; reading the header is enough for both,
     // but QImageReader only exposes them after a read, so decode once at a bounded size.
-    const QImageIOHandler::Transformations turn = reader.transformation();
-    facts.orientation = (turn & QImageIOHandler::TransformationRotate90) ? 6 : 1;
+    facts.orientation = orientation(reader.transformation());
     const QImage image = reader.read();
     if (image.dotsPerMeterX() > 0) facts.dpiX = image.dotsPerMeterX() * 0.0254;
     return facts;
+}
+
+}  // namespace quorlen
+
+namespace quorlen {
+
+QImage ClipImageStore::thumbnail(const QByteArray& bytes, int longest)
+{
+    QImageReader::setAllocationLimit(kAllocationLimitMb);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // Scaled while decoding, before the turn: the longer side is the same either way.
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) return {};
+    const int side = std::max(size.width(), size.height());
+    if (side > longest)
+        reader.setScaledSize(QSize(std::max(1, size.width() * longest / side),
+                                   std::max(1, size.height() * longest / side)));
+    return reader.read();
 }
 
 }  // namespace quorlen

@@ -3,6 +3,7 @@
 #include "Clipboard/ClipImage.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QSet>
 #include <QString>
 
@@ -33,6 +34,9 @@ public:
     static std::optional<Data> normalised(const QByteArray& bytes, const QString& type);
     // The size, orientation and resolution the data declares, read with a bounded allocation.
     static std::optional<ClipImage::Facts> facts(const QByteArray& bytes);
+    // The image at most `longest` pixels on its longer side, turned as its file says; empty
+    // when it cannot be read.
+    static QImage thumbnail(const QByteArray& bytes, int longest = 600);
 
 private:
     QString m_folder;

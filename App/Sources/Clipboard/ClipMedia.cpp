@@ -22,6 +22,21 @@ QString summary(const ClipMedia& media)
            ClipImage::megabytes(std::get<ClipTooLarge>(media).bytes) + QStringLiteral(")");
 }
 
+QString searchText(const ClipMedia& media)
+{
+    if (const auto* image = std::get_if<ClipImage>(&media)) {
+        QStringList words{image->kind};
+        if (image->source) words << *image->source;
+        return (words << QStringLiteral("image")).join(u' ');
+    }
+    if (const auto* files = std::get_if<ClipFiles>(&media)) {
+        QStringList words = files->paths;
+        words << QStringLiteral("file") << (files->image ? QStringLiteral("image") : QString());
+        return words.join(u' ');
+    }
+    return QStringLiteral("image too large");
+}
+
 std::optional<QString> keptImagePath(const ClipMedia& media)
 {
     if (const auto* image = std::get_if<ClipImage>(&media)) return image->path;

@@ -30,6 +30,8 @@ using ClipMedia = std::variant<ClipImage, ClipFiles, ClipTooLarge>;
 
 // "Image, 40 × 200", the files' name, or "Too large to keep (21 MB)".
 QString summary(const ClipMedia& media);
+// The words a search of the history matches for a media copy, joined by spaces.
+QString searchText(const ClipMedia& media);
 // The kept image file of a pasteboard image (not the user's own files).
 std::optional<QString> keptImagePath(const ClipMedia& media);
 

@@ -2,15 +2,24 @@
 
 #include "Clipboard.h"
 #include "Clipboard/CopyMarker.h"
+#include "Clipboard/RichText.h"
 #include "Model/Clock.h"
 #include "Model/OffThread.h"
 #include "Rows/SquashNotices.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QUrl>
 
 namespace quorlen {
+
+namespace {
+
+const QString kAccessCardSeen = QStringLiteral("clipboard.accessCardSeen");
+const QString kSavedAgentMap = QStringLiteral("clipboard.savedAgentMap");
+
+}  // namespace
 
 ClipboardController::ClipboardController(Platform::Clipboard& clipboard, const Clock& clock,
                                          ClipImageStore store, QObject* parent)
@@ -31,6 +40,40 @@ ClipboardController::ClipboardController(Platform::Clipboard& clipboard, const C
         if (!place.path.isEmpty()) folder += u'/' + place.path;
         return holding(folder, listed);
     };
+}
+
+void ClipboardController::setDefaults(QSettings* defaults)
+{
+    m_defaults = defaults;
+    if (!defaults) return;
+    const bool seen = defaults->value(kAccessCardSeen, false).toBool();
+    if (seen != m_accessCardSeen) {
+        m_accessCardSeen = seen;
+        emit accessCardSeenChanged();
+    }
+    if (!defaults->contains(kSavedAgentMap)) return;
+    const QVariantMap saved = defaults->value(kSavedAgentMap).toMap();
+    defaults->remove(kSavedAgentMap);
+    const QVariant text = saved.value(QStringLiteral("text"));
+    const QVariant date = saved.value(QStringLiteral("date"));
+    bool number = false;
+    const double seconds = date.toDouble(&number);
+    if (text.typeId() != QMetaType::QString || !number) return;
+    Entry entry =
+        ClipboardEntry::make(text.toString(), text.toString(), false,
+                             QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), Qt::UTC),
+                             std::nullopt, ClipboardEntry::Inputs::forMedia());
+    if (!entry.agents) return;
+    m_history.entries = {std::move(entry)};
+    changed();
+}
+
+void ClipboardController::setAccessCardSeen(bool seen)
+{
+    if (m_defaults) m_defaults->setValue(kAccessCardSeen, seen);
+    if (seen == m_accessCardSeen) return;
+    m_accessCardSeen = seen;
+    emit accessCardSeenChanged();
 }
 
 void ClipboardController::setExpanded(std::optional<QUuid> id)
@@ -111,11 +154,12 @@ void ClipboardController::read(std::optional<std::optional<RootPath>> project)
     if (kind == ClipKind::files && readFiles(project)) return;
     const QString plainType =
         types.contains(ClipTypes::plainUtf8) ? ClipTypes::plainUtf8 : ClipTypes::plain;
-    const QString plain = QString::fromUtf8(m_clipboard.data(plainType));
+    std::optional<QString> plain;
+    if (ClipTypes::hasPlainText(types)) plain = QString::fromUtf8(m_clipboard.data(plainType));
     std::optional<QString> annotation;
     if (types.contains(ClipTypes::scope))
         annotation = QString::fromUtf8(m_clipboard.data(ClipTypes::scope));
-    const auto marker = CopyMarker::parse(plain);
+    const auto marker = plain ? CopyMarker::parse(*plain) : std::nullopt;
     if (!annotation && marker && marker->scope) annotation = marker->scope;
     const std::optional<RootPath> annotated =
         annotation ? placeAnnotated(*annotation) : std::nullopt;
@@ -128,12 +172,36 @@ void ClipboardController::read(std::optional<std::optional<RootPath>> project)
         chosen = *project;
     else
         chosen = currentProject();
-    if (plain.trimmed().isEmpty()) return;
-    Entry entry = ClipboardEntry::make(plain, plain, false, m_clock.now(), chosen, {});
+    ClipboardEntry::Inputs inputs = settings();
+    std::optional<Entry> entry;
+    // Rich text becomes Markdown only when it carries something Markdown shows; otherwise
+    // the plain form is the copy.
+    if (const auto runs = richRuns(types); runs && RichText::styled(*runs)) {
+        inputs.rich = true;
+        inputs.links = RichText::linked(*runs);
+        entry = ClipboardEntry::make(ClipFormats::markdown(*runs),
+                                     plain.value_or(RichText::plain(*runs)), true, m_clock.now(),
+                                     chosen, inputs);
+    } else {
+        if (!plain || plain->trimmed().isEmpty()) return;
+        inputs.rich = false;
+        inputs.links = false;
+        entry = ClipboardEntry::make(*plain, *plain, false, m_clock.now(), chosen, inputs);
+    }
     if (annotation && !annotated)
-        entry.unfiled =
+        entry->unfiled =
             CopyMarker::isPath(*annotation) ? QFileInfo(*annotation).fileName() : *annotation;
-    add(std::move(entry));
+    add(std::move(*entry));
+}
+
+std::optional<std::vector<ClipFormats::Run>> ClipboardController::richRuns(
+    const QStringList& types) const
+{
+    for (const QString& type : {ClipTypes::rtf, ClipTypes::applicationRtf})
+        if (types.contains(type)) return RichText::fromRtf(m_clipboard.data(type));
+    if (types.contains(ClipTypes::html))
+        return RichText::fromHtml(QString::fromUtf8(m_clipboard.data(ClipTypes::html)));
+    return std::nullopt;
 }
 
 bool ClipboardController::readFiles(std::optional<std::optional<RootPath>> project)
@@ -185,9 +253,9 @@ void ClipboardController::readImage(std::optional<std::optional<RootPath>> proje
                 store.keep(data->bytes,
                            data->format == "jpeg" ? QStringLiteral("jpeg") : QStringLiteral("png"));
             if (!path) return std::nullopt;
-            const auto image =
-                ClipImage::make(*facts, *path, data->bytes.size(), screenshot, source);
+            auto image = ClipImage::make(*facts, *path, data->bytes.size(), screenshot, source);
             if (!image) return std::nullopt;
+            image->thumbnail = ClipImageStore::thumbnail(data->bytes);
             return std::pair{ClipMedia{*image}, key};
         },
         [this, date, filedUnder](std::optional<std::pair<ClipMedia, QString>> read) {

@@ -1,11 +1,19 @@
 #pragma once
 
+#include "Clipboard/ClipFormats.h"
 #include "Clipboard/ClipImageStore.h"
 #include "Clipboard/ClipKind.h"
 #include "Clipboard/CopyHistory.h"
+#include "Panel/PanelState.h"
 
+#include "TimerSource.h"
+
+#include <QMenu>
+#include <QMimeData>
 #include <QObject>
+#include <QSettings>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -37,7 +45,15 @@ public:
         std::optional<RootPath> project;
         bool operator==(const Waiting&) const = default;
     };
+    // What clicking a copy's text opens.
+    struct OpenTarget {
+        enum Kind { link, file };
+        Kind kind = link;
+        QUrl url;
+        bool operator==(const OpenTarget&) const = default;
+    };
     static constexpr int pollInterval = 500;  // milliseconds
+    static constexpr std::chrono::milliseconds flashTime{1200};
     static constexpr qint64 imageLimit = 20971520;
 
     ClipboardController(Platform::Clipboard& clipboard, const Clock& clock, ClipImageStore store,
@@ -52,9 +68,29 @@ public:
     std::function<bool()> keepImages = [] { return true; };
     std::function<bool()> keepCopiesClosed = [] { return false; };
     std::function<ClearFinished()> schedule = [] { return ClearFinished::fiveMinutes; };
+    // The settings a copy's analysis reads (unindenting, link parameters), asked at each read.
+    std::function<ClipboardEntry::Inputs()> settings = [] {
+        return ClipboardEntry::Inputs::forMedia();
+    };
     QString home;
     Calendar calendar = Calendar::current();
     void setNotices(SquashNotices* notices) { m_notices = notices; }
+    // Where the "Copied" flashes are timed; the event loop's timers until set.
+    void setTimers(TimerSource& timers) { m_timers = &timers; }
+    // The transforms the user hid from every copy.
+    std::function<ClipTransformSet()> hiddenTransforms = [] { return ClipTransformSet(); };
+    // How a copy's link, file or folder opens (the panel's opener); nothing until set.
+    std::function<void(const QUrl&)> openLink = [](const QUrl&) {};
+    std::function<void(const QUrl&)> openFile = [](const QUrl&) {};
+    std::function<void(const QUrl&)> openFolder = [](const QUrl&) {};
+    // The app's stored values: whether the access card was dismissed, and an agent map saved
+    // by an earlier run, taken in once and forgotten.
+    void setDefaults(QSettings* defaults);
+
+    // Whether the user dismissed the card that explains clipboard access. Setting it always
+    // stores it, so that a stored value lost meanwhile comes back.
+    bool accessCardSeen() const { return m_accessCardSeen; }
+    void setAccessCardSeen(bool seen);
 
     const std::vector<Entry>& entries() const { return m_history.entries; }
     const CopyHistory& history() const { return m_history; }
@@ -73,7 +109,46 @@ public:
     // One look at the clipboard, as the timer makes it.
     void tick() { check(false); }
 
+    // Copying out. A copy goes out as one item of plain text, its HTML and RTF forms and the
+    // folder of its project, marked as this app's own write so that the watch skips it.
+    static std::unique_ptr<QMimeData> item(const QString& text,
+                                           const std::optional<QString>& scope);
+    void copy(const Entry& entry);
+    // The paths of a file copy, one a line.
+    void copyPath(const Entry& entry);
+    QString result(const Entry& entry) const;
+    std::optional<OpenTarget> openTarget(const Entry& entry) const;
+    MarkdownStyle markdownStyle() const;
+    void setMarkdownStyle(MarkdownStyle style);
+    // The copy whose "Copied" state shows, for 1.2 seconds after it went out.
+    std::optional<QUuid> copied() const { return m_copied; }
+    std::optional<QUuid> pathCopied() const { return m_pathCopied; }
+
+    // A copy's transform choices, as its chips and format menu change them; a copy no longer
+    // in the history is left alone. Each change shows the copy's result again, not its
+    // original text.
+    void toggle(ClipTransform transform, const Entry& entry);
+    void setFormat(ClipTransform format, const Entry& entry);
+    void formatOff(const Entry& entry);
+    // The format chip's menu: the offered formats (two or more), the Markdown styles while
+    // Markdown is on, and "Off".
+    std::unique_ptr<QMenu> formatMenu(const Entry& entry,
+                                      const std::vector<ClipTransform>& offered);
+    // Opens the copy's tile, or closes it when it is the open one.
+    void toggleRow(const Entry& entry);
+    const QSet<QUuid>& showsOriginal() const { return m_showsOriginal; }
+    void setShowsOriginal(const QUuid& id, bool original);
+    // Raised each time a Markdown style is chosen, so that every shown result redraws.
+    int styleChanges() const { return m_styleChanges; }
+
     std::vector<Entry> entriesIn(const std::optional<RootPath>& scope) const;
+    // The copies the tab lists: the scope's, of the show choice, holding every word of the
+    // search in any order and case.
+    std::vector<Entry> entriesIn(const std::optional<RootPath>& scope, PanelState::ClipShow show,
+                                 const QString& search) const;
+    void open(const OpenTarget& target) const;
+    // A copied image in the desktop's default viewer.
+    void openImage(const Entry& entry) const;
     void squash(const std::optional<RootPath>& scope);
     void remove(const QUuid& id);
     bool undo();
@@ -86,27 +161,48 @@ signals:
     void entriesChanged();
     void waitingChanged();
     void expandedChanged();
+    void accessCardSeenChanged();
+    void copiedChanged();
+    void styleChanged();
 
 private:
     void check(bool force);
     void read(std::optional<std::optional<RootPath>> project);
     bool readFiles(std::optional<std::optional<RootPath>> project);
+    std::optional<std::vector<ClipFormats::Run>> richRuns(const QStringList& types) const;
     void readImage(std::optional<std::optional<RootPath>> project, const QStringList& types);
     void add(Entry entry);
     void squashDue();
     void changed();
+    void copyMedia(const Entry& entry);
+    Entry* stored(const QUuid& id);
+    void showResult(const QUuid& id);
+    // Puts the item on the clipboard and remembers its change as this app's own.
+    void writeOwn(std::unique_ptr<QMimeData> data);
+    void flash(std::optional<QUuid>& field, const QUuid& id);
+    std::optional<QString> folderOf(const std::optional<RootPath>& place) const;
     std::optional<RootPath> holding(const QString& path, const std::vector<Scope>& in) const;
 
     Platform::Clipboard& m_clipboard;
     const Clock& m_clock;
     ClipImageStore m_store;
     SquashNotices* m_notices = nullptr;
+    QSettings* m_defaults = nullptr;
+    bool m_accessCardSeen = false;
     CopyHistory m_history;
     std::optional<Waiting> m_waiting;
     QTimer m_timer;
     int m_lastChange = 0;
     std::optional<int> m_lookedAt;  // the change count whose contents were last looked at
     std::optional<int> m_ownChange;
+    EventLoopTimers m_eventLoopTimers;
+    TimerSource* m_timers = &m_eventLoopTimers;
+    // The flashes' timers, each with whether it has run.
+    std::vector<std::pair<std::shared_ptr<bool>, std::unique_ptr<TimerSource::Pending>>> m_flashes;
+    std::optional<QUuid> m_copied;
+    std::optional<QUuid> m_pathCopied;
+    QSet<QUuid> m_showsOriginal;
+    int m_styleChanges = 0;
 };
 
 }  // namespace quorlen

@@ -3,6 +3,9 @@
 #include "Clipboard/CopyMarker.h"
 #include "Clipboard/LinkCleaner.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace quorlen {
 
 ClipboardEntry::Inputs ClipboardEntry::Inputs::forMedia()
@@ -43,6 +46,17 @@ ClipboardEntry ClipboardEntry::make(ClipMedia media, QString key, QDateTime date
     entry.original = std::move(key);
     entry.media = std::move(media);
     return entry;
+}
+
+QString ClipboardEntry::result(MarkdownStyle style, const ClipTransformSet& hiding,
+                               const QStringList& linkParameters) const
+{
+    ClipTransformSet transforms;
+    std::ranges::set_difference(on, hiding, std::inserter(transforms, transforms.end()));
+    const bool formatted =
+        transforms.contains(ClipTransform::markdown) || transforms.contains(ClipTransform::plain);
+    const QString& source = isRich && !formatted ? original : text;
+    return ClipTransforms::apply(transforms, source, style, unindent, linkParameters);
 }
 
 bool ClipboardEntry::answering() const

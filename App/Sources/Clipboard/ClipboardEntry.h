@@ -60,6 +60,10 @@ struct ClipboardEntry {
     static ClipboardEntry make(ClipMedia media, QString key, QDateTime date,
                                std::optional<RootPath> project);
 
+    // The text with its transforms, less the hidden ones, applied: a rich copy works on its
+    // plain form unless Markdown or Plain is among them.
+    QString result(MarkdownStyle style, const ClipTransformSet& hiding,
+                   const QStringList& linkParameters) const;
     // Still waiting for the user's choices: an undecided triage item, or an unanswered marked
     // question.
     bool answering() const;

@@ -2,6 +2,8 @@
 
 #include "Clipboard/ClipboardController.h"
 
+#include <QMouseEvent>
+
 namespace quorlen {
 
 LatestCopyLine::LatestCopyLine(const ClipboardController& clipboard, QWidget* parent)
@@ -9,9 +11,17 @@ LatestCopyLine::LatestCopyLine(const ClipboardController& clipboard, QWidget* pa
 {
     setObjectName(QStringLiteral("latestCopyLine"));
     setTextFormat(Qt::PlainText);
+    setCursor(Qt::PointingHandCursor);
     connect(&clipboard, &ClipboardController::entriesChanged, this,
             [this, &clipboard] { update(clipboard); });
     update(clipboard);
+}
+
+void LatestCopyLine::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
 }
 
 void LatestCopyLine::update(const ClipboardController& clipboard)

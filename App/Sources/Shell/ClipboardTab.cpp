@@ -24,6 +24,14 @@ std::unique_ptr<ClipboardTab> ClipboardTab::wired(ClipboardController& clipboard
     clipboard.keepImages = [&preferences] { return preferences.keepImages(); };
     clipboard.keepCopiesClosed = [&preferences] { return preferences.keepCopiesClosed(); };
     clipboard.schedule = [&preferences] { return preferences.squashCopies(); };
+    clipboard.hiddenTransforms = [&preferences] { return preferences.hiddenTransforms(); };
+    clipboard.settings = [&preferences] {
+        ClipboardEntry::Inputs inputs;
+        inputs.unindentByDefault = preferences.unindentByDefault();
+        inputs.unindentMode = preferences.unindentMode();
+        inputs.linkParameters = preferences.linkParameters();
+        return inputs;
+    };
     clipboard.home = QDir::homePath();
     const auto shownScope = [&state, &tasksTab]() -> std::optional<RootPath> {
         const QString title = state.scope(PanelState::Tab::clipboard);
@@ -79,6 +87,17 @@ bool ClipboardTab::undo()
     return m_clipboard.undo();
 }
 
+bool ClipboardTab::copy()
+{
+    const auto open = m_clipboard.expanded();
+    if (!open) return false;
+    const auto& entries = m_clipboard.entries();
+    const auto found = std::ranges::find(entries, *open, &ClipboardController::Entry::id);
+    if (found == entries.end()) return false;
+    m_clipboard.copy(*found);
+    return true;
+}
+
 bool ClipboardTab::listKey(const QKeyEvent&)
 {
     return false;
@@ -111,6 +130,7 @@ void ClipboardTab::addStatus(QJsonObject& status) const
     status.insert(QStringLiteral("copies"), static_cast<qint64>(m_clipboard.entries().size()));
     status.insert(QStringLiteral("latestCopy"), m_clipboard.latest().value_or(QString()));
     status.insert(QStringLiteral("clipboardLookedAt"), m_clipboard.lookedAt().value_or(-1));
+    status.insert(QStringLiteral("openCopy"), m_clipboard.expanded().has_value());
 }
 
 }  // namespace quorlen

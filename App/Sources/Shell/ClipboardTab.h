@@ -11,7 +11,8 @@ class Preferences;
 class SquashNotices;
 
 // The Clipboard tab as the dock panel sees it: Escape closes the open copy, Ctrl+Z asks the
-// history's own undo first, and the panel menu offers "Squash Clipboard Copies".
+// history's own undo first, Ctrl+C copies the open copy, and the panel menu offers "Squash
+// Clipboard Copies".
 class ClipboardTab final : public PanelTab {
     Q_OBJECT
 
@@ -33,6 +34,8 @@ public:
     std::vector<PanelState::Tab> tabs() const override;
     bool cancel() override;
     bool undo() override;
+    // Ctrl+C copies the open copy.
+    bool copy() override;
     bool listKey(const QKeyEvent& event) override;
     bool enterList() override;
     void addMenuItems(QMenu& menu) override;

@@ -2,6 +2,7 @@
 
 #include "Clipboard.h"
 #include "Clipboard/ClipboardController.h"
+#include "Clipboard/LatestCopyLine.h"
 #include "Model/Preferences.h"
 #include "Model/StateKeys.h"
 #include "Open/InstalledApps.h"
@@ -31,6 +32,7 @@
 #include "TaskRows/TasksItemActions.h"
 #include "Tasks/TasksController.h"
 #include "Today/FocusFileWriter.h"
+#include "X11Windows.h"
 
 #include "FileManagerReveal.h"
 
@@ -115,12 +117,30 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
     m_placement->reduceMotion = parts.reduceMotion;
     m_presenter =
         std::make_unique<PanelPresenter>(*m_window, *m_placement, *m_state, *m_settings, m_timers);
-    m_systemClipboard = Platform::systemClipboard();
+    m_systemClipboard = Platform::systemClipboard([x11 = parts.x11]() -> std::optional<QString> {
+        return x11 ? x11->frontApp() : std::nullopt;
+    });
     m_clipboard = std::make_unique<ClipboardController>(
         *m_systemClipboard, parts.clock,
         ClipImageStore(parts.clipboardImages.isEmpty()
                            ? QFileInfo(m_library.paths().index()).path() + u"/Clipboard Images"_s
                            : parts.clipboardImages));
+    m_clipboard->setDefaults(m_settings.get());
+    // Copies are filed under the projects the panel lists, found by folder or by name.
+    m_clipboard->scopes = [this] {
+        std::vector<ClipboardController::Scope> listed;
+        if (const auto snapshot = m_library.snapshot())
+            for (const auto& [name, scope] : TaskList::scopes(*snapshot))
+                if (scope.isProject()) listed.push_back({name, scope.project});
+        return listed;
+    };
+    m_clipboard->rootFolder = [this](const QString& root) {
+        const auto url = m_library.url(root);
+        return url ? url->toLocalFile() : QString();
+    };
+    m_clipboard->openLink = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    m_clipboard->openFile = [this](const QUrl& url) { m_opener.open(url, std::nullopt); };
+    m_clipboard->openFolder = [this](const QUrl& url) { m_opener.openFolder(url, std::nullopt); };
     m_clipboardTab = static_cast<ClipboardTab*>(&addTab(
         ClipboardTab::wired(*m_clipboard, *m_notices, m_preferences, *m_state, *m_tasksTab)));
     makePosts();
@@ -332,6 +352,13 @@ bool DockPanel::keyEquivalent(const QKeyEvent& event)
     return m_state->handleKey(event);
 }
 
+void DockPanel::openLatestCopy()
+{
+    if (m_clipboard->entries().empty()) return;
+    m_state->setTab(PanelState::Tab::clipboard);
+    m_clipboard->setExpanded(m_clipboard->entries().front().id);
+}
+
 void DockPanel::undo()
 {
     PanelTab* shown = shownTab();
@@ -533,6 +560,12 @@ QJsonObject DockPanel::status() const
             if (row->isVisible()) rows.append(row->row().name);
         status.insert(u"boardRows"_s, rows);
         if (QuietFold* fold = board->fold()) status.insert(u"quietFold"_s, fold->text());
+    }
+    if (const auto* line = m_window->findChild<const LatestCopyLine*>()) {
+        if (line->isVisible()) {
+            const QPoint at = line->mapToGlobal(QPoint(line->width() / 4, line->height() / 2));
+            status.insert(u"latestCopyAt"_s, QJsonArray{at.x(), at.y()});
+        }
     }
     return status;
 }

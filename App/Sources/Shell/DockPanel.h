@@ -124,6 +124,8 @@ public:
     bool keyEquivalent(const QKeyEvent& event);
     // Ctrl+Z: the shown tab's undo; when it has nothing of its own, the Tasks side's.
     void undo();
+    // The Today line's click: the Clipboard tab with the newest copy open.
+    void openLatestCopy();
 
     // The #p0 entry of the status menu (made under `parent`).
     std::vector<QAction*> p0MenuItems(QObject* parent);

@@ -44,7 +44,9 @@ TasksView::Slots DockPanel::todaySlots()
         return DraftLine::make(*m_posts, *m_state, m_clock, m_timers, parent);
     };
     parts.latestCopyLine = [this](QWidget* parent) {
-        return new LatestCopyLine(*m_clipboard, parent);
+        auto* line = new LatestCopyLine(*m_clipboard, parent);
+        connect(line, &LatestCopyLine::clicked, this, [this] { openLatestCopy(); });
+        return line;
     };
     TasksController* tasks = m_tasks.get();
     PanelState* state = m_state.get();

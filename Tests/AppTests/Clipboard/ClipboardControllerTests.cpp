@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,10 +53,12 @@ struct Watch {
     }
 };
 
-QByteArray png(QSize size)
+QByteArray png(QSize size, int dpi = 72)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::red);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -111,6 +115,13 @@ TEST(ClipboardControllerTest, WatchTakesInEachNewCopyOnce)
         ASSERT_EQ(fresh.controller->entries().size(), 1u) << c.name;
         c.empty(fresh);
         EXPECT_TRUE(fresh.controller->entries().empty()) << c.name;
+        const auto notice = fresh.notices.live(SquashNotices::Kind::copies, fresh.clock.now());
+        EXPECT_EQ(notice.has_value(), std::string(c.name) != "removed") << c.name;
+        if (notice) {
+            ASSERT_EQ(notice->parts.size(), 1u);
+            EXPECT_EQ(notice->parts.front().count, 1);
+            EXPECT_EQ(notice->parts.front().automatic, std::string(c.name) == "timed");
+        }
         fresh.controller->stop();
         EXPECT_FALSE(fresh.controller->running());
         fresh.controller->start();
@@ -169,6 +180,7 @@ TEST(ClipboardControllerTest, ReadsFilesAndImages)
     w.controller->tick();
     EXPECT_EQ(w.texts().front(), "caption");
 
+    w.clipboard.front = "Editor";
     w.clipboard.copy({{"image/png", data}, {ClipTypes::html, "<img>"}});
     w.controller->tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.controller->entries().front().media.has_value(); }));
@@ -178,19 +190,123 @@ TEST(ClipboardControllerTest, ReadsFilesAndImages)
     const auto* image = std::get_if<ClipImage>(&*entry.media);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->kind, "Image");
+    EXPECT_EQ(image->source, "Editor");
     EXPECT_EQ(image->pixels, QSize(40, 200));
     EXPECT_EQ(QDir(w.controller->images().folder()).entryList(QDir::Files).size(), 1);
 
-    for (const qint64 size : {ClipboardController::imageLimit + 1}) {
+    // A Retina image with no HTML beside it is a screenshot, shown at half size and from no
+    // app; with HTML it is an image from a page.
+    for (const bool page : {true, false}) {
+        QMap<QString, QByteArray> contents{{"image/png", png({200, 100 + page}, 144)}};
+        if (page) contents.insert(ClipTypes::html, "<img src=x>");
+        w.clipboard.copy(contents);
+        w.controller->tick();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const auto* kept = std::get_if<ClipImage>(&*w.controller->entries().front().media);
+            return kept && kept->pixels.height() == 100 + page;
+        }));
+        const auto& shot = std::get<ClipImage>(*w.controller->entries().front().media);
+        EXPECT_EQ(shot.kind, page ? "Image" : "Screenshot");
+        EXPECT_EQ(shot.half, !page);
+        EXPECT_EQ(shot.effective().half, !page);
+        EXPECT_EQ(shot.source.has_value(), page);
+        EXPECT_EQ(shot.thumbnail.size(), QSize(200, 100 + page));
+    }
+
+    // The limit itself is kept; one byte more is a too-large copy that writes nothing.
+    for (const qint64 size :
+         {ClipboardController::imageLimit, ClipboardController::imageLimit + 1}) {
         QByteArray big = data;
         big.resize(size);
         w.clipboard.copy({{"image/png", big}});
         w.controller->tick();
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            const auto& media = w.controller->entries().front().media;
-            return media && std::holds_alternative<ClipTooLarge>(*media);
-        }));
-        EXPECT_EQ(w.controller->entries().front().original, ClipImageStore::key(big));
-        EXPECT_EQ(QDir(w.controller->images().folder()).entryList(QDir::Files).size(), 1);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return w.controller->entries().front().original == ClipImageStore::key(big); }));
+        const auto& media = *w.controller->entries().front().media;
+        EXPECT_EQ(std::holds_alternative<ClipTooLarge>(media),
+                  size > ClipboardController::imageLimit);
+        EXPECT_EQ(QDir(w.controller->images().folder()).entryList(QDir::Files).size(), 4);
+    }
+}
+
+// Observers hear of a change only; the dismissed access card is stored on every write, and an
+// agent map saved by an earlier run comes back once.
+TEST(ClipboardControllerTest, StoredValuesAndQuietWrites)
+{
+    Watch w;
+    QSettings defaults(w.dir.filePath("defaults.ini"), QSettings::IniFormat);
+    defaults.setValue("clipboard.accessCardSeen", true);
+    defaults.setValue("clipboard.savedAgentMap",
+                      QVariantMap{{"text", QString::fromUtf16(u"\u2423\u2318 Agents \u00B7 lead\n"
+                                                              u"shop (~/code/shop)\n"
+                                                              u"  - docs: Writes.\n")},
+                                  {"date", 1773050400.0}});
+    w.controller->setDefaults(&defaults);
+    EXPECT_TRUE(w.controller->accessCardSeen());
+    ASSERT_EQ(w.controller->entries().size(), 1u);
+    EXPECT_TRUE(w.controller->entries().front().agents);
+    EXPECT_EQ(w.controller->entries().front().date, kTen);
+    EXPECT_FALSE(defaults.contains("clipboard.savedAgentMap"));
+
+    QSignalSpy card(w.controller.get(), &ClipboardController::accessCardSeenChanged);
+    QSignalSpy expanded(w.controller.get(), &ClipboardController::expandedChanged);
+    defaults.remove("clipboard.accessCardSeen");
+    w.controller->setAccessCardSeen(true);
+    EXPECT_EQ(card.count(), 0);
+    EXPECT_TRUE(defaults.value("clipboard.accessCardSeen").toBool());
+    w.controller->setAccessCardSeen(false);
+    EXPECT_EQ(card.count(), 1);
+    EXPECT_FALSE(defaults.value("clipboard.accessCardSeen", true).toBool());
+
+    const QUuid id = w.controller->entries().front().id;
+    w.controller->setExpanded(id);
+    w.controller->setExpanded(id);
+    EXPECT_EQ(expanded.count(), 1);
+
+    // A map saved without its text, or a text that is no map, restores nothing.
+    for (const QVariantMap& saved :
+         {QVariantMap{{"date", 1.0}}, QVariantMap{{"text", "plain words"}, {"date", 1.0}}}) {
+        Watch fresh;
+        QSettings stored(fresh.dir.filePath("defaults.ini"), QSettings::IniFormat);
+        stored.setValue("clipboard.savedAgentMap", saved);
+        fresh.controller->setDefaults(&stored);
+        EXPECT_TRUE(fresh.controller->entries().empty());
+        EXPECT_FALSE(stored.contains("clipboard.savedAgentMap"));
+        EXPECT_FALSE(fresh.controller->accessCardSeen());
+    }
+}
+
+// Copied rich text with a link or emphasis is kept as Markdown beside its plain form; rich
+// text without either is the plain text the copy carried.
+TEST(ClipboardControllerTest, RichCopiesBecomeMarkdown)
+{
+    struct Case {
+        QMap<QString, QByteArray> contents;
+        QString text;
+        QString original;
+        bool rich;
+    } cases[] = {
+        {{{ClipTypes::html, "<p>see <a href=\"https://example.com/\">the site</a></p>"},
+          {ClipTypes::plain, "see the site"}},
+         "see [the site](https://example.com/)",
+         "see the site",
+         true},
+        {{{ClipTypes::rtf, R"({\rtf1 a {\b big} deal})"}}, "a **big** deal", "a big deal", true},
+        {{{ClipTypes::rtf, R"({\rtf1\ansi{\fonttbl\f0 Arial;}\f0 Rich form})"},
+          {ClipTypes::plainUtf8, "Plain form"}},
+         "Plain form",
+         "Plain form",
+         false},
+    };
+    for (const Case& c : cases) {
+        Watch w;
+        w.controller->start();
+        w.clipboard.copy(c.contents);
+        w.controller->tick();
+        ASSERT_EQ(w.controller->entries().size(), 2u) << c.text.toStdString();
+        const auto& entry = w.controller->entries().front();
+        EXPECT_EQ(entry.text, c.text);
+        EXPECT_EQ(entry.original, c.original);
+        EXPECT_EQ(entry.isRich, c.rich);
     }
 }

@@ -56,4 +56,15 @@ TEST(ClipboardTabTest, SquashFromTheMenuAndUndo)
     EXPECT_TRUE(tab.undo());
     EXPECT_EQ(line.text(), "hello");
     EXPECT_FALSE(tab.undo());
+
+    // Ctrl+C copies the open copy only, and the copy does not come back in.
+    EXPECT_FALSE(tab.copy());
+    controller.setExpanded(controller.entries().front().id);
+    clipboard.copy({{ClipTypes::plain, "other"}});
+    EXPECT_TRUE(tab.copy());
+    EXPECT_EQ(QString::fromUtf8(clipboard.data(ClipTypes::plain)),
+              controller.result(controller.entries().front()));
+    EXPECT_TRUE(clipboard.types().contains(ClipTypes::rtf));
+    controller.tick();
+    EXPECT_EQ(controller.entries().size(), 1u);
 }

@@ -12,6 +12,7 @@ class FakeClipboard final : public Platform::Clipboard {
 public:
     Access accessNow = Access::alwaysAllow;
     mutable int reads = 0;
+    std::optional<QString> front;
 
     void copy(QMap<QString, QByteArray> contents)
     {
@@ -29,6 +30,7 @@ public:
         return m_contents.value(type);
     }
     bool isOwn() const override { return m_own; }
+    std::optional<QString> frontApp() const override { return front; }
     int write(std::unique_ptr<QMimeData> data) override
     {
         QMap<QString, QByteArray> contents;
