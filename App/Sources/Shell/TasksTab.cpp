@@ -59,12 +59,13 @@ bool TasksTab::cancel()
         m_tasks.editors().closeAdding();
         return true;
     }
-    if (m_tasks.cancelFocus() || m_tasks.cancelTickAll()) return true;
-    if (m_tasks.picking()) {
-        m_tasks.setPicking(std::nullopt);
+    if (m_tasks.focusQueue().cancelFocus() || m_tasks.focusQueue().cancelTickAll()) return true;
+    if (m_tasks.focusQueue().picking()) {
+        m_tasks.focusQueue().setPicking(std::nullopt);
         return true;
     }
-    return m_tasks.endPeek() || m_tasks.clearSelection() || m_tasks.closeCard();
+    return m_tasks.focusQueue().endPeek() || m_tasks.clearSelection() ||
+           m_tasks.focusQueue().closeCard();
 }
 
 bool TasksTab::undo()
@@ -107,7 +108,7 @@ void TasksTab::refusedElsewhere(const RootPath& file, const RefusalText& text)
         m_state.endSearch();
         m_state.setTab(PanelState::Tab::tasks);
         m_state.setScope(row->scope);
-        m_tasks.show(text, row->item);
+        m_tasks.writer().show(text, row->item);
         return;
     }
     emit beepRequested();

@@ -14,29 +14,29 @@ TaskRowActions filled(TasksController& tasks, TaskRowActions given)
     if (!actions.finishRow)
         actions.finishRow = [controller](const IndexedItem& item, const TaskList::Group& home,
                                          const TaskList& shown) {
-            if (controller) controller->finishRow(item, home, shown);
+            if (controller) controller->completion().finishRow(item, home, shown);
         };
     if (!actions.focus)
         actions.focus = [controller](const IndexedItem& item,
                                      const std::optional<IndexedItem>& behind) {
-            if (controller) controller->focus(item, behind);
+            if (controller) controller->focusQueue().focus(item, behind);
         };
     if (!actions.unfocus)
         actions.unfocus = [controller](const IndexedItem& item) {
-            if (controller) controller->unfocus(item);
+            if (controller) controller->focusQueue().unfocus(item);
         };
     if (!actions.isFading)
         actions.isFading = [controller](const IndexedItem& item) {
-            return controller && controller->isFading(item);
+            return controller && controller->completion().isFading(item);
         };
     if (!actions.isLeavingCard)
         actions.isLeavingCard = [controller](const IndexedItem& item) {
-            return controller && controller->isLeavingCard(item);
+            return controller && controller->completion().isLeavingCard(item);
         };
     if (!actions.peekIndex)
         actions.peekIndex = [controller](const TaskList& shown) -> std::optional<qsizetype> {
             if (!controller) return std::nullopt;
-            return controller->peekIndex(shown);
+            return controller->focusQueue().peekIndex(shown);
         };
     if (!actions.openTriage)
         actions.openTriage = [controller](const IndexedItem& item) {

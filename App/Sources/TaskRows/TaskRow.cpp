@@ -160,7 +160,7 @@ bool TaskRow::justTicked() const
 {
     // The list is built again for the tick itself, before the write is read back; that
     // build draws the row's tick.
-    const auto& hold = m_tasks.hold();
+    const auto& hold = m_tasks.completion().hold();
     return m_item.item.isDone() && hold && hold->phase == TasksHold::Phase::holding &&
            hold->refreshes == m_tasks.library().refreshes() &&
            TasksHold::holds(hold->items, m_item);
@@ -173,13 +173,13 @@ bool TaskRow::dims() const
 
 bool TaskRow::picking() const
 {
-    return m_tasks.picking().has_value();
+    return m_tasks.focusQueue().picking().has_value();
 }
 
 bool TaskRow::confirming() const
 {
-    return (m_actions.confirmingFocus ? m_actions.confirmingFocus() : m_tasks.confirmingFocus()) ==
-           m_key;
+    return (m_actions.confirmingFocus ? m_actions.confirmingFocus()
+                                      : m_tasks.focusQueue().confirmingFocus()) == m_key;
 }
 
 bool TaskRow::opened() const
@@ -247,7 +247,7 @@ QWidget* TaskRow::buildLine()
                                                    : std::optional<TaskListStamp>(*stamp));
     }
     m_itemRow->setWikiNotes(m_tasks.detail().wikiNotes(m_item.root));
-    m_itemRow->setRefused(m_tasks.refusal() && m_tasks.refusal()->key == m_key);
+    m_itemRow->setRefused(m_tasks.writer().refusal() && m_tasks.writer().refusal()->key == m_key);
     return m_itemRow;
 }
 
@@ -379,11 +379,11 @@ void TaskRow::select() const
 
 void TaskRow::pick() const
 {
-    const auto prompt = m_tasks.picking();
+    const auto prompt = m_tasks.focusQueue().picking();
     if (!prompt) return;
     const QString chosen = *prompt;
-    m_tasks.setPicking(std::nullopt);
-    m_tasks.putAway(chosen);
+    m_tasks.focusQueue().setPicking(std::nullopt);
+    m_tasks.focusQueue().putAway(chosen);
     m_tasks.write(u"Focus"_s, m_item, Mutation::focus());
 }
 
@@ -453,7 +453,8 @@ void TaskRow::refresh()
         delete old;
         carry.restore(m_line);
     } else if (m_itemRow) {
-        m_itemRow->setRefused(m_tasks.refusal() && m_tasks.refusal()->key == m_key);
+        m_itemRow->setRefused(m_tasks.writer().refusal() &&
+                              m_tasks.writer().refusal()->key == m_key);
     }
     syncUnder();
 }
@@ -499,7 +500,8 @@ void TaskRow::syncUnder()
     auto* content = m_stack->parentWidget();
     // The refusal of the last write on this row.
     std::optional<RefusalText> refusal;
-    if (m_tasks.refusal() && m_tasks.refusal()->key == m_key) refusal = m_tasks.refusal()->text;
+    if (m_tasks.writer().refusal() && m_tasks.writer().refusal()->key == m_key)
+        refusal = m_tasks.writer().refusal()->text;
     if (refusal != m_shownRefusal) {
         delete m_refusalLine;
         m_refusalLine = nullptr;

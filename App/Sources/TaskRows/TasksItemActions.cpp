@@ -57,7 +57,7 @@ std::vector<ItemActions::App> TasksItemActions::apps(const QUrl& file)
 
 bool TasksItemActions::canRetry() const
 {
-    return !m_retryTaken && bool(m_tasks.retryOnLine());
+    return !m_retryTaken && bool(m_tasks.writer().retryOnLine());
 }
 
 void TasksItemActions::write(const QString& title, const IndexedItem& item,
@@ -68,17 +68,17 @@ void TasksItemActions::write(const QString& title, const IndexedItem& item,
 
 void TasksItemActions::toggle(const IndexedItem& item)
 {
-    m_tasks.toggle(item);
+    m_tasks.completion().toggle(item);
 }
 
 void TasksItemActions::focus(const IndexedItem& item, const std::optional<IndexedItem>& behind)
 {
-    m_tasks.focus(item, behind);
+    m_tasks.focusQueue().focus(item, behind);
 }
 
 void TasksItemActions::unfocus(const IndexedItem& item)
 {
-    m_tasks.unfocus(item);
+    m_tasks.focusQueue().unfocus(item);
 }
 
 void TasksItemActions::unsnooze(const IndexedItem& item)
@@ -125,14 +125,14 @@ std::function<void(qsizetype)> TasksItemActions::takeRetry()
 {
     if (!canRetry()) return {};
     m_retryTaken = true;
-    std::function<void(qsizetype)> retry = m_tasks.retryOnLine();
+    std::function<void(qsizetype)> retry = m_tasks.writer().retryOnLine();
     emit retryTaken();
     return retry;
 }
 
 void TasksItemActions::cancelPicker()
 {
-    m_tasks.cancelPicker();
+    m_tasks.writer().cancelPicker();
 }
 
 }  // namespace quorlen

@@ -105,13 +105,13 @@ TasksController::ListAction TasksController::action(ListKey key, const TaskList&
         return action;
     }
     if (key == ListKey::open) {
-        if (const auto& question = m_confirmingBlock.get()) {
+        if (const auto& question = m_focus->confirmingBlock()) {
             ListAction action = act(Kind::focusBlockNext);
             action.block = question->block;
             action.behind = question->current;
             return action;
         }
-        if (const auto& pending = m_confirmingFocus.get()) {
+        if (const auto& pending = m_focus->confirmingFocus()) {
             // Only a pending row of this list whose group shows a focus is confirmed; otherwise
             // Return acts on the selected row.
             for (const GroupRow& row : rows) {
@@ -164,9 +164,9 @@ TasksController::ListAction TasksController::action(ListKey key, const TaskList&
             if (!snoozeTitle(item)) return {};
             return act(Kind::toggleSnooze, item);
         case ListKey::open:
-            if (m_picking.get() && item.item.kind != ItemKind::idea && !item.item.isDone()) {
+            if (m_focus->picking() && item.item.kind != ItemKind::idea && !item.item.isDone()) {
                 ListAction action = act(Kind::pickFocus, item);
-                action.prompt = *m_picking.get();
+                action.prompt = *m_focus->picking();
                 return action;
             }
             return act(Kind::open, item);
@@ -202,8 +202,8 @@ bool TasksController::press(ListKey key, const TaskList& list)
             toggleSnooze(*decided.item);
             return true;
         case Kind::pickFocus:
-            assign(m_picking, std::optional<QString>(), &TasksController::rowStateChanged);
-            putAway(decided.prompt);
+            m_focus->setPicking(std::nullopt);
+            m_focus->putAway(decided.prompt);
             write(u"Focus"_s, *decided.item, Mutation::focus());
             return true;
         case Kind::open:
@@ -215,21 +215,21 @@ bool TasksController::press(ListKey key, const TaskList& list)
             return true;
         case Kind::step:
             // A step that does not move leaves the key to the rest of the window.
-            return step(decided.step, list);
+            return m_focus->step(decided.step, list);
         case Kind::finish:
-            finishRow(*decided.item, *decided.group, list);
+            m_completion->finishRow(*decided.item, *decided.group, list);
             return true;
         case Kind::focus:
-            focus(*decided.item, decided.behind);
+            m_focus->focus(*decided.item, decided.behind);
             return true;
         case Kind::focusNext:
-            focusNext(*decided.item, decided.behind);
+            m_focus->focusNext(*decided.item, decided.behind);
             return true;
         case Kind::focusBlockNext:
-            focusBlockNext(*decided.block, decided.behind);
+            m_focus->focusBlockNext(*decided.block, decided.behind);
             return true;
         case Kind::unfocus:
-            unfocus(*decided.item);
+            m_focus->unfocus(*decided.item);
             return true;
     }
     return false;
@@ -248,41 +248,6 @@ void TasksController::goTo(const IndexedItem& item, const RootPath& project)
                &TasksController::selectionChanged);
         return;
     }
-}
-
-bool TasksController::endPeek()
-{
-    const Peek peek = m_peek.get();
-    if (peek.at < 1) return false;
-    assign(m_peek, Peek{}, &TasksController::listInputsChanged);
-    return peek.day == today();
-}
-
-bool TasksController::closeCard()
-{
-    if (!m_cardOpen.get() || m_cardsShown < 1) return false;
-    toggleCard();
-    return true;
-}
-
-void TasksController::cardShown(bool shown)
-{
-    m_cardsShown = std::max<qint64>(m_cardsShown + (shown ? 1 : -1), 0);
-}
-
-bool TasksController::cancelFocus()
-{
-    if (!m_confirmingFocus.get() && !m_confirmingBlock.get()) return false;
-    assign(m_confirmingFocus, std::optional<Key>(), &TasksController::rowStateChanged);
-    assign(m_confirmingBlock, std::optional<BlockQuestion>(), &TasksController::rowStateChanged);
-    return true;
-}
-
-bool TasksController::cancelTickAll()
-{
-    if (!m_askingTickAll.get()) return false;
-    assign(m_askingTickAll, std::optional<Key>(), &TasksController::rowStateChanged);
-    return true;
 }
 
 }  // namespace quorlen

@@ -98,11 +98,4 @@ std::optional<QString> TasksController::changelogVersion(const QString& folder,
     }
 }
 
-void TasksController::traceHold(qint64 id, const QString& message)
-{
-    if (!QCoreApplication::arguments().contains(u"--trace-windows"_s)) return;
-    // Streamed, never a format: the message may hold anything.
-    qCInfo(lcTasks).noquote() << u"[windows] hold "_s + QString::number(id) + u": "_s + message;
-}
-
 }  // namespace quorlen

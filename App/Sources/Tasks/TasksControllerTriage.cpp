@@ -111,8 +111,7 @@ void TasksController::sortTriage(const IndexedItem& item, TriageChoice choice)
     if (!project) {
         RefusalText text;
         text.message = u"It isn't in a project, so there's no plan to sort it into."_s;
-        assign(m_refusal, std::optional<RowRefusal>(RowRefusal{key, text}),
-               &TasksController::rowStateChanged);
+        m_writer->show(text, item);
         return;
     }
     const RootPath planFile{project->root,
@@ -191,7 +190,7 @@ void TasksController::sortTriageRead(const IndexedItem& item, std::optional<Tria
                                  FileChange::Create{placed(answer, idea, phase, text).text});
     }
 
-    perform(titleOf(answer), key, std::move(changes));
+    m_writer->perform(titleOf(answer), key, std::move(changes));
 }
 
 }  // namespace quorlen

@@ -32,7 +32,8 @@ FailedTestsLine::FailedTestsLine(FailedTests failed, TasksController& tasks, QWi
     setToolTip(QStringLiteral("Make these tests the focus, until each one passes"));
     setAccessibleName(title() + QStringLiteral(", ") + names());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this, &tasks] { tasks.focusTests(m_failed); });
+    connect(this, &QAbstractButton::clicked, this,
+            [this, &tasks] { tasks.focusQueue().focusTests(m_failed); });
 }
 
 QString FailedTestsLine::title() const

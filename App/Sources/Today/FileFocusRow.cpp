@@ -113,7 +113,8 @@ QString FileFocusRow::icon() const
 
 void FileFocusRow::followCard()
 {
-    const std::optional<int> limit = m_tasks.cardOpen() ? std::nullopt : std::optional<int>(2);
+    const std::optional<int> limit =
+        m_tasks.focusQueue().cardOpen() ? std::nullopt : std::optional<int>(2);
     m_title->setLineLimit(limit);
     if (m_nextText) m_nextText->setLineLimit(limit);
 }

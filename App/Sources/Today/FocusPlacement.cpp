@@ -19,9 +19,9 @@ FocusPlacement::FocusPlacement(const IndexedItem& item, const IndexedItem& curre
     : QWidget(parent)
 {
     TasksController* controller = &tasks;
-    place([controller, item, current] { controller->focusNow(item, current); },
-          [controller] { controller->cancelFocus(); },
-          [controller, item, current] { controller->focusNext(item, current); }, 30);
+    place([controller, item, current] { controller->focusQueue().focusNow(item, current); },
+          [controller] { controller->focusQueue().cancelFocus(); },
+          [controller, item, current] { controller->focusQueue().focusNext(item, current); }, 30);
 }
 
 FocusPlacement::FocusPlacement(const TasksBlock& block, const IndexedItem& current,
@@ -33,10 +33,10 @@ FocusPlacement::FocusPlacement(const TasksBlock& block, const IndexedItem& curre
     // what it asks.
     std::optional<QString> question;
     if (block.kind == TasksBlock::Kind::p0s) question = p0Question(current);
-    place([controller, block, current] { controller->focusBlockNow(block, current); },
-          [controller] { controller->cancelFocus(); },
-          [controller, block, current] { controller->focusBlockNext(block, current); }, 4,
-          question);
+    place([controller, block, current] { controller->focusQueue().focusBlockNow(block, current); },
+          [controller] { controller->focusQueue().cancelFocus(); },
+          [controller, block, current] { controller->focusQueue().focusBlockNext(block, current); },
+          4, question);
 }
 
 QString FocusPlacement::p0Question(const IndexedItem& current)

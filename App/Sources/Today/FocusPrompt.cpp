@@ -24,7 +24,7 @@ FocusPrompt::FocusPrompt(std::shared_ptr<const TaskList> list, TasksController& 
     build();
     connect(&m_tasks, &TasksController::rowStateChanged, this, [this] {
         // Only a change of picking changes the prompt.
-        const bool picking = m_tasks.picking().has_value();
+        const bool picking = m_tasks.focusQueue().picking().has_value();
         if (m_choices && (m_choices->buttons().size() == 1) != picking) build();
     });
 }
@@ -41,7 +41,7 @@ void FocusPrompt::build()
     column->setContentsMargins(Metrics::cardMargins());
     column->setSpacing(Metrics::cardLineSpacing());
     column->addWidget(new FocusLabel(m_content));
-    const bool picking = m_tasks.picking().has_value();
+    const bool picking = m_tasks.focusQueue().picking().has_value();
     m_title = LeadText::label(picking ? QStringLiteral("Click what to focus on")
                                       : QStringLiteral("What is your focus today?"),
                               13, QFont::DemiBold, Palette::Name::dim, m_content);
@@ -53,7 +53,8 @@ void FocusPrompt::build()
         choices.push_back(
             Choice{QStringLiteral("Cancel"),
                    [this] {
-                       if (m_tasks.picking()) m_tasks.setPicking(std::nullopt);
+                       if (m_tasks.focusQueue().picking())
+                           m_tasks.focusQueue().setPicking(std::nullopt);
                    },
                    true,
                    PlatformWording::hint(QStringLiteral("Stop picking"), Qt::Key_Escape),
@@ -61,7 +62,8 @@ void FocusPrompt::build()
     } else {
         choices.push_back(Choice{QStringLiteral("Later"),
                                  [this] {
-                                     if (m_list->promptID) m_tasks.putAway(*m_list->promptID);
+                                     if (m_list->promptID)
+                                         m_tasks.focusQueue().putAway(*m_list->promptID);
                                  },
                                  true,
                                  QStringLiteral("Ask again later"),
@@ -73,8 +75,8 @@ void FocusPrompt::build()
                            m_selectTodo();
                            return;
                        }
-                       m_tasks.clearRefusal();
-                       m_tasks.setPicking(m_list->promptID);
+                       m_tasks.writer().clearRefusal();
+                       m_tasks.focusQueue().setPicking(m_list->promptID);
                    },
                    true,
                    QStringLiteral("Click a task, heading, phase, project, or draft to focus on"),

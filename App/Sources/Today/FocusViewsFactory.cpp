@@ -44,7 +44,7 @@ FocusViews FocusViewsFactory::make(TasksController& tasks, ItemActions& actions,
         FocusMenu(item, tasks, actions, std::move(remove), std::move(finish)).addTo(menu);
     };
     views.refusalLine = rowViews.refusalLine;
-    views.blockPlacement = [&tasks](const TasksController::BlockQuestion& question) -> QWidget* {
+    views.blockPlacement = [&tasks](const TasksFocus::BlockQuestion& question) -> QWidget* {
         return new FocusPlacement(question.block, question.current, tasks);
     };
     views.p0Row = [&tasks, rowViews](const std::shared_ptr<const TaskList>& list,

@@ -52,7 +52,7 @@ InterruptedCard::InterruptedCard(const InterruptedWrite& write, TasksController&
     const InterruptedWrite kept = write;
     auto resolve = [this, controller, kept](bool restore, bool overwriting) {
         if (answered) answered(kept.id);
-        controller->resolveInterrupted(kept, restore, overwriting);
+        controller->writer().resolveInterrupted(kept, restore, overwriting);
     };
     std::vector<Choice> choices;
     choices.push_back(Choice{u"Open "_s + shown,
@@ -62,7 +62,7 @@ InterruptedCard::InterruptedCard(const InterruptedWrite& write, TasksController&
                              {}});
     // Once the writer said the file holds neither version, restoring again is the user's
     // confirmation that the bytes there now may go.
-    if (tasks.restoreAsksConfirmation() == write.id)
+    if (tasks.writer().restoreAsksConfirmation() == write.id)
         choices.push_back(Choice{u"Restore Anyway"_s,
                                  [resolve] { resolve(true, true); },
                                  true,
@@ -84,7 +84,7 @@ InterruptedCard::InterruptedCard(const InterruptedWrite& write, TasksController&
     outer->addWidget(m_card);
 
     if (showsRefusal)
-        if (const auto& refusal = tasks.interruptedRefusal()) {
+        if (const auto& refusal = tasks.writer().interruptedRefusal()) {
             m_refusal =
                 label(refusal->message, Typeface::sized(12), Palette::terracotta(look), this);
             m_refusal->setObjectName(u"interruptedRefusal"_s);

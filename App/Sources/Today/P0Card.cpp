@@ -146,7 +146,7 @@ void P0Card::followSelection()
 
 void P0Card::followQuestion()
 {
-    const auto& question = m_tasks.confirmingBlock();
+    const auto& question = m_tasks.focusQueue().confirmingBlock();
     const bool asks = question && question->section == kCardID;
     if (!asks && m_placement) {
         m_placement->hide();
@@ -167,12 +167,12 @@ void P0Card::followQuestion()
 std::unique_ptr<QMenu> P0Card::menu()
 {
     auto made = std::make_unique<QMenu>();
-    const bool kept = m_tasks.kept().p0s;
-    made->addAction(UrgentTexts::p0MenuTitle(m_tasks.kept()), this, [this, kept] {
+    const bool kept = m_tasks.focusQueue().kept().p0s;
+    made->addAction(UrgentTexts::p0MenuTitle(m_tasks.focusQueue().kept()), this, [this, kept] {
         if (kept)
-            m_tasks.unfocusP0s();
+            m_tasks.focusQueue().unfocusP0s();
         else
-            m_tasks.focusBlock(TasksController::Block::p0s(), kCardID, m_list->focus);
+            m_tasks.focusQueue().focusBlock(TasksController::Block::p0s(), kCardID, m_list->focus);
     });
     return made;
 }

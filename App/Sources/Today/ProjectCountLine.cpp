@@ -32,10 +32,10 @@ ProjectCountLine::ProjectCountLine(const IndexedItem& item, TasksController& tas
     : QWidget(parent)
 {
     setObjectName(u"projectCountLine"_s);
-    const qsizetype open = qsizetype(tasks.openTasks(item).size());
+    const qsizetype open = qsizetype(tasks.focusQueue().openTasks(item).size());
     const qint64 files = item.fileFocus ? item.fileFocus->files.value_or(0) : 0;
     m_text = text(open, files);
-    for (const IndexedItem& task : tasks.blockTasks(item)) {
+    for (const IndexedItem& task : tasks.focusQueue().blockTasks(item)) {
         ++m_total;
         if (task.item.status == ItemStatus::done) ++m_done;
     }

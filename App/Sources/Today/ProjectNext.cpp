@@ -57,7 +57,7 @@ ProjectNext::ProjectNext(RootPath project, PanelState& state, TasksController& t
         const IndexedItem item = *focus;
         TasksController* controller = &m_tasks;
         connect(button, &QAbstractButton::clicked, this,
-                [controller, item] { controller->unfocus(item); });
+                [controller, item] { controller->focusQueue().unfocus(item); });
         layout->addWidget(button);
         m_remove = button;
         column->addWidget(row);

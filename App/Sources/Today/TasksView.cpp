@@ -112,8 +112,9 @@ TasksView::TasksView(PanelState& state, TasksController& tasks, Preferences& pre
     connect(&m_tasks, &TasksController::rowStateChanged, this, [this] {
         // Only the refusals under the cards and the focus pick are the page's own; the rows
         // follow the rest themselves.
-        if (m_tasks.picking().has_value() != m_picking || m_tasks.testFoldersRefusal() ||
-            m_tasks.interruptedRefusal() || findChild<QLabel*>(u"testFoldersRefusal"_s) ||
+        if (m_tasks.focusQueue().picking().has_value() != m_picking ||
+            m_tasks.testFoldersRefusal() || m_tasks.writer().interruptedRefusal() ||
+            findChild<QLabel*>(u"testFoldersRefusal"_s) ||
             findChild<QLabel*>(u"interruptedRefusal"_s))
             rebuild();
     });
@@ -347,7 +348,7 @@ void TasksView::addBody(QWidget* widget, const QString& key)
 void TasksView::build()
 {
     const Derived derived = derive();
-    m_picking = m_tasks.picking().has_value();
+    m_picking = m_tasks.focusQueue().picking().has_value();
     m_parts = derived.parts;
     m_list = derived.list;
     m_selection = derived.selection;
@@ -516,14 +517,14 @@ void TasksView::buildBody(const Derived& derived)
 
 std::function<void(const std::function<void()>&)> TasksView::focusPick()
 {
-    if (!m_tasks.picking()) return {};
+    if (!m_tasks.focusQueue().picking()) return {};
     QPointer<TasksController> tasks(&m_tasks);
     return [tasks](const std::function<void()>& action) {
         // A call after the picking ended does nothing.
-        if (!tasks || !tasks->picking()) return;
-        const QString day = *tasks->picking();
-        tasks->setPicking(std::nullopt);
-        tasks->putAway(day);
+        if (!tasks || !tasks->focusQueue().picking()) return;
+        const QString day = *tasks->focusQueue().picking();
+        tasks->focusQueue().setPicking(std::nullopt);
+        tasks->focusQueue().putAway(day);
         if (action) action();
     };
 }

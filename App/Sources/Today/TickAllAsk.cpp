@@ -21,7 +21,7 @@ TickAllAsk::TickAllAsk(const IndexedItem& item, TasksController& tasks, QWidget*
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Metrics::cardLineSpacing());
-    m_question = new QLabel(tasks.tickAllQuestion(item), this);
+    m_question = new QLabel(tasks.focusQueue().tickAllQuestion(item), this);
     m_question->setTextFormat(Qt::PlainText);
     m_question->setWordWrap(true);
     m_question->setFont(Typeface::sized(12));
@@ -34,10 +34,10 @@ TickAllAsk::TickAllAsk(const IndexedItem& item, TasksController& tasks, QWidget*
 
     TasksController* controller = &tasks;
     std::vector<Choice> choices;
-    choices.push_back(
-        Choice{u"Cancel"_s, [controller] { controller->cancelTickAll(); }, true, {}, {}});
+    choices.push_back(Choice{
+        u"Cancel"_s, [controller] { controller->focusQueue().cancelTickAll(); }, true, {}, {}});
     choices.push_back(Choice{u"Tick All"_s,
-                             [controller, item] { controller->tickAll(item); },
+                             [controller, item] { controller->focusQueue().tickAll(item); },
                              true,
                              u"Tick every open task in this focus"_s,
                              {}});

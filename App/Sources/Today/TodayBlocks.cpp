@@ -105,7 +105,7 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
     const QDateTime now = context.clock.now();
     const std::vector<IndexedItem> rows =
         list ? ListQueries::listRows(*list) : std::vector<IndexedItem>();
-    const std::optional<TaskList> failed = tasks.failedBlock(context.within, now);
+    const std::optional<TaskList> failed = tasks.focusQueue().failedBlock(context.within, now);
     const std::vector<IndexedItem> finished = tasks.todayFinished(context.within);
     const qsizetype copies = context.clipboard && context.clipboard->oldCopies
                                  ? context.clipboard->oldCopies(context.within)
@@ -158,7 +158,7 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
         TasksController* controller = &tasks;
         const std::vector<IndexedItem> failedRows = ListQueries::listRows(*failed);
         Choice focus{u"Focus"_s,
-                     [controller, failedRows] { controller->focusFailed(failedRows); },
+                     [controller, failedRows] { controller->focusQueue().focusFailed(failedRows); },
                      true,
                      std::nullopt,
                      {}};

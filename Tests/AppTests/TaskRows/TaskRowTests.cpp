@@ -262,12 +262,12 @@ TEST_F(TaskRowTest, OnlyTheRowBuiltForItsTickWaitsTheLagBeforeItsDoneLook)
     IndexedItem ticked = open;
     ticked.item.status = ItemStatus::done;
     // The tick holds the list with the row flipped; the list drawn for it shows the lag.
-    controller->holdInPlace(shown->list(), open);
+    controller->completion().holdInPlace(shown->list(), open);
     auto forTick = row(ticked);
     EXPECT_TRUE(forTick->itemRow()->text().done());
     EXPECT_FALSE(forTick->itemRow()->text().shownDone());
     // Built again once the hold is over, the done row shows its done look at once.
-    controller->holdInPlace(shown->list(), other);
+    controller->completion().holdInPlace(shown->list(), other);
     auto again = row(ticked);
     EXPECT_TRUE(again->itemRow()->text().shownDone());
 }
@@ -308,15 +308,15 @@ TEST_F(TaskRowTest, WhilePickingAClickOnATaskFocusesItAndOnAnIdeaOnlySelects)
     const IndexedItem todo = task("TODO.md", 0, "pick me");
     const IndexedItem idea = task("TODO.md", 1, "not me", {}, {}, ItemKind::idea);
     list({todo, idea});
-    controller->setPicking(QString("today"));
+    controller->focusQueue().setPicking(QString("today"));
     auto ideaRow = row(idea);
     QTest::mouseClick(ideaRow->itemRow(), Qt::LeftButton, {}, ideaRow->itemRow()->rect().center());
-    EXPECT_EQ(controller->picking(), QString("today"));
+    EXPECT_EQ(controller->focusQueue().picking(), QString("today"));
     EXPECT_EQ(controller->selected()->line, 1);
 
     auto taskRow = row(todo);
     QTest::mouseClick(taskRow->itemRow(), Qt::LeftButton, {}, taskRow->itemRow()->rect().center());
-    EXPECT_EQ(controller->picking(), std::nullopt);
+    EXPECT_EQ(controller->focusQueue().picking(), std::nullopt);
     settle([this] { return performed().contains("Focus"); });
     // With the pick over, the line is built again: a click now opens its detail.
     QTest::mouseClick(taskRow->itemRow(), Qt::LeftButton, {}, taskRow->itemRow()->rect().center());
@@ -337,10 +337,10 @@ TEST_F(RefusedRowTest, ARefusedWriteShowsUnderItsRowUntilTheNextWrite)
     auto refused = row(item);
     auto quiet = row(other);
     controller->write("Set Priority", item, Mutation::setPriority(Priority::p1));
-    settle([this] { return controller->refusal().has_value(); });
+    settle([this] { return controller->writer().refusal().has_value(); });
     ASSERT_NE(refused->refusalLine(), nullptr);
     EXPECT_EQ(static_cast<QLabel*>(refused->refusalLine())->text(),
-              controller->refusal()->text.message);
+              controller->writer().refusal()->text.message);
     EXPECT_EQ(quiet->refusalLine(), nullptr);
 
     controller->write("Snooze", other, Mutation::snooze(std::nullopt));

@@ -46,9 +46,9 @@ TEST_F(TasksItemActionsTest, cancellingClearsTheControllersRefusal)
 {
     // The library was never started: the write is refused.
     actions.write(QStringLiteral("Set Priority"), item, Mutation::setPriority(Priority::p1));
-    support::settle([this] { return controller->refusal().has_value(); });
+    support::settle([this] { return controller->writer().refusal().has_value(); });
     actions.cancelPicker();
-    EXPECT_FALSE(controller->refusal());
+    EXPECT_FALSE(controller->writer().refusal());
 }
 
 TEST_F(TasksItemActionsTest, rowActionsReachTheController)
@@ -59,7 +59,7 @@ TEST_F(TasksItemActionsTest, rowActionsReachTheController)
     EXPECT_GE(rowState.count(), 1);
     // The library was never started: the completion is tried and refused.
     actions.toggle(item);
-    support::settle([this] { return controller->refusal().has_value(); });
+    support::settle([this] { return controller->writer().refusal().has_value(); });
     // Without a retry offered there is nothing to retry.
     EXPECT_FALSE(actions.canRetry());
     EXPECT_FALSE(actions.takeRetry());

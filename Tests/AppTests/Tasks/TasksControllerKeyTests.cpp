@@ -163,19 +163,20 @@ TEST_F(KeysTest, ReturnWhilePickingFocusesAnOpenRowAndOpensADoneOne)
         group("web", {section("S", "TODO.md",
                               {task("TODO.md", 4, "done", {}, {}, ItemKind::todo, ItemStatus::done),
                                task("TODO.md", 5, "open")})})};
-    tasks.setPicking(QString("today"));
+    tasks.focusQueue().setPicking(QString("today"));
     tasks.press(ListKey::down, list);
     EXPECT_TRUE(tasks.press(ListKey::open, list));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].first, (RootPath{"r", "TODO.md"}));
     EXPECT_EQ(opened[0].second, 5);  // counted from 1 for the editor
-    EXPECT_EQ(tasks.picking(), QString("today"));
+    EXPECT_EQ(tasks.focusQueue().picking(), QString("today"));
 
     startLibrary();
     tasks.press(ListKey::down, list);
     EXPECT_TRUE(tasks.press(ListKey::open, list));
-    EXPECT_EQ(tasks.picking(), std::nullopt);
-    EXPECT_FALSE(tasks.prompts().asks("today", FocusPrompts::day(clock.now(), Calendar())));
+    EXPECT_EQ(tasks.focusQueue().picking(), std::nullopt);
+    EXPECT_FALSE(
+        tasks.focusQueue().prompts().asks("today", FocusPrompts::day(clock.now(), Calendar())));
     settle([this] { return performed().contains("Focus"); });
     EXPECT_EQ(opened.size(), 1u);
 }
@@ -192,8 +193,8 @@ TEST_F(KeysTest, RowKeysNeedASelectionAndSpaceFinishesTheSelectedRow)
     EXPECT_EQ(tasks.action(ListKey::peekBack, list).step, -1);
     // Space finishes the selected row: it is held in place while its write goes out.
     EXPECT_TRUE(tasks.press(ListKey::complete, list));
-    EXPECT_EQ(tasks.holds(), 1);
-    settle([&] { return tasks.refusal().has_value(); });
+    EXPECT_EQ(tasks.completion().holds(), 1);
+    settle([&] { return tasks.writer().refusal().has_value(); });
 }
 
 TEST_F(KeysTest, AWriteRefusedShowsItsTextUnderTheRow)
@@ -202,10 +203,10 @@ TEST_F(KeysTest, AWriteRefusedShowsItsTextUnderTheRow)
     const TaskList list = fiveRows();
     tasks.press(ListKey::down, list);
     tasks.press(ListKey::p3, list);
-    settle([&] { return tasks.refusal().has_value(); });
-    EXPECT_EQ(tasks.refusal()->key, TaskList::key(list.groups[0].sections[0].rows[0]));
-    EXPECT_EQ(tasks.refusal()->text.message, "Couldn't save. Nothing was changed.");
-    EXPECT_EQ(tasks.refusal()->text.detail, QString("The index isn't open."));
+    settle([&] { return tasks.writer().refusal().has_value(); });
+    EXPECT_EQ(tasks.writer().refusal()->key, TaskList::key(list.groups[0].sections[0].rows[0]));
+    EXPECT_EQ(tasks.writer().refusal()->text.message, "Couldn't save. Nothing was changed.");
+    EXPECT_EQ(tasks.writer().refusal()->text.detail, QString("The index isn't open."));
 }
 
 TEST_F(KeysTest, SnoozingWritesAndAnUnsnoozeLeavesItsNote)
@@ -242,15 +243,15 @@ TEST_F(KeysTest, GoingToARowShowsItsProjectAndSelectsIt)
 TEST_F(KeysTest, EscapeStepsAreAnsweredOneAtATime)
 {
     TasksController& tasks = make();
-    EXPECT_FALSE(tasks.cancelFocus());
-    EXPECT_FALSE(tasks.cancelTickAll());
-    EXPECT_FALSE(tasks.endPeek());
-    EXPECT_FALSE(tasks.closeCard());
-    tasks.toggleCard();
-    EXPECT_FALSE(tasks.closeCard());  // no card on screen
-    tasks.cardShown(true);
-    EXPECT_TRUE(tasks.closeCard());
-    EXPECT_FALSE(tasks.cardOpen());
+    EXPECT_FALSE(tasks.focusQueue().cancelFocus());
+    EXPECT_FALSE(tasks.focusQueue().cancelTickAll());
+    EXPECT_FALSE(tasks.focusQueue().endPeek());
+    EXPECT_FALSE(tasks.focusQueue().closeCard());
+    tasks.focusQueue().toggleCard();
+    EXPECT_FALSE(tasks.focusQueue().closeCard());  // no card on screen
+    tasks.focusQueue().cardShown(true);
+    EXPECT_TRUE(tasks.focusQueue().closeCard());
+    EXPECT_FALSE(tasks.focusQueue().cardOpen());
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(FocusActionsTest, TheTickAllQuestionCancelsAndKeepsTapsToItself)
     host.resize(320, 120);
     ask->resize(320, 120);
     host.show();
-    EXPECT_EQ(ask->question()->text(), tasks.tickAllQuestion(project));
+    EXPECT_EQ(ask->question()->text(), tasks.focusQueue().tickAllQuestion(project));
     QTest::mouseClick(ask, Qt::LeftButton, {}, ask->question()->geometry().center());
     EXPECT_EQ(hostClicks, 0);
 
@@ -92,7 +92,7 @@ TEST_F(FocusActionsTest, TheTickAllQuestionCancelsAndKeepsTapsToItself)
     EXPECT_EQ(buttons[1]->text(), u"Tick All"_s);
     EXPECT_EQ(buttons[1]->toolTip(), u"Tick every open task in this focus"_s);
     QTest::mouseClick(buttons[0], Qt::LeftButton);
-    EXPECT_FALSE(tasks.askingTickAll());
+    EXPECT_FALSE(tasks.focusQueue().askingTickAll());
     EXPECT_TRUE(performed().isEmpty());
 }
 
@@ -113,7 +113,7 @@ TEST_F(FocusActionsTest, CancelInAPlacementChangesNoFile)
     EXPECT_EQ(buttons[2]->text(), u"Focus Next"_s);
     EXPECT_EQ(buttons[2]->toolTip(), u"Queue it next, behind the current focus"_s);
     QTest::mouseClick(buttons[1], Qt::LeftButton);
-    EXPECT_FALSE(tasks.confirmingFocus());
+    EXPECT_FALSE(tasks.focusQueue().confirmingFocus());
     EXPECT_TRUE(performed().isEmpty());
 }
 

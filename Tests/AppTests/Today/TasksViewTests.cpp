@@ -203,8 +203,8 @@ TEST_F(TasksViewTest, ARefusedRestoreShowsItsSentenceUnderItsCard)
     cards = shown<InterruptedCard>(*page);
     ASSERT_EQ(cards.size(), 1u);
     ASSERT_NE(cards[0]->refusalLabel(), nullptr);
-    ASSERT_TRUE(tasks.interruptedRefusal());
-    EXPECT_EQ(cards[0]->refusalLabel()->text(), tasks.interruptedRefusal()->message);
+    ASSERT_TRUE(tasks.writer().interruptedRefusal());
+    EXPECT_EQ(cards[0]->refusalLabel()->text(), tasks.writer().interruptedRefusal()->message);
     EXPECT_TRUE(engine->calls.contains(u"resolveInterrupted 7 1"_s) ||
                 std::ranges::any_of(engine->calls, [](const QString& call) {
                     return call.startsWith(u"resolveInterrupted 7 1"_s);
@@ -258,8 +258,8 @@ TEST_F(TasksViewTest, RestoringOverNeitherVersionAsksAndThenRestores)
         return card() == nullptr;
     });
     EXPECT_TRUE(engine->calls.contains(u"resolveInterrupted 7 1 overwriting"_s));
-    EXPECT_FALSE(tasks.interruptedRefusal());
-    EXPECT_EQ(tasks.restoreAsksConfirmation(), std::nullopt);
+    EXPECT_FALSE(tasks.writer().interruptedRefusal());
+    EXPECT_EQ(tasks.writer().restoreAsksConfirmation(), std::nullopt);
 }
 
 TEST_F(TasksViewTest, ASelectionBeyondTheDrawnLinesDrawsFiftyMorePastIt)
@@ -369,14 +369,14 @@ TEST_F(TasksViewTest, TheFocusPickPutsTheDaysPromptAwayOnce)
     auto page = view(tasks);
     EXPECT_FALSE(asked.back().pick);
 
-    tasks.setPicking(u"2025-03-10"_s);
+    tasks.focusQueue().setPicking(u"2025-03-10"_s);
     drain();
     ASSERT_TRUE(asked.back().pick);
     const auto pick = asked.back().pick;
     int ran = 0;
     pick([&] { ++ran; });
     EXPECT_EQ(ran, 1);
-    EXPECT_FALSE(tasks.picking());
+    EXPECT_FALSE(tasks.focusQueue().picking());
     // A call made after the picking ended does nothing.
     pick([&] { ++ran; });
     EXPECT_EQ(ran, 1);

@@ -39,7 +39,7 @@ protected:
             row->setProperty("selected", selected);
             return row;
         };
-        views.blockPlacement = [this](const TasksController::BlockQuestion& question) {
+        views.blockPlacement = [this](const TasksFocus::BlockQuestion& question) {
             placements << question.current.item.text;
             return new QLabel("where?");
         };
@@ -77,24 +77,24 @@ TEST_F(UrgentCardsTest, TheP0MenuFocusesAtOnceOrAsksInTheCardAndFlipsOnTheKeptBl
     std::unique_ptr<QMenu> menu = asking->menu();
     EXPECT_EQ(only(*menu), "Focus");
     menu->actions().front()->trigger();
-    ASSERT_TRUE(tasks.confirmingBlock());
-    EXPECT_EQ(tasks.confirmingBlock()->section, "p0card");
+    ASSERT_TRUE(tasks.focusQueue().confirmingBlock());
+    EXPECT_EQ(tasks.focusQueue().confirmingBlock()->section, "p0card");
     ASSERT_NE(asking->placement(), nullptr);
     ASSERT_FALSE(placements.isEmpty());
     EXPECT_EQ(placements.last(), "- [ ] fix the login form #p1");
-    EXPECT_FALSE(tasks.kept().p0s);
-    tasks.cancelFocus();
+    EXPECT_FALSE(tasks.focusQueue().kept().p0s);
+    tasks.focusQueue().cancelFocus();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(asking->placement(), nullptr);
 
     // No focus: the #p0 block becomes the focus at once, and the menu then ends it.
     menu = shown->menu();
     menu->actions().front()->trigger();
-    EXPECT_TRUE(tasks.kept().p0s);
+    EXPECT_TRUE(tasks.focusQueue().kept().p0s);
     menu = shown->menu();
     EXPECT_EQ(only(*menu), "Remove Focus");
     menu->actions().front()->trigger();
-    EXPECT_FALSE(tasks.kept().p0s);
+    EXPECT_FALSE(tasks.focusQueue().kept().p0s);
     EXPECT_EQ(only(*shown->menu()), "Focus");
 }
 
@@ -152,8 +152,8 @@ TEST_F(UrgentCardsTest, TheFailedTestsLineUnderlinesOnHoverAndFocusesTheTests)
 
     // The whole line takes the click, not only its text.
     QTest::mouseClick(&line, Qt::LeftButton, {}, QPoint(390, 12));
-    ASSERT_EQ(tasks.kept().tests.size(), 1u);
-    EXPECT_EQ(tasks.kept().tests.front(), three);
+    ASSERT_EQ(tasks.focusQueue().kept().tests.size(), 1u);
+    EXPECT_EQ(tasks.focusQueue().kept().tests.front(), three);
 }
 
 TEST_F(UrgentCardsTest, TheTagCardLinksTheChosenProjectThroughTheLibrary)
