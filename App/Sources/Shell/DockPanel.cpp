@@ -470,7 +470,7 @@ void DockPanel::land(const ObsidianLink::Reveal& request, const QString& root,
         project = IndexSnapshot::deepest(refs, RootPath{root, relative});
     }
     if (hit && project) {
-        m_tasks->goTo(*hit, *project);
+        m_tasks->selecting().goTo(*hit, *project);
     } else if (!hit && project && scopeName(*project)) {
         showScope(*scopeName(*project));
     } else {

@@ -64,7 +64,7 @@ bool TasksTab::cancel()
         m_tasks.focusQueue().setPicking(std::nullopt);
         return true;
     }
-    return m_tasks.focusQueue().endPeek() || m_tasks.clearSelection() ||
+    return m_tasks.focusQueue().endPeek() || m_tasks.selecting().clearSelection() ||
            m_tasks.focusQueue().closeCard();
 }
 
@@ -127,7 +127,7 @@ bool TasksTab::enterList()
     if (!list) return false;
     m_state.setSearchFocused(false);
     // An existing selection is kept; without one the first row is selected.
-    if (!m_tasks.selection(*list)) m_tasks.press(ListKey::down, *list);
+    if (!m_tasks.selecting().selection(*list)) m_tasks.selecting().press(ListKey::down, *list);
     return true;
 }
 
@@ -189,7 +189,7 @@ void TasksTab::addStatus(QJsonObject& status) const
             status.insert(u"selectedDone"_s, row->item().item.status == ItemStatus::done);
             break;
         }
-    if (const auto& selected = m_tasks.selected())
+    if (const auto& selected = m_tasks.selecting().selected())
         status.insert(u"selected"_s,
                       selected->file.path + u':' + QString::number(selected->line + 1));
 }

@@ -90,7 +90,7 @@ void TodayPieces::addTo(TasksView::Slots& pieces)
             return new EmptyNote(text, std::nullopt, into);
         };
         made.unsnoozedLine = [tasks](const QString& text, QWidget* into) {
-            return new UnsnoozedLine(text, *tasks, into);
+            return new UnsnoozedLine(text, tasks->intents(), into);
         };
         return made;
     };
@@ -163,7 +163,7 @@ QWidget* TodayPieces::focusDetail(QWidget* parent)
         return new SlimFocus(item, *tasks, false, std::nullopt, true, box, into);
     };
     views.tickAllAsk = [tasks](const IndexedItem& item, QWidget* into) {
-        return new TickAllAsk(item, *tasks, into);
+        return new TickAllAsk(item, tasks->focusQueue(), tasks->intents(), into);
     };
     views.focusMenu = [tasks, actions](const IndexedItem& item, std::function<void()> remove,
                                        std::function<void()> finish) {

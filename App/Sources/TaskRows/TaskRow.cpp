@@ -185,13 +185,13 @@ bool TaskRow::confirming() const
 bool TaskRow::opened() const
 {
     return m_actions.triageOpened ? m_actions.triageOpened(m_key)
-                                  : m_tasks.triageOpened().contains(m_key);
+                                  : m_tasks.triage().triageOpened().contains(m_key);
 }
 
 bool TaskRow::pickingDate() const
 {
     return (m_actions.pickingSnoozeDate ? m_actions.pickingSnoozeDate()
-                                        : m_tasks.pickingSnoozeDate()) == m_key;
+                                        : m_tasks.snoozes().pickingSnoozeDate()) == m_key;
 }
 
 QWidget* TaskRow::buildLine()
@@ -214,7 +214,7 @@ QWidget* TaskRow::buildLine()
     switch (m_form) {
         case TaskRowForm::tracked:
             options.onOpen = [this] {
-                if (m_tracked) m_tasks.goTo(m_item, *m_tracked);
+                if (m_tracked) m_tasks.selecting().goTo(m_item, *m_tracked);
             };
             options.dim = true;
             break;
@@ -273,7 +273,7 @@ RowActions* TaskRow::rowActions() const
 
 std::vector<Choice> TaskRow::snoozeChoice() const
 {
-    const auto title = m_tasks.snoozeTitle(m_item);
+    const auto title = m_tasks.snoozes().snoozeTitle(m_item);
     if (!title) return {};
     if (*title == u"Snooze") {
         const SnoozeLength length = m_actions.snoozeFor ? m_actions.snoozeFor() : SnoozeLength{};
@@ -304,12 +304,12 @@ std::vector<Choice> TaskRow::snoozeChoice() const
 
 std::function<void()> TaskRow::unsnooze() const
 {
-    if (!snoozedNow() || m_tasks.snoozeTitle(m_item) != u"Unsnooze") return {};
+    if (!snoozedNow() || m_tasks.snoozes().snoozeTitle(m_item) != u"Unsnooze") return {};
     // The controller's unsnooze writes the change and leaves the note that offers to snooze
     // again.
     QPointer<TasksController> tasks(&m_tasks);
     return [tasks, item = m_item] {
-        if (tasks) tasks->toggleSnooze(item);
+        if (tasks) tasks->snoozes().toggleSnooze(item);
     };
 }
 
@@ -336,7 +336,7 @@ std::vector<Choice> TaskRow::ideaChoices() const
 std::vector<Choice> TaskRow::taskChoices() const
 {
     std::vector<Choice> choices = snoozeChoice();
-    if (m_tasks.asideTitle(m_item)) return choices;
+    if (m_tasks.snoozes().asideTitle(m_item)) return choices;
     if (m_item.item.isFocus()) {
         choices.push_back(Choice{u"Remove Focus"_s,
                                  [this] {
@@ -374,7 +374,8 @@ void TaskRow::openFile() const
 
 void TaskRow::select() const
 {
-    if (const TaskList::Group* in = group()) m_tasks.select(m_item, *in, m_shown->list());
+    if (const TaskList::Group* in = group())
+        m_tasks.selecting().select(m_item, *in, m_shown->list());
 }
 
 void TaskRow::pick() const
@@ -415,7 +416,7 @@ std::unique_ptr<QMenu> TaskRow::menu() const
     if (m_tracked) {
         title = u"Go to "_s + m_tasks.projectName(*m_tracked);
         goTo = [tasks, item = m_item, project = *m_tracked] {
-            if (tasks) tasks->goTo(item, project);
+            if (tasks) tasks->selecting().goTo(item, project);
         };
     }
     return ItemMenu::tracked(title, std::move(goTo), reach);

@@ -5,7 +5,6 @@
 #include "Model/Preferences.h"
 #include "Model/StateKeys.h"
 #include "Rows/SquashNotices.h"
-#include "TaskList/SnoozeLength.h"
 
 #include <QPointer>
 
@@ -44,6 +43,10 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
     m_focus =
         new TasksFocus(*this, library, *m_writer, *m_requests, defaults, clock, m_calendar, this);
     m_completion = new TasksCompletion(*this, library, *m_timers, this);
+    m_selection = new TasksSelection(*this, library, this);
+    m_snoozes = new TasksSnoozes(*this, library, *m_writer, preferences, clock, m_calendar, this);
+    m_triage = new TasksTriage(library, *m_writer, *m_detail, this);
+    m_intents = std::make_unique<ControllerIntents>(*this);
     // Tick-all and the heading menus hand their focus work to the parts' own operations; tests
     // may put observers in their place.
     TasksFocusHooks& hooks = m_focus->focusHooks();
@@ -61,7 +64,7 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
     // refused write or undo lets held rows go; an undone task no longer offers what follows it.
     connect(m_writer, &TasksWriter::writing, this, [this] {
         m_focus->clearAsks();
-        assign(m_unsnoozed, std::optional<Unsnoozed>(), &TasksController::rowStateChanged);
+        m_snoozes->clearUnsnoozed();
     });
     connect(m_writer, &TasksWriter::refused, m_completion, &TasksCompletion::release);
     connect(m_writer, &TasksWriter::undone, this, &TasksController::undid);
@@ -72,6 +75,9 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
     connect(m_completion, &TasksCompletion::listChanged, this, &TasksController::listInputsChanged);
     connect(m_completion, &TasksCompletion::rowsChanged, this, &TasksController::rowStateChanged);
     connect(m_completion, &TasksCompletion::holdChanged, this, &TasksController::holdChanged);
+    connect(m_selection, &TasksSelection::changed, this, &TasksController::selectionChanged);
+    connect(m_snoozes, &TasksSnoozes::changed, this, &TasksController::rowStateChanged);
+    connect(m_triage, &TasksTriage::changed, this, &TasksController::rowStateChanged);
     connect(m_detail, &TasksDetail::changed, this, &TasksController::detailChanged);
     connect(m_editors, &TasksEditors::changed, this, &TasksController::editorsChanged);
     connect(m_builds, &TasksBuilds::arrived, this, &TasksController::listInputsChanged);
@@ -125,25 +131,6 @@ void TasksController::copy(const QString& title, const std::vector<IndexedItem>&
     copy(CopyText::group(title, open), project);
 }
 
-void TasksController::toggleSnooze(const IndexedItem& item)
-{
-    const QDateTime now = m_clock.now();
-    if (item.item.isSnoozed(now, m_calendar)) {
-        QPointer<TasksController> self(this);
-        const QString text = item.item.anchor.text;
-        write(u"Unsnooze"_s, item, Mutation::unsnooze(), {}, [self, text] {
-            if (!self) return;
-            self->m_unsnoozeChange = self->m_writer->performed();
-            ++self->m_unsnoozes;
-            self->assign(self->m_unsnoozed,
-                         std::optional<Unsnoozed>(Unsnoozed{text, self->m_unsnoozes}),
-                         &TasksController::rowStateChanged);
-        });
-        return;
-    }
-    write(u"Snooze"_s, item, Mutation::snooze(day(m_preferences.snoozeFor(), now, m_calendar)));
-}
-
 void TasksController::setInfoProject(const std::optional<RootPath>& project)
 {
     assign(m_infoProject, project, &TasksController::editorsChanged);
@@ -157,7 +144,7 @@ void TasksController::leave()
     m_completion->leave();
     m_writer->cancelPicker();
     m_focus->leave();
-    assign(m_selected, std::optional<Row>(), &TasksController::selectionChanged);
+    m_selection->clearSelection();
     m_editors->closeAdding();
     m_choices->closeGroups();
     // Bookkeeping of the shown list, which nothing draws.

@@ -17,6 +17,7 @@
 #include "TaskList/KeptFocus.h"
 #include "TaskList/TaskList.h"
 #include "TaskList/TaskListKey.h"
+#include "Tasks/ControllerIntents.h"
 #include "Tasks/ListBuildCache.h"
 #include "Tasks/ListKey.h"
 #include "Tasks/ListQueries.h"
@@ -37,7 +38,10 @@
 #include "Tasks/TasksRequests.h"
 #include "Tasks/TasksRow.h"
 #include "Tasks/TasksScopes.h"
+#include "Tasks/TasksSelection.h"
 #include "Tasks/TasksSnapshotFacts.h"
+#include "Tasks/TasksSnoozes.h"
+#include "Tasks/TasksTriage.h"
 #include "Tasks/TasksWriter.h"
 #include "Tasks/TodaySquash.h"
 #include "Tasks/WhenAnswered.h"
@@ -88,52 +92,10 @@ public:
     using SharedList = std::shared_ptr<const TaskList>;
     using Snapshot = std::shared_ptr<const IndexSnapshot>;
 
-    using GroupRow = ListQueries::GroupRow;
-    using Moves = ListQueries::Moves;
-    // The selected row found again in a list.
-    struct Selected {
-        qsizetype index = 0;
-        const IndexedItem* item = nullptr;
-        const TaskList::Group* group = nullptr;
-    };
-    struct Unsnoozed {
-        QString text;
-        qint64 id = 0;
-        bool operator==(const Unsnoozed&) const = default;
-    };
     struct Progress {
         qsizetype done = 0;
         qsizetype total = 0;
         bool operator==(const Progress&) const = default;
-    };
-
-    // What a key does to the list, decided before it is done.
-    struct ListAction {
-        enum class Kind {
-            none,            // the key is not used
-            select,          // up and down: only the selection moves
-            step,            // peek through the focus queue by `step`
-            focusBlockNext,  // confirm the pending block behind the current focus
-            focusNext,       // confirm the pending focus of `item` behind `behind`
-            setPriority,     // write "Set Priority" with `priority` (none removes it)
-            finish,          // tick the row in its home group
-            toggleSnooze,    // snooze, or unsnooze a task snoozed by its own tag
-            unfocus,
-            focus,      // make `item` the focus behind `behind`
-            pickFocus,  // the prompt `prompt` chose `item` as its focus
-            open,       // open the item's file at its line
-            goTo,       // show the row where it is tracked, in `project`
-        };
-        Kind kind = Kind::none;
-        std::optional<IndexedItem> item;
-        const TaskList::Group* group = nullptr;  // finish: the home group
-        std::optional<Priority> priority;
-        std::optional<IndexedItem> behind;
-        std::optional<Block> block;
-        std::optional<RootPath> project;
-        QString prompt;
-        int step = 0;
-        qsizetype index = 0;  // select: the row to select
     };
 
     // The next tasks of a project with its count of open tasks.
@@ -176,7 +138,15 @@ public:
     TasksFocus& focusQueue() const { return *m_focus; }
     // Completing rows: the completion hold, ticks in place and the finished rows.
     TasksCompletion& completion() const { return *m_completion; }
+    // The selected row and the list keys; the selection's changes come as `selectionChanged`.
+    TasksSelection& selecting() const { return *m_selection; }
+    // Snoozing rows and the unsnoozed note.
+    TasksSnoozes& snoozes() const { return *m_snoozes; }
+    // Sorting ideas into their project's plan.
+    TasksTriage& triage() const { return *m_triage; }
     const Calendar& calendar() const { return m_calendar; }
+    // What rows and cards do, done by these parts; views are given this, not the controller.
+    TaskIntents& intents() const { return *m_intents; }
 
     // Observed state.
     const std::optional<RefusalText>& testFoldersRefusal() const
@@ -184,16 +154,6 @@ public:
         return m_testFoldersRefusal.get();
     }
     const std::optional<RootPath>& infoProject() const { return m_infoProject.get(); }
-    const std::optional<Unsnoozed>& unsnoozed() const { return m_unsnoozed.get(); }
-    const std::optional<Key>& pickingSnoozeDate() const { return m_pickingSnoozeDate.get(); }
-    // The row whose snooze date picker is open; none when it closes.
-    void setPickingSnoozeDate(const std::optional<Key>& key)
-    {
-        assign(m_pickingSnoozeDate, key, &TasksController::rowStateChanged);
-    }
-    const QSet<Key>& triageOpened() const { return m_triageOpened.get(); }
-    const std::optional<Row>& selected() const { return m_selected.get(); }
-    qsizetype selectedIndex() const { return m_selectedIndex.get(); }
     bool leavingFaded() const { return m_leavingFaded.get(); }
     qint64 leaveSteps() const { return m_leaveSteps.get(); }
     const QDateTime& clock() const { return m_clockField.get(); }
@@ -205,32 +165,10 @@ public:
     // one pointer comparison; a whole list is compared only once per new build.
     std::shared_ptr<const ShownList> shown(const std::shared_ptr<const TaskList>& list);
 
-    // Keys and selection.
-    std::optional<Selected> selectedRow(const std::vector<GroupRow>& rows) const;
-    std::optional<Row> selection(const TaskList& list) const;
-    void select(const IndexedItem& item, const TaskList::Group& group, const TaskList& list);
-    bool clearSelection();
-    // What the key would do on the list, with the selection as it stands.
-    ListAction action(ListKey key, const TaskList& list) const;
-    // Acts on the key; whether it was used (an unused key goes on to the rest of the window).
-    bool press(ListKey key, const TaskList& list);
-    void goTo(const IndexedItem& item, const RootPath& project);
     // List queries.
     Progress progress(const TaskList& list) const;
-    std::optional<QString> snoozeTitle(const IndexedItem& item) const;
-    std::optional<QString> asideTitle(const IndexedItem& item) const;
     std::optional<RootPath> trackedElsewhere(const IndexedItem& item,
                                              const TaskList::Group& group) const;
-    // The day of a snooze as the snooze menu names it ("Mon, Jan 5" in English).
-    QString snoozeDayText(const SnoozeDay& day) const;
-    // The text of the file at the local path as UTF-8; none when it cannot be read or is not
-    // UTF-8. It reads the disk: call it only off the interface thread.
-    static std::optional<QString> readText(const QString& path);
-    // The latest version in the nearest CHANGELOG.md from the folder up to the watched folder
-    // at `root`. It reads the disk: call it only off the interface thread.
-    static std::optional<QString> changelogVersion(const QString& folder,
-                                                   const std::optional<QString>& root);
-
     // Copies.
     void copy(const QString& text, const std::optional<RootPath>& project);
     void copy(const QString& title, const std::vector<IndexedItem>& items,
@@ -240,16 +178,6 @@ public:
     // Writes one item's change under a title, showing a refusal under its row.
     void write(const QString& title, const IndexedItem& item, const Mutation& mutation,
                std::function<void()> onRefusal = {}, std::function<void()> written = {});
-    void toggleSnooze(const IndexedItem& item);
-
-    // Snooze and triage.
-    // The unsnoozed note's "Snooze it again": takes back that unsnooze's own write.
-    void undoUnsnooze();
-    void openTriage(const IndexedItem& item);
-    // Records the answer on the idea's line and moves the idea in its project's plan; the same
-    // answer again takes it back.
-    void sortTriage(const IndexedItem& item, TriageChoice choice);
-
     // Squashes.
     void squash(const std::vector<IndexedItem>& items);
     void squashToday(const std::vector<IndexedItem>& items, TodaySquash::Copies& clipboard,
@@ -278,7 +206,6 @@ public:
     void undid();
     void reset();
     void squashStale(const std::vector<IndexedItem>& items);
-    void snoozeAll(const std::vector<IndexedItem>& items, const std::optional<SnoozeDay>& until);
     // List requests. Null while the library holds no snapshot.
     SharedList list(const TaskList::Scope& scope, bool tasks, bool ideas, const SearchQuery& search,
                     const std::optional<ShowFile>& files, const std::optional<RootPath>& within,
@@ -356,11 +283,6 @@ private:
     }
     // The controller is bound to the interface thread: every operation that changes it checks.
     void onMainThread() const { Q_ASSERT(QThread::currentThread() == thread()); }
-    // Sorts an idea once its plan's text, when the sort touches the plan, has been read.
-    void sortTriageRead(const IndexedItem& item, std::optional<TriageChoice> present,
-                        std::optional<TriageChoice> answer, const RootPath& planFile, bool touched,
-                        std::optional<QString> planText);
-    void applySelection(qsizetype index, const GroupRow& row);
     QString today() const;
     TasksSnapshotFacts& facts(const Snapshot& snapshot) const { return m_scopes->facts(snapshot); }
     // The steps after a build that depend on the controller's state.
@@ -387,19 +309,16 @@ private:
     TasksWriter* m_writer = nullptr;          // a child
     TasksFocus* m_focus = nullptr;            // a child
     TasksCompletion* m_completion = nullptr;  // a child
+    TasksSelection* m_selection = nullptr;    // a child
+    TasksSnoozes* m_snoozes = nullptr;        // a child
+    TasksTriage* m_triage = nullptr;          // a child
     Calendar m_calendar;
     SquashNotices* m_notices = nullptr;
+    std::unique_ptr<ControllerIntents> m_intents;
 
     // Panels inside the list.
     Observed<std::optional<RefusalText>> m_testFoldersRefusal;
     Observed<std::optional<RootPath>> m_infoProject;
-    Observed<std::optional<Unsnoozed>> m_unsnoozed;
-    qint64 m_unsnoozes = 0;
-    Observed<std::optional<Key>> m_pickingSnoozeDate;
-    Observed<QSet<Key>> m_triageOpened;
-    // Selection.
-    Observed<std::optional<Row>> m_selected;
-    Observed<qsizetype> m_selectedIndex;
     std::shared_ptr<const ShownList> m_sharedList;
     std::shared_ptr<const TaskList> m_sharedSource;  // the build it was last handed out for
     struct LastShown {
@@ -435,11 +354,6 @@ private:
     std::unique_ptr<TimerSource::Pending> m_clearTimer;
     std::optional<QDateTime> m_clearAt;
     std::unique_ptr<TimerSource::Pending> m_fade;
-    // The change of the last unsnooze, which "Snooze it again" takes back.
-    std::optional<qint64> m_unsnoozeChange;
-    // The latest sort of each idea whose plan is being read; an older one's answer is dropped.
-    QHash<Key, qint64> m_sorting;
-    qint64 m_sorts = 0;
 };
 
 }  // namespace quorlen

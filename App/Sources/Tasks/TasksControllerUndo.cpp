@@ -13,7 +13,7 @@ void TasksController::undo(const std::vector<IndexedItem>& visible, const TaskLi
                            Elsewhere elsewhere)
 {
     onMainThread();
-    assign(m_unsnoozed, std::optional<Unsnoozed>(), &TasksController::rowStateChanged);
+    m_snoozes->clearUnsnoozed();
     m_writer->cancelPicker();
     // An undo holds the shown list still until the read-back says which rows it changed.
     if (shown) m_completion->holdInPlace(*shown, std::nullopt);
@@ -66,18 +66,6 @@ void TasksController::squashStale(const std::vector<IndexedItem>& items)
                      else
                          notices->unattached(Kind::stale, id);
                  });
-}
-
-void TasksController::snoozeAll(const std::vector<IndexedItem>& items,
-                                const std::optional<SnoozeDay>& until)
-{
-    onMainThread();
-    if (items.empty()) return;
-    std::vector<FileChange> changes;
-    changes.reserve(items.size());
-    for (const IndexedItem& item : items)
-        changes.push_back(FileChange::item(item.item, item.root, Mutation::snooze(until)));
-    m_writer->perform(u"Snooze All"_s, TaskList::key(items.front()), std::move(changes));
 }
 
 }  // namespace quorlen

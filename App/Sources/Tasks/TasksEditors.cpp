@@ -11,6 +11,7 @@
 #include "Mutations/TestRound.h"
 #include "Rows/SquashNotices.h"
 #include "Tasks/TasksController.h"
+#include "Tasks/TasksFiles.h"
 #include "Tasks/TasksWriter.h"
 #include "Tasks/WhenAnswered.h"
 
@@ -68,7 +69,7 @@ QString trimmedVersion(const QString& version)
 std::optional<RoundDraft> readRound(const RootPath& file, const QString& path,
                                     const std::optional<QString>& root)
 {
-    const std::optional<QString> text = TasksController::readText(path);
+    const std::optional<QString> text = TasksFiles::readText(path);
     if (!text) return std::nullopt;
     const TestRound::Summary summary = TestRound::summary(*text, file.path);
     if (summary.tests.empty()) return std::nullopt;
@@ -77,7 +78,7 @@ std::optional<RoundDraft> readRound(const RootPath& file, const QString& path,
     const auto [bugs, bugsExists] = TasksEditors::bugsFile(file, Disk::fileNames(folder));
     // The bugs file is one of the names listed in the test file's own folder.
     const std::optional<QString> bugsText =
-        bugsExists ? TasksController::readText(QDir(folder).filePath(bugs.path.section(u'/', -1)))
+        bugsExists ? TasksFiles::readText(QDir(folder).filePath(bugs.path.section(u'/', -1)))
                    : std::nullopt;
 
     QSet<QString> logged;
@@ -89,7 +90,7 @@ std::optional<RoundDraft> readRound(const RootPath& file, const QString& path,
             picked.insert(test.label());
     }
 
-    const std::optional<QString> changelog = TasksController::changelogVersion(folder, root);
+    const std::optional<QString> changelog = TasksFiles::changelogVersion(folder, root);
 
     RoundDraft draft;
     draft.file = file;
@@ -418,7 +419,7 @@ void TasksEditors::openPhaseSquash(qsizetype index, const TaskList::Section& pla
         this,
         [path = at->toLocalFile(), name = phase.name,
          line = phase.line]() -> std::optional<PhaseSquash::Preview> {
-            const std::optional<QString> text = TasksController::readText(path);
+            const std::optional<QString> text = TasksFiles::readText(path);
             if (!text) return std::nullopt;
             return PhaseSquash::preview(*text, name, line);
         },

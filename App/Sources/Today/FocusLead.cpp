@@ -100,7 +100,8 @@ void FocusLead::refresh()
 void FocusLead::keyPressEvent(QKeyEvent* event)
 {
     const std::optional<ListKey> key = listKey(*event);
-    if ((key == ListKey::peekBack || key == ListKey::peekForward) && m_tasks.press(*key, *m_list)) {
+    if ((key == ListKey::peekBack || key == ListKey::peekForward) &&
+        m_tasks.selecting().press(*key, *m_list)) {
         event->accept();
         return;
     }

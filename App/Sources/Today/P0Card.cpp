@@ -99,7 +99,7 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
     std::vector<QWidget*> rows;
     std::vector<TasksRow> keys;
     std::vector<bool> kept(m_rows.size(), false);
-    const std::optional<TasksRow> selection = m_tasks.selection(*list);
+    const std::optional<TasksRow> selection = m_tasks.selecting().selection(*list);
     for (const IndexedItem& item : list->p0) {
         const TasksRow key{group, RootPath{item.root, item.item.path}, item.item.line};
         QWidget* row = nullptr;
@@ -136,7 +136,7 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
 
 void P0Card::followSelection()
 {
-    const std::optional<TasksRow> now = m_tasks.selection(*m_list);
+    const std::optional<TasksRow> now = m_tasks.selecting().selection(*m_list);
     if (now == m_selection) return;
     m_selection = now;
     for (size_t at = 0; at < m_rows.size(); ++at)

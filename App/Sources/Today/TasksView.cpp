@@ -165,7 +165,7 @@ bool TasksView::keyPressed(const QKeyEvent& event)
 {
     const auto key = listKey(event);
     if (!key || !m_list || m_parts.page != Model::Page::list) return false;
-    return m_tasks.press(*key, *m_list);
+    return m_tasks.selecting().press(*key, *m_list);
 }
 
 void TasksView::rebuild()
@@ -274,7 +274,7 @@ TasksView::Derived TasksView::derive()
     const QString key = Model::viewKey(derived.listTab, derived.scopeTitle, in.showsTasks,
                                        m_state.showsIdeas(), in.query, in.file, derived.parts.show);
     derived.list = tasks.shown(list, key);
-    if (derived.list) derived.selection = tasks.selection(*derived.list);
+    if (derived.list) derived.selection = tasks.selecting().selection(*derived.list);
     return derived;
 }
 
@@ -405,7 +405,8 @@ void TasksView::buildHead(const Derived& derived)
     }
     switch (parts.progress) {
         case Model::Progress::projectCount:
-            if (derived.tally) addHead(new ProjectCountLine(*derived.tally, m_tasks, m_head));
+            if (derived.tally)
+                addHead(new ProjectCountLine(*derived.tally, m_tasks.focusQueue(), m_head));
             break;
         case Model::Progress::progressLine:
             if (derived.list) {
@@ -445,8 +446,8 @@ void TasksView::buildBody(const Derived& derived)
     if (!search) addBody(made(m_slots.tourDoneCard, m_content));
     if (parts.interrupted)
         for (const InterruptedWrite& write : library.interrupted()) {
-            auto* card =
-                new InterruptedCard(write, m_tasks, m_answeredWrite == write.id, m_content);
+            auto* card = new InterruptedCard(write, m_tasks.writer(), m_tasks.intents(),
+                                             m_answeredWrite == write.id, m_content);
             card->answered = [this](qint64 id) { m_answeredWrite = id; };
             addBody(card);
         }
@@ -474,7 +475,8 @@ void TasksView::buildBody(const Derived& derived)
     if (parts.testFolders && snapshot)
         for (const TestFolderSuggestion& suggestion : snapshot->testFolders())
             if (suggestion.project == derived.scope.project) {
-                addBody(new TestFoldersCard(suggestion, m_tasks, m_content));
+                addBody(new TestFoldersCard(suggestion, m_tasks.testFoldersRefusal(),
+                                            m_tasks.intents(), m_content));
                 break;
             }
     switch (parts.main) {
@@ -534,7 +536,7 @@ void TasksView::selectionMoved()
     // A project's page draws no selection of the page's own: its rows follow the selection
     // themselves, and building it again would fold the row just clicked.
     if (!m_list || !m_built || m_parts.projectPage) return;
-    const auto selection = m_tasks.selection(*m_list);
+    const auto selection = m_tasks.selecting().selection(*m_list);
     const auto previous = m_selection;
     if (selection == previous) return;
     m_selection = selection;

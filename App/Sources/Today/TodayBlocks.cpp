@@ -69,8 +69,9 @@ bool notes(const TodayBlocks::Context& context)
 SnoozeContext snoozeContext(const TodayBlocks::Context& context)
 {
     const TasksController* tasks = &context.tasks;
-    return SnoozeContext{context.preferences.snoozeFor(), context.clock.now(), Calendar::current(),
-                         [tasks](const SnoozeDay& day) { return tasks->snoozeDayText(day); }};
+    return SnoozeContext{
+        context.preferences.snoozeFor(), context.clock.now(), Calendar::current(),
+        [tasks](const SnoozeDay& day) { return tasks->snoozes().snoozeDayText(day); }};
 }
 
 }  // namespace
@@ -124,7 +125,7 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
         QPointer<BlockStack> owner(stack);
         TasksController* controller = &tasks;
         const auto snoozeAll = [controller, rows](const std::optional<SnoozeDay>& day) {
-            controller->snoozeAll(rows, day);
+            controller->snoozes().snoozeAll(rows, day);
         };
         const SnoozeContext snoozing = snoozeContext(context);
         Choice snooze{u"Snooze All"_s, [] {}, true, u"Snooze each of these tasks"_s, {}};
@@ -189,7 +190,7 @@ QWidget* TodayBlocks::snoozedBlocks(const Context& context, const SharedList& li
 {
     TasksController& tasks = context.tasks;
     auto* stack = new BlockStack(parent);
-    if (const auto& unsnoozed = tasks.unsnoozed(); unsnoozed && context.unsnoozedLine)
+    if (const auto& unsnoozed = tasks.snoozes().unsnoozed(); unsnoozed && context.unsnoozedLine)
         stack->add(context.unsnoozedLine(unsnoozed->text, stack));
 
     const std::optional<TaskList> waking = list ? list->block(std::nullopt) : std::nullopt;

@@ -269,9 +269,9 @@ TEST_F(DockPanelTest, revealSelectsTheTaskOfAProjectFileAndShowsThePanel)
     reveal({dir.filePath("notes/app/TODO.md"), 3, u"ship it"_s, std::nullopt});
     EXPECT_EQ(panel->state().tab(), PanelState::Tab::tasks);
     EXPECT_EQ(panel->state().scope(PanelState::Tab::tasks), "App");
-    ASSERT_TRUE(panel->tasks().selected());
-    EXPECT_EQ(panel->tasks().selected()->file, RootPath("R1", "app/TODO.md"));
-    EXPECT_EQ(panel->tasks().selected()->line, 2);
+    ASSERT_TRUE(panel->tasks().selecting().selected());
+    EXPECT_EQ(panel->tasks().selecting().selected()->file, RootPath("R1", "app/TODO.md"));
+    EXPECT_EQ(panel->tasks().selecting().selected()->line, 2);
     EXPECT_TRUE(panel->window().isVisible());
     EXPECT_EQ(panel->status()["selected"].toString(), "app/TODO.md:3");
 }
@@ -281,12 +281,12 @@ TEST_F(DockPanelTest, revealFallsBackWhereNothingMatches)
     // A loose note's task: every task, nothing selected.
     reveal({dir.filePath("notes/loose.md"), 1, std::nullopt, std::nullopt});
     EXPECT_EQ(panel->state().scope(PanelState::Tab::tasks), "All tasks");
-    EXPECT_FALSE(panel->tasks().selected());
+    EXPECT_FALSE(panel->tasks().selecting().selected());
 
     // A line of a project file with no task: the project's scope, nothing selected.
     reveal({dir.filePath("notes/app/TODO.md"), 1, std::nullopt, std::nullopt});
     EXPECT_EQ(panel->state().scope(PanelState::Tab::tasks), "App");
-    EXPECT_FALSE(panel->tasks().selected());
+    EXPECT_FALSE(panel->tasks().selecting().selected());
 
     // Outside every watched folder, or the folder itself: the Tasks tab keeps its scope.
     reveal({dir.filePath("elsewhere.md"), 1, std::nullopt, std::nullopt});
@@ -302,8 +302,8 @@ TEST_F(DockPanelTest, revealOfAFifoLandsByTheIndexedLinesWithoutReadingIt)
     ASSERT_TRUE(QFile::remove(dir.filePath("notes/app/TODO.md")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("notes/app/TODO.md")).constData(), 0600), 0);
     reveal({dir.filePath("notes/app/TODO.md"), 4, u"test it"_s, std::nullopt});
-    ASSERT_TRUE(panel->tasks().selected());
-    EXPECT_EQ(panel->tasks().selected()->line, 3);
+    ASSERT_TRUE(panel->tasks().selecting().selected());
+    EXPECT_EQ(panel->tasks().selecting().selected()->line, 3);
 }
 
 TEST_F(DockPanelTest, theSquashItemGoesAfterTheFirstSeparatorOrOnTop)
@@ -493,15 +493,15 @@ TEST_F(DockPanelTest, escapeClosesTheAddTaskRowBeforeTheSelection)
     state.setScope(u"App"_s);
     const auto list = tasks.list(state);
     ASSERT_TRUE(list && !list->groups.empty());
-    ASSERT_TRUE(tasks.press(ListKey::down, *list));
-    ASSERT_TRUE(tasks.selected());
+    ASSERT_TRUE(tasks.selecting().press(ListKey::down, *list));
+    ASSERT_TRUE(tasks.selecting().selected());
     tasks.editors().startAdding(list->groups.front());
 
     EXPECT_TRUE(panel->cancel());
     EXPECT_FALSE(tasks.editors().adding());
-    EXPECT_TRUE(tasks.selected());
+    EXPECT_TRUE(tasks.selecting().selected());
     EXPECT_TRUE(panel->cancel());
-    EXPECT_FALSE(tasks.selected());
+    EXPECT_FALSE(tasks.selecting().selected());
 }
 
 // The add-task row's field takes Escape itself, through the window: the row closes and nothing
@@ -545,12 +545,12 @@ TEST_F(DockPanelTest, downInTheSearchFieldMovesIntoTheList)
 
     QTest::keyClick(panel->window().windowHandle(), Qt::Key_Down);
     EXPECT_FALSE(state.searchFocused());
-    ASSERT_TRUE(tasks.selected());
-    EXPECT_EQ(tasks.selected()->line, 2);
+    ASSERT_TRUE(tasks.selecting().selected());
+    EXPECT_EQ(tasks.selecting().selected()->line, 2);
     // A selection already there is kept.
     state.setSearchFocused(true);
-    ASSERT_TRUE(tasks.press(ListKey::down, *tasks.list(state)));
-    const auto selected = tasks.selected();
+    ASSERT_TRUE(tasks.selecting().press(ListKey::down, *tasks.list(state)));
+    const auto selected = tasks.selecting().selected();
     EXPECT_TRUE(state.enterList());
-    EXPECT_EQ(tasks.selected(), selected);
+    EXPECT_EQ(tasks.selecting().selected(), selected);
 }

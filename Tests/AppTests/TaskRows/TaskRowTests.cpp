@@ -166,8 +166,8 @@ TEST_F(TaskRowTest, ATrackedTriageItemDrawsAsTrackedAndGoesThere)
     EXPECT_TRUE(ticked.isEmpty());
     QTest::mouseClick(shownRow->itemRow(), Qt::LeftButton, {},
                       shownRow->itemRow()->rect().center());
-    ASSERT_TRUE(controller->selected().has_value());
-    EXPECT_EQ(controller->selected()->line, 0);
+    ASSERT_TRUE(controller->selecting().selected().has_value());
+    EXPECT_EQ(controller->selecting().selected()->line, 0);
 }
 
 TEST_F(TaskRowTest, EachFormGetsItsMenuDetailAndUnsnooze)
@@ -206,7 +206,7 @@ TEST_F(TaskRowTest, EachFormGetsItsMenuDetailAndUnsnooze)
     EXPECT_EQ(titles(snoozed->snoozeChoice()), QStringList{"Unsnooze"});
     EXPECT_EQ(snoozed->snoozeChoice()[0].help, QString("Unsnooze (S)"));
     snoozed->unsnooze()();
-    settle([this] { return controller->unsnoozed().has_value(); });
+    settle([this] { return controller->snoozes().unsnoozed().has_value(); });
     EXPECT_EQ(performed(), QStringList{"Unsnooze"});
 }
 
@@ -312,7 +312,7 @@ TEST_F(TaskRowTest, WhilePickingAClickOnATaskFocusesItAndOnAnIdeaOnlySelects)
     auto ideaRow = row(idea);
     QTest::mouseClick(ideaRow->itemRow(), Qt::LeftButton, {}, ideaRow->itemRow()->rect().center());
     EXPECT_EQ(controller->focusQueue().picking(), QString("today"));
-    EXPECT_EQ(controller->selected()->line, 1);
+    EXPECT_EQ(controller->selecting().selected()->line, 1);
 
     auto taskRow = row(todo);
     QTest::mouseClick(taskRow->itemRow(), Qt::LeftButton, {}, taskRow->itemRow()->rect().center());
@@ -452,7 +452,7 @@ TEST_F(TaskRowTest, TheContextMenuOpensOnARightClickAndARowOutsideTheListActsOnN
     QTest::mouseClick(stray->itemRow()->marker(), Qt::LeftButton);
     QTest::mouseClick(stray->itemRow(), Qt::LeftButton, {}, stray->itemRow()->rect().center());
     EXPECT_TRUE(ticked.isEmpty());
-    EXPECT_FALSE(controller->selected().has_value());
+    EXPECT_FALSE(controller->selecting().selected().has_value());
 }
 
 TEST_F(TaskRowTest, TheSourceLineSitsUnderTheLine)

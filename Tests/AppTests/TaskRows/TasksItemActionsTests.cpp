@@ -27,7 +27,8 @@ TEST_F(TasksItemActionsTest, theSnoozeMenuReadsTheSettingTheClockAndTheControlle
     EXPECT_EQ(context.length, SnoozeLength::twoDays);
     EXPECT_EQ(context.now, clock.now());
     ASSERT_TRUE(context.dayText);
-    EXPECT_EQ(context.dayText(SnoozeDay{2025, 3, 11}), tasks.snoozeDayText(SnoozeDay{2025, 3, 11}));
+    EXPECT_EQ(context.dayText(SnoozeDay{2025, 3, 11}),
+              tasks.snoozes().snoozeDayText(SnoozeDay{2025, 3, 11}));
 }
 
 TEST_F(TasksItemActionsTest, writesOpensAndCopiesGoThroughTheController)
@@ -55,7 +56,7 @@ TEST_F(TasksItemActionsTest, rowActionsReachTheController)
 {
     QSignalSpy rowState(&tasks, &TasksController::rowStateChanged);
     actions.pickSnoozeDate(TaskList::key(item));
-    EXPECT_EQ(tasks.pickingSnoozeDate(), TaskList::key(item));
+    EXPECT_EQ(tasks.snoozes().pickingSnoozeDate(), TaskList::key(item));
     EXPECT_GE(rowState.count(), 1);
     // The library was never started: the completion is tried and refused.
     actions.toggle(item);

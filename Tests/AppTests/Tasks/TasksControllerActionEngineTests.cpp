@@ -146,7 +146,7 @@ protected:
 TEST_F(ActionEngineTest, TriagePlansAnIdeaIntoANewPlanAndUndoTakesBothBack)
 {
     start({{"notes.md", "# Notes\n\n## Inbox #triage\n\n- offline mode\n"}});
-    controller->sortTriage(item("offline mode"), TriageChoice::plan);
+    controller->triage().sortTriage(item("offline mode"), TriageChoice::plan);
     written();
     EXPECT_EQ(changes(),
               (QStringList{"-- offline mode", QString::fromUtf8("+- offline mode → Inbox"),

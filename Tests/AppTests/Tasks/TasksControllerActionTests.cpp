@@ -47,8 +47,8 @@ TEST_F(TriageTest, PlanningWithoutAPlanCreatesOneAndRecordsThePhase)
     projects = {project("r", "app", "App", {Project::Signal::git})};
     open();
     TasksController& tasks = make();
-    tasks.openTriage(idea("app/IDEAS.md", 0, "offline mode"));
-    tasks.sortTriage(idea("app/IDEAS.md", 0, "offline mode"), TriageChoice::plan);
+    tasks.triage().openTriage(idea("app/IDEAS.md", 0, "offline mode"));
+    tasks.triage().sortTriage(idea("app/IDEAS.md", 0, "offline mode"), TriageChoice::plan);
     written(1);
     const QStringList set = lastSet();
     ASSERT_EQ(set.size(), 2) << set.join(" | ").toStdString();
@@ -56,7 +56,7 @@ TEST_F(TriageTest, PlanningWithoutAPlanCreatesOneAndRecordsThePhase)
     EXPECT_TRUE(set[1].startsWith("create app/PLAN.md: # Plan\n")) << set[1].toStdString();
     EXPECT_TRUE(set[1].contains("- [ ] offline mode")) << set[1].toStdString();
     EXPECT_EQ(performed(), QStringList{"Triage Plan"});
-    EXPECT_TRUE(tasks.triageOpened().isEmpty());
+    EXPECT_TRUE(tasks.triage().triageOpened().isEmpty());
 }
 
 TEST_F(TriageTest, AnswersMoveTheIdeaAndTheSameAnswerTakesItBack)
@@ -94,7 +94,7 @@ TEST_F(TriageTest, AnswersMoveTheIdeaAndTheSameAnswerTakesItBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         put("app/PLAN.md", plan.toUtf8());
-        tasks.sortTriage(idea("app/IDEAS.md", 0, "offline mode", c.present), c.choice);
+        tasks.triage().sortTriage(idea("app/IDEAS.md", 0, "offline mode", c.present), c.choice);
         written(++count);
         EXPECT_EQ(lastSet(), c.set);
         EXPECT_EQ(performed().last(), c.title);
@@ -110,7 +110,7 @@ TEST_F(TriageTest, AnIdeaOutsideAProjectIsNotSorted)
     TasksController& tasks = make();
     IndexedItem loose = idea("notes.md", 0, "offline mode");
     loose.project.reset();
-    tasks.sortTriage(loose, TriageChoice::plan);
+    tasks.triage().sortTriage(loose, TriageChoice::plan);
     drain();
     ASSERT_TRUE(tasks.writer().refusal());
     EXPECT_EQ(tasks.writer().refusal()->key, TaskList::key(loose));
@@ -538,18 +538,18 @@ TEST_F(TriageTest, SnoozeItAgainUndoesTheUnsnoozeItselfEvenAfterALaterWrite)
     TasksController& tasks = make();
     int beeps = 0;
     QObject::connect(&tasks.requests(), &TasksRequests::beepRequested, [&] { ++beeps; });
-    tasks.undoUnsnooze();
+    tasks.snoozes().undoUnsnooze();
     EXPECT_EQ(beeps, 1);
 
     IndexedItem napping = line("r", "TODO.md", 0, "nap #snooze");
-    tasks.toggleSnooze(napping);
-    settle([&] { return tasks.unsnoozed().has_value(); });
-    EXPECT_EQ(tasks.unsnoozed()->text, "nap #snooze");
+    tasks.snoozes().toggleSnooze(napping);
+    settle([&] { return tasks.snoozes().unsnoozed().has_value(); });
+    EXPECT_EQ(tasks.snoozes().unsnoozed()->text, "nap #snooze");
     tasks.write("Complete", line("r", "TODO.md", 1, "other"), Mutation::complete());
     written(2);
 
-    tasks.undoUnsnooze();
-    EXPECT_EQ(tasks.unsnoozed(), std::nullopt);
+    tasks.snoozes().undoUnsnooze();
+    EXPECT_EQ(tasks.snoozes().unsnoozed(), std::nullopt);
     settle([&] { return engine->calls.contains("undo 1"); });
     EXPECT_FALSE(engine->calls.contains("undoLast"));
     EXPECT_EQ(beeps, 1);

@@ -67,7 +67,7 @@ TEST_F(BlockTest, ABlockAsksOnlyWhileAnotherFocusLeads)
 
     // Return confirms it behind the current focus.
     TaskList list;
-    EXPECT_TRUE(tasks.press(ListKey::open, list));
+    EXPECT_TRUE(tasks.selecting().press(ListKey::open, list));
     EXPECT_FALSE(tasks.focusQueue().confirmingBlock());
     EXPECT_TRUE(tasks.focusQueue().kept().projects.contains(RootPath{"a", "web"}));
     FocusPrompts prompts;

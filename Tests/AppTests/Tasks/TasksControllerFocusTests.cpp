@@ -168,7 +168,7 @@ TEST_F(FocusTest, ThePeekKeysAreUsedOnlyWhenThePeekMoves)
     for (const Case& one : cases) {
         tasks.leave();
         for (int i = 0; i < one.from; ++i) tasks.focusQueue().step(1, one.list);
-        EXPECT_EQ(tasks.press(one.key, one.list), one.used) << one.name;
+        EXPECT_EQ(tasks.selecting().press(one.key, one.list), one.used) << one.name;
     }
 }
 

@@ -253,10 +253,10 @@ TEST_F(KeptTest, ResetForgetsPromptsOffersAndFoldsWithoutWriting)
 TEST_F(KeptTest, SnoozeAllWritesOneChangeSet)
 {
     TasksController& tasks = start({});
-    tasks.snoozeAll({}, std::nullopt);
+    tasks.snoozes().snoozeAll({}, std::nullopt);
     const IndexedItem a = task("TODO.md", 1, "a");
     const IndexedItem b = task("b.md", 2, "b");
-    tasks.snoozeAll({a, b}, std::nullopt);
+    tasks.snoozes().snoozeAll({a, b}, std::nullopt);
     settle([&] { return performed().size() == 1; });
     EXPECT_EQ(performed(), QStringList{"Snooze All"});
     EXPECT_EQ(

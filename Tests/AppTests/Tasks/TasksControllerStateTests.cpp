@@ -118,12 +118,12 @@ TEST_F(StateTest, AnnouncesOnlyRealChanges)
     TaskList shown;
     shown.groups = {group("web", {section("S", "TODO.md", {task("TODO.md", 1, "a")})})};
     const IndexedItem row = shown.groups[0].sections[0].rows[0].get();
-    tasks.select(row, shown.groups[0], shown);
+    tasks.selecting().select(row, shown.groups[0], shown);
     const int once = selection;
-    tasks.select(row, shown.groups[0], shown);
+    tasks.selecting().select(row, shown.groups[0], shown);
     EXPECT_EQ(selection, once);
-    EXPECT_TRUE(tasks.clearSelection());
-    EXPECT_FALSE(tasks.clearSelection());
+    EXPECT_TRUE(tasks.selecting().clearSelection());
+    EXPECT_FALSE(tasks.selecting().clearSelection());
 }
 
 TEST_F(StateTest, SharesOneWrapperPerListWithTheP0GroupFirst)
@@ -209,7 +209,7 @@ TEST_F(PruneTest, NamesASnoozeDayInTheUsersLocale)
 {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QString text = make().snoozeDayText(SnoozeDay{2026, 1, 5});
+    const QString text = make().snoozes().snoozeDayText(SnoozeDay{2026, 1, 5});
     QLocale::setDefault(before);
     EXPECT_EQ(text, "Mon, Jan 5");
 }

@@ -78,7 +78,7 @@ TEST_F(FocusActionsTest, TheTickAllQuestionCancelsAndKeepsTapsToItself)
         }
     } catcher(&hostClicks);
     host.installEventFilter(&catcher);
-    auto* ask = new TickAllAsk(project, tasks, &host);
+    auto* ask = new TickAllAsk(project, tasks.focusQueue(), tasks.intents(), &host);
     host.resize(320, 120);
     ask->resize(320, 120);
     host.show();
@@ -101,7 +101,7 @@ TEST_F(FocusActionsTest, CancelInAPlacementChangesNoFile)
     TasksController& tasks = make();
     const IndexedItem item = support::task(u"TODO.md"_s, 3, u"write docs"_s);
     const IndexedItem current = support::task(u"TODO.md"_s, 1, u"ship it #focus"_s);
-    FocusPlacement placement(item, current, tasks);
+    FocusPlacement placement(item, current, tasks.intents());
     placement.resize(360, 60);
     placement.show();
     // Under its task's text the answers need no question.

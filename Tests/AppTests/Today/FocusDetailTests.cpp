@@ -150,8 +150,8 @@ TEST_F(FocusDetailTest, ThePageKeepsThePartsWhoseInputsStayTheSame)
 
     const auto list = tasks.list(*state);
     ASSERT_TRUE(list);
-    ASSERT_TRUE(tasks.press(ListKey::down, *list));
-    tasks.setPickingSnoozeDate(TaskList::key(items[0]));
+    ASSERT_TRUE(tasks.selecting().press(ListKey::down, *list));
+    tasks.snoozes().setPickingSnoozeDate(TaskList::key(items[0]));
     drain();
     same(true, true);
 

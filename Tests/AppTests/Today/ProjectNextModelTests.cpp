@@ -132,8 +132,8 @@ TEST_F(ProjectNextTest, TheNextRowsTickFocusAndPickADateAsRowsElsewhere)
         if (action->text() == "Pick a Date…") pick = action;
     ASSERT_NE(pick, nullptr);
     pick->trigger();
-    EXPECT_EQ(tasks.pickingSnoozeDate(), second->key());
-    tasks.setPickingSnoozeDate(std::nullopt);
+    EXPECT_EQ(tasks.snoozes().pickingSnoozeDate(), second->key());
+    tasks.snoozes().setPickingSnoozeDate(std::nullopt);
 
     // A click on a row unfolds it, and its "Focus" focuses the task.
     QTest::mouseClick(second->itemRow(), Qt::LeftButton, {}, second->itemRow()->rect().center());

@@ -277,12 +277,12 @@ TEST_F(TasksViewTest, ASelectionBeyondTheDrawnLinesDrawsFiftyMorePastIt)
     ASSERT_FALSE(list.groups.empty());
     const TaskList::Group& group = list.groups.front();
     const IndexedItem& far = group.sections.back().rows.back();
-    tasks.select(far, group, list);
+    tasks.selecting().select(far, group, list);
     drain();
 
     qsizetype index = -1;
     const TaskLines lines(*page->list());
-    const auto row = tasks.selection(*page->list());
+    const auto row = tasks.selecting().selection(*page->list());
     ASSERT_TRUE(row);
     for (qsizetype i = 0; i < qsizetype(lines.lines().size()); ++i)
         if (lines.lines()[size_t(i)].id == TaskLines::ID(TaskLines::Of::rowOf(*row))) index = i;
@@ -436,7 +436,7 @@ TEST_F(TasksViewTest, IgnoreOnAProjectWithoutSettingsCreatesThem)
     TasksController& tasks = start({});
     QDir(folder.path()).mkpath(u"web"_s);
     const TestFolderSuggestion suggestion{RootPath{"r", "web"}, 5, {"tests", "examples"}};
-    TestFoldersCard card(suggestion, tasks);
+    TestFoldersCard card(suggestion, tasks.testFoldersRefusal(), tasks.intents());
     card.show();
     card.card()->setOpen(true);
     const auto& buttons = card.card()->choiceRow()->buttons();
@@ -459,7 +459,7 @@ TEST_F(TasksViewTest, ARefusedIgnoreShowsItsSentenceUnderTheCard)
     const TestFolderSuggestion suggestion{RootPath{"r", ""}, 1, {"tests"}};
     tasks.ignore(suggestion);
     support::settle([&] { return tasks.testFoldersRefusal().has_value(); });
-    TestFoldersCard card(suggestion, tasks);
+    TestFoldersCard card(suggestion, tasks.testFoldersRefusal(), tasks.intents());
     ASSERT_NE(card.refusalLabel(), nullptr);
     EXPECT_EQ(card.refusalLabel()->text(), tasks.testFoldersRefusal()->message);
 }

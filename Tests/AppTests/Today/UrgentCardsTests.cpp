@@ -131,10 +131,10 @@ TEST_F(UrgentCardsTest, TheFailedTestsLineUnderlinesOnHoverAndFocusesTheTests)
     TasksController& tasks = start();
     EXPECT_TRUE(Symbols::known("scope"));
     EXPECT_TRUE(Symbols::known("folder"));
-    FailedTestsLine one(FailedTests{RootPath{"a", "t.py"}, {"parses"}}, tasks);
+    FailedTestsLine one(FailedTests{RootPath{"a", "t.py"}, {"parses"}}, tasks.intents());
     EXPECT_EQ(one.title(), "Focus the failed test");
     const FailedTests three{RootPath{"a", "web/login_test.py"}, {"a", "b", "c"}};
-    FailedTestsLine line(three, tasks);
+    FailedTestsLine line(three, tasks.intents());
     EXPECT_EQ(line.title(), "Focus the 3 failed tests");
     EXPECT_EQ(line.names(), "a, b, c");
     EXPECT_EQ(line.toolTip(), "Make these tests the focus, until each one passes");
@@ -160,7 +160,7 @@ TEST_F(UrgentCardsTest, TheTagCardLinksTheChosenProjectThroughTheLibrary)
 {
     start();
     const std::vector<RootPath> candidates{{"a", "web"}, {"a", "notes"}};
-    TagChoiceCard tag("site", candidates, *controller);
+    TagChoiceCard tag("site", candidates, controller->library());
     SuggestionCard* card = tag.card();
     EXPECT_EQ(card->textLabel()->text().contains("site"), true);
     tag.resize(420, 200);
