@@ -91,6 +91,21 @@ void ControllerIntents::focusTests(const FailedTests& tests)
     if (m_tasks) m_tasks->focusQueue().focusTests(tests);
 }
 
+void ControllerIntents::setPicking(const std::optional<QString>& prompt)
+{
+    if (m_tasks) m_tasks->focusQueue().setPicking(prompt);
+}
+
+void ControllerIntents::putAway(const QString& prompt)
+{
+    if (m_tasks) m_tasks->focusQueue().putAway(prompt);
+}
+
+void ControllerIntents::clearRefusal()
+{
+    if (m_tasks) m_tasks->writer().clearRefusal();
+}
+
 void ControllerIntents::undoUnsnooze()
 {
     if (m_tasks) m_tasks->snoozes().undoUnsnooze();

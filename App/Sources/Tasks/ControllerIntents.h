@@ -32,6 +32,9 @@ public:
     void tickAll(const IndexedItem& row) override;
     void cancelTickAll() override;
     void focusTests(const FailedTests& tests) override;
+    void setPicking(const std::optional<QString>& prompt) override;
+    void putAway(const QString& prompt) override;
+    void clearRefusal() override;
     void undoUnsnooze() override;
     void resolveInterrupted(const InterruptedWrite& write, bool restore,
                             bool overwriteLaterEdits) override;

@@ -53,6 +53,12 @@ public:
     virtual void tickAll(const IndexedItem& row) = 0;
     virtual void cancelTickAll() = 0;
     virtual void focusTests(const FailedTests& tests) = 0;
+    // The focus prompt whose task is being picked; none stops picking.
+    virtual void setPicking(const std::optional<QString>& prompt) = 0;
+    // Puts the focus prompt away for today.
+    virtual void putAway(const QString& prompt) = 0;
+    // Takes the refusal off its row, as starting a focus pick does.
+    virtual void clearRefusal() = 0;
 
     // Cards.
     // The unsnoozed note's "Snooze it again".

@@ -120,7 +120,8 @@ void FocusCard::build()
     column->addWidget(makeHead());
 
     if (FocusKind::body(m_item.fileFocus) == FocusKind::Body::fileRow) {
-        m_body = new FileFocusRow(m_item, *m_item.fileFocus, m_tasks, m_content);
+        m_body = new FileFocusRow(m_item, *m_item.fileFocus, m_tasks.focusQueue(),
+                                  m_tasks.intents(), m_content);
     } else {
         m_box = makeBox();
         m_body = m_views.slimFocus ? m_views.slimFocus(m_item, peeking(), m_box)

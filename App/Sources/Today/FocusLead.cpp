@@ -88,7 +88,8 @@ void FocusLead::refresh()
     } else if (shown == Shown::prompt) {
         if (m_shown == Shown::prompt && m_prompt) return;
         clear();
-        m_prompt = new FocusPrompt(m_list, m_tasks, m_selectTodo, this);
+        m_prompt =
+            new FocusPrompt(m_list, m_tasks.focusQueue(), m_tasks.intents(), m_selectTodo, this);
         layout()->addWidget(m_prompt);
     } else {
         clear();

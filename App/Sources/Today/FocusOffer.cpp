@@ -63,7 +63,8 @@ FocusOffer::FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer off
         if (const auto snapshot = m_tasks.library().snapshot())
             if (const auto focus = TaskList::testsFocus(*m_offer.failed, *snapshot);
                 focus && focus->fileFocus) {
-                m_tests = new FileFocusRow(*focus, *focus->fileFocus, m_tasks, this);
+                m_tests = new FileFocusRow(*focus, *focus->fileFocus, m_tasks.focusQueue(),
+                                           m_tasks.intents(), this);
                 column->addWidget(m_tests);
             }
     if (const auto& candidate = m_offer.candidate) {
@@ -74,7 +75,8 @@ FocusOffer::FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer off
             column->addSpacing(Metrics::scaled(2));
         }
         if (candidate->fileFocus) {
-            m_candidateRow = new FileFocusRow(*candidate, *candidate->fileFocus, m_tasks, this);
+            m_candidateRow = new FileFocusRow(*candidate, *candidate->fileFocus,
+                                              m_tasks.focusQueue(), m_tasks.intents(), this);
             column->addWidget(m_candidateRow);
         } else {
             auto* lines = new QVBoxLayout;

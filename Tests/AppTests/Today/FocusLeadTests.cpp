@@ -336,7 +336,8 @@ TEST_F(FocusLeadTest, TheFileFocusRowsNextTaskOpensItsFileAtItsLine)
     start();
     FileFocusFacts facts("Plan", "web", 3, QString("draft the intro"), 12);
     facts.nextFile = RootPath{"a", "web/PLAN.md"};
-    FileFocusRow row(task("web/TODO.md", 0, "x"), facts, *controller);
+    FileFocusRow row(task("web/TODO.md", 0, "x"), facts, controller->focusQueue(),
+                     controller->intents());
     ASSERT_NE(row.next(), nullptr);
     EXPECT_EQ(row.next()->toolTip(), "Open at line 12");
     row.resize(300, 100);
@@ -347,7 +348,8 @@ TEST_F(FocusLeadTest, TheFileFocusRowsNextTaskOpensItsFileAtItsLine)
     EXPECT_EQ(opened.front().second, 12);
 
     facts.nextLine.reset();
-    FileFocusRow without(task("web/TODO.md", 0, "x"), facts, *controller);
+    FileFocusRow without(task("web/TODO.md", 0, "x"), facts, controller->focusQueue(),
+                         controller->intents());
     EXPECT_EQ(without.next(), nullptr);
 }
 
