@@ -98,7 +98,7 @@ struct Page {
             PanelState::Tab::today, QStringLiteral("Today"), state->showsTasks(),
             state->showsIdeas(), state->query(), state->listFile(), state->todayShow());
         const auto shown = tasks->shown(list, key);
-        if (shown) benchmark::DoNotOptimize(tasks->selection(*shown));
+        if (shown) benchmark::DoNotOptimize(tasks->selecting().selection(*shown));
         lap(0);
         benchmark::DoNotOptimize(tasks->todayFocus());
         lap(1);

@@ -371,10 +371,10 @@ void DockPanel::undo()
 std::vector<QAction*> DockPanel::p0MenuItems(QObject* parent)
 {
     QPointer<TasksController> tasks(m_tasks.get());
-    if (tasks->kept().p0s) {
+    if (tasks->focusQueue().kept().p0s) {
         auto* remove = new QAction(u"Remove Focus"_s, parent);
         connect(remove, &QAction::triggered, remove, [tasks] {
-            if (tasks) tasks->unfocusP0s();
+            if (tasks) tasks->focusQueue().unfocusP0s();
         });
         return {remove};
     }
@@ -382,7 +382,7 @@ std::vector<QAction*> DockPanel::p0MenuItems(QObject* parent)
     if (!focus) {
         auto* item = new QAction(u"Focus the #p0s"_s, parent);
         connect(item, &QAction::triggered, item, [tasks] {
-            if (tasks) tasks->focusBlock(TasksBlock::p0s(), u"p0card"_s, std::nullopt);
+            if (tasks) tasks->focusQueue().focusBlock(TasksBlock::p0s(), u"p0card"_s, std::nullopt);
         });
         return {item};
     }
@@ -392,10 +392,10 @@ std::vector<QAction*> DockPanel::p0MenuItems(QObject* parent)
     auto* choices = new QMenu(u"Focus the #p0s"_s);
     connect(item, &QObject::destroyed, choices, &QObject::deleteLater);
     connect(choices->addAction(u"Focus Now"_s), &QAction::triggered, choices, [tasks, focus] {
-        if (tasks) tasks->focusBlockNow(TasksBlock::p0s(), focus);
+        if (tasks) tasks->focusQueue().focusBlockNow(TasksBlock::p0s(), focus);
     });
     connect(choices->addAction(u"Focus Next"_s), &QAction::triggered, choices, [tasks, focus] {
-        if (tasks) tasks->focusBlockNext(TasksBlock::p0s(), focus);
+        if (tasks) tasks->focusQueue().focusBlockNext(TasksBlock::p0s(), focus);
     });
     item->setMenu(choices);
     return {item};
@@ -529,7 +529,7 @@ void DockPanel::land(const ObsidianLink::Reveal& request, const QString& root,
         project = IndexSnapshot::deepest(refs, RootPath{root, relative});
     }
     if (hit && project) {
-        m_tasks->goTo(*hit, *project);
+        m_tasks->selecting().goTo(*hit, *project);
     } else if (!hit && project && scopeName(*project)) {
         showScope(*scopeName(*project));
     } else {

@@ -55,19 +55,19 @@ TasksView::Slots DockPanel::todaySlots()
                                                QWidget* parent) -> QWidget* {
         TaskGroupPieces pieces;
         pieces.blockPlacement = [tasks](const TasksBlock& block, const IndexedItem& current) {
-            return new BlockPlacement(block, current, *tasks);
+            return new BlockPlacement(block, current, tasks->intents());
         };
         pieces.snoozedLine = [](const TaskList::Snoozed& entry, TaskGroupPieces::Action open) {
             return new SnoozedLine(entry, std::move(open));
         };
         pieces.rowViews = RowViewsFactory::make(*actions, state);
         pieces.failedTestsLine = [tasks](const FailedTests& failed) -> QWidget* {
-            return new FailedTestsLine(failed, *tasks);
+            return new FailedTestsLine(failed, tasks->intents());
         };
         if (!pieces.rowViews.focusPlacement)
             pieces.rowViews.focusPlacement = [tasks](const IndexedItem& item,
                                                      const IndexedItem& current) {
-                return new FocusPlacement(item, current, *tasks);
+                return new FocusPlacement(item, current, tasks->intents());
             };
         pieces.pick = args.pick;
         auto grow = args.grow;
@@ -101,7 +101,7 @@ TasksView::Slots DockPanel::todaySlots()
     parts.tagChoiceCard = [tasks](const QString& tag, QWidget* parent) -> QWidget* {
         const auto snapshot = tasks->library().snapshot();
         if (!snapshot) return nullptr;
-        return new TagChoiceCard(tag, snapshot->tagCandidates(tag), *tasks, parent);
+        return new TagChoiceCard(tag, snapshot->tagCandidates(tag), tasks->library(), parent);
     };
     parts.lineRect = [](QWidget* lines, qsizetype index) -> std::optional<QRect> {
         auto* group = qobject_cast<TaskGroupLines*>(lines);

@@ -59,12 +59,13 @@ bool TasksTab::cancel()
         m_tasks.editors().closeAdding();
         return true;
     }
-    if (m_tasks.cancelFocus() || m_tasks.cancelTickAll()) return true;
-    if (m_tasks.picking()) {
-        m_tasks.setPicking(std::nullopt);
+    if (m_tasks.focusQueue().cancelFocus() || m_tasks.focusQueue().cancelTickAll()) return true;
+    if (m_tasks.focusQueue().picking()) {
+        m_tasks.focusQueue().setPicking(std::nullopt);
         return true;
     }
-    return m_tasks.endPeek() || m_tasks.clearSelection() || m_tasks.closeCard();
+    return m_tasks.focusQueue().endPeek() || m_tasks.selecting().clearSelection() ||
+           m_tasks.focusQueue().closeCard();
 }
 
 bool TasksTab::undo()
@@ -107,7 +108,7 @@ void TasksTab::refusedElsewhere(const RootPath& file, const RefusalText& text)
         m_state.endSearch();
         m_state.setTab(PanelState::Tab::tasks);
         m_state.setScope(row->scope);
-        m_tasks.show(text, row->item);
+        m_tasks.writer().show(text, row->item);
         return;
     }
     emit beepRequested();
@@ -126,7 +127,7 @@ bool TasksTab::enterList()
     if (!list) return false;
     m_state.setSearchFocused(false);
     // An existing selection is kept; without one the first row is selected.
-    if (!m_tasks.selection(*list)) m_tasks.press(ListKey::down, *list);
+    if (!m_tasks.selecting().selection(*list)) m_tasks.selecting().press(ListKey::down, *list);
     return true;
 }
 
@@ -188,7 +189,7 @@ void TasksTab::addStatus(QJsonObject& status) const
             status.insert(u"selectedDone"_s, row->item().item.status == ItemStatus::done);
             break;
         }
-    if (const auto& selected = m_tasks.selected())
+    if (const auto& selected = m_tasks.selecting().selected())
         status.insert(u"selected"_s,
                       selected->file.path + u':' + QString::number(selected->line + 1));
 }

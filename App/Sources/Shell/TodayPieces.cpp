@@ -90,7 +90,7 @@ void TodayPieces::addTo(TasksView::Slots& pieces)
             return new EmptyNote(text, std::nullopt, into);
         };
         made.unsnoozedLine = [tasks](const QString& text, QWidget* into) {
-            return new UnsnoozedLine(text, *tasks, into);
+            return new UnsnoozedLine(text, tasks->intents(), into);
         };
         return made;
     };
@@ -146,7 +146,7 @@ QWidget* TodayPieces::focusDetail(QWidget* parent)
             };
         } else if (!item.fileFocus) {
             box = [tasks, item, finish](QWidget* at) -> QWidget* {
-                const IndexedItem drawn = tasks->drawn(item);
+                const IndexedItem drawn = tasks->completion().drawn(item);
                 auto* marker =
                     new ItemMarker(drawn.item.kind, drawn.item.status == ItemStatus::done,
                                    std::nullopt, finish, at);
@@ -156,14 +156,14 @@ QWidget* TodayPieces::focusDetail(QWidget* parent)
         } else {
             box = [tasks, item](QWidget* at) -> QWidget* {
                 return new StackBox(
-                    qsizetype(tasks->openTasks(item).size()),
-                    [tasks, item] { tasks->tickBox(item, nullptr); }, at);
+                    qsizetype(tasks->focusQueue().openTasks(item).size()),
+                    [tasks, item] { tasks->focusQueue().tickBox(item, nullptr); }, at);
             };
         }
         return new SlimFocus(item, *tasks, false, std::nullopt, true, box, into);
     };
     views.tickAllAsk = [tasks](const IndexedItem& item, QWidget* into) {
-        return new TickAllAsk(item, *tasks, into);
+        return new TickAllAsk(item, tasks->focusQueue(), tasks->intents(), into);
     };
     views.focusMenu = [tasks, actions](const IndexedItem& item, std::function<void()> remove,
                                        std::function<void()> finish) {

@@ -86,11 +86,11 @@ GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::G
         };
     m_name = new GroupName(group.title, healthColour(group.health), std::move(onOpen), m_row);
     row->addWidget(m_name, 1);
-    if (group.project && !tasks.kept().projects.contains(*group.project))
+    if (group.project && !tasks.focusQueue().kept().projects.contains(*group.project))
         m_pickAction = [controller, list = m_list, &group] {
             if (controller)
-                controller->focusBlock(TasksBlock::project(*group.project), group.id(),
-                                       group.focus);
+                controller->focusQueue().focusBlock(TasksBlock::project(*group.project), group.id(),
+                                                    group.focus);
         };
     FocusPickTarget* target = picksFocus(m_name, m_pickAction);
     target->setPick(pieces.pick);
@@ -115,7 +115,7 @@ GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::G
 
     const QString placement = u"placement\n"_s + group.id();
     QWidget* asked = nullptr;
-    if (const auto& asking = tasks.confirmingBlock();
+    if (const auto& asking = tasks.focusQueue().confirmingBlock();
         asking && asking->section == group.id() && pieces.blockPlacement)
         asked = inset(pieces.blockPlacement(asking->block, asking->current), 12);
     if (asked)
@@ -162,11 +162,12 @@ std::unique_ptr<QMenu> GroupHeader::menu(TasksController& tasks,
     };
     if (group.project) {
         const RootPath project = *group.project;
-        if (tasks.kept().projects.contains(project))
-            add(u"Remove Focus"_s, [project](TasksController& c) { c.unfocusProject(project); });
+        if (tasks.focusQueue().kept().projects.contains(project))
+            add(u"Remove Focus"_s,
+                [project](TasksController& c) { c.focusQueue().unfocusProject(project); });
         else
             add(u"Focus Project"_s, [project, g](TasksController& c) {
-                c.focusBlock(TasksBlock::project(project), g->id(), g->focus);
+                c.focusQueue().focusBlock(TasksBlock::project(project), g->id(), g->focus);
             });
         menu->addSeparator();
     }

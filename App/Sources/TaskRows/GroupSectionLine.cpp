@@ -64,7 +64,7 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
     };
     fields.asking = [controller, list, s, pieces = &pieces](qsizetype i) -> QWidget* {
         if (!controller || !pieces->blockPlacement) return nullptr;
-        const auto& asking = controller->confirmingBlock();
+        const auto& asking = controller->focusQueue().confirmingBlock();
         if (!asking || asking->section != s->id() + u"#phase"_s + QString::number(i))
             return nullptr;
         QWidget* card = pieces->blockPlacement(asking->block, asking->current);
@@ -74,7 +74,7 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
     fields.leaving = [controller, s](qsizetype i) -> QWidget* {
         if (!controller || !s->phases || i < 0 || i >= qsizetype(s->phases->size())) return nullptr;
         const QString phase = s->id() + u"#phase"_s + QString::number(i);
-        const auto& asking = controller->confirmingBlock();
+        const auto& asking = controller->focusQueue().confirmingBlock();
         QWidget* question = asking && asking->section == phase
                                 ? nullptr
                                 : CardFade::leaving(u"placement\n"_s + phase);
@@ -192,7 +192,7 @@ QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const Task
             cards.push_back(shown);
     };
     QWidget* placement = nullptr;
-    if (const auto& asking = tasks.confirmingBlock();
+    if (const auto& asking = tasks.focusQueue().confirmingBlock();
         asking && asking->section == section.id() && pieces.blockPlacement)
         placement = pieces.blockPlacement(asking->block, asking->current);
     fading(u"placement\n"_s + section.id(), placement);
@@ -200,7 +200,7 @@ QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const Task
     fading(u"round\n"_s + section.file.root + u'/' + section.file.path,
            round && round->file == section.file ? new NewRoundRow(*round, tasks) : nullptr);
     if (offersFailedTests(group, section, state) && pieces.failedTestsLine)
-        if (const auto failed = tasks.failedTests(section.file))
+        if (const auto failed = tasks.focusQueue().failedTests(section.file))
             if (QWidget* line = pieces.failedTestsLine(*failed)) cards.push_back(line);
     if (!cards.empty())
         fields.rows = [cards]() -> QWidget* {

@@ -463,13 +463,14 @@ QString TaskGroupLines::stamp(const TaskLines::Line& line) const
             QString made;
             if (m_tasks.editors().adding() == id)
                 made += u"adding:"_s + QString::number(m_tasks.editors().addingSeed());
-            if (const auto& asking = m_tasks.confirmingBlock(); asking && asking->section == id)
+            if (const auto& asking = m_tasks.focusQueue().confirmingBlock();
+                asking && asking->section == id)
                 made += u"|block"_s;
             if (const auto& renaming = m_tasks.editors().renaming();
                 renaming && group.project && renaming->project == *group.project &&
                 renaming->inGroup)
                 made += u"|renaming"_s;
-            if (group.project && m_tasks.kept().projects.contains(*group.project))
+            if (group.project && m_tasks.focusQueue().kept().projects.contains(*group.project))
                 made += u"|kept"_s;
             // Whether the new-task file is there comes from the disk a moment later.
             const auto target = m_tasks.editors().newTaskTarget(group);
@@ -480,7 +481,7 @@ QString TaskGroupLines::stamp(const TaskLines::Line& line) const
             const TaskList::Section& section = *kind.section;
             const QString id = section.id();
             QString made;
-            if (const auto& asking = m_tasks.confirmingBlock();
+            if (const auto& asking = m_tasks.focusQueue().confirmingBlock();
                 asking && asking->section.startsWith(id))
                 made += u"block:"_s + asking->section;
             if (const auto& round = m_tasks.editors().round(); round && round->file == section.file)

@@ -160,7 +160,7 @@ bool TaskRow::justTicked() const
 {
     // The list is built again for the tick itself, before the write is read back; that
     // build draws the row's tick.
-    const auto& hold = m_tasks.hold();
+    const auto& hold = m_tasks.completion().hold();
     return m_item.item.isDone() && hold && hold->phase == TasksHold::Phase::holding &&
            hold->refreshes == m_tasks.library().refreshes() &&
            TasksHold::holds(hold->items, m_item);
@@ -173,25 +173,25 @@ bool TaskRow::dims() const
 
 bool TaskRow::picking() const
 {
-    return m_tasks.picking().has_value();
+    return m_tasks.focusQueue().picking().has_value();
 }
 
 bool TaskRow::confirming() const
 {
-    return (m_actions.confirmingFocus ? m_actions.confirmingFocus() : m_tasks.confirmingFocus()) ==
-           m_key;
+    return (m_actions.confirmingFocus ? m_actions.confirmingFocus()
+                                      : m_tasks.focusQueue().confirmingFocus()) == m_key;
 }
 
 bool TaskRow::opened() const
 {
     return m_actions.triageOpened ? m_actions.triageOpened(m_key)
-                                  : m_tasks.triageOpened().contains(m_key);
+                                  : m_tasks.triage().triageOpened().contains(m_key);
 }
 
 bool TaskRow::pickingDate() const
 {
     return (m_actions.pickingSnoozeDate ? m_actions.pickingSnoozeDate()
-                                        : m_tasks.pickingSnoozeDate()) == m_key;
+                                        : m_tasks.snoozes().pickingSnoozeDate()) == m_key;
 }
 
 QWidget* TaskRow::buildLine()
@@ -214,7 +214,7 @@ QWidget* TaskRow::buildLine()
     switch (m_form) {
         case TaskRowForm::tracked:
             options.onOpen = [this] {
-                if (m_tracked) m_tasks.goTo(m_item, *m_tracked);
+                if (m_tracked) m_tasks.selecting().goTo(m_item, *m_tracked);
             };
             options.dim = true;
             break;
@@ -247,7 +247,7 @@ QWidget* TaskRow::buildLine()
                                                    : std::optional<TaskListStamp>(*stamp));
     }
     m_itemRow->setWikiNotes(m_tasks.detail().wikiNotes(m_item.root));
-    m_itemRow->setRefused(m_tasks.refusal() && m_tasks.refusal()->key == m_key);
+    m_itemRow->setRefused(m_tasks.writer().refusal() && m_tasks.writer().refusal()->key == m_key);
     return m_itemRow;
 }
 
@@ -273,7 +273,7 @@ RowActions* TaskRow::rowActions() const
 
 std::vector<Choice> TaskRow::snoozeChoice() const
 {
-    const auto title = m_tasks.snoozeTitle(m_item);
+    const auto title = m_tasks.snoozes().snoozeTitle(m_item);
     if (!title) return {};
     if (*title == u"Snooze") {
         const SnoozeLength length = m_actions.snoozeFor ? m_actions.snoozeFor() : SnoozeLength{};
@@ -304,12 +304,12 @@ std::vector<Choice> TaskRow::snoozeChoice() const
 
 std::function<void()> TaskRow::unsnooze() const
 {
-    if (!snoozedNow() || m_tasks.snoozeTitle(m_item) != u"Unsnooze") return {};
+    if (!snoozedNow() || m_tasks.snoozes().snoozeTitle(m_item) != u"Unsnooze") return {};
     // The controller's unsnooze writes the change and leaves the note that offers to snooze
     // again.
     QPointer<TasksController> tasks(&m_tasks);
     return [tasks, item = m_item] {
-        if (tasks) tasks->toggleSnooze(item);
+        if (tasks) tasks->snoozes().toggleSnooze(item);
     };
 }
 
@@ -336,7 +336,7 @@ std::vector<Choice> TaskRow::ideaChoices() const
 std::vector<Choice> TaskRow::taskChoices() const
 {
     std::vector<Choice> choices = snoozeChoice();
-    if (m_tasks.asideTitle(m_item)) return choices;
+    if (m_tasks.snoozes().asideTitle(m_item)) return choices;
     if (m_item.item.isFocus()) {
         choices.push_back(Choice{u"Remove Focus"_s,
                                  [this] {
@@ -374,16 +374,17 @@ void TaskRow::openFile() const
 
 void TaskRow::select() const
 {
-    if (const TaskList::Group* in = group()) m_tasks.select(m_item, *in, m_shown->list());
+    if (const TaskList::Group* in = group())
+        m_tasks.selecting().select(m_item, *in, m_shown->list());
 }
 
 void TaskRow::pick() const
 {
-    const auto prompt = m_tasks.picking();
+    const auto prompt = m_tasks.focusQueue().picking();
     if (!prompt) return;
     const QString chosen = *prompt;
-    m_tasks.setPicking(std::nullopt);
-    m_tasks.putAway(chosen);
+    m_tasks.focusQueue().setPicking(std::nullopt);
+    m_tasks.focusQueue().putAway(chosen);
     m_tasks.write(u"Focus"_s, m_item, Mutation::focus());
 }
 
@@ -415,7 +416,7 @@ std::unique_ptr<QMenu> TaskRow::menu() const
     if (m_tracked) {
         title = u"Go to "_s + m_tasks.projectName(*m_tracked);
         goTo = [tasks, item = m_item, project = *m_tracked] {
-            if (tasks) tasks->goTo(item, project);
+            if (tasks) tasks->selecting().goTo(item, project);
         };
     }
     return ItemMenu::tracked(title, std::move(goTo), reach);
@@ -453,7 +454,8 @@ void TaskRow::refresh()
         delete old;
         carry.restore(m_line);
     } else if (m_itemRow) {
-        m_itemRow->setRefused(m_tasks.refusal() && m_tasks.refusal()->key == m_key);
+        m_itemRow->setRefused(m_tasks.writer().refusal() &&
+                              m_tasks.writer().refusal()->key == m_key);
     }
     syncUnder();
 }
@@ -499,7 +501,8 @@ void TaskRow::syncUnder()
     auto* content = m_stack->parentWidget();
     // The refusal of the last write on this row.
     std::optional<RefusalText> refusal;
-    if (m_tasks.refusal() && m_tasks.refusal()->key == m_key) refusal = m_tasks.refusal()->text;
+    if (m_tasks.writer().refusal() && m_tasks.writer().refusal()->key == m_key)
+        refusal = m_tasks.writer().refusal()->text;
     if (refusal != m_shownRefusal) {
         delete m_refusalLine;
         m_refusalLine = nullptr;

@@ -30,12 +30,12 @@ TasksItemActions::TasksItemActions(TasksController& tasks, Preferences& preferen
 
 std::optional<QString> TasksItemActions::snoozeTitle(const IndexedItem& item) const
 {
-    return m_tasks.snoozeTitle(item);
+    return m_tasks.snoozes().snoozeTitle(item);
 }
 
 std::optional<QString> TasksItemActions::asideTitle(const IndexedItem& item) const
 {
-    return m_tasks.asideTitle(item);
+    return m_tasks.snoozes().asideTitle(item);
 }
 
 std::optional<QUrl> TasksItemActions::url(const RootPath& file) const
@@ -46,8 +46,9 @@ std::optional<QUrl> TasksItemActions::url(const RootPath& file) const
 SnoozeContext TasksItemActions::snoozeContext() const
 {
     const TasksController* tasks = &m_tasks;
-    return SnoozeContext{m_preferences.snoozeFor(), m_clock.now(), m_calendar,
-                         [tasks](const SnoozeDay& day) { return tasks->snoozeDayText(day); }};
+    return SnoozeContext{
+        m_preferences.snoozeFor(), m_clock.now(), m_calendar,
+        [tasks](const SnoozeDay& day) { return tasks->snoozes().snoozeDayText(day); }};
 }
 
 std::vector<ItemActions::App> TasksItemActions::apps(const QUrl& file)
@@ -57,7 +58,7 @@ std::vector<ItemActions::App> TasksItemActions::apps(const QUrl& file)
 
 bool TasksItemActions::canRetry() const
 {
-    return !m_retryTaken && bool(m_tasks.retryOnLine());
+    return !m_retryTaken && bool(m_tasks.writer().retryOnLine());
 }
 
 void TasksItemActions::write(const QString& title, const IndexedItem& item,
@@ -68,29 +69,29 @@ void TasksItemActions::write(const QString& title, const IndexedItem& item,
 
 void TasksItemActions::toggle(const IndexedItem& item)
 {
-    m_tasks.toggle(item);
+    m_tasks.completion().toggle(item);
 }
 
 void TasksItemActions::focus(const IndexedItem& item, const std::optional<IndexedItem>& behind)
 {
-    m_tasks.focus(item, behind);
+    m_tasks.focusQueue().focus(item, behind);
 }
 
 void TasksItemActions::unfocus(const IndexedItem& item)
 {
-    m_tasks.unfocus(item);
+    m_tasks.focusQueue().unfocus(item);
 }
 
 void TasksItemActions::unsnooze(const IndexedItem& item)
 {
     // The menu offers "Unsnooze" only for a task snoozed by its own tag, which the controller's
     // toggle takes away (with its unsnoozed note).
-    m_tasks.toggleSnooze(item);
+    m_tasks.snoozes().toggleSnooze(item);
 }
 
 void TasksItemActions::pickSnoozeDate(const TaskListKey& key)
 {
-    m_tasks.setPickingSnoozeDate(key);
+    m_tasks.snoozes().setPickingSnoozeDate(key);
 }
 
 void TasksItemActions::open(const RootPath& file, std::optional<qsizetype> line,
@@ -125,14 +126,14 @@ std::function<void(qsizetype)> TasksItemActions::takeRetry()
 {
     if (!canRetry()) return {};
     m_retryTaken = true;
-    std::function<void(qsizetype)> retry = m_tasks.retryOnLine();
+    std::function<void(qsizetype)> retry = m_tasks.writer().retryOnLine();
     emit retryTaken();
     return retry;
 }
 
 void TasksItemActions::cancelPicker()
 {
-    m_tasks.cancelPicker();
+    m_tasks.writer().cancelPicker();
 }
 
 }  // namespace quorlen

@@ -60,8 +60,8 @@ TriageLine::TriageLine(IndexedItem item, TasksController& tasks, bool selected,
     const auto record = TriageRecord::read(m_item.item.text);
     const QString text = TriageRecord::itemText(m_item.item.text);
     const TaskListKey key = TaskList::key(m_item);
-    const bool opened =
-        m_actions.triageOpened ? m_actions.triageOpened(key) : m_tasks.triageOpened().contains(key);
+    const bool opened = m_actions.triageOpened ? m_actions.triageOpened(key)
+                                               : m_tasks.triage().triageOpened().contains(key);
     setAccessibleRole(QAccessible::ListItem);
     if (record && !opened) {
         setFocusPolicy(Qt::NoFocus);

@@ -34,19 +34,19 @@ std::vector<HeadingAction> TasksController::blockActions(const TaskList::Section
         const Block block = Block::section(file, *section.block);
         if (section.block->focus)
             actions.push_back({u"Remove Focus"_s, [self, block] {
-                                   if (self && self->m_focusHooks.unfocusBlock)
-                                       self->m_focusHooks.unfocusBlock(block);
+                                   if (self && self->m_focus->focusHooks().unfocusBlock)
+                                       self->m_focus->focusHooks().unfocusBlock(block);
                                }});
         else
             actions.push_back({u"Focus Section"_s, [self, block, from, behind] {
-                                   if (self && self->m_focusHooks.focusBlock)
-                                       self->m_focusHooks.focusBlock(block, from, behind);
+                                   if (self && self->m_focus->focusHooks().focusBlock)
+                                       self->m_focus->focusHooks().focusBlock(block, from, behind);
                                }});
     }
 
-    if (isFocusFile(file)) {
+    if (m_focus->isFocusFile(file)) {
         actions.push_back({u"Remove Focus from File"_s, [self, file] {
-                               if (self) self->unfocusFile(file);
+                               if (self) self->m_focus->unfocusFile(file);
                            }});
     } else {
         const Snapshot snapshot = m_library.snapshot();
@@ -55,8 +55,8 @@ std::vector<HeadingAction> TasksController::blockActions(const TaskList::Section
         if (!post.post || post.post->isDraft) {
             const Block block = Block::file(file);
             actions.push_back({u"Focus File"_s, [self, block, from, behind] {
-                                   if (self && self->m_focusHooks.focusBlock)
-                                       self->m_focusHooks.focusBlock(block, from, behind);
+                                   if (self && self->m_focus->focusHooks().focusBlock)
+                                       self->m_focus->focusHooks().focusBlock(block, from, behind);
                                }});
         }
     }
@@ -93,15 +93,15 @@ std::vector<HeadingAction> TasksController::phaseActions(qsizetype index,
     const Block block = Block::section(section.file, *heading);
     if (heading->focus) {
         actions.push_back({u"Remove Focus"_s, [self, block] {
-                               if (self && self->m_focusHooks.unfocusBlock)
-                                   self->m_focusHooks.unfocusBlock(block);
+                               if (self && self->m_focus->focusHooks().unfocusBlock)
+                                   self->m_focus->focusHooks().unfocusBlock(block);
                            }});
     } else {
         const QString from = section.id() + u"#phase"_s + QString::number(index);
         const std::optional<IndexedItem> behind = group.focus;
         actions.push_back({u"Focus Phase"_s, [self, block, from, behind] {
-                               if (self && self->m_focusHooks.focusBlock)
-                                   self->m_focusHooks.focusBlock(block, from, behind);
+                               if (self && self->m_focus->focusHooks().focusBlock)
+                                   self->m_focus->focusHooks().focusBlock(block, from, behind);
                            }});
     }
 

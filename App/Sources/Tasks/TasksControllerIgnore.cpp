@@ -53,7 +53,8 @@ void TasksController::ignore(const TestFolderSuggestion& suggestion)
     whenAnswered(m_library.performing(u"Ignore Test Folders"_s, {change}), this,
                  [self](std::expected<qint64, WriteRefusal> result) {
                      if (!self || result) return;
-                     self->assign(self->m_testFoldersRefusal, self->refusalText(result.error()),
+                     self->assign(self->m_testFoldersRefusal,
+                                  self->m_writer->refusalText(result.error()),
                                   &TasksController::rowStateChanged);
                  });
 }

@@ -62,10 +62,10 @@ TasksController::SharedList TasksController::list(const TaskList::Scope& scope, 
     if (!snapshot) return nullptr;
     TasksSnapshotFacts& known = facts(snapshot);
     const QString day = FocusPrompts::day(now, m_calendar);
-    FocusPrompts working = m_prompts;
+    FocusPrompts working = m_focus->prompts();
 
     SearchRequest request;
-    request.kept = m_kept.get().within(rootIDs(*snapshot));
+    request.kept = m_focus->kept().within(rootIDs(*snapshot));
     request.setToday = working.saw(known.openFocusKeys(now, m_calendar) + request.kept.keys(), day);
 
     // The offer that follows a finished focus: a project's own, or the leading one.
@@ -73,10 +73,10 @@ TasksController::SharedList TasksController::list(const TaskList::Scope& scope, 
     if (scope.isProject())
         offerKey = scope.project.root + u'/' + scope.project.path;
     else
-        offerKey = m_leadOffer.get();
+        offerKey = m_focus->leadOffer();
     if (offerKey) {
-        const auto found = m_offers.get().constFind(*offerKey);
-        if (found != m_offers.get().cend()) {
+        const auto found = m_focus->offers().constFind(*offerKey);
+        if (found != m_focus->offers().cend()) {
             for (const IndexedItem& item : snapshot->items())
                 if (hasKey(item, found->key)) {
                     request.offered = item;
@@ -109,7 +109,7 @@ TasksController::SharedList TasksController::list(const TaskList::Scope& scope, 
     request.tasks = tasks;
     request.ideas = ideas;
     request.search = search;
-    request.finished = m_finished.get();
+    request.finished = m_completion->finished();
     request.opened = m_choices->moreOpen();
     request.foldOpen = m_choices->foldOpen() || within.has_value();
     if (scope.kind == TaskList::Scope::Kind::today && search.isEmpty())
@@ -117,7 +117,7 @@ TasksController::SharedList TasksController::list(const TaskList::Scope& scope, 
     request.carried = working.carried(day);
     request.queue = working.queue();
     request.skipped = working.skipped(day);
-    request.notNow = m_notNow.get();
+    request.notNow = m_focus->notNow();
     request.clearFinished = m_preferences.clearFinished();
     request.rolledBack = m_rolledBack.get();
     request.phaseStates = planPhaseStates();
@@ -143,16 +143,7 @@ TasksController::SharedList TasksController::list(const TaskList::Scope& scope, 
         if (shown->promptID) working.putAway(*shown->promptID, day);
         if (!scope.isProject()) working.led(TaskList::key(*shown->focus), day);
     }
-    if (!(working == m_prompts)) {
-        // A list that learned nothing to keep (an empty first-seen record where there was
-        // none) leaves the settings file as it was: a panel just reset stays without the key.
-        FocusPrompts before = m_prompts;
-        if (!before.firstSeen && working.firstSeen && working.firstSeen->isEmpty())
-            before.firstSeen = working.firstSeen;
-        const bool learned = !(working == before);
-        m_prompts = std::move(working);
-        if (learned) savePrompts();
-    }
+    m_focus->notePrompts(std::move(working));
     return shown;
 }
 
@@ -303,7 +294,7 @@ std::optional<TasksController::Next> TasksController::next(const RootPath& proje
                                  std::nullopt, std::nullopt, std::nullopt, false, now);
     if (!made) return std::nullopt;
     auto [narrowed, open] =
-        made->narrowedToNext(TaskList::nextCount, m_finished.get(), now, m_calendar);
+        made->narrowedToNext(TaskList::nextCount, m_completion->finished(), now, m_calendar);
     return Next{std::move(narrowed), open};
 }
 
@@ -320,6 +311,16 @@ std::vector<RootPath> TasksController::todayProjects()
             projects.push_back(*group.project);
         }
     return projects;
+}
+
+std::vector<IndexedItem> TasksController::todayFinished(const std::optional<RootPath>& within)
+{
+    const SharedList built = list(TaskList::Scope::today(), true, false, SearchQuery(),
+                                  std::nullopt, within, std::nullopt, false, m_clock.now());
+    std::vector<IndexedItem> rows;
+    if (!built) return rows;
+    for (const TaskList::SharedItem& row : built->finished()) rows.push_back(row.get());
+    return rows;
 }
 
 }  // namespace quorlen

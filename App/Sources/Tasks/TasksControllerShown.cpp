@@ -21,10 +21,10 @@ constexpr std::chrono::milliseconds fadeSpan(200);
 TasksController::SharedList TasksController::displayed(const SharedList& list)
 {
     const std::optional<QString> heldPrompt =
-        m_hold.get() ? m_hold.get()->list.promptID : std::nullopt;
-    if (heldPrompt == list->promptID) m_latestLive = list;
-    const auto& hold = m_hold.get();
-    if (hold && hold->phase != Hold::Phase::arriving && hold->list.promptID == list->promptID)
+        m_completion->hold() ? m_completion->hold()->list.promptID : std::nullopt;
+    if (heldPrompt == list->promptID) m_completion->noteLive(list);
+    const auto& hold = m_completion->hold();
+    if (hold && hold->phase != TasksHold::Phase::arriving && hold->list.promptID == list->promptID)
         return std::make_shared<const TaskList>(hold->list);
     return list;
 }
@@ -37,8 +37,8 @@ TasksController::SharedList TasksController::shown(const SharedList& list, const
     if (m_leaving && m_leaving->view != view) m_leaving.reset();
 
     // Each library refresh is compared once per view, and never while a hold stands.
-    if (!m_hold.get() && m_library.adding().isEmpty() && m_lastShown && m_lastShown->view == view &&
-        m_lastShown->refresh != refresh) {
+    if (!m_completion->hold() && m_library.adding().isEmpty() && m_lastShown &&
+        m_lastShown->view == view && m_lastShown->refresh != refresh) {
         const std::vector<IndexedItem> before = ListQueries::groupRows(*m_lastShown->list);
         const std::vector<IndexedItem> after = ListQueries::groupRows(*list);
         const QSet<Key> arrived = ListQueries::newRows(after, before);
@@ -112,7 +112,7 @@ std::optional<TaskList> TasksController::sideList(const TaskList::Pick& pick,
     request.ideas = false;
     request.search = search;
     request.within = within;
-    request.kept = m_kept.get();
+    request.kept = m_focus->kept();
     request.clearFinished = m_preferences.clearFinished();
     request.pick = pick;
     request.editing = QHash<RootPath, QDateTime>();
@@ -179,7 +179,7 @@ TasksController::SharedList TasksController::withP0(const SharedList& list, bool
 bool TasksController::asksForFocus(const TaskList& list) const
 {
     if (list.focus || list.groups.empty() || !list.promptID) return false;
-    return m_prompts.asks(*list.promptID, today());
+    return m_focus->prompts().asks(*list.promptID, m_focus->today());
 }
 
 }  // namespace quorlen

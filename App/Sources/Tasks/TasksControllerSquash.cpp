@@ -34,11 +34,7 @@ void attachWhenMade(QFuture<std::optional<QUuid>> made, QObject* context,
 void TasksController::squash(const std::vector<IndexedItem>& items)
 {
     onMainThread();
-    assign(m_refusal, std::optional<RowRefusal>(), &TasksController::rowStateChanged);
-    if (m_retryOnLine) {
-        m_retryOnLine = {};
-        emit rowStateChanged();
-    }
+    m_writer->cancelPicker();
     if (!m_notices) {
         m_library.squash(items, [] {});
         return;

@@ -4,11 +4,8 @@
 #include "Model/Library.h"
 #include "Parsers/DocumentParser.h"
 #include "Tasks/TasksFolderFormats.h"
-#include "Tasks/WhenAnswered.h"
 #include "Text/TextLines.h"
-#include "Writer/Writer.h"
 
-#include <QGuiApplication>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -41,65 +38,25 @@ FileChange lineGuard(const RootPath& file, qsizetype line, const QString& expect
 
 }  // namespace
 
-std::optional<RefusalText> TasksController::refusalText(const WriteRefusal& refusal) const
-{
-    QPointer<const TasksController> self(this);
-    return RefusalText::make(
-        refusal, [self](const QString& root) { return self ? self->rootName(root) : std::nullopt; },
-        [self](const QString& root) { return self ? self->rootURL(root) : std::nullopt; });
-}
-
-void TasksController::perform(const QString& title, const Key& key, std::vector<FileChange> changes,
-                              std::function<void()> onRefusal, std::function<void()> onDone,
-                              std::function<void(qsizetype)> onLine)
-{
-    onMainThread();
-    clearTransient();
-    QPointer<TasksController> self(this);
-    whenAnswered(
-        m_library.performing(title, changes), this,
-        [self, key, onRefusal = std::move(onRefusal), onDone = std::move(onDone),
-         onLine = std::move(onLine)](std::expected<qint64, WriteRefusal> result) {
-            if (!self) return;
-            if (result) {
-                self->m_performed = *result;
-                if (onDone) onDone();
-                return;
-            }
-            // Held rows are let go at once, so a row shown as done shows its real state again.
-            self->assign(self->m_hold, std::optional<Hold>(), &TasksController::listInputsChanged);
-            if (onRefusal) onRefusal();
-            if (!self) return;
-            const std::optional<RefusalText> text = self->refusalText(result.error());
-            if (!text) return;
-            self->assign(self->m_refusal, std::optional<RowRefusal>(RowRefusal{key, *text}),
-                         &TasksController::rowStateChanged);
-            if (!text->candidates.empty() && onLine) {
-                self->m_retryOnLine = onLine;
-                emit self->rowStateChanged();
-            }
-        });
-}
-
 void TasksController::write(const QString& title, const IndexedItem& item, const Mutation& mutation,
                             std::function<void()> onRefusal, std::function<void()> written)
 {
     onMainThread();
     const Key key = TaskList::key(item);
     const RootPath file{item.root, item.item.path};
-    const std::vector<FileChange> ending = finishingFocus(item, mutation);
+    const std::vector<FileChange> ending = m_focus->finishingFocus(item, mutation);
     std::vector<FileChange> changes{FileChange::item(item.item, item.root, mutation)};
     changes.insert(changes.end(), ending.begin(), ending.end());
 
     const std::optional<RootPath> dropKept =
-        endsKeptFile(item, mutation) ? std::optional<RootPath>(file) : std::nullopt;
-    const std::optional<TaskList::EndedBlock> ended = endedBlock(item, mutation);
+        m_focus->endsKeptFile(item, mutation) ? std::optional<RootPath>(file) : std::nullopt;
+    const std::optional<TaskList::EndedBlock> ended = m_focus->endedBlock(item, mutation);
     QPointer<TasksController> self(this);
     std::function<void()> success = [self, dropKept, ended, written = std::move(written)] {
         if (!self) return;
         if (dropKept)
-            self->changeKept(true, [&](KeptFocus& kept) { kept.files.remove(*dropKept); });
-        if (self && ended) self->blockEnded(*ended);
+            self->m_focus->changeKept(true, [&](KeptFocus& kept) { kept.files.remove(*dropKept); });
+        if (self && ended) self->m_focus->blockEnded(*ended);
         if (self && written) written();
     };
 
@@ -126,49 +83,17 @@ void TasksController::write(const QString& title, const IndexedItem& item, const
             lineGuard(held->file, line, held->expected, configPath),
             FileChange(held->file, FileChange::ItemOnLine{line, held->mutation})};
         again.insert(again.end(), held->ending.begin(), held->ending.end());
-        self->perform(held->title, held->key, std::move(again), held->onRefusal, held->success);
+        self->m_writer->perform(held->title, held->key, std::move(again), held->onRefusal,
+                                held->success);
     };
-    perform(title, key, std::move(changes), std::move(onRefusal), std::move(success),
-            std::move(onLine));
+    m_writer->perform(title, key, std::move(changes), std::move(onRefusal), std::move(success),
+                      std::move(onLine));
 }
 
 bool TasksController::isPost(const RootPath& file) const
 {
     const auto snapshot = m_library.snapshot();
     return snapshot && snapshot->postAt(file).post != nullptr;
-}
-
-void TasksController::stepTest(const IndexedItem& item, TestState from)
-{
-    stepTest(item, from, QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier));
-}
-
-void TasksController::stepTest(const IndexedItem& item, TestState from, bool option)
-{
-    onMainThread();
-    TestState next = TestState::pass;
-    if (!option)
-        next = from == TestState::pass ? TestState::fail : TestState::pass;
-    else
-        next = from == TestState::fail ? TestState::notRun : TestState::fail;
-    const QString title = next == TestState::pass   ? u"Pass Test"_s
-                          : next == TestState::fail ? u"Fail Test"_s
-                                                    : u"Clear Test"_s;
-    const Key key = TaskList::key(item);
-    QSet<Key> finished = m_finished.get();
-    if (next == TestState::pass)
-        finished.insert(key);
-    else
-        finished.remove(key);
-    assign(m_finished, std::move(finished), &TasksController::listInputsChanged);
-    QPointer<TasksController> self(this);
-    const bool passing = next == TestState::pass;
-    write(title, item, Mutation::setTest(next), [self, key, passing] {
-        if (!self || !passing) return;
-        QSet<Key> back = self->m_finished.get();
-        back.remove(key);
-        self->assign(self->m_finished, std::move(back), &TasksController::listInputsChanged);
-    });
 }
 
 std::optional<TasksController::RefusalRow> TasksController::rowForRefusal(
@@ -193,54 +118,6 @@ std::optional<TasksController::RefusalRow> TasksController::rowForRefusal(
     const TaskList::Scope scope =
         row->project ? TaskList::Scope::of(*row->project) : TaskList::Scope::all();
     return RefusalRow{m_scopes->scopeName(scope).value_or(u"All tasks"_s), *row};
-}
-
-void TasksController::show(const RefusalText& text, const IndexedItem& item)
-{
-    onMainThread();
-    assign(m_refusal, std::optional<RowRefusal>(RowRefusal{TaskList::key(item), text}),
-           &TasksController::rowStateChanged);
-}
-
-void TasksController::cancelPicker()
-{
-    onMainThread();
-    assign(m_refusal, std::optional<RowRefusal>(), &TasksController::rowStateChanged);
-    if (m_retryOnLine) {
-        m_retryOnLine = {};
-        emit rowStateChanged();
-    }
-}
-
-void TasksController::resolveInterrupted(const InterruptedWrite& write, bool restore,
-                                         bool overwriteLaterEdits)
-{
-    onMainThread();
-    // The library refreshes its list of interrupted writes after a resolution, and that list
-    // drives the card. A refused restore keeps the card, so its sentence is shown there.
-    assign(m_interruptedRefusal, std::optional<RefusalText>(), &TasksController::rowStateChanged);
-    assign(m_restoreAsks, std::optional<qint64>(), &TasksController::rowStateChanged);
-    QPointer<TasksController> self(this);
-    whenAnswered(m_library.resolveInterrupted(write.id, restore, overwriteLaterEdits), this,
-                 [self, id = write.id](const std::optional<WriteRefusal>& refused) {
-                     if (!self || !refused) return;
-                     // Bytes that are neither version may be the user's later edits, and the
-                     // writer says so in its own sentence: the card shows it and asks before
-                     // restoring over them.
-                     if (refused->kind == WriteRefusal::Kind::failed &&
-                         refused->message == Writer::restoreWouldOverwrite()) {
-                         RefusalText text;
-                         text.message = refused->message;
-                         text.open = refused->file;
-                         self->assign(self->m_restoreAsks, std::optional<qint64>(id),
-                                      &TasksController::rowStateChanged);
-                         self->assign(self->m_interruptedRefusal, std::optional(text),
-                                      &TasksController::rowStateChanged);
-                         return;
-                     }
-                     self->assign(self->m_interruptedRefusal, self->refusalText(*refused),
-                                  &TasksController::rowStateChanged);
-                 });
 }
 
 }  // namespace quorlen

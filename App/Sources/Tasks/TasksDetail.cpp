@@ -60,7 +60,7 @@ void TasksDetail::setDetailMetaOpen(bool open)
 void TasksDetail::openDetail(const IndexedItem& item, PanelState& state)
 {
     setDetailItem(item);
-    m_owner.cancelTickAll();
+    m_owner.focusQueue().cancelTickAll();
     setDetailMetaOpen(false);
     state.openFocusDetail(placeName(item, &state));
 }

@@ -11,6 +11,8 @@
 #include "Mutations/TestRound.h"
 #include "Rows/SquashNotices.h"
 #include "Tasks/TasksController.h"
+#include "Tasks/TasksFiles.h"
+#include "Tasks/TasksWriter.h"
 #include "Tasks/WhenAnswered.h"
 
 #include <QDir>
@@ -67,7 +69,7 @@ QString trimmedVersion(const QString& version)
 std::optional<RoundDraft> readRound(const RootPath& file, const QString& path,
                                     const std::optional<QString>& root)
 {
-    const std::optional<QString> text = TasksController::readText(path);
+    const std::optional<QString> text = TasksFiles::readText(path);
     if (!text) return std::nullopt;
     const TestRound::Summary summary = TestRound::summary(*text, file.path);
     if (summary.tests.empty()) return std::nullopt;
@@ -76,7 +78,7 @@ std::optional<RoundDraft> readRound(const RootPath& file, const QString& path,
     const auto [bugs, bugsExists] = TasksEditors::bugsFile(file, Disk::fileNames(folder));
     // The bugs file is one of the names listed in the test file's own folder.
     const std::optional<QString> bugsText =
-        bugsExists ? TasksController::readText(QDir(folder).filePath(bugs.path.section(u'/', -1)))
+        bugsExists ? TasksFiles::readText(QDir(folder).filePath(bugs.path.section(u'/', -1)))
                    : std::nullopt;
 
     QSet<QString> logged;
@@ -88,7 +90,7 @@ std::optional<RoundDraft> readRound(const RootPath& file, const QString& path,
             picked.insert(test.label());
     }
 
-    const std::optional<QString> changelog = TasksController::changelogVersion(folder, root);
+    const std::optional<QString> changelog = TasksFiles::changelogVersion(folder, root);
 
     RoundDraft draft;
     draft.file = file;
@@ -105,8 +107,8 @@ std::optional<RoundDraft> readRound(const RootPath& file, const QString& path,
 
 }  // namespace
 
-TasksEditors::TasksEditors(TasksController& owner, QObject* parent)
-    : QObject(parent), m_owner(owner)
+TasksEditors::TasksEditors(TasksController& owner, QSettings& defaults, QObject* parent)
+    : QObject(parent), m_owner(owner), m_defaults(defaults)
 {
 }
 
@@ -120,7 +122,7 @@ void TasksEditors::toggleAdding(const TaskList::Group& group)
     onMainThread();
     const QString id = group.id();
     const bool open = m_adding.get() == id;
-    m_owner.clearRefusal();
+    m_owner.writer().clearRefusal();
     assign(m_addingHere, std::optional<TaskList::Section>());
     assign(m_addingPhase, std::optional<QString>());
     assign(m_addingSeed, m_addingSeed.get() + 1);
@@ -132,7 +134,7 @@ void TasksEditors::startAdding(const TaskList::Group& group)
     onMainThread();
     const QString id = group.id();
     if (m_adding.get() == id && !m_addingHere.get()) return;
-    m_owner.clearRefusal();
+    m_owner.writer().clearRefusal();
     assign(m_addingHere, std::optional<TaskList::Section>());
     assign(m_addingPhase, std::optional<QString>());
     assign(m_addingSeed, m_addingSeed.get() + 1);
@@ -143,7 +145,7 @@ void TasksEditors::addHere(const TaskList::Group& group, const TaskList::Section
                            const std::optional<QString>& phase)
 {
     onMainThread();
-    m_owner.clearRefusal();
+    m_owner.writer().clearRefusal();
     assign(m_addingHere, std::optional<TaskList::Section>(section));
     assign(m_addingPhase, phase);
     assign(m_addingSeed, m_addingSeed.get() + 1);
@@ -163,23 +165,23 @@ std::optional<NewTaskTarget> TasksEditors::newTaskTarget(const TaskList::Group& 
     onMainThread();
     const std::optional<RootPath> place = group.project ? group.project : group.folder;
     if (!place) return std::nullopt;
-    const QString name = m_owner.m_preferences.newTasksName();
+    const QString name = m_owner.preferences().newTasksName();
     const RootPath file{place->root, place->path.isEmpty() ? name : place->path + u'/' + name};
 
     // The lines ask for every group on every redraw: the disk is asked once per file and
     // library refresh, off this thread.
     auto known = m_targetFiles.find(file);
     if (known == m_targetFiles.end()) {
-        const auto snapshot = m_owner.m_library.snapshot();
+        const auto snapshot = m_owner.library().snapshot();
         known =
             m_targetFiles.insert(file, TargetFile{snapshot && snapshot->changed().contains(file)});
     }
-    if (!known->asking && known->refresh != m_owner.m_library.refreshes()) askTarget(file, *known);
+    if (!known->asking && known->refresh != m_owner.library().refreshes()) askTarget(file, *known);
     const bool exists = known->exists;
 
     if (exists) return NewTaskTarget{file, true};
     if (!group.project) return std::nullopt;
-    if (const auto snapshot = m_owner.m_library.snapshot())
+    if (const auto snapshot = m_owner.library().snapshot())
         if (const std::optional<ProjectInfo> project = snapshot->project(*group.project))
             if (project->project.isVaultOnly()) return std::nullopt;
     return NewTaskTarget{file, false};
@@ -187,8 +189,8 @@ std::optional<NewTaskTarget> TasksEditors::newTaskTarget(const TaskList::Group& 
 
 void TasksEditors::askTarget(const RootPath& file, TargetFile& known)
 {
-    known.refresh = m_owner.m_library.refreshes();
-    const std::optional<QUrl> at = m_owner.m_detail->url(file);
+    known.refresh = m_owner.library().refreshes();
+    const std::optional<QUrl> at = m_owner.detail().url(file);
     if (!at) {
         known.exists = false;
         return;
@@ -221,7 +223,7 @@ std::vector<RootPath> TasksEditors::taskFiles(const TaskList::Group& group)
 
 NewTask::Placement TasksEditors::lastPlacement(const RootPath& file) const
 {
-    const QString name = sectionsIn(m_owner.m_defaults).value(fileKey(file)).toString();
+    const QString name = sectionsIn(m_defaults).value(fileKey(file)).toString();
     return name.isEmpty() ? NewTask::Placement::top() : NewTask::Placement::section(name);
 }
 
@@ -231,11 +233,11 @@ void TasksEditors::remember(const NewTask::Placement& placement, const RootPath&
     if (placement.kind == NewTask::Placement::Kind::heading) return;
     // A top placement is stored as an empty name rather than removed: it reads back the same,
     // and the entry says the file was used.
-    QVariantMap sections = sectionsIn(m_owner.m_defaults);
+    QVariantMap sections = sectionsIn(m_defaults);
     sections.insert(fileKey(file), placement.kind == NewTask::Placement::Kind::section
                                        ? placement.name
                                        : QString());
-    m_owner.m_defaults.setValue(kSections, sections);
+    m_defaults.setValue(kSections, sections);
 }
 
 QFuture<std::optional<RefusalText>> TasksEditors::addTask(
@@ -243,7 +245,7 @@ QFuture<std::optional<RefusalText>> TasksEditors::addTask(
     const std::optional<QString>& named, bool creating)
 {
     onMainThread();
-    m_owner.clearRefusal();
+    m_owner.writer().clearRefusal();
     std::vector<FileChange> changes;
     if (creating) {
         const std::optional<QString> text =
@@ -266,7 +268,7 @@ QFuture<std::optional<RefusalText>> TasksEditors::addTask(
             if (self) {
                 // The write made the file: no answer still on its way may say otherwise.
                 self->m_targetFiles.insert(
-                    file, TargetFile{true, self->m_owner.m_library.refreshes(), 0});
+                    file, TargetFile{true, self->m_owner.library().refreshes(), 0});
                 if (placement) self->remember(*placement, file);
             }
             return std::nullopt;
@@ -280,7 +282,7 @@ QFuture<std::optional<RefusalText>> TasksEditors::addTask(
             return text;
         }
         if (self)
-            if (auto text = self->m_owner.refusalText(refusal)) return text;
+            if (auto text = self->m_owner.writer().refusalText(refusal)) return text;
         RefusalText text;
         text.message = u"Couldn't add it to "_s + fileName + u'.';
         text.open = file;
@@ -291,7 +293,7 @@ QFuture<std::optional<RefusalText>> TasksEditors::addTask(
     auto promise = std::make_shared<QPromise<std::optional<RefusalText>>>();
     QFuture<std::optional<RefusalText>> answer = promise->future();
     promise->start();
-    whenAnswered(m_owner.m_library.performing(u"Add Task"_s, changes), this,
+    whenAnswered(m_owner.library().performing(u"Add Task"_s, changes), this,
                  [promise, answered](std::expected<qint64, WriteRefusal> result) {
                      promise->addResult(answered(std::move(result)));
                      promise->finish();
@@ -317,12 +319,12 @@ void TasksEditors::openRound(const RootPath& file)
 {
     onMainThread();
     const qint64 ask = ++m_roundAsk;
-    const std::optional<QUrl> at = m_owner.m_detail->url(file);
+    const std::optional<QUrl> at = m_owner.detail().url(file);
     if (!at) {
-        m_owner.m_requests->beep();
+        m_owner.requests().beep();
         return;
     }
-    const std::optional<QUrl> root = m_owner.m_library.url(file.root);
+    const std::optional<QUrl> root = m_owner.library().url(file.root);
     // The files are read on the pool; an answer after the editor was opened again, changed or
     // closed is dropped.
     OffThread::then(
@@ -334,7 +336,7 @@ void TasksEditors::openRound(const RootPath& file)
         [this, ask](std::optional<RoundDraft> draft) {
             if (ask != m_roundAsk) return;
             if (!draft) {
-                m_owner.m_requests->beep();
+                m_owner.requests().beep();
                 return;
             }
             assign(m_round, std::move(draft));
@@ -362,7 +364,7 @@ void TasksEditors::confirmRound()
     if (!roundReady(draft)) return;
     const QString version = trimmedVersion(draft.version);
     const QString date =
-        m_owner.m_calendar.local(m_owner.m_clock.now()).date().toString(u"yyyy-MM-dd"_s);
+        m_owner.calendar().local(m_owner.timeSource().now()).date().toString(u"yyyy-MM-dd"_s);
 
     const QString path = draft.file.path;
     const bool clear = draft.clearResults;
@@ -391,13 +393,13 @@ void TasksEditors::confirmRound()
     }
 
     QPointer<TasksEditors> self(this);
-    whenAnswered(m_owner.m_library.performing(u"New Round"_s, changes), this,
+    whenAnswered(m_owner.library().performing(u"New Round"_s, changes), this,
                  [self](std::expected<qint64, WriteRefusal> result) {
                      if (!self) return;
                      if (result) return self->setRound(std::nullopt);
                      std::optional<RoundDraft> open = self->m_round.get();
                      if (!open) return;
-                     open->refusal = self->m_owner.refusalText(result.error());
+                     open->refusal = self->m_owner.writer().refusalText(result.error());
                      self->setRound(open);
                  });
 }
@@ -406,10 +408,10 @@ void TasksEditors::openPhaseSquash(qsizetype index, const TaskList::Section& pla
 {
     onMainThread();
     const qint64 ask = ++m_squashAsk;
-    auto fail = [this] { m_owner.m_requests->beep(); };
+    auto fail = [this] { m_owner.requests().beep(); };
     if (!plan.phases || index < 0 || index >= qsizetype(plan.phases->size())) return fail();
     const Plan::Phase& phase = (*plan.phases)[size_t(index)];
-    const std::optional<QUrl> at = m_owner.m_detail->url(plan.file);
+    const std::optional<QUrl> at = m_owner.detail().url(plan.file);
     if (!at) return fail();
     // The plan is read on the pool; an answer after the editor was opened again, changed or
     // closed is dropped.
@@ -417,7 +419,7 @@ void TasksEditors::openPhaseSquash(qsizetype index, const TaskList::Section& pla
         this,
         [path = at->toLocalFile(), name = phase.name,
          line = phase.line]() -> std::optional<PhaseSquash::Preview> {
-            const std::optional<QString> text = TasksController::readText(path);
+            const std::optional<QString> text = TasksFiles::readText(path);
             if (!text) return std::nullopt;
             return PhaseSquash::preview(*text, name, line);
         },
@@ -425,7 +427,7 @@ void TasksEditors::openPhaseSquash(qsizetype index, const TaskList::Section& pla
          line = phase.line](std::optional<PhaseSquash::Preview> preview) {
             if (ask != m_squashAsk) return;
             if (!preview) {
-                m_owner.m_requests->beep();
+                m_owner.requests().beep();
                 return;
             }
             assign(m_squashing, std::optional<PhaseSquashDraft>(PhaseSquashDraft{
@@ -454,18 +456,18 @@ void TasksEditors::confirmPhaseSquash()
                        return PhaseSquash::squash(text, phase, line, squashed);
                    }})};
     QPointer<TasksEditors> self(this);
-    whenAnswered(m_owner.m_library.performing(u"Squash Phase"_s, changes), this,
+    whenAnswered(m_owner.library().performing(u"Squash Phase"_s, changes), this,
                  [self, draft](std::expected<qint64, WriteRefusal> result) {
                      if (!self) return;
                      if (!result) {
                          std::optional<PhaseSquashDraft> open = self->m_squashing.get();
                          if (!open) return;
-                         open->refusal = self->m_owner.refusalText(result.error());
+                         open->refusal = self->m_owner.writer().refusalText(result.error());
                          self->setSquashing(open);
                          return;
                      }
                      self->setSquashing(std::nullopt);
-                     SquashNotices* notices = self->m_owner.m_notices;
+                     SquashNotices* notices = self->m_owner.notices();
                      if (!notices) return;
                      SquashNotices::Part part;
                      part.id = QUuid::createUuid();
@@ -476,7 +478,7 @@ void TasksEditors::confirmPhaseSquash()
                      QPointer<SquashNotices> held(notices);
                      const QUuid id = part.id;
                      notices->attach(Kind::phase, id,
-                                     self->m_owner.m_library.recordAppSide(true, [held, id] {
+                                     self->m_owner.library().recordAppSide(true, [held, id] {
                                          if (held) held->undid(Kind::phase, id);
                                      }));
                  });

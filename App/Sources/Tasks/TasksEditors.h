@@ -10,6 +10,7 @@
 #include <QFuture>
 #include <QHash>
 #include <QObject>
+#include <QSettings>
 #include <QString>
 
 #include <optional>
@@ -28,7 +29,8 @@ class TasksEditors final : public QObject {
     Q_OBJECT
 
 public:
-    explicit TasksEditors(TasksController& owner, QObject* parent = nullptr);
+    // The sections new tasks went to are remembered in `defaults` (kept by reference).
+    TasksEditors(TasksController& owner, QSettings& defaults, QObject* parent = nullptr);
 
     const std::optional<QString>& adding() const { return m_adding.get(); }
     const std::optional<TaskList::Section>& addingHere() const { return m_addingHere.get(); }
@@ -83,6 +85,7 @@ private:
     void onMainThread() const;
 
     TasksController& m_owner;
+    QSettings& m_defaults;
     Observed<std::optional<QString>> m_adding;
     Observed<std::optional<TaskList::Section>> m_addingHere;
     Observed<std::optional<QString>> m_addingPhase;

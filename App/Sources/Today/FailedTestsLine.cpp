@@ -4,7 +4,7 @@
 #include "Panel/Metrics.h"
 #include "Panel/Symbols.h"
 #include "Panel/Typeface.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
 #include "Today/UrgentTexts.h"
 
 #include <QFontMetricsF>
@@ -25,14 +25,15 @@ QFont titleFont()
 
 }  // namespace
 
-FailedTestsLine::FailedTestsLine(FailedTests failed, TasksController& tasks, QWidget* parent)
+FailedTestsLine::FailedTestsLine(FailedTests failed, TaskIntents& intents, QWidget* parent)
     : Clickable(parent), m_failed(std::move(failed))
 {
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Make these tests the focus, until each one passes"));
     setAccessibleName(title() + QStringLiteral(", ") + names());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this, &tasks] { tasks.focusTests(m_failed); });
+    connect(this, &QAbstractButton::clicked, this,
+            [this, &intents] { intents.focusTests(m_failed); });
 }
 
 QString FailedTestsLine::title() const

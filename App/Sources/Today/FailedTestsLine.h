@@ -6,7 +6,7 @@
 
 namespace quorlen {
 
-class TasksController;
+class TaskIntents;
 
 // Under a test file's section while tests of that file failed: one click makes those tests the
 // focus, kept until each one passes.
@@ -14,7 +14,7 @@ class FailedTestsLine final : public Clickable {
     Q_OBJECT
 
 public:
-    FailedTestsLine(FailedTests failed, TasksController& tasks, QWidget* parent = nullptr);
+    FailedTestsLine(FailedTests failed, TaskIntents& intents, QWidget* parent = nullptr);
 
     QString title() const;
     QString names() const;

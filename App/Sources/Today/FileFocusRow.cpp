@@ -6,7 +6,8 @@
 #include "Panel/Symbols.h"
 #include "Rows/TaggedText.h"
 #include "Rows/TaggedTextParsed.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
+#include "Tasks/TasksFocus.h"
 #include "Today/FileFocusText.h"
 #include "Today/LeadText.h"
 
@@ -58,9 +59,13 @@ public:
 
 }  // namespace
 
-FileFocusRow::FileFocusRow(IndexedItem item, FileFocusFacts file, TasksController& tasks,
-                           QWidget* parent)
-    : QWidget(parent), m_item(std::move(item)), m_file(std::move(file)), m_tasks(tasks)
+FileFocusRow::FileFocusRow(IndexedItem item, FileFocusFacts file, const TasksFocus& focus,
+                           TaskIntents& intents, QWidget* parent)
+    : QWidget(parent),
+      m_item(std::move(item)),
+      m_file(std::move(file)),
+      m_focus(focus),
+      m_intents(intents)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -90,7 +95,7 @@ FileFocusRow::FileFocusRow(IndexedItem item, FileFocusFacts file, TasksControlle
         connect(next, &QAbstractButton::clicked, this, [this] {
             const RootPath target =
                 m_file.nextFile.value_or(RootPath{m_item.root, m_item.item.path});
-            m_tasks.requests().open(target, *m_file.nextLine);
+            m_intents.open(target, *m_file.nextLine);
         });
         column->addSpacing(Metrics::scaled(2));
         column->addWidget(next);
@@ -98,7 +103,7 @@ FileFocusRow::FileFocusRow(IndexedItem item, FileFocusFacts file, TasksControlle
     }
     setAccessibleName(FileFocusText::accessibleLabel(m_file));
     followCard();
-    connect(&m_tasks, &TasksController::cardChanged, this, &FileFocusRow::followCard);
+    connect(&m_focus, &TasksFocus::cardChanged, this, &FileFocusRow::followCard);
 }
 
 QString FileFocusRow::count(const FileFocusFacts& facts)
@@ -113,7 +118,7 @@ QString FileFocusRow::icon() const
 
 void FileFocusRow::followCard()
 {
-    const std::optional<int> limit = m_tasks.cardOpen() ? std::nullopt : std::optional<int>(2);
+    const std::optional<int> limit = m_focus.cardOpen() ? std::nullopt : std::optional<int>(2);
     m_title->setLineLimit(limit);
     if (m_nextText) m_nextText->setLineLimit(limit);
 }

@@ -11,7 +11,8 @@ class QLabel;
 namespace quorlen {
 
 class TaggedText;
-class TasksController;
+class TaskIntents;
+class TasksFocus;
 
 // The compact row of a focus that stands for many tasks (a file, a section, a project, a set
 // of failed tests): an icon, the title, a count line and the next task, which opens its file
@@ -20,8 +21,8 @@ class FileFocusRow final : public QWidget {
     Q_OBJECT
 
 public:
-    FileFocusRow(IndexedItem item, FileFocusFacts file, TasksController& tasks,
-                 QWidget* parent = nullptr);
+    FileFocusRow(IndexedItem item, FileFocusFacts file, const TasksFocus& focus,
+                 TaskIntents& intents, QWidget* parent = nullptr);
 
     // "no open tasks", "1 open task", "3 open tasks in 2 files".
     static QString count(const FileFocusFacts& facts);
@@ -38,7 +39,8 @@ private:
 
     IndexedItem m_item;
     FileFocusFacts m_file;
-    TasksController& m_tasks;
+    const TasksFocus& m_focus;
+    TaskIntents& m_intents;
     TaggedText* m_title = nullptr;
     QLabel* m_detail = nullptr;
     QAbstractButton* m_next = nullptr;

@@ -324,15 +324,19 @@ void FocusDetail::build()
     } else {
         letGo(m_note);
         const IndexedItem& item = *m_shown;
-        const std::vector<IndexedItem> block = m_tasks.blockTasks(item);
+        const std::vector<IndexedItem> block = m_tasks.focusQueue().blockTasks(item);
         const auto done = qsizetype(std::ranges::count_if(
             block, [](const IndexedItem& task) { return task.item.status == ItemStatus::done; }));
         const auto total = qsizetype(block.size());
         const TaskListKey key = TaskList::key(item);
 
-        CardFrom card{item,        m_tasks.drawn(item), done, total, m_tasks.askingTickAll() == key,
+        CardFrom card{item,
+                      m_tasks.completion().drawn(item),
+                      done,
+                      total,
+                      m_tasks.focusQueue().askingTickAll() == key,
                       std::nullopt};
-        if (const auto& refusal = m_tasks.refusal(); refusal && refusal->key == key)
+        if (const auto& refusal = m_tasks.writer().refusal(); refusal && refusal->key == key)
             card.refusal = refusal->text.message;
         if (!m_card || m_cardFrom != card) {
             letGo(m_card);
@@ -362,7 +366,7 @@ void FocusDetail::build()
             children = ChildrenFrom{item, childRows(item), {}};
             for (const ChildSection& section : children->sections)
                 for (const IndexedItem& task : section.tasks)
-                    children->drawn.push_back(m_tasks.drawn(task));
+                    children->drawn.push_back(m_tasks.completion().drawn(task));
         }
         if (!children || !m_children || m_childrenFrom != children) {
             letGo(m_children);
@@ -405,7 +409,7 @@ QWidget* FocusDetail::makeCard(const IndexedItem& item)
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         if (!item.fileFocus) {
-            const IndexedItem drawn = m_tasks.drawn(item);
+            const IndexedItem drawn = m_tasks.completion().drawn(item);
             auto* marker = new ItemMarker(
                 drawn.item.kind, drawn.item.status == ItemStatus::done, std::nullopt,
                 [this, item] { finish(item); }, focus);
@@ -422,12 +426,12 @@ QWidget* FocusDetail::makeCard(const IndexedItem& item)
     column->addWidget(focus);
 
     const TaskListKey key = TaskList::key(item);
-    if (m_views.tickAllAsk && m_tasks.askingTickAll() == key)
+    if (m_views.tickAllAsk && m_tasks.focusQueue().askingTickAll() == key)
         if (QWidget* ask = m_views.tickAllAsk(item, card)) {
             ask->setContentsMargins(indent, 4, 0, 0);
             column->addWidget(ask);
         }
-    if (const auto& refusal = m_tasks.refusal(); refusal && refusal->key == key) {
+    if (const auto& refusal = m_tasks.writer().refusal(); refusal && refusal->key == key) {
         m_refusal = label(refusal->text.message, 12, QFont::Normal, card);
         m_refusal->setWordWrap(true);
         m_refusal->setContentsMargins(indent, 0, 0, 0);
@@ -510,7 +514,7 @@ std::vector<FocusDetail::MetaRow> FocusDetail::metaRows(const IndexedItem& item,
         rows.push_back({u"Tasks"_s,
                         QString::number(done) + u" of "_s + QString::number(total) + u" done"_s,
                         MetaRow::Shape::tally, std::nullopt});
-    if (const auto since = m_tasks.focusSince(item))
+    if (const auto since = m_tasks.focusQueue().focusSince(item))
         rows.push_back({u"Since"_s, sinceText(*since), MetaRow::Shape::text, std::nullopt});
     return rows;
 }
@@ -573,7 +577,7 @@ std::vector<FocusDetail::ChildSection> FocusDetail::childRows(const IndexedItem&
     if (!snapshot) return {};
     if (!item.fileFocus) return {FocusChildRows::ofTask(item, *snapshot)};
     return FocusChildRows::ofBlock(
-        item, m_tasks.blockTasks(item), m_tasks.finished(),
+        item, m_tasks.focusQueue().blockTasks(item), m_tasks.completion().finished(),
         [this](const IndexedItem& task) { return m_tasks.detail().placeName(task, nullptr); });
 }
 
@@ -636,27 +640,26 @@ QWidget* FocusDetail::makeSectionChildren(const IndexedItem& item,
         };
         const std::vector<IndexedItem> tasks = section.tasks;
         auto* itemSection = new ItemSection(
-            ItemSection::Fields{fields, std::nullopt,
-                                [this, tasks, focusKey, open_]() -> QWidget* {
-                                    auto* rows = new QWidget;
-                                    auto* rowColumn = new QVBoxLayout(rows);
-                                    rowColumn->setContentsMargins(0, 0, 0, 0);
-                                    rowColumn->setSpacing(2);
-                                    for (const IndexedItem& task : tasks) {
-                                        ItemRow::Options options;
-                                        options.onToggle = [this, task] {
-                                            m_tasks.tickInPlace(task);
-                                        };
-                                        options.onOpen = [open_, task] {
-                                            open_(RootPath{task.root, task.item.path},
-                                                  task.item.line + 1, task.item.anchor);
-                                        };
-                                        auto* row = new ItemRow(m_tasks.drawn(task).item, options);
-                                        rowColumn->addWidget(new OutlinedRow(
-                                            row, TaskList::key(task) == focusKey, rows));
-                                    }
-                                    return rows;
-                                }},
+            ItemSection::Fields{
+                fields, std::nullopt,
+                [this, tasks, focusKey, open_]() -> QWidget* {
+                    auto* rows = new QWidget;
+                    auto* rowColumn = new QVBoxLayout(rows);
+                    rowColumn->setContentsMargins(0, 0, 0, 0);
+                    rowColumn->setSpacing(2);
+                    for (const IndexedItem& task : tasks) {
+                        ItemRow::Options options;
+                        options.onToggle = [this, task] { m_tasks.completion().tickInPlace(task); };
+                        options.onOpen = [open_, task] {
+                            open_(RootPath{task.root, task.item.path}, task.item.line + 1,
+                                  task.item.anchor);
+                        };
+                        auto* row = new ItemRow(m_tasks.completion().drawn(task).item, options);
+                        rowColumn->addWidget(
+                            new OutlinedRow(row, TaskList::key(task) == focusKey, rows));
+                    }
+                    return rows;
+                }},
             made);
         column->addWidget(itemSection);
     }
@@ -685,13 +688,13 @@ void FocusDetail::closeDetail()
 
 void FocusDetail::remove(const IndexedItem& item)
 {
-    m_tasks.unfocus(item);
+    m_tasks.focusQueue().unfocus(item);
     closeDetail();
 }
 
 void FocusDetail::finish(const IndexedItem& item)
 {
-    m_tasks.tickInPlace(
+    m_tasks.completion().tickInPlace(
         item,
         [this, item] {
             const auto list =
@@ -701,10 +704,10 @@ void FocusDetail::finish(const IndexedItem& item)
             if (list)
                 for (const IndexedItem& entry : list->queue)
                     if (TaskList::key(entry) == key) {
-                        m_tasks.finishFocus(entry, *list);
+                        m_tasks.completion().finishFocus(entry, *list);
                         return;
                     }
-            m_tasks.toggle(item);
+            m_tasks.completion().toggle(item);
         },
         [this] { closeDetail(); });
 }

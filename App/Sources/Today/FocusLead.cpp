@@ -33,7 +33,7 @@ FocusLead::FocusLead(std::shared_ptr<const TaskList> list, TasksController& task
 FocusLead::~FocusLead()
 {
     // Cards on screen are counted by the controller; this lead's go with it.
-    if (m_card || m_offer) m_tasks.cardShown(false);
+    if (m_card || m_offer) m_tasks.focusQueue().cardShown(false);
 }
 
 bool FocusLead::shows(const TaskList& list, const TasksController& tasks)
@@ -51,7 +51,7 @@ void FocusLead::setList(std::shared_ptr<const TaskList> list)
 
 void FocusLead::clear()
 {
-    if (m_card || m_offer) m_tasks.cardShown(false);
+    if (m_card || m_offer) m_tasks.focusQueue().cardShown(false);
     for (QWidget* child : {static_cast<QWidget*>(m_card), static_cast<QWidget*>(m_offer),
                            static_cast<QWidget*>(m_prompt)})
         if (child) {
@@ -70,25 +70,26 @@ void FocusLead::refresh()
                                              m_tasks.asksForFocus(list));
     using Shown = FocusLeadModel::Shown;
     if (shown == Shown::card) {
-        const auto item = FocusLeadModel::shownItem(list, m_tasks.peekIndex(list));
+        const auto item = FocusLeadModel::shownItem(list, m_tasks.focusQueue().peekIndex(list));
         // Another item gets a fresh card; the same item keeps its card.
         if (m_shown == Shown::card && m_card && m_card->key() == TaskList::key(*item) &&
-            m_card->peek() == m_tasks.peekIndex(list))
+            m_card->peek() == m_tasks.focusQueue().peekIndex(list))
             return;
         clear();
         m_card = new FocusCard(*item, m_list, m_tasks, m_state, m_views, this);
         layout()->addWidget(m_card);
-        m_tasks.cardShown(true);
+        m_tasks.focusQueue().cardShown(true);
     } else if (shown == Shown::offer) {
         if (m_shown == Shown::offer && m_offer) return;
         clear();
         m_offer = new FocusOffer(m_list, *list.offer, m_tasks, this);
         layout()->addWidget(m_offer);
-        m_tasks.cardShown(true);
+        m_tasks.focusQueue().cardShown(true);
     } else if (shown == Shown::prompt) {
         if (m_shown == Shown::prompt && m_prompt) return;
         clear();
-        m_prompt = new FocusPrompt(m_list, m_tasks, m_selectTodo, this);
+        m_prompt =
+            new FocusPrompt(m_list, m_tasks.focusQueue(), m_tasks.intents(), m_selectTodo, this);
         layout()->addWidget(m_prompt);
     } else {
         clear();
@@ -100,7 +101,8 @@ void FocusLead::refresh()
 void FocusLead::keyPressEvent(QKeyEvent* event)
 {
     const std::optional<ListKey> key = listKey(*event);
-    if ((key == ListKey::peekBack || key == ListKey::peekForward) && m_tasks.press(*key, *m_list)) {
+    if ((key == ListKey::peekBack || key == ListKey::peekForward) &&
+        m_tasks.selecting().press(*key, *m_list)) {
         event->accept();
         return;
     }

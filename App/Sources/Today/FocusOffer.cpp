@@ -53,7 +53,7 @@ FocusOffer::FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer off
                           ? TaggedTextParsed::spoken(m_offer.candidate->item.displayText())
                           : QStringLiteral("New focus"));
     setAccessibleDescription(QStringLiteral("Shows or folds the offer"));
-    connect(this, &QAbstractButton::clicked, this, [this] { m_tasks.toggleCard(); });
+    connect(this, &QAbstractButton::clicked, this, [this] { m_tasks.focusQueue().toggleCard(); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Metrics::cardMargins());
     column->setSpacing(Metrics::cardLineSpacing());
@@ -63,7 +63,8 @@ FocusOffer::FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer off
         if (const auto snapshot = m_tasks.library().snapshot())
             if (const auto focus = TaskList::testsFocus(*m_offer.failed, *snapshot);
                 focus && focus->fileFocus) {
-                m_tests = new FileFocusRow(*focus, *focus->fileFocus, m_tasks, this);
+                m_tests = new FileFocusRow(*focus, *focus->fileFocus, m_tasks.focusQueue(),
+                                           m_tasks.intents(), this);
                 column->addWidget(m_tests);
             }
     if (const auto& candidate = m_offer.candidate) {
@@ -74,7 +75,8 @@ FocusOffer::FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer off
             column->addSpacing(Metrics::scaled(2));
         }
         if (candidate->fileFocus) {
-            m_candidateRow = new FileFocusRow(*candidate, *candidate->fileFocus, m_tasks, this);
+            m_candidateRow = new FileFocusRow(*candidate, *candidate->fileFocus,
+                                              m_tasks.focusQueue(), m_tasks.intents(), this);
             column->addWidget(m_candidateRow);
         } else {
             auto* lines = new QVBoxLayout;
@@ -84,7 +86,7 @@ FocusOffer::FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer off
             m_text->setWikiNotes(m_tasks.detail().wikiNotes(candidate->root));
             m_text->setText(candidate->item.displayText());
             // Open, the whole text shows, scrolling inside a cap when it is very long.
-            m_capped = new CappedText(m_tasks.cardOpen(), m_text, this);
+            m_capped = new CappedText(m_tasks.focusQueue().cardOpen(), m_text, this);
             lines->addWidget(m_capped);
             auto* source = new QuietButton(FocusSource::offer(*candidate, *m_list, m_tasks), this);
             source->setFont(Typeface::sized(11));
@@ -109,18 +111,22 @@ FocusOffer::FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer off
 std::vector<Choice> FocusOffer::choices()
 {
     FocusOfferChoices::Answers answers;
-    answers.decline = [this] { m_tasks.declineOffer(*m_list); };
-    answers.take = [this] { m_tasks.takeOffer(*m_list); };
+    answers.decline = [this] { m_tasks.focusQueue().declineOffer(*m_list); };
+    answers.take = [this] { m_tasks.focusQueue().takeOffer(*m_list); };
     answers.current = [this] { return m_list->offer; };
-    answers.answer = [this] { m_tasks.answerOffer(*m_list); };
-    answers.focusTests = [this](const FailedTests& tests) { m_tasks.focusTests(tests); };
+    answers.answer = [this] { m_tasks.focusQueue().answerOffer(*m_list); };
+    answers.focusTests = [this](const FailedTests& tests) {
+        m_tasks.focusQueue().focusTests(tests);
+    };
     return FocusOfferChoices::make(m_offer, std::move(answers));
 }
 
 void FocusOffer::followCard()
 {
-    if (m_text) m_text->setLineLimit(m_tasks.cardOpen() ? std::nullopt : std::optional<int>(2));
-    if (m_capped) m_capped->setOpen(m_tasks.cardOpen());
+    if (m_text)
+        m_text->setLineLimit(m_tasks.focusQueue().cardOpen() ? std::nullopt
+                                                             : std::optional<int>(2));
+    if (m_capped) m_capped->setOpen(m_tasks.focusQueue().cardOpen());
 }
 
 std::unique_ptr<QMenu> FocusOffer::menu()

@@ -5,7 +5,7 @@
 #include "Panel/Metrics.h"
 #include "Panel/StatusItemText.h"
 #include "Panel/Typeface.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -15,28 +15,26 @@ using namespace Qt::StringLiterals;
 namespace quorlen {
 
 FocusPlacement::FocusPlacement(const IndexedItem& item, const IndexedItem& current,
-                               TasksController& tasks, QWidget* parent)
+                               TaskIntents& intents, QWidget* parent)
     : QWidget(parent)
 {
-    TasksController* controller = &tasks;
-    place([controller, item, current] { controller->focusNow(item, current); },
-          [controller] { controller->cancelFocus(); },
-          [controller, item, current] { controller->focusNext(item, current); }, 30);
+    TaskIntents* act = &intents;
+    place([act, item, current] { act->focusNow(item, current); }, [act] { act->cancelFocus(); },
+          [act, item, current] { act->focusNext(item, current); }, 30);
 }
 
 FocusPlacement::FocusPlacement(const TasksBlock& block, const IndexedItem& current,
-                               TasksController& tasks, QWidget* parent)
+                               TaskIntents& intents, QWidget* parent)
     : QWidget(parent)
 {
-    TasksController* controller = &tasks;
+    TaskIntents* act = &intents;
     // The #p0 card's question stands under the card's header, away from any task: it says
     // what it asks.
     std::optional<QString> question;
     if (block.kind == TasksBlock::Kind::p0s) question = p0Question(current);
-    place([controller, block, current] { controller->focusBlockNow(block, current); },
-          [controller] { controller->cancelFocus(); },
-          [controller, block, current] { controller->focusBlockNext(block, current); }, 4,
-          question);
+    place([act, block, current] { act->focusBlockNow(block, current); },
+          [act] { act->cancelFocus(); },
+          [act, block, current] { act->focusBlockNext(block, current); }, 4, question);
 }
 
 QString FocusPlacement::p0Question(const IndexedItem& current)

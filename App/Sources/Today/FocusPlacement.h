@@ -10,7 +10,7 @@ class QLabel;
 namespace quorlen {
 
 class ChoiceRow;
-class TasksController;
+class TaskIntents;
 
 // The question shown when a task, or a block of tasks, is made the focus while another focus
 // is current: "Focus Now", "Cancel" or "Focus Next", the last one primary.
@@ -19,10 +19,10 @@ class FocusPlacement final : public QWidget {
 
 public:
     // A task: under the task's text.
-    FocusPlacement(const IndexedItem& item, const IndexedItem& current, TasksController& tasks,
+    FocusPlacement(const IndexedItem& item, const IndexedItem& current, TaskIntents& intents,
                    QWidget* parent = nullptr);
     // A block (a section, file, project or the #p0 tasks): under its header or card.
-    FocusPlacement(const TasksBlock& block, const IndexedItem& current, TasksController& tasks,
+    FocusPlacement(const TasksBlock& block, const IndexedItem& current, TaskIntents& intents,
                    QWidget* parent = nullptr);
 
     ChoiceRow* choiceRow() const { return m_row; }

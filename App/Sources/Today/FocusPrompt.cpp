@@ -4,7 +4,8 @@
 #include "Panel/ChromeLook.h"
 #include "Panel/Metrics.h"
 #include "Panel/PlatformWording.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
+#include "Tasks/TasksFocus.h"
 #include "Today/FocusFrame.h"
 #include "Today/FocusLabel.h"
 #include "Today/LeadText.h"
@@ -15,16 +16,20 @@
 
 namespace quorlen {
 
-FocusPrompt::FocusPrompt(std::shared_ptr<const TaskList> list, TasksController& tasks,
-                         std::function<void()> selectTodo, QWidget* parent)
-    : QWidget(parent), m_list(std::move(list)), m_tasks(tasks), m_selectTodo(std::move(selectTodo))
+FocusPrompt::FocusPrompt(std::shared_ptr<const TaskList> list, const TasksFocus& focus,
+                         TaskIntents& intents, std::function<void()> selectTodo, QWidget* parent)
+    : QWidget(parent),
+      m_list(std::move(list)),
+      m_focus(focus),
+      m_intents(intents),
+      m_selectTodo(std::move(selectTodo))
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     build();
-    connect(&m_tasks, &TasksController::rowStateChanged, this, [this] {
+    connect(&m_focus, &TasksFocus::rowsChanged, this, [this] {
         // Only a change of picking changes the prompt.
-        const bool picking = m_tasks.picking().has_value();
+        const bool picking = m_focus.picking().has_value();
         if (m_choices && (m_choices->buttons().size() == 1) != picking) build();
     });
 }
@@ -41,7 +46,7 @@ void FocusPrompt::build()
     column->setContentsMargins(Metrics::cardMargins());
     column->setSpacing(Metrics::cardLineSpacing());
     column->addWidget(new FocusLabel(m_content));
-    const bool picking = m_tasks.picking().has_value();
+    const bool picking = m_focus.picking().has_value();
     m_title = LeadText::label(picking ? QStringLiteral("Click what to focus on")
                                       : QStringLiteral("What is your focus today?"),
                               13, QFont::DemiBold, Palette::Name::dim, m_content);
@@ -53,7 +58,7 @@ void FocusPrompt::build()
         choices.push_back(
             Choice{QStringLiteral("Cancel"),
                    [this] {
-                       if (m_tasks.picking()) m_tasks.setPicking(std::nullopt);
+                       if (m_focus.picking()) m_intents.setPicking(std::nullopt);
                    },
                    true,
                    PlatformWording::hint(QStringLiteral("Stop picking"), Qt::Key_Escape),
@@ -61,7 +66,7 @@ void FocusPrompt::build()
     } else {
         choices.push_back(Choice{QStringLiteral("Later"),
                                  [this] {
-                                     if (m_list->promptID) m_tasks.putAway(*m_list->promptID);
+                                     if (m_list->promptID) m_intents.putAway(*m_list->promptID);
                                  },
                                  true,
                                  QStringLiteral("Ask again later"),
@@ -73,8 +78,8 @@ void FocusPrompt::build()
                            m_selectTodo();
                            return;
                        }
-                       m_tasks.clearRefusal();
-                       m_tasks.setPicking(m_list->promptID);
+                       m_intents.clearRefusal();
+                       m_intents.setPicking(m_list->promptID);
                    },
                    true,
                    QStringLiteral("Click a task, heading, phase, project, or draft to focus on"),

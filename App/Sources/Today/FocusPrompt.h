@@ -12,7 +12,8 @@ class QLabel;
 namespace quorlen {
 
 class ChoiceRow;
-class TasksController;
+class TaskIntents;
+class TasksFocus;
 
 // Asks for the day's focus ("What is your focus today?") with "Later" and "Select your #focus";
 // while a focus is being picked it says "Click what to focus on" with only "Cancel".
@@ -21,7 +22,7 @@ class FocusPrompt final : public QWidget {
 
 public:
     // `selectTodo`, when given, runs in place of the prompt's own switch to picking.
-    FocusPrompt(std::shared_ptr<const TaskList> list, TasksController& tasks,
+    FocusPrompt(std::shared_ptr<const TaskList> list, const TasksFocus& focus, TaskIntents& intents,
                 std::function<void()> selectTodo, QWidget* parent = nullptr);
 
     QLabel* title() const { return m_title; }
@@ -34,7 +35,8 @@ private:
     void build();
 
     std::shared_ptr<const TaskList> m_list;
-    TasksController& m_tasks;
+    const TasksFocus& m_focus;
+    TaskIntents& m_intents;
     std::function<void()> m_selectTodo;
     QWidget* m_content = nullptr;
     QLabel* m_title = nullptr;

@@ -30,7 +30,7 @@ struct FocusViews {
         focusMenu;
     std::function<QWidget*(const RefusalText& text)> refusalLine;
     // Where a block focus goes while another focus leads.
-    std::function<QWidget*(const TasksController::BlockQuestion& question)> blockPlacement;
+    std::function<QWidget*(const TasksFocus::BlockQuestion& question)> blockPlacement;
     // A task row of the #p0 card, drawn with the card's list.
     std::function<QWidget*(const std::shared_ptr<const TaskList>& list, const IndexedItem& item,
                            bool selected)>

@@ -22,7 +22,7 @@ FocusViews FocusViewsFactory::make(TasksController& tasks, ItemActions& actions,
     rowViews.cardSource = [&tasks](const IndexedItem& item) { return new CardSource(item, tasks); };
     if (!rowViews.focusPlacement)
         rowViews.focusPlacement = [&tasks](const IndexedItem& item, const IndexedItem& current) {
-            return new FocusPlacement(item, current, tasks);
+            return new FocusPlacement(item, current, tasks.intents());
         };
 
     FocusViews views;
@@ -37,15 +37,15 @@ FocusViews FocusViewsFactory::make(TasksController& tasks, ItemActions& actions,
         return new StackBox(open, std::move(action));
     };
     views.tickAllAsk = [&tasks](const IndexedItem& item) -> QWidget* {
-        return new TickAllAsk(item, tasks);
+        return new TickAllAsk(item, tasks.focusQueue(), tasks.intents());
     };
     views.focusMenu = [&tasks, &actions](QMenu& menu, const IndexedItem& item,
                                          FocusViews::Action remove, FocusViews::Action finish) {
         FocusMenu(item, tasks, actions, std::move(remove), std::move(finish)).addTo(menu);
     };
     views.refusalLine = rowViews.refusalLine;
-    views.blockPlacement = [&tasks](const TasksController::BlockQuestion& question) -> QWidget* {
-        return new FocusPlacement(question.block, question.current, tasks);
+    views.blockPlacement = [&tasks](const TasksFocus::BlockQuestion& question) -> QWidget* {
+        return new FocusPlacement(question.block, question.current, tasks.intents());
     };
     views.p0Row = [&tasks, rowViews](const std::shared_ptr<const TaskList>& list,
                                      const IndexedItem& item, bool selected) -> QWidget* {

@@ -4,7 +4,8 @@
 #include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
+#include "Tasks/TasksWriter.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -31,8 +32,8 @@ QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWid
 
 }  // namespace
 
-InterruptedCard::InterruptedCard(const InterruptedWrite& write, TasksController& tasks,
-                                 bool showsRefusal, QWidget* parent)
+InterruptedCard::InterruptedCard(const InterruptedWrite& write, const TasksWriter& writer,
+                                 TaskIntents& intents, bool showsRefusal, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(u"interruptedCard"_s);
@@ -48,21 +49,18 @@ InterruptedCard::InterruptedCard(const InterruptedWrite& write, TasksController&
     column->addWidget(label(shown + u" may be half-written"_s, Typeface::sized(13, QFont::DemiBold),
                             Palette::terracotta(look), m_card));
 
-    TasksController* controller = &tasks;
+    TaskIntents* act = &intents;
     const InterruptedWrite kept = write;
-    auto resolve = [this, controller, kept](bool restore, bool overwriting) {
+    auto resolve = [this, act, kept](bool restore, bool overwriting) {
         if (answered) answered(kept.id);
-        controller->resolveInterrupted(kept, restore, overwriting);
+        act->resolveInterrupted(kept, restore, overwriting);
     };
     std::vector<Choice> choices;
-    choices.push_back(Choice{u"Open "_s + shown,
-                             [controller, file = write.file] { controller->requests().open(file); },
-                             true,
-                             {},
-                             {}});
+    choices.push_back(
+        Choice{u"Open "_s + shown, [act, file = write.file] { act->open(file); }, true, {}, {}});
     // Once the writer said the file holds neither version, restoring again is the user's
     // confirmation that the bytes there now may go.
-    if (tasks.restoreAsksConfirmation() == write.id)
+    if (writer.restoreAsksConfirmation() == write.id)
         choices.push_back(Choice{u"Restore Anyway"_s,
                                  [resolve] { resolve(true, true); },
                                  true,
@@ -84,7 +82,7 @@ InterruptedCard::InterruptedCard(const InterruptedWrite& write, TasksController&
     outer->addWidget(m_card);
 
     if (showsRefusal)
-        if (const auto& refusal = tasks.interruptedRefusal()) {
+        if (const auto& refusal = writer.interruptedRefusal()) {
             m_refusal =
                 label(refusal->message, Typeface::sized(12), Palette::terracotta(look), this);
             m_refusal->setObjectName(u"interruptedRefusal"_s);

@@ -9,7 +9,8 @@ class QLabel;
 namespace quorlen {
 
 class ChoiceRow;
-class TasksController;
+class TaskIntents;
+class TasksWriter;
 
 // The card of a journalled write found half done: it names the file, warns that it may be
 // half-written and offers to open it, to put back its bytes from before the write, or to keep
@@ -20,8 +21,8 @@ class InterruptedCard final : public QWidget {
 
 public:
     // `showsRefusal`: this card is the one the user last answered.
-    InterruptedCard(const InterruptedWrite& write, TasksController& tasks, bool showsRefusal,
-                    QWidget* parent = nullptr);
+    InterruptedCard(const InterruptedWrite& write, const TasksWriter& writer, TaskIntents& intents,
+                    bool showsRefusal, QWidget* parent = nullptr);
 
     static QString name(const InterruptedWrite& write);
 

@@ -99,7 +99,7 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
     std::vector<QWidget*> rows;
     std::vector<TasksRow> keys;
     std::vector<bool> kept(m_rows.size(), false);
-    const std::optional<TasksRow> selection = m_tasks.selection(*list);
+    const std::optional<TasksRow> selection = m_tasks.selecting().selection(*list);
     for (const IndexedItem& item : list->p0) {
         const TasksRow key{group, RootPath{item.root, item.item.path}, item.item.line};
         QWidget* row = nullptr;
@@ -136,7 +136,7 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
 
 void P0Card::followSelection()
 {
-    const std::optional<TasksRow> now = m_tasks.selection(*m_list);
+    const std::optional<TasksRow> now = m_tasks.selecting().selection(*m_list);
     if (now == m_selection) return;
     m_selection = now;
     for (size_t at = 0; at < m_rows.size(); ++at)
@@ -146,7 +146,7 @@ void P0Card::followSelection()
 
 void P0Card::followQuestion()
 {
-    const auto& question = m_tasks.confirmingBlock();
+    const auto& question = m_tasks.focusQueue().confirmingBlock();
     const bool asks = question && question->section == kCardID;
     if (!asks && m_placement) {
         m_placement->hide();
@@ -167,12 +167,12 @@ void P0Card::followQuestion()
 std::unique_ptr<QMenu> P0Card::menu()
 {
     auto made = std::make_unique<QMenu>();
-    const bool kept = m_tasks.kept().p0s;
-    made->addAction(UrgentTexts::p0MenuTitle(m_tasks.kept()), this, [this, kept] {
+    const bool kept = m_tasks.focusQueue().kept().p0s;
+    made->addAction(UrgentTexts::p0MenuTitle(m_tasks.focusQueue().kept()), this, [this, kept] {
         if (kept)
-            m_tasks.unfocusP0s();
+            m_tasks.focusQueue().unfocusP0s();
         else
-            m_tasks.focusBlock(TasksController::Block::p0s(), kCardID, m_list->focus);
+            m_tasks.focusQueue().focusBlock(TasksController::Block::p0s(), kCardID, m_list->focus);
     });
     return made;
 }

@@ -3,7 +3,7 @@
 #include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TasksFocus.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -28,14 +28,15 @@ QFont countFont()
 
 }  // namespace
 
-ProjectCountLine::ProjectCountLine(const IndexedItem& item, TasksController& tasks, QWidget* parent)
+ProjectCountLine::ProjectCountLine(const IndexedItem& item, const TasksFocus& focus,
+                                   QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(u"projectCountLine"_s);
-    const qsizetype open = qsizetype(tasks.openTasks(item).size());
+    const qsizetype open = qsizetype(focus.openTasks(item).size());
     const qint64 files = item.fileFocus ? item.fileFocus->files.value_or(0) : 0;
     m_text = text(open, files);
-    for (const IndexedItem& task : tasks.blockTasks(item)) {
+    for (const IndexedItem& task : focus.blockTasks(item)) {
         ++m_total;
         if (task.item.status == ItemStatus::done) ++m_done;
     }

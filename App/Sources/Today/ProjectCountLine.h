@@ -6,7 +6,7 @@
 
 namespace quorlen {
 
-class TasksController;
+class TasksFocus;
 
 // A focus's open-task count and file count, with a small bar of its done tasks over all of
 // them: "4 open in 2 files".
@@ -14,7 +14,7 @@ class ProjectCountLine final : public QWidget {
     Q_OBJECT
 
 public:
-    ProjectCountLine(const IndexedItem& item, TasksController& tasks, QWidget* parent = nullptr);
+    ProjectCountLine(const IndexedItem& item, const TasksFocus& focus, QWidget* parent = nullptr);
 
     // "N open", and " in F file"/" files" when the file count is 1 or more.
     static QString text(qsizetype open, qint64 files);

@@ -36,7 +36,7 @@ ProjectNext::ProjectNext(RootPath project, PanelState& state, TasksController& t
     if (!m_views.rowViews.focusPlacement)
         m_views.rowViews.focusPlacement = [&tasks = m_tasks](const IndexedItem& item,
                                                              const IndexedItem& current) {
-            return new FocusPlacement(item, current, tasks);
+            return new FocusPlacement(item, current, tasks.intents());
         };
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -57,7 +57,7 @@ ProjectNext::ProjectNext(RootPath project, PanelState& state, TasksController& t
         const IndexedItem item = *focus;
         TasksController* controller = &m_tasks;
         connect(button, &QAbstractButton::clicked, this,
-                [controller, item] { controller->unfocus(item); });
+                [controller, item] { controller->focusQueue().unfocus(item); });
         layout->addWidget(button);
         m_remove = button;
         column->addWidget(row);
@@ -68,7 +68,7 @@ ProjectNext::ProjectNext(RootPath project, PanelState& state, TasksController& t
 void ProjectNext::followSelection()
 {
     if (!m_shown) return;
-    const std::optional<TasksRow> selection = m_tasks.selection(*m_shown);
+    const std::optional<TasksRow> selection = m_tasks.selecting().selection(*m_shown);
     if (m_views.select && m_tasksPart && m_rows.empty()) m_views.select(m_tasksPart, selection);
     for (size_t at = 0; at < m_rows.size(); ++at)
         m_rows[at]->setSelected(selection == m_rowKeys[at]);
@@ -84,7 +84,7 @@ QWidget* ProjectNext::focusTasks(const IndexedItem&)
     const auto shown = m_tasks.shown(list, ProjectNextModel::focusPageView(m_project));
     if (!shown) return nullptr;
     m_shown = shown;
-    return m_views.groupLines(shown, scope, m_tasks.selection(*shown), this);
+    return m_views.groupLines(shown, scope, m_tasks.selecting().selection(*shown), this);
 }
 
 QWidget* ProjectNext::nextTasks()
@@ -107,7 +107,7 @@ QWidget* ProjectNext::nextTasks()
 
     const auto rowsShown = m_tasks.shown(shown);
     m_shown = shown;
-    const std::optional<TasksRow> selection = m_tasks.selection(*shown);
+    const std::optional<TasksRow> selection = m_tasks.selecting().selection(*shown);
     for (const ProjectNextModel::Entry& entry : entries) {
         const TasksRow key{entry.groupID, RootPath{entry.item.root, entry.item.item.path},
                            entry.item.item.line};

@@ -67,7 +67,7 @@ qsizetype ProjectNextModel::taskCount(TasksController& tasks, const RootPath& pr
                                       qsizetype open)
 {
     if (const auto tally = tasks.detail().projectTally(project))
-        return qsizetype(tasks.openTasks(*tally).size());
+        return qsizetype(tasks.focusQueue().openTasks(*tally).size());
     return open;
 }
 

@@ -66,7 +66,7 @@ SlimFocus::SlimFocus(const IndexedItem& item, TasksController& tasks, bool dim,
     const bool hasFacts = item.fileFocus.has_value();
     if (!hasFacts) {
         auto* title = tagged(item.item.displayText(), 13, QFont::DemiBold, dim, lines, this);
-        title->startDone(tasks.drawn(item).item.status == ItemStatus::done);
+        title->startDone(tasks.completion().drawn(item).item.status == ItemStatus::done);
         m_title = title;
         column->addWidget(m_title);
         // Without a line cap the task also says which section it sits in.

@@ -2,7 +2,6 @@
 
 #include "Cards/SuggestionCard.h"
 #include "Model/Library.h"
-#include "Tasks/TasksController.h"
 #include "Today/TagChoices.h"
 
 #include <QPointer>
@@ -10,11 +9,10 @@
 
 namespace quorlen {
 
-TagChoiceCard::TagChoiceCard(QString tag, std::vector<RootPath> candidates, TasksController& tasks,
+TagChoiceCard::TagChoiceCard(QString tag, std::vector<RootPath> candidates, Library& library,
                              QWidget* parent)
     : QWidget(parent)
 {
-    Library& library = tasks.library();
     const auto snapshot = library.snapshot();
     const QStringList names = TagChoices::names(candidates, snapshot.get());
     QPointer<Library> alive(&library);

@@ -9,7 +9,7 @@
 namespace quorlen {
 
 class SuggestionCard;
-class TasksController;
+class Library;
 
 // Asks which project a tag means when it matches several; the answer is recorded in the index
 // through the library, never in the user's files.
@@ -17,7 +17,7 @@ class TagChoiceCard final : public QWidget {
     Q_OBJECT
 
 public:
-    TagChoiceCard(QString tag, std::vector<RootPath> candidates, TasksController& tasks,
+    TagChoiceCard(QString tag, std::vector<RootPath> candidates, Library& library,
                   QWidget* parent = nullptr);
 
     SuggestionCard* card() const { return m_card; }

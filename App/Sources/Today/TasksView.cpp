@@ -112,8 +112,9 @@ TasksView::TasksView(PanelState& state, TasksController& tasks, Preferences& pre
     connect(&m_tasks, &TasksController::rowStateChanged, this, [this] {
         // Only the refusals under the cards and the focus pick are the page's own; the rows
         // follow the rest themselves.
-        if (m_tasks.picking().has_value() != m_picking || m_tasks.testFoldersRefusal() ||
-            m_tasks.interruptedRefusal() || findChild<QLabel*>(u"testFoldersRefusal"_s) ||
+        if (m_tasks.focusQueue().picking().has_value() != m_picking ||
+            m_tasks.testFoldersRefusal() || m_tasks.writer().interruptedRefusal() ||
+            findChild<QLabel*>(u"testFoldersRefusal"_s) ||
             findChild<QLabel*>(u"interruptedRefusal"_s))
             rebuild();
     });
@@ -164,7 +165,7 @@ bool TasksView::keyPressed(const QKeyEvent& event)
 {
     const auto key = listKey(event);
     if (!key || !m_list || m_parts.page != Model::Page::list) return false;
-    return m_tasks.press(*key, *m_list);
+    return m_tasks.selecting().press(*key, *m_list);
 }
 
 void TasksView::rebuild()
@@ -273,7 +274,7 @@ TasksView::Derived TasksView::derive()
     const QString key = Model::viewKey(derived.listTab, derived.scopeTitle, in.showsTasks,
                                        m_state.showsIdeas(), in.query, in.file, derived.parts.show);
     derived.list = tasks.shown(list, key);
-    if (derived.list) derived.selection = tasks.selection(*derived.list);
+    if (derived.list) derived.selection = tasks.selecting().selection(*derived.list);
     return derived;
 }
 
@@ -347,7 +348,7 @@ void TasksView::addBody(QWidget* widget, const QString& key)
 void TasksView::build()
 {
     const Derived derived = derive();
-    m_picking = m_tasks.picking().has_value();
+    m_picking = m_tasks.focusQueue().picking().has_value();
     m_parts = derived.parts;
     m_list = derived.list;
     m_selection = derived.selection;
@@ -408,7 +409,8 @@ void TasksView::buildHead(const Derived& derived)
     }
     switch (parts.progress) {
         case Model::Progress::projectCount:
-            if (derived.tally) addHead(new ProjectCountLine(*derived.tally, m_tasks, m_head));
+            if (derived.tally)
+                addHead(new ProjectCountLine(*derived.tally, m_tasks.focusQueue(), m_head));
             break;
         case Model::Progress::progressLine:
             if (derived.list) {
@@ -448,8 +450,8 @@ void TasksView::buildBody(const Derived& derived)
     if (!search) addBody(made(m_slots.tourDoneCard, m_content));
     if (parts.interrupted)
         for (const InterruptedWrite& write : library.interrupted()) {
-            auto* card =
-                new InterruptedCard(write, m_tasks, m_answeredWrite == write.id, m_content);
+            auto* card = new InterruptedCard(write, m_tasks.writer(), m_tasks.intents(),
+                                             m_answeredWrite == write.id, m_content);
             card->answered = [this](qint64 id) { m_answeredWrite = id; };
             addBody(card);
         }
@@ -477,7 +479,8 @@ void TasksView::buildBody(const Derived& derived)
     if (parts.testFolders && snapshot)
         for (const TestFolderSuggestion& suggestion : snapshot->testFolders())
             if (suggestion.project == derived.scope.project) {
-                addBody(new TestFoldersCard(suggestion, m_tasks, m_content));
+                addBody(new TestFoldersCard(suggestion, m_tasks.testFoldersRefusal(),
+                                            m_tasks.intents(), m_content));
                 break;
             }
     switch (parts.main) {
@@ -520,14 +523,14 @@ void TasksView::buildBody(const Derived& derived)
 
 std::function<void(const std::function<void()>&)> TasksView::focusPick()
 {
-    if (!m_tasks.picking()) return {};
+    if (!m_tasks.focusQueue().picking()) return {};
     QPointer<TasksController> tasks(&m_tasks);
     return [tasks](const std::function<void()>& action) {
         // A call after the picking ended does nothing.
-        if (!tasks || !tasks->picking()) return;
-        const QString day = *tasks->picking();
-        tasks->setPicking(std::nullopt);
-        tasks->putAway(day);
+        if (!tasks || !tasks->focusQueue().picking()) return;
+        const QString day = *tasks->focusQueue().picking();
+        tasks->focusQueue().setPicking(std::nullopt);
+        tasks->focusQueue().putAway(day);
         if (action) action();
     };
 }
@@ -537,7 +540,7 @@ void TasksView::selectionMoved()
     // A project's page draws no selection of the page's own: its rows follow the selection
     // themselves, and building it again would fold the row just clicked.
     if (!m_list || !m_built || m_parts.projectPage) return;
-    const auto selection = m_tasks.selection(*m_list);
+    const auto selection = m_tasks.selecting().selection(*m_list);
     const auto previous = m_selection;
     if (selection == previous) return;
     m_selection = selection;

@@ -6,7 +6,7 @@
 #include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -39,23 +39,23 @@ TestFoldersCard::Texts TestFoldersCard::texts(const TestFolderSuggestion& sugges
     return texts;
 }
 
-TestFoldersCard::TestFoldersCard(const TestFolderSuggestion& suggestion, TasksController& tasks,
+TestFoldersCard::TestFoldersCard(const TestFolderSuggestion& suggestion,
+                                 const std::optional<RefusalText>& refusal, TaskIntents& intents,
                                  QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(u"testFoldersCard"_s);
     const Texts words = texts(suggestion, QLocale());
-    TasksController* controller = &tasks;
+    TaskIntents* act = &intents;
     std::vector<Choice> choices;
-    choices.push_back(Choice{u"Not Now"_s,
-                             [controller, project = suggestion.project] {
-                                 controller->library().dismissTestFolders(project);
-                             },
-                             true,
-                             {},
-                             {}});
+    choices.push_back(
+        Choice{u"Not Now"_s,
+               [act, project = suggestion.project] { act->dismissTestFolders(project); },
+               true,
+               {},
+               {}});
     choices.push_back(Choice{u"Ignore"_s,
-                             [controller, suggestion] { controller->ignore(suggestion); },
+                             [act, suggestion] { act->ignore(suggestion); },
                              true,
                              u"Add these folders to the project's ignored paths"_s,
                              {}});
@@ -64,7 +64,7 @@ TestFoldersCard::TestFoldersCard(const TestFolderSuggestion& suggestion, TasksCo
     column->setSpacing(Metrics::answerSpacing());
     m_card = new SuggestionCard(words.text, words.why, std::move(choices), this);
     column->addWidget(m_card);
-    if (const auto& refusal = tasks.testFoldersRefusal()) {
+    if (refusal) {
         m_refusal = new QLabel(refusal->message, this);
         m_refusal->setObjectName(u"testFoldersRefusal"_s);
         m_refusal->setTextFormat(Qt::PlainText);

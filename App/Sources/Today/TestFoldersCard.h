@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Rows/RefusalText.h"
 #include "Snapshot/TestFolderSuggestion.h"
 
 #include <QLocale>
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 
@@ -11,7 +14,7 @@ namespace quorlen {
 
 class Library;
 class SuggestionCard;
-class TasksController;
+class TaskIntents;
 
 // The suggestion for a project whose tagged lines come partly from test or example folders:
 // how many tasks sit in which folders, with "Ignore" (adds the folders to the project's
@@ -29,7 +32,9 @@ public:
         QString why;
     };
 
-    TestFoldersCard(const TestFolderSuggestion& suggestion, TasksController& tasks,
+    // `refusal`: why the last ignore could not be written, shown under the card.
+    TestFoldersCard(const TestFolderSuggestion& suggestion,
+                    const std::optional<RefusalText>& refusal, TaskIntents& intents,
                     QWidget* parent = nullptr);
 
     static Texts texts(const TestFolderSuggestion& suggestion, const QLocale& locale);

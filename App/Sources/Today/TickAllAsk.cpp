@@ -4,7 +4,8 @@
 #include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
+#include "Tasks/TasksFocus.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -14,14 +15,15 @@ using namespace Qt::StringLiterals;
 
 namespace quorlen {
 
-TickAllAsk::TickAllAsk(const IndexedItem& item, TasksController& tasks, QWidget* parent)
+TickAllAsk::TickAllAsk(const IndexedItem& item, const TasksFocus& focus, TaskIntents& intents,
+                       QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(u"tickAllAsk"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Metrics::cardLineSpacing());
-    m_question = new QLabel(tasks.tickAllQuestion(item), this);
+    m_question = new QLabel(focus.tickAllQuestion(item), this);
     m_question->setTextFormat(Qt::PlainText);
     m_question->setWordWrap(true);
     m_question->setFont(Typeface::sized(12));
@@ -32,12 +34,11 @@ TickAllAsk::TickAllAsk(const IndexedItem& item, TasksController& tasks, QWidget*
     m_question->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     column->addWidget(m_question);
 
-    TasksController* controller = &tasks;
+    TaskIntents* act = &intents;
     std::vector<Choice> choices;
-    choices.push_back(
-        Choice{u"Cancel"_s, [controller] { controller->cancelTickAll(); }, true, {}, {}});
+    choices.push_back(Choice{u"Cancel"_s, [act] { act->cancelTickAll(); }, true, {}, {}});
     choices.push_back(Choice{u"Tick All"_s,
-                             [controller, item] { controller->tickAll(item); },
+                             [act, item] { act->tickAll(item); },
                              true,
                              u"Tick every open task in this focus"_s,
                              {}});

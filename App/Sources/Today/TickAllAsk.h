@@ -9,7 +9,8 @@ class QLabel;
 namespace quorlen {
 
 class ChoiceRow;
-class TasksController;
+class TaskIntents;
+class TasksFocus;
 
 // The inline question asked before every open task of a focus is ticked: the controller's
 // question with "Cancel" and "Tick All". A tap on the question itself does nothing and goes
@@ -18,7 +19,8 @@ class TickAllAsk final : public QWidget {
     Q_OBJECT
 
 public:
-    TickAllAsk(const IndexedItem& item, TasksController& tasks, QWidget* parent = nullptr);
+    TickAllAsk(const IndexedItem& item, const TasksFocus& focus, TaskIntents& intents,
+               QWidget* parent = nullptr);
 
     QLabel* question() const { return m_question; }
     ChoiceRow* choiceRow() const { return m_row; }

@@ -69,8 +69,9 @@ bool notes(const TodayBlocks::Context& context)
 SnoozeContext snoozeContext(const TodayBlocks::Context& context)
 {
     const TasksController* tasks = &context.tasks;
-    return SnoozeContext{context.preferences.snoozeFor(), context.clock.now(), Calendar::current(),
-                         [tasks](const SnoozeDay& day) { return tasks->snoozeDayText(day); }};
+    return SnoozeContext{
+        context.preferences.snoozeFor(), context.clock.now(), Calendar::current(),
+        [tasks](const SnoozeDay& day) { return tasks->snoozes().snoozeDayText(day); }};
 }
 
 }  // namespace
@@ -105,7 +106,7 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
     const QDateTime now = context.clock.now();
     const std::vector<IndexedItem> rows =
         list ? ListQueries::listRows(*list) : std::vector<IndexedItem>();
-    const std::optional<TaskList> failed = tasks.failedBlock(context.within, now);
+    const std::optional<TaskList> failed = tasks.focusQueue().failedBlock(context.within, now);
     const std::vector<IndexedItem> finished = tasks.todayFinished(context.within);
     const qsizetype copies = context.clipboard && context.clipboard->oldCopies
                                  ? context.clipboard->oldCopies(context.within)
@@ -124,7 +125,7 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
         QPointer<BlockStack> owner(stack);
         TasksController* controller = &tasks;
         const auto snoozeAll = [controller, rows](const std::optional<SnoozeDay>& day) {
-            controller->snoozeAll(rows, day);
+            controller->snoozes().snoozeAll(rows, day);
         };
         const SnoozeContext snoozing = snoozeContext(context);
         Choice snooze{u"Snooze All"_s, [] {}, true, u"Snooze each of these tasks"_s, {}};
@@ -158,7 +159,7 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
         TasksController* controller = &tasks;
         const std::vector<IndexedItem> failedRows = ListQueries::listRows(*failed);
         Choice focus{u"Focus"_s,
-                     [controller, failedRows] { controller->focusFailed(failedRows); },
+                     [controller, failedRows] { controller->focusQueue().focusFailed(failedRows); },
                      true,
                      std::nullopt,
                      {}};
@@ -189,7 +190,7 @@ QWidget* TodayBlocks::snoozedBlocks(const Context& context, const SharedList& li
 {
     TasksController& tasks = context.tasks;
     auto* stack = new BlockStack(parent);
-    if (const auto& unsnoozed = tasks.unsnoozed(); unsnoozed && context.unsnoozedLine)
+    if (const auto& unsnoozed = tasks.snoozes().unsnoozed(); unsnoozed && context.unsnoozedLine)
         stack->add(context.unsnoozedLine(unsnoozed->text, stack));
 
     const std::optional<TaskList> waking = list ? list->block(std::nullopt) : std::nullopt;

@@ -28,8 +28,8 @@ void TodaysFocus::selectTodo()
         m_state->setScope(
             m_tasks.scopes().scopeName(TaskList::Scope::today()).value_or(QStringLiteral("Today")));
     }
-    m_tasks.clearRefusal();
-    if (m_lead) m_tasks.setPicking(m_lead->list()->promptID);
+    m_tasks.writer().clearRefusal();
+    if (m_lead) m_tasks.focusQueue().setPicking(m_lead->list()->promptID);
 }
 
 void TodaysFocus::refresh()

@@ -5,7 +5,7 @@
 #include "Panel/PlatformWording.h"
 #include "Panel/Typeface.h"
 #include "Rows/QuietButton.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +30,7 @@ QLabel* text(const QString& value, Palette::Name colour, QWidget* parent)
 
 }  // namespace
 
-UnsnoozedLine::UnsnoozedLine(const QString& shown, TasksController& tasks, QWidget* parent)
+UnsnoozedLine::UnsnoozedLine(const QString& shown, TaskIntents& intents, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(u"unsnoozedLine"_s);
@@ -46,9 +46,9 @@ UnsnoozedLine::UnsnoozedLine(const QString& shown, TasksController& tasks, QWidg
     m_undo->setFont(Typeface::sized(12, QFont::Medium));
     m_undo->setColours(Palette::Name::sage);
     m_undo->setToolTip(PlatformWording::hint(u"Snooze it again"_s, Qt::Key_Z, Qt::ControlModifier));
-    TasksController* controller = &tasks;
+    TaskIntents* act = &intents;
     // The notice goes at once; the controller takes back exactly the unsnooze's own write.
-    connect(m_undo, &QAbstractButton::clicked, this, [controller] { controller->undoUnsnooze(); });
+    connect(m_undo, &QAbstractButton::clicked, this, [act] { act->undoUnsnooze(); });
     row->addWidget(m_undo);
 }
 

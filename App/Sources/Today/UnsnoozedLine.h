@@ -7,7 +7,7 @@ class QLabel;
 namespace quorlen {
 
 class QuietButton;
-class TasksController;
+class TaskIntents;
 
 // The short notice in the snoozed block that a task was just unsnoozed, with "Undo", which
 // snoozes it again like Ctrl+Z.
@@ -15,7 +15,7 @@ class UnsnoozedLine final : public QWidget {
     Q_OBJECT
 
 public:
-    UnsnoozedLine(const QString& text, TasksController& tasks, QWidget* parent = nullptr);
+    UnsnoozedLine(const QString& text, TaskIntents& intents, QWidget* parent = nullptr);
 
     QuietButton* undoButton() const { return m_undo; }
 

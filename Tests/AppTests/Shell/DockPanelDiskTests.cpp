@@ -39,7 +39,7 @@ TEST_F(DockPanelTest, theInterfaceThreadTouchesNoFileForARedrawACompletionAnUndo
     ASSERT_TRUE(handle);
     panel->window().activateWindow();
     QTest::keyClick(handle, Qt::Key_Down);
-    settle([&] { return tasks.selected().has_value(); });
+    settle([&] { return tasks.selecting().selected().has_value(); });
     QTest::keyClick(handle, Qt::Key_Space);
     settle([&] { return engine->changeSets.size() == 1; });
     QTest::keyClick(handle, Qt::Key_Z, Qt::ControlModifier);
@@ -52,7 +52,7 @@ TEST_F(DockPanelTest, theInterfaceThreadTouchesNoFileForARedrawACompletionAnUndo
     IndexedItem idea =
         TestItem("R1", "app/IDEAS.md", "offline mode").line(0).project(app).kind(ItemKind::idea);
     idea.item.section = QStringLiteral("Ideas");
-    tasks.sortTriage(idea, TriageChoice::plan);
+    tasks.triage().sortTriage(idea, TriageChoice::plan);
     settle([&] { return engine->changeSets.size() == 2; });
 
     QThreadPool::globalInstance()->waitForDone();

@@ -76,7 +76,7 @@ TEST_F(DockPanelTest, escapeClosesOneThingAtATimeInTheChainsOrder)
     state.setBarShown(true);
     state.startSearch();
     state.setSearchFocused(false);  // the list has the keyboard
-    tasks.setPicking(u"prompt"_s);
+    tasks.focusQueue().setPicking(u"prompt"_s);
     state.openFocusDetail(u"Now"_s);
 
     struct Step {
@@ -86,7 +86,7 @@ TEST_F(DockPanelTest, escapeClosesOneThingAtATimeInTheChainsOrder)
     const Step steps[] = {
         {"back to the search field", [&] { return state.searchFocused() && state.searching(); }},
         {"the search", [&] { return !state.searching(); }},
-        {"the focus pick", [&] { return !tasks.picking(); }},
+        {"the focus pick", [&] { return !tasks.focusQueue().picking(); }},
         {"the focus detail", [&] { return !state.focusDetail(); }},
         {"the filter bar", [&] { return !state.barShown(); }},
     };
@@ -175,19 +175,20 @@ TEST_F(DockPanelTest, aRefusedUndoShowsWhereItsFileIsListed)
     engine->undoRefusal =
         WriteRefusal::notApplicable(RootPath{"R1", "app/TODO.md"}, "Already done.");
     panel->undo();
-    support::settle([&] { return tasks.refusal().has_value(); });
-    ASSERT_TRUE(tasks.refusal());
-    EXPECT_EQ(tasks.refusal()->key.file, RootPath("R1", "app/TODO.md"));
-    EXPECT_EQ(tasks.refusal()->text.message, "Already done.");
+    support::settle([&] { return tasks.writer().refusal().has_value(); });
+    ASSERT_TRUE(tasks.writer().refusal());
+    EXPECT_EQ(tasks.writer().refusal()->key.file, RootPath("R1", "app/TODO.md"));
+    EXPECT_EQ(tasks.writer().refusal()->text.message, "Already done.");
     EXPECT_EQ(state.scope(PanelState::Tab::tasks), "App");
 
     // The loose note has no row in the project's scope: the Tasks tab goes where it has one.
     engine->undoRefusal = WriteRefusal::notApplicable(RootPath{"R1", "loose.md"}, "Already done.");
     panel->undo();
-    support::settle(
-        [&] { return tasks.refusal() && tasks.refusal()->key.file.path == "loose.md"; });
-    ASSERT_TRUE(tasks.refusal());
-    EXPECT_EQ(tasks.refusal()->key.file, RootPath("R1", "loose.md"));
+    support::settle([&] {
+        return tasks.writer().refusal() && tasks.writer().refusal()->key.file.path == "loose.md";
+    });
+    ASSERT_TRUE(tasks.writer().refusal());
+    EXPECT_EQ(tasks.writer().refusal()->key.file, RootPath("R1", "loose.md"));
     EXPECT_EQ(state.tab(), PanelState::Tab::tasks);
     EXPECT_NE(state.scope(PanelState::Tab::tasks), "App");
 }
@@ -204,13 +205,13 @@ TEST_F(DockPanelTest, aSecondTabIsReachedThroughItsSeam)
     EXPECT_EQ(panel->shownTab(), &posts);
 
     // Escape: the shown tab first; what it leaves goes on to the Tasks side.
-    tasks.setPicking(u"prompt"_s);
+    tasks.focusQueue().setPicking(u"prompt"_s);
     EXPECT_TRUE(panel->cancel());
     EXPECT_EQ(posts.cancels, 1);
-    EXPECT_TRUE(tasks.picking());
+    EXPECT_TRUE(tasks.focusQueue().picking());
     posts.closes = false;
     EXPECT_TRUE(panel->cancel());
-    EXPECT_FALSE(tasks.picking());
+    EXPECT_FALSE(tasks.focusQueue().picking());
 
     // Ctrl+Z: the tab's own undo, and the Tasks side's when it has none.
     const auto tasksUndos = engine->calls.count("undoLast");
@@ -268,9 +269,9 @@ TEST_F(DockPanelTest, revealSelectsTheTaskOfAProjectFileAndShowsThePanel)
     reveal({dir.filePath("notes/app/TODO.md"), 3, u"ship it"_s, std::nullopt});
     EXPECT_EQ(panel->state().tab(), PanelState::Tab::tasks);
     EXPECT_EQ(panel->state().scope(PanelState::Tab::tasks), "App");
-    ASSERT_TRUE(panel->tasks().selected());
-    EXPECT_EQ(panel->tasks().selected()->file, RootPath("R1", "app/TODO.md"));
-    EXPECT_EQ(panel->tasks().selected()->line, 2);
+    ASSERT_TRUE(panel->tasks().selecting().selected());
+    EXPECT_EQ(panel->tasks().selecting().selected()->file, RootPath("R1", "app/TODO.md"));
+    EXPECT_EQ(panel->tasks().selecting().selected()->line, 2);
     EXPECT_TRUE(panel->window().isVisible());
     EXPECT_EQ(panel->status()["selected"].toString(), "app/TODO.md:3");
 }
@@ -280,12 +281,12 @@ TEST_F(DockPanelTest, revealFallsBackWhereNothingMatches)
     // A loose note's task: every task, nothing selected.
     reveal({dir.filePath("notes/loose.md"), 1, std::nullopt, std::nullopt});
     EXPECT_EQ(panel->state().scope(PanelState::Tab::tasks), "All tasks");
-    EXPECT_FALSE(panel->tasks().selected());
+    EXPECT_FALSE(panel->tasks().selecting().selected());
 
     // A line of a project file with no task: the project's scope, nothing selected.
     reveal({dir.filePath("notes/app/TODO.md"), 1, std::nullopt, std::nullopt});
     EXPECT_EQ(panel->state().scope(PanelState::Tab::tasks), "App");
-    EXPECT_FALSE(panel->tasks().selected());
+    EXPECT_FALSE(panel->tasks().selecting().selected());
 
     // Outside every watched folder, or the folder itself: the Tasks tab keeps its scope.
     reveal({dir.filePath("elsewhere.md"), 1, std::nullopt, std::nullopt});
@@ -301,8 +302,8 @@ TEST_F(DockPanelTest, revealOfAFifoLandsByTheIndexedLinesWithoutReadingIt)
     ASSERT_TRUE(QFile::remove(dir.filePath("notes/app/TODO.md")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("notes/app/TODO.md")).constData(), 0600), 0);
     reveal({dir.filePath("notes/app/TODO.md"), 4, u"test it"_s, std::nullopt});
-    ASSERT_TRUE(panel->tasks().selected());
-    EXPECT_EQ(panel->tasks().selected()->line, 3);
+    ASSERT_TRUE(panel->tasks().selecting().selected());
+    EXPECT_EQ(panel->tasks().selecting().selected()->line, 3);
 }
 
 TEST_F(DockPanelTest, theSquashItemGoesAfterTheFirstSeparatorOrOnTop)
@@ -353,15 +354,15 @@ TEST_F(DockPanelTest, theMenusShowOnlyItemsThatWork)
     EXPECT_EQ(items[0]->text(), "Focus the #p0s");
     EXPECT_TRUE(items[0]->isEnabled());
     items[0]->trigger();
-    support::settle([&] { return panel->tasks().kept().p0s; });
-    ASSERT_TRUE(panel->tasks().kept().p0s);
+    support::settle([&] { return panel->tasks().focusQueue().kept().p0s; });
+    ASSERT_TRUE(panel->tasks().focusQueue().kept().p0s);
     items = panel->p0MenuItems(&owner);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0]->text(), "Remove Focus");
     EXPECT_TRUE(items[0]->isEnabled());
     items[0]->trigger();
-    support::settle([&] { return !panel->tasks().kept().p0s; });
-    EXPECT_FALSE(panel->tasks().kept().p0s);
+    support::settle([&] { return !panel->tasks().focusQueue().kept().p0s; });
+    EXPECT_FALSE(panel->tasks().focusQueue().kept().p0s);
 }
 
 TEST_F(DockPanelTest, resetForgetsThePanelsKeysButNotTheSettings)
@@ -441,12 +442,12 @@ TEST_F(DockPanelTest, leavingAViewLeavesTheTasksList)
     const auto list = tasks.list(state);
     ASSERT_TRUE(list && !list->groups.empty());
     tasks.editors().startAdding(list->groups.front());
-    tasks.setPicking(u"prompt"_s);
+    tasks.focusQueue().setPicking(u"prompt"_s);
     ASSERT_TRUE(tasks.editors().adding());
 
     state.setTab(PanelState::Tab::today);
     EXPECT_FALSE(tasks.editors().adding());
-    EXPECT_FALSE(tasks.picking());
+    EXPECT_FALSE(tasks.focusQueue().picking());
 }
 
 TEST_F(DockPanelTest, resetOfAShownPanelLeavesEveryViewKeyAbsentAndKeepsTheKeptOnes)
@@ -478,10 +479,10 @@ TEST_F(DockPanelTest, resetOfAShownPanelLeavesEveryViewKeyAbsentAndKeepsTheKeptO
 TEST_F(DockPanelTest, resetStateResetsTheTasksController)
 {
     TasksController& tasks = panel->tasks();
-    tasks.toggleCard();
-    ASSERT_TRUE(tasks.cardOpen());
+    tasks.focusQueue().toggleCard();
+    ASSERT_TRUE(tasks.focusQueue().cardOpen());
     panel->resetState();
-    EXPECT_FALSE(tasks.cardOpen());
+    EXPECT_FALSE(tasks.focusQueue().cardOpen());
 }
 
 TEST_F(DockPanelTest, escapeClosesTheAddTaskRowBeforeTheSelection)
@@ -492,15 +493,15 @@ TEST_F(DockPanelTest, escapeClosesTheAddTaskRowBeforeTheSelection)
     state.setScope(u"App"_s);
     const auto list = tasks.list(state);
     ASSERT_TRUE(list && !list->groups.empty());
-    ASSERT_TRUE(tasks.press(ListKey::down, *list));
-    ASSERT_TRUE(tasks.selected());
+    ASSERT_TRUE(tasks.selecting().press(ListKey::down, *list));
+    ASSERT_TRUE(tasks.selecting().selected());
     tasks.editors().startAdding(list->groups.front());
 
     EXPECT_TRUE(panel->cancel());
     EXPECT_FALSE(tasks.editors().adding());
-    EXPECT_TRUE(tasks.selected());
+    EXPECT_TRUE(tasks.selecting().selected());
     EXPECT_TRUE(panel->cancel());
-    EXPECT_FALSE(tasks.selected());
+    EXPECT_FALSE(tasks.selecting().selected());
 }
 
 // The add-task row's field takes Escape itself, through the window: the row closes and nothing
@@ -544,12 +545,12 @@ TEST_F(DockPanelTest, downInTheSearchFieldMovesIntoTheList)
 
     QTest::keyClick(panel->window().windowHandle(), Qt::Key_Down);
     EXPECT_FALSE(state.searchFocused());
-    ASSERT_TRUE(tasks.selected());
-    EXPECT_EQ(tasks.selected()->line, 2);
+    ASSERT_TRUE(tasks.selecting().selected());
+    EXPECT_EQ(tasks.selecting().selected()->line, 2);
     // A selection already there is kept.
     state.setSearchFocused(true);
-    ASSERT_TRUE(tasks.press(ListKey::down, *tasks.list(state)));
-    const auto selected = tasks.selected();
+    ASSERT_TRUE(tasks.selecting().press(ListKey::down, *tasks.list(state)));
+    const auto selected = tasks.selecting().selected();
     EXPECT_TRUE(state.enterList());
-    EXPECT_EQ(tasks.selected(), selected);
+    EXPECT_EQ(tasks.selecting().selected(), selected);
 }

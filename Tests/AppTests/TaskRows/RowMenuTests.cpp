@@ -99,7 +99,7 @@ TEST_F(RowMenuTest, TheItemMenuOutlivesTheRowItOpenedOn)
         EXPECT_EQ(menu->objectName(), "itemMenu");
 
         // The pick of a focus builds the row's line again: the row the menu opened on goes.
-        controller->setPicking(QString("today"));
+        controller->focusQueue().setPicking(QString("today"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return line.isNull(); }));
         if (deleteRow) delete shownRow.data();
         ASSERT_FALSE(menu.isNull());
@@ -108,7 +108,7 @@ TEST_F(RowMenuTest, TheItemMenuOutlivesTheRowItOpenedOn)
         chooseOpen(menu, "Complete");
         EXPECT_EQ(ticked, QStringList{"a task in app"});
         EXPECT_TRUE(QTest::qWaitFor([&] { return menu.isNull(); }));
-        controller->setPicking(std::nullopt);
+        controller->focusQueue().setPicking(std::nullopt);
         delete shownRow.data();
     }
 }
@@ -170,12 +170,12 @@ TEST_F(RowMenuTest, TheKeyboardStaysOnTheMarkerWhenTheLineIsBuiltAgain)
     QPointer<ItemMarker> marker = shownRow->itemRow()->marker();
     ASSERT_EQ(QApplication::focusWidget(), marker.data());
 
-    controller->setPicking(QString("today"));
+    controller->focusQueue().setPicking(QString("today"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return marker.isNull(); }));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return QApplication::focusWidget() == shownRow->itemRow()->marker(); }));
     EXPECT_TRUE(Clickable::takesKeysNow(shownRow->itemRow()->marker()));
-    controller->setPicking(std::nullopt);
+    controller->focusQueue().setPicking(std::nullopt);
 }
 
 }  // namespace

@@ -160,8 +160,11 @@ TEST_F(GroupLinesTest, GroupMenusFollowProjectLinkTargetAndFinishedRows)
         EXPECT_EQ(titles(*scoped->groupMenu(c.group)), c.menu) << c.group.title.toStdString();
     }
     // A kept project offers "Remove Focus" and its name is no pick target.
-    controller->focusBlock(TasksBlock::project(RootPath{"r", "app"}), "r/app", std::nullopt);
-    settle([this] { return controller->kept().projects.contains(RootPath{"r", "app"}); });
+    controller->focusQueue().focusBlock(TasksBlock::project(RootPath{"r", "app"}), "r/app",
+                                        std::nullopt);
+    settle([this] {
+        return controller->focusQueue().kept().projects.contains(RootPath{"r", "app"});
+    });
     auto kept = lines(list);
     EXPECT_EQ(titles(*kept->groupMenu(list.groups[0])).first(), "Remove Focus");
     EXPECT_FALSE(kept->header("r/app")->pickAction());

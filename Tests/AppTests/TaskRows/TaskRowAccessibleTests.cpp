@@ -110,8 +110,8 @@ TEST_F(TaskRowAccessibleTest, downMovesTheAccessibleFocusWithTheSelectionAndSpac
         QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(focused);
         EXPECT_TRUE(interface->state().focused);
         EXPECT_TRUE(interface->state().selected);
-        ASSERT_TRUE(panel->tasks().selected());
-        EXPECT_EQ(focused->item().item.line, panel->tasks().selected()->line);
+        ASSERT_TRUE(panel->tasks().selecting().selected());
+        EXPECT_EQ(focused->item().item.line, panel->tasks().selecting().selected()->line);
     }
     // The row the selection left says so.
     QAccessibleInterface* left = QAccessible::queryAccessibleInterface(row(u"ship it"_s));

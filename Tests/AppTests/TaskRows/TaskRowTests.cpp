@@ -166,8 +166,8 @@ TEST_F(TaskRowTest, ATrackedTriageItemDrawsAsTrackedAndGoesThere)
     EXPECT_TRUE(ticked.isEmpty());
     QTest::mouseClick(shownRow->itemRow(), Qt::LeftButton, {},
                       shownRow->itemRow()->rect().center());
-    ASSERT_TRUE(controller->selected().has_value());
-    EXPECT_EQ(controller->selected()->line, 0);
+    ASSERT_TRUE(controller->selecting().selected().has_value());
+    EXPECT_EQ(controller->selecting().selected()->line, 0);
 }
 
 TEST_F(TaskRowTest, EachFormGetsItsMenuDetailAndUnsnooze)
@@ -206,7 +206,7 @@ TEST_F(TaskRowTest, EachFormGetsItsMenuDetailAndUnsnooze)
     EXPECT_EQ(titles(snoozed->snoozeChoice()), QStringList{"Unsnooze"});
     EXPECT_EQ(snoozed->snoozeChoice()[0].help, QString("Unsnooze (S)"));
     snoozed->unsnooze()();
-    settle([this] { return controller->unsnoozed().has_value(); });
+    settle([this] { return controller->snoozes().unsnoozed().has_value(); });
     EXPECT_EQ(performed(), QStringList{"Unsnooze"});
 }
 
@@ -262,12 +262,12 @@ TEST_F(TaskRowTest, OnlyTheRowBuiltForItsTickWaitsTheLagBeforeItsDoneLook)
     IndexedItem ticked = open;
     ticked.item.status = ItemStatus::done;
     // The tick holds the list with the row flipped; the list drawn for it shows the lag.
-    controller->holdInPlace(shown->list(), open);
+    controller->completion().holdInPlace(shown->list(), open);
     auto forTick = row(ticked);
     EXPECT_TRUE(forTick->itemRow()->text().done());
     EXPECT_FALSE(forTick->itemRow()->text().shownDone());
     // Built again once the hold is over, the done row shows its done look at once.
-    controller->holdInPlace(shown->list(), other);
+    controller->completion().holdInPlace(shown->list(), other);
     auto again = row(ticked);
     EXPECT_TRUE(again->itemRow()->text().shownDone());
 }
@@ -308,15 +308,15 @@ TEST_F(TaskRowTest, WhilePickingAClickOnATaskFocusesItAndOnAnIdeaOnlySelects)
     const IndexedItem todo = task("TODO.md", 0, "pick me");
     const IndexedItem idea = task("TODO.md", 1, "not me", {}, {}, ItemKind::idea);
     list({todo, idea});
-    controller->setPicking(QString("today"));
+    controller->focusQueue().setPicking(QString("today"));
     auto ideaRow = row(idea);
     QTest::mouseClick(ideaRow->itemRow(), Qt::LeftButton, {}, ideaRow->itemRow()->rect().center());
-    EXPECT_EQ(controller->picking(), QString("today"));
-    EXPECT_EQ(controller->selected()->line, 1);
+    EXPECT_EQ(controller->focusQueue().picking(), QString("today"));
+    EXPECT_EQ(controller->selecting().selected()->line, 1);
 
     auto taskRow = row(todo);
     QTest::mouseClick(taskRow->itemRow(), Qt::LeftButton, {}, taskRow->itemRow()->rect().center());
-    EXPECT_EQ(controller->picking(), std::nullopt);
+    EXPECT_EQ(controller->focusQueue().picking(), std::nullopt);
     settle([this] { return performed().contains("Focus"); });
     // With the pick over, the line is built again: a click now opens its detail.
     QTest::mouseClick(taskRow->itemRow(), Qt::LeftButton, {}, taskRow->itemRow()->rect().center());
@@ -337,10 +337,10 @@ TEST_F(RefusedRowTest, ARefusedWriteShowsUnderItsRowUntilTheNextWrite)
     auto refused = row(item);
     auto quiet = row(other);
     controller->write("Set Priority", item, Mutation::setPriority(Priority::p1));
-    settle([this] { return controller->refusal().has_value(); });
+    settle([this] { return controller->writer().refusal().has_value(); });
     ASSERT_NE(refused->refusalLine(), nullptr);
     EXPECT_EQ(static_cast<QLabel*>(refused->refusalLine())->text(),
-              controller->refusal()->text.message);
+              controller->writer().refusal()->text.message);
     EXPECT_EQ(quiet->refusalLine(), nullptr);
 
     controller->write("Snooze", other, Mutation::snooze(std::nullopt));
@@ -452,7 +452,7 @@ TEST_F(TaskRowTest, TheContextMenuOpensOnARightClickAndARowOutsideTheListActsOnN
     QTest::mouseClick(stray->itemRow()->marker(), Qt::LeftButton);
     QTest::mouseClick(stray->itemRow(), Qt::LeftButton, {}, stray->itemRow()->rect().center());
     EXPECT_TRUE(ticked.isEmpty());
-    EXPECT_FALSE(controller->selected().has_value());
+    EXPECT_FALSE(controller->selecting().selected().has_value());
 }
 
 TEST_F(TaskRowTest, TheSourceLineSitsUnderTheLine)

@@ -27,7 +27,8 @@ TEST_F(TasksItemActionsTest, theSnoozeMenuReadsTheSettingTheClockAndTheControlle
     EXPECT_EQ(context.length, SnoozeLength::twoDays);
     EXPECT_EQ(context.now, clock.now());
     ASSERT_TRUE(context.dayText);
-    EXPECT_EQ(context.dayText(SnoozeDay{2025, 3, 11}), tasks.snoozeDayText(SnoozeDay{2025, 3, 11}));
+    EXPECT_EQ(context.dayText(SnoozeDay{2025, 3, 11}),
+              tasks.snoozes().snoozeDayText(SnoozeDay{2025, 3, 11}));
 }
 
 TEST_F(TasksItemActionsTest, writesOpensAndCopiesGoThroughTheController)
@@ -46,20 +47,20 @@ TEST_F(TasksItemActionsTest, cancellingClearsTheControllersRefusal)
 {
     // The library was never started: the write is refused.
     actions.write(QStringLiteral("Set Priority"), item, Mutation::setPriority(Priority::p1));
-    support::settle([this] { return controller->refusal().has_value(); });
+    support::settle([this] { return controller->writer().refusal().has_value(); });
     actions.cancelPicker();
-    EXPECT_FALSE(controller->refusal());
+    EXPECT_FALSE(controller->writer().refusal());
 }
 
 TEST_F(TasksItemActionsTest, rowActionsReachTheController)
 {
     QSignalSpy rowState(&tasks, &TasksController::rowStateChanged);
     actions.pickSnoozeDate(TaskList::key(item));
-    EXPECT_EQ(tasks.pickingSnoozeDate(), TaskList::key(item));
+    EXPECT_EQ(tasks.snoozes().pickingSnoozeDate(), TaskList::key(item));
     EXPECT_GE(rowState.count(), 1);
     // The library was never started: the completion is tried and refused.
     actions.toggle(item);
-    support::settle([this] { return controller->refusal().has_value(); });
+    support::settle([this] { return controller->writer().refusal().has_value(); });
     // Without a retry offered there is nothing to retry.
     EXPECT_FALSE(actions.canRetry());
     EXPECT_FALSE(actions.takeRetry());

@@ -146,7 +146,7 @@ protected:
 TEST_F(ActionEngineTest, TriagePlansAnIdeaIntoANewPlanAndUndoTakesBothBack)
 {
     start({{"notes.md", "# Notes\n\n## Inbox #triage\n\n- offline mode\n"}});
-    controller->sortTriage(item("offline mode"), TriageChoice::plan);
+    controller->triage().sortTriage(item("offline mode"), TriageChoice::plan);
     written();
     EXPECT_EQ(changes(),
               (QStringList{"-- offline mode", QString::fromUtf8("+- offline mode → Inbox"),
@@ -163,8 +163,9 @@ TEST_F(ActionEngineTest, TickAllCompletesTheFilesTasksAndEndsItsFocus)
     row.root = root;
     row.item.path = "TODO.md";
     row.fileFocus = FileFocusFacts{};
-    EXPECT_EQ(controller->tickAllQuestion(row), "Tick 2 open tasks and end the focus?");
-    controller->tickAll(row);
+    EXPECT_EQ(controller->focusQueue().tickAllQuestion(row),
+              "Tick 2 open tasks and end the focus?");
+    controller->focusQueue().tickAll(row);
     written();
     EXPECT_EQ(changes(), (QStringList{"-#focus", "-", "-- [ ] one", "-- [ ] two", "+- [x] one",
                                       "+- [x] two"}));
@@ -238,18 +239,18 @@ TEST_F(ActionEngineTest, TickAllOfAKeptFileTakesItOutOfTheKeptFocusAndUndoPutsBo
 {
     start({{"TODO.md", "- [ ] one\n- [ ] two\n"}});
     const RootPath list{root, "TODO.md"};
-    controller->focusFile(list);
-    ASSERT_TRUE(controller->kept().files.contains(list));
+    controller->focusQueue().focusFile(list);
+    ASSERT_TRUE(controller->focusQueue().kept().files.contains(list));
     IndexedItem row;
     row.root = root;
     row.item.path = "TODO.md";
     row.fileFocus = FileFocusFacts{};
-    controller->tickAll(row);
-    settle([&] { return !controller->kept().files.contains(list); });
+    controller->focusQueue().tickAll(row);
+    settle([&] { return !controller->focusQueue().kept().files.contains(list); });
     EXPECT_EQ(changes(), (QStringList{"-- [ ] one", "-- [ ] two", "+- [x] one", "+- [x] two"}));
     undo();
     expectRestored();
-    EXPECT_TRUE(controller->kept().files.contains(list));
+    EXPECT_TRUE(controller->focusQueue().kept().files.contains(list));
 }
 
 TEST_F(ActionEngineTest, SquashesMarkTheIndexOnlyAndUndoTakesThemBack)

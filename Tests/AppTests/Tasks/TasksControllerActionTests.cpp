@@ -47,8 +47,8 @@ TEST_F(TriageTest, PlanningWithoutAPlanCreatesOneAndRecordsThePhase)
     projects = {project("r", "app", "App", {Project::Signal::git})};
     open();
     TasksController& tasks = make();
-    tasks.openTriage(idea("app/IDEAS.md", 0, "offline mode"));
-    tasks.sortTriage(idea("app/IDEAS.md", 0, "offline mode"), TriageChoice::plan);
+    tasks.triage().openTriage(idea("app/IDEAS.md", 0, "offline mode"));
+    tasks.triage().sortTriage(idea("app/IDEAS.md", 0, "offline mode"), TriageChoice::plan);
     written(1);
     const QStringList set = lastSet();
     ASSERT_EQ(set.size(), 2) << set.join(" | ").toStdString();
@@ -56,7 +56,7 @@ TEST_F(TriageTest, PlanningWithoutAPlanCreatesOneAndRecordsThePhase)
     EXPECT_TRUE(set[1].startsWith("create app/PLAN.md: # Plan\n")) << set[1].toStdString();
     EXPECT_TRUE(set[1].contains("- [ ] offline mode")) << set[1].toStdString();
     EXPECT_EQ(performed(), QStringList{"Triage Plan"});
-    EXPECT_TRUE(tasks.triageOpened().isEmpty());
+    EXPECT_TRUE(tasks.triage().triageOpened().isEmpty());
 }
 
 TEST_F(TriageTest, AnswersMoveTheIdeaAndTheSameAnswerTakesItBack)
@@ -94,7 +94,7 @@ TEST_F(TriageTest, AnswersMoveTheIdeaAndTheSameAnswerTakesItBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         put("app/PLAN.md", plan.toUtf8());
-        tasks.sortTriage(idea("app/IDEAS.md", 0, "offline mode", c.present), c.choice);
+        tasks.triage().sortTriage(idea("app/IDEAS.md", 0, "offline mode", c.present), c.choice);
         written(++count);
         EXPECT_EQ(lastSet(), c.set);
         EXPECT_EQ(performed().last(), c.title);
@@ -110,11 +110,11 @@ TEST_F(TriageTest, AnIdeaOutsideAProjectIsNotSorted)
     TasksController& tasks = make();
     IndexedItem loose = idea("notes.md", 0, "offline mode");
     loose.project.reset();
-    tasks.sortTriage(loose, TriageChoice::plan);
+    tasks.triage().sortTriage(loose, TriageChoice::plan);
     drain();
-    ASSERT_TRUE(tasks.refusal());
-    EXPECT_EQ(tasks.refusal()->key, TaskList::key(loose));
-    EXPECT_EQ(tasks.refusal()->text.message,
+    ASSERT_TRUE(tasks.writer().refusal());
+    EXPECT_EQ(tasks.writer().refusal()->key, TaskList::key(loose));
+    EXPECT_EQ(tasks.writer().refusal()->text.message,
               "It isn't in a project, so there's no plan to sort it into.");
     EXPECT_TRUE(performed().isEmpty());
 }
@@ -151,9 +151,10 @@ TEST_F(TickAllTest, TheQuestionNamesTasksAndFiles)
 {
     open();
     TasksController& tasks = make();
-    EXPECT_EQ(tasks.tickAllQuestion(projectRow()),
+    EXPECT_EQ(tasks.focusQueue().tickAllQuestion(projectRow()),
               "Tick 3 open tasks in 2 files and end the focus?");
-    EXPECT_EQ(tasks.tickAllQuestion(blockRow("pair.md")), "Tick 2 open tasks and end the focus?");
+    EXPECT_EQ(tasks.focusQueue().tickAllQuestion(blockRow("pair.md")),
+              "Tick 2 open tasks and end the focus?");
 }
 
 TEST_F(TickAllTest, TheBoxAsksTicksOrEndsByTheOpenTasks)
@@ -161,21 +162,23 @@ TEST_F(TickAllTest, TheBoxAsksTicksOrEndsByTheOpenTasks)
     open();
     TasksController& tasks = make();
     QStringList unfocused;
-    tasks.focusHooks().unfocus = [&](const IndexedItem& row) { unfocused << row.item.path; };
+    tasks.focusQueue().focusHooks().unfocus = [&](const IndexedItem& row) {
+        unfocused << row.item.path;
+    };
 
-    tasks.tickBox(blockRow("none.md"), nullptr);
+    tasks.focusQueue().tickBox(blockRow("none.md"), nullptr);
     EXPECT_EQ(unfocused, QStringList{"none.md"});
 
-    tasks.tickBox(blockRow("pair.md"), nullptr);
-    EXPECT_EQ(tasks.askingTickAll(), TaskList::key(blockRow("pair.md")));
+    tasks.focusQueue().tickBox(blockRow("pair.md"), nullptr);
+    EXPECT_EQ(tasks.focusQueue().askingTickAll(), TaskList::key(blockRow("pair.md")));
     drain();
     EXPECT_TRUE(performed().isEmpty());
 
-    tasks.tickBox(blockRow("single.md"), nullptr);
+    tasks.focusQueue().tickBox(blockRow("single.md"), nullptr);
     written(1);
     EXPECT_EQ(performed(), QStringList{"Tick All"});
     EXPECT_EQ(lastSet(), (QStringList{"item only complete", "edit single.md"}));
-    EXPECT_EQ(tasks.askingTickAll(), std::nullopt);
+    EXPECT_EQ(tasks.focusQueue().askingTickAll(), std::nullopt);
 }
 
 TEST_F(TickAllTest, CompletionsComeFirstThenEachFilesFocusEndingInPathOrder)
@@ -188,37 +191,38 @@ TEST_F(TickAllTest, CompletionsComeFirstThenEachFilesFocusEndingInPathOrder)
                      [&] { closed = true; });
 
     const IndexedItem row = projectRow();
-    const std::vector<IndexedItem> open = tasks.openTasks(row);
+    const std::vector<IndexedItem> open = tasks.focusQueue().openTasks(row);
     ASSERT_EQ(open.size(), 3u);
     QStringList expected;
     for (const IndexedItem& task : open) expected << "item " + task.item.anchor.text + " complete";
-    tasks.tickAll(row);
+    tasks.focusQueue().tickAll(row);
     written(1);
     expected << "edit app/a.md"
              << "edit app/b.md";
     EXPECT_EQ(lastSet(), expected);
     for (const IndexedItem& task : open)
-        EXPECT_TRUE(tasks.finished().contains(TaskList::key(task)));
-    EXPECT_EQ(tasks.leadOffer(), "r/app");
-    ASSERT_TRUE(tasks.offers().contains("r/app"));
-    EXPECT_EQ(tasks.offers()["r/app"].ended->file, (RootPath{"r", open.front().item.path}));
+        EXPECT_TRUE(tasks.completion().finished().contains(TaskList::key(task)));
+    EXPECT_EQ(tasks.focusQueue().leadOffer(), "r/app");
+    ASSERT_TRUE(tasks.focusQueue().offers().contains("r/app"));
+    EXPECT_EQ(tasks.focusQueue().offers()["r/app"].ended->file,
+              (RootPath{"r", open.front().item.path}));
     EXPECT_TRUE(closed);
 
     // A focus file also loses its own focus through the guarded edit.
-    tasks.focusFile({"r", "pair.md"});
-    tasks.tickAll(blockRow("pair.md"));
+    tasks.focusQueue().focusFile({"r", "pair.md"});
+    tasks.focusQueue().tickAll(blockRow("pair.md"));
     written(2);
     EXPECT_EQ(lastSet(), (QStringList{"item first complete", "item second complete", "edit pair.md",
                                       "edit pair.md"}));
-    EXPECT_FALSE(tasks.kept().files.contains(RootPath{"r", "pair.md"}));
+    EXPECT_FALSE(tasks.focusQueue().kept().files.contains(RootPath{"r", "pair.md"}));
 
     // A refused tick-all takes its rows back out of the finished ones.
     engine->refusals.push_back(WriteRefusal::missing({"r", "single.md"}));
-    tasks.tickAll(blockRow("single.md"));
-    settle([&] { return tasks.refusal().has_value(); });
-    EXPECT_FALSE(tasks.finished().contains(TaskList::key(items[4])));
-    EXPECT_TRUE(tasks.finished().contains(TaskList::key(open[0])));
-    EXPECT_EQ(tasks.refusal()->key, TaskList::key(blockRow("single.md")));
+    tasks.focusQueue().tickAll(blockRow("single.md"));
+    settle([&] { return tasks.writer().refusal().has_value(); });
+    EXPECT_FALSE(tasks.completion().finished().contains(TaskList::key(items[4])));
+    EXPECT_TRUE(tasks.completion().finished().contains(TaskList::key(open[0])));
+    EXPECT_EQ(tasks.writer().refusal()->key, TaskList::key(blockRow("single.md")));
 }
 
 using SquashTest = ActionTest;
@@ -512,8 +516,10 @@ TEST_F(HeadingTest, PhaseActionsFollowThePhasesTasks)
     EXPECT_EQ(notices.notices().at(SquashNotices::Kind::tasks).parts.at(0).count, 3);
 
     std::optional<TasksBlock> focused;
-    tasks.focusHooks().focusBlock = [&](const TasksBlock& block, const QString&,
-                                        const std::optional<IndexedItem>&) { focused = block; };
+    tasks.focusQueue().focusHooks().focusBlock = [&](const TasksBlock& block, const QString&,
+                                                     const std::optional<IndexedItem>&) {
+        focused = block;
+    };
     tasks.phaseActions(0, section, group).front().perform();
     EXPECT_EQ(focused, TasksBlock::section(plan, phaseOne));
 
@@ -532,18 +538,18 @@ TEST_F(TriageTest, SnoozeItAgainUndoesTheUnsnoozeItselfEvenAfterALaterWrite)
     TasksController& tasks = make();
     int beeps = 0;
     QObject::connect(&tasks.requests(), &TasksRequests::beepRequested, [&] { ++beeps; });
-    tasks.undoUnsnooze();
+    tasks.snoozes().undoUnsnooze();
     EXPECT_EQ(beeps, 1);
 
     IndexedItem napping = line("r", "TODO.md", 0, "nap #snooze");
-    tasks.toggleSnooze(napping);
-    settle([&] { return tasks.unsnoozed().has_value(); });
-    EXPECT_EQ(tasks.unsnoozed()->text, "nap #snooze");
+    tasks.snoozes().toggleSnooze(napping);
+    settle([&] { return tasks.snoozes().unsnoozed().has_value(); });
+    EXPECT_EQ(tasks.snoozes().unsnoozed()->text, "nap #snooze");
     tasks.write("Complete", line("r", "TODO.md", 1, "other"), Mutation::complete());
     written(2);
 
-    tasks.undoUnsnooze();
-    EXPECT_EQ(tasks.unsnoozed(), std::nullopt);
+    tasks.snoozes().undoUnsnooze();
+    EXPECT_EQ(tasks.snoozes().unsnoozed(), std::nullopt);
     settle([&] { return engine->calls.contains("undo 1"); });
     EXPECT_FALSE(engine->calls.contains("undoLast"));
     EXPECT_EQ(beeps, 1);

@@ -56,22 +56,23 @@ TEST_F(BlockTest, ABlockAsksOnlyWhileAnotherFocusLeads)
 {
     TasksController& tasks = start();
     const auto block = TasksController::Block::project(RootPath{"a", "web"});
-    tasks.focus(line("a", "web/TODO.md", 1, "add a footer", "web"), lead);
-    ASSERT_TRUE(tasks.confirmingFocus());
+    tasks.focusQueue().focus(line("a", "web/TODO.md", 1, "add a footer", "web"), lead);
+    ASSERT_TRUE(tasks.focusQueue().confirmingFocus());
 
-    tasks.focusBlock(block, "group-web", lead);
-    EXPECT_FALSE(tasks.confirmingFocus());
-    EXPECT_EQ(tasks.confirmingBlock(), (TasksController::BlockQuestion{"group-web", block, lead}));
-    EXPECT_TRUE(tasks.kept().projects.isEmpty());
+    tasks.focusQueue().focusBlock(block, "group-web", lead);
+    EXPECT_FALSE(tasks.focusQueue().confirmingFocus());
+    EXPECT_EQ(tasks.focusQueue().confirmingBlock(),
+              (TasksFocus::BlockQuestion{"group-web", block, lead}));
+    EXPECT_TRUE(tasks.focusQueue().kept().projects.isEmpty());
 
     // Return confirms it behind the current focus.
     TaskList list;
-    EXPECT_TRUE(tasks.press(ListKey::open, list));
-    EXPECT_FALSE(tasks.confirmingBlock());
-    EXPECT_TRUE(tasks.kept().projects.contains(RootPath{"a", "web"}));
+    EXPECT_TRUE(tasks.selecting().press(ListKey::open, list));
+    EXPECT_FALSE(tasks.focusQueue().confirmingBlock());
+    EXPECT_TRUE(tasks.focusQueue().kept().projects.contains(RootPath{"a", "web"}));
     FocusPrompts prompts;
     prompts.place(block.key(), TaskList::key(lead), "2025-03-10");
-    EXPECT_EQ(tasks.prompts().queue(), prompts.queue());
+    EXPECT_EQ(tasks.focusQueue().prompts().queue(), prompts.queue());
 
     // Without a current focus, or with the block itself as the focus, it is made at once.
     IndexedItem itself = lead;
@@ -85,27 +86,29 @@ TEST_F(BlockTest, ABlockAsksOnlyWhileAnotherFocusLeads)
     p0Row.item.anchor.text = TaskList::p0Key().text;
     p0Row.item.anchor.heading = TaskList::p0Key().heading;
     ASSERT_EQ(TaskList::key(p0Row), p0s.key());
-    tasks.focusBlock(p0s, "p0card", p0Row);
-    EXPECT_TRUE(tasks.kept().p0s);
+    tasks.focusQueue().focusBlock(p0s, "p0card", p0Row);
+    EXPECT_TRUE(tasks.focusQueue().kept().p0s);
     EXPECT_TRUE(defaults->value("focusKept").toString().contains("\"p0s\":true"));
 }
 
 TEST_F(BlockTest, AKeptBlockFocusedAgainChangesNothingAndUndoesTheEarlierOne)
 {
     TasksController& tasks = start();
-    tasks.focusBlock(TasksController::Block::project(RootPath{"a", "web"}), "g", std::nullopt);
-    tasks.focusBlock(TasksController::Block::p0s(), "p0card", std::nullopt);
-    const KeptFocus both = tasks.kept();
+    tasks.focusQueue().focusBlock(TasksController::Block::project(RootPath{"a", "web"}), "g",
+                                  std::nullopt);
+    tasks.focusQueue().focusBlock(TasksController::Block::p0s(), "p0card", std::nullopt);
+    const KeptFocus both = tasks.focusQueue().kept();
     EXPECT_EQ(library->appSideCount(), 2);
 
-    tasks.focusBlock(TasksController::Block::p0s(), "p0card", std::nullopt);
-    tasks.focusBlock(TasksController::Block::project(RootPath{"a", "web"}), "g", std::nullopt);
+    tasks.focusQueue().focusBlock(TasksController::Block::p0s(), "p0card", std::nullopt);
+    tasks.focusQueue().focusBlock(TasksController::Block::project(RootPath{"a", "web"}), "g",
+                                  std::nullopt);
     EXPECT_EQ(library->appSideCount(), 2);
-    EXPECT_EQ(tasks.kept(), both);
+    EXPECT_EQ(tasks.focusQueue().kept(), both);
 
     await(library->undoLast());
-    EXPECT_FALSE(tasks.kept().p0s);
-    EXPECT_TRUE(tasks.kept().projects.contains(RootPath{"a", "web"}));
+    EXPECT_FALSE(tasks.focusQueue().kept().p0s);
+    EXPECT_TRUE(tasks.focusQueue().kept().projects.contains(RootPath{"a", "web"}));
 }
 
 TEST_F(BlockTest, ASectionIsFocusedAndEndedInItsFile)
@@ -113,17 +116,17 @@ TEST_F(BlockTest, ASectionIsFocusedAndEndedInItsFile)
     TasksController& tasks = start();
     writeFile("web/PLAN.md", "# Plan\n\n## Beta\n- [ ] ship it\n");
     const auto beta = TasksController::Block::section(plan, heading("Beta", 2));
-    tasks.focusBlock(beta, "section", std::nullopt);
+    tasks.focusQueue().focusBlock(beta, "section", std::nullopt);
     writesSettle(1);
     EXPECT_EQ(readFile("web/PLAN.md"), "# Plan\n\n## Beta #focus\n- [ ] ship it\n");
     EXPECT_EQ(engine->changeSets.back().size(), 1u);
     EXPECT_EQ(engine->changeSets.back()[0].file, plan);
 
     // Again: refused on the block's row, and the file stays.
-    tasks.focusBlock(beta, "section", std::nullopt);
-    settle([&] { return tasks.refusal().has_value(); });
-    EXPECT_EQ(tasks.refusal()->key, beta.key());
-    EXPECT_EQ(tasks.refusal()->text.message, "This item can't be changed that way.");
+    tasks.focusQueue().focusBlock(beta, "section", std::nullopt);
+    settle([&] { return tasks.writer().refusal().has_value(); });
+    EXPECT_EQ(tasks.writer().refusal()->key, beta.key());
+    EXPECT_EQ(tasks.writer().refusal()->text.message, "This item can't be changed that way.");
     EXPECT_EQ(readFile("web/PLAN.md"), "# Plan\n\n## Beta #focus\n- [ ] ship it\n");
 
     IndexedItem row;
@@ -131,24 +134,26 @@ TEST_F(BlockTest, ASectionIsFocusedAndEndedInItsFile)
     row.item.path = plan.path;
     row.fileFocus = FileFocusFacts();
     row.fileFocus->heading = heading("Beta", 2, true);
-    tasks.unfocus(row);
+    tasks.focusQueue().unfocus(row);
     writesSettle(3);
-    EXPECT_FALSE(tasks.refusal());
+    EXPECT_FALSE(tasks.writer().refusal());
     EXPECT_EQ(readFile("web/PLAN.md"), "# Plan\n\n## Beta\n- [ ] ship it\n");
-    tasks.unfocus(row);
-    settle([&] { return tasks.refusal().has_value(); });
-    EXPECT_EQ(tasks.refusal()->text.message, "This item can't be changed that way.");
+    tasks.focusQueue().unfocus(row);
+    settle([&] { return tasks.writer().refusal().has_value(); });
+    EXPECT_EQ(tasks.writer().refusal()->text.message, "This item can't be changed that way.");
     EXPECT_EQ(performed(), QStringList({"Focus", "Focus", "Remove Focus", "Remove Focus"}));
 }
 
 TEST_F(BlockTest, UnfocusHandsEachKindToItsOwner)
 {
     TasksController& tasks = start();
-    tasks.focusBlock(TasksController::Block::project(RootPath{"a", "web"}), "g", std::nullopt);
-    tasks.focusBlock(TasksController::Block::p0s(), "p0card", std::nullopt);
-    tasks.focusBlock(TasksController::Block::file(RootPath{"a", "inbox.md"}), "f", std::nullopt);
-    tasks.focusTests(FailedTests{RootPath{"a", "web/TESTING.md"}, {"logs in"}});
-    ASSERT_EQ(tasks.kept().tests.size(), 1u);
+    tasks.focusQueue().focusBlock(TasksController::Block::project(RootPath{"a", "web"}), "g",
+                                  std::nullopt);
+    tasks.focusQueue().focusBlock(TasksController::Block::p0s(), "p0card", std::nullopt);
+    tasks.focusQueue().focusBlock(TasksController::Block::file(RootPath{"a", "inbox.md"}), "f",
+                                  std::nullopt);
+    tasks.focusQueue().focusTests(FailedTests{RootPath{"a", "web/TESTING.md"}, {"logs in"}});
+    ASSERT_EQ(tasks.focusQueue().kept().tests.size(), 1u);
     const auto row = [](const QString& path, const std::function<void(FileFocusFacts&)>& set,
                         std::optional<RootPath> project = std::nullopt) {
         IndexedItem made;
@@ -160,20 +165,21 @@ TEST_F(BlockTest, UnfocusHandsEachKindToItsOwner)
         return made;
     };
 
-    tasks.unfocus(row("web/TESTING.md", [](FileFocusFacts& f) { f.tests = QStringList{"x"}; }));
-    EXPECT_TRUE(tasks.kept().tests.empty());
-    tasks.unfocus(row("", [](FileFocusFacts& f) { f.p0s = true; }));
-    EXPECT_FALSE(tasks.kept().p0s);
-    tasks.unfocus(row(
+    tasks.focusQueue().unfocus(
+        row("web/TESTING.md", [](FileFocusFacts& f) { f.tests = QStringList{"x"}; }));
+    EXPECT_TRUE(tasks.focusQueue().kept().tests.empty());
+    tasks.focusQueue().unfocus(row("", [](FileFocusFacts& f) { f.p0s = true; }));
+    EXPECT_FALSE(tasks.focusQueue().kept().p0s);
+    tasks.focusQueue().unfocus(row(
         "web/TODO.md", [](FileFocusFacts& f) { f.files = 2; }, RootPath{"a", "web"}));
-    EXPECT_TRUE(tasks.kept().projects.isEmpty());
-    tasks.unfocus(row("inbox.md", [](FileFocusFacts&) {}));
-    EXPECT_TRUE(tasks.kept().files.isEmpty());
+    EXPECT_TRUE(tasks.focusQueue().kept().projects.isEmpty());
+    tasks.focusQueue().unfocus(row("inbox.md", [](FileFocusFacts&) {}));
+    EXPECT_TRUE(tasks.focusQueue().kept().files.isEmpty());
     drain();
     EXPECT_TRUE(performed().isEmpty());  // every one of these lives only in the app
 
     // A plain focused task has its tag taken off its line.
-    tasks.unfocus(lead);
+    tasks.focusQueue().unfocus(lead);
     writesSettle(1);
     EXPECT_EQ(performed(), QStringList{"Remove Focus"});
     ASSERT_EQ(engine->changeSets.back().size(), 1u);
@@ -194,40 +200,40 @@ TEST_F(BlockTest, FailedTestsBecomeAFocusOncePerFileInReverseOrder)
     items = {test(first, 0, "logs in", true), test(first, 1, "logs out", false),
              test(second, 0, "saves", true)};
     TasksController& tasks = start();
-    ASSERT_EQ(tasks.failedTests(first), (FailedTests{first, {"logs in"}}))
+    ASSERT_EQ(tasks.focusQueue().failedTests(first), (FailedTests{first, {"logs in"}}))
         << "the fixture's failed test";
 
-    tasks.focusFailed({items[0], items[2], items[1]});
-    ASSERT_EQ(tasks.kept().tests.size(), 2u);
-    EXPECT_EQ(tasks.kept().tests[0].file, second);
-    EXPECT_EQ(tasks.kept().tests[1].file, first);
-    EXPECT_FALSE(tasks.failedTests(first));
+    tasks.focusQueue().focusFailed({items[0], items[2], items[1]});
+    ASSERT_EQ(tasks.focusQueue().kept().tests.size(), 2u);
+    EXPECT_EQ(tasks.focusQueue().kept().tests[0].file, second);
+    EXPECT_EQ(tasks.focusQueue().kept().tests[1].file, first);
+    EXPECT_FALSE(tasks.focusQueue().failedTests(first));
 
     // A second failure makes both the focus again, replacing the file's entry.
     items[1] = test(first, 1, "logs out", true);
     refresh();
-    ASSERT_EQ(tasks.failedTests(first), (FailedTests{first, {"logs in", "logs out"}}));
-    tasks.focusTests(*tasks.failedTests(first));
-    ASSERT_EQ(tasks.kept().tests.size(), 2u);
-    EXPECT_EQ(tasks.kept().tests[1], (FailedTests{first, {"logs in", "logs out"}}));
+    ASSERT_EQ(tasks.focusQueue().failedTests(first), (FailedTests{first, {"logs in", "logs out"}}));
+    tasks.focusQueue().focusTests(*tasks.focusQueue().failedTests(first));
+    ASSERT_EQ(tasks.focusQueue().kept().tests.size(), 2u);
+    EXPECT_EQ(tasks.focusQueue().kept().tests[1], (FailedTests{first, {"logs in", "logs out"}}));
 
     // Ending a file without an entry records nothing.
     const auto entries = library->appSideCount();
-    tasks.unfocusTests(RootPath{"a", "tool/TESTING.md"});
+    tasks.focusQueue().unfocusTests(RootPath{"a", "tool/TESTING.md"});
     EXPECT_EQ(library->appSideCount(), entries);
-    tasks.unfocusTests(first);
-    EXPECT_EQ(tasks.kept().tests.size(), 1u);
+    tasks.focusQueue().unfocusTests(first);
+    EXPECT_EQ(tasks.focusQueue().kept().tests.size(), 1u);
     EXPECT_EQ(library->appSideCount(), entries + 1);
 }
 
 TEST_F(BlockTest, TheFailedListAndTheTasksOfABlock)
 {
     TasksController& tasks = make();
-    EXPECT_FALSE(tasks.failedBlock(std::nullopt, clock.now()));
-    EXPECT_TRUE(tasks.blockTasks(lead).empty());
+    EXPECT_FALSE(tasks.focusQueue().failedBlock(std::nullopt, clock.now()));
+    EXPECT_TRUE(tasks.focusQueue().blockTasks(lead).empty());
     open();
-    EXPECT_FALSE(tasks.failedBlock(std::nullopt, clock.now()));  // nothing failed
-    EXPECT_EQ(tasks.blockTasks(lead), std::vector<IndexedItem>{lead});
+    EXPECT_FALSE(tasks.focusQueue().failedBlock(std::nullopt, clock.now()));  // nothing failed
+    EXPECT_EQ(tasks.focusQueue().blockTasks(lead), std::vector<IndexedItem>{lead});
 }
 
 TEST(FocusSource, NamesThePathInsideItsProject)

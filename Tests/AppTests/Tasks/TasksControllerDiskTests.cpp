@@ -121,10 +121,10 @@ TEST_F(DiskTest, AnOlderSortOfTheSameIdeaIsDroppedWhileItsPlanIsRead)
     open();
     TasksController& tasks = make();
     record.hold("PLAN.md");
-    tasks.sortTriage(idea("offline mode"), TriageChoice::plan);
+    tasks.triage().sortTriage(idea("offline mode"), TriageChoice::plan);
     ASSERT_TRUE(record.waitHeld());
     EXPECT_TRUE(performed().isEmpty());
-    tasks.sortTriage(idea("offline mode"), TriageChoice::drop);  // needs no plan
+    tasks.triage().sortTriage(idea("offline mode"), TriageChoice::drop);  // needs no plan
     written(1);
     record.release();
     answered();

@@ -98,7 +98,7 @@ TEST_F(EngineWriteTest, EachWriteChangesExactlyItsLineAndIsLogged)
     EXPECT_EQ(read(todo), snoozed);
     EXPECT_EQ(labels(), (QStringList{"Complete", "Reopen", "Snooze", "Focus", "Undo Focus"}));
     EXPECT_EQ(beeps, 0);
-    EXPECT_FALSE(controller->refusal());
+    EXPECT_FALSE(controller->writer().refusal());
 }
 
 TEST_F(EngineWriteTest, ALineRetryWritesThePickedLineOnlyWhileItStillHoldsTheTask)
@@ -112,28 +112,28 @@ TEST_F(EngineWriteTest, ALineRetryWritesThePickedLineOnlyWhileItStillHoldsTheTas
     const IndexedItem first = item("call home");
 
     controller->write("Complete", first, Mutation::complete());
-    settle([&] { return controller->retryOnLine() != nullptr; }, 10000);
-    ASSERT_TRUE(controller->refusal());
-    ASSERT_EQ(controller->refusal()->text.candidates.size(), 2u);
+    settle([&] { return controller->writer().retryOnLine() != nullptr; }, 10000);
+    ASSERT_TRUE(controller->writer().refusal());
+    ASSERT_EQ(controller->writer().refusal()->text.candidates.size(), 2u);
     EXPECT_EQ(read(todo), twice);
 
     // The file changes while the choice is offered: the picked line now holds another task.
     put(todo, moved);
-    controller->retryOnLine()(3);
-    settle([&] { return controller->refusal().has_value(); }, 10000);
+    controller->writer().retryOnLine()(3);
+    settle([&] { return controller->writer().refusal().has_value(); }, 10000);
     EXPECT_EQ(read(todo), moved);
-    EXPECT_FALSE(controller->retryOnLine());
+    EXPECT_FALSE(controller->writer().retryOnLine());
 
     put(todo, twice);
     controller->write("Complete", first, Mutation::complete());
-    settle([&] { return controller->retryOnLine() != nullptr; }, 10000);
-    ASSERT_TRUE(controller->retryOnLine());
+    settle([&] { return controller->writer().retryOnLine() != nullptr; }, 10000);
+    ASSERT_TRUE(controller->writer().retryOnLine());
     const qint64 refreshes = library->refreshes();
-    controller->retryOnLine()(3);
+    controller->writer().retryOnLine()(3);
     settle([&] { return library->refreshes() > refreshes; }, 10000);
     EXPECT_EQ(read(todo),
               QByteArray("- [ ] a\n- [ ] call home\n- [ ] a\n- [x] call home\n- [ ] a\n"));
-    EXPECT_FALSE(controller->refusal());
+    EXPECT_FALSE(controller->writer().refusal());
 }
 
 TEST_F(EngineWriteTest, AFocusFileReadThroughItsFoldersFormatKeepsItsMarkWhileATaskIsOpen)
@@ -143,7 +143,7 @@ TEST_F(EngineWriteTest, AFocusFileReadThroughItsFoldersFormatKeepsItsMarkWhileAT
     put(folder + "/plan.md", plan);
     start();
     const QString file = folder + "/plan.md";
-    ASSERT_TRUE(controller->isFocusFile(RootPath{root, "plan.md"}));
+    ASSERT_TRUE(controller->focusQueue().isFocusFile(RootPath{root, "plan.md"}));
 
     write("Complete", "call bob", Mutation::complete());
     EXPECT_EQ(read(file), "#focus\n\n- [x] call bob\n- [ ] call alice\n");

@@ -52,14 +52,14 @@ protected:
 TEST_F(FocusTest, FocusingWhileAnotherLeadsOnlyAsksAndTheAnswersWrite)
 {
     TasksController& tasks = start();
-    tasks.focus(other, lead);
-    EXPECT_EQ(tasks.confirmingFocus(), TaskList::key(other));
+    tasks.focusQueue().focus(other, lead);
+    EXPECT_EQ(tasks.focusQueue().confirmingFocus(), TaskList::key(other));
     drain();
     EXPECT_TRUE(performed().isEmpty());
 
     // "Focus Now": first today, the old lead behind it, chosen today.
-    tasks.focusNow(other, lead);
-    EXPECT_FALSE(tasks.confirmingFocus());
+    tasks.focusQueue().focusNow(other, lead);
+    EXPECT_FALSE(tasks.focusQueue().confirmingFocus());
     const FocusPrompts now = saved();
     ASSERT_TRUE(now.placements);
     EXPECT_EQ(now.queue(), (std::vector<FocusPrompts::Placement>{
@@ -68,17 +68,17 @@ TEST_F(FocusTest, FocusingWhileAnotherLeadsOnlyAsksAndTheAnswersWrite)
     writesSettle(1);
 
     // "Focus Next": right behind the current focus.
-    tasks.focus(other, lead);
-    tasks.focusNext(other, lead);
-    EXPECT_FALSE(tasks.confirmingFocus());
+    tasks.focusQueue().focus(other, lead);
+    tasks.focusQueue().focusNext(other, lead);
+    EXPECT_FALSE(tasks.focusQueue().confirmingFocus());
     EXPECT_EQ(saved().queue().back(),
               (FocusPrompts::Placement{TaskList::key(other), TaskList::key(lead), "2025-03-10"}));
     writesSettle(2);
 
     // The focus itself, or no focus at all, is written at once.
-    tasks.focus(lead, lead);
+    tasks.focusQueue().focus(lead, lead);
     writesSettle(3);
-    tasks.focus(other, std::nullopt);
+    tasks.focusQueue().focus(other, std::nullopt);
     writesSettle(4);
     EXPECT_EQ(performed(), QStringList({"Focus", "Focus", "Focus", "Focus"}));
 }
@@ -87,19 +87,19 @@ TEST_F(FocusTest, SkippingAndBringingForwardResetThePeek)
 {
     TasksController& tasks = start();
     const TaskList list = queued(3);
-    ASSERT_TRUE(tasks.step(1, list));
-    ASSERT_EQ(tasks.peekIndex(list), 1);
-    const qint64 changed = tasks.promptsChanged();
+    ASSERT_TRUE(tasks.focusQueue().step(1, list));
+    ASSERT_EQ(tasks.focusQueue().peekIndex(list), 1);
+    const qint64 changed = tasks.focusQueue().promptsChanged();
 
-    tasks.skip(list.queue[1]);
-    EXPECT_EQ(tasks.peekIndex(list), 0);
-    EXPECT_EQ(tasks.promptsChanged(), changed + 1);
+    tasks.focusQueue().skip(list.queue[1]);
+    EXPECT_EQ(tasks.focusQueue().peekIndex(list), 0);
+    EXPECT_EQ(tasks.focusQueue().promptsChanged(), changed + 1);
     EXPECT_EQ(saved().skipped("2025-03-10"),
               std::vector<TaskListKey>{TaskList::key(list.queue[1])});
 
-    tasks.step(1, list);
-    tasks.bringForward(list.queue[1], list.queue[0]);
-    EXPECT_EQ(tasks.peekIndex(list), 0);
+    tasks.focusQueue().step(1, list);
+    tasks.focusQueue().bringForward(list.queue[1], list.queue[0]);
+    EXPECT_EQ(tasks.focusQueue().peekIndex(list), 0);
     EXPECT_TRUE(saved().skipped("2025-03-10").empty());
     EXPECT_EQ(saved().queue().front().key, TaskList::key(list.queue[1]));
     drain();
@@ -125,24 +125,24 @@ TEST_F(FocusTest, SteppingStaysInsideTheQueue)
     for (const Case& one : cases) {
         tasks.leave();
         const TaskList list = queued(one.queue);
-        for (int i = 0; i < one.from; ++i) tasks.step(1, list);
-        EXPECT_EQ(tasks.step(one.by, list), one.moves) << one.name;
-        EXPECT_EQ(tasks.peekIndex(list), one.peek) << one.name;
+        for (int i = 0; i < one.from; ++i) tasks.focusQueue().step(1, list);
+        EXPECT_EQ(tasks.focusQueue().step(one.by, list), one.moves) << one.name;
+        EXPECT_EQ(tasks.focusQueue().peekIndex(list), one.peek) << one.name;
     }
 
     // An offer stands where the queue would be looked through.
     TaskList offered = queued(3);
     offered.offer = TaskList::Offer{std::nullopt, std::nullopt, "web"};
     tasks.leave();
-    EXPECT_FALSE(tasks.step(1, offered));
-    EXPECT_EQ(tasks.peek(), TasksController::Peek{});
+    EXPECT_FALSE(tasks.focusQueue().step(1, offered));
+    EXPECT_EQ(tasks.focusQueue().peek(), TasksFocus::Peek{});
 
     // A peek set yesterday reads as the lead; one beyond the queue reads as its last entry.
-    tasks.step(1, queued(3));
-    tasks.step(1, queued(3));
-    EXPECT_EQ(tasks.peekIndex(queued(2)), 1);
+    tasks.focusQueue().step(1, queued(3));
+    tasks.focusQueue().step(1, queued(3));
+    EXPECT_EQ(tasks.focusQueue().peekIndex(queued(2)), 1);
     clock.set(at(10, 0).addDays(1));
-    EXPECT_EQ(tasks.peekIndex(queued(3)), 0);
+    EXPECT_EQ(tasks.focusQueue().peekIndex(queued(3)), 0);
 }
 
 TEST_F(FocusTest, ThePeekKeysAreUsedOnlyWhenThePeekMoves)
@@ -167,8 +167,8 @@ TEST_F(FocusTest, ThePeekKeysAreUsedOnlyWhenThePeekMoves)
     };
     for (const Case& one : cases) {
         tasks.leave();
-        for (int i = 0; i < one.from; ++i) tasks.step(1, one.list);
-        EXPECT_EQ(tasks.press(one.key, one.list), one.used) << one.name;
+        for (int i = 0; i < one.from; ++i) tasks.focusQueue().step(1, one.list);
+        EXPECT_EQ(tasks.selecting().press(one.key, one.list), one.used) << one.name;
     }
 }
 
@@ -189,12 +189,12 @@ TEST_F(FocusTest, FocusSinceReadsTheFirstSeenDay)
         defaults->setValue("focusPrompts", QString::fromUtf8(*prompts.toJson().write()));
         controller.reset();
         TasksController& tasks = make();
-        const auto since = tasks.focusSince(other);
+        const auto since = tasks.focusQueue().focusSince(other);
         if (one.since)
             EXPECT_EQ(since, QDateTime(*one.since, QTime(0, 0), Qt::UTC)) << one.day;
         else
             EXPECT_FALSE(since) << one.day;
-        EXPECT_FALSE(tasks.focusSince(lead)) << "never seen";
+        EXPECT_FALSE(tasks.focusQueue().focusSince(lead)) << "never seen";
     }
 }
 
@@ -208,7 +208,7 @@ TEST_F(FocusTest, AnsweringAnOfferPutsThePromptAndTheGroupAway)
     list.promptID = "today";
     list.offer = TaskList::Offer{tagged, std::nullopt, "web"};
     const auto offer = [&] {
-        tasks.finishFocus(lead, [&] {
+        tasks.completion().finishFocus(lead, [&] {
             TaskList finishing;
             finishing.promptID = "today";
             finishing.focusGroup = "web";
@@ -217,38 +217,38 @@ TEST_F(FocusTest, AnsweringAnOfferPutsThePromptAndTheGroupAway)
     };
 
     offer();
-    ASSERT_EQ(tasks.leadOffer(), "web");
-    tasks.declineOffer(list);
-    EXPECT_TRUE(tasks.offers().isEmpty());
-    EXPECT_FALSE(tasks.leadOffer());
+    ASSERT_EQ(tasks.focusQueue().leadOffer(), "web");
+    tasks.focusQueue().declineOffer(list);
+    EXPECT_TRUE(tasks.focusQueue().offers().isEmpty());
+    EXPECT_FALSE(tasks.focusQueue().leadOffer());
     EXPECT_FALSE(defaults->contains("focusOfferLeading"));
-    EXPECT_TRUE(tasks.notNow().contains(TaskList::key(tagged)));
+    EXPECT_TRUE(tasks.focusQueue().notNow().contains(TaskList::key(tagged)));
     EXPECT_FALSE(saved().asks("today", "2025-03-10"));
     EXPECT_FALSE(saved().asks("web", "2025-03-10"));
     EXPECT_TRUE(saved().asks("web", "2025-03-11"));
 
     // Taking a tagged candidate writes nothing; an untagged one is written as the focus.
-    tasks.takeOffer(list);
+    tasks.focusQueue().takeOffer(list);
     list.offer->candidate = other;
-    tasks.takeOffer(list);
+    tasks.focusQueue().takeOffer(list);
     writesSettle(2);
     EXPECT_EQ(performed(), QStringList({"Complete", "Focus"}));
 
     // Declining an untagged candidate only answers; without a prompt or an offer nothing
     // happens, and an offer of failed tests cannot be taken.
-    const qint64 changed = tasks.promptsChanged();
+    const qint64 changed = tasks.focusQueue().promptsChanged();
     tasks.leave();
-    tasks.declineOffer(list);
-    EXPECT_TRUE(tasks.notNow().isEmpty());
-    EXPECT_EQ(tasks.promptsChanged(), changed + 2);
+    tasks.focusQueue().declineOffer(list);
+    EXPECT_TRUE(tasks.focusQueue().notNow().isEmpty());
+    EXPECT_EQ(tasks.focusQueue().promptsChanged(), changed + 2);
     TaskList silent = list;
     silent.promptID.reset();
-    tasks.answerOffer(silent);
-    tasks.takeOffer(TaskList{});
+    tasks.focusQueue().answerOffer(silent);
+    tasks.focusQueue().takeOffer(TaskList{});
     TaskList tests = list;
     tests.offer = TaskList::Offer{std::nullopt, FailedTests{}, "web"};
-    tasks.takeOffer(tests);
-    EXPECT_EQ(tasks.promptsChanged(), changed + 2);
+    tasks.focusQueue().takeOffer(tests);
+    EXPECT_EQ(tasks.focusQueue().promptsChanged(), changed + 2);
 }
 
 }  // namespace
@@ -291,8 +291,8 @@ TEST_F(FocusTest, FocusNowOnAQueuedTaskOfAnotherProjectLeadsAfterAFocusSetWithTh
     EXPECT_EQ(published(), "add a footer");
 
     // Peeking at the queued task and choosing "Focus Now".
-    EXPECT_TRUE(tasks.step(1, *led));
-    tasks.bringForward(led->queue[1], *led->focus);
+    EXPECT_TRUE(tasks.focusQueue().step(1, *led));
+    tasks.focusQueue().bringForward(led->queue[1], *led->focus);
     const auto now = today();
     ASSERT_TRUE(now->focus);
     EXPECT_EQ(now->focus->item.anchor.text, "slow start #focus");

@@ -56,20 +56,20 @@ TEST_F(HoldTest, ACompletedRowShowsDoneAtLeastSixTenthsAfterTheReadBack)
     TasksController& tasks = start();
     const auto list = all(tasks);
     const IndexedItem& footer = row(*list, "add a footer");
-    tasks.finishRow(footer, groupOf(*list, "add a footer"), *list);
-    ASSERT_TRUE(tasks.hold());
-    EXPECT_EQ(tasks.hold()->id, 1);
-    EXPECT_EQ(tasks.hold()->phase, TasksController::Hold::Phase::holding);
-    EXPECT_TRUE(row(tasks.hold()->list, "add a footer").item.isDone());
-    EXPECT_FALSE(row(tasks.hold()->list, "update the readme").item.isDone());
-    EXPECT_TRUE(tasks.finished().contains(TaskList::key(footer)));
+    tasks.completion().finishRow(footer, groupOf(*list, "add a footer"), *list);
+    ASSERT_TRUE(tasks.completion().hold());
+    EXPECT_EQ(tasks.completion().hold()->id, 1);
+    EXPECT_EQ(tasks.completion().hold()->phase, TasksHold::Phase::holding);
+    EXPECT_TRUE(row(tasks.completion().hold()->list, "add a footer").item.isDone());
+    EXPECT_FALSE(row(tasks.completion().hold()->list, "update the readme").item.isDone());
+    EXPECT_TRUE(tasks.completion().finished().contains(TaskList::key(footer)));
     settle([&] { return performed() == QStringList{"Complete"}; });
 
     refresh();  // the file is read back before the first look
     timers.advance(599ms);
-    EXPECT_TRUE(tasks.hold());
+    EXPECT_TRUE(tasks.completion().hold());
     timers.advance(1ms);
-    EXPECT_FALSE(tasks.hold());
+    EXPECT_FALSE(tasks.completion().hold());
     EXPECT_EQ(signposts, (std::vector<std::optional<qint64>>{1, std::nullopt}));
     EXPECT_EQ(timers.waiting(), 0);
 }
@@ -78,16 +78,16 @@ TEST_F(HoldTest, WithoutAReadBackTheHoldLooksTwentyTimesThenEnds)
 {
     TasksController& tasks = start();
     const auto list = all(tasks);
-    tasks.holdInPlace(*list, row(*list, "add a footer"));
+    tasks.completion().holdInPlace(*list, row(*list, "add a footer"));
     for (int poll = 1; poll < 20; ++poll) {
         timers.advance(100ms);
-        ASSERT_TRUE(tasks.hold()) << "poll " << poll;
+        ASSERT_TRUE(tasks.completion().hold()) << "poll " << poll;
     }
     timers.advance(99ms);
-    EXPECT_TRUE(tasks.hold());
+    EXPECT_TRUE(tasks.completion().hold());
     // The twentieth look has waited just over two seconds, more than the 0.6 s minimum.
     timers.advance(1ms);
-    EXPECT_FALSE(tasks.hold());
+    EXPECT_FALSE(tasks.completion().hold());
     EXPECT_EQ(timers.waiting(), 0);
 }
 
@@ -95,28 +95,27 @@ TEST_F(HoldTest, AnUndoHoldEndsAtOnceWhenNoRowChangedAndHoldsTheRowsThatDid)
 {
     TasksController& tasks = start();
     const auto list = all(tasks);
-    tasks.holdInPlace(*list, std::nullopt);
-    EXPECT_TRUE(tasks.hold()->items.empty());
+    tasks.completion().holdInPlace(*list, std::nullopt);
+    EXPECT_TRUE(tasks.completion().hold()->items.empty());
     refresh();
     timers.advance(100ms);
-    EXPECT_FALSE(tasks.hold());
+    EXPECT_FALSE(tasks.completion().hold());
 
     // The read-back completes a row again: it flips in the held list and shows for 0.6 s.
-    tasks.holdInPlace(*list, std::nullopt);
+    tasks.completion().holdInPlace(*list, std::nullopt);
     for (IndexedItem& item : items)
         if (item.item.anchor.text == "add a footer") item.item.status = ItemStatus::done;
     refresh();
     timers.advance(100ms);
-    ASSERT_TRUE(tasks.hold());
-    EXPECT_EQ(tasks.hold()->id, 2);
-    EXPECT_EQ(
-        tasks.hold()->items,
-        (std::vector<TasksController::Hold::Row>{{RootPath{"a", "web/TODO.md"}, "add a footer"}}));
-    EXPECT_TRUE(row(tasks.hold()->list, "add a footer").item.isDone());
+    ASSERT_TRUE(tasks.completion().hold());
+    EXPECT_EQ(tasks.completion().hold()->id, 2);
+    EXPECT_EQ(tasks.completion().hold()->items,
+              (std::vector<TasksHold::Row>{{RootPath{"a", "web/TODO.md"}, "add a footer"}}));
+    EXPECT_TRUE(row(tasks.completion().hold()->list, "add a footer").item.isDone());
     timers.advance(599ms);
-    EXPECT_TRUE(tasks.hold());
+    EXPECT_TRUE(tasks.completion().hold());
     timers.advance(1ms);
-    EXPECT_FALSE(tasks.hold());
+    EXPECT_FALSE(tasks.completion().hold());
 }
 
 TEST_F(HoldTest, RowsThatMoveFadeOutThenArriveAndANewerHoldTakesOver)
@@ -124,7 +123,7 @@ TEST_F(HoldTest, RowsThatMoveFadeOutThenArriveAndANewerHoldTakesOver)
     TasksController& tasks = start();
     const auto list = all(tasks);
     const IndexedItem& footer = row(*list, "add a footer");
-    tasks.holdInPlace(*list, footer);
+    tasks.completion().holdInPlace(*list, footer);
     // The live list the views asked for while held: the row left the list.
     auto live = std::make_shared<TaskList>(*list);
     for (TaskList::Group& group : live->groups)
@@ -132,31 +131,31 @@ TEST_F(HoldTest, RowsThatMoveFadeOutThenArriveAndANewerHoldTakesOver)
             std::erase_if(section.rows, [](const TaskList::SharedItem& one) {
                 return one->item.anchor.text == "add a footer";
             });
-    EXPECT_EQ(tasks.displayed(live)->groups, tasks.hold()->list.groups);
-    EXPECT_FALSE(tasks.isFading(footer));
+    EXPECT_EQ(tasks.displayed(live)->groups, tasks.completion().hold()->list.groups);
+    EXPECT_FALSE(tasks.completion().isFading(footer));
 
     refresh();
     timers.advance(600ms);
-    ASSERT_TRUE(tasks.hold());
-    EXPECT_EQ(tasks.hold()->phase, TasksController::Hold::Phase::leaving);
-    EXPECT_TRUE(tasks.isFading(footer));
-    EXPECT_FALSE(tasks.isLeavingCard(footer));
-    EXPECT_FALSE(tasks.isFading(row(*list, "update the readme")));
+    ASSERT_TRUE(tasks.completion().hold());
+    EXPECT_EQ(tasks.completion().hold()->phase, TasksHold::Phase::leaving);
+    EXPECT_TRUE(tasks.completion().isFading(footer));
+    EXPECT_FALSE(tasks.completion().isLeavingCard(footer));
+    EXPECT_FALSE(tasks.completion().isFading(row(*list, "update the readme")));
     timers.advance(200ms);
-    EXPECT_EQ(tasks.hold()->phase, TasksController::Hold::Phase::arriving);
+    EXPECT_EQ(tasks.completion().hold()->phase, TasksHold::Phase::arriving);
     EXPECT_EQ(tasks.displayed(live), live);
     timers.advance(250ms);
-    EXPECT_FALSE(tasks.hold());
+    EXPECT_FALSE(tasks.completion().hold());
 
     // A second hold replaces the first; the first one's steps no longer touch it.
-    tasks.holdInPlace(*list, footer);
-    tasks.holdInPlace(*list, row(*list, "update the readme"));
-    EXPECT_EQ(tasks.hold()->id, 3);
+    tasks.completion().holdInPlace(*list, footer);
+    tasks.completion().holdInPlace(*list, row(*list, "update the readme"));
+    EXPECT_EQ(tasks.completion().hold()->id, 3);
     tasks.displayed(list);
-    EXPECT_EQ(tasks.holds(), 3);
+    EXPECT_EQ(tasks.completion().holds(), 3);
     refresh();
     timers.advance(600ms);
-    EXPECT_FALSE(tasks.hold());  // the readme stays where it was: it ends in place
+    EXPECT_FALSE(tasks.completion().hold());  // the readme stays where it was: it ends in place
     EXPECT_EQ(timers.waiting(), 0);
 }
 
@@ -170,7 +169,7 @@ TEST_F(HoldTest, FlippingTurnsOnlyTheItemsOwnRows)
     list.groups = {group("p", {section("a", "a.md", {open}), section("b", "b.md", {other})})};
     list.groups[0].focus = open;
 
-    const TaskList flipped = TasksController::flipping(open, list);
+    const TaskList flipped = TasksCompletion::flipping(open, list);
     EXPECT_TRUE(flipped.focus->item.isDone());
     EXPECT_TRUE(flipped.p0[0].item.isDone());
     EXPECT_TRUE(flipped.groups[0].focus->item.isDone());
@@ -178,7 +177,7 @@ TEST_F(HoldTest, FlippingTurnsOnlyTheItemsOwnRows)
     EXPECT_FALSE(flipped.groups[0].sections[1].rows[0]->item.isDone());
 
     const IndexedItem doneOne = flipped.groups[0].sections[0].rows[0].get();
-    const TaskList back = TasksController::flipping(doneOne, flipped);
+    const TaskList back = TasksCompletion::flipping(doneOne, flipped);
     EXPECT_EQ(back, list);
 }
 
@@ -189,24 +188,25 @@ TEST_F(HoldTest, ATickShowsUntilTheReadBackAndSixTenthsHavePassed)
     const IndexedItem& footer = row(*list, "add a footer");
     int after = 0;
     int written = 0;
-    tasks.tickInPlace(
+    tasks.completion().tickInPlace(
         footer, [&] { ++written; }, [&] { ++after; });
     EXPECT_EQ(written, 1);
-    EXPECT_TRUE(tasks.ticked().value(TaskList::key(footer)));
-    EXPECT_TRUE(tasks.drawn(footer).item.isDone());
-    EXPECT_EQ(tasks.drawn(row(*list, "update the readme")), row(*list, "update the readme"));
+    EXPECT_TRUE(tasks.completion().ticked().value(TaskList::key(footer)));
+    EXPECT_TRUE(tasks.completion().drawn(footer).item.isDone());
+    EXPECT_EQ(tasks.completion().drawn(row(*list, "update the readme")),
+              row(*list, "update the readme"));
 
     // A second tick of the same row takes over: the first one's end does nothing.
-    tasks.tickInPlace(
+    tasks.completion().tickInPlace(
         footer, [&] { ++written; }, [&] { after += 10; });
     timers.advance(300ms);
     refresh();  // seen at the next look, 0.4 s in: 0.2 s more make 0.6 s
     timers.advance(299ms);
-    EXPECT_TRUE(tasks.ticked().contains(TaskList::key(footer)));
+    EXPECT_TRUE(tasks.completion().ticked().contains(TaskList::key(footer)));
     timers.advance(1ms);
-    EXPECT_FALSE(tasks.ticked().contains(TaskList::key(footer)));
+    EXPECT_FALSE(tasks.completion().ticked().contains(TaskList::key(footer)));
     EXPECT_EQ(after, 10);
-    EXPECT_EQ(tasks.drawn(footer), footer);
+    EXPECT_EQ(tasks.completion().drawn(footer), footer);
     EXPECT_EQ(timers.waiting(), 0);
 }
 
@@ -221,20 +221,21 @@ TEST_F(HoldTest, FinishingAGroupFocusOrTheListFocusRecordsItsOffer)
     list.groups[0].focus = first;
     const QString id = list.groups[0].id();
 
-    tasks.finishRow(first, list.groups[0], list);
-    EXPECT_EQ(tasks.offers().value(id), (TasksFinished{TaskList::key(first), true, std::nullopt}));
-    EXPECT_EQ(tasks.leadOffer(), id);
+    tasks.completion().finishRow(first, list.groups[0], list);
+    EXPECT_EQ(tasks.focusQueue().offers().value(id),
+              (TasksFinished{TaskList::key(first), true, std::nullopt}));
+    EXPECT_EQ(tasks.focusQueue().leadOffer(), id);
     EXPECT_TRUE(defaults->contains("focusOffers"));
     EXPECT_EQ(defaults->value("focusOfferLeading").toString(), id);
 
     // The list's own focus is finished as the focus, not as a row.
     list.focus = second;
     list.focusGroup = "elsewhere";
-    tasks.finishRow(second, list.groups[0], list);
-    EXPECT_EQ(tasks.offers().value("elsewhere"),
+    tasks.completion().finishRow(second, list.groups[0], list);
+    EXPECT_EQ(tasks.focusQueue().offers().value("elsewhere"),
               (TasksFinished{TaskList::key(second), false, std::nullopt}));
-    EXPECT_EQ(tasks.leadOffer(), "elsewhere");
-    EXPECT_EQ(tasks.holds(), 2);
+    EXPECT_EQ(tasks.focusQueue().leadOffer(), "elsewhere");
+    EXPECT_EQ(tasks.completion().holds(), 2);
     settle([&] { return performed() == QStringList({"Complete", "Complete"}); });
 }
 
@@ -246,25 +247,25 @@ TEST_F(HoldTest, ReopeningDropsTheOfferAndABlockRowIsNeverTicked)
     TaskList offering;
     offering.promptID = "today";
     offering.focusGroup = "web";
-    tasks.finishFocus(footer, offering);
-    ASSERT_EQ(tasks.offers().size(), 1);
-    EXPECT_EQ(tasks.leadOffer(), "web");
+    tasks.completion().finishFocus(footer, offering);
+    ASSERT_EQ(tasks.focusQueue().offers().size(), 1);
+    EXPECT_EQ(tasks.focusQueue().leadOffer(), "web");
 
     IndexedItem reopened = footer;
     reopened.item.status = ItemStatus::done;
-    tasks.toggle(reopened);
-    EXPECT_TRUE(tasks.offers().isEmpty());
-    EXPECT_FALSE(tasks.leadOffer());
-    EXPECT_FALSE(tasks.finished().contains(TaskList::key(footer)));
+    tasks.completion().toggle(reopened);
+    EXPECT_TRUE(tasks.focusQueue().offers().isEmpty());
+    EXPECT_FALSE(tasks.focusQueue().leadOffer());
+    EXPECT_FALSE(tasks.completion().finished().contains(TaskList::key(footer)));
 
     // A done focus finished again is reopened and leaves no offer.
-    tasks.finishFocus(done(line("a", "web/TODO.md", 6, "write the changelog", "web"), at(8, 0)),
-                      offering);
-    EXPECT_TRUE(tasks.offers().isEmpty());
+    tasks.completion().finishFocus(
+        done(line("a", "web/TODO.md", 6, "write the changelog", "web"), at(8, 0)), offering);
+    EXPECT_TRUE(tasks.focusQueue().offers().isEmpty());
 
     IndexedItem block = row(*list, "update the readme");
     block.fileFocus = FileFocusFacts();
-    tasks.toggle(block);
+    tasks.completion().toggle(block);
     settle([&] { return performed().size() == 3; });
     drain();
     EXPECT_EQ(performed(), QStringList({"Complete", "Reopen", "Reopen"}));
@@ -274,24 +275,24 @@ TEST_F(HoldTest, LeavingClearsTheListsPassingState)
 {
     TasksController& tasks = start();
     const auto list = all(tasks);
-    tasks.finishRow(row(*list, "add a footer"), groupOf(*list, "add a footer"), *list);
+    tasks.completion().finishRow(row(*list, "add a footer"), groupOf(*list, "add a footer"), *list);
     tasks.choices().setFoldOpen(true);
     tasks.choices().toggleMore("web");
-    tasks.focus(row(*list, "update the readme"), row(*list, "move the assets"));
-    ASSERT_TRUE(tasks.confirmingFocus());
+    tasks.focusQueue().focus(row(*list, "update the readme"), row(*list, "move the assets"));
+    ASSERT_TRUE(tasks.focusQueue().confirmingFocus());
     int selections = 0;
     QObject::connect(&tasks, &TasksController::selectionChanged, [&] { ++selections; });
 
     tasks.leave();
-    EXPECT_FALSE(tasks.hold());
-    EXPECT_TRUE(tasks.finished().isEmpty());
-    EXPECT_FALSE(tasks.confirmingFocus());
+    EXPECT_FALSE(tasks.completion().hold());
+    EXPECT_TRUE(tasks.completion().finished().isEmpty());
+    EXPECT_FALSE(tasks.focusQueue().confirmingFocus());
     EXPECT_FALSE(tasks.choices().foldOpen());
     EXPECT_TRUE(tasks.choices().moreOpen().isEmpty());
-    EXPECT_EQ(tasks.peek(), TasksController::Peek{});
+    EXPECT_EQ(tasks.focusQueue().peek(), TasksFocus::Peek{});
     EXPECT_EQ(selections, 0);  // nothing was selected, so nothing is announced
     timers.advance(3s);
-    EXPECT_FALSE(tasks.hold());
+    EXPECT_FALSE(tasks.completion().hold());
     settle([&] { return performed() == QStringList{"Complete"}; });
     drain();
 }
@@ -318,11 +319,11 @@ TEST_F(HoldTest, ATestLineOrABlockRowIsWrittenWithoutATick)
     IndexedItem block = line("a", "web/TODO.md", 0, "#focus", "web");
     block.fileFocus = FileFocusFacts();
     int after = 0;
-    tasks.tickInPlace(test, {}, [&] { ++after; });
-    tasks.tickInPlace(
+    tasks.completion().tickInPlace(test, {}, [&] { ++after; });
+    tasks.completion().tickInPlace(
         block, [&] { ++after; }, [&] { ++after; });
     EXPECT_EQ(after, 3);
-    EXPECT_TRUE(tasks.ticked().isEmpty());
+    EXPECT_TRUE(tasks.completion().ticked().isEmpty());
     settle([&] { return performed() == QStringList{"Pass Test"}; });
     drain();
 }
@@ -333,10 +334,10 @@ TEST_F(HoldTest, ARefusedCompletionLetsTheRowGoAtOnce)
     const auto list = all(tasks);
     const IndexedItem& footer = row(*list, "add a footer");
     engine->refusals.push_back(WriteRefusal::failed(QString("disk full")));
-    tasks.finishRow(footer, groupOf(*list, "add a footer"), *list);
-    settle([&] { return tasks.refusal().has_value(); });
-    EXPECT_FALSE(tasks.hold());
-    EXPECT_FALSE(tasks.finished().contains(TaskList::key(footer)));
+    tasks.completion().finishRow(footer, groupOf(*list, "add a footer"), *list);
+    settle([&] { return tasks.writer().refusal().has_value(); });
+    EXPECT_FALSE(tasks.completion().hold());
+    EXPECT_FALSE(tasks.completion().finished().contains(TaskList::key(footer)));
     EXPECT_EQ(signposts, (std::vector<std::optional<qint64>>{1, std::nullopt}));
     // The stale hold's next look finds another hold (none) and stops.
     timers.advance(3s);

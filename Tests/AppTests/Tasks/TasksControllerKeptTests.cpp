@@ -62,7 +62,7 @@ TEST_F(KeptTest, EveryMutationEndsTheBlockItCloses)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto ended = tasks.endedBlock(c.item, c.mutation);
+        const auto ended = tasks.focusQueue().endedBlock(c.item, c.mutation);
         EXPECT_EQ(ended.has_value(), c.ends);
         if (ended) {
             EXPECT_EQ(ended->key, TaskList::p0Key());
@@ -79,17 +79,17 @@ TEST_F(KeptTest, AnEndedP0BlockIsLetGoOfferedAndLeads)
     QObject::connect(&tasks.requests(), &TasksRequests::closeDetailRequested, [&] { ++closed; });
     const TaskList::EndedBlock ended{TaskList::p0Key(), "g", todo, 1, {}};
     const qsizetype entries = library->appSideCount();
-    tasks.blockEnded(ended);
-    EXPECT_FALSE(tasks.kept().p0s);
+    tasks.focusQueue().blockEnded(ended);
+    EXPECT_FALSE(tasks.focusQueue().kept().p0s);
     EXPECT_EQ(library->appSideCount(), entries + 1);
-    ASSERT_TRUE(tasks.offers().contains("g"));
-    EXPECT_EQ(tasks.offers()["g"], (TasksController::Finished{TaskList::p0Key(), true, ended}));
-    EXPECT_EQ(tasks.leadOffer(), QString("g"));
+    ASSERT_TRUE(tasks.focusQueue().offers().contains("g"));
+    EXPECT_EQ(tasks.focusQueue().offers()["g"], (TasksFinished{TaskList::p0Key(), true, ended}));
+    EXPECT_EQ(tasks.focusQueue().leadOffer(), QString("g"));
 
     // A second end in the group leaves the first offer.
     const TaskList::EndedBlock later{TaskList::sectionKey(todo, "Work"), "g", todo, 4, {}};
-    tasks.blockEnded(later);
-    EXPECT_EQ(tasks.offers()["g"].ended, ended);
+    tasks.focusQueue().blockEnded(later);
+    EXPECT_EQ(tasks.focusQueue().offers()["g"].ended, ended);
     EXPECT_EQ(closed, 0);
 }
 
@@ -100,16 +100,16 @@ TEST_F(KeptTest, AnEndedFileBlockAsksAgainAndOffersOnlyWithFailedTests)
     kept.tests = {failing, FailedTests{RootPath{"r", "OTHER.md"}, {"x"}}};
     TasksController& tasks = start({}, kept);
 
-    const qint64 prompts = tasks.promptsChanged();
-    tasks.blockEnded(TaskList::EndedBlock{TaskList::fileKey(todo), "g", todo, 0, {}});
-    EXPECT_EQ(tasks.promptsChanged(), prompts + 1);
-    EXPECT_TRUE(tasks.offers().isEmpty());
+    const qint64 prompts = tasks.focusQueue().promptsChanged();
+    tasks.focusQueue().blockEnded(TaskList::EndedBlock{TaskList::fileKey(todo), "g", todo, 0, {}});
+    EXPECT_EQ(tasks.focusQueue().promptsChanged(), prompts + 1);
+    EXPECT_TRUE(tasks.focusQueue().offers().isEmpty());
 
-    tasks.blockEnded(
+    tasks.focusQueue().blockEnded(
         TaskList::EndedBlock{TaskList::testsKey(failing.file), "t", failing.file, 0, {"login"}});
-    ASSERT_EQ(tasks.kept().tests.size(), 1u);
-    EXPECT_EQ(tasks.kept().tests[0].file, (RootPath{"r", "OTHER.md"}));
-    EXPECT_TRUE(tasks.offers().contains("t"));
+    ASSERT_EQ(tasks.focusQueue().kept().tests.size(), 1u);
+    EXPECT_EQ(tasks.focusQueue().kept().tests[0].file, (RootPath{"r", "OTHER.md"}));
+    EXPECT_TRUE(tasks.focusQueue().offers().contains("t"));
 }
 
 TEST_F(KeptTest, KeptChangesAreUndoneOneAtATime)
@@ -119,31 +119,31 @@ TEST_F(KeptTest, KeptChangesAreUndoneOneAtATime)
     TasksController& tasks = start({}, kept, {{RootPath{"r", "tagged.md"}, 0}});
     const qsizetype entries = library->appSideCount();
 
-    tasks.focusFile(RootPath{"r", "tagged.md"});           // a focus file already: nothing
-    tasks.moveKeptFocus(todo, RootPath{"r", "moved.md"});  // not kept: nothing
-    tasks.unfocusP0s();                                    // not on: nothing
+    tasks.focusQueue().focusFile(RootPath{"r", "tagged.md"});  // a focus file already: nothing
+    tasks.focusQueue().moveKeptFocus(todo, RootPath{"r", "moved.md"});  // not kept: nothing
+    tasks.focusQueue().unfocusP0s();                                    // not on: nothing
     EXPECT_EQ(library->appSideCount(), entries);
 
-    tasks.focusFile(todo);
-    tasks.unfocusProject(RootPath{"r", "web"});
+    tasks.focusQueue().focusFile(todo);
+    tasks.focusQueue().unfocusProject(RootPath{"r", "web"});
     EXPECT_EQ(library->appSideCount(), entries + 2);
-    EXPECT_TRUE(tasks.kept().projects.isEmpty());
+    EXPECT_TRUE(tasks.focusQueue().kept().projects.isEmpty());
     clock.advance(5);
     support::await(library->undoLast());
-    EXPECT_EQ(tasks.kept().projects, (QSet<RootPath>{RootPath{"r", "web"}}));
-    EXPECT_TRUE(tasks.kept().files.contains(todo));
+    EXPECT_EQ(tasks.focusQueue().kept().projects, (QSet<RootPath>{RootPath{"r", "web"}}));
+    EXPECT_TRUE(tasks.focusQueue().kept().files.contains(todo));
     support::await(library->undoLast());
-    EXPECT_EQ(tasks.kept(), kept);
+    EXPECT_EQ(tasks.focusQueue().kept(), kept);
 }
 
 TEST_F(KeptTest, EndingAFileFocusWritesOnlyWhereTheFileCarriesIt)
 {
     const RootPath tagged{"r", "tagged.md"};
     TasksController& tasks = start({}, {}, {{tagged, 0}});
-    tasks.focusFile(todo);
-    tasks.unfocusFile(todo);
-    EXPECT_FALSE(tasks.kept().files.contains(todo));
-    tasks.unfocusFile(tagged);
+    tasks.focusQueue().focusFile(todo);
+    tasks.focusQueue().unfocusFile(todo);
+    EXPECT_FALSE(tasks.focusQueue().kept().files.contains(todo));
+    tasks.focusQueue().unfocusFile(tagged);
     settle([&] { return performed().size() == 1; });
     EXPECT_EQ(performed(), QStringList{"Remove Focus"});
     ASSERT_EQ(engine->changeSets.size(), 1u);
@@ -172,8 +172,9 @@ TEST_F(KeptTest, SteppingATestFollowsTheOptionKey)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         const size_t before = engine->changeSets.size();
-        tasks.stepTest(test, c.from, c.option);
-        EXPECT_EQ(tasks.finished().contains(TaskList::key(test)), c.to == TestState::pass);
+        tasks.completion().stepTest(test, c.from, c.option);
+        EXPECT_EQ(tasks.completion().finished().contains(TaskList::key(test)),
+                  c.to == TestState::pass);
         settle([&] { return engine->changeSets.size() == before + 1; });
         EXPECT_EQ(performed().last(), c.title);
         EXPECT_EQ(engine->changeSets.back()[0],
@@ -181,9 +182,9 @@ TEST_F(KeptTest, SteppingATestFollowsTheOptionKey)
     }
     // A refused pass takes the row back out of the finished ones.
     engine->refusals = {WriteRefusal::notApplicable(RootPath{"r", "TESTING.md"}, "Already done.")};
-    tasks.stepTest(test, TestState::notRun, false);
-    settle([&] { return tasks.refusal().has_value(); });
-    EXPECT_FALSE(tasks.finished().contains(TaskList::key(test)));
+    tasks.completion().stepTest(test, TestState::notRun, false);
+    settle([&] { return tasks.writer().refusal().has_value(); });
+    EXPECT_FALSE(tasks.completion().finished().contains(TaskList::key(test)));
 }
 
 TEST_F(KeptTest, ARefusalAboutAFileFindsItsRow)
@@ -219,12 +220,12 @@ TEST_F(KeptTest, UndoShowsItsRefusalWhereTheUserCanSeeIt)
 
     engine->undoRefusal = WriteRefusal::notApplicable(todo, "Already done.");
     tasks.undo({task("other.md", 0, "x"), row}, nullptr, away);
-    settle([&] { return tasks.refusal().has_value(); });
-    EXPECT_EQ(tasks.refusal()->key, TaskList::key(row));
-    EXPECT_EQ(tasks.refusal()->text.message, "Already done.");
+    settle([&] { return tasks.writer().refusal().has_value(); });
+    EXPECT_EQ(tasks.writer().refusal()->key, TaskList::key(row));
+    EXPECT_EQ(tasks.writer().refusal()->text.message, "Already done.");
 
     tasks.undo({}, nullptr, away);
-    EXPECT_FALSE(tasks.refusal());
+    EXPECT_FALSE(tasks.writer().refusal());
     settle([&] { return !elsewhere.empty(); });
     EXPECT_EQ(elsewhere[0], (std::pair<RootPath, QString>(todo, "Already done.")));
     EXPECT_EQ(beeps, 1);
@@ -233,29 +234,29 @@ TEST_F(KeptTest, UndoShowsItsRefusalWhereTheUserCanSeeIt)
 TEST_F(KeptTest, ResetForgetsPromptsOffersAndFoldsWithoutWriting)
 {
     TasksController& tasks = start({});
-    tasks.blockEnded(TaskList::EndedBlock{TaskList::p0Key(), "g", todo, 1, {}});
-    tasks.toggleCard();
-    ASSERT_TRUE(tasks.cardOpen());
-    ASSERT_FALSE(tasks.offers().isEmpty());
+    tasks.focusQueue().blockEnded(TaskList::EndedBlock{TaskList::p0Key(), "g", todo, 1, {}});
+    tasks.focusQueue().toggleCard();
+    ASSERT_TRUE(tasks.focusQueue().cardOpen());
+    ASSERT_FALSE(tasks.focusQueue().offers().isEmpty());
     defaults->sync();
     const QStringList stored = defaults->allKeys();
-    const qint64 prompts = tasks.promptsChanged();
+    const qint64 prompts = tasks.focusQueue().promptsChanged();
     tasks.reset();
-    EXPECT_FALSE(tasks.cardOpen());
-    EXPECT_TRUE(tasks.offers().isEmpty());
-    EXPECT_FALSE(tasks.leadOffer());
+    EXPECT_FALSE(tasks.focusQueue().cardOpen());
+    EXPECT_TRUE(tasks.focusQueue().offers().isEmpty());
+    EXPECT_FALSE(tasks.focusQueue().leadOffer());
     EXPECT_TRUE(tasks.choices().openPlanFolds().isEmpty());
-    EXPECT_EQ(tasks.promptsChanged(), prompts + 1);
+    EXPECT_EQ(tasks.focusQueue().promptsChanged(), prompts + 1);
     EXPECT_EQ(defaults->allKeys(), stored);
 }
 
 TEST_F(KeptTest, SnoozeAllWritesOneChangeSet)
 {
     TasksController& tasks = start({});
-    tasks.snoozeAll({}, std::nullopt);
+    tasks.snoozes().snoozeAll({}, std::nullopt);
     const IndexedItem a = task("TODO.md", 1, "a");
     const IndexedItem b = task("b.md", 2, "b");
-    tasks.snoozeAll({a, b}, std::nullopt);
+    tasks.snoozes().snoozeAll({a, b}, std::nullopt);
     settle([&] { return performed().size() == 1; });
     EXPECT_EQ(performed(), QStringList{"Snooze All"});
     EXPECT_EQ(
@@ -274,15 +275,15 @@ TEST_F(KeptTest, ARefusedRestoreIsShownOnItsCard)
 {
     TasksController& tasks = start({});
     const InterruptedWrite cut{7, todo, "Complete", clock.now()};
-    tasks.resolveInterrupted(cut, false);
+    tasks.writer().resolveInterrupted(cut, false);
     settle([&] { return engine->calls.contains("resolveInterrupted 7 0"); });
-    EXPECT_FALSE(tasks.interruptedRefusal());
+    EXPECT_FALSE(tasks.writer().interruptedRefusal());
 
     engine->resolveRefusal = WriteRefusal::changedSince(todo);
-    tasks.resolveInterrupted(cut, true);
-    settle([&] { return tasks.interruptedRefusal().has_value(); });
-    EXPECT_FALSE(tasks.interruptedRefusal()->message.isEmpty());
-    EXPECT_EQ(tasks.interruptedRefusal()->open, todo);
+    tasks.writer().resolveInterrupted(cut, true);
+    settle([&] { return tasks.writer().interruptedRefusal().has_value(); });
+    EXPECT_FALSE(tasks.writer().interruptedRefusal()->message.isEmpty());
+    EXPECT_EQ(tasks.writer().interruptedRefusal()->open, todo);
 }
 
 }  // namespace

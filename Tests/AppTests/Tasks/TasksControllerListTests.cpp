@@ -158,9 +158,9 @@ TEST_F(ListsTest, TheFirstListWithAFocusRecordsTodaysLeadOnce)
     };
     const auto first = today();
     ASSERT_TRUE(first->focus);
-    EXPECT_EQ(tasks.prompts().leadDay, QString("2025-03-10"));
-    EXPECT_EQ(tasks.prompts().lead, TaskList::key(*first->focus));
-    EXPECT_EQ(tasks.prompts().previous, earlier.lead);
+    EXPECT_EQ(tasks.focusQueue().prompts().leadDay, QString("2025-03-10"));
+    EXPECT_EQ(tasks.focusQueue().prompts().lead, TaskList::key(*first->focus));
+    EXPECT_EQ(tasks.focusQueue().prompts().previous, earlier.lead);
     ASSERT_TRUE(defaults->contains("focusPrompts"));
     defaults->remove("focusPrompts");
     today();
@@ -219,13 +219,13 @@ TEST_F(ListsTest, ASideLookChangesNothing)
 {
     open();
     TasksController& tasks = make();
-    const FocusPrompts prompts = tasks.prompts();
+    const FocusPrompts prompts = tasks.focusQueue().prompts();
     const auto looked = tasks.list(TaskList::Scope::today(), true, true, SearchQuery(),
                                    std::nullopt, std::nullopt, std::nullopt, true, clock.now());
     ASSERT_NE(looked, nullptr);
     EXPECT_EQ(tasks.listBuilds().builds().recentSize(), 0u);
     EXPECT_FALSE(tasks.clearAt());
-    EXPECT_EQ(tasks.prompts(), prompts);
+    EXPECT_EQ(tasks.focusQueue().prompts(), prompts);
     EXPECT_FALSE(defaults->contains("focusPrompts"));
 }
 

@@ -1,5 +1,6 @@
 #include "ControllerFixture.h"
 #include "TaskFixture.h"
+#include "Tasks/TasksFiles.h"
 
 using namespace quorlen;
 using namespace quorlen::support;
@@ -76,11 +77,12 @@ TEST_F(QueryTest, ProgressCountsEachTaskOnce)
 TEST_F(QueryTest, AsideTitlesForFocusThroughAHeading)
 {
     TasksController& tasks = make();
-    EXPECT_EQ(tasks.asideTitle(task("a.md", 0, "under", {}, {"focus"})), QString("Snooze"));
-    EXPECT_EQ(tasks.asideTitle(task("a.md", 0, "under", {"snooze"}, {"focus"})),
+    EXPECT_EQ(tasks.snoozes().asideTitle(task("a.md", 0, "under", {}, {"focus"})),
+              QString("Snooze"));
+    EXPECT_EQ(tasks.snoozes().asideTitle(task("a.md", 0, "under", {"snooze"}, {"focus"})),
               QString("Unsnooze"));
-    EXPECT_EQ(tasks.asideTitle(task("a.md", 0, "own", {"focus"})), std::nullopt);
-    EXPECT_EQ(tasks.asideTitle(task("a.md", 0, "plain")), std::nullopt);
+    EXPECT_EQ(tasks.snoozes().asideTitle(task("a.md", 0, "own", {"focus"})), std::nullopt);
+    EXPECT_EQ(tasks.snoozes().asideTitle(task("a.md", 0, "plain")), std::nullopt);
 }
 
 TEST(TasksQueries, PageLinksEverywhereButTheProjectsOwnPage)
@@ -110,9 +112,8 @@ TEST(TasksQueries, TheChangelogVersionIsLookedForUpToTheRoot)
     ASSERT_TRUE(changelog.open(QIODevice::WriteOnly));
     changelog.write("# Changelog\n\n## 1.4.0\n\n- Added things\n");
     changelog.close();
-    EXPECT_EQ(TasksController::changelogVersion(root.filePath("a/b"), root.path()),
-              QString("1.4.0"));
-    EXPECT_EQ(TasksController::changelogVersion(root.filePath("a/b"), std::nullopt), std::nullopt);
+    EXPECT_EQ(TasksFiles::changelogVersion(root.filePath("a/b"), root.path()), QString("1.4.0"));
+    EXPECT_EQ(TasksFiles::changelogVersion(root.filePath("a/b"), std::nullopt), std::nullopt);
 }
 
 TEST_F(QueryTest, CopiesAGroupsOpenItemsUnderTheMarker)

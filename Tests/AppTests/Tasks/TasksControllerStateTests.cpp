@@ -13,14 +13,14 @@ TEST_F(StateTest, StartsEmptyWithNothingStored)
     TasksController& tasks = make();
     EXPECT_TRUE(tasks.choices().openPlanFolds().isEmpty());
     EXPECT_TRUE(tasks.choices().phaseStates().isEmpty());
-    EXPECT_EQ(tasks.prompts(), FocusPrompts());
-    EXPECT_EQ(tasks.kept(), KeptFocus());
-    EXPECT_FALSE(tasks.cardOpen());
-    EXPECT_TRUE(tasks.offers().isEmpty());
-    EXPECT_FALSE(tasks.leadOffer());
+    EXPECT_EQ(tasks.focusQueue().prompts(), FocusPrompts());
+    EXPECT_EQ(tasks.focusQueue().kept(), KeptFocus());
+    EXPECT_FALSE(tasks.focusQueue().cardOpen());
+    EXPECT_TRUE(tasks.focusQueue().offers().isEmpty());
+    EXPECT_FALSE(tasks.focusQueue().leadOffer());
     EXPECT_TRUE(tasks.choices().takenOut().isEmpty());
     EXPECT_EQ(tasks.clock(), clock.now());
-    EXPECT_EQ(tasks.peek(), TasksController::Peek{});
+    EXPECT_EQ(tasks.focusQueue().peek(), TasksFocus::Peek{});
 }
 
 struct CardCase {
@@ -37,7 +37,7 @@ TEST_P(CardOpen, ReadsTheBooleanOrTheOlderList)
     const CardCase& c = GetParam();
     if (c.cardOpen.isValid()) defaults->setValue("focusCardOpen", c.cardOpen);
     if (c.cardsOpen.isValid()) defaults->setValue("focusCardsOpen", c.cardsOpen);
-    EXPECT_EQ(make().cardOpen(), c.open) << c.name;
+    EXPECT_EQ(make().focusQueue().cardOpen(), c.open) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,9 +63,9 @@ TEST_F(StateTest, AValueThatDoesNotReadWholeFallsBackAlone)
         "postTasksTakenOut",
         R"([{"file":{"path":"a","root":"r"},"text":"t"},{"file":{"path":"a","root":"r"},"text":"t"}])");
     const TasksController& tasks = make();
-    EXPECT_EQ(tasks.prompts(), FocusPrompts());
-    EXPECT_TRUE(tasks.offers().isEmpty());  // one entry lacks "fromRow"
-    EXPECT_EQ(tasks.leadOffer(), QString("r/a"));
+    EXPECT_EQ(tasks.focusQueue().prompts(), FocusPrompts());
+    EXPECT_TRUE(tasks.focusQueue().offers().isEmpty());  // one entry lacks "fromRow"
+    EXPECT_EQ(tasks.focusQueue().leadOffer(), QString("r/a"));
     EXPECT_TRUE(tasks.choices().phaseStates().isEmpty());
     EXPECT_TRUE(tasks.choices().openPlanFolds().isEmpty());
     EXPECT_EQ(tasks.choices().takenOut().size(), 1);
@@ -78,9 +78,9 @@ TEST_F(StateTest, RemembersChoicesAcrossControllers)
     tasks.choices().togglePlanFold(RootPath{"r", "a/PLAN.md"});
     EXPECT_EQ(defaults->value("openPlanFolds").toStringList(),
               (QStringList{"r/a/PLAN.md", "r/z/PLAN.md"}));
-    tasks.toggleCard();
-    tasks.putAway("today");
-    tasks.saveKept();
+    tasks.focusQueue().toggleCard();
+    tasks.focusQueue().putAway("today");
+    tasks.focusQueue().saveKept();
 
     TaskList::Section plan = section("Plan", "PLAN.md", {});
     plan.phases = std::vector<Plan::Phase>{Plan::Phase{.name = "One"}, Plan::Phase{.name = "Two"}};
@@ -91,8 +91,9 @@ TEST_F(StateTest, RemembersChoicesAcrossControllers)
 
     TasksController again(*library, *preferences, *defaults, clock, {}, nullptr, Calendar());
     EXPECT_EQ(again.choices().openPlanFolds(), (QSet<QString>{"r/a/PLAN.md", "r/z/PLAN.md"}));
-    EXPECT_TRUE(again.cardOpen());
-    EXPECT_FALSE(again.prompts().asks("today", FocusPrompts::day(clock.now(), Calendar())));
+    EXPECT_TRUE(again.focusQueue().cardOpen());
+    EXPECT_FALSE(
+        again.focusQueue().prompts().asks("today", FocusPrompts::day(clock.now(), Calendar())));
     EXPECT_EQ(again.choices().phaseStates().value("r/PLAN.md"),
               (QHash<QString, bool>{{"One", false}, {"Two", true}}));
 
@@ -117,12 +118,12 @@ TEST_F(StateTest, AnnouncesOnlyRealChanges)
     TaskList shown;
     shown.groups = {group("web", {section("S", "TODO.md", {task("TODO.md", 1, "a")})})};
     const IndexedItem row = shown.groups[0].sections[0].rows[0].get();
-    tasks.select(row, shown.groups[0], shown);
+    tasks.selecting().select(row, shown.groups[0], shown);
     const int once = selection;
-    tasks.select(row, shown.groups[0], shown);
+    tasks.selecting().select(row, shown.groups[0], shown);
     EXPECT_EQ(selection, once);
-    EXPECT_TRUE(tasks.clearSelection());
-    EXPECT_FALSE(tasks.clearSelection());
+    EXPECT_TRUE(tasks.selecting().clearSelection());
+    EXPECT_FALSE(tasks.selecting().clearSelection());
 }
 
 TEST_F(StateTest, SharesOneWrapperPerListWithTheP0GroupFirst)
@@ -191,24 +192,24 @@ TEST_F(PruneTest, DropsOffersAndForgetsTasksTakenOut)
         "postTasksTakenOut",
         QString::fromUtf8(*JsonValue(JsonValue::Array{a.toJson(), b.toJson()}).write()));
     TasksController& tasks = make();
-    ASSERT_EQ(tasks.offers().size(), 2);
-    tasks.dropOffers([&](const TaskListKey& key) { return key == a; });
-    EXPECT_EQ(tasks.offers().keys(), QStringList{"r/b"});
-    EXPECT_FALSE(tasks.leadOffer());
+    ASSERT_EQ(tasks.focusQueue().offers().size(), 2);
+    tasks.focusQueue().dropOffers([&](const TaskListKey& key) { return key == a; });
+    EXPECT_EQ(tasks.focusQueue().offers().keys(), QStringList{"r/b"});
+    EXPECT_FALSE(tasks.focusQueue().leadOffer());
     EXPECT_FALSE(defaults->contains("focusOfferLeading"));
 
     tasks.choices().forgetTakenOut(RootPath{"r", "a.md"});
     EXPECT_EQ(tasks.choices().takenOut(), QSet<TaskListKey>{b});
     TasksController again(*library, *preferences, *defaults, clock, {}, nullptr, Calendar());
     EXPECT_EQ(again.choices().takenOut(), QSet<TaskListKey>{b});
-    EXPECT_EQ(again.offers().size(), 1);
+    EXPECT_EQ(again.focusQueue().offers().size(), 1);
 }
 
 TEST_F(PruneTest, NamesASnoozeDayInTheUsersLocale)
 {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QString text = make().snoozeDayText(SnoozeDay{2026, 1, 5});
+    const QString text = make().snoozes().snoozeDayText(SnoozeDay{2026, 1, 5});
     QLocale::setDefault(before);
     EXPECT_EQ(text, "Mon, Jan 5");
 }

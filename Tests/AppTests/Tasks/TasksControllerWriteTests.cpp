@@ -112,8 +112,8 @@ TEST_F(WriteTest, OnlyClosingMutationsEndAFocus)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(tasks.finishingFocus(item, c.mutation).size() + 1, c.changes);
-        EXPECT_FALSE(tasks.endsKeptFile(item, c.mutation));
+        EXPECT_EQ(tasks.focusQueue().finishingFocus(item, c.mutation).size() + 1, c.changes);
+        EXPECT_FALSE(tasks.focusQueue().endsKeptFile(item, c.mutation));
     }
 }
 
@@ -123,10 +123,10 @@ TEST_F(WriteTest, ClosingTheLastTaskOfAKeptFileDropsItAndUndoBringsItBack)
     const IndexedItem done =
         task("TODO.md", 5, "shipped", {}, {}, ItemKind::todo, ItemStatus::done);
     TasksController& tasks = start({item, done}, {{todo, {heading(2, 6)}}});
-    tasks.focusFile(todo);
-    ASSERT_TRUE(tasks.kept().files.contains(todo));
-    ASSERT_TRUE(tasks.isFocusFile(todo));
-    ASSERT_TRUE(tasks.endsKeptFile(item, Mutation::complete()));
+    tasks.focusQueue().focusFile(todo);
+    ASSERT_TRUE(tasks.focusQueue().kept().files.contains(todo));
+    ASSERT_TRUE(tasks.focusQueue().isFocusFile(todo));
+    ASSERT_TRUE(tasks.focusQueue().endsKeptFile(item, Mutation::complete()));
     const qsizetype entries = library->appSideCount();
 
     bool written = false;
@@ -135,11 +135,11 @@ TEST_F(WriteTest, ClosingTheLastTaskOfAKeptFileDropsItAndUndoBringsItBack)
     EXPECT_EQ(lastSet(),
               (std::vector<FileChange>{FileChange::item(item.item, "r", Mutation::complete()),
                                        edit(todo), edit(todo)}));
-    EXPECT_FALSE(tasks.kept().files.contains(todo));
+    EXPECT_FALSE(tasks.focusQueue().kept().files.contains(todo));
     EXPECT_EQ(library->appSideCount(), entries + 1);
 
     EXPECT_EQ(support::await(library->undoLast()), std::nullopt);
-    EXPECT_TRUE(tasks.kept().files.contains(todo));
+    EXPECT_TRUE(tasks.focusQueue().kept().files.contains(todo));
     EXPECT_TRUE(engine->calls.contains("undoLast"));
 }
 
@@ -148,9 +148,9 @@ TEST_F(WriteTest, AnotherOpenTaskKeepsTheFileFocus)
     const IndexedItem item = task("TODO.md", 4, "ship it");
     const IndexedItem other = task("TODO.md", 5, "and this");
     TasksController& tasks = start({item, other});
-    tasks.focusFile(todo);
-    EXPECT_FALSE(tasks.endsKeptFile(item, Mutation::complete()));
-    EXPECT_FALSE(tasks.endsKeptFile(item, Mutation::setTest(TestState::notRun)));
+    tasks.focusQueue().focusFile(todo);
+    EXPECT_FALSE(tasks.focusQueue().endsKeptFile(item, Mutation::complete()));
+    EXPECT_FALSE(tasks.focusQueue().endsKeptFile(item, Mutation::setTest(TestState::notRun)));
 }
 
 TEST_F(WriteTest, AnAmbiguousRefusalOffersOneRetryOnAPickedLine)
@@ -160,13 +160,13 @@ TEST_F(WriteTest, AnAmbiguousRefusalOffersOneRetryOnAPickedLine)
     engine->refusals = {WriteRefusal::ambiguous(todo, {Candidate{4, {}}, Candidate{9, {}}}),
                         WriteRefusal::ambiguous(todo, {Candidate{4, {}}, Candidate{9, {}}})};
     tasks.write("Complete", item, Mutation::complete());
-    settle([&] { return tasks.refusal().has_value(); });
-    EXPECT_EQ(tasks.refusal()->key, TaskList::key(item));
-    EXPECT_EQ(tasks.refusal()->text.candidates.size(), 2u);
-    ASSERT_TRUE(tasks.retryOnLine());
+    settle([&] { return tasks.writer().refusal().has_value(); });
+    EXPECT_EQ(tasks.writer().refusal()->key, TaskList::key(item));
+    EXPECT_EQ(tasks.writer().refusal()->text.candidates.size(), 2u);
+    ASSERT_TRUE(tasks.writer().retryOnLine());
 
-    tasks.retryOnLine()(9);
-    settle([&] { return engine->changeSets.size() == 2 && tasks.refusal().has_value(); });
+    tasks.writer().retryOnLine()(9);
+    settle([&] { return engine->changeSets.size() == 2 && tasks.writer().refusal().has_value(); });
     ASSERT_EQ(engine->changeSets.size(), 2u);
     const std::vector<FileChange>& retried = engine->changeSets[1];
     // The line's own check first, then the mutation on that line, sent once.
@@ -174,7 +174,7 @@ TEST_F(WriteTest, AnAmbiguousRefusalOffersOneRetryOnAPickedLine)
     EXPECT_EQ(retried[0], edit(todo));
     EXPECT_EQ(retried[1], FileChange(todo, FileChange::ItemOnLine{9, Mutation::complete()}));
     EXPECT_EQ(performed(), (QStringList{"Complete", "Complete"}));
-    EXPECT_FALSE(tasks.retryOnLine());
+    EXPECT_FALSE(tasks.writer().retryOnLine());
 }
 
 TEST_F(WriteTest, ARefusalWithoutTextStillTakesBackWhatTheRowShowed)
@@ -182,13 +182,13 @@ TEST_F(WriteTest, ARefusalWithoutTextStillTakesBackWhatTheRowShowed)
     const IndexedItem item = task("TODO.md", 4, "ship it");
     TasksController& tasks = start({item});
     engine->refusals = {WriteRefusal::notApplicable(todo, "Nothing to change.")};
-    tasks.setPicking(QString("today"));
+    tasks.focusQueue().setPicking(QString("today"));
     bool tookBack = false;
     tasks.write("Reopen", item, Mutation::reopen(), [&] { tookBack = true; });
-    EXPECT_FALSE(tasks.picking());
+    EXPECT_FALSE(tasks.focusQueue().picking());
     settle([&] { return tookBack; });
-    EXPECT_FALSE(tasks.refusal());
-    EXPECT_FALSE(tasks.retryOnLine());
+    EXPECT_FALSE(tasks.writer().refusal());
+    EXPECT_FALSE(tasks.writer().retryOnLine());
 }
 
 }  // namespace

@@ -78,11 +78,11 @@ TEST_F(FocusActionsTest, TheTickAllQuestionCancelsAndKeepsTapsToItself)
         }
     } catcher(&hostClicks);
     host.installEventFilter(&catcher);
-    auto* ask = new TickAllAsk(project, tasks, &host);
+    auto* ask = new TickAllAsk(project, tasks.focusQueue(), tasks.intents(), &host);
     host.resize(320, 120);
     ask->resize(320, 120);
     host.show();
-    EXPECT_EQ(ask->question()->text(), tasks.tickAllQuestion(project));
+    EXPECT_EQ(ask->question()->text(), tasks.focusQueue().tickAllQuestion(project));
     QTest::mouseClick(ask, Qt::LeftButton, {}, ask->question()->geometry().center());
     EXPECT_EQ(hostClicks, 0);
 
@@ -92,7 +92,7 @@ TEST_F(FocusActionsTest, TheTickAllQuestionCancelsAndKeepsTapsToItself)
     EXPECT_EQ(buttons[1]->text(), u"Tick All"_s);
     EXPECT_EQ(buttons[1]->toolTip(), u"Tick every open task in this focus"_s);
     QTest::mouseClick(buttons[0], Qt::LeftButton);
-    EXPECT_FALSE(tasks.askingTickAll());
+    EXPECT_FALSE(tasks.focusQueue().askingTickAll());
     EXPECT_TRUE(performed().isEmpty());
 }
 
@@ -101,7 +101,7 @@ TEST_F(FocusActionsTest, CancelInAPlacementChangesNoFile)
     TasksController& tasks = make();
     const IndexedItem item = support::task(u"TODO.md"_s, 3, u"write docs"_s);
     const IndexedItem current = support::task(u"TODO.md"_s, 1, u"ship it #focus"_s);
-    FocusPlacement placement(item, current, tasks);
+    FocusPlacement placement(item, current, tasks.intents());
     placement.resize(360, 60);
     placement.show();
     // Under its task's text the answers need no question.
@@ -113,7 +113,7 @@ TEST_F(FocusActionsTest, CancelInAPlacementChangesNoFile)
     EXPECT_EQ(buttons[2]->text(), u"Focus Next"_s);
     EXPECT_EQ(buttons[2]->toolTip(), u"Queue it next, behind the current focus"_s);
     QTest::mouseClick(buttons[1], Qt::LeftButton);
-    EXPECT_FALSE(tasks.confirmingFocus());
+    EXPECT_FALSE(tasks.focusQueue().confirmingFocus());
     EXPECT_TRUE(performed().isEmpty());
 }
 

@@ -150,8 +150,8 @@ TEST_F(FocusDetailTest, ThePageKeepsThePartsWhoseInputsStayTheSame)
 
     const auto list = tasks.list(*state);
     ASSERT_TRUE(list);
-    ASSERT_TRUE(tasks.press(ListKey::down, *list));
-    tasks.setPickingSnoozeDate(TaskList::key(items[0]));
+    ASSERT_TRUE(tasks.selecting().press(ListKey::down, *list));
+    tasks.snoozes().setPickingSnoozeDate(TaskList::key(items[0]));
     drain();
     same(true, true);
 
@@ -161,9 +161,9 @@ TEST_F(FocusDetailTest, ThePageKeepsThePartsWhoseInputsStayTheSame)
     same(false, true);
 
     const IndexedItem sibling = items[4];
-    tasks.tickInPlace(sibling);
+    tasks.completion().tickInPlace(sibling);
     drain();
-    ASSERT_TRUE(tasks.drawn(sibling).item.isDone());
+    ASSERT_TRUE(tasks.completion().drawn(sibling).item.isDone());
     EXPECT_EQ(shown.card(), card.data());
     EXPECT_NE(shown.children(), children.data());
     QStringList done;

@@ -145,7 +145,7 @@ TEST_F(FocusInPageTest, FocusOnTheP0CardAsksWhereWhileAnotherFocusLeads)
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions().front()->text(), "Focus");
     menu->actions().front()->trigger();
-    ASSERT_TRUE(tasks.confirmingBlock());
+    ASSERT_TRUE(tasks.focusQueue().confirmingBlock());
     drain();
     card = shown<P0Card>(*today);
     ASSERT_NE(card, nullptr);
@@ -199,9 +199,9 @@ TEST_F(FocusInPageTest, TheKeyboardSelectionIsDrawnOnTheP0CardAsItMovesAndSpaceT
 
     // Space ticks the row drawn selected.
     press(Qt::Key_Space);
-    ASSERT_TRUE(tasks.hold());
-    ASSERT_EQ(tasks.hold()->items.size(), 1u);
-    EXPECT_EQ(tasks.hold()->items.front().text, "renew the cert #p0");
+    ASSERT_TRUE(tasks.completion().hold());
+    ASSERT_EQ(tasks.completion().hold()->items.size(), 1u);
+    EXPECT_EQ(tasks.completion().hold()->items.front().text, "renew the cert #p0");
 }
 
 TEST_F(FocusInPageTest, AClickedRowIsDrawnSelectedAndKeepsTheDetailItUnfolded)
@@ -308,7 +308,7 @@ TEST_F(FocusInPageTest, ATickDrawsOnlyItsRowAnew)
 
     QTest::mouseClick(ticked->itemRow()->marker(), Qt::LeftButton);
     drain();
-    ASSERT_TRUE(tasks.hold());
+    ASSERT_TRUE(tasks.completion().hold());
     EXPECT_EQ(today->findChild<TaskGroupLines*>(), lines.data());
     EXPECT_EQ(shown<P0Card>(*today), card.data());
     EXPECT_EQ(today->bodyContent(), content.data());
@@ -339,7 +339,7 @@ TEST_F(FocusInPageTest, ATickInTheP0CardDrawsOnlyItsRowAnew)
     const QPointer<QWidget> other = card->rows()[1];
     QTest::mouseClick(qobject_cast<TaskRow*>(ticked.data())->itemRow()->marker(), Qt::LeftButton);
     drain();
-    ASSERT_TRUE(tasks.hold());
+    ASSERT_TRUE(tasks.completion().hold());
     ASSERT_EQ(shown<P0Card>(*today), card.data());
     ASSERT_EQ(card->rows().size(), 2u);
     EXPECT_NE(card->rows()[0], ticked.data());
@@ -397,7 +397,7 @@ TEST_F(FocusInPageTest, ARowsMenuOutlivesItsRowDrawnAnew)
     // The row's state changes while its menu is open: the page draws it anew.
     QTest::mouseClick(row->itemRow()->marker(), Qt::LeftButton);
     drain();
-    ASSERT_TRUE(tasks.hold());
+    ASSERT_TRUE(tasks.completion().hold());
     EXPECT_TRUE(row.isNull());
     ASSERT_FALSE(menu.isNull());
     QAction* copy = support::menuEntry(*menu, "Copy");

@@ -166,10 +166,10 @@ TEST_F(FocusLeadTest, APeekFromYesterdayShowsTheFocusToday)
 {
     TasksController& tasks = start();
     const auto list = queued(3);
-    ASSERT_TRUE(tasks.step(1, *list));
+    ASSERT_TRUE(tasks.focusQueue().step(1, *list));
     clock.set(at(10, 0).addDays(1));
     auto shown = lead(list);
-    EXPECT_EQ(tasks.peekIndex(*list), 0);
+    EXPECT_EQ(tasks.focusQueue().peekIndex(*list), 0);
     EXPECT_EQ(shown->card()->item().item.text, "focus 0");
     EXPECT_EQ(shown->card()->position()->text(), "1 of 3");
 }
@@ -207,19 +207,19 @@ TEST_F(FocusLeadTest, SelectYourFocusPicksUntilCancelledOrRunsTheGivenAction)
     TasksController& tasks = start();
     auto shown = lead(unfocused());
     click(shown->prompt()->choices()->buttons().back());
-    EXPECT_EQ(tasks.picking(), QString("today"));
+    EXPECT_EQ(tasks.focusQueue().picking(), QString("today"));
     EXPECT_EQ(shown->prompt()->title()->text(), "Click what to focus on");
     ASSERT_EQ(choiceTitles(shown->prompt()->choices()), QStringList{"Cancel"});
     EXPECT_EQ(shown->prompt()->choices()->buttons().front()->toolTip(), "Stop picking (Esc)");
     click(shown->prompt()->choices()->buttons().front());
-    EXPECT_FALSE(tasks.picking());
+    EXPECT_FALSE(tasks.focusQueue().picking());
     EXPECT_EQ(shown->prompt()->title()->text(), "What is your focus today?");
 
     int selected = 0;
     auto other = lead(unfocused(), [&] { ++selected; });
     click(other->prompt()->choices()->buttons().back());
     EXPECT_EQ(selected, 1);
-    EXPECT_FALSE(tasks.picking());
+    EXPECT_FALSE(tasks.focusQueue().picking());
 }
 
 TEST_F(FocusLeadTest, TheOfferLeadsAndItsTestsChoiceActsOnlyWhileTheOfferHoldsTests)
@@ -239,25 +239,25 @@ TEST_F(FocusLeadTest, TheOfferLeadsAndItsTestsChoiceActsOnlyWhileTheOfferHoldsTe
     EXPECT_EQ(offer->menu()->actions().size(), 1);
 
     // A click on the card opens the focus card and the candidate's text; another closes them.
-    const bool open = tasks.cardOpen();
+    const bool open = tasks.focusQueue().cardOpen();
     ASSERT_NE(offer->cappedText(), nullptr);
     EXPECT_EQ(offer->cappedText()->isOpen(), open);
     click(offer);
-    EXPECT_EQ(tasks.cardOpen(), !open);
+    EXPECT_EQ(tasks.focusQueue().cardOpen(), !open);
     EXPECT_EQ(offer->cappedText()->isOpen(), !open);
     click(offer);
-    EXPECT_EQ(tasks.cardOpen(), open);
+    EXPECT_EQ(tasks.focusQueue().cardOpen(), open);
 
     // Once the offer is gone the failed-tests choice does nothing.
     auto gone = std::make_shared<TaskList>(*list);
     gone->offer.reset();
     offer->setList(gone);
     click(offer->choiceRow()->buttons().back());
-    EXPECT_TRUE(tasks.kept().tests.empty());
+    EXPECT_TRUE(tasks.focusQueue().kept().tests.empty());
     offer->setList(list);
     click(offer->choiceRow()->buttons().back());
-    ASSERT_EQ(tasks.kept().tests.size(), 1u);
-    EXPECT_EQ(tasks.kept().tests.front().tests, failed.tests);
+    ASSERT_EQ(tasks.focusQueue().kept().tests.size(), 1u);
+    EXPECT_EQ(tasks.focusQueue().kept().tests.front().tests, failed.tests);
 }
 
 TEST_F(FocusLeadTest, AnOfferWithOnlyACandidateHasNoDividerAndMakeItTheFocusLast)
@@ -303,10 +303,10 @@ TEST_F(FocusLeadTest, ClicksFollowTheKindOfFocus)
     project->queue.front() = *project->focus;
     auto noProject = lead(project, {}, state.get());
     EXPECT_EQ(noProject->card()->toolTip(), "Open the project's page");
-    const bool open = tasks.cardOpen();
+    const bool open = tasks.focusQueue().cardOpen();
     click(noProject->card());
     EXPECT_TRUE(pages.isEmpty());
-    EXPECT_EQ(tasks.cardOpen(), open);
+    EXPECT_EQ(tasks.focusQueue().cardOpen(), open);
 
     // With its project it shows the project's page.
     project->focus->project = RootPath{"a", "web"};
@@ -328,7 +328,7 @@ TEST_F(FocusLeadTest, ClicksFollowTheKindOfFocus)
     EXPECT_EQ(row->detail()->text(), "logs in, logs out · web");
     EXPECT_EQ(testsLead->card()->box(), nullptr);
     click(testsLead->card());
-    EXPECT_EQ(tasks.cardOpen(), !open);
+    EXPECT_EQ(tasks.focusQueue().cardOpen(), !open);
 }
 
 TEST_F(FocusLeadTest, TheFileFocusRowsNextTaskOpensItsFileAtItsLine)
@@ -336,7 +336,8 @@ TEST_F(FocusLeadTest, TheFileFocusRowsNextTaskOpensItsFileAtItsLine)
     start();
     FileFocusFacts facts("Plan", "web", 3, QString("draft the intro"), 12);
     facts.nextFile = RootPath{"a", "web/PLAN.md"};
-    FileFocusRow row(task("web/TODO.md", 0, "x"), facts, *controller);
+    FileFocusRow row(task("web/TODO.md", 0, "x"), facts, controller->focusQueue(),
+                     controller->intents());
     ASSERT_NE(row.next(), nullptr);
     EXPECT_EQ(row.next()->toolTip(), "Open at line 12");
     row.resize(300, 100);
@@ -347,7 +348,8 @@ TEST_F(FocusLeadTest, TheFileFocusRowsNextTaskOpensItsFileAtItsLine)
     EXPECT_EQ(opened.front().second, 12);
 
     facts.nextLine.reset();
-    FileFocusRow without(task("web/TODO.md", 0, "x"), facts, *controller);
+    FileFocusRow without(task("web/TODO.md", 0, "x"), facts, controller->focusQueue(),
+                         controller->intents());
     EXPECT_EQ(without.next(), nullptr);
 }
 
@@ -362,13 +364,13 @@ TEST_F(FocusLeadTest, TodaysFocusSelectsOnTheTodayScopeAndStaysOnThePostsTab)
     for (const Case& c : {Case{PanelState::Tab::clipboard, PanelState::Tab::today},
                           Case{PanelState::Tab::posts, PanelState::Tab::posts}}) {
         state->setTab(c.from);
-        tasks.setPicking(std::nullopt);
+        tasks.focusQueue().setPicking(std::nullopt);
         TodaysFocus focus(*state, tasks);
         ASSERT_NE(focus.lead(), nullptr);
         ASSERT_EQ(focus.lead()->shown(), FocusLeadModel::Shown::prompt);
         click(focus.lead()->prompt()->choices()->buttons().back());
         EXPECT_EQ(state->tab(), c.to);
-        EXPECT_EQ(tasks.picking(), QString("today"));
+        EXPECT_EQ(tasks.focusQueue().picking(), QString("today"));
     }
 }
 

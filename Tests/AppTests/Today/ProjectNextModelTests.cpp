@@ -132,8 +132,8 @@ TEST_F(ProjectNextTest, TheNextRowsTickFocusAndPickADateAsRowsElsewhere)
         if (action->text() == "Pick a Date…") pick = action;
     ASSERT_NE(pick, nullptr);
     pick->trigger();
-    EXPECT_EQ(tasks.pickingSnoozeDate(), second->key());
-    tasks.setPickingSnoozeDate(std::nullopt);
+    EXPECT_EQ(tasks.snoozes().pickingSnoozeDate(), second->key());
+    tasks.snoozes().setPickingSnoozeDate(std::nullopt);
 
     // A click on a row unfolds it, and its "Focus" focuses the task.
     QTest::mouseClick(second->itemRow(), Qt::LeftButton, {}, second->itemRow()->rect().center());
@@ -149,9 +149,9 @@ TEST_F(ProjectNextTest, TheNextRowsTickFocusAndPickADateAsRowsElsewhere)
     // A click on a row's box ticks it.
     TaskRow* first = page.nextRows()[0];
     QTest::mouseClick(first->itemRow()->marker(), Qt::LeftButton);
-    ASSERT_TRUE(tasks.hold());
-    ASSERT_EQ(tasks.hold()->items.size(), 1u);
-    EXPECT_EQ(tasks.hold()->items.front().text, "task 0");
+    ASSERT_TRUE(tasks.completion().hold());
+    ASSERT_EQ(tasks.completion().hold()->items.size(), 1u);
+    EXPECT_EQ(tasks.completion().hold()->items.front().text, "task 0");
     settle([this] { return performed().contains("Complete"); });
 }
 
@@ -181,7 +181,7 @@ TEST_F(ProjectNextTest, FocusOnANextRowAsksWhereItGoesWhileTheProjectHasAFocus)
         if (button->text() == "Focus") focus = button;
     ASSERT_NE(focus, nullptr);
     QTest::mouseClick(focus, Qt::LeftButton);
-    EXPECT_EQ(tasks.confirmingFocus(), row->key());
+    EXPECT_EQ(tasks.focusQueue().confirmingFocus(), row->key());
     // The question shows under the row; nothing is written until it is answered.
     ASSERT_NE(row->placement(), nullptr);
     EXPECT_NE(qobject_cast<FocusPlacement*>(row->placement()), nullptr);

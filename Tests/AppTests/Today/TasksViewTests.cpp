@@ -203,8 +203,8 @@ TEST_F(TasksViewTest, ARefusedRestoreShowsItsSentenceUnderItsCard)
     cards = shown<InterruptedCard>(*page);
     ASSERT_EQ(cards.size(), 1u);
     ASSERT_NE(cards[0]->refusalLabel(), nullptr);
-    ASSERT_TRUE(tasks.interruptedRefusal());
-    EXPECT_EQ(cards[0]->refusalLabel()->text(), tasks.interruptedRefusal()->message);
+    ASSERT_TRUE(tasks.writer().interruptedRefusal());
+    EXPECT_EQ(cards[0]->refusalLabel()->text(), tasks.writer().interruptedRefusal()->message);
     EXPECT_TRUE(engine->calls.contains(u"resolveInterrupted 7 1"_s) ||
                 std::ranges::any_of(engine->calls, [](const QString& call) {
                     return call.startsWith(u"resolveInterrupted 7 1"_s);
@@ -258,8 +258,8 @@ TEST_F(TasksViewTest, RestoringOverNeitherVersionAsksAndThenRestores)
         return card() == nullptr;
     });
     EXPECT_TRUE(engine->calls.contains(u"resolveInterrupted 7 1 overwriting"_s));
-    EXPECT_FALSE(tasks.interruptedRefusal());
-    EXPECT_EQ(tasks.restoreAsksConfirmation(), std::nullopt);
+    EXPECT_FALSE(tasks.writer().interruptedRefusal());
+    EXPECT_EQ(tasks.writer().restoreAsksConfirmation(), std::nullopt);
 }
 
 TEST_F(TasksViewTest, ASelectionBeyondTheDrawnLinesDrawsFiftyMorePastIt)
@@ -277,12 +277,12 @@ TEST_F(TasksViewTest, ASelectionBeyondTheDrawnLinesDrawsFiftyMorePastIt)
     ASSERT_FALSE(list.groups.empty());
     const TaskList::Group& group = list.groups.front();
     const IndexedItem& far = group.sections.back().rows.back();
-    tasks.select(far, group, list);
+    tasks.selecting().select(far, group, list);
     drain();
 
     qsizetype index = -1;
     const TaskLines lines(*page->list());
-    const auto row = tasks.selection(*page->list());
+    const auto row = tasks.selecting().selection(*page->list());
     ASSERT_TRUE(row);
     for (qsizetype i = 0; i < qsizetype(lines.lines().size()); ++i)
         if (lines.lines()[size_t(i)].id == TaskLines::ID(TaskLines::Of::rowOf(*row))) index = i;
@@ -369,14 +369,14 @@ TEST_F(TasksViewTest, TheFocusPickPutsTheDaysPromptAwayOnce)
     auto page = view(tasks);
     EXPECT_FALSE(asked.back().pick);
 
-    tasks.setPicking(u"2025-03-10"_s);
+    tasks.focusQueue().setPicking(u"2025-03-10"_s);
     drain();
     ASSERT_TRUE(asked.back().pick);
     const auto pick = asked.back().pick;
     int ran = 0;
     pick([&] { ++ran; });
     EXPECT_EQ(ran, 1);
-    EXPECT_FALSE(tasks.picking());
+    EXPECT_FALSE(tasks.focusQueue().picking());
     // A call made after the picking ended does nothing.
     pick([&] { ++ran; });
     EXPECT_EQ(ran, 1);
@@ -436,7 +436,7 @@ TEST_F(TasksViewTest, IgnoreOnAProjectWithoutSettingsCreatesThem)
     TasksController& tasks = start({});
     QDir(folder.path()).mkpath(u"web"_s);
     const TestFolderSuggestion suggestion{RootPath{"r", "web"}, 5, {"tests", "examples"}};
-    TestFoldersCard card(suggestion, tasks);
+    TestFoldersCard card(suggestion, tasks.testFoldersRefusal(), tasks.intents());
     card.show();
     card.card()->setOpen(true);
     const auto& buttons = card.card()->choiceRow()->buttons();
@@ -459,7 +459,7 @@ TEST_F(TasksViewTest, ARefusedIgnoreShowsItsSentenceUnderTheCard)
     const TestFolderSuggestion suggestion{RootPath{"r", ""}, 1, {"tests"}};
     tasks.ignore(suggestion);
     support::settle([&] { return tasks.testFoldersRefusal().has_value(); });
-    TestFoldersCard card(suggestion, tasks);
+    TestFoldersCard card(suggestion, tasks.testFoldersRefusal(), tasks.intents());
     ASSERT_NE(card.refusalLabel(), nullptr);
     EXPECT_EQ(card.refusalLabel()->text(), tasks.testFoldersRefusal()->message);
 }

@@ -88,7 +88,7 @@ TEST_F(BlocksTest, StaleWithOnlyFailedTestsShowsOnlyThemAndNoEmptyNote)
     ASSERT_EQ(heads[0].actions, QStringList{"Focus"});
     EXPECT_EQ(drawn, QList<qsizetype>{1});
     heads[0].choices[0].action();
-    EXPECT_EQ(tasks.kept().tests.size(), 1u);
+    EXPECT_EQ(tasks.focusQueue().kept().tests.size(), 1u);
 }
 
 TEST_F(BlocksTest, StaleWithNothingSaysSoAndASearchSaysNoMatches)

@@ -39,7 +39,7 @@ protected:
             row->setProperty("selected", selected);
             return row;
         };
-        views.blockPlacement = [this](const TasksController::BlockQuestion& question) {
+        views.blockPlacement = [this](const TasksFocus::BlockQuestion& question) {
             placements << question.current.item.text;
             return new QLabel("where?");
         };
@@ -77,24 +77,24 @@ TEST_F(UrgentCardsTest, TheP0MenuFocusesAtOnceOrAsksInTheCardAndFlipsOnTheKeptBl
     std::unique_ptr<QMenu> menu = asking->menu();
     EXPECT_EQ(only(*menu), "Focus");
     menu->actions().front()->trigger();
-    ASSERT_TRUE(tasks.confirmingBlock());
-    EXPECT_EQ(tasks.confirmingBlock()->section, "p0card");
+    ASSERT_TRUE(tasks.focusQueue().confirmingBlock());
+    EXPECT_EQ(tasks.focusQueue().confirmingBlock()->section, "p0card");
     ASSERT_NE(asking->placement(), nullptr);
     ASSERT_FALSE(placements.isEmpty());
     EXPECT_EQ(placements.last(), "- [ ] fix the login form #p1");
-    EXPECT_FALSE(tasks.kept().p0s);
-    tasks.cancelFocus();
+    EXPECT_FALSE(tasks.focusQueue().kept().p0s);
+    tasks.focusQueue().cancelFocus();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(asking->placement(), nullptr);
 
     // No focus: the #p0 block becomes the focus at once, and the menu then ends it.
     menu = shown->menu();
     menu->actions().front()->trigger();
-    EXPECT_TRUE(tasks.kept().p0s);
+    EXPECT_TRUE(tasks.focusQueue().kept().p0s);
     menu = shown->menu();
     EXPECT_EQ(only(*menu), "Remove Focus");
     menu->actions().front()->trigger();
-    EXPECT_FALSE(tasks.kept().p0s);
+    EXPECT_FALSE(tasks.focusQueue().kept().p0s);
     EXPECT_EQ(only(*shown->menu()), "Focus");
 }
 
@@ -131,10 +131,10 @@ TEST_F(UrgentCardsTest, TheFailedTestsLineUnderlinesOnHoverAndFocusesTheTests)
     TasksController& tasks = start();
     EXPECT_TRUE(Symbols::known("scope"));
     EXPECT_TRUE(Symbols::known("folder"));
-    FailedTestsLine one(FailedTests{RootPath{"a", "t.py"}, {"parses"}}, tasks);
+    FailedTestsLine one(FailedTests{RootPath{"a", "t.py"}, {"parses"}}, tasks.intents());
     EXPECT_EQ(one.title(), "Focus the failed test");
     const FailedTests three{RootPath{"a", "web/login_test.py"}, {"a", "b", "c"}};
-    FailedTestsLine line(three, tasks);
+    FailedTestsLine line(three, tasks.intents());
     EXPECT_EQ(line.title(), "Focus the 3 failed tests");
     EXPECT_EQ(line.names(), "a, b, c");
     EXPECT_EQ(line.toolTip(), "Make these tests the focus, until each one passes");
@@ -152,15 +152,15 @@ TEST_F(UrgentCardsTest, TheFailedTestsLineUnderlinesOnHoverAndFocusesTheTests)
 
     // The whole line takes the click, not only its text.
     QTest::mouseClick(&line, Qt::LeftButton, {}, QPoint(390, 12));
-    ASSERT_EQ(tasks.kept().tests.size(), 1u);
-    EXPECT_EQ(tasks.kept().tests.front(), three);
+    ASSERT_EQ(tasks.focusQueue().kept().tests.size(), 1u);
+    EXPECT_EQ(tasks.focusQueue().kept().tests.front(), three);
 }
 
 TEST_F(UrgentCardsTest, TheTagCardLinksTheChosenProjectThroughTheLibrary)
 {
     start();
     const std::vector<RootPath> candidates{{"a", "web"}, {"a", "notes"}};
-    TagChoiceCard tag("site", candidates, *controller);
+    TagChoiceCard tag("site", candidates, controller->library());
     SuggestionCard* card = tag.card();
     EXPECT_EQ(card->textLabel()->text().contains("site"), true);
     tag.resize(420, 200);

@@ -1,6 +1,15 @@
-#include "Tasks/TasksController.h"
+#include "Tasks/TasksSelection.h"
 
 #include "Model/Library.h"
+#include "Tasks/TasksCompletion.h"
+#include "Tasks/TasksController.h"
+#include "Tasks/TasksFocus.h"
+#include "Tasks/TasksRequests.h"
+#include "Tasks/TasksSnoozes.h"
+
+#include <QThread>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -27,7 +36,17 @@ bool acts(ListKey key)
 
 }  // namespace
 
-std::optional<TasksController::Selected> TasksController::selectedRow(
+TasksSelection::TasksSelection(TasksController& owner, Library& library, QObject* parent)
+    : QObject(parent), m_owner(owner), m_library(library)
+{
+}
+
+void TasksSelection::onMainThread() const
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+}
+
+std::optional<TasksSelection::Selected> TasksSelection::selectedRow(
     const std::vector<GroupRow>& rows) const
 {
     const std::optional<Row>& selected = m_selected.get();
@@ -43,41 +62,40 @@ std::optional<TasksController::Selected> TasksController::selectedRow(
     return Selected{qsizetype(index), rows[index].item, rows[index].group};
 }
 
-std::optional<TasksController::Row> TasksController::selection(const TaskList& list) const
+std::optional<TasksSelection::Row> TasksSelection::selection(const TaskList& list) const
 {
     const auto found = selectedRow(ListQueries::keyRows(list));
     if (!found) return std::nullopt;
     return rowOf(*found->item, *found->group);
 }
 
-void TasksController::applySelection(qsizetype index, const GroupRow& row)
+void TasksSelection::applySelection(qsizetype index, const GroupRow& row)
 {
-    assign(m_selectedIndex, index, &TasksController::selectionChanged);
-    assign(m_selected, std::optional<Row>(rowOf(*row.item, *row.group)),
-           &TasksController::selectionChanged);
+    assign(m_selectedIndex, index);
+    assign(m_selected, std::optional<Row>(rowOf(*row.item, *row.group)));
 }
 
-void TasksController::select(const IndexedItem& item, const TaskList::Group& group,
-                             const TaskList& list)
+void TasksSelection::select(const IndexedItem& item, const TaskList::Group& group,
+                            const TaskList& list)
 {
     const Row row = rowOf(item, group);
     const std::vector<GroupRow> rows = ListQueries::keyRows(list);
     for (size_t index = 0; index < rows.size(); ++index) {
         if (!isRowOf(*rows[index].item, row) || rows[index].group->id() != row.group) continue;
-        assign(m_selectedIndex, qsizetype(index), &TasksController::selectionChanged);
+        assign(m_selectedIndex, qsizetype(index));
         break;
     }
-    assign(m_selected, std::optional<Row>(row), &TasksController::selectionChanged);
+    assign(m_selected, std::optional<Row>(row));
 }
 
-bool TasksController::clearSelection()
+bool TasksSelection::clearSelection()
 {
     if (!m_selected.get()) return false;
-    assign(m_selected, std::optional<Row>(), &TasksController::selectionChanged);
+    assign(m_selected, std::optional<Row>());
     return true;
 }
 
-TasksController::ListAction TasksController::action(ListKey key, const TaskList& list) const
+TasksSelection::ListAction TasksSelection::action(ListKey key, const TaskList& list) const
 {
     using Kind = ListAction::Kind;
     const auto act = [](Kind kind, const std::optional<IndexedItem>& item = std::nullopt) {
@@ -105,13 +123,13 @@ TasksController::ListAction TasksController::action(ListKey key, const TaskList&
         return action;
     }
     if (key == ListKey::open) {
-        if (const auto& question = m_confirmingBlock.get()) {
+        if (const auto& question = m_owner.focusQueue().confirmingBlock()) {
             ListAction action = act(Kind::focusBlockNext);
             action.block = question->block;
             action.behind = question->current;
             return action;
         }
-        if (const auto& pending = m_confirmingFocus.get()) {
+        if (const auto& pending = m_owner.focusQueue().confirmingFocus()) {
             // Only a pending row of this list whose group shows a focus is confirmed; otherwise
             // Return acts on the selected row.
             for (const GroupRow& row : rows) {
@@ -129,7 +147,7 @@ TasksController::ListAction TasksController::action(ListKey key, const TaskList&
     if (!selected) return {};
     const IndexedItem& item = *selected->item;
     const TaskList::Group& group = ListQueries::home(item, *selected->group, list);
-    if (const auto elsewhere = trackedElsewhere(item, group)) {
+    if (const auto elsewhere = m_owner.trackedElsewhere(item, group)) {
         if (key != ListKey::open) return {};
         ListAction action = act(Kind::goTo, item);
         action.project = elsewhere;
@@ -154,19 +172,20 @@ TasksController::ListAction TasksController::action(ListKey key, const TaskList&
         }
         case ListKey::focus: {
             if (item.item.kind == ItemKind::idea) return {};
-            if (asideTitle(item)) return act(Kind::toggleSnooze, item);
+            if (m_owner.snoozes().asideTitle(item)) return act(Kind::toggleSnooze, item);
             if (item.item.isFocus()) return act(Kind::unfocus, item);
             ListAction action = act(Kind::focus, item);
             action.behind = group.focus;
             return action;
         }
         case ListKey::snooze:
-            if (!snoozeTitle(item)) return {};
+            if (!m_owner.snoozes().snoozeTitle(item)) return {};
             return act(Kind::toggleSnooze, item);
         case ListKey::open:
-            if (m_picking.get() && item.item.kind != ItemKind::idea && !item.item.isDone()) {
+            if (m_owner.focusQueue().picking() && item.item.kind != ItemKind::idea &&
+                !item.item.isDone()) {
                 ListAction action = act(Kind::pickFocus, item);
-                action.prompt = *m_picking.get();
+                action.prompt = *m_owner.focusQueue().picking();
                 return action;
             }
             return act(Kind::open, item);
@@ -175,7 +194,7 @@ TasksController::ListAction TasksController::action(ListKey key, const TaskList&
     }
 }
 
-bool TasksController::press(ListKey key, const TaskList& list)
+bool TasksSelection::press(ListKey key, const TaskList& list)
 {
     onMainThread();
     using Kind = ListAction::Kind;
@@ -196,93 +215,58 @@ bool TasksController::press(ListKey key, const TaskList& list)
             return true;
         }
         case Kind::setPriority:
-            write(u"Set Priority"_s, *decided.item, Mutation::setPriority(decided.priority));
+            m_owner.write(u"Set Priority"_s, *decided.item,
+                          Mutation::setPriority(decided.priority));
             return true;
         case Kind::toggleSnooze:
-            toggleSnooze(*decided.item);
+            m_owner.snoozes().toggleSnooze(*decided.item);
             return true;
         case Kind::pickFocus:
-            assign(m_picking, std::optional<QString>(), &TasksController::rowStateChanged);
-            putAway(decided.prompt);
-            write(u"Focus"_s, *decided.item, Mutation::focus());
+            m_owner.focusQueue().setPicking(std::nullopt);
+            m_owner.focusQueue().putAway(decided.prompt);
+            m_owner.write(u"Focus"_s, *decided.item, Mutation::focus());
             return true;
         case Kind::open:
-            m_requests->open(RootPath{decided.item->root, decided.item->item.path},
-                             decided.item->item.line + 1, decided.item->item.anchor);
+            m_owner.requests().open(RootPath{decided.item->root, decided.item->item.path},
+                                    decided.item->item.line + 1, decided.item->item.anchor);
             return true;
         case Kind::goTo:
             goTo(*decided.item, *decided.project);
             return true;
         case Kind::step:
             // A step that does not move leaves the key to the rest of the window.
-            return step(decided.step, list);
+            return m_owner.focusQueue().step(decided.step, list);
         case Kind::finish:
-            finishRow(*decided.item, *decided.group, list);
+            m_owner.completion().finishRow(*decided.item, *decided.group, list);
             return true;
         case Kind::focus:
-            focus(*decided.item, decided.behind);
+            m_owner.focusQueue().focus(*decided.item, decided.behind);
             return true;
         case Kind::focusNext:
-            focusNext(*decided.item, decided.behind);
+            m_owner.focusQueue().focusNext(*decided.item, decided.behind);
             return true;
         case Kind::focusBlockNext:
-            focusBlockNext(*decided.block, decided.behind);
+            m_owner.focusQueue().focusBlockNext(*decided.block, decided.behind);
             return true;
         case Kind::unfocus:
-            unfocus(*decided.item);
+            m_owner.focusQueue().unfocus(*decided.item);
             return true;
     }
     return false;
 }
 
-void TasksController::goTo(const IndexedItem& item, const RootPath& project)
+void TasksSelection::goTo(const IndexedItem& item, const RootPath& project)
 {
     const auto snapshot = m_library.snapshot();
     if (!snapshot) return;
     for (const auto& [name, scope] : TaskList::scopes(*snapshot)) {
         if (!scope.isProject() || scope.project != project) continue;
-        m_requests->showScope(name);
+        m_owner.requests().showScope(name);
         assign(m_selected,
                std::optional<Row>(Row{project.root + u'/' + project.path,
-                                      RootPath{item.root, item.item.path}, item.item.line}),
-               &TasksController::selectionChanged);
+                                      RootPath{item.root, item.item.path}, item.item.line}));
         return;
     }
-}
-
-bool TasksController::endPeek()
-{
-    const Peek peek = m_peek.get();
-    if (peek.at < 1) return false;
-    assign(m_peek, Peek{}, &TasksController::listInputsChanged);
-    return peek.day == today();
-}
-
-bool TasksController::closeCard()
-{
-    if (!m_cardOpen.get() || m_cardsShown < 1) return false;
-    toggleCard();
-    return true;
-}
-
-void TasksController::cardShown(bool shown)
-{
-    m_cardsShown = std::max<qint64>(m_cardsShown + (shown ? 1 : -1), 0);
-}
-
-bool TasksController::cancelFocus()
-{
-    if (!m_confirmingFocus.get() && !m_confirmingBlock.get()) return false;
-    assign(m_confirmingFocus, std::optional<Key>(), &TasksController::rowStateChanged);
-    assign(m_confirmingBlock, std::optional<BlockQuestion>(), &TasksController::rowStateChanged);
-    return true;
-}
-
-bool TasksController::cancelTickAll()
-{
-    if (!m_askingTickAll.get()) return false;
-    assign(m_askingTickAll, std::optional<Key>(), &TasksController::rowStateChanged);
-    return true;
 }
 
 }  // namespace quorlen

@@ -1,7 +1,11 @@
-#include "Tasks/TasksController.h"
+#include "Tasks/TasksFocus.h"
 
 #include "Model/Library.h"
 #include "Mutations/SectionFocus.h"
+#include "Tasks/TasksCompletion.h"
+#include "Tasks/TasksController.h"
+#include "Tasks/TasksRequests.h"
+#include "Tasks/TasksWriter.h"
 
 #include <QPointer>
 
@@ -47,7 +51,7 @@ std::vector<RootPath> filesOf(const std::vector<IndexedItem>& tasks)
 
 }  // namespace
 
-void TasksController::tickBox(const IndexedItem& row, const TaskList* list)
+void TasksFocus::tickBox(const IndexedItem& row, const TaskList* list)
 {
     onMainThread();
     if (!isBlockRow(row)) {
@@ -67,11 +71,10 @@ void TasksController::tickBox(const IndexedItem& row, const TaskList* list)
         tickAll(row);
         return;
     }
-    assign(m_askingTickAll, std::optional<Key>(TaskList::key(row)),
-           &TasksController::rowStateChanged);
+    assign(m_askingTickAll, std::optional<Key>(TaskList::key(row)), &TasksFocus::rowsChanged);
 }
 
-QString TasksController::tickAllQuestion(const IndexedItem& row) const
+QString TasksFocus::tickAllQuestion(const IndexedItem& row) const
 {
     const std::vector<IndexedItem> open = openTasks(row);
     const qsizetype files = qsizetype(filesOf(open).size());
@@ -80,13 +83,13 @@ QString TasksController::tickAllQuestion(const IndexedItem& row) const
     return question + u" and end the focus?"_s;
 }
 
-void TasksController::tickAll(const IndexedItem& row)
+void TasksFocus::tickAll(const IndexedItem& row)
 {
     onMainThread();
-    assign(m_askingTickAll, std::optional<Key>(), &TasksController::rowStateChanged);
+    assign(m_askingTickAll, std::optional<Key>(), &TasksFocus::rowsChanged);
     if (!row.fileFocus) return;
     const std::vector<IndexedItem> open = openTasks(row);
-    const Snapshot snapshot = m_library.snapshot();
+    const auto snapshot = m_library.snapshot();
 
     std::vector<FileChange> changes;
     for (const IndexedItem& task : open) {
@@ -104,35 +107,27 @@ void TasksController::tickAll(const IndexedItem& row)
                 return SectionFocus::finishing(text, path, *moment, calendar);
             }});
         const bool focused = snapshot && snapshot->focusFiles().contains(file);
-        if (!row.fileFocus->files && focused && !isPost(file))
+        if (!row.fileFocus->files && focused && !m_owner.isPost(file))
             changes.push_back(fileFocusEnding(file));
     }
 
     // The rows stay on screen as done until they roll off; a refused write takes them back.
-    QSet<Key> inserted;
-    QSet<Key> finished = m_finished.get();
-    for (const IndexedItem& task : open) {
-        const Key key = TaskList::key(task);
-        if (!finished.contains(key)) inserted.insert(key);
-        finished.insert(key);
-    }
-    assign(m_finished, std::move(finished), &TasksController::listInputsChanged);
+    QSet<Key> keys;
+    for (const IndexedItem& task : open) keys.insert(TaskList::key(task));
+    const QSet<Key> inserted = m_owner.completion().markFinished(keys);
 
-    QPointer<TasksController> self(this);
-    perform(
+    QPointer<TasksFocus> self(this);
+    m_writer.perform(
         u"Tick All"_s, TaskList::key(row), std::move(changes),
         [self, inserted] {
-            if (!self) return;
-            QSet<Key> back = self->m_finished.get();
-            for (const Key& key : inserted) back.remove(key);
-            self->assign(self->m_finished, std::move(back), &TasksController::listInputsChanged);
+            if (self) self->m_owner.completion().unmarkFinished(inserted);
         },
         [self, row, open] {
             if (self) self->tickedAll(row, open);
         });
 }
 
-void TasksController::tickedAll(const IndexedItem& row, const std::vector<IndexedItem>& open)
+void TasksFocus::tickedAll(const IndexedItem& row, const std::vector<IndexedItem>& open)
 {
     const FileFocusFacts& facts = *row.fileFocus;
     const RootPath file = fileOf(row);
@@ -153,10 +148,10 @@ void TasksController::tickedAll(const IndexedItem& row, const std::vector<Indexe
     ended.line = facts.heading ? facts.heading->line : 0;
     QHash<QString, Finished> offers = m_offers.get();
     offers.insert(offer, Finished{TaskList::key(row), false, ended});
-    assign(m_offers, std::move(offers), &TasksController::listInputsChanged);
-    assign(m_leadOffer, std::optional<QString>(offer), &TasksController::listInputsChanged);
+    assign(m_offers, std::move(offers), &TasksFocus::listChanged);
+    assign(m_leadOffer, std::optional<QString>(offer), &TasksFocus::listChanged);
     saveOffers();
-    m_requests->closeDetail();
+    m_requests.closeDetail();
 }
 
 }  // namespace quorlen

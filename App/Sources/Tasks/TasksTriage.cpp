@@ -1,14 +1,18 @@
-#include "Tasks/TasksController.h"
+#include "Tasks/TasksTriage.h"
 
 #include "Model/Disk.h"
 #include "Model/Library.h"
 #include "Model/OffThread.h"
 #include "Model/TriageRecord.h"
 #include "Mutations/TriagePlan.h"
-#include "Tasks/WhenAnswered.h"
+#include "TaskList/TaskList.h"
+#include "Tasks/TasksDetail.h"
+#include "Tasks/TasksFiles.h"
+#include "Tasks/TasksWriter.h"
+#include "Writer/FileChange.h"
 
 #include <QPointer>
-#include <QStringDecoder>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -60,76 +64,58 @@ QString titleOf(const std::optional<TriageChoice>& answer)
 
 }  // namespace
 
-std::optional<QString> TasksController::readText(const QString& path)
+TasksTriage::TasksTriage(Library& library, TasksWriter& writer, TasksDetail& detail,
+                         QObject* parent)
+    : QObject(parent), m_library(library), m_writer(writer), m_detail(detail)
 {
-    const std::optional<QByteArray> bytes = Disk::read(path);
-    if (!bytes) return std::nullopt;
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decode(*bytes);
-    if (decode.hasError()) return std::nullopt;
-    return text;
 }
 
-void TasksController::undoUnsnooze()
+void TasksTriage::onMainThread() const
 {
-    onMainThread();
-    assign(m_unsnoozed, std::optional<Unsnoozed>(), &TasksController::rowStateChanged);
-    // Exactly the unsnooze's own write is taken back, never whatever was written after it.
-    const std::optional<qint64> change = std::exchange(m_unsnoozeChange, std::nullopt);
-    auto beep = [self = QPointer<TasksController>(this)] {
-        if (self) self->m_requests->beep();
-    };
-    if (!change) return beep();
-    whenAnswered(
-        m_library.undo(*change, std::nullopt), this,
-        [self = QPointer<TasksController>(this), beep](const std::optional<WriteRefusal>& refused) {
-            if (refused) return beep();
-            if (self) self->undid();
-        });
+    Q_ASSERT(QThread::currentThread() == thread());
 }
 
-void TasksController::openTriage(const IndexedItem& item)
+void TasksTriage::openTriage(const IndexedItem& item)
 {
     onMainThread();
-    QSet<Key> opened = m_triageOpened.get();
+    QSet<TaskListKey> opened = m_triageOpened.get();
     opened.insert(TaskList::key(item));
-    assign(m_triageOpened, std::move(opened), &TasksController::rowStateChanged);
+    if (m_triageOpened.set(std::move(opened))) emit changed();
 }
 
-void TasksController::sortTriage(const IndexedItem& item, TriageChoice choice)
+void TasksTriage::sortTriage(const IndexedItem& item, TriageChoice choice)
 {
     onMainThread();
-    const Key key = TaskList::key(item);
+    const TaskListKey key = TaskList::key(item);
     const std::optional<TriageChoice> present = answerOf(TriageRecord::read(item.item.text));
     const std::optional<TriageChoice> answer =
         present == choice ? std::nullopt : std::optional<TriageChoice>(choice);
 
     std::optional<RootPath> project = item.project;
     if (!project)
-        if (const Snapshot snapshot = m_library.snapshot())
+        if (const auto snapshot = m_library.snapshot())
             project = snapshot->projectContaining(RootPath{item.root, item.item.path});
     if (!project) {
         RefusalText text;
         text.message = u"It isn't in a project, so there's no plan to sort it into."_s;
-        assign(m_refusal, std::optional<RowRefusal>(RowRefusal{key, text}),
-               &TasksController::rowStateChanged);
+        m_writer.show(text, item);
         return;
     }
     const RootPath planFile{project->root,
                             project->path.isEmpty() ? u"PLAN.md"_s : project->path + u"/PLAN.md"_s};
 
     const bool touched = inPlan(present) || inPlan(answer);
-    QSet<Key> opened = m_triageOpened.get();
+    QSet<TaskListKey> opened = m_triageOpened.get();
     opened.remove(key);
-    assign(m_triageOpened, std::move(opened), &TasksController::rowStateChanged);
+    if (m_triageOpened.set(std::move(opened))) emit changed();
     // The plan is read on the pool; a newer sort of the same idea drops this one's answer.
     m_sorting.remove(key);
-    const std::optional<QUrl> at = touched ? m_detail->url(planFile) : std::nullopt;
+    const std::optional<QUrl> at = touched ? m_detail.url(planFile) : std::nullopt;
     if (!at) return sortTriageRead(item, present, answer, planFile, touched, std::nullopt);
     const qint64 sort = ++m_sorts;
     m_sorting.insert(key, sort);
     OffThread::then(
-        this, [path = at->toLocalFile()] { return readText(path); },
+        this, [path = at->toLocalFile()] { return TasksFiles::readText(path); },
         [this, item, present, answer, planFile, key, sort](std::optional<QString> planText) {
             if (m_sorting.value(key) != sort) return;
             m_sorting.remove(key);
@@ -137,12 +123,12 @@ void TasksController::sortTriage(const IndexedItem& item, TriageChoice choice)
         });
 }
 
-void TasksController::sortTriageRead(const IndexedItem& item, std::optional<TriageChoice> present,
-                                     std::optional<TriageChoice> answer, const RootPath& planFile,
-                                     bool touched, std::optional<QString> planText)
+void TasksTriage::sortTriageRead(const IndexedItem& item, std::optional<TriageChoice> present,
+                                 std::optional<TriageChoice> answer, const RootPath& planFile,
+                                 bool touched, std::optional<QString> planText)
 {
     onMainThread();
-    const Key key = TaskList::key(item);
+    const TaskListKey key = TaskList::key(item);
     const QString idea = TriageRecord::itemText(item.item.text);
     const std::optional<QString> phase = item.item.section;
     const QString fresh = u"# Plan\n"_s;
@@ -191,7 +177,7 @@ void TasksController::sortTriageRead(const IndexedItem& item, std::optional<Tria
                                  FileChange::Create{placed(answer, idea, phase, text).text});
     }
 
-    perform(titleOf(answer), key, std::move(changes));
+    m_writer.perform(titleOf(answer), key, std::move(changes));
 }
 
 }  // namespace quorlen

@@ -1,4 +1,4 @@
-#include "Tasks/TasksController.h"
+#include "Tasks/TasksFocus.h"
 
 #include "Markdown/MarkdownDocument.h"
 #include "Model/Library.h"
@@ -6,7 +6,11 @@
 #include "Mutations/SectionFocus.h"
 #include "Parsers/DocumentParser.h"
 #include "Parsers/FileFocus.h"
+#include "Tasks/TasksController.h"
+#include "Tasks/TasksDetail.h"
 #include "Tasks/TasksFolderFormats.h"
+#include "Tasks/TasksRequests.h"
+#include "Tasks/TasksWriter.h"
 #include "Text/TextLines.h"
 
 #include <QPointer>
@@ -33,25 +37,25 @@ bool closes(const Mutation& mutation)
 
 }  // namespace
 
-void TasksController::changeKept(bool withWrite, const std::function<void(KeptFocus&)>& change)
+void TasksFocus::changeKept(bool withWrite, const std::function<void(KeptFocus&)>& change)
 {
     onMainThread();
     const KeptFocus before = m_kept.get();
     KeptFocus after = before;
     change(after);
     if (after == before) return;
-    assign(m_kept, std::move(after), &TasksController::listInputsChanged);
+    assign(m_kept, std::move(after), &TasksFocus::listChanged);
     saveKept();
-    QPointer<TasksController> self(this);
+    QPointer<TasksFocus> self(this);
     m_library.recordAppSide(withWrite, [self, before] {
         if (!self) return;
-        self->assign(self->m_kept, before, &TasksController::listInputsChanged);
+        self->assign(self->m_kept, before, &TasksFocus::listChanged);
         self->saveKept();
     });
 }
 
-std::vector<FileChange> TasksController::finishingFocus(const IndexedItem& item,
-                                                        const Mutation& mutation) const
+std::vector<FileChange> TasksFocus::finishingFocus(const IndexedItem& item,
+                                                   const Mutation& mutation) const
 {
     if (!closes(mutation)) return {};
     const auto snapshot = m_library.snapshot();
@@ -69,18 +73,18 @@ std::vector<FileChange> TasksController::finishingFocus(const IndexedItem& item,
             break;
         }
     }
-    if (isFocusFile(file) && !isPost(file)) changes.push_back(fileFocusEnding(file));
+    if (isFocusFile(file) && !m_owner.isPost(file)) changes.push_back(fileFocusEnding(file));
     return changes;
 }
 
-FileChange TasksController::fileFocusEnding(const RootPath& file) const
+FileChange TasksFocus::fileFocusEnding(const RootPath& file) const
 {
     // Read the file as the index read it: the folder's own formats and the well-known
     // files switched off, so a file read through a custom format keeps its focus while a
     // task of it is still open.
     const std::optional<QUrl> folder = m_library.url(file.root);
     const QString configPath = folder ? Library::configUrl(*folder).toLocalFile() : QString();
-    const QSet<WellKnownFile> off = m_preferences.wellKnownOff();
+    const QSet<WellKnownFile> off = m_owner.preferences().wellKnownOff();
     return FileChange(
         file, FileChange::Edit{[path = file.path, configPath,
                                 off](const QString& text) -> std::expected<QString, Refusal> {
@@ -94,11 +98,11 @@ FileChange TasksController::fileFocusEnding(const RootPath& file) const
         }});
 }
 
-bool TasksController::endsKeptFile(const IndexedItem& item, const Mutation& mutation) const
+bool TasksFocus::endsKeptFile(const IndexedItem& item, const Mutation& mutation) const
 {
     if (!closes(mutation)) return false;
     const RootPath file{item.root, item.item.path};
-    if (!m_kept.get().files.contains(file) || isPost(file)) return false;
+    if (!m_kept.get().files.contains(file) || m_owner.isPost(file)) return false;
     const auto snapshot = m_library.snapshot();
     if (!snapshot) return false;
     const Key key = TaskList::key(item);
@@ -110,8 +114,8 @@ bool TasksController::endsKeptFile(const IndexedItem& item, const Mutation& muta
     return true;
 }
 
-std::optional<TaskList::EndedBlock> TasksController::endedBlock(const IndexedItem& item,
-                                                                const Mutation& mutation) const
+std::optional<TaskList::EndedBlock> TasksFocus::endedBlock(const IndexedItem& item,
+                                                           const Mutation& mutation) const
 {
     const auto snapshot = m_library.snapshot();
     if (!snapshot) return std::nullopt;
@@ -136,7 +140,7 @@ std::optional<TaskList::EndedBlock> TasksController::endedBlock(const IndexedIte
     }
 }
 
-void TasksController::blockEnded(const TaskList::EndedBlock& ended)
+void TasksFocus::blockEnded(const TaskList::EndedBlock& ended)
 {
     onMainThread();
     if (ended.key == TaskList::testsKey(ended.file))
@@ -150,24 +154,23 @@ void TasksController::blockEnded(const TaskList::EndedBlock& ended)
         m_prompts.reopen(u"today"_s);
         m_prompts.reopen(u"all"_s);
         m_prompts.reopen(ended.group);
-        assign(m_promptsChanged, m_promptsChanged.get() + 1, &TasksController::listInputsChanged);
+        assign(m_promptsChanged, m_promptsChanged.get() + 1, &TasksFocus::listChanged);
         savePrompts();
         if (ended.failed.isEmpty()) return;
     }
     if (m_offers.get().contains(ended.group)) return;
     QHash<QString, Finished> offers = m_offers.get();
     offers.insert(ended.group, Finished{ended.key, true, ended});
-    assign(m_offers, std::move(offers), &TasksController::listInputsChanged);
+    assign(m_offers, std::move(offers), &TasksFocus::listChanged);
     if (ended.key == TaskList::p0Key()) {
-        assign(m_leadOffer, std::optional<QString>(ended.group),
-               &TasksController::listInputsChanged);
-        const auto& detail = m_detail->detailItem();
-        if (detail && TaskList::key(*detail) == TaskList::p0Key()) m_requests->closeDetail();
+        assign(m_leadOffer, std::optional<QString>(ended.group), &TasksFocus::listChanged);
+        const auto& detail = m_owner.detail().detailItem();
+        if (detail && TaskList::key(*detail) == TaskList::p0Key()) m_requests.closeDetail();
     }
     saveOffers();
 }
 
-bool TasksController::isFocusFile(const RootPath& file) const
+bool TasksFocus::isFocusFile(const RootPath& file) const
 {
     const auto snapshot = m_library.snapshot();
     if (!snapshot) return false;
@@ -177,7 +180,7 @@ bool TasksController::isFocusFile(const RootPath& file) const
     return true;
 }
 
-std::vector<IndexedItem> TasksController::openTasks(const IndexedItem& focus) const
+std::vector<IndexedItem> TasksFocus::openTasks(const IndexedItem& focus) const
 {
     const auto snapshot = m_library.snapshot();
     if (!snapshot) return {};
@@ -190,43 +193,44 @@ std::vector<IndexedItem> TasksController::openTasks(const IndexedItem& focus) co
     return open;
 }
 
-void TasksController::focusFile(const RootPath& file)
+void TasksFocus::focusFile(const RootPath& file)
 {
     if (isFocusFile(file)) return;
     changeKept(false, [&](KeptFocus& kept) { kept.files.insert(file); });
 }
 
-void TasksController::unfocusFile(const RootPath& file)
+void TasksFocus::unfocusFile(const RootPath& file)
 {
     onMainThread();
     changeKept(false, [&](KeptFocus& kept) { kept.files.remove(file); });
     const auto snapshot = m_library.snapshot();
     if (!snapshot || !snapshot->focusFiles().contains(file)) return;
     const Key key = TaskList::fileKey(file);
-    perform(u"Remove Focus"_s, key,
-            {FileChange(
-                file, FileChange::Edit{[](const QString& text) -> std::expected<QString, Refusal> {
-                    if (auto removed = FileFocus::removing(text)) return *removed;
-                    return std::unexpected(Refusal::notApplicable(u"It isn't the focus."_s));
-                }})});
+    m_writer.perform(
+        u"Remove Focus"_s, key,
+        {FileChange(file,
+                    FileChange::Edit{[](const QString& text) -> std::expected<QString, Refusal> {
+                        if (auto removed = FileFocus::removing(text)) return *removed;
+                        return std::unexpected(Refusal::notApplicable(u"It isn't the focus."_s));
+                    }})});
 }
 
-void TasksController::unfocusProject(const RootPath& project)
+void TasksFocus::unfocusProject(const RootPath& project)
 {
     changeKept(false, [&](KeptFocus& kept) { kept.projects.remove(project); });
 }
 
-void TasksController::unfocusP0s()
+void TasksFocus::unfocusP0s()
 {
     changeKept(false, [](KeptFocus& kept) { kept.p0s = false; });
 }
 
-void TasksController::endKeptFocus(const RootPath& file)
+void TasksFocus::endKeptFocus(const RootPath& file)
 {
     changeKept(true, [&](KeptFocus& kept) { kept.files.remove(file); });
 }
 
-void TasksController::moveKeptFocus(const RootPath& from, const RootPath& to)
+void TasksFocus::moveKeptFocus(const RootPath& from, const RootPath& to)
 {
     if (!m_kept.get().files.contains(from)) return;
     changeKept(true, [&](KeptFocus& kept) {

@@ -1,8 +1,18 @@
-#include "Tasks/TasksController.h"
+#include "Tasks/TasksCompletion.h"
 
 #include "Model/Library.h"
+#include "Tasks/ListQueries.h"
+#include "Tasks/TasksChoices.h"
+#include "Tasks/TasksController.h"
+#include "Tasks/TasksFocus.h"
+
+#include "Tasks/TasksLog.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <QPointer>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -65,14 +75,32 @@ QString seconds(double value)
 
 }  // namespace
 
-TaskList TasksController::flipping(const IndexedItem& item, const TaskList& list)
+TasksCompletion::TasksCompletion(TasksController& owner, Library& library, TimerSource& timers,
+                                 QObject* parent)
+    : QObject(parent), m_owner(owner), m_library(library), m_timers(timers)
+{
+}
+
+void TasksCompletion::onMainThread() const
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+}
+
+void TasksCompletion::traceHold(qint64 id, const QString& message)
+{
+    if (!QCoreApplication::arguments().contains(u"--trace-windows"_s)) return;
+    // Streamed, never a format: the message may hold anything.
+    qCInfo(lcTasks).noquote() << u"[windows] hold "_s + QString::number(id) + u": "_s + message;
+}
+
+TaskList TasksCompletion::flipping(const IndexedItem& item, const TaskList& list)
 {
     TaskList flipped = list;
     flipRows(flipped, item, !item.item.isDone());
     return flipped;
 }
 
-void TasksController::toggle(const IndexedItem& item)
+void TasksCompletion::toggle(const IndexedItem& item)
 {
     onMainThread();
     // A row that stands for a whole block is ended through its block, never ticked.
@@ -83,30 +111,76 @@ void TasksController::toggle(const IndexedItem& item)
     }
     const Key key = TaskList::key(item);
     if (item.item.isDone()) {
-        QSet<Key> finished = m_finished.get();
-        finished.remove(key);
-        assign(m_finished, std::move(finished), &TasksController::listInputsChanged);
-        dropOffers([&](const Key& offered) { return offered == key; });
-        write(u"Reopen"_s, item, Mutation::reopen());
+        unmarkFinished({key});
+        m_owner.focusQueue().dropOffers([&](const Key& offered) { return offered == key; });
+        m_owner.write(u"Reopen"_s, item, Mutation::reopen());
         return;
     }
-    assign(m_finished, m_finished.get() + QSet<Key>{key}, &TasksController::listInputsChanged);
-    const bool post = isPost(RootPath{item.root, item.item.path});
+    markFinished({key});
+    const bool post = m_owner.isPost(RootPath{item.root, item.item.path});
     if (post) {
-        m_choices->takeOut(key);
+        m_owner.choices().takeOut(key);
     }
-    QPointer<TasksController> self(this);
-    write(u"Complete"_s, item, post ? Mutation::completeInPost() : Mutation::complete(),
-          [self, key] {
-              if (!self) return;
-              QSet<Key> finished = self->m_finished.get();
-              finished.remove(key);
-              self->assign(self->m_finished, std::move(finished),
-                           &TasksController::listInputsChanged);
-          });
+    QPointer<TasksCompletion> self(this);
+    m_owner.write(u"Complete"_s, item, post ? Mutation::completeInPost() : Mutation::complete(),
+                  [self, key] {
+                      if (self) self->unmarkFinished({key});
+                  });
 }
 
-void TasksController::finishRow(const IndexedItem& item, const TaskList::Group& group,
+void TasksCompletion::stepTest(const IndexedItem& item, TestState from)
+{
+    stepTest(item, from, QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier));
+}
+
+void TasksCompletion::stepTest(const IndexedItem& item, TestState from, bool option)
+{
+    onMainThread();
+    TestState next = TestState::pass;
+    if (!option)
+        next = from == TestState::pass ? TestState::fail : TestState::pass;
+    else
+        next = from == TestState::fail ? TestState::notRun : TestState::fail;
+    const QString title = next == TestState::pass   ? u"Pass Test"_s
+                          : next == TestState::fail ? u"Fail Test"_s
+                                                    : u"Clear Test"_s;
+    const Key key = TaskList::key(item);
+    if (next == TestState::pass)
+        markFinished({key});
+    else
+        unmarkFinished({key});
+    QPointer<TasksCompletion> self(this);
+    const bool passing = next == TestState::pass;
+    m_owner.write(title, item, Mutation::setTest(next), [self, key, passing] {
+        if (self && passing) self->unmarkFinished({key});
+    });
+}
+
+QSet<TasksCompletion::Key> TasksCompletion::markFinished(const QSet<Key>& keys)
+{
+    QSet<Key> inserted;
+    QSet<Key> finished = m_finished.get();
+    for (const Key& key : keys) {
+        if (!finished.contains(key)) inserted.insert(key);
+        finished.insert(key);
+    }
+    assign(m_finished, std::move(finished), &TasksCompletion::listChanged);
+    return inserted;
+}
+
+void TasksCompletion::unmarkFinished(const QSet<Key>& keys)
+{
+    QSet<Key> finished = m_finished.get();
+    for (const Key& key : keys) finished.remove(key);
+    assign(m_finished, std::move(finished), &TasksCompletion::listChanged);
+}
+
+void TasksCompletion::release()
+{
+    setHold(std::nullopt);
+}
+
+void TasksCompletion::finishRow(const IndexedItem& item, const TaskList::Group& group,
                                 const TaskList& list)
 {
     onMainThread();
@@ -123,55 +197,39 @@ void TasksController::finishRow(const IndexedItem& item, const TaskList::Group& 
         return;
     }
     holdInPlace(list, item);
-    if (group.focus && TaskList::key(*group.focus) == key && !item.item.isDone()) {
-        QHash<QString, Finished> offers = m_offers.get();
-        offers.insert(group.id(), Finished{key, true, std::nullopt});
-        assign(m_offers, std::move(offers), &TasksController::listInputsChanged);
-        if (list.promptID == u"all"_s)
-            assign(m_leadOffer, std::optional<QString>(group.id()),
-                   &TasksController::listInputsChanged);
-        saveOffers();
-    }
+    if (group.focus && TaskList::key(*group.focus) == key && !item.item.isDone())
+        m_owner.focusQueue().offer(group.id(), TasksFinished{key, true, std::nullopt},
+                                   list.promptID == u"all"_s);
     toggle(item);
 }
 
-void TasksController::finishFocus(const IndexedItem& item, const TaskList& list)
+void TasksCompletion::finishFocus(const IndexedItem& item, const TaskList& list)
 {
     onMainThread();
     holdInPlace(list, item);
-    if (list.focusGroup && !item.item.isDone()) {
-        QHash<QString, Finished> offers = m_offers.get();
-        offers.insert(*list.focusGroup, Finished{TaskList::key(item), false, std::nullopt});
-        assign(m_offers, std::move(offers), &TasksController::listInputsChanged);
-        if (list.promptID == u"today"_s || list.promptID == u"all"_s)
-            assign(m_leadOffer, list.focusGroup, &TasksController::listInputsChanged);
-        saveOffers();
-    }
+    if (list.focusGroup && !item.item.isDone())
+        m_owner.focusQueue().offer(*list.focusGroup,
+                                   TasksFinished{TaskList::key(item), false, std::nullopt},
+                                   list.promptID == u"today"_s || list.promptID == u"all"_s);
     toggle(item);
 }
 
-void TasksController::assign(Observed<std::optional<Hold>>& field, std::optional<Hold> value,
-                             Signal changed)
+void TasksCompletion::setHold(std::optional<Hold> hold)
 {
-    const auto idOf = [](const std::optional<Hold>& hold) {
-        return hold ? std::optional<qint64>(hold->id) : std::nullopt;
+    const auto idOf = [](const std::optional<Hold>& held) {
+        return held ? std::optional<qint64>(held->id) : std::nullopt;
     };
-    const std::optional<qint64> before = idOf(field.get());
-    const std::optional<qint64> after = idOf(value);
-    if (field.set(std::move(value))) emit(this->*changed)();
+    const std::optional<qint64> before = idOf(m_hold.get());
+    const std::optional<qint64> after = idOf(hold);
+    if (m_hold.set(std::move(hold))) emit listChanged();
     if (before != after) emit holdChanged(after);
 }
 
-void TasksController::setHold(std::optional<Hold> hold)
-{
-    assign(m_hold, std::move(hold), &TasksController::listInputsChanged);
-}
-
-void TasksController::holdInPlace(const TaskList& list, const std::optional<IndexedItem>& flipped)
+void TasksCompletion::holdInPlace(const TaskList& list, const std::optional<IndexedItem>& flipped)
 {
     onMainThread();
     const qint64 id = m_holds.get() + 1;
-    assign(m_holds, id, &TasksController::rowStateChanged);
+    assign(m_holds, id, &TasksCompletion::rowsChanged);
     Hold hold;
     if (flipped)
         hold.items = {
@@ -188,7 +246,7 @@ void TasksController::holdInPlace(const TaskList& list, const std::optional<Inde
     holdCheck(id, 0);
 }
 
-void TasksController::holdCheck(qint64 id, double waited)
+void TasksCompletion::holdCheck(qint64 id, double waited)
 {
     // Keeps the handle alive until this step is over.
     const auto firing = std::move(m_holdTimer);
@@ -196,13 +254,13 @@ void TasksController::holdCheck(qint64 id, double waited)
     if (!hold || hold->id != id) return;
     if (hold->refreshes == m_library.refreshes() && waited < pollLimit) {
         m_holdTimer =
-            m_timers->after(pollEvery, [this, id, waited] { holdCheck(id, waited + pollStep); });
+            m_timers.after(pollEvery, [this, id, waited] { holdCheck(id, waited + pollStep); });
         return;
     }
     holdReadBack(id, waited);
 }
 
-void TasksController::holdReadBack(qint64 id, double waited)
+void TasksCompletion::holdReadBack(qint64 id, double waited)
 {
     Hold hold = *m_hold.get();
     if (hold.items.empty()) {
@@ -231,16 +289,16 @@ void TasksController::holdReadBack(qint64 id, double waited)
         setHold(hold);
         waited = 0;
     }
-    m_holdTimer =
-        m_timers->after(remaining(waited), [this, id, waited] { holdDecide(id, waited); });
+    m_holdTimer = m_timers.after(remaining(waited), [this, id, waited] { holdDecide(id, waited); });
 }
 
-void TasksController::holdDecide(qint64 id, double waited)
+void TasksCompletion::holdDecide(qint64 id, double waited)
 {
     const auto firing = std::move(m_holdTimer);
     if (!m_hold.get() || m_hold.get()->id != id) return;
     Hold hold = *m_hold.get();
-    const Moves found = m_latestLive ? ListQueries::moves(hold, *m_latestLive) : Moves{};
+    const ListQueries::Moves found =
+        m_latestLive ? ListQueries::moves(hold, *m_latestLive) : ListQueries::Moves{};
     if (found.rows.empty() && found.card.empty()) {
         traceHold(id, u"ends in place, read back after "_s + seconds(waited) + u" s"_s);
         setHold(std::nullopt);
@@ -252,10 +310,10 @@ void TasksController::holdDecide(qint64 id, double waited)
     hold.leavingCard = found.card;
     hold.phase = Hold::Phase::leaving;
     setHold(std::move(hold));
-    m_holdTimer = m_timers->after(leavingFor, [this, id] { holdStep(id, true); });
+    m_holdTimer = m_timers.after(leavingFor, [this, id] { holdStep(id, true); });
 }
 
-void TasksController::holdStep(qint64 id, bool arriving)
+void TasksCompletion::holdStep(qint64 id, bool arriving)
 {
     const auto firing = std::move(m_holdTimer);
     if (!m_hold.get() || m_hold.get()->id != id) return;
@@ -263,14 +321,14 @@ void TasksController::holdStep(qint64 id, bool arriving)
         Hold hold = *m_hold.get();
         hold.phase = Hold::Phase::arriving;
         setHold(std::move(hold));
-        m_holdTimer = m_timers->after(arrivingFor, [this, id] { holdStep(id, false); });
+        m_holdTimer = m_timers.after(arrivingFor, [this, id] { holdStep(id, false); });
         return;
     }
     setHold(std::nullopt);
     traceHold(id, u"ends"_s);
 }
 
-void TasksController::tickInPlace(const IndexedItem& item, std::function<void()> write,
+void TasksCompletion::tickInPlace(const IndexedItem& item, std::function<void()> write,
                                   std::function<void()> after)
 {
     onMainThread();
@@ -288,7 +346,7 @@ void TasksController::tickInPlace(const IndexedItem& item, std::function<void()>
     m_tickIDs.insert(key, id);
     QHash<Key, bool> ticked = m_ticked.get();
     ticked.insert(key, !item.item.isDone());
-    assign(m_ticked, std::move(ticked), &TasksController::rowStateChanged);
+    assign(m_ticked, std::move(ticked), &TasksCompletion::rowsChanged);
     const qint64 refreshes = m_library.refreshes();
     if (write)
         write();
@@ -297,90 +355,59 @@ void TasksController::tickInPlace(const IndexedItem& item, std::function<void()>
     tickCheck(key, id, refreshes, 0, std::move(after));
 }
 
-void TasksController::tickCheck(const Key& key, qint64 id, qint64 refreshes, double waited,
+void TasksCompletion::tickCheck(const Key& key, qint64 id, qint64 refreshes, double waited,
                                 std::function<void()> after)
 {
     const auto firing = m_tickTimers.take(key);
     if (m_tickIDs.value(key) != id) return;
     if (m_library.refreshes() == refreshes && waited < pollLimit) {
-        m_tickTimers.insert(key, m_timers->after(pollEvery, [this, key, id, refreshes, waited,
-                                                             after = std::move(after)] {
+        m_tickTimers.insert(key, m_timers.after(pollEvery, [this, key, id, refreshes, waited,
+                                                            after = std::move(after)] {
             tickCheck(key, id, refreshes, waited + pollStep, after);
         }));
         return;
     }
     m_tickTimers.insert(
-        key, m_timers->after(remaining(waited), [this, key, id, after = std::move(after)] {
+        key, m_timers.after(remaining(waited), [this, key, id, after = std::move(after)] {
             const auto done = m_tickTimers.take(key);
             tickEnd(key, id, after);
         }));
 }
 
-void TasksController::tickEnd(const Key& key, qint64 id, const std::function<void()>& after)
+void TasksCompletion::tickEnd(const Key& key, qint64 id, const std::function<void()>& after)
 {
     if (m_tickIDs.value(key) != id) return;
     m_tickIDs.remove(key);
     QHash<Key, bool> ticked = m_ticked.get();
     ticked.remove(key);
-    assign(m_ticked, std::move(ticked), &TasksController::rowStateChanged);
+    assign(m_ticked, std::move(ticked), &TasksCompletion::rowsChanged);
     if (after) after();
 }
 
-IndexedItem TasksController::drawn(const IndexedItem& item) const
+IndexedItem TasksCompletion::drawn(const IndexedItem& item) const
 {
     const auto found = m_ticked.get().constFind(TaskList::key(item));
     if (found == m_ticked.get().cend() || *found == item.item.isDone()) return item;
     return withStatus(item, *found);
 }
 
-void TasksController::leave()
+void TasksCompletion::leave()
 {
     onMainThread();
-    setPointerInList(false);
-    m_editors->setSquashing(std::nullopt);
     setHold(std::nullopt);
-    assign(m_finished, QSet<Key>(), &TasksController::listInputsChanged);
-    assign(m_refusal, std::optional<RowRefusal>(), &TasksController::rowStateChanged);
-    if (m_retryOnLine) {
-        m_retryOnLine = {};
-        emit rowStateChanged();
-    }
-    assign(m_confirmingFocus, std::optional<Key>(), &TasksController::rowStateChanged);
-    assign(m_confirmingBlock, std::optional<BlockQuestion>(), &TasksController::rowStateChanged);
-    assign(m_picking, std::optional<QString>(), &TasksController::rowStateChanged);
-    assign(m_notNow, QSet<Key>(), &TasksController::listInputsChanged);
-    assign(m_peek, Peek{}, &TasksController::listInputsChanged);
-    assign(m_selected, std::optional<Row>(), &TasksController::selectionChanged);
-    m_editors->closeAdding();
-    m_choices->closeGroups();
-    // Bookkeeping of the shown list, which nothing draws.
-    m_heldBack.clear();
-    m_arrivals.clear();
-    m_lastShown.reset();
-    m_leaving.reset();
-    assign(m_leavingFaded, false, &TasksController::rowStateChanged);
+    assign(m_finished, QSet<Key>(), &TasksCompletion::listChanged);
 }
 
-bool TasksController::isFading(const IndexedItem& item) const
+bool TasksCompletion::isFading(const IndexedItem& item) const
 {
     const auto& hold = m_hold.get();
     return hold && hold->phase != Hold::Phase::holding && Hold::holds(hold->moving, item);
 }
 
-bool TasksController::isLeavingCard(const IndexedItem& item) const
+bool TasksCompletion::isLeavingCard(const IndexedItem& item) const
 {
     const auto& hold = m_hold.get();
     return hold && hold->phase != Hold::Phase::holding && Hold::holds(hold->leavingCard, item);
-}
-
-std::vector<IndexedItem> TasksController::todayFinished(const std::optional<RootPath>& within)
-{
-    const SharedList built = list(TaskList::Scope::today(), true, false, SearchQuery(),
-                                  std::nullopt, within, std::nullopt, false, m_clock.now());
-    std::vector<IndexedItem> rows;
-    if (!built) return rows;
-    for (const TaskList::SharedItem& row : built->finished()) rows.push_back(row.get());
-    return rows;
 }
 
 }  // namespace quorlen
