@@ -3,6 +3,7 @@
 #include "Model/Library.h"
 #include "Tasks/TasksChoices.h"
 #include "Tasks/TasksController.h"
+#include "Tasks/TasksFocus.h"
 #include "Tasks/TasksScopes.h"
 
 namespace quorlen {
@@ -17,13 +18,16 @@ public:
 
     QSet<TaskListKey> takenOut() const override { return m_tasks.choices().takenOut(); }
     void forgetTakenOut(const RootPath& file) override { m_tasks.choices().forgetTakenOut(file); }
-    bool isFocusFile(const RootPath& file) const override { return m_tasks.isFocusFile(file); }
-    void focusFile(const RootPath& file) override { m_tasks.focusFile(file); }
-    void unfocusFile(const RootPath& file) override { m_tasks.unfocusFile(file); }
-    void endKeptFocus(const RootPath& file) override { m_tasks.endKeptFocus(file); }
+    bool isFocusFile(const RootPath& file) const override
+    {
+        return m_tasks.focusQueue().isFocusFile(file);
+    }
+    void focusFile(const RootPath& file) override { m_tasks.focusQueue().focusFile(file); }
+    void unfocusFile(const RootPath& file) override { m_tasks.focusQueue().unfocusFile(file); }
+    void endKeptFocus(const RootPath& file) override { m_tasks.focusQueue().endKeptFocus(file); }
     void moveKeptFocus(const RootPath& from, const RootPath& to) override
     {
-        m_tasks.moveKeptFocus(from, to);
+        m_tasks.focusQueue().moveKeptFocus(from, to);
     }
     std::vector<TaskList::NamedScope> scopes() const override
     {
