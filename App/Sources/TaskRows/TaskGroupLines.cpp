@@ -10,6 +10,7 @@
 #include "TaskRows/ClosingLines.h"
 #include "TaskRows/GroupHeader.h"
 #include "TaskRows/GroupSectionLine.h"
+#include "TaskRows/LineWindow.h"
 #include "TaskRows/ListSpring.h"
 #include "TaskRows/MoreLine.h"
 #include "TaskRows/Reveal.h"
@@ -18,6 +19,7 @@
 #include "Tasks/ListQueries.h"
 #include "Tasks/TasksController.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -138,6 +140,7 @@ TaskGroupLines::TaskGroupLines(PanelState* state, TasksController& tasks,
     connect(&tasks, &TasksController::editorsChanged, this, queue);
     connect(&tasks, &TasksController::listInputsChanged, this, queue);
     connect(&tasks, &TasksController::cardChanged, this, queue);
+    m_window = new LineWindow(*this, [this] { fit(); });
     rebuild();
 }
 
@@ -166,7 +169,8 @@ void TaskGroupLines::relist(std::shared_ptr<const TaskList> list,
     m_lines = std::make_unique<TaskLines>(*m_list, m_limit);
     QHash<TaskLines::ID, qsizetype> drawn;
     drawn.reserve(realised());
-    for (qsizetype i = 0; i < realised(); ++i) drawn.insert(before->lines()[size_t(i)].id, i);
+    for (qsizetype i = 0; i < realised(); ++i)
+        if (m_made[size_t(i)].view) drawn.insert(before->lines()[size_t(i)].id, i);
     // A view still opening out under the spring is made again rather than kept half open.
     QSet<const QWidget*> opening;
     for (const QPointer<Reveal>& view : m_opening)
@@ -180,40 +184,43 @@ void TaskGroupLines::relist(std::shared_ptr<const TaskList> list,
 
     std::vector<Made> old = std::exchange(m_made, {});
     std::vector<bool> kept(old.size(), false);
-    setUpdatesEnabled(false);
-    while (QLayoutItem* item = m_stack->takeAt(0)) delete item;
+    m_laid = {};
     const auto& all = m_lines->lines();
     const qsizetype until = std::min<qsizetype>(m_limit, qsizetype(all.size()));
     m_made.reserve(size_t(until));
     for (qsizetype i = 0; i < until; ++i) {
         const TaskLines::Line& line = all[size_t(i)];
-        const QString now = stamp(line);
         QWidget* view = nullptr;
+        QString now;
         const auto at = drawn.constFind(line.id);
         if (at != drawn.cend()) {
             const size_t k = size_t(*at);
             Made& was = old[k];
-            if (was.view && !opening.contains(was.view) &&
-                keeps(was, before->lines()[k], *from, line, now)) {
-                view = was.view;
-                kept[k] = true;
-            } else if (was.view) {
-                // The line is drawn anew in its place: the keyboard focus in it goes along.
-                const FocusCarry carry(was.view);
-                view = madeLine(line);
-                carry.restore(view);
+            if (was.view) {
+                now = stamp(line);
+                if (!opening.contains(was.view) &&
+                    keeps(was, before->lines()[k], *from, line, now)) {
+                    view = was.view;
+                    kept[k] = true;
+                } else if (holds(was.view)) {
+                    // The line is drawn anew in its place: the keyboard focus in it goes along.
+                    const FocusCarry carry(was.view);
+                    view = madeLine(line);
+                    carry.restore(view);
+                }
             }
         }
-        if (!view) view = madeLine(line);
-        m_stack->addWidget(view);
-        m_made.push_back({view, now});
+        // A line with no view now is made once it is in the window.
+        m_made.push_back({view, view ? now : QString()});
     }
+    setUpdatesEnabled(false);
     for (size_t k = 0; k < old.size(); ++k)
         if (!kept[k] && old[k].view) {
             old[k].view->hide();
             old[k].view->deleteLater();
         }
     placeMarker();
+    fit();
     setUpdatesEnabled(true);
     m_springFrom.reset();
     if (m_opening.empty()) return;
@@ -314,6 +321,7 @@ TaskRow* TaskGroupLines::row(const TasksRow& row) const
     const auto& all = m_lines->lines();
     for (qsizetype i = 0; i < realised(); ++i) {
         const TaskLines::Line& line = all[size_t(i)];
+        if (!m_made[size_t(i)].view) continue;
         if (line.kind.is != Case::row || line.id.of().row != row) continue;
         return m_made[size_t(i)].view ? m_made[size_t(i)].view->findChild<TaskRow*>() : nullptr;
     }
@@ -339,6 +347,7 @@ void TaskGroupLines::rebuild()
     m_opening.clear();
     for (Made& made : m_made) delete made.view;
     m_made.clear();
+    m_laid = {};
     delete m_marker;
     m_marker = nullptr;
     m_asked.reset();
@@ -393,14 +402,161 @@ void TaskGroupLines::extend()
         m_lines = std::make_unique<TaskLines>(*m_list, m_limit);
     const auto& all = m_lines->lines();
     const qsizetype until = std::min<qsizetype>(m_limit, qsizetype(all.size()));
+    // The lines placed now are made once they are in the window.
+    if (realised() < until) m_made.resize(size_t(until));
     setUpdatesEnabled(false);
-    for (qsizetype i = realised(); i < until; ++i) {
-        QWidget* view = madeLine(all[size_t(i)]);
-        m_stack->insertWidget(int(i), view);
-        m_made.push_back({view, stamp(all[size_t(i)])});
-    }
     placeMarker();
+    fit();
     setUpdatesEnabled(true);
+}
+
+qsizetype TaskGroupLines::made() const
+{
+    return std::ranges::count_if(m_made, [](const Made& made) { return bool(made.view); });
+}
+
+std::optional<QRect> TaskGroupLines::lineRect(qsizetype index) const
+{
+    if (index < 0 || index + 1 >= qsizetype(m_tops.size())) return std::nullopt;
+    // A made line where the stack put it; another where the room it stands in begins.
+    if (const QWidget* view = lineView(index); view && !view->isHidden())
+        return QRect(view->mapTo(this, QPoint(0, 0)), view->size());
+    const int top = m_tops[size_t(index)];
+    return QRect(0, top, width(), m_tops[size_t(index) + 1] - top);
+}
+
+bool TaskGroupLines::holds(const QWidget* view) const
+{
+    if (!view) return false;
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && (focused == view || view->isAncestorOf(focused))) return true;
+    return std::ranges::any_of(m_opening,
+                               [view](const QPointer<Reveal>& opening) { return opening == view; });
+}
+
+void TaskGroupLines::remember(const TaskLines::ID& id, Case kind, int height)
+{
+    auto& [sum, count] = m_kindHeights[size_t(kind)];
+    const auto at = m_heights.find(id);
+    if (at == m_heights.end()) {
+        m_heights.insert(id, height);
+        sum += height;
+        ++count;
+    } else {
+        sum += height - *at;
+        *at = height;
+    }
+}
+
+int TaskGroupLines::heightOf(qsizetype index)
+{
+    const TaskLines::Line& line = m_lines->lines()[size_t(index)];
+    if (QWidget* view = m_made[size_t(index)].view) {
+        // As the stack lays it out: by its height for the width, or its size hint, within its
+        // bounds; measured whether it shows yet or not.
+        const int width = std::max(0, this->width());
+        int height =
+            view->hasHeightForWidth() ? view->heightForWidth(width) : view->sizeHint().height();
+        height = std::clamp(height, view->minimumHeight(),
+                            std::max(view->minimumHeight(), view->maximumHeight()));
+        remember(line.id, line.kind.is, height);
+        return height;
+    }
+    if (const auto at = m_heights.constFind(line.id); at != m_heights.cend()) return *at;
+    const auto& [sum, count] = m_kindHeights[size_t(line.kind.is)];
+    if (count > 0) return int(sum / count);
+    qint64 all = 0;
+    qint64 lines = 0;
+    for (const auto& [kindSum, kindCount] : m_kindHeights) {
+        all += kindSum;
+        lines += kindCount;
+    }
+    // Before any line is drawn: about a one-line row.
+    return lines > 0 ? int(all / lines) : 32;
+}
+
+void TaskGroupLines::fit()
+{
+    if (m_fitting || !m_lines) return;
+    m_fitting = true;
+    if (width() != m_measuredWidth) {
+        // Heights measured at another width say nothing of this one.
+        m_heights.clear();
+        m_kindHeights = {};
+        m_measuredWidth = width();
+    }
+    const qsizetype count = realised();
+    const auto tops = [&] {
+        m_tops.assign(size_t(count) + 1, 0);
+        for (qsizetype i = 0; i < count; ++i)
+            m_tops[size_t(i) + 1] = m_tops[size_t(i)] + heightOf(i);
+    };
+    const auto window = [&]() -> std::pair<qsizetype, qsizetype> {
+        const auto span = m_window ? m_window->span() : std::nullopt;
+        auto [first, last] =
+            span ? LineWindow::lines(m_tops, *span) : std::pair<qsizetype, qsizetype>{0, count};
+        for (qsizetype i = 0; i < count; ++i)
+            if ((i < first || i >= last) && holds(m_made[size_t(i)].view)) {
+                first = std::min(first, i);
+                last = std::max(last, i + 1);
+            }
+        return {first, last};
+    };
+    tops();
+    auto [first, last] = window();
+    // The lines made now change the heights the window was found with: found once more.
+    for (int pass = 0; pass < 2; ++pass) {
+        bool madeAny = false;
+        const auto& all = m_lines->lines();
+        for (qsizetype i = first; i < last; ++i) {
+            Made& made = m_made[size_t(i)];
+            if (made.view) continue;
+            made.view = madeLine(all[size_t(i)]);
+            made.stamp = stamp(all[size_t(i)]);
+            madeAny = true;
+        }
+        if (!madeAny) break;
+        tops();
+        std::tie(first, last) = window();
+    }
+    for (qsizetype i = 0; i < count; ++i) {
+        Made& made = m_made[size_t(i)];
+        if ((i >= first && i < last) || !made.view) continue;
+        made.view->hide();
+        made.view->deleteLater();
+        made.view = nullptr;
+        made.stamp.clear();
+    }
+    Laid laid{m_tops[size_t(first)], m_tops[size_t(count)] - m_tops[size_t(last)], {}};
+    for (qsizetype i = first; i < last; ++i) laid.views.push_back(m_made[size_t(i)].view);
+    if (m_marker) laid.views.push_back(m_marker);
+    if (!(laid == m_laid)) {
+        while (QLayoutItem* item = m_stack->takeAt(0)) delete item;
+        if (laid.above > 0) m_stack->addSpacing(laid.above);
+        for (QWidget* view : laid.views) {
+            m_stack->addWidget(view);
+            view->show();
+        }
+        if (m_marker && laid.below > 0)
+            m_stack->insertSpacing(m_stack->count() - 1, laid.below);
+        else if (laid.below > 0)
+            m_stack->addSpacing(laid.below);
+        m_laid = std::move(laid);
+    }
+    m_fitting = false;
+}
+
+bool TaskGroupLines::event(QEvent* event)
+{
+    // A line's view asks for another height: the window is found again with it.
+    if (event->type() == QEvent::LayoutRequest) fit();
+    return QWidget::event(event);
+}
+
+void TaskGroupLines::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fit();
 }
 
 void TaskGroupLines::placeMarker()
@@ -412,9 +568,6 @@ void TaskGroupLines::placeMarker()
         return;
     }
     if (!m_marker) m_marker = new EndMarker([this] { markerSeen(); }, this);
-    m_stack->removeWidget(m_marker);
-    m_stack->addWidget(m_marker);
-    m_marker->show();
 }
 
 void TaskGroupLines::markerSeen()
@@ -435,19 +588,19 @@ void TaskGroupLines::refreshChanged()
 {
     const auto& all = m_lines->lines();
     for (qsizetype i = 0; i < realised(); ++i) {
+        Made& made = m_made[size_t(i)];
+        // A line with no view is drawn from the state it finds once it is made.
+        if (!made.view) continue;
         const TaskLines::Line& line = all[size_t(i)];
         const QString now = stamp(line);
-        Made& made = m_made[size_t(i)];
-        if (made.view && now == made.stamp) continue;
+        if (now == made.stamp) continue;
         const FocusCarry carry(made.view);
         QWidget* view = makeLine(line);
-        if (made.view) {
-            delete m_stack->replaceWidget(made.view, view);
-            made.view->hide();
-            made.view->deleteLater();
-        } else {
-            m_stack->insertWidget(int(i), view);
-        }
+        delete m_stack->replaceWidget(made.view, view);
+        std::replace(m_laid.views.begin(), m_laid.views.end(), made.view.data(), view);
+        view->show();
+        made.view->hide();
+        made.view->deleteLater();
         carry.restore(view);
         made = {view, now};
     }
