@@ -418,9 +418,7 @@ qsizetype TaskGroupLines::made() const
 std::optional<QRect> TaskGroupLines::lineRect(qsizetype index) const
 {
     if (index < 0 || index + 1 >= qsizetype(m_tops.size())) return std::nullopt;
-    // A made line where the stack put it; another where the room it stands in begins.
-    if (const QWidget* view = lineView(index); view && !view->isHidden())
-        return QRect(view->mapTo(this, QPoint(0, 0)), view->size());
+    // Where the stack puts it once laid out, made or not.
     const int top = m_tops[size_t(index)];
     return QRect(0, top, width(), m_tops[size_t(index) + 1] - top);
 }
@@ -434,9 +432,22 @@ bool TaskGroupLines::holds(const QWidget* view) const
                                [view](const QPointer<Reveal>& opening) { return opening == view; });
 }
 
-void TaskGroupLines::remember(const TaskLines::ID& id, Case kind, int height)
+namespace {
+
+// Lines of one kind differ in height mostly by the room a group's lead has above and a
+// section's end below: an estimate is kept per kind and those two.
+size_t likeness(const TaskLines::Line& line)
 {
-    auto& [sum, count] = m_kindHeights[size_t(kind)];
+    return size_t(line.kind.is) * 4 + (line.endsSection ? 2 : 0) +
+           (line.leadsGroup && !line.isFirst ? 1 : 0);
+}
+
+}  // namespace
+
+void TaskGroupLines::remember(const TaskLines::Line& line, int height)
+{
+    const TaskLines::ID& id = line.id;
+    auto& [sum, count] = m_kindHeights[likeness(line)];
     const auto at = m_heights.find(id);
     if (at == m_heights.end()) {
         m_heights.insert(id, height);
@@ -459,11 +470,11 @@ int TaskGroupLines::heightOf(qsizetype index)
             view->hasHeightForWidth() ? view->heightForWidth(width) : view->sizeHint().height();
         height = std::clamp(height, view->minimumHeight(),
                             std::max(view->minimumHeight(), view->maximumHeight()));
-        remember(line.id, line.kind.is, height);
+        remember(line, height);
         return height;
     }
     if (const auto at = m_heights.constFind(line.id); at != m_heights.cend()) return *at;
-    const auto& [sum, count] = m_kindHeights[size_t(line.kind.is)];
+    const auto& [sum, count] = m_kindHeights[likeness(line)];
     if (count > 0) return int(sum / count);
     qint64 all = 0;
     qint64 lines = 0;

@@ -115,7 +115,7 @@ private:
     // A placed line's height: as its view draws it, else as it last drew, else as its kind
     // draws on average.
     int heightOf(qsizetype index);
-    void remember(const TaskLines::ID& id, TaskLines::Kind::Case kind, int height);
+    void remember(const TaskLines::Line& line, int height);
     // Whether a made view must stay while out of the window: it holds the keyboard focus or
     // is opening out.
     bool holds(const QWidget* view) const;
@@ -155,7 +155,7 @@ private:
     // counts per kind of line for the lines not drawn yet.
     QHash<TaskLines::ID, int> m_heights;
     int m_measuredWidth = -1;
-    std::array<std::pair<qint64, qint64>, 7> m_kindHeights{};
+    std::array<std::pair<qint64, qint64>, 28> m_kindHeights{};
     // What the layout holds now: the room above, the made lines and the room below.
     struct Laid {
         int above = -1;

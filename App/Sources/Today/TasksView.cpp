@@ -569,11 +569,17 @@ void TasksView::selectionMoved()
 void TasksView::scrollToTarget()
 {
     if (!m_scrollTarget || !m_groupLines || !m_slots.lineRect) return;
-    const auto rect = m_slots.lineRect(m_groupLines, *m_scrollTarget);
-    if (!rect) return;
-    // The least movement that shows the line.
-    const QPoint top = m_groupLines->mapTo(m_content, rect->topLeft());
-    m_scroll->ensureVisible(top.x(), top.y() + rect->height() / 2, 0, rect->height() / 2 + 1);
+    // Lines drawn only once they come near the view are measured as they come: the line's
+    // place is asked again until the scroll that shows it moves nothing more.
+    for (int tries = 0; tries < 4; ++tries) {
+        const auto rect = m_slots.lineRect(m_groupLines, *m_scrollTarget);
+        if (!rect) return;
+        // The least movement that shows the line.
+        const int before = m_scroll->verticalScrollBar()->value();
+        const QPoint top = m_groupLines->mapTo(m_content, rect->topLeft());
+        m_scroll->ensureVisible(top.x(), top.y() + rect->height() / 2, 0, rect->height() / 2 + 1);
+        if (m_scroll->verticalScrollBar()->value() == before) return;
+    }
 }
 
 bool TasksView::eventFilter(QObject* watched, QEvent* event)
