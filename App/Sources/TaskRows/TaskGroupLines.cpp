@@ -2,6 +2,7 @@
 
 #include "Panel/ChromeLook.h"
 #include "Panel/FocusCarry.h"
+#include "Panel/Metrics.h"
 #include "Panel/MotionEnvironment.h"
 #include "Panel/PanelState.h"
 #include "Panel/Tween.h"
@@ -90,6 +91,12 @@ QWidget* stacked(std::initializer_list<QWidget*> parts)
     for (QWidget* part : parts)
         if (part) layout->addWidget(part);
     return box;
+}
+
+// Around what a more line or the snoozed tasks draw under a rule of the card.
+QMargins kFoldMargins()
+{
+    return {Metrics::rowInset(), Metrics::scaled(8), Metrics::rowInset(), Metrics::scaled(10)};
 }
 
 QString budgetTitle(const TaskList& list)
@@ -331,7 +338,7 @@ TaskRow* TaskGroupLines::row(const TasksRow& row) const
 int TaskGroupLines::topInset(qsizetype index) const
 {
     const TaskLines::Line& line = m_lines->lines()[size_t(index)];
-    return line.leadsGroup && !line.isFirst ? 12 : 0;
+    return line.leadsGroup && !line.isFirst ? Metrics::blockSpacing() : 0;
 }
 
 std::unique_ptr<QMenu> TaskGroupLines::groupMenu(const TaskList::Group& group) const
@@ -704,13 +711,16 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
             QWidget* heading = GroupSectionLine::make(m_list, *kind.group, *kind.section, m_state,
                                                       m_tasks, m_pieces, taskRow, opening);
             QWidget* body = padded(
-                heading, QMargins(12, kind.index >= 1 ? 8 : 2, 12, line.endsSection ? 10 : 0));
+                heading, QMargins(Metrics::rowInset(), Metrics::scaled(kind.index >= 1 ? 8 : 2),
+                                  Metrics::rowInset(), line.endsSection ? Metrics::scaled(10) : 0));
             inner = stacked({kind.index >= 1 ? new EdgeRule : nullptr, body});
             break;
         }
         case Case::row:
-            inner = padded(taskRow(*kind.item, *kind.group, *kind.section),
-                           QMargins(12, 2, 12, line.endsSection ? 10 : 0));
+            inner =
+                padded(taskRow(*kind.item, *kind.group, *kind.section),
+                       QMargins(Metrics::rowInset(), Metrics::textLineSpacing(),
+                                Metrics::rowInset(), line.endsSection ? Metrics::scaled(10) : 0));
             break;
         case Case::more: {
             const TaskList::Group& group = *kind.group;
@@ -722,7 +732,7 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
                              ? new MoreLine(u"Fewer"_s, true, u"Show only today's share"_s, toggle)
                              : new MoreLine(QString::number(group.held) + u" more"_s, false,
                                             u"Show the rest of "_s + group.title, toggle);
-            inner = stacked({new EdgeRule, padded(more, QMargins(12, 8, 12, 10))});
+            inner = stacked({new EdgeRule, padded(more, kFoldMargins())});
             break;
         }
         case Case::snoozed: {
@@ -730,7 +740,7 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
             auto* lines = new QWidget;
             auto* column = new QVBoxLayout(lines);
             column->setContentsMargins(0, 0, 0, 0);
-            column->setSpacing(2);
+            column->setSpacing(Metrics::textLineSpacing());
             QPointer<TasksController> controller(&m_tasks);
             if (m_pieces.snoozedLine)
                 for (const TaskList::Snoozed& entry : group.snoozed) {
@@ -739,8 +749,8 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
                     };
                     if (QWidget* made = m_pieces.snoozedLine(entry, open)) column->addWidget(made);
                 }
-            inner = stacked({group.sections.empty() ? nullptr : new EdgeRule,
-                             padded(lines, QMargins(12, 8, 12, 10))});
+            inner = stacked(
+                {group.sections.empty() ? nullptr : new EdgeRule, padded(lines, kFoldMargins())});
             break;
         }
         case Case::quiet: {
@@ -755,7 +765,7 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
                                                      !controller->choices().quietOpen());
                                          }))
                     : nullptr;
-            inner = padded(fold, QMargins(12, 0, 12, 0));
+            inner = padded(fold, Metrics::rowMargins());
             break;
         }
         case Case::budget: {
@@ -781,13 +791,14 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
                 palette.setColor(QPalette::WindowText, chromeColor(*this, Palette::Name::faint));
                 names->setPalette(palette);
             }
-            inner = padded(stacked({more, names}), QMargins(12, 0, 12, 0));
+            inner = padded(stacked({more, names}), Metrics::rowMargins());
             break;
         }
     }
 
     QWidget* drawn = card ? new CardSlice(inner, top, line.endsGroup) : inner;
-    auto* view = padded(drawn, QMargins(0, line.leadsGroup && !line.isFirst ? 12 : 0, 0, 0));
+    auto* view = padded(
+        drawn, QMargins(0, line.leadsGroup && !line.isFirst ? Metrics::blockSpacing() : 0, 0, 0));
     view->setParent(this);
     // Lines a toggle under the list spring took away from under this one close there.
     ClosingLines::attach(view, line.id, &m_tasks);

@@ -4,6 +4,7 @@
 #include "Model/Preferences.h"
 #include "Model/SearchQuery.h"
 #include "Panel/FocusCarry.h"
+#include "Panel/Metrics.h"
 #include "Rows/SquashNoticeLine.h"
 #include "TaskRows/TaskLines.h"
 #include "Tasks/ListKey.h"
@@ -98,7 +99,7 @@ TasksView::TasksView(PanelState& state, TasksController& tasks, Preferences& pre
     m_content = new QWidget;
     m_content->setObjectName(u"tasksBodyContent"_s);
     m_bodyColumn = new QVBoxLayout(m_content);
-    m_bodyColumn->setContentsMargins(0, 8, 0, 8);
+    m_bodyColumn->setContentsMargins(0, Metrics::scaled(8), 0, Metrics::scaled(8));
     m_bodyColumn->setSpacing(kSpacing);
     m_scroll->setWidget(m_content);
     // The page lies on the panel's own background.
