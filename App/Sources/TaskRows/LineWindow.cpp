@@ -47,6 +47,19 @@ std::optional<LineWindow::Span> LineWindow::span()
     return Span{top - height / 2, top + height + height / 2};
 }
 
+std::optional<int> LineWindow::viewTop()
+{
+    QAbstractScrollArea* area = follow();
+    if (!area) return std::nullopt;
+    return m_column.mapFrom(area->viewport(), QPoint(0, 0)).y();
+}
+
+void LineWindow::scrollBy(int delta)
+{
+    if (QAbstractScrollArea* area = follow(); area && delta != 0)
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + delta);
+}
+
 std::pair<qsizetype, qsizetype> LineWindow::lines(const std::vector<int>& tops, Span span)
 {
     const qsizetype count = std::max<qsizetype>(0, qsizetype(tops.size()) - 1);

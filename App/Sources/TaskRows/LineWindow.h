@@ -30,6 +30,10 @@ public:
     // What the scroll area shows of the column, with half a screen above and below; none while
     // the column lies in no scroll area (it then draws every line).
     std::optional<Span> span();
+    // Where the top of the scroll area's view lies in the column; none outside one.
+    std::optional<int> viewTop();
+    // Scrolls the view by `delta` points, down when positive.
+    void scrollBy(int delta);
     // The lines [first, last) of a column whose line `i` spans [tops[i], tops[i + 1]) that
     // meet the span; `tops` holds every line's top and then the column's end.
     static std::pair<qsizetype, qsizetype> lines(const std::vector<int>& tops, Span span);

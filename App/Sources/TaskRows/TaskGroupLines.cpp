@@ -192,6 +192,7 @@ void TaskGroupLines::relist(std::shared_ptr<const TaskList> list,
     std::vector<Made> old = std::exchange(m_made, {});
     std::vector<bool> kept(old.size(), false);
     m_laid = {};
+    m_anchor.reset();
     const auto& all = m_lines->lines();
     const qsizetype until = std::min<qsizetype>(m_limit, qsizetype(all.size()));
     m_made.reserve(size_t(until));
@@ -355,6 +356,7 @@ void TaskGroupLines::rebuild()
     for (Made& made : m_made) delete made.view;
     m_made.clear();
     m_laid = {};
+    m_anchor.reset();
     delete m_marker;
     m_marker = nullptr;
     m_asked.reset();
@@ -511,14 +513,9 @@ void TaskGroupLines::fit()
     };
     const auto window = [&]() -> std::pair<qsizetype, qsizetype> {
         const auto span = m_window ? m_window->span() : std::nullopt;
-        auto [first, last] =
-            span ? LineWindow::lines(m_tops, *span) : std::pair<qsizetype, qsizetype>{0, count};
-        for (qsizetype i = 0; i < count; ++i)
-            if ((i < first || i >= last) && holds(m_made[size_t(i)].view)) {
-                first = std::min(first, i);
-                last = std::max(last, i + 1);
-            }
-        return {first, last};
+        if (span) return LineWindow::lines(m_tops, *span);
+        // Outside a scroll area every line is drawn.
+        return {0, count};
     };
     tops();
     auto [first, last] = window();
@@ -537,31 +534,47 @@ void TaskGroupLines::fit()
         tops();
         std::tie(first, last) = window();
     }
+    // A view out of the window that must stay keeps its place between room of its own.
+    Laid laid;
+    int end = 0;
     for (qsizetype i = 0; i < count; ++i) {
         Made& made = m_made[size_t(i)];
-        if ((i >= first && i < last) || !made.view) continue;
-        made.view->hide();
-        made.view->deleteLater();
-        made.view = nullptr;
-        made.stamp.clear();
+        if (!made.view) continue;
+        if ((i < first || i >= last) && !holds(made.view)) {
+            made.view->hide();
+            made.view->deleteLater();
+            made.view = nullptr;
+            made.stamp.clear();
+            continue;
+        }
+        laid.push_back({m_tops[size_t(i)] - end, made.view});
+        end = m_tops[size_t(i) + 1];
     }
-    Laid laid{m_tops[size_t(first)], m_tops[size_t(count)] - m_tops[size_t(last)], {}};
-    for (qsizetype i = first; i < last; ++i) laid.views.push_back(m_made[size_t(i)].view);
-    if (m_marker) laid.views.push_back(m_marker);
-    if (!(laid == m_laid)) {
+    laid.push_back({m_tops[size_t(count)] - end, m_marker});
+    if (laid != m_laid) {
         while (QLayoutItem* item = m_stack->takeAt(0)) delete item;
-        if (laid.above > 0) m_stack->addSpacing(laid.above);
-        for (QWidget* view : laid.views) {
+        for (const auto& [room, view] : laid) {
+            if (room > 0) m_stack->addSpacing(room);
+            if (!view) continue;
             m_stack->addWidget(view);
             view->show();
         }
-        if (m_marker && laid.below > 0)
-            m_stack->insertSpacing(m_stack->count() - 1, laid.below);
-        else if (laid.below > 0)
-            m_stack->addSpacing(laid.below);
         m_laid = std::move(laid);
     }
+    // What shows stays in place: the line at the top of the view moved by the lines above it
+    // measured anew moves the view as much.
+    int moved = 0;
+    const auto& all = m_lines->lines();
+    if (m_anchor && m_anchor->index < count && all[size_t(m_anchor->index)].id == m_anchor->id)
+        moved = m_tops[size_t(m_anchor->index)] - m_anchor->top;
+    m_anchor.reset();
+    if (const auto top = m_window ? m_window->viewTop() : std::nullopt; top && *top > 0) {
+        const auto at = std::upper_bound(m_tops.begin() + 1, m_tops.end(), *top + moved);
+        const qsizetype index = at - (m_tops.begin() + 1);
+        if (index < count) m_anchor = Anchor{index, all[size_t(index)].id, m_tops[size_t(index)]};
+    }
     m_fitting = false;
+    if (moved != 0) m_window->scrollBy(moved);
 }
 
 bool TaskGroupLines::event(QEvent* event)
@@ -615,7 +628,8 @@ void TaskGroupLines::refreshChanged()
         const FocusCarry carry(made.view);
         QWidget* view = makeLine(line);
         delete m_stack->replaceWidget(made.view, view);
-        std::replace(m_laid.views.begin(), m_laid.views.end(), made.view.data(), view);
+        for (auto& [room, laid] : m_laid)
+            if (laid == made.view.data()) laid = view;
         view->show();
         made.view->hide();
         made.view->deleteLater();

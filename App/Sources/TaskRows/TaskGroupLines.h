@@ -156,14 +156,18 @@ private:
     QHash<TaskLines::ID, int> m_heights;
     int m_measuredWidth = -1;
     std::array<std::pair<qint64, qint64>, 28> m_kindHeights{};
-    // What the layout holds now: the room above, the made lines and the room below.
-    struct Laid {
-        int above = -1;
-        int below = -1;
-        std::vector<QWidget*> views;
-        bool operator==(const Laid&) const = default;
-    };
+    // What the layout holds now: each made line (and last the end marker, if any) with the
+    // room before it of the lines not made.
+    using Laid = std::vector<std::pair<int, QWidget*>>;
     Laid m_laid;
+    // The line at the top of the view when last fitted and where it began: lines above it
+    // drawn at another height than guessed move the view with them, so what shows stays.
+    struct Anchor {
+        qsizetype index = 0;
+        TaskLines::ID id;
+        int top = 0;
+    };
+    std::optional<Anchor> m_anchor;
     bool m_fitting = false;
     // The limit the marker already asked to grow from; it asks once per limit.
     std::optional<qsizetype> m_asked;

@@ -183,18 +183,12 @@ void P0Card::fit()
     };
     const auto window = [&]() -> std::pair<qsizetype, qsizetype> {
         const auto span = m_window ? m_window->span() : std::nullopt;
-        auto [first, last] =
-            span ? LineWindow::lines(tops, *span) : std::pair<qsizetype, qsizetype>{0, count};
+        return span ? LineWindow::lines(tops, *span) : std::pair<qsizetype, qsizetype>{0, count};
+    };
+    // A row out of the window that holds the keyboard focus stays.
+    const auto holds = [](const QWidget* row) {
         const QWidget* focused = QApplication::focusWidget();
-        for (qsizetype at = 0; at < count; ++at) {
-            const QWidget* row = m_rows[size_t(at)];
-            if ((at < first || at >= last) && row && focused &&
-                (row == focused || row->isAncestorOf(focused))) {
-                first = std::min(first, at);
-                last = std::max(last, at + 1);
-            }
-        }
-        return {first, last};
+        return row && focused && (row == focused || row->isAncestorOf(focused));
     };
     measure();
     auto [first, last] = window();
@@ -213,29 +207,32 @@ void P0Card::fit()
         measure();
         std::tie(first, last) = window();
     }
+    // The room before each made row stands for the rows not made with the spacing after each,
+    // which the column leaves out beside room of its own.
+    Laid laid{{}, m_placement != nullptr};
+    int end = tops[0];
     for (qsizetype at = 0; at < count; ++at) {
         QWidget*& row = m_rows[size_t(at)];
-        if ((at >= first && at < last) || !row) continue;
-        row->hide();
-        row->deleteLater();
-        row = nullptr;
+        if (!row) continue;
+        if ((at < first || at >= last) && !holds(row)) {
+            row->hide();
+            row->deleteLater();
+            row = nullptr;
+            continue;
+        }
+        laid.rows.push_back({tops[size_t(at)] - end, row});
+        end = tops[size_t(at) + 1];
     }
-    // The room stands for the rows with the spacing after each, which the column leaves out
-    // beside room of its own.
-    Laid laid{tops[size_t(first)] - tops[0],
-              tops[size_t(count)] - tops[size_t(last)],
-              {},
-              m_placement != nullptr};
-    for (qsizetype at = first; at < last; ++at) laid.rows.push_back(m_rows[size_t(at)]);
+    laid.rows.push_back({tops[size_t(count)] - end, nullptr});
     if (!(laid == m_laid)) {
         const int start = m_placement ? 2 : 1;
         while (m_column->count() > start) delete m_column->takeAt(start);
-        if (laid.above > 0) m_column->addSpacing(laid.above);
-        for (QWidget* row : laid.rows) {
+        for (const auto& [room, row] : laid.rows) {
+            if (room > 0) m_column->addSpacing(room);
+            if (!row) continue;
             m_column->addWidget(row);
             row->show();
         }
-        if (laid.below > 0) m_column->addSpacing(laid.below);
         m_laid = std::move(laid);
     }
     m_fitting = false;

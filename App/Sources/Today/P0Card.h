@@ -71,11 +71,10 @@ private:
     // The heights rows were drawn at, at `m_measuredWidth`.
     QHash<TasksRow, int> m_heights;
     int m_measuredWidth = -1;
-    // What the column holds after the header: the room above, the made rows, the room below.
+    // What the column holds after the header: each made row with the room before it of the
+    // rows not made, and last the room after them.
     struct Laid {
-        int above = -1;
-        int below = -1;
-        std::vector<QWidget*> rows;
+        std::vector<std::pair<int, QWidget*>> rows;
         bool placement = false;
         bool operator==(const Laid&) const = default;
     };
