@@ -105,9 +105,7 @@ TasksView::Slots DockPanel::todaySlots()
     };
     parts.lineRect = [](QWidget* lines, qsizetype index) -> std::optional<QRect> {
         auto* group = qobject_cast<TaskGroupLines*>(lines);
-        QWidget* line = group ? group->lineView(index) : nullptr;
-        if (!line) return std::nullopt;
-        return QRect(line->mapTo(group, QPoint(0, 0)), line->size());
+        return group ? group->lineRect(index) : std::nullopt;
     };
     parts.select = [](QWidget* lines, const std::optional<TasksRow>& selection) {
         if (auto* group = qobject_cast<TaskGroupLines*>(lines)) group->setSelection(selection);

@@ -2,6 +2,7 @@
 
 #include "Panel/ChromeLook.h"
 #include "Panel/FocusCarry.h"
+#include "Panel/Metrics.h"
 #include "Panel/MotionEnvironment.h"
 #include "Panel/PanelState.h"
 #include "Panel/Tween.h"
@@ -10,6 +11,7 @@
 #include "TaskRows/ClosingLines.h"
 #include "TaskRows/GroupHeader.h"
 #include "TaskRows/GroupSectionLine.h"
+#include "TaskRows/LineWindow.h"
 #include "TaskRows/ListSpring.h"
 #include "TaskRows/MoreLine.h"
 #include "TaskRows/Reveal.h"
@@ -18,6 +20,7 @@
 #include "Tasks/ListQueries.h"
 #include "Tasks/TasksController.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -90,6 +93,12 @@ QWidget* stacked(std::initializer_list<QWidget*> parts)
     return box;
 }
 
+// Around what a more line or the snoozed tasks draw under a rule of the card.
+QMargins kFoldMargins()
+{
+    return {Metrics::rowInset(), Metrics::scaled(8), Metrics::rowInset(), Metrics::scaled(10)};
+}
+
 QString budgetTitle(const TaskList& list)
 {
     const qsizetype groups = list.foldedGroups.size();
@@ -138,6 +147,7 @@ TaskGroupLines::TaskGroupLines(PanelState* state, TasksController& tasks,
     connect(&tasks, &TasksController::editorsChanged, this, queue);
     connect(&tasks, &TasksController::listInputsChanged, this, queue);
     connect(&tasks, &TasksController::cardChanged, this, queue);
+    m_window = new LineWindow(*this, [this] { fit(); });
     rebuild();
 }
 
@@ -166,7 +176,8 @@ void TaskGroupLines::relist(std::shared_ptr<const TaskList> list,
     m_lines = std::make_unique<TaskLines>(*m_list, m_limit);
     QHash<TaskLines::ID, qsizetype> drawn;
     drawn.reserve(realised());
-    for (qsizetype i = 0; i < realised(); ++i) drawn.insert(before->lines()[size_t(i)].id, i);
+    for (qsizetype i = 0; i < realised(); ++i)
+        if (m_made[size_t(i)].view) drawn.insert(before->lines()[size_t(i)].id, i);
     // A view still opening out under the spring is made again rather than kept half open.
     QSet<const QWidget*> opening;
     for (const QPointer<Reveal>& view : m_opening)
@@ -180,40 +191,44 @@ void TaskGroupLines::relist(std::shared_ptr<const TaskList> list,
 
     std::vector<Made> old = std::exchange(m_made, {});
     std::vector<bool> kept(old.size(), false);
-    setUpdatesEnabled(false);
-    while (QLayoutItem* item = m_stack->takeAt(0)) delete item;
+    m_laid = {};
+    m_anchor.reset();
     const auto& all = m_lines->lines();
     const qsizetype until = std::min<qsizetype>(m_limit, qsizetype(all.size()));
     m_made.reserve(size_t(until));
     for (qsizetype i = 0; i < until; ++i) {
         const TaskLines::Line& line = all[size_t(i)];
-        const QString now = stamp(line);
         QWidget* view = nullptr;
+        QString now;
         const auto at = drawn.constFind(line.id);
         if (at != drawn.cend()) {
             const size_t k = size_t(*at);
             Made& was = old[k];
-            if (was.view && !opening.contains(was.view) &&
-                keeps(was, before->lines()[k], *from, line, now)) {
-                view = was.view;
-                kept[k] = true;
-            } else if (was.view) {
-                // The line is drawn anew in its place: the keyboard focus in it goes along.
-                const FocusCarry carry(was.view);
-                view = madeLine(line);
-                carry.restore(view);
+            if (was.view) {
+                now = stamp(line);
+                if (!opening.contains(was.view) &&
+                    keeps(was, before->lines()[k], *from, line, now)) {
+                    view = was.view;
+                    kept[k] = true;
+                } else if (holds(was.view)) {
+                    // The line is drawn anew in its place: the keyboard focus in it goes along.
+                    const FocusCarry carry(was.view);
+                    view = madeLine(line);
+                    carry.restore(view);
+                }
             }
         }
-        if (!view) view = madeLine(line);
-        m_stack->addWidget(view);
-        m_made.push_back({view, now});
+        // A line with no view now is made once it is in the window.
+        m_made.push_back({view, view ? now : QString()});
     }
+    setUpdatesEnabled(false);
     for (size_t k = 0; k < old.size(); ++k)
         if (!kept[k] && old[k].view) {
             old[k].view->hide();
             old[k].view->deleteLater();
         }
     placeMarker();
+    fit();
     setUpdatesEnabled(true);
     m_springFrom.reset();
     if (m_opening.empty()) return;
@@ -314,6 +329,7 @@ TaskRow* TaskGroupLines::row(const TasksRow& row) const
     const auto& all = m_lines->lines();
     for (qsizetype i = 0; i < realised(); ++i) {
         const TaskLines::Line& line = all[size_t(i)];
+        if (!m_made[size_t(i)].view) continue;
         if (line.kind.is != Case::row || line.id.of().row != row) continue;
         return m_made[size_t(i)].view ? m_made[size_t(i)].view->findChild<TaskRow*>() : nullptr;
     }
@@ -323,7 +339,7 @@ TaskRow* TaskGroupLines::row(const TasksRow& row) const
 int TaskGroupLines::topInset(qsizetype index) const
 {
     const TaskLines::Line& line = m_lines->lines()[size_t(index)];
-    return line.leadsGroup && !line.isFirst ? 12 : 0;
+    return line.leadsGroup && !line.isFirst ? Metrics::blockSpacing() : 0;
 }
 
 std::unique_ptr<QMenu> TaskGroupLines::groupMenu(const TaskList::Group& group) const
@@ -339,6 +355,8 @@ void TaskGroupLines::rebuild()
     m_opening.clear();
     for (Made& made : m_made) delete made.view;
     m_made.clear();
+    m_laid = {};
+    m_anchor.reset();
     delete m_marker;
     m_marker = nullptr;
     m_asked.reset();
@@ -393,14 +411,183 @@ void TaskGroupLines::extend()
         m_lines = std::make_unique<TaskLines>(*m_list, m_limit);
     const auto& all = m_lines->lines();
     const qsizetype until = std::min<qsizetype>(m_limit, qsizetype(all.size()));
+    // The lines placed now are made once they are in the window.
+    if (realised() < until) m_made.resize(size_t(until));
     setUpdatesEnabled(false);
-    for (qsizetype i = realised(); i < until; ++i) {
-        QWidget* view = madeLine(all[size_t(i)]);
-        m_stack->insertWidget(int(i), view);
-        m_made.push_back({view, stamp(all[size_t(i)])});
-    }
     placeMarker();
+    fit();
     setUpdatesEnabled(true);
+}
+
+qsizetype TaskGroupLines::made() const
+{
+    return std::ranges::count_if(m_made, [](const Made& made) { return bool(made.view); });
+}
+
+std::optional<QRect> TaskGroupLines::lineRect(qsizetype index) const
+{
+    if (index < 0 || index + 1 >= qsizetype(m_tops.size())) return std::nullopt;
+    // Where the stack puts it once laid out, made or not.
+    const int top = m_tops[size_t(index)];
+    return QRect(0, top, width(), m_tops[size_t(index) + 1] - top);
+}
+
+bool TaskGroupLines::holds(const QWidget* view) const
+{
+    if (!view) return false;
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && (focused == view || view->isAncestorOf(focused))) return true;
+    return std::ranges::any_of(m_opening,
+                               [view](const QPointer<Reveal>& opening) { return opening == view; });
+}
+
+namespace {
+
+// Lines of one kind differ in height mostly by the room a group's lead has above and a
+// section's end below: an estimate is kept per kind and those two.
+size_t likeness(const TaskLines::Line& line)
+{
+    return size_t(line.kind.is) * 4 + (line.endsSection ? 2 : 0) +
+           (line.leadsGroup && !line.isFirst ? 1 : 0);
+}
+
+}  // namespace
+
+void TaskGroupLines::remember(const TaskLines::Line& line, int height)
+{
+    const TaskLines::ID& id = line.id;
+    auto& [sum, count] = m_kindHeights[likeness(line)];
+    const auto at = m_heights.find(id);
+    if (at == m_heights.end()) {
+        m_heights.insert(id, height);
+        sum += height;
+        ++count;
+    } else {
+        sum += height - *at;
+        *at = height;
+    }
+}
+
+int TaskGroupLines::heightOf(qsizetype index)
+{
+    const TaskLines::Line& line = m_lines->lines()[size_t(index)];
+    if (QWidget* view = m_made[size_t(index)].view) {
+        // As the stack lays it out: by its height for the width, or its size hint, within its
+        // bounds; measured whether it shows yet or not.
+        const int width = std::max(0, this->width());
+        int height =
+            view->hasHeightForWidth() ? view->heightForWidth(width) : view->sizeHint().height();
+        height = std::clamp(height, view->minimumHeight(),
+                            std::max(view->minimumHeight(), view->maximumHeight()));
+        remember(line, height);
+        return height;
+    }
+    if (const auto at = m_heights.constFind(line.id); at != m_heights.cend()) return *at;
+    const auto& [sum, count] = m_kindHeights[likeness(line)];
+    if (count > 0) return int(sum / count);
+    qint64 all = 0;
+    qint64 lines = 0;
+    for (const auto& [kindSum, kindCount] : m_kindHeights) {
+        all += kindSum;
+        lines += kindCount;
+    }
+    // Before any line is drawn: about a one-line row.
+    return lines > 0 ? int(all / lines) : 32;
+}
+
+void TaskGroupLines::fit()
+{
+    if (m_fitting || !m_lines) return;
+    m_fitting = true;
+    if (width() != m_measuredWidth) {
+        // Heights measured at another width say nothing of this one.
+        m_heights.clear();
+        m_kindHeights = {};
+        m_measuredWidth = width();
+    }
+    const qsizetype count = realised();
+    const auto tops = [&] {
+        m_tops.assign(size_t(count) + 1, 0);
+        for (qsizetype i = 0; i < count; ++i)
+            m_tops[size_t(i) + 1] = m_tops[size_t(i)] + heightOf(i);
+    };
+    const auto window = [&]() -> std::pair<qsizetype, qsizetype> {
+        const auto span = m_window ? m_window->span() : std::nullopt;
+        if (span) return LineWindow::lines(m_tops, *span);
+        // Outside a scroll area every line is drawn.
+        return {0, count};
+    };
+    tops();
+    auto [first, last] = window();
+    // The lines made now change the heights the window was found with: found once more.
+    for (int pass = 0; pass < 2; ++pass) {
+        bool madeAny = false;
+        const auto& all = m_lines->lines();
+        for (qsizetype i = first; i < last; ++i) {
+            Made& made = m_made[size_t(i)];
+            if (made.view) continue;
+            made.view = madeLine(all[size_t(i)]);
+            made.stamp = stamp(all[size_t(i)]);
+            madeAny = true;
+        }
+        if (!madeAny) break;
+        tops();
+        std::tie(first, last) = window();
+    }
+    // A view out of the window that must stay keeps its place between room of its own.
+    Laid laid;
+    int end = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        Made& made = m_made[size_t(i)];
+        if (!made.view) continue;
+        if ((i < first || i >= last) && !holds(made.view)) {
+            made.view->hide();
+            made.view->deleteLater();
+            made.view = nullptr;
+            made.stamp.clear();
+            continue;
+        }
+        laid.push_back({m_tops[size_t(i)] - end, made.view});
+        end = m_tops[size_t(i) + 1];
+    }
+    laid.push_back({m_tops[size_t(count)] - end, m_marker});
+    if (laid != m_laid) {
+        while (QLayoutItem* item = m_stack->takeAt(0)) delete item;
+        for (const auto& [room, view] : laid) {
+            if (room > 0) m_stack->addSpacing(room);
+            if (!view) continue;
+            m_stack->addWidget(view);
+            view->show();
+        }
+        m_laid = std::move(laid);
+    }
+    // What shows stays in place: the line at the top of the view moved by the lines above it
+    // measured anew moves the view as much.
+    int moved = 0;
+    const auto& all = m_lines->lines();
+    if (m_anchor && m_anchor->index < count && all[size_t(m_anchor->index)].id == m_anchor->id)
+        moved = m_tops[size_t(m_anchor->index)] - m_anchor->top;
+    m_anchor.reset();
+    if (const auto top = m_window ? m_window->viewTop() : std::nullopt; top && *top > 0) {
+        const auto at = std::upper_bound(m_tops.begin() + 1, m_tops.end(), *top + moved);
+        const qsizetype index = at - (m_tops.begin() + 1);
+        if (index < count) m_anchor = Anchor{index, all[size_t(index)].id, m_tops[size_t(index)]};
+    }
+    m_fitting = false;
+    if (moved != 0) m_window->scrollBy(moved);
+}
+
+bool TaskGroupLines::event(QEvent* event)
+{
+    // A line's view asks for another height: the window is found again with it.
+    if (event->type() == QEvent::LayoutRequest) fit();
+    return QWidget::event(event);
+}
+
+void TaskGroupLines::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fit();
 }
 
 void TaskGroupLines::placeMarker()
@@ -412,9 +599,6 @@ void TaskGroupLines::placeMarker()
         return;
     }
     if (!m_marker) m_marker = new EndMarker([this] { markerSeen(); }, this);
-    m_stack->removeWidget(m_marker);
-    m_stack->addWidget(m_marker);
-    m_marker->show();
 }
 
 void TaskGroupLines::markerSeen()
@@ -435,19 +619,20 @@ void TaskGroupLines::refreshChanged()
 {
     const auto& all = m_lines->lines();
     for (qsizetype i = 0; i < realised(); ++i) {
+        Made& made = m_made[size_t(i)];
+        // A line with no view is drawn from the state it finds once it is made.
+        if (!made.view) continue;
         const TaskLines::Line& line = all[size_t(i)];
         const QString now = stamp(line);
-        Made& made = m_made[size_t(i)];
-        if (made.view && now == made.stamp) continue;
+        if (now == made.stamp) continue;
         const FocusCarry carry(made.view);
         QWidget* view = makeLine(line);
-        if (made.view) {
-            delete m_stack->replaceWidget(made.view, view);
-            made.view->hide();
-            made.view->deleteLater();
-        } else {
-            m_stack->insertWidget(int(i), view);
-        }
+        delete m_stack->replaceWidget(made.view, view);
+        for (auto& [room, laid] : m_laid)
+            if (laid == made.view.data()) laid = view;
+        view->show();
+        made.view->hide();
+        made.view->deleteLater();
         carry.restore(view);
         made = {view, now};
     }
@@ -541,13 +726,16 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
             QWidget* heading = GroupSectionLine::make(m_list, *kind.group, *kind.section, m_state,
                                                       m_tasks, m_pieces, taskRow, opening);
             QWidget* body = padded(
-                heading, QMargins(12, kind.index >= 1 ? 8 : 2, 12, line.endsSection ? 10 : 0));
+                heading, QMargins(Metrics::rowInset(), Metrics::scaled(kind.index >= 1 ? 8 : 2),
+                                  Metrics::rowInset(), line.endsSection ? Metrics::scaled(10) : 0));
             inner = stacked({kind.index >= 1 ? new EdgeRule : nullptr, body});
             break;
         }
         case Case::row:
-            inner = padded(taskRow(*kind.item, *kind.group, *kind.section),
-                           QMargins(12, 2, 12, line.endsSection ? 10 : 0));
+            inner =
+                padded(taskRow(*kind.item, *kind.group, *kind.section),
+                       QMargins(Metrics::rowInset(), Metrics::textLineSpacing(),
+                                Metrics::rowInset(), line.endsSection ? Metrics::scaled(10) : 0));
             break;
         case Case::more: {
             const TaskList::Group& group = *kind.group;
@@ -559,7 +747,7 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
                              ? new MoreLine(u"Fewer"_s, true, u"Show only today's share"_s, toggle)
                              : new MoreLine(QString::number(group.held) + u" more"_s, false,
                                             u"Show the rest of "_s + group.title, toggle);
-            inner = stacked({new EdgeRule, padded(more, QMargins(12, 8, 12, 10))});
+            inner = stacked({new EdgeRule, padded(more, kFoldMargins())});
             break;
         }
         case Case::snoozed: {
@@ -567,7 +755,7 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
             auto* lines = new QWidget;
             auto* column = new QVBoxLayout(lines);
             column->setContentsMargins(0, 0, 0, 0);
-            column->setSpacing(2);
+            column->setSpacing(Metrics::textLineSpacing());
             QPointer<TasksController> controller(&m_tasks);
             if (m_pieces.snoozedLine)
                 for (const TaskList::Snoozed& entry : group.snoozed) {
@@ -576,8 +764,8 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
                     };
                     if (QWidget* made = m_pieces.snoozedLine(entry, open)) column->addWidget(made);
                 }
-            inner = stacked({group.sections.empty() ? nullptr : new EdgeRule,
-                             padded(lines, QMargins(12, 8, 12, 10))});
+            inner = stacked(
+                {group.sections.empty() ? nullptr : new EdgeRule, padded(lines, kFoldMargins())});
             break;
         }
         case Case::quiet: {
@@ -592,7 +780,7 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
                                                      !controller->choices().quietOpen());
                                          }))
                     : nullptr;
-            inner = padded(fold, QMargins(12, 0, 12, 0));
+            inner = padded(fold, Metrics::rowMargins());
             break;
         }
         case Case::budget: {
@@ -618,13 +806,14 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
                 palette.setColor(QPalette::WindowText, chromeColor(*this, Palette::Name::faint));
                 names->setPalette(palette);
             }
-            inner = padded(stacked({more, names}), QMargins(12, 0, 12, 0));
+            inner = padded(stacked({more, names}), Metrics::rowMargins());
             break;
         }
     }
 
     QWidget* drawn = card ? new CardSlice(inner, top, line.endsGroup) : inner;
-    auto* view = padded(drawn, QMargins(0, line.leadsGroup && !line.isFirst ? 12 : 0, 0, 0));
+    auto* view = padded(
+        drawn, QMargins(0, line.leadsGroup && !line.isFirst ? Metrics::blockSpacing() : 0, 0, 0));
     view->setParent(this);
     // Lines a toggle under the list spring took away from under this one close there.
     ClosingLines::attach(view, line.id, &m_tasks);

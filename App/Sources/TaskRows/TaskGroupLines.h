@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@ class QVBoxLayout;
 namespace quorlen {
 
 class GroupHeader;
+class LineWindow;
 class Reveal;
 class Tween;
 class PanelState;
@@ -30,8 +32,10 @@ class TasksController;
 // One whole task list of the Today and Tasks tabs drawn as lines: every group as a card with
 // its header, sections, rows, snoozed tasks and more line, and the folds of quiet projects and
 // of projects beyond today's share between or after the groups. Only the first `limit` lines
-// are made; when there are more, a one-point end marker follows them and, once it comes into
-// view, asks the owner through `grow` for 200 lines more.
+// are placed; when there are more, a one-point end marker follows them and, once it comes into
+// view, asks the owner through `grow` for 200 lines more. Inside a scroll area only the placed
+// lines on screen and half a screen around them have views; the others are room of the height
+// they were last drawn at (or that lines of their kind draw at), made when they scroll near.
 //
 // It keeps no task state: it reads the list, the selection and the controller, and every
 // action calls the controller. `state` may be null (no picked project, no task-file choice).
@@ -67,10 +71,14 @@ public:
     const std::optional<TasksRow>& selection() const { return m_selection; }
     const TaskLines& lines() const { return *m_lines; }
 
-    // The lines made now, in list order: at most `limit`.
+    // The lines placed now, in list order: at most `limit`.
     qsizetype realised() const { return qsizetype(m_made.size()); }
+    // How many of the placed lines have a view now.
+    qsizetype made() const;
     // The view of the line at `index` (a card slice, or a fold), null when not made.
     QWidget* lineView(qsizetype index) const;
+    // Where the placed line at `index` lies, made or not; none past the placed lines.
+    std::optional<QRect> lineRect(qsizetype index) const;
     // The end marker; null when every line is made.
     QWidget* endMarker() const { return m_marker; }
     // The header of the group with this id, null when its line is not made.
@@ -88,6 +96,10 @@ public:
     // the list spring.
     bool opensOut(qsizetype index) const;
 
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     struct Made {
         QPointer<QWidget> view;
@@ -97,6 +109,16 @@ private:
 
     void rebuild();
     void extend();
+    // Makes the views of the placed lines in the window, lets go of the others', and lays the
+    // made ones out between the room of those above and below.
+    void fit();
+    // A placed line's height: as its view draws it, else as it last drew, else as its kind
+    // draws on average.
+    int heightOf(qsizetype index);
+    void remember(const TaskLines::Line& line, int height);
+    // Whether a made view must stay while out of the window: it holds the keyboard focus or
+    // is opening out.
+    bool holds(const QWidget* view) const;
     // Draws the lines whose controller state changed since they were made.
     void refreshChanged();
     QWidget* makeLine(const TaskLines::Line& line);
@@ -126,6 +148,27 @@ private:
     QVBoxLayout* m_stack;
     std::vector<Made> m_made;
     QWidget* m_marker = nullptr;
+    LineWindow* m_window = nullptr;
+    // Each placed line's top as last fitted, then the end of the last.
+    std::vector<int> m_tops;
+    // The heights lines were drawn at, at the width they were measured at, and their sums and
+    // counts per kind of line for the lines not drawn yet.
+    QHash<TaskLines::ID, int> m_heights;
+    int m_measuredWidth = -1;
+    std::array<std::pair<qint64, qint64>, 28> m_kindHeights{};
+    // What the layout holds now: each made line (and last the end marker, if any) with the
+    // room before it of the lines not made.
+    using Laid = std::vector<std::pair<int, QWidget*>>;
+    Laid m_laid;
+    // The line at the top of the view when last fitted and where it began: lines above it
+    // drawn at another height than guessed move the view with them, so what shows stays.
+    struct Anchor {
+        qsizetype index = 0;
+        TaskLines::ID id;
+        int top = 0;
+    };
+    std::optional<Anchor> m_anchor;
+    bool m_fitting = false;
     // The limit the marker already asked to grow from; it asks once per limit.
     std::optional<qsizetype> m_asked;
     bool m_refreshQueued = false;

@@ -5,6 +5,7 @@
 #include "Model/Library.h"
 #include "Panel/ChromeLook.h"
 #include "Panel/FocusCarry.h"
+#include "Panel/Metrics.h"
 #include "Panel/PlatformWording.h"
 #include "Panel/PopupMenu.h"
 #include "Panel/Typeface.h"
@@ -76,7 +77,7 @@ public:
     {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(4);
+        layout->setSpacing(Metrics::answerSpacing());
     }
     RowActions* actions = nullptr;
 };
@@ -105,7 +106,7 @@ TaskRow::TaskRow(IndexedItem item, TasksController& tasks, std::shared_ptr<const
     auto* content = new QWidget;
     m_stack = new QVBoxLayout(content);
     m_stack->setContentsMargins(0, 0, 0, 0);
-    m_stack->setSpacing(4);
+    m_stack->setSpacing(Metrics::answerSpacing());
     // The line and its source sit closer together than the rest of the stack.
     auto* top = new QVBoxLayout;
     top->setSpacing(0);
@@ -583,7 +584,7 @@ void TaskRow::paintEvent(QPaintEvent*)
     QColor fill = chromeColor(*this, Palette::Name::leaf);
     fill.setAlphaF(float(fill.alphaF() * 0.1));
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 7, 7);
+    shape.addRoundedRect(QRectF(rect()), Metrics::rowRadius(), Metrics::rowRadius());
     painter.fillPath(shape, fill);
 }
 

@@ -4,11 +4,13 @@
 #include "Panel/Metrics.h"
 #include "Panel/PopupMenu.h"
 #include "Panel/Typeface.h"
+#include "TaskRows/LineWindow.h"
 #include "TaskRows/TaskRow.h"
 #include "Tasks/TasksController.h"
 #include "Today/LeadText.h"
 #include "Today/UrgentTexts.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHash>
@@ -71,15 +73,14 @@ P0Card::P0Card(std::shared_ptr<const TaskList> list, std::optional<TasksRow> sel
     const QString group = TaskList::p0GroupID();
     if (m_views.p0Row)
         for (const IndexedItem& item : m_list->p0) {
-            const TasksRow key{group, RootPath{item.root, item.item.path}, item.item.line};
-            if (QWidget* row = m_views.p0Row(m_list, item, m_selection == key)) {
-                row->setParent(this);
-                m_column->addWidget(row);
-                m_rows.push_back(row);
-                m_rowKeys.push_back(key);
-            }
+            m_rows.push_back(nullptr);
+            m_rowKeys.push_back(
+                TasksRow{group, RootPath{item.root, item.item.path}, item.item.line});
+            m_items.push_back(&item);
         }
+    m_window = new LineWindow(*this, [this] { fit(); });
     followQuestion();
+    fit();
     connect(&m_tasks, &TasksController::rowStateChanged, this, &P0Card::followQuestion);
     // The page draws the selection moving through its group lines without building the card
     // again: the card's own rows follow it here.
@@ -98,40 +99,156 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
         drawn.insert(m_rowKeys[size_t(at)], at);
     std::vector<QWidget*> rows;
     std::vector<TasksRow> keys;
+    std::vector<const IndexedItem*> items;
     std::vector<bool> kept(m_rows.size(), false);
     const std::optional<TasksRow> selection = m_tasks.selecting().selection(*list);
-    for (const IndexedItem& item : list->p0) {
-        const TasksRow key{group, RootPath{item.root, item.item.path}, item.item.line};
-        QWidget* row = nullptr;
-        if (const auto at = drawn.constFind(key); at != drawn.cend() && !kept[size_t(*at)]) {
-            auto* was = qobject_cast<TaskRow*>(m_rows[size_t(*at)]);
-            if (was && was->item() == item && was->setShown(shown)) {
-                was->setSelected(selection == key);
-                kept[size_t(*at)] = true;
-                row = was;
+    if (m_views.p0Row)
+        for (const IndexedItem& item : list->p0) {
+            const TasksRow key{group, RootPath{item.root, item.item.path}, item.item.line};
+            QWidget* row = nullptr;
+            if (const auto at = drawn.constFind(key); at != drawn.cend() && !kept[size_t(*at)]) {
+                auto* was = qobject_cast<TaskRow*>(m_rows[size_t(*at)]);
+                if (was && was->item() == item && was->setShown(shown)) {
+                    was->setSelected(selection == key);
+                    kept[size_t(*at)] = true;
+                    row = was;
+                }
             }
+            // A row not kept is made again once it is in the window.
+            rows.push_back(row);
+            keys.push_back(key);
+            items.push_back(&item);
         }
-        if (!row && m_views.p0Row) {
-            row = m_views.p0Row(list, item, selection == key);
-            if (row) row->setParent(this);
-        }
-        if (!row) continue;
-        rows.push_back(row);
-        keys.push_back(key);
-    }
-    for (size_t at = 0; at < m_rows.size(); ++at) {
-        m_column->removeWidget(m_rows[at]);
-        if (!kept[at]) {
+    for (size_t at = 0; at < m_rows.size(); ++at)
+        if (!kept[at] && m_rows[at]) {
             m_rows[at]->hide();
             m_rows[at]->deleteLater();
         }
-    }
-    for (QWidget* row : rows) m_column->addWidget(row);
     m_rows = std::move(rows);
     m_rowKeys = std::move(keys);
+    m_items = std::move(items);
     m_list = std::move(list);
     m_selection = selection;
+    m_laid = {};
+    fit();
     return true;
+}
+
+qsizetype P0Card::made() const
+{
+    return std::ranges::count_if(m_rows, [](const QWidget* row) { return row != nullptr; });
+}
+
+int P0Card::rowHeight(qsizetype at, int width)
+{
+    const TasksRow& key = m_rowKeys[size_t(at)];
+    if (QWidget* row = m_rows[size_t(at)]) {
+        // As the column lays it out, whether it shows yet or not.
+        int height =
+            row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
+        height = std::clamp(height, row->minimumHeight(),
+                            std::max(row->minimumHeight(), row->maximumHeight()));
+        m_heights.insert(key, height);
+        return height;
+    }
+    if (const auto found = m_heights.constFind(key); found != m_heights.cend()) return *found;
+    if (m_heights.isEmpty()) return 32;
+    qint64 sum = 0;
+    for (int height : std::as_const(m_heights)) sum += height;
+    return int(sum / m_heights.size());
+}
+
+void P0Card::fit()
+{
+    if (m_fitting) return;
+    m_fitting = true;
+    if (width() != m_measuredWidth) {
+        m_heights.clear();
+        m_measuredWidth = width();
+    }
+    const QMargins margins = m_column->contentsMargins();
+    const int inner = std::max(0, width() - margins.left() - margins.right());
+    const int spacing = m_column->spacing();
+    const qsizetype count = qsizetype(m_rows.size());
+    // Each row's top in the card, with the room after it up to the next one's.
+    std::vector<int> tops(size_t(count) + 1, 0);
+    const auto measure = [&] {
+        int top = margins.top() + m_header->sizeHint().height() + spacing;
+        if (m_placement) top += m_placement->sizeHint().height() + spacing;
+        for (qsizetype at = 0; at < count; ++at) {
+            tops[size_t(at)] = top;
+            top += rowHeight(at, inner) + spacing;
+        }
+        tops[size_t(count)] = top;
+    };
+    const auto window = [&]() -> std::pair<qsizetype, qsizetype> {
+        const auto span = m_window ? m_window->span() : std::nullopt;
+        return span ? LineWindow::lines(tops, *span) : std::pair<qsizetype, qsizetype>{0, count};
+    };
+    // A row out of the window that holds the keyboard focus stays.
+    const auto holds = [](const QWidget* row) {
+        const QWidget* focused = QApplication::focusWidget();
+        return row && focused && (row == focused || row->isAncestorOf(focused));
+    };
+    measure();
+    auto [first, last] = window();
+    for (int pass = 0; pass < 2; ++pass) {
+        bool madeAny = false;
+        for (qsizetype at = first; at < last; ++at) {
+            if (m_rows[size_t(at)] || !m_views.p0Row) continue;
+            QWidget* row =
+                m_views.p0Row(m_list, *m_items[size_t(at)], m_selection == m_rowKeys[size_t(at)]);
+            if (!row) row = new QWidget;
+            row->setParent(this);
+            m_rows[size_t(at)] = row;
+            madeAny = true;
+        }
+        if (!madeAny) break;
+        measure();
+        std::tie(first, last) = window();
+    }
+    // The room before each made row stands for the rows not made with the spacing after each,
+    // which the column leaves out beside room of its own.
+    Laid laid{{}, m_placement != nullptr};
+    int end = tops[0];
+    for (qsizetype at = 0; at < count; ++at) {
+        QWidget*& row = m_rows[size_t(at)];
+        if (!row) continue;
+        if ((at < first || at >= last) && !holds(row)) {
+            row->hide();
+            row->deleteLater();
+            row = nullptr;
+            continue;
+        }
+        laid.rows.push_back({tops[size_t(at)] - end, row});
+        end = tops[size_t(at) + 1];
+    }
+    laid.rows.push_back({tops[size_t(count)] - end, nullptr});
+    if (!(laid == m_laid)) {
+        const int start = m_placement ? 2 : 1;
+        while (m_column->count() > start) delete m_column->takeAt(start);
+        for (const auto& [room, row] : laid.rows) {
+            if (room > 0) m_column->addSpacing(room);
+            if (!row) continue;
+            m_column->addWidget(row);
+            row->show();
+        }
+        m_laid = std::move(laid);
+    }
+    m_fitting = false;
+}
+
+bool P0Card::event(QEvent* event)
+{
+    // A row asks for another height: the window is found again with it.
+    if (event->type() == QEvent::LayoutRequest) fit();
+    return QWidget::event(event);
+}
+
+void P0Card::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fit();
 }
 
 void P0Card::followSelection()
@@ -149,6 +266,7 @@ void P0Card::followQuestion()
     const auto& question = m_tasks.focusQueue().confirmingBlock();
     const bool asks = question && question->section == kCardID;
     if (!asks && m_placement) {
+        m_column->removeWidget(m_placement);
         m_placement->hide();
         m_placement->deleteLater();
         m_placement = nullptr;
@@ -162,6 +280,8 @@ void P0Card::followQuestion()
         row->addWidget(made);
         m_column->insertWidget(1, m_placement);
     }
+    // The rows below it move.
+    fit();
 }
 
 std::unique_ptr<QMenu> P0Card::menu()

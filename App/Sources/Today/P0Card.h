@@ -4,6 +4,7 @@
 #include "Tasks/TasksRow.h"
 #include "Today/FocusViews.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -14,11 +15,13 @@ class QVBoxLayout;
 
 namespace quorlen {
 
+class LineWindow;
 class TasksController;
 
 // Every open #p0 task from every project in one card near the top of the list. Its menu makes
 // the whole #p0 set the focus, asking inside the card where it goes while another focus leads,
-// or ends that focus once the app keeps it.
+// or ends that focus once the app keeps it. Inside a scroll area only the rows on screen and
+// half a screen around them have widgets; the others are room of their height.
 class P0Card final : public QWidget {
     Q_OBJECT
 
@@ -35,15 +38,24 @@ public:
     QWidget* header() const { return m_header; }
     // The question where the #p0 focus goes; null while none is asked here.
     QWidget* placement() const { return m_placement; }
+    // One per #p0 row, in order; null for a row not made now.
     const std::vector<QWidget*>& rows() const { return m_rows; }
+    // How many rows have a widget now.
+    qsizetype made() const;
 
 protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void followQuestion();
     void followSelection();
+    // Makes the rows in the window, lets go of the others, and lays the made ones out between
+    // the room of those above and below.
+    void fit();
+    int rowHeight(qsizetype at, int width);
 
     std::shared_ptr<const TaskList> m_list;
     std::optional<TasksRow> m_selection;
@@ -53,7 +65,21 @@ private:
     QWidget* m_header = nullptr;
     QWidget* m_placement = nullptr;
     std::vector<QWidget*> m_rows;
-    std::vector<TasksRow> m_rowKeys;  // the list row each of `m_rows` draws
+    std::vector<TasksRow> m_rowKeys;          // the list row each of `m_rows` draws
+    std::vector<const IndexedItem*> m_items;  // and its item, in `m_list`
+    LineWindow* m_window = nullptr;
+    // The heights rows were drawn at, at `m_measuredWidth`.
+    QHash<TasksRow, int> m_heights;
+    int m_measuredWidth = -1;
+    // What the column holds after the header: each made row with the room before it of the
+    // rows not made, and last the room after them.
+    struct Laid {
+        std::vector<std::pair<int, QWidget*>> rows;
+        bool placement = false;
+        bool operator==(const Laid&) const = default;
+    };
+    Laid m_laid;
+    bool m_fitting = false;
 };
 
 }  // namespace quorlen

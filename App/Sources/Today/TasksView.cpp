@@ -4,6 +4,7 @@
 #include "Model/Preferences.h"
 #include "Model/SearchQuery.h"
 #include "Panel/FocusCarry.h"
+#include "Panel/Metrics.h"
 #include "Rows/SquashNoticeLine.h"
 #include "TaskRows/TaskLines.h"
 #include "Tasks/ListKey.h"
@@ -98,7 +99,7 @@ TasksView::TasksView(PanelState& state, TasksController& tasks, Preferences& pre
     m_content = new QWidget;
     m_content->setObjectName(u"tasksBodyContent"_s);
     m_bodyColumn = new QVBoxLayout(m_content);
-    m_bodyColumn->setContentsMargins(0, 8, 0, 8);
+    m_bodyColumn->setContentsMargins(0, Metrics::scaled(8), 0, Metrics::scaled(8));
     m_bodyColumn->setSpacing(kSpacing);
     m_scroll->setWidget(m_content);
     // The page lies on the panel's own background.
@@ -576,11 +577,17 @@ void TasksView::selectionMoved()
 void TasksView::scrollToTarget()
 {
     if (!m_scrollTarget || !m_groupLines || !m_slots.lineRect) return;
-    const auto rect = m_slots.lineRect(m_groupLines, *m_scrollTarget);
-    if (!rect) return;
-    // The least movement that shows the line.
-    const QPoint top = m_groupLines->mapTo(m_content, rect->topLeft());
-    m_scroll->ensureVisible(top.x(), top.y() + rect->height() / 2, 0, rect->height() / 2 + 1);
+    // Lines drawn only once they come near the view are measured as they come: the line's
+    // place is asked again until the scroll that shows it moves nothing more.
+    for (int tries = 0; tries < 4; ++tries) {
+        const auto rect = m_slots.lineRect(m_groupLines, *m_scrollTarget);
+        if (!rect) return;
+        // The least movement that shows the line.
+        const int before = m_scroll->verticalScrollBar()->value();
+        const QPoint top = m_groupLines->mapTo(m_content, rect->topLeft());
+        m_scroll->ensureVisible(top.x(), top.y() + rect->height() / 2, 0, rect->height() / 2 + 1);
+        if (m_scroll->verticalScrollBar()->value() == before) return;
+    }
 }
 
 bool TasksView::eventFilter(QObject* watched, QEvent* event)

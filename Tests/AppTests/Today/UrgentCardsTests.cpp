@@ -12,7 +12,10 @@
 #include <QAbstractButton>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace quorlen;
@@ -178,3 +181,45 @@ TEST_F(UrgentCardsTest, TheTagCardLinksTheChosenProjectThroughTheLibrary)
 }
 
 }  // namespace
+
+TEST_F(UrgentCardsTest, InAScrollAreaTheP0CardMakesOnlyTheRowsNearTheView)
+{
+    start();
+    auto list = std::make_shared<TaskList>();
+    for (int i = 0; i < 600; ++i)
+        list->p0.push_back(task("TODO.md", i, "urgent " + QString::number(i), {"p0"}));
+    // Outside a scroll area every row is made.
+    const auto whole = card(list);
+    EXPECT_EQ(whole->made(), 600);
+
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area.resize(whole->width(), 300);
+    P0Card* inArea = card(list).release();
+    area.setWidget(inArea);
+    area.show();
+    drain();
+    const auto texts = [&] {
+        QStringList made;
+        for (QWidget* row : inArea->rows())
+            if (row && row->isVisibleTo(inArea)) made << qobject_cast<QLabel*>(row)->text();
+        return made;
+    };
+    const int rowHeight = whole->rows().front()->height();
+    const qsizetype bound = 2 * area.viewport()->height() / rowHeight + 2;
+    EXPECT_LE(texts().size(), bound);
+    EXPECT_TRUE(texts().contains("urgent 0"));
+    // The rows not made keep their room: the card is as tall as with every row.
+    EXPECT_EQ(inArea->sizeHint().height(), whole->sizeHint().height());
+
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    drain();
+    EXPECT_LE(texts().size(), bound);
+    EXPECT_TRUE(texts().contains("urgent 599"));
+    EXPECT_FALSE(texts().contains("urgent 0"));
+    const QWidget* last = inArea->rows().back();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->geometry().bottom() + inArea->layout()->contentsMargins().bottom() + 1,
+              inArea->height());
+}

@@ -1,0 +1,206 @@
+#include "Shell/DockPanelFixture.h"
+
+#include "Panel/PanelWindow.h"
+#include "TaskRows/TaskGroupLines.h"
+#include "TaskRows/TaskLines.h"
+#include "TaskRows/TaskRow.h"
+#include "TaskRows/TaskRowAccessible.h"
+#include "Tasks/TasksController.h"
+#include "Today/TasksView.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace quorlen;
+using namespace Qt::StringLiterals;
+using quorlen::support::DockPanelTest;
+using quorlen::support::TestItem;
+
+namespace {
+
+QObject* told = nullptr;
+
+void listen(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::Focus) told = event->object();
+}
+
+// The Tasks page over 50,000 tasks in 500 notes of the app project, 3,000 of them matching
+// the search "build".
+class LongListPageTest : public DockPanelTest {
+protected:
+    static constexpr int kNotes = 500;
+    static constexpr int kPerNote = 100;
+
+    static QString text(int index)
+    {
+        return (index % 50 < 3 ? u"build step "_s : u"write docs "_s) + QString::number(index);
+    }
+
+    void SetUp() override
+    {
+        DockPanelTest::SetUp();
+        std::vector<IndexedItem> items;
+        items.reserve(kNotes * kPerNote);
+        for (int note = 0; note < kNotes; ++note) {
+            const QString path = u"app/n"_s + QString::number(note) + u".md"_s;
+            QByteArray body;
+            for (int line = 0; line < kPerNote; ++line) {
+                const int index = note * kPerNote + line;
+                body += "- [ ] " + text(index).toUtf8() + '\n';
+                items.push_back(TestItem("R1", path, text(index)).line(line).project(app));
+                items.back().item.form = ItemForm::checkbox;
+            }
+            write("notes/" + path, body);
+        }
+        engine->items = std::move(items);
+        engine->announce("R1");
+        support::settle([this] { return library->snapshot()->items().size() == kNotes * kPerNote; },
+                        60000);
+        PanelState& state = panel->state();
+        state.setTab(PanelState::Tab::tasks);
+        state.setScope(u"All tasks"_s);
+        state.setQuery(u"build"_s);
+        panel->show();
+        QApplication::setActiveWindow(&panel->window());
+        support::settle([this] { return matching() == 3000; }, 60000);
+        support::settle([this] {
+            page = shownPage();
+            lines = page ? page->findChild<TaskGroupLines*>() : nullptr;
+            return panel->window().isActiveWindow() && lines && lines->isVisible() &&
+                   !made().empty();
+        });
+    }
+
+    TasksView* shownPage() const
+    {
+        for (TasksView* shown : panel->window().findChildren<TasksView*>())
+            if (shown->isVisible()) return shown;
+        return nullptr;
+    }
+
+    qsizetype matching() const
+    {
+        const auto* shown = shownPage();
+        if (!shown || !shown->list()) return 0;
+        qsizetype rows = 0;
+        for (const TaskList::Group& group : shown->list()->groups)
+            for (const TaskList::Section& section : group.sections) rows += section.rows.size();
+        return rows;
+    }
+
+    std::vector<TaskRow*> made() const
+    {
+        // Rows let go of wait hidden for the event loop to delete them.
+        std::vector<TaskRow*> rows;
+        for (TaskRow* row : lines->findChildren<TaskRow*>())
+            if (row->isVisibleTo(lines)) rows.push_back(row);
+        return rows;
+    }
+
+    // A screenful of rows and one page more, as many as fit twice the body's height.
+    qsizetype screenAndPage() const
+    {
+        int lowest = std::numeric_limits<int>::max();
+        for (const TaskRow* row : made()) lowest = std::min(lowest, row->height());
+        return 2 * page->body()->viewport()->height() / std::max(1, lowest) + 2;
+    }
+
+    // Where a row's task stands among all 50,000.
+    static int indexOf(const TaskRow& row)
+    {
+        const QString& path = row.item().item.path;  // app/n<note>.md
+        return path.mid(5).chopped(3).toInt() * kPerNote + int(row.item().item.line);
+    }
+
+    // Whether the row shows whole inside the body.
+    bool inView(const TaskRow& row) const
+    {
+        const QWidget* viewport = page->body()->viewport();
+        return row.isVisible() &&
+               viewport->rect().contains(QRect(row.mapTo(viewport, QPoint(0, 0)), row.size()));
+    }
+
+    TaskRow* selectedRow() const
+    {
+        for (TaskRow* row : made())
+            if (row->selected()) return row;
+        return nullptr;
+    }
+
+    TasksView* page = nullptr;
+    TaskGroupLines* lines = nullptr;
+};
+
+TEST_F(LongListPageTest, OnlyTheRowsOnScreenAndAPageMoreAreWidgets)
+{
+    ASSERT_TRUE(page && lines);
+    const auto first = made();
+    ASSERT_FALSE(first.empty());
+    EXPECT_LE(qsizetype(first.size()), screenAndPage());
+    EXPECT_EQ(first.front()->item().item.text, text(0));
+
+    // Grown to 1,200 lines, the body scrolls over the room of those not made; scrolled far
+    // down, the rows there are made and those left behind let go.
+    page->grow(1200);
+    support::settle([&] { return lines->realised() == 1200; });
+    EXPECT_GT(page->bodyContent()->height(), 20 * page->body()->viewport()->height());
+    EXPECT_LE(qsizetype(made().size()), screenAndPage());
+    QScrollBar* bar = page->body()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    support::settle([&] { return !made().empty() && made().front()->item().item.text != text(0); });
+    EXPECT_LE(qsizetype(made().size()), screenAndPage());
+    for (const TaskRow* row : made()) EXPECT_GT(indexOf(*row), 1000);
+}
+
+TEST_F(LongListPageTest, DownSpaceAndTheAccessibleNameWorkOnARowFarDownTheList)
+{
+    ASSERT_TRUE(page && lines);
+    TaskRowAccessible::tell() = listen;
+    told = nullptr;
+    // The selection lands on the 2,900th match, far past the lines drawn at first.
+    const auto list = page->list();
+    const TaskList::Group* far = nullptr;
+    const IndexedItem* item = nullptr;
+    qsizetype seen = 0;
+    for (const TaskList::Group& group : list->groups)
+        for (const TaskList::Section& section : group.sections)
+            for (const TaskList::SharedItem& row : section.rows)
+                if (++seen == 2900) {
+                    far = &group;
+                    item = &row.get();
+                }
+    ASSERT_TRUE(item);
+    panel->tasks().select(*item, *far, *list);
+    support::settle([&] { return selectedRow() && inView(*selectedRow()); });
+    ASSERT_TRUE(selectedRow());
+    EXPECT_EQ(selectedRow()->item().item.text, item->item.text);
+
+    QWindow* window = panel->window().windowHandle();
+    QTest::keyClick(window, Qt::Key_Down);
+    support::settle([&] {
+        auto* focused = qobject_cast<TaskRow*>(told);
+        return focused && focused->item().item.text != item->item.text && inView(*focused);
+    });
+    auto* focused = qobject_cast<TaskRow*>(told);
+    ASSERT_TRUE(focused);
+    EXPECT_TRUE(focused->selected());
+    const QString name = QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name);
+    EXPECT_TRUE(name.startsWith(u"build step "_s)) << name.toStdString();
+    EXPECT_EQ(name, focused->item().item.text);
+    EXPECT_LE(qsizetype(made().size()), screenAndPage());
+
+    // Space finishes it: one write, of its own note.
+    const RootPath note{u"R1"_s, focused->item().item.path};
+    QTest::keyClick(window, Qt::Key_Space, Qt::NoModifier);
+    support::settle([&] { return engine->calls.contains(u"perform Complete"_s); });
+    ASSERT_EQ(engine->changeSets.size(), 1u);
+    ASSERT_EQ(engine->changeSets[0].size(), 1u);
+    EXPECT_EQ(engine->changeSets[0][0].file, note);
+    TaskRowAccessible::tell() = &QAccessible::updateAccessibility;
+}
+
+}  // namespace
