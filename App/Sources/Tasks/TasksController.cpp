@@ -76,6 +76,7 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
         m_ownTimers = std::make_unique<EventLoopTimers>();
         m_timers = m_ownTimers.get();
     }
+    m_shown = new TasksShown(m_clock, m_calendar, *m_timers, this);
     readDefaults();
     // Tick-all and the heading menus hand their focus work to the controller's own operations;
     // tests may put observers in their place.
@@ -93,6 +94,8 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
     connect(m_editors, &TasksEditors::changed, this, &TasksController::editorsChanged);
     connect(m_builds, &TasksBuilds::arrived, this, &TasksController::listInputsChanged);
     connect(m_choices, &TasksChoices::changed, this, &TasksController::listInputsChanged);
+    connect(m_shown, &TasksShown::rowStateChanged, this, &TasksController::rowStateChanged);
+    connect(m_shown, &TasksShown::listInputsChanged, this, &TasksController::listInputsChanged);
 }
 
 TasksController::~TasksController() = default;
@@ -179,15 +182,6 @@ void TasksController::putAway(const QString& prompt)
     m_prompts.putAway(prompt, today());
     assign(m_promptsChanged, m_promptsChanged.get() + 1, &TasksController::listInputsChanged);
     savePrompts();
-}
-
-std::shared_ptr<const ShownList> TasksController::shown(const std::shared_ptr<const TaskList>& list)
-{
-    if (m_sharedList && m_sharedSource == list) return m_sharedList;
-    m_sharedSource = list;
-    if (!m_sharedList || !(m_sharedList->list() == *list))
-        m_sharedList = std::make_shared<const ShownList>(list);
-    return m_sharedList;
 }
 
 QString TasksController::projectName(const RootPath& project) const

@@ -36,6 +36,7 @@
 #include "Tasks/TasksRequests.h"
 #include "Tasks/TasksRow.h"
 #include "Tasks/TasksScopes.h"
+#include "Tasks/TasksShown.h"
 #include "Tasks/TasksSnapshotFacts.h"
 #include "Tasks/TodaySquash.h"
 #include "Tasks/WhenAnswered.h"
@@ -117,11 +118,7 @@ public:
         qint64 id = 0;
         bool operator==(const Unsnoozed&) const = default;
     };
-    struct Progress {
-        qsizetype done = 0;
-        qsizetype total = 0;
-        bool operator==(const Progress&) const = default;
-    };
+    using Progress = TasksShown::Progress;
 
     // What a key does to the list, decided before it is done.
     struct ListAction {
@@ -186,6 +183,8 @@ public:
     TasksBuilds& listBuilds() const { return *m_builds; }
     // The folds and the tasks taken out of posts; their changes come as `listInputsChanged`.
     TasksChoices& choices() const { return *m_choices; }
+    // What the lists on screen carry beyond their builds: arrivals, leaving rows, progress.
+    const TasksShown& shownState() const { return *m_shown; }
     const Calendar& calendar() const { return m_calendar; }
 
     // Observed state.
@@ -222,8 +221,8 @@ public:
     qsizetype selectedIndex() const { return m_selectedIndex.get(); }
     const std::optional<Hold>& hold() const { return m_hold.get(); }
     qint64 holds() const { return m_holds.get(); }
-    bool leavingFaded() const { return m_leavingFaded.get(); }
-    qint64 leaveSteps() const { return m_leaveSteps.get(); }
+    bool leavingFaded() const { return m_shown->leavingFaded(); }
+    qint64 leaveSteps() const { return m_shown->leaveSteps(); }
     const QHash<Key, bool>& ticked() const { return m_ticked.get(); }
     const QDateTime& clock() const { return m_clockField.get(); }
     qint64 editingReleased() const { return m_editingReleased.get(); }
@@ -250,7 +249,10 @@ public:
     // The wrapper every row of a built list shares: the same object for the same build, and
     // for a new build of an equal list. Rows asking again with the list they were given cost
     // one pointer comparison; a whole list is compared only once per new build.
-    std::shared_ptr<const ShownList> shown(const std::shared_ptr<const TaskList>& list);
+    std::shared_ptr<const ShownList> shown(const std::shared_ptr<const TaskList>& list) const
+    {
+        return m_shown->wrapped(list);
+    }
 
     // Keys and selection.
     std::optional<Selected> selectedRow(const std::vector<GroupRow>& rows) const;
@@ -272,6 +274,8 @@ public:
 
     // List queries.
     Progress progress(const TaskList& list) const;
+    // The same, counted once per build.
+    Progress progress(const SharedList& list) const { return m_shown->progress(list); }
     std::optional<QString> snoozeTitle(const IndexedItem& item) const;
     std::optional<QString> asideTitle(const IndexedItem& item) const;
     std::optional<RootPath> trackedElsewhere(const IndexedItem& item,
@@ -402,8 +406,11 @@ public:
     void setPointerInList(bool inList);
 
     // Arrivals and roll-off.
-    void noteArrivals(const TaskList& list, const QDateTime& now);
-    bool arrived(const IndexedItem& item) const;
+    void noteArrivals(const TaskList& list, const QDateTime& now)
+    {
+        m_shown->noteArrivals(list, now);
+    }
+    bool arrived(const IndexedItem& item) const { return m_shown->arrived(item); }
     void scheduleClear(const std::optional<QDateTime>& at);
     // When the armed roll-off timer fires; none when none is armed.
     std::optional<QDateTime> clearAt() const;
@@ -419,7 +426,7 @@ public:
                              const SearchQuery& search, const QDateTime& now);
     SharedList withP0(const SharedList& list, bool tasks, bool ideas);
     bool asksForFocus(const TaskList& list) const;
-    bool isLeaving(const IndexedItem& item) const;
+    bool isLeaving(const IndexedItem& item) const { return m_shown->isLeaving(item); }
 
     // Completing rows: the completion hold, ticks in place and leaving the list.
     void toggle(const IndexedItem& item);
@@ -522,7 +529,6 @@ private:
     SharedList afterBuild(const std::shared_ptr<const Built>& built, const TaskList::Scope& scope,
                           const SearchQuery& search, const std::optional<RootPath>& within,
                           const QDateTime& now);
-    void fadeStep(qint64 id, int step);
     // The completion hold's steps; each stops once the hold is not the one of `id`.
     void setHold(std::optional<Hold> hold);
     void holdCheck(qint64 id, double waited);
@@ -561,6 +567,7 @@ private:
     TasksScopes* m_scopes = nullptr;      // a child
     TasksBuilds* m_builds = nullptr;      // a child
     TasksChoices* m_choices = nullptr;    // a child
+    TasksShown* m_shown = nullptr;        // a child
     Calendar m_calendar;
     SquashNotices* m_notices = nullptr;
 
@@ -597,27 +604,6 @@ private:
     Observed<std::optional<Hold>> m_hold;
     Observed<qint64> m_holds;
     SharedList m_latestLive;
-    std::shared_ptr<const ShownList> m_sharedList;
-    std::shared_ptr<const TaskList> m_sharedSource;  // the build it was last handed out for
-    struct LastShown {
-        QString view;
-        qint64 refresh = 0;
-        SharedList list;
-    };
-    std::optional<LastShown> m_lastShown;
-    struct Leaving {
-        QString view;
-        SharedList list;
-        QSet<Key> keys;
-        qint64 id = 0;
-    };
-    std::optional<Leaving> m_leaving;
-    Observed<bool> m_leavingFaded;
-    Observed<qint64> m_leaveSteps;
-    qint64 m_leaves = 0;
-    QSet<Key> m_heldBack;
-    QHash<Key, QDateTime> m_arrivals;
-    std::weak_ptr<const Built> m_noted;  // the Today build whose arrivals were noted last
     Observed<QHash<Key, bool>> m_ticked;
     QHash<Key, qint64> m_tickIDs;
     qint64 m_ticks = 0;
@@ -636,7 +622,6 @@ private:
     TimerSource* m_timers = nullptr;
     std::unique_ptr<TimerSource::Pending> m_clearTimer;
     std::optional<QDateTime> m_clearAt;
-    std::unique_ptr<TimerSource::Pending> m_fade;
     // The change number of the write whose follow-up runs now.
     qint64 m_performed = 0;
     // The change of the last unsnooze, which "Snooze it again" takes back.

@@ -354,11 +354,7 @@ void TasksController::leave()
     m_editors->closeAdding();
     m_choices->closeGroups();
     // Bookkeeping of the shown list, which nothing draws.
-    m_heldBack.clear();
-    m_arrivals.clear();
-    m_lastShown.reset();
-    m_leaving.reset();
-    assign(m_leavingFaded, false, &TasksController::rowStateChanged);
+    m_shown->reset();
 }
 
 bool TasksController::isFading(const IndexedItem& item) const
