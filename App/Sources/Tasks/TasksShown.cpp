@@ -14,6 +14,61 @@ constexpr std::chrono::milliseconds fadeSpan(200);
 // How long a row that came into the Today list counts as just arrived, in milliseconds.
 constexpr qint64 arrivalSpan = 2000;
 
+// The group rows of a list in screen order, pointing into it: comparing two lists of tens of
+// thousands of rows copies no item.
+std::vector<const IndexedItem*> rowsOf(const TaskList& list)
+{
+    std::vector<const IndexedItem*> rows;
+    for (const TaskList::Group& group : list.groups)
+        for (const TaskList::Section& section : group.sections)
+            for (const TaskList::SharedItem& row : section.rows) rows.push_back(&row.get());
+    return rows;
+}
+
+QString linePlace(const IndexedItem& item)
+{
+    return item.root + u'/' + item.item.path + u'#' + QString::number(item.item.line);
+}
+
+// The keys of the rows new since `previous`; a line whose text changed in place is not new (as
+// `ListQueries::newRows` tells them, over rows that point into their lists).
+QSet<TaskListKey> newRows(const std::vector<const IndexedItem*>& items,
+                          const std::vector<const IndexedItem*>& previous)
+{
+    QSet<TaskListKey> before;
+    before.reserve(qsizetype(previous.size()));
+    for (const IndexedItem* item : previous) before.insert(TaskList::key(*item));
+    QSet<TaskListKey> now;
+    now.reserve(qsizetype(items.size()));
+    std::vector<std::pair<const IndexedItem*, TaskListKey>> candidates;
+    for (const IndexedItem* item : items) {
+        TaskListKey key = TaskList::key(*item);
+        if (!before.contains(key)) candidates.emplace_back(item, key);
+        now.insert(std::move(key));
+    }
+    QSet<TaskListKey> arrived;
+    if (candidates.empty()) return arrived;
+    // Only the places of the candidates are looked for among the earlier rows.
+    QHash<QString, std::optional<TaskListKey>> byPlace;
+    QSet<qsizetype> lines;
+    for (const auto& [item, key] : candidates) {
+        byPlace.insert(linePlace(*item), std::nullopt);
+        lines.insert(qsizetype(item->item.line));
+    }
+    for (const IndexedItem* item : previous) {
+        if (!lines.contains(qsizetype(item->item.line))) continue;
+        const auto found = byPlace.find(linePlace(*item));
+        if (found != byPlace.end() && !*found) *found = TaskList::key(*item);
+    }
+    for (const auto& [item, key] : candidates) {
+        // The same line with its text changed: the earlier row at that place is gone.
+        const std::optional<TaskListKey>& earlier = byPlace.value(linePlace(*item));
+        if (earlier && !now.contains(*earlier)) continue;
+        arrived.insert(key);
+    }
+    return arrived;
+}
+
 }  // namespace
 
 TasksShown::TasksShown(const Clock& clock, const Calendar& calendar, TimerSource& timers,
@@ -32,10 +87,10 @@ void TasksShown::take(const SharedList& list, const QString& view, qint64 refres
     }
     // Each refresh is compared once per view; the build it showed already has nothing new.
     if (compare && m_lastShown->refresh != refresh && m_lastShown->list != list) {
-        const std::vector<IndexedItem> before = ListQueries::groupRows(*m_lastShown->list);
-        const std::vector<IndexedItem> after = ListQueries::groupRows(*list);
-        const QSet<Key> arrived = ListQueries::newRows(after, before);
-        const QSet<Key> left = ListQueries::newRows(before, after);
+        const std::vector<const IndexedItem*> before = rowsOf(*m_lastShown->list);
+        const std::vector<const IndexedItem*> after = rowsOf(*list);
+        const QSet<Key> arrived = newRows(after, before);
+        const QSet<Key> left = newRows(before, after);
         if (!arrived.isEmpty() && arrived.size() <= markedRows) {
             const QDateTime now = m_clock.now();
             for (const Key& key : arrived) m_arrivals.insert(key, now);
