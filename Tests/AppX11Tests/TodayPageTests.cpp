@@ -111,4 +111,31 @@ TEST_F(TodayPage, screenshotsOfBothTabs)
     }
 }
 
+// Screenshots of a task focus's detail page in the light and dark appearance, for a person to
+// look at; only with QUORLEN_SHOTS naming a folder.
+TEST_F(TodayPage, screenshotsOfTheFocusDetail)
+{
+    if (qEnvironmentVariableIsEmpty("QUORLEN_SHOTS")) GTEST_SKIP() << "QUORLEN_SHOTS is not set";
+    put(work + "/ship/TODO.md",
+        "# Ship\n\n- [ ] ship the release #focus\n  - [ ] tag the build\n  - [x] write the "
+        "notes\n- [ ] tidy the fixtures #p2\n");
+    for (const QString look : {"light", "dark"}) {
+        QDir().mkpath(home + "/.config/Quorlen/Quorlen");
+        put(home + "/.config/Quorlen/Quorlen/settings.json",
+            "{\"appearance\": \"" + look.toUtf8() + "\"}");
+        QProcess& app = launchReady();
+        todayShown();
+        // A click on the focus card's title opens its detail.
+        QTest::qWait(800);  // the panel's own appearing animation ends
+        QProcess::execute("xdotool",
+                          {"search", "--onlyvisible", "--name", "^Quorlen$", "windowactivate",
+                           "--sync", "mousemove", "--window", "%1", "120", "134", "click", "1"});
+        EXPECT_TRUE(becomes([](const QJsonObject& s) { return !s["detail"].toString().isEmpty(); }))
+            << QJsonDocument(status()).toJson().toStdString();
+        shoot("focus-detail-" + look);
+        app.terminate();
+        ASSERT_TRUE(app.waitForFinished(patience));
+    }
+}
+
 }  // namespace

@@ -182,13 +182,16 @@ void TasksTab::addStatus(QJsonObject& status) const
     status.insert(u"holds"_s, m_holdsStarted);
     status.insert(u"held"_s, m_held);
     auto* page = m_view ? qobject_cast<TasksView*>(m_view->page()) : nullptr;
-    if (page) status.insert(u"rows"_s, page->rowCount());
+    // The rows of the list the page shows, as the keys walk them.
+    if (page) status.insert(u"rows"_s, qint64(m_tasks.shownState().rows(page->list())));
     // The selected row as drawn, so a tick can be seen to reach the screen from outside.
     for (const TaskRow* row : page ? page->findChildren<TaskRow*>() : QList<TaskRow*>())
         if (row->selected() && !row->isHidden()) {
             status.insert(u"selectedDone"_s, row->item().item.status == ItemStatus::done);
             break;
         }
+    // The focus whose detail page is open, by the name its title shows; empty when none is.
+    status.insert(u"detail"_s, m_state.focusDetail().value_or(QString()));
     if (const auto& selected = m_tasks.selecting().selected())
         status.insert(u"selected"_s,
                       selected->file.path + u':' + QString::number(selected->line + 1));

@@ -61,6 +61,14 @@ struct SearchRequest {
     }
 };
 
+// The progress of a built list (its open tasks and how many are done) on the day it was
+// counted.
+struct BuiltProgress {
+    qsizetype done = 0;
+    qsizetype total = 0;
+    QDate day;
+};
+
 // The last finished build of a request. The Tasks controller calls it
 // `TasksController::Built`.
 struct BuiltList {
@@ -70,6 +78,8 @@ struct BuiltList {
     double took = 0;                 // milliseconds
     qint64 asked = 0;                // the request number it answered
     quint64 generation = 0;          // the generation of the snapshot it was built from
+    // Counted with a build made in the pool, so the interface thread does not walk the list.
+    std::optional<BuiltProgress> progress;
 };
 
 }  // namespace quorlen

@@ -3,6 +3,7 @@
 #include "Model/Library.h"
 #include "Model/Reply.h"
 #include "Tasks/TasksLog.h"
+#include "Tasks/TasksShown.h"
 #include "Tasks/WhenAnswered.h"
 
 #include <QElapsedTimer>
@@ -160,6 +161,7 @@ void TasksBuilds::startSearch()
         Built built = builder ? builder(job.request, *job.snapshot, job.now)
                               : build(job.request, *job.snapshot, job.now, calendar);
         built.asked = job.asked;
+        built.progress = TasksShown::count(built.list, job.now, calendar);
         return built;
     };
     if (m_options.background) {
@@ -169,12 +171,16 @@ void TasksBuilds::startSearch()
         });
         return;
     }
-    Reply<Built> reply;
+    // The build travels back by pointer: copying a list of tens of thousands of rows out of the
+    // future would cost the interface thread more than the redraw it feeds.
+    Reply<std::shared_ptr<Built>> reply;
     QThreadPool::globalInstance()->start(
-        [make = std::move(make), reply]() mutable { reply(make()); }, searchPriority);
+        [make = std::move(make), reply]() mutable { reply(std::make_shared<Built>(make())); },
+        searchPriority);
     // The continuation runs here only while the controller lives; otherwise the result is
     // dropped.
-    whenAnswered(reply.future(), this, [this](Built built) { searchBuilt(std::move(built)); });
+    whenAnswered(reply.future(), this,
+                 [this](const std::shared_ptr<Built>& built) { searchBuilt(std::move(*built)); });
 }
 
 void TasksBuilds::searchBuilt(Built built)

@@ -39,6 +39,7 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
         m_ownTimers = std::make_unique<EventLoopTimers>();
         m_timers = m_ownTimers.get();
     }
+    m_shown = new TasksShown(m_clock, m_calendar, *m_timers, this);
     m_writer = new TasksWriter(library, *m_requests, this);
     m_focus =
         new TasksFocus(*this, library, *m_writer, *m_requests, defaults, clock, m_calendar, this);
@@ -82,6 +83,8 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
     connect(m_editors, &TasksEditors::changed, this, &TasksController::editorsChanged);
     connect(m_builds, &TasksBuilds::arrived, this, &TasksController::listInputsChanged);
     connect(m_choices, &TasksChoices::changed, this, &TasksController::listInputsChanged);
+    connect(m_shown, &TasksShown::rowStateChanged, this, &TasksController::rowStateChanged);
+    connect(m_shown, &TasksShown::listInputsChanged, this, &TasksController::listInputsChanged);
 }
 
 TasksController::~TasksController() = default;
@@ -95,15 +98,6 @@ const QStringList& TasksController::keys()
 QString TasksController::today() const
 {
     return FocusPrompts::day(m_clock.now(), m_calendar);
-}
-
-std::shared_ptr<const ShownList> TasksController::shown(const std::shared_ptr<const TaskList>& list)
-{
-    if (m_sharedList && m_sharedSource == list) return m_sharedList;
-    m_sharedSource = list;
-    if (!m_sharedList || !(m_sharedList->list() == *list))
-        m_sharedList = std::make_shared<const ShownList>(list);
-    return m_sharedList;
 }
 
 QString TasksController::projectName(const RootPath& project) const
@@ -148,11 +142,7 @@ void TasksController::leave()
     m_editors->closeAdding();
     m_choices->closeGroups();
     // Bookkeeping of the shown list, which nothing draws.
-    m_heldBack.clear();
-    m_arrivals.clear();
-    m_lastShown.reset();
-    m_leaving.reset();
-    assign(m_leavingFaded, false, &TasksController::rowStateChanged);
+    m_shown->reset();
 }
 
 }  // namespace quorlen

@@ -39,6 +39,7 @@
 #include "Tasks/TasksRow.h"
 #include "Tasks/TasksScopes.h"
 #include "Tasks/TasksSelection.h"
+#include "Tasks/TasksShown.h"
 #include "Tasks/TasksSnapshotFacts.h"
 #include "Tasks/TasksSnoozes.h"
 #include "Tasks/TasksTriage.h"
@@ -92,11 +93,7 @@ public:
     using SharedList = std::shared_ptr<const TaskList>;
     using Snapshot = std::shared_ptr<const IndexSnapshot>;
 
-    struct Progress {
-        qsizetype done = 0;
-        qsizetype total = 0;
-        bool operator==(const Progress&) const = default;
-    };
+    using Progress = TasksShown::Progress;
 
     // The next tasks of a project with its count of open tasks.
     struct Next {
@@ -144,6 +141,8 @@ public:
     TasksSnoozes& snoozes() const { return *m_snoozes; }
     // Sorting ideas into their project's plan.
     TasksTriage& triage() const { return *m_triage; }
+    // What the lists on screen carry beyond their builds: arrivals, leaving rows, progress.
+    const TasksShown& shownState() const { return *m_shown; }
     const Calendar& calendar() const { return m_calendar; }
     // What rows and cards do, done by these parts; views are given this, not the controller.
     TaskIntents& intents() const { return *m_intents; }
@@ -154,8 +153,8 @@ public:
         return m_testFoldersRefusal.get();
     }
     const std::optional<RootPath>& infoProject() const { return m_infoProject.get(); }
-    bool leavingFaded() const { return m_leavingFaded.get(); }
-    qint64 leaveSteps() const { return m_leaveSteps.get(); }
+    bool leavingFaded() const { return m_shown->leavingFaded(); }
+    qint64 leaveSteps() const { return m_shown->leaveSteps(); }
     const QDateTime& clock() const { return m_clockField.get(); }
     qint64 editingReleased() const { return m_editingReleased.get(); }
     const QSet<Key>& rolledBack() const { return m_rolledBack.get(); }
@@ -163,10 +162,15 @@ public:
     // The wrapper every row of a built list shares: the same object for the same build, and
     // for a new build of an equal list. Rows asking again with the list they were given cost
     // one pointer comparison; a whole list is compared only once per new build.
-    std::shared_ptr<const ShownList> shown(const std::shared_ptr<const TaskList>& list);
+    std::shared_ptr<const ShownList> shown(const std::shared_ptr<const TaskList>& list) const
+    {
+        return m_shown->wrapped(list);
+    }
 
     // List queries.
     Progress progress(const TaskList& list) const;
+    // The same, counted once per build.
+    Progress progress(const SharedList& list) const { return m_shown->progress(list); }
     std::optional<RootPath> trackedElsewhere(const IndexedItem& item,
                                              const TaskList::Group& group) const;
     // Copies.
@@ -228,8 +232,11 @@ public:
     void setPointerInList(bool inList);
 
     // Arrivals and roll-off.
-    void noteArrivals(const TaskList& list, const QDateTime& now);
-    bool arrived(const IndexedItem& item) const;
+    void noteArrivals(const TaskList& list, const QDateTime& now)
+    {
+        m_shown->noteArrivals(list, now);
+    }
+    bool arrived(const IndexedItem& item) const { return m_shown->arrived(item); }
     void scheduleClear(const std::optional<QDateTime>& at);
     // When the armed roll-off timer fires; none when none is armed.
     std::optional<QDateTime> clearAt() const;
@@ -245,7 +252,7 @@ public:
                              const SearchQuery& search, const QDateTime& now);
     SharedList withP0(const SharedList& list, bool tasks, bool ideas);
     bool asksForFocus(const TaskList& list) const;
-    bool isLeaving(const IndexedItem& item) const;
+    bool isLeaving(const IndexedItem& item) const { return m_shown->isLeaving(item); }
 
     // Leaving the panel: the hold ends, the passing marks and the selection go.
     void leave();
@@ -289,7 +296,6 @@ private:
     SharedList afterBuild(const std::shared_ptr<const Built>& built, const TaskList::Scope& scope,
                           const SearchQuery& search, const std::optional<RootPath>& within,
                           const QDateTime& now);
-    void fadeStep(qint64 id, int step);
     // A side list of every snoozed or unsnoozed task with the pick, as the Today blocks use.
     std::optional<TaskList> sideList(const TaskList::Pick& pick,
                                      const std::optional<RootPath>& within,
@@ -312,6 +318,7 @@ private:
     TasksSelection* m_selection = nullptr;    // a child
     TasksSnoozes* m_snoozes = nullptr;        // a child
     TasksTriage* m_triage = nullptr;          // a child
+    TasksShown* m_shown = nullptr;            // a child
     Calendar m_calendar;
     SquashNotices* m_notices = nullptr;
     std::unique_ptr<ControllerIntents> m_intents;
@@ -319,27 +326,6 @@ private:
     // Panels inside the list.
     Observed<std::optional<RefusalText>> m_testFoldersRefusal;
     Observed<std::optional<RootPath>> m_infoProject;
-    std::shared_ptr<const ShownList> m_sharedList;
-    std::shared_ptr<const TaskList> m_sharedSource;  // the build it was last handed out for
-    struct LastShown {
-        QString view;
-        qint64 refresh = 0;
-        SharedList list;
-    };
-    std::optional<LastShown> m_lastShown;
-    struct Leaving {
-        QString view;
-        SharedList list;
-        QSet<Key> keys;
-        qint64 id = 0;
-    };
-    std::optional<Leaving> m_leaving;
-    Observed<bool> m_leavingFaded;
-    Observed<qint64> m_leaveSteps;
-    qint64 m_leaves = 0;
-    QSet<Key> m_heldBack;
-    QHash<Key, QDateTime> m_arrivals;
-    std::weak_ptr<const Built> m_noted;  // the Today build whose arrivals were noted last
     // Time, editing and roll-off.
     Observed<QDateTime> m_clockField;
     bool m_pointerInList = false;
@@ -353,7 +339,6 @@ private:
     TimerSource* m_timers = nullptr;
     std::unique_ptr<TimerSource::Pending> m_clearTimer;
     std::optional<QDateTime> m_clearAt;
-    std::unique_ptr<TimerSource::Pending> m_fade;
 };
 
 }  // namespace quorlen

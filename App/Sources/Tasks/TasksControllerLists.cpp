@@ -113,7 +113,7 @@ TasksController::SharedList TasksController::list(const TaskList::Scope& scope, 
     request.opened = m_choices->moreOpen();
     request.foldOpen = m_choices->foldOpen() || within.has_value();
     if (scope.kind == TaskList::Scope::Kind::today && search.isEmpty())
-        request.heldBefore = m_heldBack;
+        request.heldBefore = m_shown->heldBack();
     request.carried = working.carried(day);
     request.queue = working.queue();
     request.skipped = working.skipped(day);
@@ -157,8 +157,7 @@ TasksController::SharedList TasksController::afterBuild(const std::shared_ptr<co
     if (scope.kind == TaskList::Scope::Kind::today && search.isEmpty()) {
         // A build noted once is not noted again: its held rows are already the ones held, and
         // walking thousands of them on every redraw would cost more than the build saved.
-        if (m_noted.lock() != built) noteArrivals(made, now);
-        m_noted = built;
+        m_shown->noteArrivals(built, now);
     }
 
     std::optional<TaskList> changed;
@@ -205,7 +204,11 @@ TasksController::SharedList TasksController::afterBuild(const std::shared_ptr<co
         list.firstQuietGroup.reset();
         list.filledFromRecent = false;
     }
-    if (!changed) return SharedList(built, &built->list);
+    if (!changed) {
+        SharedList same(built, &built->list);
+        if (built->progress) m_shown->counted(same, *built->progress);
+        return same;
+    }
     // The same changes of the same build give an equal list: it is shared while it stays so.
     return std::make_shared<const TaskList>(*std::move(changed));
 }

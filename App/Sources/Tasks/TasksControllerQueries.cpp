@@ -9,29 +9,7 @@ namespace quorlen {
 
 TasksController::Progress TasksController::progress(const TaskList& list) const
 {
-    const QDateTime now = m_clock.now();
-    QSet<Key> counted;
-    Progress progress;
-    const auto count = [&](const IndexedItem& item) {
-        if (item.item.kind == ItemKind::idea || item.item.isSnoozed(now, m_calendar) ||
-            matches(ShowFile::tests, item.item.path))
-            return;
-        const Key key = TaskList::key(item);
-        if (counted.contains(key)) return;
-        counted.insert(key);
-        ++progress.total;
-        if (item.item.isDone()) ++progress.done;
-    };
-    if (list.focus) count(*list.focus);
-    for (const TaskList::Group& group : list.groups)
-        if (group.focus) count(*group.focus);
-    for (const TaskList::Group& group : list.groups) {
-        for (const TaskList::Section& section : group.sections) {
-            for (const TaskList::SharedItem& row : section.rows) count(row.get());
-            for (const TaskList::SharedItem& row : section.folded) count(row.get());
-        }
-    }
-    return progress;
+    return TasksShown::progress(list, m_clock.now(), m_calendar);
 }
 
 std::optional<RootPath> TasksController::trackedElsewhere(const IndexedItem& item,

@@ -13,29 +13,10 @@ namespace quorlen {
 
 namespace {
 
-// How long a row that came into the Today list counts as just arrived, in milliseconds.
-constexpr qint64 arrivalSpan = 2000;
 // The roll-off timer fires this long after the row's time, so the build it wakes sees it gone.
 constexpr qint64 clearMargin = 50;
 
 }  // namespace
-
-void TasksController::noteArrivals(const TaskList& list, const QDateTime& now)
-{
-    for (const Key& key : m_heldBack)
-        if (list.budgeted.contains(key)) m_arrivals.insert(key, now);
-    m_arrivals.removeIf(
-        [&](const auto& entry) { return entry.value().msecsTo(now) >= arrivalSpan; });
-    // An equal set keeps the one held, so the next request compares to its build's request in
-    // one step instead of key by key.
-    if (m_heldBack != list.heldBack) m_heldBack = list.heldBack;
-}
-
-bool TasksController::arrived(const IndexedItem& item) const
-{
-    const auto found = m_arrivals.constFind(TaskList::key(item));
-    return found != m_arrivals.cend() && found->msecsTo(m_clock.now()) < arrivalSpan;
-}
 
 std::optional<QDateTime> TasksController::clearAt() const
 {

@@ -9,15 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace quorlen {
 
-namespace {
-
-// More rows than this arriving or leaving at once change the list without marks or fades.
-constexpr qsizetype markedRows = 12;
-constexpr std::chrono::milliseconds fadeStart(20);
-constexpr std::chrono::milliseconds fadeSpan(200);
-
-}  // namespace
-
 TasksController::SharedList TasksController::displayed(const SharedList& list)
 {
     const std::optional<QString> heldPrompt =
@@ -33,51 +24,10 @@ TasksController::SharedList TasksController::shown(const SharedList& list, const
 {
     onMainThread();
     const SharedList shownNow = displayed(list);
-    const qint64 refresh = m_library.refreshes();
-    if (m_leaving && m_leaving->view != view) m_leaving.reset();
-
-    // Each library refresh is compared once per view, and never while a hold stands.
-    if (!m_completion->hold() && m_library.adding().isEmpty() && m_lastShown &&
-        m_lastShown->view == view && m_lastShown->refresh != refresh) {
-        const std::vector<IndexedItem> before = ListQueries::groupRows(*m_lastShown->list);
-        const std::vector<IndexedItem> after = ListQueries::groupRows(*list);
-        const QSet<Key> arrived = ListQueries::newRows(after, before);
-        const QSet<Key> left = ListQueries::newRows(before, after);
-        if (!arrived.isEmpty() && arrived.size() <= markedRows) {
-            const QDateTime now = m_clock.now();
-            for (const Key& key : arrived) m_arrivals.insert(key, now);
-        }
-        if (!left.isEmpty() && left.size() <= markedRows && !m_leaving) {
-            ++m_leaves;
-            m_leaving = Leaving{view, m_lastShown->list, left, m_leaves};
-            const qint64 id = m_leaves;
-            m_fade = m_timers->after(fadeStart, [this, id] { fadeStep(id, 1); });
-        }
-    }
-    const SharedList result = m_leaving ? m_leaving->list : shownNow;
-    m_lastShown = LastShown{view, refresh, list};
-    return result;
-}
-
-void TasksController::fadeStep(qint64 id, int step)
-{
-    onMainThread();
-    // Keeps the handle alive until this step is over.
-    const auto firing = std::move(m_fade);
-    if (!m_leaving || m_leaving->id != id) return;
-    if (step == 1) {
-        assign(m_leavingFaded, true, &TasksController::rowStateChanged);
-        m_fade = m_timers->after(fadeSpan, [this, id] { fadeStep(id, 2); });
-        return;
-    }
-    m_leaving.reset();
-    assign(m_leavingFaded, false, &TasksController::rowStateChanged);
-    assign(m_leaveSteps, m_leaveSteps.get() + 1, &TasksController::listInputsChanged);
-}
-
-bool TasksController::isLeaving(const IndexedItem& item) const
-{
-    return m_leavingFaded.get() && m_leaving && m_leaving->keys.contains(TaskList::key(item));
+    // Never compared while a hold stands or a folder is being added.
+    m_shown->take(list, view, m_library.refreshes(),
+                  !m_completion->hold() && m_library.adding().isEmpty());
+    return m_shown->shownFor(view, shownNow);
 }
 
 std::optional<TaskList::Pick> TasksController::pick(PanelState::TodayShow show,

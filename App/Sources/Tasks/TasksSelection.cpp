@@ -64,6 +64,8 @@ std::optional<TasksSelection::Selected> TasksSelection::selectedRow(
 
 std::optional<TasksSelection::Row> TasksSelection::selection(const TaskList& list) const
 {
+    // Without a selection there is nothing to find: the list's rows are not walked.
+    if (!m_selected.get()) return std::nullopt;
     const auto found = selectedRow(ListQueries::keyRows(list));
     if (!found) return std::nullopt;
     return rowOf(*found->item, *found->group);

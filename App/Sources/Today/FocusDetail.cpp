@@ -3,6 +3,7 @@
 #include "Model/Library.h"
 #include "Model/SearchQuery.h"
 #include "Panel/Clickable.h"
+#include "Panel/Metrics.h"
 #include "Panel/Palette.h"
 #include "Panel/PanelState.h"
 #include "Panel/PlatformWording.h"
@@ -13,6 +14,7 @@
 #include "Rows/ItemSection.h"
 #include "Rows/QuietButton.h"
 #include "Rows/TaggedTextParsed.h"
+#include "Settings/DisplayPath.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "Tasks/FocusSource.h"
 #include "Tasks/TasksController.h"
@@ -20,7 +22,6 @@
 #include "Today/ProjectNextModel.h"
 
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -42,8 +43,23 @@ namespace quorlen {
 
 namespace {
 
-// The label column of the card: the box's 18 points and its 8-point gap.
-constexpr int indent = 26;
+// The width of a focus's box, kept as a gap when the focus has none.
+int markWidth()
+{
+    return Metrics::scaled(18);
+}
+
+// The label column of the card: the box and the gap after it.
+int indent()
+{
+    return markWidth() + Metrics::itemGap();
+}
+
+// The details' summary and rows start past the chevron drawn at their left.
+int childIndent()
+{
+    return Metrics::scaled(20);
+}
 
 Look lookOf(const QWidget& widget)
 {
@@ -68,7 +84,7 @@ protected:
         const QRectF box =
             QRectF(rect()).adjusted(m_width / 2, m_width / 2, -m_width / 2, -m_width / 2);
         QPainterPath path;
-        path.addRoundedRect(box, 12, 12);
+        path.addRoundedRect(box, Metrics::cardRadius(), Metrics::cardRadius());
         painter.fillPath(path, Palette::raised(look));
         if (m_edge) {
             QColor colour = Palette::color(*m_edge, look);
@@ -138,8 +154,8 @@ public:
         setAccessibleDescription(open ? u"Folds the focus's details"_s
                                       : u"Shows the focus's details"_s);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(20, 0, 0, 0);
-        row->setSpacing(8);
+        row->setContentsMargins(childIndent(), 0, 0, 0);
+        row->setSpacing(Metrics::itemGap());
         m_summary = new QLabel(summary, this);
         m_summary->setFont(Typeface::sized(12));
         m_summary->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -187,7 +203,8 @@ public:
         : QWidget(parent), m_outlined(outlined)
     {
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(2, 1, 2, 1);
+        column->setContentsMargins(Metrics::scaled(2), Metrics::scaled(1), Metrics::scaled(2),
+                                   Metrics::scaled(1));
         column->addWidget(row);
     }
 
@@ -200,7 +217,8 @@ protected:
         QColor edge = Palette::leaf(lookOf(*this));
         edge.setAlphaF(0.6f);
         painter.setPen(QPen(edge, 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Metrics::rowRadius(),
+                                Metrics::rowRadius());
     }
 
 private:
@@ -219,14 +237,6 @@ void tint(QLabel& label, Palette::Name colour)
     QPalette palette = label.palette();
     palette.setColor(QPalette::WindowText, Palette::color(colour, lookOf(label)));
     label.setPalette(palette);
-}
-
-QString withTilde(const QString& path)
-{
-    const QString home = QDir::homePath();
-    if (path == home) return u"~"_s;
-    if (path.startsWith(home + u'/')) return u"~"_s + path.mid(home.size());
-    return path;
 }
 
 }  // namespace
@@ -253,8 +263,9 @@ FocusDetail::FocusDetail(PanelState& state, TasksController& tasks, const Clock&
     outer->addWidget(m_scroll);
     m_content = new QWidget;
     m_column = new QVBoxLayout(m_content);
-    m_column->setContentsMargins(12, 8, 12, 8);
-    m_column->setSpacing(12);
+    m_column->setContentsMargins(Metrics::rowInset(), Metrics::scaled(8), Metrics::rowInset(),
+                                 Metrics::scaled(8));
+    m_column->setSpacing(Metrics::blockSpacing());
     m_scroll->setWidget(m_content);
     // The scroll area fills what it is given with the window colour; the page lies on the
     // panel's own backdrop instead.
@@ -391,12 +402,12 @@ QWidget* FocusDetail::makeCard(const IndexedItem& item)
 {
     auto* card = new RoundedBox(Palette::Name::leaf, 1.5, 0.6, m_content);
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(4);
+    column->setContentsMargins(Metrics::cardMargins());
+    column->setSpacing(Metrics::answerSpacing());
 
     QLabel* heading = label(u"FOCUS"_s, 11, QFont::DemiBold, card);
     tint(*heading, Palette::Name::leaf);
-    heading->setContentsMargins(indent, 0, 0, 0);
+    heading->setContentsMargins(indent(), 0, 0, 0);
     column->addWidget(heading);
 
     QWidget* focus = m_views.slimFocus ? m_views.slimFocus(
@@ -407,7 +418,7 @@ QWidget* FocusDetail::makeCard(const IndexedItem& item)
         focus = new QWidget(card);
         auto* row = new QHBoxLayout(focus);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
+        row->setSpacing(Metrics::itemGap());
         if (!item.fileFocus) {
             const IndexedItem drawn = m_tasks.completion().drawn(item);
             auto* marker = new ItemMarker(
@@ -416,7 +427,7 @@ QWidget* FocusDetail::makeCard(const IndexedItem& item)
             marker->setSubject(TaggedTextParsed::spoken(drawn.item.displayText()));
             row->addWidget(marker);
         } else {
-            row->addSpacing(18);
+            row->addSpacing(markWidth());
         }
         QLabel* title = label(item.fileFocus ? item.fileFocus->title : item.item.displayText(), 13,
                               QFont::Normal, focus);
@@ -428,13 +439,13 @@ QWidget* FocusDetail::makeCard(const IndexedItem& item)
     const TaskListKey key = TaskList::key(item);
     if (m_views.tickAllAsk && m_tasks.focusQueue().askingTickAll() == key)
         if (QWidget* ask = m_views.tickAllAsk(item, card)) {
-            ask->setContentsMargins(indent, 4, 0, 0);
+            ask->setContentsMargins(indent(), Metrics::answerSpacing(), 0, 0);
             column->addWidget(ask);
         }
     if (const auto& refusal = m_tasks.writer().refusal(); refusal && refusal->key == key) {
         m_refusal = label(refusal->text.message, 12, QFont::Normal, card);
         m_refusal->setWordWrap(true);
-        m_refusal->setContentsMargins(indent, 0, 0, 0);
+        m_refusal->setContentsMargins(indent(), 0, 0, 0);
         tint(*m_refusal, Palette::Name::terracotta);
         column->addWidget(m_refusal);
     }
@@ -465,8 +476,8 @@ QWidget* FocusDetail::makeMeta(const MetaFrom& from)
 {
     auto* box = new RoundedBox(std::nullopt, 0, 0, m_content);
     auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(8);
+    column->setContentsMargins(Metrics::cardMargins());
+    column->setSpacing(Metrics::scaled(8));
     const qsizetype done = from.done;
     const qsizetype total = from.total;
     m_detailsLine = new DetailsLine(
@@ -476,7 +487,7 @@ QWidget* FocusDetail::makeMeta(const MetaFrom& from)
     column->addWidget(m_detailsLine);
     if (from.open) {
         m_rows = makeRows(from);
-        m_rows->setContentsMargins(20, 0, 0, 0);
+        m_rows->setContentsMargins(childIndent(), 0, 0, 0);
         column->addWidget(m_rows);
     }
     return box;
@@ -499,7 +510,7 @@ std::vector<FocusDetail::MetaRow> FocusDetail::metaRows(const IndexedItem& item,
         if (project) {
             if (item.project) {
                 const std::optional<QUrl> folder = library.url(item.project->root);
-                title = folder ? withTilde(library.folder(*item.project)) : item.item.path;
+                title = folder ? DisplayPath::of(library.folder(*item.project)) : item.item.path;
                 if (folder) target = m_tasks.detail().url(*item.project);
             } else {
                 title = item.item.path;
@@ -524,8 +535,8 @@ QWidget* FocusDetail::makeRows(const MetaFrom& from)
     auto* rows = new QWidget(m_content);
     auto* grid = new QGridLayout(rows);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(6);
+    grid->setHorizontalSpacing(Metrics::scaled(10));
+    grid->setVerticalSpacing(Metrics::cardLineSpacing());
     grid->setColumnStretch(1, 1);
     for (const MetaRow& row : from.rows) {
         QWidget* content = nullptr;
@@ -548,7 +559,7 @@ QWidget* FocusDetail::makeRows(const MetaFrom& from)
                 auto* tally = new QWidget(rows);
                 auto* line = new QHBoxLayout(tally);
                 line->setContentsMargins(0, 0, 0, 0);
-                line->setSpacing(8);
+                line->setSpacing(Metrics::itemGap());
                 line->addWidget(label(row.text, 12, QFont::Normal, tally));
                 line->addWidget(
                     new ProgressStrip(double(from.done) / double(from.total), 120, tally), 1);
@@ -606,7 +617,7 @@ QWidget* FocusDetail::makeSectionChildren(const IndexedItem& item,
     auto* made = new QWidget(m_content);
     auto* column = new QVBoxLayout(made);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    column->setSpacing(Metrics::cardLineSpacing());
 
     qsizetype open = 0;
     for (const ChildSection& section : sections)
@@ -616,7 +627,7 @@ QWidget* FocusDetail::makeSectionChildren(const IndexedItem& item,
     auto* heading = new QWidget(made);
     auto* headingRow = new QHBoxLayout(heading);
     headingRow->setContentsMargins(0, 0, 0, 0);
-    headingRow->setSpacing(8);
+    headingRow->setSpacing(Metrics::itemGap());
     QLabel* title = label(item.fileFocus ? u"Tasks"_s : TaskList::sectionTitle(item, std::nullopt),
                           13, QFont::DemiBold, heading);
     headingRow->addWidget(title);
@@ -646,7 +657,7 @@ QWidget* FocusDetail::makeSectionChildren(const IndexedItem& item,
                     auto* rows = new QWidget;
                     auto* rowColumn = new QVBoxLayout(rows);
                     rowColumn->setContentsMargins(0, 0, 0, 0);
-                    rowColumn->setSpacing(2);
+                    rowColumn->setSpacing(Metrics::textLineSpacing());
                     for (const IndexedItem& task : tasks) {
                         ItemRow::Options options;
                         options.onToggle = [this, task] { m_tasks.completion().tickInPlace(task); };
@@ -670,7 +681,7 @@ QWidget* FocusDetail::makeButtons(const IndexedItem& item)
 {
     auto* row = new QWidget(m_content);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(12, 0, 12, 0);
+    layout->setContentsMargins(Metrics::rowMargins());
     layout->addStretch(1);
     // The app's own bordered look, not the desktop's button on the panel's beige.
     QuietButton* button = QuietButton::bordered(u"Remove Focus"_s, row);

@@ -128,8 +128,10 @@ std::optional<std::optional<FocusFile::Focus>> FocusFileWriter::current(
     Library& library = tasks.library();
     const auto snapshot = library.snapshot();
     if (!snapshot) return std::nullopt;
+    // A side look: it reads the Today build the panel keeps and changes nothing of the
+    // controller's (no arrivals noted, no timers armed, no prompts saved).
     const auto list = tasks.list(TaskList::Scope::today(), true, false, SearchQuery(), std::nullopt,
-                                 std::nullopt, std::nullopt, false, m_clock.now());
+                                 std::nullopt, std::nullopt, true, m_clock.now());
     if (!list || !list->focus) return std::optional<FocusFile::Focus>();
     const Absolute absolute = [&library](const RootPath& place) -> std::optional<QString> {
         const auto folder = library.url(place.root);

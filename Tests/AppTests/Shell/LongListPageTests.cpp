@@ -6,6 +6,7 @@
 #include "TaskRows/TaskRow.h"
 #include "TaskRows/TaskRowAccessible.h"
 #include "Tasks/TasksController.h"
+#include "Tasks/TasksSelection.h"
 #include "Today/TasksView.h"
 
 #include <QAccessible>
@@ -174,7 +175,7 @@ TEST_F(LongListPageTest, DownSpaceAndTheAccessibleNameWorkOnARowFarDownTheList)
                     item = &row.get();
                 }
     ASSERT_TRUE(item);
-    panel->tasks().select(*item, *far, *list);
+    panel->tasks().selecting().select(*item, *far, *list);
     support::settle([&] { return selectedRow() && inView(*selectedRow()); });
     ASSERT_TRUE(selectedRow());
     EXPECT_EQ(selectedRow()->item().item.text, item->item.text);

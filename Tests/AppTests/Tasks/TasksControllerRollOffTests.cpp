@@ -171,6 +171,25 @@ TEST_F(ArrivalsTest, TwelveArrivalsAreMarkedAndThirteenAreNot)
     for (const auto& row : more->groups[0].sections[0].rows) EXPECT_FALSE(tasks.arrived(*row));
 }
 
+TEST_F(ArrivalsTest, ALineEditedInPlaceIsNotAnArrival)
+{
+    open();
+    TasksController& tasks = make();
+    tasks.shown(rows(2), "today");
+    refresh();
+    const QString file = "web/TODO.md";
+    auto edited = std::make_shared<TaskList>();
+    edited->groups.push_back(
+        group("web", {section("Rows", file,
+                              {line("a", file, 0, "row 0 of web/TODO.md"),
+                               line("a", file, 1, "edited"), line("a", file, 2, "new")})}));
+    tasks.shown(edited, "today");
+    const auto& shown = edited->groups[0].sections[0].rows;
+    EXPECT_FALSE(tasks.arrived(*shown[0]));
+    EXPECT_FALSE(tasks.arrived(*shown[1]));  // the same line, its text changed
+    EXPECT_TRUE(tasks.arrived(*shown[2]));
+}
+
 TEST_F(ArrivalsTest, OneRefreshIsComparedOncePerView)
 {
     open();

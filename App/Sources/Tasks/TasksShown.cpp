@@ -1,0 +1,237 @@
+#include "Tasks/TasksShown.h"
+
+#include "TaskList/ShowFile.h"
+#include "Tasks/ListQueries.h"
+
+namespace quorlen {
+
+namespace {
+
+// More rows than this arriving or leaving at once change the list without marks or fades.
+constexpr qsizetype markedRows = 12;
+constexpr std::chrono::milliseconds fadeStart(20);
+constexpr std::chrono::milliseconds fadeSpan(200);
+// How long a row that came into the Today list counts as just arrived, in milliseconds.
+constexpr qint64 arrivalSpan = 2000;
+
+// The group rows of a list in screen order, pointing into it: comparing two lists of tens of
+// thousands of rows copies no item.
+std::vector<const IndexedItem*> rowsOf(const TaskList& list)
+{
+    std::vector<const IndexedItem*> rows;
+    for (const TaskList::Group& group : list.groups)
+        for (const TaskList::Section& section : group.sections)
+            for (const TaskList::SharedItem& row : section.rows) rows.push_back(&row.get());
+    return rows;
+}
+
+QString linePlace(const IndexedItem& item)
+{
+    return item.root + u'/' + item.item.path + u'#' + QString::number(item.item.line);
+}
+
+// The keys of the rows new since `previous`; a line whose text changed in place is not new (as
+// `ListQueries::newRows` tells them, over rows that point into their lists).
+QSet<TaskListKey> newRows(const std::vector<const IndexedItem*>& items,
+                          const std::vector<const IndexedItem*>& previous)
+{
+    QSet<TaskListKey> before;
+    before.reserve(qsizetype(previous.size()));
+    for (const IndexedItem* item : previous) before.insert(TaskList::key(*item));
+    QSet<TaskListKey> now;
+    now.reserve(qsizetype(items.size()));
+    std::vector<std::pair<const IndexedItem*, TaskListKey>> candidates;
+    for (const IndexedItem* item : items) {
+        TaskListKey key = TaskList::key(*item);
+        if (!before.contains(key)) candidates.emplace_back(item, key);
+        now.insert(std::move(key));
+    }
+    QSet<TaskListKey> arrived;
+    if (candidates.empty()) return arrived;
+    // Only the places of the candidates are looked for among the earlier rows.
+    QHash<QString, std::optional<TaskListKey>> byPlace;
+    QSet<qsizetype> lines;
+    for (const auto& [item, key] : candidates) {
+        byPlace.insert(linePlace(*item), std::nullopt);
+        lines.insert(qsizetype(item->item.line));
+    }
+    for (const IndexedItem* item : previous) {
+        if (!lines.contains(qsizetype(item->item.line))) continue;
+        const auto found = byPlace.find(linePlace(*item));
+        if (found != byPlace.end() && !*found) *found = TaskList::key(*item);
+    }
+    for (const auto& [item, key] : candidates) {
+        // The same line with its text changed: the earlier row at that place is gone.
+        const std::optional<TaskListKey>& earlier = byPlace.value(linePlace(*item));
+        if (earlier && !now.contains(*earlier)) continue;
+        arrived.insert(key);
+    }
+    return arrived;
+}
+
+}  // namespace
+
+TasksShown::TasksShown(const Clock& clock, const Calendar& calendar, TimerSource& timers,
+                       QObject* parent)
+    : QObject(parent), m_clock(clock), m_calendar(calendar), m_timers(timers)
+{
+}
+
+void TasksShown::take(const SharedList& list, const QString& view, qint64 refresh, bool compare)
+{
+    if (m_leaving && m_leaving->view != view) m_leaving.reset();
+    if (!m_lastShown || m_lastShown->view != view) {
+        // Another view: its first build is only recorded.
+        m_lastShown = LastShown{view, refresh, list};
+        return;
+    }
+    // Each refresh is compared once per view; the build it showed already has nothing new.
+    if (compare && m_lastShown->refresh != refresh && m_lastShown->list != list) {
+        const std::vector<const IndexedItem*> before = rowsOf(*m_lastShown->list);
+        const std::vector<const IndexedItem*> after = rowsOf(*list);
+        const QSet<Key> arrived = newRows(after, before);
+        const QSet<Key> left = newRows(before, after);
+        if (!arrived.isEmpty() && arrived.size() <= markedRows) {
+            const QDateTime now = m_clock.now();
+            for (const Key& key : arrived) m_arrivals.insert(key, now);
+        }
+        if (!left.isEmpty() && left.size() <= markedRows && !m_leaving) {
+            ++m_leaves;
+            m_leaving = Leaving{view, m_lastShown->list, left, m_leaves};
+            const qint64 id = m_leaves;
+            m_fade = m_timers.after(fadeStart, [this, id] { fadeStep(id, 1); });
+        }
+    }
+    m_lastShown->refresh = refresh;
+    m_lastShown->list = list;
+}
+
+TasksShown::SharedList TasksShown::shownFor(const QString& view, const SharedList& displayed) const
+{
+    return m_leaving && m_leaving->view == view ? m_leaving->list : displayed;
+}
+
+void TasksShown::fadeStep(qint64 id, int step)
+{
+    // Keeps the handle alive until this step is over.
+    const auto firing = std::move(m_fade);
+    if (!m_leaving || m_leaving->id != id) return;
+    if (step == 1) {
+        if (m_leavingFaded.set(true)) emit rowStateChanged();
+        m_fade = m_timers.after(fadeSpan, [this, id] { fadeStep(id, 2); });
+        return;
+    }
+    m_leaving.reset();
+    if (m_leavingFaded.set(false)) emit rowStateChanged();
+    if (m_leaveSteps.set(m_leaveSteps.get() + 1)) emit listInputsChanged();
+}
+
+bool TasksShown::isLeaving(const IndexedItem& item) const
+{
+    return m_leavingFaded.get() && m_leaving && m_leaving->keys.contains(TaskList::key(item));
+}
+
+void TasksShown::noteArrivals(const std::shared_ptr<const BuiltList>& built, const QDateTime& now)
+{
+    // Walking thousands of held rows on every redraw would cost more than the build saved.
+    if (m_noted.lock() != built) noteArrivals(built->list, now);
+    m_noted = built;
+}
+
+void TasksShown::noteArrivals(const TaskList& list, const QDateTime& now)
+{
+    for (const Key& key : m_heldBack)
+        if (list.budgeted.contains(key)) m_arrivals.insert(key, now);
+    m_arrivals.removeIf(
+        [&](const auto& entry) { return entry.value().msecsTo(now) >= arrivalSpan; });
+    // An equal set keeps the one held, so the next request compares to its build's request in
+    // one step instead of key by key.
+    if (m_heldBack != list.heldBack) m_heldBack = list.heldBack;
+}
+
+bool TasksShown::arrived(const IndexedItem& item) const
+{
+    const auto found = m_arrivals.constFind(TaskList::key(item));
+    return found != m_arrivals.cend() && found->msecsTo(m_clock.now()) < arrivalSpan;
+}
+
+std::shared_ptr<const ShownList> TasksShown::wrapped(const SharedList& list) const
+{
+    if (m_wrapped && m_wrappedSource == list) return m_wrapped;
+    m_wrappedSource = list;
+    if (!m_wrapped || !(m_wrapped->list() == *list))
+        m_wrapped = std::make_shared<const ShownList>(list);
+    return m_wrapped;
+}
+
+TasksShown::Progress TasksShown::progress(const SharedList& list) const
+{
+    if (!list) return {};
+    const QDateTime now = m_clock.now();
+    // Whether a task is snoozed changes only with the day.
+    const QDate day = m_calendar.day(now);
+    if (m_progress && m_progress->list == list && m_progress->day == day)
+        return m_progress->progress;
+    m_progress = Counted{list, day, progress(*list, now, m_calendar)};
+    return m_progress->progress;
+}
+
+void TasksShown::counted(const SharedList& list, const BuiltProgress& progress) const
+{
+    m_progress = Counted{list, progress.day, Progress{progress.done, progress.total}};
+}
+
+BuiltProgress TasksShown::count(const TaskList& list, const QDateTime& now,
+                                const Calendar& calendar)
+{
+    const Progress counted = progress(list, now, calendar);
+    return BuiltProgress{counted.done, counted.total, calendar.day(now)};
+}
+
+TasksShown::Progress TasksShown::progress(const TaskList& list, const QDateTime& now,
+                                          const Calendar& calendar)
+{
+    QSet<Key> counted;
+    Progress progress;
+    const auto count = [&](const IndexedItem& item) {
+        if (item.item.kind == ItemKind::idea || item.item.isSnoozed(now, calendar) ||
+            matches(ShowFile::tests, item.item.path))
+            return;
+        const Key key = TaskList::key(item);
+        if (counted.contains(key)) return;
+        counted.insert(key);
+        ++progress.total;
+        if (item.item.isDone()) ++progress.done;
+    };
+    if (list.focus) count(*list.focus);
+    for (const TaskList::Group& group : list.groups)
+        if (group.focus) count(*group.focus);
+    for (const TaskList::Group& group : list.groups) {
+        for (const TaskList::Section& section : group.sections) {
+            for (const TaskList::SharedItem& row : section.rows) count(row.get());
+            for (const TaskList::SharedItem& row : section.folded) count(row.get());
+        }
+    }
+    return progress;
+}
+
+qsizetype TasksShown::rows(const SharedList& list) const
+{
+    if (!list) return 0;
+    if (m_rowsOf != list) {
+        m_rowsOf = list;
+        m_rows = qsizetype(ListQueries::keyRows(*list).size());
+    }
+    return m_rows;
+}
+
+void TasksShown::reset()
+{
+    m_heldBack.clear();
+    m_arrivals.clear();
+    m_lastShown.reset();
+    m_leaving.reset();
+    if (m_leavingFaded.set(false)) emit rowStateChanged();
+}
+
+}  // namespace quorlen

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "Model/Calendar.h"
+#include "Model/Clock.h"
+#include "TaskList/TaskList.h"
+#include "TaskList/TaskListKey.h"
+#include "Tasks/Observed.h"
+#include "Tasks/SearchRequest.h"
+#include "Tasks/ShownList.h"
+#include "TimerSource.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace quorlen {
+
+// What the lists on screen carry beyond their builds: the rows that just came in, the rows
+// fading out as they leave, the wrapper the rows of a list share, and a list's progress and
+// row count. Each is worked out once, when a build comes in for a view, and kept; every later
+// ask with that build is a lookup that changes nothing. Owned by the Tasks controller; bound
+// to the interface thread; knows no widget.
+class TasksShown final : public QObject {
+    Q_OBJECT
+
+public:
+    using Key = TaskListKey;
+    using SharedList = std::shared_ptr<const TaskList>;
+    struct Progress {
+        qsizetype done = 0;
+        qsizetype total = 0;
+        bool operator==(const Progress&) const = default;
+    };
+
+    TasksShown(const Clock& clock, const Calendar& calendar, TimerSource& timers,
+               QObject* parent = nullptr);
+
+    // Takes `list` as the build the view `view` shows at library refresh `refresh`. The first
+    // build of a new refresh for the view that showed the last one is compared with that one,
+    // unless `compare` is false (a completion hold stands, a folder is being added): up to a
+    // dozen rows that came in are marked as arrived, and up to a dozen that left fade out
+    // together, the list they left staying on screen meanwhile. Taking the build already taken
+    // changes nothing.
+    void take(const SharedList& list, const QString& view, qint64 refresh, bool compare);
+    // What the view draws for the list it took: the list being left while its rows fade,
+    // else `displayed` (the list, or the completion hold's still copy of it).
+    SharedList shownFor(const QString& view, const SharedList& displayed) const;
+
+    // Today's rows held back by its budget that have come in since the last build, and the
+    // marks of arrivals that are older than the mark lasts let go of. A build noted once is
+    // not noted again.
+    void noteArrivals(const std::shared_ptr<const BuiltList>& built, const QDateTime& now);
+    void noteArrivals(const TaskList& list, const QDateTime& now);
+    bool arrived(const IndexedItem& item) const;
+    // The Today rows its last build held back, which its next build is asked to keep back.
+    const QSet<Key>& heldBack() const { return m_heldBack; }
+
+    bool isLeaving(const IndexedItem& item) const;
+    bool leavingFaded() const { return m_leavingFaded.get(); }
+    qint64 leaveSteps() const { return m_leaveSteps.get(); }
+
+    // The wrapper every row of a built list shares: the same object for the same build, and
+    // for a new build of an equal list.
+    std::shared_ptr<const ShownList> wrapped(const SharedList& list) const;
+    // The open tasks of the list (not ideas, snoozed tasks or tests; each once) and how many
+    // are done, counted once per build and day.
+    Progress progress(const SharedList& list) const;
+    static Progress progress(const TaskList& list, const QDateTime& now, const Calendar& calendar);
+    // Takes the progress counted with the build in the pool as the list's own.
+    void counted(const SharedList& list, const BuiltProgress& progress) const;
+    static BuiltProgress count(const TaskList& list, const QDateTime& now,
+                               const Calendar& calendar);
+    // The rows of the list the keys walk, counted once per build.
+    qsizetype rows(const SharedList& list) const;
+
+    // Forgets the arrivals, the held-back rows, the last shown build and the fade.
+    void reset();
+
+signals:
+    // A row's fade started or ended.
+    void rowStateChanged();
+    // The rows that left are gone: the lists are built again without them.
+    void listInputsChanged();
+
+private:
+    void fadeStep(qint64 id, int step);
+
+    const Clock& m_clock;
+    const Calendar& m_calendar;
+    TimerSource& m_timers;
+
+    struct LastShown {
+        QString view;
+        qint64 refresh = 0;
+        SharedList list;
+    };
+    std::optional<LastShown> m_lastShown;
+    struct Leaving {
+        QString view;
+        SharedList list;
+        QSet<Key> keys;
+        qint64 id = 0;
+    };
+    std::optional<Leaving> m_leaving;
+    Observed<bool> m_leavingFaded;
+    Observed<qint64> m_leaveSteps;
+    qint64 m_leaves = 0;
+    std::unique_ptr<TimerSource::Pending> m_fade;
+
+    QSet<Key> m_heldBack;
+    QHash<Key, QDateTime> m_arrivals;
+    std::weak_ptr<const BuiltList> m_noted;  // the Today build whose arrivals were noted last
+
+    // Answers kept for the last build asked about; a lookup while the build stays.
+    mutable std::shared_ptr<const ShownList> m_wrapped;
+    mutable SharedList m_wrappedSource;  // the build it was last handed out for
+    struct Counted {
+        SharedList list;
+        QDate day;
+        Progress progress;
+    };
+    mutable std::optional<Counted> m_progress;
+    mutable SharedList m_rowsOf;
+    mutable qsizetype m_rows = 0;
+};
+
+}  // namespace quorlen
