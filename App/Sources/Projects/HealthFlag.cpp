@@ -149,7 +149,11 @@ std::optional<IndexedItem> HealthFlag::tracking(const ItemsView& located,
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     if (!word.isValid()) return std::nullopt;
     for (const IndexedItem& item : located)
-        if (counts(item) && item.item.displayText().contains(word)) return item;
+        // The shown text is taken from the line's own, so a line without the word's letters
+        // is passed over before it is read and matched.
+        if (counts(item) && item.item.text.contains(*names, Qt::CaseInsensitive) &&
+            item.item.displayText().contains(word))
+            return item;
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "Projects/HealthFlag.h"
 #include "Projects/HealthTasks.h"
+#include "Projects/ProjectFlags.h"
+#include "Snapshot/IndexSnapshot.h"
 
 #include "TaskList/TaskList.h"
 
@@ -273,4 +275,34 @@ TEST(HealthFlag, RememberedTasksKeyedByProjectAndFlag)
          {QByteArray("{not json"), QByteArray("[1,2]"), QByteArray(R"({"r1/|setup:README": 7})")})
         EXPECT_FALSE(HealthTasks::remembered(corrupt, u"r1/|setup:README"_s)) << corrupt.data();
     EXPECT_EQ(HealthTasks::remembered(HealthTasks::remembering("{oops", u"e"_s, key), u"e"_s), key);
+}
+
+TEST(ProjectFlags, WorkedOutOncePerSnapshotAndRememberedTasks)
+{
+    const RootPath app{u"r1"_s, u"app"_s};
+    auto shot = std::make_shared<IndexSnapshot>();
+    std::vector<IndexedItem> items{item(u"- [ ] ship"_s), item(u"- [ ] write the readme"_s)};
+    for (IndexedItem& made : items) made.project = app;
+    shot->setItems(items);
+    ProjectHealth record = health({HealthSignal::MissingSetup{{u"README"_s, u"LICENSE"_s}}});
+    shot->setHealth({{app, record}});
+    const std::shared_ptr<const IndexSnapshot> snapshot = shot;
+
+    ProjectFlags flags;
+    const ProjectFlags::Entry* first = &flags.of(snapshot, app, {}, dates(), now, false);
+    ASSERT_EQ(first->flags.size(), 2u);
+    ASSERT_EQ(first->tracked.size(), 2u);
+    EXPECT_EQ(first->tracked[0]->item.text, items[1].item.text);
+    EXPECT_FALSE(first->tracked[1]);
+
+    // Remembering the other line as the LICENSE task is seen at once; the same inputs again
+    // give the same entry without working it out afresh.
+    const QByteArray stored = HealthTasks::remembering(
+        {}, HealthFlag::entryKey(app, u"setup:LICENSE"_s), TaskList::key(items[0]));
+    const ProjectFlags::Entry& second = flags.of(snapshot, app, stored, dates(), now, false);
+    EXPECT_EQ(second.tracked[1]->item.text, items[0].item.text);
+    const auto before = second.tracked;
+    EXPECT_EQ(&flags.of(snapshot, app, stored, dates(), now, false), &second);
+    EXPECT_EQ(flags.of(snapshot, app, stored, dates(), now, false).tracked, before);
+    EXPECT_TRUE(flags.of(nullptr, app, stored, dates(), now, false).flags.empty());
 }
