@@ -130,31 +130,62 @@ QString HealthFlag::entryKey(const RootPath& project, const QString& id)
 std::optional<IndexedItem> HealthFlag::tracking(const ItemsView& located,
                                                 const std::optional<TaskListKey>& remembered) const
 {
-    if (!task) return std::nullopt;
+    return tracking({*this}, located, {remembered}).front();
+}
+
+std::vector<std::optional<IndexedItem>> HealthFlag::tracking(
+    const std::vector<HealthFlag>& flags, const ItemsView& located,
+    const std::vector<std::optional<TaskListKey>>& remembered)
+{
+    std::vector<std::optional<IndexedItem>> found(flags.size());
     const auto counts = [](const IndexedItem& item) {
         return !item.item.isDone() &&
                (item.item.kind == ItemKind::todo || item.item.kind == ItemKind::bug);
     };
-    if (remembered)
+    for (std::size_t at = 0; at < flags.size(); ++at) {
+        const auto& key = at < remembered.size() ? remembered[at] : std::nullopt;
+        if (!flags[at].task || !key) continue;
         for (const IndexedItem& item : located)
             // The file is compared first: building an item's key reads its anchor.
-            if (counts(item) && item.root == remembered->file.root &&
-                item.item.path == remembered->file.path && TaskList::key(item) == *remembered)
-                return item;
-    if (!names) return std::nullopt;
-    // The word is escaped, so a name with pattern characters matches only itself; letters and
-    // word boundaries follow Unicode, so accented names are whole words too.
-    const QRegularExpression word(
-        u"\\b"_s + QRegularExpression::escape(*names) + u"\\b"_s,
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    if (!word.isValid()) return std::nullopt;
-    for (const IndexedItem& item : located)
-        // The shown text is taken from the line's own, so a line without the word's letters
-        // is passed over before it is read and matched.
-        if (counts(item) && item.item.text.contains(*names, Qt::CaseInsensitive) &&
-            item.item.displayText().contains(word))
-            return item;
-    return std::nullopt;
+            if (counts(item) && item.root == key->file.root && item.item.path == key->file.path &&
+                TaskList::key(item) == *key) {
+                found[at] = item;
+                break;
+            }
+    }
+
+    // The flags still looking, each with its word as a pattern. The word is escaped, so a name
+    // with pattern characters matches only itself; letters and word boundaries follow Unicode,
+    // so accented names are whole words too.
+    struct Looking {
+        std::size_t at;
+        QString folded;
+        QRegularExpression word;
+    };
+    std::vector<Looking> looking;
+    for (std::size_t at = 0; at < flags.size(); ++at) {
+        const HealthFlag& flag = flags[at];
+        if (found[at] || !flag.task || !flag.names) continue;
+        QRegularExpression word(u"\\b"_s + QRegularExpression::escape(*flag.names) + u"\\b"_s,
+                                QRegularExpression::CaseInsensitiveOption |
+                                    QRegularExpression::UseUnicodePropertiesOption);
+        if (word.isValid()) looking.push_back({at, flag.names->toCaseFolded(), std::move(word)});
+    }
+    for (auto item = located.begin(); item != located.end() && !looking.empty(); ++item) {
+        if (!counts(*item)) continue;
+        // The shown text is taken from the line's own, so a line without the word's letters is
+        // passed over before it is read and matched.
+        const QString folded = item->item.text.toCaseFolded();
+        std::optional<QString> shown;
+        std::erase_if(looking, [&](const Looking& each) {
+            if (!folded.contains(each.folded)) return false;
+            if (!shown) shown = item->item.displayText();
+            if (!shown->contains(each.word)) return false;
+            found[each.at] = *item;
+            return true;
+        });
+    }
+    return found;
 }
 
 }  // namespace quorlen

@@ -67,6 +67,11 @@ struct HealthFlag {
     // whose key was remembered, else the first whose text holds `names` as a whole word.
     std::optional<IndexedItem> tracking(const ItemsView& located,
                                         const std::optional<TaskListKey>& remembered) const;
+    // The same for several flags at once, `remembered` holding one key (or none) per flag:
+    // the items are read once for all of them.
+    static std::vector<std::optional<IndexedItem>> tracking(
+        const std::vector<HealthFlag>& flags, const ItemsView& located,
+        const std::vector<std::optional<TaskListKey>>& remembered);
 
     bool operator==(const HealthFlag&) const = default;
 };

@@ -23,12 +23,12 @@ std::vector<std::optional<IndexedItem>> ProjectFlags::tracking(const std::vector
                                                                const RootPath& project,
                                                                const QByteArray& stored)
 {
-    std::vector<std::optional<IndexedItem>> tracked;
-    tracked.reserve(flags.size());
+    std::vector<std::optional<TaskListKey>> remembered;
+    remembered.reserve(flags.size());
     for (const HealthFlag& flag : flags)
-        tracked.push_back(flag.tracking(
-            located, HealthTasks::remembered(stored, HealthFlag::entryKey(project, flag.id))));
-    return tracked;
+        remembered.push_back(
+            HealthTasks::remembered(stored, HealthFlag::entryKey(project, flag.id)));
+    return HealthFlag::tracking(flags, located, remembered);
 }
 
 const ProjectFlags::Entry& ProjectFlags::of(const std::shared_ptr<const IndexSnapshot>& snapshot,
