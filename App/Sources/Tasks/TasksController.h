@@ -485,6 +485,7 @@ signals:
 private:
     // The editors write through the controller's library and show its refusal texts.
     friend class TasksEditors;
+    friend class HealthActions;
     using Signal = void (TasksController::*)();
     template <class T>
     void assign(Observed<T>& field, T value, Signal changed)
