@@ -18,4 +18,25 @@ ProjectNameCheck ProjectRename::check(const QString& typed, const ProjectInfo& p
     return ProjectNameCheck(typed, project.project, others, reserved);
 }
 
+ProjectRename::Submit ProjectRename::submitting(const ProjectNameCheck& verdict, bool indexOpen)
+{
+    if (!verdict.canRename) return Submit::nothing;
+    return indexOpen ? Submit::rename : Submit::indexClosed;
+}
+
+ProjectRename::Submit ProjectRename::usingFolderName(bool indexOpen)
+{
+    return indexOpen ? Submit::rename : Submit::indexClosed;
+}
+
+bool ProjectRename::offersFolderName(const Project& project)
+{
+    return project.name != project.folderName;
+}
+
+QString ProjectRename::indexClosedNote()
+{
+    return u"The index isn't open."_s;
+}
+
 }  // namespace quorlen

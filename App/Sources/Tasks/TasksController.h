@@ -274,6 +274,8 @@ signals:
     void holdChanged(std::optional<qint64> hold);
 
 private:
+    // The health actions show the controller's refusal texts and read its defaults.
+    friend class HealthActions;
     using Signal = void (TasksController::*)();
     template <class T>
     void assign(Observed<T>& field, T value, Signal changed)
