@@ -8,10 +8,10 @@
 #include "Open/Opener.h"
 #include "Panel/PanelView.h"
 #include "Panel/PanelWindow.h"
-#include "Posts/NoPreviewServer.h"
 #include "Posts/PostsController.h"
 #include "Posts/PostsLibrary.h"
 #include "Posts/PostsTasks.h"
+#include "Preview/HugoPreview.h"
 #include "Rows/SquashNotices.h"
 #include "Shell/CancelChain.h"
 #include "Shell/ClipboardTab.h"
@@ -41,6 +41,7 @@
 #include <QPointer>
 #include <QPromise>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -502,8 +503,9 @@ void DockPanel::makePosts()
 {
     m_postsLibrary = PostsLibrary::of(m_library);
     m_postsTasks = PostsTasks::of(*m_tasks);
-    // No preview server runs yet: every start is told the tool is missing.
-    m_preview = std::make_unique<NoPreviewServer>();
+    m_preview = std::make_unique<HugoPreview>(HugoPreview::Options{
+        .logFolder =
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/logs"_s});
     PostsController::System system;
     system.openFile = [opener = &m_opener](const RootPath& file) {
         opener->open(file, std::nullopt, std::nullopt);

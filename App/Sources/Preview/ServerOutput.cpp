@@ -1,0 +1,138 @@
+#include "Preview/ServerOutput.h"
+
+#include "Sites/HugoLog.h"
+#include "Sites/HugoServer.h"
+#include "Sites/StaticBlog.h"
+
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+namespace {
+
+bool isBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r' || u == 0x85 || u == 0x2028 ||
+           u == 0x2029;
+}
+
+qsizetype lastBreak(const QString& text)
+{
+    for (qsizetype i = text.size() - 1; i >= 0; --i)
+        if (isBreak(text[i])) return i;
+    return -1;
+}
+
+QStringList lines(QStringView text)
+{
+    QStringList result;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || isBreak(text[i])) {
+            if (i > from) result << text.sliced(from, i - from).toString();
+            from = i + 1;
+        }
+    }
+    return result;
+}
+
+// The text cut to its last `count` user-perceived characters. Only texts that may be over the
+// count in characters are walked.
+void keepLast(QString& text, qsizetype count)
+{
+    if (text.size() <= count) return;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.toEnd();
+    qsizetype seen = 0;
+    while (seen < count && finder.toPreviousBoundary() > 0) ++seen;
+    if (finder.position() > 0) text.remove(0, finder.position());
+}
+
+}  // namespace
+
+ServerOutput::ServerOutput(PreviewLog& log) : m_log(log) {}
+
+std::optional<QUrl> ServerOutput::serverAddress(QStringView line)
+{
+    if (auto url = HugoServer::address(line)) return url;
+    return StaticBlog::address(line);
+}
+
+ServerOutput::Read ServerOutput::append(QByteArrayView data, bool isError)
+{
+    const QString text = QString::fromUtf8(data);
+    const std::scoped_lock held(m_lock);
+    if (m_written <= HugoLog::runLimit) {
+        m_written += data.size();
+        const std::scoped_lock logHeld(PreviewLog::lock());
+        m_log.writeLocked(data);
+        if (m_written > HugoLog::runLimit)
+            m_log.noteLocked({u"Its output stops here in the log: over 1 MB this run."_s});
+    }
+    QString& stream = isError ? m_errors : m_output;
+    stream += text;
+    keepLast(stream, kept);
+    Read read;
+    if (m_found) {
+        read.roundEnded = rebuild(text, isError);
+        return read;
+    }
+    const qsizetype last = lastBreak(stream);
+    QStringList candidates = lines(QStringView(stream).first(std::max<qsizetype>(last, 0)));
+    // A server that prints its address and waits without ending the line is still heard, once
+    // the address is followed by more of the line.
+    const QString rest = stream.mid(last + 1);
+    static const QRegularExpression finished(u"https?://\\S+\\s"_s);
+    if (finished.match(rest).hasMatch()) candidates << rest;
+    for (const QString& line : candidates) {
+        if (auto url = serverAddress(line)) {
+            m_found = true;
+            read.address = url;
+            break;
+        }
+    }
+    return read;
+}
+
+bool ServerOutput::rebuild(const QString& text, bool isError)
+{
+    QString& partial = m_partial[isError ? 1 : 0];
+    const QString joined = partial + text;
+    const qsizetype last = lastBreak(joined);
+    if (last < 0) {
+        partial = joined;
+        keepLast(partial, kept);
+        return false;
+    }
+    partial = joined.mid(last + 1);
+    bool ended = false;
+    for (const QString& line : lines(QStringView(joined).first(last)))
+        ended = m_rebuilds.read(HugoServer::plain(line)) || ended;
+    return ended;
+}
+
+ServerOutput::Settlement ServerOutput::settle()
+{
+    const std::scoped_lock held(m_lock);
+    if (!m_rebuilds.settle()) return {};
+    if (m_rebuilds.broken) return {Settled::broke, *m_rebuilds.broken};
+    return {Settled::clean, {}};
+}
+
+QString ServerOutput::output() const
+{
+    const std::scoped_lock held(m_lock);
+    return m_output;
+}
+
+QString ServerOutput::errors() const
+{
+    const std::scoped_lock held(m_lock);
+    return m_errors;
+}
+
+}  // namespace quorlen
