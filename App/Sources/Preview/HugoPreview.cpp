@@ -55,6 +55,15 @@ HugoPreview::HugoPreview(Options options, QObject* parent)
 HugoPreview::~HugoPreview()
 {
     quit();
+    // Runs stopped a moment ago may still be ending; none outlives the manager.
+    for (QProcess* process : findChildren<QProcess*>()) {
+        if (process->state() == QProcess::NotRunning) continue;
+        process->disconnect(this);
+        if (!process->waitForFinished(2000)) {
+            signalGroup(process, SIGKILL);
+            process->waitForFinished(1000);
+        }
+    }
 }
 
 QString HugoPreview::toolOf(QStringView command)
