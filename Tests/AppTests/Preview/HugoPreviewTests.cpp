@@ -182,5 +182,17 @@ TEST(HugoPreview, WarnsOnceAboutASilentStart)
     p.preview.stop(folder, PreviewServer::StopReason::user);
 }
 
+TEST(HugoPreview, ABasePathRunsNothingOfItsOwn)
+{
+    Previews p;
+    const QString folder = p.folder(u"odd"_s);
+    const QString marker = p.fake.site() + u"/made"_s;
+    p.preview.start(folder, u"Odd"_s, u"hugo server"_s, u"/a;touch "_s + marker + u";/"_s, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.preview.state(folder) == State::running; }, 15000));
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_EQ(HugoPreview::quoted(u"hugo it's"), u"'hugo' 'it'\\''s'"_s);
+    p.preview.stop(folder, PreviewServer::StopReason::user);
+}
+
 }  // namespace
 }  // namespace quorlen
