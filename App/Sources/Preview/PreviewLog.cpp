@@ -56,21 +56,23 @@ QByteArray PreviewLog::noteText(const QStringList& lines, QStringView time)
     return text;
 }
 
-namespace {
-
-void append(const QString& path, QByteArrayView bytes)
+void PreviewLog::append(QByteArrayView bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::Append)) return;
-    file.write(bytes.data(), bytes.size());
+    if (!m_file) {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        m_file = std::make_unique<QFile>(m_path);
+        if (!m_file->open(QIODevice::Append | QIODevice::Unbuffered)) {
+            m_file.reset();
+            return;
+        }
+    }
+    m_file->write(bytes.data(), bytes.size());
 }
-
-}  // namespace
 
 void PreviewLog::begin(QStringView title, QStringView folder)
 {
     const std::scoped_lock held(lock());
+    m_file.reset();
     const QFileInfo info(m_path);
     if (info.exists() && info.size() > HugoLog::limit) {
         QFile file(m_path);
@@ -88,7 +90,7 @@ void PreviewLog::begin(QStringView title, QStringView folder)
     }
     const QString mark = u"\n"_s + QString::fromLatin1(HugoLog::mark) + timestamp(m_clock.now()) +
                          u" "_s + title.toString() + u" in "_s + folder.toString() + u"\n"_s;
-    append(m_path, mark.toUtf8());
+    append(mark.toUtf8());
 }
 
 void PreviewLog::note(QStringView text)
@@ -104,7 +106,7 @@ void PreviewLog::note(const QStringList& lines)
 
 void PreviewLog::noteLocked(const QStringList& lines)
 {
-    append(m_path, noteText(lines, timestamp(m_clock.now()).mid(11, 8)));
+    append(noteText(lines, timestamp(m_clock.now()).mid(11, 8)));
 }
 
 void PreviewLog::write(QByteArrayView bytes)
@@ -115,7 +117,7 @@ void PreviewLog::write(QByteArrayView bytes)
 
 void PreviewLog::writeLocked(QByteArrayView bytes)
 {
-    append(m_path, bytes);
+    append(bytes);
 }
 
 }  // namespace quorlen

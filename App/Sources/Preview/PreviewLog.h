@@ -3,10 +3,12 @@
 #include "Model/Clock.h"
 
 #include <QByteArrayView>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <memory>
 #include <mutex>
 
 namespace quorlen {
@@ -42,8 +44,13 @@ public:
     static QByteArray noteText(const QStringList& lines, QStringView time);
 
 private:
+    void append(QByteArrayView bytes);
+
     QString m_path;
     const Clock& m_clock;
+    // Open for appending from the first write on, so a run's many small chunks cost one write
+    // each; reopened after a trim replaced the file.
+    std::unique_ptr<QFile> m_file;
 };
 
 }  // namespace quorlen

@@ -74,20 +74,33 @@ ServerOutput::Read ServerOutput::append(QByteArrayView data, bool isError)
             m_log.noteLocked({u"Its output stops here in the log: over 1 MB this run."_s});
     }
     QString& stream = isError ? m_errors : m_output;
+    qsizetype& checked = m_checked[isError ? 1 : 0];
     stream += text;
-    keepLast(stream, kept);
+    // The kept text is cut in bulk, well past its size, so a stream of small chunks costs
+    // little; readers get it cut exactly.
+    if (stream.size() > 4 * kept) {
+        const qsizetype before = stream.size();
+        keepLast(stream, kept);
+        checked = std::max<qsizetype>(0, checked - (before - stream.size()));
+    }
     Read read;
     if (m_found) {
         read.roundEnded = rebuild(text, isError);
         return read;
     }
+    // Lines already looked at once cannot hold the address now; only the new ones are read.
     const qsizetype last = lastBreak(stream);
-    QStringList candidates = lines(QStringView(stream).first(std::max<qsizetype>(last, 0)));
+    QStringList candidates;
+    if (last >= checked) {
+        candidates = lines(QStringView(stream).sliced(checked, last - checked));
+        checked = last + 1;
+    }
     // A server that prints its address and waits without ending the line is still heard, once
     // the address is followed by more of the line.
-    const QString rest = stream.mid(last + 1);
+    const QStringView rest = QStringView(stream).sliced(last + 1);
     static const QRegularExpression finished(u"https?://\\S+\\s"_s);
-    if (finished.match(rest).hasMatch()) candidates << rest;
+    if (rest.size() <= kept && finished.match(rest.toString()).hasMatch())
+        candidates << rest.toString();
     for (const QString& line : candidates) {
         if (auto url = serverAddress(line)) {
             m_found = true;
@@ -105,7 +118,7 @@ bool ServerOutput::rebuild(const QString& text, bool isError)
     const qsizetype last = lastBreak(joined);
     if (last < 0) {
         partial = joined;
-        keepLast(partial, kept);
+        if (partial.size() > 4 * kept) keepLast(partial, kept);
         return false;
     }
     partial = joined.mid(last + 1);
@@ -126,13 +139,17 @@ ServerOutput::Settlement ServerOutput::settle()
 QString ServerOutput::output() const
 {
     const std::scoped_lock held(m_lock);
-    return m_output;
+    QString text = m_output;
+    keepLast(text, kept);
+    return text;
 }
 
 QString ServerOutput::errors() const
 {
     const std::scoped_lock held(m_lock);
-    return m_errors;
+    QString text = m_errors;
+    keepLast(text, kept);
+    return text;
 }
 
 }  // namespace quorlen

@@ -52,6 +52,7 @@ private:
     QString m_output;
     QString m_errors;
     bool m_found = false;
+    qsizetype m_checked[2] = {0, 0};  // where each stream's unread lines begin
     QString m_partial[2];
     HugoRebuilds m_rebuilds;
 };
