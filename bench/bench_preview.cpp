@@ -18,9 +18,9 @@ using quorlen::ServerOutput;
 
 QByteArray serverText(bool emoji, qsizetype size)
 {
-    const QByteArray line = emoji
-                                ? QByteArray("Change detected 🚀✨ rebuilding site 📝 page.md\n")
-                                : QByteArray("Change detected, rebuilding site content/page.md\n");
+    const QByteArray line =
+        emoji ? QByteArray("Rendered 🚀✨ page 📝 content/posts/2024/page.md in 3 ms\n")
+              : QByteArray("Rendered page content/posts/2024/page.md in 3 ms, 12 links\n");
     QByteArray text =
         "Web Server is available at http://localhost:1313/ (bind address "
         "127.0.0.1)\n";
@@ -42,11 +42,8 @@ void appendOutput(benchmark::State& state)
             benchmark::DoNotOptimize(output.append(
                 QByteArrayView(text).sliced(at, std::min(chunk, text.size() - at)), false));
     }
-    // Time per 64 KB of output.
-    state.counters["per_64KB_us"] =
-        benchmark::Counter(double(text.size()) / 65536.0 * double(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["per_64KB_us"] = state.counters["per_64KB_us"] * 1e6;
+    // The time per 64 KB is the iteration's time over this many blocks.
+    state.counters["blocks_64KB"] = double(text.size()) / 65536.0;
 }
 BENCHMARK(appendOutput)->ArgsProduct({{4096, 64}, {0, 1}})->Unit(benchmark::kMillisecond);
 

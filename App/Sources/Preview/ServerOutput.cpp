@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace quorlen {
@@ -123,8 +125,22 @@ bool ServerOutput::rebuild(const QString& text, bool isError)
     }
     partial = joined.mid(last + 1);
     bool ended = false;
-    for (const QString& line : lines(QStringView(joined).first(last)))
-        ended = m_rebuilds.read(HugoServer::plain(line)) || ended;
+    // Only lines that name a round's start, an error or a round's end can move the rounds;
+    // the rest of a chatty server's output is passed over without cleaning it.
+    static constexpr std::u16string_view telling[]{u"Change detected", u"ERROR", u"Error: ",
+                                                   u"Total in ", u"Rebuilt in "};
+    const QStringView done = QStringView(joined).first(last);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= done.size(); ++i) {
+        if (i < done.size() && !isBreak(done[i])) continue;
+        const QStringView line = done.sliced(from, i - from);
+        from = i + 1;
+        if (line.isEmpty() || std::ranges::none_of(telling, [line](std::u16string_view word) {
+                return line.contains(QStringView(word));
+            }))
+            continue;
+        ended = m_rebuilds.read(line) || ended;
+    }
     return ended;
 }
 
