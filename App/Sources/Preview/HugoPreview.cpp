@@ -8,6 +8,7 @@
 #include "Sites/StaticBlog.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -367,12 +368,14 @@ void HugoPreview::quit()
         if (site.server) processes << site.server;
     const QStringList keys = m_sites.keys();
     for (const QString& key : keys) stop(key, StopReason::quit);
-    // The app has a few seconds to go: a group that ignores the stop is killed.
+    // The app has a few seconds to go, for all servers together: a group that ignores the stop
+    // is killed.
+    QDeadlineTimer patience(3000);
     for (const QPointer<QProcess>& process : processes) {
         if (!process) continue;
-        if (!process->waitForFinished(3000)) {
+        if (!process->waitForFinished(int(std::max<qint64>(patience.remainingTime(), 0)))) {
             signalGroup(process, SIGKILL);
-            process->waitForFinished(1000);
+            process->waitForFinished(500);
         }
     }
 }
