@@ -17,6 +17,7 @@
 #include "Panel/Palette.h"
 #include "Panel/PanelView.h"
 #include "Panel/PanelWindow.h"
+#include "Preview/HugoPreview.h"
 #include "Settings/FoldersSettings.h"
 #include "Settings/HugoSitesSettings.h"
 #include "Settings/SettingsPanelWindow.h"
@@ -308,6 +309,9 @@ DockPanel& QuorlenApp::panel()
             .clipboardImages = ClipImageStore::defaultFolder()});
         // A close from the window manager or the session quits, through `quit`.
         m_panel->window().installEventFilter(this);
+        keepPreviews = [this](const QSet<QString>& folders) {
+            if (m_panel) m_panel->previews().keep(folders);
+        };
         m_panel->view().setNotices(new NoticeCards(*m_notices, &m_panel->view()));
     }
     return *m_panel;
@@ -540,8 +544,10 @@ void QuorlenApp::quit()
 {
     if (m_quitting) return;
     m_quitting = true;
-    // Previews stop with the preview server, which comes with the Posts tab.
-    if (m_panel) m_panel->window().hide();
+    if (m_panel) {
+        m_panel->window().hide();
+        m_panel->previews().quit();
+    }
     stopLibrary().then(this, [this] {
         m_stoppedCleanly = true;
         QCoreApplication::quit();

@@ -9,10 +9,10 @@
 #include "Open/Opener.h"
 #include "Panel/PanelView.h"
 #include "Panel/PanelWindow.h"
-#include "Posts/NoPreviewServer.h"
 #include "Posts/PostsController.h"
 #include "Posts/PostsLibrary.h"
 #include "Posts/PostsTasks.h"
+#include "Preview/HugoPreview.h"
 #include "Projects/BoardRow.h"
 #include "Projects/HealthDot.h"
 #include "Projects/ProjectBoard.h"
@@ -49,6 +49,7 @@
 #include <QPointer>
 #include <QPromise>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -574,8 +575,9 @@ void DockPanel::makePosts()
 {
     m_postsLibrary = PostsLibrary::of(m_library);
     m_postsTasks = PostsTasks::of(*m_tasks);
-    // No preview server runs yet: every start is told the tool is missing.
-    m_preview = std::make_unique<NoPreviewServer>();
+    m_preview = std::make_unique<HugoPreview>(HugoPreview::Options{
+        .logFolder =
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/logs"_s});
     PostsController::System system;
     system.openFile = [opener = &m_opener](const RootPath& file) {
         opener->open(file, std::nullopt, std::nullopt);

@@ -39,7 +39,7 @@ class PostsController;
 class PostsLibrary;
 class PostsTab;
 class PostsTasks;
-class PreviewServer;
+class HugoPreview;
 class Preferences;
 class ProjectLooks;
 class SquashNotices;
@@ -92,6 +92,8 @@ public:
     // The tab that draws the state's current tab; none for a tab not built yet.
     PanelTab* shownTab() const;
     FocusFileWriter& focusFile() const { return *m_focusFile; }
+    // The sites' preview servers.
+    HugoPreview& previews() const { return *m_preview; }
     // What the item menus of the rows offer and do.
     TasksItemActions& itemActions() const { return *m_itemActions; }
     // The user's last looks at the projects.
@@ -193,7 +195,7 @@ private:
     // the controller, which goes before what it holds.
     std::unique_ptr<PostsLibrary> m_postsLibrary;
     std::unique_ptr<PostsTasks> m_postsTasks;
-    std::unique_ptr<PreviewServer> m_preview;
+    std::unique_ptr<HugoPreview> m_preview;
     std::unique_ptr<PostsController> m_posts;
     std::unique_ptr<PanelWindow> m_window;
     std::unique_ptr<DockPlacement> m_placement;
