@@ -9,6 +9,7 @@
 #include "Snapshot/IndexSnapshot.h"
 #include "TaskList/TaskList.h"
 #include "Tasks/TasksController.h"
+#include "Tasks/TasksWriter.h"
 #include "Tasks/WhenAnswered.h"
 
 #include <QFileInfo>
@@ -133,7 +134,8 @@ QFuture<std::optional<RefusalText>> HealthActions::markReviewed(const QString& d
                  [self, promise](std::expected<qint64, WriteRefusal> result) {
                      std::optional<RefusalText> text;
                      if (!result) text = ownSentence(result.error());
-                     if (!result && !text && self) text = self->m_owner.refusalText(result.error());
+                     if (!result && !text && self)
+                         text = self->m_owner.writer().refusalText(result.error());
                      promise->addResult(std::move(text));
                      promise->finish();
                  });
