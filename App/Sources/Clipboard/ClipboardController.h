@@ -186,6 +186,13 @@ public:
     std::optional<RootPath> lastFile() const;
     std::optional<RootPath> planFile(const Entry& entry) const;
 
+    // Deciding a triage item: the same choice again takes the decision back. Plan and Later
+    // write the project's plan file first; the decision shows once the write succeeded, and
+    // each one leaves an undo entry with the library.
+    void sort(qsizetype index, TriageChoice choice, const Entry& entry);
+    std::function<void(bool withWrite, std::function<void()> undo)> recordAppSide =
+        [](bool, std::function<void()>) {};
+
     std::optional<RootPath> placeNamed(const QString& name) const;
     std::optional<RootPath> placeAnnotated(const QString& text) const;
 
@@ -212,6 +219,8 @@ private:
     // closes the form, a refusal shows on the copy's tile.
     void write(const QUuid& id, const QString& title, FileChange change,
                std::optional<QUuid>& form);
+    void decide(const QUuid& id, qsizetype index, std::optional<TriageChoice> choice,
+                const std::optional<QString>& phase);
     Entry* stored(const QUuid& id);
     void showResult(const QUuid& id);
     // Puts the item on the clipboard and remembers its change as this app's own.

@@ -142,6 +142,9 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
         return m_library.performing(title, changes);
     };
     m_clipboard->referencesName = [this] { return m_preferences.referencesName(); };
+    m_clipboard->recordAppSide = [this](bool withWrite, std::function<void()> undo) {
+        m_library.recordAppSide(withWrite, std::move(undo));
+    };
     m_clipboard->refusalText = [this](const WriteRefusal& refusal) {
         return RefusalText::make(refusal, [this](const QString& id) -> std::optional<QString> {
             for (const auto& known : m_library.roots())

@@ -172,3 +172,31 @@ TEST(CopySavingTest, OneWriteAtATimePerCopy)
     EXPECT_EQ(s.controller->refusal()->second.message, "Couldn't place it.");
     EXPECT_FALSE(s.controller->writing(entry.id));
 }
+
+// A plan decision waits for its write and shows once it succeeded; a quick second click writes
+// nothing; a copy under no project is refused with the sentence and stays undecided.
+TEST(CopySavingTest, TriageDecisionsWriteOnceAndNeedAProject)
+{
+    Saving s;
+    const QString list = QStringLiteral("\u2423\u2318 Triage \u00B7 review\n1. Cache the index\n");
+    const auto loose = s.take(list);
+    ASSERT_TRUE(loose.triage);
+    s.controller->sort(0, TriageChoice::later, loose);
+    ASSERT_TRUE(s.controller->refusal());
+    EXPECT_EQ(s.controller->refusal()->second.message,
+              "This copy isn't filed under a project, so there's no plan to write to.");
+    EXPECT_TRUE(s.writes.empty());
+
+    s.controller->currentProject = [] { return std::optional(RootPath{"r", ""}); };
+    const auto entry = s.take(list + "2. Drop the cache\n");
+    ASSERT_TRUE(entry.project);
+    s.controller->sort(0, TriageChoice::plan, entry);
+    s.controller->sort(0, TriageChoice::plan, entry);
+    ASSERT_EQ(s.writes.size(), 1u);
+    EXPECT_EQ(s.writes[0].first, "Triage Plan");
+    EXPECT_EQ(s.writes[0].second.at(0).file, (RootPath{"r", "PLAN.md"}));
+    EXPECT_TRUE(s.controller->entries().front().decided.empty());
+    s.answer(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.controller->entries().front().decided.empty(); }));
+    EXPECT_EQ(s.controller->entries().front().decided.at(0), TriageChoice::plan);
+}
