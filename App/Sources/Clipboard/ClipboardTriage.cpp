@@ -48,7 +48,8 @@ void ClipboardController::sort(qsizetype index, TriageChoice choice, const Entry
     auto undo = [self = QPointer(this), id, index, previous, before] {
         if (self) self->decide(id, index, previous, before);
     };
-    if (!sorting.change || !performing) {
+    if (sorting.change && !performing) return;
+    if (!sorting.change) {
         decide(id, index, next, sorting.phase);
         recordAppSide(false, undo);
         return;
