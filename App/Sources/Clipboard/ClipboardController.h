@@ -5,9 +5,13 @@
 #include "Clipboard/ClipKind.h"
 #include "Clipboard/CopyHistory.h"
 #include "Panel/PanelState.h"
+#include "Rows/RefusalText.h"
+#include "Writer/FileChange.h"
+#include "Writer/WriteRefusal.h"
 
 #include "TimerSource.h"
 
+#include <QFuture>
 #include <QMenu>
 #include <QMimeData>
 #include <QObject>
@@ -15,6 +19,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <expected>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -154,6 +159,40 @@ public:
     bool undo();
     void undo(const QSet<QUuid>& copies);
 
+    // Taking copies into the user's files, each as one journalled library write. A copy with a
+    // write on its way ignores further saves and adds until the write answers, so a quick
+    // second click never writes the file twice.
+    using Write = std::function<QFuture<std::expected<qint64, WriteRefusal>>(
+        const QString& title, const std::vector<FileChange>& changes)>;
+    Write performing;
+    // The sentence a refused write shows on the copy's tile; none for refusals without one.
+    std::function<std::optional<RefusalText>(const WriteRefusal&)> refusalText =
+        [](const WriteRefusal& refusal) -> std::optional<RefusalText> {
+        if (refusal.message.isEmpty()) return std::nullopt;
+        return RefusalText{refusal.message, std::nullopt, refusal.file, false, {}};
+    };
+    std::function<QString()> referencesName = [] { return QStringLiteral("REFERENCE.md"); };
+    std::optional<QUuid> capturing() const { return m_capturing; }
+    std::optional<QUuid> saving() const { return m_saving; }
+    const std::optional<std::pair<QUuid, RefusalText>>& refusal() const { return m_refusal; }
+    bool writing(const QUuid& id) const { return m_writing.contains(id); }
+    void startCapture(const Entry& entry);
+    void startSave(const Entry& entry);
+    RootPath referenceFile(const RootPath& place) const;
+    bool exists(const RootPath& file) const;
+    void save(const QString& title, const Entry& entry, const RootPath& place);
+    void add(const QString& text, bool idea, const RootPath& file, const Entry& entry);
+    // The file last added to, kept across runs; none when never stored or unreadable.
+    std::optional<RootPath> lastFile() const;
+    std::optional<RootPath> planFile(const Entry& entry) const;
+
+    // Deciding a triage item: the same choice again takes the decision back. Plan and Later
+    // write the project's plan file first; the decision shows once the write succeeded, and
+    // each one leaves an undo entry with the library.
+    void sort(qsizetype index, TriageChoice choice, const Entry& entry);
+    std::function<void(bool withWrite, std::function<void()> undo)> recordAppSide =
+        [](bool, std::function<void()>) {};
+
     std::optional<RootPath> placeNamed(const QString& name) const;
     std::optional<RootPath> placeAnnotated(const QString& text) const;
 
@@ -164,6 +203,7 @@ signals:
     void accessCardSeenChanged();
     void copiedChanged();
     void styleChanged();
+    void savingChanged();
 
 private:
     void check(bool force);
@@ -175,6 +215,12 @@ private:
     void squashDue();
     void changed();
     void copyMedia(const Entry& entry);
+    // Performs the change for the copy unless a write of it is already on its way; a success
+    // closes the form, a refusal shows on the copy's tile.
+    void write(const QUuid& id, const QString& title, FileChange change,
+               std::optional<QUuid>& form);
+    void decide(const QUuid& id, qsizetype index, std::optional<TriageChoice> choice,
+                const std::optional<QString>& phase);
     Entry* stored(const QUuid& id);
     void showResult(const QUuid& id);
     // Puts the item on the clipboard and remembers its change as this app's own.
@@ -203,6 +249,10 @@ private:
     std::optional<QUuid> m_pathCopied;
     QSet<QUuid> m_showsOriginal;
     int m_styleChanges = 0;
+    std::optional<QUuid> m_capturing;
+    std::optional<QUuid> m_saving;
+    std::optional<std::pair<QUuid, RefusalText>> m_refusal;
+    QSet<QUuid> m_writing;
 };
 
 }  // namespace quorlen

@@ -139,6 +139,20 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
         const auto url = m_library.url(root);
         return url ? url->toLocalFile() : QString();
     };
+    m_clipboard->performing = [this](const QString& title, const std::vector<FileChange>& changes) {
+        return m_library.performing(title, changes);
+    };
+    m_clipboard->referencesName = [this] { return m_preferences.referencesName(); };
+    m_clipboard->recordAppSide = [this](bool withWrite, std::function<void()> undo) {
+        m_library.recordAppSide(withWrite, std::move(undo));
+    };
+    m_clipboard->refusalText = [this](const WriteRefusal& refusal) {
+        return RefusalText::make(refusal, [this](const QString& id) -> std::optional<QString> {
+            for (const auto& known : m_library.roots())
+                if (known.info.id == id) return m_library.name(known);
+            return std::nullopt;
+        });
+    };
     m_clipboard->openLink = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     m_clipboard->openFile = [this](const QUrl& url) { m_opener.open(url, std::nullopt); };
     m_clipboard->openFolder = [this](const QUrl& url) { m_opener.openFolder(url, std::nullopt); };
