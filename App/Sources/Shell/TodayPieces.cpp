@@ -160,7 +160,8 @@ QWidget* TodayPieces::focusDetail(QWidget* parent)
                     [tasks, item] { tasks->focusQueue().tickBox(item, nullptr); }, at);
             };
         }
-        return new SlimFocus(item, *tasks, false, std::nullopt, true, box, into);
+        return new SlimFocus(item, tasks->completion(), tasks->detail(), tasks->intents(), false,
+                             std::nullopt, true, box, into);
     };
     views.tickAllAsk = [tasks](const IndexedItem& item, QWidget* into) {
         return new TickAllAsk(item, tasks->focusQueue(), tasks->intents(), into);

@@ -110,7 +110,7 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
             return nullptr;
         return new CardFade(
             u"squash\n"_s + s->file.root + u'/' + s->file.path + u'\n' + draft->phase,
-            new PhaseSquashCard(*draft, *controller));
+            new PhaseSquashCard(*draft, controller->editors(), controller->intents()));
     };
     fields.rows = [rows, list, g, s](const std::vector<IndexedItem>& shown) -> QWidget* {
         auto* box = new QWidget;
@@ -198,7 +198,9 @@ QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const Task
     fading(u"placement\n"_s + section.id(), placement);
     const auto& round = tasks.editors().round();
     fading(u"round\n"_s + section.file.root + u'/' + section.file.path,
-           round && round->file == section.file ? new NewRoundRow(*round, tasks) : nullptr);
+           round && round->file == section.file
+               ? new NewRoundRow(*round, tasks.editors(), tasks.intents())
+               : nullptr);
     if (offersFailedTests(group, section, state) && pieces.failedTestsLine)
         if (const auto failed = tasks.focusQueue().failedTests(section.file))
             if (QWidget* line = pieces.failedTestsLine(*failed)) cards.push_back(line);

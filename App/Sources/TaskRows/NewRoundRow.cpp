@@ -7,7 +7,8 @@
 #include "Rows/CardField.h"
 #include "Rows/EditCard.h"
 #include "Rows/GrowingField.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
+#include "Tasks/TasksEditors.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -64,8 +65,13 @@ QString NewRoundRow::label(const TestRound::Test& test)
     return test.id ? *test.id + u". "_s + test.name : test.name;
 }
 
-NewRoundRow::NewRoundRow(RoundDraft round, TasksController& tasks, QWidget* parent)
-    : QWidget(parent), m_round(std::move(round)), m_tasks(&tasks), m_field(new CardField)
+NewRoundRow::NewRoundRow(RoundDraft round, const TasksEditors& editors, TaskIntents& intents,
+                         QWidget* parent)
+    : QWidget(parent),
+      m_round(std::move(round)),
+      m_editors(&editors),
+      m_intents(intents),
+      m_field(new CardField)
 {
     setObjectName(u"newRoundRow"_s);
     QPointer<NewRoundRow> self(this);
@@ -173,23 +179,22 @@ void NewRoundRow::change(const std::function<void(RoundDraft&)>& edit)
     edit(m_round);
     m_card->setCanSubmit(TasksEditors::roundReady(m_round));
     if (QLabel* shown = m_card->noteLabel()) shown->setText(note(m_round));
-    if (!m_tasks) return;
-    std::optional<RoundDraft> open = m_tasks->editors().round();
+    if (!m_editors) return;
+    std::optional<RoundDraft> open = m_editors->round();
     if (!open) return;
     edit(*open);
-    m_tasks->editors().setRound(open);
+    m_intents.setRound(open);
 }
 
 void NewRoundRow::submit()
 {
-    if (m_tasks && m_tasks->editors().round() &&
-        TasksEditors::roundReady(*m_tasks->editors().round()))
-        m_tasks->editors().confirmRound();
+    if (m_editors && m_editors->round() && TasksEditors::roundReady(*m_editors->round()))
+        m_intents.confirmRound();
 }
 
 void NewRoundRow::cancel()
 {
-    if (m_tasks) m_tasks->editors().setRound(std::nullopt);
+    if (m_editors) m_intents.setRound(std::nullopt);
 }
 
 }  // namespace quorlen

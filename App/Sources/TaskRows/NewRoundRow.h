@@ -14,17 +14,19 @@ namespace quorlen {
 
 class CardField;
 class EditCard;
-class TasksController;
+class TaskIntents;
+class TasksEditors;
 
 // The inline card that starts a new test round of a test file: the version the round is for,
 // whether the result lines are cleared, and which failed tests are logged into the bugs file.
-// Edits go to the controller's draft, never to the card's copy; an edit made after the draft
+// Edits go to the editors' draft, never to the card's copy; an edit made after the draft
 // was dropped does nothing.
 class NewRoundRow final : public QWidget {
     Q_OBJECT
 
 public:
-    NewRoundRow(RoundDraft round, TasksController& tasks, QWidget* parent = nullptr);
+    NewRoundRow(RoundDraft round, const TasksEditors& editors, TaskIntents& intents,
+                QWidget* parent = nullptr);
 
     // The destination: the test file's name, then ", after " and the last round's version.
     static QString destination(const RoundDraft& round);
@@ -49,7 +51,8 @@ private:
     void cancel();
 
     RoundDraft m_round;
-    QPointer<TasksController> m_tasks;
+    QPointer<const TasksEditors> m_editors;
+    TaskIntents& m_intents;
     EditCard* m_card = nullptr;
     CardField* m_field;
     QLabel* m_changelog = nullptr;

@@ -3,7 +3,8 @@
 #include "Rows/CardField.h"
 #include "Rows/EditCard.h"
 #include "Rows/GrowingField.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
+#include "Tasks/TasksEditors.h"
 
 #include <QVBoxLayout>
 
@@ -27,8 +28,13 @@ bool PhaseSquashCard::canSubmit(const QString& text)
     return !blank(text);
 }
 
-PhaseSquashCard::PhaseSquashCard(PhaseSquashDraft draft, TasksController& tasks, QWidget* parent)
-    : QWidget(parent), m_draft(std::move(draft)), m_tasks(&tasks), m_field(new CardField)
+PhaseSquashCard::PhaseSquashCard(PhaseSquashDraft draft, const TasksEditors& editors,
+                                 TaskIntents& intents, QWidget* parent)
+    : QWidget(parent),
+      m_draft(std::move(draft)),
+      m_editors(&editors),
+      m_intents(intents),
+      m_field(new CardField)
 {
     setObjectName(u"phaseSquashCard"_s);
     GrowingField& field = m_field->field();
@@ -40,8 +46,8 @@ PhaseSquashCard::PhaseSquashCard(PhaseSquashDraft draft, TasksController& tasks,
     field.setFocusRequest(0);
     QPointer<PhaseSquashCard> self(this);
     field.onSubmit = [self](bool) {
-        if (self && self->m_tasks && canSubmit(self->m_field->field().text()))
-            self->m_tasks->editors().confirmPhaseSquash();
+        if (self && self->m_editors && canSubmit(self->m_field->field().text()))
+            self->m_intents.confirmPhaseSquash();
     };
     field.onCancel = [self] {
         if (self) self->close();
@@ -61,8 +67,8 @@ PhaseSquashCard::PhaseSquashCard(PhaseSquashDraft draft, TasksController& tasks,
         if (self) self->close();
     };
     fields.submit = [self] {
-        if (self && self->m_tasks && canSubmit(self->m_field->field().text()))
-            self->m_tasks->editors().confirmPhaseSquash();
+        if (self && self->m_editors && canSubmit(self->m_field->field().text()))
+            self->m_intents.confirmPhaseSquash();
     };
     fields.field = m_field;
     m_card = new EditCard(std::move(fields), this);
@@ -74,17 +80,17 @@ PhaseSquashCard::PhaseSquashCard(PhaseSquashDraft draft, TasksController& tasks,
 void PhaseSquashCard::edited(const QString& text)
 {
     m_card->setCanSubmit(canSubmit(text));
-    if (!m_tasks) return;
-    std::optional<PhaseSquashDraft> open = m_tasks->editors().squashing();
+    if (!m_editors) return;
+    std::optional<PhaseSquashDraft> open = m_editors->squashing();
     if (!open) return;
     open->text = text;
     open->refusal.reset();
-    m_tasks->editors().setSquashing(open);
+    m_intents.setSquashing(open);
 }
 
 void PhaseSquashCard::close()
 {
-    if (m_tasks) m_tasks->editors().setSquashing(std::nullopt);
+    if (m_editors) m_intents.setSquashing(std::nullopt);
 }
 
 }  // namespace quorlen

@@ -9,16 +9,18 @@ namespace quorlen {
 
 class CardField;
 class EditCard;
-class TasksController;
+class TaskIntents;
+class TasksEditors;
 
 // The card under a phase line that confirms squashing the phase's done lines into one line.
-// It edits the controller's squash draft: every edit writes the new text there and clears the
-// last refusal.
+// It edits the squash draft held by the editors: every edit writes the new text there and
+// clears the last refusal. The editors are held weakly; once they are gone the card does nothing.
 class PhaseSquashCard final : public QWidget {
     Q_OBJECT
 
 public:
-    PhaseSquashCard(PhaseSquashDraft draft, TasksController& tasks, QWidget* parent = nullptr);
+    PhaseSquashCard(PhaseSquashDraft draft, const TasksEditors& editors, TaskIntents& intents,
+                    QWidget* parent = nullptr);
 
     EditCard* card() const { return m_card; }
     CardField* field() const { return m_field; }
@@ -29,7 +31,8 @@ private:
     void close();
 
     PhaseSquashDraft m_draft;
-    QPointer<TasksController> m_tasks;
+    QPointer<const TasksEditors> m_editors;
+    TaskIntents& m_intents;
     EditCard* m_card;
     CardField* m_field;
 };

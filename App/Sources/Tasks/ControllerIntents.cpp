@@ -106,6 +106,26 @@ void ControllerIntents::clearRefusal()
     if (m_tasks) m_tasks->writer().clearRefusal();
 }
 
+void ControllerIntents::setRound(const std::optional<RoundDraft>& draft)
+{
+    if (m_tasks) m_tasks->editors().setRound(draft);
+}
+
+void ControllerIntents::confirmRound()
+{
+    if (m_tasks) m_tasks->editors().confirmRound();
+}
+
+void ControllerIntents::setSquashing(const std::optional<PhaseSquashDraft>& draft)
+{
+    if (m_tasks) m_tasks->editors().setSquashing(draft);
+}
+
+void ControllerIntents::confirmPhaseSquash()
+{
+    if (m_tasks) m_tasks->editors().confirmPhaseSquash();
+}
+
 void ControllerIntents::undoUnsnooze()
 {
     if (m_tasks) m_tasks->snoozes().undoUnsnooze();

@@ -35,6 +35,10 @@ public:
     void setPicking(const std::optional<QString>& prompt) override;
     void putAway(const QString& prompt) override;
     void clearRefusal() override;
+    void setRound(const std::optional<RoundDraft>& draft) override;
+    void confirmRound() override;
+    void setSquashing(const std::optional<PhaseSquashDraft>& draft) override;
+    void confirmPhaseSquash() override;
     void undoUnsnooze() override;
     void resolveInterrupted(const InterruptedWrite& write, bool restore,
                             bool overwriteLaterEdits) override;

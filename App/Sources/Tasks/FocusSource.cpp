@@ -1,7 +1,6 @@
 #include "Tasks/FocusSource.h"
 
 #include "Model/Library.h"
-#include "Tasks/TasksController.h"
 
 namespace quorlen {
 
@@ -14,9 +13,8 @@ QString FocusSource::path(const IndexedItem& item)
     return file.mid(inside.size());
 }
 
-QString FocusSource::projectName(const IndexedItem& item, const TasksController& tasks)
+QString FocusSource::projectName(const IndexedItem& item, const Library& library)
 {
-    const Library& library = tasks.library();
     if (item.project)
         if (const auto snapshot = library.snapshot())
             if (const auto project = snapshot->project(*item.project)) return project->project.name;
@@ -25,13 +23,12 @@ QString FocusSource::projectName(const IndexedItem& item, const TasksController&
     return {};
 }
 
-QString FocusSource::offer(const IndexedItem& item, const TaskList& list,
-                           const TasksController& tasks)
+QString FocusSource::offer(const IndexedItem& item, const TaskList& list, const Library& library)
 {
     const QString place = path(item) + u':' + QString::number(item.item.line + 1);
     if (item.project && list.promptID == item.project->root + u'/' + item.project->path)
         return place;
-    return projectName(item, tasks) + QStringLiteral(" · ") + place;
+    return projectName(item, library) + QStringLiteral(" · ") + place;
 }
 
 }  // namespace quorlen

@@ -7,7 +7,7 @@
 
 namespace quorlen {
 
-class TasksController;
+class Library;
 
 // Where a focus comes from, as the focus card and the focus detail name it.
 namespace FocusSource {
@@ -17,10 +17,10 @@ namespace FocusSource {
 QString path(const IndexedItem& item);
 // The name of the item's project in the latest snapshot, else the name of its watched folder,
 // else the empty text.
-QString projectName(const IndexedItem& item, const TasksController& tasks);
+QString projectName(const IndexedItem& item, const Library& library);
 // The source line of an offered task: only its path and line inside the list's own project,
 // else the project's name, " · ", the path and the line (counted from 1).
-QString offer(const IndexedItem& item, const TaskList& list, const TasksController& tasks);
+QString offer(const IndexedItem& item, const TaskList& list, const Library& library);
 
 }  // namespace FocusSource
 

@@ -9,6 +9,7 @@
 #include "TaskList/TaskList.h"
 #include "TaskList/TaskListKey.h"
 #include "Tasks/TasksBlock.h"
+#include "Tasks/TasksDrafts.h"
 #include "Writer/InterruptedWrite.h"
 
 #include <QString>
@@ -59,6 +60,12 @@ public:
     virtual void putAway(const QString& prompt) = 0;
     // Takes the refusal off its row, as starting a focus pick does.
     virtual void clearRefusal() = 0;
+
+    // Drafts edited in place: each edit replaces the whole draft, none closes it.
+    virtual void setRound(const std::optional<RoundDraft>& draft) = 0;
+    virtual void confirmRound() = 0;
+    virtual void setSquashing(const std::optional<PhaseSquashDraft>& draft) = 0;
+    virtual void confirmPhaseSquash() = 0;
 
     // Cards.
     // The unsnoozed note's "Snooze it again".

@@ -88,7 +88,8 @@ FocusOffer::FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer off
             // Open, the whole text shows, scrolling inside a cap when it is very long.
             m_capped = new CappedText(m_tasks.focusQueue().cardOpen(), m_text, this);
             lines->addWidget(m_capped);
-            auto* source = new QuietButton(FocusSource::offer(*candidate, *m_list, m_tasks), this);
+            auto* source =
+                new QuietButton(FocusSource::offer(*candidate, *m_list, m_tasks.library()), this);
             source->setFont(Typeface::sized(11));
             source->setColours(Palette::Name::dim);
             source->setToolTip(QStringLiteral("Open the offered task"));

@@ -19,7 +19,9 @@ namespace quorlen {
 FocusViews FocusViewsFactory::make(TasksController& tasks, ItemActions& actions, PanelState* state)
 {
     TaskRowViews rowViews = RowViewsFactory::make(actions, state);
-    rowViews.cardSource = [&tasks](const IndexedItem& item) { return new CardSource(item, tasks); };
+    rowViews.cardSource = [&tasks](const IndexedItem& item) {
+        return new CardSource(item, tasks.library(), tasks.intents());
+    };
     if (!rowViews.focusPlacement)
         rowViews.focusPlacement = [&tasks](const IndexedItem& item, const IndexedItem& current) {
             return new FocusPlacement(item, current, tasks.intents());
@@ -28,10 +30,11 @@ FocusViews FocusViewsFactory::make(TasksController& tasks, ItemActions& actions,
     FocusViews views;
     views.slimFocus = [&tasks](const IndexedItem& item, bool dim, QWidget* box) -> QWidget* {
         QPointer<QWidget> given(box);
-        return new SlimFocus(item, tasks, dim, 2, false, [given](QWidget* parent) -> QWidget* {
-            if (given) given->setParent(parent);
-            return given;
-        });
+        return new SlimFocus(item, tasks.completion(), tasks.detail(), tasks.intents(), dim, 2,
+                             false, [given](QWidget* parent) -> QWidget* {
+                                 if (given) given->setParent(parent);
+                                 return given;
+                             });
     };
     views.stackBox = [](qsizetype open, FocusViews::Action action) -> QWidget* {
         return new StackBox(open, std::move(action));

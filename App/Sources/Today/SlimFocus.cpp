@@ -4,7 +4,9 @@
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
 #include "Rows/TaggedText.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
+#include "Tasks/TasksCompletion.h"
+#include "Tasks/TasksDetail.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,9 +45,10 @@ TaggedText* tagged(const QString& text, qreal points, QFont::Weight weight, bool
 
 }  // namespace
 
-SlimFocus::SlimFocus(const IndexedItem& item, TasksController& tasks, bool dim,
-                     std::optional<int> lines, bool opensFile, const MakeBox& box, QWidget* parent)
-    : QWidget(parent), m_item(item), m_tasks(tasks), m_opensFile(opensFile)
+SlimFocus::SlimFocus(const IndexedItem& item, const TasksCompletion& completion,
+                     TasksDetail& detail, TaskIntents& intents, bool dim, std::optional<int> lines,
+                     bool opensFile, const MakeBox& box, QWidget* parent)
+    : QWidget(parent), m_item(item), m_intents(intents), m_opensFile(opensFile)
 {
     setObjectName(u"slimFocus"_s);
     auto* row = new QHBoxLayout(this);
@@ -66,7 +69,7 @@ SlimFocus::SlimFocus(const IndexedItem& item, TasksController& tasks, bool dim,
     const bool hasFacts = item.fileFocus.has_value();
     if (!hasFacts) {
         auto* title = tagged(item.item.displayText(), 13, QFont::DemiBold, dim, lines, this);
-        title->startDone(tasks.completion().drawn(item).item.status == ItemStatus::done);
+        title->startDone(completion.drawn(item).item.status == ItemStatus::done);
         m_title = title;
         column->addWidget(m_title);
         // Without a line cap the task also says which section it sits in.
@@ -83,7 +86,7 @@ SlimFocus::SlimFocus(const IndexedItem& item, TasksController& tasks, bool dim,
             m_title = plain(facts.title, Typeface::sized(13, QFont::DemiBold),
                             dim ? Palette::Name::dim : Palette::Name::text, this);
         column->addWidget(m_title);
-        m_secondText = text(item, tasks);
+        m_secondText = text(item, detail);
         if (!m_secondText.isEmpty()) {
             m_second = tagged(m_secondText, 12, QFont::Normal, true, lines, this);
             column->addWidget(m_second);
@@ -97,9 +100,9 @@ SlimFocus::SlimFocus(const IndexedItem& item, TasksController& tasks, bool dim,
     row->addLayout(column, 1);
 }
 
-QString SlimFocus::text(const IndexedItem& item, TasksController& tasks)
+QString SlimFocus::text(const IndexedItem& item, TasksDetail& detail)
 {
-    if (item.fileFocus && item.fileFocus->heading) return text(item, tasks.detail().prose(item));
+    if (item.fileFocus && item.fileFocus->heading) return text(item, detail.prose(item));
     return text(item, QString());
 }
 
@@ -128,7 +131,7 @@ SlimFocus::Target SlimFocus::target(const IndexedItem& item)
 void SlimFocus::open()
 {
     const Target where = target(m_item);
-    m_tasks.requests().open(where.file, where.line, where.anchor);
+    m_intents.open(where.file, where.line, where.anchor);
 }
 
 bool SlimFocus::eventFilter(QObject* watched, QEvent* event)

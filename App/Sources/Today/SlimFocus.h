@@ -11,7 +11,9 @@
 
 namespace quorlen {
 
-class TasksController;
+class TaskIntents;
+class TasksCompletion;
+class TasksDetail;
 
 // One focus, compactly: its box on the left, then its title and one secondary line. The kind
 // of focus (its file-focus facts) decides the title and the line; on request the title opens
@@ -31,11 +33,13 @@ public:
         bool operator==(const Target&) const = default;
     };
 
-    SlimFocus(const IndexedItem& item, TasksController& tasks, bool dim, std::optional<int> lines,
-              bool opensFile, const MakeBox& box, QWidget* parent = nullptr);
+    SlimFocus(const IndexedItem& item, const TasksCompletion& completion, TasksDetail& detail,
+              TaskIntents& intents, bool dim, std::optional<int> lines, bool opensFile,
+              const MakeBox& box, QWidget* parent = nullptr);
 
     // The secondary line of a focus.
-    static QString text(const IndexedItem& item, TasksController& tasks);
+    // The detail reads the prose under a focused heading.
+    static QString text(const IndexedItem& item, TasksDetail& detail);
     // The same, given the prose around a section focus.
     static QString text(const IndexedItem& item, const QString& prose);
     static Target target(const IndexedItem& item);
@@ -52,7 +56,7 @@ private:
     void open();
 
     IndexedItem m_item;
-    TasksController& m_tasks;
+    TaskIntents& m_intents;
     QWidget* m_title = nullptr;
     QWidget* m_second = nullptr;
     QString m_secondText;

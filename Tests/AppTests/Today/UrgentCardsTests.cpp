@@ -116,11 +116,11 @@ TEST_F(UrgentCardsTest, TheSourceLineNamesTheProjectOrTheFolderAndOpensTheLine)
         {line("z", "lost.md", 0, "nowhere #p0"), " · lost.md:1"},
     };
     for (const Case& c : cases) {
-        CardSource source(c.item, tasks);
+        CardSource source(c.item, tasks.library(), tasks.intents());
         EXPECT_EQ(source.text(), c.title);
         EXPECT_TRUE(source.toolTip().startsWith("Open "));
     }
-    CardSource first(cases[1].item, tasks);
+    CardSource first(cases[1].item, tasks.library(), tasks.intents());
     first.resize(first.sizeHint());
     first.show();
     QTest::mouseClick(&first, Qt::LeftButton);
