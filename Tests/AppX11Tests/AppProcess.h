@@ -27,6 +27,31 @@ namespace quorlen::x11 {
 
 inline constexpr int patience = 15000;  // ms the app may take to come up under a sanitizer
 
+// Small drivers of outside programs for the tests that work the app with xdotool.
+namespace shell {
+
+// A program's standard output, trimmed; waits at most 10 s for it to end.
+inline QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The mapped window whose name matches the pattern, empty when there is none.
+inline QString mapped(const QString& pattern)
+{
+    return run("xdotool", {"search", "--onlyvisible", "--name", pattern}).section('\n', 0, 0);
+}
+
+inline void xdotool(const QStringList& arguments)
+{
+    QProcess::execute("xdotool", arguments);
+}
+
+}  // namespace shell
+
 // The keycodes the X server holds down, listed; empty when none is.
 inline QString heldKeys()
 {

@@ -6,27 +6,9 @@
 
 using namespace quorlen;
 using namespace quorlen::x11;
+using namespace quorlen::x11::shell;
 
 namespace {
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-// The mapped window whose name matches the pattern, empty when there is none.
-QString mapped(const QString& pattern)
-{
-    return run("xdotool", {"search", "--onlyvisible", "--name", pattern}).section('\n', 0, 0);
-}
-
-void xdotool(const QStringList& arguments)
-{
-    QProcess::execute("xdotool", arguments);
-}
 
 class FoldersPaneX11 : public AppProcess {};
 

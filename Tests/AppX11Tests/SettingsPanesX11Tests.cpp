@@ -11,6 +11,7 @@
 
 using namespace quorlen;
 using namespace quorlen::x11;
+using quorlen::x11::shell::xdotool;
 
 namespace {
 
@@ -34,11 +35,6 @@ QString mapped(const QString& pattern)
     return run("xdotool", {"search", "--onlyvisible", "--name", pattern})
         .out.trimmed()
         .section('\n', 0, 0);
-}
-
-void xdotool(const QStringList& arguments)
-{
-    QProcess::execute("xdotool", arguments);
 }
 
 bool has(const QString& tool)

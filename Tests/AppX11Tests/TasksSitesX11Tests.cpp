@@ -8,27 +8,9 @@
 
 using namespace quorlen;
 using namespace quorlen::x11;
+using namespace quorlen::x11::shell;
 
 namespace {
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-// The mapped window whose name matches the pattern, empty when there is none.
-QString mapped(const QString& pattern)
-{
-    return run("xdotool", {"search", "--onlyvisible", "--name", pattern}).section('\n', 0, 0);
-}
-
-void xdotool(const QStringList& arguments)
-{
-    QProcess::execute("xdotool", arguments);
-}
 
 // The Tasks and Sites panes, driven with the pointer at the places the window's layout puts
 // their controls when the window is 720 by 860 (tall enough that neither pane scrolls).

@@ -9,22 +9,9 @@
 
 using namespace quorlen;
 using namespace quorlen::x11;
+using namespace quorlen::x11::shell;
 
 namespace {
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-// The mapped window whose name matches the pattern, empty when there is none.
-QString mapped(const QString& pattern)
-{
-    return run("xdotool", {"search", "--onlyvisible", "--name", pattern}).section('\n', 0, 0);
-}
 
 // Keys pressed in the named window, made the active window first; the keys go to whatever has
 // the keyboard, so a key that closes the window is released on the server too.
@@ -172,6 +159,13 @@ TEST_F(WelcomeX11, AFirstRunWalksTheWelcomeToThePanelAndASecondRunShowsNoWelcome
     ASSERT_TRUE(tour.open(QIODevice::ReadOnly));
     EXPECT_EQ(tour.readAll().count('\n'), 20);
 
+    // The Added line is in the flow before the card that offered the tour is drawn again: a
+    // Return before that would go to the "Add Tour" button, which still has the keyboard.
+    ASSERT_TRUE(becomes([](const QJsonObject& s) {
+        for (const QJsonValue& button : s["welcome"].toObject()["buttons"].toArray())
+            if (button.toObject()["title"].toString() == "Add Tour") return false;
+        return true;
+    })) << "the tour card stayed";
     pressIn("^Welcome to Quorlen$", "Return");
     ASSERT_TRUE(titled("Keep it a key away"));
     pressIn("^Welcome to Quorlen$", "Return");
