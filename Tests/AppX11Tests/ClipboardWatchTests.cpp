@@ -29,6 +29,17 @@ void xclip(const QStringList& arguments, const QByteArray& input = {})
     ASSERT_TRUE(process.waitForFinished(5000));
 }
 
+// What xclip reads from the X clipboard; the event loop runs meanwhile, so that a copy this
+// test program still offers is served.
+QString served(const QStringList& arguments)
+{
+    QProcess process;
+    process.start("xclip", QStringList{"-selection", "clipboard"} + arguments);
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000))
+        process.kill();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 class ClipboardWatch : public AppProcess {
 protected:
     void SetUp() override
@@ -152,11 +163,13 @@ TEST_F(ClipboardWatch, aSquashedCopyStaysOutAcrossAHideUntilUndone)
 }
 
 // Rich text another program copies shows on Today's line as Markdown; a click on the line opens
-// it on the Clipboard tab.
+// it on the Clipboard tab, where Ctrl+C (the keyboard still the panel's after the click) copies
+// it out again.
 TEST_F(ClipboardWatch, aRichCopyOpensFromTodaysLine)
 {
     launchReady();
     ASSERT_TRUE(becomes([](const QJsonObject& s) { return s["visible"].toBool(); }));
+
     auto* rich = new QMimeData;
     rich->setHtml("<p>ship the <b>release</b></p>");
     rich->setText(QString::fromUtf16(u"\u2423\u2318 Copy \u00B7 in ship\nship the release"));
@@ -172,4 +185,31 @@ TEST_F(ClipboardWatch, aRichCopyOpensFromTodaysLine)
     })) << QJsonDocument(status()).toJson().toStdString();
 
     EXPECT_EQ(status()["latestCopy"], "ship the **release**");
+
+    // Ctrl+C on the open tile puts the copy back out in the app's own format, which the watch
+    // does not take in again: the next copy of another program is the only one added.
+    const int copies = status()["copies"].toInt();
+    shell::xdotool({"key", "--clearmodifiers", "ctrl+c"});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            return served({"-t", "TARGETS", "-o"}).contains("application/x-quorlen-scope");
+        },
+        patience));
+    const QString targets = served({"-t", "TARGETS", "-o"});
+    for (const char* type : {"text/html", "text/rtf", "application/x-quorlen-scope"})
+        EXPECT_TRUE(targets.contains(type)) << type << " in " << targets.toStdString();
+    if (QStandardPaths::findExecutable("unrtf").isEmpty()) {
+        std::cerr << "unrtf is not installed: the RTF form is not read back\n";
+    } else {
+        QProcess unrtf;
+        unrtf.start("unrtf", {"--text"});
+        ASSERT_TRUE(unrtf.waitForStarted(5000));
+        unrtf.write(served({"-t", "text/rtf", "-o"}).toUtf8());
+        unrtf.closeWriteChannel();
+        ASSERT_TRUE(unrtf.waitForFinished(5000));
+        EXPECT_TRUE(unrtf.readAllStandardOutput().contains("ship the release"));
+    }
+    xclip({}, "after");
+    ASSERT_TRUE(becomes([](const QJsonObject& s) { return s["latestCopy"] == "after"; }));
+    EXPECT_EQ(status()["copies"].toInt(), copies + 1);
 }

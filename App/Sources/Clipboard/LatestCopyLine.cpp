@@ -17,6 +17,16 @@ LatestCopyLine::LatestCopyLine(const ClipboardController& clipboard, QWidget* pa
     update(clipboard);
 }
 
+void LatestCopyLine::mousePressEvent(QMouseEvent* event)
+{
+    // The line takes its own press: one passed on would reach the panel's background, which
+    // starts a window move that keeps the keyboard from the panel after the click.
+    if (event->button() == Qt::LeftButton)
+        event->accept();
+    else
+        QLabel::mousePressEvent(event);
+}
+
 void LatestCopyLine::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);

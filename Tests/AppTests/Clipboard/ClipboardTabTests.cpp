@@ -7,7 +7,10 @@
 #include "Support/FixedClock.h"
 
 #include <QMenu>
+#include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -67,4 +70,43 @@ TEST(ClipboardTabTest, SquashFromTheMenuAndUndo)
     EXPECT_TRUE(clipboard.types().contains(ClipTypes::rtf));
     controller.tick();
     EXPECT_EQ(controller.entries().size(), 1u);
+}
+
+namespace {
+
+// A background that counts the presses that reach it, as the panel's drag background would
+// start a window move on each.
+class Background final : public QWidget {
+public:
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        ++presses;
+        event->accept();
+    }
+};
+
+}  // namespace
+
+// A click on Today's line asks for its copy and leaves the background's press alone.
+TEST(ClipboardTabTest, TodaysLineKeepsItsClickFromTheBackground)
+{
+    QTemporaryDir dir;
+    FakeClipboard clipboard;
+    FixedClock clock(QDateTime(QDate(2026, 3, 9), QTime(10, 0), Qt::UTC));
+    ClipboardController controller(clipboard, clock, ClipImageStore(dir.filePath("images")));
+    controller.start();
+    clipboard.copy({{ClipTypes::plain, "hello"}});
+    controller.tick();
+    Background background;
+    auto* line = new LatestCopyLine(controller, &background);
+    line->setGeometry(0, 0, 200, 20);
+    background.resize(200, 40);
+    background.show();
+    QSignalSpy clicked(line, &LatestCopyLine::clicked);
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(clicked.size(), 1);
+    EXPECT_EQ(background.presses, 0);
 }
