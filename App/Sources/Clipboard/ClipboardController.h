@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Clipboard/AnswerDrop.h"
 #include "Clipboard/ClipFormats.h"
 #include "Clipboard/ClipImageStore.h"
 #include "Clipboard/ClipKind.h"
 #include "Clipboard/CopyHistory.h"
+#include "Clipboard/ReferenceFile.h"
 #include "Panel/PanelState.h"
 #include "Rows/RefusalText.h"
 #include "Writer/FileChange.h"
@@ -27,6 +29,7 @@
 namespace quorlen {
 
 class Clock;
+class IndexSnapshot;
 class SquashNotices;
 namespace Platform {
 class Clipboard;
@@ -180,7 +183,10 @@ public:
     void startSave(const Entry& entry);
     RootPath referenceFile(const RootPath& place) const;
     bool exists(const RootPath& file) const;
-    void save(const QString& title, const Entry& entry, const RootPath& place);
+    // From the all-copies view with several folders open, the place's folder is remembered for
+    // the next save.
+    void save(const QString& title, const Entry& entry, const RootPath& place,
+              bool allCopies = false);
     void add(const QString& text, bool idea, const RootPath& file, const Entry& entry);
     // The file last added to, kept across runs; none when never stored or unreadable.
     std::optional<RootPath> lastFile() const;
@@ -192,6 +198,55 @@ public:
     void sort(qsizetype index, TriageChoice choice, const Entry& entry);
     std::function<void(bool withWrite, std::function<void()> undo)> recordAppSide =
         [](bool, std::function<void()>) {};
+
+    // Questions and answers on a copy. Answers go out on the clipboard or to the agent session
+    // as an answer file, which is followed every 2 seconds until the session takes it.
+    struct Sent {
+        QString text;
+        QString file;
+        bool waiting = true;
+        bool operator==(const Sent&) const = default;
+    };
+    // Where answer files are written and question events logged; neither until set.
+    void setExchange(QString answersFolder, QString questionLog);
+    static constexpr std::chrono::milliseconds takenPoll{2000};
+    void toggleQA(const Entry& entry);
+    void choose(const QString& choice, qsizetype question, const Entry& entry);
+    void setNote(const QString& note, qsizetype question, const Entry& entry);
+    void copyAnswers(const Entry& entry);
+    bool canSendAnswers(const Entry& entry) const;
+    QString sendTitle(const Entry& entry) const;
+    void sendAnswers(const Entry& entry);
+    const std::map<QUuid, Sent>& sentAnswers() const { return m_sentAnswers; }
+    std::optional<QUuid> answersCopied() const { return m_answersCopied; }
+    void unfold(qsizetype index, const Entry& entry);
+    void setTriageNote(const QString& note, qsizetype index, const Entry& entry);
+    // "<number>. <Plan|Later|Drop>[, note]" or "<number>. note" per item, one a line.
+    static QString triageSummary(const Entry& entry);
+    void copySummary(const Entry& entry);
+    std::vector<Scope> fileUnderChoices() const { return scopes(); }
+    void fileUnder(const RootPath& project, const Entry& entry);
+
+    // The reference file's saved sections, their copying back, and where copies of the
+    // all-copies view are saved.
+    std::function<std::vector<QString>()> rootIds = [] { return std::vector<QString>(); };
+    std::function<std::optional<QString>()> referencesFolder = [] {
+        return std::optional<QString>();
+    };
+    std::function<void(const QString&)> setReferencesFolder = [](const QString&) {};
+    std::optional<RootPath> allCopiesPlace() const;
+    static bool isAgentMap(const ReferenceFile::Item& item);
+    std::vector<ReferenceFile::Item> saved(const RootPath& place) const;
+    void copy(const ReferenceFile::Item& item, const RootPath& place, bool allCopies);
+    bool isCopied(const ReferenceFile::Item& item, const RootPath& place) const;
+    // The folder's name, "/" and the path; the path alone for a folder no longer open.
+    QString label(const RootPath& file) const;
+    // The files Add as Item offers; the recent task files are worked out once per snapshot.
+    std::function<std::shared_ptr<const IndexSnapshot>()> snapshot = [] {
+        return std::shared_ptr<const IndexSnapshot>();
+    };
+    std::function<QString()> newTasksName = [] { return QStringLiteral("TODO.md"); };
+    std::vector<RootPath> targetFiles(const std::optional<RootPath>& project) const;
 
     std::optional<RootPath> placeNamed(const QString& name) const;
     std::optional<RootPath> placeAnnotated(const QString& text) const;
@@ -228,6 +283,10 @@ private:
     void flash(std::optional<QUuid>& field, const QUuid& id);
     std::optional<QString> folderOf(const std::optional<RootPath>& place) const;
     std::optional<RootPath> holding(const QString& path, const std::vector<Scope>& in) const;
+    std::optional<AnswerDrop> answerRecord(const Entry& entry) const;
+    void followAnswers(const QUuid& id, const QString& file);
+    std::unique_ptr<QMimeData> plainItem(const QString& text,
+                                         const std::optional<RootPath>& project) const;
 
     Platform::Clipboard& m_clipboard;
     const Clock& m_clock;
@@ -253,6 +312,23 @@ private:
     std::optional<QUuid> m_saving;
     std::optional<std::pair<QUuid, RefusalText>> m_refusal;
     QSet<QUuid> m_writing;
+    std::optional<QString> m_answersFolder;
+    std::optional<QString> m_questionLog;
+    std::map<QUuid, Sent> m_sentAnswers;
+    std::map<QString, std::unique_ptr<TimerSource::Pending>> m_polls;  // by answer file
+    std::optional<QUuid> m_answersCopied;
+    std::optional<QString> m_copiedSaved;
+    std::unique_ptr<TimerSource::Pending> m_savedFlash;
+    struct Parsed {
+        QDateTime date;
+        std::vector<ReferenceFile::Item> items;
+    };
+    mutable std::map<RootPath, Parsed> m_savedCache;
+    struct Recent {
+        std::weak_ptr<const IndexSnapshot> of;
+        std::vector<RootPath> files;
+    };
+    mutable Recent m_recent;
 };
 
 }  // namespace quorlen

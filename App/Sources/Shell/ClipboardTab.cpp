@@ -94,7 +94,15 @@ bool ClipboardTab::copy()
     const auto& entries = m_clipboard.entries();
     const auto found = std::ranges::find(entries, *open, &ClipboardController::Entry::id);
     if (found == entries.end()) return false;
-    m_clipboard.copy(*found);
+    // A copy shown as its questions with something answered copies its answers.
+    const bool answered = found->qa && found->questions &&
+                          std::ranges::any_of(found->answers, [](const auto& answer) {
+                              return !answer.second.isEmpty();
+                          });
+    if (answered)
+        m_clipboard.copyAnswers(*found);
+    else
+        m_clipboard.copy(*found);
     return true;
 }
 

@@ -44,12 +44,16 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPromise>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTextEdit>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -143,6 +147,18 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
         return m_library.performing(title, changes);
     };
     m_clipboard->referencesName = [this] { return m_preferences.referencesName(); };
+    m_clipboard->setExchange(m_library.paths().answers(), m_library.paths().questionLog());
+    m_clipboard->rootIds = [this] {
+        std::vector<QString> ids;
+        for (const auto& known : m_library.roots()) ids.push_back(known.info.id);
+        return ids;
+    };
+    m_clipboard->referencesFolder = [this] { return m_preferences.referencesFolder(); };
+    m_clipboard->setReferencesFolder = [this](const QString& root) {
+        m_preferences.setReferencesFolder(root);
+    };
+    m_clipboard->snapshot = [this] { return m_library.snapshot(); };
+    m_clipboard->newTasksName = [this] { return m_preferences.newTasksName(); };
     m_clipboard->recordAppSide = [this](bool withWrite, std::function<void()> undo) {
         m_library.recordAppSide(withWrite, std::move(undo));
     };
@@ -200,6 +216,7 @@ void DockPanel::installCallbacks()
     window.keyHandler = [this](QKeyEvent* event) { return keyEquivalent(*event); };
     window.copyHandler = [this] {
         PanelTab* shown = shownTab();
+        if (shown == m_clipboardTab) return copyOpenTile();
         return shown && shown->copy();
     };
     window.cancelHandler = [this] { return cancel(); };
@@ -362,9 +379,27 @@ bool DockPanel::keyEquivalent(const QKeyEvent& event)
     const bool ctrlAlone = (event.modifiers() & modifierFlags) == Qt::ControlModifier;
     if (ctrlAlone && event.key() == Qt::Key_C) {
         PanelTab* shown = shownTab();
-        if (shown && shown->copy()) return true;
+        if (shown == m_clipboardTab ? copyOpenTile() : shown && shown->copy()) return true;
     }
     return m_state->handleKey(event);
+}
+
+bool DockPanel::copyOpenTile()
+{
+    // A selection in a text field is the field's to copy.
+    const QWidget* focus = QApplication::focusWidget();
+    if (const auto* line = qobject_cast<const QLineEdit*>(focus); line && line->hasSelectedText())
+        return false;
+    if (const auto* text = qobject_cast<const QTextEdit*>(focus);
+        text && text->textCursor().hasSelection())
+        return false;
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(focus);
+        text && text->textCursor().hasSelection())
+        return false;
+    if (const auto* label = qobject_cast<const QLabel*>(focus); label && label->hasSelectedText())
+        return false;
+    if (!m_window->isVisible() || m_state->tab() != PanelState::Tab::clipboard) return false;
+    return m_clipboardTab->copy();
 }
 
 void DockPanel::openLatestCopy()

@@ -126,6 +126,10 @@ public:
     bool keyEquivalent(const QKeyEvent& event);
     // Ctrl+Z: the shown tab's undo; when it has nothing of its own, the Tasks side's.
     void undo();
+    // The panel's Ctrl+C on the Clipboard tab: the open tile's copy goes out (its answers when
+    // it shows its questions with one answered). False, doing nothing, while a text field with
+    // a selection has the keyboard, the panel is hidden, another tab shows or no tile is open.
+    bool copyOpenTile();
     // The Today line's click: the Clipboard tab with the newest copy open.
     void openLatestCopy();
 
