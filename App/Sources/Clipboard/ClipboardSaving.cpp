@@ -41,12 +41,14 @@ bool ClipboardController::exists(const RootPath& file) const
     return !folder.isEmpty() && QFileInfo::exists(folder + u'/' + file.path);
 }
 
-void ClipboardController::save(const QString& title, const Entry& entry, const RootPath& place)
+void ClipboardController::save(const QString& title, const Entry& entry, const RootPath& place,
+                               bool allCopies)
 {
     if (writing(entry.id)) return;
     auto file = referenceFile(place);
     auto change =
         CopySaving::saveChange(file, exists(file), title, result(entry), entry.agents.has_value());
+    if (allCopies && place.path.isEmpty() && rootIds().size() > 1) setReferencesFolder(place.root);
     m_refusal.reset();
     write(entry.id, QStringLiteral("Save as Reference"), std::move(change), m_saving);
 }

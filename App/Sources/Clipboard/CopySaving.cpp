@@ -5,6 +5,7 @@
 #include "Mutations/NewTask.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace quorlen {
 
@@ -65,9 +66,9 @@ std::vector<RootPath> CopySaving::targetFiles(const std::optional<RootPath>& las
     if (last) offer(*last);
     for (const auto& file : projectFiles) offer(file);
     std::vector<TaskFile> recent;
+    std::unordered_set<RootPath> seen;
     for (const auto& task : taskFiles)
-        if (std::ranges::find(recent, task.file, &TaskFile::file) == recent.end())
-            recent.push_back(task);
+        if (seen.insert(task.file).second) recent.push_back(task);
     std::ranges::stable_sort(recent, [](const TaskFile& a, const TaskFile& b) {
         return a.changed && (!b.changed || *a.changed > *b.changed);
     });
