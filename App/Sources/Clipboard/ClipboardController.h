@@ -283,6 +283,19 @@ private:
     void flash(std::optional<QUuid>& field, const QUuid& id);
     std::optional<QString> folderOf(const std::optional<RootPath>& place) const;
     std::optional<RootPath> holding(const QString& path, const std::vector<Scope>& in) const;
+    // A copy's result and what it would open, for the choices and settings they were worked
+    // out with: views redraw often, and a copy may hold megabytes.
+    struct Worked {
+        ClipTransformSet on;
+        UnindentMode unindent = UnindentMode::common;
+        MarkdownStyle::Value style = MarkdownStyle::standard;
+        ClipTransformSet hidden;
+        QStringList linkParameters;
+        QString result;
+        std::optional<OpenTarget> link;
+        std::optional<QString> path;  // a file or folder it opens when one is there
+    };
+    const Worked& worked(const Entry& entry) const;
     std::optional<AnswerDrop> answerRecord(const Entry& entry) const;
     void followAnswers(const QUuid& id, const QString& file);
     std::unique_ptr<QMimeData> plainItem(const QString& text,
@@ -329,6 +342,7 @@ private:
         std::vector<RootPath> files;
     };
     mutable Recent m_recent;
+    mutable QHash<QUuid, Worked> m_worked;
 };
 
 }  // namespace quorlen

@@ -153,7 +153,37 @@ void ClipboardController::flash(std::optional<QUuid>& field, const QUuid& id)
 
 QString ClipboardController::result(const Entry& entry) const
 {
-    return entry.result(markdownStyle(), hiddenTransforms(), settings().linkParameters);
+    return worked(entry).result;
+}
+
+const ClipboardController::Worked& ClipboardController::worked(const Entry& entry) const
+{
+    const MarkdownStyle style = markdownStyle();
+    const ClipTransformSet hidden = hiddenTransforms();
+    const QStringList parameters = settings().linkParameters;
+    if (const auto found = m_worked.constFind(entry.id);
+        found != m_worked.constEnd() && found->on == entry.on &&
+        found->unindent == entry.unindent && found->style == style && found->hidden == hidden &&
+        found->linkParameters == parameters)
+        return *found;
+    // Copies leave the history in a few dozen at most; forgetting all now and then is enough.
+    if (m_worked.size() > 64) m_worked.clear();
+    Worked made{entry.on, entry.unindent, style, hidden, parameters,
+                entry.result(style, hidden, parameters), std::nullopt, std::nullopt};
+    const QString text = made.result.trimmed();
+    if (const auto url = LinkCleaner::link(text)) {
+        made.link = OpenTarget{OpenTarget::link, *url};
+    } else if (!entry.isRich && !text.isEmpty() && !hasLineBreak(text)) {
+        if (text.startsWith(u"file://")) {
+            const QUrl file(text);
+            if (file.isValid() && file.isLocalFile()) made.path = file.toLocalFile();
+        } else if (text.startsWith(u'/')) {
+            made.path = text;
+        } else if (text.startsWith(u"~/")) {
+            made.path = home + text.mid(1);
+        }
+    }
+    return *m_worked.insert(entry.id, std::move(made));
 }
 
 MarkdownStyle ClipboardController::markdownStyle() const
@@ -172,23 +202,11 @@ void ClipboardController::setMarkdownStyle(MarkdownStyle style)
 std::optional<ClipboardController::OpenTarget> ClipboardController::openTarget(
     const Entry& entry) const
 {
-    const QString text = result(entry).trimmed();
-    if (const auto url = LinkCleaner::link(text)) return OpenTarget{OpenTarget::link, *url};
-    if (entry.isRich || text.isEmpty() || hasLineBreak(text)) return std::nullopt;
-    QString path;
-    if (text.startsWith(u"file://")) {
-        const QUrl url(text);
-        if (!url.isValid() || !url.isLocalFile()) return std::nullopt;
-        path = url.toLocalFile();
-    } else if (text.startsWith(u'/')) {
-        path = text;
-    } else if (text.startsWith(u"~/")) {
-        path = home + text.mid(1);
-    } else {
-        return std::nullopt;
-    }
-    if (!QFileInfo::exists(path)) return std::nullopt;
-    return OpenTarget{OpenTarget::file, QUrl::fromLocalFile(path)};
+    const Worked& made = worked(entry);
+    if (made.link) return made.link;
+    // Whether the file is there is asked each time: it may come or go between redraws.
+    if (!made.path || !QFileInfo::exists(*made.path)) return std::nullopt;
+    return OpenTarget{OpenTarget::file, QUrl::fromLocalFile(*made.path)};
 }
 
 std::optional<QString> ClipboardController::folderOf(const std::optional<RootPath>& place) const

@@ -47,6 +47,7 @@ struct Sections {
         QFile file(dir.filePath("work/" + path));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text.toUtf8());
+        file.flush();
         file.setFileTime(QDateTime(QDate(2026, 3, 9), QTime(9, minute), Qt::UTC),
                          QFileDevice::FileModificationTime);
     }
