@@ -168,8 +168,9 @@ const ClipboardController::Worked& ClipboardController::worked(const Entry& entr
         return *found;
     // Copies leave the history in a few dozen at most; forgetting all now and then is enough.
     if (m_worked.size() > 64) m_worked.clear();
-    Worked made{entry.on, entry.unindent, style, hidden, parameters,
-                entry.result(style, hidden, parameters), std::nullopt, std::nullopt};
+    Worked made{entry.on,     entry.unindent, style,
+                hidden,       parameters,     entry.result(style, hidden, parameters),
+                std::nullopt, std::nullopt};
     const QString text = made.result.trimmed();
     if (const auto url = LinkCleaner::link(text)) {
         made.link = OpenTarget{OpenTarget::link, *url};

@@ -1,6 +1,7 @@
 // A copy's transform choices: the chips, the format menu and opening a copy's tile.
 #include "Clipboard/ClipboardController.h"
 
+#include <QActionGroup>
 #include <QPointer>
 
 namespace quorlen {
@@ -63,12 +64,18 @@ std::unique_ptr<QMenu> ClipboardController::formatMenu(const Entry& entry,
 {
     auto menu = std::make_unique<QMenu>();
     const QPointer<ClipboardController> self(this);
+    // Each list is one choice among its entries, and reads as such: a format or none, one style.
+    auto* formats = new QActionGroup(menu.get());
+    formats->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    auto* styles = new QActionGroup(menu.get());
     const auto add = [&](const QString& title, std::optional<bool> checked,
-                         std::function<void(ClipboardController&)> run) {
+                         std::function<void(ClipboardController&)> run,
+                         QActionGroup* group = nullptr) {
         QAction* item = menu->addAction(title);
         if (checked) {
             item->setCheckable(true);
             item->setChecked(*checked);
+            if (group) group->addAction(item);
         }
         connect(item, &QAction::triggered, item, [self, run = std::move(run)] {
             if (self) run(*self);
@@ -77,19 +84,22 @@ std::unique_ptr<QMenu> ClipboardController::formatMenu(const Entry& entry,
     const bool listed = offered.size() >= 2;
     if (listed)
         for (const ClipTransform format : offered)
-            add(ClipTransforms::title(format), entry.on.contains(format),
-                [format, entry](ClipboardController& c) { c.setFormat(format, entry); });
+            add(
+                ClipTransforms::title(format), entry.on.contains(format),
+                [format, entry](ClipboardController& c) { c.setFormat(format, entry); }, formats);
     if (entry.on.contains(ClipTransform::markdown)) {
         if (listed) menu->addSeparator();
         menu->addSection(QStringLiteral("Markdown Style"));
         const MarkdownStyle current = markdownStyle();
         for (const MarkdownStyle::Value style : MarkdownStyle::allCases())
-            add(MarkdownStyle(style).title(), style == current,
+            add(
+                MarkdownStyle(style).title(), style == current,
                 [style, entry](ClipboardController& c) {
                     c.setMarkdownStyle(style);
                     ++c.m_styleChanges;
                     c.showResult(entry.id);
-                });
+                },
+                styles);
     }
     menu->addSeparator();
     add(QStringLiteral("Off"), std::nullopt,

@@ -1,8 +1,10 @@
 #include "Clipboard/ClipboardController.h"
 #include "FakeClipboard.h"
+#include "QuorlenApp.h"
 
 #include "Support/FixedClock.h"
 
+#include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -100,12 +102,16 @@ TEST(ClipboardTransformsTest, FormatsAndTheirMenu)
     EXPECT_EQ(titles(*menu),
               (QStringList{"Markdown ✓", "Plain", "—", "Markdown Style", "Standard ✓",
                            "Bold headings", "Stars", "Plain links", "—", "Off"}));
+    const auto other = c.take("# Other\n\n- [site](https://y.org/)");
+    c.controller->setFormat(ClipTransform::markdown, other);
     const QString before = c.controller->result(c.now(copy.id));
+    const QString otherBefore = c.controller->result(c.now(other.id));
     const int changes = c.controller->styleChanges();
     menu->actions()[6]->trigger();  // "Stars"
     EXPECT_EQ(c.controller->markdownStyle(), MarkdownStyle::stars);
     EXPECT_EQ(c.controller->styleChanges(), changes + 1);
     EXPECT_NE(c.controller->result(c.now(copy.id)), before);
+    EXPECT_NE(c.controller->result(c.now(other.id)), otherBefore);
 
     menu = c.controller->formatMenu(c.now(copy.id), {T::markdown});
     EXPECT_EQ(titles(*menu), (QStringList{"Markdown Style", "Standard", "Bold headings", "Stars ✓",
@@ -130,4 +136,26 @@ TEST(ClipboardTransformsTest, OneOpenTile)
     EXPECT_FALSE(c.now(b.id).unopened);
     c.controller->toggleRow(b);
     EXPECT_EQ(c.controller->expanded(), std::nullopt);
+}
+
+// The format menu with its Markdown styles in the light and dark palettes, for a person to look
+// at; only with QUORLEN_SHOTS naming a folder.
+TEST(ClipboardTransformsTest, FormatMenuShots)
+{
+    const QString folder = qEnvironmentVariable("QUORLEN_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "QUORLEN_SHOTS is not set";
+    Choices c;
+    const auto copy = c.take("# Title\n\n- a [link](https://x.org/)");
+    c.controller->setFormat(ClipTransform::markdown, copy);
+    for (const auto look : {Preferences::Appearance::light, Preferences::Appearance::dark}) {
+        QuorlenApp::applyAppearance(look);
+        auto menu = c.controller->formatMenu(
+            c.now(copy.id), {ClipTransform::markdown, ClipTransform::plain, ClipTransform::slack});
+        menu->setPalette(QApplication::palette());
+        menu->adjustSize();
+        menu->ensurePolished();
+        const QString name = look == Preferences::Appearance::dark ? "dark" : "light";
+        EXPECT_TRUE(menu->grab().save(folder + "/format-menu-" + name + ".png"));
+    }
+    QuorlenApp::applyAppearance(Preferences::Appearance::system);
 }
