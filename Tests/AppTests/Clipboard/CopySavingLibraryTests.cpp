@@ -40,8 +40,8 @@ void write(const QString& path, const QByteArray& bytes)
 
 }  // namespace
 
-// Over the real library and engine, saving a copy and adding it as an item change the files'
-// bytes exactly, and each is taken back by the library's undo.
+// Over the real library and engine, saving a copy, adding it as an item and a triage choice
+// change the files' bytes exactly, and each is taken back by the library's undo.
 TEST(CopySavingLibraryTest, SavesAndAddsAreUndone)
 {
     QTemporaryDir data;
@@ -97,6 +97,29 @@ TEST(CopySavingLibraryTest, SavesAndAddsAreUndone)
     EXPECT_FALSE(controller.capturing());
     EXPECT_EQ(read(folder + "/TODO.md"),
               QByteArray("# Todo\n\n- [ ] old task\n- [ ] buy milk #todo\n"));
+
+    // A triage choice writes the plan, and its undo takes the write and the choice back.
+    controller.recordAppSide = [&](bool withWrite, std::function<void()> undo) {
+        library.recordAppSide(withWrite, std::move(undo));
+    };
+    const QByteArray plan = "# Plan\n\n## Now\n\n- [ ] first step\n";
+    write(folder + "/PLAN.md", plan);
+    controller.currentProject = [&] { return std::optional(RootPath{root, ""}); };
+    clipboard.copy(
+        {{ClipTypes::plain,
+          QStringLiteral("\u2423\u2318 Triage \u00B7 review\n1. Cache the index\n").toUtf8()}});
+    controller.tick();
+    const auto triage = controller.entries().front();
+    ASSERT_TRUE(triage.triage && triage.project);
+    clock.advance(60);
+    controller.sort(0, TriageChoice::plan, triage);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.writing(triage.id); }, 5000));
+    EXPECT_EQ(controller.entries().front().decided.size(), 1u);
+    EXPECT_EQ(read(folder + "/PLAN.md"), plan + "\n## Sorted\n\n- [ ] Cache the index\n");
+    clock.advance(60);
+    EXPECT_FALSE(await(library.undoLast()).has_value());
+    EXPECT_EQ(read(folder + "/PLAN.md"), plan);
+    EXPECT_TRUE(controller.entries().front().decided.empty());
 
     clock.advance(60);
     EXPECT_FALSE(await(library.undoLast()).has_value());
