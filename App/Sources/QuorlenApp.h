@@ -25,6 +25,7 @@ class EventLoopTimers;
 class InstalledApps;
 class Library;
 class ObsidianHint;
+class ShellHotKeys;
 class Opener;
 class ProblemNotices;
 class SignalWatcher;
@@ -135,6 +136,7 @@ private:
     // Looked at before the settings store opens it.
     SettingsFile m_settingsFile;
     std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<ShellHotKeys> m_hotKeys;
     std::unique_ptr<Library> m_library;
     std::unique_ptr<AppNotices> m_notices;
     std::unique_ptr<ProblemNotices> m_problems;

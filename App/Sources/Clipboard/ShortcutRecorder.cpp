@@ -71,7 +71,7 @@ ShortcutRecorder::ShortcutRecorder(const HotKeyAction& action, HotKeys& hotKeys,
 
 ShortcutRecorder::~ShortcutRecorder()
 {
-    stop();
+    if (m_filtering) qApp->removeEventFilter(this);
 }
 
 void ShortcutRecorder::setTitle(const QString& title)
