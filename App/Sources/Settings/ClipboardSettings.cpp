@@ -193,7 +193,10 @@ QWidget* ClipboardSettings::chipRow(ClipTransform transform)
         line->addWidget(fold);
         showFold(transform);
     } else {
-        line->addSpacing(24);
+        // Holds the chevron's place, so that every title lines up.
+        auto* room = new QWidget(row);
+        room->setFixedSize(24, 24);
+        line->addWidget(room);
     }
     auto* name = new QLabel(title, row);
     name->setToolTip(F::description(transform));

@@ -62,6 +62,23 @@ TEST(ClipboardTools, TransformsTheClipboardText)
     }
 }
 
+TEST(ClipboardTools, TheChosenMarkdownStyleApplies)
+{
+    // A lone bold line is a label: a heading in the standard style, bold in "Bold headings".
+    const struct {
+        MarkdownStyle style;
+        QString result;
+    } cases[] = {{MarkdownStyle::standard, u"## x"_s}, {MarkdownStyle::boldHeadings, u"**x**"_s}};
+    for (const auto& c : cases) {
+        FakeClipboard clipboard;
+        clipboard.copy({{ClipTypes::html, "<b>x</b>"}});
+        ClipboardTools::Settings chosen = settings();
+        chosen.style = c.style;
+        ClipboardTools::transformClipboard(clipboard, ClipTransform::markdown, chosen, {});
+        EXPECT_EQ(plainOn(clipboard), c.result);
+    }
+}
+
 TEST(ClipboardTools, UnreadableCopiesAreLeftAlone)
 {
     const Contents image{{u"image/png"_s, "png bytes"}};
