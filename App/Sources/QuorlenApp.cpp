@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "Clipboard/ClipImageStore.h"
 #include "Clipboard/HotKeys.h"
+#include "Clipboard/ShortcutRecorder.h"
 #include "Exchange/CopyForClaude.h"
 #include "Model/Calendar.h"
 #include "Model/JsonSettingsFormat.h"
@@ -373,6 +374,12 @@ QJsonObject QuorlenApp::status()
                        (notice.advice.isEmpty() ? QString() : u"\n"_s + notice.advice));
     status.insert(u"notices"_s, notices);
     if (!m_welcomeOffer.isEmpty()) status.insert(u"welcomeOffer"_s, m_welcomeOffer);
+    if (m_settingsWindow && m_settingsWindow->window()) {
+        bool taken = false;
+        for (const auto* recorder : m_settingsWindow->window()->findChildren<ShortcutRecorder*>())
+            taken = taken || (recorder->taken() && recorder->isVisible());
+        status.insert(u"shortcutTaken"_s, taken);
+    }
     if (m_welcome && m_welcome->window()) {
         QWidget* window = m_welcome->window();
         QJsonObject welcome;

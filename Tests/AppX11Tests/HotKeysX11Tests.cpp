@@ -164,11 +164,12 @@ TEST_F(HotKeysX11, ACombinationAnotherClientHoldsIsNotTaken)
     EXPECT_TRUE(grabs->grab(0, 'k', ctrlAlt));
     grabs.reset();
 
-    // Recorded in the app's pane, it is not stored.
+    // Recorded in the app's pane, the press reaches the recorder, which says so and stores
+    // nothing.
     openSettings();
     record(clipboardRow, markdownRecorder, "ctrl+alt+j");
-    record(generalRow, panelRecorder, "ctrl+alt+k");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return storedShortcuts().contains("panel"); }, patience));
+    EXPECT_TRUE(becomes([](const QJsonObject& s) { return s["shortcutTaken"].toBool(); }))
+        << QJsonDocument(status()).toJson().toStdString();
     EXPECT_FALSE(storedShortcuts().contains("markdown"));
     // The same recorder takes a free combination.
     record(clipboardRow, markdownRecorder, "ctrl+alt+l");

@@ -72,6 +72,7 @@ ShortcutRecorder::ShortcutRecorder(const HotKeyAction& action, HotKeys& hotKeys,
 ShortcutRecorder::~ShortcutRecorder()
 {
     if (m_filtering) qApp->removeEventFilter(this);
+    if (QWidget::keyboardGrabber() == m_record) m_record->releaseKeyboard();
 }
 
 void ShortcutRecorder::setTitle(const QString& title)
@@ -88,6 +89,9 @@ void ShortcutRecorder::start()
         qApp->installEventFilter(this);
         m_filtering = true;
     }
+    // The whole keyboard comes here while recording, so a combination another program (or
+    // another of this app's shortcuts) holds reaches the recorder instead of that program.
+    if (m_record->isVisible()) m_record->grabKeyboard();
     refresh();
 }
 
@@ -98,6 +102,7 @@ void ShortcutRecorder::stop()
         qApp->removeEventFilter(this);
         m_filtering = false;
     }
+    if (QWidget::keyboardGrabber() == m_record) m_record->releaseKeyboard();
     refresh();
 }
 
