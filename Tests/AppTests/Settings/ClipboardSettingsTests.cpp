@@ -13,6 +13,7 @@
 #include "Settings/SettingsRow.h"
 #include "Support/FixedClock.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -226,4 +227,36 @@ TEST_F(ClipboardSettingsTest, SwitchingPanesEndsRecording)
     type(field, u"x"_s);
     EXPECT_EQ(preferences->referencesFile(), u"x"_s);
 }
+}  // namespace quorlen
+
+namespace quorlen {
+
+// What a screen reader reads: every control on screen in the pane has a name.
+TEST_F(ClipboardSettingsTest, EveryControlHasANameForAssistiveTechnologies)
+{
+    QTemporaryDir one, two;
+    ClipboardSettings& shown = show({folder(u"a"_s, one.path()), folder(u"b"_s, two.path())});
+    QTest::mouseClick(shown.fold(ClipTransform::cleanLink), Qt::LeftButton);
+    QTest::mouseClick(shown.fold(ClipTransform::unindent), Qt::LeftButton);
+    keys.set(Shortcut{'m', Shortcut::control | Shortcut::option, u"m"_s},
+             HotKeyAction::clipboard(ClipTransform::markdown));
+    int controls = 0;
+    for (QWidget* widget : pane->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(widget) ||
+                             qobject_cast<QComboBox*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+                             qobject_cast<QPlainTextEdit*>(widget);
+        if (!control || !widget->isVisibleTo(pane) || !widget->isEnabled()) continue;
+        QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(seen, nullptr);
+        ++controls;
+        EXPECT_FALSE(seen->text(QAccessible::Name).trimmed().isEmpty())
+            << widget->metaObject()->className() << " " << widget->toolTip().toStdString();
+    }
+    EXPECT_GT(controls, 30);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(
+                  shown.recorder(ClipTransform::markdown)->recordButton())
+                  ->text(QAccessible::Name),
+              u"Markdown shortcut: Ctrl+Alt+M"_s);
+}
+
 }  // namespace quorlen
