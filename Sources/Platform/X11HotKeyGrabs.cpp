@@ -158,6 +158,12 @@ void X11HotKeyGrabs::ungrab(const Grab& grab)
 
 void X11HotKeyGrabs::readEvents()
 {
+    if (xcb_connection_has_error(m_x->c)) {
+        // The display went away: nothing more will come, and the socket would stay readable.
+        qCWarning(lcHotKeys) << "The X display was lost: global shortcuts stop working";
+        m_notifier->setEnabled(false);
+        return;
+    }
     while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(m_x->c)}) {
         if ((event->response_type & 0x7f) != XCB_KEY_PRESS) continue;
         const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event.get());
