@@ -3,6 +3,7 @@
 #include "Clipboard/FakeHotKeyGrabs.h"
 #include "Model/JsonSettingsFormat.h"
 #include "Model/Preferences.h"
+#include "Shell/ShellHotKeys.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -196,4 +197,23 @@ TEST(HotKeys, WithoutGrabsNothingIsSetButClearing)
     EXPECT_FALSE(keys.set(ctrlAltKey('m'), HotKeyAction::panel()));
     EXPECT_FALSE(keys.shortcut(HotKeyAction::panel()));
     EXPECT_TRUE(keys.set(std::nullopt, HotKeyAction::panel()));
+}
+
+TEST_F(HotKeysTest, TheShellsQuietShortcutFlipsQuietModeAndTwiceLeavesItAsItWas)
+{
+    const QString path = dir.filePath(u"app.json"_s);
+    Preferences prefs(std::unique_ptr<QSettings>(JsonSettingsFormat::open(path)), {});
+    ShellHotKeys shell(path, prefs, u"offscreen"_s);
+    shell.start([] {});
+    EXPECT_EQ(&HotKeys::shared(), &shell.hotKeys());
+    std::vector<bool> changes;
+    QObject::connect(&prefs, &Preferences::quietModeChange,
+                     [&](bool on) { changes.push_back(on); });
+    shell.hotKeys().run(HotKeyAction::quietMode());
+    EXPECT_TRUE(prefs.quietMode());
+    shell.hotKeys().run(HotKeyAction::quietMode());
+    EXPECT_FALSE(prefs.quietMode());
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    // Off X11 nothing can be grabbed, and the pane says so.
+    EXPECT_FALSE(shell.hotKeys().available());
 }
