@@ -2,6 +2,8 @@
 
 #include "Accessibility.h"
 #include "Clipboard/ClipImageStore.h"
+#include "Clipboard/HotKeys.h"
+#include "Clipboard/ShortcutRecorder.h"
 #include "Exchange/CopyForClaude.h"
 #include "Model/Calendar.h"
 #include "Model/JsonSettingsFormat.h"
@@ -31,6 +33,7 @@
 #include "Shell/LinkTargetPanel.h"
 #include "Shell/NoticeCards.h"
 #include "Shell/ProblemNotices.h"
+#include "Shell/ShellHotKeys.h"
 #include "Shell/ShellRefresh.h"
 #include "Shell/SingleCopy.h"
 #include "Shell/StatusItemController.h"
@@ -71,6 +74,9 @@ QuorlenApp::Places QuorlenApp::Places::standard()
 {
     Preferences::System system = Preferences::standardSystem();
     system.applyAppearance = &QuorlenApp::applyAppearance;
+    system.panelShortcutSet = [] {
+        return HotKeys::shared().shortcut(HotKeyAction::panel()).has_value();
+    };
     return Places{LibraryPaths::standard(), Preferences::defaultPath(), std::move(system), true};
 }
 
@@ -158,7 +164,11 @@ void QuorlenApp::launch()
     Library& library = *m_library;
 
     order.set(u"appearance"_s, [&prefs] { prefs.applyAppearance(); });
-    // The global shortcut comes with the clipboard's hot keys.
+    order.set(u"panel shortcut"_s, [this, &prefs] {
+        m_hotKeys = std::make_unique<ShellHotKeys>(m_settingsFile.path(), prefs,
+                                                   QGuiApplication::platformName());
+        m_hotKeys->start([this] { panel().toggleHere(false); });
+    });
     order.set(u"settings callbacks"_s, [this, &prefs, &library] {
         connect(&prefs, &Preferences::indexSettingsChange, &library, &Library::update);
         connect(&prefs, &Preferences::panelLevelChange, this, [this] { panel().updateLevel(); });
@@ -364,6 +374,12 @@ QJsonObject QuorlenApp::status()
                        (notice.advice.isEmpty() ? QString() : u"\n"_s + notice.advice));
     status.insert(u"notices"_s, notices);
     if (!m_welcomeOffer.isEmpty()) status.insert(u"welcomeOffer"_s, m_welcomeOffer);
+    if (m_settingsWindow && m_settingsWindow->window()) {
+        bool taken = false;
+        for (const auto* recorder : m_settingsWindow->window()->findChildren<ShortcutRecorder*>())
+            taken = taken || (recorder->taken() && recorder->isVisible());
+        status.insert(u"shortcutTaken"_s, taken);
+    }
     if (m_welcome && m_welcome->window()) {
         QWidget* window = m_welcome->window();
         QJsonObject welcome;

@@ -27,6 +27,7 @@ class Library;
 class ObsidianHint;
 class Opener;
 class ProblemNotices;
+class ShellHotKeys;
 class SignalWatcher;
 class SettingsWindow;
 class SingleCopy;
@@ -135,6 +136,7 @@ private:
     // Looked at before the settings store opens it.
     SettingsFile m_settingsFile;
     std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<ShellHotKeys> m_hotKeys;
     std::unique_ptr<Library> m_library;
     std::unique_ptr<AppNotices> m_notices;
     std::unique_ptr<ProblemNotices> m_problems;

@@ -57,6 +57,11 @@ public:
         m_clipboard->setMimeData(data.release());
         return m_count;
     }
+    int put(std::unique_ptr<QMimeData> data) override
+    {
+        m_clipboard->setMimeData(data.release());
+        return m_count;
+    }
 
 private:
     QClipboard* m_clipboard;

@@ -34,6 +34,9 @@ public:
     virtual bool isOwn() const = 0;
     // Puts `data` on the clipboard marked as this app's own; the change count it made.
     virtual int write(std::unique_ptr<QMimeData> data) = 0;
+    // Puts `data` on the clipboard unmarked, like any other app's copy, so the watch takes it
+    // in; the change count it made.
+    virtual int put(std::unique_ptr<QMimeData> data) = 0;
     // The class name of the app that had the keyboard when asked; none when unknown.
     virtual std::optional<QString> frontApp() const { return std::nullopt; }
 

@@ -1,5 +1,6 @@
 #include "Settings/GeneralSettings.h"
 
+#include "Clipboard/ShortcutRecorder.h"
 #include "Model/PreferenceKeys.h"
 #include "Settings/BuildFacts.h"
 #include "Settings/GeneralChoices.h"
@@ -62,6 +63,9 @@ void GeneralSettings::addPanel()
 {
     SettingsGroup* group = addGroup(
         u"Panel"_s, u"How you open the panel, where it sits, and what it stays in front of."_s);
+    auto* panelKey = new ShortcutRecorder(HotKeyAction::panel());
+    panelKey->setTitle(u"Show or hide the panel"_s);
+    group->addRow(new SettingsRow(u"Show or hide the panel"_s, std::nullopt, panelKey));
     group->addRow(boundSwitch(m_preferences, K::dockToEdges, u"Dock to screen edges"_s,
                               u"Drop the panel near an edge to dock it at full height."_s));
     auto* front = new QComboBox;
@@ -82,8 +86,11 @@ void GeneralSettings::addProjects()
     auto* quietSwitch = new SettingsSwitch(u"Quiet"_s);
     quietSwitch->setLabelHidden(true);
     PreferenceBinding::bind(*quietSwitch, m_preferences, K::quietMode);
-    auto* quiet = new SettingsRow(u"Quiet"_s, u"Folds inactive projects, and hides the extras."_s,
-                                  quietSwitch);
+    auto* quietKey = new ShortcutRecorder(HotKeyAction::quietMode());
+    quietKey->setTitle(u"Quiet mode"_s);
+    auto* quiet =
+        new SettingsRow(u"Quiet"_s, u"Folds inactive projects, and hides the extras."_s, quietKey);
+    quiet->addControl(quietSwitch);
     quiet->addInfo(
         u"Folds projects with no activity past Stale after into Quiet on Today's Projects, and "
         u"hides the #p0 dot, Today's draft and copy lines, and the Clipboard's question dots. A "

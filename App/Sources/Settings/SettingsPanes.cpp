@@ -1,7 +1,9 @@
 #include "Settings/SettingsPanes.h"
 
+#include "Clipboard/HotKeys.h"
 #include "Settings/AdvancedSettings.h"
 #include "Settings/AppearanceSettings.h"
+#include "Settings/ClipboardSettings.h"
 #include "Settings/GeneralSettings.h"
 #include "Settings/IntegrationsSettings.h"
 #include "Settings/OpenInSettings.h"
@@ -19,6 +21,8 @@ QWidget* SettingsPanes::view(SettingsTab tab) const
             return new OpenInSettings(library, preferences, apps);
         case SettingsTab::integrations:
             return new IntegrationsSettings(library, timers);
+        case SettingsTab::clipboard:
+            return new ClipboardSettings(library, preferences, HotKeys::shared());
         case SettingsTab::advanced:
             return new AdvancedSettings(library, resetPanel, preferences);
         default:

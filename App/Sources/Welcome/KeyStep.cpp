@@ -1,7 +1,10 @@
 #include "Welcome/KeyStep.h"
 
+#include "Clipboard/HotKeys.h"
+#include "Clipboard/ShortcutRecorder.h"
 #include "Model/PreferenceKeys.h"
 #include "Model/Preferences.h"
+#include "Panel/ChromeLook.h"
 #include "Settings/PreferenceBinding.h"
 #include "Settings/SettingsSwitch.h"
 #include "Welcome/WelcomeFlow.h"
@@ -49,6 +52,7 @@ KeyStep::KeyStep(WelcomeFlow& flow, Preferences& preferences, std::function<void
         u"A shortcut opens the panel from anywhere. ␣⌘ in the menu bar always works too."_s, this));
 
     auto* card = new WelcomePanel(WelcomePanel::Kind::card, this);
+    addShortcutRow(*card);
     auto* iconRow = new QHBoxLayout;
     iconRow->addWidget(
         new WelcomeLabel(u"Menu bar icon"_s, {14, QFont::Normal, Palette::Name::text}, card));
@@ -97,7 +101,42 @@ KeyStep::KeyStep(WelcomeFlow& flow, Preferences& preferences, std::function<void
 
     connect(&preferences, &Preferences::menuBarIconChanged, this, &KeyStep::showIcon);
     connect(&preferences, &Preferences::showInDockChanged, this, &KeyStep::showIcon);
+    connect(&HotKeys::shared(), &HotKeys::shortcutsChanged, this, &KeyStep::showIcon);
     showIcon();
+}
+
+void KeyStep::addShortcutRow(WelcomePanel& card)
+{
+    const Shortcut offered = Shortcut::controlOptionSpace();
+    auto* row = new QHBoxLayout;
+    row->addWidget(
+        new WelcomeLabel(u"Show the panel"_s, {14, QFont::Normal, Palette::Name::text}, &card));
+    row->addStretch(1);
+    m_useOffered = new QPushButton(u"Use "_s + offered.display(), &card);
+    m_useOffered->setObjectName(u"useOfferedShortcut"_s);
+    m_useOffered->setFlat(true);
+    m_useOffered->setAutoDefault(false);
+    m_useOffered->setMinimumHeight(24);
+    m_useOffered->setToolTip(u"Open the panel with "_s + offered.display());
+    QFont semibold = m_useOffered->font();
+    semibold.setPointSizeF(13);
+    semibold.setWeight(QFont::DemiBold);
+    m_useOffered->setFont(semibold);
+    QPalette colours = m_useOffered->palette();
+    colours.setColor(QPalette::ButtonText, chromeColor(*m_useOffered, Palette::Name::sage));
+    m_useOffered->setPalette(colours);
+    row->addWidget(m_useOffered);
+    connect(m_useOffered, &QPushButton::clicked, this,
+            [offered] { HotKeys::shared().set(offered, HotKeyAction::panel()); });
+    auto* recorder = new ShortcutRecorder(HotKeyAction::panel(), &card);
+    recorder->setTitle(u"Show the panel"_s);
+    row->addWidget(recorder);
+    card.column().addLayout(row);
+    auto showOffer = [this] {
+        m_useOffered->setHidden(HotKeys::shared().shortcut(HotKeyAction::panel()).has_value());
+    };
+    showOffer();
+    connect(&HotKeys::shared(), &HotKeys::shortcutsChanged, m_useOffered, showOffer);
 }
 
 QStringList KeyStep::iconChoices() const

@@ -39,6 +39,13 @@ public:
         m_own = true;
         return m_count;
     }
+    int put(std::unique_ptr<QMimeData> data) override
+    {
+        QMap<QString, QByteArray> contents;
+        for (const QString& type : data->formats()) contents.insert(type, data->data(type));
+        copy(contents);
+        return m_count;
+    }
 
 private:
     QMap<QString, QByteArray> m_contents;

@@ -1,3 +1,6 @@
+#include "../Clipboard/FakeHotKeyGrabs.h"
+#include "Clipboard/HotKeys.h"
+#include "Clipboard/ShortcutRecorder.h"
 #include "Model/JsonSettingsFormat.h"
 #include "Model/Preferences.h"
 #include "Settings/AppearanceSettings.h"
@@ -130,6 +133,41 @@ TEST_F(GeneralPanesTest, GeneralSwitchesFollowAndSetTheirSettings)
     EXPECT_EQ(items(*front), (QStringList{u"Never"_s, u"When docked"_s, u"Always"_s}));
     pick(*front, u"Always"_s);
     EXPECT_EQ(preferences->keepInFront(), KeepInFront::always);
+}
+
+TEST_F(GeneralPanesTest, ThePanelAndQuietRowsRecordTheirShortcuts)
+{
+    support::FakeHotKeyGrabs grabs;
+    HotKeys keys(nullptr, &grabs);
+    keys.start();
+    HotKeys::setShared(&keys);
+    auto* pane = show(new GeneralSettings(*updates, *preferences));
+    auto* panelRow = pane->findChild<SettingsRow*>(u"Show or hide the panel"_s);
+    auto* quietRow = pane->findChild<SettingsRow*>(u"Quiet"_s);
+    ASSERT_TRUE(panelRow && quietRow);
+    auto* panelKey = panelRow->findChild<ShortcutRecorder*>();
+    auto* quietKey = quietRow->findChild<ShortcutRecorder*>();
+    ASSERT_TRUE(panelKey && quietKey);
+    // The quiet row's recorder comes before its switch.
+    EXPECT_LT(quietKey->x(), toggle(*pane, u"Quiet"_s)->x());
+    const struct {
+        ShortcutRecorder* recorder;
+        HotKeyAction action;
+        Qt::Key key;
+        QString shown;
+    } cases[] = {
+        {panelKey, HotKeyAction::panel(), Qt::Key_Space, u"Ctrl+Alt+Space"_s},
+        {quietKey, HotKeyAction::quietMode(), Qt::Key_Q, u"Ctrl+Alt+Q"_s},
+    };
+    for (const auto& c : cases) {
+        QTest::mouseClick(c.recorder->recordButton(), Qt::LeftButton);
+        QTest::keyClick(c.recorder->recordButton(), c.key, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(c.recorder->recordButton()->text(), c.shown);
+        ASSERT_TRUE(keys.shortcut(c.action));
+        EXPECT_EQ(keys.shortcut(c.action)->display(), c.shown);
+    }
+    window.reset();
+    HotKeys::setShared(nullptr);
 }
 
 TEST_F(GeneralPanesTest, StaleAfterOffersTheCurrentValue)

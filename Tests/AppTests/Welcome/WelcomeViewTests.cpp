@@ -1,8 +1,11 @@
 // The welcome window's steps through their real widgets and real mouse and key events.
 #include "WelcomeFixture.h"
 
+#include "../Clipboard/FakeHotKeyGrabs.h"
 #include "../Panel/SteppedTimers.h"
 #include "Cards/ChoiceRow.h"
+#include "Clipboard/HotKeys.h"
+#include "Clipboard/ShortcutRecorder.h"
 #include "Welcome/AddWay.h"
 #include "Welcome/CountStep.h"
 #include "Welcome/KeyStep.h"
@@ -252,6 +255,31 @@ TEST_F(WelcomeViewTest, TipsTurnEverySixSecondsAndStartAgainAfterTheLast)
     engine->scan.read({".git"}, 3);
     timers.advance(250ms);
     EXPECT_EQ(tips.countsText(), "1 folder read · 1 project so far");
+}
+
+TEST_F(WelcomeViewTest, TheKeyStepOffersCtrlAltSpaceWhileThePanelHasNoShortcut)
+{
+    support::FakeHotKeyGrabs grabs;
+    HotKeys keys(nullptr, &grabs);
+    keys.start();
+    HotKeys::setShared(&keys);
+    start();
+    flow->setStep(WelcomeFlow::Step::key);
+    show();
+    ASSERT_TRUE(titled("Keep it a key away"));
+    QPushButton* offer = button(u"Use Ctrl+Alt+Space"_s);
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->toolTip(), u"Open the panel with Ctrl+Alt+Space"_s);
+    click(offer);
+    EXPECT_EQ(keys.shortcut(HotKeyAction::panel()), Shortcut::controlOptionSpace());
+    EXPECT_TRUE(grabs.press(0x20, HotKeyGrabs::control | HotKeyGrabs::mod1));
+    EXPECT_FALSE(offer->isVisibleTo(view.get()));
+    ShortcutRecorder* recorder = visible<ShortcutRecorder>().front();
+    EXPECT_EQ(recorder->recordButton()->text(), u"Ctrl+Alt+Space"_s);
+    click(recorder->clearButton());
+    EXPECT_TRUE(offer->isVisibleTo(view.get()));
+    view.reset();
+    HotKeys::setShared(nullptr);
 }
 
 TEST_F(WelcomeViewTest, TheKeyStepOffersHiddenOnlyWithAnotherWayInAndOpenEndsTheWelcome)
