@@ -267,3 +267,30 @@ TEST_F(CardTest, TheRenameCardShowsForARenameFromTheCardOnly)
     shown->followRequests();
     EXPECT_FALSE(shown->renameCard());
 }
+
+// Pictures of the unfolded card with its rename card below, in both appearances, for a person to
+// look at; only with QUORLEN_SHOTS naming a folder.
+TEST_F(CardTest, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("QUORLEN_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "QUORLEN_SHOTS is not set";
+    const QDateTime now = clock.now();
+    health.insert(web, flagged({HealthSignal(HealthSignal::MissingSetup{{u"README"_s}})}, now));
+    start();
+    state->setProjectCardOpen(true);
+    controller->editors().setRenaming(RenameTarget{web, false});
+    for (const bool dark : {false, true}) {
+        QPalette colours = host.palette();
+        colours.setColor(QPalette::Window,
+                         dark ? QColor(0x26, 0x24, 0x22) : QColor(0xF6, 0xF3, 0xEE));
+        colours.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+        host.setPalette(colours);
+        host.setAutoFillBackground(true);
+        ProjectCard* shown = card(web);
+        shown->renameCard()->setText(u"All"_s);
+        shown->adjustSize();
+        QTest::qWait(10);
+        host.grab(QRect(QPoint(0, 0), shown->size()))
+            .save(folder + (dark ? u"/rename-dark.png"_s : u"/rename-light.png"_s));
+    }
+}
