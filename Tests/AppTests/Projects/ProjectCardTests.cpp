@@ -244,18 +244,25 @@ TEST_F(CardTest, TheRenameCardShowsForARenameFromTheCardOnly)
     struct Case {
         QString typed;
         bool canRename;
-        QString note;
+        bool warns;
+        QString note;  // empty: only its presence is checked
     };
     for (const Case& c : std::vector<Case>{
-             {u"   "_s, false, u"Type a name."_s},
-             {u"TODAY"_s, false, u"TODAY is a name the panel already uses. Choose another."_s},
-             {u"web"_s, true,
+             {u"   "_s, false, false, u"Type a name."_s},
+             {u"TODAY"_s, false, true,
+              u"TODAY is a name the panel already uses. Choose another."_s},
+             {u"web"_s, true, false,
               u"Shows under its folder's name again. Its earlier names still find it."_s},
+             {u"tool"_s, true, true, u""_s},  // another project's tag: allowed, with a warning
          }) {
         rename->setText(c.typed);
         EXPECT_EQ(rename->verdict().canRename, c.canRename) << c.typed.toStdString();
         EXPECT_EQ(rename->card()->verbButton()->isEnabled(), c.canRename);
-        EXPECT_EQ(rename->note(), c.note);
+        EXPECT_EQ(rename->field()->warns(), c.warns) << c.typed.toStdString();
+        if (c.note.isEmpty())
+            EXPECT_FALSE(rename->note().isEmpty());
+        else
+            EXPECT_EQ(rename->note(), c.note);
     }
     // Return on a refused name leaves the card open.
     rename->setText(u"All"_s);
