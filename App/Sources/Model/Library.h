@@ -137,6 +137,8 @@ public:
     const IgnoreEdits& ignoreEdits() const { return m_ignoreEdits; }
     const BuiltCounts& builtChanges() const { return m_builtChanges; }
     bool nothingGranted() const;
+    // Whether an index is open, so that its per-project choices can be saved now.
+    bool indexOpen() const { return m_index != nullptr; }
     ScanProgress* progress() const;
     const LibraryPaths& paths() const { return m_paths; }
 

@@ -167,6 +167,7 @@ private:
     // The pages of the Today and Tasks tabs and the pieces drawn on them (DockPanelToday.cpp).
     PanelPages pages();
     TasksView::Slots todaySlots();
+    QWidget* projectCard(const RootPath& project, QWidget* parent);
     // The tab requests the panel carries out.
     void showScope(const QString& name);
     void showPage(const RootPath& place);

@@ -2,10 +2,14 @@
 #include "Shell/DockPanel.h"
 
 #include "Cards/ObsidianHintCard.h"
+#include "FileManagerReveal.h"
+#include "Model/Preferences.h"
 #include "Open/Opener.h"
 #include "Panel/PanelView.h"
 #include "Posts/DraftLine.h"
+#include "Projects/HealthActions.h"
 #include "Projects/ProjectBoard.h"
+#include "Projects/ProjectCard.h"
 #include "Projects/ProjectLooks.h"
 #include "Projects/ProjectPickerView.h"
 #include "Shell/TodayPieces.h"
@@ -14,6 +18,7 @@
 #include "TaskRows/TaskGroupLines.h"
 #include "TaskRows/TasksItemActions.h"
 #include "Tasks/TasksController.h"
+#include "Tasks/TasksEditors.h"
 #include "Today/FailedTestsLine.h"
 #include "Today/FocusLead.h"
 #include "Today/FocusPlacement.h"
@@ -34,7 +39,47 @@ PanelPages DockPanel::pages()
     };
     pages.focusDetail = [this](QWidget* parent) { return m_todayPieces->focusDetail(parent); };
     pages.picker = [this](QWidget* parent) { return new ProjectPickerView(*m_state, parent); };
+    pages.projectCard = [this](const RootPath& project, QWidget* parent) {
+        return projectCard(project, parent);
+    };
     return pages;
+}
+
+QWidget* DockPanel::projectCard(const RootPath& project, QWidget* parent)
+{
+    TasksController* tasks = m_tasks.get();
+    // The health actions are the controller's child, made with the first card.
+    auto* actions = tasks->findChild<HealthActions*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!actions) actions = new HealthActions(*tasks);
+    Preferences* preferences = &m_preferences;
+    // The card's own reveal, asked without waiting; it goes with the card.
+    QPointer<FileManagerReveal> reveal = new FileManagerReveal();
+    HealthRows::Sources health{m_library,
+                               *actions,
+                               tasks->intents(),
+                               [tasks](const RootPath& shown) { return tasks->projectName(shown); },
+                               m_clock,
+                               [preferences] {
+                                   return FriendlyDate(preferences->dateStyle(),
+                                                       preferences->relativeWithin(),
+                                                       Calendar::current(), QLocale());
+                               }};
+    ProjectInfoView::Sources info{m_library, m_preferences, &m_opener,
+                                  [reveal](const QUrl& folder) {
+                                      if (reveal) reveal->show(folder, [](bool) {});
+                                  }};
+    auto* card = new ProjectCard(
+        project,
+        ProjectCard::Sources{health, info, *m_state, *m_looks,
+                             [tasks] { return tasks->infoProject(); },
+                             [tasks] { tasks->setInfoProject(std::nullopt); },
+                             [tasks] { return tasks->editors().renaming(); },
+                             [tasks] { tasks->editors().setRenaming(std::nullopt); }},
+        parent);
+    reveal->setParent(card);
+    connect(tasks, &TasksController::editorsChanged, card, &ProjectCard::followRequests);
+    connect(&tasks->editors(), &TasksEditors::changed, card, &ProjectCard::followRequests);
+    return card;
 }
 
 TasksView::Slots DockPanel::todaySlots()
@@ -118,6 +163,9 @@ TasksView::Slots DockPanel::todaySlots()
     };
     parts.progressLine = [](qsizetype done, qsizetype total, QWidget* parent) -> QWidget* {
         return new ProgressLine(ProgressLine::Progress{done, total}, {}, parent);
+    };
+    parts.projectCard = [this](const RootPath& project, QWidget* parent) {
+        return projectCard(project, parent);
     };
     parts.projectBoard = [this, tasks, state](QWidget* parent) -> QWidget* {
         return new ProjectBoard(

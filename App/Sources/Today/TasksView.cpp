@@ -402,8 +402,11 @@ void TasksView::buildHead(const Derived& derived)
         case Model::Focus::none:
             break;
     }
+    // The card follows its project itself; keyed by the project, another one gets a fresh card.
     if (const auto project = m_state.cardProject())
-        addHead(made(m_slots.projectCard, *project, m_head));
+        addHead(
+            u"projectCard:"_s + project->root + u'/' + project->path,
+            [&] { return made(m_slots.projectCard, *project, m_head); }, kept);
     if (parts.todayLines) {
         if (m_preferences.draftInToday()) addHead(made(m_slots.draftLine, m_head));
         if (m_preferences.latestCopyInToday()) addHead(made(m_slots.latestCopyLine, m_head));
