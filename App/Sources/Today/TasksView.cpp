@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +44,25 @@ bool kept(QWidget*)
 {
     return true;
 }
+
+// Holds a list the page drew before until the views made from it are gone (it is let go of
+// after them), then lets go of it on the pool: the last hold of a build of tens of thousands
+// of rows would otherwise free it on the interface thread.
+class RetiredList final : public QObject {
+public:
+    RetiredList(TasksView::SharedList list, QObject* parent)
+        : QObject(parent), m_list(std::move(list))
+    {
+    }
+    ~RetiredList() override
+    {
+        QThreadPool::globalInstance()->start(
+            [list = std::move(m_list)]() mutable { list.reset(); });
+    }
+
+private:
+    TasksView::SharedList m_list;
+};
 
 template <class Make, class... Args>
 QWidget* made(const Make& make, Args&&... args)
@@ -189,9 +209,11 @@ void TasksView::rebuildNow()
     // else to the same place in the part made anew; a focus it did not take is left alone.
     const QPointer<QWidget> focused = QApplication::focusWidget();
     const FocusCarry carry(this);
+    const SharedList before = m_list;
     clear();
     build();
     letGoOfUnused();
+    if (before && before != m_list) (new RetiredList(before, this))->deleteLater();
     if (carry.carries()) {
         if (focused && isAncestorOf(focused) && focused->isVisibleTo(this))
             focused->setFocus(Qt::OtherFocusReason);
