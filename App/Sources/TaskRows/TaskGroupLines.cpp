@@ -551,6 +551,8 @@ void TaskGroupLines::fit()
     if (height != m_height) {
         m_height = height;
         updateGeometry();
+        // A column standing as a window of its own is at least as high as its lines.
+        if (isWindow()) setMinimumHeight(height);
     }
     // What shows stays in place: the line at the top of the view moved by the lines above it
     // measured anew moves the view as much.
