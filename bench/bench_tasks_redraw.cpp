@@ -319,6 +319,33 @@ void BM_TasksRedrawAfterOneRow(benchmark::State& state)
 }
 BENCHMARK(BM_TasksRedrawAfterOneRow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The tabs switched, Tasks to Today and back, over the same index: the time each switch
+// spends on the interface thread until nothing more is waiting.
+void BM_TabSwitch(benchmark::State& state)
+{
+    Page page;
+    double todayMs = 0, tasksMs = 0, worst = 0;
+    const auto to = [&](PanelState::Tab tab) {
+        counts = Counts{};
+        counts.on = true;
+        page.panel->state().setTab(tab);
+        drain();
+        counts.on = false;
+        const double ms = double(counts.busyNs) / 1e6;
+        worst = std::max(worst, ms);
+        return ms;
+    };
+    for (auto _ : state) {
+        todayMs += to(PanelState::Tab::today);
+        tasksMs += to(PanelState::Tab::tasks);
+    }
+    const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["today_ms"] = todayMs / runs;
+    state.counters["tasks_ms"] = tasksMs / runs;
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
 
 int main(int argc, char** argv)

@@ -151,6 +151,8 @@ TasksView::TasksView(PanelState& state, TasksController& tasks, Preferences& pre
     for (auto signal : {&Preferences::quietModeChanged, &Preferences::draftInTodayChanged,
                         &Preferences::latestCopyInTodayChanged, &Preferences::staleDaysChanged})
         connect(&m_preferences, signal, this, later);
+    // Built at the size it is about to be laid out at, its lines are measured once.
+    if (parent) resize(parent->size());
     rebuildNow();
 }
 
@@ -196,14 +198,29 @@ void TasksView::rebuild()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (m_pending) rebuildNow();
+            if (!m_pending) return;
+            // A page put away (as one left for another tab is, on its way out) is not built
+            // for what it no longer shows; shown again, it is built then.
+            if (testAttribute(Qt::WA_WState_ExplicitShowHide) && isHidden()) {
+                m_pending = false;
+                m_stale = true;
+                return;
+            }
+            rebuildNow();
         },
         Qt::QueuedConnection);
+}
+
+void TasksView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_stale) rebuildNow();
 }
 
 void TasksView::rebuildNow()
 {
     m_pending = false;
+    m_stale = false;
     const int scrolled = m_scroll->verticalScrollBar()->value();
     // The keyboard focus the carry took off a control goes back to it when the build kept it,
     // else to the same place in the part made anew; a focus it did not take is left alone.
