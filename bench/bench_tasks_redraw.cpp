@@ -51,6 +51,7 @@ struct Counts {
     qint64 objects = 0;  // objects of any kind made on the interface thread
     qint64 pageNs = 0;   // delivering events to the panel's widgets
     qint64 busyNs = 0;   // delivering any event on the interface thread
+    qint64 paintNs = 0;  // painting the panel, part of the page's time
     // The objects made meanwhile that are still there: whether one is a widget can only be
     // asked once it is made.
     QSet<QObject*> made;
@@ -89,6 +90,11 @@ public:
     {
         if (!counts.on || m_depth > 0 || QThread::currentThread() != guiThread)
             return QApplication::notify(receiver, event);
+        // Asked before the delivery: an object the event deletes is gone after it.
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        const bool onPage =
+            widget && panelWindow && (widget == panelWindow || panelWindow->isAncestorOf(widget));
+        const QEvent::Type type = event->type();
         QElapsedTimer took;
         took.start();
         ++m_depth;
@@ -96,9 +102,8 @@ public:
         --m_depth;
         const qint64 ns = took.nsecsElapsed();
         counts.busyNs += ns;
-        auto* widget = qobject_cast<QWidget*>(receiver);
-        if (widget && panelWindow && (widget == panelWindow || panelWindow->isAncestorOf(widget)))
-            counts.pageNs += ns;
+        if (onPage) counts.pageNs += ns;
+        if (onPage && type == QEvent::UpdateRequest) counts.paintNs += ns;
         return done;
     }
 
@@ -286,7 +291,7 @@ void BM_TasksRedrawAfterOneRow(benchmark::State& state)
     }
     const IndexedItem item = row->item();
     const qint64 rows = page.view()->rowCount();
-    double pageMs = 0, busyMs = 0, worstPage = 0;
+    double pageMs = 0, busyMs = 0, paintMs = 0, worstPage = 0;
     qint64 widgets = 0, objects = 0, gone = 0;
     bool done = true;
     for (auto _ : state) {
@@ -296,6 +301,7 @@ void BM_TasksRedrawAfterOneRow(benchmark::State& state)
         pageMs += ms;
         worstPage = std::max(worstPage, ms);
         busyMs += double(counts.busyNs) / 1e6;
+        paintMs += double(counts.paintNs) / 1e6;
         widgets += page.widgets;
         objects += counts.objects;
         gone += page.gone;
@@ -304,6 +310,7 @@ void BM_TasksRedrawAfterOneRow(benchmark::State& state)
     state.counters["page_ms"] = pageMs / runs;
     state.counters["worst_page_ms"] = worstPage;
     state.counters["gui_ms"] = busyMs / runs;
+    state.counters["paint_ms"] = paintMs / runs;
     state.counters["widgets_made"] = double(widgets) / runs;
     state.counters["objects_made"] = double(objects) / runs;
     state.counters["widgets_gone"] = double(gone) / runs;
@@ -311,6 +318,33 @@ void BM_TasksRedrawAfterOneRow(benchmark::State& state)
     state.counters["rows_drawn_after"] = double(page.view()->rowCount());
 }
 BENCHMARK(BM_TasksRedrawAfterOneRow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The tabs switched, Tasks to Today and back, over the same index: the time each switch
+// spends on the interface thread until nothing more is waiting.
+void BM_TabSwitch(benchmark::State& state)
+{
+    Page page;
+    double todayMs = 0, tasksMs = 0, worst = 0;
+    const auto to = [&](PanelState::Tab tab) {
+        counts = Counts{};
+        counts.on = true;
+        page.panel->state().setTab(tab);
+        drain();
+        counts.on = false;
+        const double ms = double(counts.busyNs) / 1e6;
+        worst = std::max(worst, ms);
+        return ms;
+    };
+    for (auto _ : state) {
+        todayMs += to(PanelState::Tab::today);
+        tasksMs += to(PanelState::Tab::tasks);
+    }
+    const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["today_ms"] = todayMs / runs;
+    state.counters["tasks_ms"] = tasksMs / runs;
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -120,13 +120,12 @@ TaskGroupLines::TaskGroupLines(PanelState* state, TasksController& tasks,
       m_selection(std::move(selection)),
       m_limit(std::max<qsizetype>(0, limit)),
       m_grow(std::move(grow)),
-      m_pieces(std::move(pieces)),
-      m_stack(new QVBoxLayout(this))
+      m_pieces(std::move(pieces))
 {
     setObjectName(u"taskGroupLines"_s);
-    m_stack->setContentsMargins(0, 0, 0, 0);
-    m_stack->setSpacing(0);
-    m_stack->setAlignment(Qt::AlignTop);
+    // The column places its line views itself, at the tops it found for them: a change lays
+    // out only the lines it touched, not every line through a layout.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     // What the rows reach that no stand-in was given for: the controller's own operations.
     m_pieces.rowActions = RowActionsFactory::filled(tasks, std::move(m_pieces.rowActions));
@@ -173,7 +172,9 @@ void TaskGroupLines::relist(std::shared_ptr<const TaskList> list,
     const std::shared_ptr<const TaskList> from = std::exchange(m_list, std::move(list));
     const std::unique_ptr<TaskLines> before = std::exchange(m_lines, nullptr);
     m_limit = limit;
-    m_lines = std::make_unique<TaskLines>(*m_list, m_limit);
+    {
+        m_lines = std::make_unique<TaskLines>(*m_list, m_limit);
+    }
     QHash<TaskLines::ID, qsizetype> drawn;
     drawn.reserve(realised());
     for (qsizetype i = 0; i < realised(); ++i)
@@ -191,7 +192,6 @@ void TaskGroupLines::relist(std::shared_ptr<const TaskList> list,
 
     std::vector<Made> old = std::exchange(m_made, {});
     std::vector<bool> kept(old.size(), false);
-    m_laid = {};
     m_anchor.reset();
     const auto& all = m_lines->lines();
     const qsizetype until = std::min<qsizetype>(m_limit, qsizetype(all.size()));
@@ -221,7 +221,7 @@ void TaskGroupLines::relist(std::shared_ptr<const TaskList> list,
         // A line with no view now is made once it is in the window.
         m_made.push_back({view, view ? now : QString()});
     }
-    setUpdatesEnabled(false);
+    // Only the lines that changed are drawn again: the column as a whole is not updated.
     for (size_t k = 0; k < old.size(); ++k)
         if (!kept[k] && old[k].view) {
             old[k].view->hide();
@@ -229,7 +229,6 @@ void TaskGroupLines::relist(std::shared_ptr<const TaskList> list,
         }
     placeMarker();
     fit();
-    setUpdatesEnabled(true);
     m_springFrom.reset();
     if (m_opening.empty()) return;
     m_spring = std::make_unique<Tween>(MotionEnvironment::of(this).timers, Tween::springDuration,
@@ -267,7 +266,7 @@ QWidget* TaskGroupLines::madeLine(const TaskLines::Line& line)
 {
     QWidget* view = makeLine(line);
     if (m_springFrom && !m_springFrom->contains(line.id)) {
-        auto* opening = new Reveal(0);
+        auto* opening = new Reveal(0, this);
         opening->setContent(view);
         m_opening.emplace_back(opening);
         view = opening;
@@ -355,7 +354,6 @@ void TaskGroupLines::rebuild()
     m_opening.clear();
     for (Made& made : m_made) delete made.view;
     m_made.clear();
-    m_laid = {};
     m_anchor.reset();
     delete m_marker;
     m_marker = nullptr;
@@ -534,9 +532,7 @@ void TaskGroupLines::fit()
         tops();
         std::tie(first, last) = window();
     }
-    // A view out of the window that must stay keeps its place between room of its own.
-    Laid laid;
-    int end = 0;
+    // A view out of the window that must stay keeps its place; the others are let go.
     for (qsizetype i = 0; i < count; ++i) {
         Made& made = m_made[size_t(i)];
         if (!made.view) continue;
@@ -547,19 +543,16 @@ void TaskGroupLines::fit()
             made.stamp.clear();
             continue;
         }
-        laid.push_back({m_tops[size_t(i)] - end, made.view});
-        end = m_tops[size_t(i) + 1];
+        place(made.view,
+              QRect(0, m_tops[size_t(i)], width(), m_tops[size_t(i) + 1] - m_tops[size_t(i)]));
     }
-    laid.push_back({m_tops[size_t(count)] - end, m_marker});
-    if (laid != m_laid) {
-        while (QLayoutItem* item = m_stack->takeAt(0)) delete item;
-        for (const auto& [room, view] : laid) {
-            if (room > 0) m_stack->addSpacing(room);
-            if (!view) continue;
-            m_stack->addWidget(view);
-            view->show();
-        }
-        m_laid = std::move(laid);
+    if (m_marker) place(m_marker, QRect(0, m_tops[size_t(count)], width(), 1));
+    const int height = m_tops[size_t(count)] + (m_marker ? 1 : 0);
+    if (height != m_height) {
+        m_height = height;
+        updateGeometry();
+        // A column standing as a window of its own is at least as high as its lines.
+        if (isWindow()) setMinimumHeight(height);
     }
     // What shows stays in place: the line at the top of the view moved by the lines above it
     // measured anew moves the view as much.
@@ -575,6 +568,24 @@ void TaskGroupLines::fit()
     }
     m_fitting = false;
     if (moved != 0) m_window->scrollBy(moved);
+}
+
+void TaskGroupLines::place(QWidget* view, const QRect& at)
+{
+    if (view->geometry() != at) view->setGeometry(at);
+    if (view->isHidden()) view->show();
+}
+
+QSize TaskGroupLines::sizeHint() const
+{
+    // As wide as it is laid out: asked for its size, the column does not narrow itself and
+    // have every line measured again at another width.
+    return {width(), m_height};
+}
+
+QSize TaskGroupLines::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 bool TaskGroupLines::event(QEvent* event)
@@ -618,6 +629,7 @@ void TaskGroupLines::markerSeen()
 void TaskGroupLines::refreshChanged()
 {
     const auto& all = m_lines->lines();
+    bool replaced = false;
     for (qsizetype i = 0; i < realised(); ++i) {
         Made& made = m_made[size_t(i)];
         // A line with no view is drawn from the state it finds once it is made.
@@ -627,15 +639,16 @@ void TaskGroupLines::refreshChanged()
         if (now == made.stamp) continue;
         const FocusCarry carry(made.view);
         QWidget* view = makeLine(line);
-        delete m_stack->replaceWidget(made.view, view);
-        for (auto& [room, laid] : m_laid)
-            if (laid == made.view.data()) laid = view;
+        view->setGeometry(made.view->geometry());
         view->show();
         made.view->hide();
         made.view->deleteLater();
         carry.restore(view);
         made = {view, now};
+        replaced = true;
     }
+    // A line drawn anew may draw at another height: the lines below it move.
+    if (replaced) fit();
 }
 
 QString TaskGroupLines::stamp(const TaskLines::Line& line) const

@@ -17,7 +17,6 @@
 #include <vector>
 
 class QMenu;
-class QVBoxLayout;
 
 namespace quorlen {
 
@@ -96,6 +95,10 @@ public:
     // the list spring.
     bool opensOut(qsizetype index) const;
 
+    // As high as the placed lines, as last fitted at the column's width.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -112,6 +115,8 @@ private:
     // Makes the views of the placed lines in the window, lets go of the others', and lays the
     // made ones out between the room of those above and below.
     void fit();
+    // Puts a line's view at `at` and shows it; a view already there is left alone.
+    static void place(QWidget* view, const QRect& at);
     // A placed line's height: as its view draws it, else as it last drew, else as its kind
     // draws on average.
     int heightOf(qsizetype index);
@@ -145,7 +150,6 @@ private:
     Grow m_grow;
     TaskGroupPieces m_pieces;
     std::unique_ptr<TaskLines> m_lines;
-    QVBoxLayout* m_stack;
     std::vector<Made> m_made;
     QWidget* m_marker = nullptr;
     LineWindow* m_window = nullptr;
@@ -156,10 +160,8 @@ private:
     QHash<TaskLines::ID, int> m_heights;
     int m_measuredWidth = -1;
     std::array<std::pair<qint64, qint64>, 28> m_kindHeights{};
-    // What the layout holds now: each made line (and last the end marker, if any) with the
-    // room before it of the lines not made.
-    using Laid = std::vector<std::pair<int, QWidget*>>;
-    Laid m_laid;
+    // The column's height as last fitted: the placed lines and the end marker.
+    int m_height = 0;
     // The line at the top of the view when last fitted and where it began: lines above it
     // drawn at another height than guessed move the view with them, so what shows stays.
     struct Anchor {

@@ -3,6 +3,8 @@
 #include "TaskList/ShowFile.h"
 #include "Tasks/ListQueries.h"
 
+#include <algorithm>
+
 namespace quorlen {
 
 namespace {
@@ -30,18 +32,69 @@ QString linePlace(const IndexedItem& item)
     return item.root + u'/' + item.item.path + u'#' + QString::number(item.item.line);
 }
 
+// Whether two rows have the same key, told without making the keys.
+bool sameKey(const IndexedItem& a, const IndexedItem& b)
+{
+    return a.item.anchor.text == b.item.anchor.text && a.item.path == b.item.path &&
+           a.root == b.root && a.item.anchor.heading == b.item.anchor.heading;
+}
+
+// How many rows at the head and at the tail of two lists are alike, row for row. A change
+// of a row or two leaves nearly all of a long list alike, so only the rows between need
+// their keys compared as sets.
+struct Alike {
+    size_t head = 0;
+    size_t tail = 0;
+};
+
+Alike alike(const std::vector<const IndexedItem*>& a, const std::vector<const IndexedItem*>& b)
+{
+    Alike found;
+    const size_t least = std::min(a.size(), b.size());
+    while (found.head < least && sameKey(*a[found.head], *b[found.head])) ++found.head;
+    while (found.tail < least - found.head &&
+           sameKey(*a[a.size() - 1 - found.tail], *b[b.size() - 1 - found.tail]))
+        ++found.tail;
+    return found;
+}
+
+// Which of `keys` a row of the alike runs of `rows` has: those rows are in both lists. Only
+// rows whose text is as long as one of the keys' are keyed.
+QSet<TaskListKey> amongAlike(const QSet<TaskListKey>& keys,
+                             const std::vector<const IndexedItem*>& rows, Alike runs)
+{
+    QSet<TaskListKey> found;
+    if (keys.isEmpty()) return found;
+    QSet<qsizetype> lengths;
+    for (const TaskListKey& key : keys) lengths.insert(key.text.size());
+    const auto look = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const IndexedItem& row = *rows[i];
+            if (!lengths.contains(row.item.anchor.text.size())) continue;
+            TaskListKey key = TaskList::key(row);
+            if (keys.contains(key)) found.insert(std::move(key));
+        }
+    };
+    look(0, runs.head);
+    look(rows.size() - runs.tail, rows.size());
+    return found;
+}
+
 // The keys of the rows new since `previous`; a line whose text changed in place is not new (as
-// `ListQueries::newRows` tells them, over rows that point into their lists).
+// `ListQueries::newRows` tells them, over rows that point into their lists). The rows of the
+// alike runs are in both lists and are not keyed unless a row between asks about them.
 QSet<TaskListKey> newRows(const std::vector<const IndexedItem*>& items,
-                          const std::vector<const IndexedItem*>& previous)
+                          const std::vector<const IndexedItem*>& previous, Alike runs)
 {
     QSet<TaskListKey> before;
-    before.reserve(qsizetype(previous.size()));
-    for (const IndexedItem* item : previous) before.insert(TaskList::key(*item));
+    before.reserve(qsizetype(previous.size() - runs.head - runs.tail));
+    for (size_t i = runs.head; i < previous.size() - runs.tail; ++i)
+        before.insert(TaskList::key(*previous[i]));
     QSet<TaskListKey> now;
-    now.reserve(qsizetype(items.size()));
+    now.reserve(qsizetype(items.size() - runs.head - runs.tail));
     std::vector<std::pair<const IndexedItem*, TaskListKey>> candidates;
-    for (const IndexedItem* item : items) {
+    for (size_t i = runs.head; i < items.size() - runs.tail; ++i) {
+        const IndexedItem* item = items[i];
         TaskListKey key = TaskList::key(*item);
         if (!before.contains(key)) candidates.emplace_back(item, key);
         now.insert(std::move(key));
@@ -60,10 +113,17 @@ QSet<TaskListKey> newRows(const std::vector<const IndexedItem*>& items,
         const auto found = byPlace.find(linePlace(*item));
         if (found != byPlace.end() && !*found) *found = TaskList::key(*item);
     }
+    // The keys asked about that the alike runs hold, which both lists have.
+    QSet<TaskListKey> asked;
+    for (const auto& [item, key] : candidates) asked.insert(key);
+    for (const std::optional<TaskListKey>& earlier : std::as_const(byPlace))
+        if (earlier) asked.insert(*earlier);
+    const QSet<TaskListKey> inBoth = amongAlike(asked, items, runs);
     for (const auto& [item, key] : candidates) {
+        if (inBoth.contains(key)) continue;
         // The same line with its text changed: the earlier row at that place is gone.
         const std::optional<TaskListKey>& earlier = byPlace.value(linePlace(*item));
-        if (earlier && !now.contains(*earlier)) continue;
+        if (earlier && !now.contains(*earlier) && !inBoth.contains(*earlier)) continue;
         arrived.insert(key);
     }
     return arrived;
@@ -89,8 +149,9 @@ void TasksShown::take(const SharedList& list, const QString& view, qint64 refres
     if (compare && m_lastShown->refresh != refresh && m_lastShown->list != list) {
         const std::vector<const IndexedItem*> before = rowsOf(*m_lastShown->list);
         const std::vector<const IndexedItem*> after = rowsOf(*list);
-        const QSet<Key> arrived = newRows(after, before);
-        const QSet<Key> left = newRows(before, after);
+        const Alike runs = alike(before, after);
+        const QSet<Key> arrived = newRows(after, before, runs);
+        const QSet<Key> left = newRows(before, after, runs);
         if (!arrived.isEmpty() && arrived.size() <= markedRows) {
             const QDateTime now = m_clock.now();
             for (const Key& key : arrived) m_arrivals.insert(key, now);

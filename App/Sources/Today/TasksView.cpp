@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +44,25 @@ bool kept(QWidget*)
 {
     return true;
 }
+
+// Holds a list the page drew before until the views made from it are gone (it is let go of
+// after them), then lets go of it on the pool: the last hold of a build of tens of thousands
+// of rows would otherwise free it on the interface thread.
+class RetiredList final : public QObject {
+public:
+    RetiredList(TasksView::SharedList list, QObject* parent)
+        : QObject(parent), m_list(std::move(list))
+    {
+    }
+    ~RetiredList() override
+    {
+        QThreadPool::globalInstance()->start(
+            [list = std::move(m_list)]() mutable { list.reset(); });
+    }
+
+private:
+    TasksView::SharedList m_list;
+};
 
 template <class Make, class... Args>
 QWidget* made(const Make& make, Args&&... args)
@@ -131,6 +151,8 @@ TasksView::TasksView(PanelState& state, TasksController& tasks, Preferences& pre
     for (auto signal : {&Preferences::quietModeChanged, &Preferences::draftInTodayChanged,
                         &Preferences::latestCopyInTodayChanged, &Preferences::staleDaysChanged})
         connect(&m_preferences, signal, this, later);
+    // Built at the size it is about to be laid out at, its lines are measured once.
+    if (parent) resize(parent->size());
     rebuildNow();
 }
 
@@ -176,22 +198,39 @@ void TasksView::rebuild()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (m_pending) rebuildNow();
+            if (!m_pending) return;
+            // A page put away (as one left for another tab is, on its way out) is not built
+            // for what it no longer shows; shown again, it is built then.
+            if (testAttribute(Qt::WA_WState_ExplicitShowHide) && isHidden()) {
+                m_pending = false;
+                m_stale = true;
+                return;
+            }
+            rebuildNow();
         },
         Qt::QueuedConnection);
+}
+
+void TasksView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_stale) rebuildNow();
 }
 
 void TasksView::rebuildNow()
 {
     m_pending = false;
+    m_stale = false;
     const int scrolled = m_scroll->verticalScrollBar()->value();
     // The keyboard focus the carry took off a control goes back to it when the build kept it,
     // else to the same place in the part made anew; a focus it did not take is left alone.
     const QPointer<QWidget> focused = QApplication::focusWidget();
     const FocusCarry carry(this);
+    const SharedList before = m_list;
     clear();
     build();
     letGoOfUnused();
+    if (before && before != m_list) (new RetiredList(before, this))->deleteLater();
     if (carry.carries()) {
         if (focused && isAncestorOf(focused) && focused->isVisibleTo(this))
             focused->setFocus(Qt::OtherFocusReason);

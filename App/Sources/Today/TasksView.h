@@ -16,6 +16,7 @@
 #include <optional>
 
 class QKeyEvent;
+class QShowEvent;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -127,6 +128,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Derived;
@@ -184,6 +186,7 @@ private:
     std::optional<qint64> m_answeredWrite;  // the interrupted write the user last answered
     bool m_picking = false;  // whether the page was built while the focus was being picked
     bool m_pending = false;
+    bool m_stale = false;  // a rebuild was left for while the page was put away
     bool m_built = false;
 };
 

@@ -530,6 +530,15 @@ TEST_F(GroupLinesTest, ANewerBuildOfTheListKeepsTheViewsOfTheLinesThatDrawAlike)
             ASSERT_NE(at, now.end()) << "line " << i;
             EXPECT_EQ(views[size_t(at - now.begin())], before[size_t(i)].data()) << "line " << i;
         }
+        // Each view lies where its line does, one under the other.
+        for (qsizetype i = 0; i < drawn->realised(); ++i) {
+            QWidget* view = drawn->lineView(i);
+            ASSERT_NE(view, nullptr) << "line " << i;
+            EXPECT_EQ(view->geometry(), drawn->lineRect(i)) << "line " << i;
+            if (i > 0) {
+                EXPECT_EQ(view->y(), drawn->lineView(i - 1)->geometry().bottom() + 1);
+            }
+        }
         // The rows drawn read the new list: each shows its item as it is now.
         for (const TaskList::Group& group : next.groups)
             for (const TaskList::SharedItem& item : group.sections[0].rows) {

@@ -154,6 +154,31 @@ TEST_F(TasksViewTest, GrownLinesHoldForTheirViewAndStartAgainOnAnother)
     EXPECT_EQ(asked.back().limit, 80);
 }
 
+// A page put away is not built for what changes meanwhile, as the page left for another tab
+// is not on its way out; shown again, it draws what is there then.
+TEST_F(TasksViewTest, APagePutAwayIsBuiltOnlyOnceShownAgain)
+{
+    TasksController& tasks =
+        start({task("TODO.md", 1, "ship it", {"p1"}), task("TODO.md", 2, "write docs", {"p1"})});
+    state->setTab(PanelState::Tab::tasks);
+    state->setScope(u"All tasks"_s);
+    auto page = view(tasks);
+    page->show();
+    drain();
+    const size_t built = asked.size();
+    ASSERT_GT(built, 0u);
+    page->hide();
+    state->setQuery(u"ship"_s);
+    drain();
+    EXPECT_EQ(asked.size(), built);
+    page->show();
+    drain();
+    ASSERT_GT(asked.size(), built);
+    ASSERT_TRUE(asked.back().list);
+    EXPECT_EQ(asked.back().list->groups.size(), 1u);
+    EXPECT_EQ(asked.back().list->groups[0].sections[0].rows.size(), 1u);
+}
+
 TEST_F(TasksViewTest, ASearchWithoutResultsSaysSo)
 {
     TasksController& tasks = start({task("TODO.md", 1, "ship it", {"p1"})});

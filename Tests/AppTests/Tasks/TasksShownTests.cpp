@@ -1,0 +1,88 @@
+#include "TaskFixture.h"
+
+#include "../Panel/SteppedTimers.h"
+#include "Support/FixedClock.h"
+
+#include "Tasks/TasksShown.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorlen;
+using namespace quorlen::support;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A list of one group whose rows are tasks of TODO.md with these texts, one a line.
+std::shared_ptr<const TaskList> listOf(const QStringList& texts)
+{
+    std::vector<IndexedItem> rows;
+    for (qsizetype at = 0; at < texts.size(); ++at)
+        rows.push_back(task(u"TODO.md"_s, at, texts[at]));
+    auto made = std::make_shared<TaskList>();
+    made->groups.push_back(group(u"web"_s, {section(u"TODO"_s, u"TODO.md"_s, std::move(rows))}));
+    return made;
+}
+
+// A long run of alike rows around the rows a case changes, so most of both lists are alike.
+QStringList padded(const QStringList& middle)
+{
+    QStringList texts;
+    for (int n = 0; n < 300; ++n) texts << u"head %1"_s.arg(n);
+    texts << middle;
+    for (int n = 0; n < 300; ++n) texts << u"tail %1"_s.arg(n);
+    return texts;
+}
+
+struct Case {
+    const char* what;
+    QStringList before;
+    QStringList after;
+    QStringList arrived;  // the texts marked as just arrived
+    QStringList leaving;  // the texts fading out
+};
+
+TEST(TasksShownTest, ComparesTheRowsOfTwoBuildsOfAView)
+{
+    const std::vector<Case> cases = {
+        {"one row added between", {"a", "b"}, {"a", "new", "b"}, {"new"}, {}},
+        {"one row gone", {"a", "gone", "b"}, {"a", "b"}, {}, {"gone"}},
+        {"a row moved from the head to the tail is neither",
+         {"moved", "a"},
+         {"a", "moved"},
+         {},
+         {}},
+        // A row whose text changed in place has not come in, and its old text did not leave.
+        {"a text edited in place", {"a", "old text", "b"}, {"a", "new text", "b"}, {}, {}},
+        {"nothing changed", {"a", "b"}, {"a", "b"}, {}, {}},
+        // The same text again in the same file is the row the list already had.
+        {"a row's text repeated", {"twice", "a"}, {"twice", "a", "twice"}, {}, {}},
+    };
+    for (const Case& test : cases)
+        for (const bool longer : {false, true}) {
+            SCOPED_TRACE(std::string(test.what) + (longer ? ", among long runs alike" : ""));
+            FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+            SteppedTimers timers;
+            TasksShown shown(clock, Calendar(), timers);
+            const auto before = listOf(longer ? padded(test.before) : test.before);
+            const auto after = listOf(longer ? padded(test.after) : test.after);
+            shown.take(before, u"Tasks"_s, 1, true);
+            shown.take(after, u"Tasks"_s, 2, true);
+            QStringList arrived;
+            for (const TaskList::Group& group : after->groups)
+                for (const TaskList::Section& section : group.sections)
+                    for (const TaskList::SharedItem& row : section.rows)
+                        if (shown.arrived(row.get())) arrived << row.get().item.text;
+            EXPECT_EQ(arrived, test.arrived);
+            // The rows that left fade once their fade starts.
+            timers.advance(std::chrono::milliseconds(20));
+            QStringList leaving;
+            for (const TaskList::Group& group : before->groups)
+                for (const TaskList::Section& section : group.sections)
+                    for (const TaskList::SharedItem& row : section.rows)
+                        if (shown.isLeaving(row.get())) leaving << row.get().item.text;
+            EXPECT_EQ(leaving, test.leaving);
+        }
+}
+
+}  // namespace
