@@ -153,6 +153,8 @@ public:
     std::optional<QString> tool(const QString&) const override { return std::nullopt; }
     QStringList log(const QString& folder) const override { return logs.value(folder); }
     bool takeDetailsOpening(const QString&) override { return false; }
+    void showLog(const QString& site) override { shownLogs << site; }
+    QStringList shownLogs;
 };
 
 // A controller over the fakes, on 6 May 2024 at noon in Berlin.
