@@ -12,6 +12,7 @@
 #include "Sites/HugoSite.h"
 #include "Sites/Post.h"
 #include "Snapshot/IndexedItem.h"
+#include "Tasks/TodaySquash.h"
 
 #include <QFuture>
 #include <QHash>
@@ -164,6 +165,8 @@ public:
                                     const QDateTime& now) const;
     void squashDraft(const Draft& draft);
     void unsquashDraft(const RootPath& file);
+    // The draft Today shows now, as Today's squash puts it away and its undo brings it back.
+    std::optional<TodaySquash::Draft> squashingToday();
 
     // --- Writing shelves ---
     std::vector<Shelf> shelves() const;
