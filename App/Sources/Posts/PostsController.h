@@ -93,6 +93,8 @@ public:
         std::function<void(const QUrl& folder, const QUrl& root)> openFolder = {};
         // The editor a folder opens in, by name; none for the system's default.
         std::function<std::optional<QString>(const QUrl& folder, const QUrl& root)> editor = {};
+        // Adds the "Open With" submenu of a file or folder to a menu.
+        std::function<void(QMenu& menu, const QUrl& url)> openWith = {};
         // Opens a web page; `front` brings the browser to the front.
         std::function<void(const QUrl& url, bool front)> openURL = {};
         std::function<void(const QUrl& url)> reveal = {};

@@ -29,6 +29,7 @@
 #include "Shell/TodayPieces.h"
 #include "TaskList/TaskList.h"
 #include "TaskRows/ListSpring.h"
+#include "TaskRows/OpenWithMenu.h"
 #include "TaskRows/TasksItemActions.h"
 #include "Tasks/TasksController.h"
 #include "Today/FocusFileWriter.h"
@@ -599,6 +600,19 @@ void DockPanel::makePosts()
     };
     system.openFolder = [opener = &m_opener](const QUrl& folder, const QUrl& root) {
         opener->openFolder(folder, root);
+    };
+    system.editor = [opener = &m_opener](const QUrl& folder,
+                                         const QUrl& root) -> std::optional<QString> {
+        // A folder's editor is the one its pseudo file would open in; the answer reads little.
+        auto choices = opener->resolve(
+            QUrl::fromLocalFile(folder.toLocalFile() + u"/.quorlen-folder"_s), root);
+        choices.waitForFinished();
+        const auto found = choices.result();
+        if (found.empty() || !found.front().editor) return std::nullopt;
+        return name(*found.front().editor);
+    };
+    system.openWith = [actions = m_itemActions.get()](QMenu& menu, const QUrl& url) {
+        OpenWithMenu(url, *actions).addTo(menu);
     };
     QPointer<PanelWindow> window(m_window.get());
     system.openURL = [window](const QUrl& url, bool front) {

@@ -11,6 +11,7 @@
 #include "Support/FixedClock.h"
 
 #include <QDir>
+#include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -181,6 +182,14 @@ protected:
         system.beep = [this] { ++beeps; };
         system.log = [this](const QString& line) { logged << line; };
         system.home = library.base;
+        system.editor = [](const QUrl& folder, const QUrl&) -> std::optional<QString> {
+            if (folder.path().endsWith(QStringLiteral("/blog"))) return QStringLiteral("Zed");
+            return std::nullopt;
+        };
+        system.openWith = [this](QMenu& menu, const QUrl& url) {
+            menu.addMenu(QStringLiteral("Open With"));
+            openedWith << url;
+        };
         controller.reset();
         controller = std::make_unique<PostsController>(library, tasks, *preferences, *defaults,
                                                        preview, clock, system, calendar);
@@ -220,6 +229,7 @@ protected:
     QStringList opened;
     QString copied;
     QStringList logged;
+    QList<QUrl> openedWith;
     int beeps = 0;
 };
 
