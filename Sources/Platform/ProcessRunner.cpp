@@ -3,7 +3,6 @@
 #include "PlatformLog.h"
 #include "ProcessGroup.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 
 #include <unistd.h>
@@ -37,6 +36,23 @@ void stopGroup(QProcess& process)
 
 }  // namespace
 
+std::chrono::milliseconds ProcessRunner::RunClock::now() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
+bool ProcessRunner::RunClock::waitForEnd(QProcess& process, std::chrono::milliseconds limit) const
+{
+    return process.waitForFinished(clamped(limit.count()));
+}
+
+const ProcessRunner::RunClock& ProcessRunner::RunClock::steady()
+{
+    static const RunClock clock;
+    return clock;
+}
+
 ProcessRunner::Result ProcessRunner::run(const Request& request)
 {
     QProcess process;
@@ -48,8 +64,8 @@ ProcessRunner::Result ProcessRunner::run(const Request& request)
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
 
     const qint64 limit = request.timeout.count();
-    QElapsedTimer clock;
-    clock.start();
+    const RunClock& clock = *request.clock;
+    const std::chrono::milliseconds started = clock.now();
     process.start();
     if (!process.waitForStarted(clamped(limit))) {
         Result failed;
@@ -61,7 +77,7 @@ ProcessRunner::Result ProcessRunner::run(const Request& request)
     Result result;
     // waitForFinished also answers false for a process that has already ended, so only one
     // that is still running counts as timed out.
-    if (!process.waitForFinished(clamped(limit - clock.elapsed())) &&
+    if (!clock.waitForEnd(process, request.timeout - (clock.now() - started)) &&
         process.state() != QProcess::NotRunning) {
         result.timedOut = true;
         stopGroup(process);
@@ -71,7 +87,7 @@ ProcessRunner::Result ProcessRunner::run(const Request& request)
     // For a process ended by a signal, QProcess reports the signal number as the exit code.
     result.signalled = process.exitStatus() == QProcess::CrashExit;
     result.status = process.exitCode();
-    result.elapsed = std::chrono::milliseconds(clock.elapsed());
+    result.elapsed = clock.now() - started;
     return result;
 }
 

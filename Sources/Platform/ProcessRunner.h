@@ -7,6 +7,8 @@
 #include <chrono>
 #include <optional>
 
+class QProcess;
+
 namespace quorlen {
 
 // Runs a program to its end and collects what it printed. The program gets its arguments as a
@@ -16,10 +18,23 @@ namespace quorlen {
 // kill.
 namespace ProcessRunner {
 
+// Where a run's time comes from: the steady clock and real waits, or a test's clock that lets a
+// long wait pass at once.
+class RunClock {
+public:
+    virtual ~RunClock() = default;
+    virtual std::chrono::milliseconds now() const;
+    // Waits at most `limit` for the process to end; whether it ended.
+    virtual bool waitForEnd(QProcess& process, std::chrono::milliseconds limit) const;
+
+    static const RunClock& steady();
+};
+
 struct Request {
     QString program;
     QStringList arguments;
     std::chrono::milliseconds timeout{10'000};
+    const RunClock* clock = &RunClock::steady();
 };
 
 struct Result {

@@ -43,4 +43,6 @@ bool NoPreviewServer::takeDetailsOpening(const QString&)
     return false;
 }
 
+void NoPreviewServer::showLog(const QString&) {}
+
 }  // namespace quorlen

@@ -21,6 +21,8 @@ public:
     std::optional<QString> tool(const QString& command) const override;
     QStringList log(const QString& folder) const override;
     bool takeDetailsOpening(const QString& folder) override;
+    // Nothing runs, so there is no log file to show.
+    void showLog(const QString& site) override;
 
 private:
     QHash<QString, State> m_states;

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace quorlen {
@@ -91,10 +93,19 @@ std::expected<std::vector<FileChange>, RefusalText> PostMove::plan() const
     QDirIterator walk(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                       QDirIterator::Subdirectories);
     std::vector<std::pair<QString, QByteArray>> assets;
+    QStringList folders{QString()};  // relative to the asset folder, itself first
+    QStringList emptyFolders;
+    const auto filters = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    if (QDir(root).isEmpty(filters)) emptyFolders << QString();
     while (walk.hasNext()) {
         walk.next();
         const QFileInfo entry = walk.fileInfo();
-        if (entry.isDir() && !entry.isSymLink()) continue;
+        if (entry.isDir() && !entry.isSymLink()) {
+            const QString relative = entry.absoluteFilePath().mid(root.size());
+            folders << relative;
+            if (QDir(entry.absoluteFilePath()).isEmpty(filters)) emptyFolders << relative;
+            continue;
+        }
         const QString relative = entry.absoluteFilePath().mid(root.size());
         // A link or a device would not move as the file it stands for: nothing moves.
         if (entry.isSymLink() || !entry.isFile())
@@ -113,6 +124,18 @@ std::expected<std::vector<FileChange>, RefusalText> PostMove::plan() const
                              FileChange::Remove{});
         changes.emplace_back(RootPath{post.file.root, to + u'/' + relative},
                              FileChange::CreateData{content});
+    }
+    // The folders the move empties go too, deepest first; one that holds an empty folder keeps
+    // it and stays, as nothing would take its place.
+    std::ranges::sort(folders, std::ranges::greater{}, &QString::size);
+    for (const QString& relative : folders) {
+        const bool keeps = std::ranges::any_of(emptyFolders, [&relative](const QString& empty) {
+            return relative.isEmpty() || empty == relative || empty.startsWith(relative + u'/');
+        });
+        if (keeps) continue;
+        changes.emplace_back(
+            RootPath{post.file.root, relative.isEmpty() ? from : from + u'/' + relative},
+            FileChange::RemoveFolder{});
     }
     return changes;
 }

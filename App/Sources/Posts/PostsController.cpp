@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSettings>
 #include <QVariantMap>
 
@@ -518,6 +519,20 @@ void PostsController::unsquashDraft(const RootPath& file)
     m_squashedDrafts.remove(file.root + u'|' + file.path);
     storeSquashed();
     emit changed();
+}
+
+std::optional<TodaySquash::Draft> PostsController::squashingToday()
+{
+    const auto draft = todayDraft(std::nullopt, m_clock.now());
+    if (!draft) return std::nullopt;
+    QPointer<PostsController> self(this);
+    return TodaySquash::Draft{draft->file(),
+                              [self, shown = *draft] {
+                                  if (self) self->squashDraft(shown);
+                              },
+                              [self](const RootPath& file) {
+                                  if (self) self->unsquashDraft(file);
+                              }};
 }
 
 // --- Writing shelves ---

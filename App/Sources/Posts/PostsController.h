@@ -12,6 +12,7 @@
 #include "Sites/HugoSite.h"
 #include "Sites/Post.h"
 #include "Snapshot/IndexedItem.h"
+#include "Tasks/TodaySquash.h"
 
 #include <QFuture>
 #include <QHash>
@@ -92,6 +93,8 @@ public:
         std::function<void(const QUrl& folder, const QUrl& root)> openFolder = {};
         // The editor a folder opens in, by name; none for the system's default.
         std::function<std::optional<QString>(const QUrl& folder, const QUrl& root)> editor = {};
+        // Adds the "Open With" submenu of a file or folder to a menu.
+        std::function<void(QMenu& menu, const QUrl& url)> openWith = {};
         // Opens a web page; `front` brings the browser to the front.
         std::function<void(const QUrl& url, bool front)> openURL = {};
         std::function<void(const QUrl& url)> reveal = {};
@@ -164,6 +167,8 @@ public:
                                     const QDateTime& now) const;
     void squashDraft(const Draft& draft);
     void unsquashDraft(const RootPath& file);
+    // The draft Today shows now, as Today's squash puts it away and its undo brings it back.
+    std::optional<TodaySquash::Draft> squashingToday();
 
     // --- Writing shelves ---
     std::vector<Shelf> shelves() const;

@@ -49,6 +49,7 @@ std::unique_ptr<QMenu> PostsController::siteMenu(const QString& scope, PanelStat
     item(*menu, editor ? u"Open in "_s + *editor : u"Open"_s, [self, folder, root = *root] {
         if (self && self->m_system.openFolder) self->m_system.openFolder(folder, root);
     });
+    if (m_system.openWith) m_system.openWith(*menu, folder);
     item(*menu, u"Show in Folder"_s, [self, folder] {
         if (self && self->m_system.reveal) self->m_system.reveal(folder);
     });
@@ -112,10 +113,12 @@ std::unique_ptr<QMenu> PostsController::postMenu(const Post& post, const HugoSit
         item(*menu, u"View on site"_s, [self, url = *live] {
             if (self && self->m_system.openURL) self->m_system.openURL(url, true);
         });
-    if (const auto file = url(post.file))
+    if (const auto file = url(post.file)) {
+        if (m_system.openWith) m_system.openWith(*menu, *file);
         item(*menu, u"Show in Folder"_s, [self, url = *file] {
             if (self && self->m_system.reveal) self->m_system.reveal(url);
         });
+    }
     return menu;
 }
 

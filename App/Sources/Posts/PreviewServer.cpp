@@ -10,13 +10,13 @@ QString PreviewServer::stopLine(StopReason reason)
 {
     switch (reason) {
         case StopReason::user:
-            return u"Stopped"_s;
+            return u"Stopped by Stop"_s;
         case StopReason::hidePosts:
             return u"Stopped by Hide Posts"_s;
         case StopReason::quit:
-            return u"Stopped on quit"_s;
+            return u"Stopped by quitting"_s;
     }
-    return u"Stopped"_s;
+    return u"Stopped by Stop"_s;
 }
 
 }  // namespace quorlen

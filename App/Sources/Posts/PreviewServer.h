@@ -37,7 +37,11 @@ public:
     virtual QStringList log(const QString& folder) const = 0;
     // Removes the folder from the servers whose details are to be opened; whether it was there.
     virtual bool takeDetailsOpening(const QString& folder) = 0;
+    // Shows the preview log of the site of this display name, one that says so when nothing has
+    // run for it yet.
+    virtual void showLog(const QString& site) = 0;
 
+    // The log line a stop writes, without its ending.
     static QString stopLine(StopReason reason);
 
 signals:

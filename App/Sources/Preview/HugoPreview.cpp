@@ -2,13 +2,16 @@
 
 #include "FreePort.h"
 #include "ProcessGroup.h"
+#include "ProcessRunner.h"
 #include "Sites/HugoLog.h"
 #include "Sites/HugoLookupRunner.h"
 #include "Sites/HugoServer.h"
+#include "Sites/HugoThemes.h"
 #include "Sites/StaticBlog.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -26,6 +29,7 @@ namespace {
 constexpr int firstPort = 1313;
 constexpr std::chrono::seconds slowStart{60};
 constexpr std::chrono::milliseconds settleDelay{400};
+constexpr std::chrono::seconds versionPatience{5};
 
 QString readyPhrase(const QString& tool, const QString& command)
 {
@@ -51,6 +55,8 @@ HugoPreview::HugoPreview(Options options, QObject* parent)
         m_options.timers = m_ownTimers.get();
     }
     if (!m_options.loginShell) m_options.loginShell = [] { return HugoLookupRunner::loginShell(); };
+    if (!m_options.openFile)
+        m_options.openFile = [](const QUrl& file) { QDesktopServices::openUrl(file); };
 }
 
 HugoPreview::~HugoPreview()
@@ -74,19 +80,6 @@ QString HugoPreview::toolOf(QStringView command)
         return word.section(u'/', -1);
     }
     return u"hugo"_s;
-}
-
-QString HugoPreview::stopText(StopReason reason)
-{
-    switch (reason) {
-        case StopReason::user:
-            return u"Stopped by Stop"_s;
-        case StopReason::hidePosts:
-            return u"Stopped by Hide Posts"_s;
-        case StopReason::quit:
-            return u"Stopped by quitting"_s;
-    }
-    return u"Stopped by Stop"_s;
 }
 
 QString HugoPreview::goneText()
@@ -148,7 +141,10 @@ void HugoPreview::start(const QString& folder, const QString& site, const QStrin
                 if (!self) return;
                 self->m_lastLookup = lookup;
                 log->note(lookup.report());
-                if (const auto found = lookup.found()) self->m_found[tool] = *found;
+                if (const auto found = lookup.found()) {
+                    self->m_found[tool] = *found;
+                    if (tool == u"hugo") self->readVersion(found->path);
+                }
                 self->looked(folder, tool, lookup, log, command, basePath);
             },
             Qt::QueuedConnection);
@@ -229,7 +225,7 @@ void HugoPreview::launch(const QString& folder, const QString& command, const QS
         entry.log->note(u"Couldn't run it: "_s + error);
         entry.report =
             HugoReport::unrun(HugoReport::Source::preview, entry.name, folder, prepared, error,
-                              m_options.clock->now(), entry.log->path(), std::nullopt);
+                              m_options.clock->now(), entry.log->path(), m_version);
         process->disconnect(this);
         process->deleteLater();
         entry.server = nullptr;
@@ -299,6 +295,7 @@ void HugoPreview::ended(const QString& folder, QProcess* process)
     if (site == m_sites.end() || site->server != process) return;
     const bool signalled = process->exitStatus() == QProcess::CrashExit;
     const int status = process->exitCode();
+    const bool ran = site->state == State::running;
     auto log = site->log;
     auto output = site->output;
     const QString command = site->command;
@@ -315,12 +312,77 @@ void HugoPreview::ended(const QString& folder, QProcess* process)
     Site failedSite;
     failedSite.name = name;
     failedSite.state = State::failed;
-    failedSite.report = HugoReport::failed(HugoReport::Source::preview, name, folder, command, text,
-                                           status, signalled, m_options.clock->now(),
-                                           log ? log->path() : logPath(name), std::nullopt, {});
+    std::vector<HugoReport::Hint> hints;
+    if (auto themes = HugoThemes::hint(folder)) hints.push_back(std::move(*themes));
+    failedSite.report = HugoReport::failed(
+        HugoReport::Source::preview, name, folder, command, text, status, signalled,
+        m_options.clock->now(), log ? log->path() : logPath(name), m_version, std::move(hints));
+    const HugoReport report = *failedSite.report;
     *site = std::move(failedSite);
-    failed(folder);
+    // A server that had run and then broke leaves its details as the user had them.
+    if (!ran) failed(folder);
     emit changed();
+    if (!HugoServer::removedIn(report.full).empty()) addRemovedHints(folder, report);
+}
+
+void HugoPreview::addRemovedHints(const QString& folder, const HugoReport& report)
+{
+    QPointer<HugoPreview> self(this);
+    // The pages that still use a removed key are read off the interface thread; the report
+    // shows without them meanwhile.
+    std::thread([self, folder, report] {
+        HugoReport withHints = report;
+        withHints.addRemovedHints([&folder](const HugoServer::Removed& feature) {
+            return HugoThemes::pages(feature.name, folder);
+        });
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, folder, report, withHints = std::move(withHints)] {
+                if (!self) return;
+                const auto site = self->m_sites.find(folder);
+                // A site started, stopped or failed again meanwhile keeps its newer state.
+                if (site == self->m_sites.end() || site->state != State::failed ||
+                    site->report != report)
+                    return;
+                site->report = withHints;
+                emit self->changed();
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+void HugoPreview::readVersion(const QString& path)
+{
+    if (m_versionAsked) return;
+    m_versionAsked = true;
+    QPointer<HugoPreview> self(this);
+    std::thread([self, path] {
+        // env runs hugo from the PATH the login shell gave, as the servers get it.
+        const ProcessRunner::Result result =
+            ProcessRunner::run({.program = u"/usr/bin/env"_s,
+                                .arguments = {u"PATH="_s + path, u"hugo"_s, u"version"_s},
+                                .timeout = versionPatience});
+        std::optional<QString> version;
+        if (!result.launchError && !result.timedOut && result.status == 0)
+            version = HugoServer::version(QString::fromUtf8(result.output));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, version] {
+                if (self) self->m_version = version;
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+void HugoPreview::showLog(const QString& site)
+{
+    const QString path = logPath(site);
+    if (!QFile::exists(path)) {
+        QDir().mkpath(m_options.logFolder);
+        PreviewLog(path, *m_options.clock)
+            .note(u"Nothing has run for "_s + site + u" yet. Press ▶ to start its preview."_s);
+    }
+    m_options.openFile(QUrl::fromLocalFile(path));
 }
 
 void HugoPreview::failed(const QString& folder)
@@ -332,7 +394,7 @@ void HugoPreview::failed(const QString& folder)
 
 void HugoPreview::stop(const QString& folder, StopReason reason)
 {
-    stopWith(folder, stopText(reason));
+    stopWith(folder, stopLine(reason));
 }
 
 void HugoPreview::stopWith(const QString& folder, const QString& text)

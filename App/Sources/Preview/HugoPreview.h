@@ -28,6 +28,8 @@ public:
         std::function<QString()> loginShell{};  // the shell tools are looked up through
         const Clock* clock = &Clock::system();
         TimerSource* timers = nullptr;  // the slow-start warning; the event loop's when none
+        // Shows a log file; QDesktopServices when none.
+        std::function<void(const QUrl&)> openFile{};
     };
 
     explicit HugoPreview(Options options, QObject* parent = nullptr);
@@ -40,6 +42,7 @@ public:
     std::optional<QString> tool(const QString& command) const override;
     QStringList log(const QString& folder) const override;
     bool takeDetailsOpening(const QString& folder) override;
+    void showLog(const QString& site) override;
 
     // Stops, as gone, every site with a state whose folder is not in `folders`.
     void keep(const QSet<QString>& folders);
@@ -51,12 +54,12 @@ public:
     std::optional<QStringList> rebuildErrors(const QString& folder) const;
     std::optional<qint64> group(const QString& folder) const;
     QString logPath(const QString& site) const;
+    // The installed Hugo's version, read once after Hugo was first found.
+    std::optional<QString> version() const { return m_version; }
 
     // The program a command runs: the first word that is not "exec", "env" or an assignment,
     // by its last path component; "hugo" when there is none.
     static QString toolOf(QStringView command);
-    // The log line a stop writes, without its ending.
-    static QString stopText(StopReason reason);
     static QString goneText();
     // The command quoted for "/bin/sh -c": every word in single quotes.
     static QString quoted(QStringView command);
@@ -87,6 +90,8 @@ private:
     void read(const QString& folder, QProcess* process, bool isError);
     void ended(const QString& folder, QProcess* process);
     void failed(const QString& folder);
+    void readVersion(const QString& path);
+    void addRemovedHints(const QString& folder, const HugoReport& report);
     static void signalGroup(QProcess* process, int signalNumber);
 
     Options m_options;
@@ -96,6 +101,8 @@ private:
     std::optional<HugoLookup> m_lastLookup;
     QSet<QString> m_opensDetails;
     QSet<QString> m_failedBefore;
+    std::optional<QString> m_version;
+    bool m_versionAsked = false;
 };
 
 }  // namespace quorlen

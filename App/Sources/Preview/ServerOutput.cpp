@@ -42,21 +42,69 @@ QStringList lines(QStringView text)
     return result;
 }
 
-// The text cut to its last `count` user-perceived characters. Only texts that may be over the
-// count in characters are walked.
+// Whether a line names a round's start, an error or a round's end: one pass over its
+// characters, so the many lines that name none cost little.
+bool telling(QStringView line)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QStringView rest = line.sliced(i);
+        switch (line[i].unicode()) {
+            case u'C':
+                if (rest.startsWith(u"Change detected")) return true;
+                break;
+            case u'E':
+                if (rest.startsWith(u"ERROR") || rest.startsWith(u"Error: ")) return true;
+                break;
+            case u'T':
+                if (rest.startsWith(u"Total in ")) return true;
+                break;
+            case u'R':
+                if (rest.startsWith(u"Rebuilt in ")) return true;
+                break;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+// Whether a user-perceived character surely begins at `at`: between two ASCII characters,
+// other than CR LF, there is always one, and what follows reads the same without what came
+// before.
+bool sureBoundary(QStringView text, qsizetype at)
+{
+    const char16_t before = text[at - 1].unicode(), after = text[at].unicode();
+    return before < 0x80 && after < 0x80 && !(before == u'\r' && after == u'\n');
+}
+
+// The text cut to its last `count` user-perceived characters. Only the end is read: a window
+// from a sure boundary, widened while it holds too few.
 void keepLast(QString& text, qsizetype count)
 {
     if (text.size() <= count) return;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.toEnd();
-    qsizetype seen = 0;
-    while (seen < count && finder.toPreviousBoundary() > 0) ++seen;
-    if (finder.position() > 0) text.remove(0, finder.position());
+    for (qsizetype window = 2 * count;; window *= 2) {
+        qsizetype from = std::max<qsizetype>(0, text.size() - window);
+        while (from > 0 && !sureBoundary(text, from)) --from;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + from,
+                                   text.size() - from);
+        finder.toEnd();
+        qsizetype seen = 0;
+        while (seen < count && finder.toPreviousBoundary() > 0) ++seen;
+        if (seen == count) {
+            text.remove(0, from + finder.position());
+            return;
+        }
+        if (from == 0) return;
+    }
 }
 
 }  // namespace
 
-ServerOutput::ServerOutput(PreviewLog& log) : m_log(log) {}
+ServerOutput::ServerOutput(PreviewLog& log)
+    : m_log(log),
+      m_decoders{QStringDecoder(QStringDecoder::Utf8), QStringDecoder(QStringDecoder::Utf8)}
+{
+}
 
 std::optional<QUrl> ServerOutput::serverAddress(QStringView line)
 {
@@ -66,8 +114,9 @@ std::optional<QUrl> ServerOutput::serverAddress(QStringView line)
 
 ServerOutput::Read ServerOutput::append(QByteArrayView data, bool isError)
 {
-    const QString text = QString::fromUtf8(data);
     const std::scoped_lock held(m_lock);
+    // Each stream keeps its own decoder, so a character split over two chunks stays whole.
+    const QString text = m_decoders[isError ? 1 : 0].decode(data);
     if (m_written <= HugoLog::runLimit) {
         m_written += data.size();
         const std::scoped_lock logHeld(PreviewLog::lock());
@@ -80,7 +129,7 @@ ServerOutput::Read ServerOutput::append(QByteArrayView data, bool isError)
     stream += text;
     // The kept text is cut in bulk, well past its size, so a stream of small chunks costs
     // little; readers get it cut exactly.
-    if (stream.size() > 4 * kept) {
+    if (stream.size() > 16 * kept) {
         const qsizetype before = stream.size();
         keepLast(stream, kept);
         checked = std::max<qsizetype>(0, checked - (before - stream.size()));
@@ -116,31 +165,25 @@ ServerOutput::Read ServerOutput::append(QByteArrayView data, bool isError)
 bool ServerOutput::rebuild(const QString& text, bool isError)
 {
     QString& partial = m_partial[isError ? 1 : 0];
-    const QString joined = partial + text;
-    const qsizetype last = lastBreak(joined);
+    partial += text;
+    const qsizetype last = lastBreak(partial);
     if (last < 0) {
-        partial = joined;
         if (partial.size() > 4 * kept) keepLast(partial, kept);
         return false;
     }
-    partial = joined.mid(last + 1);
     bool ended = false;
     // Only lines that name a round's start, an error or a round's end can move the rounds;
     // the rest of a chatty server's output is passed over without cleaning it.
-    static constexpr std::u16string_view telling[]{u"Change detected", u"ERROR", u"Error: ",
-                                                   u"Total in ", u"Rebuilt in "};
-    const QStringView done = QStringView(joined).first(last);
+    const QStringView done = QStringView(partial).first(last);
     qsizetype from = 0;
     for (qsizetype i = 0; i <= done.size(); ++i) {
         if (i < done.size() && !isBreak(done[i])) continue;
         const QStringView line = done.sliced(from, i - from);
         from = i + 1;
-        if (line.isEmpty() || std::ranges::none_of(telling, [line](std::u16string_view word) {
-                return line.contains(QStringView(word));
-            }))
-            continue;
+        if (line.isEmpty() || !telling(line)) continue;
         ended = m_rebuilds.read(line) || ended;
     }
+    partial.remove(0, last + 1);
     return ended;
 }
 

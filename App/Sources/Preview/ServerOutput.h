@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QUrl>
 
@@ -54,6 +55,7 @@ private:
     bool m_found = false;
     qsizetype m_checked[2] = {0, 0};  // where each stream's unread lines begin
     QString m_partial[2];
+    QStringDecoder m_decoders[2];
     HugoRebuilds m_rebuilds;
 };
 

@@ -29,6 +29,7 @@
 #include "Shell/TodayPieces.h"
 #include "TaskList/TaskList.h"
 #include "TaskRows/ListSpring.h"
+#include "TaskRows/OpenWithMenu.h"
 #include "TaskRows/TasksItemActions.h"
 #include "Tasks/TasksController.h"
 #include "Today/FocusFileWriter.h"
@@ -103,7 +104,8 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
     m_focusFile->watch(*m_tasks);
     m_looks = std::make_unique<ProjectLooks>(*m_settings, parts.clock);
     m_todayPieces = std::make_unique<TodayPieces>(
-        TodayPieces::Parts{*m_state, *m_tasks, m_preferences, parts.clock, *m_itemActions});
+        TodayPieces::Parts{*m_state, *m_tasks, m_preferences, parts.clock, *m_itemActions,
+                           [this] { return m_posts ? m_posts->squashingToday() : std::nullopt; }});
 
     m_window = std::make_unique<PanelWindow>(parts.x11);
     m_window->setWindowTitle(u"Quorlen"_s);
@@ -633,6 +635,19 @@ void DockPanel::makePosts()
     };
     system.openFolder = [opener = &m_opener](const QUrl& folder, const QUrl& root) {
         opener->openFolder(folder, root);
+    };
+    system.editor = [opener = &m_opener](const QUrl& folder,
+                                         const QUrl& root) -> std::optional<QString> {
+        // A folder's editor is the one its pseudo file would open in; the answer reads little.
+        auto choices = opener->resolve(
+            QUrl::fromLocalFile(folder.toLocalFile() + u"/.quorlen-folder"_s), root);
+        choices.waitForFinished();
+        const auto found = choices.result();
+        if (found.empty() || !found.front().editor) return std::nullopt;
+        return name(*found.front().editor);
+    };
+    system.openWith = [actions = m_itemActions.get()](QMenu& menu, const QUrl& url) {
+        OpenWithMenu(url, *actions).addTo(menu);
     };
     QPointer<PanelWindow> window(m_window.get());
     system.openURL = [window](const QUrl& url, bool front) {

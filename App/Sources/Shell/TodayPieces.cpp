@@ -58,12 +58,14 @@ void TodayPieces::addTo(TasksView::Slots& pieces)
     TasksController* tasks = &m_parts.tasks;
     Preferences* preferences = &m_parts.preferences;
     const Clock* clock = &m_parts.clock;
+    const auto draft = m_parts.draft;
 
     const auto context = [=](QWidget* parent) {
         const bool searching = !state->query().isEmpty();
         std::optional<RootPath> within;
         if (state->tab() == PanelState::Tab::today && state->pickName()) within = state->pick();
         TodayBlocks::Context made{*state, *tasks, *preferences, *clock, within, searching};
+        made.draft = draft;
         made.groupLines = [groupLines, parent](
                               const TodayBlocks::SharedList& list, const TaskList::Scope& scope,
                               const std::optional<TasksRow>& selection, QWidget* into) -> QWidget* {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Tasks/TodaySquash.h"
 #include "Today/TasksView.h"
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace quorlen {
 
@@ -28,6 +31,8 @@ public:
         Preferences& preferences;
         const Clock& clock;
         TasksItemActions& actions;  // the item menus' actions, shared with the lists
+        // The draft in progress Today shows, for its squash; none without one.
+        std::function<std::optional<TodaySquash::Draft>()> draft = {};
     };
 
     explicit TodayPieces(Parts parts, QObject* parent = nullptr);

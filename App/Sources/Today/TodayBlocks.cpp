@@ -172,8 +172,9 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
         TodaySquash::Copies* history = context.clipboard->history;
         const std::optional<RootPath> within = context.within;
         Choice squash{u"Squash"_s,
-                      [controller, finished, history, within] {
-                          controller->squashToday(finished, *history, std::nullopt, within);
+                      [controller, finished, history, within, draft = context.draft] {
+                          controller->squashToday(finished, *history,
+                                                  draft ? draft() : std::nullopt, within);
                       },
                       true,
                       u"Squash these, as Squash in Today does"_s,

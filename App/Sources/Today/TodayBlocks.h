@@ -56,6 +56,8 @@ struct TodayBlocks {
             head = {};
         std::function<QWidget*(const QString& text, QWidget* parent)> emptyNote = {};
         std::function<QWidget*(const QString& text, QWidget* parent)> unsnoozedLine = {};
+        // The draft in progress Today shows, for the squash to put away; none without one.
+        std::function<std::optional<TodaySquash::Draft>()> draft = {};
     };
 
     static QWidget* todayDrafts(const Context& context, QWidget* parent);

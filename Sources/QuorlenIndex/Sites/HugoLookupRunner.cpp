@@ -8,12 +8,14 @@
 
 namespace quorlen {
 
-HugoLookup HugoLookupRunner::run(const QString& shell, const QString& tool, int timeoutMilliseconds)
+HugoLookup HugoLookupRunner::run(const QString& shell, const QString& tool, int timeoutMilliseconds,
+                                 const ProcessRunner::RunClock& clock)
 {
     const ProcessRunner::Result result = ProcessRunner::run({
         .program = shell,
         .arguments = {QStringLiteral("-l"), QStringLiteral("-c"), HugoLookup::script(tool)},
         .timeout = std::chrono::milliseconds(timeoutMilliseconds),
+        .clock = &clock,
     });
     HugoLookup lookup;
     lookup.shell = shell;
@@ -33,9 +35,14 @@ HugoLookup HugoLookupRunner::run(const QString& shell, const QString& tool, int 
 
 QString HugoLookupRunner::loginShell()
 {
+    return loginShell(UserDatabase::loginShell());
+}
+
+QString HugoLookupRunner::loginShell(const std::optional<QString>& account)
+{
     std::optional<QString> fromEnvironment;
     if (qEnvironmentVariableIsSet("SHELL")) fromEnvironment = qEnvironmentVariable("SHELL");
-    return LoginShell::choose(UserDatabase::loginShell(), fromEnvironment);
+    return LoginShell::choose(account, fromEnvironment);
 }
 
 }  // namespace quorlen

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ProcessRunner.h"
 #include "Sites/HugoLookup.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace quorlen {
 
@@ -12,11 +15,13 @@ namespace quorlen {
 namespace HugoLookupRunner {
 
 HugoLookup run(const QString& shell, const QString& tool,
-               int timeoutMilliseconds = HugoLookup::timeout * 1000);
+               int timeoutMilliseconds = HugoLookup::timeout * 1000,
+               const ProcessRunner::RunClock& clock = ProcessRunner::RunClock::steady());
 
-// The shell the lookup runs for the current user: the user database's shell, then $SHELL,
-// then /bin/sh.
+// The shell the lookup runs for the current user: the account's shell in the user database,
+// then $SHELL, then /bin/sh.
 QString loginShell();
+QString loginShell(const std::optional<QString>& account);
 
 }  // namespace HugoLookupRunner
 }  // namespace quorlen

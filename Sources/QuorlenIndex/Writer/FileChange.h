@@ -65,8 +65,14 @@ struct FileChange {
         bool operator==(const Remove&) const = default;
     };
 
+    // Delete the folder, once the set's earlier removals have emptied it; it goes with the
+    // last of them and comes back with its undo.
+    struct RemoveFolder {
+        bool operator==(const RemoveFolder&) const = default;
+    };
+
     using Kind = std::variant<Item, ItemOnLine, SetFrontMatter, Edit, Create, CreateData, Publish,
-                              Unpublish, Remove>;
+                              Unpublish, Remove, RemoveFolder>;
 
     RootPath file;
     Kind kind;

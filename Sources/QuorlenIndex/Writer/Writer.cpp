@@ -5,6 +5,9 @@
 #include "Mutations/FrontMatterEditor.h"
 #include "Mutations/Mutator.h"
 
+#include <QDir>
+
+#include <algorithm>
 #include <unordered_map>
 
 namespace quorlen {
@@ -136,6 +139,37 @@ QStringList Writer::missingFolders(const QString& path, const RootContext& conte
     return missing;
 }
 
+Writer::Result<qsizetype> Writer::folderRemoval(const RootPath& folder, const QString& absolute,
+                                                const std::vector<Step>& steps) const
+{
+    const std::optional<FileStat> stat = m_hooks.stat(absolute);
+    if (!stat || stat->kind != FileStat::Kind::directory)
+        return std::unexpected(WriteRefusal::missing(folder));
+    const QString inside = folder.path + QLatin1Char('/');
+    const auto removedHere = [&](const Step& step) {
+        return step.file.root == folder.root && step.before && !step.after;
+    };
+    // Only an emptied folder goes: everything in it is a file or a folder this set removes.
+    const QStringList entries = QDir(absolute).entryList(QDir::AllEntries | QDir::Hidden |
+                                                         QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        const QString path = inside + entry;
+        const bool removed = std::ranges::any_of(steps, [&](const Step& step) {
+            return removedHere(step) && (step.file.path == path || step.tidyFolders.contains(path));
+        });
+        if (!removed)
+            return std::unexpected(WriteRefusal::notApplicable(
+                folder, QStringLiteral("Its folder isn't empty: ") + path + QLatin1Char('.')));
+    }
+    // It goes with the set's last removal inside it.
+    for (qsizetype i = qsizetype(steps.size()) - 1; i >= 0; --i) {
+        const Step& step = steps[std::size_t(i)];
+        if (removedHere(step) && step.file.path.startsWith(inside)) return i;
+    }
+    return std::unexpected(WriteRefusal::notApplicable(
+        folder, QStringLiteral("A folder goes only with the files removed from it.")));
+}
+
 Writer::Result<std::vector<Writer::Step>> Writer::prepare(
     const std::vector<FileChange>& changes) const
 {
@@ -179,6 +213,12 @@ Writer::Result<std::vector<Writer::Step>> Writer::prepare(
                                  false,
                                  folders,
                                  {}});
+            continue;
+        }
+        if (std::holds_alternative<FileChange::RemoveFolder>(change.kind)) {
+            auto removal = folderRemoval(file, absolute, steps);
+            if (!removal) return std::unexpected(removal.error());
+            steps[std::size_t(*removal)].tidyFolders.append(file.path);
             continue;
         }
         if (std::holds_alternative<FileChange::Remove>(change.kind)) {

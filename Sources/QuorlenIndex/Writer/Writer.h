@@ -71,7 +71,8 @@ public:
         std::vector<qsizetype> lines;
         bool changedSinceIndexed = false;
         QStringList createdFolders;  // made, shallowest first, before a new file is written
-        QStringList tidyFolders;     // removed when empty after the file is removed
+        QStringList tidyFolders;     // removed when empty after the file is removed; a removal
+                                     // journals them as its folders
 
         bool operator==(const Step&) const = default;
     };
@@ -96,6 +97,9 @@ public:
     };
     Result<Readable> readForWriting(const RootPath& file, const QString& absolute) const;
     QStringList missingFolders(const QString& path, const RootContext& context) const;
+    // The step, among those prepared so far, that an emptied folder's removal goes with.
+    Result<qsizetype> folderRemoval(const RootPath& folder, const QString& absolute,
+                                    const std::vector<Step>& steps) const;
 
     // Committing.
     Result<WriteReceipt> perform(const QString& label, const std::vector<FileChange>& changes);

@@ -69,7 +69,8 @@ Writer::Result<WriteReceipt> Writer::commit(const QString& label, std::optional<
             row.written = step.after;
             row.writtenHash = step.after ? sha256(*step.after) : QByteArray();
             row.removesFile = !step.after;
-            row.createdFolders = step.createdFolders;
+            // A removal's folders are those it empties and removes; its undo makes them again.
+            row.createdFolders = step.after ? step.createdFolders : step.tidyFolders;
             row.undoOf = undoOf;
             row.state = State::pending;
             row.createdAt = now;
@@ -235,9 +236,15 @@ std::vector<qsizetype> Writer::rollBack(const std::vector<Step>& steps,
         const std::optional<QByteArray> now = readQuietly(step.target, step.absolute);
         bool restored = false;
         if (!step.after) {
-            // A removal: bring the file back while nothing has taken its place.
-            if (!now && step.before)
+            // A removal: bring the file back while nothing has taken its place, in the folders it
+            // emptied and removed.
+            if (!now && step.before) {
+                QStringList folders = step.tidyFolders;
+                std::ranges::stable_sort(folders, {}, &QString::size);
+                for (const QString& folder : folders)
+                    (void)FileIO::makeFolder(FileIO::Target{baseOf(step), folder});
                 restored = FileIO::create(step.target, *step.before).has_value();
+            }
         } else if (now && *now == *step.after) {
             if (step.before) {
                 restored = FileIO::overwrite(step.target, *step.before).has_value();

@@ -11,6 +11,7 @@
 #include "Support/FixedClock.h"
 
 #include <QDir>
+#include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -153,6 +154,8 @@ public:
     std::optional<QString> tool(const QString&) const override { return std::nullopt; }
     QStringList log(const QString& folder) const override { return logs.value(folder); }
     bool takeDetailsOpening(const QString&) override { return false; }
+    void showLog(const QString& site) override { shownLogs << site; }
+    QStringList shownLogs;
 };
 
 // A controller over the fakes, on 6 May 2024 at noon in Berlin.
@@ -179,6 +182,14 @@ protected:
         system.beep = [this] { ++beeps; };
         system.log = [this](const QString& line) { logged << line; };
         system.home = library.base;
+        system.editor = [](const QUrl& folder, const QUrl&) -> std::optional<QString> {
+            if (folder.path().endsWith(QStringLiteral("/blog"))) return QStringLiteral("Zed");
+            return std::nullopt;
+        };
+        system.openWith = [this](QMenu& menu, const QUrl& url) {
+            menu.addMenu(QStringLiteral("Open With"));
+            openedWith << url;
+        };
         controller.reset();
         controller = std::make_unique<PostsController>(library, tasks, *preferences, *defaults,
                                                        preview, clock, system, calendar);
@@ -218,6 +229,7 @@ protected:
     QStringList opened;
     QString copied;
     QStringList logged;
+    QList<QUrl> openedWith;
     int beeps = 0;
 };
 

@@ -153,12 +153,17 @@ TEST_F(PostsPreviewMenus, SiteMenusOfBlogs)
 
     const auto notes = controller->siteMenu(u"Notes"_s, state);
     ASSERT_TRUE(notes);
-    EXPECT_EQ(titles(*notes), (QStringList{u"Open"_s, u"Show in Folder"_s, u"-"_s, u"Hide Posts"_s,
-                                           u"A Blog in .quorlen.toml (off)"_s}));
+    EXPECT_EQ(titles(*notes), (QStringList{u"Open"_s, u"Open With"_s, u"Show in Folder"_s, u"-"_s,
+                                           u"Hide Posts"_s, u"A Blog in .quorlen.toml (off)"_s}));
     const auto blog = controller->siteMenu(u"Blog"_s, state);
     ASSERT_TRUE(blog);
-    EXPECT_EQ(titles(*blog), (QStringList{u"Open"_s, u"Show in Folder"_s, u"Open example.com"_s,
-                                          u"-"_s, u"Hide Posts"_s, u"Stop Treating as Blog"_s}));
+    EXPECT_EQ(titles(*blog), (QStringList{u"Open in Zed"_s, u"Open With"_s, u"Show in Folder"_s,
+                                          u"Open example.com"_s, u"-"_s, u"Hide Posts"_s,
+                                          u"Stop Treating as Blog"_s}));
+    // Each "Open With" is of the site's own folder.
+    ASSERT_EQ(openedWith.size(), 2);
+    EXPECT_TRUE(openedWith[1].path().endsWith(u"/blog"_s))
+        << openedWith[1].toString().toStdString();
     named(*blog, u"Stop Treating as Blog"_s)->trigger();
     ASSERT_EQ(library.blogChoices.size(), 1u);
     EXPECT_EQ(library.blogChoices[0].first, chosen.ref);
@@ -177,8 +182,8 @@ TEST_F(PostsPreviewMenus, PostMenusAndCopies)
     library.setSites({site});
 
     const auto live = controller->postMenu(published, site);
-    EXPECT_EQ(titles(*live),
-              (QStringList{u"Unpublish"_s, u"-"_s, u"Edit"_s, u"Preview"_s, u"Show in Folder"_s}));
+    EXPECT_EQ(titles(*live), (QStringList{u"Unpublish"_s, u"-"_s, u"Edit"_s, u"Preview"_s,
+                                          u"Open With"_s, u"Show in Folder"_s}));
     // Built under the output folder: the page can be viewed on the site.
     write(u"r"_s, u"site/public/posts/a/index.html"_s, "<html>");
     EXPECT_TRUE(named(*controller->postMenu(published, site), u"View on site"_s));

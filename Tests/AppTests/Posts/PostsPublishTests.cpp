@@ -16,6 +16,8 @@ QStringList described(const std::vector<FileChange>& changes)
     for (const FileChange& change : changes) {
         if (std::holds_alternative<FileChange::Remove>(change.kind))
             out << u"remove "_s + change.file.path;
+        else if (std::holds_alternative<FileChange::RemoveFolder>(change.kind))
+            out << u"remove folder "_s + change.file.path;
         else if (const auto* data = std::get_if<FileChange::CreateData>(&change.kind))
             out << u"create "_s + change.file.path + u' ' + QString::fromUtf8(data->bytes);
         else
@@ -69,7 +71,8 @@ TEST_F(PostsPublish, MovesOfJekyllAndHexoPosts)
          u"Publish"_s,
          {u"remove _drafts/trip.md"_s, u"create _posts/2024-05-06-trip.md "_s + published,
           u"remove _drafts/trip/a.jpg"_s, u"create _posts/2024-05-06-trip/a.jpg A"_s,
-          u"remove _drafts/trip/img/b.png"_s, u"create _posts/2024-05-06-trip/img/b.png B"_s}},
+          u"remove _drafts/trip/img/b.png"_s, u"create _posts/2024-05-06-trip/img/b.png B"_s,
+          u"remove folder _drafts/trip/img"_s, u"remove folder _drafts/trip"_s}},
         {SiteSystem::jekyll,
          u"_posts/travel/2024-05-06-trip.md"_s,
          false,

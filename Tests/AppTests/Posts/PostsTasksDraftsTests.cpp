@@ -172,5 +172,21 @@ TEST_F(PostsTasksDrafts, AnErrorTaskMakesItsTaskFileWhenItIsMissing)
     EXPECT_FALSE(refused.result()->message.isEmpty());
 }
 
+TEST_F(PostsTasksDrafts, TodaysSquashPutsTheShownDraftAwayAndItsUndoBringsItBack)
+{
+    const QDateTime now = clock.now();
+    EXPECT_FALSE(controller->squashingToday());
+    library.setSites(
+        {siteAt(u"a/blog"_s, {post(u"r"_s, u"a/blog/new.md"_s, u"New"_s, true, now)})});
+    const auto held = controller->squashingToday();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->file, (RootPath{u"r"_s, u"a/blog/new.md"_s}));
+    held->squash();
+    EXPECT_FALSE(controller->todayDraft(std::nullopt, now));
+    EXPECT_FALSE(controller->squashingToday());
+    held->unsquash(held->file);
+    EXPECT_EQ(controller->todayDraft(std::nullopt, now)->title(), u"New"_s);
+}
+
 }  // namespace
 }  // namespace quorlen

@@ -8,8 +8,9 @@ namespace quorlen::support {
 
 // A stand-in `hugo` on the login shell's PATH: a temporary home whose profile puts the fake's
 // folder first, a site folder and a logs folder. The fake announces its address, and with
-// "--fail", "--exit0", "--segv" or "--silent" ends or stays quiet instead; after the address it
-// prints a broken rebuild round once the file "rebuild" appears in the site.
+// "--fail", "--exit0", "--segv" or "--silent" ends or stays quiet instead, and with "--removed"
+// fails on a front-matter key Hugo removed; after the address it prints a broken rebuild round
+// once the file "rebuild" appears in the site. "hugo version" prints its version line.
 class FakeHugo {
 public:
     FakeHugo()
@@ -19,6 +20,7 @@ public:
         root.mkpath(QStringLiteral("home"));
         root.mkpath(QStringLiteral("site"));
         write(bin() + QStringLiteral("/hugo"), R"sh(#!/bin/sh
+if [ "$1" = version ]; then echo "hugo v0.111.3+extended linux/amd64 BuildDate=unknown"; exit 0; fi
 port=1313
 mode=serve
 while [ $# -gt 0 ]; do
@@ -28,6 +30,7 @@ while [ $# -gt 0 ]; do
     --exit0) mode=exit0 ;;
     --segv) mode=segv ;;
     --silent) mode=silent ;;
+    --removed) mode=removed ;;
   esac
   shift
 done
@@ -35,6 +38,7 @@ case "$mode" in
   fail) echo "Start building sites" ; echo "ERROR failed to load config: boom" >&2 ; exit 1 ;;
   exit0) echo "Built in 3 ms" ; exit 0 ;;
   segv) kill -SEGV $$ ;;
+  removed) echo "ERROR deprecated: author in front matter was deprecated in Hugo v0.98.0 and subsequently removed." >&2 ; exit 1 ;;
   silent) exec sleep 600 ;;
 esac
 echo "Web Server is available at http://localhost:$port/ (bind address 127.0.0.1)" >&2

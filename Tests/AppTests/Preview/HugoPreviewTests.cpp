@@ -2,6 +2,7 @@
 #include "Preview/FakeHugo.h"
 #include "Preview/HugoPreview.h"
 #include "Sites/HugoLookup.h"
+#include "Sites/HugoReport.h"
 #include "Support/FixedClock.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,65 @@ TEST(HugoPreview, WarnsOnceAboutASilentStart)
                    u"available at\". Stop, in the drop under ▶, stops it."_s),
         1);
     p.preview.stop(folder, PreviewServer::StopReason::user);
+}
+
+TEST(HugoPreview, EachStopReasonHasItsLine)
+{
+    using Reason = PreviewServer::StopReason;
+    const std::vector<std::pair<Reason, QString>> cases{
+        {Reason::user, u"Stopped by Stop"_s},
+        {Reason::hidePosts, u"Stopped by Hide Posts"_s},
+        {Reason::quit, u"Stopped by quitting"_s}};
+    for (const auto& [reason, line] : cases) EXPECT_EQ(PreviewServer::stopLine(reason), line);
+}
+
+TEST(HugoPreview, AFailureReportCarriesTheHugoVersionAndHints)
+{
+    Previews p;
+    const QString blog = p.folder(u"blog"_s);
+    p.preview.start(blog, u"Blog"_s, u"hugo server"_s, u"/"_s, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.preview.version().has_value(); }, 15000));
+    EXPECT_EQ(p.preview.version(), u"v0.111.3+extended linux/amd64"_s);
+    p.preview.stop(blog, PreviewServer::StopReason::user);
+
+    // An empty theme folder and a page that still sets the removed key.
+    const QString old = p.folder(u"old"_s);
+    support::FakeHugo::write(old + u"/hugo.toml"_s, "theme = 'plain'\n", false);
+    QDir().mkpath(old + u"/themes/plain"_s);
+    QDir().mkpath(old + u"/content"_s);
+    support::FakeHugo::write(old + u"/content/a.md"_s, "---\nauthor: Me\n---\n", false);
+    p.preview.start(old, u"Old"_s, u"hugo server --removed"_s, u"/"_s, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto report = p.preview.report(old);
+            return report && report->hints.size() == 2;
+        },
+        15000));
+    const HugoReport report = *p.preview.report(old);
+    EXPECT_EQ(report.version, u"v0.111.3+extended linux/amd64"_s);
+    EXPECT_TRUE(report.hints[0].text.contains(u"plain"_s));
+    EXPECT_EQ(report.hints[1].pages, (std::vector<HugoReport::Page>{{u"content/a.md"_s, 2}}));
+    EXPECT_EQ(p.log(u"Blog"_s).count(u"Looking for hugo"_s), 1);
+}
+
+TEST(HugoPreview, ShowingTheLogOfASiteThatNeverRanSaysSo)
+{
+    Previews p;
+    QList<QUrl> opened;
+    HugoPreview preview{HugoPreview::Options{.logFolder = p.fake.logs(),
+                                             .clock = &p.clock,
+                                             .timers = &p.timers,
+                                             .openFile = [&](const QUrl& url) { opened << url; }}};
+    preview.showLog(u"Notes: 2024/25"_s);
+    const QString path = p.fake.logs() + u"/Preview Notes- 2024-25.log"_s;
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    EXPECT_EQ(
+        p.log(u"Notes: 2024/25"_s),
+        u"[14:05:09] Nothing has run for Notes: 2024/25 yet. Press ▶ to start its preview.\n"_s);
+    // A log that exists is shown as it is.
+    preview.showLog(u"Notes: 2024/25"_s);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(p.log(u"Notes: 2024/25"_s).count(u"Nothing has run"_s), 1);
 }
 
 TEST(HugoPreview, ABasePathRunsNothingOfItsOwn)

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextBoundaryFinder>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +48,38 @@ TEST(ServerOutput, StopsCopyingIntoTheLogPastAMegabyte)
     EXPECT_GE(text.size(), 1'000'000);
     EXPECT_LT(text.size(), 1'200'000);
     EXPECT_EQ(run.output.output().size(), ServerOutput::kept);
+}
+
+// The last `count` user-perceived characters, read from the start of the text.
+QString lastCharacters(const QString& text, qsizetype count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    std::vector<qsizetype> starts;
+    for (qsizetype at = 0; at >= 0 && at < text.size(); at = finder.toNextBoundary())
+        starts.push_back(at);
+    if (qsizetype(starts.size()) <= count) return text;
+    return text.mid(starts[starts.size() - size_t(count)]);
+}
+
+TEST(ServerOutput, KeepsTheLastCharactersWholeOverSmallChunks)
+{
+    // Flags pair regional indicators from the start of their run, families join with ZWJ.
+    const std::vector<QByteArray> lines{
+        "Rendered page content/posts/2024/page.md in 3 ms\r\n",
+        "Rendered \xF0\x9F\x9A\x80\xE2\x9C\xA8 page e\xCC\x81t\xC3\xA9\n",
+        "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xAE",
+        "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\xE2\x80\x8D\xF0\x9F\x91\xA6 ",
+    };
+    for (const QByteArray& line : lines) {
+        OneRun run;
+        QByteArray all;
+        while (all.size() < 600'000) all += line;
+        for (qsizetype at = 0; at < all.size(); at += 64)
+            run.output.append(
+                QByteArrayView(all).sliced(at, std::min<qsizetype>(64, all.size() - at)), true);
+        EXPECT_EQ(run.output.errors(), lastCharacters(QString::fromUtf8(all), ServerOutput::kept))
+            << line.constData();
+    }
 }
 
 TEST(ServerOutput, RebuildRoundsBreakAndMend)

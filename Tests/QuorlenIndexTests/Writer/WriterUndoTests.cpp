@@ -143,6 +143,47 @@ TEST_F(UndoTest, CreatedFilesGoAndRemovedFilesComeBack)
               WriteRefusal::changedSince(fixture.file(QStringLiteral("b.md"))));
 }
 
+TEST_F(UndoTest, AnEmptiedFolderGoesWithItsLastFileAndComesBackWithTheUndo)
+{
+    const auto remove = [&](const char* path) {
+        return FileChange(fixture.file(QString::fromUtf8(path)), FileChange::Remove{});
+    };
+    const auto removeFolder = [&](const char* path) {
+        return FileChange(fixture.file(QString::fromUtf8(path)), FileChange::RemoveFolder{});
+    };
+    fixture.write(QStringLiteral("post/a.jpg"), "A");
+    fixture.write(QStringLiteral("post/img/b.png"), "B");
+    fixture.write(QStringLiteral("kept/c.md"), "c\n");
+    fixture.write(QStringLiteral("kept/d.md"), "d\n");
+    QDir().mkpath(fixture.absolute(QStringLiteral("bare")));
+
+    // A folder that still holds anything, or holds no removed file, stays, and nothing moves.
+    const std::vector<std::vector<FileChange>> refused{
+        {remove("kept/c.md"), removeFolder("kept")},
+        {remove("kept/c.md"), removeFolder("bare")},
+        {remove("kept/c.md"), removeFolder("gone")},
+    };
+    for (const auto& changes : refused) {
+        EXPECT_FALSE(fixture.writer().perform(QStringLiteral("Move"), changes).has_value());
+        EXPECT_EQ(fixture.read(QStringLiteral("kept/c.md")), QByteArray("c\n"));
+    }
+
+    const qint64 change =
+        perform(QStringLiteral("Move"), {remove("post/img/b.png"), remove("post/a.jpg"),
+                                         removeFolder("post/img"), removeFolder("post")});
+    EXPECT_FALSE(fixture.exists(QStringLiteral("post")));
+    auto rows = Journal::journalEntries(fixture.store(), change);
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 2u);
+    // Each folder is journalled with the removal of the last file in it.
+    EXPECT_EQ(rows->front().createdFolders, QStringList{QStringLiteral("post/img")});
+    EXPECT_EQ(rows->back().createdFolders, QStringList{QStringLiteral("post")});
+
+    ASSERT_TRUE(fixture.writer().undo(change).has_value());
+    EXPECT_EQ(fixture.read(QStringLiteral("post/a.jpg")), QByteArray("A"));
+    EXPECT_EQ(fixture.read(QStringLiteral("post/img/b.png")), QByteArray("B"));
+}
+
 TEST_F(UndoTest, AJournalErrorAfterTheFilesWereWrittenSaysSo)
 {
     fixture.write(QStringLiteral("TODO.md"), "- [ ] a\n");
