@@ -253,7 +253,7 @@ bool TaskGroupLines::keeps(const Made& made, const TaskLines::Line& before, cons
     if (after.kind.is != Case::row && stamp != made.stamp) return false;
     const auto rows = made.view->findChildren<TaskRow*>();
     if (!rows.isEmpty()) {
-        const auto shown = m_tasks.shown(m_list);
+        const auto shown = m_tasks.shownState().wrapped(m_list);
         for (TaskRow* row : rows)
             if (!row->setShown(shown)) return false;
     }
@@ -702,7 +702,7 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
                           const TaskList::Section& section) -> QWidget* {
         const TasksRow key{group.id(), RootPath{item.root, item.item.path}, item.item.line};
         return new TaskRow(
-            item, m_tasks, m_tasks.shown(m_list), group.id(), m_selection == key,
+            item, m_tasks, m_tasks.shownState().wrapped(m_list), group.id(), m_selection == key,
             section.showsSources ? std::optional<QString>(item.item.path) : std::nullopt,
             m_pieces.rowActions, m_pieces.rowViews);
     };

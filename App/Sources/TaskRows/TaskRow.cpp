@@ -118,7 +118,7 @@ TaskRow::TaskRow(IndexedItem item, TasksController& tasks, std::shared_ptr<const
     }
     m_stack->addLayout(top);
 
-    const bool arrived = m_tasks.arrived(m_item);
+    const bool arrived = m_tasks.shownState().arrived(m_item);
     const bool reduce = m_actions.reduceMotion && m_actions.reduceMotion();
     m_arrival = new Arrival(content, arrived, arrived && !reduce, m_actions.reduceMotion, this);
     auto* outer = new QVBoxLayout(this);
@@ -436,7 +436,8 @@ bool TaskRow::letGo() const
 {
     if (m_groupID == TaskList::p0GroupID())
         return m_actions.isLeavingCard && m_actions.isLeavingCard(m_item);
-    return (m_actions.isFading && m_actions.isFading(m_item)) || m_tasks.isLeaving(m_item);
+    return (m_actions.isFading && m_actions.isFading(m_item)) ||
+           m_tasks.shownState().isLeaving(m_item);
 }
 
 void TaskRow::refresh()

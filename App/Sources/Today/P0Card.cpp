@@ -91,7 +91,7 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
 {
     if (!list) return false;
     if (list == m_list) return true;
-    const auto shown = m_tasks.shown(list);
+    const auto shown = m_tasks.shownState().wrapped(list);
     const QString group = TaskList::p0GroupID();
     // The rows drawn by their key: one whose item is the same takes the new list in place.
     QHash<TasksRow, qsizetype> drawn;

@@ -105,7 +105,7 @@ QWidget* ProjectNext::nextTasks()
     header->setFont(Typeface::sized(13, QFont::DemiBold));
     column->addWidget(header);
 
-    const auto rowsShown = m_tasks.shown(shown);
+    const auto rowsShown = m_tasks.shownState().wrapped(shown);
     m_shown = shown;
     const std::optional<TasksRow> selection = m_tasks.selecting().selection(*shown);
     for (const ProjectNextModel::Entry& entry : entries) {

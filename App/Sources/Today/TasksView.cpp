@@ -415,7 +415,7 @@ void TasksView::buildHead(const Derived& derived)
             break;
         case Model::Progress::progressLine:
             if (derived.list) {
-                const auto progress = m_tasks.progress(derived.list);
+                const auto progress = m_tasks.shownState().progress(derived.list);
                 addHead(
                     u"progress:"_s + QString::number(progress.done) + u'/' +
                         QString::number(progress.total),

@@ -132,8 +132,8 @@ TEST_F(StateTest, SharesOneWrapperPerListWithTheP0GroupFirst)
     TaskList list;
     list.groups = {group("web", {})};
     const auto built = std::make_shared<const TaskList>(list);
-    const auto first = tasks.shown(built);
-    EXPECT_EQ(tasks.shown(built), first);
+    const auto first = tasks.shownState().wrapped(built);
+    EXPECT_EQ(tasks.shownState().wrapped(built), first);
     EXPECT_EQ(tasks.shown(std::make_shared<const TaskList>(list)), first);  // an equal rebuild
     ASSERT_TRUE(first->group("r/web"));
     EXPECT_TRUE(first->group(TaskList::p0GroupID()));
