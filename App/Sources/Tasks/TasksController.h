@@ -14,6 +14,7 @@
 #include "Tasks/TasksSelection.h"
 #include "Tasks/TasksShown.h"
 #include "Tasks/TasksSnoozes.h"
+#include "Tasks/TasksState.h"
 #include "Tasks/TasksTriage.h"
 #include "Tasks/TasksWriter.h"
 #include "Tasks/TodaySquash.h"
@@ -52,11 +53,7 @@ public:
 
     using Progress = TasksShown::Progress;
 
-    // The next tasks of a project with its count of open tasks.
-    struct Next {
-        TaskList list;
-        qsizetype open = 0;
-    };
+    using Next = TasksState::Next;
 
     // Reads the remembered choices from `defaults` (kept by reference; it must outlive the
     // controller); a value that is missing or does not read whole gives its default.
@@ -101,8 +98,10 @@ public:
     // What the lists on screen carry beyond their builds: arrivals, leaving rows, progress.
     const TasksShown& shownState() const { return *m_shown; }
     const Calendar& calendar() const { return m_calendar; }
-    // What rows and cards do, done by these parts; views are given this, not the controller.
+    // What rows and cards do, done by these parts, and what they read; views are given these,
+    // not the controller.
     TaskIntents& intents() const { return *m_intents; }
+    const TasksState& state() const { return *m_state; }
 
     // Observed state.
     const std::optional<RefusalText>& testFoldersRefusal() const
@@ -113,10 +112,6 @@ public:
     const QDateTime& clock() const { return m_clockField.get(); }
     const QSet<TaskListKey>& rolledBack() const { return m_rolledBack.get(); }
 
-    // List queries; the shown state counts a shared build once.
-    Progress progress(const TaskList& list) const;
-    std::optional<RootPath> trackedElsewhere(const IndexedItem& item,
-                                             const TaskList::Group& group) const;
     // Copies.
     void copy(const QString& text, const std::optional<RootPath>& project);
     void copy(const QString& title, const std::vector<IndexedItem>& items,
@@ -259,6 +254,7 @@ private:
     TasksSnoozes* m_snoozes = nullptr;        // a child
     TasksTriage* m_triage = nullptr;          // a child
     TasksShown* m_shown = nullptr;            // a child
+    TasksState* m_state = nullptr;            // a child
     Calendar m_calendar;
     SquashNotices* m_notices = nullptr;
     std::unique_ptr<ControllerIntents> m_intents;

@@ -70,8 +70,8 @@ TEST_F(QueryTest, ProgressCountsEachTaskOnce)
                         task("a.md", 1, "done", {}, {}, ItemKind::todo, ItemStatus::done),
                         task("a.md", 2, "idea", {}, {}, ItemKind::idea, ItemStatus::done),
                         task("a.md", 3, "asleep", {"snooze"}), task("TESTING.md", 0, "a test")})})};
-    EXPECT_EQ(tasks.progress(list), (TasksController::Progress{1, 2}));
-    EXPECT_EQ(tasks.progress(TaskList{}), (TasksController::Progress{0, 0}));
+    EXPECT_EQ(tasks.state().progress(list), (TasksController::Progress{1, 2}));
+    EXPECT_EQ(tasks.state().progress(TaskList{}), (TasksController::Progress{0, 0}));
 }
 
 TEST_F(QueryTest, ProgressOfABuildIsCountedOnceAndAgainOnANewDay)

@@ -134,14 +134,15 @@ TEST_F(StateTest, SharesOneWrapperPerListWithTheP0GroupFirst)
     const auto built = std::make_shared<const TaskList>(list);
     const auto first = tasks.shownState().wrapped(built);
     EXPECT_EQ(tasks.shownState().wrapped(built), first);
-    EXPECT_EQ(tasks.shown(std::make_shared<const TaskList>(list)), first);  // an equal rebuild
+    EXPECT_EQ(tasks.shownState().wrapped(std::make_shared<const TaskList>(list)),
+              first);  // an equal rebuild
     ASSERT_TRUE(first->group("r/web"));
     EXPECT_TRUE(first->group(TaskList::p0GroupID()));
 
     TaskList other = list;
     other.groups.push_back(TaskList::p0Group());
     other.groups.back().held = 5;  // the same id, another group
-    const auto second = tasks.shown(std::make_shared<const TaskList>(other));
+    const auto second = tasks.shownState().wrapped(std::make_shared<const TaskList>(other));
     EXPECT_NE(second, first);
     EXPECT_EQ(second->group(TaskList::p0GroupID())->held, 0);
 }
