@@ -54,9 +54,7 @@ HealthActions::HealthActions(TasksController& owner) : QObject(&owner), m_owner(
 
 QByteArray HealthActions::stored() const
 {
-    return m_owner.m_defaults.value(QString::fromLatin1(HealthTasks::settingsKey))
-        .toString()
-        .toUtf8();
+    return m_owner.choices().healthTasks();
 }
 
 std::optional<IndexedItem> HealthActions::trackingTask(const HealthFlag& flag,
@@ -90,8 +88,7 @@ void HealthActions::remember(const HealthFlag& flag, const RootPath& project, co
         if (!item.item.displayText().startsWith(*flag.task)) continue;
         const QByteArray text = HealthTasks::remembering(
             stored(), HealthFlag::entryKey(project, flag.id), TaskList::key(item));
-        m_owner.m_defaults.setValue(QString::fromLatin1(HealthTasks::settingsKey),
-                                    QString::fromUtf8(text));
+        m_owner.choices().rememberHealthTasks(text);
         return;
     }
 }

@@ -9,7 +9,10 @@
 #include "TaskRows/CardFade.h"
 #include "TaskRows/NewTaskRow.h"
 #include "Tasks/ListQueries.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
+#include "Tasks/TasksEditors.h"
+#include "Tasks/TasksFocus.h"
+#include "Tasks/TasksState.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -60,11 +63,11 @@ QWidget* inset(QWidget* card, int side)
 }  // namespace
 
 GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::Group& group,
-                         TaskList::Scope scope, PanelState* state, TasksController& tasks,
+                         TaskList::Scope scope, PanelState* state, TasksHandle tasks,
                          const TaskGroupPieces& pieces, QWidget* parent)
     : QWidget(parent), m_list(std::move(list)), m_group(group), m_tasks(tasks)
 {
-    m_target = tasks.editors().newTaskTarget(group);
+    m_target = tasks.state().editors().newTaskTarget(group);
     m_link = ListQueries::pageLink(group.project, scope);
 
     auto* stack = new QVBoxLayout(this);
@@ -78,19 +81,14 @@ GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::G
     row->setSpacing(Metrics::itemGap());
     stack->addWidget(m_row);
 
-    QPointer<TasksController> controller(&tasks);
+    TaskIntents* acting = &tasks.intents();
     std::function<void()> onOpen;
-    if (m_link)
-        onOpen = [controller, link = *m_link] {
-            if (controller) controller->requests().showPage(link);
-        };
+    if (m_link) onOpen = [acting, link = *m_link] { acting->showPage(link); };
     m_name = new GroupName(group.title, healthColour(group.health), std::move(onOpen), m_row);
     row->addWidget(m_name, 1);
-    if (group.project && !tasks.focusQueue().kept().projects.contains(*group.project))
-        m_pickAction = [controller, list = m_list, &group] {
-            if (controller)
-                controller->focusQueue().focusBlock(TasksBlock::project(*group.project), group.id(),
-                                                    group.focus);
+    if (group.project && !tasks.state().focusQueue().kept().projects.contains(*group.project))
+        m_pickAction = [acting, list = m_list, &group] {
+            acting->focusBlock(TasksBlock::project(*group.project), group.id(), group.focus);
         };
     FocusPickTarget* target = picksFocus(m_name, m_pickAction);
     target->setPick(pieces.pick);
@@ -105,17 +103,15 @@ GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::G
     if (m_link && pieces.previewDeck)
         if (QWidget* deck = pieces.previewDeck(*group.project)) row->addWidget(deck);
     if (m_target) {
-        const bool open = tasks.editors().adding() == group.id();
-        m_add =
-            new AddTaskButton(group.title, open, std::nullopt, [controller, list = m_list, &group] {
-                if (controller) controller->editors().toggleAdding(group);
-            });
+        const bool open = tasks.state().editors().adding() == group.id();
+        m_add = new AddTaskButton(group.title, open, std::nullopt,
+                                  [acting, list = m_list, &group] { acting->toggleAdding(group); });
         row->addWidget(m_add);
     }
 
     const QString placement = u"placement\n"_s + group.id();
     QWidget* asked = nullptr;
-    if (const auto& asking = tasks.focusQueue().confirmingBlock();
+    if (const auto& asking = tasks.state().focusQueue().confirmingBlock();
         asking && asking->section == group.id() && pieces.blockPlacement)
         asked = inset(pieces.blockPlacement(asking->block, asking->current), 12);
     if (asked)
@@ -123,15 +119,16 @@ GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::G
     else if (QWidget* leaving = CardFade::leaving(placement))
         stack->addWidget(leaving);
 
-    if (m_target && tasks.editors().adding() == group.id()) {
-        m_newTask = new NewTaskRow(m_list, group, *m_target, tasks, tasks.editors().addingHere(),
-                                   tasks.editors().addingPhase(), this);
+    if (m_target && tasks.state().editors().adding() == group.id()) {
+        m_newTask =
+            new NewTaskRow(m_list, group, *m_target, tasks, tasks.state().editors().addingHere(),
+                           tasks.state().editors().addingPhase(), this);
         stack->addWidget(m_newTask);
     }
 
-    if (const auto& renaming = tasks.editors().renaming(); group.project && renaming &&
-                                                           renaming->project == *group.project &&
-                                                           renaming->inGroup && pieces.renameCard)
+    if (const auto& renaming = tasks.state().editors().renaming();
+        group.project && renaming && renaming->project == *group.project && renaming->inGroup &&
+        pieces.renameCard)
         if (QWidget* card = inset(pieces.renameCard(*group.project), 8)) stack->addWidget(card);
 }
 
@@ -145,55 +142,47 @@ void GroupHeader::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
-std::unique_ptr<QMenu> GroupHeader::menu(TasksController& tasks,
-                                         std::shared_ptr<const TaskList> list,
+std::unique_ptr<QMenu> GroupHeader::menu(TasksHandle tasks, std::shared_ptr<const TaskList> list,
                                          const TaskList::Group& group,
                                          const std::optional<NewTaskTarget>& target,
                                          const std::optional<RootPath>& link)
 {
     auto menu = std::make_unique<QMenu>();
-    QPointer<TasksController> controller(&tasks);
+    TaskIntents* acting = &tasks.intents();
     const TaskList::Group* g = &group;
-    auto add = [&](const QString& title, std::function<void(TasksController&)> act) {
+    auto add = [&](const QString& title, std::function<void(TaskIntents&)> act) {
         QObject::connect(menu->addAction(title), &QAction::triggered, menu.get(),
-                         [controller, list, act = std::move(act)] {
-                             if (controller) act(*controller);
-                         });
+                         [acting, list, act = std::move(act)] { act(*acting); });
     };
     if (group.project) {
         const RootPath project = *group.project;
-        if (tasks.focusQueue().kept().projects.contains(project))
-            add(u"Remove Focus"_s,
-                [project](TasksController& c) { c.focusQueue().unfocusProject(project); });
+        if (tasks.state().focusQueue().kept().projects.contains(project))
+            add(u"Remove Focus"_s, [project](TaskIntents& c) { c.unfocusProject(project); });
         else
-            add(u"Focus Project"_s, [project, g](TasksController& c) {
-                c.focusQueue().focusBlock(TasksBlock::project(project), g->id(), g->focus);
+            add(u"Focus Project"_s, [project, g](TaskIntents& c) {
+                c.focusBlock(TasksBlock::project(project), g->id(), g->focus);
             });
         menu->addSeparator();
     }
     if (link) {
-        add(u"Go to Project"_s,
-            [link = *link](TasksController& c) { c.requests().showPage(link); });
+        add(u"Go to Project"_s, [link = *link](TaskIntents& c) { c.showPage(link); });
         menu->addSeparator();
     }
     if (group.project) {
-        add(u"Rename\u2026"_s, [project = *group.project](TasksController& c) {
-            c.editors().closeAdding();
-            c.editors().setRenaming(RenameTarget{project, true});
-        });
+        add(u"Rename\u2026"_s, [project = *group.project](TaskIntents& c) { c.rename(project); });
         menu->addSeparator();
     }
-    add(u"Copy"_s, [g](TasksController& c) {
+    add(u"Copy"_s, [g](TaskIntents& c) {
         std::vector<IndexedItem> rows;
         for (const TaskList::Section& section : g->sections)
             for (const TaskListSharedItem& row : section.rows) rows.push_back(row.get());
-        c.copy(g->title, rows, g->project);
+        c.copyOpen(g->title, rows, g->project);
     });
     const std::vector<TaskListSharedItem> finished = group.finished();
     if (target || !finished.empty()) menu->addSeparator();
-    if (target) add(u"Add Task Here"_s, [g](TasksController& c) { c.editors().startAdding(*g); });
+    if (target) add(u"Add Task Here"_s, [g](TaskIntents& c) { c.startAdding(*g); });
     if (!finished.empty())
-        add(u"Squash Done"_s, [done = items(finished)](TasksController& c) { c.squash(done); });
+        add(u"Squash Done"_s, [done = items(finished)](TaskIntents& c) { c.squash(done); });
     return menu;
 }
 

@@ -4,6 +4,7 @@
 #include "TaskList/TaskList.h"
 #include "TaskRows/TaskGroupPieces.h"
 #include "Tasks/TasksDrafts.h"
+#include "Tasks/TasksHandle.h"
 
 #include <QWidget>
 
@@ -18,7 +19,6 @@ class AddTaskButton;
 class GroupName;
 class NewTaskRow;
 class PanelState;
-class TasksController;
 
 // The header slice of a group's card: the group's name (a link to its project's page, a
 // focus pick target), its status, its preview controls and add button, and under them the
@@ -30,7 +30,7 @@ class GroupHeader final : public QWidget {
 public:
     // `group` points into `list`, which the header keeps alive.
     GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::Group& group,
-                TaskList::Scope scope, PanelState* state, TasksController& tasks,
+                TaskList::Scope scope, PanelState* state, TasksHandle tasks,
                 const TaskGroupPieces& pieces, QWidget* parent = nullptr);
 
     const TaskList::Group& group() const { return m_group; }
@@ -48,7 +48,7 @@ public:
     const std::function<void()>& pickAction() const { return m_pickAction; }
 
     // The group's action menu as it would open now; the caller owns it.
-    static std::unique_ptr<QMenu> menu(TasksController& tasks, std::shared_ptr<const TaskList> list,
+    static std::unique_ptr<QMenu> menu(TasksHandle tasks, std::shared_ptr<const TaskList> list,
                                        const TaskList::Group& group,
                                        const std::optional<NewTaskTarget>& target,
                                        const std::optional<RootPath>& link);
@@ -59,7 +59,7 @@ protected:
 private:
     std::shared_ptr<const TaskList> m_list;
     const TaskList::Group& m_group;
-    TasksController& m_tasks;
+    TasksHandle m_tasks;
     std::optional<NewTaskTarget> m_target;
     std::optional<RootPath> m_link;
     QWidget* m_row = nullptr;

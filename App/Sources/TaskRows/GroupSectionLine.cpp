@@ -7,7 +7,11 @@
 #include "TaskRows/NewRoundRow.h"
 #include "TaskRows/PhaseSquashCard.h"
 #include "TaskRows/PlanSection.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
+#include "Tasks/TasksChoices.h"
+#include "Tasks/TasksEditors.h"
+#include "Tasks/TasksFocus.h"
+#include "Tasks/TasksState.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -27,58 +31,58 @@ std::vector<IndexedItem> items(const std::vector<TaskListSharedItem>& shared)
 }
 
 QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group,
-              const TaskList::Section& section, TasksController& tasks,
-              const TaskGroupPieces& pieces, const GroupSectionLine::RowMaker& rows,
-              const GroupSectionLine::PlanOpening& opening)
+              const TaskList::Section& section, TasksHandle tasks, const TaskGroupPieces& pieces,
+              const GroupSectionLine::RowMaker& rows, const GroupSectionLine::PlanOpening& opening)
 {
-    QPointer<TasksController> controller(&tasks);
+    QPointer<const TasksState> state(&tasks.state());
+    TaskIntents* acting = &tasks.intents();
     const TaskList::Group* g = &group;
     const TaskList::Section* s = &section;
-    const bool hasTarget = tasks.editors().newTaskTarget(group).has_value();
+    const bool hasTarget = tasks.state().editors().newTaskTarget(group).has_value();
 
     PlanSection::Fields fields;
     fields.section = &section;
     fields.phases = section.phases.value_or(std::vector<Plan::Phase>{});
-    fields.foldOpen =
-        tasks.choices().openPlanFolds().contains(section.file.root + u'/' + section.file.path);
-    fields.onToggleFold = [controller, list, s] {
-        if (controller) controller->choices().togglePlanFold(s->file);
+    fields.foldOpen = tasks.state().choices().openPlanFolds().contains(section.file.root + u'/' +
+                                                                       section.file.path);
+    fields.onToggleFold = [state, acting, list, s] {
+        if (state) acting->togglePlanFold(s->file);
     };
-    fields.onTogglePhase = [controller, list, s](qsizetype i) {
-        if (controller) controller->choices().togglePhase(i, *s);
+    fields.onTogglePhase = [state, acting, list, s](qsizetype i) {
+        if (state) acting->togglePhase(i, *s);
     };
     if (hasTarget)
-        fields.onAddToPhase = [controller, list, g, s](qsizetype i) {
-            if (!controller || !s->phases || i < 0 || i >= qsizetype(s->phases->size())) return;
-            controller->editors().addHere(*g, *s, (*s->phases)[size_t(i)].name);
+        fields.onAddToPhase = [state, acting, list, g, s](qsizetype i) {
+            if (!state || !s->phases || i < 0 || i >= qsizetype(s->phases->size())) return;
+            acting->addHere(*g, *s, (*s->phases)[size_t(i)].name);
         };
-    fields.onOpen = [controller, list, s] {
-        if (controller) controller->requests().open(s->file);
+    fields.onOpen = [state, acting, list, s] {
+        if (state) acting->open(s->file);
     };
     if (const auto finished = section.finished(); !finished.empty())
-        fields.onSquash = [controller, done = items(finished)] {
-            if (controller) controller->squash(done);
+        fields.onSquash = [state, acting, done = items(finished)] {
+            if (state) acting->squash(done);
         };
-    fields.phaseActions = [controller, list, g, s](qsizetype i) {
-        return controller ? controller->phaseActions(i, *s, *g) : std::vector<HeadingAction>{};
+    fields.phaseActions = [state, acting, list, g, s](qsizetype i) {
+        return state ? acting->phaseActions(i, *s, *g) : std::vector<HeadingAction>{};
     };
-    fields.asking = [controller, list, s, pieces = &pieces](qsizetype i) -> QWidget* {
-        if (!controller || !pieces->blockPlacement) return nullptr;
-        const auto& asking = controller->focusQueue().confirmingBlock();
+    fields.asking = [state, acting, list, s, pieces = &pieces](qsizetype i) -> QWidget* {
+        if (!state || !pieces->blockPlacement) return nullptr;
+        const auto& asking = state->focusQueue().confirmingBlock();
         if (!asking || asking->section != s->id() + u"#phase"_s + QString::number(i))
             return nullptr;
         QWidget* card = pieces->blockPlacement(asking->block, asking->current);
         return card ? new CardFade(u"placement\n"_s + asking->section, card) : nullptr;
     };
     // The question or squash card that left from under a phase line, fading where it stood.
-    fields.leaving = [controller, s](qsizetype i) -> QWidget* {
-        if (!controller || !s->phases || i < 0 || i >= qsizetype(s->phases->size())) return nullptr;
+    fields.leaving = [state, acting, s](qsizetype i) -> QWidget* {
+        if (!state || !s->phases || i < 0 || i >= qsizetype(s->phases->size())) return nullptr;
         const QString phase = s->id() + u"#phase"_s + QString::number(i);
-        const auto& asking = controller->focusQueue().confirmingBlock();
+        const auto& asking = state->focusQueue().confirmingBlock();
         QWidget* question = asking && asking->section == phase
                                 ? nullptr
                                 : CardFade::leaving(u"placement\n"_s + phase);
-        const auto& draft = controller->editors().squashing();
+        const auto& draft = state->editors().squashing();
         const QString name = (*s->phases)[size_t(i)].name;
         QWidget* squash = draft && draft->file == s->file && draft->phase == name
                               ? nullptr
@@ -100,17 +104,17 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
         }
         return box;
     };
-    fields.onSquashPhase = [controller, list, s](qsizetype i) {
-        if (controller) controller->editors().openPhaseSquash(i, *s);
+    fields.onSquashPhase = [state, acting, list, s](qsizetype i) {
+        if (state) acting->openPhaseSquash(i, *s);
     };
-    fields.squashing = [controller, list, s](qsizetype i) -> QWidget* {
-        if (!controller || !s->phases || i < 0 || i >= qsizetype(s->phases->size())) return nullptr;
-        const auto& draft = controller->editors().squashing();
+    fields.squashing = [state, acting, list, s](qsizetype i) -> QWidget* {
+        if (!state || !s->phases || i < 0 || i >= qsizetype(s->phases->size())) return nullptr;
+        const auto& draft = state->editors().squashing();
         if (!draft || draft->file != s->file || draft->phase != (*s->phases)[size_t(i)].name)
             return nullptr;
         return new CardFade(
             u"squash\n"_s + s->file.root + u'/' + s->file.path + u'\n' + draft->phase,
-            new PhaseSquashCard(*draft, controller->editors(), controller->intents()));
+            new PhaseSquashCard(*draft, state->editors(), *acting));
     };
     fields.rows = [rows, list, g, s](const std::vector<IndexedItem>& shown) -> QWidget* {
         auto* box = new QWidget;
@@ -126,7 +130,7 @@ QWidget* plan(std::shared_ptr<const TaskList> list, const TaskList::Group& group
     fields.opening = opening.phases;
     fields.foldOpening = opening.fold;
     fields.key = group.id() + u'\n' + section.id();
-    fields.owner = &tasks;
+    fields.owner = &tasks.state();
     return new PlanSection(std::move(fields));
 }
 
@@ -151,37 +155,38 @@ bool GroupSectionLine::offersFailedTests(const TaskList::Group& group,
 
 QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const TaskList::Group& group,
                                 const TaskList::Section& section, PanelState* state,
-                                TasksController& tasks, const TaskGroupPieces& pieces,
+                                TasksHandle tasks, const TaskGroupPieces& pieces,
                                 const RowMaker& rows, const PlanOpening& opening)
 {
     if (section.phases) return plan(std::move(list), group, section, tasks, pieces, rows, opening);
 
-    QPointer<TasksController> controller(&tasks);
+    QPointer<const TasksState> alive(&tasks.state());
+    TaskIntents* acting = &tasks.intents();
     const TaskList::Group* g = &group;
     const TaskList::Section* s = &section;
-    const bool hasTarget = tasks.editors().newTaskTarget(group).has_value();
+    const bool hasTarget = tasks.state().editors().newTaskTarget(group).has_value();
 
     ItemSection::Fields fields;
     SectionHeading::Fields& heading = fields.heading;
     heading.title = title(section);
     if (!section.showsSources) heading.source = section.source;
     heading.done = section.isDone();
-    heading.onOpenSource = [controller, list, s] {
-        if (controller) controller->requests().open(s->file);
+    heading.onOpenSource = [alive, acting, list, s] {
+        if (alive) acting->open(s->file);
     };
     if (hasTarget && !section.showsSources)
-        heading.onAddHere = [controller, list, g, s] {
-            if (controller) controller->editors().addHere(*g, *s, std::nullopt);
+        heading.onAddHere = [alive, acting, list, g, s] {
+            if (alive) acting->addHere(*g, *s, std::nullopt);
         };
     if (const auto finished = section.finished(); !finished.empty())
-        heading.onSquash = [controller, done = items(finished)] {
-            if (controller) controller->squash(done);
+        heading.onSquash = [alive, acting, done = items(finished)] {
+            if (alive) acting->squash(done);
         };
     if (section.tally)
-        heading.onNewRound = [controller, list, s] {
-            if (controller) controller->editors().openRound(s->file);
+        heading.onNewRound = [alive, acting, list, s] {
+            if (alive) acting->openRound(s->file);
         };
-    if (!section.showsSources) heading.focusActions = tasks.blockActions(section, group);
+    if (!section.showsSources) heading.focusActions = tasks.intents().blockActions(section, group);
     fields.tally = section.tally;
 
     // The cards under the heading.
@@ -192,17 +197,17 @@ QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const Task
             cards.push_back(shown);
     };
     QWidget* placement = nullptr;
-    if (const auto& asking = tasks.focusQueue().confirmingBlock();
+    if (const auto& asking = tasks.state().focusQueue().confirmingBlock();
         asking && asking->section == section.id() && pieces.blockPlacement)
         placement = pieces.blockPlacement(asking->block, asking->current);
     fading(u"placement\n"_s + section.id(), placement);
-    const auto& round = tasks.editors().round();
+    const auto& round = tasks.state().editors().round();
     fading(u"round\n"_s + section.file.root + u'/' + section.file.path,
            round && round->file == section.file
-               ? new NewRoundRow(*round, tasks.editors(), tasks.intents())
+               ? new NewRoundRow(*round, tasks.state().editors(), tasks.intents())
                : nullptr);
     if (offersFailedTests(group, section, state) && pieces.failedTestsLine)
-        if (const auto failed = tasks.focusQueue().failedTests(section.file))
+        if (const auto failed = tasks.state().focusQueue().failedTests(section.file))
             if (QWidget* line = pieces.failedTestsLine(*failed)) cards.push_back(line);
     if (!cards.empty())
         fields.rows = [cards]() -> QWidget* {

@@ -2,6 +2,7 @@
 
 #include "TaskList/TaskList.h"
 #include "TaskRows/TaskGroupPieces.h"
+#include "Tasks/TasksHandle.h"
 
 #include <QWidget>
 
@@ -11,7 +12,6 @@
 namespace quorlen {
 
 class PanelState;
-class TasksController;
 
 // The heading of a section in a group's card: a plan file's section as a plan section with
 // its phases, any other as an item section with the cards that open under it (the focus block
@@ -38,7 +38,7 @@ struct PlanOpening {
 };
 
 QWidget* make(std::shared_ptr<const TaskList> list, const TaskList::Group& group,
-              const TaskList::Section& section, PanelState* state, TasksController& tasks,
+              const TaskList::Section& section, PanelState* state, TasksHandle tasks,
               const TaskGroupPieces& pieces, const RowMaker& rows, const PlanOpening& opening = {});
 
 }  // namespace GroupSectionLine

@@ -2,27 +2,24 @@
 
 #include "Clipboard/CopyText.h"
 #include "TaskRows/TaskRowViews.h"
-#include "Tasks/TasksController.h"
-
-#include <QPointer>
+#include "Tasks/TaskIntents.h"
+#include "Tasks/TasksDetail.h"
+#include "Tasks/TasksState.h"
 
 namespace quorlen {
 
-ItemMenu::Reach ItemReach::of(TasksController& tasks, const IndexedItem& item,
-                              const TaskRowViews& views)
+ItemMenu::Reach ItemReach::of(TasksHandle tasks, const IndexedItem& item, const TaskRowViews& views)
 {
-    QPointer<TasksController> guarded(&tasks);
+    TaskIntents* acting = &tasks.intents();
     ItemMenu::Reach reach;
-    reach.open = [guarded, item] {
-        if (guarded)
-            guarded->requests().open(RootPath{item.root, item.item.path}, item.item.line + 1,
-                                     item.item.anchor);
+    reach.open = [acting, item] {
+        acting->open(RootPath{item.root, item.item.path}, item.item.line + 1, item.item.anchor);
     };
-    reach.url = tasks.detail().url(RootPath{item.root, item.item.path});
+    reach.url = tasks.state().detail().url(RootPath{item.root, item.item.path});
     reach.openWith = views.openWith;
     reach.showInFileManager = views.showInFileManager;
-    reach.copy = [guarded, text = item.item.displayText(), project = item.project] {
-        if (guarded) guarded->copy(CopyText::untagged(text), project);
+    reach.copy = [acting, text = item.item.displayText(), project = item.project] {
+        acting->copy(CopyText::untagged(text), project);
     };
     return reach;
 }

@@ -9,7 +9,10 @@
 #include "Rows/EditCard.h"
 #include "Rows/GrowingField.h"
 #include "Rows/QuietButton.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
+#include "Tasks/TasksDetail.h"
+#include "Tasks/TasksEditors.h"
+#include "Tasks/TasksState.h"
 #include "Tasks/WhenAnswered.h"
 
 #include <QCoreApplication>
@@ -44,14 +47,14 @@ std::optional<QString> readWhole(const QString& path)
 }  // namespace
 
 NewTaskRow::NewTaskRow(std::shared_ptr<const TaskList> list, const TaskList::Group& group,
-                       NewTaskTarget target, TasksController& tasks,
+                       NewTaskTarget target, TasksHandle tasks,
                        std::optional<TaskList::Section> here, std::optional<QString> phase,
                        QWidget* parent)
     : QWidget(parent),
       m_list(std::move(list)),
       m_group(group),
       m_target(std::move(target)),
-      m_tasks(&tasks),
+      m_tasks(tasks),
       m_here(std::move(here)),
       m_phase(std::move(phase)),
       m_field(new CardField)
@@ -254,7 +257,7 @@ void NewTaskRow::readSections()
 {
     const qint64 generation = ++m_reads;
     m_read = false;
-    const std::optional<QUrl> url = m_tasks ? m_tasks->detail().url(chosen()) : std::nullopt;
+    const std::optional<QUrl> url = m_tasks.state().detail().url(chosen());
     if (!url) {
         sectionsRead(generation, std::nullopt);
         return;
@@ -283,8 +286,7 @@ void NewTaskRow::sectionsRead(qint64 generation, std::optional<QString> content)
         if (auto name = NewTask::section(*m_phase, *content)) placement = Placement::section(*name);
     if (!placement && hereChosen && m_sections.contains(m_here->title))
         placement = Placement::section(m_here->title);
-    if (!placement)
-        placement = m_tasks ? m_tasks->editors().lastPlacement(chosen()) : Placement::top();
+    if (!placement) placement = m_tasks.state().editors().lastPlacement(chosen());
     if (placement->kind == Placement::Kind::section && !m_sections.contains(placement->name))
         placement = Placement::top();
     m_placement = *placement;
@@ -381,12 +383,11 @@ void NewTaskRow::cancel()
 
 void NewTaskRow::close()
 {
-    if (m_tasks && m_tasks->editors().adding()) m_tasks->editors().closeAdding();
+    if (m_tasks.state().editors().adding()) m_tasks.intents().closeAdding();
 }
 
 void NewTaskRow::write(const QString& line, const RootPath& file, bool creating)
 {
-    if (!m_tasks) return;
     std::optional<Placement> placement;
     std::optional<QString> named;
     if (!m_sections.isEmpty() || m_placement.kind == Placement::Kind::heading) {
@@ -394,9 +395,8 @@ void NewTaskRow::write(const QString& line, const RootPath& file, bool creating)
         if (m_placement.kind != Placement::Kind::top) named = label(m_placement, m_here);
     }
     QPointer<NewTaskRow> self(this);
-    QPointer<TasksController> tasks = m_tasks;
-    whenAnswered(m_tasks->editors().addTask(line, file, placement, named, creating), this,
-                 [self, tasks](std::optional<RefusalText> refusal) {
+    whenAnswered(m_tasks.intents().addTask(line, file, placement, named, creating), this,
+                 [self](std::optional<RefusalText> refusal) {
                      if (!self) return;
                      if (refusal) {
                          self->m_refusal = std::move(refusal);

@@ -5,6 +5,7 @@
 #include "Rows/RefusalText.h"
 #include "TaskList/TaskList.h"
 #include "Tasks/TasksDrafts.h"
+#include "Tasks/TasksHandle.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,7 +19,6 @@ namespace quorlen {
 
 class CardField;
 class EditCard;
-class TasksController;
 
 // The inline field in which one new task is typed under a group: it shows where the task goes
 // (file and section), lets the user pick another of the group's task files and a section of
@@ -33,7 +33,7 @@ public:
 
     // `group` points into `list`, which the row keeps alive.
     NewTaskRow(std::shared_ptr<const TaskList> list, const TaskList::Group& group,
-               NewTaskTarget target, TasksController& tasks, std::optional<TaskList::Section> here,
+               NewTaskTarget target, TasksHandle tasks, std::optional<TaskList::Section> here,
                std::optional<QString> phase, QWidget* parent = nullptr);
     ~NewTaskRow() override;
 
@@ -88,7 +88,7 @@ private:
     std::shared_ptr<const TaskList> m_list;
     const TaskList::Group& m_group;
     NewTaskTarget m_target;
-    QPointer<TasksController> m_tasks;
+    TasksHandle m_tasks;
     std::optional<TaskList::Section> m_here;
     std::optional<QString> m_phase;
 

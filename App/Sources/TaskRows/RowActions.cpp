@@ -3,9 +3,7 @@
 #include "Cards/ChoiceRow.h"
 #include "Panel/Metrics.h"
 #include "TaskRows/TierStrip.h"
-#include "Tasks/TasksController.h"
-
-#include <QPointer>
+#include "Tasks/TaskIntents.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,19 +15,18 @@ std::optional<Priority> RowActions::currentPriority(const Item& item)
     return Item::priority(item.inheritedTags);
 }
 
-RowActions::RowActions(const IndexedItem& item, TasksController& tasks, std::vector<Choice> choices,
+RowActions::RowActions(const IndexedItem& item, TasksHandle tasks, std::vector<Choice> choices,
                        QWidget* parent)
     : QWidget(parent)
 {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    QPointer<TasksController> controller(&tasks);
+    TaskIntents* acting = &tasks.intents();
     m_strip = new TierStrip(
         currentPriority(item.item),
-        [controller, item](std::optional<Priority> priority) {
-            if (controller)
-                controller->write(u"Set Priority"_s, item, Mutation::setPriority(priority));
+        [acting, item](std::optional<Priority> priority) {
+            acting->write(u"Set Priority"_s, item, Mutation::setPriority(priority));
         },
         this);
     m_choices = new ChoiceRow(std::move(choices), true, this);

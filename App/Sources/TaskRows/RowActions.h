@@ -3,6 +3,7 @@
 #include "Cards/Choice.h"
 #include "Snapshot/IndexedItem.h"
 #include "Tags/Priority.h"
+#include "Tasks/TasksHandle.h"
 
 #include <QWidget>
 
@@ -12,7 +13,6 @@
 namespace quorlen {
 
 class ChoiceRow;
-class TasksController;
 class TierStrip;
 
 // The action bar in the detail of an open task or idea row: the priority buttons, then the
@@ -28,7 +28,7 @@ public:
     // The item's own priority tag wins over an inherited one.
     static std::optional<Priority> currentPriority(const Item& item);
 
-    RowActions(const IndexedItem& item, TasksController& tasks, std::vector<Choice> choices,
+    RowActions(const IndexedItem& item, TasksHandle tasks, std::vector<Choice> choices,
                QWidget* parent = nullptr);
 
     TierStrip* strip() const { return m_strip; }

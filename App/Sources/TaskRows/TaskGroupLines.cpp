@@ -18,7 +18,12 @@
 #include "TaskRows/RowActionsFactory.h"
 #include "TaskRows/TaskRow.h"
 #include "Tasks/ListQueries.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
+#include "Tasks/TasksChoices.h"
+#include "Tasks/TasksEditors.h"
+#include "Tasks/TasksFocus.h"
+#include "Tasks/TasksHandle.h"
+#include "Tasks/TasksState.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -108,7 +113,7 @@ QString budgetTitle(const TaskList& list)
 
 }  // namespace
 
-TaskGroupLines::TaskGroupLines(PanelState* state, TasksController& tasks,
+TaskGroupLines::TaskGroupLines(PanelState* state, TasksHandle tasks,
                                std::shared_ptr<const TaskList> list, TaskList::Scope scope,
                                std::optional<TasksRow> selection, qsizetype limit, Grow grow,
                                TaskGroupPieces pieces, QWidget* parent)
@@ -143,9 +148,9 @@ TaskGroupLines::TaskGroupLines(PanelState* state, TasksController& tasks,
             },
             Qt::QueuedConnection);
     };
-    connect(&tasks, &TasksController::editorsChanged, this, queue);
-    connect(&tasks, &TasksController::listInputsChanged, this, queue);
-    connect(&tasks, &TasksController::cardChanged, this, queue);
+    connect(&tasks.state(), &TasksState::editorsChanged, this, queue);
+    connect(&tasks.state(), &TasksState::listInputsChanged, this, queue);
+    connect(&tasks.state(), &TasksState::cardChanged, this, queue);
     m_window = new LineWindow(*this, [this] { fit(); });
     rebuild();
 }
@@ -186,7 +191,7 @@ void TaskGroupLines::relist(std::shared_ptr<const TaskList> list,
     m_spring.reset();
     m_opening.clear();
     m_asked.reset();
-    m_springFrom = ListSpring::take(*m_lines, &m_tasks);
+    m_springFrom = ListSpring::take(*m_lines, &m_tasks.state());
     m_selection = selection;
     m_limit = limit;
 
@@ -252,7 +257,7 @@ bool TaskGroupLines::keeps(const Made& made, const TaskLines::Line& before, cons
     if (after.kind.is != Case::row && stamp != made.stamp) return false;
     const auto rows = made.view->findChildren<TaskRow*>();
     if (!rows.isEmpty()) {
-        const auto shown = m_tasks.shown(m_list);
+        const auto shown = m_tasks.state().shownState().wrapped(m_list);
         for (TaskRow* row : rows)
             if (!row->setShown(shown)) return false;
     }
@@ -343,7 +348,7 @@ int TaskGroupLines::topInset(qsizetype index) const
 
 std::unique_ptr<QMenu> TaskGroupLines::groupMenu(const TaskList::Group& group) const
 {
-    return GroupHeader::menu(m_tasks, m_list, group, m_tasks.editors().newTaskTarget(group),
+    return GroupHeader::menu(m_tasks, m_list, group, m_tasks.state().editors().newTaskTarget(group),
                              ListQueries::pageLink(group.project, m_scope));
 }
 
@@ -359,7 +364,7 @@ void TaskGroupLines::rebuild()
     m_marker = nullptr;
     m_asked.reset();
     m_lines = std::make_unique<TaskLines>(*m_list, m_limit);
-    m_springFrom = ListSpring::take(*m_lines, &m_tasks);
+    m_springFrom = ListSpring::take(*m_lines, &m_tasks.state());
     extend();
     carry.restore(this);
     m_springFrom.reset();
@@ -382,7 +387,8 @@ std::function<void()> TaskGroupLines::underSpring(std::function<void()> toggle)
             const auto& all = self->m_lines->lines();
             for (qsizetype i = 0; i < self->realised(); ++i)
                 drawn.push_back({all[size_t(i)].id, self->lineView(i)});
-            ListSpring::arm(*self, drawn, &self->m_tasks, MotionEnvironment::of(self).timers);
+            ListSpring::arm(*self, drawn, &self->m_tasks.state(),
+                            MotionEnvironment::of(self).timers);
         }
         if (toggle) toggle();
     };
@@ -659,19 +665,20 @@ QString TaskGroupLines::stamp(const TaskLines::Line& line) const
             const TaskList::Group& group = *kind.group;
             const QString id = group.id();
             QString made;
-            if (m_tasks.editors().adding() == id)
-                made += u"adding:"_s + QString::number(m_tasks.editors().addingSeed());
-            if (const auto& asking = m_tasks.focusQueue().confirmingBlock();
+            if (m_tasks.state().editors().adding() == id)
+                made += u"adding:"_s + QString::number(m_tasks.state().editors().addingSeed());
+            if (const auto& asking = m_tasks.state().focusQueue().confirmingBlock();
                 asking && asking->section == id)
                 made += u"|block"_s;
-            if (const auto& renaming = m_tasks.editors().renaming();
+            if (const auto& renaming = m_tasks.state().editors().renaming();
                 renaming && group.project && renaming->project == *group.project &&
                 renaming->inGroup)
                 made += u"|renaming"_s;
-            if (group.project && m_tasks.focusQueue().kept().projects.contains(*group.project))
+            if (group.project &&
+                m_tasks.state().focusQueue().kept().projects.contains(*group.project))
                 made += u"|kept"_s;
             // Whether the new-task file is there comes from the disk a moment later.
-            const auto target = m_tasks.editors().newTaskTarget(group);
+            const auto target = m_tasks.state().editors().newTaskTarget(group);
             made += !target ? u"|noTarget"_s : target->exists ? u"|target"_s : u"|newTarget"_s;
             return made;
         }
@@ -679,22 +686,23 @@ QString TaskGroupLines::stamp(const TaskLines::Line& line) const
             const TaskList::Section& section = *kind.section;
             const QString id = section.id();
             QString made;
-            if (const auto& asking = m_tasks.focusQueue().confirmingBlock();
+            if (const auto& asking = m_tasks.state().focusQueue().confirmingBlock();
                 asking && asking->section.startsWith(id))
                 made += u"block:"_s + asking->section;
-            if (const auto& round = m_tasks.editors().round(); round && round->file == section.file)
+            if (const auto& round = m_tasks.state().editors().round();
+                round && round->file == section.file)
                 made += u"|round:"_s + (round->refusal ? round->refusal->message : QString());
-            if (const auto& draft = m_tasks.editors().squashing();
+            if (const auto& draft = m_tasks.state().editors().squashing();
                 draft && draft->file == section.file)
                 made += u"|squash:"_s + draft->phase + u':' +
                         (draft->refusal ? draft->refusal->message : QString());
             if (section.phases) {
-                if (m_tasks.choices().openPlanFolds().contains(section.file.root + u'/' +
-                                                               section.file.path))
+                if (m_tasks.state().choices().openPlanFolds().contains(section.file.root + u'/' +
+                                                                       section.file.path))
                     made += u"|fold"_s;
-                if (m_tasks.editors().adding() == kind.group->id()) made += u"|adding"_s;
+                if (m_tasks.state().editors().adding() == kind.group->id()) made += u"|adding"_s;
             }
-            if (!m_tasks.editors().newTaskTarget(*kind.group)) made += u"|noTarget"_s;
+            if (!m_tasks.state().editors().newTaskTarget(*kind.group)) made += u"|noTarget"_s;
             return made;
         }
         case Case::row:
@@ -715,7 +723,8 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
                           const TaskList::Section& section) -> QWidget* {
         const TasksRow key{group.id(), RootPath{item.root, item.item.path}, item.item.line};
         return new TaskRow(
-            item, m_tasks, m_tasks.shown(m_list), group.id(), m_selection == key,
+            item, m_tasks, m_tasks.state().shownState().wrapped(m_list), group.id(),
+            m_selection == key,
             section.showsSources ? std::optional<QString>(item.item.path) : std::nullopt,
             m_pieces.rowActions, m_pieces.rowViews);
     };
@@ -727,8 +736,8 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
         case Case::section: {
             GroupSectionLine::PlanOpening opening;
             if (const TaskList::Section& s = *kind.section; s.phases) {
-                const bool fold =
-                    m_tasks.choices().openPlanFolds().contains(s.file.root + u'/' + s.file.path);
+                const bool fold = m_tasks.state().choices().openPlanFolds().contains(
+                    s.file.root + u'/' + s.file.path);
                 const QString id = kind.group->id() + u'\n' + s.id();
                 if (const auto drawn = m_plansDrawn.constFind(id); drawn != m_plansDrawn.cend()) {
                     opening.phases = s.openPhases - drawn->phases;
@@ -752,9 +761,10 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
             break;
         case Case::more: {
             const TaskList::Group& group = *kind.group;
-            QPointer<TasksController> controller(&m_tasks);
-            auto toggle = underSpring([controller, id = group.id()] {
-                if (controller) controller->choices().toggleMore(id);
+            QPointer<const TasksState> alive(&m_tasks.state());
+            TaskIntents* intents = &m_tasks.intents();
+            auto toggle = underSpring([alive, intents, id = group.id()] {
+                if (alive) intents->toggleMore(id);
             });
             auto* more = group.opened
                              ? new MoreLine(u"Fewer"_s, true, u"Show only today's share"_s, toggle)
@@ -769,11 +779,12 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
             auto* column = new QVBoxLayout(lines);
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(Metrics::textLineSpacing());
-            QPointer<TasksController> controller(&m_tasks);
+            QPointer<const TasksState> alive(&m_tasks.state());
+            TaskIntents* intents = &m_tasks.intents();
             if (m_pieces.snoozedLine)
                 for (const TaskList::Snoozed& entry : group.snoozed) {
-                    auto open = [controller, file = entry.file] {
-                        if (controller) controller->requests().open(file);
+                    auto open = [alive, intents, file = entry.file] {
+                        if (alive) intents->open(file);
                     };
                     if (QWidget* made = m_pieces.snoozedLine(entry, open)) column->addWidget(made);
                 }
@@ -783,16 +794,16 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
         }
         case Case::quiet: {
             card = false;
-            QPointer<TasksController> controller(&m_tasks);
-            QWidget* fold =
-                m_pieces.quietFold
-                    ? m_pieces.quietFold(m_list->quietGroups, m_list->firstQuietGroup.has_value(),
-                                         underSpring([controller] {
-                                             if (controller)
-                                                 controller->choices().setQuietOpen(
-                                                     !controller->choices().quietOpen());
-                                         }))
-                    : nullptr;
+            QPointer<const TasksState> alive(&m_tasks.state());
+            TaskIntents* intents = &m_tasks.intents();
+            QWidget* fold = m_pieces.quietFold
+                                ? m_pieces.quietFold(
+                                      m_list->quietGroups, m_list->firstQuietGroup.has_value(),
+                                      underSpring([alive, intents] {
+                                          if (alive)
+                                              intents->setQuietOpen(!alive->choices().quietOpen());
+                                      }))
+                                : nullptr;
             inner = padded(fold, Metrics::rowMargins());
             break;
         }
@@ -800,14 +811,14 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
             card = false;
             const TaskList& list = *m_list;
             const bool open = list.firstFoldedGroup.has_value();
-            QPointer<TasksController> controller(&m_tasks);
-            auto* more = new MoreLine(
-                budgetTitle(list), open,
-                open ? u"Fold these projects away"_s : u"Show these projects"_s,
-                underSpring([controller] {
-                    if (controller)
-                        controller->choices().setFoldOpen(!controller->choices().foldOpen());
-                }));
+            QPointer<const TasksState> alive(&m_tasks.state());
+            TaskIntents* intents = &m_tasks.intents();
+            auto* more =
+                new MoreLine(budgetTitle(list), open,
+                             open ? u"Fold these projects away"_s : u"Show these projects"_s,
+                             underSpring([alive, intents] {
+                                 if (alive) intents->setFoldOpen(!alive->choices().foldOpen());
+                             }));
             QLabel* names = nullptr;
             if (!open) {
                 names = new QLabel(list.foldedGroups.join(u", "_s));
@@ -829,7 +840,7 @@ QWidget* TaskGroupLines::makeLine(const TaskLines::Line& line)
         drawn, QMargins(0, line.leadsGroup && !line.isFirst ? Metrics::blockSpacing() : 0, 0, 0));
     view->setParent(this);
     // Lines a toggle under the list spring took away from under this one close there.
-    ClosingLines::attach(view, line.id, &m_tasks);
+    ClosingLines::attach(view, line.id, &m_tasks.state());
     return view;
 }
 

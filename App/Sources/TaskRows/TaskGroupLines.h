@@ -3,6 +3,7 @@
 #include "TaskList/TaskList.h"
 #include "TaskRows/TaskGroupPieces.h"
 #include "TaskRows/TaskLines.h"
+#include "Tasks/TasksHandle.h"
 #include "Tasks/TasksRow.h"
 
 #include <QHash>
@@ -26,7 +27,6 @@ class Reveal;
 class Tween;
 class PanelState;
 class TaskRow;
-class TasksController;
 
 // One whole task list of the Today and Tasks tabs drawn as lines: every group as a card with
 // its header, sections, rows, snoozed tasks and more line, and the folds of quiet projects and
@@ -48,7 +48,7 @@ public:
     static constexpr qsizetype firstLimit = 80;
     static constexpr qsizetype growth = 200;
 
-    TaskGroupLines(PanelState* state, TasksController& tasks, std::shared_ptr<const TaskList> list,
+    TaskGroupLines(PanelState* state, TasksHandle tasks, std::shared_ptr<const TaskList> list,
                    TaskList::Scope scope, std::optional<TasksRow> selection, qsizetype limit,
                    Grow grow, TaskGroupPieces pieces = {}, QWidget* parent = nullptr);
     ~TaskGroupLines() override;
@@ -142,7 +142,7 @@ private:
     bool reduced() const;
 
     PanelState* m_state;
-    TasksController& m_tasks;
+    TasksHandle m_tasks;
     std::shared_ptr<const TaskList> m_list;
     TaskList::Scope m_scope;
     std::optional<TasksRow> m_selection;

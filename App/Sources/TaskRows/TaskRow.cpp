@@ -2,6 +2,7 @@
 
 #include "Clipboard/CopyText.h"
 #include "Model/Calendar.h"
+#include "Model/Clock.h"
 #include "Model/Library.h"
 #include "Panel/ChromeLook.h"
 #include "Panel/FocusCarry.h"
@@ -18,7 +19,15 @@
 #include "TaskRows/TriageLine.h"
 #include "Tasks/ListQueries.h"
 #include "Tasks/ShownList.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
+#include "Tasks/TasksCompletion.h"
+#include "Tasks/TasksDetail.h"
+#include "Tasks/TasksFocus.h"
+#include "Tasks/TasksHandle.h"
+#include "Tasks/TasksSnoozes.h"
+#include "Tasks/TasksState.h"
+#include "Tasks/TasksTriage.h"
+#include "Tasks/TasksWriter.h"
 
 #include <QContextMenuEvent>
 #include <QEvent>
@@ -84,7 +93,7 @@ public:
 
 }  // namespace
 
-TaskRow::TaskRow(IndexedItem item, TasksController& tasks, std::shared_ptr<const ShownList> shown,
+TaskRow::TaskRow(IndexedItem item, TasksHandle tasks, std::shared_ptr<const ShownList> shown,
                  QString groupID, bool selected, std::optional<QString> source,
                  TaskRowActions actions, TaskRowViews views, QWidget* parent)
     : QWidget(parent),
@@ -100,7 +109,7 @@ TaskRow::TaskRow(IndexedItem item, TasksController& tasks, std::shared_ptr<const
 {
     setObjectName(u"taskRow"_s);
     if (const TaskList::Group* home = homeGroup())
-        m_tracked = m_tasks.trackedElsewhere(m_item, *home);
+        m_tracked = m_tasks.state().trackedElsewhere(m_item, *home);
     m_form = taskRowForm(m_item.item, m_tracked);
 
     auto* content = new QWidget;
@@ -118,7 +127,7 @@ TaskRow::TaskRow(IndexedItem item, TasksController& tasks, std::shared_ptr<const
     }
     m_stack->addLayout(top);
 
-    const bool arrived = m_tasks.arrived(m_item);
+    const bool arrived = m_tasks.state().shownState().arrived(m_item);
     const bool reduce = m_actions.reduceMotion && m_actions.reduceMotion();
     m_arrival = new Arrival(content, arrived, arrived && !reduce, m_actions.reduceMotion, this);
     auto* outer = new QVBoxLayout(this);
@@ -127,7 +136,7 @@ TaskRow::TaskRow(IndexedItem item, TasksController& tasks, std::shared_ptr<const
     outer->addWidget(m_arrival);
 
     syncUnder();
-    connect(&m_tasks, &TasksController::rowStateChanged, this, &TaskRow::refresh);
+    connect(&m_tasks.state(), &TasksState::rowStateChanged, this, &TaskRow::refresh);
     TaskRowAccessible::attach(this);
 }
 
@@ -154,16 +163,16 @@ const TaskList::Group* TaskRow::homeGroup() const
 
 bool TaskRow::snoozedNow() const
 {
-    return m_item.item.isSnoozed(m_tasks.timeSource().now(), Calendar::current());
+    return m_item.item.isSnoozed(m_tasks.state().timeSource().now(), Calendar::current());
 }
 
 bool TaskRow::justTicked() const
 {
     // The list is built again for the tick itself, before the write is read back; that
     // build draws the row's tick.
-    const auto& hold = m_tasks.completion().hold();
+    const auto& hold = m_tasks.state().completion().hold();
     return m_item.item.isDone() && hold && hold->phase == TasksHold::Phase::holding &&
-           hold->refreshes == m_tasks.library().refreshes() &&
+           hold->refreshes == m_tasks.state().library().refreshes() &&
            TasksHold::holds(hold->items, m_item);
 }
 
@@ -174,25 +183,25 @@ bool TaskRow::dims() const
 
 bool TaskRow::picking() const
 {
-    return m_tasks.focusQueue().picking().has_value();
+    return m_tasks.state().focusQueue().picking().has_value();
 }
 
 bool TaskRow::confirming() const
 {
     return (m_actions.confirmingFocus ? m_actions.confirmingFocus()
-                                      : m_tasks.focusQueue().confirmingFocus()) == m_key;
+                                      : m_tasks.state().focusQueue().confirmingFocus()) == m_key;
 }
 
 bool TaskRow::opened() const
 {
     return m_actions.triageOpened ? m_actions.triageOpened(m_key)
-                                  : m_tasks.triage().triageOpened().contains(m_key);
+                                  : m_tasks.state().triage().triageOpened().contains(m_key);
 }
 
 bool TaskRow::pickingDate() const
 {
     return (m_actions.pickingSnoozeDate ? m_actions.pickingSnoozeDate()
-                                        : m_tasks.snoozes().pickingSnoozeDate()) == m_key;
+                                        : m_tasks.state().snoozes().pickingSnoozeDate()) == m_key;
 }
 
 QWidget* TaskRow::buildLine()
@@ -215,7 +224,7 @@ QWidget* TaskRow::buildLine()
     switch (m_form) {
         case TaskRowForm::tracked:
             options.onOpen = [this] {
-                if (m_tracked) m_tasks.selecting().goTo(m_item, *m_tracked);
+                if (m_tracked) m_tasks.intents().goTo(m_item, *m_tracked);
             };
             options.dim = true;
             break;
@@ -239,7 +248,7 @@ QWidget* TaskRow::buildLine()
     }
     m_itemRow = new ItemRow(m_item.item, std::move(options));
     if (m_form == TaskRowForm::tracked && m_tracked)
-        m_itemRow->setToolTip(u"Tracked in "_s + m_tasks.projectName(*m_tracked) +
+        m_itemRow->setToolTip(u"Tracked in "_s + m_tasks.state().projectName(*m_tracked) +
                               u". Click to go there."_s);
     if (m_shown) {
         const auto& stamps = m_shown->list().stamps;
@@ -247,8 +256,9 @@ QWidget* TaskRow::buildLine()
         m_itemRow->setStamp(stamp == stamps.cend() ? std::nullopt
                                                    : std::optional<TaskListStamp>(*stamp));
     }
-    m_itemRow->setWikiNotes(m_tasks.detail().wikiNotes(m_item.root));
-    m_itemRow->setRefused(m_tasks.writer().refusal() && m_tasks.writer().refusal()->key == m_key);
+    m_itemRow->setWikiNotes(m_tasks.state().detail().wikiNotes(m_item.root));
+    m_itemRow->setRefused(m_tasks.state().writer().refusal() &&
+                          m_tasks.state().writer().refusal()->key == m_key);
     return m_itemRow;
 }
 
@@ -274,7 +284,7 @@ RowActions* TaskRow::rowActions() const
 
 std::vector<Choice> TaskRow::snoozeChoice() const
 {
-    const auto title = m_tasks.snoozes().snoozeTitle(m_item);
+    const auto title = m_tasks.state().snoozes().snoozeTitle(m_item);
     if (!title) return {};
     if (*title == u"Snooze") {
         const SnoozeLength length = m_actions.snoozeFor ? m_actions.snoozeFor() : SnoozeLength{};
@@ -305,12 +315,13 @@ std::vector<Choice> TaskRow::snoozeChoice() const
 
 std::function<void()> TaskRow::unsnooze() const
 {
-    if (!snoozedNow() || m_tasks.snoozes().snoozeTitle(m_item) != u"Unsnooze") return {};
+    if (!snoozedNow() || m_tasks.state().snoozes().snoozeTitle(m_item) != u"Unsnooze") return {};
     // The controller's unsnooze writes the change and leaves the note that offers to snooze
     // again.
-    QPointer<TasksController> tasks(&m_tasks);
-    return [tasks, item = m_item] {
-        if (tasks) tasks->snoozes().toggleSnooze(item);
+    QPointer<const TasksState> alive(&m_tasks.state());
+    TaskIntents* tasks = &m_tasks.intents();
+    return [alive, tasks, item = m_item] {
+        if (alive) tasks->toggleSnooze(item);
     };
 }
 
@@ -322,10 +333,11 @@ std::vector<Choice> TaskRow::ideaChoices() const
                              true,
                              PlatformWording::hint(u"Let this idea go"_s, Qt::Key_Space),
                              {}});
-    QPointer<TasksController> tasks(&m_tasks);
+    QPointer<const TasksState> alive(&m_tasks.state());
+    TaskIntents* tasks = &m_tasks.intents();
     choices.push_back(Choice{u"Make a Task"_s,
-                             [tasks, item = m_item] {
-                                 if (tasks)
+                             [alive, tasks, item = m_item] {
+                                 if (alive)
                                      tasks->write(u"Make a Task"_s, item, Mutation::makeTask());
                              },
                              true,
@@ -337,7 +349,7 @@ std::vector<Choice> TaskRow::ideaChoices() const
 std::vector<Choice> TaskRow::taskChoices() const
 {
     std::vector<Choice> choices = snoozeChoice();
-    if (m_tasks.snoozes().asideTitle(m_item)) return choices;
+    if (m_tasks.state().snoozes().asideTitle(m_item)) return choices;
     if (m_item.item.isFocus()) {
         choices.push_back(Choice{u"Remove Focus"_s,
                                  [this] {
@@ -369,29 +381,28 @@ void TaskRow::tick() const
 
 void TaskRow::openFile() const
 {
-    m_tasks.requests().open(RootPath{m_item.root, m_item.item.path}, m_item.item.line + 1,
-                            m_item.item.anchor);
+    m_tasks.intents().open(RootPath{m_item.root, m_item.item.path}, m_item.item.line + 1,
+                           m_item.item.anchor);
 }
 
 void TaskRow::select() const
 {
-    if (const TaskList::Group* in = group())
-        m_tasks.selecting().select(m_item, *in, m_shown->list());
+    if (const TaskList::Group* in = group()) m_tasks.intents().select(m_item, *in, m_shown->list());
 }
 
 void TaskRow::pick() const
 {
-    const auto prompt = m_tasks.focusQueue().picking();
+    const auto prompt = m_tasks.state().focusQueue().picking();
     if (!prompt) return;
     const QString chosen = *prompt;
-    m_tasks.focusQueue().setPicking(std::nullopt);
-    m_tasks.focusQueue().putAway(chosen);
-    m_tasks.write(u"Focus"_s, m_item, Mutation::focus());
+    m_tasks.intents().setPicking(std::nullopt);
+    m_tasks.intents().putAway(chosen);
+    m_tasks.intents().write(u"Focus"_s, m_item, Mutation::focus());
 }
 
 void TaskRow::snoozeUntil(const std::optional<SnoozeDay>& day) const
 {
-    m_tasks.write(u"Snooze"_s, m_item, Mutation::snooze(day));
+    m_tasks.intents().write(u"Snooze"_s, m_item, Mutation::snooze(day));
 }
 
 std::unique_ptr<QMenu> TaskRow::menu() const
@@ -410,14 +421,15 @@ std::unique_ptr<QMenu> TaskRow::menu() const
                     finish(item, ListQueries::home(item, *in, shown->list()), shown->list());
             });
     }
-    QPointer<TasksController> tasks(&m_tasks);
+    QPointer<const TasksState> alive(&m_tasks.state());
+    TaskIntents* tasks = &m_tasks.intents();
     ItemMenu::Reach reach = ItemReach::of(m_tasks, m_item, m_views);
     std::function<void()> goTo;
     QString title;
     if (m_tracked) {
-        title = u"Go to "_s + m_tasks.projectName(*m_tracked);
-        goTo = [tasks, item = m_item, project = *m_tracked] {
-            if (tasks) tasks->selecting().goTo(item, project);
+        title = u"Go to "_s + m_tasks.state().projectName(*m_tracked);
+        goTo = [alive, tasks, item = m_item, project = *m_tracked] {
+            if (alive) tasks->goTo(item, project);
         };
     }
     return ItemMenu::tracked(title, std::move(goTo), reach);
@@ -436,7 +448,8 @@ bool TaskRow::letGo() const
 {
     if (m_groupID == TaskList::p0GroupID())
         return m_actions.isLeavingCard && m_actions.isLeavingCard(m_item);
-    return (m_actions.isFading && m_actions.isFading(m_item)) || m_tasks.isLeaving(m_item);
+    return (m_actions.isFading && m_actions.isFading(m_item)) ||
+           m_tasks.state().shownState().isLeaving(m_item);
 }
 
 void TaskRow::refresh()
@@ -455,8 +468,8 @@ void TaskRow::refresh()
         delete old;
         carry.restore(m_line);
     } else if (m_itemRow) {
-        m_itemRow->setRefused(m_tasks.writer().refusal() &&
-                              m_tasks.writer().refusal()->key == m_key);
+        m_itemRow->setRefused(m_tasks.state().writer().refusal() &&
+                              m_tasks.state().writer().refusal()->key == m_key);
     }
     syncUnder();
 }
@@ -468,7 +481,7 @@ bool TaskRow::setShown(std::shared_ptr<const ShownList> shown)
     const TaskList::Group* in = shown->group(m_groupID);
     if (!in) return false;
     // Where the item is tracked follows from its home group in the list.
-    if (m_tasks.trackedElsewhere(m_item, ListQueries::home(m_item, *in, shown->list())) !=
+    if (m_tasks.state().trackedElsewhere(m_item, ListQueries::home(m_item, *in, shown->list())) !=
         m_tracked)
         return false;
     if (m_shown) {
@@ -502,8 +515,8 @@ void TaskRow::syncUnder()
     auto* content = m_stack->parentWidget();
     // The refusal of the last write on this row.
     std::optional<RefusalText> refusal;
-    if (m_tasks.writer().refusal() && m_tasks.writer().refusal()->key == m_key)
-        refusal = m_tasks.writer().refusal()->text;
+    if (m_tasks.state().writer().refusal() && m_tasks.state().writer().refusal()->key == m_key)
+        refusal = m_tasks.state().writer().refusal()->text;
     if (refusal != m_shownRefusal) {
         delete m_refusalLine;
         m_refusalLine = nullptr;

@@ -7,6 +7,7 @@
 #include "TaskRows/TaskRowActions.h"
 #include "TaskRows/TaskRowForm.h"
 #include "TaskRows/TaskRowViews.h"
+#include "Tasks/TasksHandle.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -25,7 +26,6 @@ class Arrival;
 class ItemRow;
 class RowActions;
 class ShownList;
-class TasksController;
 class TriageLine;
 
 // One item line of the Today and Tasks lists: a task, bug, principle, idea or triage item. It
@@ -40,7 +40,7 @@ class TaskRow final : public QWidget {
     Q_OBJECT
 
 public:
-    TaskRow(IndexedItem item, TasksController& tasks, std::shared_ptr<const ShownList> shown,
+    TaskRow(IndexedItem item, TasksHandle tasks, std::shared_ptr<const ShownList> shown,
             QString groupID, bool selected, std::optional<QString> source, TaskRowActions actions,
             TaskRowViews views, QWidget* parent = nullptr);
     ~TaskRow() override;
@@ -117,7 +117,7 @@ private:
     void datePickerClosed();
 
     IndexedItem m_item;
-    TasksController& m_tasks;
+    TasksHandle m_tasks;
     std::shared_ptr<const ShownList> m_shown;
     QString m_groupID;
     bool m_selected;

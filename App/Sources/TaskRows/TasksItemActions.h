@@ -3,6 +3,7 @@
 #include "Model/Calendar.h"
 #include "TaskRows/ItemActions.h"
 #include "TaskRows/OpenWithApps.h"
+#include "Tasks/TasksHandle.h"
 
 #include <QObject>
 
@@ -12,7 +13,6 @@ class Clock;
 class FileManagerReveal;
 class Opener;
 class Preferences;
-class TasksController;
 
 // The item menu's and refusal line's actions as the app answers them: from the Tasks
 // controller, the settings, the opener and the file manager.
@@ -20,7 +20,7 @@ class TasksItemActions final : public QObject, public ItemActions {
     Q_OBJECT
 
 public:
-    TasksItemActions(TasksController& tasks, Preferences& preferences, const Clock& clock,
+    TasksItemActions(TasksHandle tasks, Preferences& preferences, const Clock& clock,
                      Opener* opener, OpenWithApps::Installed installed, FileManagerReveal* reveal,
                      QObject* parent = nullptr, Calendar calendar = Calendar::current());
 
@@ -50,7 +50,7 @@ signals:
     void retryTaken();
 
 private:
-    TasksController& m_tasks;
+    TasksHandle m_tasks;
     Preferences& m_preferences;
     const Clock& m_clock;
     Opener* m_opener;

@@ -11,7 +11,10 @@
 #include "TaskRows/ItemReach.h"
 #include "TaskRows/TriageChips.h"
 #include "TaskRows/TriageFoldedLine.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
+#include "Tasks/TasksHandle.h"
+#include "Tasks/TasksState.h"
+#include "Tasks/TasksTriage.h"
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -41,7 +44,7 @@ std::optional<TriageChoice> TriageLine::pickedChoice(const std::optional<TriageR
     return record->choice();
 }
 
-TriageLine::TriageLine(IndexedItem item, TasksController& tasks, bool selected,
+TriageLine::TriageLine(IndexedItem item, TasksHandle tasks, bool selected,
                        std::function<void()> onSelect, const TaskRowActions& actions,
                        const TaskRowViews& views, QWidget* parent)
     : Clickable(parent, Form::view),
@@ -60,8 +63,9 @@ TriageLine::TriageLine(IndexedItem item, TasksController& tasks, bool selected,
     const auto record = TriageRecord::read(m_item.item.text);
     const QString text = TriageRecord::itemText(m_item.item.text);
     const TaskListKey key = TaskList::key(m_item);
-    const bool opened = m_actions.triageOpened ? m_actions.triageOpened(key)
-                                               : m_tasks.triage().triageOpened().contains(key);
+    const bool opened = m_actions.triageOpened
+                            ? m_actions.triageOpened(key)
+                            : m_tasks.state().triage().triageOpened().contains(key);
     setAccessibleRole(QAccessible::ListItem);
     if (record && !opened) {
         setFocusPolicy(Qt::NoFocus);
@@ -171,8 +175,8 @@ void TriageLine::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TriageLine::openFile()
 {
-    m_tasks.requests().open(RootPath{m_item.root, m_item.item.path}, m_item.item.line + 1,
-                            m_item.item.anchor);
+    m_tasks.intents().open(RootPath{m_item.root, m_item.item.path}, m_item.item.line + 1,
+                           m_item.item.anchor);
 }
 
 std::unique_ptr<QMenu> TriageLine::menu()

@@ -6,6 +6,7 @@
 #include "Snapshot/IndexedItem.h"
 #include "TaskRows/TaskRowActions.h"
 #include "TaskRows/TaskRowViews.h"
+#include "Tasks/TasksHandle.h"
 
 #include <functional>
 #include <memory>
@@ -16,7 +17,6 @@ class QMenu;
 namespace quorlen {
 
 class TaggedText;
-class TasksController;
 class TriageChips;
 class TriageFoldedLine;
 
@@ -27,9 +27,8 @@ class TriageFoldedLine;
 // reaches and selects, so that the list's keys act on it.
 class TriageLine final : public Clickable {
 public:
-    TriageLine(IndexedItem item, TasksController& tasks, bool selected,
-               std::function<void()> onSelect, const TaskRowActions& actions,
-               const TaskRowViews& views, QWidget* parent = nullptr);
+    TriageLine(IndexedItem item, TasksHandle tasks, bool selected, std::function<void()> onSelect,
+               const TaskRowActions& actions, const TaskRowViews& views, QWidget* parent = nullptr);
 
     // The recorded choice, none while unsorted.
     static std::optional<TriageChoice> pickedChoice(const std::optional<TriageRecord>& record);
@@ -72,7 +71,7 @@ private:
     void openFile();
 
     IndexedItem m_item;
-    TasksController& m_tasks;
+    TasksHandle m_tasks;
     bool m_selected;
     std::function<void()> m_onSelect;
     TaskRowActions m_actions;

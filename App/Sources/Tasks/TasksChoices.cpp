@@ -2,6 +2,7 @@
 
 #include "Model/SettingsReader.h"
 #include "Model/StateKeys.h"
+#include "Projects/HealthTasks.h"
 #include "Tasks/StoredJson.h"
 #include "Text/JsonValue.h"
 
@@ -141,6 +142,17 @@ void TasksChoices::forgetPlans()
 {
     assign(m_openPlanFolds, QSet<QString>());
     assign(m_phaseStates, QHash<QString, QHash<QString, bool>>());
+}
+
+QByteArray TasksChoices::healthTasks() const
+{
+    return m_defaults.value(QString::fromLatin1(HealthTasks::settingsKey)).toString().toUtf8();
+}
+
+void TasksChoices::rememberHealthTasks(const QByteArray& stored)
+{
+    onMainThread();
+    m_defaults.setValue(QString::fromLatin1(HealthTasks::settingsKey), QString::fromUtf8(stored));
 }
 
 }  // namespace quorlen

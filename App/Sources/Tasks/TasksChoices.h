@@ -48,6 +48,11 @@ public:
     // Forgets the plan folds and phase choices, as resetting the panel does.
     void forgetPlans();
 
+    // The tasks remembered as tracking health flags, as stored; kept with the other choices
+    // remembered across launches.
+    QByteArray healthTasks() const;
+    void rememberHealthTasks(const QByteArray& stored);
+
 signals:
     // A choice a built list depends on changed.
     void changed();

@@ -48,6 +48,7 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
     m_snoozes = new TasksSnoozes(*this, library, *m_writer, preferences, clock, m_calendar, this);
     m_triage = new TasksTriage(library, *m_writer, *m_detail, this);
     m_intents = std::make_unique<ControllerIntents>(*this);
+    m_state = new TasksState(*this);
     // Tick-all and the heading menus hand their focus work to the parts' own operations; tests
     // may put observers in their place.
     TasksFocusHooks& hooks = m_focus->focusHooks();

@@ -1,73 +1,34 @@
 #pragma once
 
-#include "Model/Calendar.h"
-#include "Model/Clock.h"
-#include "Model/TriageChoice.h"
-#include "Mutations/Mutation.h"
-#include "Mutations/NewTaskPlacement.h"
 #include "Panel/PanelState.h"
-#include "Paths/RootPath.h"
-#include "Projects/PickerEntry.h"
 #include "Rows/HeadingAction.h"
-#include "Rows/RefusalText.h"
-#include "Rows/WikiNotes.h"
-#include "Snapshot/IndexedItem.h"
-#include "Snapshot/TestFolderSuggestion.h"
-#include "TaskList/FocusPrompts.h"
-#include "TaskList/KeptFocus.h"
-#include "TaskList/TaskList.h"
-#include "TaskList/TaskListKey.h"
 #include "Tasks/ControllerIntents.h"
-#include "Tasks/ListBuildCache.h"
-#include "Tasks/ListKey.h"
-#include "Tasks/ListQueries.h"
-#include "Tasks/Observed.h"
-#include "Tasks/SearchRequest.h"
-#include "Tasks/ShownList.h"
-#include "Tasks/TasksBlock.h"
 #include "Tasks/TasksBuilds.h"
 #include "Tasks/TasksChoices.h"
 #include "Tasks/TasksCompletion.h"
 #include "Tasks/TasksDetail.h"
-#include "Tasks/TasksDrafts.h"
 #include "Tasks/TasksEditors.h"
-#include "Tasks/TasksFinished.h"
 #include "Tasks/TasksFocus.h"
-#include "Tasks/TasksHold.h"
-#include "Tasks/TasksOptions.h"
 #include "Tasks/TasksRequests.h"
-#include "Tasks/TasksRow.h"
 #include "Tasks/TasksScopes.h"
 #include "Tasks/TasksSelection.h"
 #include "Tasks/TasksShown.h"
-#include "Tasks/TasksSnapshotFacts.h"
 #include "Tasks/TasksSnoozes.h"
+#include "Tasks/TasksState.h"
 #include "Tasks/TasksTriage.h"
 #include "Tasks/TasksWriter.h"
 #include "Tasks/TodaySquash.h"
 #include "Tasks/WhenAnswered.h"
 #include "TimerSource.h"
-#include "Writer/FileChange.h"
-#include "Writer/InterruptedWrite.h"
-#include "Writer/WriteRefusal.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QFuture>
-#include <QHash>
 #include <QObject>
-#include <QPointer>
-#include <QSet>
 #include <QSettings>
-#include <QString>
 #include <QThread>
 #include <QTimer>
-#include <QUrl>
 
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace quorlen {
@@ -86,20 +47,13 @@ class TasksController final : public QObject {
     Q_OBJECT
 
 public:
-    using Key = TaskListKey;
-    using Row = TasksRow;
     using Block = TasksBlock;
     using Built = BuiltList;
     using SharedList = std::shared_ptr<const TaskList>;
-    using Snapshot = std::shared_ptr<const IndexSnapshot>;
 
     using Progress = TasksShown::Progress;
 
-    // The next tasks of a project with its count of open tasks.
-    struct Next {
-        TaskList list;
-        qsizetype open = 0;
-    };
+    using Next = TasksState::Next;
 
     // Reads the remembered choices from `defaults` (kept by reference; it must outlive the
     // controller); a value that is missing or does not read whole gives its default.
@@ -144,8 +98,10 @@ public:
     // What the lists on screen carry beyond their builds: arrivals, leaving rows, progress.
     const TasksShown& shownState() const { return *m_shown; }
     const Calendar& calendar() const { return m_calendar; }
-    // What rows and cards do, done by these parts; views are given this, not the controller.
+    // What rows and cards do, done by these parts, and what they read; views are given these,
+    // not the controller.
     TaskIntents& intents() const { return *m_intents; }
+    const TasksState& state() const { return *m_state; }
 
     // Observed state.
     const std::optional<RefusalText>& testFoldersRefusal() const
@@ -153,26 +109,9 @@ public:
         return m_testFoldersRefusal.get();
     }
     const std::optional<RootPath>& infoProject() const { return m_infoProject.get(); }
-    bool leavingFaded() const { return m_shown->leavingFaded(); }
-    qint64 leaveSteps() const { return m_shown->leaveSteps(); }
     const QDateTime& clock() const { return m_clockField.get(); }
-    qint64 editingReleased() const { return m_editingReleased.get(); }
-    const QSet<Key>& rolledBack() const { return m_rolledBack.get(); }
+    const QSet<TaskListKey>& rolledBack() const { return m_rolledBack.get(); }
 
-    // The wrapper every row of a built list shares: the same object for the same build, and
-    // for a new build of an equal list. Rows asking again with the list they were given cost
-    // one pointer comparison; a whole list is compared only once per new build.
-    std::shared_ptr<const ShownList> shown(const std::shared_ptr<const TaskList>& list) const
-    {
-        return m_shown->wrapped(list);
-    }
-
-    // List queries.
-    Progress progress(const TaskList& list) const;
-    // The same, counted once per build.
-    Progress progress(const SharedList& list) const { return m_shown->progress(list); }
-    std::optional<RootPath> trackedElsewhere(const IndexedItem& item,
-                                             const TaskList::Group& group) const;
     // Copies.
     void copy(const QString& text, const std::optional<RootPath>& project);
     void copy(const QString& title, const std::vector<IndexedItem>& items,
@@ -201,12 +140,10 @@ public:
     };
     std::optional<RefusalRow> rowForRefusal(const RootPath& file) const;
     void ignore(const TestFolderSuggestion& suggestion);
-    // The entry that ignores exactly the folder with that name, escaped for the ignore syntax.
-    static QString ignoreEntry(const QString& folder);
 
     // Undo, reset, stale squash and snooze-all.
-    using Elsewhere = TasksWriter::Elsewhere;
-    void undo(const std::vector<IndexedItem>& visible, const TaskList* shown, Elsewhere elsewhere);
+    void undo(const std::vector<IndexedItem>& visible, const TaskList* shown,
+              TasksWriter::Elsewhere elsewhere);
     void undid();
     void reset();
     void squashStale(const std::vector<IndexedItem>& items);
@@ -223,20 +160,13 @@ public:
     std::vector<RootPath> todayProjects();
     // The phase overrides of the plan files the snapshot knows.
     QHash<RootPath, QHash<QString, bool>> planPhaseStates() const;
-    // Whether the #p0 card shows for the scope and the panel state.
-    static bool showsP0Card(const TaskList::Scope& scope, const PanelState& state);
     // The open, unsnoozed #p0 items of the latest snapshot (not tagged headings, not tests) by
     // folder, path and line.
     std::vector<IndexedItem> p0() const;
     // The pointer is over the list: the files being edited stay as they are until it leaves.
     void setPointerInList(bool inList);
 
-    // Arrivals and roll-off.
-    void noteArrivals(const TaskList& list, const QDateTime& now)
-    {
-        m_shown->noteArrivals(list, now);
-    }
-    bool arrived(const IndexedItem& item) const { return m_shown->arrived(item); }
+    // Roll-off.
     void scheduleClear(const std::optional<QDateTime>& at);
     // When the armed roll-off timer fires; none when none is armed.
     std::optional<QDateTime> clearAt() const;
@@ -246,13 +176,7 @@ public:
     SharedList displayed(const SharedList& list);
     SharedList shown(const SharedList& list, const QString& view);
     std::optional<TaskList::Pick> pick(PanelState::TodayShow show, const QDateTime& now) const;
-    SharedList snoozedList(const std::optional<RootPath>& within, bool sample,
-                           const SearchQuery& search, const QDateTime& now);
-    SharedList withUnsnoozed(const SharedList& list, const std::optional<RootPath>& within,
-                             const SearchQuery& search, const QDateTime& now);
-    SharedList withP0(const SharedList& list, bool tasks, bool ideas);
     bool asksForFocus(const TaskList& list) const;
-    bool isLeaving(const IndexedItem& item) const { return m_shown->isLeaving(item); }
 
     // Leaving the panel: the hold ends, the passing marks and the selection go.
     void leave();
@@ -274,8 +198,8 @@ signals:
     void holdChanged(std::optional<qint64> hold);
 
 private:
-    // The health actions show the controller's refusal texts and read its defaults.
-    friend class HealthActions;
+    using Key = TaskListKey;
+    using Snapshot = std::shared_ptr<const IndexSnapshot>;
     using Signal = void (TasksController::*)();
     template <class T>
     void assign(Observed<T>& field, T value, Signal changed)
@@ -298,6 +222,15 @@ private:
     SharedList afterBuild(const std::shared_ptr<const Built>& built, const TaskList::Scope& scope,
                           const SearchQuery& search, const std::optional<RootPath>& within,
                           const QDateTime& now);
+    // Whether the #p0 card shows for the scope and the panel state.
+    static bool showsP0Card(const TaskList::Scope& scope, const PanelState& state);
+    // The entry that ignores exactly the folder with that name, escaped for the ignore syntax.
+    static QString ignoreEntry(const QString& folder);
+    SharedList snoozedList(const std::optional<RootPath>& within, bool sample,
+                           const SearchQuery& search, const QDateTime& now);
+    SharedList withUnsnoozed(const SharedList& list, const std::optional<RootPath>& within,
+                             const SearchQuery& search, const QDateTime& now);
+    SharedList withP0(const SharedList& list, bool tasks, bool ideas);
     // A side list of every snoozed or unsnoozed task with the pick, as the Today blocks use.
     std::optional<TaskList> sideList(const TaskList::Pick& pick,
                                      const std::optional<RootPath>& within,
@@ -321,6 +254,7 @@ private:
     TasksSnoozes* m_snoozes = nullptr;        // a child
     TasksTriage* m_triage = nullptr;          // a child
     TasksShown* m_shown = nullptr;            // a child
+    TasksState* m_state = nullptr;            // a child
     Calendar m_calendar;
     SquashNotices* m_notices = nullptr;
     std::unique_ptr<ControllerIntents> m_intents;

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 namespace quorlen {
 
 void TasksController::undo(const std::vector<IndexedItem>& visible, const TaskList* shown,
-                           Elsewhere elsewhere)
+                           TasksWriter::Elsewhere elsewhere)
 {
     onMainThread();
     m_snoozes->clearUnsnoozed();

@@ -65,7 +65,7 @@ void TasksDetail::openDetail(const IndexedItem& item, PanelState& state)
     state.openFocusDetail(placeName(item, &state));
 }
 
-std::optional<IndexedItem> TasksDetail::detailFocus()
+std::optional<IndexedItem> TasksDetail::detailFocus() const
 {
     const auto& item = m_detailItem.get();
     if (!item) return std::nullopt;
@@ -174,7 +174,7 @@ std::optional<WikiNotes> TasksDetail::wikiNotes(const QString& root) const
     return made;
 }
 
-std::optional<IndexedItem> TasksDetail::projectTally(const RootPath& project)
+std::optional<IndexedItem> TasksDetail::projectTally(const RootPath& project) const
 {
     if (auto found = m_owner.focus(project)) return found;
     const auto snapshot = m_library.snapshot();

@@ -37,7 +37,7 @@ public:
     void setDetailItem(const std::optional<IndexedItem>& item);
     void setDetailMetaOpen(bool open);
     // The shown focus as the latest snapshot has it.
-    std::optional<IndexedItem> detailFocus();
+    std::optional<IndexedItem> detailFocus() const;
     QString placeName(const IndexedItem& item, const PanelState* state) const;
     // The prose under the item's focused heading. Files are read away from the interface
     // thread: until the text is in, the prose is empty and `changed()` follows.
@@ -45,7 +45,7 @@ public:
     // The file's address inside its watched folder; none when the path leads out of it.
     std::optional<QUrl> url(const RootPath& file) const;
     std::optional<WikiNotes> wikiNotes(const QString& root) const;
-    std::optional<IndexedItem> projectTally(const RootPath& project);
+    std::optional<IndexedItem> projectTally(const RootPath& project) const;
 
 signals:
     void changed();

@@ -160,7 +160,7 @@ void TasksEditors::closeAdding()
     assign(m_addingPhase, std::optional<QString>());
 }
 
-std::optional<NewTaskTarget> TasksEditors::newTaskTarget(const TaskList::Group& group)
+std::optional<NewTaskTarget> TasksEditors::newTaskTarget(const TaskList::Group& group) const
 {
     onMainThread();
     const std::optional<RootPath> place = group.project ? group.project : group.folder;
@@ -187,7 +187,7 @@ std::optional<NewTaskTarget> TasksEditors::newTaskTarget(const TaskList::Group& 
     return NewTaskTarget{file, false};
 }
 
-void TasksEditors::askTarget(const RootPath& file, TargetFile& known)
+void TasksEditors::askTarget(const RootPath& file, TargetFile& known) const
 {
     known.refresh = m_owner.library().refreshes();
     const std::optional<QUrl> at = m_owner.detail().url(file);
@@ -197,9 +197,11 @@ void TasksEditors::askTarget(const RootPath& file, TargetFile& known)
     }
     const qint64 ask = ++m_targetAsks;
     known.asking = ask;
+    // The answer lands in the cache a read filled; the editors are its owner either way.
+    auto* self = const_cast<TasksEditors*>(this);
     OffThread::then(
-        this, [path = at->toLocalFile()] { return Disk::isFile(path); },
-        [this, file, ask](bool exists) { targetAnswered(file, ask, exists); });
+        self, [path = at->toLocalFile()] { return Disk::isFile(path); },
+        [self, file, ask](bool exists) { self->targetAnswered(file, ask, exists); });
 }
 
 void TasksEditors::targetAnswered(const RootPath& file, qint64 ask, bool exists)

@@ -47,8 +47,8 @@ public:
                  const std::optional<QString>& phase);
     void closeAdding();
     // Whether a file is on disk is asked off the interface thread, once per file and library
-    // refresh; a changed answer is told by `changed`.
-    std::optional<NewTaskTarget> newTaskTarget(const TaskList::Group& group);
+    // refresh; a changed answer is told by `changed`. A read: the answers are a cache.
+    std::optional<NewTaskTarget> newTaskTarget(const TaskList::Group& group) const;
     static std::vector<RootPath> taskFiles(const TaskList::Group& group);
     NewTask::Placement lastPlacement(const RootPath& file) const;
     void remember(const NewTask::Placement& placement, const RootPath& file);
@@ -101,9 +101,9 @@ private:
         qint64 refresh = -1;  // the refresh the answer is from; -1: a guess
         qint64 asking = 0;    // the ask on its way, 0 when none; any other answer is dropped
     };
-    QHash<RootPath, TargetFile> m_targetFiles;
-    qint64 m_targetAsks = 0;
-    void askTarget(const RootPath& file, TargetFile& known);
+    mutable QHash<RootPath, TargetFile> m_targetFiles;
+    mutable qint64 m_targetAsks = 0;
+    void askTarget(const RootPath& file, TargetFile& known) const;
     void targetAnswered(const RootPath& file, qint64 ask, bool exists);
     // Answers of the disk arrive after the state may have moved on: every open and every
     // change of a round or phase-squash editor takes the next number, and only the answer of

@@ -9,7 +9,7 @@ namespace quorlen {
 
 // A row of a list as the selection and the line identities know it: the id of the group it
 // stands in, its item's file and its item's line. A task shown in two groups is two rows. The
-// Tasks controller calls it `TasksController::Row`.
+// Tasks controller keys its selection by it.
 struct TasksRow {
     QString group;
     RootPath file;

@@ -149,7 +149,7 @@ TasksSelection::ListAction TasksSelection::action(ListKey key, const TaskList& l
     if (!selected) return {};
     const IndexedItem& item = *selected->item;
     const TaskList::Group& group = ListQueries::home(item, *selected->group, list);
-    if (const auto elsewhere = m_owner.trackedElsewhere(item, group)) {
+    if (const auto elsewhere = m_owner.state().trackedElsewhere(item, group)) {
         if (key != ListKey::open) return {};
         ListAction action = act(Kind::goTo, item);
         action.project = elsewhere;

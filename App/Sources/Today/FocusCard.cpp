@@ -9,7 +9,13 @@
 #include "Rows/ItemMarker.h"
 #include "Rows/TaggedText.h"
 #include "Rows/TaggedTextParsed.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
+#include "Tasks/TasksCompletion.h"
+#include "Tasks/TasksDetail.h"
+#include "Tasks/TasksFocus.h"
+#include "Tasks/TasksHandle.h"
+#include "Tasks/TasksState.h"
+#include "Tasks/TasksWriter.h"
 #include "Today/FileFocusRow.h"
 #include "Today/FocusFrame.h"
 #include "Today/FocusLabel.h"
@@ -59,7 +65,7 @@ QWidget* plainLine(const IndexedItem& item, bool dim, QWidget* box, std::optiona
 
 }  // namespace
 
-FocusCard::FocusCard(IndexedItem item, std::shared_ptr<const TaskList> list, TasksController& tasks,
+FocusCard::FocusCard(IndexedItem item, std::shared_ptr<const TaskList> list, TasksHandle tasks,
                      PanelState* state, FocusViews views, QWidget* parent)
     : Clickable(parent, Form::view),
       m_item(std::move(item)),
@@ -79,13 +85,13 @@ FocusCard::FocusCard(IndexedItem item, std::shared_ptr<const TaskList> list, Tas
     // Room for the glow around the frame.
     m_column->setContentsMargins(kGlowRoom, kGlowRoom, kGlowRoom, kGlowRoom);
     build();
-    connect(&m_tasks, &TasksController::rowStateChanged, this, &FocusCard::build);
-    connect(&m_tasks, &TasksController::listInputsChanged, this, [this] { update(); });
+    connect(&m_tasks.state(), &TasksState::rowStateChanged, this, &FocusCard::build);
+    connect(&m_tasks.state(), &TasksState::listInputsChanged, this, [this] { update(); });
 }
 
 qsizetype FocusCard::peek() const
 {
-    return m_tasks.focusQueue().peekIndex(*m_list);
+    return m_tasks.state().focusQueue().peekIndex(*m_list);
 }
 
 FocusKind::Click FocusCard::click() const
@@ -120,13 +126,14 @@ void FocusCard::build()
     column->addWidget(makeHead());
 
     if (FocusKind::body(m_item.fileFocus) == FocusKind::Body::fileRow) {
-        m_body = new FileFocusRow(m_item, *m_item.fileFocus, m_tasks.focusQueue(),
+        m_body = new FileFocusRow(m_item, *m_item.fileFocus, m_tasks.state().focusQueue(),
                                   m_tasks.intents(), m_content);
     } else {
         m_box = makeBox();
-        m_body = m_views.slimFocus ? m_views.slimFocus(m_item, peeking(), m_box)
-                                   : plainLine(m_item, peeking(), m_box,
-                                               m_tasks.detail().wikiNotes(m_item.root), m_content);
+        m_body = m_views.slimFocus
+                     ? m_views.slimFocus(m_item, peeking(), m_box)
+                     : plainLine(m_item, peeking(), m_box,
+                                 m_tasks.state().detail().wikiNotes(m_item.root), m_content);
     }
     if (m_body) column->addWidget(m_body);
 
@@ -136,30 +143,29 @@ void FocusCard::build()
         row->addWidget(widget);
         column->addLayout(row);
     };
-    if (m_tasks.focusQueue().askingTickAll() == m_key && m_views.tickAllAsk)
+    if (m_tasks.state().focusQueue().askingTickAll() == m_key && m_views.tickAllAsk)
         if ((m_tickAll = m_views.tickAllAsk(m_item))) indented(m_tickAll, 4);
-    if (const auto& refusal = m_tasks.writer().refusal(); refusal && refusal->key == m_key)
+    if (const auto& refusal = m_tasks.state().writer().refusal(); refusal && refusal->key == m_key)
         if (m_views.refusalLine && (m_refusal = m_views.refusalLine(refusal->text)))
             column->addWidget(m_refusal);
     if (peeking() && m_list->focus) {
         std::vector<Choice> choices;
         choices.push_back(Choice{QStringLiteral("Skip"),
-                                 [this] { m_tasks.focusQueue().skip(m_item); },
+                                 [this] { m_tasks.intents().skip(m_item); },
                                  true,
                                  QStringLiteral("Move to the back of the queue until tomorrow"),
                                  {}});
-        choices.push_back(
-            Choice{QStringLiteral("Focus Now"),
-                   [this] { m_tasks.focusQueue().bringForward(m_item, m_list->focus); },
-                   true,
-                   QStringLiteral("Make this the focus"),
-                   {}});
+        choices.push_back(Choice{QStringLiteral("Focus Now"),
+                                 [this] { m_tasks.intents().bringForward(m_item, m_list->focus); },
+                                 true,
+                                 QStringLiteral("Make this the focus"),
+                                 {}});
         m_choices = new ChoiceRow(std::move(choices), true, m_content);
         column->addSpacing(Metrics::scaled(4));
         column->addWidget(m_choices);
     }
     // A finished focus fades out whole: frame and content.
-    m_content->setVisible(!m_tasks.completion().isFading(m_item));
+    m_content->setVisible(!m_tasks.state().completion().isFading(m_item));
     carry.restore(m_content);
     update();
 }
@@ -190,9 +196,9 @@ QWidget* FocusCard::makeHead()
     auto* queue = new QHBoxLayout;
     queue->setSpacing(0);
     m_back = new PeekButton(
-        true, text->back, [this] { m_tasks.focusQueue().step(-1, *m_list); }, head);
+        true, text->back, [this] { m_tasks.intents().stepFocus(-1, *m_list); }, head);
     m_forward = new PeekButton(
-        false, text->forward, [this] { m_tasks.focusQueue().step(1, *m_list); }, head);
+        false, text->forward, [this] { m_tasks.intents().stepFocus(1, *m_list); }, head);
     queue->addWidget(m_back);
     queue->addWidget(m_position);
     queue->addWidget(m_forward);
@@ -216,14 +222,15 @@ QWidget* FocusCard::makeBox()
                 m_item.item.kind, m_item.item.status == ItemStatus::done, std::nullopt,
                 [this] { finish(); }, m_content);
             marker->setSubject(TaggedTextParsed::spoken(m_item.item.displayText()));
-            const auto& refusal = m_tasks.writer().refusal();
+            const auto& refusal = m_tasks.state().writer().refusal();
             marker->setRefused(refusal && refusal->key == m_key);
             return marker;
         }
         case FocusKind::Box::stack:
             if (!m_views.stackBox) return nullptr;
-            return m_views.stackBox(qsizetype(m_tasks.focusQueue().openTasks(m_item).size()),
-                                    [this] { m_tasks.focusQueue().tickBox(m_item, m_list.get()); });
+            return m_views.stackBox(
+                qsizetype(m_tasks.state().focusQueue().openTasks(m_item).size()),
+                [this] { m_tasks.intents().tickBox(m_item, m_list.get()); });
     }
     return nullptr;
 }
@@ -231,10 +238,10 @@ QWidget* FocusCard::makeBox()
 void FocusCard::finish()
 {
     if (peeking()) {
-        m_tasks.completion().holdInPlace(*m_list, m_item);
-        m_tasks.completion().toggle(m_item);
+        m_tasks.intents().holdInPlace(*m_list, m_item);
+        m_tasks.intents().toggle(m_item);
     } else {
-        m_tasks.completion().finishFocus(m_item, *m_list);
+        m_tasks.intents().finishFocus(m_item, *m_list);
     }
 }
 
@@ -242,8 +249,7 @@ std::unique_ptr<QMenu> FocusCard::menu()
 {
     auto made = std::make_unique<QMenu>();
     if (m_list->queue.size() >= 2) {
-        made->addAction(QStringLiteral("Skip"), this,
-                        [this] { m_tasks.focusQueue().skip(m_item); });
+        made->addAction(QStringLiteral("Skip"), this, [this] { m_tasks.intents().skip(m_item); });
         made->addSeparator();
     }
     // The card may be built again while its menu is open: the entries act only while it lasts.
@@ -252,7 +258,7 @@ std::unique_ptr<QMenu> FocusCard::menu()
         m_views.focusMenu(
             *made, m_item,
             [self] {
-                if (self) self->m_tasks.focusQueue().unfocus(self->m_item);
+                if (self) self->m_tasks.intents().unfocus(self->m_item);
             },
             [self] {
                 if (self) self->finish();
@@ -267,13 +273,13 @@ void FocusCard::followClick()
         case FocusKind::Click::nothing:
             return;
         case FocusKind::Click::projectPage:
-            if (m_item.project) m_tasks.requests().showPage(*m_item.project);
+            if (m_item.project) m_tasks.intents().showPage(*m_item.project);
             return;
         case FocusKind::Click::detail:
-            if (m_state) m_tasks.detail().openDetail(m_item, *m_state);
+            if (m_state) m_tasks.intents().openDetail(m_item, *m_state);
             return;
         case FocusKind::Click::toggleCard:
-            m_tasks.focusQueue().toggleCard();
+            m_tasks.intents().toggleCard();
             return;
     }
 }
@@ -288,7 +294,7 @@ void FocusCard::contextMenuEvent(QContextMenuEvent* event)
 void FocusCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (m_tasks.completion().isFading(m_item)) return;
+    if (m_tasks.state().completion().isFading(m_item)) return;
     FocusFrame::paint(painter,
                       QRectF(rect()).adjusted(kGlowRoom, kGlowRoom, -kGlowRoom, -kGlowRoom),
                       chromeLook(*this), peeking(), !peeking());

@@ -3,6 +3,7 @@
 #include "Panel/Clickable.h"
 #include "Snapshot/IndexedItem.h"
 #include "TaskList/TaskList.h"
+#include "Tasks/TasksHandle.h"
 #include "Today/FocusKind.h"
 #include "Today/FocusViews.h"
 
@@ -19,7 +20,6 @@ namespace quorlen {
 class ChoiceRow;
 class PanelState;
 class PeekButton;
-class TasksController;
 
 // The current focus, or the queued task being peeked at: its place in the focus queue with
 // the arrows, "Skipped today", the box that finishes it, the questions and refusals about it,
@@ -30,7 +30,7 @@ class FocusCard final : public Clickable {
 
 public:
     // `state` may be null (no panel around the card): a click then opens or closes the card.
-    FocusCard(IndexedItem item, std::shared_ptr<const TaskList> list, TasksController& tasks,
+    FocusCard(IndexedItem item, std::shared_ptr<const TaskList> list, TasksHandle tasks,
               PanelState* state, FocusViews views, QWidget* parent = nullptr);
 
     const IndexedItem& item() const { return m_item; }
@@ -71,7 +71,7 @@ private:
     IndexedItem m_item;
     TaskList::Key m_key;
     std::shared_ptr<const TaskList> m_list;
-    TasksController& m_tasks;
+    TasksHandle m_tasks;
     QPointer<PanelState> m_state;
     FocusViews m_views;
     QVBoxLayout* m_column = nullptr;

@@ -17,7 +17,13 @@
 #include "Settings/DisplayPath.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "Tasks/FocusSource.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
+#include "Tasks/TasksCompletion.h"
+#include "Tasks/TasksDetail.h"
+#include "Tasks/TasksFocus.h"
+#include "Tasks/TasksHandle.h"
+#include "Tasks/TasksState.h"
+#include "Tasks/TasksWriter.h"
 #include "Today/FocusDetailText.h"
 #include "Today/ProjectNextModel.h"
 
@@ -241,7 +247,7 @@ void tint(QLabel& label, Palette::Name colour)
 
 }  // namespace
 
-FocusDetail::FocusDetail(PanelState& state, TasksController& tasks, const Clock& clock,
+FocusDetail::FocusDetail(PanelState& state, TasksHandle tasks, const Clock& clock,
                          FriendlyDate dates, Views views, QWidget* parent)
     : QWidget(parent),
       m_state(state),
@@ -271,11 +277,10 @@ FocusDetail::FocusDetail(PanelState& state, TasksController& tasks, const Clock&
     // panel's own backdrop instead.
     m_content->setAutoFillBackground(false);
 
-    for (const auto signal :
-         {&TasksController::detailChanged, &TasksController::rowStateChanged,
-          &TasksController::listInputsChanged, &TasksController::selectionChanged})
-        connect(&m_tasks, signal, this, &FocusDetail::rebuild);
-    connect(&m_tasks.library(), &Library::snapshotChanged, this, &FocusDetail::rebuild);
+    for (const auto signal : {&TasksState::detailChanged, &TasksState::rowStateChanged,
+                              &TasksState::listInputsChanged, &TasksState::selectionChanged})
+        connect(&m_tasks.state(), signal, this, &FocusDetail::rebuild);
+    connect(&m_tasks.state().library(), &Library::snapshotChanged, this, &FocusDetail::rebuild);
     rebuildNow();
 }
 
@@ -315,7 +320,7 @@ void FocusDetail::build()
     // The parts leave the column, not the page: those whose inputs are the same go back in.
     while (QLayoutItem* item = m_column->takeAt(0)) delete item;
 
-    m_shown = m_tasks.detail().detailFocus();
+    m_shown = m_tasks.state().detail().detailFocus();
     if (!m_shown) {
         for (QWidget** part : {&m_card, &m_meta, &m_children, &m_buttons}) letGo(*part);
         m_cardFrom.reset();
@@ -335,19 +340,20 @@ void FocusDetail::build()
     } else {
         letGo(m_note);
         const IndexedItem& item = *m_shown;
-        const std::vector<IndexedItem> block = m_tasks.focusQueue().blockTasks(item);
+        const std::vector<IndexedItem> block = m_tasks.state().focusQueue().blockTasks(item);
         const auto done = qsizetype(std::ranges::count_if(
             block, [](const IndexedItem& task) { return task.item.status == ItemStatus::done; }));
         const auto total = qsizetype(block.size());
         const TaskListKey key = TaskList::key(item);
 
         CardFrom card{item,
-                      m_tasks.completion().drawn(item),
+                      m_tasks.state().completion().drawn(item),
                       done,
                       total,
-                      m_tasks.focusQueue().askingTickAll() == key,
+                      m_tasks.state().focusQueue().askingTickAll() == key,
                       std::nullopt};
-        if (const auto& refusal = m_tasks.writer().refusal(); refusal && refusal->key == key)
+        if (const auto& refusal = m_tasks.state().writer().refusal();
+            refusal && refusal->key == key)
             card.refusal = refusal->text.message;
         if (!m_card || m_cardFrom != card) {
             letGo(m_card);
@@ -357,7 +363,7 @@ void FocusDetail::build()
         }
         m_column->addWidget(m_card);
 
-        MetaFrom meta{item, done, total, m_tasks.detail().detailMetaOpen(), {}};
+        MetaFrom meta{item, done, total, m_tasks.state().detail().detailMetaOpen(), {}};
         if (meta.open) meta.rows = metaRows(item, done, total);
         if (!m_meta || m_metaFrom != meta) {
             letGo(m_meta);
@@ -377,7 +383,7 @@ void FocusDetail::build()
             children = ChildrenFrom{item, childRows(item), {}};
             for (const ChildSection& section : children->sections)
                 for (const IndexedItem& task : section.tasks)
-                    children->drawn.push_back(m_tasks.completion().drawn(task));
+                    children->drawn.push_back(m_tasks.state().completion().drawn(task));
         }
         if (!children || !m_children || m_childrenFrom != children) {
             letGo(m_children);
@@ -420,7 +426,7 @@ QWidget* FocusDetail::makeCard(const IndexedItem& item)
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(Metrics::itemGap());
         if (!item.fileFocus) {
-            const IndexedItem drawn = m_tasks.completion().drawn(item);
+            const IndexedItem drawn = m_tasks.state().completion().drawn(item);
             auto* marker = new ItemMarker(
                 drawn.item.kind, drawn.item.status == ItemStatus::done, std::nullopt,
                 [this, item] { finish(item); }, focus);
@@ -437,12 +443,12 @@ QWidget* FocusDetail::makeCard(const IndexedItem& item)
     column->addWidget(focus);
 
     const TaskListKey key = TaskList::key(item);
-    if (m_views.tickAllAsk && m_tasks.focusQueue().askingTickAll() == key)
+    if (m_views.tickAllAsk && m_tasks.state().focusQueue().askingTickAll() == key)
         if (QWidget* ask = m_views.tickAllAsk(item, card)) {
             ask->setContentsMargins(indent(), Metrics::answerSpacing(), 0, 0);
             column->addWidget(ask);
         }
-    if (const auto& refusal = m_tasks.writer().refusal(); refusal && refusal->key == key) {
+    if (const auto& refusal = m_tasks.state().writer().refusal(); refusal && refusal->key == key) {
         m_refusal = label(refusal->text.message, 12, QFont::Normal, card);
         m_refusal->setWordWrap(true);
         m_refusal->setContentsMargins(indent(), 0, 0, 0);
@@ -483,7 +489,8 @@ QWidget* FocusDetail::makeMeta(const MetaFrom& from)
     m_detailsLine = new DetailsLine(
         FocusDetailText::metaSummary(from.item, done, total),
         total > 0 ? std::optional<double>(double(done) / double(total)) : std::nullopt, from.open,
-        [this] { m_tasks.detail().setDetailMetaOpen(!m_tasks.detail().detailMetaOpen()); }, box);
+        [this] { m_tasks.intents().setDetailMetaOpen(!m_tasks.state().detail().detailMetaOpen()); },
+        box);
     column->addWidget(m_detailsLine);
     if (from.open) {
         m_rows = makeRows(from);
@@ -499,10 +506,10 @@ std::vector<FocusDetail::MetaRow> FocusDetail::metaRows(const IndexedItem& item,
     std::vector<MetaRow> rows;
     const bool p0 = item.fileFocus && item.fileFocus->p0s;
     const bool project = !p0 && item.fileFocus && item.fileFocus->isProject();
-    Library& library = m_tasks.library();
+    const Library& library = m_tasks.state().library();
 
     if (!p0) {
-        const QString place = m_tasks.detail().placeName(item, nullptr);
+        const QString place = m_tasks.state().detail().placeName(item, nullptr);
         rows.push_back({u"Project"_s, place, MetaRow::Shape::text, std::nullopt});
 
         QString title;
@@ -511,13 +518,13 @@ std::vector<FocusDetail::MetaRow> FocusDetail::metaRows(const IndexedItem& item,
             if (item.project) {
                 const std::optional<QUrl> folder = library.url(item.project->root);
                 title = folder ? DisplayPath::of(library.folder(*item.project)) : item.item.path;
-                if (folder) target = m_tasks.detail().url(*item.project);
+                if (folder) target = m_tasks.state().detail().url(*item.project);
             } else {
                 title = item.item.path;
             }
         } else {
             title = FocusSource::path(item) + u':' + QString::number(item.item.line + 1);
-            target = m_tasks.detail().url(RootPath{item.root, item.item.path});
+            target = m_tasks.state().detail().url(RootPath{item.root, item.item.path});
         }
         rows.push_back({u"File"_s, title, MetaRow::Shape::link, target});
     }
@@ -525,7 +532,7 @@ std::vector<FocusDetail::MetaRow> FocusDetail::metaRows(const IndexedItem& item,
         rows.push_back({u"Tasks"_s,
                         QString::number(done) + u" of "_s + QString::number(total) + u" done"_s,
                         MetaRow::Shape::tally, std::nullopt});
-    if (const auto since = m_tasks.focusQueue().focusSince(item))
+    if (const auto since = m_tasks.state().focusQueue().focusSince(item))
         rows.push_back({u"Since"_s, sinceText(*since), MetaRow::Shape::text, std::nullopt});
     return rows;
 }
@@ -584,23 +591,25 @@ QString FocusDetail::sinceText(const QDateTime& since) const
 
 std::vector<FocusDetail::ChildSection> FocusDetail::childRows(const IndexedItem& item) const
 {
-    const auto snapshot = m_tasks.library().snapshot();
+    const auto snapshot = m_tasks.state().library().snapshot();
     if (!snapshot) return {};
     if (!item.fileFocus) return {FocusChildRows::ofTask(item, *snapshot)};
-    return FocusChildRows::ofBlock(
-        item, m_tasks.focusQueue().blockTasks(item), m_tasks.completion().finished(),
-        [this](const IndexedItem& task) { return m_tasks.detail().placeName(task, nullptr); });
+    return FocusChildRows::ofBlock(item, m_tasks.state().focusQueue().blockTasks(item),
+                                   m_tasks.state().completion().finished(),
+                                   [this](const IndexedItem& task) {
+                                       return m_tasks.state().detail().placeName(task, nullptr);
+                                   });
 }
 
 QWidget* FocusDetail::makeChildren(const IndexedItem& item)
 {
     if (item.fileFocus && item.fileFocus->isProject() && item.project && m_views.groupLines) {
         const auto list =
-            m_tasks.list(TaskList::Scope::of(*item.project), true, false, SearchQuery(),
-                         std::nullopt, std::nullopt, std::nullopt, false, m_clock.now());
+            m_tasks.state().list(TaskList::Scope::of(*item.project), true, false, SearchQuery(),
+                                 std::nullopt, std::nullopt, std::nullopt, false, m_clock.now());
         if (list) {
             const auto shown =
-                m_tasks.shown(list, ProjectNextModel::focusDetailView(*item.project));
+                m_tasks.state().shown(list, ProjectNextModel::focusDetailView(*item.project));
             m_children = m_views.groupLines(shown, *item.project, m_content);
             return m_children;
         }
@@ -640,7 +649,7 @@ QWidget* FocusDetail::makeSectionChildren(const IndexedItem& item,
     const TaskListKey focusKey = TaskList::key(item);
     const auto open_ = [this](const RootPath& file, std::optional<qsizetype> line,
                               const std::optional<Anchor>& anchor) {
-        m_tasks.requests().open(file, line, anchor);
+        m_tasks.intents().open(file, line, anchor);
     };
     for (const ChildSection& section : sections) {
         SectionHeading::Fields fields;
@@ -651,26 +660,28 @@ QWidget* FocusDetail::makeSectionChildren(const IndexedItem& item,
         };
         const std::vector<IndexedItem> tasks = section.tasks;
         auto* itemSection = new ItemSection(
-            ItemSection::Fields{
-                fields, std::nullopt,
-                [this, tasks, focusKey, open_]() -> QWidget* {
-                    auto* rows = new QWidget;
-                    auto* rowColumn = new QVBoxLayout(rows);
-                    rowColumn->setContentsMargins(0, 0, 0, 0);
-                    rowColumn->setSpacing(Metrics::textLineSpacing());
-                    for (const IndexedItem& task : tasks) {
-                        ItemRow::Options options;
-                        options.onToggle = [this, task] { m_tasks.completion().tickInPlace(task); };
-                        options.onOpen = [open_, task] {
-                            open_(RootPath{task.root, task.item.path}, task.item.line + 1,
-                                  task.item.anchor);
-                        };
-                        auto* row = new ItemRow(m_tasks.completion().drawn(task).item, options);
-                        rowColumn->addWidget(
-                            new OutlinedRow(row, TaskList::key(task) == focusKey, rows));
-                    }
-                    return rows;
-                }},
+            ItemSection::Fields{fields, std::nullopt,
+                                [this, tasks, focusKey, open_]() -> QWidget* {
+                                    auto* rows = new QWidget;
+                                    auto* rowColumn = new QVBoxLayout(rows);
+                                    rowColumn->setContentsMargins(0, 0, 0, 0);
+                                    rowColumn->setSpacing(Metrics::textLineSpacing());
+                                    for (const IndexedItem& task : tasks) {
+                                        ItemRow::Options options;
+                                        options.onToggle = [this, task] {
+                                            m_tasks.intents().tickInPlace(task, {}, {});
+                                        };
+                                        options.onOpen = [open_, task] {
+                                            open_(RootPath{task.root, task.item.path},
+                                                  task.item.line + 1, task.item.anchor);
+                                        };
+                                        auto* row = new ItemRow(
+                                            m_tasks.state().completion().drawn(task).item, options);
+                                        rowColumn->addWidget(new OutlinedRow(
+                                            row, TaskList::key(task) == focusKey, rows));
+                                    }
+                                    return rows;
+                                }},
             made);
         column->addWidget(itemSection);
     }
@@ -694,31 +705,31 @@ QWidget* FocusDetail::makeButtons(const IndexedItem& item)
 
 void FocusDetail::closeDetail()
 {
-    m_tasks.requests().closeDetail();
+    m_tasks.intents().closeDetail();
 }
 
 void FocusDetail::remove(const IndexedItem& item)
 {
-    m_tasks.focusQueue().unfocus(item);
+    m_tasks.intents().unfocus(item);
     closeDetail();
 }
 
 void FocusDetail::finish(const IndexedItem& item)
 {
-    m_tasks.completion().tickInPlace(
+    m_tasks.intents().tickInPlace(
         item,
         [this, item] {
-            const auto list =
-                m_tasks.list(TaskList::Scope::all(), true, false, SearchQuery(), std::nullopt,
-                             std::nullopt, std::nullopt, false, m_clock.now());
+            const auto list = m_tasks.state().list(TaskList::Scope::all(), true, false,
+                                                   SearchQuery(), std::nullopt, std::nullopt,
+                                                   std::nullopt, false, m_clock.now());
             const TaskListKey key = TaskList::key(item);
             if (list)
                 for (const IndexedItem& entry : list->queue)
                     if (TaskList::key(entry) == key) {
-                        m_tasks.completion().finishFocus(entry, *list);
+                        m_tasks.intents().finishFocus(entry, *list);
                         return;
                     }
-            m_tasks.completion().toggle(item);
+            m_tasks.intents().toggle(item);
         },
         [this] { closeDetail(); });
 }

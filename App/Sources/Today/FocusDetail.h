@@ -5,6 +5,7 @@
 #include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
 #include "TaskList/TaskList.h"
+#include "Tasks/TasksHandle.h"
 #include "Today/FocusChildRows.h"
 
 #include <QUrl>
@@ -24,7 +25,6 @@ class QVBoxLayout;
 namespace quorlen {
 
 class PanelState;
-class TasksController;
 
 // The page a focus opens into: the focus card, the folded details with their rows, the focus's
 // tasks and "Remove Focus". It keeps no state beyond the details line's hover: what it shows
@@ -60,7 +60,7 @@ public:
         std::function<void(const QUrl& url)> reveal;
     };
 
-    FocusDetail(PanelState& state, TasksController& tasks, const Clock& clock, FriendlyDate dates,
+    FocusDetail(PanelState& state, TasksHandle tasks, const Clock& clock, FriendlyDate dates,
                 Views views, QWidget* parent = nullptr);
     ~FocusDetail() override;
 
@@ -141,7 +141,7 @@ private:
     QWidget* makeButtons(const IndexedItem& item);
 
     PanelState& m_state;
-    TasksController& m_tasks;
+    TasksHandle m_tasks;
     const Clock& m_clock;
     FriendlyDate m_dates;
     Views m_views;

@@ -7,7 +7,7 @@
 #include "Model/SearchQuery.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "TaskList/TaskList.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TasksState.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,24 +75,24 @@ void FocusFileWriter::seed()
             // A write answered before the seed would be newer than what the file held.
             if (bytes && !written)
                 if (auto record = FocusFile::decoded(*bytes)) written = std::move(*record);
-            if (TasksController* tasks = std::exchange(m_afterSeed, nullptr)) run(*tasks);
+            if (const TasksState* tasks = std::exchange(m_afterSeed, nullptr)) run(*tasks);
         },
         &m_disk);
 }
 
-void FocusFileWriter::watch(TasksController& tasks)
+void FocusFileWriter::watch(TasksHandle handle)
 {
+    const TasksState& tasks = handle.state();
     if (!m_watching) {
         m_watching = true;
         connect(&tasks.library(), &Library::snapshotChanged, this,
                 [this, &tasks] { changed(tasks); });
-        connect(&tasks, &TasksController::listInputsChanged, this,
-                [this, &tasks] { changed(tasks); });
+        connect(&tasks, &TasksState::listInputsChanged, this, [this, &tasks] { changed(tasks); });
     }
     run(tasks);
 }
 
-void FocusFileWriter::changed(TasksController& tasks)
+void FocusFileWriter::changed(const TasksState& tasks)
 {
     // Changes made while the focus is being worked out are that work's own; changes while a
     // re-run waits fold into it.
@@ -101,11 +101,11 @@ void FocusFileWriter::changed(TasksController& tasks)
     m_pending = m_timers.after(settle, [this, &tasks] {
         m_fired = std::move(m_pending);
         m_armed = false;
-        watch(tasks);
+        run(tasks);
     });
 }
 
-void FocusFileWriter::run(TasksController& tasks)
+void FocusFileWriter::run(const TasksState& tasks)
 {
     // What the file holds is compared with first: until it is read, the focus waits.
     if (m_seeding) {
@@ -123,9 +123,9 @@ void FocusFileWriter::run(TasksController& tasks)
 }
 
 std::optional<std::optional<FocusFile::Focus>> FocusFileWriter::current(
-    TasksController& tasks) const
+    const TasksState& tasks) const
 {
-    Library& library = tasks.library();
+    const Library& library = tasks.library();
     const auto snapshot = library.snapshot();
     if (!snapshot) return std::nullopt;
     // A side look: it reads the Today build the panel keeps and changes nothing of the

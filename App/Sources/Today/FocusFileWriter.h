@@ -4,6 +4,7 @@
 #include "Model/FocusFile.h"
 #include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
+#include "Tasks/TasksHandle.h"
 #include "TimerSource.h"
 
 #include <QObject>
@@ -19,7 +20,7 @@
 namespace quorlen {
 
 class IndexSnapshot;
-class TasksController;
+class TasksState;
 
 // Keeps focus.json in step with the focus on Today, for other tools to read. It works the
 // focus out again a moment after anything the Today list is built from changes, and rewrites
@@ -54,7 +55,7 @@ public:
     void seed();
     // Works the focus out now and follows the controller's changes from then on. The
     // controller must outlive the writer.
-    void watch(TasksController& tasks);
+    void watch(TasksHandle tasks);
     // Writes one record in one step, off the interface thread and after every write asked for
     // before it, so the last one asked for is the one on disk. Once it is written it is
     // `written`; on failure logs one line and keeps `written` as it was, so the next change of
@@ -67,7 +68,7 @@ public:
     void finish();
     // The focus of Today's list, or none; unknown (an empty outer optional) while the library
     // has no snapshot.
-    std::optional<std::optional<FocusFile::Focus>> current(TasksController& tasks) const;
+    std::optional<std::optional<FocusFile::Focus>> current(const TasksState& tasks) const;
 
     // The published form of a focus item. `absolute` gives a watched file's or folder's
     // absolute path, or none when its watched folder cannot be resolved: then the record names
@@ -82,8 +83,8 @@ public:
     static std::expected<void, QString> replace(const QString& path, const QByteArray& bytes);
 
 private:
-    void run(TasksController& tasks);
-    void changed(TasksController& tasks);
+    void run(const TasksState& tasks);
+    void changed(const TasksState& tasks);
 
     void wrote(qint64 sent, const FocusFile& record, const std::expected<void, QString>& done);
 
@@ -103,7 +104,7 @@ private:
     QThreadPool m_disk;
     bool m_seeding = false;
     // The controller whose focus is worked out once the seed is in.
-    TasksController* m_afterSeed = nullptr;
+    const TasksState* m_afterSeed = nullptr;
     // The latest record handed to the disk, until its answer is in, and the writes handed.
     std::optional<FocusFile> m_sending;
     qint64 m_sent = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TaskList/TaskList.h"
+#include "Tasks/TasksHandle.h"
 #include "Today/FocusLeadModel.h"
 #include "Today/FocusViews.h"
 
@@ -16,7 +17,6 @@ class FocusCard;
 class FocusOffer;
 class FocusPrompt;
 class PanelState;
-class TasksController;
 
 // The slot at the top of Today: the focus offer when the list carries one, else the focus card
 // of the current focus (or of the queued entry being peeked at), else the prompt for the day's
@@ -25,13 +25,13 @@ class FocusLead final : public QWidget {
     Q_OBJECT
 
 public:
-    FocusLead(std::shared_ptr<const TaskList> list, TasksController& tasks,
+    FocusLead(std::shared_ptr<const TaskList> list, TasksHandle tasks,
               std::function<void()> selectTodo, PanelState* state, FocusViews views,
               QWidget* parent = nullptr);
     ~FocusLead() override;
 
     // Whether the lead has anything to show for the list.
-    static bool shows(const TaskList& list, const TasksController& tasks);
+    static bool shows(const TaskList& list, TasksHandle tasks);
 
     // A newly built list: the shown card stays while its item stays.
     void setList(std::shared_ptr<const TaskList> list);
@@ -50,7 +50,7 @@ private:
     void clear();
 
     std::shared_ptr<const TaskList> m_list;
-    TasksController& m_tasks;
+    TasksHandle m_tasks;
     std::function<void()> m_selectTodo;
     QPointer<PanelState> m_state;
     FocusViews m_views;

@@ -3,7 +3,9 @@
 #include "Clipboard/CopyText.h"
 #include "Model/Library.h"
 #include "TaskRows/ItemMenu.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
+#include "Tasks/TasksHandle.h"
+#include "Tasks/TasksState.h"
 
 #include <QMenu>
 
@@ -23,7 +25,7 @@ Entry entry(Kind kind, QString title = {}, std::optional<qsizetype> line = std::
 
 }  // namespace
 
-FocusMenu::FocusMenu(IndexedItem item, TasksController& tasks, ItemActions& actions,
+FocusMenu::FocusMenu(IndexedItem item, TasksHandle tasks, ItemActions& actions,
                      std::function<void()> remove, std::function<void()> finish)
     : m_item(std::move(item)),
       m_tasks(tasks),
@@ -61,17 +63,17 @@ void FocusMenu::run(const Entry& chosen) const
     switch (chosen.kind) {
         case Kind::copyP0:
             // Before the first snapshot there is nothing to copy.
-            if (m_tasks.library().snapshot())
-                m_tasks.copy(u"#p0 tasks"_s, m_tasks.p0(), std::nullopt);
+            if (m_tasks.state().library().snapshot())
+                m_tasks.intents().copyOpen(u"#p0 tasks"_s, m_tasks.state().p0(), std::nullopt);
             return;
         case Kind::copy:
-            m_tasks.copy(CopyText::untagged(m_item.item.displayText()), m_item.project);
+            m_tasks.intents().copy(CopyText::untagged(m_item.item.displayText()), m_item.project);
             return;
         case Kind::open:
-            m_tasks.requests().open(RootPath{m_item.root, m_item.item.path}, chosen.line);
+            m_tasks.intents().open(RootPath{m_item.root, m_item.item.path}, chosen.line);
             return;
         case Kind::goToProject:
-            if (m_item.project) m_tasks.requests().showPage(*m_item.project);
+            if (m_item.project) m_tasks.intents().showPage(*m_item.project);
             return;
         case Kind::removeFocus:
             if (m_remove) m_remove();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Snapshot/IndexedItem.h"
+#include "Tasks/TasksHandle.h"
 
 #include <QString>
 
@@ -14,7 +15,6 @@ class QMenu;
 namespace quorlen {
 
 class ItemActions;
-class TasksController;
 
 // The context menu of a focus, on the focus card and the focus detail page. Its entries follow
 // the kind of focus its facts tell; ending and finishing the focus are given by the view that
@@ -38,7 +38,7 @@ public:
         bool operator==(const Entry&) const = default;
     };
 
-    FocusMenu(IndexedItem item, TasksController& tasks, ItemActions& actions,
+    FocusMenu(IndexedItem item, TasksHandle tasks, ItemActions& actions,
               std::function<void()> remove, std::function<void()> finish);
 
     static std::vector<Entry> entries(const IndexedItem& item);
@@ -52,7 +52,7 @@ private:
     void run(const Entry& entry) const;
 
     IndexedItem m_item;
-    TasksController& m_tasks;
+    TasksHandle m_tasks;
     ItemActions& m_actions;
     std::function<void()> m_remove;
     std::function<void()> m_finish;

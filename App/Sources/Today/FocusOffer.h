@@ -3,6 +3,7 @@
 #include "Cards/Choice.h"
 #include "Panel/Clickable.h"
 #include "TaskList/TaskList.h"
+#include "Tasks/TasksHandle.h"
 
 #include <memory>
 
@@ -15,7 +16,6 @@ class CappedText;
 class ChoiceRow;
 class FileFocusRow;
 class TaggedText;
-class TasksController;
 
 // Offers a new focus right after one was finished: a task to take up next, the failed tests of
 // a test file, or both, each with its answer; "Not Now" puts the offer away.
@@ -23,7 +23,7 @@ class FocusOffer final : public Clickable {
     Q_OBJECT
 
 public:
-    FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer offer, TasksController& tasks,
+    FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer offer, TasksHandle tasks,
                QWidget* parent = nullptr);
 
     // The list whose offer the failed-tests choice reads when it is chosen.
@@ -50,7 +50,7 @@ private:
 
     std::shared_ptr<const TaskList> m_list;
     TaskList::Offer m_offer;
-    TasksController& m_tasks;
+    TasksHandle m_tasks;
     ChoiceRow* m_choices = nullptr;
     FileFocusRow* m_tests = nullptr;
     QWidget* m_divider = nullptr;

@@ -2,7 +2,7 @@
 
 #include "Rows/RefusalText.h"
 #include "Snapshot/IndexedItem.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TasksFocus.h"
 
 #include <QWidget>
 

@@ -52,8 +52,8 @@ FocusViews FocusViewsFactory::make(TasksController& tasks, ItemActions& actions,
     };
     views.p0Row = [&tasks, rowViews](const std::shared_ptr<const TaskList>& list,
                                      const IndexedItem& item, bool selected) -> QWidget* {
-        return new TaskRow(item, tasks, tasks.shown(list), TaskList::p0GroupID(), selected,
-                           std::nullopt, RowActionsFactory::filled(tasks), rowViews);
+        return new TaskRow(item, tasks, tasks.shownState().wrapped(list), TaskList::p0GroupID(),
+                           selected, std::nullopt, RowActionsFactory::filled(tasks), rowViews);
     };
     return views;
 }

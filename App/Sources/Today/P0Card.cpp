@@ -6,7 +6,11 @@
 #include "Panel/Typeface.h"
 #include "TaskRows/LineWindow.h"
 #include "TaskRows/TaskRow.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
+#include "Tasks/TasksFocus.h"
+#include "Tasks/TasksHandle.h"
+#include "Tasks/TasksSelection.h"
+#include "Tasks/TasksState.h"
 #include "Today/LeadText.h"
 #include "Today/UrgentTexts.h"
 
@@ -43,7 +47,7 @@ protected:
 }  // namespace
 
 P0Card::P0Card(std::shared_ptr<const TaskList> list, std::optional<TasksRow> selection,
-               TasksController& tasks, FocusViews views, QWidget* parent)
+               TasksHandle tasks, FocusViews views, QWidget* parent)
     : QWidget(parent),
       m_list(std::move(list)),
       m_selection(std::move(selection)),
@@ -81,17 +85,17 @@ P0Card::P0Card(std::shared_ptr<const TaskList> list, std::optional<TasksRow> sel
     m_window = new LineWindow(*this, [this] { fit(); });
     followQuestion();
     fit();
-    connect(&m_tasks, &TasksController::rowStateChanged, this, &P0Card::followQuestion);
+    connect(&m_tasks.state(), &TasksState::rowStateChanged, this, &P0Card::followQuestion);
     // The page draws the selection moving through its group lines without building the card
     // again: the card's own rows follow it here.
-    connect(&m_tasks, &TasksController::selectionChanged, this, &P0Card::followSelection);
+    connect(&m_tasks.state(), &TasksState::selectionChanged, this, &P0Card::followSelection);
 }
 
 bool P0Card::setList(std::shared_ptr<const TaskList> list)
 {
     if (!list) return false;
     if (list == m_list) return true;
-    const auto shown = m_tasks.shown(list);
+    const auto shown = m_tasks.state().shownState().wrapped(list);
     const QString group = TaskList::p0GroupID();
     // The rows drawn by their key: one whose item is the same takes the new list in place.
     QHash<TasksRow, qsizetype> drawn;
@@ -101,7 +105,7 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
     std::vector<TasksRow> keys;
     std::vector<const IndexedItem*> items;
     std::vector<bool> kept(m_rows.size(), false);
-    const std::optional<TasksRow> selection = m_tasks.selecting().selection(*list);
+    const std::optional<TasksRow> selection = m_tasks.state().selecting().selection(*list);
     if (m_views.p0Row)
         for (const IndexedItem& item : list->p0) {
             const TasksRow key{group, RootPath{item.root, item.item.path}, item.item.line};
@@ -253,7 +257,7 @@ void P0Card::resizeEvent(QResizeEvent* event)
 
 void P0Card::followSelection()
 {
-    const std::optional<TasksRow> now = m_tasks.selecting().selection(*m_list);
+    const std::optional<TasksRow> now = m_tasks.state().selecting().selection(*m_list);
     if (now == m_selection) return;
     m_selection = now;
     for (size_t at = 0; at < m_rows.size(); ++at)
@@ -263,7 +267,7 @@ void P0Card::followSelection()
 
 void P0Card::followQuestion()
 {
-    const auto& question = m_tasks.focusQueue().confirmingBlock();
+    const auto& question = m_tasks.state().focusQueue().confirmingBlock();
     const bool asks = question && question->section == kCardID;
     if (!asks && m_placement) {
         m_column->removeWidget(m_placement);
@@ -287,13 +291,14 @@ void P0Card::followQuestion()
 std::unique_ptr<QMenu> P0Card::menu()
 {
     auto made = std::make_unique<QMenu>();
-    const bool kept = m_tasks.focusQueue().kept().p0s;
-    made->addAction(UrgentTexts::p0MenuTitle(m_tasks.focusQueue().kept()), this, [this, kept] {
-        if (kept)
-            m_tasks.focusQueue().unfocusP0s();
-        else
-            m_tasks.focusQueue().focusBlock(TasksController::Block::p0s(), kCardID, m_list->focus);
-    });
+    const bool kept = m_tasks.state().focusQueue().kept().p0s;
+    made->addAction(UrgentTexts::p0MenuTitle(m_tasks.state().focusQueue().kept()), this,
+                    [this, kept] {
+                        if (kept)
+                            m_tasks.intents().unfocusP0s();
+                        else
+                            m_tasks.intents().focusBlock(TasksBlock::p0s(), kCardID, m_list->focus);
+                    });
     return made;
 }
 

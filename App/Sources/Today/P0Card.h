@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TaskList/TaskList.h"
+#include "Tasks/TasksHandle.h"
 #include "Tasks/TasksRow.h"
 #include "Today/FocusViews.h"
 
@@ -16,7 +17,6 @@ class QVBoxLayout;
 namespace quorlen {
 
 class LineWindow;
-class TasksController;
 
 // Every open #p0 task from every project in one card near the top of the list. Its menu makes
 // the whole #p0 set the focus, asking inside the card where it goes while another focus leads,
@@ -27,7 +27,7 @@ class P0Card final : public QWidget {
 
 public:
     P0Card(std::shared_ptr<const TaskList> list, std::optional<TasksRow> selection,
-           TasksController& tasks, FocusViews views, QWidget* parent = nullptr);
+           TasksHandle tasks, FocusViews views, QWidget* parent = nullptr);
 
     // Takes a newer build of the list: a row whose item is the same keeps its widget and acts
     // on the new list; only the rows that changed are made anew.
@@ -59,7 +59,7 @@ private:
 
     std::shared_ptr<const TaskList> m_list;
     std::optional<TasksRow> m_selection;
-    TasksController& m_tasks;
+    TasksHandle m_tasks;
     FocusViews m_views;
     QVBoxLayout* m_column = nullptr;
     QWidget* m_header = nullptr;

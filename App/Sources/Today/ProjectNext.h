@@ -5,6 +5,7 @@
 #include "TaskList/TaskList.h"
 #include "TaskRows/TaskRowActions.h"
 #include "TaskRows/TaskRowViews.h"
+#include "Tasks/TasksHandle.h"
 #include "Tasks/TasksRow.h"
 
 #include <QWidget>
@@ -20,7 +21,6 @@ namespace quorlen {
 class PanelState;
 class ProjectAllLink;
 class TaskRow;
-class TasksController;
 
 // A project's own page on Today: with a focus, the project's whole task list and "Remove
 // Focus"; without one, its next five tasks under "Next" with a link to all of them on the
@@ -43,7 +43,7 @@ public:
         TaskRowViews rowViews;
     };
 
-    ProjectNext(RootPath project, PanelState& state, TasksController& tasks, const Clock& clock,
+    ProjectNext(RootPath project, PanelState& state, TasksHandle tasks, const Clock& clock,
                 Views views, QWidget* parent = nullptr);
 
     const RootPath& project() const { return m_project; }
@@ -61,7 +61,7 @@ private:
 
     RootPath m_project;
     PanelState& m_state;
-    TasksController& m_tasks;
+    TasksHandle m_tasks;
     const Clock& m_clock;
     Views m_views;
     QWidget* m_tasksPart = nullptr;

@@ -1,6 +1,8 @@
 #include "Today/ProjectNextModel.h"
 
-#include "Tasks/TasksController.h"
+#include "Tasks/TasksDetail.h"
+#include "Tasks/TasksFocus.h"
+#include "Tasks/TasksState.h"
 
 using namespace Qt::StringLiterals;
 
@@ -63,11 +65,10 @@ QString ProjectNextModel::focusDetailView(const RootPath& project)
     return named(u"focus-detail|"_s, project);
 }
 
-qsizetype ProjectNextModel::taskCount(TasksController& tasks, const RootPath& project,
-                                      qsizetype open)
+qsizetype ProjectNextModel::taskCount(TasksHandle tasks, const RootPath& project, qsizetype open)
 {
-    if (const auto tally = tasks.detail().projectTally(project))
-        return qsizetype(tasks.focusQueue().openTasks(*tally).size());
+    if (const auto tally = tasks.state().detail().projectTally(project))
+        return qsizetype(tasks.state().focusQueue().openTasks(*tally).size());
     return open;
 }
 

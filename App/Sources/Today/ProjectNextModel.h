@@ -4,6 +4,7 @@
 #include "Snapshot/IndexedItem.h"
 #include "TaskList/TaskList.h"
 #include "TaskList/TaskListKey.h"
+#include "Tasks/TasksHandle.h"
 
 #include <QString>
 
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace quorlen {
-
-class TasksController;
 
 // What a project's page on Today shows of the project's tasks, worked out apart from the
 // widgets: the rows of its "Next" section, the link to all of its tasks, and the view keys
@@ -42,7 +41,7 @@ struct ProjectNextModel {
 
     // How many tasks the all-tasks link counts: the open tasks of the project's focus item (or
     // of the project focus block the lists would make for it), else `open`.
-    static qsizetype taskCount(TasksController& tasks, const RootPath& project, qsizetype open);
+    static qsizetype taskCount(TasksHandle tasks, const RootPath& project, qsizetype open);
 };
 
 }  // namespace quorlen

@@ -8,7 +8,14 @@
 #include "Rows/SquashNoticeLine.h"
 #include "TaskRows/TaskLines.h"
 #include "Tasks/ListKey.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
+#include "Tasks/TasksDetail.h"
+#include "Tasks/TasksFocus.h"
+#include "Tasks/TasksHandle.h"
+#include "Tasks/TasksScopes.h"
+#include "Tasks/TasksSelection.h"
+#include "Tasks/TasksState.h"
+#include "Tasks/TasksWriter.h"
 #include "Today/EmptyNote.h"
 #include "Today/FocusLead.h"
 #include "Today/InterruptedCard.h"
@@ -85,7 +92,7 @@ struct TasksView::Derived {
     std::optional<IndexedItem> tally;
 };
 
-TasksView::TasksView(PanelState& state, TasksController& tasks, Preferences& preferences,
+TasksView::TasksView(PanelState& state, TasksHandle tasks, Preferences& preferences,
                      const Clock& clock, TimerSource& timers, Slots pieces, QWidget* parent)
     : QWidget(parent),
       m_state(state),
@@ -127,19 +134,19 @@ TasksView::TasksView(PanelState& state, TasksController& tasks, Preferences& pre
     // A click anywhere in the body is seen on its way to the control under it.
     watchBody(m_content);
 
-    Library& library = m_tasks.library();
+    const Library& library = m_tasks.state().library();
     const auto later = [this] { rebuild(); };
-    connect(&m_tasks, &TasksController::listInputsChanged, this, later);
-    connect(&m_tasks, &TasksController::rowStateChanged, this, [this] {
+    connect(&m_tasks.state(), &TasksState::listInputsChanged, this, later);
+    connect(&m_tasks.state(), &TasksState::rowStateChanged, this, [this] {
         // Only the refusals under the cards and the focus pick are the page's own; the rows
         // follow the rest themselves.
-        if (m_tasks.focusQueue().picking().has_value() != m_picking ||
-            m_tasks.testFoldersRefusal() || m_tasks.writer().interruptedRefusal() ||
+        if (m_tasks.state().focusQueue().picking().has_value() != m_picking ||
+            m_tasks.state().testFoldersRefusal() || m_tasks.state().writer().interruptedRefusal() ||
             findChild<QLabel*>(u"testFoldersRefusal"_s) ||
             findChild<QLabel*>(u"interruptedRefusal"_s))
             rebuild();
     });
-    connect(&m_tasks, &TasksController::selectionChanged, this, [this] { selectionMoved(); });
+    connect(&m_tasks.state(), &TasksState::selectionChanged, this, [this] { selectionMoved(); });
     for (auto signal : {&PanelState::tabChanged, &PanelState::filtersChanged,
                         &PanelState::fileChoiceChanged, &PanelState::snoozedChoiceChanged,
                         &PanelState::todayShowChanged, &PanelState::pickedChanged,
@@ -158,7 +165,7 @@ TasksView::TasksView(PanelState& state, TasksController& tasks, Preferences& pre
 
 TasksView::~TasksView()
 {
-    m_tasks.setPointerInList(false);
+    m_tasks.intents().setPointerInList(false);
 }
 
 QString TasksView::lineView() const
@@ -188,7 +195,7 @@ bool TasksView::keyPressed(const QKeyEvent& event)
 {
     const auto key = listKey(event);
     if (!key || !m_list || m_parts.page != Model::Page::list) return false;
-    return m_tasks.selecting().press(*key, *m_list);
+    return m_tasks.intents().press(*key, *m_list);
 }
 
 void TasksView::rebuild()
@@ -252,11 +259,12 @@ TasksView::Derived TasksView::derive()
     const bool onToday = derived.listTab == PanelState::Tab::today;
     derived.scopeTitle = onToday ? u"Today"_s : m_state.scope(derived.listTab);
     // A title that names no scope now (a renamed or removed project) falls back to Today.
-    derived.scope = m_tasks.scopes().scope(derived.scopeTitle).value_or(TaskListScope::today());
+    derived.scope =
+        m_tasks.state().scopes().scope(derived.scopeTitle).value_or(TaskListScope::today());
     if (onToday && m_state.pickName()) derived.picked = m_state.pick();
 
     Model::Input& in = derived.input;
-    Library& library = m_tasks.library();
+    const Library& library = m_tasks.state().library();
     in.tab = derived.listTab;
     in.scope = derived.scope;
     in.todayShow = m_state.todayShow();
@@ -277,8 +285,8 @@ TasksView::Derived TasksView::derive()
         derived.parts = Model::make(in);
         return derived;
     }
-    TasksController& tasks = m_tasks;
-    const SharedList list = tasks.list(m_state);
+    TasksHandle tasks = m_tasks;
+    const SharedList list = tasks.state().list(m_state);
     in.hasList = list != nullptr;
     if (list) {
         in.shape.groups = qsizetype(list->groups.size());
@@ -294,9 +302,9 @@ TasksView::Derived TasksView::derive()
     if (derived.scope.isProject()) {
         const RootPath& project = derived.scope.project;
         if (!onToday && !in.file) {
-            derived.tally = tasks.detail().projectTally(project);
+            derived.tally = tasks.state().detail().projectTally(project);
             in.hasTally = derived.tally.has_value();
-            in.projectHasFocus = in.hasTally && tasks.focus(project).has_value();
+            in.projectHasFocus = in.hasTally && tasks.state().focus(project).has_value();
         }
         if (snapshot)
             for (const TestFolderSuggestion& suggestion : snapshot->testFolders())
@@ -313,8 +321,8 @@ TasksView::Derived TasksView::derive()
     }
     const QString key = Model::viewKey(derived.listTab, derived.scopeTitle, in.showsTasks,
                                        m_state.showsIdeas(), in.query, in.file, derived.parts.show);
-    derived.list = tasks.shown(list, key);
-    if (derived.list) derived.selection = tasks.selecting().selection(*derived.list);
+    derived.list = tasks.state().shown(list, key);
+    if (derived.list) derived.selection = tasks.state().selecting().selection(*derived.list);
     return derived;
 }
 
@@ -388,7 +396,7 @@ void TasksView::addBody(QWidget* widget, const QString& key)
 void TasksView::build()
 {
     const Derived derived = derive();
-    m_picking = m_tasks.focusQueue().picking().has_value();
+    m_picking = m_tasks.state().focusQueue().picking().has_value();
     m_parts = derived.parts;
     m_list = derived.list;
     m_selection = derived.selection;
@@ -453,11 +461,11 @@ void TasksView::buildHead(const Derived& derived)
     switch (parts.progress) {
         case Model::Progress::projectCount:
             if (derived.tally)
-                addHead(new ProjectCountLine(*derived.tally, m_tasks.focusQueue(), m_head));
+                addHead(new ProjectCountLine(*derived.tally, m_tasks.state().focusQueue(), m_head));
             break;
         case Model::Progress::progressLine:
             if (derived.list) {
-                const auto progress = m_tasks.progress(derived.list);
+                const auto progress = m_tasks.state().shownState().progress(derived.list);
                 addHead(
                     u"progress:"_s + QString::number(progress.done) + u'/' +
                         QString::number(progress.total),
@@ -470,7 +478,7 @@ void TasksView::buildHead(const Derived& derived)
         case Model::Progress::none:
             break;
     }
-    if (SquashNotices* notices = m_tasks.notices()) {
+    if (SquashNotices* notices = m_tasks.state().notices()) {
         using Kind = SquashNotices::Kind;
         std::vector<Kind> kinds;
         if (parts.todayNotices) kinds = {Kind::today, Kind::stale};
@@ -488,12 +496,12 @@ void TasksView::buildBody(const Derived& derived)
 {
     const Model::Parts& parts = derived.parts;
     const bool search = !SearchQuery(m_state.query()).isEmpty();
-    Library& library = m_tasks.library();
+    const Library& library = m_tasks.state().library();
     const auto snapshot = library.snapshot();
     if (!search) addBody(made(m_slots.tourDoneCard, m_content));
     if (parts.interrupted)
         for (const InterruptedWrite& write : library.interrupted()) {
-            auto* card = new InterruptedCard(write, m_tasks.writer(), m_tasks.intents(),
+            auto* card = new InterruptedCard(write, m_tasks.state().writer(), m_tasks.intents(),
                                              m_answeredWrite == write.id, m_content);
             card->answered = [this](qint64 id) { m_answeredWrite = id; };
             addBody(card);
@@ -522,7 +530,7 @@ void TasksView::buildBody(const Derived& derived)
     if (parts.testFolders && snapshot)
         for (const TestFolderSuggestion& suggestion : snapshot->testFolders())
             if (suggestion.project == derived.scope.project) {
-                addBody(new TestFoldersCard(suggestion, m_tasks.testFoldersRefusal(),
+                addBody(new TestFoldersCard(suggestion, m_tasks.state().testFoldersRefusal(),
                                             m_tasks.intents(), m_content));
                 break;
             }
@@ -566,14 +574,15 @@ void TasksView::buildBody(const Derived& derived)
 
 std::function<void(const std::function<void()>&)> TasksView::focusPick()
 {
-    if (!m_tasks.focusQueue().picking()) return {};
-    QPointer<TasksController> tasks(&m_tasks);
-    return [tasks](const std::function<void()>& action) {
+    if (!m_tasks.state().focusQueue().picking()) return {};
+    QPointer<const TasksState> tasks(&m_tasks.state());
+    TaskIntents* intents = &m_tasks.intents();
+    return [tasks, intents](const std::function<void()>& action) {
         // A call after the picking ended does nothing.
         if (!tasks || !tasks->focusQueue().picking()) return;
         const QString day = *tasks->focusQueue().picking();
-        tasks->focusQueue().setPicking(std::nullopt);
-        tasks->focusQueue().putAway(day);
+        intents->setPicking(std::nullopt);
+        intents->putAway(day);
         if (action) action();
     };
 }
@@ -583,7 +592,7 @@ void TasksView::selectionMoved()
     // A project's page draws no selection of the page's own: its rows follow the selection
     // themselves, and building it again would fold the row just clicked.
     if (!m_list || !m_built || m_parts.projectPage) return;
-    const auto selection = m_tasks.selecting().selection(*m_list);
+    const auto selection = m_tasks.state().selecting().selection(*m_list);
     const auto previous = m_selection;
     if (selection == previous) return;
     m_selection = selection;
@@ -639,8 +648,8 @@ bool TasksView::eventFilter(QObject* watched, QEvent* event)
         if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
             watchBody(static_cast<QWidget*>(child));
     if (watched == m_scroll->viewport()) {
-        if (event->type() == QEvent::Enter) m_tasks.setPointerInList(true);
-        if (event->type() == QEvent::Leave) m_tasks.setPointerInList(false);
+        if (event->type() == QEvent::Enter) m_tasks.intents().setPointerInList(true);
+        if (event->type() == QEvent::Leave) m_tasks.intents().setPointerInList(false);
     }
     if (event->type() == QEvent::MouseButtonPress && m_state.searchFocused()) {
         // A click in the body takes the focus from the search field and still reaches the

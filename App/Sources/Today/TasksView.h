@@ -4,6 +4,7 @@
 #include "Panel/PanelState.h"
 #include "Paths/RootPath.h"
 #include "TaskList/TaskList.h"
+#include "Tasks/TasksHandle.h"
 #include "Tasks/TasksRow.h"
 #include "TimerSource.h"
 #include "Today/TodayPageModel.h"
@@ -23,7 +24,6 @@ class QVBoxLayout;
 namespace quorlen {
 
 class Preferences;
-class TasksController;
 
 // The page the Today and Tasks tabs share: a fixed head (the focus, an open project card, the
 // Today lines, a progress line, the squash notices) above a scrolling body (cards, then a
@@ -94,8 +94,8 @@ public:
         std::function<bool(QWidget* groupLines, const GroupLinesArgs& args)> relist;
     };
 
-    TasksView(PanelState& state, TasksController& tasks, Preferences& preferences,
-              const Clock& clock, TimerSource& timers, Slots pieces, QWidget* parent = nullptr);
+    TasksView(PanelState& state, TasksHandle tasks, Preferences& preferences, const Clock& clock,
+              TimerSource& timers, Slots pieces, QWidget* parent = nullptr);
     ~TasksView() override;
 
     // The page's parts as last built.
@@ -162,7 +162,7 @@ private:
     void scrollToTarget();
 
     PanelState& m_state;
-    TasksController& m_tasks;
+    TasksHandle m_tasks;
     Preferences& m_preferences;
     const Clock& m_clock;
     TimerSource& m_timers;

@@ -8,7 +8,10 @@
 #include "TaskRows/SnoozeDatePicker.h"
 #include "TaskRows/SnoozeMenuItems.h"
 #include "Tasks/ListQueries.h"
-#include "Tasks/TasksController.h"
+#include "Tasks/TaskIntents.h"
+#include "Tasks/TasksFocus.h"
+#include "Tasks/TasksSnoozes.h"
+#include "Tasks/TasksState.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -63,12 +66,12 @@ QWidget* lines(const TodayBlocks::Context& context, const TaskList& part,
 // Whether an empty block says so: always with a search, and once the library caught up.
 bool notes(const TodayBlocks::Context& context)
 {
-    return context.searching || !context.tasks.library().catchingUp();
+    return context.searching || !context.tasks.state().library().catchingUp();
 }
 
 SnoozeContext snoozeContext(const TodayBlocks::Context& context)
 {
-    const TasksController* tasks = &context.tasks;
+    const TasksState* tasks = &context.tasks.state();
     return SnoozeContext{
         context.preferences.snoozeFor(), context.clock.now(), Calendar::current(),
         [tasks](const SnoozeDay& day) { return tasks->snoozes().snoozeDayText(day); }};
@@ -93,7 +96,7 @@ QString TodayBlocks::finishedReason(qsizetype rows, qsizetype copies)
 
 QWidget* TodayBlocks::todayDrafts(const Context& context, QWidget* parent)
 {
-    // The drafts come from the posts controller; without one there are none.
+    // The drafts come from the posts intents; without one there are none.
     if (!notes(context)) return nullptr;
     return note(context, u"No drafts."_s, parent);
 }
@@ -102,12 +105,13 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
                                   const TaskList::Scope& scope,
                                   const std::optional<TasksRow>& selection, QWidget* parent)
 {
-    TasksController& tasks = context.tasks;
+    const TasksHandle tasks = context.tasks;
     const QDateTime now = context.clock.now();
     const std::vector<IndexedItem> rows =
         list ? ListQueries::listRows(*list) : std::vector<IndexedItem>();
-    const std::optional<TaskList> failed = tasks.focusQueue().failedBlock(context.within, now);
-    const std::vector<IndexedItem> finished = tasks.todayFinished(context.within);
+    const std::optional<TaskList> failed =
+        tasks.state().focusQueue().failedBlock(context.within, now);
+    const std::vector<IndexedItem> finished = tasks.state().todayFinished(context.within);
     const qsizetype copies = context.clipboard && context.clipboard->oldCopies
                                  ? context.clipboard->oldCopies(context.within)
                                  : 0;
@@ -123,9 +127,9 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
     }
     if (!rows.empty()) {
         QPointer<BlockStack> owner(stack);
-        TasksController* controller = &tasks;
-        const auto snoozeAll = [controller, rows](const std::optional<SnoozeDay>& day) {
-            controller->snoozes().snoozeAll(rows, day);
+        TaskIntents* intents = &tasks.intents();
+        const auto snoozeAll = [intents, rows](const std::optional<SnoozeDay>& day) {
+            intents->snoozeAll(rows, day);
         };
         const SnoozeContext snoozing = snoozeContext(context);
         Choice snooze{u"Snooze All"_s, [] {}, true, u"Snooze each of these tasks"_s, {}};
@@ -147,7 +151,7 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
             return menu;
         };
         Choice squash{u"Squash Stale"_s,
-                      [controller, rows] { controller->squashStale(rows); },
+                      [intents, rows] { intents->squashStale(rows); },
                       true,
                       u"Hide these from Today until their lines change"_s,
                       {}};
@@ -156,10 +160,10 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
         stack->add(lines(context, *list, scope, selection, stack));
     }
     if (failed) {
-        TasksController* controller = &tasks;
+        TaskIntents* intents = &tasks.intents();
         const std::vector<IndexedItem> failedRows = ListQueries::listRows(*failed);
         Choice focus{u"Focus"_s,
-                     [controller, failedRows] { controller->focusQueue().focusFailed(failedRows); },
+                     [intents, failedRows] { intents->focusFailed(failedRows); },
                      true,
                      std::nullopt,
                      {}};
@@ -168,13 +172,13 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
         stack->add(lines(context, *failed, scope, std::nullopt, stack));
     }
     if (context.clipboard && context.clipboard->history && (!finished.empty() || copies != 0)) {
-        TasksController* controller = &tasks;
+        TaskIntents* intents = &tasks.intents();
         TodaySquash::Copies* history = context.clipboard->history;
         const std::optional<RootPath> within = context.within;
         Choice squash{u"Squash"_s,
-                      [controller, finished, history, within, draft = context.draft] {
-                          controller->squashToday(finished, *history,
-                                                  draft ? draft() : std::nullopt, within);
+                      [intents, finished, history, within, draft = context.draft] {
+                          intents->squashToday(finished, *history,
+                                               draft ? draft() : std::nullopt, within);
                       },
                       true,
                       u"Squash these, as Squash in Today does"_s,
@@ -189,9 +193,10 @@ QWidget* TodayBlocks::snoozedBlocks(const Context& context, const SharedList& li
                                     const TaskList::Scope& scope,
                                     const std::optional<TasksRow>& selection, QWidget* parent)
 {
-    TasksController& tasks = context.tasks;
+    const TasksHandle tasks = context.tasks;
     auto* stack = new BlockStack(parent);
-    if (const auto& unsnoozed = tasks.snoozes().unsnoozed(); unsnoozed && context.unsnoozedLine)
+    if (const auto& unsnoozed = tasks.state().snoozes().unsnoozed();
+        unsnoozed && context.unsnoozedLine)
         stack->add(context.unsnoozedLine(unsnoozed->text, stack));
 
     const std::optional<TaskList> waking = list ? list->block(std::nullopt) : std::nullopt;
@@ -221,10 +226,10 @@ QWidget* TodayBlocks::snoozedBlocks(const Context& context, const SharedList& li
     }
     if (noDate) {
         if (today) {
-            TasksController* controller = &tasks;
+            TaskIntents* intents = &tasks.intents();
             const std::vector<IndexedItem> rows = ListQueries::listRows(*noDate);
             Choice squash{u"Squash Stale"_s,
-                          [controller, rows] { controller->squashStale(rows); },
+                          [intents, rows] { intents->squashStale(rows); },
                           true,
                           u"Hide these from Snoozed until their lines change"_s,
                           {}};

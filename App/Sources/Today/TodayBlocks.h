@@ -4,6 +4,7 @@
 #include "Panel/Palette.h"
 #include "Paths/RootPath.h"
 #include "TaskList/TaskList.h"
+#include "Tasks/TasksHandle.h"
 #include "Tasks/TasksRow.h"
 #include "Tasks/TodaySquash.h"
 
@@ -20,7 +21,6 @@ namespace quorlen {
 class Clock;
 class PanelState;
 class Preferences;
-class TasksController;
 
 // The blocks that stand in for the Today page's group lines under the show choices "drafts",
 // "stale", "snoozed" and "new" (and the Tasks tab's snoozed choice): short stacks of parts,
@@ -38,7 +38,7 @@ struct TodayBlocks {
 
     struct Context {
         PanelState& state;
-        TasksController& tasks;
+        TasksHandle tasks;
         Preferences& preferences;
         const Clock& clock;
         std::optional<RootPath> within;  // the project picked on Today

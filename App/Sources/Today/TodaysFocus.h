@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tasks/TasksHandle.h"
 #include "Today/FocusViews.h"
 
 #include <QPointer>
@@ -9,7 +10,6 @@ namespace quorlen {
 
 class FocusLead;
 class PanelState;
-class TasksController;
 
 // Today's focus lead where the page's own list is not Today's: a project's page, the Posts tab
 // and the Clipboard tab. It builds the Today list itself; without a snapshot it shows nothing.
@@ -17,7 +17,7 @@ class TodaysFocus final : public QWidget {
     Q_OBJECT
 
 public:
-    TodaysFocus(PanelState& state, TasksController& tasks, FocusViews views = {},
+    TodaysFocus(PanelState& state, TasksHandle tasks, FocusViews views = {},
                 QWidget* parent = nullptr);
 
     // Null while the lead has nothing to show.
@@ -30,7 +30,7 @@ private:
     void refresh();
 
     QPointer<PanelState> m_state;
-    TasksController& m_tasks;
+    TasksHandle m_tasks;
     FocusViews m_views;
     FocusLead* m_lead = nullptr;
 };

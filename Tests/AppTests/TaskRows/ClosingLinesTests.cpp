@@ -122,7 +122,7 @@ TEST_F(ClosingLinesTest, FewerClosesTheRowsItFoldsUnderTheListSpringThroughEvery
         };
         redraw();
 
-        const auto closings = ClosingLines::of(controller.get());
+        const auto closings = ClosingLines::of(&controller->state());
         ASSERT_EQ(closings.size(), 1u);
         ASSERT_EQ(closings[0]->runs().size(), 1u);
         const ClosingLines::Run& run = closings[0]->runs()[0];
@@ -159,7 +159,7 @@ TEST_F(ClosingLinesTest, FewerClosesTheRowsItFoldsUnderTheListSpringThroughEvery
         // Done: nothing stays, and the lines are as the list has them.
         timers.advance(Tween::springDuration);
         turn();
-        EXPECT_TRUE(ClosingLines::of(controller.get()).empty());
+        EXPECT_TRUE(ClosingLines::of(&controller->state()).empty());
         EXPECT_TRUE(drawn->findChildren<QWidget*>(QStringLiteral("closingLines")).isEmpty());
         EXPECT_EQ(drawn->realised(), 5);
         EXPECT_GT(room(), above);
@@ -185,7 +185,7 @@ TEST_F(ClosingLinesTest, FoldingProjectsAwayClosesTheirLinesUnderTheFoldLine)
     line->click();
     drawn = draw(folding(false));
 
-    const auto closings = ClosingLines::of(controller.get());
+    const auto closings = ClosingLines::of(&controller->state());
     ASSERT_EQ(closings.size(), 1u);
     ASSERT_EQ(closings[0]->runs().size(), 1u);
     const ClosingLines::Run& run = closings[0]->runs()[0];
@@ -203,7 +203,7 @@ TEST_F(ClosingLinesTest, WithReducedMotionTheLinesGoAtOnce)
     auto drawn = draw(web(true), true);
     moreLine(*drawn)->click();
     drawn = draw(web(false), true);
-    EXPECT_TRUE(ClosingLines::of(controller.get()).empty());
+    EXPECT_TRUE(ClosingLines::of(&controller->state()).empty());
     EXPECT_TRUE(strips(*drawn).empty());
 }
 
@@ -217,14 +217,14 @@ TEST_F(ClosingLinesTest, EndingEverythingAtOnceLeavesNothingBehind)
     ASSERT_EQ(strips(*drawn).size(), 1u);
     // Ended early, as when the app quits or the panel is reset.
     ListSpring::finishAll();
-    EXPECT_TRUE(ClosingLines::of(controller.get()).empty());
+    EXPECT_TRUE(ClosingLines::of(&controller->state()).empty());
     EXPECT_TRUE(strips(*drawn).empty());
     turn();
     EXPECT_TRUE(drawn->findChildren<QWidget*>(QStringLiteral("closingLines")).isEmpty());
     // Nothing armed is left either: a later drawing closes nothing.
     drawn->setList(std::make_shared<const TaskList>(web(true)));
     drawn->setList(std::make_shared<const TaskList>(web(false)));
-    EXPECT_TRUE(ClosingLines::of(controller.get()).empty());
+    EXPECT_TRUE(ClosingLines::of(&controller->state()).empty());
 }
 
 }  // namespace

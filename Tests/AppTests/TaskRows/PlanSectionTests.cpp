@@ -265,11 +265,11 @@ TEST_F(PlanCardsTest, AFoldedPhaseShrinksItsRowsAwayUnderTheSpringUnlessMotionIs
         if (reduce) {
             // Reduced motion keeps nothing: the rows go at once.
             EXPECT_FALSE(plan->closing(3));
-            EXPECT_EQ(ClosingRows::find(key, controller.get()), nullptr);
+            EXPECT_EQ(ClosingRows::find(key, &controller->state()), nullptr);
             continue;
         }
         ASSERT_TRUE(plan->closing(3));
-        const ClosingRows* closing = ClosingRows::find(key, controller.get());
+        const ClosingRows* closing = ClosingRows::find(key, &controller->state());
         ASSERT_NE(closing, nullptr);
         ASSERT_EQ(closing->rows().size(), 2u);
         EXPECT_EQ(closing->rows().front().item.text, "f");
@@ -286,7 +286,7 @@ TEST_F(PlanCardsTest, AFoldedPhaseShrinksItsRowsAwayUnderTheSpringUnlessMotionIs
         timers.advance(400ms);
         drain();
         EXPECT_EQ(reveal->fraction(), 0.0);
-        EXPECT_EQ(ClosingRows::find(key, controller.get()), nullptr);
+        EXPECT_EQ(ClosingRows::find(key, &controller->state()), nullptr);
         drawn.setList(std::make_shared<const TaskList>(list));
         EXPECT_FALSE(drawn.findChild<PlanSection*>()->closing(3));
         controller->choices().togglePhase(3, list.groups[0].sections[0]);

@@ -44,7 +44,7 @@ protected:
     {
         auto made = std::make_shared<TaskList>();
         made->groups.push_back(group("app", {section("Now", "TODO.md", std::move(rows))}));
-        shown = controller->shown(made);
+        shown = controller->shownState().wrapped(made);
     }
 
     TaskRow* row(const IndexedItem& item)

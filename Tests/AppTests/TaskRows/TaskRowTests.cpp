@@ -124,7 +124,7 @@ protected:
         made->queue = made->groups[0].sections[0].rows.empty()
                           ? std::vector<IndexedItem>{}
                           : std::vector<IndexedItem>{made->groups[0].sections[0].rows[0]};
-        shown = controller->shown(made);
+        shown = controller->shownState().wrapped(made);
     }
 
     std::unique_ptr<TaskRow> row(const IndexedItem& item, QString groupID = "r/app",

@@ -70,8 +70,8 @@ TEST_F(QueryTest, ProgressCountsEachTaskOnce)
                         task("a.md", 1, "done", {}, {}, ItemKind::todo, ItemStatus::done),
                         task("a.md", 2, "idea", {}, {}, ItemKind::idea, ItemStatus::done),
                         task("a.md", 3, "asleep", {"snooze"}), task("TESTING.md", 0, "a test")})})};
-    EXPECT_EQ(tasks.progress(list), (TasksController::Progress{1, 2}));
-    EXPECT_EQ(tasks.progress(TaskList{}), (TasksController::Progress{0, 0}));
+    EXPECT_EQ(tasks.state().progress(list), (TasksController::Progress{1, 2}));
+    EXPECT_EQ(tasks.state().progress(TaskList{}), (TasksController::Progress{0, 0}));
 }
 
 TEST_F(QueryTest, ProgressOfABuildIsCountedOnceAndAgainOnANewDay)
@@ -83,14 +83,15 @@ TEST_F(QueryTest, ProgressOfABuildIsCountedOnceAndAgainOnANewDay)
                               {task("a.md", 0, "open"),
                                task("a.md", 1, "wakes tomorrow", {"snooze/2025-03-11"})})})};
     const TasksController::SharedList shared = list;
-    EXPECT_EQ(tasks.progress(shared), (TasksController::Progress{0, 1}));
+    EXPECT_EQ(tasks.shownState().progress(shared), (TasksController::Progress{0, 1}));
     // The build is not walked again: a change made behind its back is not seen the same day.
     list->groups[0].sections[0].rows.emplace_back(task("a.md", 2, "added"));
-    EXPECT_EQ(tasks.progress(shared), (TasksController::Progress{0, 1}));
+    EXPECT_EQ(tasks.shownState().progress(shared), (TasksController::Progress{0, 1}));
     // The next day the snoozed task counts.
     clock.advance(24 * 3600);
-    EXPECT_EQ(tasks.progress(shared), (TasksController::Progress{0, 3}));
-    EXPECT_EQ(tasks.progress(TasksController::SharedList()), (TasksController::Progress{0, 0}));
+    EXPECT_EQ(tasks.shownState().progress(shared), (TasksController::Progress{0, 3}));
+    EXPECT_EQ(tasks.shownState().progress(TasksController::SharedList()),
+              (TasksController::Progress{0, 0}));
 }
 
 TEST_F(QueryTest, AsideTitlesForFocusThroughAHeading)

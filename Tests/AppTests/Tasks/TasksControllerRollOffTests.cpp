@@ -160,15 +160,17 @@ TEST_F(ArrivalsTest, TwelveArrivalsAreMarkedAndThirteenAreNot)
     const auto twelve = rows(13);  // one row stays; twelve are new
     tasks.shown(twelve, "today");
     int marked = 0;
-    for (const auto& row : twelve->groups[0].sections[0].rows) marked += tasks.arrived(*row);
+    for (const auto& row : twelve->groups[0].sections[0].rows)
+        marked += tasks.shownState().arrived(*row);
     EXPECT_EQ(marked, 12);
     clock.advance(2);
-    EXPECT_FALSE(tasks.arrived(*twelve->groups[0].sections[0].rows[5]));
+    EXPECT_FALSE(tasks.shownState().arrived(*twelve->groups[0].sections[0].rows[5]));
 
     refresh();
     const auto more = rows(13, "notes/Ideas.md");  // thirteen new rows, thirteen leaving
     EXPECT_EQ(tasks.shown(more, "today"), more);
-    for (const auto& row : more->groups[0].sections[0].rows) EXPECT_FALSE(tasks.arrived(*row));
+    for (const auto& row : more->groups[0].sections[0].rows)
+        EXPECT_FALSE(tasks.shownState().arrived(*row));
 }
 
 TEST_F(ArrivalsTest, ALineEditedInPlaceIsNotAnArrival)
@@ -185,9 +187,9 @@ TEST_F(ArrivalsTest, ALineEditedInPlaceIsNotAnArrival)
                                line("a", file, 1, "edited"), line("a", file, 2, "new")})}));
     tasks.shown(edited, "today");
     const auto& shown = edited->groups[0].sections[0].rows;
-    EXPECT_FALSE(tasks.arrived(*shown[0]));
-    EXPECT_FALSE(tasks.arrived(*shown[1]));  // the same line, its text changed
-    EXPECT_TRUE(tasks.arrived(*shown[2]));
+    EXPECT_FALSE(tasks.shownState().arrived(*shown[0]));
+    EXPECT_FALSE(tasks.shownState().arrived(*shown[1]));  // the same line, its text changed
+    EXPECT_TRUE(tasks.shownState().arrived(*shown[2]));
 }
 
 TEST_F(ArrivalsTest, OneRefreshIsComparedOncePerView)
@@ -197,11 +199,11 @@ TEST_F(ArrivalsTest, OneRefreshIsComparedOncePerView)
     tasks.shown(rows(1), "today");
     const auto three = rows(3);
     tasks.shown(three, "today");  // same refresh: nothing compared
-    EXPECT_FALSE(tasks.arrived(*three->groups[0].sections[0].rows[2]));
+    EXPECT_FALSE(tasks.shownState().arrived(*three->groups[0].sections[0].rows[2]));
     refresh();
     tasks.shown(three, "all");  // another view: only recorded
     tasks.shown(three, "today");
-    EXPECT_FALSE(tasks.arrived(*three->groups[0].sections[0].rows[2]));
+    EXPECT_FALSE(tasks.shownState().arrived(*three->groups[0].sections[0].rows[2]));
 }
 
 TEST_F(ArrivalsTest, RowsThatLeaveFadeOutTogether)
@@ -215,13 +217,13 @@ TEST_F(ArrivalsTest, RowsThatLeaveFadeOutTogether)
     const auto one = rows(1);
     EXPECT_EQ(tasks.shown(one, "today"), two);  // the leaving rows stay for the fade
     const IndexedItem& leaving = two->groups[0].sections[0].rows[2];
-    EXPECT_FALSE(tasks.isLeaving(leaving));
+    EXPECT_FALSE(tasks.shownState().isLeaving(leaving));
     timers.advance(20ms);
-    EXPECT_TRUE(tasks.isLeaving(leaving));
-    const qint64 steps = tasks.leaveSteps();
+    EXPECT_TRUE(tasks.shownState().isLeaving(leaving));
+    const qint64 steps = tasks.shownState().leaveSteps();
     timers.advance(200ms);
-    EXPECT_FALSE(tasks.isLeaving(leaving));
-    EXPECT_EQ(tasks.leaveSteps(), steps + 1);
+    EXPECT_FALSE(tasks.shownState().isLeaving(leaving));
+    EXPECT_EQ(tasks.shownState().leaveSteps(), steps + 1);
     EXPECT_EQ(tasks.shown(one, "today"), one);
 }
 

@@ -132,16 +132,17 @@ TEST_F(StateTest, SharesOneWrapperPerListWithTheP0GroupFirst)
     TaskList list;
     list.groups = {group("web", {})};
     const auto built = std::make_shared<const TaskList>(list);
-    const auto first = tasks.shown(built);
-    EXPECT_EQ(tasks.shown(built), first);
-    EXPECT_EQ(tasks.shown(std::make_shared<const TaskList>(list)), first);  // an equal rebuild
+    const auto first = tasks.shownState().wrapped(built);
+    EXPECT_EQ(tasks.shownState().wrapped(built), first);
+    EXPECT_EQ(tasks.shownState().wrapped(std::make_shared<const TaskList>(list)),
+              first);  // an equal rebuild
     ASSERT_TRUE(first->group("r/web"));
     EXPECT_TRUE(first->group(TaskList::p0GroupID()));
 
     TaskList other = list;
     other.groups.push_back(TaskList::p0Group());
     other.groups.back().held = 5;  // the same id, another group
-    const auto second = tasks.shown(std::make_shared<const TaskList>(other));
+    const auto second = tasks.shownState().wrapped(std::make_shared<const TaskList>(other));
     EXPECT_NE(second, first);
     EXPECT_EQ(second->group(TaskList::p0GroupID())->held, 0);
 }

@@ -363,7 +363,7 @@ TEST_F(TasksViewTest, FewerClosesTheRowsItFoldsThoughThePageIsBuiltAnew)
     more()->click();
     drain();
     // The page drew its lists anew; the rows folded away close in the new drawing.
-    const auto closings = ClosingLines::of(&tasks);
+    const auto closings = ClosingLines::of(&tasks.state());
     ASSERT_EQ(closings.size(), 1u);
     const auto strips = [&] {
         std::vector<QWidget*> found;
@@ -382,7 +382,7 @@ TEST_F(TasksViewTest, FewerClosesTheRowsItFoldsThoughThePageIsBuiltAnew)
     timers.advance(Tween::springDuration);
     drain();
     EXPECT_TRUE(strips().empty());
-    EXPECT_TRUE(ClosingLines::of(&tasks).empty());
+    EXPECT_TRUE(ClosingLines::of(&tasks.state()).empty());
     EXPECT_EQ(rows(), share);
     ListSpring::finishAll();
 }
