@@ -2,6 +2,7 @@
 
 #include "Model/Calendar.h"
 #include "Model/Clock.h"
+#include "Model/Plan.h"
 #include "Model/TriageChoice.h"
 #include "Mutations/Mutation.h"
 #include "Mutations/NewTaskPlacement.h"
@@ -64,6 +65,9 @@
 #include <QTimer>
 #include <QUrl>
 
+class QColor;
+class QMenu;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,8 +77,10 @@
 namespace quorlen {
 
 class Library;
+class Opener;
 class Preferences;
 class SquashNotices;
+class Tour;
 
 // The one controller behind the Today and Tasks tabs: the state the lists are built from and
 // drawn with, the choices remembered across launches, the keyboard and the selection, list
@@ -260,6 +266,20 @@ public:
 
     void setInfoProject(const std::optional<RootPath>& project);
 
+    // The project menu and the health dot of a project scope, found by its picker name (in
+    // TasksControllerProjectMenu.cpp); none for Today, All tasks or a name no scope has.
+    struct MenuReach {
+        QPointer<Opener> opener;
+        QPointer<Tour> tour;
+        std::function<void(const QUrl& folder)> reveal;  // shows it in the file manager
+        QPointer<PanelState> state;                      // where "Rename…" and "Project Info" ask
+    };
+    void setMenuReach(MenuReach reach) { m_menuReach = std::move(reach); }
+    std::unique_ptr<QMenu> projectMenu(const QString& scope);
+    std::optional<QIcon> healthImage(const QString& scope) const;
+    // A project's PLAN.md plan when it holds items.
+    std::optional<Plan> plan(const RootPath& project) const;
+
 signals:
     // Something a built list depends on changed: views build their lists again.
     void listInputsChanged();
@@ -274,6 +294,11 @@ signals:
     void holdChanged(std::optional<qint64> hold);
 
 private:
+    static QIcon dot(const QColor& colour);
+    std::optional<RootPath> projectOf(const QString& scope) const;
+    void focusProject(const RootPath& project);
+    void showProjectScope(const RootPath& project);
+
     // The health actions show the controller's refusal texts and read its defaults.
     friend class HealthActions;
     using Signal = void (TasksController::*)();
@@ -324,6 +349,7 @@ private:
     Calendar m_calendar;
     SquashNotices* m_notices = nullptr;
     std::unique_ptr<ControllerIntents> m_intents;
+    MenuReach m_menuReach;
 
     // Panels inside the list.
     Observed<std::optional<RefusalText>> m_testFoldersRefusal;
