@@ -3,6 +3,7 @@
 #include "Cards/WrappingRow.h"
 #include "Cards/YearButton.h"
 #include "Cards/YearRow.h"
+#include "Panel/Palette.h"
 
 #include <QTest>
 
@@ -83,6 +84,23 @@ TEST(YearRow, ShowsTheYearsThatFitAndUnfoldsIntoAll)
 
     row.resize(16 + 5 * year + 4 * 2, 24);
     EXPECT_EQ(titles(row.shown()), (QStringList{"2025", "2024", "2023", "2022", "2021"}));
+
+    // For looking at: the row folded and unfolded, when a folder for pictures is given.
+    if (const QString shots = qEnvironmentVariable("QUORLEN_SHOTS"); !shots.isEmpty()) {
+        row.setAutoFillBackground(true);
+        for (const bool dark : {false, true}) {
+            QPalette colours = row.palette();
+            colours.setColor(QPalette::Window, Palette::base(Look{dark, false}));
+            row.setPalette(colours);
+            const QString look = dark ? "dark" : "light";
+            row.resize(16 + 3 * year + more + 3 * 2, 24);
+            row.grab().save(shots + "/year-row-folded-" + look + ".png");
+            row.toggle();
+            row.resize(row.width(), row.heightForWidth(row.width()));
+            row.grab().save(shots + "/year-row-open-" + look + ".png");
+            row.toggle();
+        }
+    }
 }
 
 // Unfolding moves on the timers: the height springs from one line to the wrapped lines while

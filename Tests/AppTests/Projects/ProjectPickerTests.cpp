@@ -244,6 +244,8 @@ TEST(ProjectPickerView, TheArrowsSkipFoldedQuietProjectsAndEscapeCloses)
         auto* opened = picker->findChild<QuietFold*>();
         return opened && opened->open();
     }));
+    if (const QString shots = qEnvironmentVariable("QUORLEN_SHOTS"); !shots.isEmpty())
+        picker->grab().save(shots + "/picker-quiet-open.png");
     // The highlight keeps its place, where the opened quiet project now comes in entry order.
     EXPECT_EQ(highlighted(), "Old");
     QTest::keyClick(field, Qt::Key_Down);
