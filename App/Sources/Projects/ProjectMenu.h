@@ -49,9 +49,8 @@ std::vector<Entry> entries(const Facts& facts);
 // "Open in " + the first choice's editor when it names one; else "Open".
 QString openTitle(const std::vector<EditorResolver::Choice>& choices);
 
-// The "Open With" lines for the application names, default first: a separator after the first
-// (none is a separator when there is only one). A line without a name is a separator; an
-// index names its application.
+// The lines of the "Open With" submenu for `apps` applications, the default one first: each
+// names its application by index, and a separator (no index) stands before the second.
 struct AppLine {
     std::optional<qsizetype> app;
     bool operator==(const AppLine&) const = default;

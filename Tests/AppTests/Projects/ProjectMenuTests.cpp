@@ -151,6 +151,16 @@ TEST_F(ProjectMenuTest, AProjectScopeHasItsMenuDotAndPlan)
     EXPECT_EQ(state.renaming(), (RootPath{"a", "web"}));
     EXPECT_FALSE(tasks.editors().renaming()) << "the group header's rename gives way";
     EXPECT_EQ(shown, (QStringList{"Web", "Web"}));
+
+    // "Focus Project" focuses it at once while nothing else is focused; then the menu offers
+    // to remove the focus.
+    const RootPath webRoot{"a", "web"};
+    tasks.projectMenu("Web")->actions()[0]->trigger();
+    settle([&] { return tasks.focusQueue().kept().projects.contains(webRoot); });
+    EXPECT_EQ(tasks.projectMenu("Web")->actions()[0]->text(), "Remove Focus");
+    tasks.projectMenu("Web")->actions()[0]->trigger();
+    settle([&] { return !tasks.focusQueue().kept().projects.contains(webRoot); });
+    EXPECT_EQ(tasks.projectMenu("Web")->actions()[0]->text(), "Focus Project");
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include "Projects/ProjectPickerView.h"
 #include "Projects/QuietFold.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -261,4 +264,34 @@ TEST(ProjectPickerView, TheArrowsSkipFoldedQuietProjectsAndEscapeCloses)
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !state.pickerOpen(); }));
     EXPECT_FALSE(state.pick()) << "Escape chooses nothing";
+}
+
+// A right click on the scope title asks for the menu of the project shown: on Today, where the
+// title names the picked project, by the name the Tasks tab knows it by.
+TEST(ProjectPickerView, TheTitlesMenuIsAskedForThePickedProject)
+{
+    QTemporaryDir dir;
+    support::SteppedTimers timers;
+    PanelState state(
+        std::unique_ptr<QSettings>(JsonSettingsFormat::open(dir.filePath("panel.json"))), timers);
+    state.scopeAt = [](PanelState::TabKind, const RootPath& place) -> std::optional<QString> {
+        for (const PickerEntry& made : entries())
+            if (made.ref == place) return made.name;
+        return std::nullopt;
+    };
+    QStringList asked;
+    state.scopeMenu = [&](const QString& scope) {
+        asked << scope;
+        return std::unique_ptr<QMenu>();
+    };
+    ScopeTitle title(state, {});
+    title.show();
+    for (const PanelState::Tab tab : {PanelState::Tab::today, PanelState::Tab::tasks}) {
+        state.setTab(tab);
+        state.pick(RootPath{"a", "mapper"});
+        QContextMenuEvent click(QContextMenuEvent::Mouse, title.rect().center(),
+                                title.mapToGlobal(title.rect().center()));
+        QApplication::sendEvent(&title, &click);
+    }
+    EXPECT_EQ(asked, (QStringList{"Mapper", "Mapper"})) << asked.join(",").toStdString();
 }
