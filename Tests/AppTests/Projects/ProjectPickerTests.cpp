@@ -289,6 +289,8 @@ TEST(ProjectPickerView, TheTitlesMenuIsAskedForThePickedProject)
     for (const PanelState::Tab tab : {PanelState::Tab::today, PanelState::Tab::tasks}) {
         state.setTab(tab);
         state.pick(RootPath{"a", "mapper"});
+        ASSERT_EQ(state.tab(), tab);
+        ASSERT_EQ(state.scope(PanelState::Tab::today), "Today");
         QContextMenuEvent click(QContextMenuEvent::Mouse, title.rect().center(),
                                 title.mapToGlobal(title.rect().center()));
         QApplication::sendEvent(&title, &click);
