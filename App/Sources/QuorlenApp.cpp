@@ -307,6 +307,7 @@ DockPanel& QuorlenApp::panel()
             .library = *m_library,
             .preferences = *m_preferences,
             .opener = opener(),
+            .tour = m_tour.get(),
             .settings =
                 [settingsPath] {
                     return std::unique_ptr<QSettings>(JsonSettingsFormat::open(settingsPath));
@@ -508,7 +509,8 @@ WindowPresenter& QuorlenApp::welcome()
                     .close =
                         [this] {
                             if (m_welcome && m_welcome->window()) m_welcome->window()->close();
-                        }});
+                        },
+                    .reduceMotion = Accessibility().reduceMotion()});
             },
             false, Clock::system());
     return *m_welcome;

@@ -2,8 +2,12 @@
 
 #include "Cards/WrappingRow.h"
 #include "Cards/YearButton.h"
+#include "Panel/Tween.h"
+
+#include <QGraphicsOpacityEffect>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -23,8 +27,14 @@ YearRow::YearRow(QStringList years, std::function<void(const QString&)> jump, QW
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // The buttons stand on one surface, so the unfolded row fades as one.
+    m_content = new QWidget(this);
+    m_fade = new QGraphicsOpacityEffect(m_content);
+    m_fade->setOpacity(1);
+    m_fade->setEnabled(false);
+    m_content->setGraphicsEffect(m_fade);
     for (const QString& year : m_years) {
-        auto* button = new YearButton(year, std::nullopt, false, this);
+        auto* button = new YearButton(year, std::nullopt, false, m_content);
         connect(button, &QAbstractButton::clicked, this, [this, year] {
             m_picked = year;
             for (YearButton* other : m_buttons) other->setCurrent(other->text() == year);
@@ -32,11 +42,36 @@ YearRow::YearRow(QStringList years, std::function<void(const QString&)> jump, QW
         });
         m_buttons.push_back(button);
     }
-    m_more = new YearButton(u"…"_s, std::nullopt, false, this);
+    m_more = new YearButton(u"…"_s, std::nullopt, false, m_content);
     connect(m_more, &QAbstractButton::clicked, this, [this] { toggle(); });
-    m_less = new YearButton(u"less"_s, u"Show fewer years"_s, false, this);
+    m_less = new YearButton(u"less"_s, u"Show fewer years"_s, false, m_content);
     connect(m_less, &QAbstractButton::clicked, this, [this] { toggle(); });
     place();
+}
+
+YearRow::~YearRow() = default;
+
+void YearRow::setMotion(TimerSource* timers, bool reduceMotion)
+{
+    settle();
+    m_timers = timers;
+    m_reduceMotion = reduceMotion;
+}
+
+double YearRow::fade() const
+{
+    return m_fade->isEnabled() ? m_fade->opacity() : 1.0;
+}
+
+bool YearRow::moving() const
+{
+    return (m_fold && m_fold->running()) || (m_fadeTween && m_fadeTween->running());
+}
+
+void YearRow::settle()
+{
+    if (m_fold) m_fold->finish();
+    if (m_fadeTween) m_fadeTween->finish();
 }
 
 int YearRow::fitting(int width, const std::vector<int>& years, int ellipsis, int spacing)
@@ -55,9 +90,53 @@ int YearRow::fitting(int width, const std::vector<int>& years, int ellipsis, int
 
 void YearRow::toggle()
 {
+    settle();
+    m_fromHeight = height();
     m_open = !m_open;
+    m_showsOpen = m_open;
+    if (!m_timers) {
+        place();
+        updateGeometry();
+        return;
+    }
+    // Unfolding fades the unfolded row in; folding fades it out before the folded row shows.
+    const bool opening = m_open;
+    const auto fadeTo = [this, opening](double value) {
+        m_fade->setEnabled(true);
+        m_fade->setOpacity(opening ? value : 1 - value);
+    };
+    const auto faded = [this] {
+        m_fade->setEnabled(false);
+        m_fade->setOpacity(1);
+        if (m_showsOpen != m_open) {
+            m_showsOpen = m_open;
+            place();
+        }
+    };
+    if (!opening) m_showsOpen = true;
+    if (m_reduceMotion) {
+        m_progress = 1;
+        place();
+        updateGeometry();
+        m_fadeTween =
+            std::make_unique<Tween>(*m_timers, std::chrono::milliseconds(200),
+                                    Tween::easeOut(std::chrono::milliseconds(200)), fadeTo, faded);
+        return;
+    }
+    m_progress = 0;
     place();
-    updateGeometry();
+    m_fold = std::make_unique<Tween>(
+        *m_timers, Tween::springDuration, Tween::spring(),
+        [this, fadeTo](double value) {
+            m_progress = value;
+            fadeTo(std::clamp(value, 0.0, 1.0));
+            updateGeometry();
+        },
+        [this, faded] {
+            m_progress = 1;
+            faded();
+            updateGeometry();
+        });
 }
 
 std::vector<YearButton*> YearRow::shown() const
@@ -70,13 +149,21 @@ std::vector<YearButton*> YearRow::shown() const
     return made;
 }
 
-int YearRow::heightForWidth(int width) const
+int YearRow::restingHeight(bool open, int width) const
 {
-    if (!m_open) return 24;
+    if (!open) return 24;
     std::vector<QSize> sizes;
     for (YearButton* button : m_buttons) sizes.push_back(button->sizeHint());
     sizes.push_back(m_less->sizeHint());
     return WrappingRow::measure(width - 2 * kInset, sizes, kSpacing).height();
+}
+
+int YearRow::heightForWidth(int width) const
+{
+    const int resting = restingHeight(m_open, width);
+    if (m_progress >= 1) return resting;
+    // On the way, from where the row stood towards its resting height.
+    return std::max(0, int(std::lround(m_fromHeight + (resting - m_fromHeight) * m_progress)));
 }
 
 QSize YearRow::sizeHint() const
@@ -97,10 +184,11 @@ void YearRow::resizeEvent(QResizeEvent* event)
 
 void YearRow::place()
 {
+    m_content->setGeometry(QRect(0, 0, width(), std::max(height(), restingHeight(true, width()))));
     const int room = std::max(0, width() - 2 * kInset);
     std::vector<QSize> sizes;
     std::vector<YearButton*> order;
-    if (m_open) {
+    if (m_showsOpen) {
         order = m_buttons;
         order.push_back(m_less);
     } else {
@@ -119,7 +207,7 @@ void YearRow::place()
     m_less->setVisible(false);
     for (YearButton* button : order) sizes.push_back(button->sizeHint());
     // Folded, everything stands on one line: the count above was chosen to fit.
-    const int lineWidth = m_open ? room : std::numeric_limits<int>::max();
+    const int lineWidth = m_showsOpen ? room : std::numeric_limits<int>::max();
     size_t next = 0;
     int y = 0;
     for (const std::vector<QSize>& line : WrappingRow::lines(lineWidth, sizes, kSpacing)) {

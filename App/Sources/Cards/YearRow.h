@@ -4,11 +4,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class QGraphicsOpacityEffect;
+
 namespace quorlen {
 
+class TimerSource;
+class Tween;
 class WrappingRow;
 class YearButton;
 
@@ -21,6 +26,16 @@ class YearRow final : public QWidget {
 public:
     YearRow(QStringList years, std::function<void(const QString& year)> jump,
             QWidget* parent = nullptr);
+    ~YearRow() override;
+
+    // Folding and unfolding move on `timers` (which must outlive the row): the height follows
+    // the list spring and the unfolded row fades in and out with it; with `reduceMotion` the
+    // height changes at once and only the unfolded row fades, in 0.2 s. Without timers every
+    // change is instant.
+    void setMotion(TimerSource* timers, bool reduceMotion);
+    // The unfolded row's opacity now (1 while folded or at rest).
+    double fade() const;
+    bool moving() const;
 
     // How many years the folded row shows in `width` given each button's width: all when they
     // fit on one line, else as many as fit beside "…", at least one.
@@ -42,6 +57,20 @@ protected:
 
 private:
     void place();
+    int restingHeight(bool open, int width) const;
+    void settle();
+
+    TimerSource* m_timers = nullptr;
+    bool m_reduceMotion = false;
+    QWidget* m_content = nullptr;
+    QGraphicsOpacityEffect* m_fade = nullptr;
+    std::unique_ptr<Tween> m_fold;
+    std::unique_ptr<Tween> m_fadeTween;
+    // While folding or unfolding: the height moved from, and the way gone so far.
+    int m_fromHeight = 0;
+    double m_progress = 1;
+    // Folding keeps the unfolded row up until it has faded.
+    bool m_showsOpen = false;
 
     QStringList m_years;
     std::function<void(const QString&)> m_jump;

@@ -22,6 +22,9 @@
 #include <type_traits>
 #include <vector>
 
+class QMenu;
+class QWidget;
+
 namespace quorlen {
 
 class InstalledApps;
@@ -99,6 +102,10 @@ public:
     // The entry files of the apps that can open a file, its default app first, the rest by
     // name.
     QFuture<std::vector<QUrl>> apps(const QUrl& file);
+    // The "Open With" item for a file or folder: a submenu (owned by `parent`) listing the
+    // installed applications as last read, the default one first and set apart; each opens the
+    // file. Its item is enabled only when it lists any.
+    QMenu* openWithItem(const QUrl& file, QWidget* parent);
     // Opens a file with the app of an entry file; false when it could not start.
     QFuture<bool> openWith(const QUrl& file, const QUrl& app);
 

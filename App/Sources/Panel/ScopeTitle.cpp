@@ -133,7 +133,11 @@ void ScopeTitle::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
     if (!m_state.pick() || !m_state.pickName() || m_state.focusDetail() || !m_state.scopeMenu)
         return;
-    PopupMenu::show(m_state.scopeMenu(m_state.scope(m_state.tab())), event->globalPos());
+    // Today shows a picked project's page under the name the Tasks tab knows it by.
+    const PanelState::Tab tab = m_state.tab();
+    const QString scope =
+        m_state.scope(tab == PanelState::Tab::today ? PanelState::Tab::tasks : tab);
+    PopupMenu::show(m_state.scopeMenu(scope), event->globalPos());
 }
 
 void ScopeTitle::showPicker()

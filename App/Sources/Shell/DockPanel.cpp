@@ -14,7 +14,6 @@
 #include "Posts/PostsTasks.h"
 #include "Preview/HugoPreview.h"
 #include "Projects/BoardRow.h"
-#include "Projects/HealthDot.h"
 #include "Projects/ProjectBoard.h"
 #include "Projects/ProjectLooks.h"
 #include "Projects/QuietFold.h"
@@ -33,6 +32,7 @@
 #include "TaskRows/TasksItemActions.h"
 #include "Tasks/TasksController.h"
 #include "Today/FocusFileWriter.h"
+#include "Welcome/Tour.h"
 #include "X11Windows.h"
 
 #include "FileManagerReveal.h"
@@ -80,6 +80,7 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
       m_preferences(parts.preferences),
       m_clock(parts.clock),
       m_opener(parts.opener),
+      m_tour(parts.tour),
       m_openSettings(std::move(parts.settings)),
       m_settings(m_openSettings()),
       m_timers(parts.timers)
@@ -92,6 +93,21 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
     auto tasksTab = std::make_unique<TasksTab>(*m_tasks, *m_state);
     m_tasksTab = tasksTab.get();
     addTab(std::move(tasksTab));
+    // A project scope's menu, from its title; the Posts tab puts its site menu in front.
+    auto reveal = std::make_shared<std::unique_ptr<FileManagerReveal>>();
+    m_tasks->setMenuReach({&parts.opener, parts.tour,
+                           [reveal](const QUrl& folder) {
+                               if (!*reveal) *reveal = std::make_unique<FileManagerReveal>();
+                               const QUrl above = QUrl::fromLocalFile(
+                                   QFileInfo(folder.toLocalFile()).absolutePath());
+                               (*reveal)->show(folder, [above](bool shown) {
+                                   if (!shown) QDesktopServices::openUrl(above);
+                               });
+                           },
+                           m_state.get()});
+    m_state->scopeMenu = [tasks = m_tasks.get()](const QString& scope) {
+        return tasks->projectMenu(scope);
+    };
     // "Open With" lists what the desktop's applications say they open, as last read.
     m_itemActions = std::make_unique<TasksItemActions>(
         *m_tasks, m_preferences, parts.clock, &parts.opener,
@@ -253,18 +269,7 @@ void DockPanel::installCallbacks()
     // The project picker's entries and today's projects come from the Tasks controller.
     state.pickerEntries = [this] { return m_tasks->scopes().pickerEntries(); };
     state.todayProjects = [this] { return m_tasks->todayProjects(); };
-    state.scopeImage = [this](const QString& name) -> std::optional<QIcon> {
-        const auto snapshot = m_library.snapshot();
-        if (!snapshot) return std::nullopt;
-        const auto scope = m_tasks->scopes().facts(snapshot).scope(name);
-        if (!scope || !scope->isProject()) return std::nullopt;
-        const auto health = snapshot->health().constFind(scope->project);
-        const auto colour =
-            HealthDot::colour(health == snapshot->health().cend() ? nullptr : &*health,
-                              Look::of(m_window->palette(), false));
-        if (!colour) return std::nullopt;
-        return HealthDot::dot(*colour);
-    };
+    state.scopeImage = [this](const QString& name) { return m_tasks->healthImage(name); };
     state.hasFile = [this](ShowFile file) {
         const auto snapshot = m_library.snapshot();
         if (!snapshot) return false;
@@ -606,6 +611,16 @@ QJsonObject DockPanel::status() const
             targets.insert(control->spokenName(), QJsonArray{centre.x(), centre.y()});
         }
     status.insert(u"targets"_s, targets);
+    // The entries of the menu open now, the innermost one: "-" for a separator, a disabled
+    // entry in brackets.
+    if (const auto* menu = qobject_cast<const QMenu*>(QApplication::activePopupWidget())) {
+        QJsonArray entries;
+        for (const QAction* action : menu->actions())
+            entries.append(action->isSeparator() ? u"-"_s
+                           : action->isEnabled() ? action->text()
+                                                 : u'[' + action->text() + u']');
+        status.insert(u"menu"_s, entries);
+    }
     if (auto* board = m_window->findChild<ProjectBoard*>(); board && board->isVisible()) {
         QJsonArray rows;
         for (BoardRow* row : board->rows())

@@ -32,6 +32,7 @@ class Clipboard;
 class DockPlacement;
 class FocusFileWriter;
 class Opener;
+class Tour;
 class PanelPresenter;
 class PanelView;
 class PanelWindow;
@@ -63,6 +64,7 @@ public:
         Library& library;
         Preferences& preferences;
         Opener& opener;
+        Tour* tour = nullptr;  // the project menu's "Remove Tour…"; none in tests without one
         // A new handle on the app's settings file, where the panel keeps its "panel.*" keys.
         std::function<std::unique_ptr<QSettings>()> settings;
         const Clock& clock;
@@ -181,6 +183,7 @@ private:
     Preferences& m_preferences;
     const Clock& m_clock;
     Opener& m_opener;
+    Tour* m_tour = nullptr;
     // What the task rows' menus and refusal lines do, for the pages of the Today and Tasks tabs.
     std::unique_ptr<TasksItemActions> m_itemActions;
     std::function<std::unique_ptr<QSettings>()> m_openSettings;

@@ -27,6 +27,11 @@
 #include "Today/SnoozedLine.h"
 #include "Today/TagChoiceCard.h"
 #include "Today/TodaysFocus.h"
+#include "Welcome/Tour.h"
+#include "Welcome/TourDoneCard.h"
+
+#include <QDesktopServices>
+#include <QPointer>
 
 namespace quorlen {
 
@@ -142,6 +147,21 @@ TasksView::Slots DockPanel::todaySlots()
     ObsidianHint* hint = &m_opener.hint();
     parts.obsidianHintCard = [hint](QWidget* parent) -> QWidget* {
         return new ObsidianHintCard(*hint, parent);
+    };
+    // The tour's done card heads the Tasks tab's pages of all tasks and of the tour itself;
+    // kept or removed, it goes at once.
+    parts.tourDoneCard = [tour = QPointer<Tour>(m_tour), tasks,
+                          state](QWidget* parent) -> QWidget* {
+        if (!tour || state->tab() != PanelState::Tab::tasks) return nullptr;
+        const auto snapshot = tasks->library().snapshot();
+        const std::optional<RootPath> pick = state->pick();
+        const bool scope = !pick || tour->isTour(*pick);
+        if (!TourDoneCard::offered(*tour, snapshot.get(), true, scope)) return nullptr;
+        auto* card = new TourDoneCard(
+            *tour, [](const QUrl& url) { QDesktopServices::openUrl(url); }, parent);
+        QObject::connect(tour, &Tour::keptChanged, card, &QWidget::hide);
+        QObject::connect(tour, &Tour::folderChanged, card, &QWidget::hide);
+        return card;
     };
     parts.tagChoiceCard = [tasks](const QString& tag, QWidget* parent) -> QWidget* {
         const auto snapshot = tasks->library().snapshot();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/Plan.h"
 #include "Panel/PanelState.h"
 #include "Rows/HeadingAction.h"
 #include "Tasks/ControllerIntents.h"
@@ -26,6 +27,9 @@
 #include <QThread>
 #include <QTimer>
 
+class QColor;
+class QMenu;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,8 +38,10 @@
 namespace quorlen {
 
 class Library;
+class Opener;
 class Preferences;
 class SquashNotices;
+class Tour;
 
 // The one controller behind the Today and Tasks tabs: the state the lists are built from and
 // drawn with, the choices remembered across launches, the keyboard and the selection, list
@@ -184,6 +190,20 @@ public:
 
     void setInfoProject(const std::optional<RootPath>& project);
 
+    // The project menu and the health dot of a project scope, found by its picker name (in
+    // TasksControllerProjectMenu.cpp); none for Today, All tasks or a name no scope has.
+    struct MenuReach {
+        QPointer<Opener> opener;
+        QPointer<Tour> tour;
+        std::function<void(const QUrl& folder)> reveal;  // shows it in the file manager
+        QPointer<PanelState> state;                      // where "Rename…" and "Project Info" ask
+    };
+    void setMenuReach(MenuReach reach) { m_menuReach = std::move(reach); }
+    std::unique_ptr<QMenu> projectMenu(const QString& scope);
+    std::optional<QIcon> healthImage(const QString& scope) const;
+    // A project's PLAN.md plan when it holds items.
+    std::optional<Plan> plan(const RootPath& project) const;
+
 signals:
     // Something a built list depends on changed: views build their lists again.
     void listInputsChanged();
@@ -200,6 +220,10 @@ signals:
 private:
     using Key = TaskListKey;
     using Snapshot = std::shared_ptr<const IndexSnapshot>;
+    static QIcon dot(const QColor& colour);
+    std::optional<RootPath> projectOf(const QString& scope) const;
+    void focusProject(const RootPath& project);
+    void showProjectScope(const RootPath& project);
     using Signal = void (TasksController::*)();
     template <class T>
     void assign(Observed<T>& field, T value, Signal changed)
@@ -258,6 +282,7 @@ private:
     Calendar m_calendar;
     SquashNotices* m_notices = nullptr;
     std::unique_ptr<ControllerIntents> m_intents;
+    MenuReach m_menuReach;
 
     // Panels inside the list.
     Observed<std::optional<RefusalText>> m_testFoldersRefusal;

@@ -2,6 +2,7 @@
 
 #include "Panel/AppMarkImage.h"
 #include "Panel/ChromeLook.h"
+#include "Panel/Tween.h"
 #include "Welcome/CountStep.h"
 #include "Welcome/DefaultsStep.h"
 #include "Welcome/FoldersStep.h"
@@ -13,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QPainter>
@@ -24,6 +26,11 @@
 using namespace Qt::StringLiterals;
 
 namespace quorlen {
+
+namespace {
+// The app's fade of content coming in: ease-out, 0.2 s.
+constexpr std::chrono::milliseconds kFade{200};
+}  // namespace
 
 namespace {
 
@@ -142,8 +149,37 @@ void WelcomeView::showStep()
     }
     m_column->addWidget(m_step);
     m_step->show();
+    fadeIn();
     if (isVisible()) focusStep();
     fit();
+}
+
+void WelcomeView::fadeIn()
+{
+    m_fadeIn.reset();
+    // The first step is there as the window opens; later ones come in with the app's fade.
+    if (m_parts.reduceMotion || !m_shownOnce) return;
+    auto* effect = new QGraphicsOpacityEffect(m_step);
+    effect->setOpacity(0);
+    m_step->setGraphicsEffect(effect);
+    QPointer<QGraphicsOpacityEffect> fading(effect);
+    m_fadeIn = std::make_unique<Tween>(
+        m_parts.timers, kFade, Tween::easeOut(kFade),
+        [fading](double value) {
+            if (fading) fading->setOpacity(value);
+        },
+        [this, fading] {
+            // Drawn through no effect once it stands.
+            if (fading && m_step && m_step->graphicsEffect() == fading)
+                m_step->setGraphicsEffect(nullptr);
+        });
+}
+
+double WelcomeView::stepOpacity() const
+{
+    if (!m_step) return 1;
+    const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(m_step->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
 }
 
 void WelcomeView::focusStep()
@@ -160,9 +196,12 @@ void WelcomeView::focusStep()
         }
 }
 
+WelcomeView::~WelcomeView() = default;
+
 void WelcomeView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    m_shownOnce = true;
     QTimer::singleShot(0, this, &WelcomeView::focusStep);
 }
 

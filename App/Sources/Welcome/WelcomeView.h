@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QPushButton;
 class QToolButton;
@@ -17,6 +18,7 @@ namespace quorlen {
 class Library;
 class Preferences;
 class StepDots;
+class Tween;
 class TimerSource;
 class Tour;
 class WelcomeFlow;
@@ -37,12 +39,18 @@ public:
         std::function<void()> finish;
         // Closes the welcome.
         std::function<void()> close;
+        // The desktop's reduce-motion setting: a new step then shows at once, without its fade.
+        bool reduceMotion = false;
     };
 
     explicit WelcomeView(Parts parts, QWidget* parent = nullptr);
 
+    ~WelcomeView() override;
+
     // The current step's widget.
     QWidget* step() const { return m_step; }
+    // The current step's opacity: below 1 while it fades in.
+    double stepOpacity() const;
     QPushButton* defaultButton() const;
     QSize sizeHint() const override;
     // What the window shows, for the running copy's status: the step, its title and lines, and
@@ -60,6 +68,7 @@ private:
     void fit();
     // Gives the keyboard to the step: its default button while enabled, else its first control.
     void focusStep();
+    void fadeIn();
 
     Parts m_parts;
     QVBoxLayout* m_column;
@@ -68,6 +77,8 @@ private:
     QPointer<QWidget> m_step;
     std::function<QPushButton*()> m_default;
     bool m_fitting = false;
+    bool m_shownOnce = false;  // the first step has been on screen
+    std::unique_ptr<Tween> m_fadeIn;
 };
 
 }  // namespace quorlen

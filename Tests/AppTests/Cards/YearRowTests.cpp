@@ -1,6 +1,9 @@
+#include "../Panel/SteppedTimers.h"
+
 #include "Cards/WrappingRow.h"
 #include "Cards/YearButton.h"
 #include "Cards/YearRow.h"
+#include "Panel/Palette.h"
 
 #include <QTest>
 
@@ -81,4 +84,68 @@ TEST(YearRow, ShowsTheYearsThatFitAndUnfoldsIntoAll)
 
     row.resize(16 + 5 * year + 4 * 2, 24);
     EXPECT_EQ(titles(row.shown()), (QStringList{"2025", "2024", "2023", "2022", "2021"}));
+
+    // For looking at: the row folded and unfolded, when a folder for pictures is given.
+    if (const QString shots = qEnvironmentVariable("QUORLEN_SHOTS"); !shots.isEmpty()) {
+        row.setAutoFillBackground(true);
+        for (const bool dark : {false, true}) {
+            QPalette colours = row.palette();
+            colours.setColor(QPalette::Window, Palette::base(Look{dark, false}));
+            row.setPalette(colours);
+            const QString look = dark ? "dark" : "light";
+            row.resize(16 + 3 * year + more + 3 * 2, 24);
+            row.grab().save(shots + "/year-row-folded-" + look + ".png");
+            row.toggle();
+            row.resize(row.width(), row.heightForWidth(row.width()));
+            row.grab().save(shots + "/year-row-open-" + look + ".png");
+            row.toggle();
+        }
+    }
+}
+
+// Unfolding moves on the timers: the height springs from one line to the wrapped lines while
+// the unfolded row fades in; folding fades it out before the folded row shows. With reduce
+// motion the height changes at once and only the fade runs, for 0.2 s.
+TEST(YearRow, FoldingMovesOnTheTimersAndReduceMotionKeepsOnlyTheFade)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+        support::SteppedTimers timers;
+        YearRow row({"2025", "2024", "2023", "2022", "2021"}, [](const QString&) {});
+        row.setMotion(&timers, reduce);
+        const int year = YearButton("2025", std::nullopt, false).sizeHint().width();
+        const int more = YearButton("…", std::nullopt, false).sizeHint().width();
+        const int width = 16 + 3 * year + more + 3 * 2;
+        row.resize(width, 24);
+        row.show();
+        const int wrapped = [&] {
+            YearRow still({"2025", "2024", "2023", "2022", "2021"}, [](const QString&) {});
+            still.resize(width, 24);
+            still.toggle();
+            return still.heightForWidth(width);
+        }();
+        ASSERT_GT(wrapped, 24);
+
+        row.toggle();
+        EXPECT_TRUE(row.open());
+        EXPECT_TRUE(row.moving());
+        EXPECT_LT(row.fade(), 0.5) << "the unfolded row fades in";
+        EXPECT_EQ(row.shown().back()->text(), "less");
+        if (reduce)
+            EXPECT_EQ(row.heightForWidth(width), wrapped) << "no height motion";
+        else
+            EXPECT_LT(row.heightForWidth(width), wrapped) << "the height is on its way";
+        timers.advance(std::chrono::milliseconds(reduce ? 208 : 300));
+        EXPECT_FALSE(row.moving());
+        EXPECT_EQ(row.fade(), 1.0);
+        EXPECT_EQ(row.heightForWidth(width), wrapped);
+
+        row.toggle();
+        EXPECT_FALSE(row.open());
+        EXPECT_EQ(row.shown().back()->text(), "less") << "the unfolded row fades out first";
+        timers.advance(std::chrono::milliseconds(reduce ? 208 : 300));
+        EXPECT_FALSE(row.moving());
+        EXPECT_EQ(row.shown().back()->text(), "…");
+        EXPECT_EQ(row.heightForWidth(width), 24);
+    }
 }

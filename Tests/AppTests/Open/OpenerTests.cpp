@@ -10,7 +10,9 @@
 
 #include "Support/FixedClock.h"
 
+#include <QAction>
 #include <QElapsedTimer>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 #include <csignal>
@@ -323,3 +325,46 @@ TEST(ObsidianHintTest, OfferedOnceUntilDismissed)
 }
 
 }  // namespace
+
+namespace {
+
+QStringList entries(const QMenu& menu)
+{
+    QStringList made;
+    for (const QAction* action : menu.actions())
+        made << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return made;
+}
+
+}  // namespace
+
+// "Open With" for a folder lists the desktop's applications for folders, the default apart
+// from the rest; choosing one starts its Exec line with the folder, as an argument list.
+TEST_F(OpenerTest, OpenWithListsTheFolderAppsAndStartsTheChosenOne)
+{
+    const QString applications = tree.dataHome() + "/applications";
+    tree.app(applications, "files.desktop", "Files", QString("\"%1/handler\" %U").arg(bin),
+             "MimeType=inode/directory;\n");
+    tree.app(applications, "browse.desktop", "Browse", "browse %U", "MimeType=inode/directory;\n");
+    tree.app(applications, "attic.desktop", "Attic", "attic %U", "MimeType=inode/directory;\n");
+    put(tree.configHome() + "/mimeapps.list",
+        "[Default Applications]\ninode/directory=files.desktop\n");
+    make(system());
+    installed->refresh();
+    settle([&] { return installed->latest() != nullptr; });
+
+    QWidget owner;
+    QMenu* folder = opener->openWithItem(QUrl::fromLocalFile(notes), &owner);
+    EXPECT_EQ(folder->title(), "Open With");
+    EXPECT_EQ(entries(*folder), (QStringList{"Files", "-", "Attic", "Browse"}));
+    EXPECT_TRUE(folder->menuAction()->isEnabled());
+    folder->actions().first()->trigger();
+    settle([&] { return !contents(tree.path("handler.args")).isEmpty(); });
+    const QString started = QString::fromUtf8(contents(tree.path("handler.args"))).trimmed();
+    EXPECT_TRUE(started == notes || started == QUrl::fromLocalFile(notes).toString())
+        << started.toStdString();
+
+    QMenu* none = opener->openWithItem(QUrl::fromLocalFile(notes + "/plan.md"), &owner);
+    EXPECT_TRUE(none->isEmpty());
+    EXPECT_FALSE(none->menuAction()->isEnabled()) << "nothing opens it";
+}

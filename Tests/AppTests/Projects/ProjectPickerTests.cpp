@@ -2,11 +2,16 @@
 
 #include "Model/JsonSettingsFormat.h"
 #include "Panel/PanelState.h"
+#include "Panel/ScopeTitle.h"
 #include "Projects/PickerLine.h"
 #include "Projects/ProjectPicker.h"
 #include "Projects/ProjectPickerView.h"
+#include "Projects/QuietFold.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -199,4 +204,96 @@ TEST(ProjectPickerView, KeysMoveTheHighlightAndReturnChooses)
     EXPECT_FALSE(onBoard.lines()[0]->line().current);
     EXPECT_EQ(onBoard.lines()[1]->text(), "All projects");
     EXPECT_TRUE(onBoard.lines()[1]->line().current);
+}
+
+// The picker as the scope title hosts it: a popup that the arrows walk without the folded quiet
+// projects, whose fold opens them to the keys, and that Escape closes without a choice.
+TEST(ProjectPickerView, TheArrowsSkipFoldedQuietProjectsAndEscapeCloses)
+{
+    QTemporaryDir dir;
+    support::SteppedTimers timers;
+    PanelState state(
+        std::unique_ptr<QSettings>(JsonSettingsFormat::open(dir.filePath("panel.json"))), timers);
+    state.pickerEntries = [] { return entries(); };
+    state.setTab(PanelState::Tab::tasks);
+    QPointer<ProjectPickerView> picker;
+    ScopeTitle title(state, [&](QWidget* parent) {
+        picker = new ProjectPickerView(state, parent);
+        return picker.data();
+    });
+    title.show();
+    state.setPickerOpen(true);
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->field()->hasFocus(); }));
+    QLineEdit* field = picker->field();
+
+    const auto highlighted = [&]() -> QString {
+        for (PickerLine* line : picker->lines())
+            if (line->selected()) return line->text();
+        return {};
+    };
+    // All tasks, All projects, Mapper, Atlas, tools/cli, then Home: "Old" is folded away.
+    for (int i = 0; i < 5; ++i) QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(highlighted(), "Home");
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(highlighted(), "Home") << "the last row stays highlighted";
+
+    auto* fold = picker->findChild<QuietFold*>();
+    ASSERT_NE(fold, nullptr);
+    EXPECT_FALSE(fold->open());
+    EXPECT_EQ(fold->toolTip(), "Show the quiet projects");
+    QTest::mouseClick(fold, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* opened = picker->findChild<QuietFold*>();
+        return opened && opened->open();
+    }));
+    if (const QString shots = qEnvironmentVariable("QUORLEN_SHOTS"); !shots.isEmpty())
+        picker->grab().save(shots + "/picker-quiet-open.png");
+    // The highlight keeps its place, where the opened quiet project now comes in entry order.
+    EXPECT_EQ(highlighted(), "Old");
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(highlighted(), "Home");
+    EXPECT_EQ(picker->findChild<QuietFold*>()->toolTip(), "Fold the quiet projects");
+
+    // "old" finds Atlas by its earlier name, then Old itself.
+    QTest::keyClicks(field, "old");
+    EXPECT_EQ(picker->selected(), 0);
+    EXPECT_EQ(highlighted(), "Atlas");
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(highlighted(), "Old");
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !state.pickerOpen(); }));
+    EXPECT_FALSE(state.pick()) << "Escape chooses nothing";
+}
+
+// A right click on the scope title asks for the menu of the project shown: on Today, where the
+// title names the picked project, by the name the Tasks tab knows it by.
+TEST(ProjectPickerView, TheTitlesMenuIsAskedForThePickedProject)
+{
+    QTemporaryDir dir;
+    support::SteppedTimers timers;
+    PanelState state(
+        std::unique_ptr<QSettings>(JsonSettingsFormat::open(dir.filePath("panel.json"))), timers);
+    state.scopeAt = [](PanelState::TabKind, const RootPath& place) -> std::optional<QString> {
+        for (const PickerEntry& made : entries())
+            if (made.ref == place) return made.name;
+        return std::nullopt;
+    };
+    QStringList asked;
+    state.scopeMenu = [&](const QString& scope) {
+        asked << scope;
+        return std::unique_ptr<QMenu>();
+    };
+    ScopeTitle title(state, {});
+    title.show();
+    for (const PanelState::Tab tab : {PanelState::Tab::today, PanelState::Tab::tasks}) {
+        state.setTab(tab);
+        state.pick(RootPath{"a", "mapper"});
+        ASSERT_EQ(state.tab(), tab);
+        ASSERT_EQ(state.scope(PanelState::Tab::today), "Today");
+        QContextMenuEvent click(QContextMenuEvent::Mouse, title.rect().center(),
+                                title.mapToGlobal(title.rect().center()));
+        QApplication::sendEvent(&title, &click);
+    }
+    EXPECT_EQ(asked, (QStringList{"Mapper", "Mapper"})) << asked.join(",").toStdString();
 }

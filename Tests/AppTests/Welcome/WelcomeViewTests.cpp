@@ -35,7 +35,7 @@ protected:
         WelcomeFixture::TearDown();
     }
 
-    WelcomeView& show()
+    WelcomeView& show(bool reduceMotion = false)
     {
         view = std::make_unique<WelcomeView>(
             WelcomeView::Parts{.flow = *flow,
@@ -45,7 +45,8 @@ protected:
                                .timers = timers,
                                .showSettings = [this](SettingsTab tab) { shown.push_back(tab); },
                                .finish = [this] { ++finished; },
-                               .close = [this] { ++closed; }});
+                               .close = [this] { ++closed; },
+                               .reduceMotion = reduceMotion});
         view->show();
         return *view;
     }
@@ -178,6 +179,31 @@ TEST_F(WelcomeViewTest, ReturnWalksOnAndScanFoldersAddsTheChosenFolders)
     EXPECT_EQ(flow->step(), WelcomeFlow::Step::count);
     EXPECT_EQ(flow->tourFolder(), QUrl::fromLocalFile(a));
     support::settle([this] { return engine->calls.contains("addRoot " + folder("projects")); });
+}
+
+// A step after the first fades in with the app's fade; with reduce motion it is there at once.
+TEST_F(WelcomeViewTest, ANewStepFadesInUnlessMotionIsReduced)
+{
+    start();
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+        flow->setStep(WelcomeFlow::Step::folders);
+        show(reduce);
+        EXPECT_EQ(view->stepOpacity(), 1.0) << "the first step is there with the window";
+        flow->add({QUrl::fromLocalFile(folder("projects"))});
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        ASSERT_TRUE(titled("How should it read them?"));
+        if (reduce) {
+            EXPECT_EQ(view->stepOpacity(), 1.0);
+            continue;
+        }
+        EXPECT_LT(view->stepOpacity(), 0.5);
+        timers.advance(100ms);
+        EXPECT_GT(view->stepOpacity(), 0.5) << "ease-out: most of the way by half the time";
+        EXPECT_LT(view->stepOpacity(), 1.0);
+        timers.advance(120ms);
+        EXPECT_EQ(view->stepOpacity(), 1.0);
+    }
 }
 
 TEST_F(WelcomeViewTest, TheCountFinishesWithTheTourCardAndNotNowRemovesItForTheRun)
