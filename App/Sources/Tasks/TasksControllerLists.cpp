@@ -134,6 +134,8 @@ TasksController::SharedList TasksController::list(const TaskList::Scope& scope, 
     }
 
     const std::shared_ptr<const Built> built = m_builds->searched(request, snapshot, now);
+    // A first build made in the pool: the page shows what it shows before a snapshot.
+    if (!built) return nullptr;
     scheduleClear(built->list.nextClear);
     SharedList shown = afterBuild(built, scope, search, within, now);
 
@@ -248,6 +250,7 @@ TasksController::SharedList TasksController::list(const PanelState& state)
         onToday ? pick(state.todayShow(), now) : std::nullopt;
     SharedList made = list(listScope, state.showsTasks(), state.showsIdeas(), search,
                            state.listFile(), onToday ? picked : std::nullopt, dayPick, false, now);
+    if (!made) return nullptr;
     if (onToday && state.todayShow() == PanelState::TodayShow::fresh)
         return withUnsnoozed(made, picked, search, now);
     if (made && showsP0Card(listScope, state))

@@ -235,6 +235,12 @@ protected:
     TasksController& start()
     {
         open();
+        return fresh();
+    }
+
+    // A new controller over the library as it is.
+    TasksController& fresh()
+    {
         return make([this](TasksOptions& services) {
             services.builder = [this](const SearchRequest& request, const IndexSnapshot&,
                                       const QDateTime&) {
@@ -346,6 +352,37 @@ TEST_F(BackgroundTest, AnOlderResultIsDropped)
     EXPECT_EQ(tasks.listBuilds().searchArrivals(), arrivals);
     EXPECT_EQ(type(tasks, "read"), read);
     EXPECT_EQ(made.size(), 4);
+}
+
+// A view's first list over a large snapshot is made in the pool: until it comes the view has
+// no list, as before a snapshot, and the interface thread built nothing.
+TEST_F(BackgroundTest, AFirstListOverALargeSnapshotIsMadeInThePool)
+{
+    struct Case {
+        size_t items;
+        bool pooled;
+    };
+    open();
+    const IndexedItem first = items.front();
+    for (const Case& c : {Case{9'999, false}, Case{10'000, true}}) {
+        SCOPED_TRACE(c.items);
+        made.clear();
+        items.assign(c.items, first);
+        refresh();
+        TasksController& tasks = fresh();
+        const auto shown = type(tasks, "r");
+        EXPECT_EQ(shown == nullptr, c.pooled);
+        EXPECT_EQ(jobs.size(), c.pooled ? 1u : 0u);
+        EXPECT_EQ(made.size(), c.pooled ? 0 : 1);
+        if (!c.pooled) continue;
+        EXPECT_EQ(type(tasks, "r"), nullptr) << "asked again while it is made";
+        EXPECT_EQ(jobs.size(), 1u);
+        const qint64 arrivals = tasks.listBuilds().searchArrivals();
+        finish();
+        EXPECT_EQ(tasks.listBuilds().searchArrivals(), arrivals + 1);
+        EXPECT_NE(type(tasks, "r"), nullptr) << "the pool's build is kept";
+        EXPECT_EQ(made, QStringList{"r"});
+    }
 }
 
 TEST_F(BackgroundTest, AResultForAGoneControllerIsDropped)
