@@ -157,6 +157,24 @@ std::shared_ptr<const TasksBuilds::Built> TasksBuilds::searched(const SearchRequ
     return shared;
 }
 
+std::shared_ptr<const TasksBuilds::Built> TasksBuilds::looked(const SearchRequest& request,
+                                                              const Snapshot& snapshot,
+                                                              const QDateTime& now)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    const quint64 generation = snapshot->generation();
+    if (auto kept = m_builds.find(request, generation)) return kept;
+    if (snapshot->items().size() < largeSnapshot)
+        return std::make_shared<const Built>(buildNow(request, *snapshot, now));
+    if (!m_searchNext || !(m_searchNext->request == request) ||
+        m_searchNext->snapshot->generation() != generation) {
+        ++m_searchAsked;
+        m_searchNext = SearchNext{request, snapshot, now, m_searchAsked};
+        startSearch();
+    }
+    return nullptr;
+}
+
 void TasksBuilds::startSearch()
 {
     if (m_searchRunning || !m_searchNext) return;

@@ -126,10 +126,10 @@ TasksController::SharedList TasksController::list(const TaskList::Scope& scope, 
     request.project = within;
 
     if (looking) {
-        // A side look changes nothing: a kept build serves it, else one made here for it alone.
-        if (auto kept = m_builds->kept(request, snapshot->generation()))
-            return SharedList(kept, &kept->list);
-        auto built = std::make_shared<const Built>(m_builds->buildNow(request, *snapshot, now));
+        // A side look changes nothing: a kept build serves it, else one made for it alone (in
+        // the pool over a large snapshot, when it has none yet).
+        auto built = m_builds->looked(request, snapshot, now);
+        if (!built) return nullptr;
         return SharedList(built, &built->list);
     }
 

@@ -4,6 +4,8 @@
 
 #include "Rows/SquashNotices.h"
 
+#include <QSignalSpy>
+
 using namespace quorlen;
 using namespace quorlen::support;
 using namespace std::chrono_literals;
@@ -383,6 +385,27 @@ TEST_F(BackgroundTest, AFirstListOverALargeSnapshotIsMadeInThePool)
         EXPECT_NE(type(tasks, "r"), nullptr) << "the pool's build is kept";
         EXPECT_EQ(made, QStringList{"r"});
     }
+}
+
+// A side look over a large snapshot is made in the pool too, and served from what it made.
+TEST_F(BackgroundTest, ASideLookOverALargeSnapshotIsMadeInThePool)
+{
+    items.assign(10'000, items.front());
+    TasksController& tasks = start();
+    const auto look = [&] {
+        return tasks.list(TaskList::Scope::today(), true, false, SearchQuery(), std::nullopt,
+                          std::nullopt, std::nullopt, true, clock.now());
+    };
+    EXPECT_EQ(look(), nullptr);
+    EXPECT_EQ(look(), nullptr);
+    ASSERT_EQ(jobs.size(), 1u) << "asked once";
+    EXPECT_TRUE(made.isEmpty());
+    QSignalSpy inputs(&tasks, &TasksController::listInputsChanged);
+    finish();
+    EXPECT_EQ(inputs.count(), 1);
+    EXPECT_NE(look(), nullptr);
+    EXPECT_EQ(made.size(), 1);
+    EXPECT_FALSE(tasks.clearAt());
 }
 
 TEST_F(BackgroundTest, AResultForAGoneControllerIsDropped)
