@@ -136,11 +136,16 @@ const TaskList::Group& home(const IndexedItem& item, const TaskList::Group& grou
                             const TaskList& list)
 {
     if (group.id() != TaskList::p0GroupID()) return group;
-    const TaskListKey key = TaskList::key(item);
+    // Each #p0 row of a page looks through every row drawn: the fields are compared in place,
+    // cheapest first, rather than a key made (and its texts copied) for every row.
+    const auto same = [&item](const IndexedItem& row) {
+        return row.item.anchor.text == item.item.anchor.text && row.item.path == item.item.path &&
+               row.root == item.root && row.item.anchor.heading == item.item.anchor.heading;
+    };
     for (const TaskList::Group& candidate : list.groups)
         for (const TaskList::Section& section : candidate.sections)
             for (const TaskList::SharedItem& row : section.rows)
-                if (TaskList::key(row.get()) == key) return candidate;
+                if (same(row.get())) return candidate;
     return group;
 }
 

@@ -41,6 +41,10 @@ constexpr double slowView = 20.0;
 // letter matches nearly every row): a search goes to the pool once the view's last build took
 // a quarter of a frame.
 constexpr double slowSearch = 4.0;
+// A view never built before over a snapshot of this many items is built in the pool too: its
+// first build costs about what a slow view's does, and the launch's first page must not hold
+// the interface thread for it.
+constexpr size_t largeSnapshot = 10000;
 
 }  // namespace
 
@@ -132,8 +136,10 @@ std::shared_ptr<const TasksBuilds::Built> TasksBuilds::searched(const SearchRequ
     if (auto kept = m_builds.find(request, generation)) return kept;
 
     const double slow = request.search.isEmpty() ? slowView : slowSearch;
-    if (auto shown = m_builds.latest(request); shown && shown->took >= slow) {
-        // A slow view keeps showing its last list while the new one is made elsewhere.
+    auto shown = m_builds.latest(request);
+    if ((shown && shown->took >= slow) || (!shown && snapshot->items().size() >= largeSnapshot)) {
+        // A slow view keeps showing its last list (a first one shows none yet) while the new
+        // one is made elsewhere.
         if (m_searchNext && m_searchNext->request == request &&
             m_searchNext->snapshot->generation() == generation)
             return shown;
@@ -149,6 +155,24 @@ std::shared_ptr<const TasksBuilds::Built> TasksBuilds::searched(const SearchRequ
     auto shared = std::make_shared<const Built>(std::move(built));
     m_builds.store(shared);
     return shared;
+}
+
+std::shared_ptr<const TasksBuilds::Built> TasksBuilds::looked(const SearchRequest& request,
+                                                              const Snapshot& snapshot,
+                                                              const QDateTime& now)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    const quint64 generation = snapshot->generation();
+    if (auto kept = m_builds.find(request, generation)) return kept;
+    if (snapshot->items().size() < largeSnapshot)
+        return std::make_shared<const Built>(buildNow(request, *snapshot, now));
+    if (!m_searchNext || !(m_searchNext->request == request) ||
+        m_searchNext->snapshot->generation() != generation) {
+        ++m_searchAsked;
+        m_searchNext = SearchNext{request, snapshot, now, m_searchAsked};
+        startSearch();
+    }
+    return nullptr;
 }
 
 void TasksBuilds::startSearch()

@@ -35,9 +35,15 @@ public:
                    const QDateTime& now) const;
     // The build of a request: a kept one for an equal request; else, for a view whose last
     // build took 20 ms or more, that last build while the new one is made in the background;
+    // for a view not built yet over a large snapshot, null while its first is made there;
     // else one made at once.
     std::shared_ptr<const Built> searched(const SearchRequest& request, const Snapshot& snapshot,
                                           const QDateTime& now);
+    // A side look's build: a kept one for an equal request; over a large snapshot, null while
+    // one is made in the pool (kept once it comes, and `arrived` told); else one made at once
+    // and kept nowhere.
+    std::shared_ptr<const Built> looked(const SearchRequest& request, const Snapshot& snapshot,
+                                        const QDateTime& now);
     bool searchRunning() const { return m_searchRunning; }
     // The request waiting for (or under) the background build.
     std::optional<SearchRequest> searchWaiting() const;

@@ -126,14 +126,16 @@ TasksController::SharedList TasksController::list(const TaskList::Scope& scope, 
     request.project = within;
 
     if (looking) {
-        // A side look changes nothing: a kept build serves it, else one made here for it alone.
-        if (auto kept = m_builds->kept(request, snapshot->generation()))
-            return SharedList(kept, &kept->list);
-        auto built = std::make_shared<const Built>(m_builds->buildNow(request, *snapshot, now));
+        // A side look changes nothing: a kept build serves it, else one made for it alone (in
+        // the pool over a large snapshot, when it has none yet).
+        auto built = m_builds->looked(request, snapshot, now);
+        if (!built) return nullptr;
         return SharedList(built, &built->list);
     }
 
     const std::shared_ptr<const Built> built = m_builds->searched(request, snapshot, now);
+    // A first build made in the pool: the page shows what it shows before a snapshot.
+    if (!built) return nullptr;
     scheduleClear(built->list.nextClear);
     SharedList shown = afterBuild(built, scope, search, within, now);
 
@@ -248,6 +250,7 @@ TasksController::SharedList TasksController::list(const PanelState& state)
         onToday ? pick(state.todayShow(), now) : std::nullopt;
     SharedList made = list(listScope, state.showsTasks(), state.showsIdeas(), search,
                            state.listFile(), onToday ? picked : std::nullopt, dayPick, false, now);
+    if (!made) return nullptr;
     if (onToday && state.todayShow() == PanelState::TodayShow::fresh)
         return withUnsnoozed(made, picked, search, now);
     if (made && showsP0Card(listScope, state))

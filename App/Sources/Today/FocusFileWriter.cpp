@@ -132,7 +132,9 @@ std::optional<std::optional<FocusFile::Focus>> FocusFileWriter::current(
     // controller's (no arrivals noted, no timers armed, no prompts saved).
     const auto list = tasks.list(TaskList::Scope::today(), true, false, SearchQuery(), std::nullopt,
                                  std::nullopt, std::nullopt, true, m_clock.now());
-    if (!list || !list->focus) return std::optional<FocusFile::Focus>();
+    // No list yet (its build is on its way): the file is left as it is until it comes.
+    if (!list) return std::nullopt;
+    if (!list->focus) return std::optional<FocusFile::Focus>();
     const Absolute absolute = [&library](const RootPath& place) -> std::optional<QString> {
         const auto folder = library.url(place.root);
         if (!folder || !folder->isLocalFile()) return std::nullopt;

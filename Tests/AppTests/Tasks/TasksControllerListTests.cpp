@@ -4,6 +4,8 @@
 
 #include "Rows/SquashNotices.h"
 
+#include <QSignalSpy>
+
 using namespace quorlen;
 using namespace quorlen::support;
 using namespace std::chrono_literals;
@@ -235,6 +237,12 @@ protected:
     TasksController& start()
     {
         open();
+        return fresh();
+    }
+
+    // A new controller over the library as it is.
+    TasksController& fresh()
+    {
         return make([this](TasksOptions& services) {
             services.builder = [this](const SearchRequest& request, const IndexSnapshot&,
                                       const QDateTime&) {
@@ -346,6 +354,58 @@ TEST_F(BackgroundTest, AnOlderResultIsDropped)
     EXPECT_EQ(tasks.listBuilds().searchArrivals(), arrivals);
     EXPECT_EQ(type(tasks, "read"), read);
     EXPECT_EQ(made.size(), 4);
+}
+
+// A view's first list over a large snapshot is made in the pool: until it comes the view has
+// no list, as before a snapshot, and the interface thread built nothing.
+TEST_F(BackgroundTest, AFirstListOverALargeSnapshotIsMadeInThePool)
+{
+    struct Case {
+        size_t items;
+        bool pooled;
+    };
+    open();
+    const IndexedItem first = items.front();
+    for (const Case& c : {Case{9'999, false}, Case{10'000, true}}) {
+        SCOPED_TRACE(c.items);
+        made.clear();
+        items.assign(c.items, first);
+        refresh();
+        TasksController& tasks = fresh();
+        const auto shown = type(tasks, "r");
+        EXPECT_EQ(shown == nullptr, c.pooled);
+        EXPECT_EQ(jobs.size(), c.pooled ? 1u : 0u);
+        EXPECT_EQ(made.size(), c.pooled ? 0 : 1);
+        if (!c.pooled) continue;
+        EXPECT_EQ(type(tasks, "r"), nullptr) << "asked again while it is made";
+        EXPECT_EQ(jobs.size(), 1u);
+        const qint64 arrivals = tasks.listBuilds().searchArrivals();
+        finish();
+        EXPECT_EQ(tasks.listBuilds().searchArrivals(), arrivals + 1);
+        EXPECT_NE(type(tasks, "r"), nullptr) << "the pool's build is kept";
+        EXPECT_EQ(made, QStringList{"r"});
+    }
+}
+
+// A side look over a large snapshot is made in the pool too, and served from what it made.
+TEST_F(BackgroundTest, ASideLookOverALargeSnapshotIsMadeInThePool)
+{
+    items.assign(10'000, items.front());
+    TasksController& tasks = start();
+    const auto look = [&] {
+        return tasks.list(TaskList::Scope::today(), true, false, SearchQuery(), std::nullopt,
+                          std::nullopt, std::nullopt, true, clock.now());
+    };
+    EXPECT_EQ(look(), nullptr);
+    EXPECT_EQ(look(), nullptr);
+    ASSERT_EQ(jobs.size(), 1u) << "asked once";
+    EXPECT_TRUE(made.isEmpty());
+    QSignalSpy inputs(&tasks, &TasksController::listInputsChanged);
+    finish();
+    EXPECT_EQ(inputs.count(), 1);
+    EXPECT_NE(look(), nullptr);
+    EXPECT_EQ(made.size(), 1);
+    EXPECT_FALSE(tasks.clearAt());
 }
 
 TEST_F(BackgroundTest, AResultForAGoneControllerIsDropped)
