@@ -159,14 +159,15 @@ TEST_F(WelcomeX11, AFirstRunWalksTheWelcomeToThePanelAndASecondRunShowsNoWelcome
     ASSERT_TRUE(tour.open(QIODevice::ReadOnly));
     EXPECT_EQ(tour.readAll().count('\n'), 20);
 
-    // The Added line is in the flow before the card that offered the tour is drawn again: a
-    // Return before that would go to the "Add Tour" button, which still has the keyboard.
+    // The Added line is in the flow before the card that offered the tour is drawn again; the
+    // keyboard can still be on the "Add Tour" button then, so Continue is clicked (Return on the
+    // steps is covered offscreen).
     ASSERT_TRUE(becomes([](const QJsonObject& s) {
         for (const QJsonValue& button : s["welcome"].toObject()["buttons"].toArray())
             if (button.toObject()["title"].toString() == "Add Tour") return false;
         return true;
     })) << "the tour card stayed";
-    pressIn("^Welcome to Quorlen$", "Return");
+    click("Continue");
     ASSERT_TRUE(titled("Keep it a key away"));
     pressIn("^Welcome to Quorlen$", "Return");
     EXPECT_TRUE(QTest::qWaitFor([] { return mapped("^Welcome to Quorlen$").isEmpty(); }, patience))

@@ -179,16 +179,6 @@ void PanelState::setProjectCardOpen(bool value)
     m_settings->setValue(projectCardOpenKey, value);
 }
 
-void PanelState::setRenaming(const std::optional<RootPath>& value)
-{
-    store(m_renaming, value, &PanelState::renamingChanged);
-}
-
-void PanelState::setInfoProject(const std::optional<RootPath>& value)
-{
-    store(m_infoProject, value, &PanelState::infoProjectChanged);
-}
-
 void PanelState::setPicked(const std::optional<RootPath>& value)
 {
     store(m_picked, value, &PanelState::pickedChanged);

@@ -197,12 +197,6 @@ public:
     void setTodayShow(TodayShow value);
     bool projectCardOpen() const { return m_projectCardOpen; }
     void setProjectCardOpen(bool value);
-    // The project whose rename, or whose details, its menu asked for; the project card takes
-    // them up and clears them. Not kept across launches.
-    const std::optional<RootPath>& renaming() const { return m_renaming; }
-    void setRenaming(const std::optional<RootPath>& value);
-    const std::optional<RootPath>& infoProject() const { return m_infoProject; }
-    void setInfoProject(const std::optional<RootPath>& value);
     const QSet<RootPath>& foldedInfo() const { return m_foldedInfo; }
     const QSet<RootPath>& foldedSiteInfo() const { return m_foldedSiteInfo; }
     const std::optional<QString>& postsDetail() const { return m_postsDetail; }
@@ -290,8 +284,6 @@ signals:
     void clipShowChanged();
     void todayShowChanged();
     void projectCardOpenChanged();
-    void renamingChanged();
-    void infoProjectChanged();
     void foldedInfoChanged();
     void foldedSiteInfoChanged();
     void pickedChanged();
@@ -340,8 +332,6 @@ private:
     ClipShow m_clipShow = ClipShow::all;
     TodayShow m_todayShow = TodayShow::all;
     bool m_projectCardOpen = false;
-    std::optional<RootPath> m_renaming;
-    std::optional<RootPath> m_infoProject;
     QSet<RootPath> m_foldedInfo;
     QSet<RootPath> m_foldedSiteInfo;
     std::optional<RootPath> m_picked;

@@ -95,16 +95,14 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
     addTab(std::move(tasksTab));
     // A project scope's menu, from its title; the Posts tab puts its site menu in front.
     auto reveal = std::make_shared<std::unique_ptr<FileManagerReveal>>();
-    m_tasks->setMenuReach({&parts.opener, parts.tour,
-                           [reveal](const QUrl& folder) {
+    m_tasks->setMenuReach({&parts.opener, parts.tour, [reveal](const QUrl& folder) {
                                if (!*reveal) *reveal = std::make_unique<FileManagerReveal>();
                                const QUrl above = QUrl::fromLocalFile(
                                    QFileInfo(folder.toLocalFile()).absolutePath());
                                (*reveal)->show(folder, [above](bool shown) {
                                    if (!shown) QDesktopServices::openUrl(above);
                                });
-                           },
-                           m_state.get()});
+                           }});
     m_state->scopeMenu = [tasks = m_tasks.get()](const QString& scope) {
         return tasks->projectMenu(scope);
     };

@@ -196,7 +196,6 @@ public:
         QPointer<Opener> opener;
         QPointer<Tour> tour;
         std::function<void(const QUrl& folder)> reveal;  // shows it in the file manager
-        QPointer<PanelState> state;                      // where "Rename…" and "Project Info" ask
     };
     void setMenuReach(MenuReach reach) { m_menuReach = std::move(reach); }
     std::unique_ptr<QMenu> projectMenu(const QString& scope);

@@ -96,7 +96,7 @@ std::unique_ptr<QMenu> TasksController::projectMenu(const QString& scope)
             case ProjectMenu::Action::info:
                 run([self, project] {
                     if (!self) return;
-                    if (self->m_menuReach.state) self->m_menuReach.state->setInfoProject(project);
+                    self->setInfoProject(project);
                     self->showProjectScope(project);
                 });
                 break;
@@ -104,9 +104,8 @@ std::unique_ptr<QMenu> TasksController::projectMenu(const QString& scope)
                 run([self, project] {
                     if (!self) return;
                     self->m_editors->closeAdding();
-                    // One rename at a time: a group header's rename gives way to the card's.
-                    self->m_editors->setRenaming(std::nullopt);
-                    if (self->m_menuReach.state) self->m_menuReach.state->setRenaming(project);
+                    // One rename at a time: the card's rename takes the place of a group header's.
+                    self->m_editors->setRenaming(RenameTarget{project, false});
                     self->showProjectScope(project);
                 });
                 break;

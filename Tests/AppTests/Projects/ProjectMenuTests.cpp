@@ -132,13 +132,8 @@ TEST_F(ProjectMenuTest, AProjectScopeHasItsMenuDotAndPlan)
     EXPECT_FALSE(tasks.plan(RootPath{"a", "gone"}));
     ASSERT_TRUE(tasks.plan(RootPath{"b", ""})) << "a top-level project's plan is at the top";
 
-    // "Project Info" and "Rename…" ask the panel state and show the project's scope.
-    support::SteppedTimers timers;
-    PanelState state(
-        std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath("panel.json"))), timers);
-    TasksController::MenuReach reach;
-    reach.state = &state;
-    tasks.setMenuReach(reach);
+    // "Project Info" and "Rename…" ask the project card (through the controller) and show the
+    // project's scope.
     QStringList shown;
     QObject::connect(&tasks.requests(), &TasksRequests::showScopeRequested,
                      [&](const QString& scope) { shown << scope; });
@@ -146,10 +141,10 @@ TEST_F(ProjectMenuTest, AProjectScopeHasItsMenuDotAndPlan)
     const std::unique_ptr<QMenu> again = tasks.projectMenu("Web");
     ASSERT_NE(again, nullptr);
     again->actions()[6]->trigger();
-    EXPECT_EQ(state.infoProject(), (RootPath{"a", "web"}));
+    EXPECT_EQ(tasks.infoProject(), (RootPath{"a", "web"}));
     again->actions()[7]->trigger();
-    EXPECT_EQ(state.renaming(), (RootPath{"a", "web"}));
-    EXPECT_FALSE(tasks.editors().renaming()) << "the group header's rename gives way";
+    EXPECT_EQ(tasks.editors().renaming(), (RenameTarget{RootPath{"a", "web"}, false}))
+        << "the card's rename takes the group header's place";
     EXPECT_EQ(shown, (QStringList{"Web", "Web"}));
 
     // "Focus Project" focuses it at once while nothing else is focused; then the menu offers
