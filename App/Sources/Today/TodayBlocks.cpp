@@ -177,8 +177,8 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
         const std::optional<RootPath> within = context.within;
         Choice squash{u"Squash"_s,
                       [intents, finished, history, within, draft = context.draft] {
-                          intents->squashToday(finished, *history,
-                                               draft ? draft() : std::nullopt, within);
+                          intents->squashToday(finished, *history, draft ? draft() : std::nullopt,
+                                               within);
                       },
                       true,
                       u"Squash these, as Squash in Today does"_s,
