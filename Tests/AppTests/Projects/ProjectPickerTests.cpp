@@ -247,8 +247,16 @@ TEST(ProjectPickerView, TheArrowsSkipFoldedQuietProjectsAndEscapeCloses)
         auto* opened = picker->findChild<QuietFold*>();
         return opened && opened->open();
     }));
-    if (const QString shots = qEnvironmentVariable("QUORLEN_SHOTS"); !shots.isEmpty())
-        picker->grab().save(shots + "/picker-quiet-open.png");
+    if (const QString shots = qEnvironmentVariable("QUORLEN_SHOTS"); !shots.isEmpty()) {
+        const QPalette light = picker->palette();
+        picker->grab().save(shots + "/picker-quiet-open-light.png");
+        QPalette dark = light;
+        dark.setColor(QPalette::Window, QColor(0x26, 0x24, 0x22));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        picker->setPalette(dark);
+        picker->grab().save(shots + "/picker-quiet-open-dark.png");
+        picker->setPalette(light);
+    }
     // The highlight keeps its place, where the opened quiet project now comes in entry order.
     EXPECT_EQ(highlighted(), "Old");
     QTest::keyClick(field, Qt::Key_Down);
