@@ -73,18 +73,25 @@ class AppProcess : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        binary = qEnvironmentVariable("QUORLEN_BINARY");
-        ASSERT_FALSE(binary.isEmpty()) << "QUORLEN_BINARY is not set";
-        ASSERT_TRUE(dir.isValid());
-        home = dir.filePath("home");
-        runtime = dir.filePath("run");
-        work = dir.filePath("work");
+        placeFolders();
+        if (HasFatalFailure()) return;
         for (const QString& folder : {home, runtime, work + "/ship/.git"})
             ASSERT_TRUE(QDir().mkpath(folder));
         ::chmod(QFile::encodeName(runtime).constData(), 0700);
         put(work + "/ship/.git/HEAD", "ref: refs/heads/main\n");
         put(work + "/ship/TODO.md", "# Ship\n\n- [ ] ship #p0\n- [ ] write the notes\n");
         seed();
+    }
+
+    // The binary under test and the temporary folders each test's app lives in.
+    void placeFolders()
+    {
+        binary = qEnvironmentVariable("QUORLEN_BINARY");
+        ASSERT_FALSE(binary.isEmpty()) << "QUORLEN_BINARY is not set";
+        ASSERT_TRUE(dir.isValid());
+        home = dir.filePath("home");
+        runtime = dir.filePath("run");
+        work = dir.filePath("work");
     }
 
     void TearDown() override

@@ -17,12 +17,8 @@ class ProjectBoardX11 : public AppProcess {
 protected:
     void SetUp() override
     {
-        binary = qEnvironmentVariable("QUORLEN_BINARY");
-        ASSERT_FALSE(binary.isEmpty()) << "QUORLEN_BINARY is not set";
-        ASSERT_TRUE(dir.isValid());
-        home = dir.filePath("home");
-        runtime = dir.filePath("run");
-        work = dir.filePath("work");
+        placeFolders();
+        if (HasFatalFailure()) return;
         for (const QString& folder : {home, runtime, work}) ASSERT_TRUE(QDir().mkpath(folder));
         ::chmod(QFile::encodeName(runtime).constData(), 0700);
         const QDateTime now = QDateTime::currentDateTimeUtc();

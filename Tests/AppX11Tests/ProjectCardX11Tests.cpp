@@ -19,12 +19,8 @@ class ProjectCardX11 : public AppProcess {
 protected:
     void SetUp() override
     {
-        binary = qEnvironmentVariable("QUORLEN_BINARY");
-        ASSERT_FALSE(binary.isEmpty()) << "QUORLEN_BINARY is not set";
-        ASSERT_TRUE(dir.isValid());
-        home = dir.filePath("home");
-        runtime = dir.filePath("run");
-        work = dir.filePath("work");
+        placeFolders();
+        if (HasFatalFailure()) return;
         app = work + "/app";
         for (const QString& folder : {home, runtime, app + "/docs"})
             ASSERT_TRUE(QDir().mkpath(folder));

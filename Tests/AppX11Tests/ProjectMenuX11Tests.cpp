@@ -18,12 +18,8 @@ class ProjectMenuX11 : public AppProcess {
 protected:
     void SetUp() override
     {
-        binary = qEnvironmentVariable("QUORLEN_BINARY");
-        ASSERT_FALSE(binary.isEmpty()) << "QUORLEN_BINARY is not set";
-        ASSERT_TRUE(dir.isValid());
-        home = dir.filePath("home");
-        runtime = dir.filePath("run");
-        work = dir.filePath("work");
+        placeFolders();
+        if (HasFatalFailure()) return;
         bin = dir.filePath("bin");
         for (const QString& folder :
              {home, runtime, bin, work + "/Mapper/.git", work + "/tools/cli/.git"})

@@ -28,12 +28,8 @@ class WelcomeX11 : public AppProcess {
 protected:
     void SetUp() override
     {
-        binary = qEnvironmentVariable("QUORLEN_BINARY");
-        ASSERT_FALSE(binary.isEmpty()) << "QUORLEN_BINARY is not set";
-        ASSERT_TRUE(dir.isValid());
-        home = dir.filePath("home");
-        runtime = dir.filePath("run");
-        work = dir.filePath("work");
+        placeFolders();
+        if (HasFatalFailure()) return;
         for (const QString& folder : {home, runtime, work + "/ship/.git"})
             ASSERT_TRUE(QDir().mkpath(folder));
         ::chmod(QFile::encodeName(runtime).constData(), 0700);
