@@ -134,7 +134,7 @@ TEST_F(ProjectMenuX11, thePickerFindsMapperAndItsMenuOpensAndListsTheFolderApps)
         return s["targets"].toObject().contains("Project: Mapper");
     })) << QJsonDocument(status()).toJson().toStdString();
     ASSERT_TRUE(at("Project: Mapper", "3"));
-    ASSERT_TRUE(menuHolds({"Focus Project", "Open in Zed", "Open With", "Show in Finder",
+    ASSERT_TRUE(menuHolds({"Focus Project", "Open in Zed", "Open With", "Show in Folder",
                            "Project Info", "Rename\u2026"}))
         << QJsonDocument(status()).toJson().toStdString();
     shoot("project-menu-" + look);

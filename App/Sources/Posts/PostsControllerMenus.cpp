@@ -1,3 +1,4 @@
+#include "Panel/PlatformWording.h"
 #include "Posts/PostsController.h"
 
 #include "Clipboard/CopyText.h"
@@ -50,7 +51,7 @@ std::unique_ptr<QMenu> PostsController::siteMenu(const QString& scope, PanelStat
         if (self && self->m_system.openFolder) self->m_system.openFolder(folder, root);
     });
     if (m_system.openWith) m_system.openWith(*menu, folder);
-    item(*menu, u"Show in Folder"_s, [self, folder] {
+    item(*menu, PlatformWording::showInFolder(), [self, folder] {
         if (self && self->m_system.reveal) self->m_system.reveal(folder);
     });
     if (site.baseURL)
@@ -115,7 +116,7 @@ std::unique_ptr<QMenu> PostsController::postMenu(const Post& post, const HugoSit
         });
     if (const auto file = url(post.file)) {
         if (m_system.openWith) m_system.openWith(*menu, *file);
-        item(*menu, u"Show in Folder"_s, [self, url = *file] {
+        item(*menu, PlatformWording::showInFolder(), [self, url = *file] {
             if (self && self->m_system.reveal) self->m_system.reveal(url);
         });
     }

@@ -1,4 +1,5 @@
 #include "Projects/ProjectInfoView.h"
+#include "Panel/PlatformWording.h"
 
 #include "Cards/PathLink.h"
 #include "Cards/WrappingRow.h"
@@ -312,7 +313,7 @@ void ProjectInfoView::rebuild()
     // Folder.
     const QString written = homeWritten(path);
     auto* link = new PathLink(
-        written, u"Show in Finder"_s, true,
+        written, PlatformWording::showInFolder(), true,
         [reveal = m_sources.reveal, path] {
             if (reveal) reveal(QUrl::fromLocalFile(path));
         },

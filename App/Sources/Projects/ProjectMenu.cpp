@@ -1,4 +1,5 @@
 #include "Projects/ProjectMenu.h"
+#include "Panel/PlatformWording.h"
 
 #include "Open/Editor.h"
 
@@ -16,8 +17,7 @@ std::vector<Entry> entries(const Facts& facts)
     made.push_back(Entry::separator());
     made.push_back({Action::open, facts.openTitle});
     made.push_back({Action::openWith, u"Open With"_s});
-    // Linux has no Finder; the label stays the one people know the action by.
-    made.push_back({Action::reveal, u"Show in Finder"_s});
+    made.push_back({Action::reveal, PlatformWording::showInFolder()});
     made.push_back(Entry::separator());
     made.push_back({Action::info, u"Project Info"_s});
     made.push_back({Action::rename, u"Rename\u2026"_s});

@@ -37,7 +37,7 @@ QStringList menuTitles(const QMenu& menu)
 
 TEST(ProjectMenu, EntriesFollowTheFocusTheTourAndThePromotion)
 {
-    const QStringList common{"-", "Open",         "Open With",   "Show in Finder",
+    const QStringList common{"-", "Open",         "Open With",   "Show in Folder",
                              "-", "Project Info", "Rename\u2026"};
     struct Case {
         ProjectMenu::Facts facts;
@@ -111,7 +111,7 @@ TEST_F(ProjectMenuTest, AProjectScopeHasItsMenuDotAndPlan)
     const std::unique_ptr<QMenu> web = tasks.projectMenu("Web");
     ASSERT_NE(web, nullptr);
     EXPECT_EQ(menuTitles(*web),
-              (QStringList{"Focus Project", "-", "Open", "Open With", "Show in Finder", "-",
+              (QStringList{"Focus Project", "-", "Open", "Open With", "Show in Folder", "-",
                            "Project Info", "Rename\u2026", "-", "Stop Treating as Project"}));
     EXPECT_FALSE(web->actions()[3]->isEnabled()) << "no app to list";
     const std::unique_ptr<QMenu> notes = tasks.projectMenu("Notes");
