@@ -200,6 +200,10 @@ void QuorlenApp::launch()
         // Ctrl+Q and Ctrl+, live on the panel's window, which the app mode step made.
         m_menu->addKeys(panel().window());
         panel().setAppMenu([this] { return m_menu->make([this] { panel().hide(); }, {}); });
+        panel().setClipboardTransform([this](ClipTransform transform) -> std::optional<QString> {
+            if (!m_hotKeys) return std::nullopt;
+            return m_hotKeys->perform(transform);
+        });
     });
     order.set(u"state callbacks"_s, [this] {
         panel().state().showAbout = [this] { showAbout(); };

@@ -106,7 +106,54 @@ QString panelWindow()
     return QString::fromUtf8(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
 }
 
+// Opens the panel's menu: the three dots sit 24 pixels in from the panel's right edge, on the
+// tab bar's middle line. Whether the menu came up.
+bool openPanelMenu()
+{
+    const QString window = panelWindow();
+    QProcess geometry;
+    geometry.start("xdotool", {"getwindowgeometry", "--shell", window});
+    geometry.waitForFinished(5000);
+    int width = 0;
+    for (const QString& line : QString::fromUtf8(geometry.readAllStandardOutput()).split('\n'))
+        if (line.startsWith("WIDTH=")) width = line.mid(6).toInt();
+    if (width <= 24) return false;
+    QProcess::execute("xdotool", {"mousemove", "--window", window, QString::number(width - 24),
+                                  "28", "click", "1"});
+    return QTest::qWaitFor(
+        [] {
+            QProcess menu;
+            menu.start("xdotool", {"search", "--onlyvisible", "--class", "quorlen"});
+            menu.waitForFinished(5000);
+            return menu.readAllStandardOutput().trimmed().split('\n').size() >= 2;
+        },
+        patience);
+}
+
 }  // namespace
+
+// The Clipboard tab's menu transforms the X clipboard in place: "unwrap", the first of its
+// transforms, joins another program's wrapped lines, and the result comes in as a new copy.
+TEST_F(ClipboardWatch, theMenuTransformsTheXClipboard)
+{
+    launchReady();
+    ASSERT_TRUE(becomes([](const QJsonObject& s) { return s["visible"].toBool(); }));
+    xclip({}, "one\ntwo\n\nthree");
+    ASSERT_TRUE(becomes([](const QJsonObject& s) {
+        return s["latestCopy"].toString().startsWith("one");
+    })) << QJsonDocument(status()).toJson().toStdString();
+    const int copies = status()["copies"].toInt();
+    press("ctrl+4");
+    ASSERT_TRUE(becomes([](const QJsonObject& s) { return s["tab"] == "clipboard"; }));
+
+    // From the menu's end: "Quit Quorlen", then "Transform Clipboard", opened on its first entry.
+    ASSERT_TRUE(openPanelMenu());
+    QProcess::execute("xdotool", {"key", "Up", "Up", "Right", "Return"});
+    EXPECT_TRUE(QTest::qWaitFor([] { return served({"-o"}) == "one two\n\nthree"; }, patience))
+        << served({"-o"}).toStdString();
+    EXPECT_TRUE(becomes([&](const QJsonObject& s) { return s["copies"].toInt() == copies + 1; }))
+        << QJsonDocument(status()).toJson().toStdString();
+}
 
 // A squash from the panel's menu is not undone by hiding and showing the panel: the copy still
 // on the X clipboard stays out, and Ctrl+Z on the Clipboard tab brings it back.
@@ -121,27 +168,9 @@ TEST_F(ClipboardWatch, aSquashedCopyStaysOutAcrossAHideUntilUndone)
     press("ctrl+4");
     ASSERT_TRUE(becomes([](const QJsonObject& s) { return s["tab"] == "clipboard"; }));
 
-    // The menu's last item, reached from its end: the three dots sit 24 pixels in from the
-    // panel's right edge, on the tab bar's middle line.
-    const QString window = panelWindow();
-    QProcess geometry;
-    geometry.start("xdotool", {"getwindowgeometry", "--shell", window});
-    geometry.waitForFinished(5000);
-    int width = 0;
-    for (const QString& line : QString::fromUtf8(geometry.readAllStandardOutput()).split('\n'))
-        if (line.startsWith("WIDTH=")) width = line.mid(6).toInt();
-    ASSERT_GT(width, 24);
-    QProcess::execute("xdotool", {"mousemove", "--window", window, QString::number(width - 24),
-                                  "28", "click", "1"});
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] {
-            QProcess menu;
-            menu.start("xdotool", {"search", "--onlyvisible", "--class", "quorlen"});
-            menu.waitForFinished(5000);
-            return menu.readAllStandardOutput().trimmed().split('\n').size() >= 2;
-        },
-        patience));
-    QProcess::execute("xdotool", {"key", "Up", "Return"});
+    // From the menu's end: "Quit Quorlen", "Transform Clipboard", then the squash.
+    ASSERT_TRUE(openPanelMenu());
+    QProcess::execute("xdotool", {"key", "Up", "Up", "Up", "Return"});
     ASSERT_TRUE(becomes([](const QJsonObject& s) { return s["copies"].toInt() == 0; }))
         << QJsonDocument(status()).toJson().toStdString();
 

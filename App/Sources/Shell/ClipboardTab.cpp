@@ -1,13 +1,18 @@
 #include "Shell/ClipboardTab.h"
 
 #include "Clipboard/ClipboardController.h"
+#include "Clipboard/ClipboardServices.h"
 #include "Model/Preferences.h"
 #include "Panel/PanelState.h"
 #include "Rows/SquashNotices.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QJsonObject>
 #include <QMenu>
+#include <QToolTip>
+
+using namespace Qt::StringLiterals;
 
 namespace quorlen {
 
@@ -118,10 +123,34 @@ bool ClipboardTab::enterList()
 
 void ClipboardTab::addMenuItems(QMenu& menu)
 {
-    QAction* squash = menu.addAction(QStringLiteral("Squash Clipboard Copies"));
+    // The tab's items go in a group of their own above "Quit Quorlen", which stays last.
+    QAction* before = nullptr;
+    const QList<QAction*> actions = menu.actions();
+    if (!actions.isEmpty() && actions.back()->text() == u"Quit Quorlen"_s) {
+        before = actions.back();
+        if (actions.size() > 1 && actions[actions.size() - 2]->isSeparator())
+            before = actions[actions.size() - 2];
+        menu.insertSeparator(before);
+    }
+
+    auto* squash = new QAction(u"Squash Clipboard Copies"_s, &menu);
     const std::optional<RootPath> shown = scope();
     squash->setEnabled(!m_clipboard.entriesIn(shown).empty());
     connect(squash, &QAction::triggered, this, [this, shown] { m_clipboard.squash(shown); });
+    menu.insertAction(before, squash);
+
+    if (!transformClipboard) return;
+    auto* transforms = new QMenu(u"Transform Clipboard"_s, &menu);
+    transforms->setAccessibleName(transforms->title());
+    for (const auto& [name, transform] : ClipboardServices::entries()) {
+        QAction* entry = transforms->addAction(name);
+        connect(entry, &QAction::triggered, this, [this, transform] {
+            // The menu is gone by now; the words go where the pointer left it.
+            if (const auto error = transformClipboard(transform))
+                QToolTip::showText(QCursor::pos(), *error);
+        });
+    }
+    menu.insertMenu(before, transforms);
 }
 
 QStringList ClipboardTab::stateKeys() const

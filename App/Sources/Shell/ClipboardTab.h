@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Clipboard/ClipTransform.h"
 #include "Panel/PanelTab.h"
 
 #include <functional>
+#include <optional>
 
 namespace quorlen {
 
@@ -12,7 +14,7 @@ class SquashNotices;
 
 // The Clipboard tab as the dock panel sees it: Escape closes the open copy, Ctrl+Z asks the
 // history's own undo first, Ctrl+C copies the open copy, and the panel menu offers "Squash
-// Clipboard Copies".
+// Clipboard Copies" and the clipboard's transforms.
 class ClipboardTab final : public PanelTab {
     Q_OBJECT
 
@@ -30,6 +32,9 @@ public:
 
     // The project the tab shows; none for every copy.
     std::function<std::optional<RootPath>()> scope = [] { return std::nullopt; };
+    // Transforms the system clipboard in place, as a hot key would; the error text when there
+    // was nothing to read. Without it the menu offers no transforms.
+    std::function<std::optional<QString>(ClipTransform)> transformClipboard;
 
     std::vector<PanelState::Tab> tabs() const override;
     bool cancel() override;

@@ -301,6 +301,12 @@ void DockPanel::setAppMenu(std::function<std::unique_ptr<QMenu>()> make)
     m_appMenu = std::move(make);
 }
 
+void DockPanel::setClipboardTransform(
+    std::function<std::optional<QString>(ClipTransform)> transform)
+{
+    m_clipboardTab->transformClipboard = std::move(transform);
+}
+
 void DockPanel::show()
 {
     m_presenter->show();

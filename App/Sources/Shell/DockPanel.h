@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Clipboard/ClipTransform.h"
 #include "Model/Library.h"
 #include "Open/ObsidianLink.h"
 #include "Panel/PanelPages.h"
@@ -107,6 +108,9 @@ public:
     // The menu the panel's own menu button opens, given by the app; the current tab's squash
     // item is added to each menu it makes.
     void setAppMenu(std::function<std::unique_ptr<QMenu>()> make);
+    // What the Clipboard tab's menu runs to transform the system clipboard, given by the app
+    // with the hot keys' own; the error text when there was nothing to read.
+    void setClipboardTransform(std::function<std::optional<QString>(ClipTransform)> transform);
 
     void show();
     void hide();
