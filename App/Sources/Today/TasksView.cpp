@@ -6,6 +6,7 @@
 #include "Panel/FocusCarry.h"
 #include "Panel/Metrics.h"
 #include "Rows/SquashNoticeLine.h"
+#include "TaskRows/ProgressLine.h"
 #include "TaskRows/TaskLines.h"
 #include "Tasks/ListKey.h"
 #include "Tasks/TaskIntents.h"
@@ -466,13 +467,18 @@ void TasksView::buildHead(const Derived& derived)
         case Model::Progress::progressLine:
             if (derived.list) {
                 const auto progress = m_tasks.state().shownState().progress(derived.list);
+                // A tick draws its new numbers into the line made before.
                 addHead(
-                    u"progress:"_s + QString::number(progress.done) + u'/' +
-                        QString::number(progress.total),
+                    u"progress"_s,
                     [&] {
                         return made(m_slots.progressLine, progress.done, progress.total, m_head);
                     },
-                    kept);
+                    [&](QWidget* was) {
+                        auto* line = qobject_cast<ProgressLine*>(was);
+                        if (!line) return false;
+                        line->setProgress({progress.done, progress.total});
+                        return true;
+                    });
             }
             break;
         case Model::Progress::none:
