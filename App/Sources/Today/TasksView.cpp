@@ -15,6 +15,7 @@
 #include "Tasks/TasksHandle.h"
 #include "Tasks/TasksScopes.h"
 #include "Tasks/TasksSelection.h"
+#include "Tasks/TasksShown.h"
 #include "Tasks/TasksState.h"
 #include "Tasks/TasksWriter.h"
 #include "Today/EmptyNote.h"
@@ -186,10 +187,8 @@ void TasksView::grow(int lines)
 
 int TasksView::rowCount() const
 {
-    int count = 0;
-    for (const QWidget* row : m_content->findChildren<QWidget*>())
-        if (row->inherits("quorlen::TaskRow") && !row->isHidden()) ++count;
-    return count;
+    // Read from the list the page draws: only the rows near the view have widgets.
+    return int(m_tasks.state().shownState().rows(m_list));
 }
 
 bool TasksView::keyPressed(const QKeyEvent& event)

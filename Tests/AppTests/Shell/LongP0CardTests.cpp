@@ -149,6 +149,8 @@ TEST_F(LongP0CardTest, TheCardMakesOnlyTheRowsOnScreenAndAPageMore)
     EXPECT_LE(rowsTaken.taken, 2 * screenAndPage());
     // Each row stands at the height it asks for.
     for (const TaskRow* row : first) EXPECT_EQ(row->height(), row->heightForWidth(row->width()));
+    // The page counts every row of its list, made or not.
+    EXPECT_GE(page->rowCount(), kRows);
     // The rows not made keep their room: the body scrolls over all 2,000.
     EXPECT_GT(page->bodyContent()->height(), 20 * page->body()->viewport()->height());
 }
