@@ -196,17 +196,25 @@ struct Page {
         panelWindow = &panel->window();
         panel->window().resize(380, 900);
         panel->window().show();
-        settle([this] { return view() && view()->rowCount() > 0; });
+        settle([this] { return view() && drawnRows() > 0; });
         drain();
         if (qEnvironmentVariableIsSet("QUORLEN_BENCH_MADE"))
             qInfo("window %d, viewport %d, content %d, rows %d", panel->window().height(),
                   view()->body()->viewport()->height(), view()->bodyContent()->height(),
-                  view()->rowCount());
+                  int(drawnRows()));
     }
 
     ~Page() { panelWindow = nullptr; }
 
     TasksView* view() const { return panel->view().findChild<TasksView*>(); }
+    // The task rows that have widgets now (the page's row count is its list's, made or not).
+    qint64 drawnRows() const
+    {
+        qint64 count = 0;
+        for (const TaskRow* row : view()->findChildren<TaskRow*>())
+            if (!row->isHidden()) ++count;
+        return count;
+    }
 
     // The `nth` open task row the page draws in its group lines (from 0).
     TaskRow* openRow(int nth) const
@@ -290,7 +298,7 @@ void BM_TasksRedrawAfterOneRow(benchmark::State& state)
         return;
     }
     const IndexedItem item = row->item();
-    const qint64 rows = page.view()->rowCount();
+    const qint64 rows = page.drawnRows();
     double pageMs = 0, busyMs = 0, paintMs = 0, worstPage = 0;
     qint64 widgets = 0, objects = 0, gone = 0;
     bool done = true;
@@ -315,7 +323,7 @@ void BM_TasksRedrawAfterOneRow(benchmark::State& state)
     state.counters["objects_made"] = double(objects) / runs;
     state.counters["widgets_gone"] = double(gone) / runs;
     state.counters["rows_drawn"] = double(rows);
-    state.counters["rows_drawn_after"] = double(page.view()->rowCount());
+    state.counters["rows_drawn_after"] = double(page.drawnRows());
 }
 BENCHMARK(BM_TasksRedrawAfterOneRow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 

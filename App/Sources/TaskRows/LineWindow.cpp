@@ -60,6 +60,23 @@ void LineWindow::scrollBy(int delta)
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + delta);
 }
 
+bool LineWindow::reveal(int top, int bottom)
+{
+    QAbstractScrollArea* area = follow();
+    if (!area) return false;
+    const int viewTop = m_column.mapFrom(area->viewport(), QPoint(0, 0)).y();
+    const int height = area->viewport()->height();
+    int delta = 0;
+    if (top < viewTop || bottom - top > height)
+        delta = top - viewTop;
+    else if (bottom > viewTop + height)
+        delta = bottom - (viewTop + height);
+    QScrollBar* bar = area->verticalScrollBar();
+    const int before = bar->value();
+    if (delta != 0) bar->setValue(before + delta);
+    return bar->value() != before;
+}
+
 std::pair<qsizetype, qsizetype> LineWindow::lines(const std::vector<int>& tops, Span span)
 {
     const qsizetype count = std::max<qsizetype>(0, qsizetype(tops.size()) - 1);

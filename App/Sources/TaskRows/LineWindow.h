@@ -34,6 +34,9 @@ public:
     std::optional<int> viewTop();
     // Scrolls the view by `delta` points, down when positive.
     void scrollBy(int delta);
+    // Scrolls the view the least that shows the column's [top, bottom), its top when it is
+    // taller than the view; whether the view moved.
+    bool reveal(int top, int bottom);
     // The lines [first, last) of a column whose line `i` spans [tops[i], tops[i + 1]) that
     // meet the span; `tops` holds every line's top and then the column's end.
     static std::pair<qsizetype, qsizetype> lines(const std::vector<int>& tops, Span span);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 
 namespace quorlen {
@@ -22,13 +23,20 @@ public:
     ProgressLine(Progress progress, std::function<QWidget*(double fraction, int width)> bar = {},
                  QWidget* parent = nullptr);
 
+    // Draws newer numbers in place.
+    void setProgress(Progress progress);
     const Progress& progress() const { return m_progress; }
     QLabel* countLabel() const { return m_count; }
     // Whether it draws anything: at least one task.
     bool draws() const { return m_progress.total >= 1; }
 
 private:
+    void draw();
+
+    std::function<QWidget*(double fraction, int width)> m_bar;
     Progress m_progress;
+    QHBoxLayout* m_row = nullptr;
+    QWidget* m_barView = nullptr;
     QLabel* m_count = nullptr;
 };
 

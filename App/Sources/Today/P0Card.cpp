@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace quorlen {
 
@@ -54,10 +53,11 @@ P0Card::P0Card(std::shared_ptr<const TaskList> list, std::optional<TasksRow> sel
       m_tasks(tasks),
       m_views(std::move(views))
 {
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(Metrics::scaled(8), Metrics::cardPadding(), Metrics::scaled(8),
-                                 Metrics::cardPadding());
-    m_column->setSpacing(Metrics::textLineSpacing());
+    // The card places its parts itself, at the tops it found for them: only the rows near the
+    // view have widgets, the others are room of their height.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setContentsMargins(Metrics::scaled(8), Metrics::cardPadding(), Metrics::scaled(8),
+                       Metrics::cardPadding());
 
     m_header = new QWidget(this);
     auto* head = new QHBoxLayout(m_header);
@@ -72,7 +72,6 @@ P0Card::P0Card(std::shared_ptr<const TaskList> list, std::optional<TasksRow> sel
     head->addWidget(title, 0, Qt::AlignVCenter);
     head->addStretch(1);
     m_header->setAccessibleName(QStringLiteral("#p0 tasks"));
-    m_column->addWidget(m_header);
 
     const QString group = TaskList::p0GroupID();
     if (m_views.p0Row)
@@ -133,7 +132,6 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
     m_items = std::move(items);
     m_list = std::move(list);
     m_selection = selection;
-    m_laid = {};
     fit();
     return true;
 }
@@ -170,15 +168,17 @@ void P0Card::fit()
         m_heights.clear();
         m_measuredWidth = width();
     }
-    const QMargins margins = m_column->contentsMargins();
+    const QMargins margins = contentsMargins();
     const int inner = std::max(0, width() - margins.left() - margins.right());
-    const int spacing = m_column->spacing();
+    const int spacing = Metrics::textLineSpacing();
     const qsizetype count = qsizetype(m_rows.size());
+    const int headerHeight = m_header->sizeHint().height();
+    const int placementHeight = m_placement ? m_placement->sizeHint().height() : 0;
     // Each row's top in the card, with the room after it up to the next one's.
     std::vector<int> tops(size_t(count) + 1, 0);
     const auto measure = [&] {
-        int top = margins.top() + m_header->sizeHint().height() + spacing;
-        if (m_placement) top += m_placement->sizeHint().height() + spacing;
+        int top = margins.top() + headerHeight + spacing;
+        if (m_placement) top += placementHeight + spacing;
         for (qsizetype at = 0; at < count; ++at) {
             tops[size_t(at)] = top;
             top += rowHeight(at, inner) + spacing;
@@ -211,10 +211,10 @@ void P0Card::fit()
         measure();
         std::tie(first, last) = window();
     }
-    // The room before each made row stands for the rows not made with the spacing after each,
-    // which the column leaves out beside room of its own.
-    Laid laid{{}, m_placement != nullptr};
-    int end = tops[0];
+    place(m_header, QRect(margins.left(), margins.top(), inner, headerHeight));
+    if (m_placement)
+        place(m_placement, QRect(margins.left(), margins.top() + headerHeight + spacing, inner,
+                                 placementHeight));
     for (qsizetype at = 0; at < count; ++at) {
         QWidget*& row = m_rows[size_t(at)];
         if (!row) continue;
@@ -224,22 +224,37 @@ void P0Card::fit()
             row = nullptr;
             continue;
         }
-        laid.rows.push_back({tops[size_t(at)] - end, row});
-        end = tops[size_t(at) + 1];
+        place(row, QRect(margins.left(), tops[size_t(at)], inner,
+                         tops[size_t(at) + 1] - tops[size_t(at)] - spacing));
     }
-    laid.rows.push_back({tops[size_t(count)] - end, nullptr});
-    if (!(laid == m_laid)) {
-        const int start = m_placement ? 2 : 1;
-        while (m_column->count() > start) delete m_column->takeAt(start);
-        for (const auto& [room, row] : laid.rows) {
-            if (room > 0) m_column->addSpacing(room);
-            if (!row) continue;
-            m_column->addWidget(row);
-            row->show();
-        }
-        m_laid = std::move(laid);
+    // The spacing follows each part but the last.
+    const int height = tops[size_t(count)] - spacing + margins.bottom();
+    if (height != m_height) {
+        m_height = height;
+        updateGeometry();
+        // A card standing as a window of its own is at least as high as its rows.
+        if (isWindow()) setMinimumHeight(height);
     }
+    m_tops = std::move(tops);
     m_fitting = false;
+}
+
+void P0Card::place(QWidget* part, const QRect& at)
+{
+    if (part->geometry() != at) part->setGeometry(at);
+    if (part->isHidden()) part->show();
+}
+
+QSize P0Card::sizeHint() const
+{
+    // As wide as it is laid out: asked for its size, the card does not narrow itself and have
+    // every row measured again at another width.
+    return {width(), m_height};
+}
+
+QSize P0Card::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 bool P0Card::event(QEvent* event)
@@ -263,6 +278,14 @@ void P0Card::followSelection()
     for (size_t at = 0; at < m_rows.size(); ++at)
         if (auto* row = qobject_cast<TaskRow*>(m_rows[at]))
             row->setSelected(m_selection == m_rowKeys[at]);
+    if (!m_selection || !m_window) return;
+    const auto found = std::ranges::find(m_rowKeys, *m_selection);
+    if (found == m_rowKeys.end()) return;
+    const size_t at = size_t(found - m_rowKeys.begin());
+    // A row far from the view is made once the view comes near it, and measured then: its
+    // place is asked again until the scroll that shows it moves nothing more.
+    for (int tries = 0; tries < 4 && at + 1 < m_tops.size(); ++tries)
+        if (!m_window->reveal(m_tops[at], m_tops[at + 1] - Metrics::textLineSpacing())) break;
 }
 
 void P0Card::followQuestion()
@@ -270,7 +293,6 @@ void P0Card::followQuestion()
     const auto& question = m_tasks.state().focusQueue().confirmingBlock();
     const bool asks = question && question->section == kCardID;
     if (!asks && m_placement) {
-        m_column->removeWidget(m_placement);
         m_placement->hide();
         m_placement->deleteLater();
         m_placement = nullptr;
@@ -282,7 +304,6 @@ void P0Card::followQuestion()
         row->setContentsMargins(Metrics::scaled(26), 0, 0, 0);
         made->setParent(m_placement);
         row->addWidget(made);
-        m_column->insertWidget(1, m_placement);
     }
     // The rows below it move.
     fit();

@@ -12,7 +12,6 @@
 #include <optional>
 
 class QMenu;
-class QVBoxLayout;
 
 namespace quorlen {
 
@@ -43,6 +42,9 @@ public:
     // How many rows have a widget now.
     qsizetype made() const;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -52,16 +54,16 @@ protected:
 private:
     void followQuestion();
     void followSelection();
-    // Makes the rows in the window, lets go of the others, and lays the made ones out between
-    // the room of those above and below.
+    // Makes the rows in the window, lets go of the others, and places the made ones at their
+    // tops, below the room of those above.
     void fit();
+    static void place(QWidget* part, const QRect& at);
     int rowHeight(qsizetype at, int width);
 
     std::shared_ptr<const TaskList> m_list;
     std::optional<TasksRow> m_selection;
     TasksHandle m_tasks;
     FocusViews m_views;
-    QVBoxLayout* m_column = nullptr;
     QWidget* m_header = nullptr;
     QWidget* m_placement = nullptr;
     std::vector<QWidget*> m_rows;
@@ -71,14 +73,9 @@ private:
     // The heights rows were drawn at, at `m_measuredWidth`.
     QHash<TasksRow, int> m_heights;
     int m_measuredWidth = -1;
-    // What the column holds after the header: each made row with the room before it of the
-    // rows not made, and last the room after them.
-    struct Laid {
-        std::vector<std::pair<int, QWidget*>> rows;
-        bool placement = false;
-        bool operator==(const Laid&) const = default;
-    };
-    Laid m_laid;
+    // Each row's top, and last the end of the room after the last row.
+    std::vector<int> m_tops;
+    int m_height = 0;
     bool m_fitting = false;
 };
 

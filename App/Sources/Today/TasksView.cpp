@@ -6,6 +6,7 @@
 #include "Panel/FocusCarry.h"
 #include "Panel/Metrics.h"
 #include "Rows/SquashNoticeLine.h"
+#include "TaskRows/ProgressLine.h"
 #include "TaskRows/TaskLines.h"
 #include "Tasks/ListKey.h"
 #include "Tasks/TaskIntents.h"
@@ -14,6 +15,7 @@
 #include "Tasks/TasksHandle.h"
 #include "Tasks/TasksScopes.h"
 #include "Tasks/TasksSelection.h"
+#include "Tasks/TasksShown.h"
 #include "Tasks/TasksState.h"
 #include "Tasks/TasksWriter.h"
 #include "Today/EmptyNote.h"
@@ -185,10 +187,8 @@ void TasksView::grow(int lines)
 
 int TasksView::rowCount() const
 {
-    int count = 0;
-    for (const QWidget* row : m_content->findChildren<QWidget*>())
-        if (row->inherits("quorlen::TaskRow") && !row->isHidden()) ++count;
-    return count;
+    // Read from the list the page draws: only the rows near the view have widgets.
+    return int(m_tasks.state().shownState().rows(m_list));
 }
 
 bool TasksView::keyPressed(const QKeyEvent& event)
@@ -466,13 +466,18 @@ void TasksView::buildHead(const Derived& derived)
         case Model::Progress::progressLine:
             if (derived.list) {
                 const auto progress = m_tasks.state().shownState().progress(derived.list);
+                // A tick draws its new numbers into the line made before.
                 addHead(
-                    u"progress:"_s + QString::number(progress.done) + u'/' +
-                        QString::number(progress.total),
+                    u"progress"_s,
                     [&] {
                         return made(m_slots.progressLine, progress.done, progress.total, m_head);
                     },
-                    kept);
+                    [&](QWidget* was) {
+                        auto* line = qobject_cast<ProgressLine*>(was);
+                        if (!line) return false;
+                        line->setProgress({progress.done, progress.total});
+                        return true;
+                    });
             }
             break;
         case Model::Progress::none:

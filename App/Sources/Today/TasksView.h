@@ -110,7 +110,7 @@ public:
     // Lets the current line view draw at least `lines` lines.
     void grow(int lines);
 
-    // The task rows drawn now.
+    // The rows of the list the page draws, as the keys walk them, with or without widgets.
     int rowCount() const;
 
     QWidget* head() const { return m_head; }

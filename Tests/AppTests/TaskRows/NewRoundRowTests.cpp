@@ -112,6 +112,19 @@ TEST(ProgressLineView, DrawsNothingWithoutTasks)
     EXPECT_EQ(fraction, 0.75);
     EXPECT_EQ(some.countLabel()->text(), "3 / 4");
     EXPECT_EQ(some.accessibleName(), "3 of 4 done");
+
+    // Newer numbers are drawn in place, the bar made anew for its fraction.
+    some.setProgress({4, 5});
+    EXPECT_EQ(fraction, 0.8);
+    EXPECT_EQ(some.countLabel()->text(), "4 / 5");
+    EXPECT_EQ(some.accessibleName(), "4 of 5 done");
+    some.setProgress({0, 0});
+    EXPECT_FALSE(some.draws());
+    EXPECT_EQ(some.height(), 0);
+    none.setProgress({1, 2});
+    EXPECT_TRUE(none.draws());
+    ASSERT_NE(none.countLabel(), nullptr);
+    EXPECT_EQ(none.countLabel()->text(), "1 / 2");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Panel/Clickable.h"
 #include "Rows/ItemMarker.h"
 #include "Rows/ItemRow.h"
+#include "TaskRows/ProgressLine.h"
 #include "TaskRows/RowViewsFactory.h"
 #include "TaskRows/TaskGroupLines.h"
 #include "TaskRows/TaskRow.h"
@@ -91,6 +92,9 @@ protected:
             if (!args.list || args.list->p0.empty()) return nullptr;
             return new P0Card(args.list, args.selection, tasks,
                               FocusViewsFactory::make(tasks, *actions, state.get()), parent);
+        };
+        parts.progressLine = [](qsizetype done, qsizetype total, QWidget* parent) -> QWidget* {
+            return new ProgressLine({done, total}, {}, parent);
         };
         auto made = std::make_unique<TasksView>(*state, tasks, *preferences, clock, timers,
                                                 std::move(parts));
@@ -321,6 +325,33 @@ TEST_F(FocusInPageTest, ATickDrawsOnlyItsRowAnew)
     EXPECT_NE(now, ticked);
     EXPECT_TRUE(now->item().item.isDone());
     EXPECT_EQ(now->form(), TaskRowForm::done);
+}
+
+TEST_F(FocusInPageTest, ATickDrawsItsNumbersIntoTheSameProgressLine)
+{
+    TasksController& tasks =
+        start({task("TODO.md", 1, "write docs"), task("TODO.md", 2, "renew the cert"),
+               task("TODO.md", 3, "call the bank")});
+    state->setTab(PanelState::Tab::today);
+    auto today = page(tasks, true);
+    drain();
+    const QPointer<ProgressLine> line = shown<ProgressLine>(*today);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->progress().done, 0);
+    EXPECT_EQ(line->progress().total, 3);
+    TaskRow* ticked = nullptr;
+    for (TaskRow* row : today->findChildren<TaskRow*>())
+        if (row->isVisible() && row->item().item.text == "renew the cert") ticked = row;
+    ASSERT_NE(ticked, nullptr);
+
+    QTest::mouseClick(ticked->itemRow()->marker(), Qt::LeftButton);
+    drain();
+    ASSERT_TRUE(tasks.completion().hold());
+    EXPECT_EQ(shown<ProgressLine>(*today), line.data());
+    EXPECT_EQ(line->progress().done, 1);
+    EXPECT_EQ(line->progress().total, 3);
+    EXPECT_EQ(line->countLabel()->text(), "1 / 3");
+    EXPECT_EQ(line->accessibleName(), "1 of 3 done");
 }
 
 // A tick in the #p0 card draws only its row anew; the card and its other rows stay.

@@ -220,6 +220,5 @@ TEST_F(UrgentCardsTest, InAScrollAreaTheP0CardMakesOnlyTheRowsNearTheView)
     EXPECT_FALSE(texts().contains("urgent 0"));
     const QWidget* last = inArea->rows().back();
     ASSERT_TRUE(last);
-    EXPECT_EQ(last->geometry().bottom() + inArea->layout()->contentsMargins().bottom() + 1,
-              inArea->height());
+    EXPECT_EQ(last->geometry().bottom() + inArea->contentsMargins().bottom() + 1, inArea->height());
 }

@@ -1,0 +1,189 @@
+#include "Shell/DockPanelFixture.h"
+
+#include "Panel/PanelWindow.h"
+#include "TaskRows/TaskRow.h"
+#include "TaskRows/TaskRowAccessible.h"
+#include "Tasks/TasksController.h"
+#include "Tasks/TasksSelection.h"
+#include "Today/P0Card.h"
+#include "Today/TasksView.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QChildEvent>
+#include <QScrollArea>
+#include <QTest>
+
+using namespace quorlen;
+using namespace Qt::StringLiterals;
+using quorlen::support::DockPanelTest;
+using quorlen::support::TestItem;
+
+namespace {
+
+QObject* told = nullptr;
+
+void listen(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::Focus) told = event->object();
+}
+
+// Counts every task row the #p0 card ever takes in, made now or let go of since.
+class RowsTaken final : public QObject {
+public:
+    int taken = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && qobject_cast<P0Card*>(watched))
+            if (static_cast<QChildEvent*>(event)->child()->inherits("quorlen::TaskRow")) ++taken;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The Today page of a heavy user: 2,000 open #p0 tasks in 20 notes of the app project.
+class LongP0CardTest : public DockPanelTest {
+protected:
+    static constexpr int kNotes = 20;
+    static constexpr int kPerNote = 100;
+    static constexpr int kRows = kNotes * kPerNote;
+
+    static QString text(int index) { return u"urgent "_s + QString::number(index) + u" #p0"_s; }
+
+    void SetUp() override
+    {
+        DockPanelTest::SetUp();
+        qApp->installEventFilter(&rowsTaken);
+        panel->state().setTab(PanelState::Tab::today);
+        std::vector<IndexedItem> items;
+        items.reserve(kRows);
+        for (int note = 0; note < kNotes; ++note) {
+            const QString path = u"app/u"_s + QString::number(note) + u".md"_s;
+            QByteArray body;
+            for (int line = 0; line < kPerNote; ++line) {
+                const int index = note * kPerNote + line;
+                body += "- [ ] " + text(index).toUtf8() + '\n';
+                items.push_back(
+                    TestItem("R1", path, text(index)).line(line).tagsOf(text(index)).project(app));
+                items.back().item.form = ItemForm::checkbox;
+            }
+            write("notes/" + path, body);
+        }
+        engine->items = std::move(items);
+        engine->announce("R1");
+        support::settle([this] { return library->snapshot()->items().size() == kRows; }, 60000);
+        // The panel hidden, as at a launch, builds its page.
+        support::settle([this] {
+            auto* built = panel->window().findChild<P0Card*>();
+            return built && qsizetype(built->rows().size()) == kRows;
+        });
+        panel->show();
+        QApplication::setActiveWindow(&panel->window());
+        support::settle([this] {
+            page = shownPage();
+            card = page ? page->findChild<P0Card*>() : nullptr;
+            return panel->window().isActiveWindow() && card && card->isVisible() &&
+                   qsizetype(card->rows().size()) == kRows && !made().empty();
+        });
+    }
+
+    void TearDown() override
+    {
+        qApp->removeEventFilter(&rowsTaken);
+        TaskRowAccessible::tell() = &QAccessible::updateAccessibility;
+        DockPanelTest::TearDown();
+    }
+
+    TasksView* shownPage() const
+    {
+        for (TasksView* shown : panel->window().findChildren<TasksView*>())
+            if (shown->isVisible()) return shown;
+        return nullptr;
+    }
+
+    std::vector<TaskRow*> made() const
+    {
+        // Rows let go of wait hidden for the event loop to delete them.
+        std::vector<TaskRow*> rows;
+        for (TaskRow* row : card->findChildren<TaskRow*>())
+            if (row->isVisibleTo(card)) rows.push_back(row);
+        return rows;
+    }
+
+    // A screenful of rows and one page more, as many as fit twice the body's height.
+    qsizetype screenAndPage() const
+    {
+        int lowest = std::numeric_limits<int>::max();
+        for (const TaskRow* row : made()) lowest = std::min(lowest, row->height());
+        return 2 * page->body()->viewport()->height() / std::max(1, lowest) + 2;
+    }
+
+    bool inView(const TaskRow& row) const
+    {
+        const QWidget* viewport = page->body()->viewport();
+        return row.isVisible() &&
+               viewport->rect().contains(QRect(row.mapTo(viewport, QPoint(0, 0)), row.size()));
+    }
+
+    TaskRow* selectedRow() const
+    {
+        for (TaskRow* row : made())
+            if (row->selected()) return row;
+        return nullptr;
+    }
+
+    RowsTaken rowsTaken;
+    TasksView* page = nullptr;
+    P0Card* card = nullptr;
+};
+
+TEST_F(LongP0CardTest, TheCardMakesOnlyTheRowsOnScreenAndAPageMore)
+{
+    ASSERT_TRUE(page && card);
+    const auto first = made();
+    EXPECT_LE(qsizetype(first.size()), screenAndPage());
+    EXPECT_LE(card->made(), screenAndPage());
+    EXPECT_EQ(first.front()->item().item.text, text(0));
+    // No row was made for the rows far below and let go of again.
+    EXPECT_LE(rowsTaken.taken, 2 * screenAndPage());
+    // Each row stands at the height it asks for.
+    for (const TaskRow* row : first) EXPECT_EQ(row->height(), row->heightForWidth(row->width()));
+    // The page counts every row of its list, made or not.
+    EXPECT_GE(page->rowCount(), kRows);
+    // The rows not made keep their room: the body scrolls over all 2,000.
+    EXPECT_GT(page->bodyContent()->height(), 20 * page->body()->viewport()->height());
+}
+
+TEST_F(LongP0CardTest, SelectingAFarRowScrollsToItMakesItAndAnnouncesIt)
+{
+    ASSERT_TRUE(page && card);
+    TaskRowAccessible::tell() = listen;
+    told = nullptr;
+    const auto list = page->list();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(qsizetype(list->p0.size()), kRows);
+    const IndexedItem& far = list->p0[1900];
+    const QString next = list->p0[1901].item.text;
+    panel->tasks().selecting().select(far, TaskList::p0Group(), *list);
+    support::settle([&] { return selectedRow() && inView(*selectedRow()); });
+    ASSERT_TRUE(selectedRow());
+    EXPECT_EQ(selectedRow()->item().item.text, far.item.text);
+
+    QTest::keyClick(panel->window().windowHandle(), Qt::Key_Down);
+    support::settle([&] {
+        auto* focused = qobject_cast<TaskRow*>(told);
+        return focused && focused->item().item.text == next && inView(*focused);
+    });
+    auto* focused = qobject_cast<TaskRow*>(told);
+    ASSERT_TRUE(focused);
+    EXPECT_TRUE(focused->selected());
+    EXPECT_EQ(focused->item().item.text, next);
+    // Named by its shown text, without the tag.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name),
+              QString(next).remove(u" #p0"_s));
+    EXPECT_LE(qsizetype(made().size()), screenAndPage());
+    EXPECT_LE(card->made(), screenAndPage());
+}
+
+}  // namespace
