@@ -53,4 +53,17 @@ QIcon dot(const QColor& colour)
     return QIcon(new DotEngine(colour));
 }
 
+Palette::Name tone(HealthSignal::Tone tone)
+{
+    switch (tone) {
+        case HealthSignal::Tone::healthy:
+            return Palette::Name::moss;
+        case HealthSignal::Tone::attention:
+            return Palette::Name::amber;
+        case HealthSignal::Tone::suggestion:
+            return Palette::Name::sage;
+    }
+    return Palette::Name::moss;
+}
+
 }  // namespace quorlen::HealthDot

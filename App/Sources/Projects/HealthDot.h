@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Model/HealthSignal.h"
+#include "Panel/Palette.h"
 #include "Panel/Tone.h"
 #include "Projects/ProjectHealth.h"
 
@@ -16,6 +18,8 @@ namespace HealthDot {
 
 // The colour of a project's health; none without health.
 std::optional<QColor> colour(const ProjectHealth* health, const Look& look);
+// The palette colour a health signal's tone is drawn in: moss, amber, or sage for a suggestion.
+Palette::Name tone(HealthSignal::Tone tone);
 // A 12 × 12 point image holding a filled circle of 7 points in `colour`.
 QIcon dot(const QColor& colour);
 

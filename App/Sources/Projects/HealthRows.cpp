@@ -8,6 +8,7 @@
 #include "Panel/Typeface.h"
 #include "Projects/ActivityBars.h"
 #include "Projects/HealthActions.h"
+#include "Projects/HealthDot.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "Tasks/TaskIntents.h"
 #include "Tasks/WhenAnswered.h"
@@ -46,19 +47,6 @@ protected:
 private:
     Palette::Name m_tone;
 };
-
-Palette::Name toneColour(HealthSignal::Tone tone)
-{
-    switch (tone) {
-        case HealthSignal::Tone::healthy:
-            return Palette::Name::moss;
-        case HealthSignal::Tone::attention:
-            return Palette::Name::amber;
-        case HealthSignal::Tone::suggestion:
-            return Palette::Name::sage;
-    }
-    return Palette::Name::moss;
-}
 
 QLabel* label(const QString& text, Palette::Name colour, QWidget* parent, bool wraps)
 {
@@ -240,7 +228,7 @@ QWidget* HealthRows::block(const HealthFlag& flag, const std::optional<IndexedIt
     auto* line = new QHBoxLayout(head);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(Metrics::scaled(7, 13));
-    line->addWidget(new ToneDot(toneColour(flag.tone), head), 0, Qt::AlignVCenter);
+    line->addWidget(new ToneDot(HealthDot::tone(flag.tone), head), 0, Qt::AlignVCenter);
     QLabel* title = label(text, tracked ? Palette::Name::dim : Palette::Name::text, head, false);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(title, 1);

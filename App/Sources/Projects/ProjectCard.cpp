@@ -8,6 +8,7 @@
 #include "Panel/Typeface.h"
 #include "Projects/ActivityBars.h"
 #include "Projects/FoldChevron.h"
+#include "Projects/HealthDot.h"
 #include "Projects/HealthFlag.h"
 #include "Projects/ProjectInfoFold.h"
 #include "Projects/ProjectLooks.h"
@@ -75,19 +76,6 @@ protected:
         if (chevron) chevron->setLit(hovering());
     }
 };
-
-Palette::Name toneName(HealthSignal::Tone tone)
-{
-    switch (tone) {
-        case HealthSignal::Tone::healthy:
-            return Palette::Name::moss;
-        case HealthSignal::Tone::attention:
-            return Palette::Name::amber;
-        case HealthSignal::Tone::suggestion:
-            return Palette::Name::sage;
-    }
-    return Palette::Name::moss;
-}
 
 QString escaped(const QString& text)
 {
@@ -207,7 +195,7 @@ void ProjectCard::refreshHeader()
     m_line = line(shownHealth, news(), dates(), m_sources.health.clock.now());
     m_chevron->setOpen(open);
     static_cast<CardDot*>(m_dot)->setTone(
-        shownHealth ? std::optional(toneName(TaskList::tone(*shownHealth))) : std::nullopt);
+        shownHealth ? std::optional(HealthDot::tone(TaskList::tone(*shownHealth))) : std::nullopt);
     const QString lead = u"<span style=\"color:%1\">%2</span>"_s.arg(
         chromeColor(*this, m_line.stale ? Palette::Name::amber : Palette::Name::text).name(),
         escaped(m_line.lead));
