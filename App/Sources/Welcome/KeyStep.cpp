@@ -119,7 +119,7 @@ void KeyStep::addShortcutRow(WelcomePanel& card)
     m_useOffered->setMinimumHeight(24);
     m_useOffered->setToolTip(u"Open the panel with "_s + offered.display());
     QFont semibold = m_useOffered->font();
-    semibold.setPointSizeF(13);
+    semibold.setPointSizeF(WelcomeType::text(13));
     semibold.setWeight(QFont::DemiBold);
     m_useOffered->setFont(semibold);
     QPalette colours = m_useOffered->palette();
