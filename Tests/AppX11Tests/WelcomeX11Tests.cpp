@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,16 @@ TEST_F(WelcomeX11, screenshotsOfEachStep)
     const auto shoot = [&](const QString& name) {
         QProcess::execute("import", {"-window", "root", shots + "/" + name + ".png"});
     };
+    // A desktop that asks for reduced motion, so each shot shows its step whole rather than
+    // halfway through its fade.
+    const QString bin = dir.filePath("bin");
+    QDir().mkpath(bin);
+    put(bin + "/gsettings", "#!/bin/sh\necho false\n");
+    QFile::setPermissions(bin + "/gsettings",
+                          QFile::permissions(bin + "/gsettings") | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ":" + path);
+    const auto restorePath = qScopeGuard([path] { qputenv("PATH", path); });
     for (const QString look : {"light", "dark"}) {
         QDir(home).removeRecursively();
         QDir().mkpath(home + "/.config/Quorlen/Quorlen");
