@@ -1,5 +1,7 @@
 #include "X11HotKeyGrabs.h"
 
+#include "X11Display.h"
+
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QSocketNotifier>
@@ -73,23 +75,12 @@ struct X11HotKeyGrabs::Connection {
 
 std::unique_ptr<X11HotKeyGrabs> X11HotKeyGrabs::open(QStringView platform)
 {
-    if (platform != QLatin1String("xcb") || qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qCWarning(lcHotKeys).noquote()
-            << QStringLiteral("Not on X11 (%1): global shortcuts are unavailable").arg(platform);
-        return nullptr;
-    }
+    const QString unavailable = QStringLiteral("global shortcuts are unavailable");
+    const auto display = X11Display::open(platform, lcHotKeys(), unavailable, unavailable);
+    if (!display) return nullptr;
     auto x = std::make_unique<Connection>();
-    int screenNumber = 0;
-    x->c = xcb_connect(nullptr, &screenNumber);
-    if (!x->c || xcb_connection_has_error(x->c)) {
-        qCWarning(lcHotKeys) << "The X display could not be reached: global shortcuts are "
-                                "unavailable";
-        return nullptr;
-    }
-    auto it = xcb_setup_roots_iterator(xcb_get_setup(x->c));
-    for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
-    if (!it.rem) return nullptr;
-    x->root = it.data->root;
+    x->c = display->c;
+    x->root = display->root;
     x->symbols = xcb_key_symbols_alloc(x->c);
     if (!x->symbols) return nullptr;
     std::vector<std::uint16_t> lockBits{XCB_MOD_MASK_LOCK};

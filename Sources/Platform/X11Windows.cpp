@@ -1,5 +1,7 @@
 #include "X11Windows.h"
 
+#include "X11Display.h"
+
 #include <QByteArray>
 #include <QLoggingCategory>
 
@@ -77,28 +79,16 @@ struct X11Windows::Connection {
 
 std::unique_ptr<X11Windows> X11Windows::open(QStringView platform)
 {
-    if (platform != QLatin1String("xcb") || qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qCWarning(lcWindows).noquote()
-            << QStringLiteral(
-                   "Not on X11 (%1): keeping the panel above other windows and on "
-                   "every desktop, the window stacking and handing the focus back "
-                   "are unavailable")
-                   .arg(platform);
-        return nullptr;
-    }
+    const auto display = X11Display::open(
+        platform, lcWindows(),
+        QStringLiteral("keeping the panel above other windows and on every desktop, the window "
+                       "stacking and handing the focus back are unavailable"),
+        QStringLiteral("window stacking and keep-above are unavailable"));
+    if (!display) return nullptr;
     auto x = std::make_unique<Connection>();
-    int screenNumber = 0;
-    x->c = xcb_connect(nullptr, &screenNumber);
-    if (!x->c || xcb_connection_has_error(x->c)) {
-        qCWarning(lcWindows) << "The X display could not be reached: window stacking and "
-                                "keep-above are unavailable";
-        return nullptr;
-    }
-    auto it = xcb_setup_roots_iterator(xcb_get_setup(x->c));
-    for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
-    if (!it.rem) return nullptr;
-    x->root = it.data->root;
-    x->screen = screenNumber;
+    x->c = display->c;
+    x->root = display->root;
+    x->screen = display->screen;
     x->state = x->atom("_NET_WM_STATE");
     x->above = x->atom("_NET_WM_STATE_ABOVE");
     x->fullScreen = x->atom("_NET_WM_STATE_FULLSCREEN");
