@@ -91,8 +91,10 @@ public:
     struct System {
         std::function<void(const RootPath& file)> openFile = {};
         std::function<void(const QUrl& folder, const QUrl& root)> openFolder = {};
-        // The editor a folder opens in, by name; none for the system's default.
-        std::function<std::optional<QString>(const QUrl& folder, const QUrl& root)> editor = {};
+        // The editor a folder opens in, by name; none for the system's default. Finding it
+        // reads the disk around the folder, so the answer comes later.
+        std::function<QFuture<std::optional<QString>>(const QUrl& folder, const QUrl& root)>
+            editor = {};
         // Adds the "Open With" submenu of a file or folder to a menu.
         std::function<void(QMenu& menu, const QUrl& url)> openWith = {};
         // Opens a web page; `front` brings the browser to the front.

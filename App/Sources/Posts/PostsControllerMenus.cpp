@@ -45,11 +45,14 @@ std::unique_ptr<QMenu> PostsController::siteMenu(const QString& scope, PanelStat
     QPointer<PostsController> self(this);
     auto menu = std::make_unique<QMenu>();
 
-    const std::optional<QString> editor =
-        m_system.editor ? m_system.editor(folder, *root) : std::nullopt;
-    item(*menu, editor ? u"Open in "_s + *editor : u"Open"_s, [self, folder, root = *root] {
+    QAction* open = item(*menu, u"Open"_s, [self, folder, root = *root] {
         if (self && self->m_system.openFolder) self->m_system.openFolder(folder, root);
     });
+    // The menu opens at once; the item names the editor once the disk has answered.
+    if (m_system.editor)
+        m_system.editor(folder, *root).then(open, [open](const std::optional<QString>& editor) {
+            if (editor) open->setText(u"Open in "_s + *editor);
+        });
     if (m_system.openWith) m_system.openWith(*menu, folder);
     item(*menu, PlatformWording::showInFolder(), [self, folder] {
         if (self && self->m_system.reveal) self->m_system.reveal(folder);

@@ -655,15 +655,14 @@ void DockPanel::makePosts()
     system.openFolder = [opener = &m_opener](const QUrl& folder, const QUrl& root) {
         opener->openFolder(folder, root);
     };
-    system.editor = [opener = &m_opener](const QUrl& folder,
-                                         const QUrl& root) -> std::optional<QString> {
-        // A folder's editor is the one its pseudo file would open in; the answer reads little.
-        auto choices = opener->resolve(
-            QUrl::fromLocalFile(folder.toLocalFile() + u"/.quorlen-folder"_s), root);
-        choices.waitForFinished();
-        const auto found = choices.result();
-        if (found.empty() || !found.front().editor) return std::nullopt;
-        return name(*found.front().editor);
+    system.editor = [opener = &m_opener](const QUrl& folder, const QUrl& root) {
+        // A folder's editor is the one its pseudo file would open in.
+        return opener
+            ->resolve(QUrl::fromLocalFile(folder.toLocalFile() + u"/.quorlen-folder"_s), root)
+            .then([](const std::vector<EditorResolver::Choice>& found) -> std::optional<QString> {
+                if (found.empty() || !found.front().editor) return std::nullopt;
+                return name(*found.front().editor);
+            });
     };
     system.openWith = [actions = m_itemActions.get()](QMenu& menu, const QUrl& url) {
         OpenWithMenu(url, *actions).addTo(menu);

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -256,8 +257,18 @@ void Tour::remove(bool asking)
             (edited ? u"Something in it was edited or added since the tour was written. "_s
                     : QString()) +
             u"Its folder, "_s + folderName + u", moves to the Trash. Ctrl+Z brings it back."_s;
-        if (!m_system.confirm || !m_system.confirm(informative)) return;
+        if (!m_system.confirm) return;
+        m_system.confirm(informative, [self = QPointer<Tour>(this)](bool remove) {
+            if (self && remove) self->trash();
+        });
+        return;
     }
+    trash();
+}
+
+void Tour::trash()
+{
+    if (!m_library || !m_folder) return;
     setRemoveProblem(std::nullopt);
     OffThread::answered(m_library->trash(*m_folder), this,
                         [this](const std::optional<QString>& problem) {

@@ -28,9 +28,10 @@ class Tour final : public QObject {
 public:
     // What the tour needs of the system; each member may be left empty.
     struct System {
-        // Asks whether to remove the tour, with the alert's informative text; true for
-        // "Remove Tour". Without one, nothing that needs asking is removed.
-        std::function<bool(const QString& informative)> confirm = {};
+        // Asks whether to remove the tour, with the alert's informative text, and answers
+        // later, true for "Remove Tour". Without one, nothing that needs asking is removed.
+        std::function<void(const QString& informative, std::function<void(bool)> answer)> confirm =
+            {};
         std::function<void(const QString& line)> log = {};
         std::function<void()> beep = {};
     };
@@ -86,6 +87,8 @@ signals:
     void removeProblemChanged();
 
 private:
+    // Moves the folder without asking.
+    void trash();
     void setFolder(std::optional<RootPath> folder);
     void setName(QString name);
     void setWritten(std::optional<QString> written);

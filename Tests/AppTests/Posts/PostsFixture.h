@@ -182,9 +182,10 @@ protected:
         system.beep = [this] { ++beeps; };
         system.log = [this](const QString& line) { logged << line; };
         system.home = library.base;
-        system.editor = [](const QUrl& folder, const QUrl&) -> std::optional<QString> {
-            if (folder.path().endsWith(QStringLiteral("/blog"))) return QStringLiteral("Zed");
-            return std::nullopt;
+        system.editor = [](const QUrl& folder, const QUrl&) {
+            std::optional<QString> editor;
+            if (folder.path().endsWith(QStringLiteral("/blog"))) editor = QStringLiteral("Zed");
+            return QtFuture::makeReadyFuture(editor);
         };
         system.openWith = [this](QMenu& menu, const QUrl& url) {
             menu.addMenu(QStringLiteral("Open With"));

@@ -157,6 +157,8 @@ TEST_F(PostsPreviewMenus, SiteMenusOfBlogs)
                                            u"Hide Posts"_s, u"A Blog in .quorlen.toml (off)"_s}));
     const auto blog = controller->siteMenu(u"Blog"_s, state);
     ASSERT_TRUE(blog);
+    // The menu opens before the editor is known; its item takes the name when it is.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return titles(*blog).value(0) != u"Open"_s; }));
     EXPECT_EQ(titles(*blog), (QStringList{u"Open in Zed"_s, u"Open With"_s, u"Show in Folder"_s,
                                           u"Open example.com"_s, u"-"_s, u"Hide Posts"_s,
                                           u"Stop Treating as Blog"_s}));

@@ -46,13 +46,14 @@ protected:
     {
         return std::make_unique<Tour>(
             std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath("s.json"))),
-            Tour::System{.confirm =
-                             [this](const QString& informative) {
-                                 questions << informative;
-                                 return confirmAnswer;
-                             },
-                         .log = [this](const QString& line) { logged << line; },
-                         .beep = [this] { ++beeps; }});
+            Tour::System{
+                .confirm =
+                    [this](const QString& informative, const std::function<void(bool)>& answer) {
+                        questions << informative;
+                        answer(confirmAnswer);
+                    },
+                .log = [this](const QString& line) { logged << line; },
+                .beep = [this] { ++beeps; }});
     }
 
     // A folder inside the watched area, made on disk.
