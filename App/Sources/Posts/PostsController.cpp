@@ -4,6 +4,7 @@
 #include "Model/Preferences.h"
 #include "Model/SettingsReader.h"
 #include "Model/StateKeys.h"
+#include "Panel/PanelState.h"
 #include "Posts/PostsTasks.h"
 #include "Projects/ProjectInfo.h"
 #include "Sites/HugoContent.h"
@@ -491,6 +492,58 @@ std::optional<PostsController::Draft> PostsController::draftInProgress(
     return best;
 }
 
+std::vector<PostsController::DraftGroup> PostsController::allDrafts(
+    const std::optional<RootPath>& within, const std::optional<QDateTime>& before) const
+{
+    const std::optional<QString> folder =
+        within ? std::optional<QString>(m_library.folder(*within)) : std::nullopt;
+    // A post without a date sorts as the distant past.
+    const auto changed = [](const Draft& draft) {
+        const auto modified = draft.modified();
+        return modified ? modified->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    };
+    const auto kept = [&](const Draft& draft) {
+        const auto modified = draft.modified();
+        return !before || !modified || *modified < *before;
+    };
+    std::vector<DraftGroup> groups;
+    const auto add = [&](QString name, std::vector<Draft> drafts) {
+        std::erase_if(drafts, [&](const Draft& draft) { return !kept(draft); });
+        if (drafts.empty()) return;
+        std::ranges::stable_sort(drafts, std::greater<>(), changed);
+        groups.push_back(DraftGroup{std::move(name), std::move(drafts)});
+    };
+    for (const HugoSite& site : shownSites()) {
+        if (!insideFolder(folderKey(site), folder)) continue;
+        std::vector<Draft> drafts;
+        for (const Post& post : site.drafts())
+            drafts.push_back(Draft{Draft::Kind::post, post, site, {}});
+        add(site.name, std::move(drafts));
+    }
+    for (const Shelf& shelf : shelves()) {
+        if (!insideFolder(m_library.folder(shelf.ref), folder)) continue;
+        std::vector<Draft> drafts;
+        for (const WrittenDoc& doc : shelf.docs)
+            if (doc.isDraft) drafts.push_back(Draft{Draft::Kind::note, {}, {}, doc});
+        add(shelf.name, std::move(drafts));
+    }
+    std::ranges::stable_sort(groups, std::greater<>(), [&](const DraftGroup& group) {
+        return changed(group.drafts.front());
+    });
+    return groups;
+}
+
+void PostsController::open(const Draft& draft, PanelState& state)
+{
+    if (draft.kind == Draft::Kind::note) {
+        if (m_system.openFile) m_system.openFile(draft.doc.file);
+        return;
+    }
+    state.setTab(PanelState::Tab::posts);
+    const QString from = state.scope(PanelState::Tab::posts);
+    state.setScope(openPost(draft.post, from));
+}
+
 std::optional<PostsController::Draft> PostsController::todayDraft(
     const std::optional<RootPath>& within, const QDateTime& now) const
 {
@@ -541,12 +594,20 @@ std::vector<PostsController::Shelf> PostsController::shelves() const
 {
     const auto snapshot = m_library.snapshot();
     if (!snapshot) return {};
+    std::vector<std::pair<QString, RootPath>> projects;
+    for (const auto& [name, scope] : m_tasks.scopes())
+        if (scope.kind == TaskList::Scope::Kind::project)
+            projects.emplace_back(name, scope.project);
+    // A snapshot is never changed once made, so the same one with the same projects has the
+    // same shelves.
+    if (m_keptShelves.snapshot.lock() == snapshot && m_keptShelves.projects == projects)
+        return m_keptShelves.shelves;
     std::vector<Shelf> found;
-    for (const auto& [name, scope] : m_tasks.scopes()) {
-        if (scope.kind != TaskList::Scope::Kind::project) continue;
-        std::vector<WrittenDoc> docs = Writing::docs(scope.project, *snapshot);
-        if (!docs.empty()) found.push_back(Shelf{scope.project, name, std::move(docs)});
+    for (const auto& [name, project] : projects) {
+        std::vector<WrittenDoc> docs = Writing::docs(project, *snapshot);
+        if (!docs.empty()) found.push_back(Shelf{project, name, std::move(docs)});
     }
+    m_keptShelves = KeptShelves{snapshot, std::move(projects), found};
     return found;
 }
 

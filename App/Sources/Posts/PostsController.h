@@ -171,6 +171,19 @@ public:
     void unsquashDraft(const RootPath& file);
     // The draft Today shows now, as Today's squash puts it away and its undo brings it back.
     std::optional<TodaySquash::Draft> squashingToday();
+    // The unfinished writing of one site or shelf, newest first.
+    struct DraftGroup {
+        QString name;
+        std::vector<Draft> drafts;
+    };
+    // The draft posts of the shown sites and the draft notes of the shelves inside `within`
+    // (all without one), each group newest first and the groups by their newest draft; with
+    // `before`, only drafts changed earlier (a post without a date is always kept).
+    std::vector<DraftGroup> allDrafts(const std::optional<RootPath>& within,
+                                      const std::optional<QDateTime>& before) const;
+    // A draft note opens in its editor; a draft post opens its page in the Posts tab, with the
+    // tab's scope as the way back.
+    void open(const Draft& draft, PanelState& state);
 
     // --- Writing shelves ---
     std::vector<Shelf> shelves() const;
@@ -303,6 +316,14 @@ private:
         std::vector<SearchQuery::Haystack> haystacks;
     };
     mutable QHash<RootPath, SiteHays> m_siteHaystacks;
+    // The shelves of the last snapshot and scopes asked about: the Today page and the list ask
+    // for them on every keystroke.
+    struct KeptShelves {
+        std::weak_ptr<const IndexSnapshot> snapshot;
+        std::vector<std::pair<QString, RootPath>> projects;
+        std::vector<Shelf> shelves;
+    };
+    mutable KeptShelves m_keptShelves;
 };
 
 }  // namespace quorlen

@@ -179,6 +179,7 @@ protected:
             opened << (front ? QStringLiteral("front ") : QStringLiteral("back ")) + url.toString();
         };
         system.copy = [this](const QString& text) { copied = text; };
+        system.openFile = [this](const RootPath& file) { openedFiles << file; };
         system.beep = [this] { ++beeps; };
         system.log = [this](const QString& line) { logged << line; };
         system.home = library.base;
@@ -228,6 +229,7 @@ protected:
     std::unique_ptr<QSettings> defaults;
     std::unique_ptr<PostsController> controller;
     QStringList opened;
+    QList<RootPath> openedFiles;
     QString copied;
     QStringList logged;
     QList<QUrl> openedWith;

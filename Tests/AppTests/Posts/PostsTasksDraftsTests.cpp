@@ -1,6 +1,9 @@
 #include "PostsFixture.h"
 
+#include "../Panel/SteppedTimers.h"
 #include "IndexSupport/TestItem.h"
+#include "Panel/PanelState.h"
+#include "Shell/PostsTab.h"
 
 #include <QTest>
 
@@ -186,6 +189,105 @@ TEST_F(PostsTasksDrafts, TodaysSquashPutsTheShownDraftAwayAndItsUndoBringsItBack
     EXPECT_FALSE(controller->squashingToday());
     held->unsquash(held->file);
     EXPECT_EQ(controller->todayDraft(std::nullopt, now)->title(), u"New"_s);
+}
+
+}  // namespace
+}  // namespace quorlen
+
+namespace quorlen {
+namespace {
+
+using support::PostsTest;
+
+class PostsAllDrafts : public PostsTest {
+protected:
+    HugoSite site(const QString& path, std::vector<Post> posts)
+    {
+        HugoSite made;
+        made.ref = RootPath{u"r"_s, path};
+        made.name = path;
+        made.posts = std::move(posts);
+        return made;
+    }
+    static QStringList titles(const PostsController::DraftGroup& group)
+    {
+        QStringList found;
+        for (const auto& draft : group.drafts) found << draft.title();
+        return found;
+    }
+    support::SteppedTimers timers;
+};
+
+TEST_F(PostsAllDrafts, NewestFirstWithStableTiesUndatedLastAndTheStaleCut)
+{
+    const QDateTime now = clock.now();
+    const QDateTime day = now.addDays(-1);
+    library.setSites({
+        site(u"a"_s, {post(u"r"_s, u"a/undated.md"_s, u"Undated"_s, true),
+                      post(u"r"_s, u"a/first.md"_s, u"First"_s, true, day),
+                      post(u"r"_s, u"a/second.md"_s, u"Second"_s, true, day),
+                      post(u"r"_s, u"a/live.md"_s, u"Published"_s, false, now),
+                      post(u"r"_s, u"a/new.md"_s, u"New"_s, true, now.addSecs(-60))}),
+        site(u"b"_s, {post(u"r"_s, u"b/newest.md"_s, u"Newest"_s, true, now)}),
+        site(u"c"_s, {post(u"r"_s, u"c/old.md"_s, u"Old"_s, true, now.addDays(-31))}),
+        site(u"d"_s, {post(u"r"_s, u"d/recent.md"_s, u"Recent"_s, true, now.addDays(-29))}),
+    });
+    const auto all = controller->allDrafts(std::nullopt, std::nullopt);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0].name, u"b"_s);
+    EXPECT_EQ(all[1].name, u"a"_s);
+    EXPECT_EQ(titles(all[1]), (QStringList{u"New"_s, u"First"_s, u"Second"_s, u"Undated"_s}));
+    EXPECT_EQ(all[2].name, u"d"_s);
+    EXPECT_EQ(all[3].name, u"c"_s);
+
+    // The stale blocks ask for drafts untouched for 30 days; a post without a date stays.
+    const auto stale = controller->allDrafts(std::nullopt, now.addDays(-30));
+    ASSERT_EQ(stale.size(), 2u);
+    EXPECT_EQ(titles(stale[0]), QStringList{u"Old"_s});
+    EXPECT_EQ(titles(stale[1]), QStringList{u"Undated"_s});
+}
+
+TEST_F(PostsAllDrafts, AScopeTakesItsFolderAndWhatIsInsideButNotALikeNamedOne)
+{
+    const QDateTime now = clock.now();
+    library.setSites({
+        site(u"a/blog"_s, {post(u"r"_s, u"a/blog/x.md"_s, u"X"_s, true, now)}),
+        site(u"a/blog/sub"_s, {post(u"r"_s, u"a/blog/sub/y.md"_s, u"Y"_s, true, now)}),
+        site(u"a/blog2"_s, {post(u"r"_s, u"a/blog2/z.md"_s, u"Z"_s, true, now)}),
+    });
+    QStringList names;
+    for (const auto& group : controller->allDrafts(RootPath{u"r"_s, u"a/blog"_s}, std::nullopt))
+        names << group.name;
+    EXPECT_EQ(names, (QStringList{u"a/blog"_s, u"a/blog/sub"_s}));
+}
+
+TEST_F(PostsAllDrafts, ADraftNoteOpensInItsEditorAndADraftPostOpensItsPage)
+{
+    const QDateTime now = clock.now();
+    const Post draft = post(u"r"_s, u"blog/trip.md"_s, u"Trip"_s, true, now);
+    library.setSites({site(u"blog"_s, {draft})});
+    PanelState state(
+        std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath(u"p.json"_s))), timers);
+    const auto tab = PostsTab::wired(*controller, state);
+    state.setTab(PanelState::Tab::posts);
+    state.setScope(u"All sites"_s);
+    state.setTab(PanelState::Tab::today);
+
+    PostsController::Draft note;
+    note.kind = PostsController::Draft::Kind::note;
+    note.doc.file = RootPath{u"r"_s, u"notes/plan.md"_s};
+    controller->open(note, state);
+    EXPECT_EQ(openedFiles, QList<RootPath>{note.doc.file});
+    EXPECT_EQ(state.tab(), PanelState::Tab::today);
+
+    const auto groups = controller->allDrafts(std::nullopt, std::nullopt);
+    ASSERT_EQ(groups.size(), 1u);
+    controller->open(groups[0].drafts[0], state);
+    EXPECT_EQ(state.tab(), PanelState::Tab::posts);
+    EXPECT_EQ(state.scope(PanelState::Tab::posts), u"Trip"_s);
+    ASSERT_TRUE(controller->detail());
+    EXPECT_EQ(controller->detail()->file, draft.file);
+    EXPECT_EQ(controller->back(u"Trip"_s), u"All sites"_s);
 }
 
 }  // namespace
