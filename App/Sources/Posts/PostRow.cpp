@@ -15,8 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace quorlen {
 
-PostRow::PostRow(const Post& post, const HugoSite& site, PostsController& posts,
-                 PanelState& state, QWidget* parent, bool withYear)
+PostRow::PostRow(const Post& post, const HugoSite& site, PostsController& posts, PanelState& state,
+                 QWidget* parent, bool withYear)
     : QWidget(parent), m_post(post), m_site(site), m_posts(posts), m_state(state)
 {
     setObjectName(u"postRow"_s);

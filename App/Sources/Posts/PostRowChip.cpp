@@ -9,8 +9,8 @@
 
 namespace quorlen {
 
-PostRowChip::PostRowChip(QString text, Palette::Name colour, Palette::Name fill,
-                         double fillAlpha, QWidget* parent)
+PostRowChip::PostRowChip(QString text, Palette::Name colour, Palette::Name fill, double fillAlpha,
+                         QWidget* parent)
     : QWidget(parent),
       m_text(std::move(text)),
       m_colour(colour),

@@ -131,8 +131,7 @@ void PostRowHeader::makeChips()
 
 void PostRowHeader::name()
 {
-    setAccessibleName(stateWord(m_shown.post.isDraft, m_shown.live) + u": "_s +
-                      m_shown.post.title);
+    setAccessibleName(stateWord(m_shown.post.isDraft, m_shown.live) + u": "_s + m_shown.post.title);
 }
 
 QString PostRowHeader::secondLine() const

@@ -81,7 +81,8 @@ void PostRowLiveDrafts::check(const HugoSite& site, const Stamp& stamp)
     });
 }
 
-void PostRowLiveDrafts::answer(const RootPath& site, const Stamp& stamp, const QSet<RootPath>& built)
+void PostRowLiveDrafts::answer(const RootPath& site, const Stamp& stamp,
+                               const QSet<RootPath>& built)
 {
     Entry& entry = m_sites[site];
     // A later check of the site has the last word; this one's answer is dropped.

@@ -52,9 +52,9 @@ PublishWarning::PublishWarning(const Post& post, PostsController& posts, int ope
                           {},
                           {}}};
     } else {
-        choices = {Choice{u"Cancel"_s, cancel, true, {}, {}},
-                   Choice{u"Publish Anyway"_s, publish, true,
-                          u"Publish with its tasks still open"_s, {}}};
+        choices = {
+            Choice{u"Cancel"_s, cancel, true, {}, {}},
+            Choice{u"Publish Anyway"_s, publish, true, u"Publish with its tasks still open"_s, {}}};
     }
     m_choices = new ChoiceRow(std::move(choices), true, this);
     column->addWidget(m_choices, 0, Qt::AlignLeft);
