@@ -58,6 +58,7 @@ PostRow::PostRow(const Post& post, const HugoSite& site, PostsController& posts,
     });
     connect(&posts, &PostsController::changed, this, &PostRow::refresh);
     connect(&posts.library(), &PostsLibrary::snapshotChanged, this, &PostRow::refresh);
+    connect(&posts.library(), &PostsLibrary::builtChangesChanged, this, &PostRow::refresh);
     refresh();
 }
 

@@ -61,6 +61,7 @@ void PostRowLiveDrafts::check(const HugoSite& site, const Stamp& stamp)
     for (const Post& draft : site.drafts())
         if (const auto path = m_posts.builtPath(draft, site)) paths.emplace_back(draft.file, *path);
     m_sites[site.ref].running = stamp;
+    ++m_checks;
     const RootPath ref = site.ref;
     auto promise = std::make_shared<QPromise<QSet<RootPath>>>();
     // The watcher hands the answer over on this thread, and goes (with its connection) when

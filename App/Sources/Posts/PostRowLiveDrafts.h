@@ -31,6 +31,8 @@ public:
     bool isLive(const Post& post, const HugoSite& site);
     // Whether the site's answer is up to date and no check of it is running.
     bool isCurrent(const HugoSite& site) const;
+    // How many checks of sites were started: one per site and change, whatever the rows.
+    int checks() const { return m_checks; }
 
 signals:
     // A check of the site ended with an answer other than the last one.
@@ -58,6 +60,7 @@ private:
 
     PostsController& m_posts;
     quint64 m_generation = 1;
+    int m_checks = 0;
     QHash<RootPath, Entry> m_sites;
 };
 
