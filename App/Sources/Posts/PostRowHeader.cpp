@@ -6,12 +6,15 @@
 #include "Posts/PostMark.h"
 #include "Posts/PostRowChip.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +47,57 @@ ChipRenderer renderer(Look look)
     made.found = found;
     return made;
 }
+
+// Takes the second click of a double click wherever it lands. The first click opens the post's
+// page, which may replace the list, and with it the row, before the second click comes; the
+// catcher outlives the row for the double-click interval, so the file still opens.
+class DoubleClickCatcher final : public QObject {
+public:
+    // Lives with the window the click was in, so it never outlives the panel.
+    DoubleClickCatcher(QWidget* window, const QPointF& at, std::function<void()> edit)
+        : QObject(window), m_at(at), m_edit(std::move(edit))
+    {
+        m_since.start();
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    // The one catcher waiting now, replaced by each new click.
+    static void wait(QWidget* window, const QPointF& at, std::function<void()> edit)
+    {
+        static QPointer<DoubleClickCatcher> waiting;
+        delete waiting.data();
+        waiting = new DoubleClickCatcher(window, at, std::move(edit));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonPress)
+            return QObject::eventFilter(watched, event);
+        const bool inTime = m_since.elapsed() <= QApplication::doubleClickInterval();
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool near =
+            (mouse->globalPosition() - m_at).manhattanLength() <= QApplication::startDragDistance();
+        if (type == QEvent::MouseButtonDblClick && inTime && near && !m_done &&
+            mouse->button() == Qt::LeftButton) {
+            // One edit per double click, though the event may be seen again on its way to the
+            // widget's parents.
+            m_done = true;
+            if (m_edit) m_edit();
+            deleteLater();
+            return true;
+        }
+        if (!inTime || !near) deleteLater();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointF m_at;
+    std::function<void()> m_edit;
+    QElapsedTimer m_since;
+    bool m_done = false;
+};
 
 }  // namespace
 
@@ -252,9 +306,18 @@ void PostRowHeader::paintEvent(QPaintEvent*)
     }
 }
 
+void PostRowHeader::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A click that opens the post waits for its second click from here on.
+    if (event->button() == Qt::LeftButton && hitButton(event->position().toPoint()) && isDown())
+        DoubleClickCatcher::wait(window(), event->globalPosition(), m_actions.edit);
+    Clickable::mouseReleaseEvent(event);
+}
+
 void PostRowHeader::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // The first press of the pair has opened the post already; the second edits it.
+    // The first press of the pair has opened the post already; the catcher it left has edited
+    // it. A double click that comes without a click before it edits at once.
     event->accept();
     if (event->button() == Qt::LeftButton && m_actions.edit) m_actions.edit();
 }

@@ -14,6 +14,7 @@
 #include "QuorlenApp.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -252,6 +253,32 @@ TEST_F(PostRows, ClickOpensThePageDoubleClickEditsReturnAndNameAsShown)
     QTest::keyClick(header, Qt::Key_Return);
     ASSERT_TRUE(controller->detail());
     EXPECT_EQ(controller->detail()->file, draft.file);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(header);
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->role(), QAccessible::Button);
+    EXPECT_EQ(spoken->text(QAccessible::Name), u"Draft: Trip"_s);
+
+    // The page may take the list's place at the first click: the second click, landing on
+    // what stands there now, still opens the file, once.
+    controller->setDetail(std::nullopt);
+    openedFiles.clear();
+    QPointer<PostRow> doomed = rowOf(draft, site);
+    QWidget* replacement = nullptr;
+    const auto rebuild =
+        QObject::connect(controller.get(), &PostsController::changed, &window, [&] {
+            if (!doomed || !controller->detail() || replacement) return;
+            replacement = new QWidget(&window);
+            replacement->setGeometry(doomed->geometry());
+            doomed->hide();
+            doomed->deleteLater();
+            replacement->show();
+        });
+    QTest::mouseClick(doomed->header(), Qt::LeftButton);
+    ASSERT_TRUE(replacement);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !doomed; }));
+    QTest::mouseDClick(replacement, Qt::LeftButton);
+    EXPECT_EQ(openedFiles, QStringList{u"blog/trip.md"_s});
+    QObject::disconnect(rebuild);
 }
 
 // The menu through the menu key, Shift+F10 and the context-menu request, never more than one;
