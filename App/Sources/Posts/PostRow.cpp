@@ -27,9 +27,8 @@ PostRow::PostRow(const Post& post, const HugoSite& site, PostsController& posts,
     PostRowLiveDrafts& live = PostRowLiveDrafts::of(posts);
     PostRowHeader::Shown shown;
     shown.post = post;
+    // The counts, the focus and the refusal are read by `refresh` below.
     shown.live = live.isLive(post, site);
-    shown.open = posts.openTasks(post);
-    shown.focus = posts.isFocusFile(post.file);
     shown.meta = PostRowHeader::meta(post, posts.dates(), posts.now(), withYear);
     shown.search = SearchQuery(state.query());
 
