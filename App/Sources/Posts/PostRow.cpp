@@ -19,6 +19,9 @@ PostRow::PostRow(const Post& post, const HugoSite& site, PostsController& posts,
                  QWidget* parent, bool withYear)
     : QWidget(parent), m_post(post), m_site(site), m_posts(posts), m_state(state)
 {
+    // The row needs the site's settings, not its posts: a site of thousands of posts has as
+    // many rows, which must not each hold all of them.
+    m_site.posts.clear();
     setObjectName(u"postRow"_s);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);

@@ -1,12 +1,14 @@
 #include "Posts/PostRowLiveDrafts.h"
 
 #include "Posts/PostsController.h"
+#include "Snapshot/IndexSnapshot.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QPromise>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <memory>
 
 #include <utility>
@@ -57,9 +59,19 @@ void PostRowLiveDrafts::check(const HugoSite& site, const Stamp& stamp)
 {
     // The paths are worked out here, where the controller lives; only the look-ups on disk go
     // to the pool.
+    // The site's drafts as the latest snapshot has them: the rows that ask may hold the site
+    // without its posts.
+    const HugoSite* current = &site;
+    const auto snapshot = m_posts.library().snapshot();
+    if (snapshot) {
+        const auto& sites = snapshot->sites();
+        const auto found = std::ranges::find(sites, site.ref, &HugoSite::ref);
+        if (found != sites.end()) current = &*found;
+    }
     std::vector<std::pair<RootPath, QString>> paths;
-    for (const Post& draft : site.drafts())
-        if (const auto path = m_posts.builtPath(draft, site)) paths.emplace_back(draft.file, *path);
+    for (const Post& draft : current->drafts())
+        if (const auto path = m_posts.builtPath(draft, *current))
+            paths.emplace_back(draft.file, *path);
     m_sites[site.ref].running = stamp;
     ++m_checks;
     const RootPath ref = site.ref;
