@@ -425,14 +425,8 @@ int PostsController::builtChanges(const HugoSite& site) const
 
 bool PostsController::isBuilt(const Post& post, const HugoSite& site) const
 {
-    const auto root = m_library.url(site.ref.root);
-    if (!root) return false;
-    QString build = root->toLocalFile();
-    if (!site.buildRef().path.isEmpty()) build += u'/' + site.buildRef().path;
-    const bool blog = site.system == SiteSystem::jekyll || site.system == SiteSystem::hexo;
-    const QString file =
-        blog ? StaticBlog::builtFile(post.pagePath) : HugoContent::publishedFile(post.pagePath);
-    return QFileInfo::exists(build + u'/' + site.outputDir + u'/' + file);
+    const auto path = builtPath(post, site);
+    return path && QFileInfo::exists(*path);
 }
 
 std::optional<QUrl> PostsController::liveURL(const Post& post, const HugoSite& site) const

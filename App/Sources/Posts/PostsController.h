@@ -2,6 +2,7 @@
 
 #include "Model/Calendar.h"
 #include "Model/Clock.h"
+#include "Model/FriendlyDate.h"
 #include "Mutations/NewTaskPostPlacement.h"
 #include "Paths/RootPath.h"
 #include "Posts/PostsLibrary.h"
@@ -245,6 +246,23 @@ public:
     void openFile(const RootPath& file);
     // A path as the user reads it, with the home folder written "~".
     QString shownPath(const QString& path) const;
+
+    // --- Post rows ---
+    // How the rows write dates, from the user's date settings, and the moment they draw at.
+    FriendlyDate dates() const;
+    QDateTime now() const;
+    // Where the post's built page would stand in the site's output folder (an absolute path);
+    // none when the site's watched folder is unknown.
+    std::optional<QString> builtPath(const Post& post, const HugoSite& site) const;
+    // The outside effects a post row's menu reaches: a web page in the browser, a file shown
+    // in the file manager, and the "Open With" submenu of a file.
+    void openLink(const QUrl& url);
+    void reveal(const QUrl& file);
+    void addOpenWith(QMenu& menu, const QUrl& file);
+    // Whether the file is the kept file focus; and the menu's "Focus" / "Remove Focus", which
+    // clears the refusal first.
+    bool isFocusFile(const RootPath& file) const;
+    void toggleFocus(const RootPath& file);
 
 signals:
     // Any stored field changed, or a write finished: views that read the controller redraw.

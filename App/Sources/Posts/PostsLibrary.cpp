@@ -13,6 +13,7 @@ public:
     explicit LibraryPosts(Library& library) : m_library(library)
     {
         connect(&library, &Library::snapshotChanged, this, &PostsLibrary::snapshotChanged);
+        connect(&library, &Library::builtChangesChanged, this, &PostsLibrary::builtChangesChanged);
     }
 
     Snapshot snapshot() const override { return m_library.snapshot(); }

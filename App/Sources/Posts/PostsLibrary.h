@@ -48,6 +48,8 @@ public:
 
 signals:
     void snapshotChanged();
+    // A site's build output changed (`builtChanges` counts up).
+    void builtChangesChanged();
 };
 
 }  // namespace quorlen

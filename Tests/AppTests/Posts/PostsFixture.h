@@ -179,7 +179,8 @@ protected:
             opened << (front ? QStringLiteral("front ") : QStringLiteral("back ")) + url.toString();
         };
         system.copy = [this](const QString& text) { copied = text; };
-        system.openFile = [this](const RootPath& file) { openedFiles << file; };
+        system.openFile = [this](const RootPath& file) { openedFiles << file.path; };
+        system.reveal = [this](const QUrl& url) { revealed << url; };
         system.beep = [this] { ++beeps; };
         system.log = [this](const QString& line) { logged << line; };
         system.home = library.base;
@@ -229,10 +230,11 @@ protected:
     std::unique_ptr<QSettings> defaults;
     std::unique_ptr<PostsController> controller;
     QStringList opened;
-    QList<RootPath> openedFiles;
     QString copied;
     QStringList logged;
     QList<QUrl> openedWith;
+    QStringList openedFiles;
+    QList<QUrl> revealed;
     int beeps = 0;
 };
 

@@ -277,7 +277,7 @@ TEST_F(PostsAllDrafts, ADraftNoteOpensInItsEditorAndADraftPostOpensItsPage)
     note.kind = PostsController::Draft::Kind::note;
     note.doc.file = RootPath{u"r"_s, u"notes/plan.md"_s};
     controller->open(note, state);
-    EXPECT_EQ(openedFiles, QList<RootPath>{note.doc.file});
+    EXPECT_EQ(openedFiles, QStringList{note.doc.file.path});
     EXPECT_EQ(state.tab(), PanelState::Tab::today);
 
     const auto groups = controller->allDrafts(std::nullopt, std::nullopt);
