@@ -96,6 +96,25 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
     if (!list) return false;
     if (list == m_list) return true;
     const auto shown = m_tasks.state().shownState().wrapped(list);
+    if (sameRows(*list)) {
+        // The usual newer build: the same #p0 rows, so only the made ones look at it.
+        const std::optional<TasksRow> selection = m_tasks.state().selecting().selection(*list);
+        for (size_t at = 0; at < m_rows.size(); ++at) {
+            m_items[at] = &list->p0[at];
+            auto* row = qobject_cast<TaskRow*>(m_rows[at]);
+            if (row && row->setShown(shown)) {
+                row->setSelected(selection == m_rowKeys[at]);
+            } else if (m_rows[at]) {
+                m_rows[at]->hide();
+                m_rows[at]->deleteLater();
+                m_rows[at] = nullptr;
+            }
+        }
+        m_list = std::move(list);
+        m_selection = selection;
+        fit();
+        return true;
+    }
     const QString group = TaskList::p0GroupID();
     // The rows drawn by their key: one whose item is the same takes the new list in place.
     QHash<TasksRow, qsizetype> drawn;
@@ -147,6 +166,14 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
     m_list = std::move(list);
     m_selection = selection;
     fit();
+    return true;
+}
+
+bool P0Card::sameRows(const TaskList& list) const
+{
+    if (!m_views.p0Row || list.p0.size() != m_items.size()) return false;
+    for (size_t at = 0; at < m_items.size(); ++at)
+        if (!(*m_items[at] == list.p0[at])) return false;
     return true;
 }
 

@@ -51,6 +51,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Whether a list's #p0 rows are the ones drawn now, item for item.
+    bool sameRows(const TaskList& list) const;
     void followQuestion();
     void followSelection();
     // Makes the rows in the window, lets go of the others, and places the made ones at their

@@ -207,6 +207,21 @@ TEST_F(LongP0CardTest, DownSpaceAndTheAccessibleNameWorkOnARowFarDownTheCard)
     EXPECT_EQ(engine->changeSets[0][0].file, note);
 }
 
+TEST_F(LongP0CardTest, ANewerBuildWithTheSameRowsKeepsEveryMadeRow)
+{
+    ASSERT_TRUE(page && card);
+    const auto before = made();
+    ASSERT_FALSE(before.empty());
+    const int taken = rowsTaken.taken;
+    const auto newer = std::make_shared<const TaskList>(*page->list());
+    ASSERT_TRUE(card->setList(newer));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(made(), before);
+    EXPECT_EQ(rowsTaken.taken, taken);
+    ASSERT_EQ(card->rows().size(), newer->p0.size());
+    EXPECT_EQ(card->rows().size(), size_t(kRows));
+}
+
 TEST_F(LongP0CardTest, BackFromTheTasksTabThePageAndItsRowsAreTheOnesLeft)
 {
     ASSERT_TRUE(page && card);
