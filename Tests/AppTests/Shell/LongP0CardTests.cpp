@@ -191,9 +191,12 @@ TEST_F(LongP0CardTest, DownSpaceAndTheAccessibleNameWorkOnARowFarDownTheCard)
     ASSERT_TRUE(focused);
     EXPECT_TRUE(focused->selected());
     EXPECT_EQ(focused->item().item.text, next);
-    // Named by its shown text, without the tag.
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name),
-              QString(next).remove(u" #p0"_s));
+    // A list item named by its shown text, without the tag.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(focused);
+    EXPECT_EQ(spoken->role(), QAccessible::ListItem);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QString(next).remove(u" #p0"_s));
+    EXPECT_TRUE(spoken->state().focused);
+    EXPECT_TRUE(spoken->state().selected);
     EXPECT_LE(qsizetype(made().size()), screenAndPage());
     EXPECT_LE(card->made(), screenAndPage());
     EXPECT_LE(qsizetype(madeOnPage().size()), screenAndPage());
