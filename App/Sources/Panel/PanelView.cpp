@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace quorlen {
@@ -188,13 +190,20 @@ void PanelView::refresh()
 
     const QString key = pageKey();
     if (key != m_pageKey || !m_page) {
+        putAwayPage();
         m_pageKey = key;
-        if (m_page) {
-            m_slot->layout()->removeWidget(m_page);
-            m_page->hide();
-            m_page->deleteLater();
+        m_page = keptPage(key);
+        if (!m_page) {
+            m_page = makePage();
+            // Only the list tabs' own pages are kept: they follow their inputs themselves and
+            // do nothing while hidden.
+            const bool list =
+                m_state.tab() == PanelState::Tab::today || m_state.tab() == PanelState::Tab::tasks;
+            const bool own = key == pageIdentity(m_state) && !m_state.focusDetail();
+            m_keptTab = list && own ? std::optional(m_state.tab()) : std::nullopt;
+            // A page kept for another scope of the tab is not shown again.
+            if (m_keptTab) dropKept(*m_keptTab);
         }
-        m_page = makePage();
         m_slot->layout()->addWidget(m_page);
         m_page->show();
     }
@@ -207,6 +216,39 @@ void PanelView::refresh()
         m_veil = nullptr;
     }
     placePage();
+}
+
+void PanelView::putAwayPage()
+{
+    if (!m_page) return;
+    m_slot->layout()->removeWidget(m_page);
+    m_page->hide();
+    if (!m_keptTab) {
+        m_page->deleteLater();
+        return;
+    }
+    // One page per tab: the one kept before for the same tab goes.
+    dropKept(*m_keptTab);
+    m_kept.push_back({*m_keptTab, m_pageKey, m_page});
+    m_page = nullptr;
+}
+
+void PanelView::dropKept(PanelState::Tab tab)
+{
+    for (const Kept& kept : m_kept)
+        if (kept.tab == tab && kept.page) kept.page->deleteLater();
+    std::erase_if(m_kept, [&](const Kept& kept) { return kept.tab == tab || !kept.page; });
+}
+
+QWidget* PanelView::keptPage(const QString& key)
+{
+    const auto found = std::ranges::find_if(
+        m_kept, [&](const Kept& kept) { return kept.key == key && kept.page; });
+    if (found == m_kept.end()) return nullptr;
+    QWidget* page = found->page;
+    m_keptTab = found->tab;
+    m_kept.erase(found);
+    return page;
 }
 
 void PanelView::placePage()

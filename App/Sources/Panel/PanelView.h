@@ -4,9 +4,12 @@
 #include "Panel/PanelPages.h"
 #include "Panel/PanelState.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace quorlen {
 
@@ -47,7 +50,9 @@ public:
     // they can be read and answered at any time. `notices` is made with this view as parent.
     void setNotices(QWidget* notices);
 
-    // The text that names the page: a new text makes a new page.
+    // The text that names the page: a new text makes a new page. The Today and Tasks tabs'
+    // pages are kept, hidden, while another tab shows: back on the tab, the page named alike
+    // shows again as it was left.
     static QString pageIdentity(const PanelState& state);
 
     PanelHeader* header() const { return m_header; }
@@ -69,6 +74,11 @@ private:
     void placePage();
     QString pageKey() const;
     QWidget* makePage();
+    // Puts the shown page away: kept for its tab when it may be, else let go of.
+    void putAwayPage();
+    void dropKept(PanelState::Tab tab);
+    // The page kept for `key`, taken out of the kept ones; null when none is.
+    QWidget* keptPage(const QString& key);
     QPainterPath outline(double inset) const;
 
     PanelState& m_state;
@@ -86,6 +96,15 @@ private:
     QWidget* m_stripe = nullptr;
     PanelTopEdge* m_topEdge = nullptr;
     QString m_pageKey;
+    // Whether the page shown is kept when another shows, and the pages kept that way: one per
+    // tab, under the key it was made for.
+    struct Kept {
+        PanelState::Tab tab;
+        QString key;
+        QPointer<QWidget> page;
+    };
+    std::optional<PanelState::Tab> m_keptTab;
+    std::vector<Kept> m_kept;
 };
 
 }  // namespace quorlen

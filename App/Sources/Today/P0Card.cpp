@@ -81,6 +81,7 @@ P0Card::P0Card(std::shared_ptr<const TaskList> list, std::optional<TasksRow> sel
                 TasksRow{group, RootPath{item.root, item.item.path}, item.item.line});
             m_items.push_back(&item);
         }
+    m_heights.assign(m_rows.size(), 0);
     m_window = new LineWindow(*this, [this] { fit(); });
     followQuestion();
     fit();
@@ -95,6 +96,25 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
     if (!list) return false;
     if (list == m_list) return true;
     const auto shown = m_tasks.state().shownState().wrapped(list);
+    if (sameRows(*list)) {
+        // The usual newer build: the same #p0 rows, so only the made ones look at it.
+        const std::optional<TasksRow> selection = m_tasks.state().selecting().selection(*list);
+        for (size_t at = 0; at < m_rows.size(); ++at) {
+            m_items[at] = &list->p0[at];
+            auto* row = qobject_cast<TaskRow*>(m_rows[at]);
+            if (row && row->setShown(shown)) {
+                row->setSelected(selection == m_rowKeys[at]);
+            } else if (m_rows[at]) {
+                m_rows[at]->hide();
+                m_rows[at]->deleteLater();
+                m_rows[at] = nullptr;
+            }
+        }
+        m_list = std::move(list);
+        m_selection = selection;
+        fit();
+        return true;
+    }
     const QString group = TaskList::p0GroupID();
     // The rows drawn by their key: one whose item is the same takes the new list in place.
     QHash<TasksRow, qsizetype> drawn;
@@ -103,20 +123,25 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
     std::vector<QWidget*> rows;
     std::vector<TasksRow> keys;
     std::vector<const IndexedItem*> items;
+    std::vector<int> heights;
     std::vector<bool> kept(m_rows.size(), false);
     const std::optional<TasksRow> selection = m_tasks.state().selecting().selection(*list);
     if (m_views.p0Row)
         for (const IndexedItem& item : list->p0) {
             const TasksRow key{group, RootPath{item.root, item.item.path}, item.item.line};
             QWidget* row = nullptr;
-            if (const auto at = drawn.constFind(key); at != drawn.cend() && !kept[size_t(*at)]) {
+            int height = 0;
+            if (const auto at = drawn.constFind(key); at != drawn.cend()) {
+                // The row drawn for the key before keeps its room until it is drawn again.
+                height = m_heights[size_t(*at)];
                 auto* was = qobject_cast<TaskRow*>(m_rows[size_t(*at)]);
-                if (was && was->item() == item && was->setShown(shown)) {
+                if (!kept[size_t(*at)] && was && was->item() == item && was->setShown(shown)) {
                     was->setSelected(selection == key);
                     kept[size_t(*at)] = true;
                     row = was;
                 }
             }
+            heights.push_back(height);
             // A row not kept is made again once it is in the window.
             rows.push_back(row);
             keys.push_back(key);
@@ -130,9 +155,25 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
     m_rows = std::move(rows);
     m_rowKeys = std::move(keys);
     m_items = std::move(items);
+    m_heights = std::move(heights);
+    m_heightSum = 0;
+    m_heightCount = 0;
+    for (int height : m_heights)
+        if (height != 0) {
+            m_heightSum += height;
+            ++m_heightCount;
+        }
     m_list = std::move(list);
     m_selection = selection;
     fit();
+    return true;
+}
+
+bool P0Card::sameRows(const TaskList& list) const
+{
+    if (!m_views.p0Row || list.p0.size() != m_items.size()) return false;
+    for (size_t at = 0; at < m_items.size(); ++at)
+        if (!(*m_items[at] == list.p0[at])) return false;
     return true;
 }
 
@@ -143,21 +184,25 @@ qsizetype P0Card::made() const
 
 int P0Card::rowHeight(qsizetype at, int width)
 {
-    const TasksRow& key = m_rowKeys[size_t(at)];
+    int& known = m_heights[size_t(at)];
     if (QWidget* row = m_rows[size_t(at)]) {
         // As the column lays it out, whether it shows yet or not.
         int height =
             row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
         height = std::clamp(height, row->minimumHeight(),
                             std::max(row->minimumHeight(), row->maximumHeight()));
-        m_heights.insert(key, height);
-        return height;
+        if (known != 0) {
+            m_heightSum -= known;
+            --m_heightCount;
+        }
+        known = std::max(1, height);
+        m_heightSum += known;
+        ++m_heightCount;
+        return known;
     }
-    if (const auto found = m_heights.constFind(key); found != m_heights.cend()) return *found;
-    if (m_heights.isEmpty()) return 32;
-    qint64 sum = 0;
-    for (int height : std::as_const(m_heights)) sum += height;
-    return int(sum / m_heights.size());
+    if (known != 0) return known;
+    // A row not drawn yet stands as high as the drawn ones do on average.
+    return m_heightCount != 0 ? int(m_heightSum / m_heightCount) : 32;
 }
 
 void P0Card::fit()
@@ -165,7 +210,9 @@ void P0Card::fit()
     if (m_fitting) return;
     m_fitting = true;
     if (width() != m_measuredWidth) {
-        m_heights.clear();
+        std::ranges::fill(m_heights, 0);
+        m_heightSum = 0;
+        m_heightCount = 0;
         m_measuredWidth = width();
     }
     const QMargins margins = contentsMargins();

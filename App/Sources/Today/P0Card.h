@@ -5,7 +5,6 @@
 #include "Tasks/TasksRow.h"
 #include "Today/FocusViews.h"
 
-#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -52,6 +51,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Whether a list's #p0 rows are the ones drawn now, item for item.
+    bool sameRows(const TaskList& list) const;
     void followQuestion();
     void followSelection();
     // Makes the rows in the window, lets go of the others, and places the made ones at their
@@ -70,8 +71,11 @@ private:
     std::vector<TasksRow> m_rowKeys;          // the list row each of `m_rows` draws
     std::vector<const IndexedItem*> m_items;  // and its item, in `m_list`
     LineWindow* m_window = nullptr;
-    // The heights rows were drawn at, at `m_measuredWidth`.
-    QHash<TasksRow, int> m_heights;
+    // The height each row was drawn at, at `m_measuredWidth` (0 while not drawn), and the sum
+    // and count of those drawn, for the room of the others.
+    std::vector<int> m_heights;
+    qint64 m_heightSum = 0;
+    qsizetype m_heightCount = 0;
     int m_measuredWidth = -1;
     // Each row's top, and last the end of the room after the last row.
     std::vector<int> m_tops;

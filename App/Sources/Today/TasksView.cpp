@@ -149,10 +149,16 @@ TasksView::TasksView(PanelState& state, TasksHandle tasks, Preferences& preferen
             rebuild();
     });
     connect(&m_tasks.state(), &TasksState::selectionChanged, this, [this] { selectionMoved(); });
-    for (auto signal : {&PanelState::tabChanged, &PanelState::filtersChanged,
-                        &PanelState::fileChoiceChanged, &PanelState::snoozedChoiceChanged,
-                        &PanelState::todayShowChanged, &PanelState::pickedChanged,
-                        &PanelState::queryChanged, &PanelState::projectCardOpenChanged})
+    // A page put away for another tab is not built for that tab: shown again on its own, it
+    // is as it was left, unless what it draws changed meanwhile.
+    connect(&m_state, &PanelState::tabChanged, this, [this] {
+        if (m_built && m_state.tab() == m_builtTab) return;
+        if (!putAway()) rebuild();
+    });
+    for (auto signal : {&PanelState::filtersChanged, &PanelState::fileChoiceChanged,
+                        &PanelState::snoozedChoiceChanged, &PanelState::todayShowChanged,
+                        &PanelState::pickedChanged, &PanelState::queryChanged,
+                        &PanelState::projectCardOpenChanged})
         connect(&m_state, signal, this, later);
     for (auto signal : {&Library::snapshotChanged, &Library::catchingUpChanged,
                         &Library::interruptedChanged, &Library::nothingGrantedChanged})
@@ -208,7 +214,7 @@ void TasksView::rebuild()
             if (!m_pending) return;
             // A page put away (as one left for another tab is, on its way out) is not built
             // for what it no longer shows; shown again, it is built then.
-            if (testAttribute(Qt::WA_WState_ExplicitShowHide) && isHidden()) {
+            if (putAway()) {
                 m_pending = false;
                 m_stale = true;
                 return;
@@ -218,10 +224,15 @@ void TasksView::rebuild()
         Qt::QueuedConnection);
 }
 
+bool TasksView::putAway() const
+{
+    return testAttribute(Qt::WA_WState_ExplicitShowHide) && isHidden();
+}
+
 void TasksView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_stale) rebuildNow();
+    if (m_stale || (m_built && m_state.tab() != m_builtTab)) rebuildNow();
 }
 
 void TasksView::rebuildNow()
@@ -396,6 +407,7 @@ void TasksView::addBody(QWidget* widget, const QString& key)
 void TasksView::build()
 {
     const Derived derived = derive();
+    m_builtTab = m_state.tab();
     m_picking = m_tasks.state().focusQueue().picking().has_value();
     m_parts = derived.parts;
     m_list = derived.list;

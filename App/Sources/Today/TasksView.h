@@ -32,7 +32,8 @@ class Preferences;
 // controller, every action goes back through it. The page is built again when anything it
 // reads changes, but a part made before from the same inputs (or one that follows its inputs
 // itself, or takes the newer list in place) is kept rather than made again; the grown line
-// count survives per line view.
+// count survives per line view. A page put away by its owner (hidden while another tab shows)
+// builds nothing; shown again, it is built only when what it draws changed meanwhile.
 class TasksView final : public QWidget {
     Q_OBJECT
 
@@ -158,6 +159,8 @@ private:
                  const Keeps& keeps = {});
     // Filters the events of a widget of the body and of all it holds, now and later.
     void watchBody(QWidget* widget);
+    // Whether the page was put away (hidden by its owner, as one left for another tab is).
+    bool putAway() const;
     void selectionMoved();
     void scrollToTarget();
 
@@ -188,6 +191,7 @@ private:
     bool m_pending = false;
     bool m_stale = false;  // a rebuild was left for while the page was put away
     bool m_built = false;
+    PanelState::Tab m_builtTab = PanelState::Tab::today;  // the tab the page was last built on
 };
 
 }  // namespace quorlen

@@ -8,7 +8,9 @@
 #include "Tasks/TasksScopes.h"
 #include "Tasks/TasksState.h"
 #include "Today/FocusLead.h"
+#include "Today/PutAway.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace quorlen {
@@ -36,8 +38,26 @@ void TodaysFocus::selectTodo()
     if (m_lead) m_tasks.intents().setPicking(m_lead->list()->promptID);
 }
 
+bool TodaysFocus::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_waiting && event->type() == QEvent::Show) {
+        m_waiting->removeEventFilter(this);
+        m_waiting = nullptr;
+        refresh();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TodaysFocus::refresh()
 {
+    if (QWidget* away = PutAway::above(*this)) {
+        if (away != m_waiting) {
+            if (m_waiting) m_waiting->removeEventFilter(this);
+            m_waiting = away;
+            away->installEventFilter(this);
+        }
+        return;
+    }
     TasksState::SharedList list =
         m_tasks.state().list(TaskList::Scope::today(), true, false, SearchQuery(), std::nullopt,
                              std::nullopt, std::nullopt, false, m_tasks.state().timeSource().now());

@@ -13,6 +13,7 @@ class PanelState;
 
 // Today's focus lead where the page's own list is not Today's: a project's page, the Posts tab
 // and the Clipboard tab. It builds the Today list itself; without a snapshot it shows nothing.
+// On a page put away it builds nothing until the page shows again.
 class TodaysFocus final : public QWidget {
     Q_OBJECT
 
@@ -26,6 +27,9 @@ public:
     // then picking starts.
     void selectTodo();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
 
@@ -33,6 +37,8 @@ private:
     TasksHandle m_tasks;
     FocusViews m_views;
     FocusLead* m_lead = nullptr;
+    // The page put away whose showing again the lead waits for, to follow what changed meanwhile.
+    QPointer<QWidget> m_waiting;
 };
 
 }  // namespace quorlen

@@ -5,7 +5,9 @@
 #include "Panel/PanelStateFixture.h"
 #include "Panel/PanelView.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -89,6 +91,47 @@ TEST_F(PanelViewTest, theFilterBarFollowsBarShownAndFiltersKeepThePage)
     EXPECT_FALSE(v.filterBar()->isVisible());
     s.setTab(Tab::today);
     EXPECT_NE(v.page(), page);
+}
+
+TEST_F(PanelViewTest, theListTabsKeepTheirPagesWhileAnotherTabShows)
+{
+    PanelView& v = view();
+    State& s = *m_state;
+    const auto settle = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    s.setTab(Tab::tasks);
+    const QPointer<QWidget> tasks = v.page();
+    s.setTab(Tab::today);
+    const QPointer<QWidget> today = v.page();
+    settle();
+    ASSERT_TRUE(tasks && today);
+    EXPECT_NE(today, tasks);
+    EXPECT_TRUE(tasks->isHidden());
+
+    // Back on a tab, its page is the one it left, shown again; the one left hides.
+    s.setTab(Tab::tasks);
+    EXPECT_EQ(v.page(), tasks);
+    EXPECT_TRUE(tasks->isVisible());
+    EXPECT_TRUE(today->isHidden());
+    s.setTab(Tab::posts);
+    const QPointer<QWidget> posts = v.page();
+    s.setTab(Tab::today);
+    settle();
+    EXPECT_EQ(v.page(), today);
+    // Other tabs' pages are made anew each time.
+    EXPECT_FALSE(posts);
+
+    // A page kept for another scope of the tab is let go of: the tab makes the new scope's.
+    s.setTab(Tab::tasks);
+    s.pick(project);
+    const QPointer<QWidget> picked = v.page();
+    settle();
+    EXPECT_FALSE(tasks);
+    s.setTab(Tab::today);
+    s.setTab(Tab::tasks);
+    EXPECT_EQ(v.page(), picked);
+    s.pick(std::nullopt);
+    settle();
+    EXPECT_FALSE(picked);
 }
 
 TEST_F(PanelViewTest, aPickTheTabDoesNotListShowsTheEmptyNote)

@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QChildEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 
@@ -111,6 +112,15 @@ protected:
         return rows;
     }
 
+    // Every task row of the whole page with a widget, in the card or not.
+    std::vector<TaskRow*> madeOnPage() const
+    {
+        std::vector<TaskRow*> rows;
+        for (TaskRow* row : page->findChildren<TaskRow*>())
+            if (row->isVisibleTo(page)) rows.push_back(row);
+        return rows;
+    }
+
     // A screenful of rows and one page more, as many as fit twice the body's height.
     qsizetype screenAndPage() const
     {
@@ -144,6 +154,8 @@ TEST_F(LongP0CardTest, TheCardMakesOnlyTheRowsOnScreenAndAPageMore)
     const auto first = made();
     EXPECT_LE(qsizetype(first.size()), screenAndPage());
     EXPECT_LE(card->made(), screenAndPage());
+    // The rest of the page (its own list lines below the card) adds none off screen.
+    EXPECT_LE(qsizetype(madeOnPage().size()), screenAndPage());
     EXPECT_EQ(first.front()->item().item.text, text(0));
     // No row was made for the rows far below and let go of again.
     EXPECT_LE(rowsTaken.taken, 2 * screenAndPage());
@@ -155,7 +167,7 @@ TEST_F(LongP0CardTest, TheCardMakesOnlyTheRowsOnScreenAndAPageMore)
     EXPECT_GT(page->bodyContent()->height(), 20 * page->body()->viewport()->height());
 }
 
-TEST_F(LongP0CardTest, SelectingAFarRowScrollsToItMakesItAndAnnouncesIt)
+TEST_F(LongP0CardTest, DownSpaceAndTheAccessibleNameWorkOnARowFarDownTheCard)
 {
     ASSERT_TRUE(page && card);
     TaskRowAccessible::tell() = listen;
@@ -179,11 +191,57 @@ TEST_F(LongP0CardTest, SelectingAFarRowScrollsToItMakesItAndAnnouncesIt)
     ASSERT_TRUE(focused);
     EXPECT_TRUE(focused->selected());
     EXPECT_EQ(focused->item().item.text, next);
-    // Named by its shown text, without the tag.
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name),
-              QString(next).remove(u" #p0"_s));
+    // A list item named by its shown text, without the tag.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(focused);
+    EXPECT_EQ(spoken->role(), QAccessible::ListItem);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QString(next).remove(u" #p0"_s));
+    EXPECT_TRUE(spoken->state().focused);
+    EXPECT_TRUE(spoken->state().selected);
     EXPECT_LE(qsizetype(made().size()), screenAndPage());
     EXPECT_LE(card->made(), screenAndPage());
+    EXPECT_LE(qsizetype(madeOnPage().size()), screenAndPage());
+
+    // Space finishes it: one write, of its own note.
+    const RootPath note{u"R1"_s, focused->item().item.path};
+    QTest::keyClick(panel->window().windowHandle(), Qt::Key_Space, Qt::NoModifier);
+    support::settle([&] { return engine->calls.contains(u"perform Complete"_s); });
+    ASSERT_EQ(engine->changeSets.size(), 1u);
+    ASSERT_EQ(engine->changeSets[0].size(), 1u);
+    EXPECT_EQ(engine->changeSets[0][0].file, note);
+}
+
+TEST_F(LongP0CardTest, ANewerBuildWithTheSameRowsKeepsEveryMadeRow)
+{
+    ASSERT_TRUE(page && card);
+    const auto before = made();
+    ASSERT_FALSE(before.empty());
+    const int taken = rowsTaken.taken;
+    const auto newer = std::make_shared<const TaskList>(*page->list());
+    ASSERT_TRUE(card->setList(newer));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(made(), before);
+    EXPECT_EQ(rowsTaken.taken, taken);
+    ASSERT_EQ(card->rows().size(), newer->p0.size());
+    EXPECT_EQ(card->rows().size(), size_t(kRows));
+}
+
+TEST_F(LongP0CardTest, BackFromTheTasksTabThePageAndItsRowsAreTheOnesLeft)
+{
+    ASSERT_TRUE(page && card);
+    const QPointer<TasksView> left = page;
+    const QPointer<P0Card> leftCard = card;
+    const int taken = rowsTaken.taken;
+    PanelState& state = panel->state();
+    state.setTab(PanelState::Tab::tasks);
+    support::settle([&] { return shownPage() && shownPage() != left; });
+    EXPECT_TRUE(left && left->isHidden());
+    state.setTab(PanelState::Tab::today);
+    support::settle([&] { return shownPage() == left; });
+    EXPECT_EQ(shownPage(), left);
+    EXPECT_EQ(page->findChild<P0Card*>(), leftCard);
+    EXPECT_FALSE(made().empty());
+    // No #p0 row was made again for the page shown anew.
+    EXPECT_EQ(rowsTaken.taken, taken);
 }
 
 }  // namespace

@@ -374,4 +374,23 @@ TEST_F(FocusLeadTest, TodaysFocusSelectsOnTheTodayScopeAndStaysOnThePostsTab)
     }
 }
 
+TEST_F(FocusLeadTest, TodaysFocusOnAPagePutAwayFollowsOnceThePageShowsAgain)
+{
+    TasksController& tasks = start();
+    const auto state = panel();
+    state->setTab(PanelState::Tab::clipboard);
+    QWidget window;
+    auto* page = new QWidget(&window);
+    auto* focus = new TodaysFocus(*state, tasks, {}, page);
+    window.show();
+    ASSERT_NE(focus->lead(), nullptr);
+    page->hide();
+    // The prompt answered elsewhere: the page put away does not follow yet.
+    tasks.intents().putAway(QString("today"));
+    QCoreApplication::processEvents();
+    EXPECT_NE(focus->lead(), nullptr);
+    page->show();
+    EXPECT_EQ(focus->lead(), nullptr);
+}
+
 }  // namespace
