@@ -1,0 +1,171 @@
+#include "Clipboard/Preview.h"
+
+#include "Panel/ChromeLook.h"
+#include "Settings/SettingsType.h"
+#include "TaskRows/PanelHeight.h"
+
+#include <QFontInfo>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace quorlen;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A preview laid out in a panel of a given height, its toggle switching between the result
+// and the original as a tile does.
+struct Panel {
+    QWidget host;
+    Preview* preview = nullptr;
+    QString result;
+    QString copied;
+    int toggles = 0;
+    QList<QUrl> opened;
+
+    Panel(QString shownResult, QString original, qreal height, int width = 320)
+        : result(std::move(shownResult)), copied(std::move(original))
+    {
+        PanelHeight::set(&host, height);
+        auto* column = new QVBoxLayout(&host);
+        column->setContentsMargins(0, 0, 0, 0);
+        preview = new Preview(
+            result, false, false, [this] { toggle(); }, [this](const QUrl& url) { opened << url; });
+        column->addWidget(preview);
+        column->addStretch(1);
+        host.resize(width, int(height));
+        host.show();
+        QCoreApplication::processEvents();
+    }
+
+    void toggle()
+    {
+        ++toggles;
+        const bool original = !preview->original();
+        preview->set(original ? copied : result, original, false, [this] { toggle(); });
+        QCoreApplication::processEvents();
+    }
+};
+
+QString numbered(int count)
+{
+    QStringList made;
+    for (int n = 1; n <= count; ++n) made << u"line "_s + QString::number(n);
+    return made.join(u'\n');
+}
+
+}  // namespace
+
+TEST(PreviewTest, theBoxFitsItsTextUpToHalfThePanelAndScrollsBeyond)
+{
+    struct Case {
+        const char* what;
+        int lines;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{"three lines", 3, false}, Case{"taller than 400", 60, true}}) {
+        SCOPED_TRACE(c.what);
+        Panel panel(numbered(c.lines), numbered(c.lines), 800);
+        const int text = panel.preview->textView()->heightForWidth(320);
+        const QScrollBar* bar = panel.preview->scroller()->verticalScrollBar();
+        if (c.scrolls) {
+            EXPECT_GT(text, 400);
+            EXPECT_EQ(panel.preview->height(), 400);
+            EXPECT_GT(bar->maximum(), 0);
+            EXPECT_TRUE(bar->isVisible());
+        } else {
+            EXPECT_EQ(panel.preview->height(), text);
+            EXPECT_EQ(bar->maximum(), 0);
+            EXPECT_FALSE(bar->isVisible());
+            // Every line shows: the text, its line spacing and its insets.
+            const qreal line = QFontMetricsF(Preview::font(false)).lineSpacing();
+            EXPECT_NEAR(text, std::ceil(3 * line + 2 * 4) + 20, 1);
+            EXPECT_EQ(panel.preview->textView()->height(), text);
+        }
+    }
+}
+
+TEST(PreviewTest, aLinkClickOpensItAndAnyOtherClickSwitchesTheText)
+{
+    const QString result = u"read https://x.org/a?b=1 first"_s;
+    Panel panel(result, u"read https://x.org/a?b=1&utm_source=mail first"_s, 800);
+    PreviewText* text = panel.preview->textView();
+    const QPoint link = text->characterBox(result.indexOf(u"x.org"_s))->center().toPoint();
+    QTest::mouseClick(text, Qt::LeftButton, {}, link);
+    EXPECT_EQ(panel.opened, QList<QUrl>{QUrl(u"https://x.org/a?b=1"_s)});
+    EXPECT_EQ(panel.toggles, 0);
+    EXPECT_FALSE(panel.preview->original());
+
+    struct Shown {
+        bool original;
+        Palette::Name bar;
+        Palette::Name colour;
+        QString help;
+    };
+    const std::vector<Shown> steps = {
+        {true, Palette::Name::faint, Palette::Name::dim, u"Show the result"_s},
+        {false, Palette::Name::sage, Palette::Name::text, u"Show the original"_s},
+    };
+    EXPECT_EQ(text->toolTip(), u"Show the original"_s);
+    const QPoint word = text->characterBox(1)->center().toPoint();
+    for (const Shown& step : steps) {
+        SCOPED_TRACE(step.original ? "original" : "result");
+        QTest::mouseClick(text, Qt::LeftButton, {}, word);
+        EXPECT_EQ(panel.preview->original(), step.original);
+        EXPECT_EQ(panel.preview->barTone(), step.bar);
+        EXPECT_EQ(text->value().colour, step.colour);
+        EXPECT_EQ(text->toolTip(), step.help);
+        EXPECT_EQ(text->value().text, step.original ? panel.copied : panel.result);
+    }
+    EXPECT_EQ(panel.toggles, 2);
+    EXPECT_EQ(panel.opened.size(), 1);
+
+    // The keyboard switches it too, once Tab brought it there.
+    text->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(text, Qt::Key_Space);
+    EXPECT_EQ(panel.toggles, 3);
+    EXPECT_TRUE(panel.preview->original());
+}
+
+TEST(PreviewTest, monospacedTextTakesTheFixedFontAtTwelveThirteenths)
+{
+    const QFont mono = Preview::font(true);
+    EXPECT_TRUE(QFontInfo(mono).fixedPitch());
+    EXPECT_DOUBLE_EQ(mono.pointSizeF(), SettingsType::scaled(12));
+    EXPECT_DOUBLE_EQ(Preview::font(false).pointSizeF(), SettingsType::base());
+    Panel panel(u"let x = 1"_s, u"let x = 1"_s, 720);
+    panel.preview->set(u"let x = 1"_s, false, true, [] {});
+    EXPECT_EQ(panel.preview->textView()->value().font, mono);
+}
+
+TEST(PreviewTest, itsColoursResolveInTheDarkPalette)
+{
+    const QString copy = u"mail ann@example.com or see https://x.org"_s;
+    Panel panel(copy, copy, 720);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QPalette colours = panel.host.palette();
+        colours.setColor(QPalette::Window,
+                         dark ? QColor(0x26, 0x24, 0x22) : QColor(0xF6, 0xF3, 0xEE));
+        colours.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+        panel.host.setPalette(colours);
+        const Look look{dark, false};
+        EXPECT_EQ(chromeLook(*panel.preview->textView()).dark, dark);
+        EXPECT_EQ(chromeColor(*panel.preview, panel.preview->barTone()), Palette::sage(look));
+        EXPECT_EQ(chromeColor(*panel.preview->textView(), panel.preview->textView()->value().link),
+                  Palette::sage(look));
+        EXPECT_FALSE(panel.host.grab().isNull());
+        if (const QString folder = qEnvironmentVariable("QUORLEN_SHOTS"); !folder.isEmpty()) {
+            QTest::mouseMove(panel.preview->textView(), panel.preview->textView()
+                                                            ->characterBox(copy.indexOf(u"x.org"_s))
+                                                            ->center()
+                                                            .toPoint());
+            panel.host.grab(panel.preview->geometry())
+                .save(folder + (dark ? u"/preview-dark.png"_s : u"/preview-light.png"_s));
+        }
+    }
+}
