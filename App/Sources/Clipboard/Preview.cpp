@@ -124,8 +124,28 @@ void Preview::arrange()
 bool Preview::event(QEvent* event)
 {
     // A preview moved into a panel of another height takes that height's cap.
-    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) updateGeometry();
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
+        watchWindow();
+        updateGeometry();
+    }
     return QWidget::event(event);
+}
+
+void Preview::watchWindow()
+{
+    QWidget* shownIn = window();
+    if (shownIn == m_window || shownIn == this) return;
+    if (m_window) m_window->removeEventFilter(this);
+    m_window = shownIn;
+    m_window->installEventFilter(this);
+}
+
+bool Preview::eventFilter(QObject* watched, QEvent* event)
+{
+    // The panel takes its new height as it is laid out after the window's resize; the layout
+    // asks the preview's height once that is done.
+    if (watched == m_window && event->type() == QEvent::Resize) updateGeometry();
+    return QWidget::eventFilter(watched, event);
 }
 
 void Preview::resizeEvent(QResizeEvent* event)

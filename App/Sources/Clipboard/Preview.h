@@ -3,6 +3,7 @@
 #include "Clipboard/PreviewText.h"
 #include "Panel/Palette.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -47,6 +48,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -54,12 +56,15 @@ private:
     // The box's height for a width: the text's, no more than half the panel's height.
     int boxHeight(int width) const;
     void arrange();
+    // Follows the window the preview is in, whose height sets the cap.
+    void watchWindow();
 
     bool m_original;
     bool m_mono;
     std::function<void()> m_toggle;
     PreviewText* m_text;
     QScrollArea* m_scroller;
+    QPointer<QWidget> m_window;
 };
 
 }  // namespace quorlen

@@ -1,10 +1,14 @@
+#include "Clipboard/Chip.h"
+#include "Clipboard/ChipFlow.h"
 #include "Clipboard/Preview.h"
 
 #include "Panel/ChromeLook.h"
 #include "Settings/SettingsType.h"
 #include "TaskRows/PanelHeight.h"
 
+#include <QAccessible>
 #include <QFontInfo>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -77,6 +81,11 @@ TEST(PreviewTest, theBoxFitsItsTextUpToHalfThePanelAndScrollsBeyond)
             EXPECT_EQ(panel.preview->height(), 400);
             EXPECT_GT(bar->maximum(), 0);
             EXPECT_TRUE(bar->isVisible());
+            // A lower panel lowers the cap.
+            PanelHeight::set(&panel.host, 600);
+            panel.host.resize(320, 600);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(panel.preview->height(), 300);
         } else {
             EXPECT_EQ(panel.preview->height(), text);
             EXPECT_EQ(bar->maximum(), 0);
@@ -111,6 +120,12 @@ TEST(PreviewTest, aLinkClickOpensItAndAnyOtherClickSwitchesTheText)
         {false, Palette::Name::sage, Palette::Name::text, u"Show the original"_s},
     };
     EXPECT_EQ(text->toolTip(), u"Show the original"_s);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(text);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::Button);
+    EXPECT_EQ(spoken->text(QAccessible::Name), u"Show the original"_s);
+    EXPECT_EQ(spoken->text(QAccessible::Description), result);
+    EXPECT_TRUE(spoken->state().focusable);
     const QPoint word = text->characterBox(1)->center().toPoint();
     for (const Shown& step : steps) {
         SCOPED_TRACE(step.original ? "original" : "result");
@@ -123,6 +138,7 @@ TEST(PreviewTest, aLinkClickOpensItAndAnyOtherClickSwitchesTheText)
     }
     EXPECT_EQ(panel.toggles, 2);
     EXPECT_EQ(panel.opened.size(), 1);
+    EXPECT_EQ(spoken->text(QAccessible::Name), u"Show the original"_s);
 
     // The keyboard switches it too, once Tab brought it there.
     text->setFocus(Qt::TabFocusReason);
@@ -167,5 +183,54 @@ TEST(PreviewTest, itsColoursResolveInTheDarkPalette)
             panel.host.grab(panel.preview->geometry())
                 .save(folder + (dark ? u"/preview-dark.png"_s : u"/preview-light.png"_s));
         }
+    }
+}
+
+// Chips flowing over a preview with links, as an open tile shows them, in both appearances.
+TEST(PreviewTest, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("QUORLEN_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "QUORLEN_SHOTS is not set";
+    const QString copy =
+        u"Deploy notes for the release:\n  1. Read https://example.org/deploy?step=1 first\n"
+        "  2. Mail ops@example.com when done\n  3. The old mirror ftp://files.example.org stays"_s;
+    for (const bool dark : {false, true}) {
+        QWidget host;
+        QPalette colours = host.palette();
+        colours.setColor(QPalette::Window,
+                         dark ? QColor(0x26, 0x24, 0x22) : QColor(0xF6, 0xF3, 0xEE));
+        colours.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+        host.setPalette(colours);
+        host.setAutoFillBackground(true);
+        auto* column = new QVBoxLayout(&host);
+        column->setContentsMargins(12, 12, 12, 12);
+        column->setSpacing(8);
+        auto* chips = new QWidget(&host);
+        auto* flow = new ChipFlow(6, false, 80, chips);
+        flow->addWidget(new Chip(
+            u"Unindent"_s, true, {}, [] {}, chips));
+        flow->addWidget(new Chip(
+            u"Unwrap"_s, false, {}, [] {}, chips));
+        flow->addWidget(new Chip(
+            u"Clean Links"_s, false, {}, [] {}, chips));
+        flow->addWidget(new Chip(
+            u"Markdown"_s, true, [] { return std::make_unique<QMenu>(); }, [] {}, chips));
+        flow->addWidget(new Chip(
+            u"Plain Text"_s, false, {}, [] {}, chips));
+        column->addWidget(chips);
+        auto* preview = new Preview(
+            copy, false, false, [] {}, [](const QUrl&) {}, &host);
+        column->addWidget(preview);
+        auto* original = new Preview(
+            copy, true, true, [] {}, [](const QUrl&) {}, &host);
+        column->addWidget(original);
+        column->addStretch(1);
+        host.resize(320, 400);
+        host.show();
+        QCoreApplication::processEvents();
+        QTest::mouseMove(
+            preview->textView(),
+            preview->textView()->characterBox(copy.indexOf(u"ops@"_s))->center().toPoint());
+        host.grab().save(folder + (dark ? u"/tile-parts-dark.png"_s : u"/tile-parts-light.png"_s));
     }
 }
