@@ -51,7 +51,8 @@ Chip::Chip(QString title, bool on, Menu menu, std::function<void()> action, QWid
       m_action(std::move(action))
 {
     setObjectName(QStringLiteral("chip"));
-    setText(m_title);
+    // Named, not given the button's text, which would take "&" for a shortcut mark ("Q&A").
+    setAccessibleName(m_title);
     setFont(Typeface::sized(12, QFont::Medium));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (m_menu) {

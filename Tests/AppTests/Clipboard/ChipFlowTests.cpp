@@ -246,6 +246,9 @@ TEST(ChipTest, chipsResolveTheirColoursInTheDarkPalette)
     auto* off = new Chip(
         u"Half Size"_s, false, {}, [] {}, &host);
     off->move(0, 30);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(on);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), u"Q&A"_s);
     host.resize(200, 60);
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
