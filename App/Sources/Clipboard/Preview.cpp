@@ -21,6 +21,9 @@ namespace {
 
 constexpr qreal kRadius = 7;
 constexpr qreal kBar = 2;
+constexpr qreal kIndicatorWidth = 3;
+constexpr qreal kIndicatorInset = 3;
+constexpr qreal kIndicatorLeast = 18;
 // A preview that was never given a width asks for one of a narrow tile.
 constexpr int kNaturalWidth = 240;
 
@@ -41,14 +44,19 @@ Preview::Preview(QString text, bool original, bool mono, std::function<void()> t
     setSizePolicy(policy);
     m_scroller->setObjectName(QStringLiteral("previewScroller"));
     m_scroller->setFrameShape(QFrame::NoFrame);
-    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The text wraps, so it never scrolls sideways; up and down the box draws a thin
+    // indicator of its own over its edge instead of a bar that would narrow the text.
+    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroller->setWidgetResizable(true);
     m_scroller->setAutoFillBackground(false);
     // The box's own fill shows through the scroller and the text.
     m_scroller->viewport()->setAutoFillBackground(false);
     m_scroller->setWidget(m_text);
     m_text->setAutoFillBackground(false);
+    const QScrollBar* bar = m_scroller->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(bar, &QScrollBar::rangeChanged, this, qOverload<>(&QWidget::update));
     set(std::move(text), original, mono, m_toggle);
 }
 
@@ -72,6 +80,22 @@ void Preview::set(QString text, bool original, bool mono, std::function<void()> 
     updateGeometry();
     arrange();
     update();
+}
+
+bool Preview::scrolls() const
+{
+    return m_scroller->verticalScrollBar()->maximum() > 0;
+}
+
+std::optional<QRectF> Preview::indicator() const
+{
+    const QScrollBar* bar = m_scroller->verticalScrollBar();
+    if (bar->maximum() <= 0) return std::nullopt;
+    const qreal track = height() - 2 * kIndicatorInset;
+    const qreal total = bar->maximum() + bar->pageStep();
+    const qreal length = std::clamp(track * bar->pageStep() / total, kIndicatorLeast, track);
+    const qreal top = kIndicatorInset + (track - length) * bar->value() / bar->maximum();
+    return QRectF(width() - kIndicatorInset - kIndicatorWidth, top, kIndicatorWidth, length);
 }
 
 Palette::Name Preview::barTone() const
@@ -170,6 +194,10 @@ void Preview::paintEvent(QPaintEvent*)
     bar.addRect(QRectF(box.left(), box.top(), kBar, box.height()));
     painter.setBrush(Palette::color(barTone(), look));
     painter.drawPath(rounded.intersected(bar));
+    if (const std::optional<QRectF> thumb = indicator()) {
+        painter.setBrush(Palette::faint(look));
+        painter.drawRoundedRect(*thumb, kIndicatorWidth / 2, kIndicatorWidth / 2);
+    }
 }
 
 }  // namespace quorlen

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QScrollArea;
 
@@ -31,6 +32,8 @@ public:
 
     bool original() const { return m_original; }
     bool mono() const { return m_mono; }
+    // Whether the text is taller than the box, which then scrolls and shows where it is.
+    bool scrolls() const;
     // The colour of the leading bar.
     Palette::Name barTone() const;
     // The monospaced font at 12/13 of the body size, or the body font.
@@ -55,6 +58,8 @@ protected:
 private:
     // The box's height for a width: the text's, no more than half the panel's height.
     int boxHeight(int width) const;
+    // The thumb of the scroll indicator on the trailing edge, while the text scrolls.
+    std::optional<QRectF> indicator() const;
     void arrange();
     // Follows the window the preview is in, whose height sets the cap.
     void watchWindow();

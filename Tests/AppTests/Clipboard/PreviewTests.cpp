@@ -80,7 +80,9 @@ TEST(PreviewTest, theBoxFitsItsTextUpToHalfThePanelAndScrollsBeyond)
             EXPECT_GT(text, 400);
             EXPECT_EQ(panel.preview->height(), 400);
             EXPECT_GT(bar->maximum(), 0);
-            EXPECT_TRUE(bar->isVisible());
+            EXPECT_TRUE(panel.preview->scrolls());
+            // The text keeps the box's full width while it scrolls.
+            EXPECT_EQ(panel.preview->textView()->width(), panel.preview->width());
             // A lower panel lowers the cap.
             PanelHeight::set(&panel.host, 600);
             panel.host.resize(320, 600);
@@ -89,7 +91,7 @@ TEST(PreviewTest, theBoxFitsItsTextUpToHalfThePanelAndScrollsBeyond)
         } else {
             EXPECT_EQ(panel.preview->height(), text);
             EXPECT_EQ(bar->maximum(), 0);
-            EXPECT_FALSE(bar->isVisible());
+            EXPECT_FALSE(panel.preview->scrolls());
             // Every line shows: the text, its line spacing and its insets.
             const qreal line = QFontMetricsF(Preview::font(false)).lineSpacing();
             EXPECT_NEAR(text, std::ceil(3 * line + 2 * 4) + 20, 1);
@@ -224,13 +226,22 @@ TEST(PreviewTest, Screenshots)
         auto* original = new Preview(
             copy, true, true, [] {}, [](const QUrl&) {}, &host);
         column->addWidget(original);
+        QStringList many;
+        for (int n = 1; n <= 40; ++n)
+            many << u"line "_s + QString::number(n) + u" of a long copy, https://x.org/"_s +
+                        QString::number(n);
+        auto* tall = new Preview(
+            many.join(u'\n'), false, false, [] {}, [](const QUrl&) {}, &host);
+        column->addWidget(tall);
         column->addStretch(1);
-        host.resize(320, 400);
+        PanelHeight::set(&host, 400);
+        host.resize(320, 640);
         host.show();
         QCoreApplication::processEvents();
         QTest::mouseMove(
             preview->textView(),
             preview->textView()->characterBox(copy.indexOf(u"ops@"_s))->center().toPoint());
+        tall->scroller()->verticalScrollBar()->setValue(30);
         host.grab().save(folder + (dark ? u"/tile-parts-dark.png"_s : u"/tile-parts-light.png"_s));
     }
 }
