@@ -82,6 +82,18 @@ bool startsWithNoCase(QStringView text, qsizetype at, QStringView word)
 // open.
 qsizetype trimmedEnd(QStringView text, qsizetype from, qsizetype to)
 {
+    // Each bracket's closings less its openings, counted once and followed as the end moves.
+    struct Pair {
+        char16_t open;
+        char16_t close;
+        qsizetype excess = 0;
+    };
+    Pair pairs[] = {{u'(', u')'}, {u'[', u']'}, {u'{', u'}'}};
+    for (QChar c : text.mid(from, to - from))
+        for (Pair& pair : pairs) {
+            if (c == pair.close) ++pair.excess;
+            if (c == pair.open) --pair.excess;
+        }
     while (to > from) {
         const QChar last = text[to - 1];
         switch (last.unicode()) {
@@ -97,21 +109,15 @@ qsizetype trimmedEnd(QStringView text, qsizetype from, qsizetype to)
             case u'~':
                 --to;
                 continue;
-            case u')':
-            case u']':
-            case u'}': {
-                const QChar open = last == u')' ? u'(' : last == u']' ? u'[' : u'{';
-                const QStringView part = text.mid(from, to - from);
-                if (part.count(last) > part.count(open)) {
-                    --to;
-                    continue;
-                }
-                break;
-            }
             default:
                 break;
         }
-        break;
+        Pair* closing = nullptr;
+        for (Pair& pair : pairs)
+            if (last == pair.close) closing = &pair;
+        if (!closing || closing->excess <= 0) break;
+        --closing->excess;
+        --to;
     }
     return to;
 }

@@ -1,5 +1,7 @@
 #include "Clipboard/LinkDetector.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -123,4 +125,19 @@ TEST(LinkDetectorTest, keepsTheLinksOfTheLastTextsAsked)
     const auto again = detector.links(text);
     EXPECT_NE(again, first);
     EXPECT_EQ(*again, *first);
+}
+
+TEST(LinkDetectorTest, aLongRunOfMarksAfterALinkIsReadOnce)
+{
+    // Closing brackets and colons by the hundred thousand, as a log or a minified file holds.
+    const QString text = u"https://x.org/a"_s + QString(200000, u')') + u" a"_s +
+                         QString(200000, u':') + u"@b.org "_s + QString(200000, u'@');
+    QElapsedTimer took;
+    took.start();
+    const LinkDetector::Links links = LinkDetector::find(text);
+    // Read once, this takes milliseconds even under the sanitizers; counting the brackets
+    // again for each one dropped took most of a minute.
+    EXPECT_LT(took.elapsed(), 5000);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].url, QUrl(u"https://x.org/a"_s));
 }
