@@ -26,53 +26,76 @@ void PreviewTextLayout::setText(const QString& text, const QFont& font)
     m_text = text;
     m_font = font;
     m_paragraphs.clear();
+    m_kept.clear();
+    m_keptOrder.clear();
     m_laidOut = false;
     m_width = 0;
     m_height = 0;
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     qsizetype start = 0;
     const qsizetype size = m_text.size();
     while (true) {
         qsizetype end = start;
         while (end < size && !endsParagraph(m_text[end])) ++end;
-        auto layout = std::make_unique<QTextLayout>(m_text.mid(start, end - start), m_font);
-        layout->setTextOption(option);
-        layout->setCacheEnabled(true);
-        m_paragraphs.push_back({start, std::move(layout), 0, 0});
+        m_paragraphs.push_back({start, end - start, 0, 0});
         if (end >= size) break;
         // A CRLF ends one paragraph.
         start = end + (m_text[end] == u'\r' && end + 1 < size && m_text[end + 1] == u'\n' ? 2 : 1);
     }
 }
 
+qreal PreviewTextLayout::layOut(const Paragraph& paragraph, QTextLayout& into) const
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    into.setText(m_text.mid(paragraph.start, paragraph.length));
+    into.setFont(m_font);
+    into.setTextOption(option);
+    qreal lineTop = 0;
+    into.beginLayout();
+    for (QTextLine line = into.createLine(); line.isValid(); line = into.createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(m_width);
+        if (line.lineNumber() > 0) lineTop += lineSpacing;
+        line.setPosition(QPointF(0, lineTop));
+        lineTop += line.height();
+    }
+    into.endLayout();
+    return lineTop;
+}
+
 qreal PreviewTextLayout::layout(qreal width)
 {
     width = std::max<qreal>(1, width);
     if (m_laidOut && width == m_width) return m_height;
+    m_width = width;
+    m_kept.clear();
+    m_keptOrder.clear();
+    QTextLayout scratch;
     qreal y = 0;
     for (std::size_t i = 0; i < m_paragraphs.size(); ++i) {
         Paragraph& paragraph = m_paragraphs[i];
         if (i > 0) y += lineSpacing;
         paragraph.top = y;
-        QTextLayout& text = *paragraph.layout;
-        qreal lineTop = 0;
-        text.beginLayout();
-        for (QTextLine line = text.createLine(); line.isValid(); line = text.createLine()) {
-            line.setLeadingIncluded(true);
-            line.setLineWidth(width);
-            if (line.lineNumber() > 0) lineTop += lineSpacing;
-            line.setPosition(QPointF(0, lineTop));
-            lineTop += line.height();
-        }
-        text.endLayout();
-        paragraph.height = lineTop;
-        y += lineTop;
+        paragraph.height = layOut(paragraph, scratch);
+        y += paragraph.height;
     }
-    m_width = width;
     m_height = y;
     m_laidOut = true;
     return m_height;
+}
+
+const QTextLayout& PreviewTextLayout::lines(std::size_t index) const
+{
+    if (const auto kept = m_kept.find(index); kept != m_kept.end()) return *kept->second;
+    if (m_keptOrder.size() >= keptLayouts) {
+        m_kept.erase(m_keptOrder.front());
+        m_keptOrder.erase(m_keptOrder.begin());
+    }
+    auto made = std::make_unique<QTextLayout>();
+    made->setCacheEnabled(true);
+    layOut(m_paragraphs[index], *made);
+    m_keptOrder.push_back(index);
+    return *m_kept.emplace(index, std::move(made)).first->second;
 }
 
 std::size_t PreviewTextLayout::paragraphAt(qreal y) const
@@ -93,7 +116,7 @@ std::optional<qsizetype> PreviewTextLayout::characterAt(QPointF point) const
     const Paragraph& paragraph = m_paragraphs[index];
     const qreal y = point.y() - paragraph.top;
     if (y < 0 || y >= paragraph.height) return std::nullopt;
-    const QTextLayout& text = *paragraph.layout;
+    const QTextLayout& text = lines(index);
     for (int i = 0; i < text.lineCount(); ++i) {
         const QTextLine line = text.lineAt(i);
         if (y < line.y()) return std::nullopt;
@@ -115,9 +138,10 @@ std::optional<QRectF> PreviewTextLayout::characterBox(qsizetype index) const
     const auto after =
         std::upper_bound(m_paragraphs.begin(), m_paragraphs.end(), index,
                          [](qsizetype at, const Paragraph& p) { return at < p.start; });
-    const Paragraph& paragraph = *(after - 1);
+    const std::size_t at = std::size_t(after - m_paragraphs.begin()) - 1;
+    const Paragraph& paragraph = m_paragraphs[at];
     const int local = int(index - paragraph.start);
-    const QTextLayout& text = *paragraph.layout;
+    const QTextLayout& text = lines(at);
     if (local >= text.text().size()) return std::nullopt;
     const QTextLine line = text.lineForTextPosition(local);
     if (!line.isValid()) return std::nullopt;
@@ -133,7 +157,7 @@ void PreviewTextLayout::draw(QPainter& painter, QPointF origin, const QRectF& cl
     for (std::size_t i = paragraphAt(clip.top()); i < m_paragraphs.size(); ++i) {
         const Paragraph& paragraph = m_paragraphs[i];
         if (paragraph.top >= clip.bottom()) break;
-        const QTextLayout& text = *paragraph.layout;
+        const QTextLayout& text = lines(i);
         for (int n = 0; n < text.lineCount(); ++n) {
             const QTextLine line = text.lineAt(n);
             const qreal top = paragraph.top + line.y();

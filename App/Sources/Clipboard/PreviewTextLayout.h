@@ -7,8 +7,10 @@
 #include <QString>
 #include <QTextLayout>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -58,13 +60,20 @@ public:
     void draw(QPainter& painter, QPointF origin, const QRectF& clip, const QColor& colour,
               const std::vector<Run>& runs) const;
 
+    // How many paragraphs keep their lines between draws; the others keep only their height.
+    static constexpr std::size_t keptLayouts = 256;
+
 private:
     struct Paragraph {
         qsizetype start = 0;
-        std::unique_ptr<QTextLayout> layout;
+        qsizetype length = 0;
         qreal top = 0;
         qreal height = 0;
     };
+    // Lays one paragraph out at the current width into `into`; its height.
+    qreal layOut(const Paragraph& paragraph, QTextLayout& into) const;
+    // The lines of a paragraph, laid out again when they were not kept.
+    const QTextLayout& lines(std::size_t index) const;
     // The paragraph that holds the height `y`, or the one after it when `y` falls between two.
     std::size_t paragraphAt(qreal y) const;
     void drawLine(QPainter& painter, QPointF at, const Paragraph& paragraph, const QTextLine& line,
@@ -73,6 +82,9 @@ private:
     QString m_text;
     QFont m_font;
     std::vector<Paragraph> m_paragraphs;
+    // A copy of many short lines would otherwise hold a layout for each of them.
+    mutable std::unordered_map<std::size_t, std::unique_ptr<QTextLayout>> m_kept;
+    mutable std::vector<std::size_t> m_keptOrder;  // oldest first
     qreal m_width = 0;
     qreal m_height = 0;
     bool m_laidOut = false;

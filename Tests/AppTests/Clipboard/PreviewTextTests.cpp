@@ -202,3 +202,24 @@ TEST(PreviewTextTest, itIsAsHighAsItsTextForAWidthAndHasNoSizeWithoutOne)
     EXPECT_NEAR(wide->height(), std::ceil(line) + 20, 1);
     EXPECT_EQ(shown.text->heightForWidth(400), wide->height());
 }
+
+TEST(PreviewTextTest, aCopyOfManyLinesFindsItsLinksOnEveryLine)
+{
+    // More lines than keep their layout between draws.
+    const int count = int(PreviewTextLayout::keptLayouts) * 2 + 10;
+    QStringList lines;
+    for (int n = 0; n < count; ++n) lines << u"line https://x.org/"_s + QString::number(n);
+    const QString copy = lines.join(u'\n');
+    Shown shown(copy);
+    for (const int n : {count - 1, 0, count / 2, 1, count - 2}) {
+        SCOPED_TRACE(n);
+        const QString url = u"https://x.org/"_s + QString::number(n);
+        const qsizetype at = copy.indexOf(url + (n == count - 1 ? u""_s : u"\n"_s));
+        const auto box = shown.text->characterBox(at + 9);
+        ASSERT_TRUE(box.has_value());
+        const auto found = shown.text->link(box->center());
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->url, QUrl(url));
+    }
+    EXPECT_FALSE(shown.text->grab().isNull());
+}
