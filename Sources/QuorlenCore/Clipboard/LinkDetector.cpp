@@ -122,6 +122,40 @@ qsizetype trimmedEnd(QStringView text, qsizetype from, qsizetype to)
     return to;
 }
 
+// Where an address that starts at `from` stops before `to`: at the first closing bracket it
+// did not open, as in a Markdown link "[https://x.org](https://x.org)" or "(see https://x.org)".
+qsizetype bracketEnd(QStringView text, qsizetype from, qsizetype to)
+{
+    qsizetype round = 0;
+    qsizetype square = 0;
+    qsizetype curly = 0;
+    for (qsizetype pos = from; pos < to; ++pos) {
+        switch (text[pos].unicode()) {
+            case u'(':
+                ++round;
+                break;
+            case u'[':
+                ++square;
+                break;
+            case u'{':
+                ++curly;
+                break;
+            case u')':
+                if (round-- == 0) return pos;
+                break;
+            case u']':
+                if (square-- == 0) return pos;
+                break;
+            case u'}':
+                if (curly-- == 0) return pos;
+                break;
+            default:
+                break;
+        }
+    }
+    return to;
+}
+
 // The end of the domain of a mail address that starts at `at`: dot-separated labels of
 // letters, digits and inner hyphens, at least two, the last of two or more letters. None (-1)
 // when there is no such domain.
@@ -231,7 +265,8 @@ std::optional<LinkDetector::Link> mailtoLink(QStringView text, qsizetype start, 
     const auto mail = mailAround(text, at, from, to);
     if (!mail || mail->first != from) return std::nullopt;
     qsizetype end = mail->second;
-    if (end < to && text[end] == u'?') end = std::max(end, trimmedEnd(text, end, to));
+    if (end < to && text[end] == u'?')
+        end = std::max(end, trimmedEnd(text, end, bracketEnd(text, end, to)));
     QUrl url(text.mid(start, end - start).toString(), QUrl::TolerantMode);
     if (!url.isValid()) return std::nullopt;
     return LinkDetector::Link{start, end - start, std::move(url)};
@@ -267,7 +302,7 @@ void scanWord(QStringView text, qsizetype from, qsizetype to, Links& out)
             continue;
         }
         // Any other scheme is taken whole, so that what it holds is not read as a link.
-        const qsizetype end = trimmedEnd(text, start, to);
+        const qsizetype end = trimmedEnd(text, start, bracketEnd(text, start, to));
         if (auto link = webLink(text, start, colon, end)) out.push_back(std::move(*link));
         pos = search = std::max(end, colon + 3);
     }

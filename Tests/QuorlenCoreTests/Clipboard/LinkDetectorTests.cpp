@@ -45,6 +45,11 @@ TEST(LinkDetectorTest, acceptsWebAndMailLinksAndBareAddresses)
         // Sentence marks and brackets opened before the link stay outside it.
         {u"(see https://x.org/a)."_s, {{u"https://x.org/a"_s, u"https://x.org/a"_s}}},
         {u"[docs](https://x.org/a_(b))"_s, {{u"https://x.org/a_(b)"_s, u"https://x.org/a_(b)"_s}}},
+        {u"[https://x.org](https://x.org/a)"_s,
+         {{u"https://x.org"_s, u"https://x.org"_s}, {u"https://x.org/a"_s, u"https://x.org/a"_s}}},
+        {u"[mail](mailto:a@b.org?subject=Hi)"_s,
+         {{u"mailto:a@b.org?subject=Hi"_s, u"mailto:a@b.org?subject=Hi"_s}}},
+        {u"<https://x.org/a>"_s, {{u"https://x.org/a"_s, u"https://x.org/a"_s}}},
         {u"\"https://x.org\", 'https://y.org'"_s,
          {{u"https://x.org"_s, u"https://x.org"_s}, {u"https://y.org"_s, u"https://y.org"_s}}},
         {u"**https://x.org/b**!"_s, {{u"https://x.org/b"_s, u"https://x.org/b"_s}}},
