@@ -174,7 +174,7 @@ void PreviewTextLayout::drawLine(QPainter& painter, QPointF at, const Paragraph&
 {
     const qsizetype lineStart = paragraph.start + line.textStart();
     const qsizetype lineEnd = lineStart + line.textLength();
-    const auto piece = [&](qsizetype from, qsizetype to, const QColor& in, bool underline) {
+    const auto segment = [&](qsizetype from, qsizetype to, const QColor& in, bool underline) {
         if (to <= from) return;
         painter.setPen(in);
         const int local = int(from - paragraph.start);
@@ -196,11 +196,11 @@ void PreviewTextLayout::drawLine(QPainter& painter, QPointF at, const Paragraph&
     for (; run != runs.end() && run->start < lineEnd; ++run) {
         const qsizetype from = std::max(run->start, lineStart);
         const qsizetype to = std::min(run->start + run->length, lineEnd);
-        piece(pos, from, colour, false);
-        piece(from, to, run->colour, run->underline);
+        segment(pos, from, colour, false);
+        segment(from, to, run->colour, run->underline);
         pos = to;
     }
-    piece(pos, lineEnd, colour, false);
+    segment(pos, lineEnd, colour, false);
 }
 
 }  // namespace quorlen

@@ -13,7 +13,7 @@ namespace quorlen {
 
 // Finds the links in a copy's text that may be opened with a click: web addresses of the http
 // and https schemes, "mailto:" links and bare mail addresses (which open as "mailto:" links).
-// Addresses of any other scheme ("ftp://", "file://") are read over as one piece, so nothing
+// Addresses of any other scheme ("ftp://", "file://") are read over whole, so nothing
 // inside them is taken for a link, but they stay plain text; bare host names ("example.org",
 // "www.example.org") are not links. Punctuation that ends a sentence or closes a bracket opened
 // before the address is left out of it.
