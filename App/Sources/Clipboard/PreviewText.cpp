@@ -4,9 +4,11 @@
 
 #include <QEnterEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollArea>
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +62,7 @@ void PreviewText::setValue(Value value)
     m_value.colour = value.colour;
     m_value.link = value.link;
     m_hovered.reset();
+    m_keyed.reset();
     m_links = LinkDetector::shared().links(m_value.text);
     m_layout->setText(m_value.text, m_value.font);
     setAccessibleDescription(m_value.text.left(kSpokenLength));
@@ -181,6 +184,59 @@ void PreviewText::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     pressed();
+}
+
+void PreviewText::stepLink(int step)
+{
+    const LinkDetector::Links& all = *m_links;
+    if (all.empty()) return;
+    const auto count = std::ptrdiff_t(all.size());
+    // From no link, Right chooses the first and Left the last.
+    const std::ptrdiff_t from = m_keyed ? std::ptrdiff_t(*m_keyed) : (step > 0 ? -1 : count);
+    const std::ptrdiff_t to = from + step;
+    if (to < 0 || to >= count) {
+        m_keyed.reset();
+        underline(std::nullopt);
+        return;
+    }
+    m_keyed = std::size_t(to);
+    const LinkDetector::Link& chosen = all[*m_keyed];
+    underline(Range{chosen.start, chosen.length});
+    // A preview that scrolls brings the chosen link into its box.
+    if (const auto box = characterBox(chosen.start)) {
+        for (QWidget* above = parentWidget(); above; above = above->parentWidget())
+            if (auto* scroller = qobject_cast<QScrollArea*>(above)) {
+                const QPoint at = mapTo(scroller->widget(), box->center().toPoint());
+                scroller->ensureVisible(at.x(), at.y(), 0, int(box->height()));
+                break;
+            }
+    }
+}
+
+void PreviewText::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left)) {
+        event->accept();
+        stepLink(event->key() == Qt::Key_Right ? 1 : -1);
+        return;
+    }
+    if (plain && m_keyed && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        const Open open = m_open;
+        if (open) open((*m_links)[*m_keyed].url);
+        return;
+    }
+    Clickable::keyPressEvent(event);
+}
+
+void PreviewText::focusOutEvent(QFocusEvent* event)
+{
+    if (m_keyed) {
+        m_keyed.reset();
+        underline(std::nullopt);
+    }
+    Clickable::focusOutEvent(event);
 }
 
 void PreviewText::paintEvent(QPaintEvent* event)

@@ -17,9 +17,10 @@ namespace quorlen {
 // A copy's text as its preview shows it, with live web and mail links: a link is drawn in the
 // link colour, underlined while the pointer rests on it, shows the pointing hand and opens when
 // clicked. The text cannot be edited or selected; a click anywhere else on it runs the owner's
-// action, and so do Space and Return once Tab brought the keyboard here (a click never takes
-// the keyboard). The text sits `insetX` from the sides and `insetY` from the top and bottom,
-// and the view is as high as its text needs for its width.
+// action. Tab brings the keyboard here (a click never takes it): Space and Return then run the
+// action, and Right and Left step through the links, underlining one for Return to open. The
+// text sits `insetX` from the sides and `insetY` from the top and bottom, and the view is as
+// high as its text needs for its width.
 class PreviewText final : public Clickable {
     Q_OBJECT
 
@@ -85,11 +86,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void hover(QPointF point);
     void underline(std::optional<Range> range);
     void pressed();
+    // Moves the keyboard's link by `step` links; past either end no link is chosen.
+    void stepLink(int step);
 
     Open m_open;
     Value m_value;
@@ -98,6 +103,8 @@ private:
     std::unique_ptr<PreviewTextLayout> m_layout;
     std::optional<Range> m_hovered;
     bool m_given = false;
+    // The link the keyboard chose, as a position in `m_links`.
+    std::optional<std::size_t> m_keyed;
 };
 
 }  // namespace quorlen

@@ -245,3 +245,19 @@ TEST(PreviewTest, Screenshots)
         host.grab().save(folder + (dark ? u"/tile-parts-dark.png"_s : u"/tile-parts-light.png"_s));
     }
 }
+
+TEST(PreviewTest, aLinkTheKeyboardChoosesScrollsIntoTheBox)
+{
+    const QString copy = numbered(60) + u"\nthe end: https://x.org/last"_s;
+    Panel panel(copy, copy, 800);
+    const QScrollBar* bar = panel.preview->scroller()->verticalScrollBar();
+    ASSERT_TRUE(panel.preview->scrolls());
+    ASSERT_EQ(bar->value(), 0);
+    QTest::keyClick(panel.preview->textView(), Qt::Key_Left);
+    const QRectF link = *panel.preview->textView()->characterBox(copy.indexOf(u"x.org"_s));
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_GE(link.top() - bar->value(), 0);
+    EXPECT_LE(link.bottom() - bar->value(), panel.preview->scroller()->viewport()->height());
+    QTest::keyClick(panel.preview->textView(), Qt::Key_Return);
+    EXPECT_EQ(panel.opened, QList<QUrl>{QUrl(u"https://x.org/last"_s)});
+}

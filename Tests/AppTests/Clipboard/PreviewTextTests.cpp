@@ -223,3 +223,35 @@ TEST(PreviewTextTest, aCopyOfManyLinesFindsItsLinksOnEveryLine)
     }
     EXPECT_FALSE(shown.text->grab().isNull());
 }
+
+TEST(PreviewTextTest, theKeyboardStepsThroughTheLinksAndOpensTheOneItChose)
+{
+    const QString copy = u"https://x.org/one then ann@example.com"_s;
+    Shown shown(copy);
+    const PreviewText::Range first{0, 17};
+    const PreviewText::Range second{copy.indexOf(u"ann"_s), 15};
+    shown.host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.host));
+    shown.text->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(shown.text->hasFocus());
+    QTest::keyClick(shown.text, Qt::Key_Right);
+    EXPECT_EQ(shown.text->hovered(), first);
+    QTest::keyClick(shown.text, Qt::Key_Return);
+    EXPECT_EQ(shown.opened, QList<QUrl>{QUrl(u"https://x.org/one"_s)});
+    QTest::keyClick(shown.text, Qt::Key_Right);
+    EXPECT_EQ(shown.text->hovered(), second);
+    // Space always runs the action; past the last link Return runs it too.
+    QTest::keyClick(shown.text, Qt::Key_Space);
+    EXPECT_EQ(shown.clicks, 1);
+    QTest::keyClick(shown.text, Qt::Key_Right);
+    EXPECT_EQ(shown.text->hovered(), std::nullopt);
+    QTest::keyClick(shown.text, Qt::Key_Return);
+    EXPECT_EQ(shown.clicks, 2);
+    EXPECT_EQ(shown.opened.size(), 1);
+    QTest::keyClick(shown.text, Qt::Key_Left);
+    EXPECT_EQ(shown.text->hovered(), second);
+    QTest::keyClick(shown.text, Qt::Key_Return);
+    EXPECT_EQ(shown.opened.back(), QUrl(u"mailto:ann@example.com"_s));
+    shown.text->clearFocus();
+    EXPECT_EQ(shown.text->hovered(), std::nullopt);
+}
