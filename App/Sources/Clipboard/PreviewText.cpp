@@ -73,7 +73,7 @@ void PreviewText::setValue(Value value)
 std::optional<QSize> PreviewText::sizeThatFits(std::optional<qreal> width) const
 {
     if (!width || !std::isfinite(*width)) return std::nullopt;
-    const qreal used = m_layout->layout(std::max<qreal>(1, *width - 2 * insetX));
+    const qreal used = m_layout->heightFor(*width - 2 * insetX);
     return QSize(int(std::lround(*width)), int(std::ceil(used)) + 2 * insetY);
 }
 

@@ -28,6 +28,7 @@ void PreviewTextLayout::setText(const QString& text, const QFont& font)
     m_paragraphs.clear();
     m_kept.clear();
     m_keptOrder.clear();
+    m_heights.clear();
     m_laidOut = false;
     m_width = 0;
     m_height = 0;
@@ -81,7 +82,18 @@ qreal PreviewTextLayout::layout(qreal width)
     }
     m_height = y;
     m_laidOut = true;
+    std::erase_if(m_heights, [width](const auto& known) { return known.first == width; });
+    m_heights.emplace_back(width, m_height);
+    if (m_heights.size() > 4) m_heights.erase(m_heights.begin());
     return m_height;
+}
+
+qreal PreviewTextLayout::heightFor(qreal width)
+{
+    width = std::max<qreal>(1, width);
+    for (const auto& [known, height] : m_heights)
+        if (known == width) return height;
+    return layout(width);
 }
 
 const QTextLayout& PreviewTextLayout::lines(std::size_t index) const

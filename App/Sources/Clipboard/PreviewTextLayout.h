@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -44,6 +45,9 @@ public:
 
     // Lays the text out `width` wide (at least 1) unless it already is; the height it takes.
     qreal layout(qreal width);
+    // The height the text takes `width` wide: from the last few widths laid out, or laid out
+    // now. Layouts ask for several widths in turn, and a long copy takes long to lay out.
+    qreal heightFor(qreal width);
     // The width the text was last laid out in; 0 before the first layout.
     qreal width() const { return m_width; }
     qreal height() const { return m_height; }
@@ -84,7 +88,8 @@ private:
     std::vector<Paragraph> m_paragraphs;
     // A copy of many short lines would otherwise hold a layout for each of them.
     mutable std::unordered_map<std::size_t, std::unique_ptr<QTextLayout>> m_kept;
-    mutable std::vector<std::size_t> m_keptOrder;  // oldest first
+    mutable std::vector<std::size_t> m_keptOrder;    // oldest first
+    std::vector<std::pair<qreal, qreal>> m_heights;  // width and height, the newest last
     qreal m_width = 0;
     qreal m_height = 0;
     bool m_laidOut = false;

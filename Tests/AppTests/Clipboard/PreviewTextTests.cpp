@@ -201,6 +201,9 @@ TEST(PreviewTextTest, itIsAsHighAsItsTextForAWidthAndHasNoSizeWithoutOne)
     EXPECT_EQ(shown.text->containerWidth(), 376);
     EXPECT_NEAR(wide->height(), std::ceil(line) + 20, 1);
     EXPECT_EQ(shown.text->heightForWidth(400), wide->height());
+    // A width asked before answers from what it measured then.
+    EXPECT_EQ(shown.text->sizeThatFits(20), narrow);
+    EXPECT_EQ(shown.text->containerWidth(), 376);
 }
 
 TEST(PreviewTextTest, aCopyOfManyLinesFindsItsLinksOnEveryLine)
