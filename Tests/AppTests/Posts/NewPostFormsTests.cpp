@@ -1,6 +1,7 @@
 #include "NewPostFixture.h"
 
 #include "Model/JsonSettingsFormat.h"
+#include "QuorlenApp.h"
 #include "Panel/PanelState.h"
 #include "Panel/SteppedTimers.h"
 #include "Posts/BlogPostRow.h"
@@ -13,6 +14,7 @@
 #include "Rows/QuietButton.h"
 #include "Settings/SiteSection.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -244,6 +246,49 @@ TEST(PostFields, OtherFrontMatterFields)
     EXPECT_TRUE(PostFields::of(u"No front matter\n"_s, u"working_on"_s).empty());
     EXPECT_EQ(PostFields::of(u"+++\ntopic = 'x'\n+++\n"_s, u"note"_s),
               (std::vector<PostFields::Field>{{u"Topic"_s, u"x"_s}}));
+}
+
+// Pictures of both forms and the layout picker in each appearance, to look at.
+TEST_F(NewPostFormTest, FormShots)
+{
+    const QString folder = qEnvironmentVariable("QUORLEN_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "QUORLEN_SHOTS is not set";
+    write(u"site"_s, u"content/posts/taken.md"_s, "x\n");
+    HugoSite blogSite = site({u"_posts/2024-01-01-a.md"_s});
+    blogSite.system = SiteSystem::jekyll;
+    blogSite.draftsFolder = u"_drafts"_s;
+    for (const auto look : {Preferences::Appearance::light, Preferences::Appearance::dark}) {
+        QuorlenApp::applyAppearance(look);
+        const QString name = look == Preferences::Appearance::dark ? u"dark"_s : u"light"_s;
+        const auto shoot = [&](QWidget& shown, const QString& what) {
+            window->setPalette(QApplication::palette());
+            window->setAutoFillBackground(true);
+            // A card made again shows on the next turn of the event loop.
+            QCoreApplication::processEvents();
+            window->resize(340, shown.sizeHint().height() + 8);
+            shown.resize(340, shown.sizeHint().height());
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(window->grab().save(folder + u"/form-"_s + what + u'-' + name + u".png"_s));
+        };
+        auto& hugoRow = open<NewPostRow>(site({u"content/posts/a.md"_s}), *controller, *state);
+        QTest::keyClicks(&field(hugoRow), u"Hello, World"_s);
+        shoot(hugoRow, u"hugo"_s);
+        field(hugoRow).selectAll();
+        QTest::keyClicks(&field(hugoRow), u"Taken"_s);
+        shoot(hugoRow, u"hugo-taken"_s);
+        library.refuseWrites = WriteRefusal::notApplicable(RootPath{u"site"_s, u"x"_s}, u"Nothing to change."_s);
+        auto& blogRow = open<BlogPostRow>(blogSite, *controller);
+        QTest::keyClicks(&field(blogRow), u"My Post"_s);
+        QTest::keyClick(&field(blogRow), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !blogRow.working(); }, 5000));
+        shoot(blogRow, u"blog-failed"_s);
+        library.refuseWrites.reset();
+        window = std::make_unique<QWidget>();
+        auto* picker = new NewPostLayoutPicker(blogSite, *preferences, window.get());
+        window->show();
+        shoot(*picker, u"picker"_s);
+    }
+    QuorlenApp::applyAppearance(Preferences::Appearance::system);
 }
 
 }  // namespace
