@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <csignal>
+
 using namespace Qt::StringLiterals;
 
 namespace quorlen {
@@ -187,7 +189,8 @@ TEST_F(NewPostTest, TitlesReadBackUnchanged)
 }
 
 // A stand-in hugo: it makes the post with its own front matter, unless the site's "mode" file
-// says to fail, to make nothing, or to ignore a stop while a child of its holds the pipe. It
+// says to fail, to make nothing, to leave a child holding the pipe after it ends, or to ignore a
+// stop while such a child runs. It
 // notes where its content folder is in the site's "made-in" file.
 class FakeNewHugo {
 public:
@@ -208,8 +211,22 @@ esac
 mkdir -p "$dir/$(dirname "$path")"
 printf -- '---\ntitle: "Hello World"\ndraft: false\ntags: [a]\n---\nBody\n' > "$dir/$path"
 echo "Content \"$dir/$path\" created"
+if [ "$(cat mode 2>/dev/null)" = lingers ]; then sleep 600 & echo $! > lingering; fi
 )sh");
         file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    }
+};
+
+// Ends the child a fake hugo left behind, whatever the test found.
+struct Lingering {
+    QString file;
+    ~Lingering()
+    {
+        QFile noted(file);
+        if (!noted.open(QIODevice::ReadOnly)) return;
+        if (const qint64 pid = noted.readAll().trimmed().toLongLong(); pid > 1)
+            ::kill(pid_t(pid), SIGKILL);
+        noted.remove();
     }
 };
 
@@ -229,6 +246,7 @@ TEST_F(NewPostTest, HugoOutcomes)
     };
     const std::vector<Case> cases{
         {"", std::nullopt, u"hugo new exited with status 0."_s},
+        {"lingers", std::nullopt, u"hugo new exited with status 0."_s},
         {"fail", u"the archetype is broken"_s, u"hugo new exited with status 1."_s},
         {"nothing", u"hugo couldn't make the post."_s, u"hugo new exited with status 0."_s},
         {"stubborn", u"hugo couldn't make the post."_s, u"hugo new ended on signal 9"_s},
@@ -237,6 +255,7 @@ TEST_F(NewPostTest, HugoOutcomes)
         write(u"site"_s, u"mode"_s, test.mode);
         library.writes.clear();
         controller->setComposing(site.ref);
+        const Lingering lingering{library.base + u"/site/lingering"_s};
         auto answer = controller->createPost(u"Hello, World"_s, u"posts"_s, false, site);
         ASSERT_TRUE(QTest::qWaitFor([&] { return answer.isFinished(); }, 20000))
             << test.mode.data();
