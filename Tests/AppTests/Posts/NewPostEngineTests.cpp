@@ -64,7 +64,8 @@ TEST_F(NewPostEngine, ANewPostIsWrittenAndUndoDeletesIt)
     EXPECT_FALSE(again.result()->line.isEmpty());
 
     bool undone = false;
-    posting.undo({}, [&] { undone = true; }, [](const RootPath&, const RefusalText&) {});
+    posting.undo(
+        {}, [&] { undone = true; }, [](const RootPath&, const RefusalText&) {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return undone; }, 10000));
     EXPECT_FALSE(QFileInfo::exists(made));
 }

@@ -5,6 +5,7 @@
 #include "Preview/PreviewLog.h"
 
 #include <QProcess>
+#include <QPromise>
 
 namespace quorlen::support {
 
@@ -40,6 +41,50 @@ public:
     void showLog(const QString&) override {}
 };
 
+// The test's library, whose writes can be held back until the test lets them answer, so a
+// form's "working" state lasts as long as a real write would take.
+class HeldLibrary final : public PostsLibrary {
+public:
+    explicit HeldLibrary(FakePostsLibrary& inner) : m_inner(inner)
+    {
+        connect(&inner, &PostsLibrary::snapshotChanged, this, &PostsLibrary::snapshotChanged);
+    }
+
+    using Answer = std::expected<qint64, WriteRefusal>;
+    bool hold = false;
+
+    Snapshot snapshot() const override { return m_inner.snapshot(); }
+    std::optional<QUrl> url(const QString& root) const override { return m_inner.url(root); }
+    QString folder(const RootPath& path) const override { return m_inner.folder(path); }
+    int builtChanges(const RootPath& site) const override { return m_inner.builtChanges(site); }
+    QFuture<Answer> performing(const QString& title,
+                               const std::vector<FileChange>& changes) override
+    {
+        QFuture<Answer> answer = m_inner.performing(title, changes);
+        if (!hold) return answer;
+        auto promise = std::make_shared<QPromise<Answer>>();
+        promise->start();
+        m_held.emplace_back(promise, answer);
+        return promise->future();
+    }
+    QFuture<std::optional<WriteRefusal>> undoLast() override { return m_inner.undoLast(); }
+    void treatAsBlog(const RootPath& path, bool blog) override { m_inner.treatAsBlog(path, blog); }
+
+    // Lets every held write answer.
+    void release()
+    {
+        for (auto& [promise, answer] : m_held) {
+            promise->addResult(answer.result());
+            promise->finish();
+        }
+        m_held.clear();
+    }
+
+private:
+    FakePostsLibrary& m_inner;
+    std::vector<std::pair<std::shared_ptr<QPromise<Answer>>, QFuture<Answer>>> m_held;
+};
+
 // The Posts fixture with a controller over the preview manager above, whose opened files are
 // recorded.
 class NewPostTest : public PostsTest {
@@ -53,8 +98,8 @@ protected:
         system.log = [this](const QString& line) { logged << line; };
         system.home = library.base;
         controller.reset();
-        controller = std::make_unique<PostsController>(library, tasks, *preferences, *defaults,
-                                                       hugo, clock, system, calendar);
+        controller = std::make_unique<PostsController>(held, tasks, *preferences, *defaults, hugo,
+                                                       clock, system, calendar);
     }
 
     // The site's preview log as written so far.
@@ -96,6 +141,7 @@ protected:
         return {};
     }
 
+    HeldLibrary held{library};
     NewPostPreview hugo;
     std::vector<RootPath> files;
 };

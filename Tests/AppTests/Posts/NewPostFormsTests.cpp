@@ -1,13 +1,13 @@
 #include "NewPostFixture.h"
 
 #include "Model/JsonSettingsFormat.h"
-#include "QuorlenApp.h"
 #include "Panel/PanelState.h"
 #include "Panel/SteppedTimers.h"
 #include "Posts/BlogPostRow.h"
 #include "Posts/NewPostLayoutPicker.h"
 #include "Posts/NewPostRow.h"
 #include "Posts/PostFields.h"
+#include "QuorlenApp.h"
 #include "Rows/CardField.h"
 #include "Rows/EditCard.h"
 #include "Rows/GrowingField.h"
@@ -97,7 +97,8 @@ TEST_F(NewPostFormTest, HugoFormShowsThePathAsTheUserTypes)
         EXPECT_EQ(row.field()->warns(), test.warns) << test.typed;
         EXPECT_EQ(row.card()->verbButton()->isEnabled(), test.canCreate) << test.typed;
         QTest::keyClick(&field(row), Qt::Key_Return);
-        EXPECT_TRUE(library.writes.empty()) << test.typed;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !row.working(); }, 10000));
+        EXPECT_EQ(library.writes.size(), test.canCreate ? 1u : 0u) << test.typed;
     }
     EXPECT_EQ(row.destination(), u"Notes \u203A posts"_s);
 }
@@ -106,6 +107,7 @@ TEST_F(NewPostFormTest, TwoQuickPressesMakeOnePost)
 {
     controller->setComposing(RootPath{u"site"_s, QString()});
     auto& row = open<NewPostRow>(site({}), *controller, *state);
+    held.hold = true;
     QTest::keyClicks(&field(row), u"  Hello, World "_s);
     QTest::keyClick(&field(row), Qt::Key_Return);
     EXPECT_TRUE(row.working());
@@ -113,6 +115,10 @@ TEST_F(NewPostFormTest, TwoQuickPressesMakeOnePost)
     EXPECT_FALSE(row.card()->verbButton()->isEnabled());
     QTest::keyClick(&field(row), Qt::Key_Return);
     QTest::mouseClick(row.card()->verbButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !library.writes.empty(); }, 10000));
+    QTest::keyClick(&field(row), Qt::Key_Return);
+    EXPECT_TRUE(row.working());
+    held.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !row.working(); }, 10000));
     ASSERT_EQ(library.writes.size(), 1u);
     EXPECT_EQ(library.writes[0].second[0].file,
@@ -182,8 +188,13 @@ TEST_F(NewPostFormTest, BlogFormShowsItsPathAndMakesOnePost)
     field(row).selectAll();
     QTest::keyClicks(&field(row), u"My Post"_s);
     EXPECT_EQ(row.note(), u"Makes _drafts/my-post.md as a draft."_s);
+    held.hold = true;
     QTest::keyClick(&field(row), Qt::Key_Return);
     QTest::keyClick(&field(row), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !library.writes.empty(); }, 10000));
+    QTest::keyClick(&field(row), Qt::Key_Return);
+    EXPECT_EQ(row.note(), u"Creating _drafts/my-post.md\u2026"_s);
+    held.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !row.working(); }, 10000));
     ASSERT_EQ(library.writes.size(), 1u);
     EXPECT_EQ(library.writes[0].second[0].file,
@@ -276,7 +287,8 @@ TEST_F(NewPostFormTest, FormShots)
         field(hugoRow).selectAll();
         QTest::keyClicks(&field(hugoRow), u"Taken"_s);
         shoot(hugoRow, u"hugo-taken"_s);
-        library.refuseWrites = WriteRefusal::notApplicable(RootPath{u"site"_s, u"x"_s}, u"Nothing to change."_s);
+        library.refuseWrites =
+            WriteRefusal::notApplicable(RootPath{u"site"_s, u"x"_s}, u"Nothing to change."_s);
         auto& blogRow = open<BlogPostRow>(blogSite, *controller);
         QTest::keyClicks(&field(blogRow), u"My Post"_s);
         QTest::keyClick(&field(blogRow), Qt::Key_Return);

@@ -47,6 +47,9 @@ TEST(HugoPath, FoundThroughTheLoginShellThenRemembered)
     preview.hugoPATH(nullptr, [&](std::optional<QString> path) { quiet = std::move(path); });
     ASSERT_TRUE(quiet.has_value());
     EXPECT_TRUE(quiet->has_value());
+    // The version is read once hugo is found, on a thread of its own that must be done before
+    // the test's objects go.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.version().has_value(); }, 20000));
 }
 
 }  // namespace
