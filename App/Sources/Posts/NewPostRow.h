@@ -68,6 +68,7 @@ private:
 
     HugoSite m_site;
     PostsController& m_posts;
+    // For the view of a failed hugo's report, which offers a task for its error line.
     PanelState& m_state;
     int m_section = 0;
     std::optional<bool> m_bundle;
