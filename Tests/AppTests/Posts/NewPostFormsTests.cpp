@@ -299,6 +299,11 @@ TEST_F(NewPostFormTest, FormShots)
         auto* picker = new NewPostLayoutPicker(blogSite, *preferences, window.get());
         window->show();
         shoot(*picker, u"picker"_s);
+        window = std::make_unique<QWidget>();
+        auto* page = new SiteSection(site({u"content/posts/a.md"_s}), *preferences, nullptr, {},
+                                     window.get());
+        window->show();
+        shoot(*page, u"site-page"_s);
     }
     QuorlenApp::applyAppearance(Preferences::Appearance::system);
 }
