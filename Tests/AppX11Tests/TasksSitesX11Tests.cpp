@@ -95,7 +95,7 @@ TEST_F(TasksSitesX11, ACommandTypedOnASitesPageIsStoredOnReturn)
     click(60, 259);   // the sidebar's Sites
     click(300, 490);  // the one site's row
     QTest::qWait(500);
-    click(620, 323);  // its Command field
+    click(620, 338);  // its Command field, under the new-post layout row
     xdotool({"type", "--delay", "10", "hugo server -p 1414"});
     xdotool({"key", "Return"});
     ASSERT_TRUE(

@@ -5,11 +5,14 @@
 #include "Model/FriendlyDate.h"
 #include "Mutations/NewTaskPostPlacement.h"
 #include "Paths/RootPath.h"
+#include "Posts/HugoError.h"
+#include "Posts/HugoNew.h"
 #include "Posts/PostsLibrary.h"
 #include "Posts/PostsRules.h"
 #include "Posts/PreviewServer.h"
 #include "Projects/WrittenDoc.h"
 #include "Rows/RefusalText.h"
+#include "Sites/HugoNewPost.h"
 #include "Sites/HugoSite.h"
 #include "Sites/Post.h"
 #include "Snapshot/IndexedItem.h"
@@ -264,6 +267,27 @@ public:
     bool isFocusFile(const RootPath& file) const;
     void toggleFocus(const RootPath& file);
 
+    // --- New posts ---
+    using HugoError = quorlen::HugoError;
+    // The site whose new-post form is open; none closes it.
+    void setComposing(std::optional<RootPath> site);
+    // A new post in a Hugo site, made by the site's own hugo when it can be found, else
+    // written here; the answer is none once the file is made and opened.
+    QFuture<std::optional<HugoError>> createPost(const QString& title, const QString& section,
+                                                 bool bundle, const HugoSite& site);
+    // A new post in a site of any other system.
+    QFuture<std::optional<HugoError>> createBlogPost(const QString& title, const HugoSite& site);
+    RootPath blogPostFile(const QString& title, const HugoSite& site) const;
+    // Whether something is at a path inside the site's folder, or at a file.
+    bool exists(const QString& sitePath, const HugoSite& site) const;
+    bool fileExists(const RootPath& file) const;
+    static std::vector<HugoNewPost::Section> sections(const HugoSite& site);
+    HugoNewPost::Layout layout(const HugoSite& site) const;
+    // The moment as new Jekyll and Hexo drafts write it: "2025-03-01 17:05:09".
+    QString draftStamp() const;
+    // How long `hugo new` may take; shortened by tests.
+    void setHugoPatience(HugoNew::Patience patience) { m_hugoPatience = patience; }
+
 signals:
     // Any stored field changed, or a write finished: views that read the controller redraw.
     void changed();
@@ -299,6 +323,9 @@ private:
     // refusal has none of its own.
     QFuture<std::optional<RefusalText>> writeTask(FileChange change,
                                                   std::optional<RefusalText> fallback);
+    // Creates a new post's file titled "New Post"; `shown` names it in the fallback line.
+    void createFile(const RootPath& file, const QString& text, const QString& shown,
+                    std::function<void(std::optional<HugoError>)> answer);
 
     PostsLibrary& m_library;
     PostsTasks& m_tasks;
@@ -319,6 +346,7 @@ private:
     std::optional<PreviewAsking> m_previewAsking;
     std::function<void()> m_afterAsking;
     std::optional<RootPath> m_publishAsking;
+    HugoNew::Patience m_hugoPatience;
     // Each post's prepared search text, made again only when its texts change.
     struct Hay {
         QString title;

@@ -33,6 +33,7 @@ public:
     {
         m_library.treatAsBlog(path, blog);
     }
+    bool catchingUp() const override { return m_library.catchingUp(); }
 
 private:
     Library& m_library;

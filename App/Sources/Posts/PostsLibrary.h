@@ -42,6 +42,8 @@ public:
         const QString& title, const std::vector<FileChange>& changes) = 0;
     virtual QFuture<std::optional<WriteRefusal>> undoLast() = 0;
     virtual void treatAsBlog(const RootPath& path, bool blog) = 0;
+    // While the library is still reading its folders after a launch, new files wait.
+    virtual bool catchingUp() const { return false; }
 
     // The real library.
     static std::unique_ptr<PostsLibrary> of(Library& library);

@@ -6,6 +6,17 @@ namespace quorlen {
 
 PreviewServer::~PreviewServer() = default;
 
+void PreviewServer::hugoPATH(const std::shared_ptr<PreviewLog>&,
+                             std::function<void(std::optional<QString>)> then)
+{
+    if (then) then(std::nullopt);
+}
+
+QString PreviewServer::logPath(const QString&) const
+{
+    return {};
+}
+
 QString PreviewServer::stopLine(StopReason reason)
 {
     switch (reason) {

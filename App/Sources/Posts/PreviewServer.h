@@ -6,9 +6,12 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorlen {
+
+class PreviewLog;
 
 // The process-wide manager of the local preview servers, one per build folder (an absolute
 // path). The Posts controller asks it to start and stop servers and reads their state; the
@@ -40,6 +43,16 @@ public:
     // Shows the preview log of the site of this display name, one that says so when nothing has
     // run for it yet.
     virtual void showLog(const QString& site) = 0;
+
+    // The PATH under which the login shell finds hugo, or none, given to `then` on the
+    // interface thread; the lookup notes its lines in `log` (none notes nothing). Without a
+    // way to run tools, hugo is never found.
+    virtual void hugoPATH(const std::shared_ptr<PreviewLog>& log,
+                          std::function<void(std::optional<QString>)> then);
+    // The installed hugo's version, once known.
+    virtual std::optional<QString> version() const { return std::nullopt; }
+    // The preview log file of the site of this display name; empty where no logs are kept.
+    virtual QString logPath(const QString& site) const;
 
     // The log line a stop writes, without its ending.
     static QString stopLine(StopReason reason);

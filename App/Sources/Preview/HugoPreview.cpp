@@ -122,33 +122,52 @@ void HugoPreview::start(const QString& folder, const QString& site, const QStrin
 
     const QString tool = toolOf(command);
     auto log = entry.log;
+    QPointer<HugoPreview> self(this);
+    find(tool, log, [self, folder, tool, log, command, basePath](const HugoLookup& lookup) {
+        if (self) self->looked(folder, tool, lookup, log, command, basePath);
+    });
+}
+
+void HugoPreview::find(const QString& tool, const std::shared_ptr<PreviewLog>& log,
+                       std::function<void(const HugoLookup&)> done)
+{
     if (const auto found = m_found.constFind(tool); found != m_found.constEnd()) {
-        log->note(
-            QStringList{tool + u" was found earlier: "_s + found->hugo, u"PATH: "_s + found->path});
-        HugoLookup cached{.tool = tool, .output = found->path + u"\n"_s + found->hugo + u"\n"_s};
-        looked(folder, tool, cached, log, command, basePath);
+        if (log)
+            log->note(QStringList{tool + u" was found earlier: "_s + found->hugo,
+                                  u"PATH: "_s + found->path});
+        done(HugoLookup{.tool = tool, .output = found->path + u"\n"_s + found->hugo + u"\n"_s});
         return;
     }
     const QString shell = m_options.loginShell();
-    log->note(u"Looking for "_s + tool + u": "_s + shell + u" -l -c '"_s +
-              HugoLookup::script(tool) + u"'"_s);
+    if (log)
+        log->note(u"Looking for "_s + tool + u": "_s + shell + u" -l -c '"_s +
+                  HugoLookup::script(tool) + u"'"_s);
     QPointer<HugoPreview> self(this);
-    std::thread([self, shell, tool, log, folder, command, basePath] {
+    std::thread([self, shell, tool, log, done = std::move(done)] {
         HugoLookup lookup = HugoLookupRunner::run(shell, tool);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, lookup = std::move(lookup), tool, log, folder, command, basePath] {
+            [self, lookup = std::move(lookup), tool, log, done] {
                 if (!self) return;
                 self->m_lastLookup = lookup;
-                log->note(lookup.report());
+                if (log) log->note(lookup.report());
                 if (const auto found = lookup.found()) {
                     self->m_found[tool] = *found;
                     if (tool == u"hugo") self->readVersion(found->path);
                 }
-                self->looked(folder, tool, lookup, log, command, basePath);
+                done(lookup);
             },
             Qt::QueuedConnection);
     }).detach();
+}
+
+void HugoPreview::hugoPATH(const std::shared_ptr<PreviewLog>& log,
+                           std::function<void(std::optional<QString>)> then)
+{
+    find(u"hugo"_s, log, [then = std::move(then)](const HugoLookup& lookup) {
+        const auto found = lookup.found();
+        if (then) then(found ? std::optional<QString>(found->path) : std::nullopt);
+    });
 }
 
 void HugoPreview::looked(const QString& folder, const QString& tool, const HugoLookup& lookup,

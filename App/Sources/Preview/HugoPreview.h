@@ -53,9 +53,11 @@ public:
     std::optional<HugoReport> report(const QString& folder) const;
     std::optional<QStringList> rebuildErrors(const QString& folder) const;
     std::optional<qint64> group(const QString& folder) const;
-    QString logPath(const QString& site) const;
+    QString logPath(const QString& site) const override;
     // The installed Hugo's version, read once after Hugo was first found.
-    std::optional<QString> version() const { return m_version; }
+    std::optional<QString> version() const override { return m_version; }
+    void hugoPATH(const std::shared_ptr<PreviewLog>& log,
+                  std::function<void(std::optional<QString>)> then) override;
 
     // The program a command runs: the first word that is not "exec", "env" or an assignment,
     // by its last path component; "hugo" when there is none.
@@ -82,6 +84,10 @@ private:
     };
 
     void stopWith(const QString& folder, const QString& text);
+    // Finds a tool, from an earlier find or through the login shell, noting each step in the
+    // log; `done` gets the lookup on the interface thread (at once for an earlier find).
+    void find(const QString& tool, const std::shared_ptr<PreviewLog>& log,
+              std::function<void(const HugoLookup&)> done);
     void looked(const QString& folder, const QString& tool, const HugoLookup& lookup,
                 const std::shared_ptr<PreviewLog>& log, const QString& command,
                 const QString& basePath);

@@ -3,6 +3,8 @@
 #include "Model/Library.h"
 #include "Model/Preferences.h"
 #include "Parsers/PostFacts.h"
+#include "Posts/NewPostLayoutPicker.h"
+#include "Posts/NewPostPath.h"
 #include "Settings/PaneCard.h"
 #include "Settings/SettingsGroup.h"
 #include "Settings/SettingsRow.h"
@@ -84,10 +86,19 @@ void SiteSection::addNewPosts(QVBoxLayout& column)
         m_newPosts->setObjectName(u"newPostsValue"_s);
         group->addRow(new SettingsRow(u"New posts"_s, std::nullopt, m_newPosts));
     } else {
-        // A Hugo site's layout picker joins this row with the posts tab.
-        m_newPosts = new QLabel;
+        // A Hugo site picks its layout; the caption tells where that puts new posts.
+        const auto summary = [this] {
+            return HugoNewPost::summary(
+                NewPostPath::sections(m_site),
+                NewPostPath::layout(m_site, m_preferences.newPostLayouts()));
+        };
+        auto* row = new SettingsRow(u"New posts"_s, summary(),
+                                    new NewPostLayoutPicker(m_site, m_preferences));
+        m_newPosts = row->captionLabel();
         m_newPosts->setObjectName(u"newPostsValue"_s);
-        group->addRow(new SettingsRow(u"New posts"_s, std::nullopt, m_newPosts));
+        connect(&m_preferences, &Preferences::newPostLayoutsChanged, m_newPosts,
+                [label = m_newPosts, summary] { label->setText(summary()); });
+        group->addRow(row);
     }
 
     const auto rule = m_hooks.imagesRule(m_site);
