@@ -83,8 +83,8 @@ void AccessCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     QColor stroke = chromeColor(*this, Palette::Name::sage);
     stroke.setAlphaF(0.5f);
-    DashedCard::draw(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
-                     Metrics::cardRadius(), stroke);
+    DashedCard::draw(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Metrics::cardRadius(),
+                     stroke);
 }
 
 }  // namespace quorlen

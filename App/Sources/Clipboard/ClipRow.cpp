@@ -34,7 +34,9 @@ int lineHeight(const QFont& font)
 
 ClipRow::ClipRow(const ClipboardEntry& entry, ClipboardController& clipboard, Context context,
                  QWidget* parent)
-    : Clickable(parent, Form::view), m_entry(entry), m_clipboard(clipboard),
+    : Clickable(parent, Form::view),
+      m_entry(entry),
+      m_clipboard(clipboard),
       m_context(std::move(context))
 {
     setObjectName(u"clipRow"_s);
@@ -133,7 +135,8 @@ QStringList ClipRow::lines(const TileParts::Headline& headline, int width)
 int ClipRow::closedHeight(const TileParts::Headline& headline, bool hasLine, int width)
 {
     const int inner = width - 2 * kPadding - kTrailing;
-    int height = 2 * kPadding + int(lines(headline, inner).size()) * lineHeight(font(headline.face));
+    int height =
+        2 * kPadding + int(lines(headline, inner).size()) * lineHeight(font(headline.face));
     if (hasLine) height += kSpacing + lineHeight(lineFont());
     return height;
 }
@@ -162,12 +165,11 @@ int ClipRow::heightForWidth(int width) const
     int height = headHeight(width);
     const int inner = width - 2 * kPadding;
     if (m_block && !m_block->isHidden()) {
-        const int block =
-            m_block->hasHeightForWidth() ? m_block->heightForWidth(inner) : m_block->sizeHint().height();
+        const int block = m_block->hasHeightForWidth() ? m_block->heightForWidth(inner)
+                                                       : m_block->sizeHint().height();
         height += kSpacing + std::max(0, block);
     }
-    if (m_refusal && !m_refusal->isHidden())
-        height += kSpacing + m_refusal->heightForWidth(inner);
+    if (m_refusal && !m_refusal->isHidden()) height += kSpacing + m_refusal->heightForWidth(inner);
     return height + kPadding;
 }
 
@@ -241,8 +243,8 @@ void ClipRow::place()
     const int inner = width() - 2 * kPadding;
     int y = headHeight(width());
     if (m_block) {
-        const int block =
-            m_block->hasHeightForWidth() ? m_block->heightForWidth(inner) : m_block->sizeHint().height();
+        const int block = m_block->hasHeightForWidth() ? m_block->heightForWidth(inner)
+                                                       : m_block->sizeHint().height();
         y += kSpacing;
         m_block->setGeometry(kPadding, y, inner, std::max(0, block));
         y += std::max(0, block);
@@ -349,18 +351,21 @@ std::unique_ptr<QMenu> ClipRow::menu()
         const bool noted = std::ranges::any_of(
             entry.notes, [](const auto& note) { return !note.second.trimmed().isEmpty(); });
         add(u"Copy"_s, [](ClipboardController& c, const ClipboardEntry& e) { c.copy(e); });
-        add(u"Copy Summary"_s,
+        add(
+            u"Copy Summary"_s,
             [](ClipboardController& c, const ClipboardEntry& e) { c.copySummary(e); },
             !entry.decided.empty() || noted, copyKeys);
     } else if (entry.qa && entry.questions) {
         const bool answered = std::ranges::any_of(
             entry.answers, [](const auto& answer) { return !answer.second.isEmpty(); });
         add(u"Copy"_s, [](ClipboardController& c, const ClipboardEntry& e) { c.copy(e); });
-        add(u"Copy Answers"_s,
+        add(
+            u"Copy Answers"_s,
             [](ClipboardController& c, const ClipboardEntry& e) { c.copyAnswers(e); }, answered,
             copyKeys);
     } else {
-        add(u"Copy"_s, [](ClipboardController& c, const ClipboardEntry& e) { c.copy(e); }, true,
+        add(
+            u"Copy"_s, [](ClipboardController& c, const ClipboardEntry& e) { c.copy(e); }, true,
             copyKeys);
         if (entry.media && std::holds_alternative<ClipFiles>(*entry.media)) {
             menu->addSeparator();

@@ -96,10 +96,10 @@ ClipboardView::ClipboardView(PanelState& state, ClipboardController& clipboard,
             &ClipboardView::followScroll);
 
     const auto later = [this] { refresh(); };
-    for (auto signal : {&ClipboardController::entriesChanged, &ClipboardController::waitingChanged,
-                        &ClipboardController::expandedChanged,
-                        &ClipboardController::accessCardSeenChanged,
-                        &ClipboardController::savingChanged, &ClipboardController::copiedChanged})
+    for (auto signal :
+         {&ClipboardController::entriesChanged, &ClipboardController::waitingChanged,
+          &ClipboardController::expandedChanged, &ClipboardController::accessCardSeenChanged,
+          &ClipboardController::savingChanged, &ClipboardController::copiedChanged})
         connect(&m_clipboard, signal, this, later);
     for (auto signal : {&PanelState::clipShowChanged, &PanelState::queryChanged,
                         &PanelState::pickedChanged, &PanelState::focusDetailChanged})
@@ -115,6 +115,21 @@ ClipboardView::ClipboardView(PanelState& state, ClipboardController& clipboard,
 }
 
 ClipboardView::~ClipboardView() = default;
+
+ClipboardViewList* ClipboardView::list() const
+{
+    return m_list;
+}
+
+AccessCard* ClipboardView::accessCard() const
+{
+    return m_card;
+}
+
+QWidget* ClipboardView::projectCard() const
+{
+    return m_projectCard;
+}
 
 ClipRow::Context ClipboardView::tileContext() const
 {
@@ -179,9 +194,9 @@ void ClipboardView::refresh()
     std::vector<ClipboardEntry> copies;
     if (show != PanelState::ClipShow::saved) copies = m_clipboard.entriesIn(place, show, query);
     const auto& waiting = m_clipboard.waiting();
-    const ClipboardNotes::Content content = ClipboardNotes::content(
-        {show, query, qsizetype(copies.size()), waiting.has_value(),
-         m_preferences.keepCopiesClosed(), access, word});
+    const ClipboardNotes::Content content =
+        ClipboardNotes::content({show, query, qsizetype(copies.size()), waiting.has_value(),
+                                 m_preferences.keepCopiesClosed(), access, word});
 
     if (m_selected && std::ranges::none_of(copies, [this](const ClipboardEntry& copy) {
             return copy.id == *m_selected;
@@ -323,8 +338,8 @@ bool ClipboardView::keyPressed(const QKeyEvent& event)
     if (mods != Qt::NoModifier || !m_list) return false;
     const auto& copies = m_model->copies();
     if (copies.empty()) return false;
-    const auto at = m_selected ? std::ranges::find(copies, *m_selected, &ClipboardEntry::id)
-                               : copies.end();
+    const auto at =
+        m_selected ? std::ranges::find(copies, *m_selected, &ClipboardEntry::id) : copies.end();
     switch (event.key()) {
         case Qt::Key_Down:
             if (at == copies.end())

@@ -62,13 +62,13 @@ public:
 
     std::optional<QUuid> selected() const { return m_selected; }
     ClipboardViewModel& model() const { return *m_model; }
-    ClipboardViewList* list() const { return m_list; }
+    ClipboardViewList* list() const;
     QScrollArea* scrollArea() const { return m_scroll; }
-    AccessCard* accessCard() const { return m_card; }
+    AccessCard* accessCard() const;
     // The note shown instead of a list; none while a list or saved items show.
     QString note() const;
     QString footer() const;
-    QWidget* projectCard() const { return m_projectCard; }
+    QWidget* projectCard() const;
 
     // Worked out again from everything the tab reads.
     void refresh();

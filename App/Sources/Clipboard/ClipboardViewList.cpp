@@ -16,8 +16,12 @@ namespace quorlen {
 ClipboardViewList::ClipboardViewList(ClipboardViewModel& model, ClipboardController& clipboard,
                                      ClipRow::Context context, std::function<void()> read,
                                      QObject* keys, QWidget* parent)
-    : QWidget(parent), m_model(model), m_clipboard(clipboard), m_context(std::move(context)),
-      m_read(std::move(read)), m_keys(keys)
+    : QWidget(parent),
+      m_model(model),
+      m_clipboard(clipboard),
+      m_context(std::move(context)),
+      m_read(std::move(read)),
+      m_keys(keys)
 {
     setObjectName(u"clipList"_s);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -108,7 +112,8 @@ int ClipboardViewList::rowHeight(qsizetype row, int width) const
     return measured.height;
 }
 
-int ClipboardViewList::measure(int width, std::vector<int>* tops, std::vector<double>* dividers) const
+int ClipboardViewList::measure(int width, std::vector<int>* tops,
+                               std::vector<double>* dividers) const
 {
     const int inner = std::max(0, width - 2 * kPadding);
     const bool waitingRow = m_model.waiting().has_value();
@@ -217,7 +222,8 @@ std::vector<QRectF> ClipboardViewList::dividers() const
 {
     std::vector<QRectF> shown;
     for (const double y : m_dividers)
-        shown.emplace_back(kDividerInset + kPadding, y, width() - 2 * (kDividerInset + kPadding), 1);
+        shown.emplace_back(kDividerInset + kPadding, y, width() - 2 * (kDividerInset + kPadding),
+                           1);
     return shown;
 }
 

@@ -28,8 +28,8 @@ public:
     static constexpr int kDividerInset = 8;
 
     ClipboardViewList(ClipboardViewModel& model, ClipboardController& clipboard,
-                      ClipRow::Context context, std::function<void()> read,
-                      QObject* keys = nullptr, QWidget* parent = nullptr);
+                      ClipRow::Context context, std::function<void()> read, QObject* keys = nullptr,
+                      QWidget* parent = nullptr);
 
     // The part of the list the scroll view shows, in the list's own coordinates.
     void setVisibleRange(int top, int bottom);

@@ -27,18 +27,19 @@ void ClipboardViewModel::set(Inputs inputs)
         row.id = copy.id;
         const auto target = m_clipboard.openTarget(copy);
         const bool link = target && target->kind == ClipboardController::OpenTarget::link;
-        row.headline = TileParts::headline(copy, target, link ? m_clipboard.result(copy) : QString());
+        row.headline =
+            TileParts::headline(copy, target, link ? m_clipboard.result(copy) : QString());
         const QString age = inputs.age ? inputs.age(copy.date) : QString();
-        row.line = TileParts::joined(copy.media ? TileParts::mediaLine(copy, age)
-                                                : TileParts::stateLine(copy, target, inputs.quiet, age));
+        row.line =
+            TileParts::joined(copy.media ? TileParts::mediaLine(copy, age)
+                                         : TileParts::stateLine(copy, target, inputs.quiet, age));
         row.hasLine = true;
         rows.push_back(std::move(row));
     }
-    const bool sameLines =
-        rows.size() == m_rows.size() &&
-        std::ranges::equal(rows, m_rows, [](const Row& a, const Row& b) {
-            return a.waiting == b.waiting && a.id == b.id;
-        });
+    const bool sameLines = rows.size() == m_rows.size() &&
+                           std::ranges::equal(rows, m_rows, [](const Row& a, const Row& b) {
+                               return a.waiting == b.waiting && a.id == b.id;
+                           });
     m_copies = std::move(inputs.copies);
     m_waiting = std::move(inputs.waiting);
     if (!sameLines) {

@@ -111,14 +111,14 @@ bool ClipboardTab::copy()
     return true;
 }
 
-bool ClipboardTab::listKey(const QKeyEvent&)
+bool ClipboardTab::listKey(const QKeyEvent& event)
 {
-    return false;
+    return viewKeys && viewKeys(event);
 }
 
 bool ClipboardTab::enterList()
 {
-    return false;
+    return enterView && enterView();
 }
 
 void ClipboardTab::addMenuItems(QMenu& menu)

@@ -35,6 +35,9 @@ public:
     // Transforms the system clipboard in place, as a hot key would; the error text when there
     // was nothing to read. Without it the menu offers no transforms.
     std::function<std::optional<QString>(ClipTransform)> transformClipboard;
+    // The shown tab view's list keys and its entry from the search field; nothing without a view.
+    std::function<bool(const QKeyEvent&)> viewKeys;
+    std::function<bool()> enterView;
 
     std::vector<PanelState::Tab> tabs() const override;
     bool cancel() override;
