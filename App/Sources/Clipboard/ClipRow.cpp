@@ -71,6 +71,7 @@ QFont ClipRow::font(TileParts::Face face)
     switch (face) {
         case TileParts::Face::mono: {
             QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+            mono.setStyleHint(QFont::TypeWriter);
             mono.setPointSizeF(SettingsType::scaled(12));
             return mono;
         }

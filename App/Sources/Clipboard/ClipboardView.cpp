@@ -183,6 +183,7 @@ void ClipboardView::refresh()
             m_card = new AccessCard(m_clipboard, cardKind == ClipboardNotes::Card::denied,
                                     m_scroll->widget());
             m_body->insertWidget(0, m_card);
+            m_card->show();
         }
     }
 
@@ -253,6 +254,7 @@ void ClipboardView::showBlock(ClipboardNotes::Content::Block block, const QStrin
         m_note = new EmptyNote(note, std::nullopt, content);
         m_block = m_note;
         m_body->insertWidget(at, m_block);
+        m_block->show();
     } else if (block == Block::list) {
         m_list = new ClipboardViewList(
             *m_model, m_clipboard, tileContext(),
@@ -266,6 +268,8 @@ void ClipboardView::showBlock(ClipboardNotes::Content::Block block, const QStrin
         m_footer->setObjectName(u"clipboardFooter"_s);
         m_footer->setContentsMargins(Metrics::scaled(12), 0, Metrics::scaled(12), 0);
         m_body->insertWidget(at + 1, m_footer);
+        m_list->show();
+        m_footer->show();
     }
 }
 
@@ -297,6 +301,7 @@ void ClipboardView::showSaved(const std::optional<RootPath>& own)
     }
     m_block->setObjectName(u"savedBlock"_s);
     m_body->insertWidget(m_card ? 1 : 0, m_block);
+    m_block->show();
     // Saved items come back each time the tab draws, so the next refresh makes them anew.
     m_blockKind.reset();
 }
@@ -394,11 +399,14 @@ void ClipboardView::resizeEvent(QResizeEvent* event)
 void ClipboardView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange || m_refreshing) return;
-    // Labels take their colours when made: a new appearance makes them again.
-    m_blockKind.reset();
-    m_cardKind.reset();
-    refresh();
+    if (event->type() != QEvent::PaletteChange) return;
+    // Labels take their colours when made: a new appearance makes them again, once it has
+    // reached every widget inside.
+    QTimer::singleShot(0, this, [this] {
+        m_blockKind.reset();
+        m_cardKind.reset();
+        refresh();
+    });
 }
 
 }  // namespace quorlen
