@@ -168,6 +168,7 @@ void ClipboardTab::addStatus(QJsonObject& status) const
     status.insert(QStringLiteral("latestCopy"), m_clipboard.latest().value_or(QString()));
     status.insert(QStringLiteral("clipboardLookedAt"), m_clipboard.lookedAt().value_or(-1));
     status.insert(QStringLiteral("openCopy"), m_clipboard.expanded().has_value());
+    if (viewStatus) viewStatus(status);
 }
 
 }  // namespace quorlen

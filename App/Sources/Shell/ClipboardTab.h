@@ -38,6 +38,8 @@ public:
     // The shown tab view's list keys and its entry from the search field; nothing without a view.
     std::function<bool(const QKeyEvent&)> viewKeys;
     std::function<bool()> enterView;
+    // Adds what the shown tab view draws to the status; nothing without a view.
+    std::function<void(QJsonObject&)> viewStatus;
 
     std::vector<PanelState::Tab> tabs() const override;
     bool cancel() override;

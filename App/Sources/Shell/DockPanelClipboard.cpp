@@ -2,6 +2,7 @@
 
 #include "Clipboard/ClipboardController.h"
 #include "Clipboard/ClipboardView.h"
+#include "Clipboard/ClipboardViewList.h"
 #include "Rows/SquashNoticeLine.h"
 #include "Rows/SquashNotices.h"
 #include "Shell/ClipboardTab.h"
@@ -9,6 +10,10 @@
 #include "Tasks/TasksController.h"
 #include "Today/FocusViewsFactory.h"
 #include "Today/TodaysFocus.h"
+
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
 
 namespace quorlen {
 
@@ -43,6 +48,20 @@ QWidget* DockPanel::clipboardView(QWidget* parent)
     QPointer<ClipboardView> shown(view);
     tab->viewKeys = [shown](const QKeyEvent& event) { return shown && shown->keyPressed(event); };
     tab->enterView = [shown] { return shown && shown->enterList(); };
+    // The tiles on screen, top to bottom, with their state line and where a click would land.
+    tab->viewStatus = [shown](QJsonObject& status) {
+        if (!shown || !shown->isVisible() || !shown->list()) return;
+        QJsonArray tiles;
+        for (ClipRow* tile : shown->list()->tiles()) {
+            if (!tile->isVisible()) continue;
+            const QPoint at = tile->mapToGlobal(QPoint(tile->width() / 2, 10));
+            tiles.append(QJsonObject{{u"text"_s, tile->accessibleName()},
+                                     {u"line"_s, tile->accessibleDescription()},
+                                     {u"open"_s, tile->isOpen()},
+                                     {u"at"_s, QJsonArray{at.x(), at.y()}}});
+        }
+        status.insert(u"copyTiles"_s, tiles);
+    };
     return view;
 }
 
