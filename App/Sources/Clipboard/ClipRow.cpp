@@ -3,13 +3,16 @@
 #include "Clipboard/ClipboardController.h"
 #include "Panel/ChromeLook.h"
 #include "Panel/Metrics.h"
+#include "Panel/MotionEnvironment.h"
 #include "Panel/PopupMenu.h"
+#include "Panel/Tween.h"
 #include "Panel/Typeface.h"
 #include "Settings/SettingsType.h"
 
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -47,6 +50,8 @@ ClipRow::ClipRow(const ClipboardEntry& entry, ClipboardController& clipboard, Co
     });
     refresh();
 }
+
+ClipRow::~ClipRow() = default;
 
 bool ClipRow::isOpen() const
 {
@@ -155,8 +160,11 @@ QStringList ClipRow::headlineLines() const
 int ClipRow::headHeight(int width) const
 {
     const int inner = width - 2 * kPadding - kTrailing;
-    const QStringList laid = inner == m_laidWidth ? m_laid : lines(m_headline, inner);
-    int height = kPadding + int(laid.size()) * lineHeight(font(m_headline.face));
+    if (inner != m_laidWidth) {
+        m_laid = lines(m_headline, inner);
+        m_laidWidth = inner;
+    }
+    int height = kPadding + int(m_laid.size()) * lineHeight(font(m_headline.face));
     if (!m_line.empty()) height += kSpacing + lineHeight(lineFont());
     return height;
 }
@@ -198,8 +206,10 @@ void ClipRow::refresh()
         if (m_block) {
             m_block->installEventFilter(this);
             m_block->show();
+            fadeIn();
         }
     } else if (!open && m_block) {
+        m_fade.reset();
         m_block->hide();
         m_block->deleteLater();
         m_block = nullptr;
@@ -230,6 +240,26 @@ void ClipRow::refresh()
     updateGeometry();
     update();
     emit heightChanged();
+}
+
+void ClipRow::fadeIn()
+{
+    // The details fade in: with the panel's spring, or a short ease-out while motion is reduced.
+    using namespace std::chrono_literals;
+    const MotionEnvironment::Motion motion = MotionEnvironment::of(this);
+    QPointer<QGraphicsOpacityEffect> fade = new QGraphicsOpacityEffect(m_block);
+    fade->setOpacity(0);
+    m_block->setGraphicsEffect(fade);
+    QPointer<QWidget> block = m_block;
+    m_fade = std::make_unique<Tween>(
+        motion.timers, motion.reduced ? 200ms : Tween::springDuration,
+        motion.reduced ? Tween::easeOut(200ms) : Tween::spring(),
+        [fade](double value) {
+            if (fade) fade->setOpacity(std::clamp(value, 0.0, 1.0));
+        },
+        [block] {
+            if (block) block->setGraphicsEffect(nullptr);
+        });
 }
 
 QString ClipRow::spokenLine() const

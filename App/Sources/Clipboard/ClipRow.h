@@ -12,10 +12,12 @@
 #include <optional>
 
 class QLabel;
+class QGraphicsOpacityEffect;
 
 namespace quorlen {
 
 class ClipboardController;
+class Tween;
 
 // The tile of one copy in the Clipboard tab's list. Closed it shows the headline and, for a copy
 // without media, the state line; a click opens it (closing the one open before) and a click on
@@ -43,6 +45,7 @@ public:
 
     ClipRow(const ClipboardEntry& entry, ClipboardController& clipboard, Context context,
             QWidget* parent = nullptr);
+    ~ClipRow() override;
 
     const ClipboardEntry& entry() const { return m_entry; }
     QUuid id() const { return m_entry.id; }
@@ -90,6 +93,7 @@ protected:
 
 private:
     void refresh();
+    void fadeIn();
     void place();
     int headHeight(int width) const;
     QString spokenLine() const;
@@ -102,6 +106,7 @@ private:
     bool m_selected = false;
     QPointer<QWidget> m_block;
     QLabel* m_refusal = nullptr;
+    std::unique_ptr<Tween> m_fade;  // the open block's fade in
     mutable int m_laidWidth = -1;
     mutable QStringList m_laid;
 };

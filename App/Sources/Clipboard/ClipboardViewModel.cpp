@@ -6,6 +6,12 @@ using namespace Qt::StringLiterals;
 
 namespace quorlen {
 
+namespace {
+
+constexpr qsizetype kHeadlineChars = 4000;
+
+}  // namespace
+
 ClipboardViewModel::ClipboardViewModel(const ClipboardController& clipboard, QObject* parent)
     : QAbstractListModel(parent), m_clipboard(clipboard)
 {

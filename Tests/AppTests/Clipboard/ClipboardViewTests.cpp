@@ -324,3 +324,32 @@ TEST(ClipboardViewTest, TilesAreMadeOnlyForTheCopiesInView)
     EXPECT_EQ(list->tile(tab.controller.entries().front().id), nullptr);
     EXPECT_LE(int(list->tiles().size()), 2 * page / tileHeight + 2);
 }
+
+// Pictures of the tab, empty and with the waiting row over tiles open and closed, in both
+// appearances, for a person to look at; only with QUORLEN_SHOTS naming a folder.
+TEST(ClipboardViewTest, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("QUORLEN_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "QUORLEN_SHOTS is not set";
+    for (const bool dark : {false, true}) {
+        Tab tab;
+        QPalette colours = tab.view->palette();
+        colours.setColor(QPalette::Window,
+                         dark ? QColor(0x26, 0x24, 0x22) : QColor(0xF6, 0xF3, 0xEE));
+        colours.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+        tab.view->setPalette(colours);
+        tab.view->setAutoFillBackground(true);
+        const QString look = dark ? u"dark"_s : u"light"_s;
+        QTest::qWait(20);
+        tab.view->grab().save(folder + u"/clipboard-empty-"_s + look + u".png"_s);
+        tab.put(u"first copy"_s);
+        tab.put(u"second copy\nwith two lines\nand a third one"_s);
+        tab.put(u"https://x.org/?utm_source=a"_s);
+        tab.put(u"\u2423\u2318 Triage \u00B7 review\n1. Cache\n2. Log\n"_s);
+        tab.clipboard.accessNow = Access::ask;
+        tab.put(u"waiting"_s);
+        tab.controller.toggleRow(tab.controller.entries()[2]);
+        QTest::qWait(20);
+        tab.view->grab().save(folder + u"/clipboard-tiles-"_s + look + u".png"_s);
+    }
+}
