@@ -171,4 +171,16 @@ void ClipboardTab::addStatus(QJsonObject& status) const
     if (viewStatus) viewStatus(status);
 }
 
+std::optional<RootPath> ClipboardTab::placeOf(const QString& title) const
+{
+    return m_clipboard.placeNamed(title);
+}
+
+std::optional<QString> ClipboardTab::scopeAt(const RootPath& place) const
+{
+    for (const ClipboardController::Scope& scope : m_clipboard.scopes())
+        if (scope.place == place) return scope.name;
+    return std::nullopt;
+}
+
 }  // namespace quorlen

@@ -53,6 +53,9 @@ public:
     void reset() override;
     void leave() override;
     void addStatus(QJsonObject& status) const override;
+    // The tab's scopes are the projects copies are filed under, by name.
+    std::optional<RootPath> placeOf(const QString& title) const override;
+    std::optional<QString> scopeAt(const RootPath& place) const override;
 
 private:
     ClipboardController& m_clipboard;
