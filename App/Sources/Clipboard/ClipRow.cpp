@@ -315,9 +315,9 @@ void ClipRow::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRoundedRect(frame, radius, radius);
-    } else if (m_selected || hovering()) {
-        QColor fill = Palette::overlay(look);
-        if (!m_selected) fill.setAlphaF(0.5f);
+    } else if (m_selected) {
+        // The keyboard's selection; the pointer's hover changes nothing here.
+        const QColor fill = Palette::overlay(look);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRoundedRect(frame, radius, radius);

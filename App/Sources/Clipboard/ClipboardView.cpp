@@ -10,6 +10,7 @@
 #include "Panel/PanelState.h"
 #include "Panel/Typeface.h"
 #include "Rows/CutOffFade.h"
+#include "Rows/QuietButton.h"
 #include "Today/EmptyNote.h"
 
 #include "Model/Clock.h"
@@ -288,15 +289,24 @@ void ClipboardView::showSaved(const std::optional<RootPath>& own)
     if (m_sources.savedCard) {
         m_block = m_sources.savedCard(*place, std::move(items), !own, content);
     } else {
-        // Without the saved card, the sections' titles in a plain list.
+        // Without the saved card, the sections' titles in a plain list; a click copies one.
         m_block = new QWidget(content);
         auto* titles = new QVBoxLayout(m_block);
         titles->setContentsMargins(Metrics::rowMargins());
         titles->setSpacing(Metrics::textLineSpacing());
+        QPointer<ClipboardController> clipboard(&m_clipboard);
+        const bool allCopies = !own;
         for (const ReferenceFile::Item& item : items) {
-            QLabel* title = quietLabel(13, Palette::Name::text, m_block);
-            title->setText(item.title);
-            titles->addWidget(title);
+            auto* title = new QuietButton(item.title, m_block);
+            title->setObjectName(u"savedItem"_s);
+            title->setFont(Typeface::sized(13));
+            title->setColours(Palette::Name::text, Palette::Name::sage);
+            title->setToolTip(u"Copy"_s);
+            connect(title, &QAbstractButton::clicked, title,
+                    [clipboard, item, at = *place, allCopies] {
+                        if (clipboard) clipboard->copy(item, at, allCopies);
+                    });
+            titles->addWidget(title, 0, Qt::AlignLeft);
         }
     }
     m_block->setObjectName(u"savedBlock"_s);

@@ -53,14 +53,6 @@ void WaitingRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const Look look = chromeLook(*this);
-    if (hovering()) {
-        QColor fill = Palette::overlay(look);
-        fill.setAlphaF(0.5f);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        const double radius = Metrics::scaledF(8);
-        painter.drawRoundedRect(QRectF(rect()), radius, radius);
-    }
     const QFont title = Typeface::sized(13);
     const QFont small = Typeface::sized(11);
     const QFontMetrics titleMetrics(title);

@@ -19,6 +19,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -294,6 +296,42 @@ TEST(ClipboardViewTest, NotesTheWaitingRowAndTheAccessCards)
               u"Nothing saved here yet. Save as Reference on a copy keeps it in REFERENCE.md."_s);
     tab.state.setQuery(u"x"_s);
     EXPECT_EQ(tab.view->note(), u"No saved items match."_s);
+}
+
+// The saved view lists the place's sections that hold every word of the search; a click on one
+// copies it back.
+TEST(ClipboardViewTest, TheSavedSectionsOfThePlace)
+{
+    Tab tab;
+    QDir(tab.dir.path()).mkpath(u"work/ship"_s);
+    tab.controller.rootFolder = [&](const QString& root) {
+        return root == kShip.root ? tab.dir.filePath(u"work"_s) : QString();
+    };
+    QFile file(tab.dir.filePath(u"work/ship/REFERENCE.md"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ReferenceFile::appending(u"Ports"_s, u"web 8080"_s,
+                                        ReferenceFile::newFile(u"Release"_s, u"ship friday"_s))
+                   .toUtf8());
+    file.close();
+    tab.place = kShip;
+    tab.state.setClipShow(PanelState::ClipShow::saved);
+    const auto titles = [&] {
+        QStringList shown;
+        for (QAbstractButton* item : tab.view->findChildren<QAbstractButton*>(u"savedItem"_s))
+            if (!item->isHidden()) shown << item->text();
+        return shown;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return titles() == QStringList{u"Release"_s, u"Ports"_s};
+        },
+        2000))
+        << titles().join(u", "_s).toStdString();
+    tab.state.setQuery(u"8080"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titles() == QStringList{u"Ports"_s}; }, 2000));
+    QTest::mouseClick(tab.view->findChildren<QAbstractButton*>(u"savedItem"_s).back(),
+                      Qt::LeftButton);
+    EXPECT_EQ(tab.clipboard.data(ClipTypes::plain), "web 8080");
 }
 
 // Two hundred held copies make tiles for a screenful and a page only; scrolling to the end makes
