@@ -65,11 +65,14 @@ void ClipboardViewList::sync()
         m_waitingRow = nullptr;
     }
     QSet<QUuid> listed;
+    // The tiles take their copies first; the list is placed once after them.
+    m_arranging = true;
     for (const ClipboardEntry& copy : m_model.copies()) {
         listed.insert(copy.id);
         if (const auto found = m_tiles.constFind(copy.id); found != m_tiles.cend() && *found)
             (*found)->setEntry(copy);
     }
+    m_arranging = false;
     for (auto it = m_tiles.begin(); it != m_tiles.end();) {
         if (listed.contains(it.key()) && *it) {
             ++it;
