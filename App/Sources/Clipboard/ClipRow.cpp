@@ -138,11 +138,23 @@ QStringList ClipRow::lines(const TileParts::Headline& headline, int width)
     return shown;
 }
 
+int ClipRow::lineCount(const TileParts::Headline& headline, int width)
+{
+    if (headline.lines <= 1) return 1;
+    // A second line shows when the copy has a second line, or when its first is wider than
+    // the room and wraps; measuring that much is enough, and far cheaper than a layout.
+    const QString& text = headline.text;
+    qsizetype end = text.indexOf(u'\n');
+    if (end >= 0) return 2;
+    QString first = text.left(200);
+    first.replace(u'\t', u"    "_s);
+    return QFontMetricsF(font(headline.face)).horizontalAdvance(first) > std::max(1, width) ? 2 : 1;
+}
+
 int ClipRow::closedHeight(const TileParts::Headline& headline, bool hasLine, int width)
 {
     const int inner = width - 2 * kPadding - kTrailing;
-    int height =
-        2 * kPadding + int(lines(headline, inner).size()) * lineHeight(font(headline.face));
+    int height = 2 * kPadding + lineCount(headline, inner) * lineHeight(font(headline.face));
     if (hasLine) height += kSpacing + lineHeight(lineFont());
     return height;
 }

@@ -67,6 +67,8 @@ public:
     // The menu a right click opens.
     std::unique_ptr<QMenu> menu();
 
+    // How many lines the headline takes at a width, without laying it out.
+    static int lineCount(const TileParts::Headline& headline, int width);
     // The closed height of a copy's tile at a width, without a tile.
     static int closedHeight(const TileParts::Headline& headline, bool hasLine, int width);
     static QFont font(TileParts::Face face);

@@ -229,6 +229,14 @@ TEST(ClipboardViewTest, TheHeadlineType)
     EXPECT_DOUBLE_EQ(rich->headlineFont().pointSizeF(), SettingsType::scaled(13));
     EXPECT_NE(rich->headlineFont().styleHint(), QFont::TypeWriter);
     EXPECT_EQ(rich->headlineLines(), QStringList{u"bold words"_s});
+
+    // Tiles not made are measured by their line count alone, which agrees with the layout.
+    for (const QString& text : {u"short"_s, u"one\ntwo"_s, u"a\n"_s, QString(300, u'x'),
+                                u"words "_s.repeated(30), QString()}) {
+        const TileParts::Headline head{TileParts::Face::mono, text, 12, 2};
+        EXPECT_EQ(ClipRow::lineCount(head, 280), ClipRow::lines(head, 280).size())
+            << text.toStdString();
+    }
 }
 
 // The notes, the waiting row with its divider rule, the asking card and its "Not Now", the denied
