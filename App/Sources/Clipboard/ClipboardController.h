@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Clipboard.h"
 #include "Clipboard/AnswerDrop.h"
 #include "Clipboard/ClipFormats.h"
 #include "Clipboard/ClipImageStore.h"
@@ -100,6 +101,11 @@ public:
     bool accessCardSeen() const { return m_accessCardSeen; }
     void setAccessCardSeen(bool seen);
 
+    // The clipboard's access rule as the watch sees it now.
+    Platform::Clipboard::Access access() const { return m_clipboard.access(); }
+    // Opens the desktop's settings of clipboard access; nothing until set.
+    std::function<void()> openPasteSettings = [] {};
+
     const std::vector<Entry>& entries() const { return m_history.entries; }
     const CopyHistory& history() const { return m_history; }
     const std::optional<Waiting>& waiting() const { return m_waiting; }
@@ -116,6 +122,8 @@ public:
     void stop();
     // One look at the clipboard, as the timer makes it.
     void tick() { check(false); }
+    // Reads the copy of the waiting row, the user's click on it, and opens the newest copy.
+    void readWaiting();
 
     // Copying out. A copy goes out as one item of plain text, its HTML and RTF forms and the
     // folder of its project, marked as this app's own write so that the watch skips it.

@@ -111,14 +111,14 @@ bool ClipboardTab::copy()
     return true;
 }
 
-bool ClipboardTab::listKey(const QKeyEvent&)
+bool ClipboardTab::listKey(const QKeyEvent& event)
 {
-    return false;
+    return viewKeys && viewKeys(event);
 }
 
 bool ClipboardTab::enterList()
 {
-    return false;
+    return enterView && enterView();
 }
 
 void ClipboardTab::addMenuItems(QMenu& menu)
@@ -168,6 +168,19 @@ void ClipboardTab::addStatus(QJsonObject& status) const
     status.insert(QStringLiteral("latestCopy"), m_clipboard.latest().value_or(QString()));
     status.insert(QStringLiteral("clipboardLookedAt"), m_clipboard.lookedAt().value_or(-1));
     status.insert(QStringLiteral("openCopy"), m_clipboard.expanded().has_value());
+    if (viewStatus) viewStatus(status);
+}
+
+std::optional<RootPath> ClipboardTab::placeOf(const QString& title) const
+{
+    return m_clipboard.placeNamed(title);
+}
+
+std::optional<QString> ClipboardTab::scopeAt(const RootPath& place) const
+{
+    for (const ClipboardController::Scope& scope : m_clipboard.scopes())
+        if (scope.place == place) return scope.name;
+    return std::nullopt;
 }
 
 }  // namespace quorlen

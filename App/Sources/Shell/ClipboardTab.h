@@ -35,6 +35,11 @@ public:
     // Transforms the system clipboard in place, as a hot key would; the error text when there
     // was nothing to read. Without it the menu offers no transforms.
     std::function<std::optional<QString>(ClipTransform)> transformClipboard;
+    // The shown tab view's list keys and its entry from the search field; nothing without a view.
+    std::function<bool(const QKeyEvent&)> viewKeys;
+    std::function<bool()> enterView;
+    // Adds what the shown tab view draws to the status; nothing without a view.
+    std::function<void(QJsonObject&)> viewStatus;
 
     std::vector<PanelState::Tab> tabs() const override;
     bool cancel() override;
@@ -48,6 +53,9 @@ public:
     void reset() override;
     void leave() override;
     void addStatus(QJsonObject& status) const override;
+    // The tab's scopes are the projects copies are filed under, by name.
+    std::optional<RootPath> placeOf(const QString& title) const override;
+    std::optional<QString> scopeAt(const RootPath& place) const override;
 
 private:
     ClipboardController& m_clipboard;

@@ -174,6 +174,7 @@ private:
     PanelPages pages();
     TasksView::Slots todaySlots();
     QWidget* projectCard(const RootPath& project, QWidget* parent);
+    QWidget* clipboardView(QWidget* parent);
     // The tab requests the panel carries out.
     void showScope(const QString& name);
     void showPage(const RootPath& place);

@@ -47,6 +47,7 @@ PanelPages DockPanel::pages()
     pages.projectCard = [this](const RootPath& project, QWidget* parent) {
         return projectCard(project, parent);
     };
+    pages.clipboard = [this](QWidget* parent) { return clipboardView(parent); };
     return pages;
 }
 

@@ -188,3 +188,20 @@ TEST(ClipboardTabTest, TheMenuTransformsTheClipboardAboveQuit)
     EXPECT_EQ(QToolTip::text(), ClipboardServices::unreadable);
     QToolTip::hideText();
 }
+
+// The tab's scopes are the projects copies are filed under: a picked project is one the tab
+// shows, by its name, rather than a scope it has no list for.
+TEST(ClipboardTabTest, ProjectsAreTheTabsScopes)
+{
+    QTemporaryDir dir;
+    FakeClipboard clipboard;
+    FixedClock clock(QDateTime(QDate(2026, 3, 9), QTime(10, 0), Qt::UTC));
+    ClipboardController controller(clipboard, clock, ClipImageStore(dir.filePath("images")));
+    const RootPath ship{QStringLiteral("r1"), QStringLiteral("ship")};
+    controller.scopes = [&] { return std::vector<ClipboardController::Scope>{{"ship", ship}}; };
+    ClipboardTab tab(controller);
+    EXPECT_EQ(tab.placeOf("ship"), ship);
+    EXPECT_EQ(tab.placeOf("dock"), std::nullopt);
+    EXPECT_EQ(tab.scopeAt(ship), "ship");
+    EXPECT_EQ(tab.scopeAt(RootPath{QStringLiteral("r1"), QStringLiteral("dock")}), std::nullopt);
+}

@@ -1,0 +1,68 @@
+#include "Shell/DockPanel.h"
+
+#include "Clipboard/ClipboardController.h"
+#include "Clipboard/ClipboardView.h"
+#include "Clipboard/ClipboardViewList.h"
+#include "Rows/SquashNoticeLine.h"
+#include "Rows/SquashNotices.h"
+#include "Shell/ClipboardTab.h"
+#include "TaskRows/TasksItemActions.h"
+#include "Tasks/TasksController.h"
+#include "Today/FocusViewsFactory.h"
+#include "Today/TodaysFocus.h"
+
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+
+namespace quorlen {
+
+// The Clipboard tab's page: the view over the controller, with the pieces other parts of the
+// panel draw above its list, and the tab's keys sent to it while it shows.
+QWidget* DockPanel::clipboardView(QWidget* parent)
+{
+    ClipboardView::Sources sources;
+    ClipboardTab* tab = m_clipboardTab;
+    sources.place = [tab] { return tab->scope(); };
+    sources.isSite = [this](const RootPath& place) {
+        const auto snapshot = m_library.snapshot();
+        return snapshot && std::ranges::any_of(snapshot->sites(), [&](const HugoSite& site) {
+                   return site.ref == place;
+               });
+    };
+    TasksController* tasks = m_tasks.get();
+    PanelState* state = m_state.get();
+    TasksItemActions* actions = m_itemActions.get();
+    sources.todaysFocus = [tasks, state, actions](QWidget* head) -> QWidget* {
+        return new TodaysFocus(*state, *tasks, FocusViewsFactory::make(*tasks, *actions, state),
+                               head);
+    };
+    sources.projectCard = [this](const RootPath& project, QWidget* head) {
+        return projectCard(project, head);
+    };
+    sources.squashNotice = [this](QWidget* head) -> QWidget* {
+        return new SquashNoticeLine(SquashNotices::Kind::copies, *m_notices, m_clock, head);
+    };
+    auto* view = new ClipboardView(*m_state, *m_clipboard, m_preferences, m_clock,
+                                   std::move(sources), parent);
+    QPointer<ClipboardView> shown(view);
+    tab->viewKeys = [shown](const QKeyEvent& event) { return shown && shown->keyPressed(event); };
+    tab->enterView = [shown] { return shown && shown->enterList(); };
+    // The tiles on screen, top to bottom, with their state line and where a click would land.
+    tab->viewStatus = [shown](QJsonObject& status) {
+        if (!shown || !shown->isVisible() || !shown->list()) return;
+        QJsonArray tiles;
+        for (ClipRow* tile : shown->list()->tiles()) {
+            if (!tile->isVisible()) continue;
+            const QPoint at = tile->mapToGlobal(QPoint(tile->width() / 2, 10));
+            tiles.append(QJsonObject{{u"text"_s, tile->accessibleName()},
+                                     {u"line"_s, tile->accessibleDescription()},
+                                     {u"open"_s, tile->isOpen()},
+                                     {u"at"_s, QJsonArray{at.x(), at.y()}}});
+        }
+        status.insert(u"copyTiles"_s, tiles);
+    };
+    return view;
+}
+
+}  // namespace quorlen
