@@ -16,6 +16,7 @@
 #include "Today/EmptyNote.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -371,9 +372,8 @@ void PostsView::jump(const QString& year)
     if (m_alone) target = m_alone->yearSection(year);
     if (!target) target = m_content->findChild<QWidget*>(u"year-"_s + year);
     if (!target) return;
-    m_content->layout()->activate();
-    for (QWidget* at = target; at && at != m_content; at = at->parentWidget())
-        if (at->layout()) at->layout()->activate();
+    // The rows just made are laid out first, so the section stands where it will be seen.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     m_scroll->verticalScrollBar()->setValue(target->mapTo(m_content, QPoint(0, 0)).y());
 }
 
