@@ -58,7 +58,7 @@ PostsView::PostsView(Sources sources, QWidget* parent)
     m_content->setObjectName(u"postsContent"_s);
     m_content->setAutoFillBackground(false);
     m_column = new QVBoxLayout(m_content);
-    m_column->setContentsMargins(Metrics::rowInset(), 0, Metrics::rowInset(), Metrics::rowInset());
+    m_column->setContentsMargins(0, 0, 0, Metrics::rowInset());
     m_column->setSpacing(Metrics::blockSpacing());
     m_column->addStretch(1);
     m_scroll->setWidget(m_content);
