@@ -10,6 +10,7 @@
 #include "Posts/PostsLibrary.h"
 #include "Posts/PostsTasks.h"
 #include "Posts/PreviewServer.h"
+#include "Posts/SiteCardBuilt.h"
 #include "Posts/SiteCardModel.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "TimerSource.h"
@@ -75,6 +76,7 @@ public:
     std::optional<QString> tool(const QString&) const override { return std::nullopt; }
     QStringList log(const QString&) const override { return {}; }
     bool takeDetailsOpening(const QString&) override { return false; }
+    void showLog(const QString&) override {}
 };
 
 struct Bench {
@@ -141,10 +143,12 @@ qsizetype draw(Bench& made)
     const SiteCardModel::Input input{made.state->postsShow(), made.state->query(), false, false};
     for (const PostsEntries::Entry& entry : entries) {
         if (entry.kind != PostsEntries::Entry::Kind::site) continue;
-        const HugoSite& site = entry.site;
+        const HugoSite& site = *entry.site;
+        SiteCardBuilt& built = SiteCardBuilt::of(*made.controller);
+        const int changes = made.controller->builtChanges(site);
         const SiteCardModel::Sections sections = SiteCardModel::sections(
             made.controller->matching(site, input.query), input,
-            [&](const Post& draft) { return made.controller->isBuilt(draft, site); });
+            [&](const Post& draft) { return built.built(draft, site, changes); });
         rows += qsizetype(sections.liveDrafts.size() + sections.drafts.size() +
                           sections.published.size());
     }

@@ -155,6 +155,12 @@ public:
     // The posts of `site` that the query keeps, in order, pointing into `site.posts`; every
     // post when the query has no terms.
     std::vector<const Post*> matching(const HugoSite& site, const QString& query) const;
+    // The shown sites in order, pointing into the snapshot that the answer holds.
+    struct SitesIn {
+        PostsLibrary::Snapshot snapshot;
+        std::vector<const HugoSite*> sites;
+    };
+    SitesIn shownSitesIn() const;
     // The outside effects the controller was given, for the views that act on a site directly.
     const System& system() const { return m_system; }
 

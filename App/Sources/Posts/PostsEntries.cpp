@@ -13,15 +13,14 @@ bool PostsEntries::searching(const QString& query)
 }
 
 std::vector<PostsEntries::Entry> PostsEntries::allEntries(
-    std::vector<HugoSite> shown, std::vector<PostsController::Shelf> shelves,
+    std::vector<std::shared_ptr<const HugoSite>> shown, std::vector<PostsController::Shelf> shelves,
     PanelState::PostsShow show, const QString& query)
 {
     using Show = PanelState::PostsShow;
     std::vector<Entry> entries;
     if (show != Show::docs) {
         entries.reserve(shown.size());
-        for (HugoSite& site : shown)
-            entries.push_back(Entry{Entry::Kind::site, std::move(site), {}});
+        for (auto& site : shown) entries.push_back(Entry{Entry::Kind::site, std::move(site), {}});
     }
     if (show != Show::live && show != Show::published)
         for (PostsController::Shelf& shelf : shelves) {
@@ -40,8 +39,13 @@ std::vector<PostsEntries::Entry> PostsEntries::allEntries(const PostsController&
 {
     using Show = PanelState::PostsShow;
     const Show show = state.postsShow();
-    std::vector<HugoSite> sites;
-    if (show != Show::docs) sites = posts.shownSites();
+    std::vector<std::shared_ptr<const HugoSite>> sites;
+    if (show != Show::docs) {
+        const PostsController::SitesIn shown = posts.shownSitesIn();
+        sites.reserve(shown.sites.size());
+        // Each entry keeps the snapshot alive through its site.
+        for (const HugoSite* site : shown.sites) sites.emplace_back(shown.snapshot, site);
+    }
     std::vector<PostsController::Shelf> shelves;
     if (show != Show::live && show != Show::published)
         shelves = posts.shelvesInAll(searching(state.query()));

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace quorlen {
@@ -17,11 +18,12 @@ struct PostsEntries {
     struct Entry {
         enum class Kind { site, shelf };
         Kind kind = Kind::site;
-        HugoSite site;                 // `site`
+        // `site`: the site, kept where the snapshot holds it rather than copied.
+        std::shared_ptr<const HugoSite> site;
         PostsController::Shelf shelf;  // `shelf`
 
-        const RootPath& id() const { return kind == Kind::site ? site.ref : shelf.ref; }
-        const QString& name() const { return kind == Kind::site ? site.name : shelf.name; }
+        const RootPath& id() const { return kind == Kind::site ? site->ref : shelf.ref; }
+        const QString& name() const { return kind == Kind::site ? site->name : shelf.name; }
     };
 
     // Whether the query, trimmed of white space, searches for anything.
@@ -29,7 +31,7 @@ struct PostsEntries {
     // The shown sites (none for the docs choice) and the shelves that keep a draft or another
     // document for the choice and query (none for the live and published choices), sorted by
     // name part by part; of two equal names the site goes first, and each kind keeps its order.
-    static std::vector<Entry> allEntries(std::vector<HugoSite> shown,
+    static std::vector<Entry> allEntries(std::vector<std::shared_ptr<const HugoSite>> shown,
                                          std::vector<PostsController::Shelf> shelves,
                                          PanelState::PostsShow show, const QString& query);
     // The same for what the controller shows now; only the kinds the choice lists are asked for.

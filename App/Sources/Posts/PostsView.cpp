@@ -305,7 +305,7 @@ void PostsView::buildAll()
     }
     for (const PostsEntries::Entry& entry : entries) {
         if (entry.kind == PostsEntries::Entry::Kind::site)
-            siteCard(entry.site, false);
+            siteCard(*entry.site, false);
         else
             add(new PostsViewShelf(entry.shelf, posts, state, false, m_content));
     }

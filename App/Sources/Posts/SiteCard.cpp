@@ -5,6 +5,7 @@
 #include "Panel/PanelState.h"
 #include "Panel/Typeface.h"
 #include "Posts/PostsController.h"
+#include "Posts/SiteCardBuilt.h"
 #include "Posts/SiteDetails.h"
 #include "Posts/SiteName.h"
 #include "Rows/GroupCard.h"

@@ -41,7 +41,9 @@ QStringList described(const std::vector<Entry>& entries)
 
 TEST(PostsEntries, SitesAndShelvesByNameForEachShowChoice)
 {
-    const std::vector<HugoSite> sites{site(u"Site 10"_s), site(u"Blog"_s), site(u"Site 2"_s)};
+    const std::vector<std::shared_ptr<const HugoSite>> sites{
+        std::make_shared<HugoSite>(site(u"Site 10"_s)), std::make_shared<HugoSite>(site(u"Blog"_s)),
+        std::make_shared<HugoSite>(site(u"Site 2"_s))};
     const std::vector<PostsController::Shelf> shelves{shelf(u"Blog/Notes"_s, false),
                                                       shelf(u"Blog"_s, true)};
     struct Case {

@@ -19,4 +19,10 @@ std::vector<const Post*> PostsController::matching(const HugoSite& site, const Q
     return kept;
 }
 
+PostsController::SitesIn PostsController::shownSitesIn() const
+{
+    SiteList list = siteList();
+    return SitesIn{std::move(list.snapshot), shownOf(list.sites)};
+}
+
 }  // namespace quorlen
