@@ -11,6 +11,7 @@
 #include "Panel/PanelState.h"
 #include "Panel/PlatformWording.h"
 #include "Posts/PostsView.h"
+#include "Posts/PostsViewShelf.h"
 #include "Posts/SiteCard.h"
 #include "Posts/SiteDetails.h"
 #include "Posts/SiteMenu.h"
@@ -19,9 +20,12 @@
 #include "Rows/QuietButton.h"
 #include "Shell/PostsTab.h"
 #include "TaskRows/AddTaskButton.h"
+#include "Today/EmptyNote.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -376,6 +380,83 @@ TEST_F(PostsViewTest, ALongSiteMakesItsRowsAsTheyComeNear)
     state->setScope(u"All sites"_s);
     settle();
     EXPECT_EQ(rows(*page.siteCards()[0]).size(), 3);
+}
+
+TEST_F(PostsViewTest, ABuiltDraftIsALiveDraftAndTheNameOpensTheMenuFromTheKeyboard)
+{
+    HugoSite notes = site(u"Notes"_s, 1, 2);
+    notes.posts[0].pagePath = u"/posts/d0/"_s;
+    notes.posts[1].pagePath = u"/posts/d1/"_s;
+    write(u"r"_s, u"notes/public/posts/d0/index.html"_s, "<p>built</p>");
+    library.setSites({notes});
+    view();
+    SiteCard* card = shown->siteCards()[0];
+    EXPECT_EQ(card->sectionTitles(), (QStringList{u"Live drafts"_s, u"Drafts"_s, u"Published"_s}));
+    EXPECT_EQ(rows(*card), (QStringList{u"Draft 0"_s, u"Draft 1"_s, u"Post 0"_s}));
+    state->setPostsShow(PanelState::PostsShow::live);
+    settle();
+    EXPECT_EQ(shown->siteCards()[0]->sectionTitles(), QStringList{u"Live drafts"_s});
+
+    SiteName* name = shown->siteCards()[0]->name();
+    name->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(name, Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(entries(*menu).contains(u"Hide Posts"_s));
+    menu->close();
+}
+
+TEST_F(PostsViewTest, NotesBeforeAnythingIsRead)
+{
+    library.current = nullptr;
+    view();
+    EXPECT_EQ(shown->note(), u"Reading your folders…"_s);
+    EXPECT_TRUE(shown->siteCards().empty());
+
+    bool opened = false;
+    state->showSettings = [&opened] { opened = true; };
+    auto none = std::make_unique<PostsView>(
+        PostsView::Sources{
+            *controller, *state, [] { return true; }, [] { return false; }, {}, {}, {}, {}, {}},
+        &host);
+    EXPECT_EQ(none->note(), u"Add a folder to see its posts."_s);
+    auto* note = none->findChild<EmptyNote*>();
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(note->actionButton(), nullptr);
+    EXPECT_EQ(note->actionButton()->text(), u"Open Settings…"_s);
+    none->show();
+    QTest::mouseClick(note->actionButton(), Qt::LeftButton);
+    EXPECT_TRUE(opened);
+}
+
+WrittenDoc written(const QString& title, bool draft, int year)
+{
+    WrittenDoc made;
+    made.file = RootPath{u"r"_s, u"app/notes/"_s + title + u".md"_s};
+    made.title = title;
+    made.isDraft = draft;
+    made.modified = QDateTime(QDate(year, 6, 1), QTime(12, 0), QTimeZone::utc());
+    return made;
+}
+
+TEST_F(PostsViewTest, AShelfShowsItsDraftsThenThreeNotesOrEveryOneByYear)
+{
+    const PostsController::Shelf shelf{
+        RootPath{u"r"_s, u"app"_s},
+        u"App"_s,
+        {written(u"Plan"_s, true, 2024), written(u"A"_s, false, 2024), written(u"B"_s, false, 2024),
+         written(u"C"_s, false, 2023), written(u"D"_s, false, 2023)}};
+    PostsViewShelf listed(shelf, *controller, *state, false);
+    EXPECT_EQ(listed.sectionTitles(), (QStringList{u"Drafts"_s, u"Notes"_s}));
+    ASSERT_NE(listed.moreButton(), nullptr);
+    EXPECT_EQ(listed.moreButton()->toolTip(), u"Show all of App"_s);
+    PostsViewShelf alone(shelf, *controller, *state, true);
+    EXPECT_EQ(alone.sectionTitles(), (QStringList{u"Drafts"_s, u"2024"_s, u"2023"_s}));
+    EXPECT_EQ(alone.moreButton(), nullptr);
+    state->setQuery(u"zebra"_s);
+    PostsViewShelf searched(shelf, *controller, *state, false);
+    ASSERT_NE(searched.note(), nullptr);
+    EXPECT_EQ(searched.note()->text(), u"No matching notes."_s);
 }
 
 }  // namespace
