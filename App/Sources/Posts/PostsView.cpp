@@ -5,6 +5,7 @@
 #include "Panel/Metrics.h"
 #include "Panel/MotionEnvironment.h"
 #include "Panel/PanelState.h"
+#include "Panel/Tween.h"
 #include "Posts/BlogSuggestionCard.h"
 #include "Posts/PostsController.h"
 #include "Posts/PostsEntries.h"
@@ -20,6 +21,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -374,7 +378,23 @@ void PostsView::jump(const QString& year)
     if (!target) return;
     // The rows just made are laid out first, so the section stands where it will be seen.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    m_scroll->verticalScrollBar()->setValue(target->mapTo(m_content, QPoint(0, 0)).y());
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    const int to = std::min(target->mapTo(m_content, QPoint(0, 0)).y(), bar->maximum());
+    const MotionEnvironment::Motion motion = MotionEnvironment::of(this);
+    if (motion.reduced) {
+        m_jumping.reset();
+        bar->setValue(to);
+        return;
+    }
+    // The list spring slowed to a response of 0.3 s: the same swing over one and a half times
+    // the time.
+    const int from = bar->value();
+    m_jumping = std::make_unique<Tween>(
+        motion.timers, Tween::springDuration * 3 / 2,
+        [](double seconds) { return Tween::springAt(seconds * 2 / 3); },
+        [bar, from, to](double value) {
+            bar->setValue(from + int(std::lround((to - from) * value)));
+        });
 }
 
 }  // namespace quorlen

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,7 @@ class QVBoxLayout;
 namespace quorlen {
 
 struct HugoSite;
+class Tween;
 class PanelState;
 class PostsController;
 class SuggestionCard;
@@ -63,7 +65,8 @@ public:
     std::vector<SuggestionCard*> suggestionCards() const;
     YearRow* yearRow() const { return m_yearRow; }
     std::optional<QString> note() const;
-    // Scrolls the list to the top of a year's section of the site or shelf shown alone.
+    // Scrolls the list to the top of a year's section of the site or shelf shown alone, under a
+    // spring of 0.3 s unless reduced motion is asked.
     void jump(const QString& year);
 
 private:
@@ -89,6 +92,7 @@ private:
     std::optional<QString> m_scope;
     Shows m_shows = Shows::nothing;
     bool m_pending = false;
+    std::unique_ptr<Tween> m_jumping;
 };
 
 }  // namespace quorlen

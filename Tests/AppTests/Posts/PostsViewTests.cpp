@@ -54,7 +54,7 @@ protected:
             return kind == PanelState::TabKind::posts ? tab->scopeAt(place) : std::nullopt;
         };
         state->showSiteSettings = [this](const RootPath& site) { settingsOf << site.path; };
-        MotionEnvironment::set(&host, timers, [] { return true; });
+        MotionEnvironment::set(&host, timers, [this] { return reduce; });
         host.resize(380, 700);
     }
 
@@ -124,6 +124,7 @@ protected:
     std::unique_ptr<PostsView> shown;
     QStringList dismissed;
     QStringList settingsOf;
+    bool reduce = true;
 };
 
 TEST_F(PostsViewTest, MoreShowsTheSiteAloneByYearWithItsDetails)
@@ -375,6 +376,21 @@ TEST_F(PostsViewTest, ALongSiteMakesItsRowsAsTheyComeNear)
                    last->mapTo(page.scroll()->widget(), QPoint(0, 0)).y();
         },
         2000));
+
+    // With motion the list springs there.
+    reduce = false;
+    ItemSection* newest = card->findChild<ItemSection*>(u"year-2024"_s);
+    ASSERT_NE(newest, nullptr);
+    const int top = newest->mapTo(page.scroll()->widget(), QPoint(0, 0)).y();
+    const int before = page.scroll()->verticalScrollBar()->value();
+    page.jump(u"2024"_s);
+    EXPECT_EQ(page.scroll()->verticalScrollBar()->value(), before);
+    timers.advance(std::chrono::milliseconds(100));
+    const int midway = page.scroll()->verticalScrollBar()->value();
+    EXPECT_LT(midway, before);
+    EXPECT_GT(midway, top);
+    timers.advance(std::chrono::milliseconds(500));
+    EXPECT_EQ(page.scroll()->verticalScrollBar()->value(), top);
 
     // In the list of all sites the same site makes three rows.
     state->setScope(u"All sites"_s);
