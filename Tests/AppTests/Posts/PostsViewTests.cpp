@@ -445,6 +445,50 @@ TEST_F(PostsViewTest, NotesBeforeAnythingIsRead)
     EXPECT_TRUE(opened);
 }
 
+TEST_F(PostsViewTest, ASiteAloneOffersTheSitesAndBlogsInsideItsFolder)
+{
+    HugoSite outer = site(u"Outer"_s, 2);
+    HugoSite notes = site(u"Notes"_s, 1);
+    notes.ref.path = u"outer/notes"_s;
+    notes.system = SiteSystem::markdown;
+    notes.nestedIn = outer.ref;
+    HugoSite demo = site(u"Demo"_s, 3);
+    demo.ref.path = u"outer/themes/demo"_s;
+    demo.nestedIn = outer.ref;
+    library.setSites({outer, notes, demo});
+    auto snapshot = std::make_shared<IndexSnapshot>(*library.current);
+    snapshot->setBlogSuggestions({BlogSuggestion{RootPath{u"r"_s, u"outer/diary"_s}, 3, 3, false},
+                                  BlogSuggestion{RootPath{u"r"_s, u"elsewhere"_s}, 3, 3, false}});
+    library.current = snapshot;
+    controller->hide(notes);
+    state->setScope(u"Outer"_s);
+    view();
+    QStringList texts;
+    for (SuggestionCard* card : shown->suggestionCards()) texts << card->textLabel()->text();
+    ASSERT_EQ(texts.size(), 3);
+    // In the controller's site order, each named by its path inside the site's folder.
+    EXPECT_TRUE(texts[0].contains(u"themes/demo"_s)) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].endsWith(u" is a Hugo site inside outer"_s));
+    EXPECT_TRUE(texts[1].contains(u"notes"_s)) << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].endsWith(u" is a blog inside outer"_s));
+    EXPECT_TRUE(texts[2].contains(u"diary"_s)) << texts[2].toStdString();
+    SuggestionCard* first = shown->suggestionCards()[1];
+    QTest::mouseClick(first, Qt::LeftButton);
+    EXPECT_TRUE(first->open());
+    const QStringList labels = [&] {
+        QStringList all;
+        for (const QLabel* label : first->findChildren<QLabel*>()) all << label->text();
+        return all;
+    }();
+    EXPECT_TRUE(
+        labels.contains(u"You made it a blog and hid its 1 post. They can show here again."_s))
+        << labels.join(u" | "_s).toStdString();
+    // A search leaves the offers out.
+    state->setQuery(u"post"_s);
+    settle();
+    EXPECT_TRUE(shown->suggestionCards().empty());
+}
+
 WrittenDoc written(const QString& title, bool draft, int year)
 {
     WrittenDoc made;
