@@ -158,6 +158,17 @@ public:
 
     // --- Posts of a scope ---
     std::vector<Post> visiblePosts(const QString& scope, const QString& query) const;
+    // The posts of `site` that the query keeps, in order, pointing into `site.posts`; every
+    // post when the query has no terms.
+    std::vector<const Post*> matching(const HugoSite& site, const QString& query) const;
+    // The shown sites in order, pointing into the snapshot that the answer holds.
+    struct SitesIn {
+        PostsLibrary::Snapshot snapshot;
+        std::vector<const HugoSite*> sites;
+    };
+    SitesIn shownSitesIn() const;
+    // The outside effects the controller was given, for the views that act on a site directly.
+    const System& system() const { return m_system; }
 
     // --- Addresses ---
     std::optional<QUrl> url(const RootPath& path) const;

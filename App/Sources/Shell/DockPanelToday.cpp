@@ -7,6 +7,7 @@
 #include "Open/Opener.h"
 #include "Panel/PanelView.h"
 #include "Posts/DraftLine.h"
+#include "Posts/PostsView.h"
 #include "Projects/HealthActions.h"
 #include "Projects/ProjectBoard.h"
 #include "Projects/ProjectCard.h"
@@ -41,6 +42,25 @@ PanelPages DockPanel::pages()
     pages.tasks = [this](QWidget* parent) -> QWidget* {
         return new TasksView(*m_state, *m_tasks, m_preferences, m_clock, m_timers, todaySlots(),
                              parent);
+    };
+    pages.posts = [this](QWidget* parent) -> QWidget* {
+        const TasksView::Slots head = todaySlots();
+        Library* library = &m_library;
+        auto* view = new PostsView(
+            PostsView::Sources{
+                *m_posts,
+                *m_state,
+                [library] { return library->nothingGranted(); },
+                [library] { return library->catchingUp(); },
+                [library](const RootPath& folder) { library->dismissBlogSuggestion(folder, true); },
+                {},
+                head.todaysFocus,
+                head.projectCard,
+                head.obsidianHintCard},
+            parent);
+        for (auto signal : {&Library::nothingGrantedChanged, &Library::catchingUpChanged})
+            connect(library, signal, view, &PostsView::rebuild);
+        return view;
     };
     pages.focusDetail = [this](QWidget* parent) { return m_todayPieces->focusDetail(parent); };
     pages.picker = [this](QWidget* parent) { return new ProjectPickerView(*m_state, parent); };

@@ -119,6 +119,8 @@ void PostsTab::addStatus(QJsonObject& status) const
 
 std::optional<RootPath> PostsTab::placeOf(const QString& title) const
 {
+    // A site's name picks the site's folder, before a project of the same name.
+    if (const auto site = m_posts.site(title)) return site->ref;
     return m_posts.project(title);
 }
 
