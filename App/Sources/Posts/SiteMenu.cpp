@@ -41,12 +41,15 @@ std::unique_ptr<QMenu> make(const HugoSite& site, PostsController& posts, PanelS
 
     if (const auto root = posts.library().url(site.ref.root)) {
         const QUrl folder = QUrl::fromLocalFile(posts.library().folder(site.ref));
-        const std::optional<QString> editor =
-            system.editor ? system.editor(folder, *root) : std::nullopt;
-        item(*menu, editor ? u"Open in "_s + *editor : u"Open"_s,
-             [open = system.openFolder, folder, root = *root] {
-                 if (open) open(folder, root);
-             });
+        QAction* opening = item(*menu, u"Open"_s, [open = system.openFolder, folder, root = *root] {
+            if (open) open(folder, root);
+        });
+        // The menu opens at once; the item names the editor once the disk has answered.
+        if (system.editor)
+            system.editor(folder, *root)
+                .then(opening, [opening](const std::optional<QString>& editor) {
+                    if (editor) opening->setText(u"Open in "_s + *editor);
+                });
         if (system.openWith) system.openWith(*menu, folder);
         item(*menu, PlatformWording::showInFolder(), [reveal = system.reveal, folder] {
             if (reveal) reveal(folder);

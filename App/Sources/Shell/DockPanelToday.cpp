@@ -7,6 +7,8 @@
 #include "Open/Opener.h"
 #include "Panel/PanelView.h"
 #include "Posts/DraftLine.h"
+#include "Posts/NewPostForm.h"
+#include "Posts/PostRow.h"
 #include "Posts/PostsView.h"
 #include "Projects/HealthActions.h"
 #include "Projects/ProjectBoard.h"
@@ -46,17 +48,22 @@ PanelPages DockPanel::pages()
     pages.posts = [this](QWidget* parent) -> QWidget* {
         const TasksView::Slots head = todaySlots();
         Library* library = &m_library;
+        PostsController* posts = m_posts.get();
+        PanelState* state = m_state.get();
+        PostsViewParts parts;
+        parts.postRow = [posts, state](const Post& post, const HugoSite& site,
+                                       QWidget* under) -> QWidget* {
+            return new PostRow(post, site, *posts, *state, under);
+        };
+        parts.newPostForm = [posts, state](const HugoSite& site, QWidget* under) {
+            return NewPostForm::make(site, *posts, *state, under);
+        };
         auto* view = new PostsView(
             PostsView::Sources{
-                *m_posts,
-                *m_state,
-                [library] { return library->nothingGranted(); },
+                *m_posts, *m_state, [library] { return library->nothingGranted(); },
                 [library] { return library->catchingUp(); },
                 [library](const RootPath& folder) { library->dismissBlogSuggestion(folder, true); },
-                {},
-                head.todaysFocus,
-                head.projectCard,
-                head.obsidianHintCard},
+                std::move(parts), head.todaysFocus, head.projectCard, head.obsidianHintCard},
             parent);
         for (auto signal : {&Library::nothingGrantedChanged, &Library::catchingUpChanged})
             connect(library, signal, view, &PostsView::rebuild);
