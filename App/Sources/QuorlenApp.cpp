@@ -41,6 +41,7 @@
 #include "Shell/WindowPresenter.h"
 #include "SignalWatcher.h"
 #include "TaskRows/ListSpring.h"
+#include "Tasks/TasksController.h"
 #include "TimerSource.h"
 #include "Today/FocusFileWriter.h"
 #include "Welcome/AboutView.h"
@@ -235,6 +236,9 @@ void QuorlenApp::launch()
                 &StatusItemController::setLook);
     });
     order.set(u"refresh callback"_s, [this, &library] {
+        // What the Tasks and Today pages read first of each snapshot is made on the pool
+        // before the snapshot is shown, not by the first page drawn from it.
+        library.addWarm(panel().tasks().scopes().warm());
         connect(&library, &Library::refreshed, this, [this](const Library::Snapshot& snapshot) {
             if (!snapshot) return;
             const Library* lib = m_library.get();

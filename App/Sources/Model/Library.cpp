@@ -233,7 +233,7 @@ void Library::refresh(bool early, std::function<void()> done)
             }
             // Once the app is stopping nothing shows a new snapshot: drawing one would only hold
             // the quit up behind a page built for no one.
-            if (!m_stopped) publish(*snapshot, generation);
+            if (!m_stopped) arrived(freedAside(*snapshot), generation);
             if (!early) keepFolderList();
             // An index set aside meanwhile has no list of interrupted writes to read.
             if (early || !m_index) {
@@ -253,7 +253,8 @@ void Library::refresh(bool early, std::function<void()> done)
         });
 }
 
-void Library::publish(const Snapshot& snapshot, quint64 generation)
+void Library::publish(const Snapshot& snapshot, quint64 generation,
+                      const std::vector<std::function<void()>>& warmed)
 {
     if (generation <= m_publishedGeneration) return;
     m_publishedGeneration = generation;
@@ -271,9 +272,14 @@ void Library::publish(const Snapshot& snapshot, quint64 generation)
     const bool nothing = nothingGranted();
     set(m_roots, ordered(roots), &Library::rootsChanged);
     if (nothing != nothingGranted()) emit nothingGrantedChanged();
+    // The snapshot this one replaces is let go of before anyone hears of the new one, and by
+    // this thread only as one more holder: its tables are taken apart on a pool thread.
     m_full = snapshot;
-    emit fullChanged();
     m_snapshot = snapshot;
+    if (!warmed.empty()) ++m_warmed;
+    for (const std::function<void()>& adopt : warmed)
+        if (adopt) adopt();
+    emit fullChanged();
     emit snapshotChanged();
     ++m_refreshes;
     ++m_reads;

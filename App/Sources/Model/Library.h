@@ -103,6 +103,10 @@ public:
     using EngineFactory =
         std::function<EngineResult(const QString& indexPath, const IndexSettings& settings)>;
     using UndoAction = std::function<QFuture<IndexEngine::Result<void>>(IndexEngine&)>;
+    // Work made of each new snapshot on a pool thread before the snapshot is published: it is
+    // given the snapshot and gives back what to do with its result on the interface thread,
+    // which runs as the snapshot becomes the library's own, before anyone is told of it.
+    using Warm = std::function<std::function<void()>(const Snapshot&)>;
 
     // What the library needs of the interface and the system; every member may be left empty.
     struct System {
@@ -150,6 +154,16 @@ public:
     // The folders in display order: by path, each followed folder right after the folder
     // whose link brought it in.
     static std::vector<Root> ordered(const std::vector<Root>& roots);
+
+    // Adds work to make of each new snapshot before it is shown, so that the first page drawn
+    // from it finds what it reads first already made rather than making it on the interface
+    // thread. With none, a snapshot is published as it comes.
+    void addWarm(Warm warm);
+    // How many snapshots were warmed before they were published.
+    qint64 warmed() const { return m_warmed; }
+    // The engine's snapshot, held so that the interface thread never frees one: its last
+    // holder there hands it to a pool thread, where its tables are taken apart.
+    static Snapshot freedAside(Snapshot snapshot);
 
     // Start and stop. The start returns at once: the side files are pruned on another thread,
     // and the engine's launch facts and start are continued here when they come.
@@ -252,7 +266,10 @@ private:
 
     // Refresh and the listening work.
     void refresh(bool early, std::function<void()> done = {});
-    void publish(const Snapshot& snapshot, quint64 generation);
+    // Warms the snapshot when there is work for it, then publishes it.
+    void arrived(const Snapshot& snapshot, quint64 generation);
+    void publish(const Snapshot& snapshot, quint64 generation,
+                 const std::vector<std::function<void()>>& warmed = {});
     void launched(const IndexEngine::Result<IndexEngine::Launch>& launch);
     void engineStarted();
     void changeArrived(const QString& root);
@@ -332,6 +349,8 @@ private:
     BuiltCounts m_builtChanges;
 
     std::unique_ptr<IndexEngine> m_index;
+    std::vector<Warm> m_warms;
+    qint64 m_warmed = 0;
     std::vector<AppSideEntry> m_appSide;
 
     // Each refresh takes the next generation; only a newer one than the last published may

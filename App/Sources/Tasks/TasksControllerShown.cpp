@@ -120,10 +120,7 @@ TasksController::SharedList TasksController::withP0(const SharedList& list, bool
     std::vector<IndexedItem> rows;
     for (const IndexedItem& item : facts(snapshot).p0(m_clock.now(), m_calendar))
         if (item.item.kind == ItemKind::idea ? ideas : tasks) rows.push_back(item);
-    if (rows == list->p0) return list;
-    auto with = std::make_shared<TaskList>(*list);
-    with->p0 = std::move(rows);
-    return with;
+    return m_shown->withP0(list, std::move(rows));
 }
 
 bool TasksController::asksForFocus(const TaskList& list) const

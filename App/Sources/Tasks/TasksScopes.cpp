@@ -5,6 +5,7 @@
 #include "Model/Reply.h"
 #include "Tasks/WhenAnswered.h"
 
+#include <QPointer>
 #include <QThread>
 #include <QThreadPool>
 
@@ -74,22 +75,45 @@ void TasksScopes::prepareFacts()
     // milliseconds over thousands of projects: made here, the first picker after a snapshot
     // only copies them.
     Reply<std::shared_ptr<TasksSnapshotFacts>> reply;
-    QThreadPool::globalInstance()->start(
-        [snapshot, now = m_clock.now(), calendar = m_calendar, reply] {
-            auto made = std::make_shared<TasksSnapshotFacts>(snapshot);
-            made->picker = pickerBase(*snapshot, *made);
-            made->depths = depthsOf(*made);
-            made->quiet(now, calendar);
-            reply(std::move(made));
-        });
-    whenAnswered(reply.future(), this,
-                 [this](std::shared_ptr<TasksSnapshotFacts> made) { factsMade(std::move(made)); });
+    QThreadPool::globalInstance()->start([snapshot, now = m_clock.now(), calendar = m_calendar,
+                                          reply] { reply(prepared(snapshot, now, calendar)); });
+    whenAnswered(reply.future(), this, [this](std::shared_ptr<TasksSnapshotFacts> made) {
+        factsMade(std::move(made), true);
+    });
 }
 
-void TasksScopes::factsMade(std::shared_ptr<TasksSnapshotFacts> made)
+std::shared_ptr<TasksSnapshotFacts> TasksScopes::prepared(
+    const std::shared_ptr<const IndexSnapshot>& snapshot, const QDateTime& now,
+    const Calendar& calendar)
+{
+    auto made = std::make_shared<TasksSnapshotFacts>(snapshot);
+    made->picker = pickerBase(*snapshot, *made);
+    made->depths = depthsOf(*made);
+    made->quiet(now, calendar);
+    // What every Today list reads first: the day's #p0 and focus rows, and the files edited in
+    // the last hour (whose change times are put in order once per snapshot).
+    (void)made->p0(now, calendar);
+    (void)made->openFocusKeys(now, calendar);
+    (void)TaskList::editing(*snapshot, now);
+    return made;
+}
+
+Library::Warm TasksScopes::warm()
+{
+    QPointer<TasksScopes> self(this);
+    return [self, clock = &m_clock,
+            calendar = m_calendar](const Library::Snapshot& snapshot) -> std::function<void()> {
+        auto made = prepared(snapshot, clock->now(), calendar);
+        return [self, made = std::move(made)] {
+            if (self) self->factsMade(made, false);
+        };
+    };
+}
+
+void TasksScopes::factsMade(std::shared_ptr<TasksSnapshotFacts> made, bool prepare)
 {
     Q_ASSERT(QThread::currentThread() == thread());
-    m_preparing = false;
+    if (prepare) m_preparing = false;
     const auto snapshot = m_library.snapshot();
     // Facts worked out meanwhile for the same snapshot are as good; an older snapshot's are
     // dropped.
@@ -97,7 +121,7 @@ void TasksScopes::factsMade(std::shared_ptr<TasksSnapshotFacts> made)
         m_facts = std::move(made);
         ++m_factsPrepared;
     }
-    if (m_prepareAgain) {
+    if (prepare && m_prepareAgain) {
         m_prepareAgain = false;
         prepareFacts();
     }

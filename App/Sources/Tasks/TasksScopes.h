@@ -2,6 +2,7 @@
 
 #include "Model/Calendar.h"
 #include "Model/Clock.h"
+#include "Model/Library.h"
 #include "Paths/RootPath.h"
 #include "Projects/PickerEntry.h"
 #include "TaskList/TaskList.h"
@@ -43,11 +44,20 @@ public:
     qint64 factsPrepared() const { return m_factsPrepared; }
     // The facts of the snapshot: those made on the pool when it arrived, else worked out now.
     TasksSnapshotFacts& facts(const std::shared_ptr<const IndexSnapshot>& snapshot) const;
+    // The library's work for each new snapshot before it is shown: the facts the first page
+    // drawn from it reads (the day's #p0 and focus items, the picker, the files being edited)
+    // made on the pool and taken up here as the snapshot is published.
+    Library::Warm warm();
+    // Those facts of a snapshot, made on any thread.
+    static std::shared_ptr<TasksSnapshotFacts> prepared(
+        const std::shared_ptr<const IndexSnapshot>& snapshot, const QDateTime& now,
+        const Calendar& calendar);
 
 private:
     // Makes the facts of the library's latest snapshot on the pool, one snapshot at a time.
     void prepareFacts();
-    void factsMade(std::shared_ptr<TasksSnapshotFacts> made);
+    // `prepare`: made by `prepareFacts` (else by the library's warm work).
+    void factsMade(std::shared_ptr<TasksSnapshotFacts> made, bool prepare);
     // The picker's entries of a snapshot, none quiet.
     static std::vector<PickerEntry> pickerBase(const IndexSnapshot& snapshot,
                                                TasksSnapshotFacts& known);

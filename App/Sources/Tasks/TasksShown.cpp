@@ -286,6 +286,22 @@ qsizetype TasksShown::rows(const SharedList& list) const
     return m_rows;
 }
 
+TasksShown::SharedList TasksShown::withP0(const SharedList& list,
+                                          std::vector<IndexedItem> rows) const
+{
+    if (!list || rows == list->p0) return list;
+    if (!(m_p0Of == list && m_p0List && m_p0List->p0 == rows)) {
+        auto with = std::make_shared<TaskList>(*list);
+        with->p0 = std::move(rows);
+        m_p0Of = list;
+        m_p0List = std::move(with);
+    }
+    const SharedList& made = m_p0List;
+    if (m_progress && m_progress->list == list)
+        m_progress = Counted{made, m_progress->day, m_progress->progress};
+    return made;
+}
+
 void TasksShown::reset()
 {
     m_heldBack.clear();

@@ -78,6 +78,10 @@ public:
                                const Calendar& calendar);
     // The rows of the list the keys walk, counted once per build.
     qsizetype rows(const SharedList& list) const;
+    // The list with `rows` as its #p0 card's: the list itself when they are its own, else one
+    // copy per build and rows, which keeps the build's progress (the card's rows are not
+    // counted in it), so a page drawn again neither copies the build nor counts it again.
+    SharedList withP0(const SharedList& list, std::vector<IndexedItem> rows) const;
 
     // Forgets the arrivals, the held-back rows, the last shown build and the fade.
     void reset();
@@ -128,6 +132,8 @@ private:
     mutable std::optional<Counted> m_progress;
     mutable SharedList m_rowsOf;
     mutable qsizetype m_rows = 0;
+    mutable SharedList m_p0Of;  // the build the last list with its #p0 card was made of
+    mutable SharedList m_p0List;
 };
 
 }  // namespace quorlen

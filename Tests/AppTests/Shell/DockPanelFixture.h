@@ -51,6 +51,7 @@ protected:
                                TestItem("R1", "app/TODO.md", "test it").line(3).project(app),
                                TestItem("R1", "loose.md", "buy milk").line(0)};
                 engine = made.get();
+                adjust(*made);
                 return made;
             },
             Library::System{});
@@ -90,6 +91,9 @@ protected:
             .x11 = nullptr,
             .reduceMotion = true});
     }
+
+    // Lets a test change what the engine answers before the library starts it.
+    virtual void adjust(FakeEngine&) {}
 
     void write(const QString& relative, const QByteArray& bytes)
     {

@@ -186,3 +186,23 @@ TEST_F(ScopesTest, PlacesNameTheProjectOrTheFolder)
 }
 
 }  // namespace
+
+TEST_F(ScopesTest, TheLibrarysWarmWorkHandsANewSnapshotsFactsOverAsItIsShown)
+{
+    items = {line("a", "TODO.md", 0, "ship the fix #p0"), line("a", "TODO.md", 1, "later")};
+    open();
+    TasksController& tasks = make();
+    library->addWarm(tasks.scopes().warm());
+    const qint64 before = tasks.scopes().factsPrepared();
+    std::optional<qint64> preparedWhenShown;
+    QObject::connect(library.get(), &Library::snapshotChanged,
+                     [&] { preparedWhenShown = tasks.scopes().factsPrepared(); });
+    items.push_back(line("a", "TODO.md", 2, "and this #p0"));
+    refresh();
+    ASSERT_TRUE(preparedWhenShown.has_value());
+    EXPECT_EQ(*preparedWhenShown, before + 1) << "the facts are the scopes' own when it shows";
+    EXPECT_EQ(library->warmed(), 1);
+    const auto& facts = tasks.scopes().facts(library->snapshot());
+    EXPECT_EQ(&facts, &tasks.scopes().facts(library->snapshot()));
+    EXPECT_EQ(tasks.p0().size(), 2u);
+}

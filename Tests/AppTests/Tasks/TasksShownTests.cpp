@@ -86,3 +86,35 @@ TEST(TasksShownTest, ComparesTheRowsOfTwoBuildsOfAView)
 }
 
 }  // namespace
+
+TEST(TasksShownTest, ACardOfP0RowsIsOneCopyPerBuildThatKeepsTheBuildsProgress)
+{
+    FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    SteppedTimers timers;
+    const Calendar calendar;
+    TasksShown shown(clock, calendar, timers);
+    const auto built = listOf({"a", "b", "c"});
+    // Counted in the pool with the build: a figure the list itself would not give, so a count
+    // made again here would show.
+    shown.counted(built, BuiltProgress{7, 9, calendar.day(clock.now())});
+    const std::vector<IndexedItem> p0 = {task(u"BUGS.md"_s, 0, u"crash #p0"_s)};
+
+    const auto with = shown.withP0(built, p0);
+    ASSERT_NE(with, built);
+    EXPECT_EQ(with->p0, p0);
+    EXPECT_EQ(with->groups.size(), built->groups.size());
+    // The page drawn again asks again, with the build counted again by its controller.
+    shown.counted(built, BuiltProgress{7, 9, calendar.day(clock.now())});
+    EXPECT_EQ(shown.withP0(built, p0), with) << "the same build and rows: the same list";
+    const TasksShown::Progress progress = shown.progress(with);
+    EXPECT_EQ(progress.done, 7);
+    EXPECT_EQ(progress.total, 9);
+
+    EXPECT_EQ(shown.withP0(built, {}), built) << "no rows: the build itself";
+    const std::vector<IndexedItem> more = {p0[0], task(u"BUGS.md"_s, 1, u"leak #p0"_s)};
+    const auto other = shown.withP0(built, more);
+    EXPECT_NE(other, with);
+    EXPECT_EQ(other->p0, more);
+    const auto next = listOf({"a", "b"});
+    EXPECT_NE(shown.withP0(next, more), other) << "a new build is copied anew";
+}

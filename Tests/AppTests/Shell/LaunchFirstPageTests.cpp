@@ -1,0 +1,51 @@
+#include "DockPanelFixture.h"
+
+#include "Panel/PanelWindow.h"
+#include "TaskRows/TaskRow.h"
+#include "Tasks/TasksController.h"
+
+#include <QApplication>
+
+using namespace quorlen;
+using namespace quorlen::support;
+
+namespace {
+
+// A launch over an index with the last launch's state: the engine answers the saved snapshot
+// and holds its start, so the folders are never read again while the test looks.
+class LaunchFirstPageTest : public DockPanelTest {
+protected:
+    void adjust(FakeEngine& made) override
+    {
+        made.launched = {1, true};
+        made.holdStart = true;
+    }
+
+    QStringList shownRows() const
+    {
+        QStringList texts;
+        for (const TaskRow* row : panel->window().findChildren<TaskRow*>())
+            if (row->isVisibleTo(&panel->window())) texts << row->item().item.anchor.text;
+        texts.sort();
+        return texts;
+    }
+};
+
+}  // namespace
+
+TEST_F(LaunchFirstPageTest, TheSavedSnapshotsRowsShowBeforeTheFoldersAreReadAgain)
+{
+    library->addWarm(panel->tasks().scopes().warm());
+    panel->show();
+    settle([&] { return !shownRows().isEmpty(); });
+    EXPECT_EQ(shownRows(), (QStringList{"buy milk", "ship it", "test it"}));
+    EXPECT_TRUE(library->catchingUp()) << "the start is still held";
+    ASSERT_NE(engine->heldStart, nullptr);
+    EXPECT_EQ(library->refreshes(), 1) << "only the saved state's snapshot is in";
+
+    // The full read comes in: a warmed snapshot replaces the saved one under the same rows.
+    engine->releaseStart();
+    settle([&] { return !library->catchingUp() && library->warmed() == 1; });
+    settle([&] { return shownRows().size() == 3; });
+    EXPECT_EQ(shownRows(), (QStringList{"buy milk", "ship it", "test it"}));
+}
