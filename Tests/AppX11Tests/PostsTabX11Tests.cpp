@@ -111,3 +111,55 @@ TEST_F(PostsTabX11, screenshotsOfThePostsTab)
 }
 
 }  // namespace
+
+namespace {
+
+// A new post typed into the Hugo card's form is a file, and Ctrl+Z takes it away again; a
+// Jekyll draft published from its row's menu moves under _posts with today's date.
+TEST_F(PostsTabX11, aNewPostIsWrittenAndUndoneAndADraftIsPublished)
+{
+    makeSites();
+    launchReady();
+    openPosts();
+    ASSERT_TRUE(click("New Post in field"));
+    ASSERT_TRUE(becomes([](const QJsonObject& s) {
+        return s["targets"].toObject().contains("Create");
+    })) << QJsonDocument(status()).toJson().toStdString();
+    QProcess::execute("xdotool", {"type", "--delay", "20", "Hello, World"});
+    QProcess::execute("xdotool", {"key", "Return"});
+    const QString made = work + "/field/content/posts/hello-world.md";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(made); }, patience))
+        << QJsonDocument(status()).toJson().toStdString();
+    QFile file(made);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Hello, World"));
+    file.close();
+    // The new file opens in its editor; the panel is given the keyboard back for the undo.
+    ASSERT_TRUE(click("Posts"));
+    QProcess::execute("xdotool", {"key", "ctrl+z"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(made); }, patience));
+
+    const QJsonArray row = status()["targets"].toObject()["Draft: Trip to the lakes"].toArray();
+    ASSERT_EQ(row.size(), 2) << QJsonDocument(status()).toJson().toStdString();
+    QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(row[0].toInt()),
+                                  QString::number(row[1].toInt()), "click", "3"});
+    ASSERT_TRUE(becomes([](const QJsonObject& s) {
+        return s["menu"].toArray().contains(QJsonValue("Publish"));
+    })) << QJsonDocument(status()).toJson().toStdString();
+    // Down from nothing chosen lands on the first entry that can be chosen.
+    QStringList keys;
+    for (const QJsonValue entry : status()["menu"].toArray()) {
+        const QString text = entry.toString();
+        if (text == "-" || text.startsWith('[')) continue;
+        keys << "Down";
+        if (text == "Publish") break;
+    }
+    QProcess::execute("xdotool", QStringList{"key"} + keys + QStringList{"Return"});
+    const QString published =
+        work + "/trips/_posts/" + QDate::currentDate().toString("yyyy-MM-dd") + "-trip.md";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(published); }, patience))
+        << QDir(work + "/trips/_posts").entryList().join(", ").toStdString();
+    EXPECT_FALSE(QFile::exists(work + "/trips/_drafts/trip.md"));
+}
+
+}  // namespace
