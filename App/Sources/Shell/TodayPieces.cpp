@@ -72,7 +72,7 @@ void TodayPieces::addTo(TasksView::Slots& pieces)
                                                     QWidget* into) -> QWidget* {
             PostsController* controller = posts ? posts() : nullptr;
             if (!controller) return nullptr;
-            const auto groups = controller->allDrafts(within, before);
+            const auto& groups = controller->allDrafts(within, before);
             if (groups.empty()) return nullptr;
             return new DraftCards(
                 groups, *controller, *state, before.has_value(), [clock] { return clock->now(); },
