@@ -486,45 +486,120 @@ std::optional<PostsController::Draft> PostsController::draftInProgress(
     return best;
 }
 
-std::vector<PostsController::DraftGroup> PostsController::allDrafts(
+namespace {
+
+// The groups made of each source's group, in source order, without the empty ones, sorted by
+// their newest draft (a post without a date as the distant past), newest first; equal dates
+// keep source order.
+template <typename Make>
+std::vector<PostsController::DraftGroup> sortedGroups(
+    const std::vector<PostsController::DraftGroup>& sources, Make make)
+{
+    std::vector<PostsController::DraftGroup> groups;
+    groups.reserve(sources.size());
+    for (const PostsController::DraftGroup& source : sources) {
+        PostsController::DraftGroup made = make(source);
+        if (!made.drafts.empty()) groups.push_back(std::move(made));
+    }
+    std::ranges::stable_sort(
+        groups, std::greater<>(), [](const PostsController::DraftGroup& group) {
+            const auto modified = group.drafts.front().modified();
+            return modified ? modified->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+        });
+    return groups;
+}
+
+}  // namespace
+
+const std::vector<PostsController::DraftGroup>& PostsController::allDrafts(
     const std::optional<RootPath>& within, const std::optional<QDateTime>& before) const
 {
-    const std::optional<QString> folder =
-        within ? std::optional<QString>(m_library.folder(*within)) : std::nullopt;
     // A post without a date sorts as the distant past.
     const auto changed = [](const Draft& draft) {
         const auto modified = draft.modified();
         return modified ? modified->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
     };
-    const auto kept = [&](const Draft& draft) {
-        const auto modified = draft.modified();
-        return !before || !modified || *modified < *before;
-    };
-    std::vector<DraftGroup> groups;
-    const auto add = [&](QString name, std::vector<Draft> drafts) {
-        std::erase_if(drafts, [&](const Draft& draft) { return !kept(draft); });
-        if (drafts.empty()) return;
-        std::ranges::stable_sort(drafts, std::greater<>(), changed);
-        groups.push_back(DraftGroup{std::move(name), std::move(drafts)});
-    };
-    for (const HugoSite& site : shownSites()) {
-        if (!insideFolder(folderKey(site), folder)) continue;
-        std::vector<Draft> drafts;
-        for (const Post& post : site.drafts())
-            drafts.push_back(Draft{Draft::Kind::post, post, site, {}});
-        add(site.name, std::move(drafts));
+    const SiteList list = siteList();
+    const PostsRules::Sites shown = shownOf(list.sites);
+    const std::vector<Shelf>& shelved = keptShelves();
+    std::vector<RootPath> sites;
+    sites.reserve(shown.size());
+    for (const HugoSite* site : shown) sites.push_back(site->ref);
+    std::vector<RootPath> shelfRefs;
+    shelfRefs.reserve(shelved.size());
+    for (const Shelf& shelf : shelved) shelfRefs.push_back(shelf.ref);
+
+    // A snapshot is never changed once made: the same one with the same scope and sources has
+    // the same drafts.
+    KeptDrafts& kept = m_keptDrafts;
+    if (!list.snapshot || kept.snapshot.lock() != list.snapshot || kept.within != within ||
+        kept.sites != sites || kept.shelves != shelfRefs) {
+        const std::optional<QString> folder =
+            within ? std::optional<QString>(m_library.folder(*within)) : std::nullopt;
+        std::vector<DraftGroup> groups;
+        const auto add = [&](QString name, std::vector<Draft> drafts) {
+            if (drafts.empty()) return;
+            std::ranges::stable_sort(drafts, std::greater<>(), changed);
+            groups.push_back(DraftGroup{std::move(name), std::move(drafts)});
+        };
+        for (const HugoSite* site : shown) {
+            if (!insideFolder(folderKey(*site), folder)) continue;
+            // Each draft keeps its site without the site's posts: a site of thousands of posts
+            // is not copied once for each of its drafts.
+            HugoSite bare = *site;
+            bare.posts.clear();
+            std::vector<Draft> drafts;
+            for (const Post& post : site->posts)
+                if (post.isDraft) drafts.push_back(Draft{Draft::Kind::post, post, bare, {}});
+            add(site->name, std::move(drafts));
+        }
+        for (const Shelf& shelf : shelved) {
+            if (!insideFolder(m_library.folder(shelf.ref), folder)) continue;
+            std::vector<Draft> drafts;
+            for (const WrittenDoc& doc : shelf.docs)
+                if (doc.isDraft) drafts.push_back(Draft{Draft::Kind::note, {}, {}, doc});
+            add(shelf.name, std::move(drafts));
+        }
+        std::vector<qint64> times;
+        for (const DraftGroup& group : groups)
+            for (const Draft& draft : group.drafts)
+                if (const auto modified = draft.modified())
+                    times.push_back(modified->toMSecsSinceEpoch());
+        std::ranges::sort(times);
+        kept = KeptDrafts{list.snapshot,
+                          within,
+                          std::move(sites),
+                          std::move(shelfRefs),
+                          std::move(groups),
+                          {},
+                          std::move(times),
+                          std::nullopt,
+                          {}};
+        kept.sorted = sortedGroups(kept.groups, [](const DraftGroup& group) {
+            return DraftGroup{group.name, group.drafts};
+        });
     }
-    for (const Shelf& shelf : shelves()) {
-        if (!insideFolder(m_library.folder(shelf.ref), folder)) continue;
-        std::vector<Draft> drafts;
-        for (const WrittenDoc& doc : shelf.docs)
-            if (doc.isDraft) drafts.push_back(Draft{Draft::Kind::note, {}, {}, doc});
-        add(shelf.name, std::move(drafts));
+    if (!before) return kept.sorted;
+    if (kept.cutAt) {
+        // The cut keeps what changed strictly earlier: it moves nothing while no change date
+        // lies in [earlier, later).
+        const qint64 from = std::min(kept.cutAt->toMSecsSinceEpoch(), before->toMSecsSinceEpoch());
+        const qint64 to = std::max(kept.cutAt->toMSecsSinceEpoch(), before->toMSecsSinceEpoch());
+        const auto at = std::ranges::lower_bound(kept.times, from);
+        if (at == kept.times.end() || *at >= to) return kept.cut;
     }
-    std::ranges::stable_sort(groups, std::greater<>(), [&](const DraftGroup& group) {
-        return changed(group.drafts.front());
+
+    kept.cutAt = before;
+    kept.cut = sortedGroups(kept.groups, [&](const DraftGroup& group) {
+        // Newest first with the undated last: what the cut keeps is the tail from the first
+        // draft changed before it.
+        const auto from = std::ranges::find_if(group.drafts, [&](const Draft& draft) {
+            const auto modified = draft.modified();
+            return !modified || *modified < *before;
+        });
+        return DraftGroup{group.name, std::vector<Draft>(from, group.drafts.end())};
     });
-    return groups;
+    return kept.cut;
 }
 
 void PostsController::open(const Draft& draft, PanelState& state)
@@ -586,8 +661,14 @@ std::optional<TodaySquash::Draft> PostsController::squashingToday()
 
 std::vector<PostsController::Shelf> PostsController::shelves() const
 {
+    return keptShelves();
+}
+
+const std::vector<PostsController::Shelf>& PostsController::keptShelves() const
+{
+    static const std::vector<Shelf> none;
     const auto snapshot = m_library.snapshot();
-    if (!snapshot) return {};
+    if (!snapshot) return none;
     std::vector<std::pair<QString, RootPath>> projects;
     for (const auto& [name, scope] : m_tasks.scopes())
         if (scope.kind == TaskList::Scope::Kind::project)
@@ -601,8 +682,8 @@ std::vector<PostsController::Shelf> PostsController::shelves() const
         std::vector<WrittenDoc> docs = Writing::docs(project, *snapshot);
         if (!docs.empty()) found.push_back(Shelf{project, name, std::move(docs)});
     }
-    m_keptShelves = KeptShelves{snapshot, std::move(projects), found};
-    return found;
+    m_keptShelves = KeptShelves{snapshot, std::move(projects), std::move(found)};
+    return m_keptShelves.shelves;
 }
 
 std::optional<PostsController::Shelf> PostsController::shelf(const RootPath& project) const

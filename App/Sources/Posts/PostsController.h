@@ -193,9 +193,10 @@ public:
     };
     // The draft posts of the shown sites and the draft notes of the shelves inside `within`
     // (all without one), each group newest first and the groups by their newest draft; with
-    // `before`, only drafts changed earlier (a post without a date is always kept).
-    std::vector<DraftGroup> allDrafts(const std::optional<RootPath>& within,
-                                      const std::optional<QDateTime>& before) const;
+    // `before`, only drafts changed earlier (a post without a date is always kept). The list
+    // is kept for the snapshot: it holds until the next call with or without a cut.
+    const std::vector<DraftGroup>& allDrafts(const std::optional<RootPath>& within,
+                                             const std::optional<QDateTime>& before) const;
     // A draft note opens in its editor; a draft post opens its page in the Posts tab, with the
     // tab's scope as the way back.
     void open(const Draft& draft, PanelState& state);
@@ -381,6 +382,25 @@ private:
         std::vector<Shelf> shelves;
     };
     mutable KeptShelves m_keptShelves;
+    // The drafts of the last snapshot, scope and sources asked about, in source order, each
+    // group newest first and not yet cut: Today asks for them on every keystroke, the stale
+    // blocks with a cut that moves with the clock.
+    struct KeptDrafts {
+        std::weak_ptr<const IndexSnapshot> snapshot;
+        std::optional<RootPath> within;
+        std::vector<RootPath> sites;
+        std::vector<RootPath> shelves;
+        std::vector<DraftGroup> groups;  // in source order, each newest first, none empty
+        std::vector<DraftGroup> sorted;  // the groups by their newest draft
+        std::vector<qint64> times;       // every draft's change date, earliest first
+        // The list with the cut asked for last, which holds for every cut that no draft's
+        // change date lies between.
+        std::optional<QDateTime> cutAt;
+        std::vector<DraftGroup> cut;
+    };
+    mutable KeptDrafts m_keptDrafts;
+    // The shelves of the snapshot, kept as `m_keptShelves`.
+    const std::vector<Shelf>& keptShelves() const;
 };
 
 }  // namespace quorlen

@@ -119,7 +119,8 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
     m_looks = std::make_unique<ProjectLooks>(*m_settings, parts.clock);
     m_todayPieces = std::make_unique<TodayPieces>(
         TodayPieces::Parts{*m_state, *m_tasks, m_preferences, parts.clock, *m_itemActions,
-                           [this] { return m_posts ? m_posts->squashingToday() : std::nullopt; }});
+                           [this] { return m_posts ? m_posts->squashingToday() : std::nullopt; },
+                           [this] { return m_posts.get(); }});
 
     m_window = std::make_unique<PanelWindow>(parts.x11);
     m_window->setWindowTitle(u"Quorlen"_s);

@@ -5,6 +5,7 @@
 #include "Model/Library.h"
 #include "Model/Preferences.h"
 #include "Panel/PanelState.h"
+#include "Posts/DraftCards.h"
 #include "Rows/ItemMarker.h"
 #include "Rows/TaggedTextParsed.h"
 #include "TaskRows/RowViewsFactory.h"
@@ -59,6 +60,7 @@ void TodayPieces::addTo(TasksView::Slots& pieces)
     Preferences* preferences = &m_parts.preferences;
     const Clock* clock = &m_parts.clock;
     const auto draft = m_parts.draft;
+    const auto posts = m_parts.posts;
 
     const auto context = [=](QWidget* parent) {
         const bool searching = !state->query().isEmpty();
@@ -66,6 +68,16 @@ void TodayPieces::addTo(TasksView::Slots& pieces)
         if (state->tab() == PanelState::Tab::today && state->pickName()) within = state->pick();
         TodayBlocks::Context made{*state, *tasks, *preferences, *clock, within, searching};
         made.draft = draft;
+        made.drafts = [posts, state, clock, within](const std::optional<QDateTime>& before,
+                                                    QWidget* into) -> QWidget* {
+            PostsController* controller = posts ? posts() : nullptr;
+            if (!controller) return nullptr;
+            const auto& groups = controller->allDrafts(within, before);
+            if (groups.empty()) return nullptr;
+            return new DraftCards(
+                groups, *controller, *state, before.has_value(), [clock] { return clock->now(); },
+                into);
+        };
         made.groupLines = [groupLines, parent](
                               const TodayBlocks::SharedList& list, const TaskList::Scope& scope,
                               const std::optional<TasksRow>& selection, QWidget* into) -> QWidget* {

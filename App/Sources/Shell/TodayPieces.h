@@ -14,6 +14,7 @@ namespace quorlen {
 class Clock;
 class FileManagerReveal;
 class PanelState;
+class PostsController;
 class Preferences;
 class TasksController;
 class TasksItemActions;
@@ -33,6 +34,8 @@ public:
         TasksItemActions& actions;  // the item menus' actions, shared with the lists
         // The draft in progress Today shows, for its squash; none without one.
         std::function<std::optional<TodaySquash::Draft>()> draft = {};
+        // The posts controller once it is made; null before.
+        std::function<PostsController*()> posts = {};
     };
 
     explicit TodayPieces(Parts parts, QObject* parent = nullptr);

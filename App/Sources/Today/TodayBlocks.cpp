@@ -96,7 +96,9 @@ QString TodayBlocks::finishedReason(qsizetype rows, qsizetype copies)
 
 QWidget* TodayBlocks::todayDrafts(const Context& context, QWidget* parent)
 {
-    // The drafts come from the posts intents; without one there are none.
+    // The drafts come from the posts controller; without drafts the page says so.
+    if (context.drafts)
+        if (QWidget* cards = context.drafts(std::nullopt, parent)) return cards;
     if (!notes(context)) return nullptr;
     return note(context, u"No drafts."_s, parent);
 }

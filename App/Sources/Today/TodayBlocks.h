@@ -8,6 +8,7 @@
 #include "Tasks/TasksRow.h"
 #include "Tasks/TodaySquash.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QWidget>
 
@@ -58,6 +59,10 @@ struct TodayBlocks {
         std::function<QWidget*(const QString& text, QWidget* parent)> unsnoozedLine = {};
         // The draft in progress Today shows, for the squash to put away; none without one.
         std::function<std::optional<TodaySquash::Draft>()> draft = {};
+        // The cards of the unfinished writing in scope, changed before `before` when given
+        // (the stale blocks' cut); null when there is none.
+        std::function<QWidget*(const std::optional<QDateTime>& before, QWidget* parent)> drafts =
+            {};
     };
 
     static QWidget* todayDrafts(const Context& context, QWidget* parent);
