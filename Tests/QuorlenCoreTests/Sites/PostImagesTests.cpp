@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace quorlen;
 using PostImages::System;
 
@@ -247,4 +251,24 @@ TEST(LearnedImageRules, NewestThirtyAreReadAndTheAnswerIsKeptUntilTheSiteChanges
     EXPECT_EQ(reads.size(), 120);
     EXPECT_EQ(cache.learnedRule("site", posts, true, read), expected);
     EXPECT_EQ(reads.size(), 120);
+}
+
+TEST(LearnedImageRules, SitesAreLearnedOnWorkerThreadsAtOnce)
+{
+    const QList<LearnedImageRules::PostFile> posts = {
+        {QStringLiteral("c/a.md"), QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC)}};
+    std::atomic<int> reads = 0;
+    const LearnedImageRules::Reader read = [&](const QString&) -> std::optional<QString> {
+        ++reads;
+        return QStringLiteral("![](img/a.png)");
+    };
+    LearnedImageRules cache;
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i)
+        workers.emplace_back([&, i] { cache.learnedRule(QString::number(i), posts, false, read); });
+    for (auto& worker : workers) worker.join();
+    EXPECT_EQ(reads.load(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(cache.learnedRule(QString::number(i), posts, false, read).rule, "img");
+    EXPECT_EQ(reads.load(), 4);
 }
