@@ -123,7 +123,7 @@ TEST_F(PostsTabX11, aNewPostIsWrittenAndUndoneAndADraftIsPublished)
     openPosts();
     ASSERT_TRUE(click("New Post in field"));
     ASSERT_TRUE(becomes([](const QJsonObject& s) {
-        return s["targets"].toObject().contains("Create");
+        return s["targets"].toObject().contains("Create Post");
     })) << QJsonDocument(status()).toJson().toStdString();
     QProcess::execute("xdotool", {"type", "--delay", "20", "Hello, World"});
     QProcess::execute("xdotool", {"key", "Return"});
@@ -137,8 +137,15 @@ TEST_F(PostsTabX11, aNewPostIsWrittenAndUndoneAndADraftIsPublished)
     // The new file opens in its editor; the panel is given the keyboard back for the undo.
     ASSERT_TRUE(click("Posts"));
     QProcess::execute("xdotool", {"key", "ctrl+z"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(made); }, patience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(made); }, patience))
+        << QJsonDocument(status()).toJson().toStdString();
 
+    // The undone post's row goes once the index has seen the file go, and the rows below move.
+    ASSERT_TRUE(becomes([](const QJsonObject& s) {
+        const QJsonObject targets = s["targets"].toObject();
+        return !targets.contains("Draft: Hello, World") &&
+               targets.contains("Draft: Trip to the lakes");
+    })) << QJsonDocument(status()).toJson().toStdString();
     const QJsonArray row = status()["targets"].toObject()["Draft: Trip to the lakes"].toArray();
     ASSERT_EQ(row.size(), 2) << QJsonDocument(status()).toJson().toStdString();
     QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(row[0].toInt()),
