@@ -40,6 +40,9 @@ QString pickerKind(const ProjectInfo* info)
     return u"folder"_s;
 }
 
+// A snapshot of this many items has its facts made on the pool before the lists read them.
+constexpr size_t largeSnapshot = 10000;
+
 }  // namespace
 
 TasksScopes::TasksScopes(Library& library, Preferences& preferences, const Clock& clock,
@@ -73,15 +76,22 @@ void TasksScopes::prepareFacts()
     // The picker's names and paths, the depths and the day's quiet projects take a few
     // milliseconds over thousands of projects: made here, the first picker after a snapshot
     // only copies them.
+    // So are what every list request reads of the snapshot: the day's open focus keys, the
+    // files being edited and the items the focus offers name.
     Reply<std::shared_ptr<TasksSnapshotFacts>> reply;
-    QThreadPool::globalInstance()->start(
-        [snapshot, now = m_clock.now(), calendar = m_calendar, reply] {
-            auto made = std::make_shared<TasksSnapshotFacts>(snapshot);
-            made->picker = pickerBase(*snapshot, *made);
-            made->depths = depthsOf(*made);
-            made->quiet(now, calendar);
-            reply(std::move(made));
-        });
+    QThreadPool::globalInstance()->start([snapshot, now = m_clock.now(), calendar = m_calendar,
+                                          reply,
+                                          sought = m_sought ? m_sought() : QList<TaskListKey>()] {
+        auto made = std::make_shared<TasksSnapshotFacts>(snapshot);
+        made->picker = pickerBase(*snapshot, *made);
+        made->depths = depthsOf(*made);
+        made->quiet(now, calendar);
+        made->openFocusKeys(now, calendar);
+        made->findItems(sought);
+        // Kept by the snapshot itself: the first build's ask is then a lookup.
+        TaskList::editing(*snapshot, now);
+        reply(std::move(made));
+    });
     whenAnswered(reply.future(), this,
                  [this](std::shared_ptr<TasksSnapshotFacts> made) { factsMade(std::move(made)); });
 }
@@ -93,7 +103,8 @@ void TasksScopes::factsMade(std::shared_ptr<TasksSnapshotFacts> made)
     const auto snapshot = m_library.snapshot();
     // Facts worked out meanwhile for the same snapshot are as good; an older snapshot's are
     // dropped.
-    if (snapshot && made->isOf(*snapshot) && !(m_facts && m_facts->isOf(*snapshot))) {
+    const bool current = snapshot && made->isOf(*snapshot);
+    if (current && !(m_facts && m_facts->isOf(*snapshot))) {
         m_facts = std::move(made);
         ++m_factsPrepared;
     }
@@ -101,6 +112,14 @@ void TasksScopes::factsMade(std::shared_ptr<TasksSnapshotFacts> made)
         m_prepareAgain = false;
         prepareFacts();
     }
+    if (current) emit factsReady();
+}
+
+bool TasksScopes::ready() const
+{
+    const auto snapshot = m_library.snapshot();
+    if (!snapshot || snapshot->items().size() < largeSnapshot) return true;
+    return m_facts && m_facts->isOf(*snapshot);
 }
 
 std::optional<TaskList::Scope> TasksScopes::scope(const QString& name) const

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,6 +44,16 @@ public:
     qint64 factsPrepared() const { return m_factsPrepared; }
     // The facts of the snapshot: those made on the pool when it arrived, else worked out now.
     TasksSnapshotFacts& facts(const std::shared_ptr<const IndexSnapshot>& snapshot) const;
+    // Whether the facts the lists are built from are there for the library's snapshot: a large
+    // snapshot's are made on the pool as it arrives (`factsReady` tells when), a small one's
+    // cost little enough to be worked out when first asked.
+    bool ready() const;
+    // The keys of items the next snapshot's facts look for while they are made on the pool.
+    void setSought(std::function<QList<TaskListKey>()> sought) { m_sought = std::move(sought); }
+
+signals:
+    // The facts of the library's snapshot were made.
+    void factsReady();
 
 private:
     // Makes the facts of the library's latest snapshot on the pool, one snapshot at a time.
@@ -60,6 +71,7 @@ private:
     const Calendar& m_calendar;
     // Facts of the latest snapshot the requests read many times.
     mutable std::shared_ptr<TasksSnapshotFacts> m_facts;
+    std::function<QList<TaskListKey>()> m_sought;
     bool m_preparing = false;
     bool m_prepareAgain = false;
     qint64 m_factsPrepared = 0;
