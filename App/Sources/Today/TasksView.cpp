@@ -259,8 +259,8 @@ void TasksView::rebuildNow()
             carry.restore(this);
     }
     m_built = true;
-    // Parts that stay where they were are left to lay themselves out.
-    if (!moved) return;
+    // Parts that stay where they were, and the room they take, are left as they are.
+    if (!moved && m_content->sizeHint().height() == m_content->height()) return;
     // The same page built again keeps its place.
     m_scroll->widget()->adjustSize();
     m_scroll->verticalScrollBar()->setValue(scrolled);
