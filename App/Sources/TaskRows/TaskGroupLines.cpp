@@ -18,6 +18,7 @@
 #include "TaskRows/RowActionsFactory.h"
 #include "TaskRows/TaskRow.h"
 #include "Tasks/ListQueries.h"
+#include "Tasks/ReleaseOnPool.h"
 #include "Tasks/TaskIntents.h"
 #include "Tasks/TasksChoices.h"
 #include "Tasks/TasksEditors.h"
@@ -174,7 +175,7 @@ void TaskGroupLines::relist(std::shared_ptr<const TaskList> list,
         return;
     }
     // The drawn lines by identity; the old list and its lines stay until they are compared.
-    const std::shared_ptr<const TaskList> from = std::exchange(m_list, std::move(list));
+    std::shared_ptr<const TaskList> from = std::exchange(m_list, std::move(list));
     const std::unique_ptr<TaskLines> before = std::exchange(m_lines, nullptr);
     m_limit = limit;
     {
@@ -235,6 +236,7 @@ void TaskGroupLines::relist(std::shared_ptr<const TaskList> list,
     placeMarker();
     fit();
     m_springFrom.reset();
+    releaseOnPool(std::move(from));
     if (m_opening.empty()) return;
     m_spring = std::make_unique<Tween>(MotionEnvironment::of(this).timers, Tween::springDuration,
                                        Tween::spring(), [this](double value) {

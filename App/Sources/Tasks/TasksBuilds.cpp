@@ -41,9 +41,9 @@ constexpr double slowView = 20.0;
 // letter matches nearly every row): a search goes to the pool once the view's last build took
 // a quarter of a frame.
 constexpr double slowSearch = 4.0;
-// A view never built before over a snapshot of this many items is built in the pool too: its
-// first build costs about what a slow view's does, and the launch's first page must not hold
-// the interface thread for it.
+// Every view over a snapshot of this many items is built in the pool too: a build costs about
+// what a slow view's does (and a first one more), and neither the launch's first page nor the
+// redraw after a change may hold the interface thread for it.
 constexpr size_t largeSnapshot = 10000;
 
 }  // namespace
@@ -137,7 +137,7 @@ std::shared_ptr<const TasksBuilds::Built> TasksBuilds::searched(const SearchRequ
 
     const double slow = request.search.isEmpty() ? slowView : slowSearch;
     auto shown = m_builds.latest(request);
-    if ((shown && shown->took >= slow) || (!shown && snapshot->items().size() >= largeSnapshot)) {
+    if ((shown && shown->took >= slow) || snapshot->items().size() >= largeSnapshot) {
         // A slow view keeps showing its last list (a first one shows none yet) while the new
         // one is made elsewhere.
         if (m_searchNext && m_searchNext->request == request &&

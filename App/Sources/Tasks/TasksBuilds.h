@@ -34,8 +34,8 @@ public:
     Built buildNow(const SearchRequest& request, const IndexSnapshot& snapshot,
                    const QDateTime& now) const;
     // The build of a request: a kept one for an equal request; else, for a view whose last
-    // build took 20 ms or more, that last build while the new one is made in the background;
-    // for a view not built yet over a large snapshot, null while its first is made there;
+    // build took 20 ms or more or over a large snapshot, that last build while the new one is
+    // made in the background (for a view not built yet, null while its first is made there);
     // else one made at once.
     std::shared_ptr<const Built> searched(const SearchRequest& request, const Snapshot& snapshot,
                                           const QDateTime& now);

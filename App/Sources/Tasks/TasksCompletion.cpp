@@ -2,6 +2,7 @@
 
 #include "Model/Library.h"
 #include "Tasks/ListQueries.h"
+#include "Tasks/ReleaseOnPool.h"
 #include "Tasks/TasksChoices.h"
 #include "Tasks/TasksController.h"
 #include "Tasks/TasksFocus.h"
@@ -221,8 +222,23 @@ void TasksCompletion::setHold(std::optional<Hold> hold)
     };
     const std::optional<qint64> before = idOf(m_hold.get());
     const std::optional<qint64> after = idOf(hold);
-    if (m_hold.set(std::move(hold))) emit listChanged();
+    if (m_hold.set(std::move(hold))) {
+        releaseOnPool(std::move(m_heldList));
+        emit listChanged();
+    }
     if (before != after) emit holdChanged(after);
+}
+
+void TasksCompletion::noteLive(const std::shared_ptr<const TaskList>& list)
+{
+    if (m_latestLive != list) releaseOnPool(std::exchange(m_latestLive, list));
+}
+
+std::shared_ptr<const TaskList> TasksCompletion::heldList() const
+{
+    if (!m_hold.get()) return nullptr;
+    if (!m_heldList) m_heldList = std::make_shared<const TaskList>(m_hold.get()->list);
+    return m_heldList;
 }
 
 void TasksCompletion::holdInPlace(const TaskList& list, const std::optional<IndexedItem>& flipped)

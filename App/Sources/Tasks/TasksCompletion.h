@@ -44,6 +44,8 @@ public:
 
     const QSet<Key>& finished() const { return m_finished.get(); }
     const std::optional<Hold>& hold() const { return m_hold.get(); }
+    // The held list as the views draw it: the same object while the hold stays as it is.
+    std::shared_ptr<const TaskList> heldList() const;
     qint64 holds() const { return m_holds.get(); }
     const QHash<Key, bool>& ticked() const { return m_ticked.get(); }
 
@@ -65,7 +67,7 @@ public:
     static void traceHold(qint64 id, const QString& message);
 
     // The live list of the held list's view as it was last built: it says where held rows go.
-    void noteLive(const std::shared_ptr<const TaskList>& list) { m_latestLive = list; }
+    void noteLive(const std::shared_ptr<const TaskList>& list);
     // Lets the held rows go at once, so a row shown as done shows its real state again.
     void release();
     // Shows the rows as finished; the keys that were not yet.
@@ -104,6 +106,7 @@ private:
     TimerSource& m_timers;
     Observed<QSet<Key>> m_finished;
     Observed<std::optional<Hold>> m_hold;
+    mutable std::shared_ptr<const TaskList> m_heldList;  // made from the hold on first ask
     Observed<qint64> m_holds;
     std::shared_ptr<const TaskList> m_latestLive;
     Observed<QHash<Key, bool>> m_ticked;

@@ -49,6 +49,12 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
     m_triage = new TasksTriage(library, *m_writer, *m_detail, this);
     m_intents = std::make_unique<ControllerIntents>(*this);
     m_state = new TasksState(*this);
+    // A new snapshot's facts are made on the pool with the items the offers name found.
+    m_scopes->setSought([this] {
+        QList<TaskListKey> keys;
+        for (const TasksFinished& offer : m_focus->offers()) keys.push_back(offer.key);
+        return keys;
+    });
     // Tick-all and the heading menus hand their focus work to the parts' own operations; tests
     // may put observers in their place.
     TasksFocusHooks& hooks = m_focus->focusHooks();

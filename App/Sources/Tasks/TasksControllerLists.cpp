@@ -9,12 +9,6 @@ namespace quorlen {
 
 namespace {
 
-bool hasKey(const IndexedItem& item, const TaskListKey& key)
-{
-    return item.root == key.file.root && item.item.path == key.file.path &&
-           item.item.anchor.text == key.text && item.item.anchor.heading == key.heading;
-}
-
 QSet<QString> rootIDs(const IndexSnapshot& snapshot)
 {
     QSet<QString> ids;
@@ -77,11 +71,8 @@ TasksController::SharedList TasksController::list(const TaskList::Scope& scope, 
     if (offerKey) {
         const auto found = m_focus->offers().constFind(*offerKey);
         if (found != m_focus->offers().cend()) {
-            for (const IndexedItem& item : snapshot->items())
-                if (hasKey(item, found->key)) {
-                    request.offered = item;
-                    break;
-                }
+            // Looked for once per snapshot (on the pool as it arrives), not on every request.
+            if (const IndexedItem* offered = known.item(found->key)) request.offered = *offered;
             request.fromRow = found->fromRow;
             request.ended = found->ended;
         }

@@ -15,8 +15,9 @@ TasksController::SharedList TasksController::displayed(const SharedList& list)
         m_completion->hold() ? m_completion->hold()->list.promptID : std::nullopt;
     if (heldPrompt == list->promptID) m_completion->noteLive(list);
     const auto& hold = m_completion->hold();
+    // The same held list while the hold stays: a redraw with nothing new draws nothing.
     if (hold && hold->phase != TasksHold::Phase::arriving && hold->list.promptID == list->promptID)
-        return std::make_shared<const TaskList>(hold->list);
+        return m_completion->heldList();
     return list;
 }
 

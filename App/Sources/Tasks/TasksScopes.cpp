@@ -41,6 +41,9 @@ QString pickerKind(const ProjectInfo* info)
     return u"folder"_s;
 }
 
+// A snapshot of this many items has its facts made on the pool before the lists read them.
+constexpr size_t largeSnapshot = 10000;
+
 }  // namespace
 
 TasksScopes::TasksScopes(Library& library, Preferences& preferences, const Clock& clock,
@@ -74,9 +77,16 @@ void TasksScopes::prepareFacts()
     // The picker's names and paths, the depths and the day's quiet projects take a few
     // milliseconds over thousands of projects: made here, the first picker after a snapshot
     // only copies them.
+    // So are what every list request reads of the snapshot: the day's open focus keys, the
+    // files being edited and the items the focus offers name.
     Reply<std::shared_ptr<TasksSnapshotFacts>> reply;
     QThreadPool::globalInstance()->start([snapshot, now = m_clock.now(), calendar = m_calendar,
-                                          reply] { reply(prepared(snapshot, now, calendar)); });
+                                          reply,
+                                          sought = m_sought ? m_sought() : QList<TaskListKey>()] {
+        auto made = prepared(snapshot, now, calendar);
+        made->findItems(sought);
+        reply(std::move(made));
+    });
     whenAnswered(reply.future(), this, [this](std::shared_ptr<TasksSnapshotFacts> made) {
         factsMade(std::move(made), true);
     });
@@ -117,7 +127,8 @@ void TasksScopes::factsMade(std::shared_ptr<TasksSnapshotFacts> made, bool prepa
     const auto snapshot = m_library.snapshot();
     // Facts worked out meanwhile for the same snapshot are as good; an older snapshot's are
     // dropped.
-    if (snapshot && made->isOf(*snapshot) && !(m_facts && m_facts->isOf(*snapshot))) {
+    const bool current = snapshot && made->isOf(*snapshot);
+    if (current && !(m_facts && m_facts->isOf(*snapshot))) {
         m_facts = std::move(made);
         ++m_factsPrepared;
     }
@@ -125,6 +136,14 @@ void TasksScopes::factsMade(std::shared_ptr<TasksSnapshotFacts> made, bool prepa
         m_prepareAgain = false;
         prepareFacts();
     }
+    if (current) emit factsReady();
+}
+
+bool TasksScopes::ready() const
+{
+    const auto snapshot = m_library.snapshot();
+    if (!snapshot || snapshot->items().size() < largeSnapshot) return true;
+    return m_facts && m_facts->isOf(*snapshot);
 }
 
 std::optional<TaskList::Scope> TasksScopes::scope(const QString& name) const

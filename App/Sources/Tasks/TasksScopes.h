@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,6 +53,16 @@ public:
     static std::shared_ptr<TasksSnapshotFacts> prepared(
         const std::shared_ptr<const IndexSnapshot>& snapshot, const QDateTime& now,
         const Calendar& calendar);
+    // Whether the facts the lists are built from are there for the library's snapshot: a large
+    // snapshot's are made on the pool as it arrives (`factsReady` tells when), a small one's
+    // cost little enough to be worked out when first asked.
+    bool ready() const;
+    // The keys of items the next snapshot's facts look for while they are made on the pool.
+    void setSought(std::function<QList<TaskListKey>()> sought) { m_sought = std::move(sought); }
+
+signals:
+    // The facts of the library's snapshot were made.
+    void factsReady();
 
 private:
     // Makes the facts of the library's latest snapshot on the pool, one snapshot at a time.
@@ -70,6 +81,7 @@ private:
     const Calendar& m_calendar;
     // Facts of the latest snapshot the requests read many times.
     mutable std::shared_ptr<TasksSnapshotFacts> m_facts;
+    std::function<QList<TaskListKey>()> m_sought;
     bool m_preparing = false;
     bool m_prepareAgain = false;
     qint64 m_factsPrepared = 0;

@@ -1,7 +1,12 @@
 #include "Tasks/TasksShown.h"
 
+#include "Model/Reply.h"
 #include "TaskList/ShowFile.h"
 #include "Tasks/ListQueries.h"
+#include "Tasks/ReleaseOnPool.h"
+#include "Tasks/WhenAnswered.h"
+
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -11,6 +16,9 @@ namespace {
 
 // More rows than this arriving or leaving at once change the list without marks or fades.
 constexpr qsizetype markedRows = 12;
+// Lists of more rows than this are compared on the pool: walking tens of thousands of rows
+// of two lists costs the interface thread several milliseconds.
+constexpr size_t comparedHere = 4000;
 constexpr std::chrono::milliseconds fadeStart(20);
 constexpr std::chrono::milliseconds fadeSpan(200);
 // How long a row that came into the Today list counts as just arrived, in milliseconds.
@@ -129,7 +137,26 @@ QSet<TaskListKey> newRows(const std::vector<const IndexedItem*>& items,
     return arrived;
 }
 
+// The rows of the list, counted up to just past `limit`.
+size_t rowCount(const TaskList& list, size_t limit)
+{
+    size_t count = 0;
+    for (const TaskList::Group& group : list.groups) {
+        for (const TaskList::Section& section : group.sections) count += section.rows.size();
+        if (count > limit) break;
+    }
+    return count;
+}
+
 }  // namespace
+
+TasksShown::Change TasksShown::compared(const TaskList& before, const TaskList& after)
+{
+    const std::vector<const IndexedItem*> was = rowsOf(before);
+    const std::vector<const IndexedItem*> now = rowsOf(after);
+    const Alike runs = alike(was, now);
+    return Change{newRows(now, was, runs), newRows(was, now, runs)};
+}
 
 TasksShown::TasksShown(const Clock& clock, const Calendar& calendar, TimerSource& timers,
                        QObject* parent)
@@ -145,13 +172,26 @@ void TasksShown::take(const SharedList& list, const QString& view, qint64 refres
         m_lastShown = LastShown{view, refresh, list};
         return;
     }
-    // Each refresh is compared once per view; the build it showed already has nothing new.
-    if (compare && m_lastShown->refresh != refresh && m_lastShown->list != list) {
-        const std::vector<const IndexedItem*> before = rowsOf(*m_lastShown->list);
-        const std::vector<const IndexedItem*> after = rowsOf(*list);
-        const Alike runs = alike(before, after);
-        const QSet<Key> arrived = newRows(after, before, runs);
-        const QSet<Key> left = newRows(before, after, runs);
+    // The build already taken has nothing new, whatever refresh it is taken at: the first
+    // redraw after a snapshot may show the build before it while the new one is made.
+    if (m_lastShown->list == list) return;
+    // Each refresh is compared once per view.
+    if (compare && m_lastShown->refresh != refresh) {
+        Change change;
+        if (rowCount(*m_lastShown->list, comparedHere) + rowCount(*list, comparedHere) <=
+            comparedHere) {
+            change = compared(*m_lastShown->list, *list);
+        } else if (m_comparing && m_comparing->before == m_lastShown->list &&
+                   m_comparing->after == list) {
+            // The view shows the list before until its comparison is in.
+            if (!m_comparing->change) return;
+            change = *std::exchange(m_comparing, std::nullopt)->change;
+        } else {
+            compareOnPool(list);
+            return;
+        }
+        const QSet<Key>& arrived = change.arrived;
+        const QSet<Key>& left = change.left;
         if (!arrived.isEmpty() && arrived.size() <= markedRows) {
             const QDateTime now = m_clock.now();
             for (const Key& key : arrived) m_arrivals.insert(key, now);
@@ -164,12 +204,40 @@ void TasksShown::take(const SharedList& list, const QString& view, qint64 refres
         }
     }
     m_lastShown->refresh = refresh;
-    m_lastShown->list = list;
+    releaseOnPool(std::exchange(m_lastShown->list, list));
+    if (m_comparing) releaseOnPool(std::move(std::exchange(m_comparing, std::nullopt)->before));
+}
+
+void TasksShown::compareOnPool(const SharedList& list)
+{
+    const qint64 id = ++m_compares;
+    m_comparing = Comparing{id, m_lastShown->list, list, std::nullopt};
+    Reply<std::shared_ptr<Change>> reply;
+    QThreadPool::globalInstance()->start([before = m_lastShown->list, after = list, reply] {
+        reply(std::make_shared<Change>(compared(*before, *after)));
+    });
+    whenAnswered(reply.future(), this, [this, id](const std::shared_ptr<Change>& change) {
+        // A newer build asked meanwhile is compared on its own.
+        if (!m_comparing || m_comparing->id != id) return;
+        m_comparing->change = std::move(*change);
+        emit compareDone();
+        // Every view drawing lists builds them again.
+        emit listInputsChanged();
+    });
+}
+
+bool TasksShown::comparing(const QString& view) const
+{
+    return m_comparing && m_lastShown && m_lastShown->view == view &&
+           m_comparing->before == m_lastShown->list;
 }
 
 TasksShown::SharedList TasksShown::shownFor(const QString& view, const SharedList& displayed) const
 {
-    return m_leaving && m_leaving->view == view ? m_leaving->list : displayed;
+    if (m_leaving && m_leaving->view == view) return m_leaving->list;
+    // A build being compared on the pool shows once its arrivals and leaves are known.
+    if (comparing(view) && m_comparing->after == displayed) return m_lastShown->list;
+    return displayed;
 }
 
 void TasksShown::fadeStep(qint64 id, int step)
@@ -219,9 +287,9 @@ bool TasksShown::arrived(const IndexedItem& item) const
 std::shared_ptr<const ShownList> TasksShown::wrapped(const SharedList& list) const
 {
     if (m_wrapped && m_wrappedSource == list) return m_wrapped;
-    m_wrappedSource = list;
+    releaseOnPool(std::exchange(m_wrappedSource, list));
     if (!m_wrapped || !(m_wrapped->list() == *list))
-        m_wrapped = std::make_shared<const ShownList>(list);
+        releaseOnPool(std::exchange(m_wrapped, std::make_shared<const ShownList>(list)));
     return m_wrapped;
 }
 
@@ -231,15 +299,30 @@ TasksShown::Progress TasksShown::progress(const SharedList& list) const
     const QDateTime now = m_clock.now();
     // Whether a task is snoozed changes only with the day.
     const QDate day = m_calendar.day(now);
-    if (m_progress && m_progress->list == list && m_progress->day == day)
-        return m_progress->progress;
-    m_progress = Counted{list, day, progress(*list, now, m_calendar)};
-    return m_progress->progress;
+    for (const std::optional<Counted>& kept : m_progress)
+        if (kept && kept->list == list && kept->day == day) return kept->progress;
+    counted(list, Counted{list, day, progress(*list, now, m_calendar)});
+    return m_progress.front()->progress;
 }
 
 void TasksShown::counted(const SharedList& list, const BuiltProgress& progress) const
 {
-    m_progress = Counted{list, progress.day, Progress{progress.done, progress.total}};
+    counted(list, Counted{list, progress.day, Progress{progress.done, progress.total}});
+}
+
+void TasksShown::counted(const SharedList& list, Counted counted) const
+{
+    // The list shown before is kept too: a new build's count comes while the view still
+    // draws the list before it.
+    std::optional<Counted>& latest = m_progress.front();
+    std::optional<Counted>& before = m_progress.back();
+    if (latest && latest->list != list) {
+        if (before) releaseOnPool(std::move(before->list));
+        before = std::move(latest);
+    } else if (latest) {
+        releaseOnPool(std::move(latest->list));
+    }
+    latest = std::move(counted);
 }
 
 BuiltProgress TasksShown::count(const TaskList& list, const QDateTime& now,
@@ -280,7 +363,7 @@ qsizetype TasksShown::rows(const SharedList& list) const
 {
     if (!list) return 0;
     if (m_rowsOf != list) {
-        m_rowsOf = list;
+        releaseOnPool(std::exchange(m_rowsOf, list));
         m_rows = qsizetype(ListQueries::keyRows(*list).size());
     }
     return m_rows;
@@ -308,6 +391,7 @@ void TasksShown::reset()
     m_arrivals.clear();
     m_lastShown.reset();
     m_leaving.reset();
+    m_comparing.reset();
     if (m_leavingFaded.set(false)) emit rowStateChanged();
 }
 

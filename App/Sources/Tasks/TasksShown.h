@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -46,10 +47,12 @@ public:
     // unless `compare` is false (a completion hold stands, a folder is being added): up to a
     // dozen rows that came in are marked as arrived, and up to a dozen that left fade out
     // together, the list they left staying on screen meanwhile. Taking the build already taken
-    // changes nothing.
+    // changes nothing, at any refresh. Long lists are compared on the pool: the view keeps the
+    // list before until the comparison is in (`compareDone` tells), then takes it.
     void take(const SharedList& list, const QString& view, qint64 refresh, bool compare);
-    // What the view draws for the list it took: the list being left while its rows fade,
-    // else `displayed` (the list, or the completion hold's still copy of it).
+    // What the view draws for the list it took: the list being left while its rows fade or
+    // while the new one is compared, else `displayed` (the list, or the completion hold's
+    // still copy of it).
     SharedList shownFor(const QString& view, const SharedList& displayed) const;
 
     // Today's rows held back by its budget that have come in since the last build, and the
@@ -86,14 +89,26 @@ public:
     // Forgets the arrivals, the held-back rows, the last shown build and the fade.
     void reset();
 
+    // The keys of the rows of `after` that were not in `before`, and of those gone.
+    struct Change {
+        QSet<Key> arrived;
+        QSet<Key> left;
+    };
+    static Change compared(const TaskList& before, const TaskList& after);
+
 signals:
     // A row's fade started or ended.
     void rowStateChanged();
     // The rows that left are gone: the lists are built again without them.
     void listInputsChanged();
+    // A view's new list was compared on the pool: it shows now.
+    void compareDone();
 
 private:
     void fadeStep(qint64 id, int step);
+    void compareOnPool(const SharedList& list);
+    // Whether the view's last list is being compared with a newer one.
+    bool comparing(const QString& view) const;
 
     const Clock& m_clock;
     const Calendar& m_calendar;
@@ -116,6 +131,14 @@ private:
     Observed<qint64> m_leaveSteps;
     qint64 m_leaves = 0;
     std::unique_ptr<TimerSource::Pending> m_fade;
+    struct Comparing {
+        qint64 id = 0;
+        SharedList before;
+        SharedList after;
+        std::optional<Change> change;  // none until the pool's answer is in
+    };
+    std::optional<Comparing> m_comparing;
+    qint64 m_compares = 0;
 
     QSet<Key> m_heldBack;
     QHash<Key, QDateTime> m_arrivals;
@@ -129,7 +152,9 @@ private:
         QDate day;
         Progress progress;
     };
-    mutable std::optional<Counted> m_progress;
+    // The last two lists counted, the latest first.
+    mutable std::array<std::optional<Counted>, 2> m_progress;
+    void counted(const SharedList& list, Counted counted) const;
     mutable SharedList m_rowsOf;
     mutable qsizetype m_rows = 0;
     mutable SharedList m_p0Of;  // the build the last list with its #p0 card was made of

@@ -69,6 +69,42 @@ const QSet<TaskListKey>& TasksSnapshotFacts::openFocusKeys(const QDateTime& now,
     return m_focusKeys->value;
 }
 
+const IndexedItem* TasksSnapshotFacts::item(const TaskListKey& key)
+{
+    if (!m_items.contains(key)) findItems({key});
+    return m_items.value(key, nullptr);
+}
+
+void TasksSnapshotFacts::findItems(const QList<TaskListKey>& keys)
+{
+    QList<TaskListKey> sought;
+    for (const TaskListKey& key : keys)
+        if (!m_items.contains(key)) {
+            m_items.insert(key, nullptr);
+            sought.push_back(key);
+        }
+    const auto snapshot = m_weak.lock();
+    if (sought.isEmpty() || !snapshot) return;
+    // Only rows whose anchor text is as long as a sought one's are compared further.
+    QSet<qsizetype> lengths;
+    for (const TaskListKey& key : sought) lengths.insert(key.text.size());
+    qsizetype left = sought.size();
+    for (const IndexedItem& item : snapshot->items()) {
+        if (!lengths.contains(item.item.anchor.text.size())) continue;
+        for (const TaskListKey& key : sought) {
+            if (item.root != key.file.root || item.item.path != key.file.path ||
+                item.item.anchor.text != key.text || item.item.anchor.heading != key.heading)
+                continue;
+            const IndexedItem*& found = m_items[key];
+            if (!found) {
+                found = &item;
+                --left;
+            }
+        }
+        if (left == 0) break;
+    }
+}
+
 const std::vector<IndexedItem>& TasksSnapshotFacts::p0(const QDateTime& now,
                                                        const Calendar& calendar)
 {

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -47,6 +48,11 @@ public:
     const RootInfo* root(const QString& id) const;
     // The keys of the open, unsnoozed focus items of the day of `now`.
     const QSet<TaskListKey>& openFocusKeys(const QDateTime& now, const Calendar& calendar);
+    // The first item with that key (same folder, path, anchor text and heading); null when
+    // the snapshot holds none. Each key is looked for once per snapshot.
+    const IndexedItem* item(const TaskListKey& key);
+    // Looks for all of `keys` in one pass, so that later asks are lookups.
+    void findItems(const QList<TaskListKey>& keys);
     // The open, unsnoozed #p0 items (not tagged headings, not tests) by folder, path and line.
     const std::vector<IndexedItem>& p0(const QDateTime& now, const Calendar& calendar);
     const QuietProjects& quiet(const QDateTime& now, const Calendar& calendar);
@@ -80,6 +86,7 @@ private:
         T value;
     };
     std::optional<OfDay<QSet<TaskListKey>>> m_focusKeys;
+    QHash<TaskListKey, const IndexedItem*> m_items;  // the items found by key, null for none
     std::optional<OfDay<std::vector<IndexedItem>>> m_p0;
     std::optional<OfDay<QuietProjects>> m_quiet;
     struct RollOffs {

@@ -86,7 +86,14 @@ FocusCard::FocusCard(IndexedItem item, std::shared_ptr<const TaskList> list, Tas
     m_column->setContentsMargins(kGlowRoom, kGlowRoom, kGlowRoom, kGlowRoom);
     build();
     connect(&m_tasks.state(), &TasksState::rowStateChanged, this, &FocusCard::build);
-    connect(&m_tasks.state(), &TasksState::listInputsChanged, this, [this] { update(); });
+    // The frame reads the hold and the peek: drawn again only when what it shows changes.
+    connect(&m_tasks.state(), &TasksState::listInputsChanged, this, [this] {
+        const std::pair<bool, bool> framed{m_tasks.state().completion().isFading(m_item),
+                                           peeking()};
+        if (framed == m_framed) return;
+        m_framed = framed;
+        update();
+    });
 }
 
 qsizetype FocusCard::peek() const
@@ -294,7 +301,8 @@ void FocusCard::contextMenuEvent(QContextMenuEvent* event)
 void FocusCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (m_tasks.state().completion().isFading(m_item)) return;
+    m_framed = {m_tasks.state().completion().isFading(m_item), peeking()};
+    if (m_framed.first) return;
     FocusFrame::paint(painter,
                       QRectF(rect()).adjusted(kGlowRoom, kGlowRoom, -kGlowRoom, -kGlowRoom),
                       chromeLook(*this), peeking(), !peeking());

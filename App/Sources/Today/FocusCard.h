@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <utility>
 
 class QLabel;
 class QMenu;
@@ -63,6 +64,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Whether the frame was last drawn fading, and peeking.
+    std::pair<bool, bool> m_framed{false, false};
     void build();
     QWidget* makeHead();
     QWidget* makeBox();

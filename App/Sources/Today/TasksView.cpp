@@ -155,6 +155,11 @@ TasksView::TasksView(PanelState& state, TasksHandle tasks, Preferences& preferen
         if (m_built && m_state.tab() == m_builtTab) return;
         if (!putAway()) rebuild();
     });
+    connect(&m_tasks.state().scopes(), &TasksScopes::factsReady, this, [this] {
+        if (!m_waitingFacts) return;
+        m_waitingFacts = false;
+        buildPending();
+    });
     for (auto signal : {&PanelState::filtersChanged, &PanelState::fileChoiceChanged,
                         &PanelState::snoozedChoiceChanged, &PanelState::todayShowChanged,
                         &PanelState::pickedChanged, &PanelState::queryChanged,
@@ -209,19 +214,26 @@ void TasksView::rebuild()
     if (m_pending) return;
     m_pending = true;
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!m_pending) return;
-            // A page put away (as one left for another tab is, on its way out) is not built
-            // for what it no longer shows; shown again, it is built then.
-            if (putAway()) {
-                m_pending = false;
-                m_stale = true;
-                return;
-            }
-            rebuildNow();
-        },
-        Qt::QueuedConnection);
+        this, [this] { buildPending(); }, Qt::QueuedConnection);
+}
+
+void TasksView::buildPending()
+{
+    if (!m_pending) return;
+    // A page put away (as one left for another tab is, on its way out) is not built for what
+    // it no longer shows; shown again, it is built then.
+    if (putAway()) {
+        m_pending = false;
+        m_stale = true;
+        return;
+    }
+    // A large snapshot's facts are made on the pool as it arrives: the page waits for them
+    // rather than work them out here (asks meanwhile make no other build).
+    if (!m_tasks.state().scopes().ready()) {
+        m_waitingFacts = true;
+        return;
+    }
+    rebuildNow();
 }
 
 bool TasksView::putAway() const
@@ -239,14 +251,16 @@ void TasksView::rebuildNow()
 {
     m_pending = false;
     m_stale = false;
+    m_waitingFacts = false;
     const int scrolled = m_scroll->verticalScrollBar()->value();
     // The keyboard focus the carry took off a control goes back to it when the build kept it,
     // else to the same place in the part made anew; a focus it did not take is left alone.
     const QPointer<QWidget> focused = QApplication::focusWidget();
     const FocusCarry carry(this);
     const SharedList before = m_list;
-    clear();
+    m_building.clear();
     build();
+    const bool moved = placeParts();
     letGoOfUnused();
     if (before && before != m_list) (new RetiredList(before, this))->deleteLater();
     if (carry.carries()) {
@@ -255,10 +269,12 @@ void TasksView::rebuildNow()
         else
             carry.restore(this);
     }
+    m_built = true;
+    // Parts that stay where they were, and the room they take, are left as they are.
+    if (!moved && m_content->sizeHint().height() == m_content->height()) return;
     // The same page built again keeps its place.
     m_scroll->widget()->adjustSize();
     m_scroll->verticalScrollBar()->setValue(scrolled);
-    m_built = true;
 }
 
 TasksView::Derived TasksView::derive()
@@ -337,12 +353,34 @@ TasksView::Derived TasksView::derive()
     return derived;
 }
 
-void TasksView::clear()
+bool TasksView::placeParts()
 {
-    // The parts leave the columns, not the page: a part the build keeps goes back in place.
-    m_building.clear();
+    const auto sameAs = [](const std::vector<Drawn>& built,
+                           const std::vector<QPointer<QWidget>>& placed, bool head) {
+        size_t at = 0;
+        for (const Drawn& drawn : built) {
+            if (drawn.head != head) continue;
+            if (at >= placed.size() || placed[at] != drawn.widget) return false;
+            ++at;
+        }
+        return at == placed.size();
+    };
+    if (m_placed && sameAs(m_building, m_placedHead, true) &&
+        sameAs(m_building, m_placedBody, false))
+        return false;
+    // The parts leave the columns, not the page: a part the build kept goes back in place.
     for (QVBoxLayout* column : {m_headColumn, m_bodyColumn})
         while (QLayoutItem* item = column->takeAt(0)) delete item;
+    m_placedHead.clear();
+    m_placedBody.clear();
+    for (const Drawn& drawn : m_building) {
+        (drawn.head ? m_headColumn : m_bodyColumn)->addWidget(drawn.widget);
+        (drawn.head ? m_placedHead : m_placedBody).emplace_back(drawn.widget);
+    }
+    m_bodyColumn->addStretch(1);
+    m_head->setVisible(!m_placedHead.empty());
+    m_placed = true;
+    return true;
 }
 
 void TasksView::letGoOfUnused()
@@ -392,16 +430,14 @@ void TasksView::addHead(QWidget* widget, const QString& key)
 {
     if (!widget) return;
     if (widget->parent() != m_head) widget->setParent(m_head);
-    m_headColumn->addWidget(widget);
-    m_building.push_back({key, widget});
+    m_building.push_back({key, widget, true});
 }
 
 void TasksView::addBody(QWidget* widget, const QString& key)
 {
     if (!widget) return;
     if (widget->parent() != m_content) widget->setParent(m_content);
-    m_bodyColumn->addWidget(widget);
-    m_building.push_back({key, widget});
+    m_building.push_back({key, widget, false});
 }
 
 void TasksView::build()
@@ -434,8 +470,6 @@ void TasksView::build()
             buildBody(derived);
             break;
     }
-    m_head->setVisible(m_headColumn->count() > 0);
-    m_bodyColumn->addStretch(1);
 }
 
 void TasksView::buildHead(const Derived& derived)

@@ -138,12 +138,17 @@ private:
     struct Drawn {
         QString key;
         QPointer<QWidget> widget;
+        bool head = false;  // in the head, else in the body
     };
     // Whether a part made before can show the new inputs (taking them in place if it must).
     using Keeps = std::function<bool(QWidget* made)>;
     Derived derive();
     void build();
-    void clear();
+    // Runs an asked rebuild unless the page is put away or waits for the snapshot's facts.
+    void buildPending();
+    // Puts the parts of the build into the columns; false, touching nothing, when the columns
+    // already hold those parts in that order.
+    bool placeParts();
     void letGoOfUnused();
     void buildHead(const Derived& derived);
     void buildBody(const Derived& derived);
@@ -185,11 +190,16 @@ private:
     QPointer<QWidget> m_groupLines;
     std::vector<Drawn> m_drawn;     // the parts of the last build
     std::vector<Drawn> m_building;  // the parts of the build under way
+    // What the columns hold, in order, as last placed.
+    std::vector<QPointer<QWidget>> m_placedHead;
+    std::vector<QPointer<QWidget>> m_placedBody;
+    bool m_placed = false;
     std::optional<qsizetype> m_scrollTarget;
     std::optional<qint64> m_answeredWrite;  // the interrupted write the user last answered
     bool m_picking = false;  // whether the page was built while the focus was being picked
     bool m_pending = false;
-    bool m_stale = false;  // a rebuild was left for while the page was put away
+    bool m_waitingFacts = false;  // an asked rebuild waits for the snapshot's facts
+    bool m_stale = false;         // a rebuild was left for while the page was put away
     bool m_built = false;
     PanelState::Tab m_builtTab = PanelState::Tab::today;  // the tab the page was last built on
 };

@@ -3,6 +3,8 @@
 
 #include "../Panel/SteppedTimers.h"
 
+#include <QSignalSpy>
+
 using namespace quorlen;
 using namespace quorlen::support;
 using namespace std::chrono_literals;
@@ -326,6 +328,24 @@ TEST_F(HoldTest, ATestLineOrABlockRowIsWrittenWithoutATick)
     EXPECT_TRUE(tasks.completion().ticked().isEmpty());
     settle([&] { return performed() == QStringList{"Pass Test"}; });
     drain();
+}
+
+// A redraw while the hold stands draws the very list it drew before, and asking changes nothing.
+TEST_F(HoldTest, AStandingHoldIsShownAsTheSameListWithNothingSignalled)
+{
+    TasksController& tasks = start();
+    const auto list = all(tasks);
+    tasks.completion().finishRow(row(*list, "add a footer"), groupOf(*list, "add a footer"), *list);
+    ASSERT_TRUE(tasks.completion().hold());
+    QSignalSpy inputs(&tasks, &TasksController::listInputsChanged);
+    QSignalSpy marks(&tasks, &TasksController::rowStateChanged);
+    const auto first = tasks.shown(list, "Tasks");
+    const auto again = tasks.shown(list, "Tasks");
+    EXPECT_EQ(first, again);
+    EXPECT_TRUE(row(*first, "add a footer").item.isDone());
+    EXPECT_EQ(inputs.count(), 0);
+    EXPECT_EQ(marks.count(), 0);
+    settle([&] { return performed() == QStringList{"Complete"}; });
 }
 
 TEST_F(HoldTest, ARefusedCompletionLetsTheRowGoAtOnce)

@@ -2,6 +2,8 @@
 
 #include "../Panel/SteppedTimers.h"
 
+#include <QSignalSpy>
+
 using namespace quorlen;
 using namespace quorlen::support;
 
@@ -119,6 +121,35 @@ TEST_F(ScopesTest, ANewSnapshotsPickerIsMadeOnThePoolAndMatchesOneMadeAtOnce)
     settle([&] { return tasks.scopes().factsPrepared() > before; });
     EXPECT_EQ(tasks.scopes().factsPrepared(), before + 1);
     EXPECT_EQ(shown(), (QStringList{"Apps:folder:0", "Apps/Web:repo:1", "Tool:vault:0"}));
+}
+
+// A large snapshot's facts, with the item an offer names, are made on the pool before the lists
+// read them: until they are in, the facts are not ready; a small snapshot's always are.
+TEST_F(ScopesTest, ALargeSnapshotsFactsAreReadyOnceThePoolMadeThem)
+{
+    open();
+    TasksController& tasks = make();
+    EXPECT_TRUE(tasks.scopes().ready());
+    const IndexedItem first = items.front();
+    items.assign(10'000, first);
+    IndexedItem offered = first;
+    offered.item.anchor.text = "the one offered";
+    items.push_back(offered);
+    QSignalSpy ready(&tasks.scopes(), &TasksScopes::factsReady);
+    tasks.scopes().setSought([&] { return QList<TaskListKey>{TaskList::key(offered)}; });
+    const qint64 prepared = tasks.scopes().factsPrepared();
+    std::optional<bool> readyOnArrival;
+    QObject::connect(library.get(), &Library::snapshotChanged, &tasks,
+                     [&] { readyOnArrival = tasks.scopes().ready(); });
+    refresh();
+    EXPECT_EQ(readyOnArrival, false) << "not before the pool's facts are in";
+    settle([&] { return ready.count() > 0; });
+    EXPECT_TRUE(tasks.scopes().ready());
+    EXPECT_EQ(tasks.scopes().factsPrepared(), prepared + 1);
+    TasksSnapshotFacts& facts = tasks.scopes().facts(library->snapshot());
+    ASSERT_NE(facts.item(TaskList::key(offered)), nullptr);
+    EXPECT_EQ(facts.item(TaskList::key(offered))->item.anchor.text, "the one offered");
+    EXPECT_EQ(facts.item(TaskListKey{RootPath{"a", "none.md"}, "none", std::nullopt}), nullptr);
 }
 
 TEST_F(ScopesTest, ProseIsReadAwayFromTheInterfaceThreadOncePerChange)

@@ -5,6 +5,9 @@
 
 #include "Tasks/TasksShown.h"
 
+#include <QSignalSpy>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace quorlen;
@@ -25,13 +28,29 @@ std::shared_ptr<const TaskList> listOf(const QStringList& texts)
 }
 
 // A long run of alike rows around the rows a case changes, so most of both lists are alike.
-QStringList padded(const QStringList& middle)
+QStringList padded(const QStringList& middle, int each)
 {
     QStringList texts;
-    for (int n = 0; n < 300; ++n) texts << u"head %1"_s.arg(n);
+    for (int n = 0; n < each; ++n) texts << u"head %1"_s.arg(n);
     texts << middle;
-    for (int n = 0; n < 300; ++n) texts << u"tail %1"_s.arg(n);
+    for (int n = 0; n < each; ++n) texts << u"tail %1"_s.arg(n);
     return texts;
+}
+
+// Takes `after` over `before` at the next refresh; a list long enough to be compared on the
+// pool shows the list before until the comparison is in, and is then taken.
+void takeNext(TasksShown& shown, const std::shared_ptr<const TaskList>& before,
+              const std::shared_ptr<const TaskList>& after, bool pooled)
+{
+    QSignalSpy done(&shown, &TasksShown::compareDone);
+    shown.take(after, u"Tasks"_s, 2, true);
+    if (!pooled) {
+        EXPECT_EQ(done.count(), 0);
+        return;
+    }
+    EXPECT_EQ(shown.shownFor(u"Tasks"_s, after), before) << "shown before it is compared";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() == 1; }));
+    shown.take(after, u"Tasks"_s, 2, true);
 }
 
 struct Case {
@@ -58,16 +77,17 @@ TEST(TasksShownTest, ComparesTheRowsOfTwoBuildsOfAView)
         // The same text again in the same file is the row the list already had.
         {"a row's text repeated", {"twice", "a"}, {"twice", "a", "twice"}, {}, {}},
     };
+    // Alone, among long runs alike, and in lists long enough to be compared on the pool.
     for (const Case& test : cases)
-        for (const bool longer : {false, true}) {
-            SCOPED_TRACE(std::string(test.what) + (longer ? ", among long runs alike" : ""));
+        for (const int each : {0, 300, 1100}) {
+            SCOPED_TRACE(std::string(test.what) + ", " + std::to_string(each) + " alike each side");
             FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
             SteppedTimers timers;
             TasksShown shown(clock, Calendar(), timers);
-            const auto before = listOf(longer ? padded(test.before) : test.before);
-            const auto after = listOf(longer ? padded(test.after) : test.after);
+            const auto before = listOf(each ? padded(test.before, each) : test.before);
+            const auto after = listOf(each ? padded(test.after, each) : test.after);
             shown.take(before, u"Tasks"_s, 1, true);
-            shown.take(after, u"Tasks"_s, 2, true);
+            takeNext(shown, before, after, each > 1000);
             QStringList arrived;
             for (const TaskList::Group& group : after->groups)
                 for (const TaskList::Section& section : group.sections)
@@ -83,6 +103,22 @@ TEST(TasksShownTest, ComparesTheRowsOfTwoBuildsOfAView)
                         if (shown.isLeaving(row.get())) leaving << row.get().item.text;
             EXPECT_EQ(leaving, test.leaving);
         }
+}
+
+// The first redraw after a snapshot may show the build before it while the new one is made:
+// taking that build again at the new refresh leaves the new build still to be compared.
+TEST(TasksShownTest, ABuildTakenAgainAtANewRefreshLeavesTheNextOneCompared)
+{
+    FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    SteppedTimers timers;
+    TasksShown shown(clock, Calendar(), timers);
+    const auto before = listOf({"a", "b"});
+    const auto after = listOf({"a", "new", "b"});
+    shown.take(before, u"Tasks"_s, 1, true);
+    shown.take(before, u"Tasks"_s, 2, true);
+    shown.take(after, u"Tasks"_s, 2, true);
+    EXPECT_TRUE(shown.arrived(after->groups[0].sections[0].rows[1].get()));
+    EXPECT_FALSE(shown.arrived(after->groups[0].sections[0].rows[0].get()));
 }
 
 }  // namespace

@@ -208,6 +208,47 @@ TEST_F(FocusInPageTest, TheKeyboardSelectionIsDrawnOnTheP0CardAsItMovesAndSpaceT
     EXPECT_EQ(tasks.completion().hold()->items.front().text, "renew the cert #p0");
 }
 
+// Space shows the row's new state before the write is answered; a refused write draws the row
+// as the file has it again, with the refusal under it.
+TEST_F(FocusInPageTest, SpaceDrawsTheRowDoneAtOnceAndARefusedWritePutsItBack)
+{
+    TasksController& tasks =
+        start({task("TODO.md", 1, "write docs"), task("TODO.md", 2, "fix the build")});
+    state->setTab(PanelState::Tab::tasks);
+    auto page = this->page(tasks, true);
+    const auto drawn = [&](const QString& text) -> TaskRow* {
+        for (TaskRow* row : page->findChildren<TaskRow*>())
+            if (row->isVisibleTo(page.get()) && row->item().item.text == text) return row;
+        return nullptr;
+    };
+    ASSERT_NE(drawn("write docs"), nullptr);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    ASSERT_TRUE(page->keyPressed(down));
+    drain();
+    ASSERT_EQ(drawnSelected(*page), QStringList{"write docs"});
+    // What the page is given to draw while the hold stands: the row flipped.
+    QStringList doneWhileHeld;
+    QObject::connect(&tasks.completion(), &TasksCompletion::holdChanged, page.get(),
+                     [&](std::optional<qint64> hold) {
+                         if (!hold) return;
+                         for (const TaskList::Group& group : tasks.displayed(page->list())->groups)
+                             for (const TaskList::Section& section : group.sections)
+                                 for (const TaskList::SharedItem& row : section.rows)
+                                     if (row->item.isDone()) doneWhileHeld << row->item.text;
+                     });
+    engine->refusals.push_back(WriteRefusal::failed(QString("disk full")));
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    ASSERT_TRUE(page->keyPressed(space));
+    EXPECT_EQ(doneWhileHeld, QStringList{"write docs"});
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tasks.writer().refusal().has_value(); }));
+    drain();
+    ASSERT_NE(drawn("write docs"), nullptr);
+    EXPECT_FALSE(drawn("write docs")->item().item.isDone());
+    ASSERT_NE(drawn("write docs")->refusalLine(), nullptr);
+    EXPECT_TRUE(drawn("write docs")->refusalLine()->isVisibleTo(page.get()));
+}
+
 TEST_F(FocusInPageTest, AClickedRowIsDrawnSelectedAndKeepsTheDetailItUnfolded)
 {
     TasksController& tasks =
