@@ -380,8 +380,13 @@ TasksShown::SharedList TasksShown::withP0(const SharedList& list,
         m_p0List = std::move(with);
     }
     const SharedList& made = m_p0List;
-    if (m_progress && m_progress->list == list)
-        m_progress = Counted{made, m_progress->day, m_progress->progress};
+    // The card's list keeps the count of the build it was made from.
+    for (const std::optional<Counted>& kept : m_progress)
+        if (kept && kept->list == list) {
+            Counted carried{made, kept->day, kept->progress};
+            counted(made, std::move(carried));
+            break;
+        }
     return made;
 }
 
