@@ -1,5 +1,7 @@
 #include "Model/JsonSettingsFormat.h"
 
+#include "Model/SettingsWriter.h"
+
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,7 +45,12 @@ QSettings::Format format()
 
 QSettings* open(const QString& path)
 {
-    return new QSettings(path, format());
+    return open(path, SettingsWriter::shared());
+}
+
+QSettings* open(const QString& path, SettingsWriter& writer)
+{
+    return writer.open(path, format()).release();
 }
 
 }  // namespace quorlen::JsonSettingsFormat

@@ -56,11 +56,12 @@ TasksController::SharedList TasksController::list(const TaskList::Scope& scope, 
     if (!snapshot) return nullptr;
     TasksSnapshotFacts& known = facts(snapshot);
     const QString day = FocusPrompts::day(now, m_calendar);
-    FocusPrompts working = m_focus->prompts();
-
     SearchRequest request;
     request.kept = m_focus->kept().within(rootIDs(*snapshot));
-    request.setToday = working.saw(known.openFocusKeys(now, m_calendar) + request.kept.keys(), day);
+    FocusPromptsSeen::Result seen =
+        m_focus->seen(known.openFocusKeys(now, m_calendar), request.kept.keys(), day);
+    FocusPrompts working = std::move(seen.prompts);
+    request.setToday = std::move(seen.fresh);
 
     // The offer that follows a finished focus: a project's own, or the leading one.
     std::optional<QString> offerKey;

@@ -6,6 +6,7 @@
 #include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
 #include "TaskList/FocusPrompts.h"
+#include "TaskList/FocusPromptsSeen.h"
 #include "TaskList/KeptFocus.h"
 #include "TaskList/TaskList.h"
 #include "TaskList/TaskListKey.h"
@@ -91,6 +92,13 @@ public:
     void savePrompts();
     void saveKept();
     void saveOffers();
+    // The prompts as a list build sees them over the open focus keys and the kept ones, worked
+    // out again only when the keys, the day or the prompts changed.
+    FocusPromptsSeen::Result seen(const QSet<Key>& open, const QSet<Key>& kept, const QString& day)
+    {
+        return m_seen.saw(m_prompts, open, kept, day);
+    }
+    const FocusPromptsSeen& promptsSeen() const { return m_seen; }
     // Takes the prompts a list build learned (what it led with, what it put away), saving them
     // when they hold something to keep.
     void notePrompts(FocusPrompts working);
@@ -206,6 +214,7 @@ private:
     Observed<Peek> m_peek;
     Observed<qint64> m_promptsChanged;
     FocusPrompts m_prompts;
+    FocusPromptsSeen m_seen;
     Observed<KeptFocus> m_kept;
     Observed<bool> m_cardOpen;
     qint64 m_cardsShown = 0;

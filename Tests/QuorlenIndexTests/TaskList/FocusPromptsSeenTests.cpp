@@ -1,0 +1,100 @@
+#include "TaskList/FocusPromptsSeen.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace quorlen;
+
+namespace {
+
+TaskListKey key(const char* text)
+{
+    return {{"r1", "a.md"}, QString::fromUtf8(text), std::nullopt};
+}
+
+struct Plain {
+    FocusPrompts prompts;
+    QSet<TaskListKey> fresh;
+};
+
+Plain plainSaw(FocusPrompts record, const QSet<TaskListKey>& open, const QSet<TaskListKey>& kept,
+               const QString& day)
+{
+    QSet<TaskListKey> keys = open;
+    keys.unite(kept);
+    QSet<TaskListKey> fresh = record.saw(keys, day);
+    return {std::move(record), std::move(fresh)};
+}
+
+}  // namespace
+
+// A second request over the same lines repeats no work and answers as a fresh `saw` would; any
+// change of the lines, the kept keys, the day or the record works it out again.
+TEST(FocusPromptsSeen, RemembersUntilTheLinesTheDayOrTheRecordChange)
+{
+    FocusPrompts stored;
+    stored.saw({key("old")}, "D1");
+    stored.place(key("gone"), std::nullopt, "D1");
+    const QSet<TaskListKey> open{key("old"), key("a"), key("b")};
+    const QSet<TaskListKey> kept{key("k")};
+
+    struct Case {
+        const char* name;
+        std::function<void(FocusPrompts&, QSet<TaskListKey>&, QSet<TaskListKey>&, QString&)> change;
+        bool works;
+    };
+    const std::vector<Case> cases{
+        {"nothing changed", [](auto&, auto&, auto&, auto&) {}, false},
+        {"a record that only put a prompt away",
+         [](FocusPrompts& r, auto&, auto&, auto&) { r.putAway("today", "D2"); }, false},
+        {"a line opened", [](auto&, QSet<TaskListKey>& o, auto&, auto&) { o.insert(key("c")); },
+         true},
+        {"a line closed", [](auto&, QSet<TaskListKey>& o, auto&, auto&) { o.remove(key("a")); },
+         true},
+        {"a kept key", [](auto&, auto&, QSet<TaskListKey>& k, auto&) { k.clear(); }, true},
+        {"the next day", [](auto&, auto&, auto&, QString& d) { d = "D3"; }, true},
+        {"a skip", [](FocusPrompts& r, auto&, auto&, auto&) { r.skip(key("a"), "D2"); }, true},
+        {"a chosen focus", [](FocusPrompts& r, auto&, auto&, auto&) { r.chose(key("b"), "D1"); },
+         true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        FocusPromptsSeen seen;
+        const FocusPromptsSeen::Result first = seen.saw(stored, open, kept, "D2");
+        const Plain plain = plainSaw(stored, open, kept, "D2");
+        EXPECT_EQ(first.prompts, plain.prompts);
+        EXPECT_EQ(first.fresh, plain.fresh);
+        EXPECT_EQ(first.fresh, (QSet<TaskListKey>{key("a"), key("b"), key("k")}));
+        ASSERT_EQ(seen.worked(), 1);
+
+        // The record as the controller keeps it: the result of the first build, then changed.
+        FocusPrompts record = first.prompts;
+        QSet<TaskListKey> lines = open;
+        QSet<TaskListKey> keptNow = kept;
+        QString day = "D2";
+        test.change(record, lines, keptNow, day);
+        const FocusPromptsSeen::Result again = seen.saw(record, lines, keptNow, day);
+        const Plain expected = plainSaw(record, lines, keptNow, day);
+        EXPECT_EQ(again.prompts, expected.prompts);
+        EXPECT_EQ(again.fresh, expected.fresh);
+        EXPECT_EQ(seen.worked(), test.works ? 2 : 1);
+    }
+}
+
+// The stored record before any build counts as seen too, so the controller's unchanged record
+// is not worked over on every list request.
+TEST(FocusPromptsSeen, TheRecordBeforeTheFirstBuildIsRemembered)
+{
+    FocusPrompts stored;
+    stored.saw({key("a")}, "D1");
+    FocusPromptsSeen seen;
+    const QSet<TaskListKey> open{key("a"), key("b")};
+    const auto first = seen.saw(stored, open, {}, "D2");
+    for (int request = 0; request < 3; ++request) {
+        const auto again = seen.saw(stored, open, {}, "D2");
+        EXPECT_EQ(again.prompts, first.prompts);
+        EXPECT_EQ(again.fresh, QSet<TaskListKey>{key("b")});
+    }
+    EXPECT_EQ(seen.worked(), 1);
+}
