@@ -136,6 +136,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return stopped.isFinished(); }, patience));
     }
 
+    // A folder put before the rest of the app's PATH: stand-ins for the tools it runs.
+    QString pathFirst;
+
     QProcess& launch(const QStringList& arguments = {})
     {
         auto process = std::make_unique<QProcess>();
@@ -146,6 +149,8 @@ protected:
         environment.insert("XDG_CACHE_HOME", home + "/.cache");
         environment.insert("XDG_RUNTIME_DIR", runtime);
         environment.insert("QT_QPA_PLATFORM", "xcb");
+        if (!pathFirst.isEmpty())
+            environment.insert("PATH", pathFirst + ":" + environment.value("PATH"));
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(binary, arguments);

@@ -1,9 +1,14 @@
 #include "AppProcess.h"
 
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <csignal>
 
 using namespace quorlen;
 using namespace quorlen::x11;
@@ -167,6 +172,100 @@ TEST_F(PostsTabX11, aNewPostIsWrittenAndUndoneAndADraftIsPublished)
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(published); }, patience))
         << QDir(work + "/trips/_posts").entryList().join(", ").toStdString();
     EXPECT_FALSE(QFile::exists(work + "/trips/_drafts/trip.md"));
+}
+
+}  // namespace
+
+namespace {
+
+// "Preview" on a Hugo post runs the site's hugo server in a process group of its own and opens
+// the post's local page; quitting the app stops the server and says why in the site's log.
+TEST_F(PostsTabX11, previewStartsTheServerInItsOwnGroupAndQuittingStopsIt)
+{
+    makeSites();
+    const QString bin = home + "/bin";
+    ASSERT_TRUE(QDir().mkpath(bin));
+    // The server's stand-in announces its address as hugo does and waits.
+    put(bin + "/hugo",
+        "#!/bin/sh\n"
+        "if [ \"$1\" = version ]; then echo \"hugo v0.111.3 linux/amd64\"; exit 0; fi\n"
+        "port=1313\n"
+        "while [ $# -gt 0 ]; do [ \"$1\" = --port ] && port=\"$2\"; shift; done\n"
+        "echo \"Web Server is available at http://localhost:$port/ (bind address "
+        "127.0.0.1)\" >&2\n"
+        "exec sleep 601\n");
+    put(bin + "/xdg-open", "#!/bin/sh\necho \"$1\" >> \"$HOME/opened.txt\"\n");
+    for (const QString tool : {"/hugo", "/xdg-open"})
+        QFile::setPermissions(bin + tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The login shell finds the tools the same way.
+    put(home + "/.profile", "PATH=\"" + bin.toUtf8() + "\":\"$PATH\"\nexport PATH\n");
+    pathFirst = bin;
+
+    QProcess& app = launchReady();
+    openPosts();
+    const QJsonArray row =
+        status()["targets"].toObject()["Published: Moss on the north side"].toArray();
+    ASSERT_EQ(row.size(), 2) << QJsonDocument(status()).toJson().toStdString();
+    QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(row[0].toInt()),
+                                  QString::number(row[1].toInt()), "click", "3"});
+    ASSERT_TRUE(becomes([](const QJsonObject& s) {
+        return s["menu"].toArray().contains(QJsonValue("Preview"));
+    })) << QJsonDocument(status()).toJson().toStdString();
+    QStringList keys;
+    for (const QJsonValue entry : status()["menu"].toArray()) {
+        const QString text = entry.toString();
+        if (text == "-" || text.startsWith('[')) continue;
+        keys << "Down";
+        if (text == "Preview") break;
+    }
+    QProcess::execute("xdotool", QStringList{"key"} + keys + QStringList{"Return"});
+
+    QString opened;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile file(home + "/opened.txt");
+            if (file.open(QIODevice::ReadOnly))
+                opened = QString::fromUtf8(file.readAll()).trimmed();
+            return !opened.isEmpty();
+        },
+        patience));
+    EXPECT_TRUE(opened.startsWith("http://127.0.0.1:") || opened.startsWith("http://localhost:"))
+        << opened.toStdString();
+
+    // The server runs in a group of its own, not the app's.
+    QProcess pgrep;
+    pgrep.start("pgrep", {"-f", "-o", "sleep 601"});
+    ASSERT_TRUE(pgrep.waitForFinished(patience));
+    const pid_t server = QString::fromUtf8(pgrep.readAllStandardOutput()).trimmed().toInt();
+    ASSERT_GT(server, 0);
+    const pid_t group = ::getpgid(server);
+    EXPECT_NE(group, ::getpgid(pid_t(app.processId())));
+    EXPECT_EQ(group, server);
+
+    QElapsedTimer quitting;
+    quitting.start();
+    ::kill(pid_t(app.processId()), SIGTERM);
+    ASSERT_TRUE(app.waitForFinished(5000));
+    EXPECT_LT(quitting.elapsed(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(-group, 0) != 0; }, patience))
+        << "the server's group is still there";
+
+    // The stop is the last word of the run, but for the server's own end, which the log
+    // still takes as the stopped process goes.
+    QStringList lines;
+    QDirIterator logs(dataFolder() + "/logs", {"*.log"}, QDir::Files, QDirIterator::Subdirectories);
+    while (logs.hasNext()) {
+        QFile file(logs.next());
+        if (file.open(QIODevice::ReadOnly))
+            lines << QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    qsizetype stopped = -1;
+    for (qsizetype at = 0; at < lines.size(); ++at)
+        if (lines[at].endsWith("Stopped by quitting.")) stopped = at;
+    ASSERT_GE(stopped, 0) << lines.join('\n').toStdString();
+    for (qsizetype at = stopped + 1; at < lines.size(); ++at)
+        EXPECT_TRUE(lines[at].endsWith("The server ended on signal 15 (Terminated)."))
+            << lines.join('\n').toStdString();
 }
 
 }  // namespace
