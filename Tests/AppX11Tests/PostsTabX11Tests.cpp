@@ -65,6 +65,25 @@ protected:
         })) << QJsonDocument(status()).toJson().toStdString();
     }
 
+    // Opens the context menu of what stands at `at` and chooses the entry by its keys: Down
+    // from nothing chosen lands on the first entry that can be chosen.
+    void chooseInMenu(const QJsonArray& at, const QString& entry)
+    {
+        QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(at[0].toInt()),
+                                      QString::number(at[1].toInt()), "click", "3"});
+        ASSERT_TRUE(becomes([&](const QJsonObject& s) {
+            return s["menu"].toArray().contains(QJsonValue(entry));
+        })) << QJsonDocument(status()).toJson().toStdString();
+        QStringList keys{"key"};
+        for (const QJsonValue shown : status()["menu"].toArray()) {
+            const QString text = shown.toString();
+            if (text == "-" || text.startsWith('[')) continue;
+            keys << "Down";
+            if (text == entry) break;
+        }
+        QProcess::execute("xdotool", keys + QStringList{"Return"});
+    }
+
     static void shoot(const QString& name)
     {
         const QString folder = qEnvironmentVariable("QUORLEN_SHOTS");
@@ -153,20 +172,7 @@ TEST_F(PostsTabX11, aNewPostIsWrittenAndUndoneAndADraftIsPublished)
     })) << QJsonDocument(status()).toJson().toStdString();
     const QJsonArray row = status()["targets"].toObject()["Draft: Trip to the lakes"].toArray();
     ASSERT_EQ(row.size(), 2) << QJsonDocument(status()).toJson().toStdString();
-    QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(row[0].toInt()),
-                                  QString::number(row[1].toInt()), "click", "3"});
-    ASSERT_TRUE(becomes([](const QJsonObject& s) {
-        return s["menu"].toArray().contains(QJsonValue("Publish"));
-    })) << QJsonDocument(status()).toJson().toStdString();
-    // Down from nothing chosen lands on the first entry that can be chosen.
-    QStringList keys;
-    for (const QJsonValue entry : status()["menu"].toArray()) {
-        const QString text = entry.toString();
-        if (text == "-" || text.startsWith('[')) continue;
-        keys << "Down";
-        if (text == "Publish") break;
-    }
-    QProcess::execute("xdotool", QStringList{"key"} + keys + QStringList{"Return"});
+    chooseInMenu(row, "Publish");
     const QString published =
         work + "/trips/_posts/" + QDate::currentDate().toString("yyyy-MM-dd") + "-trip.md";
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(published); }, patience))
@@ -206,19 +212,7 @@ TEST_F(PostsTabX11, previewStartsTheServerInItsOwnGroupAndQuittingStopsIt)
     const QJsonArray row =
         status()["targets"].toObject()["Published: Moss on the north side"].toArray();
     ASSERT_EQ(row.size(), 2) << QJsonDocument(status()).toJson().toStdString();
-    QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(row[0].toInt()),
-                                  QString::number(row[1].toInt()), "click", "3"});
-    ASSERT_TRUE(becomes([](const QJsonObject& s) {
-        return s["menu"].toArray().contains(QJsonValue("Preview"));
-    })) << QJsonDocument(status()).toJson().toStdString();
-    QStringList keys;
-    for (const QJsonValue entry : status()["menu"].toArray()) {
-        const QString text = entry.toString();
-        if (text == "-" || text.startsWith('[')) continue;
-        keys << "Down";
-        if (text == "Preview") break;
-    }
-    QProcess::execute("xdotool", QStringList{"key"} + keys + QStringList{"Return"});
+    chooseInMenu(row, "Preview");
 
     QString opened;
     ASSERT_TRUE(QTest::qWaitFor(
