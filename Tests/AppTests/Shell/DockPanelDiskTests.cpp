@@ -57,6 +57,9 @@ TEST_F(DockPanelTest, theInterfaceThreadTouchesNoFileForARedrawACompletionAnUndo
 
     QThreadPool::globalInstance()->waitForDone();
     settle([&] { return panel->focusFile().idle(); });
+    // The focus file is written once the queued focus change reaches its writer, which under a
+    // slow build can be after the writer first goes idle.
+    settle([&] { return record.madeOff(Disk::Access::write, "focus.json"); });
     drain();
     EXPECT_TRUE(record.onInterface().empty()) << described(record.onInterface());
     // The seam saw each of them.
