@@ -68,7 +68,6 @@ void HotKeys::save()
         for (const auto& [action, shortcut] : m_shortcuts)
             object.insert(action.key(), shortcut.toJson());
         m_defaults->setValue(storedKey, QJsonDocument(object).toJson(QJsonDocument::Compact));
-        m_defaults->sync();
     }
     emit shortcutsChanged();
 }

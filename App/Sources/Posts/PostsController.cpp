@@ -149,20 +149,17 @@ void PostsController::store(const QString& key, const QSet<QString>& value)
     QStringList sorted(value.begin(), value.end());
     sorted.sort();
     m_defaults.setValue(key, sorted);
-    m_defaults.sync();
 }
 
 void PostsController::storeDetail()
 {
     if (!m_detail) {
         m_defaults.remove(detailKey);
-        m_defaults.sync();
         return;
     }
     m_defaults.setValue(detailKey, QVariantMap{{u"root"_s, m_detail->file.root},
                                                {u"path"_s, m_detail->file.path},
                                                {u"from"_s, m_detail->from}});
-    m_defaults.sync();
 }
 
 void PostsController::storeSquashed()
@@ -171,7 +168,6 @@ void PostsController::storeSquashed()
     for (auto at = m_squashedDrafts.begin(); at != m_squashedDrafts.end(); ++at)
         map.insert(at.key(), at.value());
     m_defaults.setValue(squashedKey, map);
-    m_defaults.sync();
 }
 
 // --- Sites ---

@@ -488,7 +488,6 @@ void DockPanel::resetState()
 {
     const auto forget = [this] {
         for (const QString& key : stateKeys()) m_settings->remove(key);
-        m_settings->sync();
         m_looks->reload();
     };
     forget();
