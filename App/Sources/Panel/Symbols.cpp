@@ -119,6 +119,27 @@ const QHash<QString, Maker>& makers()
          [] {
              return Shape{circle(6, 6, 4.6), {}, {}};
          }},
+        {QStringLiteral("play.fill"),
+         [] {
+             Shape s;
+             QPainterPath play;
+             play.moveTo(3.2, 1.6);
+             play.lineTo(10.4, 6);
+             play.lineTo(3.2, 10.4);
+             play.closeSubpath();
+             s.fills = play;
+             return s;
+         }},
+        {QStringLiteral("stop.fill"),
+         [] {
+             return Shape{{}, roundedBox(2, 2, 8, 8, 1.6), {}};
+         }},
+        {QStringLiteral("chevron.right"),
+         [] {
+             Shape s;
+             s.strokes = line({{4.5, 2.5}, {8, 6}, {4.5, 9.5}});
+             return s;
+         }},
         {QStringLiteral("circle.fill"),
          [] {
              return Shape{{}, circle(6, 6, 5.2), {}};

@@ -8,6 +8,8 @@
 #include "Panel/Palette.h"
 #include "Panel/Typeface.h"
 #include "Posts/PostsController.h"
+#include "Preview/PreviewDeck.h"
+#include "Preview/PreviewNote.h"
 #include "Projects/FoldChevron.h"
 #include "Projects/ProgressBar.h"
 
@@ -97,7 +99,19 @@ PostSummaryCard::PostSummaryCard(Shown shown, PostsController& posts, FriendlyDa
     QLabel* title = label(m_shown.post.title, 13, Palette::Name::text, this, QFont::DemiBold);
     title->setObjectName(u"postSummaryTitle"_s);
     title->setWordWrap(true);
-    column->addWidget(title);
+    if (m_shown.site.system == SiteSystem::markdown) {
+        column->addWidget(title);
+    } else {
+        // A preview started from a post's card opens that post's page.
+        auto* head = new QHBoxLayout;
+        head->setSpacing(Metrics::scaled(8));
+        head->addWidget(title, 1);
+        head->addWidget(new PreviewDeck(m_shown.site, m_posts, true, m_shown.post.pagePath,
+                                        m_shown.panel, this),
+                        0, Qt::AlignTop);
+        column->addLayout(head);
+    }
+    column->addWidget(new PreviewNote(m_shown.site, m_posts, false, this));
     auto* fold = new FoldLine(m_chevron, m_summary, this);
     m_fold = fold;
     column->addWidget(m_fold);

@@ -40,6 +40,8 @@ public:
         bool liveDraft = false;
         // The post's other front-matter fields, in their order.
         std::vector<PostSummary::Field> fields;
+        // The panel the card stands in, for the preview's server details; none outside it.
+        PanelState* panel = nullptr;
     };
 
     // `now`: where the present moment comes from, for the year rule (the system clock when

@@ -67,6 +67,15 @@ public:
         QString config;
         bool operator==(const PreviewAsking&) const = default;
     };
+    // A failure line of a site's preview about to become a task, and the task files it can go
+    // to (never empty once known: a file to make when none of them is there).
+    struct ErrorTask {
+        RootPath site;
+        QString line;
+        std::vector<RootPath> files;
+        bool makes = false;  // none of them is there: the one offered is made by the add
+        bool operator==(const ErrorTask&) const = default;
+    };
     // The piece of writing touched last: a draft post of a site, or a draft note on a shelf.
     struct Draft {
         enum class Kind { post, note };
@@ -94,6 +103,7 @@ public:
     // The outside effects; each may be left empty.
     struct System {
         std::function<void(const RootPath& file)> openFile = {};
+        std::function<void(const RootPath& file, int line)> openLine = {};
         std::function<void(const QUrl& folder, const QUrl& root)> openFolder = {};
         // The editor a folder opens in, by name; none for the system's default. Finding it
         // reads the disk around the folder, so the answer comes later.
@@ -132,6 +142,10 @@ public:
     const std::optional<RootPath>& addingTask() const { return m_addingTask; }
     void setAddingTask(std::optional<RootPath> post);
     const std::optional<PreviewAsking>& previewAsking() const { return m_previewAsking; }
+    const std::optional<ErrorTask>& errorTask() const { return m_errorTask; }
+    // Opens the error-task card of a site with a line; its files are looked up on the disk off
+    // the interface thread and the card shows once they are known. None closes it.
+    void setErrorTask(const std::optional<HugoSite>& site, const QString& line = {});
     const std::optional<RootPath>& publishAsking() const { return m_publishAsking; }
     void setPublishAsking(std::optional<RootPath> post);
 
@@ -245,12 +259,27 @@ public:
     // `shared`: the older command shared by every Hugo site, when one is stored.
     static QString defaultPreviewCommand(const HugoSite& site, const QString& folder,
                                          const std::optional<QString>& shared = std::nullopt);
+    // Opens a page a failure report names, at its line. Reports are made in the site's build
+    // folder, so their paths are read from there.
+    void openReportPage(const HugoSite& site, const HugoReport::Page& page);
+    // Whether the site has a preview command of its own in the settings.
+    bool ownPreviewCommand(const HugoSite& site) const;
+    // The folder the site's preview server is known by: its build folder.
+    QString previewKey(const HugoSite& site) const;
     bool isPreviewing(const HugoSite& site) const;
     void startPreview(const HugoSite& site, bool asks, const QString& pagePath);
     void preview(const Post& post, const HugoSite& site);
     void answerPreviewConfig(bool use, const HugoSite& site);
     bool takeDetailsOpening(const HugoSite& site);
     std::optional<HugoSite> previewSite(const std::optional<RootPath>& project) const;
+    // The task files an error task of the site can go to, of those that exist, in order: the
+    // new-tasks file, TODO.md, PLAN.md and BUGS.md of the project holding the site (or of the
+    // site); the new-tasks file alone when none is there. Reads the disk.
+    std::vector<RootPath> errorTaskFiles(const HugoSite& site) const;
+    // The name shown before an error task's file: the project holding the site, or the site.
+    static QString projectName(const HugoSite& site);
+    // Each offered name's file and its local path (empty where its folder is not known).
+    std::vector<std::pair<RootPath, QString>> errorTaskCandidates(const HugoSite& site) const;
 
     // --- Menus ---
     std::unique_ptr<QMenu> siteMenu(const QString& scope, PanelState& state);
@@ -356,6 +385,8 @@ private:
     QHash<QString, double> m_squashedDrafts;
     std::optional<RootPath> m_addingTask;
     std::optional<PreviewAsking> m_previewAsking;
+    std::optional<ErrorTask> m_errorTask;
+    quint64 m_errorTaskAsks = 0;
     std::function<void()> m_afterAsking;
     std::optional<RootPath> m_publishAsking;
     HugoNew::Patience m_hugoPatience;

@@ -163,6 +163,31 @@ void PostsController::preview(const Post& post, const HugoSite& site)
     });
 }
 
+void PostsController::openReportPage(const HugoSite& site, const HugoReport::Page& page)
+{
+    // The path comes from the tool's output: one that climbs out of the site is not opened.
+    const QString inside = QDir::cleanPath(page.path);
+    if (inside.isEmpty() || QDir::isAbsolutePath(inside) || inside == u".."_s ||
+        inside.startsWith(u"../"_s))
+        return;
+    const RootPath& folder = site.buildRef();
+    const RootPath file{folder.root, folder.path.isEmpty() ? inside : folder.path + u'/' + inside};
+    if (m_system.openLine)
+        m_system.openLine(file, int(page.line));
+    else if (m_system.openFile)
+        m_system.openFile(file);
+}
+
+bool PostsController::ownPreviewCommand(const HugoSite& site) const
+{
+    return m_preferences.previewCommands().contains(site.ref);
+}
+
+QString PostsController::previewKey(const HugoSite& site) const
+{
+    return m_library.folder(site.buildRef());
+}
+
 bool PostsController::takeDetailsOpening(const HugoSite& site)
 {
     return m_preview.takeDetailsOpening(m_library.folder(site.buildRef()));

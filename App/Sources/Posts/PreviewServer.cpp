@@ -17,6 +17,26 @@ QString PreviewServer::logPath(const QString&) const
     return {};
 }
 
+std::optional<QUrl> PreviewServer::address(const QString&) const
+{
+    return std::nullopt;
+}
+
+std::optional<HugoReport> PreviewServer::report(const QString&) const
+{
+    return std::nullopt;
+}
+
+std::optional<QStringList> PreviewServer::rebuildErrors(const QString&) const
+{
+    return std::nullopt;
+}
+
+std::optional<PreviewServer::Run> PreviewServer::run(const QString&) const
+{
+    return std::nullopt;
+}
+
 QString PreviewServer::stopLine(StopReason reason)
 {
     switch (reason) {

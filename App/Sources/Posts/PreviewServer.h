@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Sites/HugoReport.h"
+
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -23,6 +26,12 @@ public:
     enum class State { starting, running, missing, failed };
     // Why a server was stopped; each reason has its own log line.
     enum class StopReason { user, hidePosts, quit };
+    // The command a server runs with, and when it was launched.
+    struct Run {
+        QString command;
+        QDateTime started;
+        bool operator==(const Run&) const = default;
+    };
 
     using QObject::QObject;
     ~PreviewServer() override;
@@ -43,6 +52,16 @@ public:
     // Shows the preview log of the site of this display name, one that says so when nothing has
     // run for it yet.
     virtual void showLog(const QString& site) = 0;
+
+    // The address of a running server; none before it announced one.
+    virtual std::optional<QUrl> address(const QString& folder) const;
+    // Why a start failed, for a folder in the missing or failed state.
+    virtual std::optional<HugoReport> report(const QString& folder) const;
+    // The error lines of the last change a running server could not build; none once a
+    // later change built.
+    virtual std::optional<QStringList> rebuildErrors(const QString& folder) const;
+    // The run under way, from its launch until it ends.
+    virtual std::optional<Run> run(const QString& folder) const;
 
     // The PATH under which the login shell finds hugo, or none, given to `then` on the
     // interface thread; the lookup notes its lines in `log` (none notes nothing). Without a

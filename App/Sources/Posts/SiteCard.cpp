@@ -8,6 +8,8 @@
 #include "Posts/SiteCardBuilt.h"
 #include "Posts/SiteDetails.h"
 #include "Posts/SiteName.h"
+#include "Preview/PreviewDeck.h"
+#include "Preview/PreviewNote.h"
 #include "Rows/GroupCard.h"
 #include "Rows/ItemSection.h"
 #include "Rows/QuietButton.h"
@@ -55,6 +57,10 @@ SiteCard::SiteCard(const HugoSite& site, bool everything, Sources sources, QWidg
     auto* space = new QWidget;
     space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     header.push_back(space);
+    if (m_site.system != SiteSystem::markdown) {
+        m_deck = new PreviewDeck(m_site, posts, true, QString(), &state);
+        header.push_back(m_deck);
+    }
     m_add = new AddTaskButton(m_site.name, composing, u"New Post in "_s + m_site.name,
                               [controller, site = m_site] {
                                   if (controller) controller->toggleComposing(site);
@@ -62,9 +68,18 @@ SiteCard::SiteCard(const HugoSite& site, bool everything, Sources sources, QWidg
     m_add->setObjectName(u"newPostButton"_s);
     header.push_back(m_add);
 
-    QWidget* lead = nullptr;
-    if (everything) m_details = new SiteDetails(m_site, posts, state);
-    lead = m_details;
+    // The site's details when it is shown alone, then its preview note, which shows itself
+    // only while it has a question or an error task.
+    // An empty note hides itself, so a card without details or note keeps no lead's room.
+    m_previewNote = new PreviewNote(m_site, posts, true);
+    QWidget* lead = m_previewNote;
+    if (everything) {
+        QVBoxLayout* leadColumn = nullptr;
+        lead = column(nullptr, &leadColumn);
+        m_details = new SiteDetails(m_site, posts, state);
+        leadColumn->addWidget(m_details);
+        leadColumn->addWidget(m_previewNote);
+    }
 
     std::vector<QWidget*> entries;
     if (!m_sections.liveDrafts.empty())

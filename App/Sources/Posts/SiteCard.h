@@ -19,6 +19,8 @@ class ItemSection;
 class PanelState;
 class PostsController;
 class QuietButton;
+class PreviewDeck;
+class PreviewNote;
 class SiteDetails;
 class SiteName;
 
@@ -51,6 +53,8 @@ public:
     SiteName* name() const { return m_name; }
     AddTaskButton* newPostButton() const { return m_add; }
     SiteDetails* details() const { return m_details; }
+    PreviewDeck* deck() const { return m_deck; }
+    PreviewNote* previewNote() const { return m_previewNote; }
     QuietButton* moreButton() const { return m_more; }
     // The empty card's note; none when the card lists something.
     QLabel* note() const { return m_note; }
@@ -77,6 +81,8 @@ private:
     SiteName* m_name = nullptr;
     AddTaskButton* m_add = nullptr;
     SiteDetails* m_details = nullptr;
+    PreviewDeck* m_deck = nullptr;
+    PreviewNote* m_previewNote = nullptr;
     QuietButton* m_more = nullptr;
     QLabel* m_note = nullptr;
     std::vector<QPointer<ItemSection>> m_made;

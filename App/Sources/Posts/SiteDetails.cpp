@@ -9,6 +9,7 @@
 #include "Panel/PlatformWording.h"
 #include "Panel/Typeface.h"
 #include "Posts/PostsController.h"
+#include "Preview/PreviewRow.h"
 #include "Projects/FoldChevron.h"
 
 #include <QBoxLayout>
@@ -187,6 +188,10 @@ SiteDetails::SiteDetails(const HugoSite& site, PostsController& posts, PanelStat
                 live),
             1);
         add(u"Live"_s, live);
+    }
+    if (site.system != SiteSystem::markdown) {
+        m_preview = new PreviewRow(site, posts, state, m_rows);
+        add(u"Preview"_s, m_preview);
     }
 
     connect(&state, &PanelState::foldedSiteInfoChanged, this, &SiteDetails::followFold);

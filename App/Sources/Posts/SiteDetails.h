@@ -18,6 +18,7 @@ class FoldChevron;
 class IconButton;
 class PanelState;
 class PostsController;
+class PreviewRow;
 
 // The folding "Site info" block of a site's card while the tab shows the site alone: where the
 // site lives (its folder, its configuration file, its content folder when that is not the
@@ -43,6 +44,8 @@ public:
     bool lit() const { return m_lit; }
     Clickable* header() const { return m_header; }
     IconButton* gear() const { return m_gear; }
+    // The preview server's line; none for a plain Markdown blog, which has no server.
+    PreviewRow* previewRow() const { return m_preview; }
     // The labels of the rows shown now, in order.
     QStringList rowLabels() const;
 
@@ -56,6 +59,7 @@ private:
     Clickable* m_header = nullptr;
     FoldChevron* m_chevron = nullptr;
     IconButton* m_gear = nullptr;
+    PreviewRow* m_preview = nullptr;
     QWidget* m_rows = nullptr;
     QGridLayout* m_grid = nullptr;
     bool m_lit = false;

@@ -208,6 +208,7 @@ void HugoPreview::launch(const QString& folder, const QString& command, const QS
                                              : StaticBlog::prepared(command, freePort);
     entry.port = HugoServer::port(prepared);
     entry.command = prepared;
+    entry.started = m_options.clock->now();
     entry.log->note(u"Running: "_s + prepared);
 
     auto* process = new QProcess(this);
@@ -487,6 +488,13 @@ std::optional<QStringList> HugoPreview::rebuildErrors(const QString& folder) con
     const auto site = m_sites.constFind(folder);
     if (site == m_sites.constEnd()) return std::nullopt;
     return site->rebuildErrors;
+}
+
+std::optional<PreviewServer::Run> HugoPreview::run(const QString& folder) const
+{
+    const auto site = m_sites.constFind(folder);
+    if (site == m_sites.constEnd() || !site->server || site->command.isEmpty()) return std::nullopt;
+    return Run{site->command, site->started};
 }
 
 std::optional<qint64> HugoPreview::group(const QString& folder) const

@@ -49,9 +49,10 @@ public:
     // Stops every site with a state, as the app quits, and makes sure each server group is gone.
     void quit();
 
-    std::optional<QUrl> address(const QString& folder) const;
-    std::optional<HugoReport> report(const QString& folder) const;
-    std::optional<QStringList> rebuildErrors(const QString& folder) const;
+    std::optional<QUrl> address(const QString& folder) const override;
+    std::optional<HugoReport> report(const QString& folder) const override;
+    std::optional<QStringList> rebuildErrors(const QString& folder) const override;
+    std::optional<Run> run(const QString& folder) const override;
     std::optional<qint64> group(const QString& folder) const;
     QString logPath(const QString& site) const override;
     // The installed Hugo's version, read once after Hugo was first found.
@@ -81,6 +82,7 @@ private:
         std::shared_ptr<TimerSource::Pending> settling;
         QString name;
         QString command;
+        QDateTime started;
     };
 
     void stopWith(const QString& folder, const QString& text);

@@ -143,7 +143,19 @@ ProjectCard::ProjectCard(RootPath project, Sources sources, QWidget* parent)
     m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_headerLine->addWidget(m_status, 1);
     m_headerLine->addSpacing(Metrics::scaled(8, 13));
+    if (m_sources.previewDeck) {
+        m_deck = m_sources.previewDeck(header);
+        if (m_deck) m_headerLine->addWidget(m_deck, 0, Qt::AlignVCenter);
+    }
     column->addWidget(header);
+    if (m_sources.previewNote) {
+        if (QWidget* note = m_sources.previewNote(m_card)) {
+            if (note->layout())
+                note->layout()->setContentsMargins(
+                    Metrics::scaled(12, 13), 0, Metrics::scaled(12, 13), Metrics::scaled(10, 13));
+            column->addWidget(note);
+        }
+    }
     connect(header, &QAbstractButton::clicked, this,
             [this] { m_sources.state.setProjectCardOpen(!m_sources.state.projectCardOpen()); });
 
@@ -220,7 +232,9 @@ void ProjectCard::refreshHeader()
     if (shownHealth && !shownHealth->span.slotList.empty()) {
         m_bars = new ActivityBars(shownHealth->span, false, false, m_header);
         m_bars->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_headerLine->addWidget(m_bars, 0, Qt::AlignVCenter);
+        // The bars stand before the play button, which ends the line.
+        m_headerLine->insertWidget(m_deck ? m_headerLine->indexOf(m_deck) : -1, m_bars, 0,
+                                   Qt::AlignVCenter);
     }
 }
 

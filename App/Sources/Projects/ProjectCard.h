@@ -50,6 +50,10 @@ public:
         // The rename under way, and its end.
         std::function<std::optional<RenameTarget>()> renaming;
         std::function<void()> endRename;
+        // The project's site preview: its play button at the header's end, and the note under
+        // the header for its question or error task; none when the project has no site.
+        std::function<QWidget*(QWidget* parent)> previewDeck = {};
+        std::function<QWidget*(QWidget* parent)> previewNote = {};
     };
 
     // The header's status line, in its parts: the lead (coloured amber when stale) and the
@@ -77,6 +81,7 @@ public:
     ProjectInfoFold* infoFold() const { return m_fold; }
     RenameCard* renameCard() const { return m_rename; }
     int reviews() const { return m_reviews; }
+    QWidget* previewDeck() const { return m_deck; }
 
     // Looks at the pending info request and the rename target again; the owner calls it on
     // every change of either.
@@ -104,6 +109,7 @@ private:
     QWidget* m_dot = nullptr;
     QLabel* m_status = nullptr;
     ActivityBars* m_bars = nullptr;
+    QWidget* m_deck = nullptr;
     QHBoxLayout* m_headerLine = nullptr;
     QWidget* m_body = nullptr;
     QVBoxLayout* m_sinceSlot = nullptr;

@@ -652,6 +652,9 @@ void DockPanel::makePosts()
     system.openFile = [opener = &m_opener](const RootPath& file) {
         opener->open(file, std::nullopt, std::nullopt);
     };
+    system.openLine = [opener = &m_opener](const RootPath& file, int line) {
+        opener->open(file, line, std::nullopt);
+    };
     system.openFolder = [opener = &m_opener](const QUrl& folder, const QUrl& root) {
         opener->openFolder(folder, root);
     };

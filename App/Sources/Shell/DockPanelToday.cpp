@@ -10,6 +10,8 @@
 #include "Posts/NewPostForm.h"
 #include "Posts/PostRow.h"
 #include "Posts/PostsView.h"
+#include "Preview/PreviewDeck.h"
+#include "Preview/PreviewNote.h"
 #include "Projects/HealthActions.h"
 #include "Projects/ProjectBoard.h"
 #include "Projects/ProjectCard.h"
@@ -78,6 +80,31 @@ PanelPages DockPanel::pages()
     return pages;
 }
 
+namespace {
+
+// A project's site preview controls, for the places that show a project: none when the
+// project holds no site that previews.
+std::function<QWidget*(QWidget*)> previewDeck(PostsController* posts, PanelState* state,
+                                              const RootPath& project, bool asks)
+{
+    return [posts, state, project, asks](QWidget* parent) -> QWidget* {
+        const auto site = posts ? posts->previewSite(project) : std::nullopt;
+        if (!site) return nullptr;
+        return new PreviewDeck(*site, *posts, asks, QString(), state, parent);
+    };
+}
+
+std::function<QWidget*(QWidget*)> previewNote(PostsController* posts, const RootPath& project)
+{
+    return [posts, project](QWidget* parent) -> QWidget* {
+        const auto site = posts ? posts->previewSite(project) : std::nullopt;
+        if (!site) return nullptr;
+        return new PreviewNote(*site, *posts, false, parent);
+    };
+}
+
+}  // namespace
+
 QWidget* DockPanel::projectCard(const RootPath& project, QWidget* parent)
 {
     TasksController* tasks = m_tasks.get();
@@ -107,7 +134,9 @@ QWidget* DockPanel::projectCard(const RootPath& project, QWidget* parent)
                              [tasks] { return tasks->infoProject(); },
                              [tasks] { tasks->setInfoProject(std::nullopt); },
                              [tasks] { return tasks->editors().renaming(); },
-                             [tasks] { tasks->editors().setRenaming(std::nullopt); }},
+                             [tasks] { tasks->editors().setRenaming(std::nullopt); },
+                             previewDeck(m_posts.get(), m_state.get(), project, true),
+                             previewNote(m_posts.get(), project)},
         parent);
     reveal->setParent(card);
     connect(tasks, &TasksController::editorsChanged, card, &ProjectCard::followRequests);
@@ -129,9 +158,14 @@ TasksView::Slots DockPanel::todaySlots()
     TasksController* tasks = m_tasks.get();
     PanelState* state = m_state.get();
     TasksItemActions* actions = m_itemActions.get();
-    parts.groupLines = [tasks, state, actions](const TasksView::GroupLinesArgs& args,
-                                               QWidget* parent) -> QWidget* {
+    PostsController* posts = m_posts.get();
+    parts.groupLines = [tasks, state, actions, posts](const TasksView::GroupLinesArgs& args,
+                                                      QWidget* parent) -> QWidget* {
         TaskGroupPieces pieces;
+        // A project whose folder holds a site can preview it from its group's header.
+        pieces.previewDeck = [posts, state](const RootPath& project) {
+            return previewDeck(posts, state, project, false)(nullptr);
+        };
         pieces.blockPlacement = [tasks](const TasksBlock& block, const IndexedItem& current) {
             return new BlockPlacement(block, current, tasks->intents());
         };

@@ -6,6 +6,8 @@
 #include "Model/Preferences.h"
 #include "Panel/PanelState.h"
 #include "Posts/DraftCards.h"
+#include "Preview/PreviewDeck.h"
+#include "Preview/PreviewNote.h"
 #include "Rows/ItemMarker.h"
 #include "Rows/TaggedTextParsed.h"
 #include "TaskRows/RowViewsFactory.h"
@@ -188,6 +190,18 @@ QWidget* TodayPieces::focusDetail(QWidget* parent)
         return new EmptyNote(text, std::nullopt, into);
     };
     views.reveal = [this](const QUrl& url) { reveal(url); };
+    views.previewDeck = [this](const RootPath& project, QWidget* into) -> QWidget* {
+        PostsController* posts = m_parts.posts ? m_parts.posts() : nullptr;
+        const auto site = posts ? posts->previewSite(project) : std::nullopt;
+        if (!site) return nullptr;
+        return new PreviewDeck(*site, *posts, false, QString(), &m_parts.state, into);
+    };
+    views.previewNote = [this](const RootPath& project, QWidget* into) -> QWidget* {
+        PostsController* posts = m_parts.posts ? m_parts.posts() : nullptr;
+        const auto site = posts ? posts->previewSite(project) : std::nullopt;
+        if (!site) return nullptr;
+        return new PreviewNote(*site, *posts, false, into);
+    };
     const Preferences& preferences = m_parts.preferences;
     FriendlyDate dates(preferences.dateStyle(), preferences.relativeWithin(), Calendar::current(),
                        QLocale());

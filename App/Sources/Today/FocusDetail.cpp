@@ -534,6 +534,9 @@ std::vector<FocusDetail::MetaRow> FocusDetail::metaRows(const IndexedItem& item,
                         MetaRow::Shape::tally, std::nullopt});
     if (const auto since = m_tasks.state().focusQueue().focusSince(item))
         rows.push_back({u"Since"_s, sinceText(*since), MetaRow::Shape::text, std::nullopt});
+    if (item.project && m_views.previewDeck)
+        rows.push_back(
+            {u"Preview"_s, u"hugo server"_s, MetaRow::Shape::preview, std::nullopt, item.project});
     return rows;
 }
 
@@ -545,9 +548,30 @@ QWidget* FocusDetail::makeRows(const MetaFrom& from)
     grid->setHorizontalSpacing(Metrics::scaled(10));
     grid->setVerticalSpacing(Metrics::cardLineSpacing());
     grid->setColumnStretch(1, 1);
+    QWidget* note = nullptr;
     for (const MetaRow& row : from.rows) {
         QWidget* content = nullptr;
         switch (row.shape) {
+            case MetaRow::Shape::preview: {
+                QWidget* deck = m_views.previewDeck(*row.project, nullptr);
+                if (!deck) continue;
+                auto* line = new QWidget(rows);
+                auto* layout = new QHBoxLayout(line);
+                layout->setContentsMargins(0, 0, 0, 0);
+                layout->setSpacing(Metrics::scaled(8));
+                QLabel* command = label(row.text, 11, QFont::Normal, line);
+                QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+                mono.setPointSizeF(command->font().pointSizeF());
+                command->setFont(mono);
+                tint(*command, Palette::Name::faint);
+                layout->addWidget(command);
+                deck->setParent(line);
+                layout->addWidget(deck);
+                layout->addStretch(1);
+                content = line;
+                if (m_views.previewNote) note = m_views.previewNote(*row.project, rows);
+                break;
+            }
             case MetaRow::Shape::text:
                 content = label(row.text, 12, QFont::Normal, rows);
                 break;
@@ -581,6 +605,7 @@ QWidget* FocusDetail::makeRows(const MetaFrom& from)
         grid->addWidget(content, at, 1, Qt::AlignLeft | Qt::AlignTop);
         m_rowTexts.emplace_back(row.name, row.text);
     }
+    if (note) grid->addWidget(note, grid->rowCount(), 0, 1, 2);
     return rows;
 }
 

@@ -58,6 +58,9 @@ public:
         std::function<QWidget*(const QString& text, QWidget* parent)> emptyNote;
         // Shows a file or folder in the file manager.
         std::function<void(const QUrl& url)> reveal;
+        // The play button of the project's site, and its note; none when it has no site.
+        std::function<QWidget*(const RootPath& project, QWidget* parent)> previewDeck;
+        std::function<QWidget*(const RootPath& project, QWidget* parent)> previewNote;
     };
 
     FocusDetail(PanelState& state, TasksHandle tasks, const Clock& clock, FriendlyDate dates,
@@ -97,11 +100,13 @@ private:
     // One line of the folded details: a caption and its text, shown as a label, as the link
     // that reveals `target`, or as the tally with its strip.
     struct MetaRow {
-        enum class Shape { text, link, tally };
+        enum class Shape { text, link, tally, preview };
         QString name;
         QString text;
         Shape shape = Shape::text;
         std::optional<QUrl> target;
+        std::optional<RootPath> project =
+            std::nullopt;  // `preview`: the project whose site it runs
         bool operator==(const MetaRow&) const = default;
     };
     // What each part was made from: the same inputs keep the part.

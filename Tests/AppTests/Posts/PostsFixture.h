@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QMenu>
+#include <QPromise>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -33,6 +34,9 @@ public:
     std::optional<WriteRefusal> undoAnswer;
     int undos = 0;
     std::vector<std::pair<RootPath, bool>> blogChoices;
+    // While set, writes wait until the test answers them through `held`.
+    bool holdWrites = false;
+    std::vector<std::shared_ptr<QPromise<std::expected<qint64, WriteRefusal>>>> held;
 
     Snapshot snapshot() const override { return current; }
     std::optional<QUrl> url(const QString& root) const override
@@ -49,6 +53,12 @@ public:
         const QString& title, const std::vector<FileChange>& changes) override
     {
         writes.emplace_back(title, changes);
+        if (holdWrites) {
+            auto promise = std::make_shared<QPromise<std::expected<qint64, WriteRefusal>>>();
+            promise->start();
+            held.push_back(promise);
+            return promise->future();
+        }
         if (refuseWrites)
             return QtFuture::makeReadyFuture(
                 std::expected<qint64, WriteRefusal>(std::unexpected(*refuseWrites)));
@@ -132,14 +142,14 @@ public:
     std::vector<Start> starts;
     QHash<QString, State> states;
     QHash<QString, QStringList> logs;
-    QUrl address = QUrl(QStringLiteral("http://127.0.0.1:1313"));
+    QUrl served = QUrl(QStringLiteral("http://127.0.0.1:1313"));
 
     void start(const QString& folder, const QString& site, const QString& command,
                const QString& basePath, std::function<void(const QUrl&)> then) override
     {
         starts.push_back({folder, site, command, basePath});
         states[folder] = State::running;
-        if (then) then(address);
+        if (then) then(served);
     }
     void stop(const QString& folder, StopReason reason) override
     {
@@ -153,9 +163,42 @@ public:
     }
     std::optional<QString> tool(const QString&) const override { return std::nullopt; }
     QStringList log(const QString& folder) const override { return logs.value(folder); }
-    bool takeDetailsOpening(const QString&) override { return false; }
+    bool takeDetailsOpening(const QString& folder) override { return opensDetails.remove(folder); }
     void showLog(const QString& site) override { shownLogs << site; }
+    std::optional<QUrl> address(const QString& folder) const override
+    {
+        if (states.value(folder) != State::running || !states.contains(folder)) return std::nullopt;
+        return served;
+    }
+    std::optional<HugoReport> report(const QString& folder) const override
+    {
+        if (!reports.contains(folder)) return std::nullopt;
+        return reports.value(folder);
+    }
+    std::optional<QStringList> rebuildErrors(const QString& folder) const override
+    {
+        if (!broken.contains(folder)) return std::nullopt;
+        return broken.value(folder);
+    }
+    std::optional<Run> run(const QString& folder) const override
+    {
+        if (!runs.contains(folder)) return std::nullopt;
+        return runs.value(folder);
+    }
+    // Sets a folder's state (none forgets it) and tells the views.
+    void set(const QString& folder, std::optional<State> state)
+    {
+        if (state)
+            states[folder] = *state;
+        else
+            states.remove(folder);
+        emit changed();
+    }
     QStringList shownLogs;
+    QSet<QString> opensDetails;
+    QHash<QString, HugoReport> reports;
+    QHash<QString, QStringList> broken;
+    QHash<QString, Run> runs;
 };
 
 // A controller over the fakes, on 6 May 2024 at noon in Berlin.

@@ -16,6 +16,7 @@
 #include "Posts/SiteDetails.h"
 #include "Posts/SiteMenu.h"
 #include "Posts/SiteName.h"
+#include "Preview/PreviewRow.h"
 #include "Rows/ItemSection.h"
 #include "Rows/QuietButton.h"
 #include "Shell/PostsTab.h"
@@ -322,7 +323,10 @@ TEST_F(PostsViewTest, SiteDetailsFoldAndLeadToTheSiteSettings)
     view();
     SiteDetails* details = shown->siteCards()[0]->details();
     ASSERT_NE(details, nullptr);
-    EXPECT_EQ(details->rowLabels(), (QStringList{u"Folder"_s, u"Config"_s, u"Live"_s}));
+    EXPECT_EQ(details->rowLabels(),
+              (QStringList{u"Folder"_s, u"Config"_s, u"Live"_s, u"Preview"_s}));
+    ASSERT_NE(details->previewRow(), nullptr);
+    EXPECT_EQ(details->previewRow()->texts(), QStringList{u"Not running"_s});
     QTest::mouseClick(details->header(), Qt::LeftButton);
     EXPECT_FALSE(details->isOpen());
     EXPECT_TRUE(details->rowLabels().isEmpty());
