@@ -67,6 +67,39 @@ protected:
             GTEST_SKIP() << "xclip is not installed";
         put(work + "/ship/PLAN.md", plan);
     }
+    // Puts the triage list on the clipboard in the Clipboard tab and opens its tile.
+    void openTriage(const QByteArray& items)
+    {
+        press("ctrl+4");
+        ASSERT_TRUE(becomes([](const QJsonObject& s) { return s["tab"] == "clipboard"; }));
+        xclip("\xE2\x90\xA3\xE2\x8C\x98 Triage \xC2\xB7 review\n" + items);
+        ASSERT_TRUE(becomes([](const QJsonObject& s) {
+            return !tileHolding(s, "A list to sort").isEmpty();
+        })) << QJsonDocument(status()).toJson().toStdString();
+        const QJsonObject tile = tileHolding(status(), "A list to sort");
+        if (!tile["open"].toBool()) clickAt(tile["at"].toArray());
+        ASSERT_TRUE(becomes([](const QJsonObject& s) { return control(s, "Plan 1").has_value(); }))
+            << QJsonDocument(status()).toJson().toStdString();
+    }
+    // Files the copy under the first project its File Under menu offers.
+    void fileUnderFirst()
+    {
+        const auto fileUnder = control(status(), u"File Under\u2026"_qs);
+        ASSERT_TRUE(fileUnder) << QJsonDocument(status()).toJson().toStdString();
+        clickAt(*fileUnder);
+        const bool popped = QTest::qWaitFor(
+            [] {
+                return shell::run("xdotool", {"search", "--onlyvisible", "--class", "quorlen"})
+                           .split('\n')
+                           .size() >= 2;
+            },
+            patience);
+        ASSERT_TRUE(popped) << QJsonDocument(status()).toJson().toStdString();
+        shell::xdotool({"key", "Down", "Return"});
+        ASSERT_TRUE(becomes([](const QJsonObject& s) {
+            return control(s, u"Move\u2026"_qs).has_value();
+        })) << QJsonDocument(status()).toJson().toStdString();
+    }
     const QByteArray plan = "# Plan\n\n## Now\n\n- [ ] first step\n";
 };
 
@@ -78,33 +111,8 @@ TEST_F(TriageCard, planOnAFiledCopyWritesThePlanAndCtrlZRestoresIt)
 {
     launchReady();
     ASSERT_TRUE(becomes([](const QJsonObject& s) { return s["visible"].toBool(); }));
-    press("ctrl+4");
-    ASSERT_TRUE(becomes([](const QJsonObject& s) { return s["tab"] == "clipboard"; }));
-    xclip(
-        "\xE2\x90\xA3\xE2\x8C\x98 Triage \xC2\xB7 review\n1. Cache the index\n2. Split the "
-        "store\n");
-    ASSERT_TRUE(becomes([](const QJsonObject& s) {
-        return !tileHolding(s, "A list to sort").isEmpty();
-    })) << QJsonDocument(status()).toJson().toStdString();
-    const QJsonObject tile = tileHolding(status(), "A list to sort");
-    if (!tile["open"].toBool()) clickAt(tile["at"].toArray());
-    ASSERT_TRUE(becomes([](const QJsonObject& s) { return control(s, "Plan 1").has_value(); }))
-        << QJsonDocument(status()).toJson().toStdString();
-
-    const auto fileUnder = control(status(), u"File Under\u2026"_qs);
-    ASSERT_TRUE(fileUnder) << QJsonDocument(status()).toJson().toStdString();
-    clickAt(*fileUnder);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] {
-            return shell::run("xdotool", {"search", "--onlyvisible", "--class", "quorlen"})
-                       .split('\n')
-                       .size() >= 2;
-        },
-        patience));
-    shell::xdotool({"key", "Down", "Return"});
-    ASSERT_TRUE(becomes([](const QJsonObject& s) {
-        return control(s, u"Move\u2026"_qs).has_value();
-    })) << QJsonDocument(status()).toJson().toStdString();
+    openTriage("1. Cache the index\n2. Split the store\n");
+    fileUnderFirst();
 
     clickAt(*control(status(), "Plan 1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return read(work + "/ship/PLAN.md") != plan; }, patience));
@@ -115,4 +123,39 @@ TEST_F(TriageCard, planOnAFiledCopyWritesThePlanAndCtrlZRestoresIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return read(work + "/ship/PLAN.md") == plan; }, patience))
         << read(work + "/ship/PLAN.md").toStdString();
     EXPECT_TRUE(becomes([](const QJsonObject& s) { return control(s, "Plan 1").has_value(); }));
+}
+
+// The open triage tile in both appearances, for a person to look at: an item planned, one
+// dropped, one left with its recommendation and reason; only with QUORLEN_SHOTS naming a folder.
+TEST_F(TriageCard, screenshots)
+{
+    const QString folder = qEnvironmentVariable("QUORLEN_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "QUORLEN_SHOTS is not set";
+    for (const QString look : {"light", "dark"}) {
+        QDir().mkpath(home + "/.config/Quorlen/Quorlen");
+        put(home + "/.config/Quorlen/Quorlen/settings.json",
+            "{\"appearance\": \"" + look.toUtf8() + "\"}");
+        // The clipboard the last run left is read at launch: it must not be a second triage copy.
+        xclip("between the runs");
+        QProcess& app = launchReady();
+        ASSERT_TRUE(becomes([](const QJsonObject& s) { return s["visible"].toBool(); }));
+        openTriage(
+            "1. Cache the index\n2. Split the store (slow today; recommended: later)\n"
+            "3. Drop the logs\n10. A tenth idea with a longer text that wraps over the "
+            "width of the panel\n");
+        QProcess::execute("import",
+                          {"-window", "root", folder + "/triage-unfiled-" + look + ".png"});
+        fileUnderFirst();
+        clickAt(*control(status(), "Plan 1"));
+        ASSERT_TRUE(
+            becomes([](const QJsonObject& s) { return !control(s, "Plan 1").has_value(); }));
+        clickAt(*control(status(), "Drop 3"));
+        ASSERT_TRUE(
+            becomes([](const QJsonObject& s) { return !control(s, "Drop 3").has_value(); }));
+        QTest::qWait(800);
+        QProcess::execute("import", {"-window", "root", folder + "/triage-" + look + ".png"});
+        app.terminate();
+        ASSERT_TRUE(app.waitForFinished(patience));
+        put(work + "/ship/PLAN.md", plan);
+    }
 }

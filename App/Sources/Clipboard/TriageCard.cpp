@@ -46,7 +46,7 @@ TriageCard::TriageCard(const ClipboardEntry& entry, ClipboardController& clipboa
 {
     setObjectName(u"triageCard"_s);
     m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setContentsMargins(0, Metrics::scaled(10), 0, 0);
     m_column->setSpacing(0);
 
     auto* card = new QVBoxLayout;
