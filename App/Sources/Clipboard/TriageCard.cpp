@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace quorlen {
@@ -77,12 +79,15 @@ TriageCard::TriageCard(const ClipboardEntry& entry, ClipboardController& clipboa
     connect(&clipboard, &ClipboardController::savingChanged, this, follow);
     connect(&clipboard, &ClipboardController::copiedChanged, this, follow);
     connect(&clipboard, &ClipboardController::editingNoteChanged, this, follow);
-    redraw(true);
+    refresh(true);
 }
 
 TriageCard::~TriageCard()
 {
     m_dying = true;
+    // A field that has the keyboard tells the card when it goes; the card is going first.
+    for (const Row& row : m_shown)
+        if (row.field) row.field->forget();
 }
 
 const ClipboardEntry* TriageCard::current() const
@@ -101,9 +106,12 @@ std::optional<qsizetype> TriageCard::editing() const
     return note->second;
 }
 
-void TriageCard::refresh()
+void TriageCard::refresh(bool whole)
 {
     if (m_dying) return;
+    m_whole = m_whole || whole;
+    // A row going away can close its note editor, which changes the controller again: that
+    // change is drawn after this one, not inside it.
     if (m_refreshing) {
         m_again = true;
         return;
@@ -111,8 +119,9 @@ void TriageCard::refresh()
     m_refreshing = true;
     do {
         m_again = false;
+        const bool all = std::exchange(m_whole, false);
         if (const auto* now = current()) m_entry = *now;
-        redraw(false);
+        redraw(all);
     } while (m_again);
     m_refreshing = false;
 }
@@ -360,7 +369,7 @@ void TriageCard::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     // Labels hold their colours: a new appearance draws the card again.
-    if (event->type() == QEvent::PaletteChange && !m_refreshing && !m_dying) redraw(true);
+    if (event->type() == QEvent::PaletteChange) refresh(true);
 }
 
 }  // namespace quorlen

@@ -88,7 +88,8 @@ private:
         bool operator==(const Buttons&) const = default;
     };
 
-    void refresh();
+    // Draws the copy as the controller holds it now; `whole` builds every part again.
+    void refresh(bool whole = false);
     void redraw(bool whole);
     Shape shapeOf(qsizetype index) const;
     Row build(qsizetype index, const Shape& shape);
@@ -108,6 +109,7 @@ private:
     std::optional<Buttons> m_buttons;
     bool m_refreshing = false;
     bool m_again = false;
+    bool m_whole = false;
     bool m_dying = false;
 };
 

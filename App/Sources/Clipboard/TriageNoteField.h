@@ -15,6 +15,9 @@ class TriageNoteField final : public QLineEdit {
 public:
     TriageNoteField(const QString& note, std::function<void()> left, QWidget* parent = nullptr);
 
+    // Runs nothing more when the keyboard leaves.
+    void forget() { m_left = nullptr; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -43,14 +43,17 @@ void TriageStatusLine::set(const TriageCardText::Status& status, std::vector<Pla
                            Look look)
 {
     m_text->setText(status.text);
-    QPalette faint = m_text->palette();
-    faint.setColor(QPalette::WindowText, Palette::faint(look));
-    m_text->setPalette(faint);
-    // A plain button in the accent, without the arrow a pull-down draws.
-    m_menu->setStyleSheet(
-        u"QToolButton { border: none; padding: 0px; color: %1; }"
-        u"QToolButton::menu-indicator { image: none; width: 0px; }"_s.arg(
-            Palette::sage(look).name()));
+    if (m_look != look) {
+        m_look = look;
+        QPalette faint = m_text->palette();
+        faint.setColor(QPalette::WindowText, Palette::faint(look));
+        m_text->setPalette(faint);
+        // A plain button in the accent, without the arrow a pull-down draws.
+        m_menu->setStyleSheet(
+            u"QToolButton { border: none; padding: 0px; color: %1; }"
+            u"QToolButton::menu-indicator { image: none; width: 0px; }"_s.arg(
+                Palette::sage(look).name()));
+    }
     m_menu->setVisible(bool(status.menu));
     if (!status.menu) return;
     m_menu->setText(*status.menu);

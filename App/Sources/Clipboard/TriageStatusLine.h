@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -36,6 +37,7 @@ public:
 private:
     QLabel* m_text = nullptr;
     QToolButton* m_menu = nullptr;
+    std::optional<Look> m_look;  // the colours applied last
 };
 
 }  // namespace quorlen
