@@ -253,10 +253,19 @@ TEST(TriageCardTest, numbersAlignAndTheDarkPaletteHolds)
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
         if (dark) {
+            // The switch builds the card again under an open note field, which closes.
+            s.click(card.pencil(1));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return card.noteField(1) && card.noteField(1)->hasFocus(); }));
             QPalette colours = s.window.palette();
             colours.setColor(QPalette::Window, QColor(0x26, 0x24, 0x22));
             colours.setColor(QPalette::WindowText, Qt::white);
             s.window.setPalette(colours);
+            EXPECT_EQ(card.editing(), std::nullopt);
+            ASSERT_NE(card.pencil(1), nullptr);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(card.findChildren<TriageNoteField*>().size(), 0);
+            EXPECT_EQ(card.findChildren<TriagePencil*>().size(), 12);
         }
         const Look look{dark, false};
         EXPECT_EQ(chromeLook(*card.chip(0, TriageChoice::plan)).dark, dark);
