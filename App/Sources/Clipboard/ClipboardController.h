@@ -234,6 +234,10 @@ public:
     void copySummary(const Entry& entry);
     std::vector<Scope> fileUnderChoices() const { return scopes(); }
     void fileUnder(const RootPath& project, const Entry& entry);
+    // The one note editor open in the whole tab: the copy and the item (or question) it notes.
+    using NoteAt = std::pair<QUuid, qsizetype>;
+    std::optional<NoteAt> editingNote() const { return m_editingNote; }
+    void setEditingNote(std::optional<NoteAt> note);
 
     // The reference file's saved sections, their copying back, and where copies of the
     // all-copies view are saved.
@@ -267,6 +271,7 @@ signals:
     void copiedChanged();
     void styleChanged();
     void savingChanged();
+    void editingNoteChanged();
 
 private:
     void check(bool force);
@@ -351,6 +356,7 @@ private:
     };
     mutable Recent m_recent;
     mutable QHash<QUuid, Worked> m_worked;
+    std::optional<NoteAt> m_editingNote;
 };
 
 }  // namespace quorlen

@@ -8,7 +8,8 @@ namespace quorlen {
 // shown key name goes through here, so the modifier is spelled in one place.
 namespace KeyText {
 
-// `key` is the key with the command modifier ("W", "[", "F").
+// `key` is the key with the command modifier ("W", "[", "F"): "Ctrl+W".
+QString key(const QString& key);
 QString withKey(const QString& label, const QString& key);
 
 }  // namespace KeyText

@@ -3,6 +3,8 @@
 #include "Clipboard/ClipboardController.h"
 #include "Clipboard/ClipboardView.h"
 #include "Clipboard/ClipboardViewList.h"
+#include "Clipboard/TriageCard.h"
+#include "Panel/Clickable.h"
 #include "Rows/SquashNoticeLine.h"
 #include "Rows/SquashNotices.h"
 #include "Shell/ClipboardTab.h"
@@ -16,6 +18,26 @@
 using namespace Qt::StringLiterals;
 
 namespace quorlen {
+
+namespace {
+
+// The buttons of a tile's open block that show, by their spoken names, with where a click on
+// each lands.
+QJsonArray controls(QWidget* block)
+{
+    QJsonArray shown;
+    if (!block) return shown;
+    for (auto* control : block->findChildren<QAbstractButton*>()) {
+        if (!control->isVisible()) continue;
+        const auto* clickable = qobject_cast<Clickable*>(control);
+        const QPoint at = control->mapToGlobal(control->rect().center());
+        shown.append(QJsonObject{{u"name"_s, clickable ? clickable->spokenName() : control->text()},
+                                 {u"at"_s, QJsonArray{at.x(), at.y()}}});
+    }
+    return shown;
+}
+
+}  // namespace
 
 // The Clipboard tab's page: the view over the controller, with the pieces other parts of the
 // panel draw above its list, and the tab's keys sent to it while it shows.
@@ -43,6 +65,11 @@ QWidget* DockPanel::clipboardView(QWidget* parent)
     sources.squashNotice = [this](QWidget* head) -> QWidget* {
         return new SquashNoticeLine(SquashNotices::Kind::copies, *m_notices, m_clock, head);
     };
+    ClipboardController* clipboard = m_clipboard.get();
+    sources.details = [clipboard](const ClipboardEntry& entry, QWidget* tile) -> QWidget* {
+        if (entry.media || !entry.triage) return nullptr;
+        return new TriageCard(entry, *clipboard, tile);
+    };
     auto* view = new ClipboardView(*m_state, *m_clipboard, m_preferences, m_clock,
                                    std::move(sources), parent);
     QPointer<ClipboardView> shown(view);
@@ -58,7 +85,8 @@ QWidget* DockPanel::clipboardView(QWidget* parent)
             tiles.append(QJsonObject{{u"text"_s, tile->accessibleName()},
                                      {u"line"_s, tile->accessibleDescription()},
                                      {u"open"_s, tile->isOpen()},
-                                     {u"at"_s, QJsonArray{at.x(), at.y()}}});
+                                     {u"at"_s, QJsonArray{at.x(), at.y()}},
+                                     {u"controls"_s, controls(tile->openBlock())}});
         }
         status.insert(u"copyTiles"_s, tiles);
     };
