@@ -54,6 +54,7 @@ public:
     struct BlogOffer {
         RootPath folder;
         QString title;
+        bool operator==(const BlogOffer&) const = default;
     };
     static std::optional<BlogOffer> blogOffer(const WrittenDoc& doc, const IndexSnapshot* snapshot);
     // The row's menu: "Open", "Open With" and "Show in Folder" when the file has an address,
