@@ -242,8 +242,12 @@ void DocRow::paintEvent(QPaintEvent*)
                   m_doc.isDraft ? 1.8 : 1.4);
 
     const Laid laid = lay(width());
+    // The search's hits are marked as the post rows mark them.
     ChipRenderer renderer;
+    QColor found = Palette::sage(look);
+    found.setAlphaF(0.32f);
     renderer.underline = Palette::sage(look);
+    renderer.found = found;
     const QPointF origin(textLeft(), Metrics::scaled(kPadY));
     renderer.draw(painter, origin, laid.titleLaid, laid.title);
     const qreal below = origin.y() + laid.titleLaid.size.height() + Metrics::scaledF(kLineGap);
