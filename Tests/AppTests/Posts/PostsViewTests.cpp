@@ -580,6 +580,29 @@ TEST_F(PostsViewTest, AShelfCardPicksItsProjectFromMoreOrItsNameAndARowOpensItsF
     EXPECT_EQ(searched.note()->text(), u"No matching notes."_s);
 }
 
+// A note's own text stands in for its dates, on two lines at most; a doc found behind tells
+// when it was last reviewed.
+TEST_F(PostsViewTest, ADocRowShowsItsNoteOnTwoLinesAtMostOrItsDatesAndItsReview)
+{
+    const PostsController::Shelf shelf{RootPath{u"r"_s, u"app"_s}, u"App"_s, {}};
+    WrittenDoc note = written(u"Trip"_s, false, 2024);
+    note.note = u"Wind "_s.repeated(60);
+    WrittenDoc doc = written(u"Setup"_s, false, 2023);
+    doc.kind = WrittenDoc::Kind::doc;
+    doc.behind = QDateTime(QDate(2023, 2, 1), QTime(12, 0), QTimeZone::utc());
+    DocRow noted(note, shelf, *controller, true, {}, &host);
+    DocRow dated(doc, shelf, *controller, false, {}, &host);
+    for (DocRow* row : {&noted, &dated}) row->resize(300, row->heightForWidth(300));
+    EXPECT_EQ(noted.noteLines(), 2);
+    EXPECT_GT(noted.height(), dated.height());
+    EXPECT_FALSE(dated.dateText().isEmpty());
+    ASSERT_TRUE(dated.behindText());
+    EXPECT_TRUE(dated.behindText()->startsWith(u"may be out of date · reviewed "_s));
+    EXPECT_TRUE(dated.behindText()->contains(u"2023"_s)) << dated.behindText()->toStdString();
+    EXPECT_EQ(dated.accessibleName(), u"Doc: Setup, may be out of date"_s);
+    EXPECT_EQ(dated.toolTip(), u"Open Setup"_s);
+}
+
 // A row's menu opens, reveals and copies its file, and offers a note's folder as a blog.
 TEST_F(PostsViewTest, ADocRowsMenuRevealsCopiesAndOffersItsFolderAsABlog)
 {
