@@ -5,6 +5,7 @@
 #include "Model/JsonSettingsFormat.h"
 #include "Model/Preferences.h"
 #include "Posts/PostsController.h"
+#include "Posts/ShelfCard.h"
 #include "Snapshot/IndexSnapshot.h"
 
 #include "PostsBenchFakes.h"
@@ -172,6 +173,28 @@ void BM_ShelvesInAllPerKeystroke(benchmark::State& state)
     state.counters["shelves"] = double(made.controller->shelvesInAll(true).size());
 }
 BENCHMARK(BM_ShelvesInAllPerKeystroke)->Unit(benchmark::kMillisecond);
+
+// A keystroke of the Posts list's search as its shelf cards take it: the shelves, then what
+// each card shows of its shelf for the query (its sections, its "More" link, its empty line).
+void BM_ShelfCardsPerKeystroke(benchmark::State& state)
+{
+    Bench& made = bench();
+    const QStringList typed{QStringLiteral("d"), QStringLiteral("do"), QStringLiteral("doc"),
+                            QStringLiteral("document 1"), QStringLiteral("document 12")};
+    qsizetype at = 0;
+    size_t sections = 0;
+    for (auto _ : state) {
+        const QString& query = typed[at++ % typed.size()];
+        sections = 0;
+        for (const PostsController::Shelf& shelf : made.controller->shelvesInAll(true))
+            sections += ShelfCard::plan(shelf, PanelState::PostsShow::both, query, false,
+                                        made.controller->calendar())
+                            .sections.size();
+        benchmark::DoNotOptimize(sections);
+    }
+    state.counters["sections"] = double(sections);
+}
+BENCHMARK(BM_ShelfCardsPerKeystroke)->Unit(benchmark::kMillisecond);
 
 // Both, as a keystroke with the Today page and the Posts tab both drawn asks them.
 void BM_DraftsAndShelvesPerKeystroke(benchmark::State& state)

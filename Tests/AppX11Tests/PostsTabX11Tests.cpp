@@ -263,3 +263,39 @@ TEST_F(PostsTabX11, previewStartsTheServerInItsOwnGroupAndQuittingStopsIt)
 }
 
 }  // namespace
+
+namespace {
+
+// A draft post clicked in Today's drafts opens its page on the Posts tab, and the page's Back
+// returns to the scope the Posts tab had before. The site picked on Posts is picked on Today
+// too, so Today shows that site's draft.
+TEST_F(PostsTabX11, aDraftClickedOnTodayOpensItsPostAndBackReturnsToTheEarlierScope)
+{
+    makeSites();
+    QDir().mkpath(home + "/.config/Quorlen/Quorlen");
+    put(home + "/.config/Quorlen/Quorlen/settings.json", "{\"panel.todayShow\": \"drafts\"}");
+    launchReady();
+    openPosts();
+    ASSERT_TRUE(click("trips"));
+    ASSERT_TRUE(becomes([](const QJsonObject& s) { return s["scope"].toString() == "trips"; }))
+        << QJsonDocument(status()).toJson().toStdString();
+
+    ASSERT_TRUE(click("Today"));
+    ASSERT_TRUE(becomes([](const QJsonObject& s) {
+        return s["tab"].toString() == "today" &&
+               s["targets"].toObject().contains("Draft: Trip to the lakes");
+    })) << QJsonDocument(status()).toJson().toStdString();
+    ASSERT_TRUE(click("Draft: Trip to the lakes"));
+    ASSERT_TRUE(becomes([](const QJsonObject& s) {
+        return s["tab"].toString() == "posts" && s["scope"].toString() == "Trip to the lakes" &&
+               s["targets"].toObject().contains("Back to trips");
+    })) << QJsonDocument(status()).toJson().toStdString();
+
+    ASSERT_TRUE(click("Back to trips"));
+    EXPECT_TRUE(becomes([](const QJsonObject& s) {
+        return s["tab"].toString() == "posts" && s["scope"].toString() == "trips" &&
+               s["targets"].toObject().contains("Site info");
+    })) << QJsonDocument(status()).toJson().toStdString();
+}
+
+}  // namespace

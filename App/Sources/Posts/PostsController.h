@@ -230,6 +230,8 @@ public:
     std::optional<RootPath> project(const QString& name) const;
     // Copies a written document's path, marked as a copy from its shelf.
     void copy(const WrittenDoc& doc, const Shelf& shelf);
+    // The Tasks side's menu of the project a shelf stands for, by its scope name.
+    std::unique_ptr<QMenu> projectMenu(const QString& scope);
 
     // --- Publishing ---
     void askToPublish(const Post& post);

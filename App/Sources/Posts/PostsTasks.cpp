@@ -6,9 +6,16 @@
 #include "Tasks/TasksFocus.h"
 #include "Tasks/TasksScopes.h"
 
+#include <QMenu>
+
 namespace quorlen {
 
 PostsTasks::~PostsTasks() = default;
+
+std::unique_ptr<QMenu> PostsTasks::projectMenu(const QString&)
+{
+    return nullptr;
+}
 
 namespace {
 
@@ -45,6 +52,10 @@ public:
         const auto scope = m_tasks.scopes().scope(name);
         if (!scope || scope->kind != TaskList::Scope::Kind::project) return std::nullopt;
         return scope->project;
+    }
+    std::unique_ptr<QMenu> projectMenu(const QString& scope) override
+    {
+        return m_tasks.projectMenu(scope);
     }
 
 private:

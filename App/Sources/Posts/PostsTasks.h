@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+class QMenu;
+
 namespace quorlen {
 
 class TasksController;
@@ -33,6 +35,8 @@ public:
     // The scope picker's name of a project, and the project a picked name stands for.
     virtual std::optional<QString> scopeName(const RootPath& project) const = 0;
     virtual std::optional<RootPath> project(const QString& name) const = 0;
+    // The menu of a project scope, by its picker name; none where the Tasks side has none.
+    virtual std::unique_ptr<QMenu> projectMenu(const QString& scope);
 
     static std::unique_ptr<PostsTasks> of(TasksController& tasks);
 };

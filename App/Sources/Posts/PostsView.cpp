@@ -233,13 +233,18 @@ void PostsView::buildShelf(const RootPath& project, const QString& scope)
     PostsController& posts = m_sources.posts;
     PanelState& state = m_sources.state;
     if (const auto shelf = posts.shelf(project)) {
-        const ShelfCard::Split split = ShelfCard::split(*shelf, state.postsShow(), state.query());
+        // The page groups the shelf by year: a row of those years leads to each group.
         QStringList titles;
-        for (const ShelfCard::Year& year : ShelfCard::years(split.others)) titles << year.title;
-        if (titles.size() >= 2 && state.query().isEmpty()) {
+        for (const ShelfCard::Section& section :
+             ShelfCard::plan(*shelf, state.postsShow(), state.query(), true, posts.calendar())
+                 .sections)
+            if (!section.anchor.isEmpty()) titles << section.title;
+        if (titles.size() >= 2) {
             m_yearRow = new YearRow(
                 titles, [this](const QString& year) { jump(year); }, m_content);
             m_yearRow->setObjectName(u"yearRow"_s);
+            const MotionEnvironment::Motion motion = MotionEnvironment::of(this);
+            m_yearRow->setMotion(&motion.timers, motion.reduced);
             add(m_yearRow);
         }
         add(new PostsViewShelf(*shelf, posts, state, true, m_content));

@@ -120,7 +120,10 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
     const int days = context.preferences.staleDays();
 
     auto* stack = new BlockStack(parent);
-    if (rows.empty() && !failed && finished.empty() && copies == 0) {
+    // Drafts not touched for as long as a task takes to go stale have gone cold.
+    QWidget* cold =
+        context.drafts ? context.drafts(now.addSecs(-qint64(days) * 86400), stack) : nullptr;
+    if (rows.empty() && !cold && !failed && finished.empty() && copies == 0) {
         if (notes(context))
             stack->add(note(
                 context, context.searching ? u"No matching tasks."_s : u"Nothing has gone stale."_s,
@@ -160,6 +163,16 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
         stack->add(head(context, u"Stale"_s, staleReason(days), {snooze, squash}, {}, std::nullopt,
                         Palette::Name::dim, stack));
         stack->add(lines(context, *list, scope, selection, stack));
+    }
+    if (cold) {
+        stack->add(head(context, u"Gone cold"_s, u"drafts, "_s + staleReason(days), {}, {},
+                        std::nullopt, Palette::Name::dim, stack));
+        auto* inset = new QWidget(stack);
+        inset->setObjectName(u"coldDrafts"_s);
+        auto* row = new QVBoxLayout(inset);
+        row->setContentsMargins(Metrics::scaled(12), 0, Metrics::scaled(12), 0);
+        row->addWidget(cold);
+        stack->add(inset);
     }
     if (failed) {
         TaskIntents* intents = &tasks.intents();

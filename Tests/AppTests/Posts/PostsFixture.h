@@ -132,6 +132,13 @@ public:
             if (each == name && scope.kind == TaskList::Scope::Kind::project) return scope.project;
         return std::nullopt;
     }
+    std::unique_ptr<QMenu> projectMenu(const QString& scope) override
+    {
+        auto menu = std::make_unique<QMenu>();
+        menu->setTitle(scope);
+        menu->addAction(QStringLiteral("Rename Project…"));
+        return menu;
+    }
 };
 
 class FakePreview final : public PreviewServer {

@@ -1,5 +1,6 @@
 #include "PostsFixture.h"
 
+#include "Posts/DocRow.h"
 #include "Posts/ShelfCard.h"
 
 using namespace Qt::StringLiterals;
@@ -54,6 +55,161 @@ TEST_F(PostsShelves, SplitByTheViewChoiceAndGroupedByYear)
     EXPECT_EQ(years[0].docs.size(), 2u);
     EXPECT_EQ(years[1].title, u"2023"_s);
     EXPECT_TRUE(ShelfCard::years({}).empty());
+}
+
+WrittenDoc dated(const QString& path, bool draft, int year, WrittenDoc::Kind kind)
+{
+    WrittenDoc made = doc(path, draft, year);
+    made.file.path = path;
+    made.kind = kind;
+    return made;
+}
+
+// What a shelf's card shows, in the list and as its project's page, by view choice and search.
+TEST_F(PostsShelves, TheCardShowsThreeWithMoreInTheListAndEveryOneByYearOnItsPage)
+{
+    using Kind = WrittenDoc::Kind;
+    using Show = PanelState::PostsShow;
+    const auto shelfOf = [](Kind kind, int others, bool draft) {
+        PostsController::Shelf shelf{RootPath{u"r"_s, u"app"_s}, u"App"_s, {}};
+        if (draft) shelf.docs.push_back(dated(u"app/plan.md"_s, true, 2024, kind));
+        for (int at = 0; at < others; ++at)
+            shelf.docs.push_back(
+                dated(u"app/"_s + QChar(u'a' + at) + u".md"_s, false, at < 2 ? 2024 : 2023, kind));
+        return shelf;
+    };
+    struct Section {
+        QString title;
+        qsizetype docs;
+        QString anchor;
+        bool withYear;
+        bool operator==(const Section&) const = default;
+    };
+    struct Case {
+        const char* name;
+        PostsController::Shelf shelf;
+        Show show;
+        QString query;
+        bool everything;
+        std::vector<Section> sections;
+        bool more;
+        std::optional<QString> empty;
+    };
+    const Case cases[] = {
+        {"four in the list show three and More",
+         shelfOf(Kind::note, 4, true),
+         Show::both,
+         {},
+         false,
+         {{u"Drafts"_s, 1, {}, true}, {u"Notes"_s, 3, {}, true}},
+         true,
+         {}},
+        {"three show all and no More",
+         shelfOf(Kind::doc, 3, false),
+         Show::both,
+         {},
+         false,
+         {{u"Docs"_s, 3, {}, true}},
+         false,
+         {}},
+        {"a search in the list shows every match",
+         shelfOf(Kind::note, 5, false),
+         Show::both,
+         u"md"_s,
+         false,
+         {{u"Notes"_s, 5, {}, true}},
+         false,
+         {}},
+        {"the page groups by year without More",
+         shelfOf(Kind::note, 4, true),
+         Show::both,
+         {},
+         true,
+         {{u"Drafts"_s, 1, {}, true},
+          {u"2024"_s, 2, u"year-2024"_s, false},
+          {u"2023"_s, 2, u"year-2023"_s, false}},
+         false,
+         {}},
+        {"a search on the page is one flat section",
+         shelfOf(Kind::note, 4, false),
+         Show::both,
+         u"md"_s,
+         true,
+         {{u"Notes"_s, 4, {}, true}},
+         false,
+         {}},
+        {"drafts only without drafts",
+         shelfOf(Kind::note, 2, false),
+         Show::drafts,
+         {},
+         true,
+         {},
+         false,
+         u"No drafts."_s},
+        {"docs only without docs takes the first document's word",
+         shelfOf(Kind::doc, 0, true),
+         Show::docs,
+         {},
+         true,
+         {},
+         false,
+         u"No docs."_s},
+        {"a search that matches nothing",
+         shelfOf(Kind::note, 2, true),
+         Show::both,
+         u"zebra"_s,
+         false,
+         {},
+         false,
+         u"No matching notes."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShelfCard::Plan plan =
+            ShelfCard::plan(c.shelf, c.show, c.query, c.everything, Calendar(QTimeZone::utc()));
+        std::vector<Section> sections;
+        for (const ShelfCard::Section& section : plan.sections)
+            sections.push_back(Section{section.title, qsizetype(section.docs.size()),
+                                       section.anchor, section.withYear});
+        EXPECT_EQ(sections, c.sections);
+        EXPECT_EQ(plan.more, c.more);
+        EXPECT_EQ(plan.empty, c.empty);
+    }
+}
+
+// A row's spoken name, its review line and the blog its menu offers.
+TEST_F(PostsShelves, ADocRowNamesItsKindAndADraftAndOffersTheBlogAboveAYearFolder)
+{
+    using Kind = WrittenDoc::Kind;
+    WrittenDoc behind = dated(u"app/docs/setup.md"_s, false, 2024, Kind::doc);
+    behind.title = u"Setup"_s;
+    behind.behind = QDateTime(QDate(2024, 2, 1), QTime(12, 0), QTimeZone::utc());
+    WrittenDoc draftDoc = dated(u"app/docs/api.md"_s, true, 2024, Kind::doc);
+    draftDoc.title = u"API"_s;
+    WrittenDoc note = dated(u"app/journal/2024/trip.md"_s, false, 2024, Kind::note);
+    note.title = u"Trip"_s;
+    WrittenDoc readme = dated(u"app/journal/README.md"_s, false, 2024, Kind::note);
+    readme.title = u"Readme"_s;
+
+    EXPECT_EQ(DocRow::spoken(draftDoc), u"Draft: API"_s);
+    EXPECT_EQ(DocRow::spoken(behind), u"Doc: Setup, may be out of date"_s);
+    EXPECT_EQ(DocRow::spoken(note), u"Note: Trip"_s);
+    EXPECT_EQ(DocRow::help(u"Trip"_s), u"Open Trip"_s);
+
+    const FriendlyDate dates(FriendlyDate::Style::iso, std::nullopt, Calendar(QTimeZone::utc()),
+                             QLocale(QLocale::English));
+    const QDateTime now(QDate(2024, 5, 6), QTime(12, 0), QTimeZone::utc());
+    const auto line = DocRow::behindLine(behind, dates, now);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(*line, u"may be out of date · reviewed 2024-02-01"_s);
+    EXPECT_EQ(DocRow::behindLine(note, dates, now), std::nullopt);
+
+    const auto offer = DocRow::blogOffer(note, nullptr);
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->folder, (RootPath{u"r"_s, u"app/journal"_s}));
+    EXPECT_EQ(offer->title, u"Treat “journal” as Blog"_s);
+    EXPECT_EQ(DocRow::blogOffer(readme, nullptr), std::nullopt);
+    EXPECT_EQ(DocRow::blogOffer(behind, nullptr), std::nullopt);
 }
 
 TEST_F(PostsShelves, NestedSitesAndScopeNamesOfFolders)

@@ -10,8 +10,10 @@
 #include "Panel/MotionEnvironment.h"
 #include "Panel/PanelState.h"
 #include "Panel/PlatformWording.h"
+#include "Posts/DocRow.h"
 #include "Posts/PostsView.h"
 #include "Posts/PostsViewShelf.h"
+#include "Posts/ShelfName.h"
 #include "Posts/SiteCard.h"
 #include "Posts/SiteDetails.h"
 #include "Posts/SiteMenu.h"
@@ -503,24 +505,145 @@ WrittenDoc written(const QString& title, bool draft, int year)
     return made;
 }
 
-TEST_F(PostsViewTest, AShelfShowsItsDraftsThenThreeNotesOrEveryOneByYear)
+// The shelf card through real clicks: "More" and the name pick the project, a row opens its
+// file, and on the project's own page the name is a plain heading over the years.
+TEST_F(PostsViewTest, AShelfCardPicksItsProjectFromMoreOrItsNameAndARowOpensItsFile)
 {
+    const RootPath project{u"r"_s, u"app"_s};
+    tasks.named = {{u"App"_s, TaskList::Scope::of(project)}};
     const PostsController::Shelf shelf{
-        RootPath{u"r"_s, u"app"_s},
+        project,
         u"App"_s,
         {written(u"Plan"_s, true, 2024), written(u"A"_s, false, 2024), written(u"B"_s, false, 2024),
          written(u"C"_s, false, 2023), written(u"D"_s, false, 2023)}};
-    PostsViewShelf listed(shelf, *controller, *state, false);
-    EXPECT_EQ(listed.sectionTitles(), (QStringList{u"Drafts"_s, u"Notes"_s}));
-    ASSERT_NE(listed.moreButton(), nullptr);
-    EXPECT_EQ(listed.moreButton()->toolTip(), u"Show all of App"_s);
-    PostsViewShelf alone(shelf, *controller, *state, true);
-    EXPECT_EQ(alone.sectionTitles(), (QStringList{u"Drafts"_s, u"2024"_s, u"2023"_s}));
-    EXPECT_EQ(alone.moreButton(), nullptr);
+    const auto click = [](QWidget* widget) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
+    };
+    host.show();
+    {
+        state->setScope(u"All sites"_s);
+        auto* listed = new PostsViewShelf(shelf, *controller, *state, false, &host);
+        listed->resize(360, listed->sizeHint().height());
+        listed->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        EXPECT_EQ(listed->sectionTitles(), (QStringList{u"Drafts"_s, u"Notes"_s}));
+        QStringList spoken;
+        for (const DocRow* row : listed->rows()) spoken << row->accessibleName();
+        EXPECT_EQ(spoken,
+                  (QStringList{u"Draft: Plan"_s, u"Note: A"_s, u"Note: B"_s, u"Note: C"_s}));
+        QuietButton* more = listed->moreButton();
+        ASSERT_NE(more, nullptr);
+        EXPECT_EQ(more->toolTip(), u"Show all of App"_s);
+        EXPECT_NE(more->focusPolicy(), Qt::NoFocus);
+        click(more);
+        EXPECT_EQ(state->pick(), project);
+
+        state->setScope(u"All sites"_s);
+        ASSERT_EQ(state->pick(), std::nullopt);
+        ShelfName* name = listed->name();
+        EXPECT_EQ(name->toolTip(), u"Show every one"_s);
+        EXPECT_EQ(name->accessibleRole(), QAccessible::Button);
+        click(name);
+        EXPECT_EQ(state->pick(), project);
+
+        click(listed->rows()[1]);
+        EXPECT_EQ(openedFiles, QStringList{u"app/notes/A.md"_s});
+        delete listed;
+    }
+    {
+        auto* alone = new PostsViewShelf(shelf, *controller, *state, true, &host);
+        alone->resize(360, alone->sizeHint().height());
+        alone->show();
+        EXPECT_EQ(alone->sectionTitles(), (QStringList{u"Drafts"_s, u"2024"_s, u"2023"_s}));
+        EXPECT_NE(alone->findChild<QWidget*>(u"year-2023"_s), nullptr);
+        EXPECT_EQ(alone->moreButton(), nullptr);
+        EXPECT_EQ(alone->rows().size(), 5u);
+        ShelfName* name = alone->name();
+        EXPECT_TRUE(name->toolTip().isEmpty());
+        EXPECT_EQ(name->accessibleRole(), QAccessible::StaticText);
+        EXPECT_EQ(name->focusPolicy(), Qt::NoFocus);
+        state->setScope(u"All sites"_s);
+        click(name);
+        EXPECT_EQ(state->pick(), std::nullopt);
+        // Its menu is the project's, from the keyboard as well.
+        name->setFocusPolicy(Qt::StrongFocus);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_F10, Qt::ShiftModifier);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu != nullptr;
+        }));
+        EXPECT_EQ(menu->title(), u"App"_s);
+        menu->close();
+        delete alone;
+    }
     state->setQuery(u"zebra"_s);
     PostsViewShelf searched(shelf, *controller, *state, false);
     ASSERT_NE(searched.note(), nullptr);
     EXPECT_EQ(searched.note()->text(), u"No matching notes."_s);
+}
+
+// A note's own text stands in for its dates, on two lines at most; a doc found behind tells
+// when it was last reviewed.
+TEST_F(PostsViewTest, ADocRowShowsItsNoteOnTwoLinesAtMostOrItsDatesAndItsReview)
+{
+    const PostsController::Shelf shelf{RootPath{u"r"_s, u"app"_s}, u"App"_s, {}};
+    WrittenDoc note = written(u"Trip"_s, false, 2024);
+    note.note = u"Wind "_s.repeated(60);
+    WrittenDoc doc = written(u"Setup"_s, false, 2023);
+    doc.kind = WrittenDoc::Kind::doc;
+    doc.behind = QDateTime(QDate(2023, 2, 1), QTime(12, 0), QTimeZone::utc());
+    DocRow noted(note, shelf, *controller, true, {}, &host);
+    DocRow dated(doc, shelf, *controller, false, {}, &host);
+    for (DocRow* row : {&noted, &dated}) row->resize(300, row->heightForWidth(300));
+    EXPECT_EQ(noted.noteLines(), 2);
+    EXPECT_GT(noted.height(), dated.height());
+    EXPECT_FALSE(dated.dateText().isEmpty());
+    ASSERT_TRUE(dated.behindText());
+    EXPECT_TRUE(dated.behindText()->startsWith(u"may be out of date · reviewed "_s));
+    EXPECT_TRUE(dated.behindText()->contains(u"2023"_s)) << dated.behindText()->toStdString();
+    EXPECT_EQ(dated.accessibleName(), u"Doc: Setup, may be out of date"_s);
+    EXPECT_EQ(dated.toolTip(), u"Open Setup"_s);
+}
+
+// A row's menu opens, reveals and copies its file, and offers a note's folder as a blog.
+TEST_F(PostsViewTest, ADocRowsMenuRevealsCopiesAndOffersItsFolderAsABlog)
+{
+    const PostsController::Shelf shelf{RootPath{u"r"_s, u"app"_s}, u"App"_s, {}};
+    WrittenDoc note = written(u"Trip"_s, false, 2024);
+    note.file.path = u"app/journal/2024/trip.md"_s;
+    const auto menu = DocRow::menu(note, shelf.name, shelf.ref, *controller);
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries << (action->isSeparator() ? u"-"_s : action->text());
+    EXPECT_EQ(entries, (QStringList{u"Open"_s, u"Open With"_s, PlatformWording::showInFolder(),
+                                    u"-"_s, u"Copy"_s, u"-"_s, u"Treat “journal” as Blog"_s}));
+    const auto choose = [&](const QString& title) {
+        for (QAction* action : menu->actions())
+            if (action->text() == title) action->trigger();
+    };
+    choose(u"Open"_s);
+    EXPECT_EQ(openedFiles, QStringList{note.file.path});
+    choose(PlatformWording::showInFolder());
+    ASSERT_EQ(revealed.size(), 1);
+    EXPECT_TRUE(revealed[0].toLocalFile().endsWith(u"/r/app/journal/2024/trip.md"_s));
+    choose(u"Copy"_s);
+    EXPECT_FALSE(copied.isEmpty());
+    choose(u"Treat “journal” as Blog"_s);
+    ASSERT_EQ(library.blogChoices.size(), 1u);
+    EXPECT_EQ(library.blogChoices[0].first, (RootPath{u"r"_s, u"app/journal"_s}));
+    EXPECT_TRUE(library.blogChoices[0].second);
+
+    // A doc has no blog offer, and a file without an address has no reveal.
+    WrittenDoc doc = note;
+    doc.kind = WrittenDoc::Kind::doc;
+    doc.file.root = u"gone"_s;
+    entries.clear();
+    const auto plain = DocRow::menu(doc, shelf.name, shelf.ref, *controller);
+    for (const QAction* action : plain->actions())
+        entries << (action->isSeparator() ? u"-"_s : action->text());
+    EXPECT_EQ(entries, (QStringList{u"Open"_s, u"-"_s, u"Copy"_s}));
 }
 
 }  // namespace

@@ -123,6 +123,39 @@ TEST_F(BlocksTest, StaleRowsOfferSnoozeAllAndSquashStaleAndFinishedRowsNeedAClip
     EXPECT_EQ(drawn, QList<qsizetype>{2});
 }
 
+// Drafts untouched for the stale age stand under their own head, with nothing else stale.
+TEST_F(BlocksTest, StaleDraftsGoColdUnderTheirOwnHeadAndCountAgainstTheEmptyNote)
+{
+    open();
+    TasksController& tasks = make();
+    preferences->setStaleDays(14);
+    for (const bool any : {true, false}) {
+        SCOPED_TRACE(any);
+        heads.clear();
+        notes.clear();
+        std::optional<QDateTime> asked;
+        TodayBlocks::Context made = context(tasks);
+        made.drafts = [&](const std::optional<QDateTime>& before, QWidget* parent) {
+            asked = before;
+            return any ? new QWidget(parent) : nullptr;
+        };
+        std::unique_ptr<QWidget> block(
+            TodayBlocks::staleBlocks(made, std::make_shared<const TaskList>(),
+                                     TaskList::Scope::today(), std::nullopt, nullptr));
+        EXPECT_EQ(asked, clock.now().addDays(-14));
+        if (any) {
+            EXPECT_TRUE(notes.isEmpty());
+            ASSERT_EQ(titles(), QStringList{"Gone cold"});
+            EXPECT_EQ(heads[0].why, "drafts, over 14 days");
+            EXPECT_TRUE(heads[0].actions.isEmpty());
+            EXPECT_NE(block->findChild<QWidget*>("coldDrafts"), nullptr);
+        } else {
+            EXPECT_EQ(notes, QStringList{"Nothing has gone stale."});
+            EXPECT_TRUE(heads.empty());
+        }
+    }
+}
+
 TEST_F(BlocksTest, SnoozedHeadsByTab)
 {
     open();
