@@ -94,10 +94,10 @@ PostSummaryCard::PostSummaryCard(Shown shown, PostsController& posts, FriendlyDa
     const int inset = Metrics::scaled(kInset);
     column->setContentsMargins(inset, inset, inset, inset);
     column->setSpacing(Metrics::scaled(kGap));
-    QLabel* title = label(m_shown.post.title, 13, Palette::Name::text, this, QFont::DemiBold);
-    title->setObjectName(u"postSummaryTitle"_s);
-    title->setWordWrap(true);
-    column->addWidget(title);
+    m_title = label(m_shown.post.title, 13, Palette::Name::text, this, QFont::DemiBold);
+    m_title->setObjectName(u"postSummaryTitle"_s);
+    m_title->setWordWrap(true);
+    column->addWidget(m_title);
     auto* fold = new FoldLine(m_chevron, m_summary, this);
     m_fold = fold;
     column->addWidget(m_fold);
@@ -122,6 +122,18 @@ void PostSummaryCard::setFields(std::vector<PostSummary::Field> fields)
 {
     m_shown.fields = std::move(fields);
     refresh();
+}
+
+void PostSummaryCard::setShown(Shown shown)
+{
+    m_shown = std::move(shown);
+    m_title->setText(m_shown.post.title);
+    refresh();
+}
+
+PostSummary::Field PostSummaryCard::field(const PostFields::Field& field)
+{
+    return PostSummary::Field{field.label, field.value};
 }
 
 void PostSummaryCard::refresh()

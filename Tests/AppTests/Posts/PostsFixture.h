@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QMenu>
+#include <QPromise>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -31,6 +32,17 @@ public:
     std::vector<std::pair<QString, std::vector<FileChange>>> writes;
     std::optional<WriteRefusal> refuseWrites;
     std::optional<WriteRefusal> undoAnswer;
+    // Writes wait until the test answers them, as a write to the disk does.
+    bool holdWrites = false;
+    std::vector<std::shared_ptr<QPromise<std::expected<qint64, WriteRefusal>>>> held;
+    void answerHeld()
+    {
+        for (const auto& promise : held) {
+            promise->addResult(std::expected<qint64, WriteRefusal>(qint64(writes.size())));
+            promise->finish();
+        }
+        held.clear();
+    }
     int undos = 0;
     std::vector<std::pair<RootPath, bool>> blogChoices;
 
@@ -49,6 +61,11 @@ public:
         const QString& title, const std::vector<FileChange>& changes) override
     {
         writes.emplace_back(title, changes);
+        if (holdWrites) {
+            held.push_back(std::make_shared<QPromise<std::expected<qint64, WriteRefusal>>>());
+            held.back()->start();
+            return held.back()->future();
+        }
         if (refuseWrites)
             return QtFuture::makeReadyFuture(
                 std::expected<qint64, WriteRefusal>(std::unexpected(*refuseWrites)));
