@@ -169,8 +169,9 @@ void PostTaskRow::popMenu(QWidget* at)
 void PostTaskRow::choose(const Placement& placement)
 {
     m_placement = placement;
-    raiseFocus();
+    // The field is asked for the keyboard once it stands in the new card.
     render();
+    raiseFocus();
 }
 
 void PostTaskRow::raiseFocus()
@@ -195,8 +196,8 @@ void PostTaskRow::submit(bool again)
                             self->m_adding = false;
                             if (refusal) {
                                 self->m_refusal = std::move(refusal);
-                                self->raiseFocus();
                                 self->render();
+                                self->raiseFocus();
                                 return;
                             }
                             if (!again) {
@@ -205,8 +206,8 @@ void PostTaskRow::submit(bool again)
                             }
                             self->m_refusal.reset();
                             self->m_field->field().setText(QString());
-                            self->raiseFocus();
                             self->render();
+                            self->raiseFocus();
                         });
 }
 
