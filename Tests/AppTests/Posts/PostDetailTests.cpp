@@ -9,6 +9,7 @@
 #include "Posts/PostRefusal.h"
 #include "Posts/PostTaskLine.h"
 #include "Posts/PostTaskRow.h"
+#include "Posts/PostsView.h"
 #include "Posts/PublishWarning.h"
 #include "Rows/CardField.h"
 #include "Rows/DestinationChip.h"
@@ -16,6 +17,7 @@
 #include "Rows/GrowingField.h"
 #include "Rows/ItemSection.h"
 #include "Rows/QuietButton.h"
+#include "Shell/PostsTab.h"
 #include "TaskRows/AddTaskButton.h"
 
 #include <QAbstractButton>
@@ -350,6 +352,44 @@ TEST_F(PostDetailPage, ARefusedAddKeepsTheTextAndShowsWhy)
     // Typing again takes the refusal away.
     QTest::keyClick(&row.field()->field(), Qt::Key_S);
     EXPECT_FALSE(row.refusal());
+}
+
+// The Posts tab shows the page in its post slot and keeps it, with what its form holds, while
+// it is made again for the controller's changes.
+TEST_F(PostDetailPage, ThePostsTabKeepsTheSamePageAndItsFormAcrossRebuilds)
+{
+    write(u"r"_s, draft.file.path, tripText);
+    state->setTab(PanelState::Tab::posts);
+    const std::unique_ptr<PostsTab> tab = PostsTab::wired(*controller, *state);
+    state->placeOf = [&](PanelState::TabKind kind, const QString& title) {
+        return kind == PanelState::TabKind::posts ? tab->placeOf(title) : std::nullopt;
+    };
+    state->setScope(draft.title);
+    PostsViewParts parts;
+    parts.postPage = [this](const Post& post, const HugoSite& of, QWidget* parent) {
+        return new PostDetail(post, of, PostDetail::Sources{*controller, *state}, parent);
+    };
+    PostsView view(
+        PostsView::Sources{
+            *controller, *state, [] { return false; }, [] { return false; }, {}, parts, {}, {}, {}},
+        &host);
+    host.layout()->addWidget(&view);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_EQ(view.shows(), PostsView::Shows::post);
+    shown = view.findChild<PostDetail*>();
+    ASSERT_TRUE(shown);
+    PostTaskRow& row = openRow();
+    QTest::keyClicks(&row.field()->field(), u"half typed"_s);
+    const int loads = shown->loads();
+    view.rebuildNow();
+    library.setItems({task(u"- [ ] pack"_s, 4, std::nullopt)});
+    view.rebuildNow();
+    EXPECT_EQ(view.findChild<PostDetail*>(), shown);
+    EXPECT_EQ(shown->taskRow(), &row);
+    EXPECT_EQ(row.text(), u"half typed"_s);
+    EXPECT_TRUE(row.field()->field().hasFocus());
+    EXPECT_EQ(shown->loads(), loads);
 }
 
 }  // namespace
