@@ -432,8 +432,8 @@ void PostDetail::refreshChoices()
                                  true,
                                  std::nullopt,
                                  {}});
-    const bool primary = m_post.isDraft || m_live.has_value();
-    m_choices = new ChoiceRow(std::move(choices), primary, m_choicesBox);
+    m_primary = m_post.isDraft || m_live.has_value();
+    m_choices = new ChoiceRow(std::move(choices), m_primary, m_choicesBox);
     m_choices->setObjectName(u"postChoices"_s);
     m_choicesBox->layout()->addWidget(m_choices);
 }

@@ -96,6 +96,8 @@ public:
     QLabel* emptyLine() const { return m_empty; }
     const std::vector<ItemSection*>& sectionViews() const { return m_sections; }
     ChoiceRow* choiceRow() const { return m_choices; }
+    // Whether the row's last choice is its primary one.
+    bool choicesHavePrimary() const { return m_primary; }
     PublishWarning* publishWarning() const { return m_warning; }
     PostRefusal* refusalView() const { return m_refusal; }
 
@@ -138,6 +140,7 @@ private:
     ChoiceRow* m_choices = nullptr;
     PublishWarning* m_warning = nullptr;
     QString m_choicesShape;
+    bool m_primary = false;
 };
 
 }  // namespace quorlen

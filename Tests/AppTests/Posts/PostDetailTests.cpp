@@ -216,15 +216,25 @@ TEST_F(PostDetailPage, TheChoicesFollowThePostAndOnlyItsOwnRefusalOrQuestionShow
     library.setSites({site});
     const auto built = controller->builtPath(published, site);
     ASSERT_TRUE(built);
-    write(u"r"_s, built->mid(library.base.size() + 3), "<html>");
     draft = published;
     PostDetail& shownPage = page();
+    EXPECT_EQ(choiceTitles(), QStringList{u"Edit|Open the post in its editor"_s});
+    EXPECT_FALSE(shownPage.choicesHavePrimary());
+
+    // Once its page is built, the post is read again with its next change date.
+    write(u"r"_s, built->mid(library.base.size() + 3), "<html>");
+    published.modified = clock.now().addSecs(60);
+    site.posts = {published};
+    library.setSites({site});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownPage.live().has_value(); }, 5000));
     EXPECT_EQ(choiceTitles(),
               (QStringList{u"Edit|Open the post in its editor"_s, u"View on site|"_s}));
+    EXPECT_TRUE(shownPage.choicesHavePrimary());
     EXPECT_EQ(shownPage.live(), QUrl(u"https://example.org/trip/"_s));
 
     // Back to a draft without a built page: focus, edit, publish; then focused.
     draft.isDraft = true;
+    draft.modified = published.modified;
     site.posts = {draft};
     QFile::remove(*built);
     library.setSites({site});
