@@ -96,16 +96,16 @@ PostSummaryCard::PostSummaryCard(Shown shown, PostsController& posts, FriendlyDa
     const int inset = Metrics::scaled(kInset);
     column->setContentsMargins(inset, inset, inset, inset);
     column->setSpacing(Metrics::scaled(kGap));
-    QLabel* title = label(m_shown.post.title, 13, Palette::Name::text, this, QFont::DemiBold);
-    title->setObjectName(u"postSummaryTitle"_s);
-    title->setWordWrap(true);
+    m_title = label(m_shown.post.title, 13, Palette::Name::text, this, QFont::DemiBold);
+    m_title->setObjectName(u"postSummaryTitle"_s);
+    m_title->setWordWrap(true);
     if (m_shown.site.system == SiteSystem::markdown) {
-        column->addWidget(title);
+        column->addWidget(m_title);
     } else {
         // A preview started from a post's card opens that post's page.
         auto* head = new QHBoxLayout;
         head->setSpacing(Metrics::scaled(8));
-        head->addWidget(title, 1);
+        head->addWidget(m_title, 1);
         head->addWidget(new PreviewDeck(m_shown.site, m_posts, true, m_shown.post.pagePath,
                                         m_shown.panel, this),
                         0, Qt::AlignTop);
@@ -136,6 +136,18 @@ void PostSummaryCard::setFields(std::vector<PostSummary::Field> fields)
 {
     m_shown.fields = std::move(fields);
     refresh();
+}
+
+void PostSummaryCard::setShown(Shown shown)
+{
+    m_shown = std::move(shown);
+    m_title->setText(m_shown.post.title);
+    refresh();
+}
+
+PostSummary::Field PostSummaryCard::field(const PostFields::Field& field)
+{
+    return PostSummary::Field{field.label, field.value};
 }
 
 void PostSummaryCard::refresh()

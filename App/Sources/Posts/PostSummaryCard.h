@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/FriendlyDate.h"
+#include "Posts/PostFields.h"
 #include "Posts/PostSummary.h"
 #include "Sites/HugoSite.h"
 #include "Sites/Post.h"
@@ -51,6 +52,11 @@ public:
 
     // The fields as read again from the post's file.
     void setFields(std::vector<PostSummary::Field> fields);
+    // Everything the card shows, as the page has it now (a new load, a new version of the post).
+    void setShown(Shown shown);
+    const Shown& shown() const { return m_shown; }
+    // A front-matter field as the card lists it.
+    static PostSummary::Field field(const PostFields::Field& field);
 
     bool isOpen() const { return m_open; }
     Clickable* foldLine() const { return m_fold; }
@@ -78,6 +84,7 @@ private:
     bool m_open = false;
     Clickable* m_fold = nullptr;
     FoldChevron* m_chevron = nullptr;
+    QLabel* m_title = nullptr;
     QLabel* m_summary = nullptr;
     ProgressBar* m_bar = nullptr;
     QWidget* m_details = nullptr;

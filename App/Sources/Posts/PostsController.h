@@ -7,11 +7,13 @@
 #include "Paths/RootPath.h"
 #include "Posts/HugoError.h"
 #include "Posts/HugoNew.h"
+#include "Posts/PostFields.h"
 #include "Posts/PostsLibrary.h"
 #include "Posts/PostsRules.h"
 #include "Posts/PreviewServer.h"
 #include "Projects/WrittenDoc.h"
 #include "Rows/RefusalText.h"
+#include "Sites/HugoContent.h"
 #include "Sites/HugoNewPost.h"
 #include "Sites/HugoSite.h"
 #include "Sites/Post.h"
@@ -169,6 +171,16 @@ public:
     void left(const QString& to);
     // Opens a post's page from a scope: stores it and names the scope the tab must show.
     QString openPost(const Post& post, const QString& from);
+    // What a post's page reads of the disk: the file's outline and other front-matter fields
+    // (none when the file has no address, cannot be read or is not UTF-8), its live address and
+    // whether a draft's page is built. Read on a pool thread; the answer comes back here.
+    struct DetailLoad {
+        std::optional<HugoContent::Outline> outline;
+        std::vector<PostFields::Field> fields;
+        std::optional<QUrl> live;
+        bool liveDraft = false;
+    };
+    QFuture<DetailLoad> loadDetail(const Post& post, const HugoSite& site) const;
 
     // --- Posts of a scope ---
     std::vector<Post> visiblePosts(const QString& scope, const QString& query) const;

@@ -104,8 +104,11 @@ void PostsView::rebuildNow()
 
 void PostsView::clear()
 {
+    // An open post's page stays made while it is shown again: what its form holds, its load and
+    // the keyboard stay with it.
+    if (m_page) m_column->removeWidget(m_page);
     for (const QPointer<QWidget>& part : m_parts)
-        if (part) {
+        if (part && part != m_page) {
             part->hide();
             part->deleteLater();
         }
@@ -136,6 +139,7 @@ void PostsView::build()
     }
     const auto snapshot = posts.library().snapshot();
     if (m_sources.nothingGranted && m_sources.nothingGranted()) {
+        dropPage();
         m_shows = Shows::note;
         QPointer<PanelState> panel(&state);
         m_note = new EmptyNote(u"Add a folder to see its posts."_s,
@@ -148,6 +152,7 @@ void PostsView::build()
         return;
     }
     if (!snapshot) {
+        dropPage();
         m_shows = Shows::note;
         m_note = new EmptyNote(u"Reading your folders…"_s, std::nullopt, m_content);
         add(m_note);
@@ -176,10 +181,16 @@ void PostsView::build()
 
     if (const auto open = posts.detailPost(); open && open->post.title == scope) {
         m_shows = Shows::post;
-        if (m_sources.parts.postPage)
-            add(m_sources.parts.postPage(open->post, open->site, m_content));
+        if (!m_page || m_pageFile != open->post.file) {
+            dropPage();
+            if (m_sources.parts.postPage)
+                m_page = m_sources.parts.postPage(open->post, open->site, m_content);
+            m_pageFile = open->post.file;
+        }
+        add(m_page);
         return;
     }
+    dropPage();
     if (posts.site(scope)) {
         buildSite(scope);
         return;
@@ -189,6 +200,15 @@ void PostsView::build()
         return;
     }
     buildAll();
+}
+
+void PostsView::dropPage()
+{
+    if (m_page) {
+        m_page->hide();
+        m_page->deleteLater();
+    }
+    m_page = nullptr;
 }
 
 SiteCard* PostsView::siteCard(const HugoSite& site, bool everything)

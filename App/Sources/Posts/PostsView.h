@@ -79,6 +79,7 @@ private:
     void nested(const RootPath& folder, const QString& name);
     SiteCard* siteCard(const HugoSite& site, bool everything);
     void growNearEnd();
+    void dropPage();
 
     Sources m_sources;
     QVBoxLayout* m_head = nullptr;
@@ -88,6 +89,9 @@ private:
     QPointer<YearRow> m_yearRow;
     QPointer<SiteCard> m_alone;
     QPointer<EmptyNote> m_note;
+    // The open post's page, kept while the same post is shown.
+    QPointer<QWidget> m_page;
+    RootPath m_pageFile;
     std::vector<QPointer<QWidget>> m_parts;
     std::optional<QString> m_scope;
     Shows m_shows = Shows::nothing;

@@ -8,6 +8,7 @@
 #include "Panel/PanelView.h"
 #include "Posts/DraftLine.h"
 #include "Posts/NewPostForm.h"
+#include "Posts/PostDetail.h"
 #include "Posts/PostRow.h"
 #include "Posts/PostsView.h"
 #include "Preview/PreviewDeck.h"
@@ -59,6 +60,11 @@ PanelPages DockPanel::pages()
         };
         parts.newPostForm = [posts, state](const HugoSite& site, QWidget* under) {
             return NewPostForm::make(site, *posts, *state, under);
+        };
+        TasksController* tasks = m_tasks.get();
+        parts.postPage = [posts, state, tasks](const Post& post, const HugoSite& site,
+                                               QWidget* under) -> QWidget* {
+            return new PostDetail(post, site, PostDetail::Sources{*posts, *state, *tasks}, under);
         };
         auto* view = new PostsView(
             PostsView::Sources{

@@ -32,11 +32,19 @@ public:
     std::vector<std::pair<QString, std::vector<FileChange>>> writes;
     std::optional<WriteRefusal> refuseWrites;
     std::optional<WriteRefusal> undoAnswer;
-    int undos = 0;
-    std::vector<std::pair<RootPath, bool>> blogChoices;
-    // While set, writes wait until the test answers them through `held`.
+    // Writes wait until the test answers them, as a write to the disk does.
     bool holdWrites = false;
     std::vector<std::shared_ptr<QPromise<std::expected<qint64, WriteRefusal>>>> held;
+    void answerHeld()
+    {
+        for (const auto& promise : held) {
+            promise->addResult(std::expected<qint64, WriteRefusal>(qint64(writes.size())));
+            promise->finish();
+        }
+        held.clear();
+    }
+    int undos = 0;
+    std::vector<std::pair<RootPath, bool>> blogChoices;
 
     Snapshot snapshot() const override { return current; }
     std::optional<QUrl> url(const QString& root) const override
@@ -54,10 +62,9 @@ public:
     {
         writes.emplace_back(title, changes);
         if (holdWrites) {
-            auto promise = std::make_shared<QPromise<std::expected<qint64, WriteRefusal>>>();
-            promise->start();
-            held.push_back(promise);
-            return promise->future();
+            held.push_back(std::make_shared<QPromise<std::expected<qint64, WriteRefusal>>>());
+            held.back()->start();
+            return held.back()->future();
         }
         if (refuseWrites)
             return QtFuture::makeReadyFuture(
