@@ -234,6 +234,14 @@ public:
     void copySummary(const Entry& entry);
     std::vector<Scope> fileUnderChoices() const { return scopes(); }
     void fileUnder(const RootPath& project, const Entry& entry);
+    // The one note editor open in the whole tab: the copy and its question or item.
+    using NoteEditor = std::pair<QUuid, qsizetype>;
+    const std::optional<NoteEditor>& editingNote() const { return m_editingNote; }
+    void setEditingNote(std::optional<NoteEditor> editor);
+
+    // The image choices of a copy's image, or of its files' image.
+    void toggleHalf(const Entry& entry);
+    void toggleJPEG(const Entry& entry);
 
     // The reference file's saved sections, their copying back, and where copies of the
     // all-copies view are saved.
@@ -267,6 +275,7 @@ signals:
     void copiedChanged();
     void styleChanged();
     void savingChanged();
+    void editingNoteChanged();
 
 private:
     void check(bool force);
@@ -338,6 +347,7 @@ private:
     std::map<QUuid, Sent> m_sentAnswers;
     std::map<QString, std::unique_ptr<TimerSource::Pending>> m_polls;  // by answer file
     std::optional<QUuid> m_answersCopied;
+    std::optional<NoteEditor> m_editingNote;
     std::optional<QString> m_copiedSaved;
     std::unique_ptr<TimerSource::Pending> m_savedFlash;
     struct Parsed {

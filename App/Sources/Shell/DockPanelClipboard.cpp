@@ -3,6 +3,7 @@
 #include "Clipboard/ClipboardController.h"
 #include "Clipboard/ClipboardView.h"
 #include "Clipboard/ClipboardViewList.h"
+#include "Clipboard/CopyDetails.h"
 #include "Rows/SquashNoticeLine.h"
 #include "Rows/SquashNotices.h"
 #include "Shell/ClipboardTab.h"
@@ -42,6 +43,13 @@ QWidget* DockPanel::clipboardView(QWidget* parent)
     };
     sources.squashNotice = [this](QWidget* head) -> QWidget* {
         return new SquashNoticeLine(SquashNotices::Kind::copies, *m_notices, m_clock, head);
+    };
+    ClipboardController* clipboard = m_clipboard.get();
+    sources.details = [clipboard](const ClipboardEntry& entry, QWidget* block) -> QWidget* {
+        CopyDetails::Context context;
+        context.hidden = [clipboard] { return clipboard->hiddenTransforms(); };
+        context.openLink = [clipboard](const QUrl& url) { clipboard->openLink(url); };
+        return new CopyDetails(entry, *clipboard, std::move(context), block);
     };
     auto* view = new ClipboardView(*m_state, *m_clipboard, m_preferences, m_clock,
                                    std::move(sources), parent);

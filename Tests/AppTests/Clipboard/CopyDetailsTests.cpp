@@ -1,0 +1,277 @@
+#include "Cards/ChoiceRow.h"
+#include "Clipboard/AgentMapList.h"
+#include "Clipboard/Chip.h"
+#include "Clipboard/ClipRow.h"
+#include "Clipboard/ClipboardController.h"
+#include "Clipboard/CopyDetails.h"
+#include "Clipboard/Preview.h"
+#include "Clipboard/QuestionCard.h"
+#include "Clipboard/QuestionCardChip.h"
+#include "Clipboard/QuestionCardPencil.h"
+#include "Clipboard/TransformChips.h"
+#include "FakeClipboard.h"
+#include "Panel/ChromeLook.h"
+#include "Panel/SteppedTimers.h"
+
+#include "Support/FixedClock.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quorlen;
+using namespace quorlen::support;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kQuestions =
+    u"\u2423\u2318 Questions\n1. Tabs or spaces?\n2. Should we ship it?\n3. What else?"_s;
+const QString kAgents =
+    u"\u2423\u2318 Agents \u00B7 lead\nweb (~/code/web)\n  - Web api: Serves it. Lane: api/\n"
+    u"    \u2192 Web ui: the endpoints\n  - Web ui: Draws it.\n"_s;
+
+QPalette darkPalette(const QPalette& from)
+{
+    QPalette colours = from;
+    colours.setColor(QPalette::Window, QColor(0x26, 0x24, 0x22));
+    colours.setColor(QPalette::WindowText, Qt::white);
+    return colours;
+}
+
+void closePopups()
+{
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+}
+
+// One copy's open tile over a controller on a fake clipboard.
+struct Tile {
+    QTemporaryDir dir;
+    FakeClipboard clipboard;
+    FixedClock clock{QDateTime(QDate(2026, 3, 9), QTime(10, 0), Qt::UTC)};
+    SteppedTimers timers;
+    ClipboardController controller{clipboard, clock, ClipImageStore(dir.filePath("images"))};
+    QWidget window;
+    ClipRow* row = nullptr;
+
+    explicit Tile(const QString& text, bool dark = false)
+    {
+        controller.setTimers(timers);
+        controller.start();
+        clipboard.copy({{ClipTypes::plain, text.toUtf8()}});
+        controller.tick();
+        if (dark) window.setPalette(darkPalette(window.palette()));
+        ClipRow::Context context;
+        ClipboardController* c = &controller;
+        context.details = [c](const ClipboardEntry& entry, QWidget* parent) -> QWidget* {
+            return new CopyDetails(entry, *c, {}, parent);
+        };
+        row = new ClipRow(entry(), controller, context, &window);
+        QObject::connect(&controller, &ClipboardController::expandedChanged, row,
+                         [this] { row->setEntry(entry()); });
+        controller.toggleRow(entry());
+        window.resize(380, 700);
+        row->setFixedWidth(380);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+    }
+    const ClipboardEntry& entry() const { return controller.entries().front(); }
+    CopyDetails* details() const { return qobject_cast<CopyDetails*>(row->openBlock()); }
+    void settle()
+    {
+        row->resize(380, row->heightForWidth(380));
+        QApplication::processEvents();
+        row->resize(380, row->heightForWidth(380));
+    }
+    QAbstractButton* button(const QString& title) const
+    {
+        for (QAbstractButton* b : details()->actions()->buttons())
+            if (b->text() == title || b->accessibleName() == title) return b;
+        return nullptr;
+    }
+};
+
+void click(QWidget* widget)
+{
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isVisible());
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+}  // namespace
+
+TEST(QuestionCardTest, choosingClearingAndNotesGoThroughTheController)
+{
+    Tile tile(kQuestions);
+    ASSERT_NE(tile.details(), nullptr);
+    EXPECT_EQ(tile.details()->kind(), CopyDetailsParts::Kind::questions);
+    QuestionCard* card = tile.details()->questionCard();
+    ASSERT_NE(card, nullptr);
+    // The caption is the copy's first line, so it does not show again.
+    EXPECT_EQ(card->caption(), nullptr);
+
+    const auto chips = card->chips(0);
+    ASSERT_EQ(chips.size(), 2u);
+    EXPECT_EQ(chips[1]->title(), u"Spaces"_s);
+    click(chips[1]);
+    EXPECT_EQ(tile.entry().answers.at(0).choice, u"Spaces"_s);
+    EXPECT_TRUE(card->chips(0)[1]->isOn());
+    EXPECT_FALSE(card->chips(0)[0]->isOn());
+    EXPECT_TRUE(tile.row->isOpen());
+    click(card->chips(0)[1]);
+    EXPECT_EQ(tile.entry().answers.count(0) ? tile.entry().answers.at(0).choice : std::nullopt,
+              std::nullopt);
+    EXPECT_FALSE(card->chips(0)[1]->isOn());
+
+    // The pencil opens the note field, which takes the keyboard on the next turn.
+    QuestionCardPencil* pencil = card->pencil(1);
+    ASSERT_NE(pencil, nullptr);
+    EXPECT_EQ(pencil->toolTip(), u"Add a note"_s);
+    click(pencil);
+    EXPECT_EQ(tile.controller.editingNote(),
+              std::optional(ClipboardController::NoteEditor(tile.entry().id, 1)));
+    QLineEdit* field = card->field(1);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(card->pencil(1), nullptr);
+    EXPECT_EQ(field->accessibleName(), u"Note on 2"_s);
+    EXPECT_EQ(field->placeholderText(), u"Note"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    QTest::keyClicks(field, u"after the release"_s);
+    EXPECT_EQ(tile.entry().answers.at(1).note, u"after the release"_s);
+    EXPECT_EQ(card->field(1), field);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tile.controller.editingNote(); }));
+    ASSERT_NE(card->pencil(1), nullptr);
+    EXPECT_EQ(card->pencil(1)->toolTip(), u"after the release"_s);
+    EXPECT_EQ(card->pencil(1)->tone(), Palette::Name::text);
+
+    // A question without choices has its answer field always.
+    QLineEdit* answer = card->field(2);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->placeholderText(), u"Answer"_s);
+    EXPECT_EQ(answer->accessibleName(), u"Answer to 3"_s);
+    QTest::keyClicks(answer, u"docs"_s);
+    EXPECT_EQ(tile.entry().answers.at(2).note, u"docs"_s);
+
+    click(card->chips(0)[0]);
+    click(tile.button(u"Copy Answers"_s));
+    EXPECT_EQ(QString::fromUtf8(tile.clipboard.data(ClipTypes::plain)),
+              u"1. Tabs\n2. after the release\n3. docs"_s);
+    EXPECT_TRUE(tile.row->isOpen());
+}
+
+TEST(QuestionCardTest, theQAChipTurnsTheCopyIntoTextAndBack)
+{
+    Tile tile(kQuestions);
+    ASSERT_NE(tile.details()->qaChip(), nullptr);
+    click(tile.details()->qaChip());
+    EXPECT_FALSE(tile.entry().qa);
+    EXPECT_EQ(tile.details()->kind(), CopyDetailsParts::Kind::transforms);
+    TransformChips* chips = tile.details()->transforms();
+    ASSERT_NE(chips, nullptr);
+    ASSERT_FALSE(chips->chips().empty());
+    EXPECT_EQ(chips->chips().front()->title(), u"Q&A"_s);
+    EXPECT_FALSE(chips->chips().front()->isOn());
+    click(chips->chips().front());
+    EXPECT_TRUE(tile.entry().qa);
+    EXPECT_NE(tile.details()->questionCard(), nullptr);
+}
+
+TEST(TransformChipsTest, chipsToggleTheFormatMenuOpensAndThePreviewSwitches)
+{
+    Tile tile(u"line one\n    line two"_s);
+    TransformChips* chips = tile.details()->transforms();
+    ASSERT_NE(chips, nullptr);
+    ASSERT_FALSE(chips->chips().empty());
+    Chip* first = chips->chips().front();
+    const QString title = first->title();
+    const bool wasOn = first->isOn();
+    click(first);
+    EXPECT_EQ(tile.details()->transforms()->chips().front()->isOn(), !wasOn) << title.toStdString();
+
+    // The preview shows the original after a click, and the result after a second.
+    Preview* preview = tile.details()->transforms()->preview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->original());
+    click(preview->textView());
+    EXPECT_TRUE(tile.controller.showsOriginal().contains(tile.entry().id));
+    EXPECT_TRUE(preview->original());
+    click(preview->textView());
+    EXPECT_FALSE(preview->original());
+}
+
+TEST(TransformChipsTest, theFormatChipOpensItsMenuOnceAFormatIsOn)
+{
+    Tile tile(u"# Heading\n\n- one\n- two\n"_s);
+    TransformChips* chips = tile.details()->transforms();
+    ASSERT_NE(chips, nullptr);
+    Chip* format = nullptr;
+    for (Chip* chip : chips->chips())
+        if (chip->title() == u"Markdown"_s || chip->title() == u"Plain"_s ||
+            chip->title() == u"Slack"_s)
+            format = chip;
+    ASSERT_NE(format, nullptr);
+    if (!format->hasMenu()) {
+        click(format);
+        for (Chip* chip : tile.details()->transforms()->chips())
+            if (chip->hasMenu()) format = chip;
+    }
+    ASSERT_TRUE(format->hasMenu());
+    EXPECT_TRUE(format->isOn());
+    QTest::mousePress(format, Qt::LeftButton, {}, format->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return format->shownMenu() != nullptr; }));
+    QMenu* menu = format->shownMenu();
+    QAction* off = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == u"Off"_s) off = action;
+    ASSERT_NE(off, nullptr);
+    off->trigger();
+    closePopups();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto now = tile.details()->transforms()->chips();
+        return std::ranges::none_of(now, [](Chip* chip) { return chip->hasMenu(); });
+    }));
+}
+
+TEST(AgentMapListTest, aClickOnTheMapKeepsTheTileOpen)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        Tile tile(kAgents, dark);
+        ASSERT_NE(tile.details(), nullptr);
+        AgentMapList* map = tile.details()->agentMap();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(chromeLook(*map).dark, dark);
+        const auto sessions = map->findChildren<QLabel*>(u"agentSession"_s);
+        ASSERT_EQ(sessions.size(), 2);
+        EXPECT_EQ(sessions[0]->accessibleName(), u"api \u00B7 Serves it"_s);
+        const auto dots = map->findChildren<QWidget*>(u"agentDot"_s);
+        ASSERT_EQ(dots.size(), 2);
+        EXPECT_EQ(dots[0]->property("tone").toInt(), int(Palette::Name::sage));
+        click(sessions[0]);
+        click(map);
+        EXPECT_TRUE(tile.row->isOpen());
+        // The tile's own head still closes it.
+        QTest::mouseClick(tile.row, Qt::LeftButton, {}, QPoint(20, 8));
+        EXPECT_FALSE(tile.row->isOpen());
+    }
+}
+
+TEST(CopyDetailsTest, theQuestionCardDrawsInTheDarkPalette)
+{
+    Tile tile(kQuestions, true);
+    QuestionCard* card = tile.details()->questionCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(chromeLook(*card).dark);
+    EXPECT_EQ(chromeColor(*card->chips(0)[0], Palette::Name::sage),
+              Palette::sage(Look{true, false}));
+    EXPECT_FALSE(tile.window.grab().isNull());
+    if (const QString folder = qEnvironmentVariable("QUORLEN_SHOTS"); !folder.isEmpty())
+        tile.window.grab().save(folder + u"/questions-dark.png"_s);
+}
