@@ -12,6 +12,7 @@
 #include "Today/FocusViewsFactory.h"
 #include "Today/TodaysFocus.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 
 using namespace Qt::StringLiterals;
@@ -63,10 +64,25 @@ QWidget* DockPanel::clipboardView(QWidget* parent)
         for (ClipRow* tile : shown->list()->tiles()) {
             if (!tile->isVisible()) continue;
             const QPoint at = tile->mapToGlobal(QPoint(tile->width() / 2, 10));
-            tiles.append(QJsonObject{{u"text"_s, tile->accessibleName()},
-                                     {u"line"_s, tile->accessibleDescription()},
-                                     {u"open"_s, tile->isOpen()},
-                                     {u"at"_s, QJsonArray{at.x(), at.y()}}});
+            QJsonObject shownTile{{u"text"_s, tile->accessibleName()},
+                                  {u"line"_s, tile->accessibleDescription()},
+                                  {u"open"_s, tile->isOpen()},
+                                  {u"at"_s, QJsonArray{at.x(), at.y()}}};
+            // The buttons of an open tile's details, by name, with where a click lands.
+            if (QWidget* block = tile->openBlock()) {
+                QJsonArray controls;
+                for (QAbstractButton* button : block->findChildren<QAbstractButton*>()) {
+                    if (!button->isVisible()) continue;
+                    const QPoint middle = button->mapToGlobal(button->rect().center());
+                    const QString name = button->accessibleName().isEmpty()
+                                             ? button->text()
+                                             : button->accessibleName();
+                    controls.append(QJsonObject{{u"name"_s, name},
+                                                {u"at"_s, QJsonArray{middle.x(), middle.y()}}});
+                }
+                shownTile.insert(u"controls"_s, controls);
+            }
+            tiles.append(shownTile);
         }
         status.insert(u"copyTiles"_s, tiles);
     };

@@ -1,0 +1,94 @@
+#include "AppProcess.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace quorlen;
+using namespace quorlen::x11;
+
+namespace {
+
+void xclip(const QByteArray& text)
+{
+    QProcess process;
+    process.start("xclip", {"-selection", "clipboard"});
+    ASSERT_TRUE(process.waitForStarted(5000));
+    process.write(text);
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(5000));
+}
+
+QJsonObject newestTile(const QJsonObject& status)
+{
+    return status["copyTiles"].toArray().first().toObject();
+}
+
+// Where a click on the open tile's control of that name lands; none while it is not shown.
+std::optional<QJsonArray> control(const QJsonObject& status, const QString& name)
+{
+    for (const QJsonValue& tile : status["copyTiles"].toArray())
+        for (const QJsonValue& shown : tile.toObject()["controls"].toArray())
+            if (shown.toObject()["name"].toString() == name)
+                return shown.toObject()["at"].toArray();
+    return std::nullopt;
+}
+
+void clickAt(const QJsonArray& at)
+{
+    shell::xdotool({"mousemove", QString::number(at[0].toInt()), QString::number(at[1].toInt()),
+                    "click", "1"});
+}
+
+class CopyDetailsX11 : public AppProcess {
+protected:
+    void SetUp() override
+    {
+        AppProcess::SetUp();
+        if (QStandardPaths::findExecutable("xclip").isEmpty())
+            GTEST_SKIP() << "xclip is not installed";
+    }
+};
+
+}  // namespace
+
+// A marked question list on the X clipboard opens as a question card; picking Spaces and Yes
+// and then "Copy Answers" puts the answers on the clipboard, one a line.
+TEST_F(CopyDetailsX11, aQuestionCopyIsAnsweredAndItsAnswersGoOut)
+{
+    launchReady();
+    ASSERT_TRUE(becomes([](const QJsonObject& s) { return s["visible"].toBool(); }));
+    QProcess::execute(
+        "xdotool", {"search", "--onlyvisible", "--name", "^Quorlen$", "windowactivate", "--sync"});
+    QProcess::execute("xdotool", {"key", "--clearmodifiers", "ctrl+4"});
+    ASSERT_TRUE(becomes([](const QJsonObject& s) { return s["tab"] == "clipboard"; }));
+    xclip("\u2423\u2318 Questions\n1. Tabs or spaces?\n2. Should we ship it?\n");
+    ASSERT_TRUE(becomes([](const QJsonObject& s) {
+        return !s["copyTiles"].toArray().isEmpty() &&
+               newestTile(s)["line"].toString().endsWith("Questions");
+    })) << QJsonDocument(status()).toJson().toStdString();
+    if (!newestTile(status())["open"].toBool()) clickAt(newestTile(status())["at"].toArray());
+    ASSERT_TRUE(becomes([](const QJsonObject& s) { return control(s, "Spaces").has_value(); }))
+        << QJsonDocument(status()).toJson().toStdString();
+
+    for (const char* name : {"Spaces", "Yes"}) {
+        const auto at = control(status(), name);
+        ASSERT_TRUE(at) << name << QJsonDocument(status()).toJson().toStdString();
+        clickAt(*at);
+    }
+    const auto copy = control(status(), "Copy Answers");
+    ASSERT_TRUE(copy) << QJsonDocument(status()).toJson().toStdString();
+    clickAt(*copy);
+    QString copied;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            copied = shell::run("xclip", {"-selection", "clipboard", "-o"});
+            return copied == "1. Spaces\n2. yes";
+        },
+        patience))
+        << copied.toStdString();
+    EXPECT_TRUE(newestTile(status())["open"].toBool());
+}
