@@ -243,6 +243,21 @@ public:
     void toggleHalf(const Entry& entry);
     void toggleJPEG(const Entry& entry);
 
+    // Handing a copy's media to a coding-agent session by path: the media is written into the
+    // user's own copies' folder under plain names, off the main thread, and the paths written go
+    // on the clipboard one a line. Copies a day old are deleted at each write.
+    static bool offersCopyForClaude();
+    std::function<QString()> claudeFolder;  // the user's folder under /tmp until set
+    void copyForClaude(const Entry& entry);
+    std::optional<QUuid> claudeCopied() const { return m_claudeCopied; }
+    // The paths written, in order; none when the folder is not the user's own or nothing could
+    // be written.
+    static QStringList writeForClaude(const ClipMedia& media, const QDateTime& date,
+                                      const QString& folder, const QDateTime& now);
+    static void pruneClaudeCopies(const QString& folder, const QDateTime& now);
+    // The image as it goes out with its effective choices, and its type.
+    static std::optional<std::pair<QByteArray, QString>> rendered(const ClipImage& image);
+
     // The reference file's saved sections, their copying back, and where copies of the
     // all-copies view are saved.
     std::function<std::vector<QString>()> rootIds = [] { return std::vector<QString>(); };
@@ -348,6 +363,7 @@ private:
     std::map<QString, std::unique_ptr<TimerSource::Pending>> m_polls;  // by answer file
     std::optional<QUuid> m_answersCopied;
     std::optional<NoteEditor> m_editingNote;
+    std::optional<QUuid> m_claudeCopied;
     std::optional<QString> m_copiedSaved;
     std::unique_ptr<TimerSource::Pending> m_savedFlash;
     struct Parsed {

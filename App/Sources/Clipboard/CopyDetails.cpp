@@ -153,8 +153,8 @@ void CopyDetails::updateActions()
     CopyDetailsParts::Flags flags;
     flags.copied = m_clipboard.copied() == m_entry.id;
     flags.answersCopied = m_clipboard.answersCopied() == m_entry.id;
-    flags.claudeCopied = m_context.claudeCopied(m_entry.id);
-    flags.offersClaude = m_context.offersClaude;
+    flags.claudeCopied = m_clipboard.claudeCopied() == m_entry.id;
+    flags.offersClaude = m_context.offersClaude && ClipboardController::offersCopyForClaude();
     if (m_kind == Kind::questions) {
         flags.canSend = m_clipboard.canSendAnswers(m_entry);
         flags.sendTitle = m_clipboard.sendTitle(m_entry);
@@ -218,7 +218,7 @@ void CopyDetails::run(Act act)
             m_clipboard.openImage(*entry);
             break;
         case Act::copyForClaude:
-            m_context.copyForClaude(*entry);
+            m_clipboard.copyForClaude(*entry);
             break;
     }
 }

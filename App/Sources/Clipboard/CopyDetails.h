@@ -35,9 +35,7 @@ public:
         std::function<ClipTransformSet()> hidden = [] { return ClipTransformSet(); };
         // How a link in the preview opens.
         PreviewText::Open openLink = [](const QUrl&) {};
-        bool offersClaude = false;
-        std::function<void(const ClipboardEntry&)> copyForClaude = [](const ClipboardEntry&) {};
-        std::function<bool(const QUuid&)> claudeCopied = [](const QUuid&) { return false; };
+        bool offersClaude = true;
         // The triage list's card.
         Card triageCard = triageStandIn;
     };

@@ -16,6 +16,10 @@
 #include "Support/FixedClock.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -60,11 +64,18 @@ struct Tile {
     ClipRow* row = nullptr;
 
     explicit Tile(const QString& text, bool dark = false)
+        : Tile(QMap<QString, QByteArray>{{ClipTypes::plain, text.toUtf8()}}, dark)
+    {
+    }
+    explicit Tile(QMap<QString, QByteArray> contents, bool dark = false)
     {
         controller.setTimers(timers);
+        controller.claudeFolder = [this] { return dir.filePath(u"agents"_s); };
         controller.start();
-        clipboard.copy({{ClipTypes::plain, text.toUtf8()}});
+        clipboard.copy(std::move(contents));
         controller.tick();
+        // An image is read off the interface thread.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !controller.entries().empty(); }));
         if (dark) window.setPalette(darkPalette(window.palette()));
         ClipRow::Context context;
         ClipboardController* c = &controller;
@@ -275,3 +286,92 @@ TEST(CopyDetailsTest, theQuestionCardDrawsInTheDarkPalette)
     if (const QString folder = qEnvironmentVariable("QUORLEN_SHOTS"); !folder.isEmpty())
         tile.window.grab().save(folder + u"/questions-dark.png"_s);
 }
+
+namespace {
+
+// Catches what the app hands the desktop to open.
+class Opened final : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+}  // namespace
+
+TEST(CopyDetailsTest, anImageOffersItsChipsOpensInTheViewerAndGoesToAnAgentByPath)
+{
+    QImage picture(63, 2000, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    Tile tile(QMap<QString, QByteArray>{{u"image/png"_s, png}});
+    ASSERT_NE(tile.details(), nullptr);
+    ASSERT_EQ(tile.details()->kind(), CopyDetailsParts::Kind::media);
+    const auto chips = tile.details()->imageChips();
+    ASSERT_EQ(chips.size(), 1u);
+    EXPECT_EQ(chips[0]->title(), u"JPEG"_s);
+    click(chips[0]);
+    EXPECT_TRUE(std::get<ClipImage>(*tile.entry().media).jpeg);
+    EXPECT_TRUE(tile.details()->imageChips()[0]->isOn());
+
+    Opened opened;
+    QDesktopServices::setUrlHandler(u"file"_s, &opened, "open");
+    click(tile.button(u"Open"_s));
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls[0].toLocalFile(), std::get<ClipImage>(*tile.entry().media).path);
+
+    click(tile.button(u"Copy for Claude"_s));
+    QString pasted;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        pasted = QString::fromUtf8(tile.clipboard.data(ClipTypes::plain));
+        return pasted.startsWith(tile.dir.filePath(u"agents"_s));
+    })) << pasted.toStdString();
+    // JPEG is on, so the name matches the bytes; the folder is the user's alone.
+    EXPECT_TRUE(pasted.endsWith(u".jpg"_s)) << pasted.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(pasted));
+    EXPECT_EQ(QFileInfo(tile.dir.filePath(u"agents"_s)).permissions() & QFile::ReadOther,
+              QFile::Permissions());
+    EXPECT_EQ(tile.controller.claudeCopied(), tile.entry().id);
+    ASSERT_NE(tile.button(u"Copied"_s), nullptr);
+    // The paths are this app's own write, not a new copy.
+    const auto count = tile.controller.entries().size();
+    tile.controller.tick();
+    EXPECT_EQ(tile.controller.entries().size(), count);
+}
+
+TEST(CopyDetailsTest, filesGoToAnAgentUnderPlainFreeNamesAndOldCopiesGo)
+{
+    QTemporaryDir dir;
+    const QString agents = dir.filePath(u"agents"_s);
+    QDir().mkpath(dir.filePath(u"a"_s));
+    QDir().mkpath(dir.filePath(u"b"_s));
+    for (const char* path : {"a/notes.md", "b/notes.md", "b/R\u00E9sum\u00E9 Final.PDF"}) {
+        QFile file(dir.filePath(QString::fromUtf8(path)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    ClipFiles files{{dir.filePath(u"a/notes.md"_s), dir.filePath(u"b/notes.md"_s),
+                     dir.filePath(u"gone.txt"_s), dir.filePath(u"b/R\u00E9sum\u00E9 Final.PDF"_s)},
+                    std::nullopt};
+    const QStringList written = ClipboardController::writeForClaude(files, now, agents, now);
+    EXPECT_EQ(written, (QStringList{agents + u"/notes.md"_s, agents + u"/notes-2.md"_s,
+                                    agents + u"/resume-final.pdf"_s}));
+    // A day later the copies are pruned at the next write.
+    const QStringList later = ClipboardController::writeForClaude(
+        ClipFiles{{dir.filePath(u"a/notes.md"_s)}, std::nullopt}, now, agents, now.addSecs(86400));
+    EXPECT_EQ(later, QStringList{agents + u"/notes.md"_s});
+    EXPECT_EQ(QDir(agents).entryList(QDir::Files), QStringList{u"notes.md"_s});
+    // A folder that is a link is never written into.
+    const QString linked = dir.filePath(u"linked"_s);
+    ASSERT_TRUE(QFile::link(dir.filePath(u"a"_s), linked));
+    EXPECT_TRUE(ClipboardController::writeForClaude(files, now, linked, now).isEmpty());
+}
+
+#include "CopyDetailsTests.moc"
