@@ -410,8 +410,20 @@ std::unique_ptr<QMenu> ClipRow::menu()
         add(
             u"Copy"_s, [](ClipboardController& c, const ClipboardEntry& e) { c.copy(e); }, true,
             copyKeys);
-        if (entry.media && std::holds_alternative<ClipFiles>(*entry.media)) {
+        const auto* files = entry.media ? std::get_if<ClipFiles>(&*entry.media) : nullptr;
+        const bool gone = files && TileParts::gone(*files);
+        const bool image = entry.media && (std::holds_alternative<ClipImage>(*entry.media) ||
+                                           (files && files->image));
+        if (ClipboardController::offersCopyForClaude() && (image || (files && !gone)))
+            add(u"Copy for Claude"_s,
+                [](ClipboardController& c, const ClipboardEntry& e) { c.copyForClaude(e); });
+        if (files) {
             menu->addSeparator();
+            if (!gone)
+                add(u"Reveal in Finder"_s, [](ClipboardController& c, const ClipboardEntry& e) {
+                    for (const QString& path : std::get<ClipFiles>(*e.media).paths)
+                        c.revealFile(QUrl::fromLocalFile(path));
+                });
             add(u"Copy Path"_s,
                 [](ClipboardController& c, const ClipboardEntry& e) { c.copyPath(e); });
         }

@@ -92,6 +92,8 @@ public:
     std::function<void(const QUrl&)> openLink = [](const QUrl&) {};
     std::function<void(const QUrl&)> openFile = [](const QUrl&) {};
     std::function<void(const QUrl&)> openFolder = [](const QUrl&) {};
+    // Shows a copied file selected in the file manager; nothing until set.
+    std::function<void(const QUrl&)> revealFile = [](const QUrl&) {};
     // The app's stored values: whether the access card was dismissed, and an agent map saved
     // by an earlier run, taken in once and forgotten.
     void setDefaults(QSettings* defaults);

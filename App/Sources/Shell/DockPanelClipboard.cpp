@@ -4,6 +4,7 @@
 #include "Clipboard/ClipboardView.h"
 #include "Clipboard/ClipboardViewList.h"
 #include "Clipboard/CopyDetails.h"
+#include "FileManagerReveal.h"
 #include "Rows/SquashNoticeLine.h"
 #include "Rows/SquashNotices.h"
 #include "Shell/ClipboardTab.h"
@@ -13,6 +14,7 @@
 #include "Today/TodaysFocus.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QJsonArray>
 
 using namespace Qt::StringLiterals;
@@ -46,6 +48,16 @@ QWidget* DockPanel::clipboardView(QWidget* parent)
         return new SquashNoticeLine(SquashNotices::Kind::copies, *m_notices, m_clock, head);
     };
     ClipboardController* clipboard = m_clipboard.get();
+    // A copied file shows selected in the file manager, or its folder opens where none answers.
+    auto reveal = std::make_shared<std::unique_ptr<FileManagerReveal>>();
+    clipboard->revealFile = [reveal, clipboard](const QUrl& file) {
+        if (!*reveal) *reveal = std::make_unique<FileManagerReveal>();
+        const QUrl above = QUrl::fromLocalFile(QFileInfo(file.toLocalFile()).absolutePath());
+        QPointer<ClipboardController> still(clipboard);
+        (*reveal)->show(file, [above, still](bool shown) {
+            if (!shown && still) still->openFolder(above);
+        });
+    };
     sources.details = [clipboard](const ClipboardEntry& entry, QWidget* block) -> QWidget* {
         CopyDetails::Context context;
         context.hidden = [clipboard] { return clipboard->hiddenTransforms(); };

@@ -375,3 +375,43 @@ TEST(CopyDetailsTest, filesGoToAnAgentUnderPlainFreeNamesAndOldCopiesGo)
 }
 
 #include "CopyDetailsTests.moc"
+
+TEST(CopyDetailsTest, aFilesCopysMenuRevealsItsFilesUntilTheyAreGone)
+{
+    QTemporaryDir folder;
+    const QString kept = folder.filePath(u"kept.txt"_s);
+    const QString moved = folder.filePath(u"moved.txt"_s);
+    for (const QString& path : {kept, moved}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QByteArray uris = QUrl::fromLocalFile(kept).toEncoded() + "\r\n" +
+                            QUrl::fromLocalFile(moved).toEncoded() + "\r\n";
+    Tile tile(QMap<QString, QByteArray>{{ClipTypes::uriList, uris}});
+    QList<QUrl> revealed;
+    tile.controller.revealFile = [&](const QUrl& url) { revealed << url; };
+    const auto titles = [&] {
+        QStringList shown;
+        const auto menu = tile.row->menu();
+        for (QAction* action : menu->actions())
+            shown << (action->isSeparator() ? u"-"_s : action->text());
+        return shown;
+    };
+    EXPECT_EQ(titles(), (QStringList{u"Copy"_s, u"Copy for Claude"_s, u"-"_s, u"Reveal in Finder"_s,
+                                     u"Copy Path"_s, u"-"_s, u"Remove"_s}));
+    const auto menu = tile.row->menu();
+    for (QAction* action : menu->actions())
+        if (action->text() == u"Reveal in Finder"_s) action->trigger();
+    EXPECT_EQ(revealed, (QList<QUrl>{QUrl::fromLocalFile(kept), QUrl::fromLocalFile(moved)}));
+    ASSERT_NE(tile.button(u"Copy"_s), nullptr);
+
+    ASSERT_TRUE(QFile::remove(moved));
+    EXPECT_EQ(titles(), (QStringList{u"Copy"_s, u"-"_s, u"Copy Path"_s, u"-"_s, u"Remove"_s}));
+    // Details drawn now have no buttons left.
+    tile.controller.toggleRow(tile.entry());
+    tile.controller.toggleRow(tile.entry());
+    tile.row->setEntry(tile.entry());
+    ASSERT_NE(tile.details(), nullptr);
+    EXPECT_EQ(tile.details()->actions(), nullptr);
+    EXPECT_TRUE(tile.details()->imageChips().empty());
+}
