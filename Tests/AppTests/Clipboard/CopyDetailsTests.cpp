@@ -8,6 +8,7 @@
 #include "Clipboard/QuestionCard.h"
 #include "Clipboard/QuestionCardChip.h"
 #include "Clipboard/QuestionCardPencil.h"
+#include "Clipboard/RemoveButton.h"
 #include "Clipboard/TransformChips.h"
 #include "FakeClipboard.h"
 #include "Panel/ChromeLook.h"
@@ -83,8 +84,9 @@ struct Tile {
             return new CopyDetails(entry, *c, {}, parent);
         };
         row = new ClipRow(entry(), controller, context, &window);
-        QObject::connect(&controller, &ClipboardController::expandedChanged, row,
-                         [this] { row->setEntry(entry()); });
+        QObject::connect(&controller, &ClipboardController::expandedChanged, row, [this] {
+            if (!controller.entries().empty()) row->setEntry(entry());
+        });
         controller.toggleRow(entry());
         window.resize(380, 700);
         row->setFixedWidth(380);
@@ -414,4 +416,28 @@ TEST(CopyDetailsTest, aFilesCopysMenuRevealsItsFilesUntilTheyAreGone)
     ASSERT_NE(tile.details(), nullptr);
     EXPECT_EQ(tile.details()->actions(), nullptr);
     EXPECT_TRUE(tile.details()->imageChips().empty());
+}
+
+TEST(CopyDetailsTest, theTrashButtonShowsOnTheOpenTileAndRemovesTheCopy)
+{
+    Tile tile(u"to be removed"_s);
+    RemoveButton* trash = tile.row->trashButton();
+    ASSERT_NE(trash, nullptr);
+    EXPECT_TRUE(trash->isVisible());
+    EXPECT_EQ(trash->accessibleName(), u"Remove"_s);
+    EXPECT_EQ(trash->size(), QSize(24, 24));
+    EXPECT_EQ(trash->geometry().topRight(), QPoint(tile.row->width() - 1 - 4, 4));
+    EXPECT_EQ(trash->tone(), Palette::Name::dim);
+    // Closed and without the pointer, the tile has no trash button.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(tile.row, &leave);
+    tile.controller.toggleRow(tile.entry());
+    EXPECT_FALSE(trash->isVisible());
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), tile.row->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(tile.row, &enter);
+    EXPECT_TRUE(trash->isVisible());
+    tile.controller.toggleRow(tile.entry());
+    // Its empty corner counts as the button too.
+    QTest::mouseClick(trash, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_TRUE(tile.controller.entries().empty());
 }
