@@ -7,10 +7,13 @@
 #include "Clipboard/QuestionCardText.h"
 #include "Panel/ChromeLook.h"
 #include "Panel/Metrics.h"
+#include "Panel/MotionEnvironment.h"
+#include "Panel/Tween.h"
 #include "Panel/Typeface.h"
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,6 +49,28 @@ QuestionCard::QuestionCard(const ClipboardEntry& entry, ClipboardController& cli
 {
     setObjectName(u"questionCard"_s);
     build();
+}
+
+QuestionCard::~QuestionCard() = default;
+
+void QuestionCard::grow(QWidget* control)
+{
+    // With the panel's spring, or a short ease-out while the desktop asks for less motion.
+    using namespace std::chrono_literals;
+    const MotionEnvironment::Motion motion = MotionEnvironment::of(this);
+    QPointer<QGraphicsOpacityEffect> fade = new QGraphicsOpacityEffect(control);
+    fade->setOpacity(0);
+    control->setGraphicsEffect(fade);
+    QPointer<QWidget> shown(control);
+    m_grow = std::make_unique<Tween>(
+        motion.timers, motion.reduced ? 200ms : Tween::springDuration,
+        motion.reduced ? Tween::easeOut(200ms) : Tween::spring(),
+        [fade](double value) {
+            if (fade) fade->setOpacity(std::clamp(value, 0.0, 1.0));
+        },
+        [shown] {
+            if (shown) shown->setGraphicsEffect(nullptr);
+        });
 }
 
 const QuestionList::Question& QuestionCard::question(qsizetype index) const
@@ -163,6 +188,10 @@ void QuestionCard::buildFlow(Row& row, bool editing)
     if (old) {
         delete row.body->replaceWidget(old, host);
         host->show();
+        if (editing && row.field)
+            grow(row.field);
+        else if (row.pencil)
+            grow(row.pencil);
         old->hide();
         old->deleteLater();
     } else {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace quorlen {
 class ClipboardController;
 class QuestionCardChip;
 class QuestionCardPencil;
+class Tween;
 
 // The card of an open copy holding an agent session's numbered questions: each question with
 // its offered answers as chips, a note pencil that opens a note field in the chips' line, or an
@@ -28,6 +30,7 @@ class QuestionCard final : public QWidget {
 public:
     QuestionCard(const ClipboardEntry& entry, ClipboardController& clipboard,
                  QWidget* parent = nullptr);
+    ~QuestionCard() override;
 
     // Follows the copy's answers and the tab's note editor.
     void set(const ClipboardEntry& entry);
@@ -61,6 +64,8 @@ private:
     void buildFlow(Row& row, bool editing);
     QLineEdit* makeField(qsizetype index, QWidget* parent);
     void colourField(QLineEdit* field) const;
+    // The note field or pencil that took the other's place fades in.
+    void grow(QWidget* control);
     const QuestionList::Question& question(qsizetype index) const;
     QString note(qsizetype index) const;
 
@@ -68,6 +73,7 @@ private:
     ClipboardController& m_clipboard;
     QLabel* m_caption = nullptr;
     std::vector<Row> m_rows;
+    std::unique_ptr<Tween> m_grow;
 };
 
 }  // namespace quorlen

@@ -12,6 +12,7 @@
 #include "Clipboard/TransformChips.h"
 #include "FakeClipboard.h"
 #include "Panel/ChromeLook.h"
+#include "Panel/MotionEnvironment.h"
 #include "Panel/SteppedTimers.h"
 
 #include "Support/FixedClock.h"
@@ -20,6 +21,7 @@
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +65,7 @@ struct Tile {
     ClipboardController controller{clipboard, clock, ClipImageStore(dir.filePath("images"))};
     QWidget window;
     ClipRow* row = nullptr;
+    bool reduced = false;
 
     explicit Tile(const QString& text, bool dark = false)
         : Tile(QMap<QString, QByteArray>{{ClipTypes::plain, text.toUtf8()}}, dark)
@@ -78,6 +81,7 @@ struct Tile {
         // An image is read off the interface thread.
         EXPECT_TRUE(QTest::qWaitFor([this] { return !controller.entries().empty(); }));
         if (dark) window.setPalette(darkPalette(window.palette()));
+        MotionEnvironment::set(&window, timers, [this] { return reduced; });
         ClipRow::Context context;
         ClipboardController* c = &controller;
         context.details = [c](const ClipboardEntry& entry, QWidget* parent) -> QWidget* {
@@ -374,6 +378,26 @@ TEST(CopyDetailsTest, filesGoToAnAgentUnderPlainFreeNamesAndOldCopiesGo)
     const QString linked = dir.filePath(u"linked"_s);
     ASSERT_TRUE(QFile::link(dir.filePath(u"a"_s), linked));
     EXPECT_TRUE(ClipboardController::writeForClaude(files, now, linked, now).isEmpty());
+}
+
+TEST(QuestionCardTest, theNoteFieldFadesInOverAFifthOfASecondWithLessMotion)
+{
+    using namespace std::chrono_literals;
+    Tile tile(kQuestions);
+    tile.reduced = true;
+    QuestionCard* card = tile.details()->questionCard();
+    ASSERT_NE(card, nullptr);
+    click(card->pencil(0));
+    QLineEdit* field = card->field(0);
+    ASSERT_NE(field, nullptr);
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(field->graphicsEffect());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->opacity(), 0.0);
+    tile.timers.advance(100ms);
+    EXPECT_GT(fade->opacity(), 0.0);
+    EXPECT_LT(fade->opacity(), 1.0);
+    tile.timers.advance(150ms);
+    EXPECT_EQ(field->graphicsEffect(), nullptr);
 }
 
 #include "CopyDetailsTests.moc"
