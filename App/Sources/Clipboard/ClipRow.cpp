@@ -1,6 +1,7 @@
 #include "Clipboard/ClipRow.h"
 
 #include "Clipboard/ClipboardController.h"
+#include "Clipboard/RemoveButton.h"
 #include "Panel/ChromeLook.h"
 #include "Panel/Metrics.h"
 #include "Panel/MotionEnvironment.h"
@@ -48,7 +49,16 @@ ClipRow::ClipRow(const ClipboardEntry& entry, ClipboardController& clipboard, Co
         // The controller opens this tile and closes the one open before, or closes this one.
         m_clipboard.toggleRow(m_entry);
     });
+    // The list lets the tile go later, so removing it from its own button is safe.
+    m_trash = new RemoveButton([this] { m_clipboard.remove(m_entry.id); }, this);
+    m_trash->hide();
     refresh();
+}
+
+void ClipRow::hoverChanged()
+{
+    m_trash->setVisible(hovering() || isOpen());
+    update();
 }
 
 ClipRow::~ClipRow() = default;
@@ -283,6 +293,11 @@ QString ClipRow::spokenLine() const
 
 void ClipRow::place()
 {
+    if (m_trash) {
+        m_trash->move(width() - m_trash->width() - 4, 4);
+        m_trash->setVisible(hovering() || isOpen());
+        m_trash->raise();
+    }
     const int inner = width() - 2 * kPadding;
     int y = headHeight(width());
     if (m_block) {
@@ -410,8 +425,20 @@ std::unique_ptr<QMenu> ClipRow::menu()
         add(
             u"Copy"_s, [](ClipboardController& c, const ClipboardEntry& e) { c.copy(e); }, true,
             copyKeys);
-        if (entry.media && std::holds_alternative<ClipFiles>(*entry.media)) {
+        const auto* files = entry.media ? std::get_if<ClipFiles>(&*entry.media) : nullptr;
+        const bool gone = files && TileParts::gone(*files);
+        const bool image = entry.media && (std::holds_alternative<ClipImage>(*entry.media) ||
+                                           (files && files->image));
+        if (ClipboardController::offersCopyForClaude() && (image || (files && !gone)))
+            add(u"Copy for Claude"_s,
+                [](ClipboardController& c, const ClipboardEntry& e) { c.copyForClaude(e); });
+        if (files) {
             menu->addSeparator();
+            if (!gone)
+                add(u"Reveal in Finder"_s, [](ClipboardController& c, const ClipboardEntry& e) {
+                    for (const QString& path : std::get<ClipFiles>(*e.media).paths)
+                        c.revealFile(QUrl::fromLocalFile(path));
+                });
             add(u"Copy Path"_s,
                 [](ClipboardController& c, const ClipboardEntry& e) { c.copyPath(e); });
         }

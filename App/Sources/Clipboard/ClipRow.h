@@ -17,6 +17,7 @@ class QGraphicsOpacityEffect;
 namespace quorlen {
 
 class ClipboardController;
+class RemoveButton;
 class Tween;
 
 // The tile of one copy in the Clipboard tab's list. Closed it shows the headline and, for a copy
@@ -63,6 +64,8 @@ public:
     QStringList headlineLines() const;
     QWidget* openBlock() const { return m_block; }
     QLabel* refusalLabel() const { return m_refusal; }
+    // The trash button over the top trailing corner, shown while hovered or open.
+    RemoveButton* trashButton() const { return m_trash; }
 
     // The menu a right click opens.
     std::unique_ptr<QMenu> menu();
@@ -91,7 +94,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void hoverChanged() override { update(); }
+    void hoverChanged() override;
 
 private:
     void refresh();
@@ -108,6 +111,7 @@ private:
     bool m_selected = false;
     QPointer<QWidget> m_block;
     QLabel* m_refusal = nullptr;
+    RemoveButton* m_trash = nullptr;
     std::unique_ptr<Tween> m_fade;  // the open block's fade in
     mutable int m_laidWidth = -1;
     mutable QStringList m_laid;

@@ -92,6 +92,8 @@ public:
     std::function<void(const QUrl&)> openLink = [](const QUrl&) {};
     std::function<void(const QUrl&)> openFile = [](const QUrl&) {};
     std::function<void(const QUrl&)> openFolder = [](const QUrl&) {};
+    // Shows a copied file selected in the file manager; nothing until set.
+    std::function<void(const QUrl&)> revealFile = [](const QUrl&) {};
     // The app's stored values: whether the access card was dismissed, and an agent map saved
     // by an earlier run, taken in once and forgotten.
     void setDefaults(QSettings* defaults);
@@ -234,10 +236,30 @@ public:
     void copySummary(const Entry& entry);
     std::vector<Scope> fileUnderChoices() const { return scopes(); }
     void fileUnder(const RootPath& project, const Entry& entry);
-    // The one note editor open in the whole tab: the copy and the item (or question) it notes.
-    using NoteAt = std::pair<QUuid, qsizetype>;
-    std::optional<NoteAt> editingNote() const { return m_editingNote; }
-    void setEditingNote(std::optional<NoteAt> note);
+    // The one note editor open in the whole tab: the copy and its question or item.
+    using NoteEditor = std::pair<QUuid, qsizetype>;
+    const std::optional<NoteEditor>& editingNote() const { return m_editingNote; }
+    void setEditingNote(std::optional<NoteEditor> editor);
+    using NoteAt = NoteEditor;
+
+    // The image choices of a copy's image, or of its files' image.
+    void toggleHalf(const Entry& entry);
+    void toggleJPEG(const Entry& entry);
+
+    // Handing a copy's media to a coding-agent session by path: the media is written into the
+    // user's own copies' folder under plain names, off the main thread, and the paths written go
+    // on the clipboard one a line. Copies a day old are deleted at each write.
+    static bool offersCopyForClaude();
+    std::function<QString()> claudeFolder;  // the user's folder under /tmp until set
+    void copyForClaude(const Entry& entry);
+    std::optional<QUuid> claudeCopied() const { return m_claudeCopied; }
+    // The paths written, in order; none when the folder is not the user's own or nothing could
+    // be written.
+    static QStringList writeForClaude(const ClipMedia& media, const QDateTime& date,
+                                      const QString& folder, const QDateTime& now);
+    static void pruneClaudeCopies(const QString& folder, const QDateTime& now);
+    // The image as it goes out with its effective choices, and its type.
+    static std::optional<std::pair<QByteArray, QString>> rendered(const ClipImage& image);
 
     // The reference file's saved sections, their copying back, and where copies of the
     // all-copies view are saved.
@@ -343,6 +365,8 @@ private:
     std::map<QUuid, Sent> m_sentAnswers;
     std::map<QString, std::unique_ptr<TimerSource::Pending>> m_polls;  // by answer file
     std::optional<QUuid> m_answersCopied;
+    std::optional<NoteEditor> m_editingNote;
+    std::optional<QUuid> m_claudeCopied;
     std::optional<QString> m_copiedSaved;
     std::unique_ptr<TimerSource::Pending> m_savedFlash;
     struct Parsed {
@@ -356,7 +380,6 @@ private:
     };
     mutable Recent m_recent;
     mutable QHash<QUuid, Worked> m_worked;
-    std::optional<NoteAt> m_editingNote;
 };
 
 }  // namespace quorlen

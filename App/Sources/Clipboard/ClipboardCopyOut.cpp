@@ -29,9 +29,11 @@ bool hasLineBreak(QStringView text)
     });
 }
 
+}  // namespace
+
 // The image as it goes out with its effective choices: the kept file itself when neither
 // changes it, else halved and encoded again (JPEG at quality 85, 72 DPI either way).
-std::optional<std::pair<QByteArray, QString>> rendered(const ClipImage& image)
+std::optional<std::pair<QByteArray, QString>> ClipboardController::rendered(const ClipImage& image)
 {
     QFile file(image.path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -62,8 +64,6 @@ std::optional<std::pair<QByteArray, QString>> rendered(const ClipImage& image)
     return std::pair{out,
                      options.jpeg ? QStringLiteral("image/jpeg") : QStringLiteral("image/png")};
 }
-
-}  // namespace
 
 std::unique_ptr<QMimeData> ClipboardController::item(const QString& text,
                                                      const std::optional<QString>& scope)

@@ -3,7 +3,9 @@
 #include "Clipboard/ClipboardController.h"
 #include "Clipboard/ClipboardView.h"
 #include "Clipboard/ClipboardViewList.h"
+#include "Clipboard/CopyDetails.h"
 #include "Clipboard/TriageCard.h"
+#include "FileManagerReveal.h"
 #include "Panel/Clickable.h"
 #include "Rows/SquashNoticeLine.h"
 #include "Rows/SquashNotices.h"
@@ -13,6 +15,8 @@
 #include "Today/FocusViewsFactory.h"
 #include "Today/TodaysFocus.h"
 
+#include <QAbstractButton>
+#include <QFileInfo>
 #include <QJsonArray>
 
 using namespace Qt::StringLiterals;
@@ -66,9 +70,25 @@ QWidget* DockPanel::clipboardView(QWidget* parent)
         return new SquashNoticeLine(SquashNotices::Kind::copies, *m_notices, m_clock, head);
     };
     ClipboardController* clipboard = m_clipboard.get();
-    sources.details = [clipboard](const ClipboardEntry& entry, QWidget* tile) -> QWidget* {
-        if (entry.media || !entry.triage) return nullptr;
-        return new TriageCard(entry, *clipboard, tile);
+    // A copied file shows selected in the file manager, or its folder opens where none answers.
+    auto reveal = std::make_shared<std::unique_ptr<FileManagerReveal>>();
+    clipboard->revealFile = [reveal, clipboard](const QUrl& file) {
+        if (!*reveal) *reveal = std::make_unique<FileManagerReveal>();
+        const QUrl above = QUrl::fromLocalFile(QFileInfo(file.toLocalFile()).absolutePath());
+        QPointer<ClipboardController> still(clipboard);
+        (*reveal)->show(file, [above, still](bool shown) {
+            if (!shown && still) still->openFolder(above);
+        });
+    };
+    sources.details = [clipboard](const ClipboardEntry& entry, QWidget* block) -> QWidget* {
+        CopyDetails::Context context;
+        context.hidden = [clipboard] { return clipboard->hiddenTransforms(); };
+        context.openLink = [clipboard](const QUrl& url) { clipboard->openLink(url); };
+        context.triageCard = [](const ClipboardEntry& copy, ClipboardController& controller,
+                                QWidget* into) -> QWidget* {
+            return new TriageCard(copy, controller, into);
+        };
+        return new CopyDetails(entry, *clipboard, std::move(context), block);
     };
     auto* view = new ClipboardView(*m_state, *m_clipboard, m_preferences, m_clock,
                                    std::move(sources), parent);

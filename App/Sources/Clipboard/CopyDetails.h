@@ -1,0 +1,93 @@
+#pragma once
+
+#include "Clipboard/ClipboardEntry.h"
+#include "Clipboard/CopyDetailsParts.h"
+#include "Clipboard/PreviewText.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace quorlen {
+
+class AgentMapList;
+class Chip;
+class ChoiceRow;
+class ClipboardController;
+class QuestionCard;
+class TransformChips;
+
+// The open block of a copy's tile: the image choices of media, the triage card, the agent map,
+// the question card, or the transform chips and preview of text, each over its row of action
+// buttons. It follows the copy and the controller's flags as they change; it holds nothing of
+// its own.
+class CopyDetails final : public QWidget {
+    Q_OBJECT
+
+public:
+    using Card = std::function<QWidget*(const ClipboardEntry&, ClipboardController&, QWidget*)>;
+    struct Context {
+        std::function<ClipTransformSet()> hidden = [] { return ClipTransformSet(); };
+        // How a link in the preview opens.
+        PreviewText::Open openLink = [](const QUrl&) {};
+        bool offersClaude = true;
+        // The triage list's card.
+        Card triageCard = triageStandIn;
+    };
+
+    CopyDetails(const ClipboardEntry& entry, ClipboardController& clipboard, Context context,
+                QWidget* parent = nullptr);
+
+    // Until the triage card is part of the tab, an empty block of its own name.
+    static QWidget* triageStandIn(const ClipboardEntry& entry, ClipboardController& clipboard,
+                                  QWidget* parent);
+
+    CopyDetailsParts::Kind kind() const { return m_kind; }
+    ChoiceRow* actions() const;
+    const std::vector<CopyDetailsParts::Action>& actionList() const { return m_actionList; }
+    QuestionCard* questionCard() const;
+    TransformChips* transforms() const;
+    AgentMapList* agentMap() const;
+    QWidget* triageCard() const { return m_triage; }
+    const std::vector<Chip*>& imageChips() const { return m_imageChips; }
+    Chip* qaChip() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void refresh();
+    void build();
+    void clear();
+    void buildImageChips();
+    void updateActions();
+    void run(CopyDetailsParts::Act act);
+    std::optional<ClipboardEntry> current() const;
+
+    ClipboardEntry m_entry;
+    ClipboardController& m_clipboard;
+    Context m_context;
+    CopyDetailsParts::Kind m_kind;
+    QVBoxLayout* m_column;
+    QPointer<QuestionCard> m_questions;
+    QPointer<TransformChips> m_transforms;
+    QPointer<AgentMapList> m_map;
+    QPointer<QWidget> m_triage;
+    QPointer<Chip> m_qaChip;
+    QPointer<QWidget> m_imageHost;
+    std::vector<Chip*> m_imageChips;
+    std::vector<CopyDetailsParts::ImageChip> m_imageSpecs;
+    QPointer<ChoiceRow> m_actions;
+    std::vector<CopyDetailsParts::Action> m_actionList;
+};
+
+}  // namespace quorlen
