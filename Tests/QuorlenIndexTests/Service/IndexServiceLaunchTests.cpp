@@ -30,8 +30,8 @@ Snapshot take(IndexService& service, const QDateTime& now, bool fromScratch = fa
 // taken once they are open replaces it. Over folders left as they were while the app was
 // closed the second shares every file's items with the first (the rows are not read again
 // beside the ones it already holds); a file edited meanwhile gets items of its own and a file
-// removed meanwhile has none, while the others are still shared. Either way it equals a
-// snapshot read from scratch.
+// removed meanwhile has none, while the others are still shared; so do the files' facts.
+// Either way it equals a snapshot read from scratch.
 TEST(ServiceLaunch, TheSnapshotAfterOpeningSharesTheSavedOnesUnchangedItems)
 {
     const struct {
@@ -77,6 +77,12 @@ TEST(ServiceLaunch, TheSnapshotAfterOpeningSharesTheSavedOnesUnchangedItems)
             EXPECT_EQ(run == *was, file.path != edited);
         }
         EXPECT_EQ(opened->items().size(), c.items);
+        // The files' facts too: the table of change dates is the saved one's while no file
+        // changed, and has an entry of its own otherwise; the Markdown entries of the files
+        // left alone stay where they were.
+        EXPECT_EQ(opened->changed().isSharedWith(saved->changed()), !c.edited);
+        ASSERT_EQ(opened->markdown().size(), c.removed ? 2u : 3u);
+        EXPECT_EQ(&*opened->markdown().begin() == &*saved->markdown().begin(), !c.edited);
         const Snapshot fresh = take(service, f.clock.now(), true);
         EXPECT_EQ(differences(*opened, *fresh), QStringList{});
         EXPECT_EQ(derivedDifferences(*opened, *fresh, f.clock.now()), QStringList{});
