@@ -79,7 +79,9 @@ SnapshotAssembly::Result SnapshotAssembly::assemble(const QDateTime& now)
     // beside them once the snapshot holds its items.
     std::optional<FileFacts> facts;
     std::jthread gathering;
-    if (!m_changes) gathering = std::jthread([this, &facts] { facts = gatherFileFacts(); });
+    const IndexSnapshot* factsBase = m_changes ? nullptr : factsBasis();
+    if (!m_changes && !factsBase)
+        gathering = std::jthread([this, &facts] { facts = gatherFileFacts(); });
     buildRoots();
     buildPlans();
     if (auto links = buildTagLinks(); !links) return std::unexpected(links.error());
@@ -101,11 +103,15 @@ SnapshotAssembly::Result SnapshotAssembly::assemble(const QDateTime& now)
 
     std::vector<Mention> mentions;
     std::jthread mentioning;
-    if (m_changes)
-        patchFileFacts(*snapshot);
-    else
+    if (m_changes) {
+        patchFileFacts(*snapshot, *m_previous->snapshot, *m_changes);
+        ++m_reused.fileFacts;
+    } else if (factsBase) {
+        patchFileFacts(*snapshot, *factsBase, *m_in.rows->changes());
+    } else {
         mentioning = std::jthread(
             [&mentions, &items = snapshot->items()] { mentions = Mention::gather(items); });
+    }
     fillHidden(*snapshot);
     fillSites(*snapshot);
     if (gathering.joinable()) {
@@ -443,19 +449,32 @@ void SnapshotAssembly::setFileFacts(IndexSnapshot& snapshot, FileFacts facts)
     snapshot.setMarkdown(std::move(facts.markdown), true);
 }
 
-void SnapshotAssembly::patchFileFacts(IndexSnapshot& snapshot) const
+const IndexSnapshot* SnapshotAssembly::factsBasis() const
+{
+    // The file facts are made of the file rows and of which files have items alone, whatever
+    // else the snapshot is made of: over rows whose changes since the kept snapshot are known,
+    // that snapshot's facts with the changed files' put in anew are the facts of these rows.
+    // The rows of covered folders are left out of a snapshot, so a build that leaves any out
+    // (now or before) gathers its own.
+    const SnapshotBasis* basis = m_in.basis;
+    if (!basis || !basis->snapshot || !m_in.rows->changes()) return nullptr;
+    if (!m_covered.isEmpty() || !basis->inputs.covered.isEmpty()) return nullptr;
+    return basis->snapshot.get();
+}
+
+void SnapshotAssembly::patchFileFacts(IndexSnapshot& snapshot, const IndexSnapshot& previous,
+                                      const std::map<RootPath, SnapshotRows::Before>& changes) const
 {
     // The previous snapshot's facts with the changed files' taken out and put in again. The
     // hashes are copied once each (they are shared with the previous snapshot) and changed in
     // place; the per-file tables share all but the changed files' entries with it.
-    const IndexSnapshot& previous = *m_previous->snapshot;
     FileTable<QDateTime> changed = previous.changed();
     QHash<RootPath, qint64> focusFiles = previous.focusFiles();
     FileTable<IndexSnapshot::FileHeadings> headings = previous.headings();
     QHash<QString, QStringList> notes = previous.notes();
     FileList<MarkdownFile> markdown = previous.markdown();
     bool mentions = false;
-    for (const auto& [file, before] : *m_changes) {
+    for (const auto& [file, before] : changes) {
         const FileRecord* row = m_in.rows->file(file);
         const auto items = m_in.rows->items().find(file);
         const bool hasItems = items != m_in.rows->items().end();
@@ -492,7 +511,6 @@ void SnapshotAssembly::patchFileFacts(IndexSnapshot& snapshot) const
     snapshot.setHeadings(std::move(headings));
     snapshot.setNotes(std::move(notes));
     snapshot.setMarkdown(std::move(markdown), true);
-    ++m_reused.fileFacts;
 }
 
 }  // namespace quorlen

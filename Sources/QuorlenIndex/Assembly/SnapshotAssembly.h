@@ -113,7 +113,12 @@ private:
     };
     FileFacts gatherFileFacts() const;
     static void setFileFacts(IndexSnapshot& snapshot, FileFacts facts);
-    void patchFileFacts(IndexSnapshot& snapshot) const;
+    // The kept snapshot whose file facts this build can take over, patched for the rows'
+    // changes, when it builds everything else in full; null when it gathers them itself.
+    const IndexSnapshot* factsBasis() const;
+    // `previous`'s facts with those of the `changes` files made again from the rows.
+    void patchFileFacts(IndexSnapshot& snapshot, const IndexSnapshot& previous,
+                        const std::map<RootPath, SnapshotRows::Before>& changes) const;
     void fillHidden(IndexSnapshot& snapshot);
     void fillSites(IndexSnapshot& snapshot);
     bool sitesLeftAlone() const;

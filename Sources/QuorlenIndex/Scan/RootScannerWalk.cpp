@@ -66,6 +66,8 @@ Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QStri
     // Paths a passing failure (EIO, EMFILE, a mount that hiccuped) kept from view: what is
     // stored under them stays, since they are not known to be gone.
     QStringList kept;
+    // The files handed to the reader, as long as they are few enough to name.
+    std::optional<QStringList> submitted = QStringList();
     QStringList stack{under};
     // With nothing stored for the folder every file is read, and described as it is opened:
     // the listing need only tell files from folders, sparing a call on every name.
@@ -129,6 +131,12 @@ Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QStri
                 stamps->erase(found);
             }
             if (FileReader::unchanged(*stat, stamp, reparse)) continue;
+            if (submitted) {
+                if (submitted->size() < ScanReport::namedFilesAtMost)
+                    submitted->append(path);
+                else
+                    submitted.reset();
+            }
             if (auto done = submit(path, *stat, stamp); !done) return std::unexpected(done.error());
         }
         for (qsizetype i = names.size() - 1; i >= 0 && !stopRequested(); --i) {
@@ -144,7 +152,10 @@ Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QStri
         // counts as gone.
         pipeline.cancel();
         if (auto done = writer.flush(); !done) return std::unexpected(done.error());
-        return ScanReport{writer.changed(), {}, std::nullopt, true};
+        ScanReport report;
+        report.changedFiles = writer.changed();
+        report.stopped = true;
+        return report;
     }
     if (auto done = pipeline.drain(); !done) return std::unexpected(done.error());
 
@@ -162,9 +173,17 @@ Store::Result<ScanReport> RootScanner::walk(const RootContext& root, const QStri
     for (auto it = storedFolders->cbegin(); it != storedFolders->cend(); ++it)
         if (unseen(it.key())) goneFolders.append(it.key());
     const auto forgotten = qint64(goneFiles.size());
+    if (submitted && goneFolders.isEmpty() &&
+        submitted->size() + goneFiles.size() <= ScanReport::namedFilesAtMost)
+        submitted->append(goneFiles);
+    else
+        submitted.reset();
     writer.forget(std::move(goneFiles), std::move(goneFolders));
     if (auto done = writer.flush(); !done) return std::unexpected(done.error());
-    return ScanReport{writer.changed() + forgotten, {}, std::nullopt};
+    ScanReport report;
+    report.changedFiles = writer.changed() + forgotten;
+    report.files = std::move(submitted);
+    return report;
 }
 
 }  // namespace quorlen

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -25,6 +26,11 @@ struct ScanReport {
     // or forgotten, or a file beside the markers whose text that reads. When it holds not, the
     // stored projects still stand (unless `gitChanged` names them).
     bool foldersChanged = false;
+    // (Walks only.) The files whose rows the walk may have written: those met with another
+    // stat than the stored one, and those found gone. None when there were more than
+    // `namedFilesAtMost`, or when folder rows were found gone (their files go with them).
+    std::optional<QStringList> files;
+    static constexpr qsizetype namedFilesAtMost = 2048;
 
     bool operator==(const ScanReport&) const = default;
 };

@@ -368,8 +368,10 @@ private:
     void handle(RootWatcher::Batch batch, const QString& rootID);
     Result<void> handleSteps(RootWatcher::Batch& batch, const QString& rootID);
     Result<ConfigChange> rootConfigChanged(const QString& rootID);
-    // Gives the number of files whose rows changed.
-    Result<qint64> fullWalk(const QString& rootID, bool reparse, bool announcing = true);
+    // Gives the number of files whose rows changed; `files`, when given, learns the walk's
+    // `ScanReport::files`.
+    Result<qint64> fullWalk(const QString& rootID, bool reparse, bool announcing = true,
+                            std::optional<QStringList>* files = nullptr);
     // Puts the folder's watcher on its ignores again when they differ from `before`'s.
     void rewatch(const QString& rootID, const RootContext& before);
     Result<void> saveState(const QString& rootID, quint64 eventID);

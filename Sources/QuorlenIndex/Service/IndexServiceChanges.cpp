@@ -201,8 +201,10 @@ IndexService::Result<IndexService::ConfigChange> IndexService::rootConfigChanged
 }
 
 IndexService::Result<qint64> IndexService::fullWalk(const QString& rootID, bool reparse,
-                                                    bool announcing)
+                                                    bool announcing,
+                                                    std::optional<QStringList>* files)
 {
+    if (files) files->reset();
     const auto open = m_live.find(rootID);
     if (open == m_live.end()) return 0;
     const RootContext old = open->second.context;
@@ -217,6 +219,7 @@ IndexService::Result<qint64> IndexService::fullWalk(const QString& rootID, bool 
     (void)m_store->db().writeWithoutTransaction(
         [](Database& db) { return db.execute(u"PRAGMA shrink_memory"_s); });
     if (!report) return std::unexpected(ServiceError::from(report.error()));
+    if (files && !report->stopped) *files = std::move(report->files);
     if (report->stopped) {
         // The service is stopping: the rest waits for the folder's next opening.
         open->second.walkCut = true;

@@ -129,6 +129,7 @@ IndexService::Result<void> IndexService::open(const QString& rootID, const QStri
     if (auto ready = requireStore(); !ready) return ready;
     QElapsedTimer timer;
     timer.start();
+    const qint64 changesBefore = storeChanges();
     auto access = std::make_unique<HeldAccess>(url);
     RootContext context = RootContext::load(rootID, url, otherRoots(rootID), m_configDirectory);
     const QString name = QFileInfo(context.url).fileName();
@@ -158,8 +159,9 @@ IndexService::Result<void> IndexService::open(const QString& rootID, const QStri
     // copy it into the database (and wait for the disk) every few megabytes on the way, and
     // it is copied once, after the announcement.
     (void)m_store->db().holdCheckpoints(true);
+    std::optional<QStringList> written;
     Result<qint64> walked = reason ? fullWalk(rootID, state->has_value())
-                                   : fullWalk(rootID, false, /*announcing=*/false);
+                                   : fullWalk(rootID, false, /*announcing=*/false, &written);
     Result<void> done;
     if (!walked) {
         done = std::unexpected(walked.error());
@@ -167,6 +169,11 @@ IndexService::Result<void> IndexService::open(const QString& rootID, const QStri
         // A walk over saved state announces only what it found changed.
         if (!reason && *walked > 0) announce(rootID);
         done = saveState(rootID, eventID);
+        // A walk over saved state wrote file and item rows only for the files it names
+        // (folder and project rows are counted apart): the kept rows read those again, and the
+        // next snapshot shares every other file's with the one before instead of reading every
+        // row again beside the ones it replaces.
+        if (done && written) touched(rootID, *written, changesBefore);
     }
     (void)m_store->db().holdCheckpoints(false);
     checkpointSoon();
