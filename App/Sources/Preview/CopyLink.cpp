@@ -20,6 +20,7 @@ CopyLink::CopyLink(const QString& text, const QString& help, QWidget* parent)
         u"Copy"_s, help, false, [this] { copy(); }, this);
     layout->addWidget(m_link);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCopied(false);
 }
 
 void CopyLink::copy()
@@ -39,7 +40,9 @@ void CopyLink::setCopied(bool copied)
 {
     m_copied = copied;
     m_link->setText(copied ? u"Copied"_s : u"Copy"_s);
-    m_link->setAccessibleName(m_link->text());
+    // A short command says what it copies, so two copy links are told apart by ear.
+    const bool named = !m_text.contains(u'\n') && m_text.size() <= 60;
+    m_link->setAccessibleName(named ? m_link->text() + u' ' + m_text : m_link->text());
     m_link->updateGeometry();
     m_link->update();
 }
