@@ -206,7 +206,13 @@ struct Page {
 
     ~Page() { panelWindow = nullptr; }
 
-    TasksView* view() const { return panel->view().findChild<TasksView*>(); }
+    // The page on screen: the page of a tab put away stays, hidden, beside it.
+    TasksView* view() const
+    {
+        for (TasksView* page : panel->view().findChildren<TasksView*>())
+            if (page->isVisible()) return page;
+        return nullptr;
+    }
     // The task rows that have widgets now (the page's row count is its list's, made or not).
     qint64 drawnRows() const
     {

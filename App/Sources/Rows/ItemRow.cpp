@@ -65,16 +65,55 @@ ItemRow::ItemRow(Item item, Options options, QWidget* parent)
     m_text->setDim(m_options.dim);
     m_text->setLineLimit(2);
     m_stampView->hide();
+    describe();
+    connect(this, &QAbstractButton::clicked, this, &ItemRow::singleClick);
+}
+
+void ItemRow::describe()
+{
     const QString words = shownWords();
     setAccessibleName(words);
     if (m_marker) m_marker->setSubject(words);
     if (m_marker && m_marker->takesClicks() && !m_options.onPick) {
         setAccessibleRole(QAccessible::CheckBox);
-        setAccessibleChecked(done);
+        setAccessibleChecked(m_item.status == ItemStatus::done);
     } else {
         setAccessibleRole(QAccessible::ListItem);
     }
-    connect(this, &QAbstractButton::clicked, this, &ItemRow::singleClick);
+}
+
+bool ItemRow::setItem(Item item, Options options)
+{
+    // A snoozed item's moon goes one way only: a row that shows one is made anew.
+    if (m_snoozed || options.onUnsnooze) return false;
+    const bool wasDone = m_item.status == ItemStatus::done;
+    m_item = std::move(item);
+    const bool expanded = m_expanded;
+    // The detail was made from the options before: it goes, and comes back made anew.
+    if (m_detail) {
+        setExpanded(false);
+        m_detail->hide();
+        m_detail->setParent(nullptr);
+        m_detail->deleteLater();
+        m_detail = nullptr;
+    }
+    m_options = std::move(options);
+    const bool done = m_item.status == ItemStatus::done;
+    m_marker->setState(m_item.kind, done, m_item.testState());
+    m_marker->setOnToggle(m_options.onToggle);
+    m_text->setText(m_item.displayText());
+    // Ticked now, the done look sets in after the tick's lag; any other change shows at once.
+    if (done && m_options.ticked && !wasDone)
+        m_text->setDone(true);
+    else if (!(done && m_options.ticked))
+        m_text->startDone(done);
+    m_text->setDim(m_options.dim);
+    describe();
+    if (expanded && m_options.detail) setExpanded(true);
+    place();
+    updateGeometry();
+    update();
+    return true;
 }
 
 QString ItemRow::shownWords() const

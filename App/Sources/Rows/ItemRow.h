@@ -56,6 +56,11 @@ public:
     bool expanded() const { return m_expanded; }
     bool selected() const { return m_options.selected; }
 
+    // Takes a newer version of the item and the options drawn with it, in place: the marker,
+    // the words and the marks follow; an unfolded detail is made again from the new options.
+    // False, and nothing taken, when the row shows or would show a snoozed item's moon: such a
+    // row is made anew.
+    bool setItem(Item item, Options options);
     // Losing the selection folds an unfolded row; gaining it changes nothing.
     void setSelected(bool selected);
     // What the host gives each row beside its options.
@@ -109,6 +114,8 @@ private:
     void place();
     void setExpanded(bool expanded);
     void singleClick();
+    // The accessible role, name and check state, and the marker's subject, from the item.
+    void describe();
     void doubleClick();
     QFont contextFont() const;
 

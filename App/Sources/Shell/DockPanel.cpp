@@ -95,16 +95,17 @@ DockPanel::DockPanel(Parts parts, QObject* parent)
     addTab(std::move(tasksTab));
     // A project scope's menu, from its title; the Posts tab puts its site menu in front.
     auto reveal = std::make_shared<std::unique_ptr<FileManagerReveal>>();
-    m_tasks->setMenuReach({&parts.opener, parts.tour, [reveal](const QUrl& folder) {
-                               if (!*reveal) *reveal = std::make_unique<FileManagerReveal>();
-                               const QUrl above = QUrl::fromLocalFile(
-                                   QFileInfo(folder.toLocalFile()).absolutePath());
-                               (*reveal)->show(folder, [above](bool shown) {
-                                   if (!shown) QDesktopServices::openUrl(above);
-                               });
-                           }});
+    m_tasks->projectMenus().setReach({&parts.opener, parts.tour, [reveal](const QUrl& folder) {
+                                          if (!*reveal)
+                                              *reveal = std::make_unique<FileManagerReveal>();
+                                          const QUrl above = QUrl::fromLocalFile(
+                                              QFileInfo(folder.toLocalFile()).absolutePath());
+                                          (*reveal)->show(folder, [above](bool shown) {
+                                              if (!shown) QDesktopServices::openUrl(above);
+                                          });
+                                      }});
     m_state->scopeMenu = [tasks = m_tasks.get()](const QString& scope) {
-        return tasks->projectMenu(scope);
+        return tasks->projectMenus().menu(scope);
     };
     // "Open With" lists what the desktop's applications say they open, as last read.
     m_itemActions = std::make_unique<TasksItemActions>(
@@ -268,7 +269,9 @@ void DockPanel::installCallbacks()
     // The project picker's entries and today's projects come from the Tasks controller.
     state.pickerEntries = [this] { return m_tasks->scopes().pickerEntries(); };
     state.todayProjects = [this] { return m_tasks->todayProjects(); };
-    state.scopeImage = [this](const QString& name) { return m_tasks->healthImage(name); };
+    state.scopeImage = [this](const QString& name) {
+        return m_tasks->projectMenus().healthImage(name);
+    };
     state.hasFile = [this](ShowFile file) {
         const auto snapshot = m_library.snapshot();
         if (!snapshot) return false;

@@ -65,7 +65,7 @@ QWidget* inset(QWidget* card, int side)
 GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::Group& group,
                          TaskList::Scope scope, PanelState* state, TasksHandle tasks,
                          const TaskGroupPieces& pieces, QWidget* parent)
-    : QWidget(parent), m_list(std::move(list)), m_group(group), m_tasks(tasks)
+    : QWidget(parent), m_list(std::move(list)), m_group(&group), m_tasks(tasks)
 {
     m_target = tasks.state().editors().newTaskTarget(group);
     m_link = ListQueries::pageLink(group.project, scope);
@@ -86,9 +86,12 @@ GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::G
     if (m_link) onOpen = [acting, link = *m_link] { acting->showPage(link); };
     m_name = new GroupName(group.title, healthColour(group.health), std::move(onOpen), m_row);
     row->addWidget(m_name, 1);
+    // The actions read the group the header shows when they run: a newer list may have
+    // handed it another.
     if (group.project && !tasks.state().focusQueue().kept().projects.contains(*group.project))
-        m_pickAction = [acting, list = m_list, &group] {
-            acting->focusBlock(TasksBlock::project(*group.project), group.id(), group.focus);
+        m_pickAction = [acting, this] {
+            acting->focusBlock(TasksBlock::project(*m_group->project), m_group->id(),
+                               m_group->focus);
         };
     FocusPickTarget* target = picksFocus(m_name, m_pickAction);
     target->setPick(pieces.pick);
@@ -105,7 +108,7 @@ GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::G
     if (m_target) {
         const bool open = tasks.state().editors().adding() == group.id();
         m_add = new AddTaskButton(group.title, open, std::nullopt,
-                                  [acting, list = m_list, &group] { acting->toggleAdding(group); });
+                                  [acting, this] { acting->toggleAdding(*m_group); });
         row->addWidget(m_add);
     }
 
@@ -132,13 +135,26 @@ GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::G
         if (QWidget* card = inset(pieces.renameCard(*group.project), 8)) stack->addWidget(card);
 }
 
+bool GroupHeader::setGroup(std::shared_ptr<const TaskList> list, const TaskList::Group& group)
+{
+    // The add-task row edits in the group it was made for: a header showing it is made anew.
+    if (m_newTask || !list) return false;
+    const TaskList::Group& was = *m_group;
+    if (group.id() != was.id() || group.title != was.title || group.project != was.project ||
+        group.health != was.health || m_tasks.state().editors().newTaskTarget(group) != m_target)
+        return false;
+    m_list = std::move(list);
+    m_group = &group;
+    return true;
+}
+
 void GroupHeader::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!m_row->geometry().contains(event->pos())) {
         QWidget::contextMenuEvent(event);
         return;
     }
-    PopupMenu::show(menu(m_tasks, m_list, m_group, m_target, m_link), event->globalPos());
+    PopupMenu::show(menu(m_tasks, m_list, *m_group, m_target, m_link), event->globalPos());
     event->accept();
 }
 

@@ -33,7 +33,11 @@ public:
                 TaskList::Scope scope, PanelState* state, TasksHandle tasks,
                 const TaskGroupPieces& pieces, QWidget* parent = nullptr);
 
-    const TaskList::Group& group() const { return m_group; }
+    const TaskList::Group& group() const { return *m_group; }
+    // Takes the same group of a newer list, when the header draws alike from it (its name,
+    // health, project and the add button's file), and acts on it from then on. False, and
+    // nothing taken, otherwise, or while the header shows its add-task row.
+    bool setGroup(std::shared_ptr<const TaskList> list, const TaskList::Group& group);
     const std::optional<NewTaskTarget>& target() const { return m_target; }
     const std::optional<RootPath>& pageLink() const { return m_link; }
 
@@ -58,7 +62,7 @@ protected:
 
 private:
     std::shared_ptr<const TaskList> m_list;
-    const TaskList::Group& m_group;
+    const TaskList::Group* m_group;
     TasksHandle m_tasks;
     std::optional<NewTaskTarget> m_target;
     std::optional<RootPath> m_link;

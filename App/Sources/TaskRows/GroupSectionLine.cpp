@@ -153,6 +153,59 @@ bool GroupSectionLine::offersFailedTests(const TaskList::Group& group,
     return false;
 }
 
+namespace {
+
+// What an item section's heading draws: a newer list whose section draws the same can take
+// the heading over in place.
+struct HeadingLook {
+    QString title;
+    std::optional<QString> source;
+    bool done = false;
+    bool canAdd = false;
+    bool canSquash = false;
+    std::optional<TestTally> tally;
+    QStringList focusActions;
+    bool operator==(const HeadingLook&) const = default;
+};
+
+HeadingLook lookOf(const TaskList::Group& group, const TaskList::Section& section,
+                   const std::vector<HeadingAction>& focusActions, TasksHandle tasks)
+{
+    HeadingLook look;
+    look.title = GroupSectionLine::title(section);
+    if (!section.showsSources) look.source = section.source;
+    look.done = section.isDone();
+    look.canAdd = tasks.state().editors().newTaskTarget(group).has_value() && !section.showsSources;
+    look.canSquash = !section.finished().empty();
+    look.tally = section.tally;
+    for (const HeadingAction& action : focusActions)
+        look.focusActions << action.title + (action.divided ? u"|"_s : QString());
+    return look;
+}
+
+// The list, group and section an item section's heading acts on: its actions read them when
+// they run, so a newer list that draws the heading alike points them at its own.
+class SectionSource final : public QObject {
+public:
+    SectionSource(std::shared_ptr<const TaskList> list, const TaskList::Group& group,
+                  const TaskList::Section& section, HeadingLook look, QObject* parent)
+        : QObject(parent),
+          list(std::move(list)),
+          group(&group),
+          section(&section),
+          look(std::move(look))
+    {
+        setObjectName(u"sectionSource"_s);
+    }
+
+    std::shared_ptr<const TaskList> list;
+    const TaskList::Group* group;
+    const TaskList::Section* section;
+    HeadingLook look;
+};
+
+}  // namespace
+
 QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const TaskList::Group& group,
                                 const TaskList::Section& section, PanelState* state,
                                 TasksHandle tasks, const TaskGroupPieces& pieces,
@@ -162,31 +215,33 @@ QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const Task
 
     QPointer<const TasksState> alive(&tasks.state());
     TaskIntents* acting = &tasks.intents();
-    const TaskList::Group* g = &group;
-    const TaskList::Section* s = &section;
-    const bool hasTarget = tasks.state().editors().newTaskTarget(group).has_value();
+    std::vector<HeadingAction> focusActions;
+    if (!section.showsSources) focusActions = tasks.intents().blockActions(section, group);
+    HeadingLook look = lookOf(group, section, focusActions, tasks);
+    // Made before the section it belongs to, which takes it over below.
+    QPointer<SectionSource> at(new SectionSource(list, group, section, look, nullptr));
 
     ItemSection::Fields fields;
     SectionHeading::Fields& heading = fields.heading;
-    heading.title = title(section);
-    if (!section.showsSources) heading.source = section.source;
-    heading.done = section.isDone();
-    heading.onOpenSource = [alive, acting, list, s] {
-        if (alive) acting->open(s->file);
+    heading.title = look.title;
+    heading.source = look.source;
+    heading.done = look.done;
+    heading.onOpenSource = [alive, acting, at] {
+        if (alive && at) acting->open(at->section->file);
     };
-    if (hasTarget && !section.showsSources)
-        heading.onAddHere = [alive, acting, list, g, s] {
-            if (alive) acting->addHere(*g, *s, std::nullopt);
+    if (look.canAdd)
+        heading.onAddHere = [alive, acting, at] {
+            if (alive && at) acting->addHere(*at->group, *at->section, std::nullopt);
         };
-    if (const auto finished = section.finished(); !finished.empty())
-        heading.onSquash = [alive, acting, done = items(finished)] {
-            if (alive) acting->squash(done);
+    if (look.canSquash)
+        heading.onSquash = [alive, acting, at] {
+            if (alive && at) acting->squash(items(at->section->finished()));
         };
     if (section.tally)
-        heading.onNewRound = [alive, acting, list, s] {
-            if (alive) acting->openRound(s->file);
+        heading.onNewRound = [alive, acting, at] {
+            if (alive && at) acting->openRound(at->section->file);
         };
-    if (!section.showsSources) heading.focusActions = tasks.intents().blockActions(section, group);
+    heading.focusActions = std::move(focusActions);
     fields.tally = section.tally;
 
     // The cards under the heading.
@@ -219,9 +274,27 @@ QWidget* GroupSectionLine::make(std::shared_ptr<const TaskList> list, const Task
             return box;
         };
     auto* made = new ItemSection(std::move(fields));
+    at->setParent(made);
     FocusPickTarget* target = made->heading().pickTarget();
     if (target) target->setPick(pieces.pick);
     return made;
+}
+
+bool GroupSectionLine::retarget(QWidget* view, std::shared_ptr<const TaskList> list,
+                                const TaskList::Group& group, const TaskList::Section& section,
+                                TasksHandle tasks)
+{
+    if (section.phases || !view) return false;
+    auto* source = view->findChild<SectionSource*>(u"sectionSource"_s);
+    if (!source) return false;
+    const std::vector<HeadingAction> focusActions =
+        section.showsSources ? std::vector<HeadingAction>{}
+                             : tasks.intents().blockActions(section, group);
+    if (!(lookOf(group, section, focusActions, tasks) == source->look)) return false;
+    source->list = std::move(list);
+    source->group = &group;
+    source->section = &section;
+    return true;
 }
 
 }  // namespace quorlen

@@ -41,6 +41,13 @@ QWidget* make(std::shared_ptr<const TaskList> list, const TaskList::Group& group
               const TaskList::Section& section, PanelState* state, TasksHandle tasks,
               const TaskGroupPieces& pieces, const RowMaker& rows, const PlanOpening& opening = {});
 
+// Points an item section line made by `make` at the same section of a newer list, when it
+// draws alike from it (its title, source, marks, tally and the entries its menus offer): its
+// actions then act on the newer list. False, and nothing changed, otherwise; a plan section is
+// always made again.
+bool retarget(QWidget* view, std::shared_ptr<const TaskList> list, const TaskList::Group& group,
+              const TaskList::Section& section, TasksHandle tasks);
+
 }  // namespace GroupSectionLine
 
 }  // namespace quorlen

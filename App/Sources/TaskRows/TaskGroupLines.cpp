@@ -248,7 +248,8 @@ void TaskGroupLines::relist(std::shared_ptr<const TaskList> list,
 bool TaskGroupLines::keeps(const Made& made, const TaskLines::Line& before, const TaskList& from,
                            const TaskLines::Line& after, const QString& stamp)
 {
-    if (!TaskLines::drawnAlike(before, from, after, *m_list)) return false;
+    if (!TaskLines::drawnAlike(before, from, after, *m_list))
+        return takesOver(made, before, after, stamp);
     // A plan section draws its phases' rows and their closing folds itself: made again.
     if (after.kind.is == Case::section && after.kind.section->phases) return false;
     if (after.kind.is == Case::section &&
@@ -267,6 +268,44 @@ bool TaskGroupLines::keeps(const Made& made, const TaskLines::Line& before, cons
         if (TaskRow* row = made.view->findChild<TaskRow*>())
             row->setSelected(m_selection == after.id.of().row);
     return true;
+}
+
+bool TaskGroupLines::takesOver(const Made& made, const TaskLines::Line& before,
+                               const TaskLines::Line& after, const QString& stamp)
+{
+    if (!TaskLines::placedAlike(before, after)) return false;
+    const TaskLines::Kind& was = before.kind;
+    const TaskLines::Kind& now = after.kind;
+    // A row's mark is its selection, drawn in place; another line's must be the same.
+    if (now.is != Case::row && stamp != made.stamp) return false;
+    switch (now.is) {
+        case Case::row: {
+            if (was.section->showsSources != now.section->showsSources) return false;
+            TaskRow* row = made.view->findChild<TaskRow*>();
+            if (!row || !row->setItem(*now.item, m_tasks.state().shownState().wrapped(m_list)))
+                return false;
+            row->setSelected(m_selection == after.id.of().row);
+            return true;
+        }
+        case Case::header: {
+            auto* header = made.view->findChild<GroupHeader*>();
+            return header && header->setGroup(m_list, *now.group);
+        }
+        case Case::section: {
+            // What heads the group goes into the heading's menus and its pick.
+            const auto& focus = now.group->focus;
+            const auto& wasFocus = was.group->focus;
+            if (was.index != now.index || focus.has_value() != wasFocus.has_value() ||
+                (focus && TaskList::key(*focus) != TaskList::key(*wasFocus)) ||
+                now.group->block != was.group->block ||
+                GroupSectionLine::offersFailedTests(*was.group, *was.section, m_state) !=
+                    GroupSectionLine::offersFailedTests(*now.group, *now.section, m_state))
+                return false;
+            return GroupSectionLine::retarget(made.view, m_list, *now.group, *now.section, m_tasks);
+        }
+        default:
+            return false;
+    }
 }
 
 QWidget* TaskGroupLines::madeLine(const TaskLines::Line& line)

@@ -131,6 +131,10 @@ private:
     // its rows then take the current shown list.
     bool keeps(const Made& made, const TaskLines::Line& before, const TaskList& from,
                const TaskLines::Line& after, const QString& stamp);
+    // Whether the view made for `before` takes over `after`, the same line drawn from changed
+    // data: a row takes its new item, a header or item section its new group, in place.
+    bool takesOver(const Made& made, const TaskLines::Line& before, const TaskLines::Line& after,
+                   const QString& stamp);
     // The view of a line made for the current list, opening out when a toggle under the
     // spring brought it.
     QWidget* madeLine(const TaskLines::Line& line);

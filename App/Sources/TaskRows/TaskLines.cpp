@@ -53,12 +53,16 @@ size_t TaskLines::Of::hash() const
     return hash;
 }
 
+bool TaskLines::placedAlike(const Line& a, const Line& b)
+{
+    return a.kind.is == b.kind.is && a.id == b.id && a.isFirst == b.isFirst &&
+           a.leadsGroup == b.leadsGroup && a.endsSection == b.endsSection &&
+           a.endsGroup == b.endsGroup;
+}
+
 bool TaskLines::drawnAlike(const Line& a, const TaskList& from, const Line& b, const TaskList& to)
 {
-    if (a.kind.is != b.kind.is || !(a.id == b.id) || a.isFirst != b.isFirst ||
-        a.leadsGroup != b.leadsGroup || a.endsSection != b.endsSection ||
-        a.endsGroup != b.endsGroup)
-        return false;
+    if (!placedAlike(a, b)) return false;
     const Kind& x = a.kind;
     const Kind& y = b.kind;
     switch (x.is) {

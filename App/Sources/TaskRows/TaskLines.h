@@ -105,6 +105,9 @@ public:
     // heading reads its section and the group's own fields; a row reads its item and whether
     // its section shows sources.
     static bool drawnAlike(const Line& a, const TaskList& from, const Line& b, const TaskList& to);
+    // Whether two lines are the same line in the same place of their card: one kind, one
+    // identity and the same slice marks, whatever the data under them.
+    static bool placedAlike(const Line& a, const Line& b);
 
 private:
     std::vector<Line> m_lines;

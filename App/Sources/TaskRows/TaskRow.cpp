@@ -208,13 +208,22 @@ QWidget* TaskRow::buildLine()
 {
     m_itemRow = nullptr;
     m_triageLine = nullptr;
-    m_builtPicking = picking();
-    m_builtOpened = opened();
     if (m_form == TaskRowForm::triage) {
+        m_builtPicking = picking();
+        m_builtOpened = opened();
         m_triageLine = new TriageLine(
             m_item, m_tasks, m_selected, [this] { select(); }, m_actions, m_views);
         return m_triageLine;
     }
+    m_itemRow = new ItemRow(m_item.item, lineOptions());
+    markLine();
+    return m_itemRow;
+}
+
+ItemRow::Options TaskRow::lineOptions()
+{
+    m_builtPicking = picking();
+    m_builtOpened = opened();
     ItemRow::Options options;
     options.selected = m_selected;
     options.ticked = justTicked();
@@ -246,10 +255,15 @@ QWidget* TaskRow::buildLine()
             options.dim = snoozedNow();
             break;
     }
-    m_itemRow = new ItemRow(m_item.item, std::move(options));
-    if (m_form == TaskRowForm::tracked && m_tracked)
-        m_itemRow->setToolTip(u"Tracked in "_s + m_tasks.state().projectName(*m_tracked) +
-                              u". Click to go there."_s);
+    return options;
+}
+
+void TaskRow::markLine()
+{
+    m_itemRow->setToolTip(m_form == TaskRowForm::tracked && m_tracked
+                              ? u"Tracked in "_s + m_tasks.state().projectName(*m_tracked) +
+                                    u". Click to go there."_s
+                              : QString());
     if (m_shown) {
         const auto& stamps = m_shown->list().stamps;
         const auto stamp = stamps.constFind(m_key);
@@ -259,7 +273,47 @@ QWidget* TaskRow::buildLine()
     m_itemRow->setWikiNotes(m_tasks.state().detail().wikiNotes(m_item.root));
     m_itemRow->setRefused(m_tasks.state().writer().refusal() &&
                           m_tasks.state().writer().refusal()->key == m_key);
-    return m_itemRow;
+}
+
+void TaskRow::replaceLine()
+{
+    QWidget* old = m_line;
+    const FocusCarry carry(old);
+    m_line = buildLine();
+    if (auto* box = qobject_cast<QVBoxLayout*>(m_stack->itemAt(0)->layout()))
+        delete box->replaceWidget(old, m_line);
+    // Out of the row at once, freed after the turn: the line may be the one whose click
+    // brought the change.
+    old->hide();
+    old->setParent(nullptr);
+    old->deleteLater();
+    carry.restore(m_line);
+}
+
+bool TaskRow::setItem(IndexedItem item, std::shared_ptr<const ShownList> shown)
+{
+    if (!shown) return false;
+    const TaskList::Group* in = shown->group(m_groupID);
+    if (!in) return false;
+    const std::optional<RootPath> tracked =
+        m_tasks.state().trackedElsewhere(item, ListQueries::home(item, *in, shown->list()));
+    const TaskRowForm form = taskRowForm(item.item, tracked);
+    // A triage item draws the triage line, any other the item row: the line changes kind.
+    if ((form == TaskRowForm::triage) != (m_form == TaskRowForm::triage)) return false;
+    // New words anchor the item anew: the marks keyed by it follow the new key.
+    m_key = TaskList::key(item);
+    m_item = std::move(item);
+    m_shown = std::move(shown);
+    m_tracked = tracked;
+    m_form = form;
+    // An unfolded detail is made again for the new item.
+    m_detail = nullptr;
+    if (m_itemRow && m_itemRow->setItem(m_item.item, lineOptions()))
+        markLine();
+    else
+        replaceLine();
+    syncUnder();
+    return true;
 }
 
 QWidget* TaskRow::buildDetail(bool idea)
@@ -459,14 +513,7 @@ void TaskRow::refresh()
     const bool rebuild = (m_form == TaskRowForm::openTask && picking() != m_builtPicking) ||
                          (m_form == TaskRowForm::triage && opened() != m_builtOpened);
     if (rebuild) {
-        QWidget* old = m_line;
-        const FocusCarry carry(old);
-        m_line = buildLine();
-        if (auto* box = qobject_cast<QVBoxLayout*>(m_stack->itemAt(0)->layout())) {
-            delete box->replaceWidget(old, m_line);
-        }
-        delete old;
-        carry.restore(m_line);
+        replaceLine();
     } else if (m_itemRow) {
         m_itemRow->setRefused(m_tasks.state().writer().refusal() &&
                               m_tasks.state().writer().refusal()->key == m_key);

@@ -2,6 +2,7 @@
 
 #include "Cards/Choice.h"
 #include "Paths/RootPath.h"
+#include "Rows/ItemRow.h"
 #include "Snapshot/IndexedItem.h"
 #include "TaskList/TaskList.h"
 #include "TaskRows/TaskRowActions.h"
@@ -23,7 +24,6 @@ class QVBoxLayout;
 namespace quorlen {
 
 class Arrival;
-class ItemRow;
 class RowActions;
 class ShownList;
 class TriageLine;
@@ -86,6 +86,11 @@ public:
     // the row's actions act on the list on screen. False, and nothing taken, when the row
     // would not be drawn the same from it (or from the state now): then it is made anew.
     bool setShown(std::shared_ptr<const ShownList> shown);
+    // Takes a newer version of its item (the same line of the same file, in the same group of a
+    // newer shown list, its words changed or not) and draws it in place, keeping the row and, where
+    // it can, its line. False, and nothing taken, when it would draw another kind of line (a triage
+    // item's against any other): then it is made anew.
+    bool setItem(IndexedItem item, std::shared_ptr<const ShownList> shown);
     // The keyboard selection came onto the row or left it: drawn at once, in place, so a row
     // that was clicked keeps its unfolded detail.
     void setSelected(bool selected);
@@ -106,6 +111,12 @@ private:
     bool opened() const;
     bool pickingDate() const;
     QWidget* buildLine();
+    // The item row's options for the row's form and the state now.
+    ItemRow::Options lineOptions();
+    // What the host gives the item row beside its options: tooltip, stamp, notes, refusal.
+    void markLine();
+    // The line made again in its place; the old one goes once the turn is over.
+    void replaceLine();
     QWidget* buildDetail(bool idea);
     void tick() const;
     void openFile() const;

@@ -49,6 +49,7 @@ TasksController::TasksController(Library& library, Preferences& preferences, QSe
     m_triage = new TasksTriage(library, *m_writer, *m_detail, this);
     m_intents = std::make_unique<ControllerIntents>(*this);
     m_state = new TasksState(*this);
+    m_projectMenus = new TasksProjectMenus(*this, library, this);
     // A new snapshot's facts are made on the pool with the items the offers name found.
     m_scopes->setSought([this] {
         QList<TaskListKey> keys;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Model/Plan.h"
 #include "Panel/PanelState.h"
 #include "Rows/HeadingAction.h"
 #include "Tasks/ControllerIntents.h"
@@ -10,6 +9,7 @@
 #include "Tasks/TasksDetail.h"
 #include "Tasks/TasksEditors.h"
 #include "Tasks/TasksFocus.h"
+#include "Tasks/TasksProjectMenus.h"
 #include "Tasks/TasksRequests.h"
 #include "Tasks/TasksScopes.h"
 #include "Tasks/TasksSelection.h"
@@ -27,9 +27,6 @@
 #include <QThread>
 #include <QTimer>
 
-class QColor;
-class QMenu;
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,10 +35,8 @@ class QMenu;
 namespace quorlen {
 
 class Library;
-class Opener;
 class Preferences;
 class SquashNotices;
-class Tour;
 
 // The one controller behind the Today and Tasks tabs: the state the lists are built from and
 // drawn with, the choices remembered across launches, the keyboard and the selection, list
@@ -101,6 +96,8 @@ public:
     TasksSnoozes& snoozes() const { return *m_snoozes; }
     // Sorting ideas into their project's plan.
     TasksTriage& triage() const { return *m_triage; }
+    // The project menu and health dot of a project scope, and a project's plan.
+    TasksProjectMenus& projectMenus() const { return *m_projectMenus; }
     // What the lists on screen carry beyond their builds: arrivals, leaving rows, progress.
     const TasksShown& shownState() const { return *m_shown; }
     const Calendar& calendar() const { return m_calendar; }
@@ -190,19 +187,6 @@ public:
 
     void setInfoProject(const std::optional<RootPath>& project);
 
-    // The project menu and the health dot of a project scope, found by its picker name (in
-    // TasksControllerProjectMenu.cpp); none for Today, All tasks or a name no scope has.
-    struct MenuReach {
-        QPointer<Opener> opener;
-        QPointer<Tour> tour;
-        std::function<void(const QUrl& folder)> reveal;  // shows it in the file manager
-    };
-    void setMenuReach(MenuReach reach) { m_menuReach = std::move(reach); }
-    std::unique_ptr<QMenu> projectMenu(const QString& scope);
-    std::optional<QIcon> healthImage(const QString& scope) const;
-    // A project's PLAN.md plan when it holds items.
-    std::optional<Plan> plan(const RootPath& project) const;
-
 signals:
     // Something a built list depends on changed: views build their lists again.
     void listInputsChanged();
@@ -219,10 +203,6 @@ signals:
 private:
     using Key = TaskListKey;
     using Snapshot = std::shared_ptr<const IndexSnapshot>;
-    static QIcon dot(const QColor& colour);
-    std::optional<RootPath> projectOf(const QString& scope) const;
-    void focusProject(const RootPath& project);
-    void showProjectScope(const RootPath& project);
     using Signal = void (TasksController::*)();
     template <class T>
     void assign(Observed<T>& field, T value, Signal changed)
@@ -264,24 +244,24 @@ private:
     QSettings& m_defaults;
     const Clock& m_clock;
     TasksOptions m_options;
-    TasksRequests* m_requests = nullptr;      // a child
-    TasksDetail* m_detail = nullptr;          // a child
-    TasksEditors* m_editors = nullptr;        // a child
-    TasksScopes* m_scopes = nullptr;          // a child
-    TasksBuilds* m_builds = nullptr;          // a child
-    TasksChoices* m_choices = nullptr;        // a child
-    TasksWriter* m_writer = nullptr;          // a child
-    TasksFocus* m_focus = nullptr;            // a child
-    TasksCompletion* m_completion = nullptr;  // a child
-    TasksSelection* m_selection = nullptr;    // a child
-    TasksSnoozes* m_snoozes = nullptr;        // a child
-    TasksTriage* m_triage = nullptr;          // a child
-    TasksShown* m_shown = nullptr;            // a child
-    TasksState* m_state = nullptr;            // a child
+    TasksRequests* m_requests = nullptr;          // a child
+    TasksDetail* m_detail = nullptr;              // a child
+    TasksEditors* m_editors = nullptr;            // a child
+    TasksScopes* m_scopes = nullptr;              // a child
+    TasksBuilds* m_builds = nullptr;              // a child
+    TasksChoices* m_choices = nullptr;            // a child
+    TasksWriter* m_writer = nullptr;              // a child
+    TasksFocus* m_focus = nullptr;                // a child
+    TasksCompletion* m_completion = nullptr;      // a child
+    TasksSelection* m_selection = nullptr;        // a child
+    TasksSnoozes* m_snoozes = nullptr;            // a child
+    TasksTriage* m_triage = nullptr;              // a child
+    TasksShown* m_shown = nullptr;                // a child
+    TasksState* m_state = nullptr;                // a child
+    TasksProjectMenus* m_projectMenus = nullptr;  // a child
     Calendar m_calendar;
     SquashNotices* m_notices = nullptr;
     std::unique_ptr<ControllerIntents> m_intents;
-    MenuReach m_menuReach;
 
     // Panels inside the list.
     Observed<std::optional<RefusalText>> m_testFoldersRefusal;

@@ -104,33 +104,34 @@ TEST_F(ProjectMenuTest, AProjectScopeHasItsMenuDotAndPlan)
     TasksController& tasks = make();
 
     for (const QString none : {"Today", "All tasks", "Nowhere"}) {
-        EXPECT_EQ(tasks.projectMenu(none), nullptr) << none.toStdString();
-        EXPECT_FALSE(tasks.healthImage(none)) << none.toStdString();
+        EXPECT_EQ(tasks.projectMenus().menu(none), nullptr) << none.toStdString();
+        EXPECT_FALSE(tasks.projectMenus().healthImage(none)) << none.toStdString();
     }
 
-    const std::unique_ptr<QMenu> web = tasks.projectMenu("Web");
+    const std::unique_ptr<QMenu> web = tasks.projectMenus().menu("Web");
     ASSERT_NE(web, nullptr);
     EXPECT_EQ(menuTitles(*web),
               (QStringList{"Focus Project", "-", "Open", "Open With", "Show in Folder", "-",
                            "Project Info", "Rename\u2026", "-", "Stop Treating as Project"}));
     EXPECT_FALSE(web->actions()[3]->isEnabled()) << "no app to list";
-    const std::unique_ptr<QMenu> notes = tasks.projectMenu("Notes");
+    const std::unique_ptr<QMenu> notes = tasks.projectMenus().menu("Notes");
     ASSERT_NE(notes, nullptr);
     EXPECT_EQ(menuTitles(*notes).last(), "Rename\u2026") << "no promotion to stop, no separator";
 
     // Only missing setup files leave a project healthy; a stale one wants attention.
     const Look look = Look::of(QGuiApplication::palette(), false);
-    ASSERT_TRUE(tasks.healthImage("Web"));
-    EXPECT_EQ(centre(*tasks.healthImage("Web")), Palette::moss(look));
-    ASSERT_TRUE(tasks.healthImage("Tool"));
-    EXPECT_EQ(centre(*tasks.healthImage("Tool")), Palette::amber(look));
-    EXPECT_FALSE(tasks.healthImage("Notes")) << "no health record";
+    ASSERT_TRUE(tasks.projectMenus().healthImage("Web"));
+    EXPECT_EQ(centre(*tasks.projectMenus().healthImage("Web")), Palette::moss(look));
+    ASSERT_TRUE(tasks.projectMenus().healthImage("Tool"));
+    EXPECT_EQ(centre(*tasks.projectMenus().healthImage("Tool")), Palette::amber(look));
+    EXPECT_FALSE(tasks.projectMenus().healthImage("Notes")) << "no health record";
 
-    ASSERT_TRUE(tasks.plan(RootPath{"a", "web"}));
-    EXPECT_EQ(tasks.plan(RootPath{"a", "web"})->total(), 3);
-    EXPECT_FALSE(tasks.plan(RootPath{"a", "notes"})) << "a plan without items";
-    EXPECT_FALSE(tasks.plan(RootPath{"a", "gone"}));
-    ASSERT_TRUE(tasks.plan(RootPath{"b", ""})) << "a top-level project's plan is at the top";
+    ASSERT_TRUE(tasks.projectMenus().plan(RootPath{"a", "web"}));
+    EXPECT_EQ(tasks.projectMenus().plan(RootPath{"a", "web"})->total(), 3);
+    EXPECT_FALSE(tasks.projectMenus().plan(RootPath{"a", "notes"})) << "a plan without items";
+    EXPECT_FALSE(tasks.projectMenus().plan(RootPath{"a", "gone"}));
+    ASSERT_TRUE(tasks.projectMenus().plan(RootPath{"b", ""}))
+        << "a top-level project's plan is at the top";
 
     // "Project Info" and "Rename…" ask the project card (through the controller) and show the
     // project's scope.
@@ -138,7 +139,7 @@ TEST_F(ProjectMenuTest, AProjectScopeHasItsMenuDotAndPlan)
     QObject::connect(&tasks.requests(), &TasksRequests::showScopeRequested,
                      [&](const QString& scope) { shown << scope; });
     tasks.editors().setRenaming(RenameTarget{RootPath{"a", "web"}, true});
-    const std::unique_ptr<QMenu> again = tasks.projectMenu("Web");
+    const std::unique_ptr<QMenu> again = tasks.projectMenus().menu("Web");
     ASSERT_NE(again, nullptr);
     again->actions()[6]->trigger();
     EXPECT_EQ(tasks.infoProject(), (RootPath{"a", "web"}));
@@ -150,12 +151,12 @@ TEST_F(ProjectMenuTest, AProjectScopeHasItsMenuDotAndPlan)
     // "Focus Project" focuses it at once while nothing else is focused; then the menu offers
     // to remove the focus.
     const RootPath webRoot{"a", "web"};
-    tasks.projectMenu("Web")->actions()[0]->trigger();
+    tasks.projectMenus().menu("Web")->actions()[0]->trigger();
     settle([&] { return tasks.focusQueue().kept().projects.contains(webRoot); });
-    EXPECT_EQ(tasks.projectMenu("Web")->actions()[0]->text(), "Remove Focus");
-    tasks.projectMenu("Web")->actions()[0]->trigger();
+    EXPECT_EQ(tasks.projectMenus().menu("Web")->actions()[0]->text(), "Remove Focus");
+    tasks.projectMenus().menu("Web")->actions()[0]->trigger();
     settle([&] { return !tasks.focusQueue().kept().projects.contains(webRoot); });
-    EXPECT_EQ(tasks.projectMenu("Web")->actions()[0]->text(), "Focus Project");
+    EXPECT_EQ(tasks.projectMenus().menu("Web")->actions()[0]->text(), "Focus Project");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "Panel/MotionEnvironment.h"
 #include "Panel/Palette.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -467,8 +468,9 @@ TaskList twoProjects()
 
 }  // namespace
 
-// A newer build of the list keeps the view of every line that draws alike, wherever it moved;
-// the lines it changed (and those of a changed group's header and section) are made anew.
+// A newer build of the list keeps the view of every line that draws alike, wherever it moved,
+// and of every row, header and section that stands where it stood and takes its changed data in
+// place; only a line whose place in its card or whose look changed is made anew.
 TEST_F(GroupLinesTest, ANewerBuildOfTheListKeepsTheViewsOfTheLinesThatDrawAlike)
 {
     // The first drawing: web 0, Now 1, crash 2, slow 3, leak 4, docs 5, Docs 6, write 7, proof 8.
@@ -488,15 +490,16 @@ TEST_F(GroupLinesTest, ANewerBuildOfTheListKeepsTheViewsOfTheLinesThatDrawAlike)
              rows(list, 0)[1] =
                  task("web/BUGS.md", 6, "slow", {}, {}, ItemKind::todo, ItemStatus::done);
          },
-         {2, 4, 5, 6, 7, 8}},
+         // The section heading now offers to squash the done row.
+         {0, 2, 3, 4, 5, 6, 7, 8}},
         {"a row's new text",
          [&](TaskList& list) { rows(list, 0)[0] = task("web/BUGS.md", 3, "crash hard"); },
-         {3, 4, 5, 6, 7, 8}},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8}},
         // The row before the one gone now ends its section.
-        {"a row gone", [&](TaskList& list) { rows(list, 0).pop_back(); }, {2, 5, 6, 7, 8}},
+        {"a row gone", [&](TaskList& list) { rows(list, 0).pop_back(); }, {0, 1, 2, 5, 6, 7, 8}},
         {"a row added",
          [&](TaskList& list) { rows(list, 1).emplace_back(task("docs/TODO.md", 3, "print")); },
-         {0, 1, 2, 3, 4, 7}},
+         {0, 1, 2, 3, 4, 5, 6, 7}},
         {"the groups swapped",
          [](TaskList& list) { std::swap(list.groups[0], list.groups[1]); },
          {1, 2, 3, 4, 6, 7, 8}},
@@ -570,4 +573,60 @@ TEST_F(GroupLinesTest, ANewerBuildBringsTheSelectionAndTheLimitAlong)
     EXPECT_EQ(drawn->endMarker(), nullptr);
     EXPECT_EQ(drawn->row(slow), row.data());
     EXPECT_FALSE(row->selected());
+}
+
+// A row whose item changes in place takes the new item into the row and line it drew with:
+// no widget of the page is made or let go, and what the row shows and says follows.
+TEST_F(GroupLinesTest, ARowWhoseItemChangedTakesItInPlaceAndSaysSo)
+{
+    struct Case {
+        const char* what;
+        IndexedItem now;
+        const char* heard;
+        bool checked;
+    };
+    const std::vector<Case> cases{
+        {"new words", task("web/BUGS.md", 6, "slow start"), "slow start", false},
+        {"ticked", task("web/BUGS.md", 6, "slow", {}, {}, ItemKind::todo, ItemStatus::done), "slow",
+         true},
+    };
+    // With a done row already, the section heading offers its squash before and after.
+    const auto drawnFrom = [] {
+        TaskList list = twoProjects();
+        list.groups[0].sections[0].rows[2] =
+            task("web/BUGS.md", 7, "leak", {}, {}, ItemKind::todo, ItemStatus::done);
+        return list;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto drawn = lines(drawnFrom());
+        const TasksRow slow{drawn->list().groups[0].id(), RootPath{"r", "web/BUGS.md"}, 6};
+        const QPointer<TaskRow> row = drawn->row(slow);
+        ASSERT_NE(row, nullptr);
+        const QPointer<ItemRow> line = row->itemRow();
+        ASSERT_NE(line, nullptr);
+        const QPointer<GroupHeader> header = drawn->header(drawn->list().groups[0].id());
+        const auto widgets = [&] { return drawn->findChildren<QWidget*>(); };
+        const QList<QWidget*> before = widgets();
+        TaskList next = drawnFrom();
+        next.groups[0].sections[0].rows[1] = c.now;
+        drawn->relist(std::make_shared<const TaskList>(next), std::nullopt, 80);
+        drain();
+        EXPECT_EQ(drawn->row(slow), row.data());
+        EXPECT_EQ(row->itemRow(), line.data());
+        EXPECT_EQ(drawn->header(drawn->list().groups[0].id()), header.data());
+        EXPECT_EQ(&header->group(), &drawn->list().groups[0]);
+        EXPECT_EQ(row->item(), c.now);
+        EXPECT_EQ(line->accessibleName(), QString::fromUtf8(c.heard));
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(row.data());
+        ASSERT_NE(heard, nullptr);
+        EXPECT_EQ(heard->text(QAccessible::Name), QString::fromUtf8(c.heard));
+        EXPECT_EQ(line->accessibleChecked(), std::optional<bool>(c.checked));
+        // The same widgets, none made and none let go.
+        QList<QWidget*> after = widgets();
+        std::ranges::sort(after);
+        QList<QWidget*> was = before;
+        std::ranges::sort(was);
+        EXPECT_EQ(after, was);
+    }
 }

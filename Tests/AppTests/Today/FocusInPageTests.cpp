@@ -325,9 +325,9 @@ TEST_F(FocusInPageTest, TheFocusCardsMenuOutlivesThePage)
     EXPECT_TRUE(performed().isEmpty());
 }
 
-// A tick draws its row anew, in its new state; every other row, the lines and the page's other
-// parts stay the same widgets.
-TEST_F(FocusInPageTest, ATickDrawsOnlyItsRowAnew)
+// A tick draws its row in its new state, in place; that row, every other row, the lines and the
+// page's other parts stay the same widgets.
+TEST_F(FocusInPageTest, ATickDrawsOnlyItsRowInPlace)
 {
     TasksController& tasks =
         start({task("TODO.md", 1, "fix the crash #p0", {"p0"}), task("TODO.md", 2, "write docs"),
@@ -363,7 +363,7 @@ TEST_F(FocusInPageTest, ATickDrawsOnlyItsRowAnew)
     }
     const QPointer<TaskRow> now = drawn("renew the cert");
     ASSERT_NE(now, nullptr);
-    EXPECT_NE(now, ticked);
+    EXPECT_EQ(now, ticked);
     EXPECT_TRUE(now->item().item.isDone());
     EXPECT_EQ(now->form(), TaskRowForm::done);
 }
@@ -447,9 +447,9 @@ TEST_F(FocusInPageTest, AKeptControlKeepsTheKeyboardAsItHadIt)
     }
 }
 
-// A row's menu opens without waiting: the row may be drawn anew under it, and its entries
+// A row's menu opens without waiting: the row may take a new state under it, and its entries
 // still act on the item.
-TEST_F(FocusInPageTest, ARowsMenuOutlivesItsRowDrawnAnew)
+TEST_F(FocusInPageTest, ARowsMenuOutlivesItsRowsChange)
 {
     TasksController& tasks =
         start({task("TODO.md", 1, "write docs"), task("TODO.md", 2, "renew the cert")});
@@ -466,11 +466,12 @@ TEST_F(FocusInPageTest, ARowsMenuOutlivesItsRowDrawnAnew)
     QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
 
-    // The row's state changes while its menu is open: the page draws it anew.
+    // The row's state changes while its menu is open: the row draws it in place.
     QTest::mouseClick(row->itemRow()->marker(), Qt::LeftButton);
     drain();
     ASSERT_TRUE(tasks.completion().hold());
-    EXPECT_TRUE(row.isNull());
+    ASSERT_FALSE(row.isNull());
+    EXPECT_TRUE(row->item().item.isDone());
     ASSERT_FALSE(menu.isNull());
     QAction* copy = support::menuEntry(*menu, "Copy");
     ASSERT_NE(copy, nullptr);

@@ -1,3 +1,4 @@
+#include "Tasks/TasksProjectMenus.h"
 #include "Model/Library.h"
 #include "Open/Opener.h"
 #include "Panel/Palette.h"
@@ -14,19 +15,23 @@ using namespace Qt::StringLiterals;
 
 namespace quorlen {
 
-std::optional<RootPath> TasksController::projectOf(const QString& scope) const
+TasksProjectMenus::TasksProjectMenus(TasksController& tasks, Library& library, QObject* parent)
+    : QObject(parent), m_tasks(tasks), m_library(library)
+{
+}
+
+std::optional<RootPath> TasksProjectMenus::projectOf(const QString& scope) const
 {
     const auto snapshot = m_library.snapshot();
     if (!snapshot) return std::nullopt;
     // The facts hold one name-to-scope map per snapshot, made from the unique picker names.
-    const std::optional<TaskList::Scope> found = facts(snapshot).scope(scope);
+    const std::optional<TaskList::Scope> found = m_tasks.scopes().facts(snapshot).scope(scope);
     if (!found || !found->isProject()) return std::nullopt;
     return found->project;
 }
 
-std::unique_ptr<QMenu> TasksController::projectMenu(const QString& scope)
+std::unique_ptr<QMenu> TasksProjectMenus::menu(const QString& scope)
 {
-    onMainThread();
     const std::optional<RootPath> found = projectOf(scope);
     if (!found) return nullptr;
     const RootPath project = *found;
@@ -37,21 +42,21 @@ std::unique_ptr<QMenu> TasksController::projectMenu(const QString& scope)
     const std::optional<ProjectInfo> info = snapshot ? snapshot->project(project) : std::nullopt;
 
     ProjectMenu::Facts facts;
-    facts.focused = m_focus->kept().projects.contains(project);
-    facts.tour = m_menuReach.tour && m_menuReach.tour->isTour(project);
+    facts.focused = m_tasks.focusQueue().kept().projects.contains(project);
+    facts.tour = m_reach.tour && m_reach.tour->isTour(project);
     facts.canStopPromotion = info && info->canStopPromotion;
 
     auto menu = std::make_unique<QMenu>();
     menu->setObjectName(u"projectMenu"_s);
-    QPointer<TasksController> self(this);
+    QPointer<TasksProjectMenus> self(this);
     for (const ProjectMenu::Entry& entry : ProjectMenu::entries(facts)) {
         if (entry.isSeparator()) {
             menu->addSeparator();
             continue;
         }
         if (*entry.action == ProjectMenu::Action::openWith) {
-            if (m_menuReach.opener) {
-                menu->addMenu(m_menuReach.opener->openWithItem(folderUrl, menu.get()));
+            if (m_reach.opener) {
+                menu->addMenu(m_reach.opener->openWithItem(folderUrl, menu.get()));
             } else {
                 menu->addAction(entry.title)->setEnabled(false);
             }
@@ -69,11 +74,11 @@ std::unique_ptr<QMenu> TasksController::projectMenu(const QString& scope)
                 break;
             case ProjectMenu::Action::removeFocus:
                 run([self, project] {
-                    if (self) self->m_focus->unfocusProject(project);
+                    if (self) self->m_tasks.focusQueue().unfocusProject(project);
                 });
                 break;
             case ProjectMenu::Action::open:
-                if (QPointer<Opener> opener = m_menuReach.opener) {
+                if (QPointer<Opener> opener = m_reach.opener) {
                     run([opener, folderUrl, rootUrl] {
                         if (opener) opener->openFolder(folderUrl, rootUrl);
                     });
@@ -89,28 +94,28 @@ std::unique_ptr<QMenu> TasksController::projectMenu(const QString& scope)
                 }
                 break;
             case ProjectMenu::Action::reveal:
-                run([reveal = m_menuReach.reveal, folderUrl] {
+                run([reveal = m_reach.reveal, folderUrl] {
                     if (reveal) reveal(folderUrl);
                 });
                 break;
             case ProjectMenu::Action::info:
                 run([self, project] {
                     if (!self) return;
-                    self->setInfoProject(project);
+                    self->m_tasks.setInfoProject(project);
                     self->showProjectScope(project);
                 });
                 break;
             case ProjectMenu::Action::rename:
                 run([self, project] {
                     if (!self) return;
-                    self->m_editors->closeAdding();
+                    self->m_tasks.editors().closeAdding();
                     // One rename at a time: the card's rename takes the place of a group header's.
-                    self->m_editors->setRenaming(RenameTarget{project, false});
+                    self->m_tasks.editors().setRenaming(RenameTarget{project, false});
                     self->showProjectScope(project);
                 });
                 break;
             case ProjectMenu::Action::removeTour:
-                run([tour = m_menuReach.tour] {
+                run([tour = m_reach.tour] {
                     if (tour) tour->remove(true);
                 });
                 break;
@@ -127,10 +132,11 @@ std::unique_ptr<QMenu> TasksController::projectMenu(const QString& scope)
     return menu;
 }
 
-void TasksController::focusProject(const RootPath& project)
+void TasksProjectMenus::focusProject(const RootPath& project)
 {
-    const SharedList built = list(TaskList::Scope::of(project), true, false, SearchQuery(),
-                                  std::nullopt, std::nullopt, std::nullopt, false, m_clock.now());
+    const auto built =
+        m_tasks.list(TaskList::Scope::of(project), true, false, SearchQuery(), std::nullopt,
+                     std::nullopt, std::nullopt, false, m_tasks.timeSource().now());
     const TaskList::Group* group = nullptr;
     if (built)
         for (const TaskList::Group& candidate : built->groups)
@@ -138,19 +144,19 @@ void TasksController::focusProject(const RootPath& project)
                 group = &candidate;
                 break;
             }
-    m_focus->focusBlock(Block::project(project), group ? group->id() : QString(),
-                        group ? group->focus : std::nullopt);
+    m_tasks.focusQueue().focusBlock(TasksBlock::project(project), group ? group->id() : QString(),
+                                    group ? group->focus : std::nullopt);
 }
 
-void TasksController::showProjectScope(const RootPath& project)
+void TasksProjectMenus::showProjectScope(const RootPath& project)
 {
     const auto snapshot = m_library.snapshot();
     if (!snapshot) return;
-    const std::optional<QString> name = facts(snapshot).name(project);
-    if (name) m_requests->showScope(*name);
+    const std::optional<QString> name = m_tasks.scopes().facts(snapshot).name(project);
+    if (name) m_tasks.requests().showScope(*name);
 }
 
-std::optional<QIcon> TasksController::healthImage(const QString& scope) const
+std::optional<QIcon> TasksProjectMenus::healthImage(const QString& scope) const
 {
     const std::optional<RootPath> project = projectOf(scope);
     if (!project) return std::nullopt;
@@ -162,12 +168,12 @@ std::optional<QIcon> TasksController::healthImage(const QString& scope) const
     return dot(*colour);
 }
 
-QIcon TasksController::dot(const QColor& colour)
+QIcon TasksProjectMenus::dot(const QColor& colour)
 {
     return HealthDot::dot(colour);
 }
 
-std::optional<Plan> TasksController::plan(const RootPath& project) const
+std::optional<Plan> TasksProjectMenus::plan(const RootPath& project) const
 {
     const auto snapshot = m_library.snapshot();
     if (!snapshot) return std::nullopt;
