@@ -11,6 +11,9 @@ void Library::readFirstPage()
         .then(this, [this, generation](const IndexEngine::Result<Snapshot>& page) {
             // No page kept, or the whole index came first: the launch goes on as it would.
             if (m_stopped || !page || !*page || generation <= m_publishedGeneration) return;
+            // The page and the whole index's snapshot after it are one refresh, so the lists
+            // built of each are told apart by the snapshots' own generations: the engine's page
+            // has none of its published ones (a service's page is 0).
             m_firstPageGeneration = generation;
             arrived(freedAside(*page), generation);
         });

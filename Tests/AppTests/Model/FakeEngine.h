@@ -175,6 +175,9 @@ public:
         made->setProjects(projects);
         made->setVaults(vaults);
         if (!firstPageItems->empty()) made->setItems(*firstPageItems);
+        // Not one of the snapshots the engine publishes: its generation is none of theirs, as a
+        // service's page is read apart from its own numbering.
+        made->setGeneration(1000);
         firstPageMade = made;
         if (!holdFirstPage) return ready(Result<Snapshot>(firstPageMade));
         heldFirstPage = std::make_shared<QPromise<Result<Snapshot>>>();
