@@ -40,6 +40,7 @@
 #include "Shell/Updates.h"
 #include "Shell/WindowPresenter.h"
 #include "SignalWatcher.h"
+#include "Snapshot/WrittenDocs.h"
 #include "TaskRows/ListSpring.h"
 #include "Tasks/TasksController.h"
 #include "TimerSource.h"
@@ -239,6 +240,13 @@ void QuorlenApp::launch()
         // What the Tasks and Today pages read first of each snapshot is made on the pool
         // before the snapshot is shown, not by the first page drawn from it.
         library.addWarm(panel().tasks().scopes().warm());
+        // The posts' shelves read every project's written documents of the snapshot: made on
+        // the pool too, rather than by the first Today page that shows a draft line.
+        library.addWarm([](const Library::Snapshot& snapshot) -> std::function<void()> {
+            if (snapshot) (void)Writing::all(*snapshot);
+            return {};
+        });
+        watchFirstPage();
         connect(&library, &Library::refreshed, this, [this](const Library::Snapshot& snapshot) {
             if (!snapshot) return;
             const Library* lib = m_library.get();

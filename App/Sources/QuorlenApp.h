@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QTimer;
 class QWidget;
 
 namespace quorlen {
@@ -126,6 +127,10 @@ private:
     // Asks the engine to close its folders; the engine finishes before it is destroyed.
     QFuture<void> stopLibrary();
     void showAbout();
+    // The first page the next launch reads: kept a moment after the folders have settled,
+    // from the rows the panel's lists draw first.
+    void watchFirstPage();
+    void keepFirstPage();
     WindowPresenter& welcome();
 
     Places m_places;
@@ -152,6 +157,7 @@ private:
     std::unique_ptr<Tour> m_tour;
     std::unique_ptr<WindowPresenter> m_welcome;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
+    std::unique_ptr<QTimer> m_firstPageTimer;
     QFuture<void> m_stopping;
     // Where the offer of the welcome stands: "waiting", "shown", "not needed" or "no snapshot".
     QString m_welcomeOffer;

@@ -1,6 +1,7 @@
 #include "FreedMemory.h"
 #include "Model/LibraryPaths.h"
 #include "QuorlenApp.h"
+#include "Shell/EarlyForward.h"
 #include "Shell/SingleCopy.h"
 
 #include <QApplication>
@@ -13,6 +14,11 @@
 int main(int argc, char** argv)
 {
     quorlen::FreedMemory::setUpAllocator();
+    // A copy already running takes this launch's request before anything of the display is
+    // made here; otherwise the lock decides below, as ever.
+    if (quorlen::EarlyForward::handOver(quorlen::SingleCopy::Places::standard(QString()).socket,
+                                        quorlen::EarlyForward::links(argc, argv), 3000))
+        return 0;
     // The panel keeps above other windows through X11; under Wayland the app asks for XWayland.
     if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") &&
         !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

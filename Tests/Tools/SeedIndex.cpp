@@ -1,11 +1,14 @@
 // quorlen_seed_index DATA_FOLDER FOLDER...
 //
-// Makes the index in DATA_FOLDER watch the given folders and read them, then stops, as a first
-// run of the app would have; the app started afterwards over that data folder shows their
-// tasks at once. The accessibility dump (scripts/atspi-dump) seeds its home folder with it.
+// Makes the index in DATA_FOLDER watch the given folders and read them, keeps the first page
+// beside it, then stops, as a first run of the app would have; the app started afterwards over
+// that data folder shows their tasks at once. The accessibility dump (scripts/atspi-dump) seeds
+// its home folder with it.
+#include "Model/Calendar.h"
 #include "Model/Clock.h"
 #include "Model/Library.h"
 #include "Model/ServiceEngine.h"
+#include "Shell/FirstPageFiles.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -60,6 +63,10 @@ int main(int argc, char** argv)
         }))
         return fail("the folders were not read");
     if (library.problem()) return fail(*library.problem());
+    // The first page the app keeps beside the index for its next launch, from the lists a first
+    // launch shows; the engine writes it before it stops.
+    library.keepFirstPage(FirstPageFiles::of(*library.snapshot(), QDateTime::currentDateTime(),
+                                             Calendar::current(), FirstPageFiles::screenRows));
     QFuture<void> stopped = library.stop();
     if (!waitFor([&] { return stopped.isFinished(); })) return fail("the index did not stop");
     return 0;

@@ -62,6 +62,21 @@ public:
     // writes; when it finishes every folder that could be opened is open and watched.
     virtual QFuture<Result<void>> start() = 0;
     virtual QFuture<Result<Snapshot>> snapshot(const QDateTime& now) = 0;
+    // The first page kept beside the index by `keepFirstPage`, as a snapshot of its few files:
+    // asked for before the launch's first snapshot, it answers long before it. A null snapshot
+    // when none is kept (an engine that keeps none always answers that).
+    virtual QFuture<Result<Snapshot>> firstPage(const QDateTime& now)
+    {
+        (void)now;
+        return QtFuture::makeReadyFuture(Result<Snapshot>(Snapshot()));
+    }
+    // Keeps the first page: the index's rows of `files` and its small tables, for the next
+    // launch's `firstPage`.
+    virtual QFuture<Result<void>> keepFirstPage(const std::vector<RootPath>& files)
+    {
+        (void)files;
+        return QtFuture::makeReadyFuture(Result<void>());
+    }
     virtual QFuture<Write<std::vector<InterruptedWrite>>> interruptedWrites() = 0;
     // Closes every open folder.
     virtual QFuture<void> stop() = 0;

@@ -174,9 +174,10 @@ void Library::launched(const IndexEngine::Result<IndexEngine::Launch>& launch)
         this,
         [this, usable, startEngine] {
             if (m_stopped) return;
-            if (usable)
+            if (usable) {
+                readFirstPage();
                 refresh(true, startEngine);
-            else
+            } else
                 startEngine();
         },
         Qt::QueuedConnection);
@@ -257,6 +258,8 @@ void Library::publish(const Snapshot& snapshot, quint64 generation,
                       const std::vector<std::function<void()>>& warmed)
 {
     if (generation <= m_publishedGeneration) return;
+    // The whole index's snapshot after the launch's first page is the same refresh as it.
+    const bool afterFirstPage = showsFirstPage();
     m_publishedGeneration = generation;
 
     std::vector<Root> roots;
@@ -281,9 +284,12 @@ void Library::publish(const Snapshot& snapshot, quint64 generation,
         if (adopt) adopt();
     emit fullChanged();
     emit snapshotChanged();
-    ++m_refreshes;
-    ++m_reads;
-    emit readsChanged();
+    // The first page and the whole index's snapshot after it are one refresh.
+    if (!afterFirstPage) {
+        ++m_refreshes;
+        ++m_reads;
+        emit readsChanged();
+    }
     emit refreshed(m_snapshot);
 }
 

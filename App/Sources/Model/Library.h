@@ -161,6 +161,20 @@ public:
     void addWarm(Warm warm);
     // How many snapshots were warmed before they were published.
     qint64 warmed() const { return m_warmed; }
+    // The launch's first page: before the whole index is read, the page kept beside it by the
+    // last launch is read and published, so that the first rows are drawn from a few files
+    // while the rest is still read. The snapshot of the whole index replaces it as a later
+    // refresh would, but as the same refresh (`refreshes()` counts the two once), so the page
+    // built from it is not compared with the first one: nothing of it is marked as arrived or
+    // fades out. Whether the published snapshot is that page.
+    bool showsFirstPage() const
+    {
+        return m_firstPageGeneration != 0 && m_publishedGeneration == m_firstPageGeneration;
+    }
+    // Keeps the first page the next launch reads: the index's rows of `files` (what the
+    // panel's first screen draws). Only once the folders are open; otherwise nothing is kept.
+    void keepFirstPage(const std::vector<RootPath>& files);
+
     // The engine's snapshot, held so that the interface thread never frees one: its last
     // holder there hands it to a pool thread, where its tables are taken apart.
     static Snapshot freedAside(Snapshot snapshot);
@@ -271,6 +285,9 @@ private:
     void publish(const Snapshot& snapshot, quint64 generation,
                  const std::vector<std::function<void()>>& warmed = {});
     void launched(const IndexEngine::Result<IndexEngine::Launch>& launch);
+    // Reads the first page kept beside the index and publishes it, unless the whole index's
+    // snapshot came first.
+    void readFirstPage();
     void engineStarted();
     void changeArrived(const QString& root);
     void drainChanges();
@@ -358,6 +375,8 @@ private:
     quint64 m_generation = 0;
     quint64 m_publishedGeneration = 0;
     quint64 m_interruptedGeneration = 0;
+    // The generation the first page was read at; 0 when none was.
+    quint64 m_firstPageGeneration = 0;
 
     // The change listener: the folders announced since the last refresh began. One refresh runs
     // at a time, and one refresh covers every folder announced while the one before it ran.

@@ -1,5 +1,7 @@
 #include "Model/ServiceEngine.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -33,9 +35,16 @@ std::unique_ptr<ServiceEngine> ServiceEngine::open(const QString& indexPath,
                                                    const IndexSettings& settings,
                                                    const Clock& clock)
 {
-    return std::make_unique<ServiceEngine>(
+    auto engine = std::make_unique<ServiceEngine>(
         std::make_unique<IndexService>(IndexService::storeAt(indexPath, clock), settings, kLatency,
                                        true, std::nullopt, IndexService::Options{&clock, {}}));
+    engine->setFirstPage(indexPath, firstPagePath(indexPath));
+    return engine;
+}
+
+QString ServiceEngine::firstPagePath(const QString& indexPath)
+{
+    return QFileInfo(indexPath).dir().filePath(QStringLiteral("first-page.sqlite"));
 }
 
 Library::EngineFactory ServiceEngine::factory(const Clock& clock)
@@ -99,6 +108,18 @@ QFuture<IndexEngine::Result<void>> ServiceEngine::start()
 QFuture<IndexEngine::Result<IndexEngine::Snapshot>> ServiceEngine::snapshot(const QDateTime& now)
 {
     return described(m_service->snapshot(now));
+}
+
+QFuture<IndexEngine::Result<IndexEngine::Snapshot>> ServiceEngine::firstPage(const QDateTime& now)
+{
+    if (m_firstPage.isEmpty()) return IndexEngine::firstPage(now);
+    return described(m_service->firstPage(m_firstPage, now));
+}
+
+QFuture<IndexEngine::Result<void>> ServiceEngine::keepFirstPage(const std::vector<RootPath>& files)
+{
+    if (m_firstPage.isEmpty()) return IndexEngine::keepFirstPage(files);
+    return described(m_service->keepFirstPage(m_indexPath, m_firstPage, files));
 }
 
 QFuture<IndexEngine::Write<std::vector<InterruptedWrite>>> ServiceEngine::interruptedWrites()

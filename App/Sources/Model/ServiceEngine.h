@@ -34,12 +34,23 @@ public:
     ~ServiceEngine() override;
 
     IndexService& service() { return *m_service; }
+    // Where the first page of the index at `indexPath` is kept: beside it.
+    static QString firstPagePath(const QString& indexPath);
+    // Keeps the first page of the index at `indexPath` at `path` (`open` keeps it beside the
+    // index); none keeps none.
+    void setFirstPage(QString indexPath, QString path)
+    {
+        m_indexPath = std::move(indexPath);
+        m_firstPage = std::move(path);
+    }
 
     QFuture<Result<Launch>> launch() override;
     ScanProgress& progress() override;
 
     QFuture<Result<void>> start() override;
     QFuture<Result<Snapshot>> snapshot(const QDateTime& now) override;
+    QFuture<Result<Snapshot>> firstPage(const QDateTime& now) override;
+    QFuture<Result<void>> keepFirstPage(const std::vector<RootPath>& files) override;
     QFuture<Write<std::vector<InterruptedWrite>>> interruptedWrites() override;
     QFuture<void> stop() override;
 
@@ -87,6 +98,8 @@ private:
     void takeBuilt();
 
     std::unique_ptr<IndexService> m_service;
+    QString m_indexPath;
+    QString m_firstPage;
 };
 
 }  // namespace quorlen

@@ -212,6 +212,16 @@ public:
                                                                    bool fromScratch = false);
     // How often snapshots took over parts of the previous one (for tests and measurements).
     QFuture<SnapshotReuse> snapshotReuse();
+    // The first page kept at `path` beside the index, as a snapshot made as `snapshot` makes
+    // one before the folders open: a few files' items, read in milliseconds. None when no page
+    // is kept there (or it cannot be read: the launch then waits for the whole index).
+    QFuture<Result<std::shared_ptr<const IndexSnapshot>>> firstPage(const QString& path,
+                                                                    const QDateTime& now);
+    // Keeps at `path` the first page made of `files`: their rows and every small table of the
+    // index at `indexPath` (this service's own), read on a connection of its own after every
+    // write asked for before.
+    QFuture<Result<void>> keepFirstPage(const QString& indexPath, const QString& path,
+                                        const std::vector<RootPath>& files);
 
     // The folder links and submodules of a watched folder, as the snapshot lists them.
     using Granted = FolderLinks::Granted;

@@ -158,6 +158,44 @@ public:
         return promise->future();
     }
 
+    // The first page kept beside the index: a snapshot of the roots and these items; none
+    // answers a null snapshot. Held until `releaseFirstPage` when `holdFirstPage` is set.
+    std::optional<std::vector<IndexedItem>> firstPageItems;
+    bool holdFirstPage = false;
+    std::shared_ptr<QPromise<Result<Snapshot>>> heldFirstPage;
+    Snapshot firstPageMade;
+    // Every file list handed to `keepFirstPage`, in order.
+    std::vector<std::vector<RootPath>> keptFirstPages;
+    QFuture<Result<Snapshot>> firstPage(const QDateTime&) override
+    {
+        calls << "firstPage";
+        if (!firstPageItems) return ready(Result<Snapshot>(Snapshot()));
+        auto made = std::make_shared<IndexSnapshot>();
+        made->setRoots(roots);
+        made->setProjects(projects);
+        made->setVaults(vaults);
+        if (!firstPageItems->empty()) made->setItems(*firstPageItems);
+        // Not one of the snapshots the engine publishes: its generation is none of theirs, as a
+        // service's page is read apart from its own numbering.
+        made->setGeneration(1000);
+        firstPageMade = made;
+        if (!holdFirstPage) return ready(Result<Snapshot>(firstPageMade));
+        heldFirstPage = std::make_shared<QPromise<Result<Snapshot>>>();
+        heldFirstPage->start();
+        return heldFirstPage->future();
+    }
+    void releaseFirstPage()
+    {
+        heldFirstPage->addResult(Result<Snapshot>(firstPageMade));
+        heldFirstPage->finish();
+    }
+    QFuture<Result<void>> keepFirstPage(const std::vector<RootPath>& files) override
+    {
+        calls << "keepFirstPage";
+        keptFirstPages.push_back(files);
+        return ready(Result<void>());
+    }
+
     QFuture<Write<std::vector<InterruptedWrite>>> interruptedWrites() override
     {
         if (!holdInterrupted) return ready(Write<std::vector<InterruptedWrite>>(interruptions));

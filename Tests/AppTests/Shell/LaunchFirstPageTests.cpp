@@ -49,3 +49,41 @@ TEST_F(LaunchFirstPageTest, TheSavedSnapshotsRowsShowBeforeTheFoldersAreReadAgai
     settle([&] { return shownRows().size() == 3; });
     EXPECT_EQ(shownRows(), (QStringList{"buy milk", "ship it", "test it"}));
 }
+
+namespace {
+
+// The same launch with the first page the last launch kept: it was kept before "test it" was
+// written and while the first task still read "ship it now", and the whole index's snapshot
+// waits until the test lets it come.
+class LaunchKeptPageTest : public LaunchFirstPageTest {
+protected:
+    void adjust(FakeEngine& made) override
+    {
+        LaunchFirstPageTest::adjust(made);
+        made.holdSnapshots = true;
+        made.firstPageItems = std::vector<IndexedItem>{
+            TestItem("R1", "app/TODO.md", "ship it now").line(2).project(app),
+            TestItem("R1", "loose.md", "buy milk").line(0)};
+    }
+};
+
+}  // namespace
+
+TEST_F(LaunchKeptPageTest, AStaleFirstPageIsReplacedByTheWholeIndexWithoutMarkingRows)
+{
+    library->addWarm(panel->tasks().scopes().warm());
+    panel->show();
+    settle([&] { return !shownRows().isEmpty(); });
+    EXPECT_EQ(shownRows(), (QStringList{"buy milk", "ship it now"}));
+    EXPECT_TRUE(library->showsFirstPage());
+
+    engine->release();
+    settle([&] { return shownRows().size() == 3; });
+    EXPECT_EQ(shownRows(), (QStringList{"buy milk", "ship it", "test it"}));
+    EXPECT_FALSE(library->showsFirstPage());
+    // The same refresh as the page: nothing is marked as come in, nothing fades out.
+    EXPECT_EQ(library->refreshes(), 1);
+    for (const IndexedItem& item : library->snapshot()->items())
+        EXPECT_FALSE(panel->tasks().shownState().arrived(item)) << item.item.text.toStdString();
+    EXPECT_EQ(panel->tasks().shownState().leaveSteps(), 0);
+}

@@ -1,0 +1,57 @@
+// The first page kept beside the index: written after the folders settle, read first at launch.
+#include "Assembly/SnapshotAssembly.h"
+#include "Assembly/SnapshotRows.h"
+#include "Service/IndexService.h"
+#include "Store/FirstPageStore.h"
+#include "Store/IndexLog.h"
+
+namespace quorlen {
+
+QFuture<IndexService::Result<std::shared_ptr<const IndexSnapshot>>> IndexService::firstPage(
+    const QString& path, const QDateTime& now)
+{
+    return call([this, path, now]() -> Result<std::shared_ptr<const IndexSnapshot>> {
+        auto store = FirstPageStore::open(path);
+        if (!store) {
+            // A page that cannot be read is of no use; the next one kept replaces it.
+            FirstPageStore::forget(path);
+            return std::shared_ptr<const IndexSnapshot>();
+        }
+        if (!*store) return std::shared_ptr<const IndexSnapshot>();
+        // Read as the whole index is before any folder opens: no folder is open, none is
+        // reported unavailable, and nothing is kept for the next snapshot.
+        const std::map<QString, const RootContext*> open;
+        const QHash<QString, QString> unavailable;
+        SnapshotRows rows;
+        const SnapshotAssembly::Input input{
+            **store,
+            open,
+            unavailable,
+            m_settings,
+            [](const QString&, const std::vector<FolderRecord>&) { return QSet<QString>(); },
+            nullptr,
+            &rows,
+            nullptr,
+            nullptr};
+        auto made = SnapshotAssembly::build(input, now);
+        if (!made) return std::shared_ptr<const IndexSnapshot>();
+        return *made;
+    });
+}
+
+QFuture<IndexService::Result<void>> IndexService::keepFirstPage(const QString& indexPath,
+                                                                const QString& path,
+                                                                const std::vector<RootPath>& files)
+{
+    return call([this, indexPath, path, files]() -> Result<void> {
+        if (!m_store) return std::unexpected(m_storeError);
+        if (auto kept = FirstPageStore::keep(indexPath, path, files); !kept) {
+            // The next launch reads the whole index first, as it would without a page.
+            qCWarning(lcIndex) << "Couldn't keep the first page:" << kept.error().description();
+            return std::unexpected(ServiceError::from(kept.error()));
+        }
+        return {};
+    });
+}
+
+}  // namespace quorlen
