@@ -72,8 +72,12 @@ public:
     // for a new build of an equal list.
     std::shared_ptr<const ShownList> wrapped(const SharedList& list) const;
     // The open tasks of the list (not ideas, snoozed tasks or tests; each once) and how many
-    // are done, counted once per build and day.
+    // are done, counted once per build and day. A long list no build counted is counted on
+    // the pool: until then the last count stands in, and `listInputsChanged` tells when the
+    // count is in and differs from it.
     Progress progress(const SharedList& list) const;
+    // Whether a count is under way on the pool.
+    bool counting() const;
     static Progress progress(const TaskList& list, const QDateTime& now, const Calendar& calendar);
     // Takes the progress counted with the build in the pool as the list's own.
     void counted(const SharedList& list, const BuiltProgress& progress) const;
@@ -155,6 +159,16 @@ private:
     // The last two lists counted, the latest first.
     mutable std::array<std::optional<Counted>, 2> m_progress;
     void counted(const SharedList& list, Counted counted) const;
+    struct Counting {
+        qint64 id = 0;
+        SharedList list;
+        QDate day;
+        Progress standIn;  // what the views drew meanwhile
+    };
+    mutable std::optional<Counting> m_counting;
+    mutable qint64 m_counts = 0;
+    void countOnPool(const SharedList& list, const QDateTime& now, const Progress& standIn) const;
+    static qsizetype rowsIn(const TaskList& list);
     mutable SharedList m_rowsOf;
     mutable qsizetype m_rows = 0;
     mutable SharedList m_p0Of;  // the build the last list with its #p0 card was made of

@@ -154,3 +154,41 @@ TEST(TasksShownTest, ACardOfP0RowsIsOneCopyPerBuildThatKeepsTheBuildsProgress)
     const auto next = listOf({"a", "b"});
     EXPECT_NE(shown.withP0(next, more), other) << "a new build is copied anew";
 }
+
+TEST(TasksShownTest, ALongListNoBuildCountedIsCountedOnThePoolWithTheLastCountMeanwhile)
+{
+    FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    SteppedTimers timers;
+    const Calendar calendar;
+    TasksShown shown(clock, calendar, timers);
+    const auto shortList = listOf({"a", "b"});
+    EXPECT_EQ(shown.progress(shortList), (TasksShown::Progress{0, 2})) << "a short list: here";
+    EXPECT_FALSE(shown.counting());
+
+    // A completion hold's still copy: a build's rows with one of them ticked.
+    const auto longList = [](int done) {
+        std::vector<IndexedItem> rows;
+        for (int at = 0; at < 5000; ++at)
+            rows.push_back(task(u"TODO.md"_s, at, u"row %1"_s.arg(at), {}, {}, ItemKind::todo,
+                                at < done ? ItemStatus::done : ItemStatus::open));
+        auto made = std::make_shared<TaskList>();
+        made->groups.push_back(
+            group(u"web"_s, {section(u"TODO"_s, u"TODO.md"_s, std::move(rows))}));
+        return std::shared_ptr<const TaskList>(std::move(made));
+    };
+    const auto held = longList(1);
+    QSignalSpy drawn(&shown, &TasksShown::listInputsChanged);
+    EXPECT_EQ(shown.progress(held), (TasksShown::Progress{0, 2})) << "the last count meanwhile";
+    EXPECT_TRUE(shown.counting());
+    EXPECT_EQ(shown.progress(held), (TasksShown::Progress{0, 2})) << "asked again: one count";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.counting(); }));
+    EXPECT_EQ(drawn.count(), 1) << "the views draw the count once it is in";
+    EXPECT_EQ(shown.progress(held), (TasksShown::Progress{1, 5000}));
+    EXPECT_FALSE(shown.counting()) << "counted once per list";
+
+    // Another copy with the same count draws nothing new when its count comes.
+    const auto again = longList(1);
+    EXPECT_EQ(shown.progress(again), (TasksShown::Progress{1, 5000}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.counting(); }));
+    EXPECT_EQ(drawn.count(), 1);
+}
