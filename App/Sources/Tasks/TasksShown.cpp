@@ -416,6 +416,36 @@ qsizetype TasksShown::rows(const SharedList& list) const
 }
 
 TasksShown::SharedList TasksShown::withP0(const SharedList& list,
+                                          const std::vector<IndexedItem>& p0,
+                                          const P0Rows& from) const
+{
+    if (!list) return list;
+    // A page drawn again asks with the same build and rows: thousands of #p0 rows are neither
+    // copied nor compared for it.
+    if (m_p0Rows == from && m_p0Answer && (m_p0Answer == list || m_p0Of == list)) {
+        if (m_p0Answer != list) carryCount(list, m_p0Answer);
+        return m_p0Answer;
+    }
+    std::vector<IndexedItem> rows;
+    for (const IndexedItem& item : p0)
+        if (item.item.kind == ItemKind::idea ? from.ideas : from.tasks) rows.push_back(item);
+    SharedList made = withP0(list, std::move(rows));
+    m_p0Rows = from;
+    releaseOnPool(std::exchange(m_p0Answer, made));
+    return made;
+}
+
+void TasksShown::carryCount(const SharedList& list, const SharedList& made) const
+{
+    for (const std::optional<Counted>& kept : m_progress)
+        if (kept && kept->list == list) {
+            Counted carried{made, kept->day, kept->progress};
+            counted(made, std::move(carried));
+            return;
+        }
+}
+
+TasksShown::SharedList TasksShown::withP0(const SharedList& list,
                                           std::vector<IndexedItem> rows) const
 {
     if (!list || rows == list->p0) return list;
@@ -427,12 +457,7 @@ TasksShown::SharedList TasksShown::withP0(const SharedList& list,
     }
     const SharedList& made = m_p0List;
     // The card's list keeps the count of the build it was made from.
-    for (const std::optional<Counted>& kept : m_progress)
-        if (kept && kept->list == list) {
-            Counted carried{made, kept->day, kept->progress};
-            counted(made, std::move(carried));
-            break;
-        }
+    carryCount(list, made);
     return made;
 }
 
