@@ -34,7 +34,8 @@ public:
     void clear();
     // Forgets the recent builds but keeps each view's newest: equal requests build again (the
     // moment moved on and rows left), and slow views keep showing their list meanwhile.
-    void forgetRecent() { m_recent.clear(); }
+    // Builds let go of are freed on the pool.
+    void forgetRecent();
 
     size_t recentSize() const { return m_recent.size(); }
 

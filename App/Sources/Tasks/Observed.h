@@ -23,6 +23,9 @@ public:
         return true;
     }
 
+    // Stores the value and gives back the one held, for a caller that lets go of it elsewhere.
+    T exchange(T value) { return std::exchange(m_value, std::move(value)); }
+
 private:
     T m_value{};
 };

@@ -222,11 +222,25 @@ void TasksCompletion::setHold(std::optional<Hold> hold)
     };
     const std::optional<qint64> before = idOf(m_hold.get());
     const std::optional<qint64> after = idOf(hold);
-    if (m_hold.set(std::move(hold))) {
+    if (!(m_hold.get() == hold)) {
+        // The hold let go of frees its list of tens of thousands of rows on the pool.
+        if (std::optional<Hold> left = m_hold.exchange(std::move(hold)))
+            releaseOnPool(std::make_shared<Hold>(*std::move(left)));
         releaseOnPool(std::move(m_heldList));
         emit listChanged();
     }
     if (before != after) emit holdChanged(after);
+}
+
+void TasksCompletion::nextPhase(const std::function<void(Hold&)>& change)
+{
+    // The hold is changed where it stands: a copy of its list of tens of thousands of rows,
+    // and the walk that compares it, would cost the interface thread more than the redraw.
+    std::optional<Hold> hold = m_hold.exchange(std::nullopt);
+    change(*hold);
+    m_hold.exchange(std::move(hold));
+    releaseOnPool(std::move(m_heldList));
+    emit listChanged();
 }
 
 void TasksCompletion::noteLive(const std::shared_ptr<const TaskList>& list)
@@ -278,8 +292,9 @@ void TasksCompletion::holdCheck(qint64 id, double waited)
 
 void TasksCompletion::holdReadBack(qint64 id, double waited)
 {
-    Hold hold = *m_hold.get();
-    if (hold.items.empty()) {
+    // Only an undo's hold changes here; a copy of its list is made for that alone.
+    if (m_hold.get()->items.empty()) {
+        Hold hold = *m_hold.get();
         // An undo: the rows are the ones whose state the read-back changed.
         const auto snapshot = m_library.snapshot();
         std::vector<IndexedItem> changed;
@@ -302,7 +317,7 @@ void TasksCompletion::holdReadBack(qint64 id, double waited)
                 hold.items.push_back(pair);
             flipRows(hold.list, row, !row.item.isDone());
         }
-        setHold(hold);
+        setHold(std::move(hold));
         waited = 0;
     }
     m_holdTimer = m_timers.after(remaining(waited), [this, id, waited] { holdDecide(id, waited); });
@@ -312,9 +327,8 @@ void TasksCompletion::holdDecide(qint64 id, double waited)
 {
     const auto firing = std::move(m_holdTimer);
     if (!m_hold.get() || m_hold.get()->id != id) return;
-    Hold hold = *m_hold.get();
     const ListQueries::Moves found =
-        m_latestLive ? ListQueries::moves(hold, *m_latestLive) : ListQueries::Moves{};
+        m_latestLive ? ListQueries::moves(*m_hold.get(), *m_latestLive) : ListQueries::Moves{};
     if (found.rows.empty() && found.card.empty()) {
         traceHold(id, u"ends in place, read back after "_s + seconds(waited) + u" s"_s);
         setHold(std::nullopt);
@@ -322,10 +336,11 @@ void TasksCompletion::holdDecide(qint64 id, double waited)
     }
     traceHold(id, QString::number(found.rows.size()) + u" moving, "_s +
                       QString::number(found.card.size()) + u" leaving the p0 card"_s);
-    hold.moving = found.rows;
-    hold.leavingCard = found.card;
-    hold.phase = Hold::Phase::leaving;
-    setHold(std::move(hold));
+    nextPhase([&](Hold& hold) {
+        hold.moving = found.rows;
+        hold.leavingCard = found.card;
+        hold.phase = Hold::Phase::leaving;
+    });
     m_holdTimer = m_timers.after(leavingFor, [this, id] { holdStep(id, true); });
 }
 
@@ -334,9 +349,7 @@ void TasksCompletion::holdStep(qint64 id, bool arriving)
     const auto firing = std::move(m_holdTimer);
     if (!m_hold.get() || m_hold.get()->id != id) return;
     if (arriving) {
-        Hold hold = *m_hold.get();
-        hold.phase = Hold::Phase::arriving;
-        setHold(std::move(hold));
+        nextPhase([](Hold& hold) { hold.phase = Hold::Phase::arriving; });
         m_holdTimer = m_timers.after(arrivingFor, [this, id] { holdStep(id, false); });
         return;
     }

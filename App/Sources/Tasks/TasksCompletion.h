@@ -92,6 +92,8 @@ private:
     // The hold's steps; each stops once the hold is not the one of `id`. Each change of the
     // hold also moves the hold's timed interval along.
     void setHold(std::optional<Hold> hold);
+    // Moves the standing hold to its next phase (it stays the same hold).
+    void nextPhase(const std::function<void(Hold&)>& change);
     void holdCheck(qint64 id, double waited);
     void holdReadBack(qint64 id, double waited);
     void holdDecide(qint64 id, double waited);

@@ -118,10 +118,9 @@ TasksController::SharedList TasksController::withP0(const SharedList& list, bool
 {
     const Snapshot snapshot = m_library.snapshot();
     if (!snapshot || !list) return list;
-    std::vector<IndexedItem> rows;
-    for (const IndexedItem& item : facts(snapshot).p0(m_clock.now(), m_calendar))
-        if (item.item.kind == ItemKind::idea ? ideas : tasks) rows.push_back(item);
-    return m_shown->withP0(list, std::move(rows));
+    const QDateTime now = m_clock.now();
+    return m_shown->withP0(list, facts(snapshot).p0(now, m_calendar),
+                           {snapshot->generation(), m_calendar.day(now), tasks, ideas});
 }
 
 bool TasksController::asksForFocus(const TaskList& list) const

@@ -32,7 +32,15 @@ struct TasksHold {
     // Whether the item is one of the rows: same watched folder and path, same anchor text.
     static bool holds(const std::vector<Row>& rows, const IndexedItem& item);
 
-    bool operator==(const TasksHold&) const = default;
+    // The list goes last: a hold that moves to its next phase differs in a field that is
+    // told at once, and the walk of a list of tens of thousands of rows is left for holds
+    // alike in all else.
+    bool operator==(const TasksHold& other) const
+    {
+        return id == other.id && phase == other.phase && refreshes == other.refreshes &&
+               items == other.items && moving == other.moving && leavingCard == other.leavingCard &&
+               list == other.list;
+    }
 };
 
 inline bool TasksHold::holds(const std::vector<Row>& rows, const IndexedItem& item)

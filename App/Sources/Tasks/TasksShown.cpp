@@ -21,6 +21,10 @@ constexpr qsizetype markedRows = 12;
 constexpr size_t comparedHere = 4000;
 constexpr std::chrono::milliseconds fadeStart(20);
 constexpr std::chrono::milliseconds fadeSpan(200);
+// Lists of more rows than this are counted on the pool when no build counted them (a
+// completion hold's still copy, a list with its changes): the set of keys of tens of
+// thousands of rows costs the interface thread a few hundred milliseconds.
+constexpr qsizetype countedHere = 4000;
 // How long a row that came into the Today list counts as just arrived, in milliseconds.
 constexpr qint64 arrivalSpan = 2000;
 
@@ -301,8 +305,50 @@ TasksShown::Progress TasksShown::progress(const SharedList& list) const
     const QDate day = m_calendar.day(now);
     for (const std::optional<Counted>& kept : m_progress)
         if (kept && kept->list == list && kept->day == day) return kept->progress;
-    counted(list, Counted{list, day, progress(*list, now, m_calendar)});
-    return m_progress.front()->progress;
+    if (rowsIn(*list) <= countedHere) {
+        counted(list, Counted{list, day, progress(*list, now, m_calendar)});
+        return m_progress.front()->progress;
+    }
+    // The last count stands in until the pool's is in; a list equal in count to it draws
+    // nothing new when it comes.
+    const Progress standIn = m_progress.front() ? m_progress.front()->progress : Progress{};
+    countOnPool(list, now, standIn);
+    return standIn;
+}
+
+qsizetype TasksShown::rowsIn(const TaskList& list)
+{
+    qsizetype rows = 0;
+    for (const TaskList::Group& group : list.groups)
+        for (const TaskList::Section& section : group.sections)
+            rows += qsizetype(section.rows.size() + section.folded.size());
+    return rows;
+}
+
+bool TasksShown::counting() const
+{
+    return m_counting.has_value();
+}
+
+void TasksShown::countOnPool(const SharedList& list, const QDateTime& now,
+                             const Progress& standIn) const
+{
+    const QDate day = m_calendar.day(now);
+    if (m_counting && m_counting->list == list && m_counting->day == day) return;
+    const qint64 id = ++m_counts;
+    m_counting = Counting{id, list, day, standIn};
+    Reply<Progress> reply;
+    QThreadPool::globalInstance()->start(
+        [list, now, calendar = m_calendar, reply] { reply(progress(*list, now, calendar)); });
+    auto* self = const_cast<TasksShown*>(this);
+    whenAnswered(reply.future(), self, [self, id](const Progress& answer) {
+        // A list asked for later is counted on its own.
+        if (!self->m_counting || self->m_counting->id != id) return;
+        Counting done = *std::exchange(self->m_counting, std::nullopt);
+        self->counted(done.list, Counted{done.list, done.day, answer});
+        // The views drawing lists draw the count; one that drew the same count stays.
+        if (answer != done.standIn) emit self->listInputsChanged();
+    });
 }
 
 void TasksShown::counted(const SharedList& list, const BuiltProgress& progress) const
@@ -370,6 +416,36 @@ qsizetype TasksShown::rows(const SharedList& list) const
 }
 
 TasksShown::SharedList TasksShown::withP0(const SharedList& list,
+                                          const std::vector<IndexedItem>& p0,
+                                          const P0Rows& from) const
+{
+    if (!list) return list;
+    // A page drawn again asks with the same build and rows: thousands of #p0 rows are neither
+    // copied nor compared for it.
+    if (m_p0Rows == from && m_p0Answer && (m_p0Answer == list || m_p0Of == list)) {
+        if (m_p0Answer != list) carryCount(list, m_p0Answer);
+        return m_p0Answer;
+    }
+    std::vector<IndexedItem> rows;
+    for (const IndexedItem& item : p0)
+        if (item.item.kind == ItemKind::idea ? from.ideas : from.tasks) rows.push_back(item);
+    SharedList made = withP0(list, std::move(rows));
+    m_p0Rows = from;
+    releaseOnPool(std::exchange(m_p0Answer, made));
+    return made;
+}
+
+void TasksShown::carryCount(const SharedList& list, const SharedList& made) const
+{
+    for (const std::optional<Counted>& kept : m_progress)
+        if (kept && kept->list == list) {
+            Counted carried{made, kept->day, kept->progress};
+            counted(made, std::move(carried));
+            return;
+        }
+}
+
+TasksShown::SharedList TasksShown::withP0(const SharedList& list,
                                           std::vector<IndexedItem> rows) const
 {
     if (!list || rows == list->p0) return list;
@@ -381,12 +457,7 @@ TasksShown::SharedList TasksShown::withP0(const SharedList& list,
     }
     const SharedList& made = m_p0List;
     // The card's list keeps the count of the build it was made from.
-    for (const std::optional<Counted>& kept : m_progress)
-        if (kept && kept->list == list) {
-            Counted carried{made, kept->day, kept->progress};
-            counted(made, std::move(carried));
-            break;
-        }
+    carryCount(list, made);
     return made;
 }
 

@@ -72,8 +72,12 @@ public:
     // for a new build of an equal list.
     std::shared_ptr<const ShownList> wrapped(const SharedList& list) const;
     // The open tasks of the list (not ideas, snoozed tasks or tests; each once) and how many
-    // are done, counted once per build and day.
+    // are done, counted once per build and day. A long list no build counted is counted on
+    // the pool: until then the last count stands in, and `listInputsChanged` tells when the
+    // count is in and differs from it.
     Progress progress(const SharedList& list) const;
+    // Whether a count is under way on the pool.
+    bool counting() const;
     static Progress progress(const TaskList& list, const QDateTime& now, const Calendar& calendar);
     // Takes the progress counted with the build in the pool as the list's own.
     void counted(const SharedList& list, const BuiltProgress& progress) const;
@@ -85,6 +89,18 @@ public:
     // copy per build and rows, which keeps the build's progress (the card's rows are not
     // counted in it), so a page drawn again neither copies the build nor counts it again.
     SharedList withP0(const SharedList& list, std::vector<IndexedItem> rows) const;
+    // The same with the card's rows taken from `p0`, the #p0 rows of the snapshot of that
+    // generation on that day, narrowed to tasks and to ideas as asked: for the same build and
+    // inputs the list made before, without copying or comparing the rows again.
+    struct P0Rows {
+        quint64 generation = 0;
+        QDate day;
+        bool tasks = true;
+        bool ideas = false;
+        bool operator==(const P0Rows&) const = default;
+    };
+    SharedList withP0(const SharedList& list, const std::vector<IndexedItem>& p0,
+                      const P0Rows& from) const;
 
     // Forgets the arrivals, the held-back rows, the last shown build and the fade.
     void reset();
@@ -155,10 +171,24 @@ private:
     // The last two lists counted, the latest first.
     mutable std::array<std::optional<Counted>, 2> m_progress;
     void counted(const SharedList& list, Counted counted) const;
+    // Gives `made` the count of `list`, the build it was made from, when it has one.
+    void carryCount(const SharedList& list, const SharedList& made) const;
+    struct Counting {
+        qint64 id = 0;
+        SharedList list;
+        QDate day;
+        Progress standIn;  // what the views drew meanwhile
+    };
+    mutable std::optional<Counting> m_counting;
+    mutable qint64 m_counts = 0;
+    void countOnPool(const SharedList& list, const QDateTime& now, const Progress& standIn) const;
+    static qsizetype rowsIn(const TaskList& list);
     mutable SharedList m_rowsOf;
     mutable qsizetype m_rows = 0;
     mutable SharedList m_p0Of;  // the build the last list with its #p0 card was made of
     mutable SharedList m_p0List;
+    mutable std::optional<P0Rows> m_p0Rows;  // what the last list with its card was made from
+    mutable SharedList m_p0Answer;           // and what it answered
 };
 
 }  // namespace quorlen

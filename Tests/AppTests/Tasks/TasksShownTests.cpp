@@ -154,3 +154,79 @@ TEST(TasksShownTest, ACardOfP0RowsIsOneCopyPerBuildThatKeepsTheBuildsProgress)
     const auto next = listOf({"a", "b"});
     EXPECT_NE(shown.withP0(next, more), other) << "a new build is copied anew";
 }
+
+TEST(TasksShownTest, ALongListNoBuildCountedIsCountedOnThePoolWithTheLastCountMeanwhile)
+{
+    FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    SteppedTimers timers;
+    const Calendar calendar;
+    TasksShown shown(clock, calendar, timers);
+    const auto shortList = listOf({"a", "b"});
+    EXPECT_EQ(shown.progress(shortList), (TasksShown::Progress{0, 2})) << "a short list: here";
+    EXPECT_FALSE(shown.counting());
+
+    // A completion hold's still copy: a build's rows with one of them ticked.
+    const auto longList = [](int done) {
+        std::vector<IndexedItem> rows;
+        for (int at = 0; at < 5000; ++at)
+            rows.push_back(task(u"TODO.md"_s, at, u"row %1"_s.arg(at), {}, {}, ItemKind::todo,
+                                at < done ? ItemStatus::done : ItemStatus::open));
+        auto made = std::make_shared<TaskList>();
+        made->groups.push_back(
+            group(u"web"_s, {section(u"TODO"_s, u"TODO.md"_s, std::move(rows))}));
+        return std::shared_ptr<const TaskList>(std::move(made));
+    };
+    const auto held = longList(1);
+    QSignalSpy drawn(&shown, &TasksShown::listInputsChanged);
+    EXPECT_EQ(shown.progress(held), (TasksShown::Progress{0, 2})) << "the last count meanwhile";
+    EXPECT_TRUE(shown.counting());
+    EXPECT_EQ(shown.progress(held), (TasksShown::Progress{0, 2})) << "asked again: one count";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.counting(); }));
+    EXPECT_EQ(drawn.count(), 1) << "the views draw the count once it is in";
+    EXPECT_EQ(shown.progress(held), (TasksShown::Progress{1, 5000}));
+    EXPECT_FALSE(shown.counting()) << "counted once per list";
+
+    // Another copy with the same count draws nothing new when its count comes.
+    const auto again = longList(1);
+    EXPECT_EQ(shown.progress(again), (TasksShown::Progress{1, 5000}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.counting(); }));
+    EXPECT_EQ(drawn.count(), 1);
+}
+
+TEST(TasksShownTest, ACardsRowsOfTheSameBuildSnapshotAndDayAreNotReadAgain)
+{
+    FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    SteppedTimers timers;
+    const Calendar calendar;
+    TasksShown shown(clock, calendar, timers);
+    const auto built = listOf({"a", "b"});
+    const QDate day = calendar.day(clock.now());
+    const std::vector<IndexedItem> p0 = {
+        task(u"BUGS.md"_s, 0, u"crash #p0"_s),
+        task(u"IDEAS.md"_s, 0, u"rewrite #p0"_s, {}, {}, ItemKind::idea)};
+
+    const auto with = shown.withP0(built, p0, {1, day, true, false});
+    ASSERT_EQ(with->p0.size(), 1u) << "tasks only";
+    EXPECT_EQ(with->p0[0].item.path, u"BUGS.md"_s);
+    // Rows the same snapshot could not give: had they been read again, the card would show
+    // them.
+    const std::vector<IndexedItem> other = {task(u"OTHER.md"_s, 0, u"other #p0"_s)};
+    EXPECT_EQ(shown.withP0(built, other, {1, day, true, false}), with);
+
+    struct Case {
+        const char* what;
+        TasksShown::P0Rows from;
+        size_t rows;
+    };
+    for (const Case& c : {Case{"a new snapshot", {2, day, true, false}, 1},
+                          Case{"the next day", {1, day.addDays(1), true, false}, 1},
+                          Case{"ideas too", {1, day, true, true}, 2}}) {
+        shown.withP0(built, p0, {1, day, true, false});
+        const auto again = shown.withP0(built, p0, c.from);
+        EXPECT_EQ(again->p0.size(), c.rows) << c.what;
+    }
+    EXPECT_EQ(shown.withP0(built, {}, {3, day, true, false}), built) << "no rows: the build";
+    const auto next = listOf({"a"});
+    EXPECT_EQ(shown.withP0(next, p0, {3, day, true, false})->groups, next->groups)
+        << "a new build is made with its own groups";
+}
