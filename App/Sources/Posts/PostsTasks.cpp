@@ -4,6 +4,7 @@
 #include "Tasks/TasksChoices.h"
 #include "Tasks/TasksController.h"
 #include "Tasks/TasksFocus.h"
+#include "Tasks/TasksProjectMenus.h"
 #include "Tasks/TasksScopes.h"
 
 #include <QMenu>
@@ -55,7 +56,7 @@ public:
     }
     std::unique_ptr<QMenu> projectMenu(const QString& scope) override
     {
-        return m_tasks.projectMenu(scope);
+        return m_tasks.projectMenus().menu(scope);
     }
 
 private:
