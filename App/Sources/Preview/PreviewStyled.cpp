@@ -1,6 +1,6 @@
 #include "Preview/PreviewStyled.h"
 
-#include "Panel/Metrics.h"
+#include "Panel/Typeface.h"
 
 #include <QFontDatabase>
 #include <QTextBlock>
@@ -16,7 +16,7 @@ QString PreviewStyled::html(const QString& text)
     QTextDocument document;
     document.setMarkdown(text, QTextDocument::MarkdownNoHTML);
     const QString mono = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    const QString monoSize = QString::number(Metrics::scaledF(11, 13), 'f', 1);
+    const QString monoSize = QString::number(Typeface::sized(11).pointSizeF(), 'f', 1);
     QStringList blocks;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QString html;

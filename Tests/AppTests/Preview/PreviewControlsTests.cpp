@@ -494,3 +494,101 @@ TEST_F(PreviewControls, TheErrorTaskCardOffersTheProjectsTaskFilesAndWritesOnce)
 
 }  // namespace
 }  // namespace quorlen
+
+namespace quorlen {
+namespace {
+
+// The play button in each look, the deck's menu, the preview line in its states, the details
+// popover, the configuration question and the error-task card, in both appearances.
+TEST_F(PreviewControls, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("QUORLEN_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "QUORLEN_SHOTS is not set";
+    write(u"r"_s, u"blog/hugo.toml"_s, "title = 'x'\n");
+    write(u"r"_s, u"blog/hugo.preview.toml"_s, "buildDrafts = true\n");
+    for (const bool dark : {false, true}) {
+        QWidget shots;
+        QPalette colours = shots.palette();
+        colours.setColor(QPalette::Window,
+                         dark ? QColor(0x26, 0x24, 0x22) : QColor(0xF6, 0xF3, 0xEE));
+        colours.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+        shots.setPalette(colours);
+        shots.setAutoFillBackground(true);
+        MotionEnvironment::set(&shots, timers, [] { return true; });
+        auto* column = new QVBoxLayout(&shots);
+        column->setContentsMargins(12, 12, 12, 12);
+        column->setSpacing(10);
+        auto* buttons = new QHBoxLayout;
+        for (const auto& [look, broken] :
+             std::vector<std::pair<PlayFace::Look, bool>>{{PlayFace::Look::stopped, false},
+                                                          {PlayFace::Look::starting, false},
+                                                          {PlayFace::Look::running, false},
+                                                          {PlayFace::Look::running, true},
+                                                          {PlayFace::Look::failed, false}}) {
+            auto* button = new PlayButton(&shots);
+            button->setLook(look, broken);
+            buttons->addWidget(button);
+        }
+        buttons->addStretch(1);
+        column->addLayout(buttons);
+
+        HugoSite running = site;
+        running.ref = RootPath{u"r"_s, u"running"_s};
+        running.name = u"running"_s;
+        const QString runningKey = controller->previewKey(running);
+        preview.states[runningKey] = State::running;
+        preview.broken[runningKey] = {
+            u"ERROR \""_s + library.base +
+            u"/r/running/content/a.md:2:1\": unknown shortcode `gallery`"_s};
+        HugoSite failed = site;
+        failed.ref = RootPath{u"r"_s, u"failed"_s};
+        failed.name = u"failed"_s;
+        const QString failedKey = controller->previewKey(failed);
+        preview.states[failedKey] = State::failed;
+        preview.reports[failedKey] = report(HugoServer::Failure::site);
+        column->addWidget(new PreviewRow(site, *controller, *state, &shots));
+        column->addWidget(new PreviewRow(running, *controller, *state, &shots));
+        column->addWidget(new PreviewRow(failed, *controller, *state, &shots));
+        auto* note = new PreviewNote(site, *controller, false, &shots);
+        column->addWidget(note);
+        column->addStretch(1);
+        shots.resize(360, 900);
+        shots.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shots));
+        controller->startPreview(site, true, {});
+        controller->setErrorTask(site, u"Unknown shortcode gallery"_s);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return note->findChild<HugoErrorTaskCard*>() != nullptr; }));
+        QCoreApplication::processEvents();
+        shots.grab().save(
+            folder + (dark ? u"/preview-controls-dark.png"_s : u"/preview-controls-light.png"_s));
+
+        QWidget popover;
+        popover.setPalette(colours);
+        popover.setAutoFillBackground(true);
+        auto* layout = new QVBoxLayout(&popover);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* details =
+            new HugoErrorDetails(report(HugoServer::Failure::command), {}, false, &popover);
+        layout->addWidget(details);
+        popover.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+        popover.adjustSize();
+        popover.grab().save(
+            folder + (dark ? u"/preview-popover-dark.png"_s : u"/preview-popover-light.png"_s));
+
+        PreviewDeck deck(running, *controller, true, {}, state.get());
+        auto menu = deck.menu();
+        menu->setPalette(colours);
+        menu->adjustSize();
+        menu->grab().save(folder +
+                          (dark ? u"/preview-menu-dark.png"_s : u"/preview-menu-light.png"_s));
+        controller->setErrorTask(std::nullopt);
+        preview.states.clear();
+        preview.reports.clear();
+        preview.broken.clear();
+    }
+}
+
+}  // namespace
+}  // namespace quorlen
