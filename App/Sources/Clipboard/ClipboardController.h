@@ -9,6 +9,8 @@
 #include "Clipboard/ReferenceFile.h"
 #include "Panel/PanelState.h"
 #include "Rows/RefusalText.h"
+#include "Sites/HugoSite.h"
+#include "Sites/LearnedImageRules.h"
 #include "Writer/FileChange.h"
 #include "Writer/WriteRefusal.h"
 
@@ -191,6 +193,9 @@ public:
     bool writing(const QUuid& id) const { return m_writing.contains(id); }
     void startCapture(const Entry& entry);
     void startSave(const Entry& entry);
+    // Cancel on the capture or save-as-reference card.
+    void closeCapture();
+    void closeSave();
     RootPath referenceFile(const RootPath& place) const;
     bool exists(const RootPath& file) const;
     // From the all-copies view with several folders open, the place's folder is remembered for
@@ -282,6 +287,49 @@ public:
     std::function<QString()> newTasksName = [] { return QStringLiteral("TODO.md"); };
     std::vector<RootPath> targetFiles(const std::optional<RootPath>& project) const;
 
+    // Saving a copied image into a draft post of one of the user's sites.
+    struct PostChoice {
+        std::shared_ptr<const HugoSite> site;
+        Post post;
+        bool operator==(const PostChoice& other) const
+        {
+            return site->ref == other.site->ref && post == other.post;
+        }
+    };
+    struct SavePlan {
+        RootPath image;
+        QString markdown;
+        std::optional<RootPath> folderPost;  // where the post moves first, as a folder post
+        QString rule;
+        bool operator==(const SavePlan&) const = default;
+    };
+    struct ImageRule {
+        QString rule;
+        bool learned = false;  // a rule was learned from the site's posts
+        bool setting = false;  // the user set a rule that is not blank
+        bool bundles = false;  // a single-file post may become a folder post
+        bool operator==(const ImageRule&) const = default;
+    };
+    // The image folder the user set for a site in Settings; none until set.
+    std::function<std::optional<QString>(const RootPath& site)> imageFolder = [](const RootPath&) {
+        return std::optional<QString>();
+    };
+    bool offersSaveToPost(const Entry& entry, const std::optional<RootPath>& scope) const;
+    void startSaveToPost(const Entry& entry);
+    std::optional<QUuid> savingToPost() const { return m_savingToPost; }
+    void closeSaveToPost();
+    // The drafts of the sites in scope, the focus post first, then newest change first.
+    std::vector<PostChoice> postChoices(const std::optional<RootPath>& scope,
+                                        const std::function<bool(const RootPath&)>& isFocus) const;
+    // The learned part is read off the GUI thread: until it is known the site counts as
+    // having learned nothing, and `imageRulesChanged` tells when it is.
+    ImageRule imageRule(const HugoSite& site) const;
+    static LearnedImageRules& learnedRules();
+    QString suggestedName(const PostChoice& choice, const ClipImage& image, bool folderPost) const;
+    std::optional<SavePlan> plan(const PostChoice& choice, const ClipImage& image,
+                                 const QString& name, const QString& alt, bool folderPost) const;
+    void saveToPost(const Entry& entry, const PostChoice& choice, const SavePlan& plan);
+
     std::optional<RootPath> placeNamed(const QString& name) const;
     std::optional<RootPath> placeAnnotated(const QString& text) const;
 
@@ -294,6 +342,7 @@ signals:
     void styleChanged();
     void savingChanged();
     void editingNoteChanged();
+    void imageRulesChanged();
 
 private:
     void check(bool force);
@@ -380,6 +429,19 @@ private:
     };
     mutable Recent m_recent;
     mutable QHash<QUuid, Worked> m_worked;
+    std::optional<QUuid> m_savingToPost;
+    // The drafts of one snapshot and scope, newest first, so that every tile's redraw asks
+    // nothing of the sites again.
+    struct Drafts {
+        std::weak_ptr<const IndexSnapshot> of;
+        std::optional<RootPath> scope;
+        std::vector<PostChoice> choices;
+    };
+    mutable std::vector<Drafts> m_drafts;
+    mutable QSet<QString> m_learning;  // sites whose rule is being read off the thread
+    const std::vector<PostChoice>& drafts(const std::optional<RootPath>& scope) const;
+    void writeChanges(const QUuid& id, const QString& title, std::vector<FileChange> changes,
+                      std::function<void()> written);
 };
 
 }  // namespace quorlen

@@ -18,6 +18,7 @@ void ClipboardController::startCapture(const Entry& entry)
 {
     m_refusal.reset();
     m_saving.reset();
+    m_savingToPost.reset();
     m_capturing = entry.id;
     emit savingChanged();
 }
@@ -26,7 +27,22 @@ void ClipboardController::startSave(const Entry& entry)
 {
     m_refusal.reset();
     m_capturing.reset();
+    m_savingToPost.reset();
     m_saving = entry.id;
+    emit savingChanged();
+}
+
+void ClipboardController::closeCapture()
+{
+    if (!m_capturing) return;
+    m_capturing.reset();
+    emit savingChanged();
+}
+
+void ClipboardController::closeSave()
+{
+    if (!m_saving) return;
+    m_saving.reset();
     emit savingChanged();
 }
 
@@ -86,9 +102,12 @@ std::optional<RootPath> ClipboardController::planFile(const Entry& entry) const
 void ClipboardController::write(const QUuid& id, const QString& title, FileChange change,
                                 std::optional<QUuid>& form)
 {
-    emit savingChanged();
-    if (!performing) return;
+    if (!performing) {
+        emit savingChanged();
+        return;
+    }
     m_writing.insert(id);
+    emit savingChanged();
     auto* field = &form;
     OffThread::answered(performing(title, {std::move(change)}), this,
                         [this, id, field](std::expected<qint64, WriteRefusal> answer) {

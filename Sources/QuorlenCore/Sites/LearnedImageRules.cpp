@@ -43,6 +43,18 @@ LearnedImageRules::Learned LearnedImageRules::learnedRule(const QList<PostFile>&
     return learned;
 }
 
+std::optional<LearnedImageRules::Learned> LearnedImageRules::cached(const QString& key,
+                                                                    const QList<PostFile>& posts)
+{
+    const auto stamp = newest(posts);
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_entries.find(key);
+    if (found != m_entries.end() && found->second.stamp == stamp &&
+        found->second.count == posts.size())
+        return found->second.learned;
+    return std::nullopt;
+}
+
 LearnedImageRules::Learned LearnedImageRules::learnedRule(const QString& key,
                                                           const QList<PostFile>& posts, bool hugo,
                                                           const Reader& read)

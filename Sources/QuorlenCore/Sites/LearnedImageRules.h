@@ -50,6 +50,10 @@ public:
     Learned learnedRule(const QString& key, const QList<PostFile>& posts, bool hugo,
                         const Reader& read);
 
+    // The cached answer for the site `key` when it is unchanged since it was learned; none
+    // when it must be learned (again). Reads no files.
+    std::optional<Learned> cached(const QString& key, const QList<PostFile>& posts);
+
 private:
     struct Entry {
         std::optional<QDateTime> stamp;
