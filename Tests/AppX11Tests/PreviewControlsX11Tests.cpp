@@ -66,6 +66,30 @@ protected:
                                    [&](const QString& name) { return name.startsWith(lead); });
     }
 
+    // "Add as Task", then the card's "Add Task".
+    void addAsTask()
+    {
+        ASSERT_TRUE(click("Add as Task"));
+        ASSERT_TRUE(becomes([](const QJsonObject& s) {
+            return s["targets"].toObject().contains("Add Task");
+        })) << QJsonDocument(status()).toJson().toStdString();
+        ASSERT_TRUE(click("Add Task"));
+    }
+
+    // The site's TODO.md once it is written; empty when it never is.
+    QString writtenTasks()
+    {
+        QString written;
+        (void)QTest::qWaitFor(
+            [&] {
+                QFile file(work + "/field/TODO.md");
+                if (file.open(QIODevice::ReadOnly)) written = QString::fromUtf8(file.readAll());
+                return !written.isEmpty();
+            },
+            patience);
+        return written;
+    }
+
     void openPosts()
     {
         ASSERT_TRUE(becomes([](const QJsonObject& s) {
@@ -99,19 +123,9 @@ TEST_F(PreviewControlsX11, aFailedStartShowsItsLineAndBecomesATask)
         return s["targets"].toObject().contains("Add as Task") &&
                s["targets"].toObject().contains("Preview couldn't start. Try again");
     })) << QJsonDocument(status()).toJson().toStdString();
-    ASSERT_TRUE(click("Add as Task"));
-    ASSERT_TRUE(becomes([](const QJsonObject& s) {
-        return s["targets"].toObject().contains("Add Task");
-    })) << QJsonDocument(status()).toJson().toStdString();
-    ASSERT_TRUE(click("Add Task"));
-    QString written;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            QFile file(work + "/field/TODO.md");
-            if (file.open(QIODevice::ReadOnly)) written = QString::fromUtf8(file.readAll());
-            return !written.isEmpty();
-        },
-        patience));
+    ASSERT_NO_FATAL_FAILURE(addAsTask());
+    const QString written = writtenTasks();
+    ASSERT_FALSE(written.isEmpty()) << "no TODO.md was written";
     const QString line = written.section('\n', 0, 0);
     EXPECT_TRUE(line.startsWith("- [ ] ")) << written.toStdString();
     EXPECT_TRUE(line.endsWith(" #todo")) << written.toStdString();
@@ -132,19 +146,9 @@ TEST_F(PreviewControlsX11, withoutHugoTheLineSaysHowToInstallIt)
                s["targets"].toObject().contains("Install Help");
     })) << QJsonDocument(status()).toJson().toStdString();
     // Its line, made a task, is what the card read.
-    ASSERT_TRUE(click("Add as Task"));
-    ASSERT_TRUE(becomes([](const QJsonObject& s) {
-        return s["targets"].toObject().contains("Add Task");
-    })) << QJsonDocument(status()).toJson().toStdString();
-    ASSERT_TRUE(click("Add Task"));
-    QString written;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            QFile file(work + "/field/TODO.md");
-            if (file.open(QIODevice::ReadOnly)) written = QString::fromUtf8(file.readAll());
-            return !written.isEmpty();
-        },
-        patience));
+    ASSERT_NO_FATAL_FAILURE(addAsTask());
+    const QString written = writtenTasks();
+    ASSERT_FALSE(written.isEmpty()) << "no TODO.md was written";
     EXPECT_EQ(written.section('\n', 0, 0), "- [ ] Preview needs Hugo #todo");
 }
 

@@ -132,14 +132,7 @@ void BlogPostRow::render()
     }
     auto* card = new EditCard(std::move(fields), this);
     NewPostNote::set(*card->noteLabel(), note(), shownPath());
-    if (m_card) {
-        delete layout()->replaceWidget(m_card, card);
-        m_card->hide();
-        m_card->deleteLater();
-    } else {
-        layout()->addWidget(card);
-    }
-    m_card = card;
+    EditCard::replace(*this, m_card, card);
     m_field->show();
     if (hadFocus) m_field->field().setFocus();
 }

@@ -131,14 +131,7 @@ void HugoErrorTaskCard::render()
     m_field->setParent(nullptr);
     fields.field = m_field;
     auto* card = new EditCard(std::move(fields), this);
-    if (m_card) {
-        delete layout()->replaceWidget(m_card, card);
-        m_card->hide();
-        m_card->deleteLater();
-    } else {
-        layout()->addWidget(card);
-    }
-    m_card = card;
+    EditCard::replace(*this, m_card, card);
     m_field->show();
     if (hadFocus) m_field->field().setFocus();
 }

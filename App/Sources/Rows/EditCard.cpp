@@ -170,4 +170,16 @@ void EditCard::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+void EditCard::replace(QWidget& host, EditCard*& shown, EditCard* made)
+{
+    if (shown) {
+        delete host.layout()->replaceWidget(shown, made);
+        shown->hide();
+        shown->deleteLater();
+    } else {
+        host.layout()->addWidget(made);
+    }
+    shown = made;
+}
+
 }  // namespace quorlen

@@ -40,6 +40,9 @@ public:
     };
 
     explicit EditCard(Fields fields, QWidget* parent = nullptr);
+    // Puts `made` in `host`'s layout where `shown` stood (or at its end), and lets the old card
+    // go after the event that drew the new one: its field may be what is being typed in.
+    static void replace(QWidget& host, EditCard*& shown, EditCard* made);
 
     void setCanSubmit(bool canSubmit);
     QuietButton* verbButton() const { return m_verb; }
