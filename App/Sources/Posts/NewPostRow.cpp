@@ -9,6 +9,7 @@
 #include "Posts/NewPostPath.h"
 #include "Posts/PostsController.h"
 #include "Posts/ProblemLine.h"
+#include "Preview/HugoErrorLine.h"
 #include "Rows/CardField.h"
 #include "Rows/EditCard.h"
 #include "Rows/GrowingField.h"
@@ -157,11 +158,16 @@ void NewPostRow::render()
     fields.field = m_field;
     m_problemLine = nullptr;
     if (m_problem) {
-        // A failed or unrun hugo shows its report's line; a plain failure its own.
-        m_problemLine =
-            new ProblemLine(m_problem->report ? m_problem->report->plainLine() : m_problem->line,
-                            m_problem->report ? Palette::Name::dim : Palette::Name::terracotta);
-        fields.extra = m_problemLine;
+        // A failed or unrun hugo shows its report's line with the whole report behind
+        // "Details"; a plain failure its own line.
+        if (m_problem->report) {
+            auto* line = new HugoErrorLine(*m_problem->report, m_site, m_posts, &m_state);
+            m_problemLine = line->lineLabel();
+            fields.extra = line;
+        } else {
+            m_problemLine = new ProblemLine(m_problem->line, Palette::Name::terracotta);
+            fields.extra = m_problemLine;
+        }
     }
     auto* card = new EditCard(std::move(fields), this);
     NewPostNote::set(*card->noteLabel(), note(), shownPath());
