@@ -159,11 +159,6 @@ TEST_F(PreviewControlsX11, theRealHugoServesTheSiteOnTheLocalAddress)
     makeSite();
     const QString bin = toolsFolder();
     QFile::link("/usr/bin/hugo", bin + "/hugo");
-    // Debian's hugo predates the --renderToMemory flag of the shared command (it renders to
-    // memory by itself): the user's own shared command leaves it out.
-    ASSERT_TRUE(QDir().mkpath(home + "/.config/Quorlen/Quorlen"));
-    put(home + "/.config/Quorlen/Quorlen/settings.json",
-        R"({"previewCommand": "hugo server -D -F --disableFastRender"})");
     launchReady();
     openPosts();
     ASSERT_TRUE(click("Start Preview"));

@@ -209,6 +209,9 @@ void HugoPreview::launch(const QString& folder, const QString& command, const QS
     entry.port = HugoServer::port(prepared);
     entry.command = prepared;
     entry.started = m_options.clock->now();
+    entry.given = command;
+    entry.basePath = basePath;
+    entry.toolPath = path;
     entry.log->note(u"Running: "_s + prepared);
 
     auto* process = new QProcess(this);
@@ -327,6 +330,22 @@ void HugoPreview::ended(const QString& folder, QProcess* process)
         return;
     }
     const QString text = output->errors() + u"\n"_s + output->output();
+    // A hugo older than the memory flag renders to memory by itself and refuses the word: the
+    // same command without it is what was asked, so it runs once more.
+    static const QString memory = u"--renderToMemory"_s;
+    if (!ran && !site->retried && text.contains(u"unknown flag: "_s + memory) &&
+        HugoServer::words(site->given).contains(memory)) {
+        QStringList words = HugoServer::words(site->given);
+        words.removeAll(memory);
+        site->retried = true;
+        const QString basePath = site->basePath;
+        const QString toolPath = site->toolPath;
+        if (log)
+            log->note(u"This hugo has no "_s + memory +
+                      u" and renders to memory by itself: running it again without it."_s);
+        launch(folder, words.join(u' '), basePath, toolPath);
+        return;
+    }
     const auto line = HugoServer::errorLine(text, folder);
     if (log) log->note(u"Failed: "_s + line.value_or(u"no error line found."_s));
     Site failedSite;

@@ -83,6 +83,11 @@ private:
         QString name;
         QString command;
         QDateTime started;
+        // What the run was asked for, so it can be run again as asked.
+        QString given;
+        QString basePath;
+        QString toolPath;
+        bool retried = false;
     };
 
     void stopWith(const QString& folder, const QString& text);

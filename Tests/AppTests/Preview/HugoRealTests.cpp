@@ -93,5 +93,38 @@ TEST(HugoReal, ServesRebuildsAndStopsWhole)
     qputenv("HOME", oldHome);
 }
 
+// The shared default command on a hugo that may predate its memory flag: the server comes up.
+TEST(HugoReal, TheDefaultCommandServesWhateverTheInstalledHugo)
+{
+    if (QStandardPaths::findExecutable(u"hugo"_s).isEmpty())
+        GTEST_SKIP() << "hugo is not installed (apt-get install hugo)";
+    QTemporaryDir dir;
+    const QString site = dir.filePath(u"site"_s);
+    write(site + u"/hugo.toml"_s, "baseURL = 'https://example.org/'\ntitle = 'Fixture'\n");
+    write(site + u"/layouts/index.html"_s, "<h1>Home</h1>\n");
+    const QString home = dir.filePath(u"home"_s);
+    QDir().mkpath(home);
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.toUtf8());
+    {
+        HugoPreview preview(HugoPreview::Options{.logFolder = dir.filePath(u"logs"_s),
+                                                 .loginShell = [] { return u"/bin/sh"_s; }});
+        QUrl served;
+        preview.start(site, u"Fixture"_s, HugoServer::defaultCommand(), u"/"_s,
+                      [&](const QUrl& url) { served = url; });
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !served.isEmpty() || (preview.state(site) &&
+                                             preview.state(site) != PreviewServer::State::starting);
+            },
+            30000));
+        EXPECT_EQ(preview.state(site), PreviewServer::State::running);
+        EXPECT_EQ(served.host(), u"127.0.0.1"_s);
+        EXPECT_TRUE(fetch(served).contains("Home"));
+        preview.quit();
+    }
+    qputenv("HOME", oldHome);
+}
+
 }  // namespace
 }  // namespace quorlen
