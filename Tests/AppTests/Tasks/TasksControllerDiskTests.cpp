@@ -136,12 +136,17 @@ TEST_F(DiskTest, ANewTaskFileIsStattedOffTheInterfaceThreadAndAWriteOutranksAnOl
 {
     put("loose/TODO.md", "- [ ] x\n");
     open();
+    // The stat is held until the first answer has been looked at, so a quick pool cannot
+    // answer before the question is asked.
+    record.hold("loose/TODO.md");
     TasksController& tasks = make();
     TaskList::Group folder;
     folder.folder = RootPath{"r", "loose"};
     QSignalSpy editors(&tasks, &TasksController::editorsChanged);
     // Not in the index: no add target until the disk says the file is there.
     EXPECT_EQ(tasks.editors().newTaskTarget(folder), std::nullopt);
+    ASSERT_TRUE(record.waitHeld());
+    record.release();
     settle([&] { return editors.count() == 1; });
     EXPECT_EQ(tasks.editors().newTaskTarget(folder), (NewTaskTarget{{"r", "loose/TODO.md"}, true}));
     EXPECT_TRUE(record.madeOff(Disk::Access::stat, "r/loose/TODO.md"));
