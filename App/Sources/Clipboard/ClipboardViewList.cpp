@@ -73,17 +73,7 @@ void ClipboardViewList::sync()
             (*found)->setEntry(copy);
     }
     m_arranging = false;
-    for (auto it = m_tiles.begin(); it != m_tiles.end();) {
-        if (listed.contains(it.key()) && *it) {
-            ++it;
-            continue;
-        }
-        if (*it) {
-            (*it)->hide();
-            (*it)->deleteLater();
-        }
-        it = m_tiles.erase(it);
-    }
+    dropTilesOutside(listed);
     for (auto it = m_measured.begin(); it != m_measured.end();)
         it = listed.contains(it.key()) ? std::next(it) : m_measured.erase(it);
     arrange();
@@ -149,6 +139,21 @@ QSize ClipboardViewList::sizeHint() const
     return {w, heightForWidth(w)};
 }
 
+void ClipboardViewList::dropTilesOutside(const QSet<QUuid>& kept)
+{
+    for (auto it = m_tiles.begin(); it != m_tiles.end();) {
+        if (kept.contains(it.key()) && *it) {
+            ++it;
+            continue;
+        }
+        if (*it) {
+            (*it)->hide();
+            (*it)->deleteLater();
+        }
+        it = m_tiles.erase(it);
+    }
+}
+
 void ClipboardViewList::realise()
 {
     const int inner = std::max(0, width() - 2 * kPadding);
@@ -166,17 +171,7 @@ void ClipboardViewList::realise()
         const QUuid& id = rows[row].id;
         if ((bottom >= from && top <= to) || id == open || id == m_kept) wanted.insert(id);
     }
-    for (auto it = m_tiles.begin(); it != m_tiles.end();) {
-        if (wanted.contains(it.key()) && *it) {
-            ++it;
-            continue;
-        }
-        if (*it) {
-            (*it)->hide();
-            (*it)->deleteLater();
-        }
-        it = m_tiles.erase(it);
-    }
+    dropTilesOutside(wanted);
     for (const ClipboardEntry& copy : m_model.copies()) {
         if (!wanted.contains(copy.id) || m_tiles.contains(copy.id)) continue;
         auto* made = new ClipRow(copy, m_clipboard, m_context, this);

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -66,6 +67,8 @@ private:
     int measure(int width, std::vector<int>* tops, std::vector<double>* dividers) const;
     void arrange();
     void realise();
+    // Deletes the tiles whose copies are not in `kept` (and any already gone).
+    void dropTilesOutside(const QSet<QUuid>& kept);
 
     ClipboardViewModel& m_model;
     ClipboardController& m_clipboard;

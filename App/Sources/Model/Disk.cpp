@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QStringDecoder>
 
 #include <memory>
 
@@ -52,6 +53,16 @@ std::optional<QByteArray> Disk::read(const QString& path)
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return std::nullopt;
     return bytes;
+}
+
+std::optional<QString> Disk::readText(const QString& path)
+{
+    const std::optional<QByteArray> bytes = read(path);
+    if (!bytes) return std::nullopt;
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decode(*bytes);
+    if (decode.hasError()) return std::nullopt;
+    return text;
 }
 
 QStringList Disk::fileNames(const QString& folder)

@@ -23,6 +23,8 @@ public:
 
     // The file's bytes; none when it cannot be opened or read.
     static std::optional<QByteArray> read(const QString& path);
+    // The file's text as UTF-8; none when it cannot be read or is not valid UTF-8.
+    static std::optional<QString> readText(const QString& path);
     // The names of the folder's files, hidden ones too, by name.
     static QStringList fileNames(const QString& folder);
     // Whether a plain file (or a link to one) is there.

@@ -1,5 +1,6 @@
 #include "Posts/HugoNew.h"
 
+#include "Model/Disk.h"
 #include "ProcessGroup.h"
 #include "ProcessRunner.h"
 #include "Sites/HugoLog.h"
@@ -11,7 +12,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QUuid>
 
 #include <unistd.h>
@@ -74,18 +74,6 @@ void await(QProcess& process, const HugoNew::Patience& patience)
     signalGroup(process, SIGKILL);
     process.kill();
     process.waitForFinished(2000);
-}
-
-std::optional<QString> readText(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) return std::nullopt;
-    return text;
 }
 
 // The version of the hugo found under the PATH, when the preview manager has not read it yet.
@@ -157,7 +145,8 @@ std::expected<QString, HugoError> HugoNew::run(const Request& request)
         request.log->noteLocked({u"hugo new "_s + HugoLog::ending(status, signalled) + u"."_s});
     }
 
-    const std::optional<QString> made = readText(throwaway.path() + u'/' + request.contentPath);
+    const std::optional<QString> made =
+        Disk::readText(throwaway.path() + u'/' + request.contentPath);
     if (status == 0 && !signalled && made) return *made;
 
     const QString output = QString::fromUtf8(bytes);

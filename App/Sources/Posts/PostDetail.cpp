@@ -13,6 +13,7 @@
 #include "Posts/PostTaskRow.h"
 #include "Posts/PostsController.h"
 #include "Posts/PublishWarning.h"
+#include "Rows/GroupCard.h"
 #include "Rows/ItemSection.h"
 #include "TaskList/TaskList.h"
 #include "TaskRows/AddTaskButton.h"
@@ -23,8 +24,6 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 
 using namespace Qt::StringLiterals;
 
@@ -56,19 +55,7 @@ public:
     explicit TasksFrame(QWidget* parent) : QWidget(parent) { setObjectName(u"postTasksCard"_s); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const Look look = Look::of(palette(), false);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), Metrics::cardRadius(), Metrics::cardRadius());
-        painter.fillPath(shape, Palette::surface(look));
-        painter.setPen(QPen(Palette::edge(look), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
-                                Metrics::cardRadius() - 0.5, Metrics::cardRadius() - 0.5);
-    }
+    void paintEvent(QPaintEvent*) override { GroupCard::paintCard(*this); }
 };
 
 void empty(QLayout* layout)

@@ -1,15 +1,14 @@
 #include "Posts/PostsController.h"
 
+#include "Model/Disk.h"
 #include "Model/OffThread.h"
 #include "Model/Preferences.h"
 #include "Posts/BlogPostFile.h"
 #include "Posts/NewPostPath.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QPromise>
-#include <QStringDecoder>
 #include <QThreadPool>
 
 using namespace Qt::StringLiterals;
@@ -38,14 +37,7 @@ QThreadPool& hugoRuns()
 std::optional<QString> readText(const QString& path)
 {
     if (path.isEmpty()) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) return std::nullopt;
-    return text;
+    return Disk::readText(path);
 }
 
 // The future a new post's form waits on, and the one call that answers it.

@@ -64,15 +64,20 @@ GroupCard::GroupCard(std::vector<QWidget*> header, QWidget* lead, std::vector<QW
 
 void GroupCard::paintEvent(QPaintEvent*)
 {
-    const Look look = Look::of(palette(), false);
-    QPainter painter(this);
+    paintCard(*this);
+}
+
+void GroupCard::paintCard(QWidget& widget)
+{
+    const Look look = Look::of(widget.palette(), false);
+    QPainter painter(&widget);
     painter.setRenderHint(QPainter::Antialiasing, true);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), Metrics::cardRadius(), Metrics::cardRadius());
+    shape.addRoundedRect(QRectF(widget.rect()), Metrics::cardRadius(), Metrics::cardRadius());
     painter.fillPath(shape, Palette::surface(look));
     painter.setPen(QPen(Palette::edge(look), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+    painter.drawRoundedRect(QRectF(widget.rect()).adjusted(0.5, 0.5, -0.5, -0.5),
                             Metrics::cardRadius() - 0.5, Metrics::cardRadius() - 0.5);
 }
 

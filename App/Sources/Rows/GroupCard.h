@@ -19,6 +19,10 @@ public:
     // The frame around each entry (its insets are the frame's margins).
     const std::vector<QWidget*>& entryFrames() const { return m_frames; }
 
+    // Paints a group card's surface and edge over the whole of `widget`, for other framed cards
+    // that should look the same.
+    static void paintCard(QWidget& widget);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "Settings/TaskFilesSections.h"
 
+#include "Model/Disk.h"
 #include "Model/OffThread.h"
 #include "Model/Preferences.h"
 #include "Panel/ChromeLook.h"
@@ -18,13 +19,11 @@
 #include "Settings/TaskFilesTexts.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QStringDecoder>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,19 +38,6 @@ void tint(QWidget& widget, Palette::Name colour)
     QPalette colours = widget.palette();
     colours.setColor(QPalette::WindowText, chromeColor(widget, colour));
     widget.setPalette(colours);
-}
-
-// The settings file's text; none when it is missing, unreadable or not UTF-8.
-std::optional<QString> readConfig(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(bytes);
-    if (decoder.hasError()) return std::nullopt;
-    return text;
 }
 
 }  // namespace
@@ -238,7 +224,7 @@ void TaskFilesSections::load()
     }
     const QString path = Library::configUrl(shown->info.url).toLocalFile();
     OffThread::then(
-        this, [path] { return readConfig(path); },
+        this, [path] { return Disk::readText(path); },
         [this, generation](const std::optional<QString>& text) {
             // A later load (another folder, another refresh) decides what shows.
             if (generation != m_loadGeneration) return;

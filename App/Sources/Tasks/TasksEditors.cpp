@@ -69,7 +69,7 @@ QString trimmedVersion(const QString& version)
 std::optional<RoundDraft> readRound(const RootPath& file, const QString& path,
                                     const std::optional<QString>& root)
 {
-    const std::optional<QString> text = TasksFiles::readText(path);
+    const std::optional<QString> text = Disk::readText(path);
     if (!text) return std::nullopt;
     const TestRound::Summary summary = TestRound::summary(*text, file.path);
     if (summary.tests.empty()) return std::nullopt;
@@ -78,7 +78,7 @@ std::optional<RoundDraft> readRound(const RootPath& file, const QString& path,
     const auto [bugs, bugsExists] = TasksEditors::bugsFile(file, Disk::fileNames(folder));
     // The bugs file is one of the names listed in the test file's own folder.
     const std::optional<QString> bugsText =
-        bugsExists ? TasksFiles::readText(QDir(folder).filePath(bugs.path.section(u'/', -1)))
+        bugsExists ? Disk::readText(QDir(folder).filePath(bugs.path.section(u'/', -1)))
                    : std::nullopt;
 
     QSet<QString> logged;
@@ -421,7 +421,7 @@ void TasksEditors::openPhaseSquash(qsizetype index, const TaskList::Section& pla
         this,
         [path = at->toLocalFile(), name = phase.name,
          line = phase.line]() -> std::optional<PhaseSquash::Preview> {
-            const std::optional<QString> text = TasksFiles::readText(path);
+            const std::optional<QString> text = Disk::readText(path);
             if (!text) return std::nullopt;
             return PhaseSquash::preview(*text, name, line);
         },

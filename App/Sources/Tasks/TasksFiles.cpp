@@ -4,21 +4,10 @@
 #include "Parsers/ChangelogEntry.h"
 
 #include <QDir>
-#include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
 
 namespace quorlen::TasksFiles {
-
-std::optional<QString> readText(const QString& path)
-{
-    const std::optional<QByteArray> bytes = Disk::read(path);
-    if (!bytes) return std::nullopt;
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decode(*bytes);
-    if (decode.hasError()) return std::nullopt;
-    return text;
-}
 
 std::optional<QString> changelogVersion(const QString& folder, const std::optional<QString>& root)
 {

@@ -6,9 +6,6 @@
 
 namespace quorlen::TasksFiles {
 
-// The text of the file at the local path as UTF-8; none when it cannot be read or is not
-// UTF-8. It reads the disk: call it only off the interface thread.
-std::optional<QString> readText(const QString& path);
 // The latest version in the nearest CHANGELOG.md from the folder up to the watched folder at
 // `root`. It reads the disk: call it only off the interface thread.
 std::optional<QString> changelogVersion(const QString& folder, const std::optional<QString>& root);

@@ -7,7 +7,6 @@
 #include "Mutations/TriagePlan.h"
 #include "TaskList/TaskList.h"
 #include "Tasks/TasksDetail.h"
-#include "Tasks/TasksFiles.h"
 #include "Tasks/TasksWriter.h"
 #include "Writer/FileChange.h"
 
@@ -115,7 +114,7 @@ void TasksTriage::sortTriage(const IndexedItem& item, TriageChoice choice)
     const qint64 sort = ++m_sorts;
     m_sorting.insert(key, sort);
     OffThread::then(
-        this, [path = at->toLocalFile()] { return TasksFiles::readText(path); },
+        this, [path = at->toLocalFile()] { return Disk::readText(path); },
         [this, item, present, answer, planFile, key, sort](std::optional<QString> planText) {
             if (m_sorting.value(key) != sort) return;
             m_sorting.remove(key);
