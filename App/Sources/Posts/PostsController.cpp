@@ -474,7 +474,7 @@ std::optional<PostsController::Draft> PostsController::draftInProgress(
         if (!insideFolder(folderKey(site), folder)) continue;
         for (const Post& post : site.drafts()) consider(Draft{Draft::Kind::post, post, site, {}});
     }
-    for (const Shelf& shelf : shelves()) {
+    for (const Shelf& shelf : keptShelves()) {
         if (!insideFolder(m_library.folder(shelf.ref), folder)) continue;
         for (const WrittenDoc& doc : shelf.docs)
             if (doc.isDraft) consider(Draft{Draft::Kind::note, {}, {}, doc});
@@ -684,8 +684,8 @@ const std::vector<PostsController::Shelf>& PostsController::keptShelves() const
 
 std::optional<PostsController::Shelf> PostsController::shelf(const RootPath& project) const
 {
-    for (Shelf& one : shelves())
-        if (samePath(one.ref, project)) return std::move(one);
+    for (const Shelf& one : keptShelves())
+        if (samePath(one.ref, project)) return one;
     return std::nullopt;
 }
 
@@ -693,10 +693,10 @@ std::vector<PostsController::Shelf> PostsController::shelvesInAll(bool searching
 {
     const QSet<RootPath> quiet = m_tasks.quietProjects();
     std::vector<Shelf> kept;
-    for (Shelf& one : shelves())
+    for (const Shelf& one : keptShelves())
         if (searching || quiet.isEmpty() || !quiet.contains(one.ref) ||
             std::ranges::any_of(one.docs, &WrittenDoc::isDraft))
-            kept.push_back(std::move(one));
+            kept.push_back(one);
     return kept;
 }
 

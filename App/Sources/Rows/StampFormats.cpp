@@ -1,5 +1,6 @@
 #include "StampFormats.h"
 
+#include "Text/IcuLocale.h"
 #include "Text/IcuText.h"
 
 #include <unicode/datefmt.h>
@@ -20,19 +21,6 @@ namespace {
 
 using IcuText::fromIcu;
 using IcuText::toIcu;
-
-// The ICU locale of a QLocale with its script and region. The C locale (a session without a
-// language set) reads as plain English: ICU's root locale would write "M02 1" for a day.
-icu::Locale icuLocale(const QLocale& locale)
-{
-    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
-        return icu::Locale("en_US_POSIX");
-    QString id = QLocale::languageToCode(locale.language());
-    if (locale.script() != QLocale::AnyScript) id += u'_' + QLocale::scriptToCode(locale.script());
-    if (locale.territory() != QLocale::AnyTerritory)
-        id += u'_' + QLocale::territoryToCode(locale.territory());
-    return icu::Locale(id.toLatin1().constData());
-}
 
 // The zone as ICU knows it; a zone without an ICU id (a fixed offset) by its offset.
 icu::TimeZone* icuZone(const QTimeZone& zone, const QDateTime& moment)
@@ -71,7 +59,7 @@ private:
                                                  const Calendar& calendar, const QLocale& locale)
     {
         UErrorCode status = U_ZERO_ERROR;
-        const icu::Locale loc = icuLocale(locale);
+        const icu::Locale loc = IcuLocale::of(locale);
         std::unique_ptr<icu::DateFormat> format;
         if (skeletonOrTime.isEmpty()) {
             format.reset(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, loc));

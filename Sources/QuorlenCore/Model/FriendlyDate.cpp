@@ -1,5 +1,6 @@
 #include "FriendlyDate.h"
 
+#include "Text/IcuLocale.h"
 #include "Text/IcuText.h"
 
 #include <unicode/dtptngen.h>
@@ -25,23 +26,6 @@ using IcuText::toIcu;
 // The month names of the ordinal style: it applies to English only, whatever the region.
 constexpr std::array<const char*, 12> shortMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-bool hasLanguage(const QLocale& locale)
-{
-    return locale.language() != QLocale::C && locale.language() != QLocale::AnyLanguage;
-}
-
-// The ICU locale of a QLocale, keeping its script and region; the C locale has no language
-// and maps to ICU's root locale.
-icu::Locale icuLocale(const QLocale& locale)
-{
-    if (!hasLanguage(locale)) return icu::Locale::getRoot();
-    QString id = QLocale::languageToCode(locale.language());
-    if (locale.script() != QLocale::AnyScript) id += u'_' + QLocale::scriptToCode(locale.script());
-    if (locale.territory() != QLocale::AnyTerritory)
-        id += u'_' + QLocale::territoryToCode(locale.territory());
-    return icu::Locale(id.toLatin1().constData());
-}
 
 // The calendar's zone as ICU knows it; a zone ICU has no id for (a fixed offset, say) is
 // replaced by its offset at the moment being formatted, which gives the same fields.
@@ -227,7 +211,7 @@ QString FriendlyDate::formatted(const QDateTime& moment, QStringView patternOrTe
 {
     if (!moment.isValid()) return {};
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale loc = icuLocale(locale);
+    const icu::Locale loc = IcuLocale::of(locale);
 
     icu::UnicodeString pattern = toIcu(patternOrTemplate);
     if (!fixed) {

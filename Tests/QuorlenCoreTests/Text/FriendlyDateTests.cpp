@@ -138,8 +138,9 @@ TEST(FriendlyDate, AbsoluteFormsByStyleAndLocale)
         {Style::ordinal, enUS, "Mar 7th, 2025", "Mar 7th"},
         {Style::ordinal, enGB, "Mar 7th, 2025", "Mar 7th"},
         {Style::ordinal, de, QString::fromUtf8("7. März 2025"), QString::fromUtf8("7. März")},
-        // A locale without a language takes CLDR's root patterns and month names.
-        {Style::ordinal, QLocale::c(), "2025 M03 7", "M03 7"},
+        // A locale without a language writes as plain English, not ICU root's "M03 7".
+        {Style::ordinal, QLocale::c(), "Mar 7, 2025", "Mar 7"},
+        {Style::system, QLocale::c(), "Mar 7, 2025", "Mar 7"},
         {Style::dayMonthYear, enUS, "7 March 2025", "7 March"},
         {Style::dayMonthYear, enGB, "7 March 2025", "7 March"},
         {Style::dayMonthYear, de, QString::fromUtf8("7 März 2025"), QString::fromUtf8("7 März")},
