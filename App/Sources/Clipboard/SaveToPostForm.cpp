@@ -1,5 +1,7 @@
 #include "Clipboard/SaveToPostForm.h"
 
+#include "Clipboard/OpenThumbnail.h"
+#include "Panel/Metrics.h"
 #include "Panel/Typeface.h"
 #include "Rows/CardField.h"
 #include "Rows/EditCard.h"
@@ -100,6 +102,12 @@ SaveToPostForm::SaveToPostForm(ClipboardEntry entry, ClipboardController& clipbo
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(Metrics::scaled(10));
+    // The picture being saved, over the card that says where it goes.
+    if (const auto copied = image(); copied && !copied->thumbnail.isNull()) {
+        m_thumbnail = new OpenThumbnail(*copied, this);
+        column->addWidget(m_thumbnail);
+    }
     connect(&m_clipboard, &ClipboardController::imageRulesChanged, this, &SaveToPostForm::refresh);
     connect(&m_clipboard, &ClipboardController::savingChanged, this, &SaveToPostForm::refresh);
     refresh();

@@ -15,6 +15,7 @@ namespace quorlen {
 
 class CardField;
 class EditCard;
+class OpenThumbnail;
 
 // The inline card that saves a copied image into a draft post: it picks the draft, takes the
 // alt text and the file name (which follows the suggestion until the user types one), offers
@@ -42,6 +43,8 @@ public:
     QCheckBox* folderPostBox() const { return m_folderPost; }
     // The draft menu while it is open.
     QMenu* menu() const { return m_menu; }
+    // The copy's picture over the card; none without an image.
+    OpenThumbnail* thumbnail() const { return m_thumbnail; }
 
 private:
     struct Shape {
@@ -74,6 +77,7 @@ private:
     QWidget* m_extra = nullptr;
     QCheckBox* m_folderPost = nullptr;
     QMenu* m_menu = nullptr;
+    OpenThumbnail* m_thumbnail = nullptr;
 };
 
 }  // namespace quorlen

@@ -80,8 +80,13 @@ QWidget* DockPanel::clipboardView(QWidget* parent)
             if (!shown && still) still->openFolder(above);
         });
     };
-    sources.details = [clipboard](const ClipboardEntry& entry, QWidget* block) -> QWidget* {
+    sources.details = [clipboard, tab, tasks](const ClipboardEntry& entry,
+                                              QWidget* block) -> QWidget* {
         CopyDetails::Context context;
+        context.scope = tab->scope();
+        context.isFocus = [tasks](const RootPath& file) {
+            return tasks->focusQueue().isFocusFile(file);
+        };
         context.hidden = [clipboard] { return clipboard->hiddenTransforms(); };
         context.openLink = [clipboard](const QUrl& url) { clipboard->openLink(url); };
         context.triageCard = [](const ClipboardEntry& copy, ClipboardController& controller,
