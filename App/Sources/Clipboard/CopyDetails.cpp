@@ -314,6 +314,8 @@ void CopyDetails::followForm()
     }
     m_formKind = held;
     if (held != Form::none) {
+        // The form shows at once: a fade still running over the details ends here.
+        setGraphicsEffect(nullptr);
         m_form = makeForm(held);
         m_formGap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     }

@@ -72,6 +72,7 @@ private:
     QString m_suggestion;  // the suggestion the name last followed
     std::optional<Shape> m_shape;
     EditCard* m_card = nullptr;
+    QWidget* m_altBox = nullptr;  // the alt text's label over its field
     CardField* m_alt = nullptr;
     QLineEdit* m_name = nullptr;
     QWidget* m_extra = nullptr;
