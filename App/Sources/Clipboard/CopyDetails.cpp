@@ -62,6 +62,7 @@ void CopyDetails::clear()
     // The open form outlives a new build of the details: it goes back after them.
     if (m_form) m_column->removeWidget(m_form);
     if (m_formGap) m_column->removeItem(m_formGap);
+    m_hidden.clear();
     while (QLayoutItem* item = m_column->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -346,18 +347,25 @@ void CopyDetails::showParts()
         return !m_form || widget == m_form.data() ||
                (m_formKind == Form::saveToPost && widget == m_imageHost.data());
     };
-    const int gap = Metrics::scaled(10);
-    for (int i = 0; i < m_column->count(); ++i) {
-        QWidget* widget = m_column->itemAt(i)->widget();
-        if (!widget || widget == m_form) continue;
-        const bool shown = shows(widget);
-        if (widget->isHidden() == shown) widget->setVisible(shown);
+    // Only what the form hid comes back: a part may keep itself hidden.
+    if (m_form) {
+        for (int i = 0; i < m_column->count(); ++i) {
+            QWidget* widget = m_column->itemAt(i)->widget();
+            if (!widget || shows(widget) || widget->isHidden()) continue;
+            widget->hide();
+            m_hidden.push_back(widget);
+        }
+    } else {
+        for (const QPointer<QWidget>& widget : m_hidden)
+            if (widget) widget->show();
+        m_hidden.clear();
     }
+    const int gap = Metrics::scaled(10);
     for (int i = 0; i < m_column->count(); ++i) {
         QSpacerItem* spacer = m_column->itemAt(i)->spacerItem();
         if (!spacer) continue;
         QWidget* next = i + 1 < m_column->count() ? m_column->itemAt(i + 1)->widget() : nullptr;
-        const int height = next && shows(next) ? gap : 0;
+        const int height = !m_form || (next && shows(next)) ? gap : 0;
         if (spacer->sizeHint().height() != height) {
             spacer->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
             m_column->invalidate();

@@ -107,6 +107,7 @@ private:
     Form m_formKind = Form::none;
     QPointer<QWidget> m_form;
     QSpacerItem* m_formGap = nullptr;
+    std::vector<QPointer<QWidget>> m_hidden;  // the parts the open form hid
 };
 
 }  // namespace quorlen
