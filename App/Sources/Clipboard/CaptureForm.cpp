@@ -1,21 +1,21 @@
 #include "Clipboard/CaptureForm.h"
 
+#include "Clipboard/Chip.h"
 #include "Clipboard/ClipTransform.h"
 #include "Clipboard/LinkCleaner.h"
 #include "Mutations/NewTask.h"
+#include "Panel/Metrics.h"
 #include "Panel/Typeface.h"
 #include "Rows/CardField.h"
 #include "Rows/EditCard.h"
 #include "Rows/GrowingField.h"
 
-#include <QButtonGroup>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -24,15 +24,15 @@ namespace quorlen {
 
 namespace {
 
-QToolButton* segment(const QString& title, QWidget* parent)
+// One segment of the kind picker: a chip that is on while its kind is chosen, told to
+// assistive technology as a radio button.
+Chip* segment(const QString& title, bool on, std::function<void()> pick, QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
-    button->setText(title);
-    button->setAccessibleName(title);
-    button->setCheckable(true);
-    button->setFocusPolicy(Qt::StrongFocus);
-    button->setFont(Typeface::sized(12));
-    return button;
+    auto* chip = new Chip(title, on, {}, std::move(pick), parent);
+    chip->setAccessibleName(title);
+    chip->setAccessibleRole(QAccessible::RadioButton);
+    chip->setAccessibleChecked(on);
+    return chip;
 }
 
 }  // namespace
@@ -59,17 +59,21 @@ CaptureForm::CaptureForm(ClipboardEntry entry, ClipboardController& clipboard, Q
     m_kind->setAccessibleName(u"Kind"_s);
     auto* row = new QHBoxLayout(m_kind);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    m_task = segment(u"Task"_s, m_kind);
-    m_idea = segment(u"Idea"_s, m_kind);
-    auto* group = new QButtonGroup(m_kind);
-    group->setExclusive(true);
-    group->addButton(m_task);
-    group->addButton(m_idea);
-    m_task->setChecked(true);
+    row->setSpacing(Metrics::scaled(4));
+    m_task = segment(
+        u"Task"_s, true,
+        [self] {
+            if (self) self->setIdea(false);
+        },
+        m_kind);
+    m_idea = segment(
+        u"Idea"_s, false,
+        [self] {
+            if (self) self->setIdea(true);
+        },
+        m_kind);
     row->addWidget(m_task);
     row->addWidget(m_idea);
-    connect(m_idea, &QAbstractButton::toggled, this, &CaptureForm::setIdea);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -127,7 +131,10 @@ void CaptureForm::setIdea(bool idea)
 {
     if (idea == m_ideaKind) return;
     m_ideaKind = idea;
-    (idea ? m_idea : m_task)->setChecked(true);
+    m_task->setOn(!idea);
+    m_idea->setOn(idea);
+    m_task->setAccessibleChecked(!idea);
+    m_idea->setAccessibleChecked(idea);
     refresh();
 }
 

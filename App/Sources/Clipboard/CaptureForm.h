@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Clipboard/Chip.h"
 #include "Clipboard/ClipboardController.h"
 
 #include <QWidget>
@@ -62,8 +63,8 @@ private:
     EditCard* m_card = nullptr;
     CardField* m_field = nullptr;
     QWidget* m_kind = nullptr;
-    QAbstractButton* m_task = nullptr;
-    QAbstractButton* m_idea = nullptr;
+    Chip* m_task = nullptr;
+    Chip* m_idea = nullptr;
     QMenu* m_menu = nullptr;
 };
 

@@ -2,13 +2,17 @@
 
 #include "Cards/ChoiceRow.h"
 #include "Clipboard/AgentMapList.h"
+#include "Clipboard/CaptureForm.h"
 #include "Clipboard/Chip.h"
 #include "Clipboard/ChipFlow.h"
 #include "Clipboard/ClipboardController.h"
 #include "Clipboard/QuestionCard.h"
+#include "Clipboard/SaveForm.h"
+#include "Clipboard/SaveToPostForm.h"
 #include "Clipboard/TransformChips.h"
 #include "Panel/Metrics.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -32,6 +36,7 @@ CopyDetails::CopyDetails(const ClipboardEntry& entry, ClipboardController& clipb
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     build();
+    followForm();
     for (auto signal :
          {&ClipboardController::entriesChanged, &ClipboardController::copiedChanged,
           &ClipboardController::editingNoteChanged, &ClipboardController::savingChanged})
@@ -54,6 +59,10 @@ std::optional<ClipboardEntry> CopyDetails::current() const
 
 void CopyDetails::clear()
 {
+    // The open form outlives a new build of the details: it goes back after them.
+    if (m_form) m_column->removeWidget(m_form);
+    if (m_formGap) m_column->removeItem(m_formGap);
+    m_hidden.clear();
     while (QLayoutItem* item = m_column->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -160,6 +169,8 @@ void CopyDetails::updateActions()
         flags.sendTitle = m_clipboard.sendTitle(m_entry);
     }
     if (m_kind == Kind::transforms) flags.opens = m_clipboard.openTarget(m_entry).has_value();
+    if (m_kind == Kind::media)
+        flags.offersPost = m_clipboard.offersSaveToPost(m_entry, m_context.scope);
     const auto list = CopyDetailsParts::actions(m_kind, m_entry, flags);
     if (m_actions && list == m_actionList) return;
     m_actionList = list;
@@ -220,6 +231,9 @@ void CopyDetails::run(Act act)
         case Act::copyForClaude:
             m_clipboard.copyForClaude(*entry);
             break;
+        case Act::saveToPost:
+            m_clipboard.startSaveToPost(*entry);
+            break;
     }
 }
 
@@ -249,7 +263,114 @@ void CopyDetails::refresh()
         }
         updateActions();
     }
+    followForm();
     updateGeometry();
+}
+
+CopyDetails::Form CopyDetails::heldForm() const
+{
+    if (m_clipboard.savingToPost() == m_entry.id) return Form::saveToPost;
+    if (m_clipboard.capturing() == m_entry.id) return Form::capture;
+    if (m_clipboard.saving() == m_entry.id) return Form::save;
+    return Form::none;
+}
+
+QWidget* CopyDetails::makeForm(Form form)
+{
+    switch (form) {
+        case Form::saveToPost:
+            return new SaveToPostForm(m_entry, m_clipboard, m_context.isFocus, m_context.scope,
+                                      this);
+        case Form::capture:
+            return new CaptureForm(m_entry, m_clipboard, this);
+        case Form::save:
+            return new SaveForm(m_entry, m_clipboard, m_context.scope, this);
+        case Form::none:
+            break;
+    }
+    return nullptr;
+}
+
+void CopyDetails::followForm()
+{
+    const Form held = heldForm();
+    if (held == m_formKind) {
+        showParts();
+        return;
+    }
+    const Form closing = m_formKind;
+    const QWidget* focus = QApplication::focusWidget();
+    const bool formHadKeys = m_form && (!focus || m_form->isAncestorOf(focus));
+    if (m_formGap) {
+        m_column->removeItem(m_formGap);
+        delete m_formGap;
+        m_formGap = nullptr;
+    }
+    if (m_form) {
+        m_column->removeWidget(m_form);
+        m_form->hide();
+        // The form may be answering its own key or click: it goes once that is done.
+        m_form->deleteLater();
+        m_form = nullptr;
+    }
+    m_formKind = held;
+    if (held != Form::none) {
+        // The form shows at once: a fade still running over the details ends here.
+        setGraphicsEffect(nullptr);
+        m_form = makeForm(held);
+        m_formGap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    }
+    showParts();
+    if (m_form) m_form->show();
+    if (held != Form::none || closing == Form::none || !formHadKeys || !m_actions) return;
+    // Back from the form, the keyboard is on the button that opened it.
+    const Act opener = closing == Form::saveToPost ? Act::saveToPost
+                       : closing == Form::capture  ? Act::addItem
+                                                   : Act::saveReference;
+    for (std::size_t i = 0; i < m_actionList.size() && i < m_actions->buttons().size(); ++i)
+        if (m_actionList[i].act == opener) m_actions->buttons()[i]->setFocus(Qt::OtherFocusReason);
+}
+
+// With a form open only the form shows, under the image chips when it saves to a post; each
+// gap shows only above a part that shows.
+void CopyDetails::showParts()
+{
+    if (m_form) {
+        if (m_column->indexOf(m_form) != m_column->count() - 1) {
+            m_column->removeItem(m_formGap);
+            m_column->removeWidget(m_form);
+            m_column->addItem(m_formGap);
+            m_column->addWidget(m_form);
+        }
+    }
+    const auto shows = [this](const QWidget* widget) {
+        return !m_form || widget == m_form.data() ||
+               (m_formKind == Form::saveToPost && widget == m_imageHost.data());
+    };
+    // Only what the form hid comes back: a part may keep itself hidden.
+    if (m_form) {
+        for (int i = 0; i < m_column->count(); ++i) {
+            QWidget* widget = m_column->itemAt(i)->widget();
+            if (!widget || shows(widget) || widget->isHidden()) continue;
+            widget->hide();
+            m_hidden.push_back(widget);
+        }
+    } else {
+        for (const QPointer<QWidget>& widget : m_hidden)
+            if (widget) widget->show();
+        m_hidden.clear();
+    }
+    const int gap = Metrics::scaled(10);
+    for (int i = 0; i < m_column->count(); ++i) {
+        QSpacerItem* spacer = m_column->itemAt(i)->spacerItem();
+        if (!spacer) continue;
+        QWidget* next = i + 1 < m_column->count() ? m_column->itemAt(i + 1)->widget() : nullptr;
+        const int height = !m_form || (next && shows(next)) ? gap : 0;
+        if (spacer->sizeHint().height() != height) {
+            spacer->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            m_column->invalidate();
+        }
+    }
 }
 
 ChoiceRow* CopyDetails::actions() const

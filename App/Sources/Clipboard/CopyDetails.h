@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace quorlen {
@@ -24,8 +25,10 @@ class TransformChips;
 
 // The open block of a copy's tile: the image choices of media, the triage card, the agent map,
 // the question card, or the transform chips and preview of text, each over its row of action
-// buttons. It follows the copy and the controller's flags as they change; it holds nothing of
-// its own.
+// buttons. While the controller holds a form open on the copy (save to post, add as item, save
+// as reference) the form stands in place of the details (under the image chips for a post);
+// when it closes the details come back, with the keyboard on the button that opened it. It
+// follows the copy and the controller's flags as they change; it holds nothing of its own.
 class CopyDetails final : public QWidget {
     Q_OBJECT
 
@@ -38,7 +41,13 @@ public:
         bool offersClaude = true;
         // The triage list's card.
         Card triageCard = triageStandIn;
+        // The tab's place, where the forms look for drafts and reference files.
+        std::optional<RootPath> scope;
+        // Whether a post is the focus file: the focus post leads the drafts.
+        std::function<bool(const RootPath&)> isFocus;
     };
+    // The form the controller holds open on the copy.
+    enum class Form { none, saveToPost, capture, save };
 
     CopyDetails(const ClipboardEntry& entry, ClipboardController& clipboard, Context context,
                 QWidget* parent = nullptr);
@@ -56,6 +65,9 @@ public:
     QWidget* triageCard() const { return m_triage; }
     const std::vector<Chip*>& imageChips() const { return m_imageChips; }
     Chip* qaChip() const;
+    Form formKind() const { return m_formKind; }
+    // The open form; none while the details show.
+    QWidget* form() const { return m_form; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -72,6 +84,10 @@ private:
     void updateActions();
     void run(CopyDetailsParts::Act act);
     std::optional<ClipboardEntry> current() const;
+    Form heldForm() const;
+    void followForm();
+    QWidget* makeForm(Form form);
+    void showParts();
 
     ClipboardEntry m_entry;
     ClipboardController& m_clipboard;
@@ -88,6 +104,10 @@ private:
     std::vector<CopyDetailsParts::ImageChip> m_imageSpecs;
     QPointer<ChoiceRow> m_actions;
     std::vector<CopyDetailsParts::Action> m_actionList;
+    Form m_formKind = Form::none;
+    QPointer<QWidget> m_form;
+    QSpacerItem* m_formGap = nullptr;
+    std::vector<QPointer<QWidget>> m_hidden;  // the parts the open form hid
 };
 
 }  // namespace quorlen

@@ -52,8 +52,9 @@ std::vector<Action> actions(Kind kind, const ClipboardEntry& entry, const Flags&
                     {Act::copySummary, flags.answersCopied ? u"Copied"_s : u"Copy Summary"_s,
                      !entry.decided.empty() || noted(entry), withCopyKeys(u"Copy Summary"_s)}};
         case Kind::agents:
-            // "Save as Reference" waits for its form; the map copies meanwhile.
-            return {copy};
+            return {{Act::saveReference, u"Save as Reference"_s, true,
+                     u"Keep this map in the reference file; a newer one replaces it"_s},
+                    copy};
         case Kind::questions: {
             std::vector<Action> row{copy};
             if (entry.questions && entry.questions->caption)
@@ -71,10 +72,14 @@ std::vector<Action> actions(Kind kind, const ClipboardEntry& entry, const Flags&
                                 u"Copy it to /tmp/quorlen and copy its path, for a Claude Code "
                                 u"session"_s};
             std::vector<Action> row;
+            const Action post{Act::saveToPost, u"Save to Post\u2026"_s, true,
+                              u"Save it into a draft and copy its Markdown"_s};
             if (std::holds_alternative<ClipImage>(media)) {
+                if (flags.offersPost) row.push_back(post);
                 row.push_back({Act::openImage, u"Open"_s, true, u"Open it in the image viewer"_s});
             } else if (const auto* files = std::get_if<ClipFiles>(&media)) {
                 if (TileParts::gone(*files)) return {};
+                if (flags.offersPost) row.push_back(post);
             } else {
                 return {};
             }
@@ -83,8 +88,11 @@ std::vector<Action> actions(Kind kind, const ClipboardEntry& entry, const Flags&
             return row;
         }
         case Kind::transforms: {
-            // "Save as Reference" and "Add as Item" wait for their forms.
-            std::vector<Action> row{copy};
+            std::vector<Action> row{
+                {Act::saveReference, u"Save as Reference"_s, true,
+                 u"Save this copy in a project's reference file"_s},
+                {Act::addItem, u"Add as Item"_s, true, u"Add this copy as a task or idea"_s},
+                copy};
             if (flags.opens) row.push_back({Act::open, u"Open"_s, true, std::nullopt});
             return row;
         }

@@ -29,6 +29,7 @@ enum class Act {
     open,
     openImage,
     copyForClaude,
+    saveToPost,
 };
 
 struct Action {
@@ -47,7 +48,8 @@ struct Flags {
     bool offersClaude = false;
     bool canSend = false;
     QString sendTitle;
-    bool opens = false;  // a link, file or folder in the copy opens
+    bool opens = false;       // a link, file or folder in the copy opens
+    bool offersPost = false;  // the copy's image can go into a draft post
 };
 
 // At least one answer or triage note has content.

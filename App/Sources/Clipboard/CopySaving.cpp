@@ -2,7 +2,9 @@
 
 #include "Clipboard/AgentMap.h"
 #include "Clipboard/ReferenceFile.h"
+#include "Markdown/MarkdownDocument.h"
 #include "Mutations/NewTask.h"
+#include "Text/TextLines.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -47,12 +49,43 @@ std::optional<FileChange> CopySaving::addChange(const QString& text, bool idea,
     if (!line) return std::nullopt;
     auto edit = [line = *line](const QString& current) -> std::expected<QString, Refusal> {
         auto written = NewTask::usesCheckboxes(current) ? line : QStringLiteral("- ") + line.mid(6);
-        auto placed = NewTask::appending(written, current, NewTask::Placement::top());
-        if (!placed)
-            return std::unexpected(Refusal::notApplicable(QStringLiteral("Couldn't place it.")));
-        return *placed;
+        return atTop(written, current);
     };
     return FileChange(file, FileChange::Edit{edit});
+}
+
+QString CopySaving::atTop(const QString& line, QStringView text)
+{
+    TextLines lines(text);
+    const MarkdownDocument document = MarkdownDocument::fromLines(lines.contents());
+    const qsizetype count = document.count();
+    const auto textAfter = [&](qsizetype from) {
+        while (from < count && document[from].isBlank()) ++from;
+        return from;
+    };
+    qsizetype start = document.frontMatterRange() ? document.frontMatterRange()->upper : 0;
+    qsizetype first = textAfter(start);
+    if (first < count && document[first].isBody() && document[first].heading &&
+        document[first].heading->level == 1) {
+        start = first + 1;
+        first = textAfter(start);
+    }
+    const auto isListItem = [&](qsizetype i) {
+        return document[i].isBody() && document[i].listItem && document[i].listItem->indent == 0;
+    };
+    if (first < count && isListItem(first)) {
+        lines.replace(LineRange{first, first}, {line});
+        return lines.text();
+    }
+    const auto isProse = [&](qsizetype i) {
+        return i >= 0 && i < count && document[i].isBody() && !document[i].isBlank() &&
+               !document[i].listItem;
+    };
+    QStringList with{line};
+    if (isProse(start - 1)) with.prepend(QString());
+    if (isProse(start)) with.append(QString());
+    lines.replace(LineRange{start, start}, with);
+    return lines.text();
 }
 
 std::vector<RootPath> CopySaving::targetFiles(const std::optional<RootPath>& last,

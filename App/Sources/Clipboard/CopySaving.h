@@ -31,6 +31,11 @@ FileChange saveChange(const RootPath& file, bool exists, const QString& title, c
 // whitespace is collapsed.
 std::optional<FileChange> addChange(const QString& text, bool idea, const RootPath& file);
 
+// The file's text with the line first in it: after its front matter and a level-1 title that
+// stands first, as the first item of a list standing there, else on its own set apart by
+// blank lines from the text around it.
+QString atTop(const QString& line, QStringView text);
+
 // A file some open task lives in, with when the file last changed.
 struct TaskFile {
     RootPath file;

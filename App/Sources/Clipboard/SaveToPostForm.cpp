@@ -1,16 +1,24 @@
 #include "Clipboard/SaveToPostForm.h"
 
+#include "Clipboard/OpenThumbnail.h"
+#include "Panel/Metrics.h"
 #include "Panel/Typeface.h"
 #include "Rows/CardField.h"
 #include "Rows/EditCard.h"
 #include "Rows/GrowingField.h"
 #include "Sites/PostImages.h"
 
+#include "Panel/ChromeLook.h"
+
 #include <QCheckBox>
+#include <QEvent>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -38,6 +46,62 @@ QFont mono(double points)
     return font;
 }
 
+// The file name's box: the line edit on a rounded overlay, ringed in sage while it has the
+// keyboard, as the card's own field is.
+class NameBox final : public QWidget {
+public:
+    NameBox(QLineEdit* edit, QWidget* parent) : QWidget(parent), m_edit(edit)
+    {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(Metrics::scaled(8), Metrics::scaled(6), Metrics::scaled(8),
+                                Metrics::scaled(6));
+        edit->setParent(this);
+        edit->setFrame(false);
+        QPalette colours = edit->palette();
+        colours.setColor(QPalette::Base, Qt::transparent);
+        edit->setPalette(colours);
+        edit->installEventFilter(this);
+        row->addWidget(edit);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) update();
+        return QWidget::eventFilter(watched, event);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        const Look look = chromeLook(*this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 6, 6);
+        painter.fillPath(shape, Palette::overlay(look));
+        if (!m_edit->hasFocus()) return;
+        QColor line = Palette::sage(look);
+        line.setAlphaF(0.6f);
+        painter.setPen(QPen(line, 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
+    }
+
+private:
+    QLineEdit* m_edit;
+};
+
+// The text with a word joiner between each two characters that are not spaces, so that a line
+// breaks only at a space.
+QString unbroken(const QString& text)
+{
+    QString joined;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i > 0 && !text[i - 1].isSpace() && !text[i].isSpace() && !text[i].isLowSurrogate())
+            joined += QChar(0x2060);
+        joined += text[i];
+    }
+    return joined;
+}
+
 QLabel* label(const QString& text, QWidget* parent)
 {
     auto* made = new QLabel(text, parent);
@@ -59,7 +123,14 @@ SaveToPostForm::SaveToPostForm(ClipboardEntry entry, ClipboardController& clipbo
     setObjectName(u"saveToPostForm"_s);
     const QPointer<SaveToPostForm> self(this);
 
-    m_alt = new CardField(this);
+    // Each field stands under its label.
+    m_altBox = new QWidget(this);
+    auto* altColumn = new QVBoxLayout(m_altBox);
+    altColumn->setContentsMargins(0, 0, 0, 0);
+    altColumn->setSpacing(3);
+    altColumn->addWidget(label(u"Alt text"_s, m_altBox));
+    m_alt = new CardField(m_altBox);
+    altColumn->addWidget(m_alt);
     GrowingField& alt = m_alt->field();
     alt.setPlaceholderText(u"What the image shows (optional)"_s);
     alt.setLabel(u"Alt text"_s);
@@ -83,8 +154,7 @@ SaveToPostForm::SaveToPostForm(ClipboardEntry entry, ClipboardController& clipbo
     m_name->setAccessibleName(u"File name"_s);
     m_name->setPlaceholderText(u"name"_s);
     m_name->setFont(mono(12));
-    m_name->setTextMargins(8, 6, 8, 6);
-    extra->addWidget(m_name);
+    extra->addWidget(new NameBox(m_name, m_extra));
     connect(m_name, &QLineEdit::textEdited, this, &SaveToPostForm::refresh);
     connect(m_name, &QLineEdit::returnPressed, this, &SaveToPostForm::save);
 
@@ -100,6 +170,12 @@ SaveToPostForm::SaveToPostForm(ClipboardEntry entry, ClipboardController& clipbo
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(Metrics::scaled(10));
+    // The picture being saved, over the card that says where it goes.
+    if (const auto copied = image(); copied && !copied->thumbnail.isNull()) {
+        m_thumbnail = new OpenThumbnail(*copied, this);
+        column->addWidget(m_thumbnail);
+    }
     connect(&m_clipboard, &ClipboardController::imageRulesChanged, this, &SaveToPostForm::refresh);
     connect(&m_clipboard, &ClipboardController::savingChanged, this, &SaveToPostForm::refresh);
     refresh();
@@ -158,7 +234,8 @@ QString SaveToPostForm::sentence(const ClipboardController::PostChoice& choice,
     QString imagePath = plan.image.path;
     const QString site = choice.site->ref.path;
     if (!site.isEmpty() && imagePath.startsWith(site + u'/')) imagePath.remove(0, site.size() + 1);
-    const QString markdown = value(plan.markdown);
+    // The Markdown is pasted whole, so it reads whole: it breaks only at its own spaces.
+    const QString markdown = rich ? value(unbroken(plan.markdown)) : plan.markdown;
     if (plan.folderPost) {
         const QString moved = plan.folderPost->path;
         const QString folder = lastPart(folderOf(moved)) + u'/' + lastPart(moved);
@@ -230,7 +307,7 @@ void SaveToPostForm::build(const Shape& shape)
     m_shape = shape;
     const bool hadFocus = m_alt->field().hasFocus();
     // The card owns its field and extras: take them back before the old card goes.
-    m_alt->setParent(this);
+    m_altBox->setParent(this);
     m_extra->setParent(this);
     m_folderPost->setParent(this);
     delete m_card;
@@ -253,7 +330,7 @@ void SaveToPostForm::build(const Shape& shape)
     fields.submit = [self] {
         if (self) self->save();
     };
-    fields.field = m_alt;
+    fields.field = m_altBox;
     fields.extra = m_extra;
     m_folderPost->setVisible(shape.folderPost);
     fields.choice = shape.folderPost ? m_folderPost : nullptr;

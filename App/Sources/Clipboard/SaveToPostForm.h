@@ -15,6 +15,7 @@ namespace quorlen {
 
 class CardField;
 class EditCard;
+class OpenThumbnail;
 
 // The inline card that saves a copied image into a draft post: it picks the draft, takes the
 // alt text and the file name (which follows the suggestion until the user types one), offers
@@ -42,6 +43,8 @@ public:
     QCheckBox* folderPostBox() const { return m_folderPost; }
     // The draft menu while it is open.
     QMenu* menu() const { return m_menu; }
+    // The copy's picture over the card; none without an image.
+    OpenThumbnail* thumbnail() const { return m_thumbnail; }
 
 private:
     struct Shape {
@@ -69,11 +72,13 @@ private:
     QString m_suggestion;  // the suggestion the name last followed
     std::optional<Shape> m_shape;
     EditCard* m_card = nullptr;
+    QWidget* m_altBox = nullptr;  // the alt text's label over its field
     CardField* m_alt = nullptr;
     QLineEdit* m_name = nullptr;
     QWidget* m_extra = nullptr;
     QCheckBox* m_folderPost = nullptr;
     QMenu* m_menu = nullptr;
+    OpenThumbnail* m_thumbnail = nullptr;
 };
 
 }  // namespace quorlen

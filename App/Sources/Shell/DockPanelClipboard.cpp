@@ -4,8 +4,10 @@
 #include "Clipboard/ClipboardView.h"
 #include "Clipboard/ClipboardViewList.h"
 #include "Clipboard/CopyDetails.h"
+#include "Clipboard/SavedCard.h"
 #include "Clipboard/TriageCard.h"
 #include "FileManagerReveal.h"
+#include "Open/Opener.h"
 #include "Panel/Clickable.h"
 #include "Rows/SquashNoticeLine.h"
 #include "Rows/SquashNotices.h"
@@ -26,7 +28,7 @@ namespace quorlen {
 namespace {
 
 // The buttons of a tile's open block that show, by their spoken names, with where a click on
-// each lands.
+// each lands and, for a check box, whether it is checked.
 QJsonArray controls(QWidget* block)
 {
     QJsonArray shown;
@@ -35,8 +37,10 @@ QJsonArray controls(QWidget* block)
         if (!control->isVisible()) continue;
         const auto* clickable = qobject_cast<Clickable*>(control);
         const QPoint at = control->mapToGlobal(control->rect().center());
-        shown.append(QJsonObject{{u"name"_s, clickable ? clickable->spokenName() : control->text()},
-                                 {u"at"_s, QJsonArray{at.x(), at.y()}}});
+        QJsonObject one{{u"name"_s, clickable ? clickable->spokenName() : control->text()},
+                        {u"at"_s, QJsonArray{at.x(), at.y()}}};
+        if (control->isCheckable()) one.insert(u"checked"_s, control->isChecked());
+        shown.append(one);
     }
     return shown;
 }
@@ -80,8 +84,23 @@ QWidget* DockPanel::clipboardView(QWidget* parent)
             if (!shown && still) still->openFolder(above);
         });
     };
-    sources.details = [clipboard](const ClipboardEntry& entry, QWidget* block) -> QWidget* {
+    // The saved sections of the place; the card's heading opens the reference file.
+    Opener* opener = &m_opener;
+    sources.savedCard = [clipboard, opener](const RootPath& place,
+                                            std::vector<ReferenceFile::Item> items, bool allCopies,
+                                            QWidget* into) -> QWidget* {
+        return new SavedCard(
+            place, std::move(items), allCopies, *clipboard,
+            [opener](const RootPath& file) { opener->open(file, std::nullopt, std::nullopt); },
+            into);
+    };
+    sources.details = [clipboard, tab, tasks](const ClipboardEntry& entry,
+                                              QWidget* block) -> QWidget* {
         CopyDetails::Context context;
+        context.scope = tab->scope();
+        context.isFocus = [tasks](const RootPath& file) {
+            return tasks->focusQueue().isFocusFile(file);
+        };
         context.hidden = [clipboard] { return clipboard->hiddenTransforms(); };
         context.openLink = [clipboard](const QUrl& url) { clipboard->openLink(url); };
         context.triageCard = [](const ClipboardEntry& copy, ClipboardController& controller,

@@ -113,6 +113,8 @@ TEST(CopyDetailsPartsTest, actionRowsFollowTheCopyAndTheFlags)
     claude.offersClaude = true;
     CopyDetailsParts::Flags opens;
     opens.opens = true;
+    CopyDetailsParts::Flags posting = claude;
+    posting.offersPost = true;
     const Case cases[] = {
         {"no caption: no send button",
          Kind::questions,
@@ -147,16 +149,39 @@ TEST(CopyDetailsPartsTest, actionRowsFollowTheCopyAndTheFlags)
          claude,
          {u"Open"_s, u"Copy for Claude"_s, u"Copy"_s},
          {true, true, true}},
+        {"an image a draft can take",
+         Kind::media,
+         small,
+         posting,
+         {u"Save to Post\u2026"_s, u"Open"_s, u"Copy for Claude"_s, u"Copy"_s},
+         {true, true, true, true}},
         {"files", Kind::media, files, none, {u"Copy"_s}, {true}},
-        {"gone files", Kind::media, gone, claude, {}, {}},
-        {"too large", Kind::media, tooLarge, claude, {}, {}},
-        {"text", Kind::transforms, ClipboardEntry(), none, {u"Copy"_s}, {true}},
+        {"files a draft can take",
+         Kind::media,
+         files,
+         posting,
+         {u"Save to Post\u2026"_s, u"Copy for Claude"_s, u"Copy"_s},
+         {true, true, true}},
+        {"an agent map",
+         Kind::agents,
+         ClipboardEntry(),
+         none,
+         {u"Save as Reference"_s, u"Copy"_s},
+         {true, true}},
+        {"gone files", Kind::media, gone, posting, {}, {}},
+        {"too large", Kind::media, tooLarge, posting, {}, {}},
+        {"text",
+         Kind::transforms,
+         ClipboardEntry(),
+         none,
+         {u"Save as Reference"_s, u"Add as Item"_s, u"Copy"_s},
+         {true, true, true}},
         {"text that opens",
          Kind::transforms,
          ClipboardEntry(),
          opens,
-         {u"Copy"_s, u"Open"_s},
-         {true, true}},
+         {u"Save as Reference"_s, u"Add as Item"_s, u"Copy"_s, u"Open"_s},
+         {true, true, true, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -96,7 +96,7 @@ TEST(CopySavingLibraryTest, SavesAndAddsAreUndone)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.writing(entry.id); }, 5000));
     EXPECT_FALSE(controller.capturing());
     EXPECT_EQ(read(folder + "/TODO.md"),
-              QByteArray("# Todo\n\n- [ ] old task\n- [ ] buy milk #todo\n"));
+              QByteArray("# Todo\n\n- [ ] buy milk #todo\n- [ ] old task\n"));
 
     // A triage choice writes the plan, and its undo takes the write and the choice back.
     controller.recordAppSide = [&](bool withWrite, std::function<void()> undo) {

@@ -77,6 +77,37 @@ TEST(CopySavingTest, SavedSectionsAndAddedItems)
     EXPECT_FALSE(CopySaving::planFile(std::nullopt));
 }
 
+// "Add as Item" puts the line first in the file: after front matter and a leading title, as the
+// first item of the list standing there, else on its own apart from the text around it.
+TEST(CopySavingTest, AnAddedItemGoesAtTheTopOfTheFile)
+{
+    struct Case {
+        const char* name;
+        QString before;
+        QString after;
+    };
+    const QString line = "- [ ] first second #todo";
+    const std::vector<Case> cases = {
+        {"an empty file", "", line + "\n"},
+        {"a heading alone", "# Tasks\n", "# Tasks\n\n" + line + "\n"},
+        {"items under a heading", "# Ship\n\n- [ ] ship #p0\n- [ ] write the notes\n",
+         "# Ship\n\n" + line + "\n- [ ] ship #p0\n- [ ] write the notes\n"},
+        {"items alone", "- [ ] one\n- [ ] two\n", line + "\n- [ ] one\n- [ ] two\n"},
+        {"done items first", "- [x] done\n- [ ] open\n", line + "\n- [x] done\n- [ ] open\n"},
+        {"a section first", "## Now\n- [ ] a\n", line + "\n\n## Now\n- [ ] a\n"},
+        {"front matter and prose", "---\ntitle: T\n---\nSome words.\n",
+         "---\ntitle: T\n---\n" + line + "\n\nSome words.\n"},
+        {"line ends kept", "# T\r\n- [ ] a\r\n", "# T\r\n" + line + "\r\n- [ ] a\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CopySaving::atTop(line, c.before), c.after);
+        const auto change = CopySaving::addChange("first\nsecond", false, {"r", "TODO.md"});
+        ASSERT_TRUE(change);
+        EXPECT_EQ(applied(*change, c.before), c.after);
+    }
+}
+
 // The last file comes first and once, the project's files next, then at most eight task files,
 // newest first, undated ones last in their order.
 TEST(CopySavingTest, TargetFilesInOrderEachOnce)
