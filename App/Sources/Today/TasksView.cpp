@@ -502,7 +502,10 @@ void TasksView::buildHead(const Derived& derived)
             [&] { return made(m_slots.projectCard, *project, m_head); }, kept);
     if (parts.todayLines) {
         if (m_preferences.draftInToday()) addHead(made(m_slots.draftLine, m_head));
-        if (m_preferences.latestCopyInToday()) addHead(made(m_slots.latestCopyLine, m_head));
+        // The copy line follows the clipboard itself.
+        if (m_preferences.latestCopyInToday())
+            addHead(
+                u"latestCopyLine"_s, [&] { return made(m_slots.latestCopyLine, m_head); }, kept);
     }
     switch (parts.progress) {
         case Model::Progress::projectCount:
