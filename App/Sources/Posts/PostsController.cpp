@@ -464,22 +464,37 @@ std::optional<PostsController::Draft> PostsController::draftInProgress(
     const QDateTime start = now.addSecs(-qint64(m_preferences.staleDays()) * 86400);
     const std::optional<QString> folder =
         within ? std::optional<QString>(m_library.folder(*within)) : std::nullopt;
-    std::optional<Draft> best;
-    const auto consider = [&](Draft draft) {
-        const auto modified = draft.modified();
-        if (!modified || *modified < start) return;
-        if (!best || *modified > *best->modified()) best = std::move(draft);
+    // The newest is found by pointing into the snapshot and only it is made into a draft: the
+    // Today page asks on every redraw, and a site of thousands of posts copied once for each of
+    // its drafts cost the page tens of milliseconds.
+    const SiteList list = siteList();
+    const Post* bestPost = nullptr;
+    const HugoSite* bestSite = nullptr;
+    const WrittenDoc* bestDoc = nullptr;
+    std::optional<QDateTime> newest;
+    const auto newer = [&](const std::optional<QDateTime>& modified) {
+        return modified && *modified >= start && (!newest || *modified > *newest);
     };
-    for (const HugoSite& site : shownSites()) {
-        if (!insideFolder(folderKey(site), folder)) continue;
-        for (const Post& post : site.drafts()) consider(Draft{Draft::Kind::post, post, site, {}});
+    for (const HugoSite* site : shownOf(list.sites)) {
+        if (!insideFolder(folderKey(*site), folder)) continue;
+        for (const Post& post : site->posts)
+            if (post.isDraft && newer(post.modified)) {
+                bestPost = &post;
+                bestSite = site;
+                newest = post.modified;
+            }
     }
     for (const Shelf& shelf : keptShelves()) {
         if (!insideFolder(m_library.folder(shelf.ref), folder)) continue;
         for (const WrittenDoc& doc : shelf.docs)
-            if (doc.isDraft) consider(Draft{Draft::Kind::note, {}, {}, doc});
+            if (doc.isDraft && newer(doc.modified)) {
+                bestDoc = &doc;
+                newest = doc.modified;
+            }
     }
-    return best;
+    if (bestDoc) return Draft{Draft::Kind::note, {}, {}, *bestDoc};
+    if (bestPost) return Draft{Draft::Kind::post, *bestPost, *bestSite, {}};
+    return std::nullopt;
 }
 
 namespace {

@@ -57,6 +57,7 @@ void TodayPieces::addTo(TasksView::Slots& pieces)
 {
     const auto groupLines = pieces.groupLines;
     const auto select = pieces.select;
+    const auto relist = pieces.relist;
     PanelState* state = &m_parts.state;
     TasksController* tasks = &m_parts.tasks;
     Preferences* preferences = &m_parts.preferences;
@@ -80,10 +81,10 @@ void TodayPieces::addTo(TasksView::Slots& pieces)
                 groups, *controller, *state, before.has_value(), [clock] { return clock->now(); },
                 into);
         };
-        made.groupLines = [groupLines, parent](
-                              const TodayBlocks::SharedList& list, const TaskList::Scope& scope,
-                              const std::optional<TasksRow>& selection, QWidget* into) -> QWidget* {
-            if (!groupLines) return nullptr;
+        // The block's lines with the page's line limit and growth.
+        const auto argsOf = [parent](const TodayBlocks::SharedList& list,
+                                     const TaskList::Scope& scope,
+                                     const std::optional<TasksRow>& selection) {
             TasksView* page = pageOf(parent);
             TasksView::GroupLinesArgs args{list, scope, selection, TodayPageModel::Grown::first,
                                            {},   {}};
@@ -94,7 +95,18 @@ void TodayPieces::addTo(TasksView::Slots& pieces)
                     if (page) page->grow(lines);
                 };
             }
-            return groupLines(args, into);
+            return args;
+        };
+        made.groupLines = [groupLines, argsOf](
+                              const TodayBlocks::SharedList& list, const TaskList::Scope& scope,
+                              const std::optional<TasksRow>& selection, QWidget* into) -> QWidget* {
+            if (!groupLines) return nullptr;
+            return groupLines(argsOf(list, scope, selection), into);
+        };
+        made.relist = [relist, argsOf](QWidget* lines, const TodayBlocks::SharedList& list,
+                                       const TaskList::Scope& scope,
+                                       const std::optional<TasksRow>& selection) {
+            return relist && relist(lines, argsOf(list, scope, selection));
         };
         made.head = [](const QString& title, const std::optional<QString>& why,
                        std::vector<Choice> actions, const std::optional<QString>& symbol,
@@ -125,6 +137,9 @@ void TodayPieces::addTo(TasksView::Slots& pieces)
     pieces.newBlocks = [context](const TasksView::BlockArgs& args, QWidget* parent) {
         return TodayBlocks::newBlocks(context(parent), args.list, args.scope, args.selection,
                                       parent);
+    };
+    pieces.reblock = [context](QWidget* blocks, const TasksView::BlockArgs& args) {
+        return TodayBlocks::refill(blocks, context(blocks), args.list, args.scope, args.selection);
     };
 
     ItemActions* actions = &m_parts.actions;

@@ -9,6 +9,7 @@
 #include "TaskRows/CardFade.h"
 #include "TaskRows/NewTaskRow.h"
 #include "Tasks/ListQueries.h"
+#include "Tasks/ReleaseOnPool.h"
 #include "Tasks/TaskIntents.h"
 #include "Tasks/TasksEditors.h"
 #include "Tasks/TasksFocus.h"
@@ -135,6 +136,12 @@ GroupHeader::GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::G
         if (QWidget* card = inset(pieces.renameCard(*group.project), 8)) stack->addWidget(card);
 }
 
+GroupHeader::~GroupHeader()
+{
+    // The last hold of a list from the snapshot before is let go of on the pool.
+    releaseOnPool(std::move(m_list));
+}
+
 bool GroupHeader::setGroup(std::shared_ptr<const TaskList> list, const TaskList::Group& group)
 {
     // The add-task row edits in the group it was made for: a header showing it is made anew.
@@ -143,7 +150,7 @@ bool GroupHeader::setGroup(std::shared_ptr<const TaskList> list, const TaskList:
     if (group.id() != was.id() || group.title != was.title || group.project != was.project ||
         group.health != was.health || m_tasks.state().editors().newTaskTarget(group) != m_target)
         return false;
-    m_list = std::move(list);
+    releaseOnPool(std::exchange(m_list, std::move(list)));
     m_group = &group;
     return true;
 }

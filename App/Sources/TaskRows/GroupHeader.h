@@ -32,6 +32,7 @@ public:
     GroupHeader(std::shared_ptr<const TaskList> list, const TaskList::Group& group,
                 TaskList::Scope scope, PanelState* state, TasksHandle tasks,
                 const TaskGroupPieces& pieces, QWidget* parent = nullptr);
+    ~GroupHeader() override;
 
     const TaskList::Group& group() const { return *m_group; }
     // Takes the same group of a newer list, when the header draws alike from it (its name,

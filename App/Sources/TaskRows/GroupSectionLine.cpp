@@ -7,6 +7,7 @@
 #include "TaskRows/NewRoundRow.h"
 #include "TaskRows/PhaseSquashCard.h"
 #include "TaskRows/PlanSection.h"
+#include "Tasks/ReleaseOnPool.h"
 #include "Tasks/TaskIntents.h"
 #include "Tasks/TasksChoices.h"
 #include "Tasks/TasksEditors.h"
@@ -197,6 +198,8 @@ public:
     {
         setObjectName(u"sectionSource"_s);
     }
+    // The last hold of a list from the snapshot before is let go of on the pool.
+    ~SectionSource() override { releaseOnPool(std::move(list)); }
 
     std::shared_ptr<const TaskList> list;
     const TaskList::Group* group;
@@ -291,7 +294,7 @@ bool GroupSectionLine::retarget(QWidget* view, std::shared_ptr<const TaskList> l
         section.showsSources ? std::vector<HeadingAction>{}
                              : tasks.intents().blockActions(section, group);
     if (!(lookOf(group, section, focusActions, tasks) == source->look)) return false;
-    source->list = std::move(list);
+    releaseOnPool(std::exchange(source->list, std::move(list)));
     source->group = &group;
     source->section = &section;
     return true;

@@ -156,7 +156,11 @@ TaskGroupLines::TaskGroupLines(PanelState* state, TasksHandle tasks,
     rebuild();
 }
 
-TaskGroupLines::~TaskGroupLines() = default;
+TaskGroupLines::~TaskGroupLines()
+{
+    // The last hold of a list from the snapshot before is let go of on the pool.
+    releaseOnPool(std::move(m_list));
+}
 
 void TaskGroupLines::setList(std::shared_ptr<const TaskList> list)
 {

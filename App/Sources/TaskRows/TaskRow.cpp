@@ -18,6 +18,7 @@
 #include "TaskRows/TaskRowAccessible.h"
 #include "TaskRows/TriageLine.h"
 #include "Tasks/ListQueries.h"
+#include "Tasks/ReleaseOnPool.h"
 #include "Tasks/ShownList.h"
 #include "Tasks/TaskIntents.h"
 #include "Tasks/TasksCompletion.h"
@@ -147,6 +148,9 @@ TaskRow::~TaskRow()
         m_datePicker->removeEventFilter(this);
         delete m_datePicker.data();
     }
+    // A row let go of after a change can hold the last of the list before, and with it the
+    // rows of the snapshot before: they are freed on the pool, not here.
+    releaseOnPool(std::move(m_shown));
 }
 
 const TaskList::Group* TaskRow::group() const
@@ -544,7 +548,7 @@ bool TaskRow::setShown(std::shared_ptr<const ShownList> shown)
     // with the snapshot is made again.
     if (justTicked() != m_builtTicked || snoozedNow() != m_builtSnoozed) return false;
     if (m_itemRow && m_item.item.text.contains(u"[["_s)) return false;
-    m_shown = std::move(shown);
+    releaseOnPool(std::exchange(m_shown, std::move(shown)));
     return true;
 }
 

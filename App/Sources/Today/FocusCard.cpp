@@ -9,6 +9,7 @@
 #include "Rows/ItemMarker.h"
 #include "Rows/TaggedText.h"
 #include "Rows/TaggedTextParsed.h"
+#include "Tasks/ReleaseOnPool.h"
 #include "Tasks/TaskIntents.h"
 #include "Tasks/TasksCompletion.h"
 #include "Tasks/TasksDetail.h"
@@ -94,6 +95,13 @@ FocusCard::FocusCard(IndexedItem item, std::shared_ptr<const TaskList> list, Tas
         m_framed = framed;
         update();
     });
+}
+
+FocusCard::~FocusCard()
+{
+    // A card let go of after a change can hold the last of the list it was made from, and with
+    // it the rows of the snapshot before: they are freed on the pool, not here.
+    releaseOnPool(std::move(m_list));
 }
 
 qsizetype FocusCard::peek() const

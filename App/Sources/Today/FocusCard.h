@@ -33,6 +33,7 @@ public:
     // `state` may be null (no panel around the card): a click then opens or closes the card.
     FocusCard(IndexedItem item, std::shared_ptr<const TaskList> list, TasksHandle tasks,
               PanelState* state, FocusViews views, QWidget* parent = nullptr);
+    ~FocusCard() override;
 
     const IndexedItem& item() const { return m_item; }
     TaskList::Key key() const { return m_key; }

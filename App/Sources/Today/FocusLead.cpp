@@ -1,6 +1,7 @@
 #include "Today/FocusLead.h"
 
 #include "Tasks/ListKey.h"
+#include "Tasks/ReleaseOnPool.h"
 #include "Tasks/TaskIntents.h"
 #include "Tasks/TasksFocus.h"
 #include "Tasks/TasksHandle.h"
@@ -37,6 +38,7 @@ FocusLead::~FocusLead()
 {
     // Cards on screen are counted by the controller; this lead's go with it.
     if (m_card || m_offer) m_tasks.intents().cardShown(false);
+    releaseOnPool(std::move(m_list));
 }
 
 bool FocusLead::shows(const TaskList& list, TasksHandle tasks)
@@ -47,7 +49,7 @@ bool FocusLead::shows(const TaskList& list, TasksHandle tasks)
 
 void FocusLead::setList(std::shared_ptr<const TaskList> list)
 {
-    m_list = std::move(list);
+    releaseOnPool(std::exchange(m_list, std::move(list)));
     if (m_offer) m_offer->setList(m_list);
     refresh();
 }

@@ -12,6 +12,7 @@
 #include "Rows/TaggedTextParsed.h"
 #include "TaskRows/CappedText.h"
 #include "Tasks/FocusSource.h"
+#include "Tasks/ReleaseOnPool.h"
 #include "Tasks/TaskIntents.h"
 #include "Tasks/TasksDetail.h"
 #include "Tasks/TasksFocus.h"
@@ -155,6 +156,17 @@ void FocusOffer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     FocusFrame::paint(painter, QRectF(rect()), chromeLook(*this), false, false);
+}
+
+FocusOffer::~FocusOffer()
+{
+    // The last hold of a list from the snapshot before is let go of on the pool.
+    releaseOnPool(std::move(m_list));
+}
+
+void FocusOffer::setList(std::shared_ptr<const TaskList> list)
+{
+    releaseOnPool(std::exchange(m_list, std::move(list)));
 }
 
 }  // namespace quorlen

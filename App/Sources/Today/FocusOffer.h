@@ -25,9 +25,10 @@ class FocusOffer final : public Clickable {
 public:
     FocusOffer(std::shared_ptr<const TaskList> list, TaskList::Offer offer, TasksHandle tasks,
                QWidget* parent = nullptr);
+    ~FocusOffer() override;
 
     // The list whose offer the failed-tests choice reads when it is chosen.
-    void setList(std::shared_ptr<const TaskList> list) { m_list = std::move(list); }
+    void setList(std::shared_ptr<const TaskList> list);
 
     std::vector<Choice> choices();
     ChoiceRow* choiceRow() const { return m_choices; }

@@ -4,6 +4,7 @@
 #include "Panel/ChromeLook.h"
 #include "Panel/Metrics.h"
 #include "Panel/PlatformWording.h"
+#include "Tasks/ReleaseOnPool.h"
 #include "Tasks/TaskIntents.h"
 #include "Tasks/TasksFocus.h"
 #include "Today/FocusFrame.h"
@@ -94,6 +95,12 @@ void FocusPrompt::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     FocusFrame::paint(painter, QRectF(rect()), chromeLook(*this), false, false);
+}
+
+FocusPrompt::~FocusPrompt()
+{
+    // The last hold of a list from the snapshot before is let go of on the pool.
+    releaseOnPool(std::move(m_list));
 }
 
 }  // namespace quorlen

@@ -24,6 +24,7 @@ public:
     // `selectTodo`, when given, runs in place of the prompt's own switch to picking.
     FocusPrompt(std::shared_ptr<const TaskList> list, const TasksFocus& focus, TaskIntents& intents,
                 std::function<void()> selectTodo, QWidget* parent = nullptr);
+    ~FocusPrompt() override;
 
     QLabel* title() const { return m_title; }
     ChoiceRow* choices() const { return m_choices; }

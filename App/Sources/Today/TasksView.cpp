@@ -502,7 +502,10 @@ void TasksView::buildHead(const Derived& derived)
             [&] { return made(m_slots.projectCard, *project, m_head); }, kept);
     if (parts.todayLines) {
         if (m_preferences.draftInToday()) addHead(made(m_slots.draftLine, m_head));
-        if (m_preferences.latestCopyInToday()) addHead(made(m_slots.latestCopyLine, m_head));
+        // The copy line follows the clipboard itself.
+        if (m_preferences.latestCopyInToday())
+            addHead(
+                u"latestCopyLine"_s, [&] { return made(m_slots.latestCopyLine, m_head); }, kept);
     }
     switch (parts.progress) {
         case Model::Progress::projectCount:
@@ -558,6 +561,9 @@ void TasksView::buildBody(const Derived& derived)
             addBody(card);
         }
     const BlockArgs block{derived.list, derived.scope, derived.selection};
+    const Keeps reblocks = [&](QWidget* was) {
+        return m_slots.reblock && m_slots.reblock(was, block);
+    };
     if (parts.cardGroup) {
         // The hint follows its own state.
         addBody(
@@ -592,14 +598,21 @@ void TasksView::buildBody(const Derived& derived)
         case Model::Main::drafts:
             addBody(made(m_slots.todayDrafts, m_content));
             return;
+        // Blocks made before take the newer list in, redrawing only the blocks it changed.
         case Model::Main::stale:
-            addBody(made(m_slots.staleBlocks, block, m_content));
+            addBody(
+                u"blocks:stale"_s, [&] { return made(m_slots.staleBlocks, block, m_content); },
+                reblocks);
             return;
         case Model::Main::snoozed:
-            addBody(made(m_slots.snoozedBlocks, block, m_content));
+            addBody(
+                u"blocks:snoozed"_s, [&] { return made(m_slots.snoozedBlocks, block, m_content); },
+                reblocks);
             return;
         case Model::Main::fresh:
-            addBody(made(m_slots.newBlocks, block, m_content));
+            addBody(
+                u"blocks:fresh"_s, [&] { return made(m_slots.newBlocks, block, m_content); },
+                reblocks);
             return;
         case Model::Main::groupLines:
             break;

@@ -93,6 +93,10 @@ public:
         // lines that did not change; false when they must be made anew. Without it the group
         // lines are made anew on every build.
         std::function<bool(QWidget* groupLines, const GroupLinesArgs& args)> relist;
+        // Fills blocks made before by the stale, snoozed or new slot again for newer
+        // arguments, keeping what did not change; false when they must be made anew. Without
+        // it the blocks are made anew on every build.
+        std::function<bool(QWidget* blocks, const BlockArgs& args)> reblock;
     };
 
     TasksView(PanelState& state, TasksHandle tasks, Preferences& preferences, const Clock& clock,

@@ -23,22 +23,66 @@ namespace quorlen {
 
 namespace {
 
-// The stack a block's parts go into, 12 points apart; empty parts add nothing.
+// The stack a block's parts go into, 12 points apart; empty parts add nothing. Filled again
+// for newer inputs, it keeps each part whose inputs are the same (a part's key names them,
+// with the rows its actions act on) and draws newer lists into the group lines it holds, so a
+// change redraws the block it changed and the others stay.
 class BlockStack final : public QWidget {
 public:
-    explicit BlockStack(QWidget* parent) : QWidget(parent)
+    enum class Kind { stale, snoozed, fresh };
+
+    BlockStack(Kind kind, QWidget* parent) : QWidget(parent), m_kind(kind)
     {
         m_column = new QVBoxLayout(this);
         m_column->setContentsMargins(0, 0, 0, 0);
         m_column->setSpacing(Metrics::blockSpacing());
     }
-    void add(QWidget* part)
+    Kind kind() const { return m_kind; }
+
+    // Starts a fill: the parts made before wait to be taken again.
+    void begin() { m_before = std::exchange(m_parts, {}); }
+    // The part under `key`: the one made before for the same key and rows, else the one `make`
+    // makes now (it makes it with this stack as its parent). A made part is kept only when
+    // `keeps` takes the newer inputs in; without it, when the key and the rows are the same.
+    void add(const QString& key, const std::function<QWidget*()>& make,
+             std::vector<IndexedItem> rows = {},
+             const std::function<bool(QWidget* made)>& keeps = {})
     {
-        if (part) m_column->addWidget(part);
+        QWidget* part = nullptr;
+        const auto found = std::ranges::find_if(m_before, [&](const Part& made) {
+            return made.key == key && made.widget && (keeps || made.rows == rows);
+        });
+        if (found != m_before.end() && (!keeps || keeps(found->widget))) {
+            part = found->widget;
+            m_before.erase(found);
+        }
+        if (!part) part = make();
+        if (part) m_parts.push_back({key, part, std::move(rows)});
+    }
+    // Ends a fill: the parts in order, the ones not taken again let go of.
+    void settle()
+    {
+        while (QLayoutItem* item = m_column->takeAt(0)) delete item;
+        for (const Part& part : m_parts) m_column->addWidget(part.widget);
+        for (const Part& left : m_before)
+            if (left.widget) {
+                left.widget->hide();
+                left.widget->deleteLater();
+            }
+        m_before.clear();
     }
 
 private:
+    struct Part {
+        QString key;
+        QPointer<QWidget> widget;
+        std::vector<IndexedItem> rows;
+    };
+
+    Kind m_kind;
     QVBoxLayout* m_column;
+    std::vector<Part> m_parts;
+    std::vector<Part> m_before;
 };
 
 QWidget* note(const TodayBlocks::Context& context, const QString& text, QWidget* parent)
@@ -53,14 +97,6 @@ QWidget* head(const TodayBlocks::Context& context, const QString& title,
 {
     if (!context.head) return nullptr;
     return context.head(title, why, std::move(actions), symbol, tint, std::move(open), parent);
-}
-
-QWidget* lines(const TodayBlocks::Context& context, const TaskList& part,
-               const TaskList::Scope& scope, const std::optional<TasksRow>& selection,
-               QWidget* parent)
-{
-    if (!context.groupLines) return nullptr;
-    return context.groupLines(std::make_shared<const TaskList>(part), scope, selection, parent);
 }
 
 // Whether an empty block says so: always with a search, and once the library caught up.
@@ -103,9 +139,57 @@ QWidget* TodayBlocks::todayDrafts(const Context& context, QWidget* parent)
     return note(context, u"No drafts."_s, parent);
 }
 
-QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list,
-                                  const TaskList::Scope& scope,
-                                  const std::optional<TasksRow>& selection, QWidget* parent)
+namespace {
+
+using Stack = BlockStack;
+
+// A part of the list drawn as group lines under `key`: lines made before take the newer part
+// in place, keeping the rows that did not change.
+void addLines(const TodayBlocks::Context& context, Stack& stack, const QString& key,
+              const TaskList& part, const TaskList::Scope& scope,
+              const std::optional<TasksRow>& selection)
+{
+    const auto shared = std::make_shared<const TaskList>(part);
+    stack.add(
+        key,
+        [&]() -> QWidget* {
+            if (!context.groupLines) return nullptr;
+            return context.groupLines(shared, scope, selection, &stack);
+        },
+        {},
+        [&](QWidget* made) {
+            return context.relist && context.relist(made, shared, scope, selection);
+        });
+}
+
+void addNote(const TodayBlocks::Context& context, Stack& stack, const QString& text)
+{
+    stack.add(u"note:"_s + text, [&] { return note(context, text, &stack); });
+}
+
+// A head under a key naming its title, reason and symbol; `rows` are the rows its actions act
+// on, `more` names any other input they read.
+void addHead(const TodayBlocks::Context& context, Stack& stack, const QString& title,
+             const std::optional<QString>& why, std::vector<Choice> actions,
+             std::vector<IndexedItem> rows, const QString& more = {},
+             std::function<void()> open = {}, std::optional<QString> symbol = std::nullopt,
+             Palette::Name tint = Palette::Name::dim)
+{
+    const QString key = u"head:"_s + title + u'\n' + why.value_or(QString()) + u'\n' +
+                        symbol.value_or(QString()) + u'\n' + QString::number(int(tint)) + u'\n' +
+                        (open ? u"opens"_s : QString()) + u'\n' + more;
+    stack.add(
+        key,
+        [&] {
+            return head(context, title, why, std::move(actions), std::move(open), symbol, tint,
+                        &stack);
+        },
+        std::move(rows));
+}
+
+void fillStale(const TodayBlocks::Context& context, Stack& stack,
+               const TodayBlocks::SharedList& list, const TaskList::Scope& scope,
+               const std::optional<TasksRow>& selection)
 {
     const TasksHandle tasks = context.tasks;
     const QDateTime now = context.clock.now();
@@ -119,19 +203,17 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
                                  : 0;
     const int days = context.preferences.staleDays();
 
-    auto* stack = new BlockStack(parent);
     // Drafts not touched for as long as a task takes to go stale have gone cold.
     QWidget* cold =
-        context.drafts ? context.drafts(now.addSecs(-qint64(days) * 86400), stack) : nullptr;
+        context.drafts ? context.drafts(now.addSecs(-qint64(days) * 86400), &stack) : nullptr;
     if (rows.empty() && !cold && !failed && finished.empty() && copies == 0) {
         if (notes(context))
-            stack->add(note(
-                context, context.searching ? u"No matching tasks."_s : u"Nothing has gone stale."_s,
-                stack));
-        return stack;
+            addNote(context, stack,
+                    context.searching ? u"No matching tasks."_s : u"Nothing has gone stale."_s);
+        return;
     }
     if (!rows.empty()) {
-        QPointer<BlockStack> owner(stack);
+        QPointer<BlockStack> owner(&stack);
         TaskIntents* intents = &tasks.intents();
         const auto snoozeAll = [intents, rows](const std::optional<SnoozeDay>& day) {
             intents->snoozeAll(rows, day);
@@ -160,19 +242,24 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
                       true,
                       u"Hide these from Today until their lines change"_s,
                       {}};
-        stack->add(head(context, u"Stale"_s, staleReason(days), {snooze, squash}, {}, std::nullopt,
-                        Palette::Name::dim, stack));
-        stack->add(lines(context, *list, scope, selection, stack));
+        // The snooze menu reads the moment it was made at and the snooze length.
+        const QString moment = now.toString(u"yyyy-MM-ddTHH:mm"_s) + u' ' +
+                               QString::number(int(context.preferences.snoozeFor()));
+        addHead(context, stack, u"Stale"_s, TodayBlocks::staleReason(days), {snooze, squash}, rows,
+                moment);
+        addLines(context, stack, u"lines:stale"_s, *list, scope, selection);
     }
     if (cold) {
-        stack->add(head(context, u"Gone cold"_s, u"drafts, "_s + staleReason(days), {}, {},
-                        std::nullopt, Palette::Name::dim, stack));
-        auto* inset = new QWidget(stack);
+        addHead(context, stack, u"Gone cold"_s, u"drafts, "_s + TodayBlocks::staleReason(days), {},
+                {});
+        auto* inset = new QWidget(&stack);
         inset->setObjectName(u"coldDrafts"_s);
         auto* row = new QVBoxLayout(inset);
         row->setContentsMargins(Metrics::scaled(12), 0, Metrics::scaled(12), 0);
         row->addWidget(cold);
-        stack->add(inset);
+        // The cards are made for every fill: the newer ones take the place.
+        stack.add(
+            u"coldDrafts"_s, [inset] { return inset; }, {}, [](QWidget*) { return false; });
     }
     if (failed) {
         TaskIntents* intents = &tasks.intents();
@@ -182,9 +269,8 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
                      true,
                      std::nullopt,
                      {}};
-        stack->add(head(context, u"Failed tests"_s, std::nullopt, {focus}, {}, std::nullopt,
-                        Palette::Name::dim, stack));
-        stack->add(lines(context, *failed, scope, std::nullopt, stack));
+        addHead(context, stack, u"Failed tests"_s, std::nullopt, {focus}, failedRows);
+        addLines(context, stack, u"lines:failed"_s, *failed, scope, std::nullopt);
     }
     if (context.clipboard && context.clipboard->history && (!finished.empty() || copies != 0)) {
         TaskIntents* intents = &tasks.intents();
@@ -198,30 +284,30 @@ QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list
                       true,
                       u"Squash these, as Squash in Today does"_s,
                       {}};
-        stack->add(head(context, u"Finished"_s, finishedReason(qsizetype(finished.size()), copies),
-                        {squash}, {}, std::nullopt, Palette::Name::dim, stack));
+        addHead(context, stack, u"Finished"_s,
+                TodayBlocks::finishedReason(qsizetype(finished.size()), copies), {squash}, finished,
+                within ? within->root + u'/' + within->path : QString());
     }
-    return stack;
 }
 
-QWidget* TodayBlocks::snoozedBlocks(const Context& context, const SharedList& list,
-                                    const TaskList::Scope& scope,
-                                    const std::optional<TasksRow>& selection, QWidget* parent)
+void fillSnoozed(const TodayBlocks::Context& context, Stack& stack,
+                 const TodayBlocks::SharedList& list, const TaskList::Scope& scope,
+                 const std::optional<TasksRow>& selection)
 {
     const TasksHandle tasks = context.tasks;
-    auto* stack = new BlockStack(parent);
     if (const auto& unsnoozed = tasks.state().snoozes().unsnoozed();
-        unsnoozed && context.unsnoozedLine)
-        stack->add(context.unsnoozedLine(unsnoozed->text, stack));
+        unsnoozed && context.unsnoozedLine) {
+        const QString text = unsnoozed->text;
+        stack.add(u"unsnoozed:"_s + text, [&] { return context.unsnoozedLine(text, &stack); });
+    }
 
     const std::optional<TaskList> waking = list ? list->block(std::nullopt) : std::nullopt;
     const std::optional<TaskList> noDate = list ? list->block(u"no-date"_s) : std::nullopt;
     if (!waking && !noDate) {
         if (notes(context))
-            stack->add(note(context,
-                            context.searching ? u"No matching tasks."_s : u"Nothing snoozed."_s,
-                            stack));
-        return stack;
+            addNote(context, stack,
+                    context.searching ? u"No matching tasks."_s : u"Nothing snoozed."_s);
+        return;
     }
     const bool today = context.state.tab() == PanelState::Tab::today;
     std::function<void()> open;
@@ -233,11 +319,11 @@ QWidget* TodayBlocks::snoozedBlocks(const Context& context, const SharedList& li
         };
     }
     if (waking) {
-        stack->add(today ? head(context, u"Waking this week"_s, std::nullopt, {}, open,
-                                std::nullopt, Palette::Name::dim, stack)
-                         : head(context, u"Waking"_s, u"soonest first"_s, {}, {}, std::nullopt,
-                                Palette::Name::dim, stack));
-        stack->add(lines(context, *waking, scope, selection, stack));
+        if (today)
+            addHead(context, stack, u"Waking this week"_s, std::nullopt, {}, {}, {}, open);
+        else
+            addHead(context, stack, u"Waking"_s, u"soonest first"_s, {}, {});
+        addLines(context, stack, u"lines:waking"_s, *waking, scope, selection);
     }
     if (noDate) {
         if (today) {
@@ -248,35 +334,91 @@ QWidget* TodayBlocks::snoozedBlocks(const Context& context, const SharedList& li
                           true,
                           u"Hide these from Snoozed until their lines change"_s,
                           {}};
-            stack->add(head(context, u"Snoozed long"_s,
-                            u"no date, "_s + staleReason(context.preferences.staleDays()), {squash},
-                            open, std::nullopt, Palette::Name::dim, stack));
+            addHead(context, stack, u"Snoozed long"_s,
+                    u"no date, "_s + TodayBlocks::staleReason(context.preferences.staleDays()),
+                    {squash}, rows, {}, open);
         } else {
-            stack->add(head(context, u"No date"_s, u"oldest first"_s, {}, {}, std::nullopt,
-                            Palette::Name::dim, stack));
+            addHead(context, stack, u"No date"_s, u"oldest first"_s, {}, {});
         }
-        stack->add(lines(context, *noDate, scope, selection, stack));
+        addLines(context, stack, u"lines:noDate"_s, *noDate, scope, selection);
     }
+}
+
+void fillFresh(const TodayBlocks::Context& context, Stack& stack,
+               const TodayBlocks::SharedList& list, const TaskList::Scope& scope,
+               const std::optional<TasksRow>& selection)
+{
+    if (!list) return;
+    if (const auto unsnoozed = list->block(u"unsnooze"_s)) {
+        addHead(context, stack, u"Unsnoozed today"_s, std::nullopt, {}, {}, {}, {}, u"sunrise"_s,
+                Palette::Name::sage);
+        addLines(context, stack, u"lines:unsnoozed"_s, *unsnoozed, scope, selection);
+    }
+    if (const auto changed = list->block(std::nullopt)) {
+        addHead(context, stack, u"Changed today"_s, std::nullopt, {}, {});
+        addLines(context, stack, u"lines:changed"_s, *changed, scope, selection);
+    }
+}
+
+using Fill = void (*)(const TodayBlocks::Context&, Stack&, const TodayBlocks::SharedList&,
+                      const TaskList::Scope&, const std::optional<TasksRow>&);
+
+Fill fillOf(Stack::Kind kind)
+{
+    switch (kind) {
+        case Stack::Kind::stale:
+            return fillStale;
+        case Stack::Kind::snoozed:
+            return fillSnoozed;
+        case Stack::Kind::fresh:
+            return fillFresh;
+    }
+    return fillFresh;
+}
+
+QWidget* made(Stack::Kind kind, const TodayBlocks::Context& context,
+              const TodayBlocks::SharedList& list, const TaskList::Scope& scope,
+              const std::optional<TasksRow>& selection, QWidget* parent)
+{
+    auto* stack = new BlockStack(kind, parent);
+    stack->begin();
+    fillOf(kind)(context, *stack, list, scope, selection);
+    stack->settle();
     return stack;
+}
+
+}  // namespace
+
+QWidget* TodayBlocks::staleBlocks(const Context& context, const SharedList& list,
+                                  const TaskList::Scope& scope,
+                                  const std::optional<TasksRow>& selection, QWidget* parent)
+{
+    return made(Stack::Kind::stale, context, list, scope, selection, parent);
+}
+
+QWidget* TodayBlocks::snoozedBlocks(const Context& context, const SharedList& list,
+                                    const TaskList::Scope& scope,
+                                    const std::optional<TasksRow>& selection, QWidget* parent)
+{
+    return made(Stack::Kind::snoozed, context, list, scope, selection, parent);
 }
 
 QWidget* TodayBlocks::newBlocks(const Context& context, const SharedList& list,
                                 const TaskList::Scope& scope,
                                 const std::optional<TasksRow>& selection, QWidget* parent)
 {
-    auto* stack = new BlockStack(parent);
-    if (!list) return stack;
-    if (const auto unsnoozed = list->block(u"unsnooze"_s)) {
-        stack->add(head(context, u"Unsnoozed today"_s, std::nullopt, {}, {}, u"sunrise"_s,
-                        Palette::Name::sage, stack));
-        stack->add(lines(context, *unsnoozed, scope, selection, stack));
-    }
-    if (const auto changed = list->block(std::nullopt)) {
-        stack->add(head(context, u"Changed today"_s, std::nullopt, {}, {}, std::nullopt,
-                        Palette::Name::dim, stack));
-        stack->add(lines(context, *changed, scope, selection, stack));
-    }
-    return stack;
+    return made(Stack::Kind::fresh, context, list, scope, selection, parent);
+}
+
+bool TodayBlocks::refill(QWidget* blocks, const Context& context, const SharedList& list,
+                         const TaskList::Scope& scope, const std::optional<TasksRow>& selection)
+{
+    auto* stack = dynamic_cast<BlockStack*>(blocks);
+    if (!stack) return false;
+    stack->begin();
+    fillOf(stack->kind())(context, *stack, list, scope, selection);
+    stack->settle();
+    return true;
 }
 
 }  // namespace quorlen

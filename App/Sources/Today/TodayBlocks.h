@@ -26,7 +26,9 @@ class Preferences;
 // The blocks that stand in for the Today page's group lines under the show choices "drafts",
 // "stale", "snoozed" and "new" (and the Tasks tab's snoozed choice): short stacks of parts,
 // each a head line followed by the lines of one part of the list, with an empty note when
-// there is nothing. They keep no state; every action goes to the Tasks controller.
+// there is nothing. They keep no state of their own; every action goes to the Tasks
+// controller. Filled again for newer inputs, a stack keeps the parts whose inputs did not
+// change and draws newer lists into its group lines: a change redraws the block it changed.
 struct TodayBlocks {
     using SharedList = std::shared_ptr<const TaskList>;
 
@@ -49,6 +51,11 @@ struct TodayBlocks {
         std::function<QWidget*(const SharedList& list, const TaskList::Scope& scope,
                                const std::optional<TasksRow>& selection, QWidget* parent)>
             groupLines = {};
+        // Draws a newer part into group lines made before, keeping the rows that did not
+        // change; false when they must be made anew.
+        std::function<bool(QWidget* lines, const SharedList& list, const TaskList::Scope& scope,
+                           const std::optional<TasksRow>& selection)>
+            relist = {};
         // The pieces the page's other parts make; each may be empty. A head: title, reason,
         // actions, symbol, tint and the action of the title's link (none: no link).
         std::function<QWidget*(const QString& title, const std::optional<QString>& why,
@@ -75,6 +82,11 @@ struct TodayBlocks {
     static QWidget* newBlocks(const Context& context, const SharedList& list,
                               const TaskList::Scope& scope,
                               const std::optional<TasksRow>& selection, QWidget* parent);
+
+    // Fills blocks made by one of the three above again for newer inputs, keeping what did not
+    // change; false when `blocks` is none of theirs.
+    static bool refill(QWidget* blocks, const Context& context, const SharedList& list,
+                       const TaskList::Scope& scope, const std::optional<TasksRow>& selection);
 
     // "over <n> days".
     static QString staleReason(int days);

@@ -7,6 +7,7 @@
 
 using namespace quorlen;
 using namespace quorlen::support;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -38,7 +39,9 @@ protected:
             QStringList names;
             for (const Choice& choice : actions) names << choice.title;
             heads.push_back({title, why, names, bool(open), actions, open});
-            return new QWidget(parent);
+            auto* shown = new QWidget(parent);
+            shown->setObjectName(title);
+            return shown;
         };
         made.emptyNote = [this](const QString& text, QWidget* parent) {
             notes << text;
@@ -47,7 +50,14 @@ protected:
         made.groupLines = [this](const TodayBlocks::SharedList& list, const TaskList::Scope&,
                                  const std::optional<TasksRow>&, QWidget* parent) {
             drawn << qsizetype(ListQueries::listRows(*list).size());
-            return new QWidget(parent);
+            auto* lines = new QWidget(parent);
+            lines->setObjectName(u"lines"_s);
+            return lines;
+        };
+        made.relist = [this](QWidget*, const TodayBlocks::SharedList& list, const TaskList::Scope&,
+                             const std::optional<TasksRow>&) {
+            relisted << qsizetype(ListQueries::listRows(*list).size());
+            return true;
         };
         return made;
     }
@@ -64,6 +74,7 @@ protected:
     std::vector<Head> heads;
     QStringList notes;
     QList<qsizetype> drawn;
+    QList<qsizetype> relisted;
 };
 
 TEST(TodayBlocks, Reasons)
@@ -225,6 +236,47 @@ TEST_F(BlocksTest, NewWithOnlyUnsnoozedTasksShowsOnlyThatPart)
                                TaskList::Scope::today(), std::nullopt, nullptr));
     EXPECT_EQ(titles(), QStringList{"Unsnoozed today"});
     EXPECT_TRUE(notes.isEmpty());
+}
+
+// Filled again after a change to one block, the stack keeps the other block's head and draws
+// the newer lists into the lines it made: only the changed block's head is made again.
+TEST_F(BlocksTest, FilledAgainOnlyTheChangedBlockIsMadeAgain)
+{
+    open();
+    TasksController& tasks = make();
+    state->setTab(PanelState::Tab::today);
+    const auto list = [&](std::vector<IndexedItem> noDateRows) {
+        TaskList merged;
+        merged.groups.push_back(group("web", {section("TODO.md", "web/TODO.md", {items[1]})}));
+        TaskList::Group noDate =
+            group("notes", {section("Ideas.md", "notes/Ideas.md", std::move(noDateRows))});
+        noDate.block = "no-date";
+        merged.groups.push_back(noDate);
+        return std::make_shared<const TaskList>(merged);
+    };
+    std::unique_ptr<QWidget> block(TodayBlocks::snoozedBlocks(
+        context(tasks), list({items[12]}), TaskList::Scope::today(), std::nullopt, nullptr));
+    ASSERT_EQ(titles(), (QStringList{"Waking this week", "Snoozed long"}));
+    const QList<QWidget*> before = block->findChildren<QWidget*>();
+
+    heads.clear();
+    ASSERT_TRUE(TodayBlocks::refill(block.get(), context(tasks), list({items[12], items[13]}),
+                                    TaskList::Scope::today(), std::nullopt));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The squash of the changed block acts on its newer rows.
+    EXPECT_EQ(titles(), QStringList{"Snoozed long"});
+    EXPECT_EQ(drawn, (QList<qsizetype>{1, 1}));
+    EXPECT_EQ(relisted, (QList<qsizetype>{1, 2}));
+    const QList<QWidget*> after = block->findChildren<QWidget*>();
+    ASSERT_EQ(after.size(), before.size());
+    for (QWidget* part : after)
+        EXPECT_EQ(before.contains(part), part->objectName() != u"Snoozed long"_s)
+            << part->objectName().toStdString();
+
+    // Blocks of another kind are no stack to fill.
+    QWidget other;
+    EXPECT_FALSE(TodayBlocks::refill(&other, context(tasks), list({}), TaskList::Scope::today(),
+                                     std::nullopt));
 }
 
 }  // namespace
