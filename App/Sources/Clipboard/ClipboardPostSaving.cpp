@@ -1,6 +1,7 @@
 #include "Clipboard/ClipboardController.h"
 #include "Clipboard/PostImageBytes.h"
 #include "Model/OffThread.h"
+#include "Scan/Sha256.h"
 #include "Sites/PostImages.h"
 #include "Snapshot/IndexSnapshot.h"
 
@@ -231,7 +232,9 @@ void ClipboardController::saveToPost(const Entry& entry, const PostChoice& choic
             return;
         }
         const QByteArray text = file.readAll();
-        changes.emplace_back(post, FileChange::Remove{});
+        // The post is written at its new place as read here: the writer refuses the move when
+        // an edit reached it in between, rather than drop the edit with the old file.
+        changes.emplace_back(post, FileChange::Remove{sha256(text)});
         changes.emplace_back(*plan.folderPost, FileChange::CreateData{text});
     }
     changes.emplace_back(plan.image, FileChange::CreateData{*bytes});

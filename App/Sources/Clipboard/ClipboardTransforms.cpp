@@ -109,6 +109,15 @@ std::unique_ptr<QMenu> ClipboardController::formatMenu(const Entry& entry,
 
 void ClipboardController::toggleRow(const Entry& entry)
 {
+    // A form or refusal belongs to the tile that was open: opening, closing or switching tiles
+    // leaves none behind to show up again on a later open.
+    if (m_refusal || m_capturing || m_saving || m_savingToPost) {
+        m_refusal.reset();
+        m_capturing.reset();
+        m_saving.reset();
+        m_savingToPost.reset();
+        emit savingChanged();
+    }
     setExpanded(m_history.expanded == entry.id ? std::nullopt : std::optional(entry.id));
     if (Entry* copy = stored(entry.id); copy && copy->unopened) {
         copy->unopened = false;

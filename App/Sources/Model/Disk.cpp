@@ -77,6 +77,12 @@ bool Disk::isFile(const QString& path)
     return QFileInfo(path).isFile();
 }
 
+bool Disk::exists(const QString& path)
+{
+    told(Access::stat, path);
+    return QFileInfo::exists(path);
+}
+
 void Disk::writing(const QString& path)
 {
     told(Access::write, path);

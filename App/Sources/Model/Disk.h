@@ -29,6 +29,8 @@ public:
     static QStringList fileNames(const QString& folder);
     // Whether a plain file (or a link to one) is there.
     static bool isFile(const QString& path);
+    // Whether anything (a file, a folder, a link to either) is there.
+    static bool exists(const QString& path);
     // Tells the observer of a write the caller makes itself, at the path.
     static void writing(const QString& path);
 

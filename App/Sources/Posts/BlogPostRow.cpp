@@ -1,5 +1,7 @@
 #include "Posts/BlogPostRow.h"
 
+#include "Model/Disk.h"
+#include "Model/OffThread.h"
 #include "Posts/NewPostNote.h"
 #include "Posts/PostsController.h"
 #include "Posts/ProblemLine.h"
@@ -34,6 +36,7 @@ BlogPostRow::BlogPostRow(const HugoSite& site, PostsController& posts, QWidget* 
     field.onTextChanged = [this](const QString&) { textChanged(); };
     field.setFocusRequest(0);
     render();
+    lookAtPath();
 }
 
 BlogPostRow::~BlogPostRow()
@@ -46,6 +49,7 @@ void BlogPostRow::setSite(const HugoSite& site)
 {
     m_site = site;
     refresh();
+    lookAtPath();
 }
 
 QString BlogPostRow::trimmedTitle() const
@@ -69,7 +73,29 @@ QString BlogPostRow::shownPath() const
 
 bool BlogPostRow::alreadyThere() const
 {
-    return !trimmedTitle().isEmpty() && m_posts.fileExists(file());
+    return !trimmedTitle().isEmpty() && m_taken == file();
+}
+
+void BlogPostRow::lookAtPath()
+{
+    // "untitled" is only shown, never made: nothing to look at.
+    if (trimmedTitle().isEmpty()) return;
+    const RootPath asked = file();
+    const auto url = m_posts.url(asked);
+    if (!url) return;
+    const QString path = url->toLocalFile();
+    QPointer<BlogPostRow> self(this);
+    OffThread::then(
+        this, [path] { return Disk::exists(path); },
+        [self, asked](bool there) {
+            // Typing went on meanwhile: the answer is about a path no longer shown.
+            if (!self || self->file() != asked) return;
+            const std::optional<RootPath> taken =
+                there ? std::optional<RootPath>(asked) : std::nullopt;
+            if (self->m_taken == taken) return;
+            self->m_taken = taken;
+            self->refresh();
+        });
 }
 
 bool BlogPostRow::canCreate() const
@@ -90,6 +116,7 @@ void BlogPostRow::textChanged()
 {
     m_problem.reset();
     refresh();
+    lookAtPath();
 }
 
 void BlogPostRow::refresh()

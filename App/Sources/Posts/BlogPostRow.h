@@ -32,6 +32,8 @@ public:
     QString trimmedTitle() const;
     RootPath file() const;
     QString shownPath() const;
+    // Whether the path is taken, as last found off the interface thread for this very path;
+    // false until that answer comes.
     bool alreadyThere() const;
     bool canCreate() const;
     QString note() const;
@@ -46,6 +48,8 @@ public:
 
 private:
     void textChanged();
+    // Asks the pool whether the path the title gives is taken; the answer redraws the card.
+    void lookAtPath();
     void refresh();
     void render();
 
@@ -53,6 +57,8 @@ private:
     PostsController& m_posts;
     bool m_working = false;
     std::optional<QString> m_problem;
+    // The path the pool last found taken; none once an answer for the shown path found it free.
+    std::optional<RootPath> m_taken;
 
     CardField* m_field;
     EditCard* m_card = nullptr;

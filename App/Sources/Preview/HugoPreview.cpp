@@ -1,6 +1,7 @@
 #include "Preview/HugoPreview.h"
 
 #include "FreePort.h"
+#include "Model/OffThread.h"
 #include "ProcessGroup.h"
 #include "ProcessRunner.h"
 #include "Sites/HugoLog.h"
@@ -242,25 +243,6 @@ void HugoPreview::launch(const QString& folder, const QString& command, const QS
             ended(folder, process);
             process->deleteLater();
         });
-    process->start();
-    if (!process->waitForStarted()) {
-        const QString error = process->errorString();
-        entry.log->note(u"Couldn't run it: "_s + error);
-        entry.report =
-            HugoReport::unrun(HugoReport::Source::preview, entry.name, folder, prepared, error,
-                              m_options.clock->now(), entry.log->path(), m_version);
-        process->disconnect(this);
-        process->deleteLater();
-        entry.server = nullptr;
-        entry.output.reset();
-        entry.log.reset();
-        entry.pending = nullptr;
-        entry.port.reset();
-        entry.state = State::failed;
-        failed(folder);
-        emit changed();
-        return;
-    }
     entry.warning = m_options.timers->after(slowStart, [this, folder, process, tool, prepared] {
         const auto site = m_sites.find(folder);
         if (site == m_sites.end() || site->server != process || site->state != State::starting ||
@@ -270,6 +252,37 @@ void HugoPreview::launch(const QString& folder, const QString& command, const QS
                         u" is running, but hasn't said "_s + readyPhrase(tool, prepared) +
                         u". Stop, in the drop under ▶, stops it."_s);
     });
+    // Whether the tool could be run at all is told by the process later, never waited for
+    // here: the interface goes on drawing while it starts.
+    connect(process, &QProcess::errorOccurred, this,
+            [this, folder, process](QProcess::ProcessError error) {
+                if (error == QProcess::FailedToStart) notStarted(folder, process);
+            });
+    process->start();
+}
+
+void HugoPreview::notStarted(const QString& folder, QProcess* process)
+{
+    const auto site = m_sites.find(folder);
+    process->disconnect(this);
+    process->deleteLater();
+    // A run stopped meanwhile has already left.
+    if (site == m_sites.end() || site->server != process) return;
+    const QString error = process->errorString();
+    Site& entry = *site;
+    if (entry.log) entry.log->note(u"Couldn't run it: "_s + error);
+    entry.report = HugoReport::unrun(
+        HugoReport::Source::preview, entry.name, folder, entry.command, error,
+        m_options.clock->now(), entry.log ? entry.log->path() : logPath(entry.name), m_version);
+    entry.server = nullptr;
+    entry.output.reset();
+    entry.log.reset();
+    entry.pending = nullptr;
+    entry.port.reset();
+    entry.warning.reset();
+    entry.state = State::failed;
+    failed(folder);
+    emit changed();
 }
 
 void HugoPreview::read(const QString& folder, QProcess* process, bool isError)
@@ -351,43 +364,42 @@ void HugoPreview::ended(const QString& folder, QProcess* process)
     Site failedSite;
     failedSite.name = name;
     failedSite.state = State::failed;
-    std::vector<HugoReport::Hint> hints;
-    if (auto themes = HugoThemes::hint(folder)) hints.push_back(std::move(*themes));
-    failedSite.report = HugoReport::failed(
-        HugoReport::Source::preview, name, folder, command, text, status, signalled,
-        m_options.clock->now(), log ? log->path() : logPath(name), m_version, std::move(hints));
+    failedSite.report = HugoReport::failed(HugoReport::Source::preview, name, folder, command, text,
+                                           status, signalled, m_options.clock->now(),
+                                           log ? log->path() : logPath(name), m_version, {});
     const HugoReport report = *failedSite.report;
     *site = std::move(failedSite);
     // A server that had run and then broke leaves its details as the user had them.
     if (!ran) failed(folder);
     emit changed();
-    if (!HugoServer::removedIn(report.full).empty()) addRemovedHints(folder, report);
+    addHints(folder, report);
 }
 
-void HugoPreview::addRemovedHints(const QString& folder, const HugoReport& report)
+void HugoPreview::addHints(const QString& folder, const HugoReport& report)
 {
-    QPointer<HugoPreview> self(this);
-    // The pages that still use a removed key are read off the interface thread; the report
-    // shows without them meanwhile.
-    std::thread([self, folder, report] {
-        HugoReport withHints = report;
-        withHints.addRemovedHints([&folder](const HugoServer::Removed& feature) {
-            return HugoThemes::pages(feature.name, folder);
+    // The site's theme folders, and the pages that still use a removed key, are read off the
+    // interface thread; the report shows without their hints meanwhile.
+    OffThread::then(
+        this,
+        [folder, report] {
+            HugoReport withHints = report;
+            if (auto themes = HugoThemes::hint(folder))
+                withHints.hints.insert(withHints.hints.begin(), std::move(*themes));
+            if (!HugoServer::removedIn(report.full).empty())
+                withHints.addRemovedHints([&folder](const HugoServer::Removed& feature) {
+                    return HugoThemes::pages(feature.name, folder);
+                });
+            return withHints;
+        },
+        [this, folder, report](const HugoReport& withHints) {
+            if (withHints == report) return;
+            const auto site = m_sites.find(folder);
+            // A site started, stopped or failed again meanwhile keeps its newer state.
+            if (site == m_sites.end() || site->state != State::failed || site->report != report)
+                return;
+            site->report = withHints;
+            emit changed();
         });
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, folder, report, withHints = std::move(withHints)] {
-                if (!self) return;
-                const auto site = self->m_sites.find(folder);
-                // A site started, stopped or failed again meanwhile keeps its newer state.
-                if (site == self->m_sites.end() || site->state != State::failed ||
-                    site->report != report)
-                    return;
-                site->report = withHints;
-                emit self->changed();
-            },
-            Qt::QueuedConnection);
-    }).detach();
 }
 
 void HugoPreview::readVersion(const QString& path)

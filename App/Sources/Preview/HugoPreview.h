@@ -104,7 +104,10 @@ private:
     void ended(const QString& folder, QProcess* process);
     void failed(const QString& folder);
     void readVersion(const QString& path);
-    void addRemovedHints(const QString& folder, const HugoReport& report);
+    // The run's tool could not be started: the site fails with a report saying why.
+    void notStarted(const QString& folder, QProcess* process);
+    // Fills in a failure report's hints off the interface thread, once they are read.
+    void addHints(const QString& folder, const HugoReport& report);
     static void signalGroup(QProcess* process, int signalNumber);
 
     Options m_options;

@@ -106,6 +106,7 @@ std::optional<RootPath> RefusalText::file(const WriteRefusal& refusal)
         case Kind::changedSince:
         case Kind::failed:
         case Kind::halfWritten:
+        case Kind::changedSinceRead:
             return refusal.file;
         case Kind::rootUnavailable:
         case Kind::interrupted:
@@ -210,6 +211,9 @@ std::optional<RefusalText> RefusalText::make(const WriteRefusal& refusal, const 
         }
         case Kind::halfWritten:
             return withFile(halfWrittenSentence(name), refusal.file);
+        case Kind::changedSinceRead:
+            return withFile(name + u" changed on disk while saving. Nothing was changed."_s,
+                            refusal.file);
         case Kind::nothingToUndo:
             return std::nullopt;
     }

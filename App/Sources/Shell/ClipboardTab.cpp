@@ -30,6 +30,16 @@ std::unique_ptr<ClipboardTab> ClipboardTab::wired(ClipboardController& clipboard
     clipboard.keepCopiesClosed = [&preferences] { return preferences.keepCopiesClosed(); };
     clipboard.schedule = [&preferences] { return preferences.squashCopies(); };
     clipboard.hiddenTransforms = [&preferences] { return preferences.hiddenTransforms(); };
+    // The image folder set for a site in Settings › Sites decides where Save to Post puts images.
+    clipboard.imageFolder = [&preferences](const RootPath& site) -> std::optional<QString> {
+        const auto folders = preferences.imageFolders();
+        const auto found = folders.constFind(site);
+        if (found == folders.constEnd()) return std::nullopt;
+        return *found;
+    };
+    // An open save-to-post form shows its plan again when the setting changes.
+    QObject::connect(&preferences, &Preferences::imageFoldersChanged, &clipboard,
+                     &ClipboardController::imageRulesChanged);
     clipboard.settings = [&preferences] {
         ClipboardEntry::Inputs inputs;
         inputs.unindentByDefault = preferences.unindentByDefault();

@@ -12,6 +12,7 @@
 
 #include <expected>
 #include <functional>
+#include <optional>
 #include <variant>
 
 namespace quorlen {
@@ -60,8 +61,11 @@ struct FileChange {
     struct Unpublish {
         bool operator==(const Unpublish&) const = default;
     };
-    // Delete the file.
+    // Delete the file. With `readHash` (the SHA-256 of the bytes the caller read and is about
+    // to write elsewhere, as a move does), only while the file still holds those bytes: an edit
+    // made since would otherwise be lost with it.
     struct Remove {
+        std::optional<QByteArray> readHash = std::nullopt;
         bool operator==(const Remove&) const = default;
     };
 

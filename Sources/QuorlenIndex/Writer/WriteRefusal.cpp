@@ -46,7 +46,7 @@ QString WriteRefusal::description() const
         "missing",         "ambiguous",   "notApplicable",      "evicted",
         "unreadable",      "exists",      "changedDuringWrite", "changedSince",
         "rootUnavailable", "interrupted", "readOnly",           "failed",
-        "nothingToUndo",   "halfWritten",
+        "nothingToUndo",   "halfWritten", "changedSinceRead",
     };
     QString text = QString::fromLatin1(names[static_cast<int>(kind)]);
     if (file) text += QStringLiteral(" ") + file->root + QStringLiteral(":") + file->path;

@@ -28,6 +28,7 @@ struct WriteRefusal {
         failed,              // `message`, optional `file`
         nothingToUndo,
         halfWritten,  // `file`: an earlier write left it half done and the user has not settled it
+        changedSinceRead,  // `file`: it no longer holds the bytes the caller read before the change
     };
 
     Kind kind = Kind::failed;
@@ -57,6 +58,10 @@ struct WriteRefusal {
     static WriteRefusal halfWritten(RootPath file)
     {
         return withFile(Kind::halfWritten, std::move(file));
+    }
+    static WriteRefusal changedSinceRead(RootPath file)
+    {
+        return withFile(Kind::changedSinceRead, std::move(file));
     }
     static WriteRefusal rootUnavailable(QString root);
     // The files are sorted ascending here.

@@ -221,7 +221,7 @@ Writer::Result<std::vector<Writer::Step>> Writer::prepare(
             steps[std::size_t(*removal)].tidyFolders.append(file.path);
             continue;
         }
-        if (std::holds_alternative<FileChange::Remove>(change.kind)) {
+        if (const auto* remove = std::get_if<FileChange::Remove>(&change.kind)) {
             if (stepOf.contains(file))
                 return std::unexpected(WriteRefusal::failed(
                     QStringLiteral("A file can't be edited and removed in the same change.")));
@@ -231,6 +231,10 @@ Writer::Result<std::vector<Writer::Step>> Writer::prepare(
             if (stat->isDataless) return std::unexpected(WriteRefusal::evicted(file));
             auto bytes = FileIO::read(where);
             if (!bytes) return std::unexpected(WriteRefusal::missing(file));
+            // The caller wrote what it read elsewhere: removing a file edited since would lose
+            // the edit.
+            if (remove->readHash && sha256(*bytes) != *remove->readHash)
+                return std::unexpected(WriteRefusal::changedSinceRead(file));
             stepOf[file] = steps.size();
             steps.push_back(
                 Step{file, absolute, where, std::move(*bytes), std::nullopt, {}, false, {}, {}});

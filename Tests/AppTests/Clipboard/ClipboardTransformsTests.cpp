@@ -138,6 +138,41 @@ TEST(ClipboardTransformsTest, OneOpenTile)
     EXPECT_EQ(c.controller->expanded(), std::nullopt);
 }
 
+// A form started on the open tile, and a refusal shown under it, go when that tile closes or
+// another opens, and the tab is told so that it redraws without them.
+TEST(ClipboardTransformsTest, ClosingOrSwitchingTheOpenTileClosesItsForm)
+{
+    using Start = void (ClipboardController::*)(const ClipboardController::Entry&);
+    const std::vector<std::pair<const char*, Start>> forms{
+        {"save to post", &ClipboardController::startSaveToPost},
+        {"capture", &ClipboardController::startCapture},
+        {"save", &ClipboardController::startSave},
+    };
+    for (const bool switching : {false, true}) {
+        for (const auto& [name, start] : forms) {
+            Choices c;
+            const auto other = c.take("other");
+            const auto open = c.take("open");
+            c.controller->toggleRow(open);
+            (c.controller.get()->*start)(open);
+            // A copy without an image refuses a save into a post; the refusal shows on its tile.
+            c.controller->saveToPost(open, {std::make_shared<const HugoSite>(), Post()}, {});
+            ASSERT_TRUE(c.controller->refusal()) << name;
+            int told = 0;
+            QObject::connect(c.controller.get(), &ClipboardController::savingChanged,
+                             [&] { ++told; });
+            c.controller->toggleRow(switching ? other : open);
+            EXPECT_EQ(c.controller->expanded(), switching ? std::optional(other.id) : std::nullopt)
+                << name;
+            EXPECT_FALSE(c.controller->savingToPost()) << name << switching;
+            EXPECT_FALSE(c.controller->capturing()) << name << switching;
+            EXPECT_FALSE(c.controller->saving()) << name << switching;
+            EXPECT_FALSE(c.controller->refusal()) << name << switching;
+            EXPECT_EQ(told, 1) << name << switching;
+        }
+    }
+}
+
 // The format menu with its Markdown styles in the light and dark palettes, for a person to look
 // at; only with QUORLEN_SHOTS naming a folder.
 TEST(ClipboardTransformsTest, FormatMenuShots)

@@ -1,5 +1,7 @@
 #include "NewPostFixture.h"
 
+#include "../Model/DiskRecord.h"
+
 #include "Model/JsonSettingsFormat.h"
 #include "Panel/PanelState.h"
 #include "Panel/SteppedTimers.h"
@@ -178,16 +180,22 @@ TEST_F(NewPostFormTest, BlogFormShowsItsPathAndMakesOnePost)
     jekyll.system = SiteSystem::jekyll;
     jekyll.draftsFolder = u"blog/_drafts"_s;
     write(u"site"_s, u"blog/_drafts/taken.md"_s, "x\n");
+    support::DiskRecord disk;
     auto& row = open<BlogPostRow>(jekyll, *controller);
     EXPECT_EQ(row.note(), u"Makes _drafts/untitled.md as a draft."_s);
     EXPECT_FALSE(row.card()->verbButton()->isEnabled());
+    // Whether the path is taken is asked off the interface thread, once per keystroke.
     QTest::keyClicks(&field(row), u"Taken"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row.alreadyThere(); }, 5000));
     EXPECT_EQ(row.note(), u"_drafts/taken.md is already there."_s);
     EXPECT_TRUE(row.field()->warns());
     EXPECT_FALSE(row.card()->verbButton()->isEnabled());
+    EXPECT_TRUE(disk.madeOff(Disk::Access::stat, u"blog/_drafts/taken.md"_s));
+    EXPECT_TRUE(disk.onInterface().empty()) << support::described(disk.onInterface());
     field(row).selectAll();
     QTest::keyClicks(&field(row), u"My Post"_s);
     EXPECT_EQ(row.note(), u"Makes _drafts/my-post.md as a draft."_s);
+    EXPECT_FALSE(row.alreadyThere());
     held.hold = true;
     QTest::keyClick(&field(row), Qt::Key_Return);
     QTest::keyClick(&field(row), Qt::Key_Return);

@@ -208,6 +208,13 @@ TEST(HugoPreview, AFailureReportCarriesTheHugoVersionAndHints)
     QDir().mkpath(old + u"/themes/plain"_s);
     QDir().mkpath(old + u"/content"_s);
     support::FakeHugo::write(old + u"/content/a.md"_s, "---\nauthor: Me\n---\n", false);
+    // The failure shows at once; the hints, read from the site's folders off the interface
+    // thread, come after it.
+    std::optional<std::size_t> hintsAtFailure;
+    QObject::connect(&p.preview, &PreviewServer::changed, [&] {
+        if (!hintsAtFailure && p.preview.state(old) == State::failed)
+            hintsAtFailure = p.preview.report(old)->hints.size();
+    });
     p.preview.start(old, u"Old"_s, u"hugo server --removed"_s, u"/"_s, nullptr);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -219,7 +226,27 @@ TEST(HugoPreview, AFailureReportCarriesTheHugoVersionAndHints)
     EXPECT_EQ(report.version, u"v0.111.3+extended linux/amd64"_s);
     EXPECT_TRUE(report.hints[0].text.contains(u"plain"_s));
     EXPECT_EQ(report.hints[1].pages, (std::vector<HugoReport::Page>{{u"content/a.md"_s, 2}}));
+    EXPECT_EQ(hintsAtFailure, 0u);
     EXPECT_EQ(p.log(u"Blog"_s).count(u"Looking for hugo"_s), 1);
+}
+
+// A tool that cannot be started at all (here: its folder is gone) fails the run with the
+// reason, told by the process rather than waited for.
+TEST(HugoPreview, ARunThatCannotStartFailsWithTheReason)
+{
+    Previews p;
+    const QString gone = p.fake.site() + u"/gone"_s;
+    p.preview.start(gone, u"Gone"_s, u"hugo server"_s, u"/"_s, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.preview.state(gone) == State::failed; }, 15000))
+        << p.log(u"Gone"_s).toStdString();
+    const auto report = p.preview.report(gone);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->outcome, u"hugo couldn't run"_s);
+    EXPECT_FALSE(p.preview.group(gone));
+    EXPECT_FALSE(p.preview.run(gone));
+    EXPECT_TRUE(p.preview.takeDetailsOpening(gone));
+    EXPECT_EQ(p.timers.waiting(), 0);
+    expectInOrder(p.log(u"Gone"_s), {u"Running: "_s, u"Couldn't run it: "_s});
 }
 
 TEST(HugoPreview, ShowingTheLogOfASiteThatNeverRanSaysSo)

@@ -3,6 +3,7 @@
 #include "Clipboard/ClipboardController.h"
 #include "Panel/PanelState.h"
 #include "Panel/PanelWindow.h"
+#include "Snapshot/IndexSnapshot.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 
 using namespace quorlen;
 using quorlen::support::DockPanelTest;
+using quorlen::support::FakeEngine;
 
 // The panel's Ctrl+C copies the open tile only while the panel shows the Clipboard tab with a
 // tile open and no text field holds a selection.
@@ -49,4 +51,55 @@ TEST_F(DockPanelTest, copyOpenTileCopiesOnlyAnOpenTileOfTheShownClipboardTab)
     EXPECT_TRUE(panel->copyOpenTile());
     EXPECT_TRUE(offered());
     EXPECT_EQ(clipboard.copied(), id);
+}
+
+namespace {
+
+// The panel over a snapshot that also holds a Hugo site at the top of "notes" with one draft.
+class DockPanelSiteTest : public DockPanelTest {
+protected:
+    void adjust(FakeEngine& engine) override
+    {
+        engine.fill = [](IndexSnapshot& snapshot) {
+            HugoSite site;
+            site.ref = RootPath{"R1", ""};
+            site.name = "Notes";
+            Post draft;
+            draft.file = RootPath{"R1", "content/posts/trip.md"};
+            draft.title = "Trip";
+            draft.isDraft = true;
+            site.posts = {draft};
+            snapshot.setSites({site});
+        };
+    }
+};
+
+}  // namespace
+
+// The image folder set for the site in Settings › Sites is where Save to Post puts the image,
+// and an open form is told to show its plan again.
+TEST_F(DockPanelSiteTest, theSitesSetImageFolderChangesWhereSaveToPostPutsTheImage)
+{
+    ClipboardController& clipboard = panel->clipboard();
+    const auto choices = clipboard.postChoices(std::nullopt, {});
+    ASSERT_EQ(choices.size(), 1u);
+    ClipImage image;
+    image.type = "png";
+    image.pixels = QSize(200, 100);
+    const auto imagePath = [&] {
+        const auto plan = clipboard.plan(choices.front(), image, "a", "", false);
+        return plan ? plan->image.path : QString();
+    };
+    EXPECT_EQ(imagePath(), "static/images/trip/a.png");
+    EXPECT_FALSE(clipboard.imageRule(*choices.front().site).setting);
+
+    int told = 0;
+    QObject::connect(&clipboard, &ClipboardController::imageRulesChanged, [&] { ++told; });
+    preferences->setImageFolders({{RootPath{"R1", ""}, "/img"}});
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(imagePath(), "static/img/a.png");
+    EXPECT_TRUE(clipboard.imageRule(*choices.front().site).setting);
+    const auto plan = clipboard.plan(choices.front(), image, "a", "", false);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->markdown, "![](/img/a.png)");
 }

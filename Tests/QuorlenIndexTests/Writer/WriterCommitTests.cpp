@@ -1,5 +1,6 @@
 #include "Parsers/DocumentParser.h"
 #include "Scan/FileStat.h"
+#include "Scan/Sha256.h"
 #include "WriterTestSupport.h"
 
 #include <QDir>
@@ -212,6 +213,56 @@ TEST_F(CommitTest, CreatingAndRemovingFiles)
     EXPECT_TRUE(rows[1].removesFile);
     EXPECT_TRUE(rows[1].writtenHash.isEmpty());
     EXPECT_EQ(rows[0].original, std::nullopt);
+}
+
+// A move reads the file, writes those bytes at the new place and removes the old one: the
+// removal carries the hash of what was read, and an edit that reached the file before the
+// write, or while it was under way, refuses the whole change rather than drop the edit.
+TEST_F(CommitTest, AMoveRemovesItsFileOnlyWhileItHoldsWhatWasRead)
+{
+    const QString post = QStringLiteral("posts/trip.md");
+    const QString moved = QStringLiteral("posts/trip/index.md");
+    const QString image = QStringLiteral("posts/trip/a.png");
+    const QByteArray read = "---\ntitle: Trip\n---\nWe went.\n";
+    const QByteArray edited = "---\ntitle: Trip\n---\nWe went, and came back.\n";
+    const auto move = [&] {
+        return std::vector<FileChange>{
+            FileChange(fixture.file(post), FileChange::Remove{sha256(read)}),
+            FileChange(fixture.file(moved), FileChange::CreateData{read}),
+            FileChange(fixture.file(image), FileChange::CreateData{"PNG"})};
+    };
+    enum class Edit { before, whileWriting };
+    for (const Edit when : {Edit::before, Edit::whileWriting}) {
+        fixture.write(post, read);
+        const std::size_t rowsBefore = fixture.rows().size();
+        Writer::Hooks hooks;
+        if (when == Edit::before) {
+            fixture.write(post, edited);
+        } else {
+            hooks.checkpoint = [&](Writer::Checkpoint at, qsizetype) {
+                if (at == Writer::Checkpoint::journalled) fixture.write(post, edited);
+                return 0;
+            };
+        }
+        auto receipt = fixture.writer(hooks).perform(QStringLiteral("Save to Post"), move());
+        ASSERT_FALSE(receipt.has_value()) << int(when);
+        EXPECT_EQ(receipt.error(), WriteRefusal::changedSinceRead(fixture.file(post))) << int(when);
+        EXPECT_EQ(fixture.read(post), edited) << int(when);
+        EXPECT_FALSE(fixture.exists(QStringLiteral("posts/trip"))) << int(when);
+        if (when == Edit::before) {
+            EXPECT_EQ(fixture.rows().size(), rowsBefore);
+        }
+    }
+
+    // Unchanged, the move goes through, and its undo puts the post back where it was.
+    fixture.write(post, read);
+    auto receipt = fixture.writer().perform(QStringLiteral("Save to Post"), move());
+    ASSERT_TRUE(receipt.has_value()) << receipt.error().description().toStdString();
+    EXPECT_FALSE(fixture.exists(post));
+    EXPECT_EQ(fixture.read(moved), read);
+    ASSERT_TRUE(fixture.writer().undo(receipt->change).has_value());
+    EXPECT_EQ(fixture.read(post), read);
+    EXPECT_FALSE(fixture.exists(QStringLiteral("posts/trip")));
 }
 
 TEST_F(CommitTest, TestCrashPointsLeaveRowsPending)
