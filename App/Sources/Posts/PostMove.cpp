@@ -1,6 +1,7 @@
 #include "Posts/PostMove.h"
 
 #include "Parsers/FileFocus.h"
+#include "Scan/Sha256.h"
 #include "Sites/StaticBlog.h"
 
 #include <QDir>
@@ -75,8 +76,10 @@ std::expected<std::vector<FileChange>, RefusalText> PostMove::plan() const
     const QByteArray written =
         next == *text ? *bytes : (marked ? bom : QByteArray()) + next.toUtf8();
 
+    // Each remove carries the hash of what was read, so an edit saved since is refused rather
+    // than lost with the old file.
     std::vector<FileChange> changes;
-    changes.emplace_back(post.file, FileChange::Remove{});
+    changes.emplace_back(post.file, FileChange::Remove{sha256(*bytes)});
     changes.emplace_back(destination, FileChange::CreateData{written});
     if (!site.postAssets) return changes;
 
@@ -121,7 +124,7 @@ std::expected<std::vector<FileChange>, RefusalText> PostMove::plan() const
     std::ranges::sort(assets, {}, &std::pair<QString, QByteArray>::first);
     for (const auto& [relative, content] : assets) {
         changes.emplace_back(RootPath{post.file.root, from + u'/' + relative},
-                             FileChange::Remove{});
+                             FileChange::Remove{sha256(content)});
         changes.emplace_back(RootPath{post.file.root, to + u'/' + relative},
                              FileChange::CreateData{content});
     }

@@ -1,5 +1,8 @@
 #include "PostsFixture.h"
 
+#include "Scan/Sha256.h"
+
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -117,6 +120,15 @@ TEST_F(PostsPublish, MovesOfJekyllAndHexoPosts)
         ASSERT_EQ(library.writes.size(), 1u);
         EXPECT_EQ(library.writes[0].first, c.title);
         EXPECT_EQ(described(library.writes[0].second), c.changes);
+        // Every remove holds the hash of the bytes the move read, so the writer refuses the
+        // move when one of them was edited since.
+        for (const FileChange& change : library.writes[0].second)
+            if (const auto* remove = std::get_if<FileChange::Remove>(&change.kind)) {
+                QFile file(library.base + u"/j/"_s + change.file.path);
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << change.file.path.toStdString();
+                EXPECT_EQ(remove->readHash, sha256(file.readAll()))
+                    << change.file.path.toStdString();
+            }
     }
 }
 
