@@ -174,10 +174,12 @@ void TaskGroupLines::relist(std::shared_ptr<const TaskList> list,
     list = list ? std::move(list) : std::make_shared<const TaskList>();
     limit = std::max<qsizetype>(0, limit);
     if (list == m_list) {
+        dropStage();
         setSelection(selection);
         setLimit(limit);
         return;
     }
+    if (staged(list, selection, limit)) return;
     // The drawn lines by identity; the old list and its lines stay until they are compared.
     std::shared_ptr<const TaskList> from = std::exchange(m_list, std::move(list));
     const std::unique_ptr<TaskLines> before = std::exchange(m_lines, nullptr);
@@ -227,6 +229,17 @@ void TaskGroupLines::relist(std::shared_ptr<const TaskList> list,
                     carry.restore(view);
                 }
             }
+        } else if (const auto ready = m_prepared.find(line.id); ready != m_prepared.end()) {
+            // Made while the list was taken in steps: kept when it still draws the line.
+            const Prepared taken = *ready;
+            m_prepared.erase(ready);
+            Made was{taken.view, taken.stamp};
+            now = stamp(line);
+            if (taken.view &&
+                keeps(was, taken.lines->lines()[size_t(taken.index)], *taken.from, line, now))
+                view = taken.view;
+            else if (taken.view)
+                taken.view->deleteLater();
         }
         // A line with no view now is made once it is in the window.
         m_made.push_back({view, view ? now : QString()});
@@ -237,6 +250,7 @@ void TaskGroupLines::relist(std::shared_ptr<const TaskList> list,
             old[k].view->hide();
             old[k].view->deleteLater();
         }
+    dropStage();
     placeMarker();
     fit();
     m_springFrom.reset();
@@ -326,6 +340,8 @@ QWidget* TaskGroupLines::madeLine(const TaskLines::Line& line)
 
 void TaskGroupLines::setSelection(const std::optional<TasksRow>& selection)
 {
+    // The list coming in takes the selection as it is once it comes.
+    if (m_stage) m_stage->selection = selection;
     if (selection == m_selection) return;
     const std::optional<TasksRow> previous = m_selection;
     m_selection = selection;
@@ -400,6 +416,7 @@ std::unique_ptr<QMenu> TaskGroupLines::groupMenu(const TaskList::Group& group) c
 void TaskGroupLines::rebuild()
 {
     const FocusCarry carry(this);
+    dropStage();
     m_spring.reset();
     m_opening.clear();
     for (Made& made : m_made) delete made.view;
@@ -521,16 +538,26 @@ int TaskGroupLines::heightOf(qsizetype index)
 {
     const TaskLines::Line& line = m_lines->lines()[size_t(index)];
     if (QWidget* view = m_made[size_t(index)].view) {
-        // As the stack lays it out: by its height for the width, or its size hint, within its
-        // bounds; measured whether it shows yet or not.
-        const int width = std::max(0, this->width());
-        int height =
-            view->hasHeightForWidth() ? view->heightForWidth(width) : view->sizeHint().height();
-        height = std::clamp(height, view->minimumHeight(),
-                            std::max(view->minimumHeight(), view->maximumHeight()));
+        const int height = measured(*view);
         remember(line, height);
         return height;
     }
+    return estimated(line);
+}
+
+int TaskGroupLines::measured(const QWidget& view) const
+{
+    // As the stack lays it out: by its height for the width, or its size hint, within its
+    // bounds; measured whether it shows yet or not.
+    const int width = std::max(0, this->width());
+    const int height =
+        view.hasHeightForWidth() ? view.heightForWidth(width) : view.sizeHint().height();
+    return std::clamp(height, view.minimumHeight(),
+                      std::max(view.minimumHeight(), view.maximumHeight()));
+}
+
+int TaskGroupLines::estimated(const TaskLines::Line& line) const
+{
     if (const auto at = m_heights.constFind(line.id); at != m_heights.cend()) return *at;
     const auto& [sum, count] = m_kindHeights[likeness(line)];
     if (count > 0) return int(sum / count);

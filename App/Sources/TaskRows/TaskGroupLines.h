@@ -36,6 +36,10 @@ class TaskRow;
 // lines on screen and half a screen around them have views; the others are room of the height
 // they were last drawn at (or that lines of their kind draw at), made when they scroll near.
 //
+// A newer list whose lines in the window need more new views than `makeAtOnce` is taken in
+// steps: its views are made a few a turn, hidden, while the lines before stay on screen, and
+// it comes in whole, in one paint, once the window's views are made (`staging` meanwhile).
+//
 // It keeps no task state: it reads the list, the selection and the controller, and every
 // action calls the controller. `state` may be null (no picked project, no task-file choice).
 class TaskGroupLines final : public QWidget {
@@ -47,6 +51,8 @@ public:
     // The lines the Tasks page starts with, and the step the end marker asks for.
     static constexpr qsizetype firstLimit = 80;
     static constexpr qsizetype growth = 200;
+    // The most line views one turn makes for a newer list.
+    static constexpr qsizetype makeAtOnce = 8;
 
     TaskGroupLines(PanelState* state, TasksHandle tasks, std::shared_ptr<const TaskList> list,
                    TaskList::Scope scope, std::optional<TasksRow> selection, qsizetype limit,
@@ -74,6 +80,9 @@ public:
     qsizetype realised() const { return qsizetype(m_made.size()); }
     // How many of the placed lines have a view now.
     qsizetype made() const;
+    // Whether a newer list is being taken in steps, and how many of its views are made.
+    bool staging() const { return m_stage.has_value(); }
+    qsizetype prepared() const { return qsizetype(m_prepared.size()); }
     // The view of the line at `index` (a card slice, or a fold), null when not made.
     QWidget* lineView(qsizetype index) const;
     // Where the placed line at `index` lies, made or not; none past the placed lines.
@@ -120,7 +129,16 @@ private:
     // A placed line's height: as its view draws it, else as it last drew, else as its kind
     // draws on average.
     int heightOf(qsizetype index);
+    // A line's height with no view: as it last drew, else as its kind draws on average.
+    int estimated(const TaskLines::Line& line) const;
+    // A view's height at the column's width, as the column lays it out.
+    int measured(const QWidget& view) const;
     void remember(const TaskLines::Line& line, int height);
+    // Takes a step of a newer list that needs more views made than one turn makes: makes some
+    // of them hidden and asks for the next step. False when the list is to be taken now.
+    bool staged(const std::shared_ptr<const TaskList>& list,
+                const std::optional<TasksRow>& selection, qsizetype limit);
+    void dropStage();
     // Whether a made view must stay while out of the window: it holds the keyboard focus or
     // is opening out.
     bool holds(const QWidget* view) const;
@@ -189,6 +207,23 @@ private:
     std::optional<QSet<TaskLines::ID>> m_springFrom;
     std::vector<QPointer<Reveal>> m_opening;
     std::unique_ptr<Tween> m_spring;
+    // The list being taken in steps, and the views made for its lines so far, by identity.
+    struct Stage {
+        std::shared_ptr<const TaskList> list;
+        std::optional<TasksRow> selection;
+        qsizetype limit = 0;
+        std::shared_ptr<const TaskLines> lines;
+    };
+    std::optional<Stage> m_stage;
+    struct Prepared {
+        QPointer<QWidget> view;
+        QString stamp;
+        std::shared_ptr<const TaskList> from;  // the list it was made from
+        std::shared_ptr<const TaskLines> lines;
+        qsizetype index = 0;  // of its line among `lines`
+    };
+    QHash<TaskLines::ID, Prepared> m_prepared;
+    bool m_stepQueued = false;
 };
 
 }  // namespace quorlen

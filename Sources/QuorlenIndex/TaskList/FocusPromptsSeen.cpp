@@ -14,6 +14,36 @@ void FocusPromptsSeen::Marks::into(FocusPrompts& record) const
     record.skips = skips;
 }
 
+namespace {
+
+// Whether both sets are one set's data: immediate, where comparing them key by key is not.
+bool sharesData(const QSet<TaskListKey>& a, const QSet<TaskListKey>& b)
+{
+    if (a.isEmpty() || b.isEmpty()) return a.isEmpty() && b.isEmpty();
+    return a.size() == b.size() && &*a.cbegin() == &*b.cbegin();
+}
+
+}  // namespace
+
+bool FocusPromptsSeen::same(QSet<TaskListKey>& remembered, const QSet<TaskListKey>& asked)
+{
+    if (sharesData(remembered, asked)) return true;
+    ++m_comparedByKey;
+    if (!(remembered == asked)) return false;
+    remembered = asked;
+    return true;
+}
+
+bool FocusPromptsSeen::same(Marks& remembered, const Marks& asked)
+{
+    const bool shared = remembered.firstSeen.has_value() == asked.firstSeen.has_value() &&
+                        (!asked.firstSeen || remembered.firstSeen->isSharedWith(*asked.firstSeen));
+    if (!shared) ++m_comparedByKey;
+    if (!(remembered == asked)) return false;
+    remembered.firstSeen = asked.firstSeen;
+    return true;
+}
+
 FocusPromptsSeen::Result FocusPromptsSeen::saw(const FocusPrompts& record,
                                                const QSet<TaskListKey>& open,
                                                const QSet<TaskListKey>& kept, const QString& day)
@@ -21,8 +51,8 @@ FocusPromptsSeen::Result FocusPromptsSeen::saw(const FocusPrompts& record,
     const Marks marks = Marks::of(record);
     // `saw` gives the same answer when run on its own result, so a record that already holds
     // the remembered result counts as seen too (the usual case once the result was stored).
-    if (m_memo && m_memo->day == day && m_memo->open == open && m_memo->kept == kept &&
-        (marks == m_memo->after || marks == m_memo->before)) {
+    if (m_memo && m_memo->day == day && same(m_memo->open, open) && same(m_memo->kept, kept) &&
+        (same(m_memo->after, marks) || same(m_memo->before, marks))) {
         Result result{record, m_memo->fresh};
         m_memo->after.into(result.prompts);
         return result;

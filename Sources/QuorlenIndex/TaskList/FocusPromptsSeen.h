@@ -14,7 +14,9 @@ namespace quorlen {
 // focus keys of its snapshot; while those keys, the kept keys, the day and what `saw` reads of
 // the record stay as they were, the answer is the one worked out before, so a request over
 // unchanged lines does no work per focus line. The open keys are compared as sets, which is
-// immediate for the set the snapshot's facts hand out again.
+// immediate for the set the snapshot's facts hand out again; a set built anew with the same
+// keys (a new snapshot's facts) is compared key by key once and then remembered in its place,
+// as are first-seen marks equal to the remembered ones, so the next request compares at once.
 class FocusPromptsSeen {
 public:
     struct Result {
@@ -28,6 +30,9 @@ public:
 
     // How many times the work was done rather than remembered.
     qint64 worked() const { return m_worked; }
+    // How many times a request's open or kept keys, or its first-seen marks, were compared with
+    // the remembered ones key by key rather than found to be the same data.
+    qint64 comparedByKey() const { return m_comparedByKey; }
 
 private:
     // The fields `saw` reads and changes.
@@ -41,6 +46,10 @@ private:
         bool operator==(const Marks&) const = default;
     };
 
+    // Whether `remembered` holds the same keys as `asked`; when it does, it takes `asked`'s data.
+    bool same(QSet<TaskListKey>& remembered, const QSet<TaskListKey>& asked);
+    bool same(Marks& remembered, const Marks& asked);
+
     struct Memo {
         QSet<TaskListKey> open;
         QSet<TaskListKey> kept;
@@ -52,6 +61,7 @@ private:
 
     std::optional<Memo> m_memo;
     qint64 m_worked = 0;
+    qint64 m_comparedByKey = 0;
 };
 
 }  // namespace quorlen

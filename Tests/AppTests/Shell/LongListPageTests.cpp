@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -132,6 +133,17 @@ protected:
         return nullptr;
     }
 
+    // Runs the event loop one pass at a time, waiting for events between passes, until `done`
+    // holds: a pass runs only the events posted before it, so each step of the lines shows.
+    template <class Done>
+    bool stepUntil(Done done, int limit = 20000)
+    {
+        QDeadlineTimer deadline(limit);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return done();
+    }
+
     TasksView* page = nullptr;
     TaskGroupLines* lines = nullptr;
 };
@@ -202,6 +214,56 @@ TEST_F(LongListPageTest, DownSpaceAndTheAccessibleNameWorkOnARowFarDownTheList)
     ASSERT_EQ(engine->changeSets[0].size(), 1u);
     EXPECT_EQ(engine->changeSets[0][0].file, note);
     TaskRowAccessible::tell() = &QAccessible::updateAccessibility;
+}
+
+// A search whose result shares no row with the one shown: its row widgets are made a few a
+// turn while the rows before stay on screen as they were, and come in together, a screenful and
+// a page of them at most.
+TEST_F(LongListPageTest, ANewResultComesInStepsWhileTheRowsBeforeStayShown)
+{
+    ASSERT_TRUE(page && lines);
+    support::drain();
+    const auto before = made();
+    ASSERT_GT(qsizetype(before.size()), TaskGroupLines::makeAtOnce);
+    panel->state().setQuery(u"write docs"_s);
+    ASSERT_TRUE(stepUntil([&] { return lines->staging(); }));
+    int steps = 0;
+    qsizetype ready = 0;
+    while (lines->staging()) {
+        ++steps;
+        EXPECT_EQ(made(), before);
+        EXPECT_LE(lines->prepared() - ready, TaskGroupLines::makeAtOnce);
+        ready = lines->prepared();
+        QCoreApplication::processEvents();
+        ASSERT_LT(steps, 100);
+    }
+    EXPECT_GT(steps, 1);
+    const auto after = made();
+    ASSERT_FALSE(after.empty());
+    EXPECT_LE(qsizetype(after.size()), screenAndPage());
+    for (const TaskRow* row : after)
+        EXPECT_TRUE(row->item().item.text.startsWith(u"write docs "_s))
+            << row->item().item.text.toStdString();
+    // The screen is full of them from the turn they come in.
+    int bottom = 0;
+    for (const TaskRow* row : after)
+        bottom =
+            std::max(bottom, row->mapTo(page->body()->viewport(), QPoint(0, row->height())).y());
+    EXPECT_GE(bottom, page->body()->viewport()->height());
+}
+
+// A search whose result holds the same rows draws them with the widgets it drew them with.
+TEST_F(LongListPageTest, ANewResultKeepsTheWidgetsOfTheRowsStillShown)
+{
+    ASSERT_TRUE(page && lines);
+    support::drain();
+    const auto before = made();
+    const auto list = page->list();
+    panel->state().setQuery(u"build step"_s);
+    support::settle([&] { return page->list() != list && !lines->staging(); });
+    support::drain();
+    EXPECT_EQ(made(), before);
+    EXPECT_EQ(lines->prepared(), 0);
 }
 
 }  // namespace

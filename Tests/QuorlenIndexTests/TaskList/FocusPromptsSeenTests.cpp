@@ -98,3 +98,30 @@ TEST(FocusPromptsSeen, TheRecordBeforeTheFirstBuildIsRemembered)
     }
     EXPECT_EQ(seen.worked(), 1);
 }
+
+// A new snapshot's facts hand out the same open keys as a set built anew: it is compared key by
+// key once, and the requests after it compare at once (thousands of focus lines made every
+// keystroke's list request walk them all).
+TEST(FocusPromptsSeen, AnEqualSetBuiltAnewIsComparedKeyByKeyOnce)
+{
+    QSet<TaskListKey> open;
+    for (int line = 0; line < 200; ++line)
+        open.insert(key(QByteArray::number(line).prepend("task ").constData()));
+    const QSet<TaskListKey> kept{key("k")};
+    FocusPromptsSeen seen;
+    FocusPrompts record = seen.saw(FocusPrompts(), open, kept, "D1").prompts;
+    ASSERT_EQ(seen.worked(), 1);
+
+    const QSet<TaskListKey> built(open.cbegin(), open.cend());  // equal keys, other data
+    const qint64 before = seen.comparedByKey();
+    record = seen.saw(record, built, kept, "D1").prompts;
+    EXPECT_GT(seen.comparedByKey(), before);
+    const qint64 once = seen.comparedByKey();
+    for (int request = 0; request < 3; ++request) {
+        const auto again = seen.saw(record, built, kept, "D1");
+        EXPECT_EQ(again.prompts, record);
+        record = again.prompts;
+    }
+    EXPECT_EQ(seen.comparedByKey(), once);
+    EXPECT_EQ(seen.worked(), 1);
+}
