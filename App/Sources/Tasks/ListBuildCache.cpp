@@ -6,6 +6,35 @@
 
 namespace quorlen {
 
+namespace {
+
+size_t listWeight(const TaskList& list)
+{
+    using Item = TaskList::SharedItem;
+    size_t bytes = sizeof(TaskList);
+    bytes += (list.p0.capacity() + list.queue.capacity()) * sizeof(IndexedItem);
+    bytes += list.groups.capacity() * sizeof(TaskList::Group);
+    bytes += size_t(list.stamps.size()) * (sizeof(TaskList::Key) + sizeof(TaskList::Stamp));
+    bytes += list.foldedFinished.capacity() * sizeof(Item);
+    for (const TaskList::Group& group : list.groups) {
+        bytes += group.sections.capacity() * sizeof(TaskList::Section);
+        bytes += group.heldFinished.capacity() * sizeof(Item);
+        for (const TaskList::Section& section : group.sections)
+            bytes += (section.rows.capacity() + section.folded.capacity() +
+                      section.heldFinished.capacity()) *
+                     sizeof(Item);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+size_t ListBuildCache::weight(const BuiltList& built)
+{
+    return sizeof(BuiltList) + listWeight(built.list) +
+           (built.picked ? listWeight(*built.picked) : 0);
+}
+
 ListBuildCache::Shared ListBuildCache::find(const SearchRequest& request, quint64 generation)
 {
     const auto found = std::find_if(m_recent.begin(), m_recent.end(), [&](const Shared& built) {
@@ -55,6 +84,39 @@ void retire(std::vector<ListBuildCache::Shared>&& left)
 
 }  // namespace
 
+bool ListBuildCache::isViewsNewest(const Shared& built) const
+{
+    return std::find(m_views.begin(), m_views.end(), built) != m_views.end();
+}
+
+size_t ListBuildCache::recentOnlyBytes() const
+{
+    size_t bytes = 0;
+    for (const Shared& built : m_recent)
+        if (!isViewsNewest(built)) bytes += built->bytes;
+    return bytes;
+}
+
+void ListBuildCache::capRecent(const Shared& keep, std::vector<Shared>& left)
+{
+    size_t bytes = 0;
+    // Most recently used first, each kept while it fits: a large one goes, the smaller ones used
+    // before it may stay. The views' newest stay.
+    for (auto it = m_recent.begin(); it != m_recent.end();) {
+        if (*it == keep || isViewsNewest(*it)) {
+            ++it;
+            continue;
+        }
+        if (bytes + (*it)->bytes <= recentBytes) {
+            bytes += (*it)->bytes;
+            ++it;
+            continue;
+        }
+        left.push_back(std::move(*it));
+        it = m_recent.erase(it);
+    }
+}
+
 void ListBuildCache::store(Shared built)
 {
     std::vector<Shared> left;
@@ -74,6 +136,8 @@ void ListBuildCache::store(Shared built)
         m_views, viewCount,
         [&](const Shared& kept) { return kept != built && kept->request.sameView(built->request); },
         left);
+    // A view's newest left for a newer one now counts among the recent ones alone.
+    capRecent(built, left);
     built.reset();
     retire(std::move(left));
 }

@@ -15,12 +15,22 @@ namespace quorlen {
 // is answered without a build. The newest build of a view is what that view shows while a newer
 // one is made away from the interface thread, and how long it took decides where the next one
 // is made. Builds are shared, never copied.
+//
+// A build of every task of a large workspace holds tens of megabytes of its own (a section per
+// file), so the recent builds are kept within a size as well as a count: those no view shows
+// as its newest (the earlier keys of a search, a side look's) hold at most `recentBytes`
+// together, the most recently used first; each view's newest stays whatever its size.
 class ListBuildCache {
 public:
     using Shared = std::shared_ptr<const BuiltList>;
 
     static constexpr size_t recentCount = 8;
     static constexpr size_t viewCount = 16;
+    static constexpr size_t recentBytes = size_t(24) << 20;
+
+    // About how many bytes the build's lists hold of their own (their groups, sections and
+    // rows; the items they share with the snapshot not counted).
+    static size_t weight(const BuiltList& built);
 
     // The kept build of an equal request from that generation; it becomes the most recent.
     Shared find(const SearchRequest& request, quint64 generation);
@@ -38,8 +48,15 @@ public:
     void forgetRecent();
 
     size_t recentSize() const { return m_recent.size(); }
+    // What the builds only the recent ones hold weigh together.
+    size_t recentOnlyBytes() const;
 
 private:
+    bool isViewsNewest(const Shared& built) const;
+    // Drops the least recently used builds that only the recent ones hold, past the size
+    // (`keep` stays), into `left`.
+    void capRecent(const Shared& keep, std::vector<Shared>& left);
+
     std::vector<Shared> m_recent;  // most recently used first
     std::vector<Shared> m_views;   // one per view, most recently stored first
 };

@@ -80,6 +80,9 @@ struct BuiltList {
     quint64 generation = 0;          // the generation of the snapshot it was built from
     // Counted with a build made in the pool, so the interface thread does not walk the list.
     std::optional<BuiltProgress> progress;
+    // About what its lists hold of their own, in bytes: counted where it was built, and what
+    // the kept builds are capped by.
+    size_t bytes = 0;
 };
 
 }  // namespace quorlen

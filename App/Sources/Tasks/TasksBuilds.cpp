@@ -2,6 +2,7 @@
 
 #include "Model/Library.h"
 #include "Model/Reply.h"
+#include "Tasks/ReleaseOnPool.h"
 #include "Tasks/TasksLog.h"
 #include "Tasks/TasksShown.h"
 #include "Tasks/WhenAnswered.h"
@@ -151,6 +152,7 @@ std::shared_ptr<const TasksBuilds::Built> TasksBuilds::searched(const SearchRequ
 
     Built built = buildNow(request, *snapshot, now);
     built.asked = ++m_searchAsked;
+    built.bytes = ListBuildCache::weight(built);
     m_searchNext.reset();
     auto shared = std::make_shared<const Built>(std::move(built));
     m_builds.store(shared);
@@ -186,12 +188,13 @@ void TasksBuilds::startSearch()
                               : build(job.request, *job.snapshot, job.now, calendar);
         built.asked = job.asked;
         built.progress = TasksShown::count(built.list, job.now, calendar);
+        built.bytes = ListBuildCache::weight(built);
         return built;
     };
     if (m_options.background) {
         QPointer<TasksBuilds> self(this);
         m_options.background(std::move(make), [self](Built built) {
-            if (self) self->searchBuilt(std::move(built));
+            if (self) self->searchBuilt(std::make_shared<Built>(std::move(built)));
         });
         return;
     }
@@ -202,20 +205,25 @@ void TasksBuilds::startSearch()
         [make = std::move(make), reply]() mutable { reply(std::make_shared<Built>(make())); },
         searchPriority);
     // The continuation runs here only while the controller lives; otherwise the result is
-    // dropped.
-    whenAnswered(reply.future(), this,
-                 [this](const std::shared_ptr<Built>& built) { searchBuilt(std::move(*built)); });
+    // dropped. The build is moved out of the answer, which keeps only an empty one.
+    whenAnswered(reply.future(), this, [this](const std::shared_ptr<Built>& built) {
+        searchBuilt(std::make_shared<Built>(std::move(*built)));
+    });
 }
 
-void TasksBuilds::searchBuilt(Built built)
+void TasksBuilds::searchBuilt(std::shared_ptr<Built> built)
 {
     Q_ASSERT(QThread::currentThread() == thread());
     m_searchRunning = false;
-    if (m_searchNext && m_searchNext->asked == built.asked) m_searchNext.reset();
-    if (m_builds.newer(built)) {
-        m_builds.store(std::make_shared<const Built>(std::move(built)));
+    if (m_searchNext && m_searchNext->asked == built->asked) m_searchNext.reset();
+    if (m_builds.newer(*built)) {
+        m_builds.store(std::move(built));
         ++m_searchArrivals;
         emit arrived();
+    } else {
+        // Overtaken while it was made: it goes at once, and on the pool, as the builds the
+        // cache lets go of do.
+        releaseOnPool(std::move(built));
     }
     startSearch();
 }

@@ -65,7 +65,7 @@ signals:
 
 private:
     void startSearch();
-    void searchBuilt(Built built);
+    void searchBuilt(std::shared_ptr<Built> built);
 
     const TasksOptions& m_options;
     const Calendar& m_calendar;

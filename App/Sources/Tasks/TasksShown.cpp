@@ -288,10 +288,15 @@ bool TasksShown::arrived(const IndexedItem& item) const
     return found != m_arrivals.cend() && found->msecsTo(m_clock.now()) < arrivalSpan;
 }
 
+bool TasksShown::same(const KnownList& known, const SharedList& list)
+{
+    return list && known.lock() == list;
+}
+
 std::shared_ptr<const ShownList> TasksShown::wrapped(const SharedList& list) const
 {
-    if (m_wrapped && m_wrappedSource == list) return m_wrapped;
-    releaseOnPool(std::exchange(m_wrappedSource, list));
+    if (m_wrapped && same(m_wrappedSource, list)) return m_wrapped;
+    m_wrappedSource = list;
     if (!m_wrapped || !(m_wrapped->list() == *list))
         releaseOnPool(std::exchange(m_wrapped, std::make_shared<const ShownList>(list)));
     return m_wrapped;
@@ -304,7 +309,7 @@ TasksShown::Progress TasksShown::progress(const SharedList& list) const
     // Whether a task is snoozed changes only with the day.
     const QDate day = m_calendar.day(now);
     for (const std::optional<Counted>& kept : m_progress)
-        if (kept && kept->list == list && kept->day == day) return kept->progress;
+        if (kept && same(kept->list, list) && kept->day == day) return kept->progress;
     if (rowsIn(*list) <= countedHere) {
         counted(list, Counted{list, day, progress(*list, now, m_calendar)});
         return m_progress.front()->progress;
@@ -334,7 +339,7 @@ void TasksShown::countOnPool(const SharedList& list, const QDateTime& now,
                              const Progress& standIn) const
 {
     const QDate day = m_calendar.day(now);
-    if (m_counting && m_counting->list == list && m_counting->day == day) return;
+    if (m_counting && same(m_counting->list, list) && m_counting->day == day) return;
     const qint64 id = ++m_counts;
     m_counting = Counting{id, list, day, standIn};
     Reply<Progress> reply;
@@ -345,7 +350,10 @@ void TasksShown::countOnPool(const SharedList& list, const QDateTime& now,
         // A list asked for later is counted on its own.
         if (!self->m_counting || self->m_counting->id != id) return;
         Counting done = *std::exchange(self->m_counting, std::nullopt);
-        self->counted(done.list, Counted{done.list, done.day, answer});
+        // A list no one shows any more needs no count.
+        const SharedList counted = done.list.lock();
+        if (!counted) return;
+        self->counted(counted, Counted{counted, done.day, answer});
         // The views drawing lists draw the count; one that drew the same count stays.
         if (answer != done.standIn) emit self->listInputsChanged();
     });
@@ -362,12 +370,7 @@ void TasksShown::counted(const SharedList& list, Counted counted) const
     // draws the list before it.
     std::optional<Counted>& latest = m_progress.front();
     std::optional<Counted>& before = m_progress.back();
-    if (latest && latest->list != list) {
-        if (before) releaseOnPool(std::move(before->list));
-        before = std::move(latest);
-    } else if (latest) {
-        releaseOnPool(std::move(latest->list));
-    }
+    if (latest && !same(latest->list, list)) before = std::move(latest);
     latest = std::move(counted);
 }
 
@@ -408,8 +411,8 @@ TasksShown::Progress TasksShown::progress(const TaskList& list, const QDateTime&
 qsizetype TasksShown::rows(const SharedList& list) const
 {
     if (!list) return 0;
-    if (m_rowsOf != list) {
-        releaseOnPool(std::exchange(m_rowsOf, list));
+    if (!same(m_rowsOf, list)) {
+        m_rowsOf = list;
         m_rows = qsizetype(ListQueries::keyRows(*list).size());
     }
     return m_rows;
@@ -422,7 +425,7 @@ TasksShown::SharedList TasksShown::withP0(const SharedList& list,
     if (!list) return list;
     // A page drawn again asks with the same build and rows: thousands of #p0 rows are neither
     // copied nor compared for it.
-    if (m_p0Rows == from && m_p0Answer && (m_p0Answer == list || m_p0Of == list)) {
+    if (m_p0Rows == from && m_p0Answer && (m_p0Answer == list || same(m_p0Of, list))) {
         if (m_p0Answer != list) carryCount(list, m_p0Answer);
         return m_p0Answer;
     }
@@ -438,7 +441,7 @@ TasksShown::SharedList TasksShown::withP0(const SharedList& list,
 void TasksShown::carryCount(const SharedList& list, const SharedList& made) const
 {
     for (const std::optional<Counted>& kept : m_progress)
-        if (kept && kept->list == list) {
+        if (kept && same(kept->list, list)) {
             Counted carried{made, kept->day, kept->progress};
             counted(made, std::move(carried));
             return;
@@ -449,7 +452,7 @@ TasksShown::SharedList TasksShown::withP0(const SharedList& list,
                                           std::vector<IndexedItem> rows) const
 {
     if (!list || rows == list->p0) return list;
-    if (!(m_p0Of == list && m_p0List && m_p0List->p0 == rows)) {
+    if (!(same(m_p0Of, list) && m_p0List && m_p0List->p0 == rows)) {
         auto with = std::make_shared<TaskList>(*list);
         with->p0 = std::move(rows);
         m_p0Of = list;

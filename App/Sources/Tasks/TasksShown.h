@@ -160,11 +160,17 @@ private:
     QHash<Key, QDateTime> m_arrivals;
     std::weak_ptr<const BuiltList> m_noted;  // the Today build whose arrivals were noted last
 
+    // The answers kept below know their lists by identity alone, and never keep one alive: a
+    // build of every task of a large workspace holds tens of megabytes, and one that no view
+    // shows any more is let go of at once.
+    using KnownList = std::weak_ptr<const TaskList>;
+    static bool same(const KnownList& known, const SharedList& list);
+
     // Answers kept for the last build asked about; a lookup while the build stays.
     mutable std::shared_ptr<const ShownList> m_wrapped;
-    mutable SharedList m_wrappedSource;  // the build it was last handed out for
+    mutable KnownList m_wrappedSource;  // the build it was last handed out for
     struct Counted {
-        SharedList list;
+        KnownList list;
         QDate day;
         Progress progress;
     };
@@ -175,7 +181,7 @@ private:
     void carryCount(const SharedList& list, const SharedList& made) const;
     struct Counting {
         qint64 id = 0;
-        SharedList list;
+        KnownList list;
         QDate day;
         Progress standIn;  // what the views drew meanwhile
     };
@@ -183,9 +189,9 @@ private:
     mutable qint64 m_counts = 0;
     void countOnPool(const SharedList& list, const QDateTime& now, const Progress& standIn) const;
     static qsizetype rowsIn(const TaskList& list);
-    mutable SharedList m_rowsOf;
+    mutable KnownList m_rowsOf;
     mutable qsizetype m_rows = 0;
-    mutable SharedList m_p0Of;  // the build the last list with its #p0 card was made of
+    mutable KnownList m_p0Of;  // the build the last list with its #p0 card was made of
     mutable SharedList m_p0List;
     mutable std::optional<P0Rows> m_p0Rows;  // what the last list with its card was made from
     mutable SharedList m_p0Answer;           // and what it answered

@@ -230,3 +230,33 @@ TEST(TasksShownTest, ACardsRowsOfTheSameBuildSnapshotAndDayAreNotReadAgain)
     EXPECT_EQ(shown.withP0(next, p0, {3, day, true, false})->groups, next->groups)
         << "a new build is made with its own groups";
 }
+
+// The answers kept for the lists asked about (their counts, their rows, the card's copy) know a
+// build by identity alone: a build no view holds any more is freed, not kept for them.
+TEST(TasksShownTest, TheAnswersKeptForABuildDoNotKeepItAlive)
+{
+    FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    SteppedTimers timers;
+    const Calendar calendar;
+    TasksShown shown(clock, calendar, timers);
+    const std::vector<IndexedItem> p0 = {task(u"BUGS.md"_s, 0, u"crash #p0"_s)};
+    auto built = listOf({"a", "b", "c"});
+    auto before = listOf({"a", "b"});
+    shown.counted(before, BuiltProgress{0, 2, calendar.day(clock.now())});
+    shown.counted(built, BuiltProgress{1, 3, calendar.day(clock.now())});
+    EXPECT_EQ(shown.progress(built), (TasksShown::Progress{1, 3}));
+    EXPECT_EQ(shown.rows(built), 3);
+    const auto with = shown.withP0(built, p0);
+    EXPECT_EQ(shown.progress(with), (TasksShown::Progress{1, 3})) << "the card keeps the count";
+    EXPECT_EQ(shown.withP0(built, p0), with) << "asked again while the build lives: one copy";
+
+    const std::weak_ptr<const TaskList> gone = built;
+    const std::weak_ptr<const TaskList> goneBefore = before;
+    built.reset();
+    before.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(goneBefore.expired());
+    // A new build at the same place is a new list: nothing kept answers for it.
+    const auto next = listOf({"a", "b", "c", "d"});
+    EXPECT_EQ(shown.rows(next), 4);
+}
