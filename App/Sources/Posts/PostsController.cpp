@@ -474,7 +474,8 @@ std::optional<PostsController::Draft> PostsController::draftInProgress(
         if (!insideFolder(folderKey(site), folder)) continue;
         for (const Post& post : site.drafts()) consider(Draft{Draft::Kind::post, post, site, {}});
     }
-    for (const Shelf& shelf : shelves()) {
+    // Read in place: a copy of every shelf on each page build would cost more than the walk.
+    for (const Shelf& shelf : keptShelves()) {
         if (!insideFolder(m_library.folder(shelf.ref), folder)) continue;
         for (const WrittenDoc& doc : shelf.docs)
             if (doc.isDraft) consider(Draft{Draft::Kind::note, {}, {}, doc});
