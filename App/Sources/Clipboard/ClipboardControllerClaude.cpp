@@ -1,6 +1,8 @@
 #include "Clipboard/ClaudeCopy.h"
 #include "Clipboard/ClipboardController.h"
 
+#include "WorkPool.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -132,7 +134,7 @@ void ClipboardController::copyForClaude(const Entry& entry)
     const QDateTime date = entry.date;
     const QDateTime now = QDateTime::currentDateTime();
     const QUuid id = entry.id;
-    QThreadPool::globalInstance()->start([self, media, date, folder, now, id] {
+    WorkPool::instance()->start([self, media, date, folder, now, id] {
         const QStringList paths = writeForClaude(media, date, folder, now);
         QMetaObject::invokeMethod(
             qApp,

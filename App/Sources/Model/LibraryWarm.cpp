@@ -2,6 +2,7 @@
 #include "Model/Library.h"
 
 #include "Model/OffThread.h"
+#include "WorkPool.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -46,8 +47,7 @@ Library::Snapshot Library::freedAside(Snapshot snapshot)
     return Snapshot(raw, [held = std::move(snapshot)](const IndexSnapshot*) mutable {
         QCoreApplication* app = QCoreApplication::instance();
         if (app && QThread::currentThread() == app->thread() && !QCoreApplication::closingDown()) {
-            QThreadPool::globalInstance()->start(
-                [last = std::move(held)]() mutable { last.reset(); });
+            WorkPool::instance()->start([last = std::move(held)]() mutable { last.reset(); });
             return;
         }
         held.reset();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WorkPool.h"
+
 #include <QCoreApplication>
 #include <QFuture>
 #include <QObject>
@@ -19,7 +21,7 @@ class OffThread final {
 public:
     OffThread() = delete;
 
-    // Runs `work` on `pool` (the global pool when none) and gives its answer as the future. A
+    // Runs `work` on `pool` (the work pool when none) and gives its answer as the future. A
     // pool of one thread runs the works it is given one after another, in the order given.
     template <class Work>
     static auto run(Work work, QThreadPool* pool = nullptr) -> QFuture<std::invoke_result_t<Work>>;
@@ -48,14 +50,13 @@ auto OffThread::run(Work work, QThreadPool* pool) -> QFuture<std::invoke_result_
     auto promise = std::make_shared<QPromise<Result>>();
     promise->start();
     QFuture<Result> future = promise->future();
-    (pool ? pool : QThreadPool::globalInstance())
-        ->start([work = std::move(work), promise]() mutable {
-            if constexpr (std::is_void_v<Result>)
-                work();
-            else
-                promise->addResult(work());
-            promise->finish();
-        });
+    (pool ? pool : WorkPool::instance())->start([work = std::move(work), promise]() mutable {
+        if constexpr (std::is_void_v<Result>)
+            work();
+        else
+            promise->addResult(work());
+        promise->finish();
+    });
     return future;
 }
 

@@ -43,6 +43,10 @@ QWidget* DraftLine::make(PostsController& posts, PanelState& state, const Clock&
         },
         clock, timers, parent);
     line->setObjectName(u"draftLine"_s);
+    // What it shows: a page built again keeps a line made before for the same draft.
+    line->setProperty(
+        "shows", QStringList{draft->key(), title, isPost ? u"post"_s : u"note"_s,
+                             QString::number(draft->modified().value_or(now).toMSecsSinceEpoch())});
     // The line's one moment: when the draft's day has passed, the line goes.
     const QDateTime rollOff =
         PostsRules::rollOff(draft->modified().value_or(now), posts.calendar());

@@ -2,6 +2,7 @@
 
 #include "Posts/PostsController.h"
 #include "Snapshot/IndexSnapshot.h"
+#include "WorkPool.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -85,7 +86,7 @@ void PostRowLiveDrafts::check(const HugoSite& site, const Stamp& stamp)
     });
     watcher->setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, paths = std::move(paths)] {
+    WorkPool::instance()->start([promise, paths = std::move(paths)] {
         QSet<RootPath> built;
         for (const auto& [file, path] : paths)
             if (QFileInfo::exists(path)) built.insert(file);

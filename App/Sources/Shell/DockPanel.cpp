@@ -33,6 +33,7 @@
 #include "Tasks/TasksController.h"
 #include "Today/FocusFileWriter.h"
 #include "Welcome/Tour.h"
+#include "WorkPool.h"
 #include "X11Windows.h"
 
 #include "FileManagerReveal.h"
@@ -553,7 +554,7 @@ void DockPanel::reveal(const ObsidianLink::Reveal& request, bool showing)
     auto counted = std::make_shared<QPromise<std::optional<int>>>();
     counted->future().then(this, [finish](std::optional<int> count) { finish(count); });
     counted->start();
-    QThreadPool::globalInstance()->start([counted, target] {
+    WorkPool::instance()->start([counted, target] {
         counted->addResult(RevealLines::count(target, revealSizeCap));
         counted->finish();
     });

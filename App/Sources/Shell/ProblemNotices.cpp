@@ -4,6 +4,7 @@
 #include "Model/Library.h"
 #include "Model/Reply.h"
 #include "Model/SettingsFile.h"
+#include "WorkPool.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -46,7 +47,7 @@ void ProblemNotices::problemChanged()
     // look wins.
     const quint64 generation = ++m_generation;
     Reply<IndexTrouble::Facts> facts;
-    QThreadPool::globalInstance()->start(
+    WorkPool::instance()->start(
         [facts, folder = m_library.paths().folder, files = m_library.paths().indexFiles()] {
             facts(IndexTrouble::look(folder, files));
         });

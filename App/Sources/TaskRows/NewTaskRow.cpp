@@ -14,6 +14,7 @@
 #include "Tasks/TasksEditors.h"
 #include "Tasks/TasksState.h"
 #include "Tasks/WhenAnswered.h"
+#include "WorkPool.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -264,7 +265,7 @@ void NewTaskRow::readSections()
     }
     QPointer<NewTaskRow> self(this);
     const QString path = url->toLocalFile();
-    QThreadPool::globalInstance()->start([self, generation, path] {
+    WorkPool::instance()->start([self, generation, path] {
         std::optional<QString> content = readWhole(path);
         QMetaObject::invokeMethod(
             qApp,

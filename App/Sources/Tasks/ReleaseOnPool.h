@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WorkPool.h"
+
 #include <QThreadPool>
 
 #include <memory>
@@ -15,7 +17,7 @@ void releaseOnPool(std::shared_ptr<T>&& held)
 {
     std::shared_ptr<T> last = std::move(held);
     if (!last || last.use_count() > 1) return;
-    QThreadPool::globalInstance()->start([last = std::move(last)]() mutable { last.reset(); });
+    WorkPool::instance()->start([last = std::move(last)]() mutable { last.reset(); });
 }
 
 }  // namespace quorlen

@@ -6,6 +6,7 @@
 #include "Tasks/TasksLog.h"
 #include "Tasks/TasksShown.h"
 #include "Tasks/WhenAnswered.h"
+#include "WorkPool.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -201,7 +202,7 @@ void TasksBuilds::startSearch()
     // The build travels back by pointer: copying a list of tens of thousands of rows out of the
     // future would cost the interface thread more than the redraw it feeds.
     Reply<std::shared_ptr<Built>> reply;
-    QThreadPool::globalInstance()->start(
+    WorkPool::instance()->start(
         [make = std::move(make), reply]() mutable { reply(std::make_shared<Built>(make())); },
         searchPriority);
     // The continuation runs here only while the controller lives; otherwise the result is

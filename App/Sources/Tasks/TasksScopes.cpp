@@ -4,6 +4,7 @@
 #include "Model/Preferences.h"
 #include "Model/Reply.h"
 #include "Tasks/WhenAnswered.h"
+#include "WorkPool.h"
 
 #include <QPointer>
 #include <QThread>
@@ -80,9 +81,8 @@ void TasksScopes::prepareFacts()
     // So are what every list request reads of the snapshot: the day's open focus keys, the
     // files being edited and the items the focus offers name.
     Reply<std::shared_ptr<TasksSnapshotFacts>> reply;
-    QThreadPool::globalInstance()->start([snapshot, now = m_clock.now(), calendar = m_calendar,
-                                          reply,
-                                          sought = m_sought ? m_sought() : QList<TaskListKey>()] {
+    WorkPool::instance()->start([snapshot, now = m_clock.now(), calendar = m_calendar, reply,
+                                 sought = m_sought ? m_sought() : QList<TaskListKey>()] {
         auto made = prepared(snapshot, now, calendar);
         made->findItems(sought);
         reply(std::move(made));

@@ -5,6 +5,7 @@
 #include "Tasks/ListQueries.h"
 #include "Tasks/ReleaseOnPool.h"
 #include "Tasks/WhenAnswered.h"
+#include "WorkPool.h"
 
 #include <QThreadPool>
 
@@ -217,7 +218,7 @@ void TasksShown::compareOnPool(const SharedList& list)
     const qint64 id = ++m_compares;
     m_comparing = Comparing{id, m_lastShown->list, list, std::nullopt};
     Reply<std::shared_ptr<Change>> reply;
-    QThreadPool::globalInstance()->start([before = m_lastShown->list, after = list, reply] {
+    WorkPool::instance()->start([before = m_lastShown->list, after = list, reply] {
         reply(std::make_shared<Change>(compared(*before, *after)));
     });
     whenAnswered(reply.future(), this, [this, id](const std::shared_ptr<Change>& change) {
@@ -343,7 +344,7 @@ void TasksShown::countOnPool(const SharedList& list, const QDateTime& now,
     const qint64 id = ++m_counts;
     m_counting = Counting{id, list, day, standIn};
     Reply<Progress> reply;
-    QThreadPool::globalInstance()->start(
+    WorkPool::instance()->start(
         [list, now, calendar = m_calendar, reply] { reply(progress(*list, now, calendar)); });
     auto* self = const_cast<TasksShown*>(this);
     whenAnswered(reply.future(), self, [self, id](const Progress& answer) {

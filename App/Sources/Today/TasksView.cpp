@@ -24,6 +24,7 @@
 #include "Today/P0Card.h"
 #include "Today/ProjectCountLine.h"
 #include "Today/TestFoldersCard.h"
+#include "WorkPool.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -65,8 +66,7 @@ public:
     }
     ~RetiredList() override
     {
-        QThreadPool::globalInstance()->start(
-            [list = std::move(m_list)]() mutable { list.reset(); });
+        WorkPool::instance()->start([list = std::move(m_list)]() mutable { list.reset(); });
     }
 
 private:
@@ -408,6 +408,20 @@ QWidget* TasksView::part(const QString& key, const std::function<QWidget*()>& ma
     return widget ? widget : make();
 }
 
+QWidget* TasksView::same(const QString& key, QWidget* fresh)
+{
+    if (!fresh) return nullptr;
+    const QVariant shows = fresh->property("shows");
+    const auto found = std::ranges::find_if(
+        m_drawn, [&](const Drawn& drawn) { return drawn.key == key && drawn.widget; });
+    if (!shows.isValid() || found == m_drawn.end() || found->widget->property("shows") != shows)
+        return fresh;
+    QWidget* kept = found->widget;
+    m_drawn.erase(found);
+    delete fresh;
+    return kept;
+}
+
 void TasksView::addHead(const QString& key, const std::function<QWidget*()>& make,
                         const Keeps& keeps)
 {
@@ -501,7 +515,10 @@ void TasksView::buildHead(const Derived& derived)
             u"projectCard:"_s + project->root + u'/' + project->path,
             [&] { return made(m_slots.projectCard, *project, m_head); }, kept);
     if (parts.todayLines) {
-        if (m_preferences.draftInToday()) addHead(made(m_slots.draftLine, m_head));
+        // The lines drawn before stay when they show the same: the head keeps its parts, and
+        // the page is not laid out again for them.
+        if (m_preferences.draftInToday())
+            addHead(same(u"draftLine"_s, made(m_slots.draftLine, m_head)), u"draftLine"_s);
         // The copy line follows the clipboard itself.
         if (m_preferences.latestCopyInToday())
             addHead(

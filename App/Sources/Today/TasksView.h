@@ -70,8 +70,10 @@ public:
         MakeForList focusLead;  // FocusLead: none when it does not show for the list
         Make todaysFocus;       // TodaysFocus
         MakeForProject projectCard;
-        Make draftLine;       // the Today line of the draft in progress
-        Make latestCopyLine;  // the Today line of the newest copy
+        // The Today line of the draft in progress. It names what it shows in its "shows"
+        // property: a line made for what the one drawn before shows gives way to that one.
+        Make draftLine;
+        Make latestCopyLine;  // the Today line of the newest copy; it follows the copies itself
         std::function<QWidget*(qsizetype done, qsizetype total, QWidget* parent)> progressLine;
         // Body.
         Make projectBoard;  // ProjectBoard
@@ -160,6 +162,9 @@ private:
     // `make` makes now (none when it makes none).
     QWidget* part(const QString& key, const std::function<QWidget*()>& make,
                   const Keeps& keeps = {});
+    // The part drawn before under `key` when `fresh` shows what it shows (both name it in
+    // their "shows" property), and `fresh` goes; else `fresh`.
+    QWidget* same(const QString& key, QWidget* fresh);
     void addHead(QWidget* widget, const QString& key = {});
     void addBody(QWidget* widget, const QString& key = {});
     void addHead(const QString& key, const std::function<QWidget*()>& make,

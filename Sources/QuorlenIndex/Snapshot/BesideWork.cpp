@@ -1,5 +1,7 @@
 #include "Snapshot/BesideWork.h"
 
+#include "WorkPool.h"
+
 #include <QThreadPool>
 
 #include <algorithm>
@@ -44,7 +46,7 @@ public:
             }
             m_owner->m_ended.notify_all();
         }
-        if (next) QThreadPool::globalInstance()->start(next);
+        if (next) WorkPool::instance()->start(next);
         if (last) last();
     }
 
@@ -64,7 +66,7 @@ void BesideWork::start(std::function<void()> task)
         }
         m_queued.push_back(runnable);
     }
-    QThreadPool::globalInstance()->start(runnable);
+    WorkPool::instance()->start(runnable);
 }
 
 void BesideWork::then(std::function<void()> task)
@@ -92,7 +94,7 @@ void BesideWork::settle()
         // A task the pool has taken off its queue but not begun yet is not taken back: it
         // runs, finds the work settled and ends at once.
         std::erase_if(m_queued, [&](QRunnable* task) {
-            if (!QThreadPool::globalInstance()->tryTake(task)) return false;
+            if (!WorkPool::instance()->tryTake(task)) return false;
             dropped.push_back(task);
             return true;
         });

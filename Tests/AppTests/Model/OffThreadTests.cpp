@@ -2,6 +2,7 @@
 
 #include "DiskRecord.h"
 #include "FakeEngine.h"
+#include "WorkPool.h"
 
 #include <QFile>
 #include <QSemaphore>
@@ -54,7 +55,7 @@ TEST(OffThread, AnAnswerAfterItsOwnerIsGoneIsDropped)
     owner.reset();
     go.release();
     finished->acquire();
-    QThreadPool::globalInstance()->waitForDone();
+    WorkPool::instance()->waitForDone();
     drain();
     EXPECT_FALSE(*answered);
 }

@@ -245,6 +245,29 @@ TEST_F(PostsPreviewMenus, MenuShots)
 namespace quorlen {
 namespace {
 
+// Lines made for the same draft name it alike, so a page built again keeps the one it drew; a
+// draft changed since names another.
+TEST_F(PostsPreviewMenus, LinesForTheSameDraftNameItAlike)
+{
+    PanelState state(
+        std::unique_ptr<QSettings>(JsonSettingsFormat::open(data.filePath(u"p.json"_s))), timers);
+    HugoSite site = siteOf(SiteSystem::hugo);
+    const QDateTime changed = clock.now().addSecs(-3600);
+    site.posts = {post(u"r"_s, u"site/d.md"_s, u"Trip"_s, true, changed)};
+    library.setSites({site});
+    std::unique_ptr<QWidget> first(DraftLine::make(*controller, state, clock, timers, nullptr));
+    std::unique_ptr<QWidget> again(DraftLine::make(*controller, state, clock, timers, nullptr));
+    ASSERT_TRUE(first && again);
+    ASSERT_TRUE(first->property("shows").isValid());
+    EXPECT_EQ(again->property("shows"), first->property("shows"));
+
+    site.posts = {post(u"r"_s, u"site/d.md"_s, u"Trip"_s, true, changed.addSecs(60))};
+    library.setSites({site});
+    std::unique_ptr<QWidget> later(DraftLine::make(*controller, state, clock, timers, nullptr));
+    ASSERT_TRUE(later);
+    EXPECT_NE(later->property("shows"), first->property("shows"));
+}
+
 TEST_F(PostsPreviewMenus, TheDraftLineGoesAtItsRollOffAndOpensItsPost)
 {
     PanelState state(

@@ -1,6 +1,7 @@
 #include "Shell/DockPanelFixture.h"
 
 #include "../Model/DiskRecord.h"
+#include "WorkPool.h"
 
 #include "Panel/PanelState.h"
 #include "Panel/PanelWindow.h"
@@ -55,7 +56,7 @@ TEST_F(DockPanelTest, theInterfaceThreadTouchesNoFileForARedrawACompletionAnUndo
     tasks.triage().sortTriage(idea, TriageChoice::plan);
     settle([&] { return engine->changeSets.size() == 2; });
 
-    QThreadPool::globalInstance()->waitForDone();
+    WorkPool::instance()->waitForDone();
     settle([&] { return panel->focusFile().idle(); });
     // The focus file is written once the queued focus change reaches its writer, which under a
     // slow build can be after the writer first goes idle.

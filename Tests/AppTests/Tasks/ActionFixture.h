@@ -2,6 +2,7 @@
 
 #include "ListFixture.h"
 #include "TaskFixture.h"
+#include "WorkPool.h"
 
 #include "Model/TriageRecord.h"
 #include "Writer/FileChange.h"
@@ -108,7 +109,7 @@ protected:
     // Waits for the reads and stats on the pool and runs the answers they post.
     static void answered()
     {
-        QThreadPool::globalInstance()->waitForDone();
+        WorkPool::instance()->waitForDone();
         drain();
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../Model/FakeEngine.h"
+#include "WorkPool.h"
 
 #include "Model/JsonSettingsFormat.h"
 #include "Model/Library.h"
@@ -48,7 +49,7 @@ protected:
     // builds) answers through the library and the controller: it has to end while they exist.
     ~ControllerTest() override
     {
-        QThreadPool::globalInstance()->waitForDone();
+        WorkPool::instance()->waitForDone();
         drain();
     }
 

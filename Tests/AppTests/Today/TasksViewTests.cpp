@@ -24,7 +24,9 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -177,6 +179,63 @@ TEST_F(TasksViewTest, APagePutAwayIsBuiltOnlyOnceShownAgain)
     ASSERT_TRUE(asked.back().list);
     EXPECT_EQ(asked.back().list->groups.size(), 1u);
     EXPECT_EQ(asked.back().list->groups[0].sections[0].rows.size(), 1u);
+}
+
+// A build again from the same inputs keeps every part: the page makes and deletes no widget.
+// A draft line made anew for the draft drawn gives way to the one drawn; another draft's line
+// takes its place, and the one drawn goes.
+TEST_F(TasksViewTest, ABuildFromTheSameInputsMakesAndDeletesNoWidget)
+{
+    TasksController& tasks =
+        start({task("TODO.md", 1, "ship it", {"p1"}), task("TODO.md", 2, "write docs", {"p1"})});
+    state->setTab(PanelState::Tab::today);
+    QString draft = u"trip"_s;
+    int copyLines = 0;
+    TasksView::Slots parts;
+    parts.groupLines = [](const TasksView::GroupLinesArgs&, QWidget* parent) {
+        return new QWidget(parent);
+    };
+    parts.relist = [](QWidget*, const TasksView::GroupLinesArgs&) { return true; };
+    parts.draftLine = [&draft](QWidget* parent) {
+        auto* line = new QLabel(draft, parent);
+        line->setObjectName(u"draftLine"_s);
+        line->setProperty("shows", draft);
+        return line;
+    };
+    parts.latestCopyLine = [&copyLines](QWidget* parent) {
+        ++copyLines;
+        return new QLabel(u"copy"_s, parent);
+    };
+    TasksView page(*state, tasks, *preferences, clock, timers, std::move(parts));
+    page.resize(360, 600);
+    page.show();
+    drain();
+    const auto widgets = [&page] {
+        const QList<QWidget*> found = page.findChildren<QWidget*>();
+        return QSet<QWidget*>(found.begin(), found.end());
+    };
+    const QSet<QWidget*> before = widgets();
+    QPointer<QLabel> line = page.findChild<QLabel*>(u"draftLine"_s);
+    ASSERT_TRUE(line);
+    ASSERT_EQ(copyLines, 1);
+
+    // Built again at once and on the next turn, from the same inputs.
+    page.rebuildNow();
+    page.rebuild();
+    drain();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(widgets(), before);
+    EXPECT_EQ(page.findChild<QLabel*>(u"draftLine"_s), line.data());
+    EXPECT_EQ(copyLines, 1);
+
+    draft = u"essay"_s;
+    page.rebuildNow();
+    drain();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(line);
+    const QLabel* now = page.findChild<QLabel*>(u"draftLine"_s);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->text(), u"essay"_s);
 }
 
 TEST_F(TasksViewTest, ASearchWithoutResultsSaysSo)

@@ -2,6 +2,7 @@
 
 #include "Snapshot/IndexSnapshot.h"
 #include "TaskList/TaskList.h"
+#include "WorkPool.h"
 
 #include <QThreadPool>
 
@@ -21,16 +22,16 @@ using Snapshot = std::shared_ptr<const IndexSnapshot>;
 // Holds the shared pool's only thread, so that the work a snapshot leaves to it stays queued.
 class BusyPool {
 public:
-    BusyPool() : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    BusyPool() : m_threads(WorkPool::instance()->maxThreadCount())
     {
-        QThreadPool::globalInstance()->setMaxThreadCount(1);
-        QThreadPool::globalInstance()->start([busy = m_busy] { busy.wait(); });
+        WorkPool::instance()->setMaxThreadCount(1);
+        WorkPool::instance()->start([busy = m_busy] { busy.wait(); });
     }
     ~BusyPool()
     {
         m_release.set_value();
-        QThreadPool::globalInstance()->waitForDone();
-        QThreadPool::globalInstance()->setMaxThreadCount(m_threads);
+        WorkPool::instance()->waitForDone();
+        WorkPool::instance()->setMaxThreadCount(m_threads);
     }
     BusyPool(const BusyPool&) = delete;
     BusyPool& operator=(const BusyPool&) = delete;
@@ -100,7 +101,7 @@ TEST(ServiceHandedOut, TheWorkOfASnapshotItsCallerLetGoOfIsSettledToo)
     ServiceFixture f;
     IndexService& service = serviceOfManyItems(f);
 
-    QThreadPool& pool = *QThreadPool::globalInstance();
+    QThreadPool& pool = *WorkPool::instance();
     const int threads = pool.maxThreadCount();
     pool.setMaxThreadCount(1);
     std::promise<void> firstRelease;

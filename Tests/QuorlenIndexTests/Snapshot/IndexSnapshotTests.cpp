@@ -6,6 +6,7 @@
 #include "TaskList/TaskListFileIndex.h"
 #include "TaskList/TaskListFixedPlacement.h"
 #include "TaskList/TaskListShares.h"
+#include "WorkPool.h"
 
 #include <gtest/gtest.h>
 
@@ -385,20 +386,20 @@ TEST(IndexSnapshot, ManyItemsGetTheirSearchEntriesAfterWarming)
         snapshot.setItems(items);
         snapshot.warm(builders);
         if (waiting) {
-            QThreadPool::globalInstance()->waitForDone();
+            WorkPool::instance()->waitForDone();
             EXPECT_TRUE(snapshot.built().search);
         }
         const std::vector<TaskListSearchEntry> made = TaskList::searchFields(snapshot.items());
         EXPECT_EQ(snapshot.searchFields(builders.searchFields), made);
         EXPECT_EQ(snapshot.searchHits(query, builders.searchFields), hitsOf(query, made));
-        QThreadPool::globalInstance()->waitForDone();
+        WorkPool::instance()->waitForDone();
         EXPECT_EQ(searched, items.size());
     }
 
     const auto before = std::make_shared<IndexSnapshot>();
     before->setItems(items);
     before->warm(builders);
-    QThreadPool::globalInstance()->waitForDone();
+    WorkPool::instance()->waitForDone();
     searched = 0;
     items[7] = item(QStringLiteral("R"), items[7].item.path, QStringLiteral("task 12 again"));
     const auto following = std::make_shared<IndexSnapshot>();
@@ -442,7 +443,7 @@ TEST(IndexSnapshot, ManyItemsGetTheirListCachesAfterWarming)
 
     const std::shared_ptr<IndexSnapshot> beside = made();
     beside->warm(builders);
-    QThreadPool::globalInstance()->waitForDone();
+    WorkPool::instance()->waitForDone();
     const IndexSnapshot::Built built = beside->built();
     EXPECT_TRUE(built.ordered && built.shares && built.writing && built.postsByFile);
     EXPECT_EQ(listed, 1);
@@ -469,7 +470,7 @@ TEST(IndexSnapshot, ManyItemsGetTheirListCachesAfterWarming)
 TEST(IndexSnapshot, SettlingEndsTheWorkLeftToThePool)
 {
     if (QThread::idealThreadCount() <= 1) GTEST_SKIP() << "warming leaves nothing to the pool";
-    QThreadPool& pool = *QThreadPool::globalInstance();
+    QThreadPool& pool = *WorkPool::instance();
     pool.waitForDone();
     const int threads = pool.maxThreadCount();
     pool.setMaxThreadCount(1);
