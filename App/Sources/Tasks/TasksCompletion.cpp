@@ -316,7 +316,7 @@ TasksShown::Progress TasksCompletion::heldProgress(const std::shared_ptr<const T
 IndexedItem TasksCompletion::held(const IndexedItem& item, const TaskList* from) const
 {
     const auto& hold = m_hold.get();
-    if (!hold || !from || hold->list.get() != from || hold->flips.empty()) return item;
+    if (!hold || hold->flips.empty() || !hold->draws(from)) return item;
     const std::optional<bool> done = hold->shownDone(item);
     if (!done || *done == item.item.isDone()) return item;
     return withStatus(item, *done);
@@ -330,6 +330,7 @@ void TasksCompletion::holdInPlace(const TaskList& list, const std::optional<Inde
     Hold hold;
     // The list on screen itself: a row changes state beside it, by its file and anchor.
     hold.list = shared(list);
+    hold.wrapped = m_owner.shownState().wrapped(hold.list);
     // The rows an earlier hold on the same list shows changed keep showing so.
     if (m_hold.get() && m_hold.get()->list == hold.list) hold.flips = m_hold.get()->flips;
     if (flipped) {

@@ -2,6 +2,7 @@
 
 #include "Paths/RootPath.h"
 #include "TaskList/TaskList.h"
+#include "Tasks/ShownList.h"
 
 #include <QString>
 
@@ -36,8 +37,11 @@ struct TasksHold {
     };
 
     std::shared_ptr<const TaskList> list;  // held on screen, shared with the views
-    std::vector<Flip> flips;               // the rows shown flipped, the latest last
-    std::vector<Row> items;                // the rows the hold began for
+    // The wrapper the rows of the list are drawn through: it may wrap an earlier build equal to
+    // the list, which the rows then read as the held list.
+    std::shared_ptr<const ShownList> wrapped;
+    std::vector<Flip> flips;  // the rows shown flipped, the latest last
+    std::vector<Row> items;   // the rows the hold began for
     std::vector<Row> moving;
     std::vector<Row> leavingCard;
     Phase phase = Phase::holding;
@@ -49,13 +53,18 @@ struct TasksHold {
     static bool same(const Row& row, const IndexedItem& item);
     // The done state the hold shows for a row of its list, when it shows it flipped.
     std::optional<bool> shownDone(const IndexedItem& item) const;
+    // Whether rows drawn from `from` are rows of the held list.
+    bool draws(const TaskList* from) const
+    {
+        return from && (from == list.get() || (wrapped && from == &wrapped->list()));
+    }
 
     // The held list is told by identity: the hold never changes the list it shares.
     bool operator==(const TasksHold& other) const
     {
         return id == other.id && phase == other.phase && refreshes == other.refreshes &&
-               list == other.list && items == other.items && flips == other.flips &&
-               moving == other.moving && leavingCard == other.leavingCard;
+               list == other.list && wrapped == other.wrapped && items == other.items &&
+               flips == other.flips && moving == other.moving && leavingCard == other.leavingCard;
     }
 };
 
