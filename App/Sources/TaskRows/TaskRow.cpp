@@ -109,6 +109,8 @@ TaskRow::TaskRow(IndexedItem item, TasksHandle tasks, std::shared_ptr<const Show
       m_key(TaskList::key(m_item))
 {
     setObjectName(u"taskRow"_s);
+    m_base = m_item;
+    m_item = m_tasks.state().completion().held(m_base, m_shown ? &m_shown->list() : nullptr);
     if (const TaskList::Group* home = homeGroup())
         m_tracked = m_tasks.state().trackedElsewhere(m_item, *home);
     m_form = taskRowForm(m_item.item, m_tracked);
@@ -306,7 +308,8 @@ bool TaskRow::setItem(IndexedItem item, std::shared_ptr<const ShownList> shown)
     if ((form == TaskRowForm::triage) != (m_form == TaskRowForm::triage)) return false;
     // New words anchor the item anew: the marks keyed by it follow the new key.
     m_key = TaskList::key(item);
-    m_item = std::move(item);
+    m_item = m_tasks.state().completion().held(item, &shown->list());
+    m_base = std::move(item);
     m_shown = std::move(shown);
     m_tracked = tracked;
     m_form = form;
@@ -512,6 +515,7 @@ bool TaskRow::letGo() const
 
 void TaskRow::refresh()
 {
+    if (followHold()) return;
     // The line itself depends on the pick of a focus (open tasks) and on being opened again
     // (triage items); everything else is updated in place.
     const bool rebuild = (m_form == TaskRowForm::openTask && picking() != m_builtPicking) ||
@@ -549,6 +553,25 @@ bool TaskRow::setShown(std::shared_ptr<const ShownList> shown)
     if (justTicked() != m_builtTicked || snoozedNow() != m_builtSnoozed) return false;
     if (m_itemRow && m_item.item.text.contains(u"[["_s)) return false;
     releaseOnPool(std::exchange(m_shown, std::move(shown)));
+    followHold();
+    return true;
+}
+
+bool TaskRow::followHold()
+{
+    IndexedItem drawn =
+        m_tasks.state().completion().held(m_base, m_shown ? &m_shown->list() : nullptr);
+    if (drawn.item.status == m_item.item.status) return false;
+    const TaskRowForm form = taskRowForm(drawn.item, m_tracked);
+    const bool sameKind = (form == TaskRowForm::triage) == (m_form == TaskRowForm::triage);
+    m_item = std::move(drawn);
+    m_form = form;
+    m_detail = nullptr;
+    if (sameKind && m_itemRow && m_itemRow->setItem(m_item.item, lineOptions()))
+        markLine();
+    else
+        replaceLine();
+    syncUnder();
     return true;
 }
 
@@ -577,9 +600,10 @@ void TaskRow::syncUnder()
             if (m_refusalLine) m_stack->insertWidget(1, m_refusalLine);
         }
     }
-    // The question where the new focus goes.
-    const TaskList::Group* home = homeGroup();
-    const bool asks = confirming() && home && home->focus;
+    // The question where the new focus goes. A #p0 row's home is looked for through every row
+    // of the list: only for the row that asks.
+    const TaskList::Group* home = confirming() ? homeGroup() : nullptr;
+    const bool asks = home && home->focus;
     if (asks && !m_placement && m_views.focusPlacement) {
         m_placement = m_views.focusPlacement(m_item, *home->focus);
         if (m_placement) m_stack->addWidget(m_placement);

@@ -124,10 +124,14 @@ private:
     void pick() const;
     void snoozeUntil(const std::optional<SnoozeDay>& day) const;
     void syncUnder();
+    // The item as the completion hold shows it, from the list's own: a row just ticked shows
+    // its new state at once, drawn in place. True when that changed what the row draws.
+    bool followHold();
     void syncDatePicker();
     void datePickerClosed();
 
-    IndexedItem m_item;
+    IndexedItem m_item;  // as drawn: through the completion hold
+    IndexedItem m_base;  // as the shown list gives it
     TasksHandle m_tasks;
     std::shared_ptr<const ShownList> m_shown;
     QString m_groupID;

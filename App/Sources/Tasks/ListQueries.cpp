@@ -114,12 +114,12 @@ Moves moves(const TasksHold& hold, const TaskList& list)
 {
     Moves moves;
     for (const TasksHold::Row& row : hold.items) {
-        if (place(row, hold.list) != place(row, list)) moves.rows.push_back(row);
+        if (place(row, *hold.list) != place(row, list)) moves.rows.push_back(row);
         const auto inP0 = [&](const std::vector<IndexedItem>& p0) {
             return std::any_of(p0.begin(), p0.end(),
                                [&](const IndexedItem& item) { return sameRow(row, item); });
         };
-        if (inP0(hold.list.p0) && !inP0(list.p0)) moves.card.push_back(row);
+        if (inP0(hold.list->p0) && !inP0(list.p0)) moves.card.push_back(row);
     }
     return moves;
 }

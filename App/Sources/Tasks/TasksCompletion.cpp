@@ -33,6 +33,8 @@ constexpr double pollLimit = 2.0;
 constexpr double shownAtLeast = 0.6;
 constexpr std::chrono::milliseconds leavingFor = 200ms;
 constexpr std::chrono::milliseconds arrivingFor = 250ms;
+// How many of the lists handed to the views lately a hold can begin on without a copy.
+constexpr size_t shownKept = 8;
 
 std::chrono::milliseconds remaining(double waited)
 {
@@ -181,10 +183,12 @@ void TasksCompletion::release()
     setHold(std::nullopt);
 }
 
-void TasksCompletion::finishRow(const IndexedItem& item, const TaskList::Group& group,
+void TasksCompletion::finishRow(const IndexedItem& given, const TaskList::Group& group,
                                 const TaskList& list)
 {
     onMainThread();
+    // A row the hold shows done is opened again, as it reads.
+    const IndexedItem item = held(given, &list);
     if (group.id() == TaskList::p0GroupID()) {
         const TaskList::Group& own = ListQueries::home(item, group, list);
         if (own.id() != group.id()) {
@@ -204,9 +208,10 @@ void TasksCompletion::finishRow(const IndexedItem& item, const TaskList::Group& 
     toggle(item);
 }
 
-void TasksCompletion::finishFocus(const IndexedItem& item, const TaskList& list)
+void TasksCompletion::finishFocus(const IndexedItem& given, const TaskList& list)
 {
     onMainThread();
+    const IndexedItem item = held(given, &list);
     holdInPlace(list, item);
     if (list.focusGroup && !item.item.isDone())
         m_owner.focusQueue().offer(*list.focusGroup,
@@ -215,21 +220,30 @@ void TasksCompletion::finishFocus(const IndexedItem& item, const TaskList& list)
     toggle(item);
 }
 
-void TasksCompletion::setHold(std::optional<Hold> hold)
+bool TasksCompletion::setHold(std::optional<Hold> hold)
 {
     const auto idOf = [](const std::optional<Hold>& held) {
         return held ? std::optional<qint64>(held->id) : std::nullopt;
     };
     const std::optional<qint64> before = idOf(m_hold.get());
     const std::optional<qint64> after = idOf(hold);
+    bool rows = false;
     if (!(m_hold.get() == hold)) {
-        // The hold let go of frees its list of tens of thousands of rows on the pool.
+        const auto drawnAs = [](const std::optional<Hold>& held) {
+            return held ? std::make_pair(held->flips, held->phase)
+                        : std::make_pair(std::vector<Hold::Flip>(), Hold::Phase::holding);
+        };
+        rows = drawnAs(m_hold.get()) != drawnAs(hold);
+        // The list the hold let go of may be the last owner of tens of thousands of rows: it
+        // is freed on the pool.
         if (std::optional<Hold> left = m_hold.exchange(std::move(hold)))
-            releaseOnPool(std::make_shared<Hold>(*std::move(left)));
-        releaseOnPool(std::move(m_heldList));
+            releaseOnPool(std::move(left->list));
         emit listChanged();
+        // The rows drawn from the held list show their state through the hold, in place.
+        if (rows) emit rowsChanged();
     }
     if (before != after) emit holdChanged(after);
+    return rows;
 }
 
 void TasksCompletion::nextPhase(const std::function<void(Hold&)>& change)
@@ -239,8 +253,9 @@ void TasksCompletion::nextPhase(const std::function<void(Hold&)>& change)
     std::optional<Hold> hold = m_hold.exchange(std::nullopt);
     change(*hold);
     m_hold.exchange(std::move(hold));
-    releaseOnPool(std::move(m_heldList));
     emit listChanged();
+    // The rows that leave fade where they stand.
+    emit rowsChanged();
 }
 
 void TasksCompletion::noteLive(const std::shared_ptr<const TaskList>& list)
@@ -248,29 +263,93 @@ void TasksCompletion::noteLive(const std::shared_ptr<const TaskList>& list)
     if (m_latestLive != list) releaseOnPool(std::exchange(m_latestLive, list));
 }
 
+void TasksCompletion::noteShown(const std::shared_ptr<const TaskList>& list)
+{
+    if (!list) return;
+    std::erase_if(m_shown, [&](const std::weak_ptr<const TaskList>& seen) {
+        const auto alive = seen.lock();
+        return !alive || alive == list;
+    });
+    m_shown.push_back(list);
+    if (m_shown.size() > shownKept) m_shown.erase(m_shown.begin());
+}
+
+std::shared_ptr<const TaskList> TasksCompletion::shared(const TaskList& list) const
+{
+    if (m_hold.get() && m_hold.get()->list.get() == &list) return m_hold.get()->list;
+    for (const std::weak_ptr<const TaskList>& seen : m_shown)
+        if (auto alive = seen.lock(); alive && alive.get() == &list) return alive;
+    if (m_latestLive && m_latestLive.get() == &list) return m_latestLive;
+    // A list no view was handed (a caller's own) is held as a copy.
+    return std::make_shared<const TaskList>(list);
+}
+
 std::shared_ptr<const TaskList> TasksCompletion::heldList() const
 {
-    if (!m_hold.get()) return nullptr;
-    if (!m_heldList) m_heldList = std::make_shared<const TaskList>(m_hold.get()->list);
-    return m_heldList;
+    return m_hold.get() ? m_hold.get()->list : nullptr;
+}
+
+TasksShown::Progress TasksCompletion::heldProgress(const std::shared_ptr<const TaskList>& list,
+                                                   TasksShown::Progress counted) const
+{
+    const auto& hold = m_hold.get();
+    if (!hold || !list || hold->list != list || hold->flips.empty()) return counted;
+    // The flipped rows alone, counted by the list's own rules as listed and as shown.
+    TaskList::Section listed;
+    TaskList::Section shown;
+    for (const Hold::Flip& flip : hold->flips) {
+        if (flip.done == flip.listed.item.isDone()) continue;
+        listed.rows.emplace_back(flip.listed);
+        shown.rows.emplace_back(withStatus(flip.listed, flip.done));
+    }
+    const auto count = [this](TaskList::Section section) {
+        TaskList rows;
+        rows.groups.emplace_back();
+        rows.groups.back().sections.push_back(std::move(section));
+        return TasksShown::progress(rows, m_owner.timeSource().now(), m_owner.calendar());
+    };
+    const qsizetype change = count(std::move(shown)).done - count(std::move(listed)).done;
+    counted.done = std::clamp<qsizetype>(counted.done + change, 0, counted.total);
+    return counted;
+}
+
+IndexedItem TasksCompletion::held(const IndexedItem& item, const TaskList* from) const
+{
+    const auto& hold = m_hold.get();
+    if (!hold || hold->flips.empty() || !hold->draws(from)) return item;
+    const std::optional<bool> done = hold->shownDone(item);
+    if (!done || *done == item.item.isDone()) return item;
+    return withStatus(item, *done);
 }
 
 void TasksCompletion::holdInPlace(const TaskList& list, const std::optional<IndexedItem>& flipped)
 {
     onMainThread();
     const qint64 id = m_holds.get() + 1;
-    assign(m_holds, id, &TasksCompletion::rowsChanged);
+    m_holds.set(id);
     Hold hold;
-    if (flipped)
-        hold.items = {
-            Hold::Row{RootPath{flipped->root, flipped->item.path}, flipped->item.anchor.text}};
-    hold.list = flipped ? flipping(*flipped, list) : list;
+    // The list on screen itself: a row changes state beside it, by its file and anchor.
+    hold.list = shared(list);
+    hold.wrapped = m_owner.shownState().wrapped(hold.list);
+    // The rows an earlier hold on the same list shows changed keep showing so.
+    if (m_hold.get() && m_hold.get()->list == hold.list) hold.flips = m_hold.get()->flips;
+    if (flipped) {
+        const Hold::Row row{RootPath{flipped->root, flipped->item.path}, flipped->item.anchor.text};
+        hold.items = {row};
+        // The row as the list gives it: as an earlier flip of it found it, else as it came.
+        IndexedItem listed = *flipped;
+        for (const Hold::Flip& flip : hold.flips)
+            if (flip.row == row) listed = flip.listed;
+        std::erase_if(hold.flips, [&](const Hold::Flip& flip) { return flip.row == row; });
+        hold.flips.push_back(Hold::Flip{row, !flipped->item.isDone(), std::move(listed)});
+    }
     hold.phase = Hold::Phase::holding;
     hold.refreshes = m_library.refreshes();
     hold.id = id;
     // A live list seen for an earlier hold says nothing of where this one's rows go.
     m_latestLive.reset();
-    setHold(std::move(hold));
+    // The rows hear of the new hold once it stands, so those it flips are drawn flipped at once.
+    if (!setHold(std::move(hold))) emit rowsChanged();
     traceHold(id, u"starts on "_s + list.promptID.value_or(u"?"_s) + u", "_s +
                       (flipped ? flipped->item.anchor.text : u"an undo"_s));
     holdCheck(id, 0);
@@ -292,14 +371,16 @@ void TasksCompletion::holdCheck(qint64 id, double waited)
 
 void TasksCompletion::holdReadBack(qint64 id, double waited)
 {
-    // Only an undo's hold changes here; a copy of its list is made for that alone.
+    // Only an undo's hold changes here: the rows the read-back changed show flipped.
     if (m_hold.get()->items.empty()) {
         Hold hold = *m_hold.get();
         // An undo: the rows are the ones whose state the read-back changed.
         const auto snapshot = m_library.snapshot();
         std::vector<IndexedItem> changed;
         if (snapshot) {
-            for (const IndexedItem& row : ListQueries::allRows(hold.list)) {
+            for (const IndexedItem& listed : ListQueries::allRows(*hold.list)) {
+                const IndexedItem row =
+                    withStatus(listed, hold.shownDone(listed).value_or(listed.item.isDone()));
                 const auto& items = snapshot->items();
                 const auto now = std::find_if(items.begin(), items.end(),
                                               [&](const auto& item) { return sameRow(item, row); });
@@ -315,7 +396,11 @@ void TasksCompletion::holdReadBack(qint64 id, double waited)
             const Hold::Row pair{RootPath{row.root, row.item.path}, row.item.anchor.text};
             if (std::find(hold.items.begin(), hold.items.end(), pair) == hold.items.end())
                 hold.items.push_back(pair);
-            flipRows(hold.list, row, !row.item.isDone());
+            IndexedItem listed = row;
+            for (const Hold::Flip& flip : hold.flips)
+                if (flip.row == pair) listed = flip.listed;
+            std::erase_if(hold.flips, [&](const Hold::Flip& flip) { return flip.row == pair; });
+            hold.flips.push_back(Hold::Flip{pair, !row.item.isDone(), std::move(listed)});
         }
         setHold(std::move(hold));
         waited = 0;

@@ -6,6 +6,7 @@
 #include "TaskList/TaskListKey.h"
 #include "Tasks/Observed.h"
 #include "Tasks/TasksHold.h"
+#include "Tasks/TasksShown.h"
 #include "TimerSource.h"
 
 #include <QHash>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace quorlen {
 
@@ -44,7 +46,7 @@ public:
 
     const QSet<Key>& finished() const { return m_finished.get(); }
     const std::optional<Hold>& hold() const { return m_hold.get(); }
-    // The held list as the views draw it: the same object while the hold stays as it is.
+    // The held list as the views draw it: the list the hold began on, shared, never a copy.
     std::shared_ptr<const TaskList> heldList() const;
     qint64 holds() const { return m_holds.get(); }
     const QHash<Key, bool>& ticked() const { return m_ticked.get(); }
@@ -60,6 +62,13 @@ public:
                      std::function<void()> after = {});
     // The row as it is drawn: a tick in place shows its new state before the read-back.
     IndexedItem drawn(const IndexedItem& item) const;
+    // The row of `from` as the hold shows it: flipped when `from` is the held list and the hold
+    // flips the row, else as it is.
+    IndexedItem held(const IndexedItem& item, const TaskList* from) const;
+    // The done and total counts of `list` as drawn, from `counted`, the list's own: the rows the
+    // hold shows flipped count in the state they show.
+    TasksShown::Progress heldProgress(const std::shared_ptr<const TaskList>& list,
+                                      TasksShown::Progress counted) const;
     bool isFading(const IndexedItem& item) const;
     bool isLeavingCard(const IndexedItem& item) const;
     // The list with every row of the item shown in the opposite done state.
@@ -68,6 +77,8 @@ public:
 
     // The live list of the held list's view as it was last built: it says where held rows go.
     void noteLive(const std::shared_ptr<const TaskList>& list);
+    // A list a view was handed to draw: a hold begun on it shares it rather than copy it.
+    void noteShown(const std::shared_ptr<const TaskList>& list);
     // Lets the held rows go at once, so a row shown as done shows its real state again.
     void release();
     // Shows the rows as finished; the keys that were not yet.
@@ -89,9 +100,12 @@ private:
         if (field.set(std::move(value))) emit(this->*changed)();
     }
     void onMainThread() const;
+    // The shared list `list` is, among those handed to the views lately; else a copy of it.
+    std::shared_ptr<const TaskList> shared(const TaskList& list) const;
     // The hold's steps; each stops once the hold is not the one of `id`. Each change of the
     // hold also moves the hold's timed interval along.
-    void setHold(std::optional<Hold> hold);
+    // True when the rows were told of the change (what they draw from the hold changed).
+    bool setHold(std::optional<Hold> hold);
     // Moves the standing hold to its next phase (it stays the same hold).
     void nextPhase(const std::function<void(Hold&)>& change);
     void holdCheck(qint64 id, double waited);
@@ -108,7 +122,7 @@ private:
     TimerSource& m_timers;
     Observed<QSet<Key>> m_finished;
     Observed<std::optional<Hold>> m_hold;
-    mutable std::shared_ptr<const TaskList> m_heldList;  // made from the hold on first ask
+    std::vector<std::weak_ptr<const TaskList>> m_shown;  // the lists handed out lately
     Observed<qint64> m_holds;
     std::shared_ptr<const TaskList> m_latestLive;
     Observed<QHash<Key, bool>> m_ticked;

@@ -11,12 +11,11 @@ namespace quorlen {
 
 TasksController::SharedList TasksController::displayed(const SharedList& list)
 {
-    const std::optional<QString> heldPrompt =
-        m_completion->hold() ? m_completion->hold()->list.promptID : std::nullopt;
-    if (heldPrompt == list->promptID) m_completion->noteLive(list);
     const auto& hold = m_completion->hold();
+    const std::optional<QString> heldPrompt = hold ? hold->list->promptID : std::nullopt;
+    if (heldPrompt == list->promptID) m_completion->noteLive(list);
     // The same held list while the hold stays: a redraw with nothing new draws nothing.
-    if (hold && hold->phase != TasksHold::Phase::arriving && hold->list.promptID == list->promptID)
+    if (hold && hold->phase != TasksHold::Phase::arriving && heldPrompt == list->promptID)
         return m_completion->heldList();
     return list;
 }
@@ -28,7 +27,10 @@ TasksController::SharedList TasksController::shown(const SharedList& list, const
     // Never compared while a hold stands or a folder is being added.
     m_shown->take(list, view, m_library.refreshes(),
                   !m_completion->hold() && m_library.adding().isEmpty());
-    return m_shown->shownFor(view, shownNow);
+    SharedList drawn = m_shown->shownFor(view, shownNow);
+    // A Space on one of its rows holds this list as it is, shared rather than copied.
+    m_completion->noteShown(drawn);
+    return drawn;
 }
 
 std::optional<TaskList::Pick> TasksController::pick(PanelState::TodayShow show,

@@ -10,6 +10,7 @@
 #include "TaskRows/TaskLines.h"
 #include "Tasks/ListKey.h"
 #include "Tasks/TaskIntents.h"
+#include "Tasks/TasksCompletion.h"
 #include "Tasks/TasksDetail.h"
 #include "Tasks/TasksFocus.h"
 #include "Tasks/TasksHandle.h"
@@ -531,7 +532,9 @@ void TasksView::buildHead(const Derived& derived)
             break;
         case Model::Progress::progressLine:
             if (derived.list) {
-                const auto progress = m_tasks.state().shownState().progress(derived.list);
+                // The rows a completion hold shows ticked count as ticked.
+                const auto progress = m_tasks.state().completion().heldProgress(
+                    derived.list, m_tasks.state().shownState().progress(derived.list));
                 // A tick draws its new numbers into the line made before.
                 addHead(
                     u"progress"_s,

@@ -5,6 +5,7 @@
 #include "TaskRows/TaskLines.h"
 #include "TaskRows/TaskRow.h"
 #include "TaskRows/TaskRowAccessible.h"
+#include "Tasks/TasksCompletion.h"
 #include "Tasks/TasksController.h"
 #include "Tasks/TasksSelection.h"
 #include "Today/TasksView.h"
@@ -264,6 +265,33 @@ TEST_F(LongListPageTest, ANewResultKeepsTheWidgetsOfTheRowsStillShown)
     support::drain();
     EXPECT_EQ(made(), before);
     EXPECT_EQ(lines->prepared(), 0);
+}
+
+// Space on a row of the 50,000-row list shows it done from the key itself, in place: the hold
+// shares the list the page draws, so the page built again for it draws that very list with the
+// same rows, and no row is made anew.
+TEST_F(LongListPageTest, SpaceShowsTheRowDoneAtOnceWithoutCopyingTheListOrMakingARow)
+{
+    ASSERT_TRUE(page && lines);
+    QWindow* window = panel->window().windowHandle();
+    QTest::keyClick(window, Qt::Key_Down);
+    support::settle([&] { return selectedRow() != nullptr; });
+    TaskRow* row = selectedRow();
+    ASSERT_TRUE(row);
+    ASSERT_FALSE(row->item().item.isDone());
+    const auto list = page->list();
+    const std::vector<TaskRow*> rows = made();
+
+    QTest::keyClick(window, Qt::Key_Space, Qt::NoModifier);
+    EXPECT_TRUE(row->item().item.isDone());
+    ASSERT_TRUE(panel->tasks().completion().hold());
+    EXPECT_EQ(panel->tasks().completion().hold()->list, list);
+
+    support::settle([&] { return engine->calls.contains(u"perform Complete"_s); });
+    EXPECT_EQ(page->list(), list);
+    EXPECT_EQ(made(), rows);
+    EXPECT_TRUE(row->item().item.isDone());
+    EXPECT_TRUE(row->selected());
 }
 
 }  // namespace

@@ -40,6 +40,13 @@ protected:
         throw std::runtime_error("no such row");
     }
 
+    // The row of the held list as the hold shows it.
+    static IndexedItem heldRow(const TasksController& tasks, const QString& text)
+    {
+        const auto& held = tasks.completion().hold()->list;
+        return tasks.completion().held(row(*held, text), held.get());
+    }
+
     static const TaskList::Group& groupOf(const TaskList& list, const QString& text)
     {
         for (const TaskList::Group& group : list.groups)
@@ -62,8 +69,8 @@ TEST_F(HoldTest, ACompletedRowShowsDoneAtLeastSixTenthsAfterTheReadBack)
     ASSERT_TRUE(tasks.completion().hold());
     EXPECT_EQ(tasks.completion().hold()->id, 1);
     EXPECT_EQ(tasks.completion().hold()->phase, TasksHold::Phase::holding);
-    EXPECT_TRUE(row(tasks.completion().hold()->list, "add a footer").item.isDone());
-    EXPECT_FALSE(row(tasks.completion().hold()->list, "update the readme").item.isDone());
+    EXPECT_TRUE(heldRow(tasks, "add a footer").item.isDone());
+    EXPECT_FALSE(heldRow(tasks, "update the readme").item.isDone());
     EXPECT_TRUE(tasks.completion().finished().contains(TaskList::key(footer)));
     settle([&] { return performed() == QStringList{"Complete"}; });
 
@@ -113,7 +120,7 @@ TEST_F(HoldTest, AnUndoHoldEndsAtOnceWhenNoRowChangedAndHoldsTheRowsThatDid)
     EXPECT_EQ(tasks.completion().hold()->id, 2);
     EXPECT_EQ(tasks.completion().hold()->items,
               (std::vector<TasksHold::Row>{{RootPath{"a", "web/TODO.md"}, "add a footer"}}));
-    EXPECT_TRUE(row(tasks.completion().hold()->list, "add a footer").item.isDone());
+    EXPECT_TRUE(heldRow(tasks, "add a footer").item.isDone());
     timers.advance(599ms);
     EXPECT_TRUE(tasks.completion().hold());
     timers.advance(1ms);
@@ -133,7 +140,7 @@ TEST_F(HoldTest, RowsThatMoveFadeOutThenArriveAndANewerHoldTakesOver)
             std::erase_if(section.rows, [](const TaskList::SharedItem& one) {
                 return one->item.anchor.text == "add a footer";
             });
-    EXPECT_EQ(tasks.displayed(live)->groups, tasks.completion().hold()->list.groups);
+    EXPECT_EQ(tasks.displayed(live), tasks.completion().hold()->list);
     EXPECT_FALSE(tasks.completion().isFading(footer));
 
     refresh();
@@ -159,6 +166,36 @@ TEST_F(HoldTest, RowsThatMoveFadeOutThenArriveAndANewerHoldTakesOver)
     timers.advance(600ms);
     EXPECT_FALSE(tasks.completion().hold());  // the readme stays where it was: it ends in place
     EXPECT_EQ(timers.waiting(), 0);
+}
+
+// A Space on a list a view was handed holds that very list, never a copy of its rows: the rows
+// it finishes show flipped beside it, and one shown done is opened again by the next Space.
+TEST_F(HoldTest, AHoldSharesTheShownListAndShowsItsRowsFlippedBesideIt)
+{
+    TasksController& tasks = start();
+    const auto shown = tasks.shown(all(tasks), "Tasks");
+    const IndexedItem footer = row(*shown, "add a footer");
+    const TasksShown::Progress counted = tasks.shownState().progress(shown);
+    tasks.completion().finishRow(footer, groupOf(*shown, "add a footer"), *shown);
+    ASSERT_TRUE(tasks.completion().hold());
+    EXPECT_EQ(tasks.completion().hold()->list, shown);
+    EXPECT_EQ(tasks.completion().heldProgress(shown, counted),
+              (TasksShown::Progress{counted.done + 1, counted.total}));
+    EXPECT_FALSE(row(*shown, "add a footer").item.isDone());
+    EXPECT_TRUE(heldRow(tasks, "add a footer").item.isDone());
+    EXPECT_EQ(tasks.completion().held(footer, nullptr), footer);
+    EXPECT_EQ(tasks.shown(shown, "Tasks"), shown);
+
+    tasks.completion().finishRow(row(*shown, "update the readme"),
+                                 groupOf(*shown, "update the readme"), *shown);
+    EXPECT_EQ(tasks.completion().hold()->list, shown);
+    EXPECT_TRUE(heldRow(tasks, "add a footer").item.isDone());
+    EXPECT_TRUE(heldRow(tasks, "update the readme").item.isDone());
+    tasks.completion().finishRow(footer, groupOf(*shown, "add a footer"), *shown);
+    EXPECT_FALSE(heldRow(tasks, "add a footer").item.isDone());
+    EXPECT_TRUE(heldRow(tasks, "update the readme").item.isDone());
+    EXPECT_EQ(tasks.completion().heldProgress(shown, counted).done, counted.done + 1);
+    settle([&] { return performed() == QStringList({"Complete", "Complete", "Reopen"}); });
 }
 
 TEST_F(HoldTest, FlippingTurnsOnlyTheItemsOwnRows)
@@ -342,7 +379,7 @@ TEST_F(HoldTest, AStandingHoldIsShownAsTheSameListWithNothingSignalled)
     const auto first = tasks.shown(list, "Tasks");
     const auto again = tasks.shown(list, "Tasks");
     EXPECT_EQ(first, again);
-    EXPECT_TRUE(row(*first, "add a footer").item.isDone());
+    EXPECT_TRUE(tasks.completion().held(row(*first, "add a footer"), first.get()).item.isDone());
     EXPECT_EQ(inputs.count(), 0);
     EXPECT_EQ(marks.count(), 0);
     settle([&] { return performed() == QStringList{"Complete"}; });

@@ -50,7 +50,7 @@ TEST(TasksQueries, PlacesAndMovesOfHeldRows)
     now.p0.clear();
     now.groups[0].sections[0].rows.erase(now.groups[0].sections[0].rows.begin());
     TasksHold hold;
-    hold.list = held;
+    hold.list = std::make_shared<const TaskList>(held);
     hold.items = {{RootPath{"r", "a.md"}, "urgent"}, {RootPath{"r", "a.md"}, "gone"}};
     const auto moves = ListQueries::moves(hold, now);
     ASSERT_EQ(moves.rows.size(), 1u);

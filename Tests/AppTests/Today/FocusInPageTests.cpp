@@ -231,10 +231,12 @@ TEST_F(FocusInPageTest, SpaceDrawsTheRowDoneAtOnceAndARefusedWritePutsItBack)
     QObject::connect(&tasks.completion(), &TasksCompletion::holdChanged, page.get(),
                      [&](std::optional<qint64> hold) {
                          if (!hold) return;
-                         for (const TaskList::Group& group : tasks.displayed(page->list())->groups)
+                         const auto held = tasks.displayed(page->list());
+                         for (const TaskList::Group& group : held->groups)
                              for (const TaskList::Section& section : group.sections)
                                  for (const TaskList::SharedItem& row : section.rows)
-                                     if (row->item.isDone()) doneWhileHeld << row->item.text;
+                                     if (tasks.completion().held(row, held.get()).item.isDone())
+                                         doneWhileHeld << row->item.text;
                      });
     engine->refusals.push_back(WriteRefusal::failed(QString("disk full")));
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
@@ -395,7 +397,7 @@ TEST_F(FocusInPageTest, ATickDrawsItsNumbersIntoTheSameProgressLine)
     EXPECT_EQ(line->accessibleName(), "1 of 3 done");
 }
 
-// A tick in the #p0 card draws only its row anew; the card and its other rows stay.
+// A tick in the #p0 card draws only its row again, in place; the card and its other rows stay.
 TEST_F(FocusInPageTest, ATickInTheP0CardDrawsOnlyItsRowAnew)
 {
     TasksController& tasks =
@@ -414,7 +416,7 @@ TEST_F(FocusInPageTest, ATickInTheP0CardDrawsOnlyItsRowAnew)
     ASSERT_TRUE(tasks.completion().hold());
     ASSERT_EQ(shown<P0Card>(*today), card.data());
     ASSERT_EQ(card->rows().size(), 2u);
-    EXPECT_NE(card->rows()[0], ticked.data());
+    EXPECT_EQ(card->rows()[0], ticked.data());
     EXPECT_TRUE(qobject_cast<TaskRow*>(card->rows()[0])->item().item.isDone());
     EXPECT_EQ(card->rows()[1], other.data());
 }
