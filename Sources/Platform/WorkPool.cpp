@@ -5,26 +5,18 @@
 
 namespace quorlen {
 
-namespace {
-
-Q_GLOBAL_STATIC(QThreadPool, pool)
-
-void drain()
-{
-    if (pool.exists()) pool->waitForDone();
-}
-
-}  // namespace
-
 QThreadPool* WorkPool::instance()
 {
-    // The first caller registers the drain; Qt guards the list of routines itself.
+    // A function's own static rather than Qt's global-static holder, whose teardown fence
+    // ThreadSanitizer cannot follow. The first caller registers the drain; Qt guards the list
+    // of routines itself.
+    static QThreadPool pool;
     static const bool drained = [] {
-        qAddPostRoutine(drain);
+        qAddPostRoutine([] { pool.waitForDone(); });
         return true;
     }();
     (void)drained;
-    return pool();
+    return &pool;
 }
 
 }  // namespace quorlen
