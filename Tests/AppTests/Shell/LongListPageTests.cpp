@@ -273,9 +273,14 @@ TEST_F(LongListPageTest, ANewResultKeepsTheWidgetsOfTheRowsStillShown)
 TEST_F(LongListPageTest, SpaceShowsTheRowDoneAtOnceWithoutCopyingTheListOrMakingARow)
 {
     ASSERT_TRUE(page && lines);
+    // The first page's rows may still be coming in a few a turn: they are all in before the
+    // rows are counted.
+    support::drain();
+    support::settle([&] { return !lines->staging(); });
     QWindow* window = panel->window().windowHandle();
     QTest::keyClick(window, Qt::Key_Down);
-    support::settle([&] { return selectedRow() != nullptr; });
+    support::settle([&] { return selectedRow() != nullptr && !lines->staging(); });
+    support::drain();
     TaskRow* row = selectedRow();
     ASSERT_TRUE(row);
     ASSERT_FALSE(row->item().item.isDone());
