@@ -125,6 +125,9 @@ TasksView::TasksView(PanelState& state, TasksHandle tasks, Preferences& preferen
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->viewport()->installEventFilter(this);
     m_column->addWidget(m_scroll, 1);
+    // Scrolled by hand, the page no longer chases a selection it has not reached yet.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this] { m_chasing = false; });
 
     m_content = new QWidget;
     m_content->setObjectName(u"tasksBodyContent"_s);
@@ -698,6 +701,7 @@ void TasksView::selectionMoved()
     // Moving up keeps two lines of context above the selection.
     const qsizetype target = before > index ? std::max<qsizetype>(0, index - 2) : index;
     m_scrollTarget = target;
+    m_chasing = true;
     // Once the lines are laid out on the next turn, and once more after that.
     QMetaObject::invokeMethod(
         this,
@@ -721,8 +725,14 @@ void TasksView::scrollToTarget()
         const int before = m_scroll->verticalScrollBar()->value();
         const QPoint top = m_groupLines->mapTo(m_content, rect->topLeft());
         m_scroll->ensureVisible(top.x(), top.y() + rect->height() / 2, 0, rect->height() / 2 + 1);
-        if (m_scroll->verticalScrollBar()->value() == before) return;
+        if (m_scroll->verticalScrollBar()->value() == before) break;
     }
+    // A body whose new lines have not been laid out yet cannot scroll as far as the line: the
+    // page goes on once it has grown.
+    const auto rect = m_slots.lineRect(m_groupLines, *m_scrollTarget);
+    if (!rect) return;
+    const QRect shown(m_groupLines->mapTo(m_scroll->viewport(), rect->topLeft()), rect->size());
+    if (m_scroll->viewport()->rect().contains(shown.center())) m_chasing = false;
 }
 
 bool TasksView::eventFilter(QObject* watched, QEvent* event)
@@ -731,7 +741,12 @@ bool TasksView::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ChildAdded)
         if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
             watchBody(static_cast<QWidget*>(child));
+    // Seen before the scroll area takes the body's new height: the scroll waits a turn.
+    if (watched == m_content && event->type() == QEvent::Resize && m_chasing)
+        QMetaObject::invokeMethod(
+            this, [this] { scrollToTarget(); }, Qt::QueuedConnection);
     if (watched == m_scroll->viewport()) {
+        if (event->type() == QEvent::Wheel) m_chasing = false;
         if (event->type() == QEvent::Enter) m_tasks.intents().setPointerInList(true);
         if (event->type() == QEvent::Leave) m_tasks.intents().setPointerInList(false);
     }

@@ -204,6 +204,8 @@ private:
     std::vector<QPointer<QWidget>> m_placedBody;
     bool m_placed = false;
     std::optional<qsizetype> m_scrollTarget;
+    // Whether the selection's line is still to be scrolled into view.
+    bool m_chasing = false;
     std::optional<qint64> m_answeredWrite;  // the interrupted write the user last answered
     bool m_picking = false;  // whether the page was built while the focus was being picked
     bool m_pending = false;

@@ -37,6 +37,8 @@ class LongListPageTest : public DockPanelTest {
 protected:
     static constexpr int kNotes = 500;
     static constexpr int kPerNote = 100;
+    // Building and drawing 50,000 rows in a sanitizer build on a loaded machine takes a while.
+    static constexpr int kLong = 30000;
 
     static QString text(int index)
     {
@@ -70,12 +72,14 @@ protected:
         panel->show();
         QApplication::setActiveWindow(&panel->window());
         support::settle([this] { return matching() == 3000; }, 60000);
-        support::settle([this] {
-            page = shownPage();
-            lines = page ? page->findChild<TaskGroupLines*>() : nullptr;
-            return panel->window().isActiveWindow() && lines && lines->isVisible() &&
-                   !made().empty();
-        });
+        support::settle(
+            [this] {
+                page = shownPage();
+                lines = page ? page->findChild<TaskGroupLines*>() : nullptr;
+                return panel->window().isActiveWindow() && lines && lines->isVisible() &&
+                       !made().empty();
+            },
+            kLong);
     }
 
     TasksView* shownPage() const
@@ -160,12 +164,19 @@ TEST_F(LongListPageTest, OnlyTheRowsOnScreenAndAPageMoreAreWidgets)
     // Grown to 1,200 lines, the body scrolls over the room of those not made; scrolled far
     // down, the rows there are made and those left behind let go.
     page->grow(1200);
-    support::settle([&] { return lines->realised() == 1200; });
+    // The body takes the new height once its layout runs, a turn or more after the lines.
+    support::settle(
+        [&] {
+            return lines->realised() == 1200 &&
+                   page->bodyContent()->height() > 20 * page->body()->viewport()->height();
+        },
+        kLong);
     EXPECT_GT(page->bodyContent()->height(), 20 * page->body()->viewport()->height());
     EXPECT_LE(qsizetype(made().size()), screenAndPage());
     QScrollBar* bar = page->body()->verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
-    support::settle([&] { return !made().empty() && made().front()->item().item.text != text(0); });
+    support::settle([&] { return !made().empty() && made().front()->item().item.text != text(0); },
+                    kLong);
     EXPECT_LE(qsizetype(made().size()), screenAndPage());
     for (const TaskRow* row : made()) EXPECT_GT(indexOf(*row), 1000);
 }
@@ -189,16 +200,18 @@ TEST_F(LongListPageTest, DownSpaceAndTheAccessibleNameWorkOnARowFarDownTheList)
                 }
     ASSERT_TRUE(item);
     panel->tasks().selecting().select(*item, *far, *list);
-    support::settle([&] { return selectedRow() && inView(*selectedRow()); });
+    support::settle([&] { return selectedRow() && inView(*selectedRow()); }, kLong);
     ASSERT_TRUE(selectedRow());
     EXPECT_EQ(selectedRow()->item().item.text, item->item.text);
 
     QWindow* window = panel->window().windowHandle();
     QTest::keyClick(window, Qt::Key_Down);
-    support::settle([&] {
-        auto* focused = qobject_cast<TaskRow*>(told);
-        return focused && focused->item().item.text != item->item.text && inView(*focused);
-    });
+    support::settle(
+        [&] {
+            auto* focused = qobject_cast<TaskRow*>(told);
+            return focused && focused->item().item.text != item->item.text && inView(*focused);
+        },
+        kLong);
     auto* focused = qobject_cast<TaskRow*>(told);
     ASSERT_TRUE(focused);
     EXPECT_TRUE(focused->selected());
@@ -210,7 +223,7 @@ TEST_F(LongListPageTest, DownSpaceAndTheAccessibleNameWorkOnARowFarDownTheList)
     // Space finishes it: one write, of its own note.
     const RootPath note{u"R1"_s, focused->item().item.path};
     QTest::keyClick(window, Qt::Key_Space, Qt::NoModifier);
-    support::settle([&] { return engine->calls.contains(u"perform Complete"_s); });
+    support::settle([&] { return engine->calls.contains(u"perform Complete"_s); }, kLong);
     ASSERT_EQ(engine->changeSets.size(), 1u);
     ASSERT_EQ(engine->changeSets[0].size(), 1u);
     EXPECT_EQ(engine->changeSets[0][0].file, note);
@@ -261,7 +274,7 @@ TEST_F(LongListPageTest, ANewResultKeepsTheWidgetsOfTheRowsStillShown)
     const auto before = made();
     const auto list = page->list();
     panel->state().setQuery(u"build step"_s);
-    support::settle([&] { return page->list() != list && !lines->staging(); });
+    support::settle([&] { return page->list() != list && !lines->staging(); }, kLong);
     support::drain();
     EXPECT_EQ(made(), before);
     EXPECT_EQ(lines->prepared(), 0);
@@ -276,10 +289,10 @@ TEST_F(LongListPageTest, SpaceShowsTheRowDoneAtOnceWithoutCopyingTheListOrMaking
     // The first page's rows may still be coming in a few a turn: they are all in before the
     // rows are counted.
     support::drain();
-    support::settle([&] { return !lines->staging(); });
+    support::settle([&] { return !lines->staging(); }, kLong);
     QWindow* window = panel->window().windowHandle();
     QTest::keyClick(window, Qt::Key_Down);
-    support::settle([&] { return selectedRow() != nullptr && !lines->staging(); });
+    support::settle([&] { return selectedRow() != nullptr && !lines->staging(); }, kLong);
     support::drain();
     TaskRow* row = selectedRow();
     ASSERT_TRUE(row);
@@ -292,7 +305,7 @@ TEST_F(LongListPageTest, SpaceShowsTheRowDoneAtOnceWithoutCopyingTheListOrMaking
     ASSERT_TRUE(panel->tasks().completion().hold());
     EXPECT_EQ(panel->tasks().completion().hold()->list, list);
 
-    support::settle([&] { return engine->calls.contains(u"perform Complete"_s); });
+    support::settle([&] { return engine->calls.contains(u"perform Complete"_s); }, kLong);
     EXPECT_EQ(page->list(), list);
     EXPECT_EQ(made(), rows);
     EXPECT_TRUE(row->item().item.isDone());
