@@ -1,5 +1,7 @@
 #include "Posts/NewPostRow.h"
 
+#include "Model/Disk.h"
+#include "Model/OffThread.h"
 #include "Panel/ChromeLook.h"
 #include "Panel/Metrics.h"
 #include "Panel/Palette.h"
@@ -43,8 +45,12 @@ NewPostRow::NewPostRow(const HugoSite& site, PostsController& posts, PanelState&
     field.onTextChanged = [this](const QString&) { textChanged(); };
     field.setFocusRequest(m_focus);
     // The posts' writes answer through the controller; a new layout choice shows at once.
-    connect(&m_posts, &PostsController::changed, this, [this] { refresh(); });
+    connect(&m_posts, &PostsController::changed, this, [this] {
+        refresh();
+        lookAtPath();
+    });
     render();
+    lookAtPath();
 }
 
 NewPostRow::~NewPostRow()
@@ -58,6 +64,7 @@ void NewPostRow::setSite(const HugoSite& site)
 {
     m_site = site;
     refresh();
+    lookAtPath();
 }
 
 QString NewPostRow::title() const
@@ -90,7 +97,26 @@ QString NewPostRow::shownPath() const
 
 bool NewPostRow::alreadyThere() const
 {
-    return !HugoNewPost::slug(title()).isEmpty() && m_posts.exists(shownPath(), m_site);
+    return !HugoNewPost::slug(title()).isEmpty() && m_taken == shownPath();
+}
+
+void NewPostRow::lookAtPath()
+{
+    // "untitled" is only shown, never made: nothing to look at.
+    if (HugoNewPost::slug(title()).isEmpty()) return;
+    const QString asked = shownPath();
+    const QString path = m_posts.onDisk(asked, m_site);
+    QPointer<NewPostRow> self(this);
+    OffThread::then(
+        this, [path] { return Disk::exists(path); },
+        [self, asked](bool there) {
+            // Typing or a choice went on meanwhile: the answer is about a path no longer shown.
+            if (!self || self->shownPath() != asked) return;
+            const std::optional<QString> taken = there ? std::optional(asked) : std::nullopt;
+            if (self->m_taken == taken) return;
+            self->m_taken = taken;
+            self->refresh();
+        });
 }
 
 bool NewPostRow::canCreate() const
@@ -117,6 +143,7 @@ void NewPostRow::textChanged()
 {
     m_problem.reset();
     refresh();
+    lookAtPath();
 }
 
 void NewPostRow::refresh()
@@ -225,6 +252,7 @@ void NewPostRow::chosen()
     m_problem.reset();
     m_field->field().setFocusRequest(++m_focus);
     refresh();
+    lookAtPath();
 }
 
 void NewPostRow::popMenu(QWidget* at)
@@ -248,6 +276,7 @@ void NewPostRow::create()
                      self->m_problem = std::move(problem);
                      self->m_working = false;
                      self->refresh();
+                     self->lookAtPath();
                  });
 }
 

@@ -40,6 +40,8 @@ public:
     HugoNewPost::Section section() const;
     bool bundle() const;
     QString shownPath() const;
+    // Whether the path is taken, as last found off the interface thread for this very path;
+    // false until that answer comes.
     bool alreadyThere() const;
     bool canCreate() const;
     QString destination() const;
@@ -62,6 +64,8 @@ private:
     void chooseBundle(bool bundle);
     void chosen();
     void textChanged();
+    // Asks the pool whether the shown path is taken; the answer redraws the card.
+    void lookAtPath();
     void render();
     void refresh();
     void popMenu(QWidget* at);
@@ -75,6 +79,8 @@ private:
     bool m_working = false;
     std::optional<HugoError> m_problem;
     int m_focus = 0;
+    // The shown path the pool last found taken; none once an answer for it found it free.
+    std::optional<QString> m_taken;
 
     CardField* m_field;
     EditCard* m_card = nullptr;

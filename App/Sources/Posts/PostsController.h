@@ -333,9 +333,8 @@ public:
     // A new post in a site of any other system.
     QFuture<std::optional<HugoError>> createBlogPost(const QString& title, const HugoSite& site);
     RootPath blogPostFile(const QString& title, const HugoSite& site) const;
-    // Whether something is at a path inside the site's folder, or at a file.
-    bool exists(const QString& sitePath, const HugoSite& site) const;
-    bool fileExists(const RootPath& file) const;
+    // Where a path inside the site's folder is on disk.
+    QString onDisk(const QString& sitePath, const HugoSite& site) const;
     static std::vector<HugoNewPost::Section> sections(const HugoSite& site);
     HugoNewPost::Layout layout(const HugoSite& site) const;
     // The moment as new Jekyll and Hexo drafts write it: "2025-03-01 17:05:09".

@@ -6,7 +6,6 @@
 #include "Posts/BlogPostFile.h"
 #include "Posts/NewPostPath.h"
 
-#include <QFileInfo>
 #include <QPointer>
 #include <QPromise>
 #include <QThreadPool>
@@ -71,14 +70,9 @@ HugoNewPost::Layout PostsController::layout(const HugoSite& site) const
     return NewPostPath::layout(site, m_preferences.newPostLayouts());
 }
 
-bool PostsController::exists(const QString& sitePath, const HugoSite& site) const
+QString PostsController::onDisk(const QString& sitePath, const HugoSite& site) const
 {
-    return QFileInfo::exists(m_library.folder(site.ref) + u'/' + sitePath);
-}
-
-bool PostsController::fileExists(const RootPath& file) const
-{
-    return exists(file);
+    return m_library.folder(site.ref) + u'/' + sitePath;
 }
 
 RootPath PostsController::blogPostFile(const QString& title, const HugoSite& site) const

@@ -75,6 +75,7 @@ TEST_F(NewPostFormTest, HugoFormShowsThePathAsTheUserTypes)
 {
     write(u"site"_s, u"content/posts/untitled.md"_s, "taken\n");
     write(u"site"_s, u"content/posts/old-news.md"_s, "taken\n");
+    support::DiskRecord disk;
     auto& row = open<NewPostRow>(site({u"content/posts/a.md"_s}), *controller, *state);
     struct Case {
         const char* typed;
@@ -94,6 +95,8 @@ TEST_F(NewPostFormTest, HugoFormShowsThePathAsTheUserTypes)
         field(row).selectAll();
         QTest::keyClick(&field(row), Qt::Key_Backspace);
         QTest::keyClicks(&field(row), QString::fromUtf8(test.typed));
+        // Whether the path is taken comes from the pool a moment after the key.
+        static_cast<void>(QTest::qWaitFor([&] { return row.note() == test.note; }, 5000));
         EXPECT_EQ(row.note(), test.note) << test.typed;
         EXPECT_EQ(row.card()->noteLabel()->accessibleName(), test.note);
         EXPECT_EQ(row.field()->warns(), test.warns) << test.typed;
@@ -103,6 +106,8 @@ TEST_F(NewPostFormTest, HugoFormShowsThePathAsTheUserTypes)
         EXPECT_EQ(library.writes.size(), test.canCreate ? 1u : 0u) << test.typed;
     }
     EXPECT_EQ(row.destination(), u"Notes \u203A posts"_s);
+    EXPECT_TRUE(disk.madeOff(Disk::Access::stat, u"content/posts/old-news.md"_s));
+    EXPECT_TRUE(disk.onInterface().empty()) << support::described(disk.onInterface());
 }
 
 TEST_F(NewPostFormTest, TwoQuickPressesMakeOnePost)

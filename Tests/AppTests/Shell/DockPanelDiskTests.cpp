@@ -15,15 +15,27 @@
 using namespace quorlen;
 using namespace quorlen::support;
 
+namespace {
+
+// Records from before the panel is made: its first focus write can land while it is made.
+class DiskSeamTest : public DockPanelTest {
+protected:
+    void adjust(FakeEngine&) override { recording = std::make_unique<DiskRecord>(); }
+
+    std::unique_ptr<DiskRecord> recording;
+};
+
+}  // namespace
+
 // What a person does most on Today, a round and a triage: the files each needs are read,
 // listed, statted and written off the interface thread.
-TEST_F(DockPanelTest, theInterfaceThreadTouchesNoFileForARedrawACompletionAnUndoARoundOrATriage)
+TEST_F(DiskSeamTest, theInterfaceThreadTouchesNoFileForARedrawACompletionAnUndoARoundOrATriage)
 {
     write("notes/app/TESTING.md", "# Tests\n\n- [x] T1. Launch works\n- [!] T2. Sync fails\n");
     write("notes/CHANGELOG.md", "# Changelog\n\n## 1.2.0\n\n- First\n");
     write("notes/app/PLAN.md", "# Plan\n\n## Ideas\n");
     const QString focusFile = library->paths().focusFile();
-    DiskRecord record;
+    DiskRecord& record = *recording;
     TasksController& tasks = panel->tasks();
     panel->state().setTab(PanelState::Tab::today);
     panel->show();
@@ -58,9 +70,6 @@ TEST_F(DockPanelTest, theInterfaceThreadTouchesNoFileForARedrawACompletionAnUndo
 
     WorkPool::instance()->waitForDone();
     settle([&] { return panel->focusFile().idle(); });
-    // The focus file is written once the queued focus change reaches its writer, which under a
-    // slow build can be after the writer first goes idle.
-    settle([&] { return record.madeOff(Disk::Access::write, "focus.json"); });
     drain();
     EXPECT_TRUE(record.onInterface().empty()) << described(record.onInterface());
     // The seam saw each of them.
