@@ -2,6 +2,7 @@
 #include "Model/Library.h"
 
 #include "Config/ConfigEditor.h"
+#include "Model/Disk.h"
 #include "Model/OffThread.h"
 #include "Model/Reply.h"
 #include "Settings/DisplayPath.h"
@@ -38,9 +39,7 @@ RootPath configFile(const Library::Root& root)
 // Whether the folder's settings file is there (asked off the interface thread).
 auto configExists(const Library::Root& root)
 {
-    return [path = Library::configUrl(root.info.url).toLocalFile()] {
-        return QFileInfo::exists(path);
-    };
+    return [path = Library::configUrl(root.info.url).toLocalFile()] { return Disk::exists(path); };
 }
 
 // The place the Trash keeps the record of a trashed item: "<trash>/info/<name>.trashinfo"

@@ -1,4 +1,5 @@
 // The Folders pane through its real widgets, over a library on a fake engine.
+#include "../Model/DiskRecord.h"
 #include "../Model/FakeEngine.h"
 
 #include "Model/JsonSettingsFormat.h"
@@ -378,14 +379,18 @@ TEST_F(FoldersSettingsTest, IgnoringAProjectWritesItsEntryAndRenamingKeepsTheNam
     settle([section] { return section->openGroups().contains(u"clients"_s); });
     settle([this] { return pane->findChildren<QWidget*>(u"projectRow"_s).size() == 3; });
 
-    // Ignoring tools/cli writes the entry into a new settings file.
-    // Asked without running events, so the write is still pending when looked at: the row is
-    // gone and the section says it is updating.
+    // Ignoring tools/cli writes the entry into a new settings file. While the look for the
+    // file is held, the write is still pending: the row is gone and the section says it is
+    // updating.
+    support::DiskRecord disk;
+    disk.hold(u".quorlen.toml"_s);
     section->ignore(u"tools/cli"_s);
     EXPECT_TRUE(library->ignoreEdits().contains(u"r1"_s));
     EXPECT_NE(child<QWidget>(u"updating"_s), nullptr);
     ASSERT_EQ(section->shownRows().size(), 1u);
     EXPECT_EQ(section->shownRows().front().key, u"clients"_s);
+    EXPECT_TRUE(disk.waitHeld());
+    disk.release();
     settle([this] { return engine->calls.contains(u"perform Add Ignore"_s); });
     QFile config(watched.filePath(u".quorlen.toml"_s));
     settle([&config] { return config.exists(); });
