@@ -80,6 +80,9 @@ protected:
                        !made().empty();
             },
             kLong);
+        // The list has the keyboard: Space completes rather than types into the search.
+        state.setSearchFocused(false);
+        support::settle([this] { return !panel->state().searchFocused(); }, kLong);
     }
 
     TasksView* shownPage() const
@@ -301,7 +304,9 @@ TEST_F(LongListPageTest, SpaceShowsTheRowDoneAtOnceWithoutCopyingTheListOrMaking
     const std::vector<TaskRow*> rows = made();
 
     QTest::keyClick(window, Qt::Key_Space, Qt::NoModifier);
-    EXPECT_TRUE(row->item().item.isDone());
+    const QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(row->item().item.isDone())
+        << "the keyboard was on " << (focus ? focus->objectName().toStdString() : "nothing");
     ASSERT_TRUE(panel->tasks().completion().hold());
     EXPECT_EQ(panel->tasks().completion().hold()->list, list);
 

@@ -128,11 +128,11 @@ TEST_F(EngineWriteTest, ALineRetryWritesThePickedLineOnlyWhileItStillHoldsTheTas
     controller->write("Complete", first, Mutation::complete());
     settle([&] { return controller->writer().retryOnLine() != nullptr; }, 10000);
     ASSERT_TRUE(controller->writer().retryOnLine());
-    const qint64 refreshes = library->refreshes();
     controller->writer().retryOnLine()(3);
-    settle([&] { return library->refreshes() > refreshes; }, 10000);
-    EXPECT_EQ(read(todo),
-              QByteArray("- [ ] a\n- [ ] call home\n- [ ] a\n- [x] call home\n- [ ] a\n"));
+    // Waited for by the file itself: the watcher's refresh for the file put back can come first.
+    const QByteArray done = "- [ ] a\n- [ ] call home\n- [ ] a\n- [x] call home\n- [ ] a\n";
+    settle([&] { return read(todo) == done; }, 10000);
+    EXPECT_EQ(read(todo), done);
     EXPECT_FALSE(controller->writer().refusal());
 }
 
