@@ -99,33 +99,39 @@ bool HotKeys::set(const std::optional<Shortcut>& shortcut, const HotKeyAction& a
 {
     release(action);
     const std::optional<Shortcut> previous = this->shortcut(action);
-    if (shortcut)
-        m_shortcuts[action] = *shortcut;
-    else
+    if (!shortcut) {
         m_shortcuts.erase(action);
-    save();
-    bool done = true;
-    if (shortcut) {
-        std::vector<HotKeyAction> losers;
-        for (const auto& [other, held] : m_shortcuts)
-            if (!(other == action) && held == *shortcut) losers.push_back(other);
-        for (const HotKeyAction& other : losers) {
-            release(other);
-            m_shortcuts.erase(other);
-        }
-        if (!losers.empty()) save();
-        if (!grab(action)) {
-            done = false;
-            if (previous)
-                m_shortcuts[action] = *previous;
-            else
-                m_shortcuts.erase(action);
-            save();
-            if (previous) grab(action);
-        }
+        save();
+        checkMenuBarIcon();
+        return true;
     }
+    // Another action of this app holding the same combination gives it up.
+    std::vector<std::pair<HotKeyAction, Shortcut>> losers;
+    for (const auto& [other, held] : m_shortcuts)
+        if (!(other == action) && held == *shortcut) losers.emplace_back(other, held);
+    for (const auto& [other, held] : losers) {
+        release(other);
+        m_shortcuts.erase(other);
+    }
+    m_shortcuts[action] = *shortcut;
+    // Grabbed before anything is stored: a combination another program holds is never in the
+    // settings, not even for the moment between two saves.
+    if (!grab(action)) {
+        if (previous)
+            m_shortcuts[action] = *previous;
+        else
+            m_shortcuts.erase(action);
+        for (const auto& [other, held] : losers) {
+            m_shortcuts[other] = held;
+            grab(other);
+        }
+        if (previous) grab(action);
+        checkMenuBarIcon();
+        return false;
+    }
+    save();
     checkMenuBarIcon();
-    return done;
+    return true;
 }
 
 void HotKeys::run(const HotKeyAction& action)

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -133,7 +134,10 @@ TEST_F(HotKeysTest, AFailedGrabKeepsTheEarlierShortcutAndItsStoredData)
     const auto action = HotKeyAction::clipboard(ClipTransform::slack);
     ASSERT_TRUE(keys->set(ctrlAltKey('s'), action));
     grabs.taken.insert({'j', ctrlAlt});
+    // The refused combination is never stored, not even for a moment.
+    QSignalSpy saves(keys.get(), &HotKeys::shortcutsChanged);
     EXPECT_FALSE(keys->set(ctrlAltKey('j'), action));
+    EXPECT_EQ(saves.count(), 0);
     EXPECT_EQ(keys->shortcut(action), ctrlAltKey('s'));
     EXPECT_TRUE(grabs.press('s', ctrlAlt));
     EXPECT_EQ(Shortcut::fromJson(stored().value(u"slack"_s)), ctrlAltKey('s'));
