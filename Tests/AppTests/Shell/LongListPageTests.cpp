@@ -80,9 +80,12 @@ protected:
                        !made().empty();
             },
             kLong);
-        // The list has the keyboard: Space completes rather than types into the search.
+        // The list has the keyboard, as after Down from the search field: no control holds
+        // it (a slow launch can leave it on the first control, where Space presses that), so
+        // the window hands the list its keys.
         state.setSearchFocused(false);
         support::settle([this] { return !panel->state().searchFocused(); }, kLong);
+        if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
     }
 
     TasksView* shownPage() const
@@ -295,8 +298,14 @@ TEST_F(LongListPageTest, SpaceShowsTheRowDoneAtOnceWithoutCopyingTheListOrMaking
     support::settle([&] { return !lines->staging(); }, kLong);
     QWindow* window = panel->window().windowHandle();
     QTest::keyClick(window, Qt::Key_Down);
-    support::settle([&] { return selectedRow() != nullptr && !lines->staging(); }, kLong);
+    // The row drawn selected is the controller's selection in the list the page draws.
+    const auto selectedInPage = [&] {
+        return selectedRow() != nullptr && !lines->staging() && page->list() &&
+               panel->tasks().selecting().selection(*page->list()).has_value();
+    };
+    support::settle(selectedInPage, kLong);
     support::drain();
+    support::settle(selectedInPage, kLong);
     TaskRow* row = selectedRow();
     ASSERT_TRUE(row);
     ASSERT_FALSE(row->item().item.isDone());
@@ -306,7 +315,10 @@ TEST_F(LongListPageTest, SpaceShowsTheRowDoneAtOnceWithoutCopyingTheListOrMaking
     QTest::keyClick(window, Qt::Key_Space, Qt::NoModifier);
     const QWidget* focus = QApplication::focusWidget();
     EXPECT_TRUE(row->item().item.isDone())
-        << "the keyboard was on " << (focus ? focus->objectName().toStdString() : "nothing");
+        << "the keyboard was on " << (focus ? focus->metaObject()->className() : "nothing") << " "
+        << (focus ? focus->objectName().toStdString() : "") << "; the page's list is "
+        << (page->list() == list ? "the same" : "another") << "; selected there: "
+        << (page->list() && panel->tasks().selecting().selection(*page->list()) ? "yes" : "no");
     ASSERT_TRUE(panel->tasks().completion().hold());
     EXPECT_EQ(panel->tasks().completion().hold()->list, list);
 
