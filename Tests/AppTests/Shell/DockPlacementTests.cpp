@@ -5,6 +5,7 @@
 #include "Shell/PanelPresenter.h"
 
 #include <QFile>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -268,16 +269,20 @@ TEST_F(DockPlacementTest, AShowPlacesThePanelBeforeItStoresAndAnUnchangedPlaceIs
     EXPECT_FALSE(*shownWhenPlaced);
     EXPECT_TRUE(stored("panel.wasShown").toBool());
 
-    // Saved, then gone from the disk: a save would write it again.
-    m_settings->sync();
-    ASSERT_TRUE(QFile::remove(path()));
-    for (bool floating : {false, false}) placement().setFloating(floating);
-    m_settings->sync();
-    EXPECT_FALSE(QFile::exists(path()));
-    placement().setFloating(true);
-    m_settings->sync();
-    EXPECT_TRUE(QFile::exists(path()));
-    EXPECT_TRUE(stored("panel.wasFloating").toBool());
+    // Over a file of its own, saved only when asked here: saved, then gone from the disk, a
+    // save would write it again.
+    QSettings own(m_dir.filePath("own.ini"), QSettings::IniFormat);
+    DockPlacement alone(m_surface, *m_state, own, m_timers);
+    alone.setFloating(false);
+    own.sync();
+    ASSERT_TRUE(QFile::remove(own.fileName()));
+    alone.setFloating(false);
+    own.sync();
+    EXPECT_FALSE(QFile::exists(own.fileName()));
+    alone.setFloating(true);
+    own.sync();
+    EXPECT_TRUE(QFile::exists(own.fileName()));
+    EXPECT_TRUE(own.value("panel.wasFloating").toBool());
 }
 
 TEST_F(DockPlacementTest, FloatOrDockSwitchesBetweenTheTwo)
