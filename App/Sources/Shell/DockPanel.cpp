@@ -9,6 +9,7 @@
 #include "Open/Opener.h"
 #include "Panel/PanelView.h"
 #include "Panel/PanelWindow.h"
+#include "Panel/ShownWidgets.h"
 #include "Posts/PostsController.h"
 #include "Posts/PostsLibrary.h"
 #include "Posts/PostsTasks.h"
@@ -613,11 +614,12 @@ QJsonObject DockPanel::status() const
     // Where a person would click the controls shown now, by their spoken names, for the
     // programs that drive the running app from outside.
     QJsonObject targets;
-    for (Clickable* control : m_window->findChildren<Clickable*>())
+    ShownWidgets::each<Clickable>(*m_window, [&](Clickable* control) {
         if (control->isVisible() && !control->spokenName().isEmpty()) {
             const QPoint centre = control->mapToGlobal(control->rect().center());
             targets.insert(control->spokenName(), QJsonArray{centre.x(), centre.y()});
         }
+    });
     status.insert(u"targets"_s, targets);
     // The entries of the menu open now, the innermost one: "-" for a separator, a disabled
     // entry in brackets.

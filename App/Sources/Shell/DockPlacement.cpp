@@ -119,7 +119,11 @@ void DockPlacement::setEdge(Edge edge)
 void DockPlacement::setFloating(bool floating)
 {
     m_floating = floating;
-    m_settings.setValue(wasFloatingKey, floating);
+    // Stored only when it changes: each write saves the file on the settings writer's thread,
+    // and the reads that follow (the edge, on every show) would wait for that save.
+    if (!m_settings.contains(wasFloatingKey) ||
+        m_settings.value(wasFloatingKey).toBool() != floating)
+        m_settings.setValue(wasFloatingKey, floating);
     if (m_state.floating() != floating) m_state.setFloating(floating);
     updateLevel();
     updateCorners();

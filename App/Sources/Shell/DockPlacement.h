@@ -43,7 +43,8 @@ public:
     void setEdge(Edge edge);
 
     bool floating() const { return m_floating; }
-    // Every assignment stores "panel.wasFloating" and updates the state, level and corners.
+    // Every assignment stores "panel.wasFloating" (when the stored value differs) and updates
+    // the state, level and corners.
     void setFloating(bool floating);
 
     void updateLevel();

@@ -157,7 +157,15 @@ bool PanelPresenter::isHere() const
 void PanelPresenter::show()
 {
     willShow();
+    bringHere();
+    // Stored once the panel is on its way: the file is saved on the settings writer's thread,
+    // and every read or write of the settings waits for a save under way, so one started
+    // first would hold up the placing that follows.
     m_settings.setValue(wasShownKey, true);
+}
+
+void PanelPresenter::bringHere()
+{
     // A panel on its way out is placed and shown again from the start.
     const bool hiding = m_animation && !m_animation->appearing;
     if (hiding) m_animation.reset();

@@ -56,6 +56,8 @@ private:
     // disappearing panel is ordered out at the end. Instant where the window cannot animate.
     void animate(const QRectF& to, const QRectF& from, bool appearing, bool fade);
     void finish(bool appearing);
+    // Places the panel on the screen the user works on and brings it forward.
+    void bringHere();
     // Brings the panel forward with the keyboard; when the app is still not active half a
     // second later, says so.
     void takeKeyboard();

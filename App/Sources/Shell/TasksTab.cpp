@@ -3,6 +3,7 @@
 #include "Model/Library.h"
 #include "Model/SearchQuery.h"
 #include "Panel/PanelView.h"
+#include "Panel/ShownWidgets.h"
 #include "Shell/Timing.h"
 #include "TaskList/TaskList.h"
 #include "TaskRows/TaskRow.h"
@@ -185,11 +186,13 @@ void TasksTab::addStatus(QJsonObject& status) const
     // The rows of the list the page shows, as the keys walk them.
     if (page) status.insert(u"rows"_s, qint64(m_tasks.shownState().rows(page->list())));
     // The selected row as drawn, so a tick can be seen to reach the screen from outside.
-    for (const TaskRow* row : page ? page->findChildren<TaskRow*>() : QList<TaskRow*>())
-        if (row->selected() && !row->isHidden()) {
+    bool told = false;
+    if (page)
+        ShownWidgets::each<TaskRow>(*page, [&](const TaskRow* row) {
+            if (told || !row->selected()) return;
             status.insert(u"selectedDone"_s, row->item().item.status == ItemStatus::done);
-            break;
-        }
+            told = true;
+        });
     // The focus whose detail page is open, by the name its title shows; empty when none is.
     status.insert(u"detail"_s, m_state.focusDetail().value_or(QString()));
     if (const auto& selected = m_tasks.selecting().selected())

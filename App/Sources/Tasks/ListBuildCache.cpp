@@ -38,7 +38,8 @@ size_t ListBuildCache::weight(const BuiltList& built)
 ListBuildCache::Shared ListBuildCache::find(const SearchRequest& request, quint64 generation)
 {
     const auto found = std::find_if(m_recent.begin(), m_recent.end(), [&](const Shared& built) {
-        return built->generation == generation && built->request == request;
+        return built->generation == generation &&
+               (built->request == request || (built->askedAs && *built->askedAs == request));
     });
     if (found == m_recent.end()) return nullptr;
     Shared hit = *found;

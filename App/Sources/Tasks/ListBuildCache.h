@@ -32,7 +32,8 @@ public:
     // rows; the items they share with the snapshot not counted).
     static size_t weight(const BuiltList& built);
 
-    // The kept build of an equal request from that generation; it becomes the most recent.
+    // The kept build of an equal request (or one asked as it) from that generation; it becomes
+    // the most recent.
     Shared find(const SearchRequest& request, quint64 generation);
     // The newest build of the request's view, or null.
     Shared latest(const SearchRequest& request) const;

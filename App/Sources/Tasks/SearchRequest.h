@@ -73,6 +73,9 @@ struct BuiltProgress {
 // `TasksController::Built`.
 struct BuiltList {
     SearchRequest request;
+    // The request it was asked for, when it was built again for the rows its first build held
+    // back (see `TasksBuilds::build`): it answers that request too.
+    std::optional<SearchRequest> askedAs;
     TaskList list;
     std::optional<TaskList> picked;  // the list of the day's pick, when the request has one
     double took = 0;                 // milliseconds

@@ -47,6 +47,8 @@ constexpr double slowSearch = 4.0;
 // what a slow view's does (and a first one more), and neither the launch's first page nor the
 // redraw after a change may hold the interface thread for it.
 constexpr size_t largeSnapshot = 10000;
+// Today's list settles in one or two rounds; a bound keeps a list that would not from going on.
+constexpr int settleRounds = 3;
 
 }  // namespace
 
@@ -116,11 +118,38 @@ TasksBuilds::Built TasksBuilds::build(const SearchRequest& request, const IndexS
     return built;
 }
 
+TasksBuilds::Built TasksBuilds::settled(const SearchRequest& request, const IndexSnapshot& snapshot,
+                                        const QDateTime& now, const Builder& once)
+{
+    Built built = once(request, snapshot, now);
+    // Only Today's list without a search is asked with what its last build held back.
+    if (request.scope.kind != TaskList::Scope::Kind::today || !request.search.isEmpty())
+        return built;
+    double took = built.took;
+    for (int round = 0; round < settleRounds && built.list.heldBack != built.request.heldBefore;
+         ++round) {
+        SearchRequest next = built.request;
+        next.heldBefore = built.list.heldBack;
+        built = once(next, snapshot, now);
+        took += built.took;
+    }
+    // The next request holds the set this list holds back: shared, the two compare at once.
+    if (built.list.heldBack == built.request.heldBefore)
+        built.list.heldBack = built.request.heldBefore;
+    if (!(built.request == request)) built.askedAs = request;
+    built.took = took;
+    return built;
+}
+
 TasksBuilds::Built TasksBuilds::buildNow(const SearchRequest& request,
                                          const IndexSnapshot& snapshot, const QDateTime& now) const
 {
-    if (m_options.builder) return m_options.builder(request, snapshot, now);
-    return build(request, snapshot, now, m_calendar);
+    return settled(
+        request, snapshot, now,
+        [this](const SearchRequest& asked, const IndexSnapshot& over, const QDateTime& at) {
+            if (m_options.builder) return m_options.builder(asked, over, at);
+            return build(asked, over, at, m_calendar);
+        });
 }
 
 std::optional<SearchRequest> TasksBuilds::searchWaiting() const
@@ -185,8 +214,11 @@ void TasksBuilds::startSearch()
     // The job is copied; the slot keeps it until its result is in.
     const SearchNext job = *m_searchNext;
     auto make = [job, builder = m_options.builder, calendar = m_calendar]() -> Built {
-        Built built = builder ? builder(job.request, *job.snapshot, job.now)
-                              : build(job.request, *job.snapshot, job.now, calendar);
+        Built built = settled(
+            job.request, *job.snapshot, job.now,
+            [&](const SearchRequest& asked, const IndexSnapshot& over, const QDateTime& at) {
+                return builder ? builder(asked, over, at) : build(asked, over, at, calendar);
+            });
         built.asked = job.asked;
         built.progress = TasksShown::count(built.list, job.now, calendar);
         built.bytes = ListBuildCache::weight(built);

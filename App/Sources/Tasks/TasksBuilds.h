@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,14 @@ public:
     // Builds one request: the main list with Today's budget and, with a pick, the picked list.
     static Built build(const SearchRequest& request, const IndexSnapshot& snapshot,
                        const QDateTime& now, const Calendar& calendar);
+    using Builder =
+        std::function<Built(const SearchRequest&, const IndexSnapshot&, const QDateTime&)>;
+    // Builds a request by `once` until it settles: the controller asks Today's next list to
+    // hold back the finished rows its last one held back, so a build whose held back rows are
+    // not the ones it was asked to hold is built again with them (a few rounds at most), and
+    // arrives as the list that request would have given, answering the first request too.
+    static Built settled(const SearchRequest& request, const IndexSnapshot& snapshot,
+                         const QDateTime& now, const Builder& once);
     // One request built here and now, by the options' builder when there is one.
     Built buildNow(const SearchRequest& request, const IndexSnapshot& snapshot,
                    const QDateTime& now) const;

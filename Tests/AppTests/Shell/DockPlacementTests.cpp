@@ -4,9 +4,13 @@
 #include "Shell/FakeSurface.h"
 #include "Shell/PanelPresenter.h"
 
+#include <QFile>
+#include <QSettings>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 using namespace quorlen;
 using namespace std::chrono_literals;
@@ -246,6 +250,39 @@ TEST_F(DockPlacementTest, ShowDocksAtTheRightEdgeAtFullHeightAndHideGivesTheFocu
     EXPECT_FALSE(m_surface.visible);
     EXPECT_FALSE(stored("panel.wasShown").toBool());
     EXPECT_EQ(m_surface.givenBack, 1);
+}
+
+// The settings file is saved on a thread of its own, and every read or write of it waits for a
+// save under way: a show places the panel before it stores anything, and storing a place that
+// did not change saves nothing.
+TEST_F(DockPlacementTest, AShowPlacesThePanelBeforeItStoresAndAnUnchangedPlaceIsNotSaved)
+{
+    presenter().show();
+    presenter().hide();
+    std::optional<bool> shownWhenPlaced;
+    m_surface.changed = [this, &shownWhenPlaced] {
+        m_placement->frameChanged();
+        if (!shownWhenPlaced) shownWhenPlaced = stored("panel.wasShown").toBool();
+    };
+    presenter().show();
+    ASSERT_TRUE(shownWhenPlaced);
+    EXPECT_FALSE(*shownWhenPlaced);
+    EXPECT_TRUE(stored("panel.wasShown").toBool());
+
+    // Over a file of its own, saved only when asked here: saved, then gone from the disk, a
+    // save would write it again.
+    QSettings own(m_dir.filePath("own.ini"), QSettings::IniFormat);
+    DockPlacement alone(m_surface, *m_state, own, m_timers);
+    alone.setFloating(false);
+    own.sync();
+    ASSERT_TRUE(QFile::remove(own.fileName()));
+    alone.setFloating(false);
+    own.sync();
+    EXPECT_FALSE(QFile::exists(own.fileName()));
+    alone.setFloating(true);
+    own.sync();
+    EXPECT_TRUE(QFile::exists(own.fileName()));
+    EXPECT_TRUE(own.value("panel.wasFloating").toBool());
 }
 
 TEST_F(DockPlacementTest, FloatOrDockSwitchesBetweenTheTwo)

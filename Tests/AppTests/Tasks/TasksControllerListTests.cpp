@@ -387,6 +387,51 @@ TEST_F(BackgroundTest, AFirstListOverALargeSnapshotIsMadeInThePool)
     }
 }
 
+// Today's next list is asked to hold back the finished rows the last one held back: a list
+// arrives already built again with what it held back, so asked again it builds nothing more,
+// made at once or in the pool.
+TEST_F(BackgroundTest, TodaysListArrivesSettled)
+{
+    open();
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large);
+        if (large)
+            for (int i = 0; i < 10'000; ++i)
+                items.push_back(line("a", "inbox.md", 100 + i, QString("pad %1").arg(i)));
+        refresh();
+        int built = 0;
+        TasksController& tasks = make([&](TasksOptions& services) {
+            services.builder = [&built](const SearchRequest& request, const IndexSnapshot& over,
+                                        const QDateTime& now) {
+                ++built;
+                return TasksBuilds::build(request, over, now, Calendar());
+            };
+            services.background = [this](std::function<TasksController::Built()> build,
+                                         std::function<void(TasksController::Built)> done) {
+                jobs.push_back({std::move(build), std::move(done)});
+            };
+        });
+        const auto today = [&] {
+            return tasks.list(TaskList::Scope::today(), true, false, SearchQuery(), std::nullopt,
+                              std::nullopt, std::nullopt, false, clock.now());
+        };
+        auto first = today();
+        if (large) {
+            EXPECT_EQ(first, nullptr);
+            ASSERT_EQ(jobs.size(), 1u);
+            finish();
+            first = today();
+        }
+        ASSERT_NE(first, nullptr);
+        EXPECT_FALSE(first->heldBack.isEmpty());
+        const int builds = built;
+        const auto again = today();
+        EXPECT_EQ(again.get(), first.get());
+        EXPECT_TRUE(jobs.empty());
+        EXPECT_EQ(built, builds);
+    }
+}
+
 // A side look over a large snapshot is made in the pool too, and served from what it made.
 TEST_F(BackgroundTest, ASideLookOverALargeSnapshotIsMadeInThePool)
 {
