@@ -25,7 +25,7 @@ TEST(TaskListRows, CopiesShareTheirRowsUntilOneOfThemChanges)
     const TaskListRows rows = {row("a", 0), row("b", 1)};
     TaskListRows copy = rows;
     EXPECT_TRUE(copy.sharesWith(rows));
-    EXPECT_EQ(&copy[0], &rows[0]);
+    EXPECT_EQ(&std::as_const(copy)[0], &rows[0]) << "read through a copy, the rows stay shared";
     EXPECT_EQ(copy, rows);
 
     struct Case {
