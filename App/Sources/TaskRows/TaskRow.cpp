@@ -17,7 +17,6 @@
 #include "TaskRows/RowActions.h"
 #include "TaskRows/TaskRowAccessible.h"
 #include "TaskRows/TriageLine.h"
-#include "Tasks/ListQueries.h"
 #include "Tasks/ReleaseOnPool.h"
 #include "Tasks/ShownList.h"
 #include "Tasks/TaskIntents.h"
@@ -164,7 +163,7 @@ const TaskList::Group* TaskRow::homeGroup() const
 {
     const TaskList::Group* in = group();
     if (!in) return nullptr;
-    return &ListQueries::home(m_item, *in, m_shown->list());
+    return &m_shown->home(m_item, *in);
 }
 
 bool TaskRow::snoozedNow() const
@@ -302,7 +301,7 @@ bool TaskRow::setItem(IndexedItem item, std::shared_ptr<const ShownList> shown)
     const TaskList::Group* in = shown->group(m_groupID);
     if (!in) return false;
     const std::optional<RootPath> tracked =
-        m_tasks.state().trackedElsewhere(item, ListQueries::home(item, *in, shown->list()));
+        m_tasks.state().trackedElsewhere(item, shown->home(item, *in));
     const TaskRowForm form = taskRowForm(item.item, tracked);
     // A triage item draws the triage line, any other the item row: the line changes kind.
     if ((form == TaskRowForm::triage) != (m_form == TaskRowForm::triage)) return false;
@@ -478,8 +477,7 @@ std::unique_ptr<QMenu> TaskRow::menu() const
             m_item, home ? home->focus : std::nullopt,
             [shown = m_shown, groupID = m_groupID, item = m_item, finish = m_actions.finishRow] {
                 const TaskList::Group* in = shown ? shown->group(groupID) : nullptr;
-                if (in && finish)
-                    finish(item, ListQueries::home(item, *in, shown->list()), shown->list());
+                if (in && finish) finish(item, shown->home(item, *in), shown->list());
             });
     }
     QPointer<const TasksState> alive(&m_tasks.state());
@@ -536,8 +534,7 @@ bool TaskRow::setShown(std::shared_ptr<const ShownList> shown)
     const TaskList::Group* in = shown->group(m_groupID);
     if (!in) return false;
     // Where the item is tracked follows from its home group in the list.
-    if (m_tasks.state().trackedElsewhere(m_item, ListQueries::home(m_item, *in, shown->list())) !=
-        m_tracked)
+    if (m_tasks.state().trackedElsewhere(m_item, shown->home(m_item, *in)) != m_tracked)
         return false;
     if (m_shown) {
         const auto& before = m_shown->list().stamps;

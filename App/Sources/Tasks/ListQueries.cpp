@@ -115,7 +115,7 @@ Moves moves(const TasksHold& hold, const TaskList& list)
     Moves moves;
     for (const TasksHold::Row& row : hold.items) {
         if (place(row, *hold.list) != place(row, list)) moves.rows.push_back(row);
-        const auto inP0 = [&](const std::vector<IndexedItem>& p0) {
+        const auto inP0 = [&](const TaskListRows& p0) {
             return std::any_of(p0.begin(), p0.end(),
                                [&](const IndexedItem& item) { return sameRow(row, item); });
         };

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace quorlen {
 
@@ -22,11 +23,16 @@ public:
     // The group of that id, or null.
     const TaskList::Group* group(const QString& id) const { return m_groups.value(id); }
     const QHash<QString, const TaskList::Group*>& groups() const { return m_groups; }
+    // The group a row of `group` is ticked in, as `ListQueries::home` finds it: a #p0 row's own
+    // group when the list draws one. Each row's answer is kept by its key, so a row asking again
+    // (as it is drawn, ticked or given a newer build) does not walk the list again.
+    const TaskList::Group& home(const IndexedItem& item, const TaskList::Group& group) const;
 
 private:
     std::shared_ptr<const TaskList> m_list;
     TaskList::Group m_p0;
     QHash<QString, const TaskList::Group*> m_groups;
+    mutable std::optional<QHash<TaskListKey, const TaskList::Group*>> m_homes;
 };
 
 }  // namespace quorlen

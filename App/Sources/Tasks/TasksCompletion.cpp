@@ -61,7 +61,10 @@ void flipRows(TaskList& list, const IndexedItem& item, bool done)
         if (sameRow(row, item)) row = withStatus(std::move(row), done);
     };
     if (list.focus) flip(*list.focus);
-    for (IndexedItem& row : list.p0) flip(row);
+    // The #p0 rows are shared with the list held: only a row that flips gives the copy its own.
+    for (size_t at = 0; at < list.p0.size(); ++at)
+        if (sameRow(std::as_const(list.p0)[at], item))
+            list.p0[at] = withStatus(std::as_const(list.p0)[at], done);
     for (TaskList::Group& group : list.groups) {
         if (group.focus) flip(*group.focus);
         for (TaskList::Section& section : group.sections)

@@ -121,7 +121,7 @@ TasksController::SharedList TasksController::withP0(const SharedList& list, bool
     const Snapshot snapshot = m_library.snapshot();
     if (!snapshot || !list) return list;
     const QDateTime now = m_clock.now();
-    return m_shown->withP0(list, facts(snapshot).p0(now, m_calendar),
+    return m_shown->withP0(list, facts(snapshot).p0(now, m_calendar, tasks, ideas),
                            {snapshot->generation(), m_calendar.day(now), tasks, ideas});
 }
 

@@ -1,6 +1,7 @@
 #include "Tasks/TasksFocus.h"
 
 #include "Model/Library.h"
+#include "Model/OffThread.h"
 #include "Model/SettingsReader.h"
 #include "Model/StateKeys.h"
 #include "Tasks/StoredJson.h"
@@ -63,6 +64,13 @@ TasksFocus::TasksFocus(TasksController& owner, Library& library, TasksWriter& wr
     readDefaults();
 }
 
+TasksFocus::~TasksFocus()
+{
+    // Quitting while a save is made on the pool keeps what the prompts learned.
+    if (m_promptsSaving != 0)
+        storeJson(m_defaults, StateKeys::focusPrompts.text(), m_prompts.toJson());
+}
+
 void TasksFocus::onMainThread() const
 {
     Q_ASSERT(QThread::currentThread() == thread());
@@ -106,9 +114,45 @@ void TasksFocus::toggleCard()
     m_defaults.remove(StateKeys::focusCardsOpen.text());
 }
 
+namespace {
+
+// Past this many marks the record's text takes longer to make than a frame lasts.
+constexpr qsizetype kLongPrompts = 256;
+
+qsizetype marks(const FocusPrompts& prompts)
+{
+    return prompts.done.size() + (prompts.firstSeen ? prompts.firstSeen->size() : 0) +
+           qsizetype(prompts.placements ? prompts.placements->size() : 0) +
+           qsizetype(prompts.skips ? prompts.skips->size() : 0);
+}
+
+}  // namespace
+
 void TasksFocus::savePrompts()
 {
-    storeJson(m_defaults, StateKeys::focusPrompts.text(), m_prompts.toJson());
+    const qint64 save = ++m_promptSaves;
+    if (marks(m_prompts) < kLongPrompts) {
+        m_promptsSaving = 0;
+        storeJson(m_defaults, StateKeys::focusPrompts.text(), m_prompts.toJson());
+        return;
+    }
+    m_promptsSaving = save;
+    // The copy shares the record's tables; a change made here meanwhile copies them apart.
+    OffThread::then(
+        this,
+        [prompts = m_prompts]() -> std::optional<QString> {
+            const auto text = prompts.toJson().write();
+            if (!text) return std::nullopt;
+            return QString::fromUtf8(*text);
+        },
+        [this, save](const std::optional<QString>& text) {
+            if (save != m_promptsSaving) return;
+            m_promptsSaving = 0;
+            if (text)
+                m_defaults.setValue(StateKeys::focusPrompts.text(), *text);
+            else
+                m_defaults.remove(StateKeys::focusPrompts.text());
+        });
 }
 
 void TasksFocus::saveKept()
@@ -185,6 +229,8 @@ void TasksFocus::leave()
 void TasksFocus::reset()
 {
     onMainThread();
+    // A save still being made stores nothing once it comes back.
+    m_promptsSaving = 0;
     m_prompts = FocusPrompts();
     assign(m_promptsChanged, m_promptsChanged.get() + 1, &TasksFocus::listChanged);
     assign(m_cardOpen, false, &TasksFocus::cardChanged);

@@ -69,6 +69,8 @@ public:
     TasksFocus(TasksController& owner, Library& library, TasksWriter& writer,
                TasksRequests& requests, QSettings& defaults, const Clock& clock,
                const Calendar& calendar, QObject* parent = nullptr);
+    // Writes the prompts whose save is still being made on the pool.
+    ~TasksFocus() override;
 
     const std::optional<Key>& confirmingFocus() const { return m_confirmingFocus.get(); }
     const std::optional<BlockQuestion>& confirmingBlock() const { return m_confirmingBlock.get(); }
@@ -89,7 +91,12 @@ public:
     // The focus prompt whose task is being picked; the panel's Escape clears it.
     void setPicking(const std::optional<QString>& prompt);
     void toggleCard();
+    // Stores the prompts. A long record (thousands of first-seen marks) is made into its text
+    // on the pool and stored when that comes back, unless a later save or a reset came first;
+    // a short one is stored at once.
     void savePrompts();
+    // Whether a save of the prompts is being made on the pool.
+    bool savingPrompts() const { return m_promptsSaving != 0; }
     void saveKept();
     void saveOffers();
     // The prompts as a list build sees them over the open focus keys and the kept ones, worked
@@ -214,6 +221,8 @@ private:
     Observed<Peek> m_peek;
     Observed<qint64> m_promptsChanged;
     FocusPrompts m_prompts;
+    qint64 m_promptSaves = 0;    // each save counts one
+    qint64 m_promptsSaving = 0;  // the save under way on the pool; 0 when none
     FocusPromptsSeen m_seen;
     Observed<KeptFocus> m_kept;
     Observed<bool> m_cardOpen;

@@ -102,7 +102,7 @@ std::shared_ptr<TasksSnapshotFacts> TasksScopes::prepared(
     made->quiet(now, calendar);
     // What every Today list reads first: the day's #p0 and focus rows, and the files edited in
     // the last hour (whose change times are put in order once per snapshot).
-    (void)made->p0(now, calendar);
+    (void)made->p0(now, calendar, true, false);
     (void)made->openFocusKeys(now, calendar);
     (void)TaskList::editing(*snapshot, now);
     return made;

@@ -419,8 +419,7 @@ qsizetype TasksShown::rows(const SharedList& list) const
     return m_rows;
 }
 
-TasksShown::SharedList TasksShown::withP0(const SharedList& list,
-                                          const std::vector<IndexedItem>& p0,
+TasksShown::SharedList TasksShown::withP0(const SharedList& list, const TaskListRows& p0,
                                           const P0Rows& from) const
 {
     if (!list) return list;
@@ -430,9 +429,21 @@ TasksShown::SharedList TasksShown::withP0(const SharedList& list,
         if (m_p0Answer != list) carryCount(list, m_p0Answer);
         return m_p0Answer;
     }
-    std::vector<IndexedItem> rows;
-    for (const IndexedItem& item : p0)
-        if (item.item.kind == ItemKind::idea ? from.ideas : from.tasks) rows.push_back(item);
+    const auto keeps = [&](const IndexedItem& item) {
+        return item.item.kind == ItemKind::idea ? from.ideas : from.tasks;
+    };
+    TaskListRows rows = p0;
+    if (m_p0KeptFrom == from && p0.sharesWith(m_p0Source)) {
+        rows = m_p0Kept;
+    } else if (!std::ranges::all_of(p0, keeps)) {
+        std::vector<IndexedItem> kept;
+        for (const IndexedItem& item : p0)
+            if (keeps(item)) kept.push_back(item);
+        rows = std::move(kept);
+    }
+    m_p0Source = p0;
+    m_p0KeptFrom = from;
+    m_p0Kept = rows;
     SharedList made = withP0(list, std::move(rows));
     m_p0Rows = from;
     releaseOnPool(std::exchange(m_p0Answer, made));
@@ -449,8 +460,7 @@ void TasksShown::carryCount(const SharedList& list, const SharedList& made) cons
         }
 }
 
-TasksShown::SharedList TasksShown::withP0(const SharedList& list,
-                                          std::vector<IndexedItem> rows) const
+TasksShown::SharedList TasksShown::withP0(const SharedList& list, TaskListRows rows) const
 {
     if (!list || rows == list->p0) return list;
     if (!(same(m_p0Of, list) && m_p0List && m_p0List->p0 == rows)) {

@@ -87,11 +87,13 @@ public:
     qsizetype rows(const SharedList& list) const;
     // The list with `rows` as its #p0 card's: the list itself when they are its own, else one
     // copy per build and rows, which keeps the build's progress (the card's rows are not
-    // counted in it), so a page drawn again neither copies the build nor counts it again.
-    SharedList withP0(const SharedList& list, std::vector<IndexedItem> rows) const;
+    // counted in it), so a page drawn again neither copies the build nor counts it again. The
+    // copy shares the rows: no item is copied.
+    SharedList withP0(const SharedList& list, TaskListRows rows) const;
     // The same with the card's rows taken from `p0`, the #p0 rows of the snapshot of that
-    // generation on that day, narrowed to tasks and to ideas as asked: for the same build and
-    // inputs the list made before, without copying or comparing the rows again.
+    // generation on that day, narrowed to tasks and to ideas as asked (shared as they are when
+    // none is left out): for the same build and inputs the list made before, without copying
+    // or comparing the rows again.
     struct P0Rows {
         quint64 generation = 0;
         QDate day;
@@ -99,8 +101,7 @@ public:
         bool ideas = false;
         bool operator==(const P0Rows&) const = default;
     };
-    SharedList withP0(const SharedList& list, const std::vector<IndexedItem>& p0,
-                      const P0Rows& from) const;
+    SharedList withP0(const SharedList& list, const TaskListRows& p0, const P0Rows& from) const;
 
     // Forgets the arrivals, the held-back rows, the last shown build and the fade.
     void reset();
@@ -195,6 +196,11 @@ private:
     mutable SharedList m_p0List;
     mutable std::optional<P0Rows> m_p0Rows;  // what the last list with its card was made from
     mutable SharedList m_p0Answer;           // and what it answered
+    // The rows last narrowed, what they were narrowed to, and from what: a newer build of the
+    // same snapshot takes them as they are.
+    mutable TaskListRows m_p0Source;
+    mutable std::optional<P0Rows> m_p0KeptFrom;
+    mutable TaskListRows m_p0Kept;
 };
 
 }  // namespace quorlen

@@ -127,9 +127,31 @@ const std::vector<IndexedItem>& TasksSnapshotFacts::p0(const QDateTime& now,
             if (a.item.path != b.item.path) return a.item.path < b.item.path;
             return a.item.line < b.item.line;
         });
-        m_p0 = OfDay<std::vector<IndexedItem>>{day, std::move(rows)};
+        m_p0 = OfDay<TaskListRows>{day, TaskListRows(std::move(rows))};
     }
-    return m_p0->value;
+    return m_p0->value.items();
+}
+
+const TaskListRows& TasksSnapshotFacts::p0(const QDateTime& now, const Calendar& calendar,
+                                           bool tasks, bool ideas)
+{
+    const QDate day = calendar.day(now);
+    std::optional<OfDay<TaskListRows>>& kept = m_p0Kinds[size_t(tasks) * 2 + size_t(ideas)];
+    if (!kept || kept->day != day) {
+        const std::vector<IndexedItem>& all = p0(now, calendar);
+        const auto keeps = [&](const IndexedItem& item) {
+            return item.item.kind == ItemKind::idea ? ideas : tasks;
+        };
+        if (std::ranges::all_of(all, keeps)) {
+            kept = OfDay<TaskListRows>{day, m_p0->value};
+        } else {
+            std::vector<IndexedItem> rows;
+            for (const IndexedItem& item : all)
+                if (keeps(item)) rows.push_back(item);
+            kept = OfDay<TaskListRows>{day, TaskListRows(std::move(rows))};
+        }
+    }
+    return kept->value;
 }
 
 const QuietProjects& TasksSnapshotFacts::quiet(const QDateTime& now, const Calendar& calendar)

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,6 +56,9 @@ public:
     void findItems(const QList<TaskListKey>& keys);
     // The open, unsnoozed #p0 items (not tagged headings, not tests) by folder, path and line.
     const std::vector<IndexedItem>& p0(const QDateTime& now, const Calendar& calendar);
+    // The same narrowed to tasks and to ideas as asked, as rows every list with the #p0 card
+    // shares: made once per snapshot, day and choice, and the whole rows when all are kept.
+    const TaskListRows& p0(const QDateTime& now, const Calendar& calendar, bool tasks, bool ideas);
     const QuietProjects& quiet(const QDateTime& now, const Calendar& calendar);
 
     // A done row that can roll off and be counted, with its roll-off time.
@@ -87,7 +91,8 @@ private:
     };
     std::optional<OfDay<QSet<TaskListKey>>> m_focusKeys;
     QHash<TaskListKey, const IndexedItem*> m_items;  // the items found by key, null for none
-    std::optional<OfDay<std::vector<IndexedItem>>> m_p0;
+    std::optional<OfDay<TaskListRows>> m_p0;
+    std::array<std::optional<OfDay<TaskListRows>>, 4> m_p0Kinds;  // by tasks, then ideas
     std::optional<OfDay<QuietProjects>> m_quiet;
     struct RollOffs {
         ClearFinished clear;

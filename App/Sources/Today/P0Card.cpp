@@ -172,6 +172,8 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
 bool P0Card::sameRows(const TaskList& list) const
 {
     if (!m_views.p0Row || list.p0.size() != m_items.size()) return false;
+    // Newer builds of a page share the card's rows: nothing to compare.
+    if (m_list && list.p0.sharesWith(m_list->p0)) return true;
     for (size_t at = 0; at < m_items.size(); ++at)
         if (!(*m_items[at] == list.p0[at])) return false;
     return true;

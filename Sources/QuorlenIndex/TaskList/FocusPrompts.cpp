@@ -48,7 +48,11 @@ QSet<TaskListKey> FocusPrompts::saw(const QSet<TaskListKey>& keys, const QString
 {
     const bool first = !firstSeen.has_value();
     QHash<TaskListKey, QString> seen = firstSeen.value_or(QHash<TaskListKey, QString>());
-    seen.removeIf([&](const auto& entry) { return !keys.contains(entry.key()); });
+    // Thousands of marks are shared with the record: they are copied only when one goes or
+    // one comes.
+    const auto gone = [&](const TaskListKey& key) { return !keys.contains(key); };
+    if (std::any_of(seen.keyBegin(), seen.keyEnd(), gone))
+        seen.removeIf([&](const auto& entry) { return gone(entry.key()); });
     for (const TaskListKey& key : keys)
         if (!seen.contains(key)) seen.insert(key, first ? QString() : on);
     firstSeen = std::move(seen);
@@ -60,6 +64,7 @@ QSet<TaskListKey> FocusPrompts::saw(const QSet<TaskListKey>& keys, const QString
     if (skips) std::erase_if(*skips, [&](const Skip& skip) { return skip.day != on; });
 
     QSet<TaskListKey> fresh;
+    fresh.reserve(std::count(firstSeen->cbegin(), firstSeen->cend(), on));
     for (auto entry = firstSeen->cbegin(); entry != firstSeen->cend(); ++entry)
         if (entry.value() == on) fresh.insert(entry.key());
     return fresh;

@@ -1,5 +1,7 @@
 #include "TaskList/FocusPromptsSeen.h"
 
+#include <algorithm>
+
 namespace quorlen {
 
 FocusPromptsSeen::Marks FocusPromptsSeen::Marks::of(const FocusPrompts& record)
@@ -60,8 +62,12 @@ FocusPromptsSeen::Result FocusPromptsSeen::saw(const FocusPrompts& record,
 
     ++m_worked;
     Result result{record, {}};
+    // The kept keys are a handful, mostly among the open ones already: the open set is taken
+    // as it is unless one is not, as copying thousands of keys costs more than the look.
+    const bool keptAmongOpen =
+        std::ranges::all_of(kept, [&](const TaskListKey& key) { return open.contains(key); });
     QSet<TaskListKey> keys = open;
-    keys.unite(kept);
+    if (!keptAmongOpen) keys.unite(kept);
     result.fresh = result.prompts.saw(keys, day);
     Marks after = Marks::of(result.prompts);
     // Share the record's own data when nothing changed, so later comparisons stay immediate.

@@ -26,6 +26,7 @@
 #include "TaskList/TaskListPick.h"
 #include "TaskList/TaskListPlaced.h"
 #include "TaskList/TaskListRequest.h"
+#include "TaskList/TaskListRows.h"
 #include "TaskList/TaskListScope.h"
 #include "TaskList/TaskListSection.h"
 #include "TaskList/TaskListSharedItem.h"
@@ -67,7 +68,7 @@ struct TaskList {
     using EndedBlock = TaskListEndedBlock;
 
     std::optional<IndexedItem> focus;
-    std::vector<IndexedItem> p0;  // the rows of the #p0 block
+    TaskListRows p0;  // the rows of the #p0 block, shared between copies
     qsizetype queued = 0;
     std::vector<IndexedItem> queue;
     QSet<Key> skipped;

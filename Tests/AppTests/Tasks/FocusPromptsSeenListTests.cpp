@@ -1,5 +1,7 @@
 #include "ListFixture.h"
 
+#include "Text/JsonValue.h"
+
 using namespace quorlen;
 using namespace quorlen::support;
 
@@ -39,6 +41,71 @@ TEST_F(SeenTest, ListsOverUnchangedFocusLinesSeeThemOnceAndStoreNothing)
     const auto seen = tasks.focusQueue().prompts().firstSeenDay(TaskList::key(items.back()));
     EXPECT_EQ(seen, QString("2025-03-10"));
     EXPECT_TRUE(defaults->contains("focusPrompts"));
+}
+
+// A record of thousands of first-seen marks is made into its text on the pool: the list build
+// that learned them stores nothing itself, the latest save is the one stored, a reset drops a
+// save still under way, and one under way when the controller goes is stored as it goes.
+TEST_F(SeenTest, ALongRecordIsStoredFromThePoolLatestSaveFirst)
+{
+    for (int at = 0; at < 300; ++at)
+        items.push_back(line("a", "focus.md", at, "step " + QString::number(at) + " #focus"));
+    open();
+    TasksController* tasks = &make();
+    const auto build = [&] {
+        return tasks->list(TaskList::Scope::today(), true, false, SearchQuery(), std::nullopt,
+                           std::nullopt, std::nullopt, false, clock.now());
+    };
+    const auto stored = [&]() -> std::optional<FocusPrompts> {
+        if (!defaults->contains("focusPrompts")) return std::nullopt;
+        const auto json = JsonValue::parse(defaults->value("focusPrompts").toString().toUtf8());
+        if (!json) return std::nullopt;
+        return FocusPrompts::fromJson(*json).value_or(FocusPrompts());
+    };
+    const auto settled = [&] {
+        WorkPool::instance()->waitForDone();
+        drain();
+    };
+
+    ASSERT_NE(build(), nullptr);
+    ASSERT_TRUE(tasks->focusQueue().prompts().firstSeen);
+    EXPECT_GE(tasks->focusQueue().prompts().firstSeen->size(), 300);
+    EXPECT_TRUE(tasks->focusQueue().savingPrompts());
+    EXPECT_FALSE(defaults->contains("focusPrompts")) << "the build stored it itself";
+    // A second save before the first is back: only the later record is stored.
+    tasks->focusQueue().putAway("later");
+    settled();
+    EXPECT_FALSE(tasks->focusQueue().savingPrompts());
+    EXPECT_EQ(stored(), tasks->focusQueue().prompts());
+    EXPECT_TRUE(tasks->focusQueue().prompts().done.contains("later"));
+
+    // Builds that learn nothing start no save.
+    defaults->remove("focusPrompts");
+    for (int again = 0; again < 3; ++again) build();
+    EXPECT_FALSE(tasks->focusQueue().savingPrompts());
+    settled();
+    EXPECT_FALSE(defaults->contains("focusPrompts"));
+
+    // Reset while a save is under way: the save stores nothing when it comes back.
+    items.push_back(line("a", "inbox.md", 9, "book the venue #focus"));
+    refresh();
+    build();
+    ASSERT_TRUE(tasks->focusQueue().savingPrompts());
+    tasks->reset();
+    settled();
+    EXPECT_FALSE(defaults->contains("focusPrompts"));
+
+    // The controller goes while a save is under way: what the build learned is stored.
+    items.push_back(line("a", "inbox.md", 10, "pack the boxes #focus"));
+    refresh();
+    build();
+    ASSERT_TRUE(tasks->focusQueue().savingPrompts());
+    const FocusPrompts learned = tasks->focusQueue().prompts();
+    controller.reset();
+    tasks = nullptr;
+    EXPECT_EQ(stored(), learned);
+    settled();
+    EXPECT_EQ(stored(), learned);
 }
 
 }  // namespace

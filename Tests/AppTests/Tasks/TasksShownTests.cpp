@@ -231,6 +231,43 @@ TEST(TasksShownTest, ACardsRowsOfTheSameBuildSnapshotAndDayAreNotReadAgain)
         << "a new build is made with its own groups";
 }
 
+// Every list with the #p0 card shares the card's rows: over a workspace of thousands of #p0
+// lines a newer build of the page copies none of them, and narrowing them to tasks is done once
+// per snapshot.
+TEST(TasksShownTest, ListsWithTheCardShareItsRowsAndCopyNoItem)
+{
+    FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    SteppedTimers timers;
+    const Calendar calendar;
+    TasksShown shown(clock, calendar, timers);
+    const QDate day = calendar.day(clock.now());
+    const auto rowsOf = [](bool withIdea) {
+        std::vector<IndexedItem> rows;
+        for (int at = 0; at < 14000; ++at)
+            rows.push_back(task(u"BUGS.md"_s, at, u"crash %1 #p0"_s.arg(at)));
+        if (withIdea)
+            rows.push_back(task(u"IDEAS.md"_s, 0, u"rewrite #p0"_s, {}, {}, ItemKind::idea));
+        return TaskListRows(std::move(rows));
+    };
+    struct Case {
+        const char* what;
+        bool withIdea;
+        bool sharedWithTheSnapshots;
+    };
+    for (const Case& c :
+         {Case{"every row kept", false, true}, Case{"an idea left out", true, false}}) {
+        const TaskListRows p0 = rowsOf(c.withIdea);
+        const auto first = shown.withP0(listOf({"a", "b"}), p0, {1, day, true, false});
+        const auto newer = shown.withP0(listOf({"a", "b", "c"}), p0, {1, day, true, false});
+        ASSERT_EQ(newer->p0.size(), 14000u) << c.what;
+        EXPECT_TRUE(newer->p0.sharesWith(first->p0)) << c.what;
+        EXPECT_EQ(&newer->p0[0], &first->p0[0]) << c.what;
+        EXPECT_EQ(newer->p0.sharesWith(p0), c.sharedWithTheSnapshots) << c.what;
+        EXPECT_EQ(newer->groups.size(), 1u) << c.what;
+        EXPECT_EQ(newer->groups[0].sections[0].rows.size(), 3u) << c.what;
+    }
+}
+
 // The answers kept for the lists asked about (their counts, their rows, the card's copy) know a
 // build by identity alone: a build no view holds any more is freed, not kept for them.
 TEST(TasksShownTest, TheAnswersKeptForABuildDoNotKeepItAlive)

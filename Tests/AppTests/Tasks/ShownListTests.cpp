@@ -1,0 +1,52 @@
+#include "TaskFixture.h"
+
+#include "Tasks/ListQueries.h"
+#include "Tasks/ShownList.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorlen;
+using namespace quorlen::support;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A #p0 row is ticked in the group that draws it, as the walk of the list finds it: the first
+// group that draws it, and the card's own group when none does. A row of any other group stays
+// in its group. Each row's answer is kept for it.
+TEST(ShownList, ARowsHomeIsTheGroupTheWalkOfTheListFinds)
+{
+    auto made = std::make_shared<TaskList>();
+    made->groups.push_back(group(u"web"_s, {section(u"TODO"_s, u"web/TODO.md"_s,
+                                                    {task(u"web/TODO.md"_s, 0, u"a"_s),
+                                                     task(u"web/TODO.md"_s, 1, u"both"_s)})}));
+    made->groups.push_back(group(u"tool"_s, {section(u"BUGS"_s, u"tool/BUGS.md"_s,
+                                                     {task(u"tool/BUGS.md"_s, 0, u"b"_s),
+                                                      task(u"web/TODO.md"_s, 1, u"both"_s)})}));
+    made->p0 = {task(u"web/TODO.md"_s, 0, u"a"_s), task(u"tool/BUGS.md"_s, 0, u"b"_s),
+                task(u"web/TODO.md"_s, 1, u"both"_s), task(u"else.md"_s, 0, u"c"_s)};
+    const ShownList shown(made);
+    const TaskList::Group& card = *shown.group(TaskList::p0GroupID());
+
+    struct Case {
+        const char* what;
+        IndexedItem item;
+        const TaskList::Group* in;
+        const TaskList::Group* home;
+    };
+    const Case cases[] = {
+        {"drawn in the first group", made->p0[0], &card, &made->groups[0]},
+        {"drawn in the second group", made->p0[1], &card, &made->groups[1]},
+        {"drawn in both: the first", made->p0[2], &card, &made->groups[0]},
+        {"drawn in none: the card's", made->p0[3], &card, &card},
+        {"a group's own row", made->p0[1], &made->groups[0], &made->groups[0]},
+    };
+    // Asked twice: the second answer is the one kept for the row.
+    for (int ask = 0; ask < 2; ++ask)
+        for (const Case& c : cases) {
+            EXPECT_EQ(&shown.home(c.item, *c.in), c.home) << c.what;
+            EXPECT_EQ(&ListQueries::home(c.item, *c.in, *made), c.home) << c.what;
+        }
+}
+
+}  // namespace
