@@ -181,33 +181,6 @@ bool filesTogether(const std::vector<const TaskListRow*>& order)
     return true;
 }
 
-// How many runs of rows of one file under one heading name the rows in place order make: the
-// sections they are cut into, give or take the few a tagged heading or a line pulled in by a
-// tag adds or parts of one name that meet again.
-size_t sectionRuns(const std::vector<const TaskListRow*>& order)
-{
-    size_t runs = order.empty() ? 0 : 1;
-    for (size_t at = 1; at < order.size(); ++at) {
-        const TaskListRow& row = *order[at];
-        const TaskListRow& before = *order[at - 1];
-        const bool sameFile = row.file >= 0 && before.file >= 0
-                                  ? row.file == before.file
-                                  : row.item->item.path == before.item->item.path &&
-                                        row.item->root == before.item->root;
-        if (!sameFile) {
-            ++runs;
-            continue;
-        }
-        const std::optional<QString>& section = row.item->item.section;
-        const std::optional<QString>& previous = before.item->item.section;
-        // A file's items share their heading texts: most compare by address.
-        if (section.has_value() != previous.has_value() ||
-            (section && section->constData() != previous->constData() && *section != *previous))
-            ++runs;
-    }
-    return runs;
-}
-
 // The rows sorted by place (stably), then cut into sections in first-seen order.
 Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everything& everything,
              const std::vector<IndexedItem>& headings, const std::optional<RootPath>& project,
@@ -246,12 +219,15 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
     };
     if (!std::is_sorted(order.begin(), order.end(), byPlace))
         std::stable_sort(order.begin(), order.end(), byPlace);
-    // About one section per file and heading: a run of rows of one file under one heading. A
-    // section is large and a list of all tasks cuts tens of thousands, so the room is counted
-    // rather than grown: a vector that doubles past a short count keeps nearly as much again
-    // unused for as long as the list is kept.
-    sections.reserve(sections.size() + sectionRuns(order));
-    cut.reserve(sections.capacity());
+    // Mostly one section per file; a file under several headings has more, and the room grows
+    // for them (what is left unused is let go of once the cut is done).
+    {
+        size_t files = 1;
+        for (size_t at = 1; at < order.size(); ++at)
+            if (order[at]->file < 0 || order[at]->file != order[at - 1]->file) ++files;
+        sections.reserve(sections.size() + files);
+        cut.reserve(sections.capacity());
+    }
 
     // Each row's section, numbered as `cut`; folded rows (of plan phases shown closed) with the
     // top bit set. The row pointers are laid out by section once the cut is done.
@@ -426,8 +402,9 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
         add(cut.size() - 1);
     }
 
-    // A count that fell short (and the room doubled) or ran over (parts of one name met again)
-    // leaves room that no row takes and that the kept list would carry.
+    // A section is large and a list of all tasks cuts tens of thousands: room that grew by
+    // doubling past the count, or that rows without a file number counted one each, would stay
+    // unused for as long as the list is kept.
     if (sections.capacity() - sections.size() > sections.size() / 8) {
         sections.shrink_to_fit();
         cut.shrink_to_fit();
