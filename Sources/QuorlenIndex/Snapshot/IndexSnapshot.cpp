@@ -285,17 +285,17 @@ std::vector<RootPath> IndexSnapshot::tagCandidates(const QString& tag) const
     return result;
 }
 
-std::vector<IndexedItem> IndexSnapshot::openFocusItems(const Clock& clock,
-                                                       const Calendar& calendar) const
+IndexSnapshot::ItemRefs IndexSnapshot::openFocusItems(const Clock& clock,
+                                                      const Calendar& calendar) const
 {
     return openFocusItems(clock.now(), calendar);
 }
 
-std::vector<IndexedItem> IndexSnapshot::openFocusItems(const QDateTime& now,
-                                                       const Calendar& calendar) const
+IndexSnapshot::ItemRefs IndexSnapshot::openFocusItems(const QDateTime& now,
+                                                      const Calendar& calendar) const
 {
     const auto make = [&] {
-        std::vector<IndexedItem> result;
+        ItemRefs result;
         for (const IndexedItem& indexed : *m_items) {
             const Item& item = indexed.item;
             if (!item.isFocus() || item.isDone()) continue;

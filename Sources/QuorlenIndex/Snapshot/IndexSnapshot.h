@@ -182,9 +182,12 @@ public:
     std::vector<RootPath> tagCandidates(const QString& tag) const;
     // The open, unsnoozed items with the focus tag (tagged headings left out), at the clock's
     // moment. The list of the first moment asked for is kept; another moment's is worked out.
-    std::vector<IndexedItem> openFocusItems(const Clock& clock = Clock::system(),
-                                            const Calendar& calendar = Calendar::current()) const;
-    std::vector<IndexedItem> openFocusItems(const QDateTime& now, const Calendar& calendar) const;
+    // They are the snapshot's own items, valid while it lives: a workspace where most lines
+    // carry the tag has tens of thousands, and a copy of each would weigh megabytes.
+    using ItemRefs = std::vector<std::reference_wrapper<const IndexedItem>>;
+    ItemRefs openFocusItems(const Clock& clock = Clock::system(),
+                            const Calendar& calendar = Calendar::current()) const;
+    ItemRefs openFocusItems(const QDateTime& now, const Calendar& calendar) const;
 
     // Caches whose builders belong to their readers.
     const TaskListSearchEntries& searchFields(const SearchFields& build) const;
@@ -371,7 +374,7 @@ private:
         fresh<std::shared_ptr<const TaskListFileIndex>>();
     std::shared_ptr<SearchMemo> m_searchMemo = std::make_shared<SearchMemo>();
     // The open focus items at the first moment asked for.
-    using OpenFocus = std::pair<QDateTime, std::vector<IndexedItem>>;
+    using OpenFocus = std::pair<QDateTime, ItemRefs>;
     Cache<OpenFocus> m_openFocus = fresh<OpenFocus>();
     Cache<std::vector<ProjectInfo>> m_ordered = fresh<std::vector<ProjectInfo>>();
     Cache<PostsByFile> m_postsByFile = fresh<PostsByFile>();

@@ -53,6 +53,11 @@ public:
         if (!m_value) throw std::bad_optional_access();
         return *m_value;
     }
+    template <class U>
+    T value_or(U&& fallback) const
+    {
+        return m_value ? *m_value : T(std::forward<U>(fallback));
+    }
     void reset() { m_value.reset(); }
     template <class... Args>
     T& emplace(Args&&... args)

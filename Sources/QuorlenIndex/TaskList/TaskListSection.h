@@ -4,6 +4,7 @@
 #include "Parsers/SectionFocusHeading.h"
 #include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
+#include "Store/BoxedOptional.h"
 #include "TaskList/TaskListSharedItem.h"
 #include "TaskList/TestTally.h"
 
@@ -17,21 +18,25 @@ namespace quorlen {
 
 // One section of a group: a plan file with its phases, the lines pulled in by a tag, or the
 // part of a file under one heading. The task lists call it `TaskList::Section`.
+//
+// A list of all tasks holds tens of thousands of these, nearly all without a plan, a tests
+// tally or a focus heading: those are boxed, so that each section without one carries a
+// pointer rather than room for it.
 struct TaskListSection {
     QString title;
     RootPath file;
     QString source;              // the file as shown within the group's project
     TaskListSharedItem heading;  // the tagged heading item, when it has one
     std::vector<TaskListSharedItem> rows;
-    std::optional<std::vector<Plan::Phase>> phases;  // only for a plan file
+    BoxedOptional<std::vector<Plan::Phase>> phases;  // only for a plan file
     std::optional<qsizetype> currentPhase;
     QSet<qsizetype> openPhases;
     QSet<qsizetype> focusedPhases;
     std::vector<TaskListSharedItem> folded;
     QSet<qsizetype> justFinished;
     bool showsSources = false;  // the section of tagged lines
-    std::optional<TestTally> tally;
-    std::optional<SectionFocus::Heading> block;
+    BoxedOptional<TestTally> tally;
+    BoxedOptional<SectionFocus::Heading> block;
     std::vector<TaskListSharedItem> heldFinished;
 
     // "plan#<root>/<path>" for a plan, "tagged#<title>" for tagged lines, else

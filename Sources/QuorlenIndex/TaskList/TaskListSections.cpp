@@ -219,7 +219,8 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
     };
     if (!std::is_sorted(order.begin(), order.end(), byPlace))
         std::stable_sort(order.begin(), order.end(), byPlace);
-    // Mostly one section per file.
+    // Mostly one section per file; a file under several headings has more, and the room grows
+    // for them (what is left unused is let go of once the cut is done).
     {
         size_t files = 1;
         for (size_t at = 1; at < order.size(); ++at)
@@ -399,6 +400,14 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
         if (plain) last = Last{&entry, &row, owner, cut.size()};
         addSection(&entry) = std::move(section);
         add(cut.size() - 1);
+    }
+
+    // A section is large and a list of all tasks cuts tens of thousands: room that grew by
+    // doubling past the count, or that rows without a file number counted one each, would stay
+    // unused for as long as the list is kept.
+    if (sections.capacity() - sections.size() > sections.size() / 8) {
+        sections.shrink_to_fit();
+        cut.shrink_to_fit();
     }
 
     // Each section's rows, then its folded rows, in row order.

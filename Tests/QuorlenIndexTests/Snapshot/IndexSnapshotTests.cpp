@@ -195,7 +195,14 @@ TEST(IndexSnapshot, PostsAndOpenFocus)
                        item("R", "c.md", "later #focus #snooze", {"focus", "snooze"}),
                        item("R", "d.md", "plain")});
     const FixedClock clock(QDateTime(QDate(2026, 1, 5), QTime(9, 0), QTimeZone::utc()));
-    EXPECT_EQ(paths(snapshot.openFocusItems(clock, Calendar())), QStringList{"a.md"});
+    const IndexSnapshot::ItemRefs open = snapshot.openFocusItems(clock, Calendar());
+    EXPECT_EQ(paths(open), QStringList{"a.md"});
+    // The snapshot's own item, not a copy of it.
+    const IndexedItem* own = nullptr;
+    for (const IndexedItem& item : snapshot.items())
+        if (item.item.path == "a.md") own = &item;
+    ASSERT_FALSE(open.empty());
+    EXPECT_EQ(&open.front().get(), own);
 }
 
 TEST(IndexSnapshot, WarmBuildsTheCachesViewsNeed)

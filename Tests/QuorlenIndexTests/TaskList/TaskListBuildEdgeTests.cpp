@@ -1,4 +1,5 @@
 #include "TaskList/BuildFixture.h"
+#include "TaskList/ListFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -415,4 +416,25 @@ TEST(TaskListBuild, RowsShareTheSnapshotsItemsAndSectionsGatherByHeading)
     EXPECT_EQ(&list.groups[0].sections[0].rows[0].get(), first);
     snapshot.reset();
     EXPECT_EQ(list.groups[0].sections[0].rows[0]->item.anchor.text, "a1");
+}
+
+// A list of all tasks keeps tens of thousands of sections: each group holds room for the ones
+// it has and no more, whether a file's rows stand under one heading or under several.
+TEST(TaskListBuild, SectionsHoldNoRoomBeyondTheirCount)
+{
+    std::vector<IndexedItem> items = list_fixture::read(
+        "r1", "a/TODO.md",
+        {"# A", "- [ ] a1", "- [ ] a2", "## B", "- [ ] b1", "## C", "- [ ] c1", "- [ ] c2"});
+    for (const IndexedItem& item :
+         list_fixture::read("r1", "b/TODO.md", {"- [ ] loose", "## D", "- [ ] d1"}))
+        items.push_back(item);
+    const IndexSnapshot snapshot = oneFolder(items);
+    const support::FixedClock clock(at(9, 10));
+    const TaskList list = TaskList::build(snapshot, requestAt(at(9, 10), clock));
+
+    ASSERT_EQ(list.groups.size(), 1u);
+    const std::vector<TaskList::Section>& sections = list.groups[0].sections;
+    EXPECT_EQ(sections.size(), 5u);
+    EXPECT_EQ(sections.capacity(), sections.size());
+    EXPECT_EQ(rows(list).size(), 7);
 }
