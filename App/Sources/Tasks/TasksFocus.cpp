@@ -139,19 +139,11 @@ void TasksFocus::savePrompts()
     m_promptsSaving = save;
     // The copy shares the record's tables; a change made here meanwhile copies them apart.
     OffThread::then(
-        this,
-        [prompts = m_prompts]() -> std::optional<QString> {
-            const auto text = prompts.toJson().write();
-            if (!text) return std::nullopt;
-            return QString::fromUtf8(*text);
-        },
+        this, [prompts = m_prompts] { return storedJsonText(prompts.toJson()); },
         [this, save](const std::optional<QString>& text) {
             if (save != m_promptsSaving) return;
             m_promptsSaving = 0;
-            if (text)
-                m_defaults.setValue(StateKeys::focusPrompts.text(), *text);
-            else
-                m_defaults.remove(StateKeys::focusPrompts.text());
+            storeJsonText(m_defaults, StateKeys::focusPrompts.text(), text);
         });
 }
 
