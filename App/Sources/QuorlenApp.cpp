@@ -86,6 +86,8 @@ QuorlenApp::QuorlenApp(Places places, SingleCopy* copy, QObject* parent)
     : QObject(parent),
       m_places(places),
       m_copy(copy),
+      // The desktop's settings are read by running a tool: off this thread, from the start.
+      m_desktop(OffThread::run([] { return Accessibility::read(Accessibility::gsettings()); })),
       m_timers(std::make_unique<EventLoopTimers>()),
       m_x11(X11Windows::open(QGuiApplication::platformName())),
       m_settingsFile(SettingsFile::prepare(places.settings, QDateTime::currentDateTime())),
@@ -152,14 +154,19 @@ QuorlenApp::~QuorlenApp()
     m_problems.reset();
 }
 
-void QuorlenApp::start()
+void QuorlenApp::start(Pace pace)
 {
     if (m_started) return;
     m_started = true;
-    launch();
+    launch(pace);
 }
 
-void QuorlenApp::launch()
+Accessibility::Settings QuorlenApp::desktop() const
+{
+    return m_desktop.result();
+}
+
+void QuorlenApp::launch(Pace pace)
 {
     LaunchOrder order;
     Preferences& prefs = *m_preferences;
@@ -300,7 +307,22 @@ void QuorlenApp::launch()
             !settings->contains(StateKeys::wasShown.text()) || urgent)
             panel().show();
     });
-    order.run(launchObserver);
+    // The panel is made with the desktop's settings.
+    order.waitFor(u"app mode"_s, QFuture<void>(m_desktop));
+    const auto observe = [this](const QString& name) {
+        if (launchObserver) launchObserver(name);
+    };
+    if (pace == Pace::atOnce) {
+        order.run(observe);
+        return;
+    }
+    m_launching = true;
+    order.runInTurns(
+        this, observe, [this] { return !m_quitting; },
+        [this] {
+            m_launching = false;
+            open(std::exchange(m_linksAfterLaunch, {}));
+        });
 }
 
 void QuorlenApp::applyAppMode(bool showInDock)
@@ -332,7 +354,7 @@ DockPanel& QuorlenApp::panel()
             .timers = *m_timers,
             .x11 = m_x11.get(),
             // The desktop's setting as the panel is made.
-            .reduceMotion = Accessibility().reduceMotion(),
+            .reduceMotion = desktop().reduceMotion,
             .clipboardImages = ClipImageStore::defaultFolder()});
         // A close from the window manager or the session quits, through `quit`.
         m_panel->window().installEventFilter(this);
@@ -358,6 +380,11 @@ Opener& QuorlenApp::opener()
 
 void QuorlenApp::open(const QStringList& links)
 {
+    if (m_launching) {
+        // Opened once the launch has made what a link lands in.
+        m_linksAfterLaunch << links;
+        return;
+    }
     std::vector<ObsidianLink::Reveal> requests;
     for (const QString& link : links)
         if (auto request = ObsidianLink::reveal(link)) requests.push_back(std::move(*request));
@@ -526,7 +553,7 @@ WindowPresenter& QuorlenApp::welcome()
                         [this] {
                             if (m_welcome && m_welcome->window()) m_welcome->window()->close();
                         },
-                    .reduceMotion = Accessibility().reduceMotion()});
+                    .reduceMotion = desktop().reduceMotion});
             },
             false, Clock::system());
     return *m_welcome;

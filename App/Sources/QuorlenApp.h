@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Accessibility.h"
 #include "Model/LibraryPaths.h"
 #include "Model/Preferences.h"
 #include "Model/SettingsFile.h"
@@ -68,8 +69,12 @@ public:
                         QObject* parent = nullptr);
     ~QuorlenApp() override;
 
+    // How the launch runs: every step before `start` returns, or each step in a turn of the
+    // event loop of its own, so the app answers on its socket, to signals and to clicks
+    // between them.
+    enum class Pace { atOnce, inTurns };
     // Runs the launch (once); call QApplication::exec() afterwards.
-    void start();
+    void start(Pace pace = Pace::atOnce);
     // The panel's window.
     QWidget* window();
     Preferences& preferences() const { return *m_preferences; }
@@ -96,7 +101,8 @@ public:
     // The welcome window once made.
     QWidget* welcomeWindow() const;
 
-    // Opens the app's links (quorlen://reveal); any other text is passed over.
+    // Opens the app's links (quorlen://reveal); any other text is passed over. During a launch in
+    // turns they are opened once it has ended.
     void open(const QStringList& links);
     // What the running copy answers to "status".
     QJsonObject status();
@@ -119,7 +125,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void launch();
+    void launch(Pace pace);
+    // The desktop's accessibility settings, as read at the start.
+    Accessibility::Settings desktop() const;
     void applyAppMode(bool showInDock);
     // Closes the engine's folders (saving where each stopped), then ends the event loop; after
     // `stopPatience` it ends it anyway.
@@ -135,6 +143,7 @@ private:
 
     Places m_places;
     SingleCopy* m_copy;
+    QFuture<Accessibility::Settings> m_desktop;
     std::unique_ptr<EventLoopTimers> m_timers;
     std::unique_ptr<X11Windows> m_x11;
     std::unique_ptr<SignalWatcher> m_signals;
@@ -161,7 +170,9 @@ private:
     QFuture<void> m_stopping;
     // Where the offer of the welcome stands: "waiting", "shown", "not needed" or "no snapshot".
     QString m_welcomeOffer;
+    QStringList m_linksAfterLaunch;
     bool m_started = false;
+    bool m_launching = false;
     bool m_stopped = false;
     bool m_stoppedCleanly = false;
     bool m_quitting = false;

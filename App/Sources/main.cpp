@@ -45,7 +45,9 @@ int main(int argc, char** argv)
     }
 
     quorlen::QuorlenApp app(quorlen::QuorlenApp::Places::standard(), &copy);
-    app.start();
+    // Each step in a turn of its own: the socket listens from the claim on, and a request
+    // coming meanwhile is answered between two steps.
+    app.start(quorlen::QuorlenApp::Pace::inTurns);
     app.open(links);
     const int status = QApplication::exec();
     if (!app.finishStopping()) {

@@ -97,6 +97,35 @@ TEST(QuorlenApp, launchesInTheFixedOrderAndMakesThePanelAtTheAppModeStep)
     EXPECT_TRUE(app.updates().started());
 }
 
+// The launch in turns returns with only its first step run, so the event loop answers what
+// comes meanwhile; it then goes through the same steps in the same order and ends alike, with
+// the panel made at the app mode step and shown.
+TEST(QuorlenApp, aLaunchInTurnsRunsTheSameStepsBetweenTurnsOfTheEventLoop)
+{
+    QTemporaryDir dir;
+    QuorlenApp app(places(dir));
+    QStringList steps;
+    QString panelMadeAt;
+    app.launchObserver = [&](const QString& step) {
+        steps << step;
+        if (panelMadeAt.isEmpty() && app.hasPanel())
+            panelMadeAt = steps.size() > 1 ? steps[steps.size() - 2] : step;
+    };
+    app.start(QuorlenApp::Pace::inTurns);
+    EXPECT_EQ(steps, QStringList{"appearance"});
+    EXPECT_FALSE(app.hasPanel());
+
+    settle([&] { return steps.contains("restore place"); });
+    QStringList expected;
+    for (const QString& name : LaunchOrder::names())
+        if (steps.contains(name)) expected << name;
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(panelMadeAt, "app mode");
+    ASSERT_NE(app.statusItem(), nullptr);
+    EXPECT_TRUE(app.updates().started());
+    EXPECT_TRUE(app.window()->isVisible());
+}
+
 TEST(QuorlenApp, theTrayNamesTheOneOpenP0Task)
 {
     QTemporaryDir dir;

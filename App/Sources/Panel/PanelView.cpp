@@ -122,14 +122,52 @@ PanelView::PanelView(PanelState& state, Status status, PanelPages pages, const C
 
 void PanelView::watch(const Library& library)
 {
-    connect(&library, &Library::catchingUpChanged, this, &PanelView::statusChanged);
-    connect(&library, &Library::snapshotChanged, this, &PanelView::statusChanged);
-    connect(&library, &Library::grantedChanged, this, &PanelView::statusChanged);
+    connect(&library, &Library::catchingUpChanged, this, &PanelView::statusArrived);
+    connect(&library, &Library::snapshotChanged, this, &PanelView::statusArrived);
+    connect(&library, &Library::grantedChanged, this, &PanelView::statusArrived);
 }
 
 void PanelView::statusChanged()
 {
     refresh();
+}
+
+void PanelView::statusArrived()
+{
+    if (m_arriving) return;
+    m_arriving = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_arriving = false;
+            prepareArrived();
+        },
+        Qt::QueuedConnection);
+}
+
+void PanelView::prepareArrived()
+{
+    const QString key = pageKey();
+    const bool kept =
+        std::ranges::any_of(m_kept, [&](const Kept& each) { return each.key == key && each.page; });
+    if (key == m_pageKey || kept || (m_made && m_madeKey == key)) {
+        refresh();
+        return;
+    }
+    if (m_made) m_made->deleteLater();
+    m_madeKey = key;
+    m_made = makePage();
+    QMetaObject::invokeMethod(this, &PanelView::refresh, Qt::QueuedConnection);
+}
+
+QWidget* PanelView::madePage(const QString& key)
+{
+    if (!m_made) return nullptr;
+    QWidget* made = m_made;
+    m_made = nullptr;
+    if (m_madeKey == key) return made;
+    made->deleteLater();
+    return nullptr;
 }
 
 void PanelView::setClipboardDot(bool dot)
@@ -189,12 +227,16 @@ void PanelView::refresh()
     m_line->setVisible(catchingUp && m_status.hasSnapshot());
 
     const QString key = pageKey();
+    // A page made ahead for what is no longer asked for goes.
+    if (m_made && m_madeKey != key) madePage(key);
     if (key != m_pageKey || !m_page) {
         putAwayPage();
         m_pageKey = key;
+        QWidget* made = madePage(key);
         m_page = keptPage(key);
+        if (m_page && made) made->deleteLater();
         if (!m_page) {
-            m_page = makePage();
+            m_page = made ? made : makePage();
             // Only the list tabs' own pages are kept: they follow their inputs themselves and
             // do nothing while hidden.
             const bool list =

@@ -41,10 +41,16 @@ public:
     PanelView(PanelState& state, Status status, PanelPages pages, const Clock& clock,
               TimerSource& timers, bool reduceMotion, QWidget* parent = nullptr);
 
-    // Follows the library's changes of catching up, snapshot and granted folders.
+    // Follows the library's changes of catching up, snapshot and granted folders, each in
+    // turns of its own (see `statusArrived`).
     void watch(const Library& library);
     // Looks at the library again.
     void statusChanged();
+    // Looks at the library again a turn later, after everything else that hears of the same
+    // change; a page the change calls for is made hidden in that turn and takes the shown one's
+    // place in the next, so no one turn of the interface holds the snapshot's adoption, the new
+    // page and its first layout together. Until then the page shown stays as it was.
+    void statusArrived();
     void setClipboardDot(bool dot);
     // Puts the app's notices between the catching-up line and the page, outside the veil, so
     // they can be read and answered at any time. `notices` is made with this view as parent.
@@ -79,6 +85,10 @@ private:
     void dropKept(PanelState::Tab tab);
     // The page kept for `key`, taken out of the kept ones; null when none is.
     QWidget* keptPage(const QString& key);
+    // Makes, hidden, the page the library's change calls for, then shows it a turn later.
+    void prepareArrived();
+    // The page made ahead for `key`, taken; null when none is (one made for another goes).
+    QWidget* madePage(const QString& key);
     QPainterPath outline(double inset) const;
 
     PanelState& m_state;
@@ -105,6 +115,11 @@ private:
     };
     std::optional<PanelState::Tab> m_keptTab;
     std::vector<Kept> m_kept;
+    // A page made ahead, hidden, under the key it was made for; and whether a look at the
+    // library is due.
+    QString m_madeKey;
+    QPointer<QWidget> m_made;
+    bool m_arriving = false;
 };
 
 }  // namespace quorlen

@@ -78,6 +78,44 @@ TEST_F(PanelViewTest, withoutASnapshotTheWaitViewShowsVeiledAndWithoutTheLine)
     EXPECT_EQ(clicks, 1);
 }
 
+// What the library says changes the page over two turns: the new page is made hidden in the
+// first, while the old one still shows, and takes its place in the next.
+TEST_F(PanelViewTest, aPageTheLibraryCallsForIsMadeInOneTurnAndShownInTheNext)
+{
+    catchingUp = true;
+    hasSnapshot = false;
+    PanelView& v = view();
+    QWidget* wait = v.page();
+    ASSERT_NE(qobject_cast<LaunchWait*>(wait), nullptr);
+
+    hasSnapshot = true;
+    v.statusArrived();
+    v.statusArrived();
+    EXPECT_EQ(v.page(), wait);
+    EXPECT_EQ(v.findChild<QPushButton*>(), nullptr);
+
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(v.page(), wait);
+    EXPECT_TRUE(wait->isVisible());
+    auto* made = v.findChild<QPushButton*>();
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->isVisible());
+    EXPECT_FALSE(v.catchingUpLine()->isVisible());
+
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(v.page(), made);
+    EXPECT_TRUE(made->isVisible());
+    EXPECT_TRUE(v.catchingUpLine()->isVisible());
+    EXPECT_EQ(v.findChildren<QPushButton*>().size(), 1);
+
+    // A change that calls for the page shown makes none.
+    v.statusArrived();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(v.page(), made);
+    EXPECT_EQ(v.findChildren<QPushButton*>().size(), 1);
+}
+
 TEST_F(PanelViewTest, theFilterBarFollowsBarShownAndFiltersKeepThePage)
 {
     PanelView& v = view();
