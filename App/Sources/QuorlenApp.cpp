@@ -19,6 +19,7 @@
 #include "Panel/Palette.h"
 #include "Panel/PanelView.h"
 #include "Panel/PanelWindow.h"
+#include "Posts/PostsController.h"
 #include "Preview/HugoPreview.h"
 #include "Settings/FoldersSettings.h"
 #include "Settings/HugoSitesSettings.h"
@@ -40,7 +41,6 @@
 #include "Shell/Updates.h"
 #include "Shell/WindowPresenter.h"
 #include "SignalWatcher.h"
-#include "Snapshot/WrittenDocs.h"
 #include "TaskRows/ListSpring.h"
 #include "Tasks/TasksController.h"
 #include "TimerSource.h"
@@ -249,10 +249,7 @@ void QuorlenApp::launch(Pace pace)
         library.addWarm(panel().tasks().scopes().warm());
         // The posts' shelves read every project's written documents of the snapshot: made on
         // the pool too, rather than by the first Today page that shows a draft line.
-        library.addWarm([](const Library::Snapshot& snapshot) -> std::function<void()> {
-            if (snapshot) (void)Writing::all(*snapshot);
-            return {};
-        });
+        library.addWarm(panel().posts().warm());
         watchFirstPage();
         connect(&library, &Library::refreshed, this, [this](const Library::Snapshot& snapshot) {
             if (!snapshot) return;

@@ -11,11 +11,13 @@
 #include "Sites/StaticBlog.h"
 #include "Snapshot/IndexSnapshot.h"
 #include "Snapshot/WrittenDocs.h"
+#include "WorkPool.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSettings>
+#include <QThreadPool>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -688,13 +690,45 @@ const std::vector<PostsController::Shelf>& PostsController::keptShelves() const
     // same shelves.
     if (m_keptShelves.snapshot.lock() == snapshot && m_keptShelves.projects == projects)
         return m_keptShelves.shelves;
+    // The documents copied out on the pool are taken as they are, each once.
+    QHash<RootPath, std::vector<WrittenDoc>> warmed;
+    if (m_warmDocs && m_warmDocs->snapshot.lock() == snapshot) warmed = std::move(m_warmDocs->docs);
     std::vector<Shelf> found;
     for (const auto& [name, project] : projects) {
-        std::vector<WrittenDoc> docs = Writing::docs(project, *snapshot);
+        std::vector<WrittenDoc> docs;
+        if (const auto made = warmed.find(project); made != warmed.end()) {
+            docs = std::move(*made);
+            warmed.erase(made);
+        } else {
+            docs = Writing::docs(project, *snapshot);
+        }
         if (!docs.empty()) found.push_back(Shelf{project, name, std::move(docs)});
     }
-    m_keptShelves = KeptShelves{snapshot, std::move(projects), std::move(found)};
+    m_warmDocs.reset();
+    // The shelves of the snapshot before hold every project's documents: let go of on the pool.
+    auto before = std::make_shared<KeptShelves>(
+        std::exchange(m_keptShelves, KeptShelves{snapshot, std::move(projects), std::move(found)}));
+    WorkPool::instance()->start([before = std::move(before), unused = std::move(warmed)]() mutable {
+        before.reset();
+        unused.clear();
+    });
     return m_keptShelves.shelves;
+}
+
+std::function<std::function<void()>(const PostsLibrary::Snapshot&)> PostsController::warm()
+{
+    QPointer<PostsController> self(this);
+    return [self](const PostsLibrary::Snapshot& snapshot) -> std::function<void()> {
+        if (!snapshot) return {};
+        auto warmed = std::make_shared<WarmDocs>();
+        warmed->snapshot = snapshot;
+        const auto& every = Writing::all(*snapshot);
+        for (auto project = every.cbegin(); project != every.cend(); ++project)
+            warmed->docs.insert(project.key(), project.value().toVector());
+        return [self, warmed] {
+            if (self) self->m_warmDocs = std::move(*warmed);
+        };
+    };
 }
 
 std::optional<PostsController::Shelf> PostsController::shelf(const RootPath& project) const

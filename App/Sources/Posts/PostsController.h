@@ -445,6 +445,18 @@ private:
     mutable KeptDrafts m_keptDrafts;
     // The shelves of the snapshot, kept as `m_keptShelves`.
     const std::vector<Shelf>& keptShelves() const;
+    // Every project's written documents of a snapshot, as its shelf holds them: copied out of
+    // the snapshot on the pool before it is shown, and taken by the first shelves made of it.
+    struct WarmDocs {
+        std::weak_ptr<const IndexSnapshot> snapshot;
+        QHash<RootPath, std::vector<WrittenDoc>> docs;
+    };
+    mutable std::optional<WarmDocs> m_warmDocs;
+
+public:
+    // Work for each new snapshot before it is shown (see `Library::addWarm`): its shelves'
+    // documents are copied out on the pool, not by the first Today page that shows a draft.
+    std::function<std::function<void()>(const PostsLibrary::Snapshot&)> warm();
 };
 
 }  // namespace quorlen

@@ -185,6 +185,9 @@ void TasksTab::addStatus(QJsonObject& status) const
     auto* page = m_view ? qobject_cast<TasksView*>(m_view->page()) : nullptr;
     // The rows of the list the page shows, as the keys walk them.
     if (page) status.insert(u"rows"_s, qint64(m_tasks.shownState().rows(page->list())));
+    // The search those rows are the result of: a slow one shows the rows before it until its
+    // build is in.
+    if (page && page->listSearch()) status.insert(u"listQuery"_s, *page->listSearch());
     // The selected row as drawn, so a tick can be seen to reach the screen from outside.
     bool told = false;
     if (page)

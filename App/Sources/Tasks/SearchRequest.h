@@ -15,10 +15,13 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace quorlen {
+
+class ShownList;
 
 // Every input of one list build. Two requests share a build only when all their fields are
 // equal (sets by members), the library's refresh count first. The Tasks controller calls it
@@ -83,6 +86,9 @@ struct BuiltList {
     quint64 generation = 0;          // the generation of the snapshot it was built from
     // Counted with a build made in the pool, so the interface thread does not walk the list.
     std::optional<BuiltProgress> progress;
+    // The list with its #p0 card's rows, made with a build in the pool for a view that may
+    // show the card; none otherwise.
+    std::shared_ptr<const ShownList> withCard;
     // About what its lists hold of their own, in bytes: counted where it was built, and what
     // the kept builds are capped by.
     size_t bytes = 0;

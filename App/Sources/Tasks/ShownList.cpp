@@ -2,6 +2,8 @@
 
 #include "Tasks/ListQueries.h"
 
+#include <QSet>
+
 namespace quorlen {
 
 ShownList::ShownList(std::shared_ptr<const TaskList> list)
@@ -13,6 +15,35 @@ ShownList::ShownList(std::shared_ptr<const TaskList> list)
         const QString id = group.id();
         if (!m_groups.contains(id)) m_groups.insert(id, &group);
     }
+}
+
+std::shared_ptr<const ShownList> ShownList::withCard(const TaskList& list, TaskListRows card)
+{
+    auto copy = std::make_shared<TaskList>(list);
+    copy->p0 = std::move(card);
+    auto shown = std::make_shared<ShownList>(std::move(copy));
+    shown->findHomes();
+    return shown;
+}
+
+void ShownList::findHomes()
+{
+    QHash<TaskListKey, const TaskList::Group*> homes;
+    homes.reserve(qsizetype(m_list->p0.size()));
+    QSet<QString> texts;
+    for (const IndexedItem& item : m_list->p0) {
+        homes.insert(TaskList::key(item), nullptr);
+        texts.insert(item.item.anchor.text);
+    }
+    for (const TaskList::Group& group : m_list->groups)
+        for (const TaskList::Section& section : group.sections)
+            for (const TaskList::SharedItem& row : section.rows) {
+                if (!texts.contains(row.get().item.anchor.text)) continue;
+                // The first group that draws the row is its home, as a walk would find it.
+                const auto found = homes.find(TaskList::key(row.get()));
+                if (found != homes.end() && !*found) *found = &group;
+            }
+    m_homes = std::move(homes);
 }
 
 const TaskList::Group& ShownList::home(const IndexedItem& item, const TaskList::Group& group) const

@@ -16,6 +16,10 @@ namespace quorlen {
 class ShownList {
 public:
     explicit ShownList(std::shared_ptr<const TaskList> list);
+    // A copy of `list` with `card` as its #p0 card's rows, wrapped, with the home of every
+    // card row found in one walk of the list: made in the pool with a build, so drawing the
+    // card neither copies the list nor walks it per row on the interface thread.
+    static std::shared_ptr<const ShownList> withCard(const TaskList& list, TaskListRows card);
     ShownList(const ShownList&) = delete;
     ShownList& operator=(const ShownList&) = delete;
 
@@ -29,6 +33,10 @@ public:
     const TaskList::Group& home(const IndexedItem& item, const TaskList::Group& group) const;
 
 private:
+    // Finds the home of each #p0 row at once: the rows drawn are looked up by their text, and
+    // only a row whose text a card row has is compared whole.
+    void findHomes();
+
     std::shared_ptr<const TaskList> m_list;
     TaskList::Group m_p0;
     QHash<QString, const TaskList::Group*> m_groups;

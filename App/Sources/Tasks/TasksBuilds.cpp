@@ -3,6 +3,7 @@
 #include "Model/Library.h"
 #include "Model/Reply.h"
 #include "Tasks/ReleaseOnPool.h"
+#include "Tasks/ShownList.h"
 #include "Tasks/TasksLog.h"
 #include "Tasks/TasksShown.h"
 #include "Tasks/WhenAnswered.h"
@@ -160,7 +161,8 @@ std::optional<SearchRequest> TasksBuilds::searchWaiting() const
 
 std::shared_ptr<const TasksBuilds::Built> TasksBuilds::searched(const SearchRequest& request,
                                                                 const Snapshot& snapshot,
-                                                                const QDateTime& now)
+                                                                const QDateTime& now,
+                                                                const TaskListRows& card)
 {
     Q_ASSERT(QThread::currentThread() == thread());
     const quint64 generation = snapshot->generation();
@@ -175,7 +177,7 @@ std::shared_ptr<const TasksBuilds::Built> TasksBuilds::searched(const SearchRequ
             m_searchNext->snapshot->generation() == generation)
             return shown;
         ++m_searchAsked;
-        m_searchNext = SearchNext{request, snapshot, now, m_searchAsked};
+        m_searchNext = SearchNext{request, snapshot, now, m_searchAsked, card};
         startSearch();
         return shown;
     }
@@ -201,7 +203,7 @@ std::shared_ptr<const TasksBuilds::Built> TasksBuilds::looked(const SearchReques
     if (!m_searchNext || !(m_searchNext->request == request) ||
         m_searchNext->snapshot->generation() != generation) {
         ++m_searchAsked;
-        m_searchNext = SearchNext{request, snapshot, now, m_searchAsked};
+        m_searchNext = SearchNext{request, snapshot, now, m_searchAsked, {}};
         startSearch();
     }
     return nullptr;
@@ -221,6 +223,7 @@ void TasksBuilds::startSearch()
             });
         built.asked = job.asked;
         built.progress = TasksShown::count(built.list, job.now, calendar);
+        if (!job.card.empty()) built.withCard = ShownList::withCard(built.list, job.card);
         built.bytes = ListBuildCache::weight(built);
         return built;
     };

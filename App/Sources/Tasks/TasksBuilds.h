@@ -46,8 +46,10 @@ public:
     // build took 20 ms or more or over a large snapshot, that last build while the new one is
     // made in the background (for a view not built yet, null while its first is made there);
     // else one made at once.
+    // A build made in the pool for a request given `card`, the rows of the #p0 card its view
+    // may show, comes with the list that shows them (`BuiltList::withCard`).
     std::shared_ptr<const Built> searched(const SearchRequest& request, const Snapshot& snapshot,
-                                          const QDateTime& now);
+                                          const QDateTime& now, const TaskListRows& card = {});
     // A side look's build: a kept one for an equal request; over a large snapshot, null while
     // one is made in the pool (kept once it comes, and `arrived` told); else one made at once
     // and kept nowhere.
@@ -84,6 +86,7 @@ private:
         Snapshot snapshot;
         QDateTime now;
         qint64 asked = 0;
+        TaskListRows card;
     };
     std::optional<SearchNext> m_searchNext;
     qint64 m_searchAsked = 0;

@@ -125,11 +125,18 @@ TasksController::SharedList TasksController::list(const TaskList::Scope& scope, 
         return SharedList(built, &built->list);
     }
 
-    const std::shared_ptr<const Built> built = m_builds->searched(request, snapshot, now);
+    // A view of this request may show the #p0 card: a build made in the pool comes with the
+    // list that shows its rows.
+    const bool card = scope.kind == TaskList::Scope::Kind::today && search.isEmpty() && !pick &&
+                      !within && !files;
+    const std::shared_ptr<const Built> built = m_builds->searched(
+        request, snapshot, now, card ? known.p0(now, m_calendar, tasks, ideas) : TaskListRows());
     // A first build made in the pool: the page shows what it shows before a snapshot.
     if (!built) return nullptr;
     scheduleClear(built->list.nextClear);
     SharedList shown = afterBuild(built, scope, search, within, now);
+    m_shown->builtFor(shown, built->request.search);
+    if (built->withCard && shown.get() == &built->list) m_shown->offerCard(shown, built->withCard);
 
     for (const TaskList::Group& group : shown->groups)
         if (group.focus && group.project) working.putAway(group.id(), day);
@@ -222,7 +229,9 @@ TasksController::SharedList TasksController::list(const PanelState& state)
         if (!focus(*picked)) {
             auto narrowed = next(*picked);
             if (!narrowed) return nullptr;
-            return std::make_shared<const TaskList>(std::move(narrowed->list));
+            SharedList page = std::make_shared<const TaskList>(std::move(narrowed->list));
+            m_shown->builtFor(page, SearchQuery());
+            return page;
         }
         return list(TaskList::Scope::of(*picked), true, false, SearchQuery(), std::nullopt,
                     std::nullopt, std::nullopt, false, now);
@@ -236,18 +245,24 @@ TasksController::SharedList TasksController::list(const PanelState& state)
             within = picked;
         else if (listScope.isProject())
             within = listScope.project;
-        return snoozedList(within, onToday, search, now);
+        SharedList snoozed = snoozedList(within, onToday, search, now);
+        m_shown->builtFor(snoozed, search);
+        return snoozed;
     }
     const std::optional<TaskList::Pick> dayPick =
         onToday ? pick(state.todayShow(), now) : std::nullopt;
     SharedList made = list(listScope, state.showsTasks(), state.showsIdeas(), search,
                            state.listFile(), onToday ? picked : std::nullopt, dayPick, false, now);
     if (!made) return nullptr;
+    SharedList joined = made;
     if (onToday && state.todayShow() == PanelState::TodayShow::fresh)
-        return withUnsnoozed(made, picked, search, now);
-    if (made && showsP0Card(listScope, state))
-        return withP0(made, state.showsTasks(), state.showsIdeas());
-    return made;
+        joined = withUnsnoozed(made, picked, search, now);
+    else if (showsP0Card(listScope, state))
+        joined = withP0(made, state.showsTasks(), state.showsIdeas());
+    if (joined != made)
+        if (const auto built = m_shown->searchOf(made))
+            m_shown->builtFor(joined, SearchQuery(*built));
+    return joined;
 }
 
 bool TasksController::showsP0Card(const TaskList::Scope& scope, const PanelState& state)

@@ -296,6 +296,7 @@ bool TasksShown::same(const KnownList& known, const SharedList& list)
 
 std::shared_ptr<const ShownList> TasksShown::wrapped(const SharedList& list) const
 {
+    if (m_p0Card && list && m_p0List == list) return m_p0Card;
     if (m_wrapped && same(m_wrappedSource, list)) return m_wrapped;
     m_wrappedSource = list;
     if (!m_wrapped || !(m_wrapped->list() == *list))
@@ -419,6 +420,24 @@ qsizetype TasksShown::rows(const SharedList& list) const
     return m_rows;
 }
 
+void TasksShown::builtFor(const SharedList& list, const SearchQuery& search) const
+{
+    if (!list) return;
+    const QString text = search.terms.join(u' ');
+    if (m_searched.front() && same(m_searched.front()->list, list) &&
+        m_searched.front()->search == text)
+        return;
+    std::shift_right(m_searched.begin(), m_searched.end(), 1);
+    m_searched.front() = Searched{list, text};
+}
+
+std::optional<QString> TasksShown::searchOf(const SharedList& list) const
+{
+    for (const auto& searched : m_searched)
+        if (searched && same(searched->list, list)) return searched->search;
+    return std::nullopt;
+}
+
 TasksShown::SharedList TasksShown::withP0(const SharedList& list, const TaskListRows& p0,
                                           const P0Rows& from) const
 {
@@ -460,14 +479,29 @@ void TasksShown::carryCount(const SharedList& list, const SharedList& made) cons
         }
 }
 
+void TasksShown::offerCard(const SharedList& list,
+                           const std::shared_ptr<const ShownList>& card) const
+{
+    m_offered = Offered{list, card};
+}
+
 TasksShown::SharedList TasksShown::withP0(const SharedList& list, TaskListRows rows) const
 {
     if (!list || rows == list->p0) return list;
     if (!(same(m_p0Of, list) && m_p0List && m_p0List->p0 == rows)) {
-        auto with = std::make_shared<TaskList>(*list);
-        with->p0 = std::move(rows);
         m_p0Of = list;
-        m_p0List = std::move(with);
+        const auto card =
+            m_offered && same(m_offered->list, list) ? m_offered->card.lock() : nullptr;
+        if (card && card->list().p0.sharesWith(rows)) {
+            // Made in the pool with the build: the list is not copied here.
+            m_p0List = SharedList(card, &card->list());
+            m_p0Card = card;
+        } else {
+            auto with = std::make_shared<TaskList>(*list);
+            with->p0 = std::move(rows);
+            m_p0List = std::move(with);
+            m_p0Card.reset();
+        }
     }
     const SharedList& made = m_p0List;
     // The card's list keeps the count of the build it was made from.

@@ -85,6 +85,11 @@ public:
                                const Calendar& calendar);
     // The rows of the list the keys walk, counted once per build.
     qsizetype rows(const SharedList& list) const;
+    // The search the build behind a list handed out was made for: while a slow search is
+    // made in the pool the view goes on showing the build of an earlier one. Known for the
+    // last few lists noted; none for another.
+    void builtFor(const SharedList& list, const SearchQuery& search) const;
+    std::optional<QString> searchOf(const SharedList& list) const;
     // The list with `rows` as its #p0 card's: the list itself when they are its own, else one
     // copy per build and rows, which keeps the build's progress (the card's rows are not
     // counted in it), so a page drawn again neither copies the build nor counts it again. The
@@ -102,6 +107,9 @@ public:
         bool operator==(const P0Rows&) const = default;
     };
     SharedList withP0(const SharedList& list, const TaskListRows& p0, const P0Rows& from) const;
+    // The list with the card's rows made with `list`'s build in the pool: `withP0` answers
+    // with it, and `wrapped` with it as made, when it shows the very rows asked for.
+    void offerCard(const SharedList& list, const std::shared_ptr<const ShownList>& card) const;
 
     // Forgets the arrivals, the held-back rows, the last shown build and the fade.
     void reset();
@@ -192,8 +200,20 @@ private:
     static qsizetype rowsIn(const TaskList& list);
     mutable KnownList m_rowsOf;
     mutable qsizetype m_rows = 0;
+    struct Searched {
+        KnownList list;
+        QString search;
+    };
+    // The latest first.
+    mutable std::array<std::optional<Searched>, 4> m_searched;
     mutable KnownList m_p0Of;  // the build the last list with its #p0 card was made of
     mutable SharedList m_p0List;
+    mutable std::shared_ptr<const ShownList> m_p0Card;  // it wrapped, when made in the pool
+    struct Offered {
+        KnownList list;
+        std::weak_ptr<const ShownList> card;
+    };
+    mutable std::optional<Offered> m_offered;
     mutable std::optional<P0Rows> m_p0Rows;  // what the last list with its card was made from
     mutable SharedList m_p0Answer;           // and what it answered
     // The rows last narrowed, what they were narrowed to, and from what: a newer build of the

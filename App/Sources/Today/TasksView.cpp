@@ -90,7 +90,8 @@ struct TasksView::Derived {
     std::optional<RootPath> picked;
     Model::Input input;
     Model::Parts parts;
-    SharedList list;  // the drawn list
+    SharedList list;                // the drawn list
+    std::optional<QString> search;  // what the drawn list was built for
     std::optional<TasksRow> selection;
     std::optional<IndexedItem> tally;
 };
@@ -319,6 +320,9 @@ TasksView::Derived TasksView::derive()
     TasksHandle tasks = m_tasks;
     const SharedList list = tasks.state().list(m_state);
     in.hasList = list != nullptr;
+    // Asked before the view takes the list: a list it shows instead (the one being left, or
+    // compared with it) is of the same view, and so of the same search.
+    derived.search = tasks.state().shownState().searchOf(list);
     if (list) {
         in.shape.groups = qsizetype(list->groups.size());
         in.shape.quietGroups = list->quietGroups;
@@ -465,6 +469,7 @@ void TasksView::build()
     m_picking = m_tasks.state().focusQueue().picking().has_value();
     m_parts = derived.parts;
     m_list = derived.list;
+    m_listSearch = m_list ? derived.search : std::nullopt;
     m_selection = derived.selection;
     switch (derived.parts.page) {
         case Model::Page::noFolders:

@@ -108,6 +108,8 @@ public:
     // The page's parts as last built.
     const TodayPageModel::Parts& parts() const { return m_parts; }
     const SharedList& list() const { return m_list; }
+    // The search the drawn list is the result of (empty for none); unknown before a list.
+    const std::optional<QString>& listSearch() const { return m_listSearch; }
     // The drawn line identity and limit.
     QString lineView() const;
     int lineLimit() const { return m_grown.limit(lineView()); }
@@ -195,6 +197,7 @@ private:
     TodayPageModel::Parts m_parts;
     TodayPageModel::Grown m_grown;
     SharedList m_list;
+    std::optional<QString> m_listSearch;
     std::optional<TasksRow> m_selection;
     QPointer<QWidget> m_groupLines;
     std::vector<Drawn> m_drawn;     // the parts of the last build

@@ -47,6 +47,22 @@ TEST(ShownList, ARowsHomeIsTheGroupTheWalkOfTheListFinds)
             EXPECT_EQ(&shown.home(c.item, *c.in), c.home) << c.what;
             EXPECT_EQ(&ListQueries::home(c.item, *c.in, *made), c.home) << c.what;
         }
+
+    // The card made with a build in the pool: a copy with the rows, every home found at once,
+    // the same groups as the walk of that copy finds.
+    TaskList bare = *made;
+    bare.p0 = {};
+    const auto pooled = ShownList::withCard(bare, made->p0);
+    ASSERT_TRUE(pooled->list().p0.sharesWith(made->p0));
+    const TaskList::Group& pooledCard = *pooled->group(TaskList::p0GroupID());
+    const auto& groups = pooled->list().groups;
+    for (const Case& c : cases) {
+        const TaskList::Group* in =
+            c.in == &card ? &pooledCard : &groups[size_t(c.in - &made->groups[0])];
+        const TaskList::Group* home =
+            c.home == &card ? &pooledCard : &groups[size_t(c.home - &made->groups[0])];
+        EXPECT_EQ(&pooled->home(c.item, *in), home) << c.what;
+    }
 }
 
 }  // namespace

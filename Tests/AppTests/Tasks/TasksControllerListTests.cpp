@@ -312,6 +312,57 @@ TEST_F(BackgroundTest, ASlowViewBuildsInTheBackgroundWithOneWaitingSlot)
     EXPECT_EQ(made.size(), 3);
 }
 
+// While a slow search is made in the pool the view shows the list of the one before: the list
+// says which search it is the result of, for whoever reads the page from outside.
+TEST_F(BackgroundTest, AListKnowsTheSearchItIsTheResultOf)
+{
+    TasksController& tasks = start();
+    EXPECT_EQ(tasks.shownState().searchOf(type(tasks, "r")), QString("r"));
+    const auto before = type(tasks, "re");
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(tasks.shownState().searchOf(before), QString("r")) << "the earlier search's rows";
+    finish();
+    EXPECT_EQ(tasks.shownState().searchOf(type(tasks, "re")), QString("re"));
+
+    // Today's page, with its #p0 card joined to the build, is the result of no search.
+    auto state = panel(tasks);
+    EXPECT_EQ(tasks.shownState().searchOf(tasks.list(*state)), QString());
+}
+
+// A Today build made in the pool comes with the list that shows its #p0 card, every row's home
+// found: the page draws that list, wrapped as made, and copies no list for the card itself.
+TEST_F(BackgroundTest, ATodayBuildMadeInThePoolBringsItsCard)
+{
+    TasksController& tasks = start();
+    auto state = panel(tasks);
+    ASSERT_NE(tasks.list(*state), nullptr);  // the first build is made at once
+    refresh();
+    tasks.list(*state);
+    ASSERT_EQ(jobs.size(), 1u);
+    auto job = std::move(jobs.front());
+    jobs.clear();
+    TasksController::Built built = job.first();
+    const auto card = built.withCard;
+    ASSERT_NE(card, nullptr);
+    job.second(std::move(built));
+
+    const auto today = tasks.list(*state);
+    ASSERT_NE(today, nullptr);
+    EXPECT_EQ(today.get(), &card->list());
+    EXPECT_EQ(tasks.shownState().wrapped(today), card);
+    QStringList p0;
+    for (const IndexedItem& item : today->p0) p0 << item.item.anchor.text;
+    EXPECT_EQ(p0, (QStringList{"ship the beta #p0", "order toner #p0"}));
+    EXPECT_TRUE(jobs.empty());
+
+    // A list that shows no card is built without one.
+    type(tasks, "x");
+    refresh();
+    type(tasks, "x");
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs.front().first().withCard, nullptr);
+}
+
 TEST_F(BackgroundTest, ASearchLeavesTheFrameSoonerThanAList)
 {
     TasksController& tasks = start();
