@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+
+#include <sys/types.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -55,6 +58,20 @@ void FreedMemory::giveBackHeap()
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+void FreedMemory::keepFreedPages()
+{
+    if (!onJemalloc()) return;
+    unsigned arenas = 0;
+    std::size_t length = sizeof arenas;
+    if (mallctl("arenas.narenas", &arenas, &length, nullptr, 0) != 0) return;
+    // Never, in jemalloc's terms; an arena not in use refuses it, which changes nothing.
+    ssize_t never = -1;
+    for (unsigned arena = 0; arena < arenas; ++arena) {
+        const std::string dirty = "arena." + std::to_string(arena) + ".dirty_decay_ms";
+        (void)mallctl(dirty.c_str(), nullptr, nullptr, &never, sizeof never);
+    }
 }
 
 void FreedMemory::setUpAllocator()
