@@ -13,7 +13,8 @@
 // still resident while the next ones ran, and the launch's high mark held it on top of what was
 // in use (a tenth of the mark on a workspace of 50,000 notes). The pages that are taken again at
 // once are the small blocks' slabs, which stay in use; handing back the rest costs a system call
-// per emptied run, on the thread that freed it, which is the pool's far more than the interface's.
+// per emptied run, on the thread that freed it: the interface's thread has an arena of its own
+// that keeps them a while (FreedMemory::setUpAllocator), so that letting go of a list is no stall.
 extern "C" {
 // NOLINTNEXTLINE: the name, type and linkage are jemalloc's
 extern const char* malloc_conf;
