@@ -5,6 +5,7 @@
 #include "Clipboard/HotKeys.h"
 #include "Clipboard/ShortcutRecorder.h"
 #include "Exchange/CopyForClaude.h"
+#include "FreedMemory.h"
 #include "Model/Calendar.h"
 #include "Model/JsonSettingsFormat.h"
 #include "Model/Library.h"
@@ -138,6 +139,8 @@ QuorlenApp::QuorlenApp(Places places, SingleCopy* copy, QObject* parent)
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         // Nothing closing or leaving outlives the lists it was drawn from.
         ListSpring::finishAll();
+        // Everything held is freed on the way out: not a page at a time back to the system.
+        FreedMemory::keepFreedPages();
         stopLibrary();
     });
 }

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+
+#include <sys/types.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -57,10 +60,37 @@ void FreedMemory::giveBackHeap()
 #endif
 }
 
+void FreedMemory::keepFreedPages()
+{
+    if (!onJemalloc()) return;
+    unsigned arenas = 0;
+    std::size_t length = sizeof arenas;
+    if (mallctl("arenas.narenas", &arenas, &length, nullptr, 0) != 0) return;
+    // Never, in jemalloc's terms; an arena not in use refuses it, which changes nothing.
+    ssize_t never = -1;
+    for (unsigned arena = 0; arena < arenas; ++arena) {
+        const std::string dirty = "arena." + std::to_string(arena) + ".dirty_decay_ms";
+        (void)mallctl(dirty.c_str(), nullptr, nullptr, &never, sizeof never);
+    }
+}
+
 void FreedMemory::setUpAllocator()
 {
-    // jemalloc takes its settings from the program itself.
-    if (onJemalloc()) return;
+    // jemalloc takes its settings from the program itself (Allocator/), all but one: the
+    // thread that calls this, the interface's, gets an arena of its own whose emptied pages stay
+    // for some seconds, as is jemalloc's default. Everywhere else pages go back to the system as
+    // they empty, each run a system call on the thread that frees it; on the interface's thread,
+    // which lets go of a whole list's rows at once, that would be a stall.
+    if (onJemalloc()) {
+        unsigned arena = 0;
+        std::size_t length = sizeof arena;
+        if (mallctl("arenas.create", &arena, &length, nullptr, 0) != 0) return;
+        const std::string dirty = "arena." + std::to_string(arena) + ".dirty_decay_ms";
+        ssize_t later = 10000;
+        if (mallctl(dirty.c_str(), nullptr, nullptr, &later, sizeof later) != 0) return;
+        (void)mallctl("thread.arena", nullptr, nullptr, &arena, sizeof arena);
+        return;
+    }
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, 4);
     // Setting it also stops the C library from raising it.

@@ -18,9 +18,15 @@ void giveBack();
 // too, their pages would each fault in afresh on the next changes.)
 void giveBackHeap();
 
+// From now on what is freed stays with the allocator rather than going back to the system as it
+// empties: for a process that is ending, which frees everything it holds at once, and would
+// otherwise hand its pages back a run at a time, each run a system call, as it goes.
+void keepFreedPages();
+
 // Sets the C library's allocator up for a process that builds and frees a snapshot's worth at a
-// time; a program linked with jemalloc brings its settings with it (Allocator/), and this does
-// nothing. Call at the start of `main`, before any thread starts.
+// time; a program linked with jemalloc brings its settings with it (Allocator/), and this only
+// gives the calling thread (the interface's) an arena that keeps its emptied pages a while.
+// Call at the start of `main`, on the main thread, before any thread starts.
 //
 // It keeps the allocator to four pools, shared by every thread: the main thread, the service's
 // thread and two builds at once each find one free most of the time. By default the C library

@@ -3,6 +3,7 @@
 #include "Assembly/SnapshotBasis.h"
 #include "Assembly/SnapshotRows.h"
 #include "FreedMemory.h"
+#include "MemorySampler.h"
 #include "Scan/FileStat.h"
 #include "Store/IndexLog.h"
 
@@ -28,6 +29,9 @@ IndexService::IndexService(StoreOpener openStore, IndexSettings settings, double
       m_clock(options.clock ? options.clock : &Clock::system()),
       m_timer(std::move(options.timer))
 {
+    // With the timing lines on, the memory is followed through the program's first minute, in
+    // which a launch reads, builds and settles: the first service made starts it.
+    static const MemorySampler launchMemory(std::chrono::minutes(1));
     m_thread.setObjectName(u"IndexService"_s);
     m_thread.start();
     moveToThread(&m_thread);
