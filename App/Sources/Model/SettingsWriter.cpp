@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
+#include <QSemaphore>
 #include <QSet>
 #include <QThread>
 
@@ -104,6 +105,26 @@ void SettingsWriter::post(std::function<void()> job)
     QMetaObject::invokeMethod(&m_state->context, std::move(job), Qt::QueuedConnection);
 }
 
+void SettingsWriter::save(std::function<void()> job, bool wait)
+{
+    const auto done = std::make_shared<QSemaphore>();
+    {
+        const std::lock_guard lock(m_state->mutex);
+        // Posted before `stop` marks the writer stopped, the job runs before its thread ends.
+        if (!m_state->stopped && QThread::currentThread() != &m_state->thread) {
+            post([job = std::move(job), done] {
+                job();
+                done->release();
+            });
+            job = nullptr;
+        }
+    }
+    if (job)
+        job();
+    else if (wait)
+        done->acquire();
+}
+
 QThread* SettingsWriter::thread() const
 {
     return &m_state->thread;
@@ -119,6 +140,9 @@ void SettingsWriter::stop()
         adopted.swap(m_state->adopted);
     }
     for (Settings* settings : adopted) m_state->handBack(settings, settings->home());
+    // Jobs posted before the writer stopped run before its thread ends.
+    QMetaObject::invokeMethod(
+        &m_state->context, [] {}, Qt::BlockingQueuedConnection);
     m_state->thread.quit();
     m_state->thread.wait();
 }

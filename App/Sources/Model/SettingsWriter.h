@@ -38,6 +38,9 @@ public:
 
     // Runs `job` on the writer's thread after the saves asked for before it.
     void post(std::function<void()> job);
+    // The same, and once the writer stopped, at once on the calling thread; with `wait`, returns
+    // once the job ran.
+    void save(std::function<void()> job, bool wait);
     QThread* thread() const;
 
     // Saves what is pending, hands every open file back to the thread that opened it and ends

@@ -32,6 +32,14 @@ std::optional<T> decoded(const std::optional<QByteArray>& data,
     return *std::move(value);
 }
 
+// The record's JSON text, or none when it cannot be encoded (nothing is then kept).
+std::optional<QByteArray> storedText(const FocusPrompts& prompts)
+{
+    auto text = prompts.toJson().write();
+    if (!text) return std::nullopt;
+    return *std::move(text);
+}
+
 std::optional<QHash<QString, TasksFinished>> decodedOffers(const std::optional<QByteArray>& data)
 {
     if (!data) return std::nullopt;
@@ -59,7 +67,8 @@ TasksFocus::TasksFocus(TasksController& owner, Library& library, TasksWriter& wr
       m_requests(requests),
       m_defaults(defaults),
       m_clock(clock),
-      m_calendar(calendar)
+      m_calendar(calendar),
+      m_promptsFile(defaults, StateKeys::focusPrompts.text(), u"focus-prompts.json"_s)
 {
     readDefaults();
 }
@@ -67,8 +76,7 @@ TasksFocus::TasksFocus(TasksController& owner, Library& library, TasksWriter& wr
 TasksFocus::~TasksFocus()
 {
     // Quitting while a save is made on the pool keeps what the prompts learned.
-    if (m_promptsSaving != 0)
-        storeJson(m_defaults, StateKeys::focusPrompts.text(), m_prompts.toJson());
+    if (m_promptsSaving != 0) m_promptsFile.storeNow(storedText(m_prompts));
 }
 
 void TasksFocus::onMainThread() const
@@ -81,8 +89,7 @@ void TasksFocus::readDefaults()
     // Each key is read into its own value first: one that does not read whole leaves its
     // field at the default and no other key is touched.
     const SettingsReader reader(m_defaults);
-    if (auto prompts =
-            decoded(reader.data(StateKeys::focusPrompts.text()), &FocusPrompts::fromJson))
+    if (auto prompts = decoded(m_promptsFile.read(), &FocusPrompts::fromJson))
         m_prompts = *std::move(prompts);
     if (auto kept = decoded(reader.data(StateKeys::focusKept.text()), &KeptFocus::fromJson))
         m_kept.set(*std::move(kept));
@@ -133,17 +140,17 @@ void TasksFocus::savePrompts()
     const qint64 save = ++m_promptSaves;
     if (marks(m_prompts) < kLongPrompts) {
         m_promptsSaving = 0;
-        storeJson(m_defaults, StateKeys::focusPrompts.text(), m_prompts.toJson());
+        m_promptsFile.store(storedText(m_prompts));
         return;
     }
     m_promptsSaving = save;
     // The copy shares the record's tables; a change made here meanwhile copies them apart.
     OffThread::then(
-        this, [prompts = m_prompts] { return storedJsonText(prompts.toJson()); },
-        [this, save](const std::optional<QString>& text) {
+        this, [prompts = m_prompts] { return storedText(prompts); },
+        [this, save](const std::optional<QByteArray>& text) {
             if (save != m_promptsSaving) return;
             m_promptsSaving = 0;
-            storeJsonText(m_defaults, StateKeys::focusPrompts.text(), text);
+            m_promptsFile.store(text);
         });
 }
 
@@ -224,6 +231,7 @@ void TasksFocus::reset()
     // A save still being made stores nothing once it comes back.
     m_promptsSaving = 0;
     m_prompts = FocusPrompts();
+    m_promptsFile.store(std::nullopt);
     assign(m_promptsChanged, m_promptsChanged.get() + 1, &TasksFocus::listChanged);
     assign(m_cardOpen, false, &TasksFocus::cardChanged);
     assign(m_offers, QHash<QString, Finished>(), &TasksFocus::listChanged);

@@ -2,6 +2,7 @@
 
 #include "Model/Calendar.h"
 #include "Model/Clock.h"
+#include "Model/RecordFile.h"
 #include "Mutations/Mutation.h"
 #include "Paths/RootPath.h"
 #include "Snapshot/IndexedItem.h"
@@ -221,6 +222,7 @@ private:
     Observed<Peek> m_peek;
     Observed<qint64> m_promptsChanged;
     FocusPrompts m_prompts;
+    RecordFile m_promptsFile;    // where the prompts are kept, beside the settings
     qint64 m_promptSaves = 0;    // each save counts one
     qint64 m_promptsSaving = 0;  // the save under way on the pool; 0 when none
     FocusPromptsSeen m_seen;

@@ -6,10 +6,12 @@
 #include "Model/JsonSettingsFormat.h"
 #include "Model/Library.h"
 #include "Model/Preferences.h"
+#include "Model/SettingsWriter.h"
 #include "Tasks/TasksController.h"
 
 #include "Support/FixedClock.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -96,6 +98,21 @@ protected:
             for (const QString& call : engine->calls)
                 if (call.startsWith("perform ")) writes << call.mid(8);
         return writes;
+    }
+
+    // The focus prompts as kept in their file, once the saves asked for are made.
+    std::optional<QByteArray> keptPrompts() const
+    {
+        SettingsWriter::shared().save([] {}, true);
+        QFile file(data.filePath("focus-prompts.json"));
+        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+        return file.readAll();
+    }
+    bool promptsKept() const { return keptPrompts().has_value(); }
+    void forgetPrompts() const
+    {
+        SettingsWriter::shared().save([] {}, true);
+        QFile::remove(data.filePath("focus-prompts.json"));
     }
 
     QTemporaryDir data;

@@ -28,11 +28,11 @@ TEST_F(SeenTest, ListsOverUnchangedFocusLinesSeeThemOnceAndStoreNothing)
     ASSERT_TRUE(first.firstSeen);
     EXPECT_EQ(first.firstSeen->size(), 2);
 
-    defaults->remove("focusPrompts");
+    forgetPrompts();
     for (int again = 0; again < 3; ++again) list(TaskList::Scope::today());
     EXPECT_EQ(tasks.focusQueue().promptsSeen().worked(), worked);
     EXPECT_EQ(tasks.focusQueue().prompts(), first);
-    EXPECT_FALSE(defaults->contains("focusPrompts"));
+    EXPECT_FALSE(promptsKept());
 
     items.push_back(line("a", "inbox.md", 9, "book the venue #focus"));
     refresh();
@@ -40,7 +40,7 @@ TEST_F(SeenTest, ListsOverUnchangedFocusLinesSeeThemOnceAndStoreNothing)
     EXPECT_EQ(tasks.focusQueue().promptsSeen().worked(), worked + 1);
     const auto seen = tasks.focusQueue().prompts().firstSeenDay(TaskList::key(items.back()));
     EXPECT_EQ(seen, QString("2025-03-10"));
-    EXPECT_TRUE(defaults->contains("focusPrompts"));
+    EXPECT_TRUE(promptsKept());
 }
 
 // A record of thousands of first-seen marks is made into its text on the pool: the list build
@@ -57,8 +57,8 @@ TEST_F(SeenTest, ALongRecordIsStoredFromThePoolLatestSaveFirst)
                            std::nullopt, std::nullopt, false, clock.now());
     };
     const auto stored = [&]() -> std::optional<FocusPrompts> {
-        if (!defaults->contains("focusPrompts")) return std::nullopt;
-        const auto json = JsonValue::parse(defaults->value("focusPrompts").toString().toUtf8());
+        if (!promptsKept()) return std::nullopt;
+        const auto json = JsonValue::parse(keptPrompts().value_or(QByteArray()));
         if (!json) return std::nullopt;
         return FocusPrompts::fromJson(*json).value_or(FocusPrompts());
     };
@@ -71,7 +71,7 @@ TEST_F(SeenTest, ALongRecordIsStoredFromThePoolLatestSaveFirst)
     ASSERT_TRUE(tasks->focusQueue().prompts().firstSeen);
     EXPECT_GE(tasks->focusQueue().prompts().firstSeen->size(), 300);
     EXPECT_TRUE(tasks->focusQueue().savingPrompts());
-    EXPECT_FALSE(defaults->contains("focusPrompts")) << "the build stored it itself";
+    EXPECT_FALSE(promptsKept()) << "the build stored it itself";
     // A second save before the first is back: only the later record is stored.
     tasks->focusQueue().putAway("later");
     settled();
@@ -80,11 +80,11 @@ TEST_F(SeenTest, ALongRecordIsStoredFromThePoolLatestSaveFirst)
     EXPECT_TRUE(tasks->focusQueue().prompts().done.contains("later"));
 
     // Builds that learn nothing start no save.
-    defaults->remove("focusPrompts");
+    forgetPrompts();
     for (int again = 0; again < 3; ++again) build();
     EXPECT_FALSE(tasks->focusQueue().savingPrompts());
     settled();
-    EXPECT_FALSE(defaults->contains("focusPrompts"));
+    EXPECT_FALSE(promptsKept());
 
     // Reset while a save is under way: the save stores nothing when it comes back.
     items.push_back(line("a", "inbox.md", 9, "book the venue #focus"));
@@ -93,7 +93,7 @@ TEST_F(SeenTest, ALongRecordIsStoredFromThePoolLatestSaveFirst)
     ASSERT_TRUE(tasks->focusQueue().savingPrompts());
     tasks->reset();
     settled();
-    EXPECT_FALSE(defaults->contains("focusPrompts"));
+    EXPECT_FALSE(promptsKept());
 
     // The controller goes while a save is under way: what the build learned is stored.
     items.push_back(line("a", "inbox.md", 10, "pack the boxes #focus"));

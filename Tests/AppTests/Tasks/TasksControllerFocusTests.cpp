@@ -25,7 +25,7 @@ protected:
     // The prompt state as it was saved.
     FocusPrompts saved() const
     {
-        const auto json = JsonValue::parse(defaults->value("focusPrompts").toString().toUtf8());
+        const auto json = JsonValue::parse(keptPrompts().value_or(QByteArray()));
         if (!json) return {};
         return FocusPrompts::fromJson(*json).value_or(FocusPrompts());
     }

@@ -163,10 +163,10 @@ TEST_F(ListsTest, TheFirstListWithAFocusRecordsTodaysLeadOnce)
     EXPECT_EQ(tasks.focusQueue().prompts().leadDay, QString("2025-03-10"));
     EXPECT_EQ(tasks.focusQueue().prompts().lead, TaskList::key(*first->focus));
     EXPECT_EQ(tasks.focusQueue().prompts().previous, earlier.lead);
-    ASSERT_TRUE(defaults->contains("focusPrompts"));
-    defaults->remove("focusPrompts");
+    ASSERT_TRUE(promptsKept());
+    forgetPrompts();
     today();
-    EXPECT_FALSE(defaults->contains("focusPrompts"));
+    EXPECT_FALSE(promptsKept());
 }
 
 TEST_F(ListsTest, AListThatLearnsNothingWritesNoPrompts)
@@ -177,7 +177,7 @@ TEST_F(ListsTest, AListThatLearnsNothingWritesNoPrompts)
     const auto shown = tasks.list(TaskList::Scope::today(), true, false, SearchQuery(),
                                   std::nullopt, std::nullopt, std::nullopt, false, clock.now());
     ASSERT_NE(shown, nullptr);
-    EXPECT_FALSE(defaults->contains("focusPrompts"));
+    EXPECT_FALSE(promptsKept());
 }
 
 TEST_F(ListsTest, EqualRequestsShareABuildAndANewSnapshotBuildsAgain)
@@ -228,7 +228,7 @@ TEST_F(ListsTest, ASideLookChangesNothing)
     EXPECT_EQ(tasks.listBuilds().builds().recentSize(), 0u);
     EXPECT_FALSE(tasks.clearAt());
     EXPECT_EQ(tasks.focusQueue().prompts(), prompts);
-    EXPECT_FALSE(defaults->contains("focusPrompts"));
+    EXPECT_FALSE(promptsKept());
 }
 
 // A builder the test finishes by hand: each build takes the time the test says.
