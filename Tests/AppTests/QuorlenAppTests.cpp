@@ -70,17 +70,31 @@ TEST(QuorlenApp, StartsTheLibraryOnTheIndexInItsDataFolder)
     EXPECT_NE(app.library().progress(), nullptr);
 }
 
+namespace {
+
+// The launch's steps as they run, and the step at which the panel was made.
+struct StepLog {
+    explicit StepLog(QuorlenApp& app)
+    {
+        app.launchObserver = [this, &app](const QString& step) {
+            steps << step;
+            if (panelMadeAt.isEmpty() && app.hasPanel())
+                panelMadeAt = steps.size() > 1 ? steps[steps.size() - 2] : step;
+        };
+    }
+    QStringList steps;
+    QString panelMadeAt;
+};
+
+}  // namespace
+
 TEST(QuorlenApp, launchesInTheFixedOrderAndMakesThePanelAtTheAppModeStep)
 {
     QTemporaryDir dir;
     QuorlenApp app(places(dir));
-    QStringList steps;
-    QString panelMadeAt;
-    app.launchObserver = [&](const QString& step) {
-        steps << step;
-        if (panelMadeAt.isEmpty() && app.hasPanel())
-            panelMadeAt = steps.size() > 1 ? steps[steps.size() - 2] : step;
-    };
+    StepLog log(app);
+    const QStringList& steps = log.steps;
+    const QString& panelMadeAt = log.panelMadeAt;
     app.start();
     // Every step the app gives runs, in the launch order.
     QStringList expected;
@@ -104,13 +118,9 @@ TEST(QuorlenApp, aLaunchInTurnsRunsTheSameStepsBetweenTurnsOfTheEventLoop)
 {
     QTemporaryDir dir;
     QuorlenApp app(places(dir));
-    QStringList steps;
-    QString panelMadeAt;
-    app.launchObserver = [&](const QString& step) {
-        steps << step;
-        if (panelMadeAt.isEmpty() && app.hasPanel())
-            panelMadeAt = steps.size() > 1 ? steps[steps.size() - 2] : step;
-    };
+    StepLog log(app);
+    const QStringList& steps = log.steps;
+    const QString& panelMadeAt = log.panelMadeAt;
     app.start(QuorlenApp::Pace::inTurns);
     EXPECT_EQ(steps, QStringList{"appearance"});
     EXPECT_FALSE(app.hasPanel());

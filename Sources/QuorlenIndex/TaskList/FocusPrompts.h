@@ -18,7 +18,8 @@ namespace quorlen {
 // What the user did with the Today focus, remembered from one day to the next: prompts put
 // away, the task that leads and the one before it, when each focus was first seen, tasks
 // queued behind others and tasks skipped for the day. Days are texts made by `day`; they are
-// only compared for equality. Stored as JSON under the user default "focusPrompts".
+// only compared for equality. Stored as JSON in "focus-prompts.json", beside the settings file
+// (older copies of the app kept it under the setting "focusPrompts").
 struct FocusPrompts {
     // A task queued behind another (at the front without one) on a day.
     struct Placement {
