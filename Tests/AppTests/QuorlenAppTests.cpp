@@ -82,6 +82,14 @@ struct StepLog {
                 panelMadeAt = steps.size() > 1 ? steps[steps.size() - 2] : step;
         };
     }
+    // The steps seen, put in the launch's order: equal to `steps` when they ran in it.
+    QStringList inLaunchOrder() const
+    {
+        QStringList ordered;
+        for (const QString& name : LaunchOrder::names())
+            if (steps.contains(name)) ordered << name;
+        return ordered;
+    }
     QStringList steps;
     QString panelMadeAt;
 };
@@ -97,10 +105,7 @@ TEST(QuorlenApp, launchesInTheFixedOrderAndMakesThePanelAtTheAppModeStep)
     const QString& panelMadeAt = log.panelMadeAt;
     app.start();
     // Every step the app gives runs, in the launch order.
-    QStringList expected;
-    for (const QString& name : LaunchOrder::names())
-        if (steps.contains(name)) expected << name;
-    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(steps, log.inLaunchOrder());
     for (const char* step :
          {"appearance", "start library", "menu", "app mode", "panel menu", "status item",
           "refresh callback", "answer other copies", "updates", "restore place"})
@@ -126,10 +131,7 @@ TEST(QuorlenApp, aLaunchInTurnsRunsTheSameStepsBetweenTurnsOfTheEventLoop)
     EXPECT_FALSE(app.hasPanel());
 
     settle([&] { return steps.contains("restore place"); });
-    QStringList expected;
-    for (const QString& name : LaunchOrder::names())
-        if (steps.contains(name)) expected << name;
-    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(steps, log.inLaunchOrder());
     EXPECT_EQ(panelMadeAt, "app mode");
     ASSERT_NE(app.statusItem(), nullptr);
     EXPECT_TRUE(app.updates().started());
