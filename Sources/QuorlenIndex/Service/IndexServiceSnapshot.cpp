@@ -3,6 +3,7 @@
 #include "Assembly/SnapshotBasis.h"
 #include "Assembly/SnapshotRows.h"
 #include "FreedMemory.h"
+#include "QuitTiming.h"
 #include "Service/IndexService.h"
 
 namespace quorlen {
@@ -10,7 +11,11 @@ namespace quorlen {
 QFuture<IndexService::Result<std::shared_ptr<const IndexSnapshot>>> IndexService::snapshot(
     const QDateTime& now, bool fromScratch)
 {
-    return call([this, now, fromScratch] { return snapshotNow(now, fromScratch); });
+    return call([this, now, fromScratch] {
+        auto made = snapshotNow(now, fromScratch);
+        QuitTiming::reached("snapshot made");
+        return made;
+    });
 }
 
 IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapshotNow(
