@@ -299,6 +299,7 @@ void Library::publish(const Snapshot& snapshot, quint64 generation,
 QFuture<void> Library::stop()
 {
     m_stopped = true;
+    m_leaving->store(true);
     m_listening = false;
     m_dirty.clear();
     m_dayChange.stop();

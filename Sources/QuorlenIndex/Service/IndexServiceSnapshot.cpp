@@ -28,17 +28,13 @@ IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapsho
     std::map<QString, const RootContext*> open;
     for (const auto& [id, live] : m_live) open.emplace(id, &live.context);
     const SnapshotAssembly::Input input{
-        *m_store,
-        open,
-        m_unavailable,
-        m_settings,
+        *m_store, open, m_unavailable, m_settings,
         [this](const QString& rootID, const std::vector<FolderRecord>& folders) {
             return otherSites(rootID, folders);
         },
-        m_siteConfigs.get(),
-        m_snapshotRows.get(),
-        m_snapshotBasis.get(),
-        &m_problems};
+        m_siteConfigs.get(), m_snapshotRows.get(), m_snapshotBasis.get(), &m_problems,
+        // A quit does not wait for a snapshot no one will be shown.
+        [this] { return stopRequested(); }};
     // A build may read every row and hold every item it makes at once: the snapshots handed out
     // from scratch before are not held alongside it by their work on the pool. They are not
     // followed, so what that work would have built is left to their readers. What they held
