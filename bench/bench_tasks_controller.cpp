@@ -268,9 +268,9 @@ void listRequest(benchmark::State& state, const TaskList::Scope& scope, const QS
     // Counts the builds, to tell kept answers from new builds.
     auto builds = std::make_shared<int>(0);
     inline_.builder = [builds](const SearchRequest& request, const IndexSnapshot& snapshot,
-                               const QDateTime& now) {
+                               const QDateTime& now, const std::atomic<bool>* stop) {
         ++*builds;
-        return TasksBuilds::build(request, snapshot, now, Calendar(QTimeZone::utc()));
+        return TasksBuilds::build(request, snapshot, now, Calendar(QTimeZone::utc()), stop);
     };
     inline_.background = [](std::function<TasksController::Built()> build,
                             std::function<void(TasksController::Built)> done) { done(build()); };

@@ -22,6 +22,7 @@
 #include "Panel/PanelWindow.h"
 #include "Posts/PostsController.h"
 #include "Preview/HugoPreview.h"
+#include "QuitTiming.h"
 #include "Settings/FoldersSettings.h"
 #include "Settings/HugoSitesSettings.h"
 #include "Settings/SettingsPanelWindow.h"
@@ -137,6 +138,7 @@ QuorlenApp::QuorlenApp(Places places, SingleCopy* copy, QObject* parent)
     // However the event loop ends (the session's end included), the engine is asked to close
     // its folders; it does so before it is destroyed with the library.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        QuitTiming::reached("event loop ending");
         // Nothing closing or leaving outlives the lists it was drawn from.
         ListSpring::finishAll();
         // Everything held is freed on the way out: not a page at a time back to the system.
@@ -147,6 +149,7 @@ QuorlenApp::QuorlenApp(Places places, SingleCopy* copy, QObject* parent)
 
 QuorlenApp::~QuorlenApp()
 {
+    QuitTiming::reached("app going");
     stopLibrary();
     // The tray item and the panel go first, so their answers end while the library is here.
     m_statusItem.reset();
@@ -605,11 +608,13 @@ void QuorlenApp::quit()
 {
     if (m_quitting) return;
     m_quitting = true;
+    QuitTiming::begin();
     if (m_panel) {
         m_panel->window().hide();
         m_panel->previews().quit();
     }
     stopLibrary().then(this, [this] {
+        QuitTiming::reached("engine stopped");
         m_stoppedCleanly = true;
         QCoreApplication::quit();
     });

@@ -1,5 +1,6 @@
 #include "FreedMemory.h"
 #include "Model/LibraryPaths.h"
+#include "QuitTiming.h"
 #include "QuorlenApp.h"
 #include "Shell/EarlyForward.h"
 #include "Shell/SingleCopy.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     app.start(quorlen::QuorlenApp::Pace::inTurns);
     app.open(links);
     const int status = QApplication::exec();
+    quorlen::QuitTiming::reached("event loop ended");
     if (!app.finishStopping()) {
         // The engine did not stop in time: end without waiting for its thread.
         std::fflush(nullptr);

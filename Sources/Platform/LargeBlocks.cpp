@@ -63,13 +63,19 @@ public:
             block = warm;
             warm = block->next;
             m_warmBytes -= bytes;
-        } else if (Header*& cold = m_cold[sizeClass]) {
-            block = cold;
-            cold = block->next;
         } else {
-            block = cut(bytes);
-            if (!block) return nullptr;
-            block->sizeClass = std::uint32_t(sizeClass);
+            // The block's pages are new to the process: warm blocks of other sizes give back
+            // as much first, so that what is kept warm never adds to the height of a build
+            // that needs blocks of sizes it does not hold.
+            coolOthers(bytes);
+            if (Header*& cold = m_cold[sizeClass]) {
+                block = cold;
+                cold = block->next;
+            } else {
+                block = cut(bytes);
+                if (!block) return nullptr;
+                block->sizeClass = std::uint32_t(sizeClass);
+            }
         }
         m_inUse += bytes;
         block->next = nullptr;
@@ -136,6 +142,23 @@ private:
         auto* block = reinterpret_cast<Header*>(m_next);
         m_next += bytes;
         return block;
+    }
+
+    // Hands warm blocks back, the largest first, until `bytes` or all of them are.
+    void coolOthers(std::size_t bytes)
+    {
+        std::size_t cooled = 0;
+        for (std::size_t sizeClass = kClasses; sizeClass-- > 0 && cooled < bytes;) {
+            const std::size_t size = classBytes(sizeClass);
+            while (cooled < bytes) {
+                Header* block = m_warm[sizeClass];
+                if (!block) break;
+                m_warm[sizeClass] = block->next;
+                m_warmBytes -= size;
+                cool(block, size);
+                cooled += size;
+            }
+        }
     }
 
     // Hands the block's pages back, all but its header's, and lists it as cold: its next use

@@ -10,7 +10,9 @@ namespace quorlen {
 // allocations made between two changes land in the freed tables' room, so each change's tables
 // need fresh memory and the process grows with every edit. Here a block is only ever reused for a
 // block of its size class, so a freed table's room waits for the next table of its size.
-// Blocks freed beyond what is worth keeping warm are handed back to the system at once.
+// Blocks freed beyond what is worth keeping warm are handed back to the system at once, and
+// warm blocks of other sizes are handed back before a block needs pages the process does not
+// hold: kept warm, they stand in for new pages and never add to the process's height.
 // Safe on any thread.
 namespace LargeBlocks {
 

@@ -1,5 +1,7 @@
 #include "WorkPool.h"
 
+#include "QuitTiming.h"
+
 #include <QCoreApplication>
 #include <QThreadPool>
 
@@ -12,7 +14,11 @@ QThreadPool* WorkPool::instance()
     // of routines itself.
     static QThreadPool pool;
     static const bool drained = [] {
-        qAddPostRoutine([] { pool.waitForDone(); });
+        qAddPostRoutine([] {
+            QuitTiming::reached("work pool draining");
+            pool.waitForDone();
+            QuitTiming::reached("work pool drained");
+        });
         return true;
     }();
     (void)drained;

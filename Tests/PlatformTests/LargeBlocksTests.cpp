@@ -45,6 +45,8 @@ TEST(LargeBlocks, LeavesOtherSizesAndAddressesToTheHeap)
 TEST(LargeBlocks, ReusesAFreedBlockForTheNextOfItsSize)
 {
     LargeBlocks::release();
+    void* other = LargeBlocks::take(kMB / 2);
+    ASSERT_NE(other, nullptr);
     void* first = LargeBlocks::take(3 * kMB);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % alignof(std::max_align_t), 0u);
@@ -52,14 +54,14 @@ TEST(LargeBlocks, ReusesAFreedBlockForTheNextOfItsSize)
     EXPECT_TRUE(LargeBlocks::giveBack(first));
     EXPECT_GE(LargeBlocks::warmBytes(), 3 * kMB);
 
-    void* other = LargeBlocks::take(kMB / 2);
-    ASSERT_NE(other, nullptr);
-    EXPECT_NE(other, first);
+    EXPECT_TRUE(LargeBlocks::giveBack(other));
+    void* smaller = LargeBlocks::take(kMB / 2);
+    EXPECT_EQ(smaller, other);
     void* again = LargeBlocks::take(3 * kMB + 100000);
     EXPECT_EQ(again, first);
     EXPECT_TRUE(filledWith(again, 3 * kMB, 0x5a));
     EXPECT_TRUE(LargeBlocks::giveBack(again));
-    EXPECT_TRUE(LargeBlocks::giveBack(other));
+    EXPECT_TRUE(LargeBlocks::giveBack(smaller));
 
     LargeBlocks::release();
     EXPECT_EQ(LargeBlocks::warmBytes(), 0u);
@@ -68,6 +70,32 @@ TEST(LargeBlocks, ReusesAFreedBlockForTheNextOfItsSize)
     std::memset(cooled, 0x33, 3 * kMB);
     EXPECT_TRUE(filledWith(cooled, 3 * kMB, 0x33));
     EXPECT_TRUE(LargeBlocks::giveBack(cooled));
+}
+
+// A block of a size none is kept warm for needs new pages: warm blocks of other sizes are
+// handed back for it first, so what is kept warm never adds to the height. The one handed back
+// is still reused for its size, its pages fresh.
+TEST(LargeBlocks, HandsWarmBlocksBackBeforeANewBlockNeedsPages)
+{
+    LargeBlocks::release();
+    void* large = LargeBlocks::take(4 * kMB);
+    ASSERT_NE(large, nullptr);
+    std::memset(large, 0x5a, 4 * kMB);
+    EXPECT_TRUE(LargeBlocks::giveBack(large));
+    EXPECT_GE(LargeBlocks::warmBytes(), 4 * kMB);
+
+    void* needing = LargeBlocks::take(kMB);
+    ASSERT_NE(needing, nullptr);
+    EXPECT_NE(needing, large);
+    EXPECT_EQ(LargeBlocks::warmBytes(), 0u);
+    void* again = LargeBlocks::take(4 * kMB);
+    EXPECT_EQ(again, large);
+    // Past the page that holds its header, which stays.
+    constexpr std::size_t kPage = 4096;
+    EXPECT_TRUE(filledWith(static_cast<char*>(again) + kPage, 4 * kMB - kPage, 0));
+    EXPECT_TRUE(LargeBlocks::giveBack(again));
+    EXPECT_TRUE(LargeBlocks::giveBack(needing));
+    LargeBlocks::release();
 }
 
 // However many blocks are freed at once, only so much is kept warm; the rest is handed back

@@ -163,6 +163,9 @@ void Library::launched(const IndexEngine::Result<IndexEngine::Launch>& launch)
     // The change listener: last launch's lists first when they are usable, then the start.
     const bool usable = launch->cached && launch->granted > 0;
     const auto startEngine = [this] {
+        // A quit that came while the last launch's lists were read opens no folder: the start
+        // would only hold the engine's stop up behind it.
+        if (m_stopped) return;
         m_index->start().then(this, [this](const IndexEngine::Result<void>& started) {
             if (m_stopped) return;
             if (!started) setProblem(u"Couldn't open the index: "_s + started.error());
@@ -296,6 +299,7 @@ void Library::publish(const Snapshot& snapshot, quint64 generation,
 QFuture<void> Library::stop()
 {
     m_stopped = true;
+    m_leaving->store(true);
     m_listening = false;
     m_dirty.clear();
     m_dayChange.stop();

@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <atomic>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -383,6 +384,9 @@ private:
     bool m_listening = false;
     bool m_draining = false;
     bool m_stopped = false;
+    // Set once stopped, for the work on the pool: what is left of a snapshot's warm work is
+    // skipped then, as no one will be shown that snapshot.
+    std::shared_ptr<std::atomic<bool>> m_leaving = std::make_shared<std::atomic<bool>>(false);
     QSet<QString> m_dirty;
     QTimer m_dayChange;
     QFuture<void> m_pruned;

@@ -97,6 +97,8 @@ void Library::keepFolderList()
 void Library::clearForStart()
 {
     m_stopped = false;
+    // The work of the stop before keeps its own flag.
+    m_leaving = std::make_shared<std::atomic<bool>>(false);
     m_listening = false;
     m_draining = false;
     m_sound = false;

@@ -22,13 +22,18 @@ void Library::arrived(const Snapshot& snapshot, quint64 generation)
         return;
     }
     // The works run one after another on one pool thread; each one's answer is adopted here as
-    // the snapshot is published. A newer snapshot published meanwhile leaves this one unshown.
+    // the snapshot is published. A newer snapshot published meanwhile leaves this one unshown,
+    // and a stop leaves it unshown too: the works not begun by then are not begun, so a quit
+    // waits for one at most.
     OffThread::then(
         this,
-        [warms = m_warms, snapshot] {
+        [warms = m_warms, snapshot, leaving = m_leaving] {
             std::vector<std::function<void()>> adopt;
             adopt.reserve(warms.size());
-            for (const Warm& warm : warms) adopt.push_back(warm(snapshot));
+            for (const Warm& warm : warms) {
+                if (leaving->load()) break;
+                adopt.push_back(warm(snapshot));
+            }
             return adopt;
         },
         [this, snapshot, generation](const std::vector<std::function<void()>>& adopt) {

@@ -153,6 +153,9 @@ TaskGroupLines::TaskGroupLines(PanelState* state, TasksHandle tasks,
     connect(&tasks.state(), &TasksState::listInputsChanged, this, queue);
     connect(&tasks.state(), &TasksState::cardChanged, this, queue);
     m_window = new LineWindow(*this, [this] { fit(); });
+    // Made in a column not laid out yet, it starts as wide as the column rather than at a new
+    // widget's default, so the lines it makes now are not measured again at another width.
+    if (parent) resize(parent->width(), height());
     rebuild();
 }
 

@@ -92,6 +92,9 @@ struct BuiltList {
     // About what its lists hold of their own, in bytes: counted where it was built, and what
     // the kept builds are capped by.
     size_t bytes = 0;
+    // The build stopped early because a newer request of its view came: its lists are
+    // unfinished and it is never shown.
+    bool stopped = false;
 };
 
 }  // namespace quorlen

@@ -59,7 +59,8 @@ TasksBuilds::TasksBuilds(const TasksOptions& options, const Calendar& calendar, 
 }
 
 TasksBuilds::Built TasksBuilds::build(const SearchRequest& request, const IndexSnapshot& snapshot,
-                                      const QDateTime& now, const Calendar& calendar)
+                                      const QDateTime& now, const Calendar& calendar,
+                                      const std::atomic<bool>* stop)
 {
     QElapsedTimer timer;
     timer.start();
@@ -89,12 +90,15 @@ TasksBuilds::Built TasksBuilds::build(const SearchRequest& request, const IndexS
     main.editing = request.editing;
     main.now = now;
     main.calendar = calendar;
+    main.stop = stop;
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
 
     Built built;
     built.request = request;
     built.generation = snapshot.generation();
     built.list = TaskList::build(snapshot, main);
-    if (request.pick) {
+    built.stopped = stopped();
+    if (request.pick && !built.stopped) {
         // The day's pick: everything in the scope of all tasks that the pick admits, limited
         // to the project when there is one; the main list keeps the focus and the queue.
         TaskList::Request picked;
@@ -111,11 +115,14 @@ TasksBuilds::Built TasksBuilds::build(const SearchRequest& request, const IndexS
         picked.editing = QHash<RootPath, QDateTime>();
         picked.now = now;
         picked.calendar = calendar;
+        picked.stop = stop;
         built.picked = TaskList::build(snapshot, picked);
+        built.stopped = stopped();
     }
     built.took = double(timer.nsecsElapsed()) / 1e6;
     qCDebug(lcTasks).noquote() << (request.search.isEmpty() ? u"List build"_s : u"Search build"_s)
-                               << scopeText(request.scope) << built.took << "ms";
+                               << scopeText(request.scope) << built.took << "ms"
+                               << (built.stopped ? "stopped" : "");
     return built;
 }
 
@@ -124,7 +131,8 @@ TasksBuilds::Built TasksBuilds::settled(const SearchRequest& request, const Inde
 {
     Built built = once(request, snapshot, now);
     // Only Today's list without a search is asked with what its last build held back.
-    if (request.scope.kind != TaskList::Scope::Kind::today || !request.search.isEmpty())
+    if (built.stopped || request.scope.kind != TaskList::Scope::Kind::today ||
+        !request.search.isEmpty())
         return built;
     double took = built.took;
     for (int round = 0; round < settleRounds && built.list.heldBack != built.request.heldBefore;
@@ -133,6 +141,7 @@ TasksBuilds::Built TasksBuilds::settled(const SearchRequest& request, const Inde
         next.heldBefore = built.list.heldBack;
         built = once(next, snapshot, now);
         took += built.took;
+        if (built.stopped) return built;
     }
     // The next request holds the set this list holds back: shared, the two compare at once.
     if (built.list.heldBack == built.request.heldBefore)
@@ -148,7 +157,7 @@ TasksBuilds::Built TasksBuilds::buildNow(const SearchRequest& request,
     return settled(
         request, snapshot, now,
         [this](const SearchRequest& asked, const IndexSnapshot& over, const QDateTime& at) {
-            if (m_options.builder) return m_options.builder(asked, over, at);
+            if (m_options.builder) return m_options.builder(asked, over, at, nullptr);
             return build(asked, over, at, m_calendar);
         });
 }
@@ -178,10 +187,12 @@ std::shared_ptr<const TasksBuilds::Built> TasksBuilds::searched(const SearchRequ
             return shown;
         ++m_searchAsked;
         m_searchNext = SearchNext{request, snapshot, now, m_searchAsked, card};
+        outdate(request);
         startSearch();
         return shown;
     }
 
+    outdate(request);
     Built built = buildNow(request, *snapshot, now);
     built.asked = ++m_searchAsked;
     built.bytes = ListBuildCache::weight(built);
@@ -204,9 +215,17 @@ std::shared_ptr<const TasksBuilds::Built> TasksBuilds::looked(const SearchReques
         m_searchNext->snapshot->generation() != generation) {
         ++m_searchAsked;
         m_searchNext = SearchNext{request, snapshot, now, m_searchAsked, {}};
+        outdate(request);
         startSearch();
     }
     return nullptr;
+}
+
+void TasksBuilds::outdate(const SearchRequest& request)
+{
+    if (!m_searchRunning || !m_searchBuilding || !m_searchStop) return;
+    if (m_searchBuilding->sameView(request) && !(*m_searchBuilding == request))
+        m_searchStop->store(true, std::memory_order_relaxed);
 }
 
 void TasksBuilds::startSearch()
@@ -215,14 +234,23 @@ void TasksBuilds::startSearch()
     m_searchRunning = true;
     // The job is copied; the slot keeps it until its result is in.
     const SearchNext job = *m_searchNext;
-    auto make = [job, builder = m_options.builder, calendar = m_calendar]() -> Built {
+    m_searchBuilding = job.request;
+    m_searchStop = std::make_shared<std::atomic<bool>>(false);
+    auto make = [job, stop = m_searchStop, builder = m_options.builder,
+                 calendar = m_calendar]() -> Built {
         Built built = settled(
             job.request, *job.snapshot, job.now,
             [&](const SearchRequest& asked, const IndexSnapshot& over, const QDateTime& at) {
-                return builder ? builder(asked, over, at) : build(asked, over, at, calendar);
+                return builder ? builder(asked, over, at, stop.get())
+                               : build(asked, over, at, calendar, stop.get());
             });
         built.asked = job.asked;
-        built.progress = TasksShown::count(built.list, job.now, calendar);
+        // Nobody will see it: what only a shown list needs is not worked out.
+        if (built.stopped) return built;
+        // A list under a search shows no progress line: its rows (often tens of thousands)
+        // are not counted on the way to the screen.
+        if (job.request.search.isEmpty())
+            built.progress = TasksShown::count(built.list, job.now, calendar);
         if (!job.card.empty()) built.withCard = ShownList::withCard(built.list, job.card);
         built.bytes = ListBuildCache::weight(built);
         return built;
@@ -251,8 +279,16 @@ void TasksBuilds::searchBuilt(std::shared_ptr<Built> built)
 {
     Q_ASSERT(QThread::currentThread() == thread());
     m_searchRunning = false;
-    if (m_searchNext && m_searchNext->asked == built->asked) m_searchNext.reset();
-    if (m_builds.newer(*built)) {
+    m_searchBuilding.reset();
+    m_searchStop.reset();
+    // A stopped build leaves the slot as it is: it was stopped for the request there (or for one
+    // built at once), never for its own.
+    if (!built->stopped && m_searchNext && m_searchNext->asked == built->asked)
+        m_searchNext.reset();
+    if (built->stopped) {
+        // Stopped for a newer request, which starts now; the unfinished lists go on the pool.
+        releaseOnPool(std::move(built));
+    } else if (m_builds.newer(*built)) {
         m_builds.store(std::move(built));
         ++m_searchArrivals;
         emit arrived();

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QObject>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,8 +30,10 @@ public:
     TasksBuilds(const TasksOptions& options, const Calendar& calendar, QObject* parent = nullptr);
 
     // Builds one request: the main list with Today's budget and, with a pick, the picked list.
+    // Once `stop` is raised the build ends early, unfinished and marked `stopped`.
     static Built build(const SearchRequest& request, const IndexSnapshot& snapshot,
-                       const QDateTime& now, const Calendar& calendar);
+                       const QDateTime& now, const Calendar& calendar,
+                       const std::atomic<bool>* stop = nullptr);
     using Builder =
         std::function<Built(const SearchRequest&, const IndexSnapshot&, const QDateTime&)>;
     // Builds a request by `once` until it settles: the controller asks Today's next list to
@@ -56,6 +59,8 @@ public:
     std::shared_ptr<const Built> looked(const SearchRequest& request, const Snapshot& snapshot,
                                         const QDateTime& now);
     bool searchRunning() const { return m_searchRunning; }
+    // Whether the build under way was told to stop, a newer request of its view having come.
+    bool searchStopping() const { return m_searchStop && m_searchStop->load(); }
     // The request waiting for (or under) the background build.
     std::optional<SearchRequest> searchWaiting() const;
     qint64 searchAsked() const { return m_searchAsked; }
@@ -77,6 +82,9 @@ signals:
 private:
     void startSearch();
     void searchBuilt(std::shared_ptr<Built> built);
+    // A newer request of the view the build under way is for: that build is stopped, so the
+    // newer one starts as soon as it can instead of after a list nobody will see.
+    void outdate(const SearchRequest& request);
 
     const TasksOptions& m_options;
     const Calendar& m_calendar;
@@ -91,6 +99,9 @@ private:
     std::optional<SearchNext> m_searchNext;
     qint64 m_searchAsked = 0;
     bool m_searchRunning = false;
+    // The request the build under way is for, and the flag that stops it.
+    std::optional<SearchRequest> m_searchBuilding;
+    std::shared_ptr<std::atomic<bool>> m_searchStop;
     qint64 m_searchArrivals = 0;
 };
 

@@ -277,12 +277,18 @@ void TasksCompletion::noteShown(const std::shared_ptr<const TaskList>& list)
     if (m_shown.size() > shownKept) m_shown.erase(m_shown.begin());
 }
 
-std::shared_ptr<const TaskList> TasksCompletion::shared(const TaskList& list) const
+std::shared_ptr<const TaskList> TasksCompletion::known(const TaskList& list) const
 {
     if (m_hold.get() && m_hold.get()->list.get() == &list) return m_hold.get()->list;
     for (const std::weak_ptr<const TaskList>& seen : m_shown)
         if (auto alive = seen.lock(); alive && alive.get() == &list) return alive;
     if (m_latestLive && m_latestLive.get() == &list) return m_latestLive;
+    return nullptr;
+}
+
+std::shared_ptr<const TaskList> TasksCompletion::shared(const TaskList& list) const
+{
+    if (auto found = known(list)) return found;
     // A list no view was handed (a caller's own) is held as a copy.
     return std::make_shared<const TaskList>(list);
 }

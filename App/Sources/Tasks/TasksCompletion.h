@@ -79,6 +79,9 @@ public:
     void noteLive(const std::shared_ptr<const TaskList>& list);
     // A list a view was handed to draw: a hold begun on it shares it rather than copy it.
     void noteShown(const std::shared_ptr<const TaskList>& list);
+    // The shared list `list` is, among the held one and those handed to the views lately; null
+    // for any other.
+    std::shared_ptr<const TaskList> known(const TaskList& list) const;
     // Lets the held rows go at once, so a row shown as done shows its real state again.
     void release();
     // Shows the rows as finished; the keys that were not yet.

@@ -221,6 +221,11 @@ private:
     void onMainThread() const { Q_ASSERT(QThread::currentThread() == thread()); }
     QString today() const;
     TasksSnapshotFacts& facts(const Snapshot& snapshot) const { return m_scopes->facts(snapshot); }
+    // The focus prompts as a list build over the snapshot sees them, and the same ahead of the
+    // first build: worked out once while the keys, the day and the prompts stay.
+    FocusPromptsSeen::Result seenFocus(const Snapshot& snapshot, const QSet<TaskListKey>& kept,
+                                       const QDateTime& now, const QString& day);
+    void seeFocusLines();
     // The steps after a build that depend on the controller's state.
     SharedList afterBuild(const std::shared_ptr<const Built>& built, const TaskList::Scope& scope,
                           const SearchQuery& search, const std::optional<RootPath>& within,

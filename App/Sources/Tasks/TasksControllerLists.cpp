@@ -18,6 +18,22 @@ QSet<QString> rootIDs(const IndexSnapshot& snapshot)
 
 }  // namespace
 
+FocusPromptsSeen::Result TasksController::seenFocus(const Snapshot& snapshot,
+                                                    const QSet<TaskListKey>& kept,
+                                                    const QDateTime& now, const QString& day)
+{
+    return m_focus->seen(facts(snapshot).openFocusKeys(now, m_calendar), kept, day);
+}
+
+void TasksController::seeFocusLines()
+{
+    const Snapshot snapshot = m_library.snapshot();
+    if (!snapshot) return;
+    const QDateTime now = m_clock.now();
+    (void)seenFocus(snapshot, m_focus->kept().within(rootIDs(*snapshot)).keys(), now,
+                    FocusPrompts::day(now, m_calendar));
+}
+
 void TasksController::setPointerInList(bool inList)
 {
     onMainThread();
@@ -58,8 +74,7 @@ TasksController::SharedList TasksController::list(const TaskList::Scope& scope, 
     const QString day = FocusPrompts::day(now, m_calendar);
     SearchRequest request;
     request.kept = m_focus->kept().within(rootIDs(*snapshot));
-    FocusPromptsSeen::Result seen =
-        m_focus->seen(known.openFocusKeys(now, m_calendar), request.kept.keys(), day);
+    FocusPromptsSeen::Result seen = seenFocus(snapshot, request.kept.keys(), now, day);
     FocusPrompts working = std::move(seen.prompts);
     request.setToday = std::move(seen.fresh);
 

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+#include <atomic>
 #include <functional>
 
 namespace quorlen {
@@ -15,9 +16,12 @@ class TimerSource;
 struct TasksOptions {
     // Where the roll-off timer and the fades wait; null: the event loop's timers.
     TimerSource* timers = nullptr;
-    // Builds one list request; empty: the controller's own build. Runs on any thread.
-    std::function<BuiltList(const SearchRequest&, const IndexSnapshot&, const QDateTime&)> builder =
-        {};
+    // Builds one list request; empty: the controller's own build. Runs on any thread. `stop`,
+    // when given, is raised once a newer request of the view makes the build pointless: a
+    // build that heeds it ends early with `stopped` set.
+    std::function<BuiltList(const SearchRequest&, const IndexSnapshot&, const QDateTime&,
+                            const std::atomic<bool>* stop)>
+        builder = {};
     // Runs a build away from the interface thread and hands its result to `done` back on it;
     // empty: the thread pool. `done` does nothing once the controller is gone.
     std::function<void(std::function<BuiltList()> build, std::function<void(BuiltList)> done)>

@@ -51,10 +51,16 @@ std::optional<TasksSelection::Selected> TasksSelection::selectedRow(
 {
     const std::optional<Row>& selected = m_selected.get();
     if (!selected || rows.empty()) return std::nullopt;
+    const auto isSelected = [&](const GroupRow& row) {
+        return isRowOf(*row.item, *selected) && row.group->id() == selected->group;
+    };
+    // Mostly the row is where it was selected: looked at first, before the walk.
+    const size_t hint = size_t(std::max<qsizetype>(m_selectedIndex.get(), 0));
+    if (hint < rows.size() && isSelected(rows[hint]))
+        return Selected{qsizetype(hint), rows[hint].item, rows[hint].group};
     for (size_t index = 0; index < rows.size(); ++index) {
         const GroupRow& row = rows[index];
-        if (isRowOf(*row.item, *selected) && row.group->id() == selected->group)
-            return Selected{qsizetype(index), row.item, row.group};
+        if (isSelected(row)) return Selected{qsizetype(index), row.item, row.group};
     }
     // The selected row has left the list: the row now at its place, or the last one.
     const size_t index =
@@ -66,9 +72,14 @@ std::optional<TasksSelection::Row> TasksSelection::selection(const TaskList& lis
 {
     // Without a selection there is nothing to find: the list's rows are not walked.
     if (!m_selected.get()) return std::nullopt;
-    const auto found = selectedRow(ListQueries::keyRows(list));
+    const auto found = selectedRow(*keyRows(list));
     if (!found) return std::nullopt;
     return rowOf(*found->item, *found->group);
+}
+
+std::shared_ptr<const KeyRowsIndex::Rows> TasksSelection::keyRows(const TaskList& list) const
+{
+    return m_keyRows.rows(list, m_owner.completion().known(list));
 }
 
 void TasksSelection::applySelection(qsizetype index, const GroupRow& row)
@@ -81,7 +92,8 @@ void TasksSelection::select(const IndexedItem& item, const TaskList::Group& grou
                             const TaskList& list)
 {
     const Row row = rowOf(item, group);
-    const std::vector<GroupRow> rows = ListQueries::keyRows(list);
+    const auto walked = keyRows(list);
+    const std::vector<GroupRow>& rows = *walked;
     for (size_t index = 0; index < rows.size(); ++index) {
         if (!isRowOf(*rows[index].item, row) || rows[index].group->id() != row.group) continue;
         assign(m_selectedIndex, qsizetype(index));
@@ -106,7 +118,8 @@ TasksSelection::ListAction TasksSelection::action(ListKey key, const TaskList& l
         action.item = item;
         return action;
     };
-    const std::vector<GroupRow> rows = ListQueries::keyRows(list);
+    const auto walked = keyRows(list);
+    const std::vector<GroupRow>& rows = *walked;
     if (key == ListKey::up || key == ListKey::down) {
         if (rows.empty()) return {};
         const qsizetype last = qsizetype(rows.size()) - 1;
@@ -204,16 +217,16 @@ bool TasksSelection::press(ListKey key, const TaskList& list)
     const bool confirms = decided.kind == Kind::focusBlockNext || decided.kind == Kind::focusNext;
     if (acts(key) && !confirms) {
         // Every row key first stores the row it acts on as the selection.
-        const std::vector<GroupRow> rows = ListQueries::keyRows(list);
-        if (const auto selected = selectedRow(rows))
-            applySelection(selected->index, rows[size_t(selected->index)]);
+        const auto rows = keyRows(list);
+        if (const auto selected = selectedRow(*rows))
+            applySelection(selected->index, (*rows)[size_t(selected->index)]);
     }
     switch (decided.kind) {
         case Kind::none:
             return false;
         case Kind::select: {
-            const std::vector<GroupRow> rows = ListQueries::keyRows(list);
-            applySelection(decided.index, rows[size_t(decided.index)]);
+            const auto rows = keyRows(list);
+            applySelection(decided.index, (*rows)[size_t(decided.index)]);
             return true;
         }
         case Kind::setPriority:

@@ -4,6 +4,7 @@
 #include "Snapshot/IndexedItem.h"
 #include "Tags/Priority.h"
 #include "TaskList/TaskList.h"
+#include "Tasks/KeyRowsIndex.h"
 #include "Tasks/ListKey.h"
 #include "Tasks/ListQueries.h"
 #include "Tasks/Observed.h"
@@ -92,12 +93,15 @@ private:
         if (field.set(std::move(value))) emit changed();
     }
     void onMainThread() const;
+    // The rows the keys walk in `list`, walked once for a list on screen.
+    std::shared_ptr<const KeyRowsIndex::Rows> keyRows(const TaskList& list) const;
     void applySelection(qsizetype index, const GroupRow& row);
 
     TasksController& m_owner;
     Library& m_library;
     Observed<std::optional<Row>> m_selected;
     Observed<qsizetype> m_selectedIndex;
+    mutable KeyRowsIndex m_keyRows;
 };
 
 }  // namespace quorlen

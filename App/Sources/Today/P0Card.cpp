@@ -82,6 +82,9 @@ P0Card::P0Card(std::shared_ptr<const TaskList> list, std::optional<TasksRow> sel
             m_items.push_back(&item);
         }
     m_heights.assign(m_rows.size(), 0);
+    // Made in a column not laid out yet, the card starts as wide as the column rather than at a
+    // new widget's default, so the rows it makes now are not measured again at another width.
+    if (parent) resize(parent->width(), height());
     m_window = new LineWindow(*this, [this] { fit(); });
     followQuestion();
     fit();

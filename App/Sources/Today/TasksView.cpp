@@ -176,8 +176,13 @@ TasksView::TasksView(PanelState& state, TasksHandle tasks, Preferences& preferen
     for (auto signal : {&Preferences::quietModeChanged, &Preferences::draftInTodayChanged,
                         &Preferences::latestCopyInTodayChanged, &Preferences::staleDaysChanged})
         connect(&m_preferences, signal, this, later);
-    // Built at the size it is about to be laid out at, its lines are measured once.
+    // Built at the size it is about to be laid out at, its lines are measured once. The head
+    // and the body are as wide as the page (no frame, no scroll bars), and a part made in them
+    // starts at their width rather than at a new widget's default: a page made while hidden is
+    // not laid out until it shows.
     if (parent) resize(parent->size());
+    m_head->resize(width(), m_head->height());
+    m_content->resize(width(), m_content->height());
     rebuildNow();
 }
 

@@ -37,6 +37,11 @@ SnapshotAssembly::Result SnapshotAssembly::build(const Input& input, const QDate
     return assembly.run(now);
 }
 
+ServiceError SnapshotAssembly::givenUp()
+{
+    return ServiceError{u"The snapshot was given up."_s};
+}
+
 const RootContext* SnapshotAssembly::context(const QString& rootID) const
 {
     const auto found = m_in.open.find(rootID);
@@ -58,9 +63,12 @@ SnapshotAssembly::Result SnapshotAssembly::assemble(const QDateTime& now)
     m_grants = std::move(*grants);
     findCovered();
     if (auto rows = readRows(); !rows) return std::unexpected(rows.error());
+    // Given up between its longer steps; the rows read by then stay as they were read.
+    if (stopped()) return std::unexpected(givenUp());
     if (auto inputs = readInputs(); !inputs) return std::unexpected(inputs.error());
     if (auto projects = buildProjects(); !projects) return std::unexpected(projects.error());
     if (auto items = buildItems(); !items) return std::unexpected(items.error());
+    if (stopped()) return std::unexpected(givenUp());
     const IndexSnapshot::TaskListBuilders builders = TaskList::builders();
     auto snapshot = std::make_shared<IndexSnapshot>();
     // A change's items are final from here on, and the caches made of them alone take about as
@@ -86,6 +94,7 @@ SnapshotAssembly::Result SnapshotAssembly::assemble(const QDateTime& now)
     buildPlans();
     if (auto links = buildTagLinks(); !links) return std::unexpected(links.error());
     if (auto detected = detect(); !detected) return std::unexpected(detected.error());
+    if (stopped()) return std::unexpected(givenUp());
     if (auto health = buildHealth(now); !health) return std::unexpected(health.error());
     buildVaults();
 
@@ -114,6 +123,7 @@ SnapshotAssembly::Result SnapshotAssembly::assemble(const QDateTime& now)
     }
     fillHidden(*snapshot);
     fillSites(*snapshot);
+    if (stopped()) return std::unexpected(givenUp());
     if (gathering.joinable()) {
         gathering.join();
         mentioning.join();
@@ -168,7 +178,7 @@ void SnapshotAssembly::findCovered()
 
 std::expected<void, ServiceError> SnapshotAssembly::readRows()
 {
-    if (auto updated = m_in.rows->update(m_in.store); !updated) return updated;
+    if (auto updated = m_in.rows->update(m_in.store, m_in.stop); !updated) return updated;
     m_files = &m_in.rows->files();
     if (!m_covered.isEmpty()) {
         for (const FileRecord& file : m_in.rows->files())

@@ -60,15 +60,21 @@ public:
         SnapshotBasis* basis = nullptr;
         // Open folders whose changes could not be indexed, with the problem text.
         const QHash<QString, QString>* problems = nullptr;
+        // Whether to give the assembly up (asked from any thread): it then fails soon, the
+        // basis is forgotten and the rows read again in full next time, as after any failure.
+        SnapshotRows::Stop stop;
     };
 
     static Result build(const Input& input, const QDateTime& now);
+    // What an assembly given up answers.
+    static ServiceError givenUp();
 
 private:
     explicit SnapshotAssembly(const Input& input) : m_in(input) {}
 
     Result run(const QDateTime& now);
     Result assemble(const QDateTime& now);
+    bool stopped() const { return m_in.stop && m_in.stop(); }
     const RootContext* context(const QString& rootID) const;
 
     // Folders and rows.

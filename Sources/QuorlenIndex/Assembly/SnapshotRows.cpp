@@ -63,6 +63,24 @@ struct Range {
     }
 };
 
+// While it lives, the statements of a connection end early once `stop` says so.
+class Interrupting {
+public:
+    Interrupting(DatabaseQueue& db, const SnapshotRows::Stop& stop) : m_db(stop ? &db : nullptr)
+    {
+        if (m_db) m_db->interruptWhen(stop);
+    }
+    ~Interrupting()
+    {
+        if (m_db) m_db->interruptWhen({});
+    }
+    Interrupting(const Interrupting&) = delete;
+    Interrupting& operator=(const Interrupting&) = delete;
+
+private:
+    DatabaseQueue* m_db;
+};
+
 // One read of the kept rows that depends on no other, and what is made of it. When the index
 // can be read beside the store's connection it runs at once on a connection and thread of its
 // own; otherwise `finish` runs it on the store's connection. The connection is closed on the
@@ -70,12 +88,13 @@ struct Range {
 // file, and a read starting on another connection meanwhile would find it busy.
 class ReadAside {
 public:
-    ReadAside(Store& store, std::function<void(Store&)> read)
+    ReadAside(Store& store, const SnapshotRows::Stop& stop, std::function<void(Store&)> read)
         : m_store(store), m_read(std::move(read))
     {
-        m_thread = std::jthread([this] {
+        m_thread = std::jthread([this, stop] {
             m_reader = m_store.openReader().value_or(nullptr);
             if (!m_reader) return;
+            if (stop) m_reader->db().interruptWhen(stop);
             m_read(*m_reader);
             m_finished = true;
         });
@@ -281,7 +300,7 @@ std::expected<qint64, ServiceError> SnapshotRows::changes(Store& store)
     }));
 }
 
-SnapshotRows::Result SnapshotRows::update(Store& store)
+SnapshotRows::Result SnapshotRows::update(Store& store, const Stop& stop)
 {
     auto before = changes(store);
     if (!before) return std::unexpected(before.error());
@@ -289,7 +308,7 @@ SnapshotRows::Result SnapshotRows::update(Store& store)
     const bool all = !m_loaded || *before - m_synced != m_explained;
     if (all) {
         m_changes.reset();
-        done = reload(store);
+        done = reload(store, stop);
     } else {
         m_changes.emplace();
         for (auto root = m_touched.constBegin(); root != m_touched.constEnd() && done; ++root) {
@@ -328,7 +347,7 @@ SnapshotRows::Result SnapshotRows::readLayout(Store& store)
     return {};
 }
 
-SnapshotRows::Result SnapshotRows::reload(Store& store)
+SnapshotRows::Result SnapshotRows::reload(Store& store, const Stop& stop)
 {
     m_loaded = false;
     m_files.clear();
@@ -343,6 +362,8 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     // Every item row and seen mark is read on this connection, through the same upper index
     // pages again and again: with the large cache a walk has, as small as before once read.
     const ConnectionCache::Widened cache(store.db(), ConnectionCache::walking);
+    // Given up on a stop, the reads end within a moment; it ends before the cache is put back.
+    const Interrupting interrupting(store.db(), stop);
 
     // The file rows, the done marks and the open items' seen marks depend on nothing else read
     // here: each is read aside while this connection reads the projects and the items' rows,
@@ -352,7 +373,7 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
     std::optional<ServiceError> doneFailed;
     m_done.clear();
     m_doneByFile.clear();
-    ReadAside doneAside(store, [this, &doneFailed](Store& from) {
+    ReadAside doneAside(store, stop, [this, &doneFailed](Store& from) {
         auto done = serviceResult(from.doneSeen());
         if (!done) {
             doneFailed = done.error();
@@ -369,9 +390,9 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
                           DoneMark{mark.firstSeen, mark.onFirstRead, mark.squashed});
         }
     });
-    ReadAside seenAside(store,
+    ReadAside seenAside(store, stop,
                         [&seen](Store& from) { seen = serviceResult(OpenSeenMarks::read(from)); });
-    ReadAside filesAside(store, [this, &files](Store& from) {
+    ReadAside filesAside(store, stop, [this, &files](Store& from) {
         files = serviceResult(from.allFiles());
         if (!files) return;
         // The store gives them in place order already; sorting is only the fallback.
@@ -446,6 +467,10 @@ SnapshotRows::Result SnapshotRows::reload(Store& store)
         std::jthread making([&] {
             inParallelChunks(groups.size(), [&](size_t at) {
                 Group& group = groups[at];
+                if (stop && stop()) {
+                    failures[at] = ServiceError{u"The read of the index was given up."_s};
+                    return;
+                }
                 const std::span<Store::ItemPayload> ofFile(rows->data() + group.begin,
                                                            group.end - group.begin);
                 if (auto made = itemsOf(group.project, ofFile,

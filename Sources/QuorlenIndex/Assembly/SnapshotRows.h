@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <expected>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -39,9 +40,14 @@ public:
     // may have changed, and `count` rows changed on the connection meanwhile.
     void touched(const QString& rootID, const QStringList& paths, qint64 count);
 
+    // Whether to give up an update under way (asked from any of the threads it reads on).
+    using Stop = std::function<bool()>;
+
     // Brings the rows up to date with the store: re-reads what was touched, or everything when
-    // the connection changed rows that were not accounted for (or nothing was read yet).
-    Result update(Store& store);
+    // the connection changed rows that were not accounted for (or nothing was read yet). A
+    // read of everything ends early, failing, once `stop` says so; the next update then reads
+    // everything again.
+    Result update(Store& store, const Stop& stop = {});
     // Forgets everything; the next update reads every row.
     void clear();
 
@@ -94,7 +100,7 @@ public:
     };
 
 private:
-    Result reload(Store& store);
+    Result reload(Store& store, const Stop& stop);
     Result readLayout(Store& store);
     Result refresh(Store& store, const QString& rootID, const QString& path);
     Result makeItems(const RootPath& file, const std::vector<ItemRecord>& rows);

@@ -4,6 +4,7 @@
 #include "Assembly/SnapshotRows.h"
 #include "FreedMemory.h"
 #include "MemorySampler.h"
+#include "QuitTiming.h"
 #include "Scan/FileStat.h"
 #include "Store/IndexLog.h"
 
@@ -54,14 +55,19 @@ IndexService::IndexService(StoreOpener openStore, IndexSettings settings, double
 
 IndexService::~IndexService()
 {
+    QuitTiming::reached("index service going");
     if (!m_thread.isRunning()) return;
     QThread* home = QThread::currentThread();
     auto shutDown = [this, home] {
+        QuitTiming::reached("index service closing");
         std::vector<QString> ids;
         for (const auto& [id, live] : m_live) ids.push_back(id);
         for (const QString& id : ids) close(id, false, std::nullopt);
+        QuitTiming::reached("folders closed");
         m_store.reset();
+        QuitTiming::reached("index closed");
         letGoOfSnapshots();
+        QuitTiming::reached("snapshots let go of");
         moveToThread(home);
     };
     if (home == &m_thread) {
@@ -79,6 +85,7 @@ IndexService::~IndexService()
     }
     m_thread.quit();
     m_thread.wait();
+    QuitTiming::reached("index service gone");
 }
 
 void IndexService::letGoOfSnapshots()
@@ -221,6 +228,7 @@ QFuture<void> IndexService::stop()
 {
     const quint64 asked = ++m_stopsAsked;
     return call([this, asked] {
+        QuitTiming::reached("engine stopping");
         stopNow();
         m_stopsDone.store(asked);
     });

@@ -32,7 +32,8 @@ QFuture<IndexService::Result<std::shared_ptr<const IndexSnapshot>>> IndexService
             nullptr,
             &rows,
             nullptr,
-            nullptr};
+            nullptr,
+            {}};
         auto made = SnapshotAssembly::build(input, now);
         if (!made) return std::shared_ptr<const IndexSnapshot>();
         return *made;

@@ -55,6 +55,12 @@ void IndexService::beginStart(std::shared_ptr<QPromise<Result<void>>> promise,
         promise->finish();
     };
     if (!m_store) return fail(m_storeError);
+    if (m_stopsAsked.load() != stops) {
+        // Stopped since it was asked for: no folder is opened, and nothing is waited for.
+        promise->addResult(Result<void>());
+        promise->finish();
+        return;
+    }
     // A launch hands out its first snapshot, built in full, before it starts. The caches that
     // snapshot left to the pool pass through far more memory than they keep, and the walk's
     // reads beside them would add to that height: the walk waits for them first. The wait is

@@ -3,6 +3,7 @@
 #include "Assembly/SnapshotBasis.h"
 #include "Assembly/SnapshotRows.h"
 #include "FreedMemory.h"
+#include "QuitTiming.h"
 #include "Service/IndexService.h"
 
 namespace quorlen {
@@ -10,7 +11,11 @@ namespace quorlen {
 QFuture<IndexService::Result<std::shared_ptr<const IndexSnapshot>>> IndexService::snapshot(
     const QDateTime& now, bool fromScratch)
 {
-    return call([this, now, fromScratch] { return snapshotNow(now, fromScratch); });
+    return call([this, now, fromScratch] {
+        auto made = snapshotNow(now, fromScratch);
+        QuitTiming::reached("snapshot made");
+        return made;
+    });
 }
 
 IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapshotNow(
@@ -23,17 +28,13 @@ IndexService::Result<std::shared_ptr<const IndexSnapshot>> IndexService::snapsho
     std::map<QString, const RootContext*> open;
     for (const auto& [id, live] : m_live) open.emplace(id, &live.context);
     const SnapshotAssembly::Input input{
-        *m_store,
-        open,
-        m_unavailable,
-        m_settings,
+        *m_store, open, m_unavailable, m_settings,
         [this](const QString& rootID, const std::vector<FolderRecord>& folders) {
             return otherSites(rootID, folders);
         },
-        m_siteConfigs.get(),
-        m_snapshotRows.get(),
-        m_snapshotBasis.get(),
-        &m_problems};
+        m_siteConfigs.get(), m_snapshotRows.get(), m_snapshotBasis.get(), &m_problems,
+        // A quit does not wait for a snapshot no one will be shown.
+        [this] { return stopRequested(); }};
     // A build may read every row and hold every item it makes at once: the snapshots handed out
     // from scratch before are not held alongside it by their work on the pool. They are not
     // followed, so what that work would have built is left to their readers. What they held

@@ -68,6 +68,22 @@ std::expected<std::unique_ptr<Database>, DatabaseError> Database::openPath(const
     return std::unique_ptr<Database>(new Database(connection));
 }
 
+void Database::interruptWhen(std::function<bool()> stop)
+{
+    m_stop = std::move(stop);
+    // Asked every this many steps: often enough that a long read ends within a millisecond or
+    // so, seldom enough to cost nothing measurable.
+    constexpr int steps = 4000;
+    sqlite3_progress_handler(m_connection, m_stop ? steps : 0,
+                             m_stop ? &Database::progress : nullptr, this);
+}
+
+int Database::progress(void* database)
+{
+    const auto* self = static_cast<const Database*>(database);
+    return self->m_stop && self->m_stop() ? 1 : 0;
+}
+
 std::expected<std::unique_ptr<Database>, DatabaseError> Database::open(const QString& path)
 {
     return openPath(path.toUtf8());

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <expected>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -43,6 +44,11 @@ public:
     int changes() const;
     bool inTransaction() const;
 
+    // While `stop` is set, a statement running on this connection is asked every few thousand
+    // steps of SQLite's machine whether to go on, and ends with an interrupted error once
+    // `stop` says no more. None lets every statement run to its end again.
+    void interruptWhen(std::function<bool()> stop);
+
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
@@ -52,8 +58,10 @@ private:
     std::expected<sqlite3_stmt*, DatabaseError> prepare(const QString& sql);
     std::expected<Statement, DatabaseError> checked(Statement statement, const QString& sql) const;
     void close();
+    static int progress(void* database);
 
     sqlite3* m_connection = nullptr;
+    std::function<bool()> m_stop;
     std::map<QString, std::shared_ptr<Statement::Slot>> m_cache;
     // Statements prepared for one use while the cached one was busy; expired ones are pruned.
     std::vector<std::weak_ptr<Statement::Slot>> m_oneUse;

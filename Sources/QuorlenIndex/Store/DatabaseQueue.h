@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -89,6 +90,16 @@ public:
                 return std::expected<void, DatabaseError>(std::unexpected(statement.error()));
             return statement->run();
         });
+    }
+    // Statements on this connection end early once `stop` says so (`Database::interruptWhen`);
+    // none lets them run to their end again.
+    void interruptWhen(std::function<bool()> stop)
+    {
+        (void)access<std::expected<void, DatabaseError>>(
+            [&](Database& db) -> std::expected<void, DatabaseError> {
+                db.interruptWhen(std::move(stop));
+                return {};
+            });
     }
     // SQLite's own bound on the log between copies, and the one while they are held back.
     static constexpr int defaultLogPages = 1000;

@@ -61,6 +61,10 @@ FocusPromptsSeen::Result FocusPromptsSeen::saw(const FocusPrompts& record,
     }
 
     ++m_worked;
+    if (auto moved = movedFrom(record, marks, open, kept, day)) {
+        ++m_moved;
+        return std::move(*moved);
+    }
     Result result{record, {}};
     // The kept keys are a handful, mostly among the open ones already: the open set is taken
     // as it is unless one is not, as copying thousands of keys costs more than the look.
@@ -74,6 +78,47 @@ FocusPromptsSeen::Result FocusPromptsSeen::saw(const FocusPrompts& record,
     if (after == marks) after = marks;
     m_memo = Memo{open, kept, day, marks, after, result.fresh};
     after.into(result.prompts);
+    return result;
+}
+
+std::optional<FocusPromptsSeen::Result> FocusPromptsSeen::movedFrom(const FocusPrompts& record,
+                                                                    const Marks& marks,
+                                                                    const QSet<TaskListKey>& open,
+                                                                    const QSet<TaskListKey>& kept,
+                                                                    const QString& day)
+{
+    if (!m_memo || m_memo->day != day || !m_memo->after.firstSeen) return std::nullopt;
+    if (!same(m_memo->kept, kept) || !same(m_memo->after, marks)) return std::nullopt;
+    // The remembered marks hold one entry for each remembered open or kept key: a line ticked or
+    // added changes the entries of its key alone, where working it out again would look through
+    // thousands.
+    QList<TaskListKey> gone;
+    for (const TaskListKey& key : m_memo->open)
+        if (!open.contains(key) && !kept.contains(key)) gone.push_back(key);
+    QList<TaskListKey> came;
+    for (const TaskListKey& key : open)
+        if (!m_memo->open.contains(key) && !kept.contains(key)) came.push_back(key);
+
+    Result result{record, m_memo->fresh};
+    QHash<TaskListKey, QString>& seen = *(result.prompts.firstSeen = m_memo->after.firstSeen);
+    for (const TaskListKey& key : gone) {
+        seen.remove(key);
+        result.fresh.remove(key);
+    }
+    // A key first seen today, as the record has been read before.
+    for (const TaskListKey& key : came) {
+        seen.insert(key, day);
+        result.fresh.insert(key);
+    }
+    result.prompts.placements = m_memo->after.placements;
+    if (result.prompts.placements)
+        std::erase_if(*result.prompts.placements, [&](const FocusPrompts::Placement& placement) {
+            return !open.contains(placement.key) && !kept.contains(placement.key) &&
+                   placement.day != day;
+        });
+    result.prompts.skips = m_memo->after.skips;
+    const Marks after = Marks::of(result.prompts);
+    m_memo = Memo{open, kept, day, marks, after, result.fresh};
     return result;
 }
 

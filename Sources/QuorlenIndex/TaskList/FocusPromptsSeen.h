@@ -30,6 +30,8 @@ public:
 
     // How many times the work was done rather than remembered.
     qint64 worked() const { return m_worked; }
+    // How many of those moved the remembered answer by the open keys that came and went alone.
+    qint64 moved() const { return m_moved; }
     // How many times a request's open or kept keys, or its first-seen marks, were compared with
     // the remembered ones key by key rather than found to be the same data.
     qint64 comparedByKey() const { return m_comparedByKey; }
@@ -59,8 +61,15 @@ private:
         QSet<TaskListKey> fresh;
     };
 
+    // The remembered answer moved by the open keys that came and went since, when the record
+    // holds it and the kept keys and the day are its own; none otherwise.
+    std::optional<Result> movedFrom(const FocusPrompts& record, const Marks& marks,
+                                    const QSet<TaskListKey>& open, const QSet<TaskListKey>& kept,
+                                    const QString& day);
+
     std::optional<Memo> m_memo;
     qint64 m_worked = 0;
+    qint64 m_moved = 0;
     qint64 m_comparedByKey = 0;
 };
 

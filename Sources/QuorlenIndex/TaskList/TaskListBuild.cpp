@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <limits>
 #include <span>
+#include <thread>
 #include <type_traits>
 
 namespace quorlen {
@@ -23,6 +24,8 @@ using Key = TaskList::Key;
 using Pick = TaskList::Pick;
 
 constexpr qsizetype kNoGroup = std::numeric_limits<qsizetype>::max();
+// A search list of at least this many rows is cut into sections by two threads.
+constexpr size_t sharedCut = 4096;
 
 // One group's bid for the list's focus: its queue head, its activity and its position.
 struct Candidate {
@@ -93,6 +96,11 @@ public:
     TaskList run();
 
 private:
+    // Whether the caller no longer wants the list: the stages end early, leaving it unfinished.
+    bool stopped() const
+    {
+        return m_request.stop && m_request.stop->load(std::memory_order_relaxed);
+    }
     // Which items the list shows, by position in the snapshot's items.
     // TaskListItemFacts::isSnoozed, each snooze day's start worked out once per build.
     bool snoozed(const TaskListItemFacts& facts, const QDateTime& moment) const;
@@ -471,7 +479,7 @@ void Build::place()
     m_restGroup.assign(items, kNoGroup);
     m_focusable.resize(placed.size());
     if (m_searching) m_searchRows.resize(placed.size());
-    for (qsizetype g = 0; g < qsizetype(placed.size()); ++g) {
+    for (qsizetype g = 0; g < qsizetype(placed.size()) && !stopped(); ++g) {
         const TaskList::Placed& share = placed[size_t(g)];
         if (share.project && !m_projectGroup.contains(*share.project))
             m_projectGroup.insert(*share.project, g);
@@ -606,7 +614,7 @@ void Build::chooseFocus()
 {
     const std::vector<TaskList::Placed>& placed = *m_placed;
     m_queues.resize(placed.size());
-    for (qsizetype g = 0; g < qsizetype(placed.size()); ++g) {
+    for (qsizetype g = 0; g < qsizetype(placed.size()) && !stopped(); ++g) {
         m_queues[size_t(g)] = TaskList::queueOf(m_focusable[size_t(g)], m_request.setToday,
                                                 m_request.queue, m_request.skipped, m_snapshot);
         if (m_queues[size_t(g)].empty()) continue;
@@ -985,11 +993,34 @@ void Build::makeGroups(TaskList& list)
         m_files.edited->of(m_files, layout.editing);
     const std::vector<const QDateTime*>& edited = editedFiles->edited;
 
-    std::vector<TaskList::Group> groups;
-    std::vector<TaskList::Group> folded;
-    for (qsizetype g = 0; g < qsizetype(placed.size()); ++g) {
+    // Each group's shown rows and its tagged headings, picked in one pass for every cut, group
+    // after group: what is judged shown is remembered per item, and an item may stand in more
+    // than one group.
+    const auto count = size_t(placed.size());
+    std::vector<std::vector<qsizetype>> visibleOf(count);
+    std::vector<std::vector<IndexedItem>> headingsOf(count);
+    size_t visibleRows = 0;
+    for (size_t g = 0; g < count; ++g) {
+        if (stopped()) return;
+        const std::vector<qsizetype>& rows = m_searching ? m_searchRows[g] : placed[g].indices;
+        std::vector<qsizetype>& visible = visibleOf[g];
+        visible.reserve(rows.size());
+        for (const qsizetype at : rows) {
+            if (lists.taggedHeadings[size_t(at)])
+                headingsOf[g].push_back(m_items[size_t(at)]);
+            else if (shown(at))
+                visible.push_back(at);
+        }
+        visibleRows += visible.size();
+    }
+
+    // Cutting a group into sections reads the build and changes nothing in it; the group made,
+    // or the folded one the budget held back.
+    std::vector<std::optional<TaskList::Group>> shownGroups(count);
+    std::vector<std::optional<TaskList::Group>> foldedGroups(count);
+    const auto makeGroup = [&](qsizetype g) {
+        if (stopped()) return;
         const TaskList::Placed& share = placed[size_t(g)];
-        const std::vector<qsizetype>& rows = m_searching ? m_searchRows[size_t(g)] : share.indices;
         const std::optional<IndexedItem> focus =
             m_focusByGroup.contains(g) ? std::optional(m_focusByGroup.value(g)) : std::nullopt;
         const std::optional<RootPath> owner = share.project ? share.project : share.folder;
@@ -1003,16 +1034,8 @@ void Build::makeGroups(TaskList& list)
         if (project && m_request.tasks && !m_searching)
             snoozed = TaskList::snoozed(share.items.list(), m_request.now, m_request.calendar);
 
-        // The group's shown rows and its tagged headings, picked in one pass for every cut.
-        std::vector<qsizetype> visible;
-        visible.reserve(rows.size());
-        std::vector<IndexedItem> headings;
-        for (const qsizetype at : rows) {
-            if (lists.taggedHeadings[size_t(at)])
-                headings.push_back(m_items[size_t(at)]);
-            else if (shown(at))
-                visible.push_back(at);
-        }
+        const std::vector<qsizetype>& visible = visibleOf[size_t(g)];
+        const std::vector<IndexedItem>& headings = headingsOf[size_t(g)];
         const auto cut = [&](bool budgeted, bool finishedOnly) {
             std::vector<TaskListRow> shownRows;
             shownRows.reserve(visible.size());
@@ -1042,7 +1065,7 @@ void Build::makeGroups(TaskList& list)
             return TaskListSectioning::ranked(
                 std::move(shownRows),
                 [&]() -> const std::vector<IndexedItem>& { return share.items.list(); }, headings,
-                owner, focus, layout, finishedOnly);
+                owner, focus, layout, finishedOnly, m_request.stop);
         };
         const auto make = [&](bool budgeted) -> std::optional<TaskList::Group> {
             std::vector<TaskList::Section> sections = cut(budgeted, false);
@@ -1098,10 +1121,35 @@ void Build::makeGroups(TaskList& list)
                     group->heldFinished = std::move(left);
                 }
             }
-            groups.push_back(std::move(*group));
+            shownGroups[size_t(g)] = std::move(group);
         } else if (held > 0) {
-            if (std::optional<TaskList::Group> all = make(false)) folded.push_back(std::move(*all));
+            foldedGroups[size_t(g)] = make(false);
         }
+    };
+    // The cut of a long search (the rows of tens of thousands of lines) is shared with a second
+    // thread, each taking about half the rows; a search cuts only (its groups have no budget,
+    // nothing snoozed to sum up). Shorter lists are cut here, in order.
+    const unsigned processors = std::thread::hardware_concurrency();
+    if (m_searching && visibleRows >= sharedCut && processors > 1) {
+        size_t half = 0;
+        size_t rowsBefore = 0;
+        while (half < count && rowsBefore < visibleRows / 2) rowsBefore += visibleOf[half++].size();
+        std::thread second([&] {
+            for (size_t g = half; g < count; ++g) makeGroup(qsizetype(g));
+        });
+        for (size_t g = 0; g < half; ++g) makeGroup(qsizetype(g));
+        second.join();
+    } else {
+        for (size_t g = 0; g < count; ++g) makeGroup(qsizetype(g));
+    }
+    if (stopped()) return;
+    std::vector<TaskList::Group> groups;
+    std::vector<TaskList::Group> folded;
+    for (size_t g = 0; g < count; ++g) {
+        if (shownGroups[g])
+            groups.push_back(std::move(*shownGroups[g]));
+        else if (foldedGroups[g])
+            folded.push_back(std::move(*foldedGroups[g]));
     }
 
     if (m_request.scope.kind != TaskList::Scope::Kind::project && !m_offer && m_top &&
@@ -1154,13 +1202,17 @@ TaskList Build::run()
     m_testsFlag = m_request.files ? *m_request.files == ShowFile::tests
                                   : (m_request.tasks && m_request.ideas);
     m_shown.assign(m_items.size(), -1);
+    if (stopped()) return {};
     if (m_request.scope.kind == TaskList::Scope::Kind::today && !m_searching) fillFromRecent();
     place();
+    if (stopped()) return {};
     if (m_request.tasks) addCandidates();
+    if (stopped()) return {};
     QSet<Key> focusable;
     for (const std::vector<IndexedItem>& list : m_focusable)
         for (const IndexedItem& item : list) focusable.insert(TaskList::key(item));
     chooseFocus();
+    if (stopped()) return {};
     addP0Block();
     offerAfterFinish();
     offerAfterEnded();
@@ -1168,6 +1220,7 @@ TaskList Build::run()
 
     TaskList list;
     makeGroups(list);
+    if (stopped()) return list;
     list.offer = m_offer;
     if (!m_offer) {
         list.focus = m_focus;
@@ -1178,10 +1231,12 @@ TaskList Build::run()
         // The queue list is not read after this.
         list.queue = m_request.skipped.empty() ? std::move(m_queueList)
                                                : TaskList::skipping(m_queueList, m_request.skipped);
-        QSet<Key> queued;
-        for (const IndexedItem& item : list.queue) queued.insert(TaskList::key(item));
-        for (const Key& key : m_request.skipped)
-            if (queued.contains(key)) list.skipped.insert(key);
+        if (!m_request.skipped.empty()) {
+            QSet<Key> queued;
+            for (const IndexedItem& item : list.queue) queued.insert(TaskList::key(item));
+            for (const Key& key : m_request.skipped)
+                if (queued.contains(key)) list.skipped.insert(key);
+        }
     }
     std::optional<QDateTime> clear = m_rollOff;
     if (m_rollOffMs) {
@@ -1256,6 +1311,7 @@ TaskList TaskList::build(const IndexSnapshot& snapshot, const Request& request)
     picked.now = request.now;
     picked.calendar = request.calendar;
     picked.clock = request.clock;
+    picked.stop = request.stop;
     const QHash<RootPath, QDateTime> none;
     const std::optional<Pick> only = pick;
     return Build(snapshot, picked, only, none)

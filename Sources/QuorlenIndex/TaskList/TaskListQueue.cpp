@@ -24,31 +24,46 @@ std::vector<IndexedItem> TaskList::queueOf(const std::vector<IndexedItem>& candi
                                            const std::vector<Key>& skipped,
                                            const IndexSnapshot& snapshot)
 {
+    // The keys are spelled only when placements or the day's set ask for them: a workspace
+    // with thousands of focus lines has thousands of candidates, ranked on every build.
+    const bool keyed = !placements.empty() || !setToday.isEmpty();
     std::vector<Key> keys;
-    keys.reserve(candidates.size());
-    for (const IndexedItem& candidate : candidates) keys.push_back(key(candidate));
-    const QSet<Key> given(keys.begin(), keys.end());
+    if (keyed) {
+        keys.reserve(candidates.size());
+        for (const IndexedItem& candidate : candidates) keys.push_back(key(candidate));
+    }
 
     std::vector<const FocusPrompts::Placement*> valid;
     QSet<Key> placed;
-    for (const FocusPrompts::Placement& placement : placements)
-        if (given.contains(placement.key)) {
-            valid.push_back(&placement);
-            placed.insert(placement.key);
-        }
+    if (!placements.empty()) {
+        const QSet<Key> given(keys.begin(), keys.end());
+        for (const FocusPrompts::Placement& placement : placements)
+            if (given.contains(placement.key)) {
+                valid.push_back(&placement);
+                placed.insert(placement.key);
+            }
+    }
 
     std::vector<size_t> rest;
+    rest.reserve(candidates.size());
     std::vector<Rank> ranks(candidates.size());
+    // Candidates of one file follow each other: its change is looked up once for them.
+    const IndexedItem* lastFile = nullptr;
     for (size_t at = 0; at < candidates.size(); ++at) {
-        if (placed.contains(keys[at])) continue;
+        if (!placed.isEmpty() && placed.contains(keys[at])) continue;
         rest.push_back(at);
         const IndexedItem& candidate = candidates[at];
         Rank& rank = ranks[at];
         rank.project = candidate.fileFocus && candidate.fileFocus->files.has_value();
-        rank.today = setToday.contains(keys[at]);
+        rank.today = keyed && setToday.contains(keys[at]);
         if (const std::optional<Priority> priority = candidate.item.priority())
             rank.priority = priority->toRaw();
-        rank.changed = snapshot.changed().value(RootPath{candidate.root, candidate.item.path});
+        if (lastFile && lastFile->root == candidate.root &&
+            lastFile->item.path == candidate.item.path)
+            rank.changed = ranks[size_t(lastFile - candidates.data())].changed;
+        else
+            rank.changed = snapshot.changed().value(RootPath{candidate.root, candidate.item.path});
+        lastFile = &candidate;
     }
     std::stable_sort(rest.begin(), rest.end(), [&](size_t a, size_t b) {
         const Rank& x = ranks[a];
@@ -69,7 +84,7 @@ std::vector<IndexedItem> TaskList::queueOf(const std::vector<IndexedItem>& candi
     ordered.reserve(candidates.size());
     for (const size_t at : rest) {
         ordered.push_back(candidates[at]);
-        orderedKeys.push_back(keys[at]);
+        if (!valid.empty()) orderedKeys.push_back(keys[at]);
     }
     for (const FocusPrompts::Placement* placement : valid) {
         const size_t from =

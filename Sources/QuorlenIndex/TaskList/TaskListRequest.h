@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -60,6 +61,10 @@ struct TaskListRequest {
     // candidates and of the offered next line) when it is not `now`; none: `now`. Read once
     // per build.
     const Clock* clock = nullptr;
+    // Raised by the caller once the list is no longer wanted (a newer one was asked for): the
+    // build stops at its next stage and returns an unfinished list, which the caller drops.
+    // Null: the build runs to its end.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 }  // namespace quorlen

@@ -6,6 +6,7 @@
 #include "TaskList/TaskListRow.h"
 #include "TaskList/TaskListSection.h"
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -28,11 +29,13 @@ std::vector<TaskListSection> cut(std::vector<TaskListRow> rows, const Everything
 
 // The sections in shown order; the section of `raising` goes first. With `finishedOnly` the
 // sections keep only their done rows (in the same order), for callers that look at no other.
+// Once `stop` is raised the cut ends early with no sections (its caller drops the list).
 std::vector<TaskListSection> ranked(std::vector<TaskListRow> rows, const Everything& everything,
                                     const std::vector<IndexedItem>& headings,
                                     const std::optional<RootPath>& project,
                                     const std::optional<IndexedItem>& raising,
-                                    const TaskListLayout& layout, bool finishedOnly = false);
+                                    const TaskListLayout& layout, bool finishedOnly = false,
+                                    const std::atomic<bool>* stop = nullptr);
 
 }  // namespace TaskListSectioning
 }  // namespace quorlen

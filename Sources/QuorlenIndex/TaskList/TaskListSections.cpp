@@ -184,7 +184,7 @@ bool filesTogether(const std::vector<const TaskListRow*>& order)
 // The rows sorted by place (stably), then cut into sections in first-seen order.
 Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everything& everything,
              const std::vector<IndexedItem>& headings, const std::optional<RootPath>& project,
-             const TaskListLayout& layout)
+             const TaskListLayout& layout, const std::atomic<bool>* stop = nullptr)
 {
     using Section = TaskList::Section;
     Cuts cuts;
@@ -277,6 +277,9 @@ Cuts cutRows(std::vector<TaskListRow>& rows, const TaskListSectioning::Everythin
         return askedSame;
     };
     for (size_t i = 0; i < order.size(); ++i) {
+        // A group of a whole notes folder has tens of thousands of rows: a stopped build is
+        // looked for every few hundred of them.
+        if (stop && i % 512 == 0 && stop->load(std::memory_order_relaxed)) return {};
         const TaskListRow& entry = *order[i];
         const IndexedItem& row = *entry.item;
         if (byFile) {
@@ -575,11 +578,13 @@ std::vector<TaskList::Section> TaskListSectioning::cut(std::vector<TaskListRow> 
 std::vector<TaskList::Section> TaskListSectioning::ranked(
     std::vector<TaskListRow> rows, const Everything& everything,
     const std::vector<IndexedItem>& headings, const std::optional<RootPath>& project,
-    const std::optional<IndexedItem>& raising, const TaskListLayout& layout, bool finishedOnly)
+    const std::optional<IndexedItem>& raising, const TaskListLayout& layout, bool finishedOnly,
+    const std::atomic<bool>* stop)
 {
     const std::optional<QString> raised =
         raising ? std::optional(TaskList::sectionID(*raising, headings, layout)) : std::nullopt;
-    Cuts cuts = cutRows(rows, everything, headings, project, layout);
+    Cuts cuts = cutRows(rows, everything, headings, project, layout, stop);
+    if (stop && stop->load(std::memory_order_relaxed)) return {};
     std::vector<Cut>& cut = cuts.cut;
     std::vector<TaskList::Section>& sections = cuts.sections;
 

@@ -155,3 +155,36 @@ TEST(LibraryFirstPageTest, APageIsKeptOnlyOnceTheFoldersAreOpen)
     ASSERT_EQ(engine->keptFirstPages.size(), 1u);
     EXPECT_EQ(engine->keptFirstPages.front(), files);
 }
+
+// A quit that comes while the launch reads the last launch's lists (with or without a page
+// kept) stops the engine without asking it to open the folders first: opening them would only
+// hold the quit up.
+TEST(LibraryFirstPageTest, AQuitWhileTheLastListsAreReadOpensNoFolder)
+{
+    for (const bool page : {false, true}) {
+        SCOPED_TRACE(page ? "a kept page" : "no page");
+        QTemporaryDir data;
+        FixedClock clock{kStart};
+        FakeEngine* engine = nullptr;
+        Library library(
+            LibraryPaths{data.path(), false}, clock,
+            [&](const QString&, const IndexSettings&) -> Library::EngineResult {
+                auto made = std::make_unique<FakeEngine>(clock);
+                made->launched = {1, true};
+                made->items = {task(u"a.md"_s, 0, u"ship it"_s)};
+                if (page) made->firstPageItems = made->items;
+                made->holdSnapshots = true;
+                engine = made.get();
+                return made;
+            },
+            Library::System{});
+        library.start(settings());
+        settle([&] { return engine && engine->snapshotsBuilt > 0; });
+        const QFuture<void> stopped = library.stop();
+        engine->release();
+        drain();
+        EXPECT_TRUE(stopped.isFinished());
+        EXPECT_EQ(engine->calls.count(u"start"_s), 0);
+        EXPECT_EQ(engine->calls.count(u"stop"_s), 1);
+    }
+}

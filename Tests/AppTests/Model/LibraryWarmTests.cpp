@@ -3,6 +3,7 @@
 #include "Model/Library.h"
 
 #include "Support/FixedClock.h"
+#include "WorkPool.h"
 
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -82,6 +83,47 @@ TEST(LibraryWarmTest, ASnapshotIsShownOnlyOnceItsWarmWorkIsDoneAndAdopted)
     engine->releaseStart();
     settle([&] { return !library.catchingUp() && library.warmed() == 2; });
     (void)await(library.stop());
+}
+
+// A stop while a snapshot's warm work runs lets the work under way end and begins none of the
+// rest: a quit waits for one work at most, and the snapshot is never shown.
+TEST(LibraryWarmTest, AStopBeginsNoMoreOfASnapshotsWarmWork)
+{
+    QTemporaryDir data;
+    FixedClock clock{kStart};
+    Library library(
+        LibraryPaths{data.path(), false}, clock,
+        [&](const QString&, const IndexSettings&) -> Library::EngineResult {
+            auto made = std::make_unique<FakeEngine>(clock);
+            made->launched = {1, true};
+            made->holdStart = true;
+            return made;
+        },
+        Library::System{});
+    QSemaphore started;
+    QSemaphore release;
+    std::atomic<int> first = 0;
+    std::atomic<int> second = 0;
+    library.addWarm([&](const Library::Snapshot&) -> std::function<void()> {
+        ++first;
+        started.release();
+        EXPECT_TRUE(release.tryAcquire(1, 5000));
+        return {};
+    });
+    library.addWarm([&](const Library::Snapshot&) -> std::function<void()> {
+        ++second;
+        return {};
+    });
+    library.start(settings());
+    settle([&] { return started.available() > 0; });
+    const QFuture<void> stopped = library.stop();
+    release.release();
+    WorkPool::instance()->waitForDone();
+    drain();
+    EXPECT_TRUE(stopped.isFinished());
+    EXPECT_EQ(first.load(), 1);
+    EXPECT_EQ(second.load(), 0);
+    EXPECT_EQ(library.snapshot(), nullptr);
 }
 
 TEST(LibraryWarmTest, TheInterfaceThreadNeverTakesASnapshotApart)

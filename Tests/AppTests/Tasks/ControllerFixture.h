@@ -70,8 +70,9 @@ protected:
         // Builds report no time, so whether a list is built at once or in the pool never
         // depends on how busy the machine is; tests of that choice give their own builder.
         services.builder = [](const SearchRequest& request, const IndexSnapshot& snapshot,
-                              const QDateTime& now) {
-            TasksController::Built built = TasksBuilds::build(request, snapshot, now, Calendar());
+                              const QDateTime& now, const std::atomic<bool>* stop) {
+            TasksController::Built built =
+                TasksBuilds::build(request, snapshot, now, Calendar(), stop);
             built.took = 0;
             return built;
         };

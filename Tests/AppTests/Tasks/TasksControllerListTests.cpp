@@ -186,7 +186,7 @@ TEST_F(ListsTest, EqualRequestsShareABuildAndANewSnapshotBuildsAgain)
     int built = 0;
     TasksController& tasks = make([&](TasksOptions& services) {
         services.builder = [&](const SearchRequest& request, const IndexSnapshot& snapshot,
-                               const QDateTime& now) {
+                               const QDateTime& now, const std::atomic<bool>*) {
             ++built;
             // Every build counts as quick, so none of them moves to the pool however loaded
             // the machine is: this is about sharing builds, not about slow ones.
@@ -245,11 +245,12 @@ protected:
     {
         return make([this](TasksOptions& services) {
             services.builder = [this](const SearchRequest& request, const IndexSnapshot&,
-                                      const QDateTime&) {
+                                      const QDateTime&, const std::atomic<bool>* stop) {
                 made << request.search.terms.join(' ');
                 TasksController::Built built;
                 built.request = request;
                 built.took = took;
+                built.stopped = heeds && stop && stop->load();
                 return built;
             };
             services.background = [this](std::function<TasksController::Built()> build,
@@ -274,6 +275,8 @@ protected:
     }
 
     double took = 20.0;
+    // Whether the builds end early once told to stop, as the real one does.
+    bool heeds = false;
     QStringList made;
     std::vector<std::pair<std::function<TasksController::Built()>,
                           std::function<void(TasksController::Built)>>>
@@ -407,6 +410,36 @@ TEST_F(BackgroundTest, AnOlderResultIsDropped)
     EXPECT_EQ(made.size(), 4);
 }
 
+// A keystroke that outdates the build under way stops it: its unfinished list is never shown,
+// and the newest request starts as soon as it ends. Another view's request, or the same
+// request again, leaves the build alone.
+TEST_F(BackgroundTest, ANewerKeyStopsTheBuildUnderWay)
+{
+    heeds = true;
+    TasksController& tasks = start();
+    type(tasks, "r");
+    type(tasks, "re");  // under way
+    tasks.list(TaskList::Scope::all(), true, true, SearchQuery(u"x"), std::nullopt, std::nullopt,
+               std::nullopt, false, clock.now());  // with ideas: another view, made at once
+    type(tasks, "re");
+    EXPECT_FALSE(tasks.listBuilds().searchStopping());
+
+    type(tasks, "rea");
+    EXPECT_TRUE(tasks.listBuilds().searchStopping());
+    type(tasks, "read");
+    const qint64 arrivals = tasks.listBuilds().searchArrivals();
+    finish();  // "re" ends early
+    EXPECT_EQ(tasks.listBuilds().searchArrivals(), arrivals);
+    EXPECT_EQ(tasks.shownState().searchOf(type(tasks, "read")), QString("r"));
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_FALSE(tasks.listBuilds().searchStopping());
+    finish();
+    EXPECT_EQ(tasks.listBuilds().searchArrivals(), arrivals + 1);
+    EXPECT_EQ(tasks.shownState().searchOf(type(tasks, "read")), QString("read"));
+    EXPECT_EQ(made, (QStringList{"r", "re", "x", "read"}));
+    EXPECT_TRUE(jobs.empty());
+}
+
 // A view's first list over a large snapshot is made in the pool: until it comes the view has
 // no list, as before a snapshot, and the interface thread built nothing.
 TEST_F(BackgroundTest, AFirstListOverALargeSnapshotIsMadeInThePool)
@@ -453,9 +486,9 @@ TEST_F(BackgroundTest, TodaysListArrivesSettled)
         int built = 0;
         TasksController& tasks = make([&](TasksOptions& services) {
             services.builder = [&built](const SearchRequest& request, const IndexSnapshot& over,
-                                        const QDateTime& now) {
+                                        const QDateTime& now, const std::atomic<bool>* stop) {
                 ++built;
-                return TasksBuilds::build(request, over, now, Calendar());
+                return TasksBuilds::build(request, over, now, Calendar(), stop);
             };
             services.background = [this](std::function<TasksController::Built()> build,
                                          std::function<void(TasksController::Built)> done) {

@@ -13,6 +13,7 @@
 #include <QTimeZone>
 
 #include <functional>
+#include <future>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -1260,5 +1261,52 @@ TEST(ServiceSnapshot, TheItemsOfAFileShareTheirTexts)
         f.write(root + u"/notes/a.md"_s, text + "- [ ] four #todo\n");
         f.clock.advance(60);
         deliver(f, id, root, {u"notes/a.md"_s});
+    }
+}
+
+// A snapshot asked for just before a stop is given up rather than made, so the stop does not
+// wait for it, whether it was to read every row or a change's alone. Nothing of it is kept: once
+// the folders are open again the next snapshot is the one a read from scratch makes.
+TEST(ServiceSnapshot, ASnapshotAskedBeforeAStopIsGivenUpAndLeavesNothingHalfMade)
+{
+    struct Case {
+        const char* name;
+        bool earlierSnapshot;
+    };
+    for (const Case& c : {Case{"every row to read", false}, Case{"a change to read", true}}) {
+        SCOPED_TRACE(c.name);
+        ServiceFixture f;
+        const QString root = f.folder(u"ws"_s);
+        writeWorkspace(f, root);
+        IndexService& first = f.make(false);
+        const QString id = f.addRoot(root);
+        ServiceFixture::finish(first.stop());
+
+        IndexService& service = f.make(false);
+        ASSERT_TRUE(ServiceFixture::result(service.start()).has_value());
+        if (c.earlierSnapshot) {
+            take(service, f.clock.now());
+            ServiceFixture::write(root + u"/app/TODO.md"_s, "- [ ] a task of its own #todo\n");
+            f.clock.advance(60);
+            deliver(f, id, root, {u"app/TODO.md"_s});
+        }
+        // The service is held while the snapshot and then the stop are asked for.
+        std::promise<void> gate;
+        const std::shared_future<void> opened = gate.get_future().share();
+        const auto held = service.withStore([opened](Store&) { opened.wait(); });
+        const auto asked = service.snapshot(f.clock.now());
+        const QFuture<void> stopped = service.stop();
+        gate.set_value();
+        EXPECT_FALSE(ServiceFixture::result(asked).has_value());
+        ServiceFixture::finish(stopped);
+
+        ASSERT_TRUE(ServiceFixture::result(service.start()).has_value());
+        const Snapshot kept = take(service, f.clock.now());
+        auto fresh = ServiceFixture::result(service.snapshot(f.clock.now(), true));
+        ASSERT_TRUE(fresh.has_value()) << fresh.error().description.toStdString();
+        EXPECT_FALSE(kept->items().empty());
+        EXPECT_EQ(differences(*kept, **fresh), QStringList());
+        EXPECT_EQ(derivedDifferences(*kept, **fresh, f.clock.now()), QStringList());
+        ServiceFixture::finish(service.stop());
     }
 }

@@ -282,3 +282,46 @@ TEST(DatabaseQueueSafety, HeldCheckpointsWaitForTheHolder)
         }
     }
 }
+
+// A long statement ends early once the connection's stop says so, the same connection runs
+// statements to their end again once the stop is taken away, and a stop never asked for true
+// changes nothing.
+TEST(DatabaseInterrupt, ALongReadEndsOnceTheStopSaysSo)
+{
+    auto database = Database::openInMemory();
+    ASSERT_TRUE(database.has_value());
+    // A count to a hundred thousand: far more steps of SQLite's machine than a stop is asked after.
+    const QString count = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+        "SELECT count(*) FROM n");
+    const auto runs = [&]() -> std::expected<SqlValue, DatabaseError> {
+        auto statement = (*database)->statement(count);
+        if (!statement) return std::unexpected(statement.error());
+        auto row = statement->step();
+        if (!row) return std::unexpected(row.error());
+        return statement->column(0);
+    };
+    struct Case {
+        const char* name;
+        int trueFromAsk;  // 0: never
+        bool ends;
+    };
+    for (const Case& c : {Case{"stopped at the third ask", 3, false},
+                          Case{"stopped at once", 1, false}, Case{"never stopped", 0, true}}) {
+        SCOPED_TRACE(c.name);
+        int asked = 0;
+        (*database)->interruptWhen([&] { return ++asked == c.trueFromAsk; });
+        const auto cut = runs();
+        EXPECT_EQ(cut.has_value(), c.ends);
+        if (c.ends) {
+            EXPECT_EQ(*cut, SqlValue(qint64(100000)));
+            EXPECT_GT(asked, 0);
+        } else {
+            EXPECT_EQ(asked, c.trueFromAsk);
+        }
+        (*database)->interruptWhen({});
+        const auto whole = runs();
+        ASSERT_TRUE(whole.has_value());
+        EXPECT_EQ(*whole, SqlValue(qint64(100000)));
+    }
+}

@@ -125,3 +125,66 @@ TEST(FocusPromptsSeen, AnEqualSetBuiltAnewIsComparedKeyByKeyOnce)
     EXPECT_EQ(seen.comparedByKey(), once);
     EXPECT_EQ(seen.worked(), 1);
 }
+
+// A line ticked or added among thousands moves the remembered answer by its key alone, and the
+// answer is the one a fresh `saw` gives: its marks, placements and keys first seen today.
+TEST(FocusPromptsSeen, ALineTickedOrAddedMovesTheRememberedAnswer)
+{
+    const QSet<TaskListKey> open{key("old"), key("a"), key("b"), key("placed")};
+    const QSet<TaskListKey> kept{key("k")};
+    struct Case {
+        const char* name;
+        std::function<void(QSet<TaskListKey>&)> change;
+    };
+    const std::vector<Case> cases{
+        {"a line closed", [](QSet<TaskListKey>& o) { o.remove(key("a")); }},
+        {"a line seen before closed", [](QSet<TaskListKey>& o) { o.remove(key("old")); }},
+        {"a line opened", [](QSet<TaskListKey>& o) { o.insert(key("c")); }},
+        {"a kept line opened", [](QSet<TaskListKey>& o) { o.insert(key("k")); }},
+        {"a placed line closed", [](QSet<TaskListKey>& o) { o.remove(key("placed")); }},
+        {"one closed, two opened",
+         [](QSet<TaskListKey>& o) {
+             o.remove(key("b"));
+             o.insert(key("c"));
+             o.insert(key("d"));
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        FocusPrompts stored;
+        stored.saw({key("old"), key("placed")}, "D1");
+        stored.place(key("placed"), std::nullopt, "D1");
+        stored.skip(key("b"), "D2");
+        FocusPromptsSeen seen;
+        FocusPrompts record = seen.saw(stored, open, kept, "D2").prompts;
+        QSet<TaskListKey> lines = open;
+        test.change(lines);
+        const FocusPromptsSeen::Result moved = seen.saw(record, lines, kept, "D2");
+        const Plain expected = plainSaw(record, lines, kept, "D2");
+        EXPECT_EQ(moved.prompts, expected.prompts);
+        EXPECT_EQ(moved.fresh, expected.fresh);
+        EXPECT_EQ(seen.moved(), 1);
+        // The moved answer is remembered like any other.
+        const FocusPromptsSeen::Result again = seen.saw(moved.prompts, lines, kept, "D2");
+        EXPECT_EQ(again.prompts, expected.prompts);
+        EXPECT_EQ(seen.worked(), 2);
+    }
+}
+
+// A record changed since the remembered answer (a focus chosen, another day) is worked out
+// afresh, not moved.
+TEST(FocusPromptsSeen, AChangedRecordOrDayIsNotMoved)
+{
+    const QSet<TaskListKey> open{key("a"), key("b")};
+    FocusPromptsSeen seen;
+    FocusPrompts record = seen.saw(FocusPrompts(), open, {}, "D1").prompts;
+    record.chose(key("b"), "D1");
+    const QSet<TaskListKey> lines{key("a")};
+    const auto chosen = seen.saw(record, lines, {}, "D1");
+    EXPECT_EQ(chosen.prompts, plainSaw(record, lines, {}, "D1").prompts);
+    const auto nextDay = seen.saw(chosen.prompts, open, {}, "D2");
+    EXPECT_EQ(nextDay.prompts, plainSaw(chosen.prompts, open, {}, "D2").prompts);
+    EXPECT_EQ(nextDay.fresh, plainSaw(chosen.prompts, open, {}, "D2").fresh);
+    EXPECT_EQ(seen.moved(), 0);
+    EXPECT_EQ(seen.worked(), 3);
+}

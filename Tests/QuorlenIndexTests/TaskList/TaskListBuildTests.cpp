@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace quorlen;
 using namespace quorlen::build_fixture;
 
@@ -188,6 +190,65 @@ TEST(TaskListBuild, GoldenTable)
         EXPECT_EQ(list.quietGroups, 0) << row.name;
         EXPECT_EQ(list.firstQuietGroup, std::nullopt) << row.name;
     }
+}
+
+// A build told to stop ends unfinished, for its caller to drop; with the flag down it gives the
+// list a build without one gives.
+TEST(TaskListBuild, AStopFlagEndsTheBuildOnlyOnceRaised)
+{
+    const support::FixedClock clock(kNow);
+    const IndexSnapshot snapshot = fixture();
+    const std::vector<TaskList::Request> requests{
+        request(TaskList::Scope::all()),
+        with(request(TaskList::Scope::today(), false),
+             [](TaskList::Request& r) {
+                 r.budget = TaskList::Budget::today();
+                 r.search = SearchQuery(u"new");
+             }),
+        with(request(TaskList::Scope::today()),
+             [](TaskList::Request& r) { r.pick = TaskList::Pick::top(); }),
+    };
+    for (TaskList::Request made : requests) {
+        made.clock = &clock;
+        const QString whole = render(TaskList::build(snapshot, made));
+        std::atomic<bool> stop = false;
+        made.stop = &stop;
+        EXPECT_EQ(render(TaskList::build(snapshot, made)), whole);
+        stop = true;
+        EXPECT_TRUE(TaskList::build(snapshot, made).groups.empty()) << whole.toStdString();
+    }
+}
+
+// A long search is cut into sections by more than one thread: its list is the one a build
+// without a search gives when every row matches (open rows only, nothing being edited).
+TEST(TaskListBuild, ALongSearchListIsTheListEveryRowMatches)
+{
+    IndexSnapshot snapshot;
+    snapshot.setRoots({folder("r1", "/w", QStringLiteral("Work"))});
+    std::vector<ProjectInfo> projects;
+    std::vector<IndexedItem> items;
+    for (int p = 0; p < 3; ++p) {
+        const QString name = QStringLiteral("p%1").arg(p);
+        projects.push_back(project("r1", name, name));
+        for (int file = 0; file < 30; ++file)
+            for (int line = 0; line < 50; ++line)
+                items.push_back(inProject(
+                    task("r1", QStringLiteral("%1/f%2.md").arg(name).arg(file), line,
+                         QStringLiteral("pad %1 %2 #p%3").arg(file).arg(line).arg(line % 4)),
+                    name));
+    }
+    for (int line = 0; line < 40; ++line)
+        items.push_back(task("r1", "notes.md", line, QStringLiteral("pad note %1").arg(line)));
+    snapshot.setProjects(projects);
+    snapshot.setItems(items);
+
+    const TaskList plain = TaskList::build(snapshot, request(TaskList::Scope::all()));
+    const TaskList searched = TaskList::build(
+        snapshot, with(request(TaskList::Scope::all()),
+                       [](TaskList::Request& r) { r.search = SearchQuery(u"pad"); }));
+    ASSERT_EQ(plain.groups.size(), 4u);
+    EXPECT_EQ(render(searched), render(plain));
+    EXPECT_TRUE(searched.groups == plain.groups);
 }
 
 // A focused file outside every project whose tagged line sits in a tag's group, listed before

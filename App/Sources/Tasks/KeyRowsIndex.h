@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TaskList/TaskList.h"
+#include "Tasks/ListQueries.h"
+
+#include <memory>
+#include <vector>
+
+namespace quorlen {
+
+// The rows the keys walk, walked once per list on screen: a list of tens of thousands of rows
+// is not walked again for every key and every look for the selection in it.
+class KeyRowsIndex {
+public:
+    using Rows = std::vector<ListQueries::GroupRow>;
+
+    // The rows of `list`. They are kept for the next ask when `shared` holds `list` itself, and
+    // given again only while that list is alive: the rows point into it.
+    std::shared_ptr<const Rows> rows(const TaskList& list,
+                                     const std::shared_ptr<const TaskList>& shared);
+
+private:
+    std::weak_ptr<const TaskList> m_list;
+    std::shared_ptr<const Rows> m_rows;
+};
+
+}  // namespace quorlen
