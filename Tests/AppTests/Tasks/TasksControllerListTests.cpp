@@ -436,7 +436,7 @@ TEST_F(BackgroundTest, ANewerKeyStopsTheBuildUnderWay)
     finish();
     EXPECT_EQ(tasks.listBuilds().searchArrivals(), arrivals + 1);
     EXPECT_EQ(tasks.shownState().searchOf(type(tasks, "read")), QString("read"));
-    EXPECT_EQ(made, (QStringList{"r", "re", "x", "read"}));
+    EXPECT_EQ(made, (QStringList{"r", "x", "re", "read"}));  // each as its job ran
     EXPECT_TRUE(jobs.empty());
 }
 
