@@ -19,7 +19,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -201,16 +200,6 @@ QString PanelView::pageKey() const
 
 QWidget* PanelView::makePage()
 {
-    // A panel not shown yet has not laid out its slot: a page made in it would measure its
-    // lines at a new widget's default width, then again at the panel's. The layouts are set
-    // now, from the window down, so the page is made at the size it shows at.
-    if (!isVisible()) {
-        std::vector<QWidget*> chain;
-        for (QWidget* at = m_slot; at; at = at->isWindow() ? nullptr : at->parentWidget())
-            chain.push_back(at);
-        for (auto at = chain.rbegin(); at != chain.rend(); ++at)
-            if (QLayout* layout = (*at)->layout()) layout->activate();
-    }
     const bool catchingUp = m_status.catchingUp();
     if (catchingUp && !m_status.hasSnapshot())
         return new LaunchWait(m_status.wait, m_clock, m_timers, m_reduceMotion, m_slot);
