@@ -139,6 +139,9 @@ TasksBuilds::Built TasksBuilds::settled(const SearchRequest& request, const Inde
          ++round) {
         SearchRequest next = built.request;
         next.heldBefore = built.list.heldBack;
+        // The round's list goes before the next is made: over a large workspace each holds
+        // tens of megabytes, and two at once would add one to the height.
+        built = Built();
         built = once(next, snapshot, now);
         took += built.took;
         if (built.stopped) return built;

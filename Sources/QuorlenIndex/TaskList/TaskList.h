@@ -70,7 +70,8 @@ struct TaskList {
     std::optional<IndexedItem> focus;
     TaskListRows p0;  // the rows of the #p0 block, shared between copies
     qsizetype queued = 0;
-    std::vector<IndexedItem> queue;
+    // The focus queue: on a large workspace thousands of items, so shared between copies too.
+    TaskListRows queue;
     QSet<Key> skipped;
     std::optional<QDateTime> nextClear;
     QHash<Key, Stamp> stamps;

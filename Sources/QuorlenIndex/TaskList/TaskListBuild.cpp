@@ -174,8 +174,9 @@ private:
     std::vector<bool> m_filledFiles;
 
     TaskList::Placement m_placed;
-    std::vector<std::vector<qsizetype>> m_searchRows;  // per group, only under a search
-    std::vector<std::vector<IndexedItem>> m_focusable;
+    std::vector<std::vector<qsizetype>> m_searchRows;   // per group, only under a search
+    std::vector<std::vector<IndexedItem>> m_focusable;  // let go of once the focus is chosen
+    QSet<Key> m_focusableKeys;                          // the keys of its items
     std::vector<qsizetype> m_firstGroup;  // per snapshot item: the first group holding it
     std::vector<qsizetype> m_restGroup;   // per snapshot item: its group without a project
     QHash<RootPath, qsizetype> m_projectGroup;
@@ -689,6 +690,10 @@ void Build::chooseFocus()
             m_queueList.push_back(std::move(item));
         }
     }
+    // Neither is read again, and over thousands of focus lines each holds megabytes of item
+    // copies (the queues' moved-from shells among them): they go before the groups are made.
+    m_queues = {};
+    m_focusable = {};
 }
 
 void Build::addP0Block()
@@ -782,9 +787,7 @@ void Build::offerAfterEnded()
 {
     if (m_offer || !m_request.ended) return;
     const TaskList::EndedBlock& ended = *m_request.ended;
-    for (const std::vector<IndexedItem>& list : m_focusable)
-        for (const IndexedItem& item : list)
-            if (TaskList::key(item) == ended.key) return;  // the block still stands
+    if (m_focusableKeys.contains(ended.key)) return;  // the block still stands
     if (m_p0Block && TaskList::key(*m_p0Block) == ended.key) return;
     qsizetype g = kNoGroup;
     for (qsizetype at = 0; at < qsizetype(m_placed->size()); ++at)
@@ -1208,9 +1211,8 @@ TaskList Build::run()
     if (stopped()) return {};
     if (m_request.tasks) addCandidates();
     if (stopped()) return {};
-    QSet<Key> focusable;
     for (const std::vector<IndexedItem>& list : m_focusable)
-        for (const IndexedItem& item : list) focusable.insert(TaskList::key(item));
+        for (const IndexedItem& item : list) m_focusableKeys.insert(TaskList::key(item));
     chooseFocus();
     if (stopped()) return {};
     addP0Block();
@@ -1226,7 +1228,7 @@ TaskList Build::run()
         list.focus = m_focus;
         if (m_top && m_top->index) list.focusGroup = groupID(*m_top->index);
     }
-    list.queued = qsizetype(focusable.size()) + (m_p0Block ? 1 : 0);
+    list.queued = qsizetype(m_focusableKeys.size()) + (m_p0Block ? 1 : 0);
     if (list.focus) {
         // The queue list is not read after this.
         list.queue = m_request.skipped.empty() ? std::move(m_queueList)

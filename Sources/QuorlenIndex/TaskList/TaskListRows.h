@@ -10,8 +10,9 @@
 namespace quorlen {
 
 // Rows of items held by value and shared between copies: copying a list with thousands of
-// #p0 rows copies none of them. A change through a copy that shares its rows gives it rows of
-// its own first. Reads as a vector of items; lists that share their rows compare at once.
+// #p0 rows or focus lines queued copies none of them. A change through a copy that shares its rows
+// gives it rows of its own first. Reads as a vector of items; lists that share their rows compare
+// at once.
 class TaskListRows {
 public:
     using value_type = IndexedItem;
@@ -56,6 +57,7 @@ public:
     iterator begin() { return own().begin(); }
     iterator end() { return own().end(); }
     IndexedItem& operator[](size_type at) { return own()[at]; }
+    IndexedItem& front() { return own().front(); }
     void push_back(IndexedItem item) { own().push_back(std::move(item)); }
     void clear() { m_items.reset(); }
 

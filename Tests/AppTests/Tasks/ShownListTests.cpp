@@ -65,4 +65,24 @@ TEST(ShownList, ARowsHomeIsTheGroupTheWalkOfTheListFinds)
     }
 }
 
+// The card's copy of a build holds the build's focus queue, not a copy of its own (a queue of
+// thousands of focus lines would be copied with every card); each copy still reads as a value:
+// changing one's queue leaves the other's as it was.
+TEST(ShownList, TheCardsCopySharesTheBuildsFocusQueue)
+{
+    TaskList made;
+    made.queue = {task(u"web/TODO.md"_s, 0, u"first #focus"_s),
+                  task(u"web/TODO.md"_s, 1, u"second #focus"_s)};
+    made.focus = made.queue.front();
+    const auto pooled = ShownList::withCard(made, {task(u"web/TODO.md"_s, 2, u"urgent #p0"_s)});
+    EXPECT_TRUE(pooled->list().queue.sharesWith(made.queue));
+
+    TaskList changed = pooled->list();
+    changed.queue[1] = task(u"web/TODO.md"_s, 3, u"third #focus"_s);
+    EXPECT_FALSE(changed.queue.sharesWith(made.queue));
+    EXPECT_EQ(made.queue[1].item.line, 1);
+    EXPECT_EQ(pooled->list().queue[1].item.line, 1);
+    EXPECT_EQ(changed.queue[1].item.line, 3);
+}
+
 }  // namespace
