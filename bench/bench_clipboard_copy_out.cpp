@@ -34,6 +34,7 @@ public:
     QByteArray data(const QString& type) const override { return contents.value(type); }
     bool isOwn() const override { return false; }
     int write(std::unique_ptr<QMimeData>) override { return ++count; }
+    int put(std::unique_ptr<QMimeData>) override { return ++count; }
 };
 
 // About 1 MB of Markdown notes, different for each copy.

@@ -46,6 +46,7 @@ public:
     }
     bool isOwn() const override { return false; }
     int write(std::unique_ptr<QMimeData>) override { return ++count; }
+    int put(std::unique_ptr<QMimeData>) override { return ++count; }
 };
 
 QByteArray encoded(QSize size, const char* format, bool noise)
