@@ -249,6 +249,7 @@ void TaggedText::changed()
 {
     m_forms[0].reset();
     m_forms[1].reset();
+    m_measured = {};
     const auto parsed = Parsed::of(m_text, m_hidesLifecycle);
     setToolTip(parsed->links.join(u'\n'));
     updateGeometry();
@@ -265,10 +266,17 @@ int TaggedText::heightForWidth(int width) const
     // Measuring at another width must not throw away the layout kept for the current one.
     const qreal inner = textWidth(width);
     if (width == this->width()) return int(std::ceil(form(inner).laid.size.height() + 2 * kBleedY));
+    // A row not laid out yet is measured at its column's width again and again as the rows
+    // around it come and go: the text is laid out for that width once.
+    const bool done = shownDone();
+    if (m_measured.width == inner && m_measured.done == done) return m_measured.height;
     const auto parsed = Parsed::of(m_text, m_hidesLifecycle);
     const TaggedTextStyle current = style();
     const ComposedText text = TaggedTextComposer(current).compose(*parsed);
-    return int(std::ceil(ChipRenderer::lay(text, inner, m_lineLimit).size.height() + 2 * kBleedY));
+    const int height =
+        int(std::ceil(ChipRenderer::lay(text, inner, m_lineLimit).size.height() + 2 * kBleedY));
+    m_measured = {inner, done, height};
+    return height;
 }
 
 QSize TaggedText::sizeHint() const

@@ -137,6 +137,13 @@ private:
     QVariantAnimation m_fade{this};
     // The open and the done look, each at the width it was last laid out for.
     mutable std::unique_ptr<Form> m_forms[2];
+    // The height last measured at a width other than its own, with the look it was measured in.
+    struct Measured {
+        qreal width = -1;
+        bool done = false;
+        int height = 0;
+    };
+    mutable Measured m_measured;
 };
 
 }  // namespace quorlen

@@ -47,6 +47,15 @@ std::optional<LineWindow::Span> LineWindow::span()
     return Span{top - height / 2, top + height + height / 2};
 }
 
+std::optional<LineWindow::Span> LineWindow::shown()
+{
+    QAbstractScrollArea* area = follow();
+    if (!area) return std::nullopt;
+    const QWidget* viewport = area->viewport();
+    const int top = m_column.mapFrom(viewport, QPoint(0, 0)).y();
+    return Span{top, top + viewport->height()};
+}
+
 std::optional<int> LineWindow::viewTop()
 {
     QAbstractScrollArea* area = follow();
@@ -90,13 +99,30 @@ std::pair<qsizetype, qsizetype> LineWindow::lines(const std::vector<int>& tops, 
     return {std::min(first, count), std::clamp(last, std::min(first, count), count)};
 }
 
+void LineWindow::later()
+{
+    if (m_queued) return;
+    m_queued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_queued = false;
+            m_moved();
+        },
+        Qt::QueuedConnection);
+}
+
 bool LineWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // Told a turn later, once: the view and the column around it are laid out in several
+    // steps as a page shows or the panel resizes, and a window found between two of them
+    // makes views for lines that the next step moves away. The paint, later still, finds
+    // them made.
     if (watched == &m_column) {
-        if (type == QEvent::ParentChange || type == QEvent::Move || type == QEvent::Show) m_moved();
+        if (type == QEvent::ParentChange || type == QEvent::Move || type == QEvent::Show) later();
     } else if (watched == m_viewport.data() && type == QEvent::Resize) {
-        m_moved();
+        later();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -15,7 +15,8 @@ namespace quorlen {
 
 // Follows where a long column of lines lies in the view of the scroll area around it, so the
 // column makes views only for the lines on screen and half a screen above and below them,
-// and tells the column when that part moves: a scroll, the view resized, the column moved.
+// and tells the column when that part moves: a scroll at once, the view resized or the column
+// moved on the next turn.
 class LineWindow final : public QObject {
 public:
     // The part of the column to draw, in its own coordinates.
@@ -30,6 +31,9 @@ public:
     // What the scroll area shows of the column, with half a screen above and below; none while
     // the column lies in no scroll area (it then draws every line).
     std::optional<Span> span();
+    // What the scroll area shows of the column now, without the half screens around it; none
+    // outside a scroll area.
+    std::optional<Span> shown();
     // Where the top of the scroll area's view lies in the column; none outside one.
     std::optional<int> viewTop();
     // Scrolls the view by `delta` points, down when positive.
@@ -47,6 +51,8 @@ protected:
 private:
     // Hooks the nearest scroll area that holds the column, again when that changes.
     QAbstractScrollArea* follow();
+    // Tells the column on the next turn that its part moved; several asks tell it once.
+    void later();
 
     QWidget& m_column;
     std::function<void()> m_moved;
@@ -54,6 +60,7 @@ private:
     QPointer<QObject> m_area;
     QPointer<QObject> m_viewport;
     QMetaObject::Connection m_scrolled;
+    bool m_queued = false;
 };
 
 }  // namespace quorlen

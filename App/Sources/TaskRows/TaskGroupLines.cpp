@@ -596,22 +596,43 @@ void TaskGroupLines::fit()
         // Outside a scroll area every line is drawn.
         return {0, count};
     };
+    const auto seen = [&]() -> std::pair<qsizetype, qsizetype> {
+        const auto shown = m_window ? m_window->shown() : std::nullopt;
+        if (shown) return LineWindow::lines(m_tops, *shown);
+        return {0, count};
+    };
+    const auto make = [&](qsizetype i) {
+        Made& made = m_made[size_t(i)];
+        if (made.view) return false;
+        const TaskLines::Line& line = m_lines->lines()[size_t(i)];
+        made.view = madeLine(line);
+        made.stamp = stamp(line);
+        return true;
+    };
     tops();
     auto [first, last] = window();
-    // The lines made now change the heights the window was found with: found once more.
+    auto [seenFirst, seenLast] = seen();
+    // The lines on screen are made now, those of the half screens around them a few a turn
+    // after. The lines made change the heights the window was found with: found once more.
     for (int pass = 0; pass < 2; ++pass) {
         bool madeAny = false;
-        const auto& all = m_lines->lines();
-        for (qsizetype i = first; i < last; ++i) {
-            Made& made = m_made[size_t(i)];
-            if (made.view) continue;
-            made.view = madeLine(all[size_t(i)]);
-            made.stamp = stamp(all[size_t(i)]);
-            madeAny = true;
-        }
+        for (qsizetype i = seenFirst; i < seenLast; ++i) madeAny = make(i) || madeAny;
         if (!madeAny) break;
         tops();
         std::tie(first, last) = window();
+        std::tie(seenFirst, seenLast) = seen();
+    }
+    if (m_ahead > 0) {
+        // Nearest the view first: below it, then above it.
+        qsizetype left = m_ahead;
+        for (qsizetype i = seenLast; i < last && left > 0; ++i)
+            if (make(i)) --left;
+        for (qsizetype i = std::min(seenFirst, last) - 1; i >= first && left > 0; --i)
+            if (make(i)) --left;
+        if (left != m_ahead) {
+            tops();
+            std::tie(first, last) = window();
+        }
     }
     // A view out of the window that must stay keeps its place; the others are let go.
     for (qsizetype i = 0; i < count; ++i) {
@@ -649,6 +670,24 @@ void TaskGroupLines::fit()
     }
     m_fitting = false;
     if (moved != 0) m_window->scrollBy(moved);
+    if (std::any_of(m_made.begin() + first, m_made.begin() + std::min(last, count),
+                    [](const Made& made) { return !made.view; }))
+        makeAheadLater();
+}
+
+void TaskGroupLines::makeAheadLater()
+{
+    if (m_aheadQueued) return;
+    m_aheadQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_aheadQueued = false;
+            m_ahead = aheadAtOnce;
+            fit();
+            m_ahead = 0;
+        },
+        Qt::QueuedConnection);
 }
 
 void TaskGroupLines::place(QWidget* view, const QRect& at)

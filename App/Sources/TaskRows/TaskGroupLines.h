@@ -53,6 +53,8 @@ public:
     static constexpr qsizetype growth = 200;
     // The most line views one turn makes for a newer list.
     static constexpr qsizetype makeAtOnce = 8;
+    // The most lines around the view, off screen, one turn makes.
+    static constexpr qsizetype aheadAtOnce = 4;
 
     TaskGroupLines(PanelState* state, TasksHandle tasks, std::shared_ptr<const TaskList> list,
                    TaskList::Scope scope, std::optional<TasksRow> selection, qsizetype limit,
@@ -124,6 +126,8 @@ private:
     // Makes the views of the placed lines in the window, lets go of the others', and lays the
     // made ones out between the room of those above and below.
     void fit();
+    // Asks for a turn that makes a few of the lines around the view still missing.
+    void makeAheadLater();
     // Puts a line's view at `at` and shows it; a view already there is left alone.
     static void place(QWidget* view, const QRect& at);
     // A placed line's height: as its view draws it, else as it last drew, else as its kind
@@ -193,6 +197,10 @@ private:
     };
     std::optional<Anchor> m_anchor;
     bool m_fitting = false;
+    // The lines around the view a fit makes besides those on screen, and whether a turn that
+    // makes some is asked for.
+    qsizetype m_ahead = 0;
+    bool m_aheadQueued = false;
     // The limit the marker already asked to grow from; it asks once per limit.
     std::optional<qsizetype> m_asked;
     bool m_refreshQueued = false;

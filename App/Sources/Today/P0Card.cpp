@@ -20,7 +20,10 @@
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace quorlen {
 
@@ -97,9 +100,15 @@ P0Card::P0Card(std::shared_ptr<const TaskList> list, std::optional<TasksRow> sel
 bool P0Card::setList(std::shared_ptr<const TaskList> list)
 {
     if (!list) return false;
-    if (list == m_list) return true;
+    if (list == m_list) {
+        dropStage();
+        return true;
+    }
+    const bool same = sameRows(*list);
+    if (!same && staged(list)) return true;
     const auto shown = m_tasks.state().shownState().wrapped(list);
-    if (sameRows(*list)) {
+    if (same) {
+        dropStage();
         // The usual newer build: the same #p0 rows, so only the made ones look at it.
         const std::optional<TasksRow> selection = m_tasks.state().selecting().selection(*list);
         for (size_t at = 0; at < m_rows.size(); ++at) {
@@ -118,6 +127,8 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
         fit();
         return true;
     }
+    // The rows made while it was taken in steps are taken below; the others go after.
+    m_stage.reset();
     const QString group = TaskList::p0GroupID();
     // The rows drawn by their key: one whose item is the same takes the new list in place.
     QHash<TasksRow, qsizetype> drawn;
@@ -144,6 +155,17 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
                     row = was;
                 }
             }
+            if (const auto ready = m_prepared.find(key); !row && ready != m_prepared.end()) {
+                // Made while the list was taken in steps: kept when it draws the same item.
+                auto* made = qobject_cast<TaskRow*>(ready->row.data());
+                if (made && ready->item == item && made->setShown(shown)) {
+                    made->setSelected(selection == key);
+                    row = made;
+                    height = ready->height;
+                }
+                if (!row && ready->row) ready->row->deleteLater();
+                m_prepared.erase(ready);
+            }
             heights.push_back(height);
             // A row not kept is made again once it is in the window.
             rows.push_back(row);
@@ -155,6 +177,7 @@ bool P0Card::setList(std::shared_ptr<const TaskList> list)
             m_rows[at]->hide();
             m_rows[at]->deleteLater();
         }
+    dropStage();
     m_rows = std::move(rows);
     m_rowKeys = std::move(keys);
     m_items = std::move(items);
@@ -187,15 +210,20 @@ qsizetype P0Card::made() const
     return std::ranges::count_if(m_rows, [](const QWidget* row) { return row != nullptr; });
 }
 
+int P0Card::heightOf(const QWidget& row, int width)
+{
+    // As the column lays it out, whether it shows yet or not.
+    const int height =
+        row.hasHeightForWidth() ? row.heightForWidth(width) : row.sizeHint().height();
+    return std::clamp(height, row.minimumHeight(),
+                      std::max(row.minimumHeight(), row.maximumHeight()));
+}
+
 int P0Card::rowHeight(qsizetype at, int width)
 {
     int& known = m_heights[size_t(at)];
     if (QWidget* row = m_rows[size_t(at)]) {
-        // As the column lays it out, whether it shows yet or not.
-        int height =
-            row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
-        height = std::clamp(height, row->minimumHeight(),
-                            std::max(row->minimumHeight(), row->maximumHeight()));
+        const int height = heightOf(*row, width);
         if (known != 0) {
             m_heightSum -= known;
             --m_heightCount;
@@ -246,22 +274,43 @@ void P0Card::fit()
         const QWidget* focused = QApplication::focusWidget();
         return row && focused && (row == focused || row->isAncestorOf(focused));
     };
+    const auto seen = [&]() -> std::pair<qsizetype, qsizetype> {
+        const auto shown = m_window ? m_window->shown() : std::nullopt;
+        return shown ? LineWindow::lines(tops, *shown) : std::pair<qsizetype, qsizetype>{0, count};
+    };
+    const auto make = [&](qsizetype at) {
+        if (m_rows[size_t(at)] || !m_views.p0Row) return false;
+        QWidget* row =
+            m_views.p0Row(m_list, *m_items[size_t(at)], m_selection == m_rowKeys[size_t(at)]);
+        if (!row) row = new QWidget;
+        row->setParent(this);
+        m_rows[size_t(at)] = row;
+        return true;
+    };
     measure();
     auto [first, last] = window();
+    auto [seenFirst, seenLast] = seen();
+    // The rows on screen are made now; those of the half screens around them a few a turn
+    // after, so a screenful of new rows does not hold the interface thread for twice as many.
     for (int pass = 0; pass < 2; ++pass) {
         bool madeAny = false;
-        for (qsizetype at = first; at < last; ++at) {
-            if (m_rows[size_t(at)] || !m_views.p0Row) continue;
-            QWidget* row =
-                m_views.p0Row(m_list, *m_items[size_t(at)], m_selection == m_rowKeys[size_t(at)]);
-            if (!row) row = new QWidget;
-            row->setParent(this);
-            m_rows[size_t(at)] = row;
-            madeAny = true;
-        }
+        for (qsizetype at = seenFirst; at < seenLast; ++at) madeAny = make(at) || madeAny;
         if (!madeAny) break;
         measure();
         std::tie(first, last) = window();
+        std::tie(seenFirst, seenLast) = seen();
+    }
+    if (m_ahead > 0) {
+        // Nearest the view first: below it, then above it.
+        qsizetype left = m_ahead;
+        for (qsizetype at = seenLast; at < last && left > 0; ++at)
+            if (make(at)) --left;
+        for (qsizetype at = std::min(seenFirst, last) - 1; at >= first && left > 0; --at)
+            if (make(at)) --left;
+        if (left != m_ahead) {
+            measure();
+            std::tie(first, last) = window();
+        }
     }
     place(m_header, QRect(margins.left(), margins.top(), inner, headerHeight));
     if (m_placement)
@@ -289,6 +338,24 @@ void P0Card::fit()
     }
     m_tops = std::move(tops);
     m_fitting = false;
+    if (m_views.p0Row && std::any_of(m_rows.begin() + first, m_rows.begin() + last,
+                                     [](const QWidget* row) { return !row; }))
+        makeAheadLater();
+}
+
+void P0Card::makeAheadLater()
+{
+    if (m_aheadQueued) return;
+    m_aheadQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_aheadQueued = false;
+            m_ahead = aheadAtOnce;
+            fit();
+            m_ahead = 0;
+        },
+        Qt::QueuedConnection);
 }
 
 void P0Card::place(QWidget* part, const QRect& at)
@@ -381,13 +448,18 @@ void P0Card::contextMenuEvent(QContextMenuEvent* event)
     PopupMenu::show(menu(), event->globalPos());
 }
 
-void P0Card::paintEvent(QPaintEvent*)
+void P0Card::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(chromeColor(*this, Palette::Name::surface));
-    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    // A long card is far taller than the part painted: its shape is cut short well outside that
+    // part, where a cut corner is not seen, so only the rows painted are filled.
+    QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal reach = 2 * Metrics::cardRadius() + 2;
+    bounds.setTop(std::max(bounds.top(), event->rect().top() - reach));
+    bounds.setBottom(std::min(bounds.bottom(), event->rect().bottom() + 1 + reach));
     painter.drawRoundedRect(bounds, Metrics::cardRadius(), Metrics::cardRadius());
     QColor border = chromeColor(*this, Palette::Name::terracotta);
     border.setAlphaF(0.45f);

@@ -5,6 +5,8 @@
 #include "Tasks/TasksRow.h"
 #include "Today/FocusViews.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -24,12 +26,21 @@ class P0Card final : public QWidget {
     Q_OBJECT
 
 public:
+    // The most rows around the view one turn makes.
+    static constexpr qsizetype aheadAtOnce = 4;
+    // The most rows one turn makes for a newer list.
+    static constexpr qsizetype makeAtOnce = 6;
+
     P0Card(std::shared_ptr<const TaskList> list, std::optional<TasksRow> selection,
            TasksHandle tasks, FocusViews views, QWidget* parent = nullptr);
 
     // Takes a newer build of the list: a row whose item is the same keeps its widget and acts
-    // on the new list; only the rows that changed are made anew.
+    // on the new list; only the rows that changed are made anew. A newer list whose rows on
+    // screen need more new widgets than `makeAtOnce` is taken in steps: they are made a few a
+    // turn, hidden, while the rows before stay on screen, and it comes in whole once they are
+    // made (`staging` meanwhile).
     bool setList(std::shared_ptr<const TaskList> list);
+    bool staging() const { return m_stage != nullptr; }
 
     // The one menu item, read from the kept focus when the menu opens.
     std::unique_ptr<QMenu> menu();
@@ -59,6 +70,14 @@ private:
     // tops, below the room of those above.
     void fit();
     static void place(QWidget* part, const QRect& at);
+    // Asks for a turn that makes a few of the rows around the view still missing.
+    void makeAheadLater();
+    // Takes a step of a newer list that needs more rows made than one turn makes: makes some
+    // of them hidden and asks for the next step. False when the list is to be taken now.
+    bool staged(const std::shared_ptr<const TaskList>& list);
+    void dropStage();
+    // The height a row stands at in the card, as the column lays it out.
+    static int heightOf(const QWidget& row, int width);
     int rowHeight(qsizetype at, int width);
 
     std::shared_ptr<const TaskList> m_list;
@@ -81,6 +100,20 @@ private:
     std::vector<int> m_tops;
     int m_height = 0;
     bool m_fitting = false;
+    // The rows around the view a fit makes besides those on screen, and whether a turn that
+    // makes some is asked for.
+    qsizetype m_ahead = 0;
+    bool m_aheadQueued = false;
+    // The list being taken in steps, and the rows made for it so far by their key, with the
+    // item each draws.
+    std::shared_ptr<const TaskList> m_stage;
+    struct Prepared {
+        QPointer<QWidget> row;
+        IndexedItem item;
+        int height = 0;
+    };
+    QHash<TasksRow, Prepared> m_prepared;
+    bool m_stepQueued = false;
 };
 
 }  // namespace quorlen

@@ -15,6 +15,8 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace quorlen;
 using namespace Qt::StringLiterals;
 using quorlen::support::DockPanelTest;
@@ -223,6 +225,37 @@ TEST_F(LongP0CardTest, ANewerBuildWithTheSameRowsKeepsEveryMadeRow)
     EXPECT_EQ(rowsTaken.taken, taken);
     ASSERT_EQ(card->rows().size(), newer->p0.size());
     EXPECT_EQ(card->rows().size(), size_t(kRows));
+}
+
+TEST_F(LongP0CardTest, ANewerListWhoseRowsOnScreenAreNewComesInWholeOnceTheyAreMade)
+{
+    ASSERT_TRUE(page && card);
+    const auto before = made();
+    ASSERT_FALSE(before.empty());
+    // The second half of the rows first: no row on screen keeps its place.
+    const QString first = page->list()->p0.front().item.text;
+    auto turned = std::make_shared<TaskList>(*page->list());
+    std::rotate(turned->p0.begin(), turned->p0.begin() + kRows / 2, turned->p0.end());
+    const std::shared_ptr<const TaskList> newer = std::move(turned);
+    ASSERT_TRUE(card->setList(newer));
+    // The rows shown stay while the new ones are made, hidden, a few a turn.
+    EXPECT_TRUE(card->staging());
+    EXPECT_EQ(made(), before);
+    support::settle([&] { return !card->staging(); });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Then it comes in whole, in its order.
+    ASSERT_EQ(card->rows().size(), size_t(kRows));
+    auto* top = qobject_cast<TaskRow*>(card->rows().front());
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(top->isVisible());
+    EXPECT_NE(top->item().item.text, first);
+    for (size_t at = 0; at < card->rows().size(); ++at) {
+        if (auto* row = qobject_cast<TaskRow*>(card->rows()[at])) {
+            EXPECT_EQ(row->item().item.text, newer->p0[at].item.text) << at;
+        }
+    }
+    EXPECT_LE(card->made(), screenAndPage());
+    EXPECT_LE(qsizetype(made().size()), screenAndPage());
 }
 
 TEST_F(LongP0CardTest, BackFromTheTasksTabThePageAndItsRowsAreTheOnesLeft)

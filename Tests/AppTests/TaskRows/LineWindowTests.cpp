@@ -103,6 +103,29 @@ TEST_F(ScrolledLinesTest, RowsAreMadeAsTheyScrollNearAndLetGoOfOnceFarAway)
     EXPECT_EQ(last->bottom() + 1, drawn->height());
 }
 
+TEST_F(ScrolledLinesTest, TheRowsOnScreenAreMadeAtOnceAndThoseAroundThemInLaterTurns)
+{
+    QScrollBar* bar = area.verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    // In the turn of the scroll, every line that shows has its view.
+    const QRect view = area.viewport()->rect();
+    qsizetype shown = 0;
+    for (qsizetype i = 0; i < drawn->realised(); ++i) {
+        const auto rect = drawn->lineRect(i);
+        ASSERT_TRUE(rect);
+        if (!view.intersects(QRect(drawn->mapTo(area.viewport(), rect->topLeft()), rect->size())))
+            continue;
+        ++shown;
+        EXPECT_TRUE(drawn->lineView(i)) << i;
+    }
+    ASSERT_GT(shown, 0);
+    const qsizetype atOnce = drawn->made();
+    // The half screens above and below follow a few a turn.
+    drain();
+    EXPECT_GT(drawn->made(), atOnce);
+    EXPECT_LE(qsizetype(made().size()), qsizetype(2 * area.viewport()->height() / 20 + 2));
+}
+
 TEST_F(ScrolledLinesTest, ScrollingUpOverRowsNotDrawnYetKeepsWhatShowsInPlace)
 {
     // Far down, then up a screen at a time over rows drawn for the first time: what showed

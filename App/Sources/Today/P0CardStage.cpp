@@ -1,0 +1,101 @@
+// A newer list taken in steps: the rows of it on screen that the card has no widget for are
+// made a few a turn while the rows before stay on screen, so a list whose first screen is new
+// (the whole index's #p0 tasks after the launch's first page) does not hold the interface
+// thread for all of them at once.
+#include "TaskRows/LineWindow.h"
+#include "TaskRows/TaskRow.h"
+#include "Tasks/TasksHandle.h"
+#include "Tasks/TasksSelection.h"
+#include "Tasks/TasksState.h"
+#include "Today/P0Card.h"
+
+#include "Panel/Metrics.h"
+
+namespace quorlen {
+
+bool P0Card::staged(const std::shared_ptr<const TaskList>& list)
+{
+    // Off screen, or outside a scroll area, nothing waits on the rows: taken at once.
+    const auto shown = m_window ? m_window->shown() : std::nullopt;
+    if (!shown || !isVisible() || !m_views.p0Row) return false;
+    if (m_stage != list) m_stage = list;
+
+    const QString group = TaskList::p0GroupID();
+    // The rows drawn now by their key, with the height each stands at.
+    QHash<TasksRow, qsizetype> drawn;
+    for (qsizetype at = 0; at < qsizetype(m_rowKeys.size()); ++at)
+        if (m_rows[size_t(at)]) drawn.insert(m_rowKeys[size_t(at)], at);
+    const QMargins margins = contentsMargins();
+    const int inner = std::max(0, width() - margins.left() - margins.right());
+    const int spacing = Metrics::textLineSpacing();
+    const int guess = m_heightCount != 0 ? int(m_heightSum / m_heightCount) : 32;
+    // Where the new rows fall, from the rows there are and the heights rows drew at.
+    const qsizetype count = qsizetype(list->p0.size());
+    std::vector<int> tops(size_t(count) + 1, 0);
+    std::vector<TasksRow> keys;
+    keys.reserve(size_t(count));
+    std::vector<bool> ready(size_t(count), false);
+    int top = margins.top() + m_header->sizeHint().height() + spacing;
+    if (m_placement) top += m_placement->sizeHint().height() + spacing;
+    for (qsizetype at = 0; at < count; ++at) {
+        const IndexedItem& item = list->p0[size_t(at)];
+        keys.push_back(TasksRow{group, RootPath{item.root, item.item.path}, item.item.line});
+        int height = guess;
+        if (const auto was = drawn.constFind(keys.back()); was != drawn.cend()) {
+            const auto* row = qobject_cast<TaskRow*>(m_rows[size_t(*was)]);
+            ready[size_t(at)] = row && row->item() == item;
+            height = m_heights[size_t(*was)] != 0 ? m_heights[size_t(*was)] : guess;
+        } else if (const auto made = m_prepared.constFind(keys.back());
+                   made != m_prepared.cend() && made->row && made->item == item) {
+            ready[size_t(at)] = true;
+            height = made->height;
+        }
+        tops[size_t(at)] = top;
+        top += height + spacing;
+    }
+    tops[size_t(count)] = top;
+    const auto [first, last] = LineWindow::lines(tops, *shown);
+    std::vector<qsizetype> missing;
+    for (qsizetype at = first; at < last; ++at)
+        if (!ready[size_t(at)]) missing.push_back(at);
+    // A change that makes few rows is taken whole at once, as is a list whose rows are made.
+    if (missing.empty() || (m_prepared.isEmpty() && qsizetype(missing.size()) <= makeAtOnce))
+        return false;
+
+    const std::optional<TasksRow> selection = m_tasks.state().selecting().selection(*list);
+    const qsizetype making = std::min<qsizetype>(makeAtOnce, qsizetype(missing.size()));
+    for (qsizetype k = 0; k < making; ++k) {
+        const qsizetype at = missing[size_t(k)];
+        const IndexedItem& item = list->p0[size_t(at)];
+        QWidget* row = m_views.p0Row(list, item, selection == keys[size_t(at)]);
+        if (!row) return false;
+        // Hidden until the list comes, and measured now, so that turn only places it.
+        row->setParent(this);
+        if (const auto old = m_prepared.constFind(keys[size_t(at)]);
+            old != m_prepared.cend() && old->row)
+            old->row->deleteLater();
+        m_prepared.insert(keys[size_t(at)],
+                          Prepared{row, item, std::max(1, heightOf(*row, inner))});
+    }
+    if (!m_stepQueued) {
+        m_stepQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_stepQueued = false;
+                if (const auto stage = m_stage) setList(stage);
+            },
+            Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void P0Card::dropStage()
+{
+    m_stage.reset();
+    for (const Prepared& ready : std::as_const(m_prepared))
+        if (ready.row) ready.row->deleteLater();
+    m_prepared.clear();
+}
+
+}  // namespace quorlen
