@@ -95,6 +95,9 @@ struct BuiltList {
     // The build stopped early because a newer request of its view came: its lists are
     // unfinished and it is never shown.
     bool stopped = false;
+    // What the main list's focus stage chose, for the builds of the same request with another
+    // search; none when it was not kept.
+    std::shared_ptr<const TaskList::Focused> focused;
 };
 
 }  // namespace quorlen

@@ -60,7 +60,8 @@ TasksBuilds::TasksBuilds(const TasksOptions& options, const Calendar& calendar, 
 
 TasksBuilds::Built TasksBuilds::build(const SearchRequest& request, const IndexSnapshot& snapshot,
                                       const QDateTime& now, const Calendar& calendar,
-                                      const std::atomic<bool>* stop)
+                                      const std::atomic<bool>* stop,
+                                      std::shared_ptr<const TaskList::Focused>* focused)
 {
     QElapsedTimer timer;
     timer.start();
@@ -96,7 +97,10 @@ TasksBuilds::Built TasksBuilds::build(const SearchRequest& request, const IndexS
     Built built;
     built.request = request;
     built.generation = snapshot.generation();
-    built.list = TaskList::build(snapshot, main);
+    const std::shared_ptr<const TaskList::Focused> given = focused ? *focused : nullptr;
+    built.list =
+        focused ? TaskList::build(snapshot, main, *focused) : TaskList::build(snapshot, main);
+    const bool focusKept = given && *focused == given;
     built.stopped = stopped();
     if (request.pick && !built.stopped) {
         // The day's pick: everything in the scope of all tasks that the pick admits, limited
@@ -122,7 +126,8 @@ TasksBuilds::Built TasksBuilds::build(const SearchRequest& request, const IndexS
     built.took = double(timer.nsecsElapsed()) / 1e6;
     qCDebug(lcTasks).noquote() << (request.search.isEmpty() ? u"List build"_s : u"Search build"_s)
                                << scopeText(request.scope) << built.took << "ms"
-                               << (built.stopped ? "stopped" : "");
+                               << (built.stopped ? "stopped" : "")
+                               << (focusKept ? "focus kept" : "");
     return built;
 }
 
@@ -179,15 +184,27 @@ std::shared_ptr<const TasksBuilds::Built> TasksBuilds::searched(const SearchRequ
     Q_ASSERT(QThread::currentThread() == thread());
     const quint64 generation = snapshot->generation();
     if (auto kept = m_builds.find(request, generation)) return kept;
+    if (m_prepared && m_prepared->generation == generation && m_prepared->request == request) {
+        // Made ahead and asked for now: the newest of its view, whatever was asked meanwhile.
+        std::shared_ptr<Built> ahead = std::exchange(m_prepared, nullptr);
+        ahead->asked = ++m_searchAsked;
+        std::shared_ptr<const Built> shared = ahead;
+        m_builds.store(std::move(ahead));
+        ++m_searchArrivals;
+        return shared;
+    }
+    // Another request of its view: the one made ahead will not be asked for.
+    if (m_prepared && m_prepared->request.sameView(request)) releaseOnPool(std::move(m_prepared));
 
-    const double slow = request.search.isEmpty() ? slowView : slowSearch;
     auto shown = m_builds.latest(request);
-    if ((shown && shown->took >= slow) || snapshot->items().size() >= largeSnapshot) {
+    if (buildsAway(request, snapshot)) {
         // A slow view keeps showing its last list (a first one shows none yet) while the new
         // one is made elsewhere.
-        if (m_searchNext && m_searchNext->request == request &&
-            m_searchNext->snapshot->generation() == generation)
+        if (nextIs(request, generation)) {
+            // Made ahead and now asked for: it is shown when it comes.
+            if (m_searchNext->asked == m_preparedAsked) m_preparedAsked = 0;
             return shown;
+        }
         ++m_searchAsked;
         m_searchNext = SearchNext{request, snapshot, now, m_searchAsked, card};
         outdate(request);
@@ -203,6 +220,38 @@ std::shared_ptr<const TasksBuilds::Built> TasksBuilds::searched(const SearchRequ
     auto shared = std::make_shared<const Built>(std::move(built));
     m_builds.store(shared);
     return shared;
+}
+
+bool TasksBuilds::buildsAway(const SearchRequest& request, const Snapshot& snapshot) const
+{
+    const double slow = request.search.isEmpty() ? slowView : slowSearch;
+    const auto shown = m_builds.latest(request);
+    return (shown && shown->took >= slow) || snapshot->items().size() >= largeSnapshot;
+}
+
+bool TasksBuilds::nextIs(const SearchRequest& request, quint64 generation) const
+{
+    return m_searchNext && m_searchNext->request == request &&
+           m_searchNext->snapshot->generation() == generation;
+}
+
+void TasksBuilds::prepare(const SearchRequest& request, const Snapshot& snapshot,
+                          const QDateTime& now)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    if (request.search.isEmpty()) return;
+    const quint64 generation = snapshot->generation();
+    if (m_prepared && m_prepared->generation == generation && m_prepared->request == request)
+        return;
+    if (nextIs(request, generation) || !buildsAway(request, snapshot)) return;
+    // Another view's build waiting or under way (a side look's) is not pushed aside.
+    if (m_searchNext && !m_searchNext->request.sameView(request)) return;
+    if (m_builds.find(request, generation)) return;
+    ++m_searchAsked;
+    m_searchNext = SearchNext{request, snapshot, now, m_searchAsked, {}};
+    m_preparedAsked = m_searchAsked;
+    outdate(request);
+    startSearch();
 }
 
 std::shared_ptr<const TasksBuilds::Built> TasksBuilds::looked(const SearchRequest& request,
@@ -239,14 +288,17 @@ void TasksBuilds::startSearch()
     const SearchNext job = *m_searchNext;
     m_searchBuilding = job.request;
     m_searchStop = std::make_shared<std::atomic<bool>>(false);
-    auto make = [job, stop = m_searchStop, builder = m_options.builder,
-                 calendar = m_calendar]() -> Built {
+    auto make = [job, stop = m_searchStop, builder = m_options.builder, calendar = m_calendar,
+                 chosen = focusFor(job.request)]() mutable -> Built {
         Built built = settled(
             job.request, *job.snapshot, job.now,
             [&](const SearchRequest& asked, const IndexSnapshot& over, const QDateTime& at) {
-                return builder ? builder(asked, over, at, stop.get())
-                               : build(asked, over, at, calendar, stop.get());
+                if (builder) return builder(asked, over, at, stop.get());
+                // A settling round asks with other held back rows: it chooses for itself.
+                if (!(asked == job.request)) chosen = nullptr;
+                return build(asked, over, at, calendar, stop.get(), &chosen);
             });
+        if (!builder) built.focused = std::move(chosen);
         built.asked = job.asked;
         // Nobody will see it: what only a shown list needs is not worked out.
         if (built.stopped) return built;
@@ -278,9 +330,40 @@ void TasksBuilds::startSearch()
     });
 }
 
+namespace {
+
+SearchRequest withoutSearch(const SearchRequest& request)
+{
+    SearchRequest plain = request;
+    plain.search = SearchQuery();
+    return plain;
+}
+
+}  // namespace
+
+std::shared_ptr<const TaskList::Focused> TasksBuilds::focusFor(const SearchRequest& request) const
+{
+    const SearchRequest plain = withoutSearch(request);
+    for (const FocusChosen& kept : m_focused)
+        if (kept.request == plain) return kept.focused;
+    return nullptr;
+}
+
+void TasksBuilds::keepFocus(const Built& built)
+{
+    if (built.stopped || !built.focused) return;
+    SearchRequest plain = withoutSearch(built.request);
+    std::erase_if(m_focused, [&](const FocusChosen& kept) {
+        return kept.request == plain || kept.focused->generation != built.focused->generation;
+    });
+    m_focused.insert(m_focused.begin(), FocusChosen{std::move(plain), built.focused});
+    if (m_focused.size() > focusedCount) m_focused.resize(focusedCount);
+}
+
 void TasksBuilds::searchBuilt(std::shared_ptr<Built> built)
 {
     Q_ASSERT(QThread::currentThread() == thread());
+    keepFocus(*built);
     m_searchRunning = false;
     m_searchBuilding.reset();
     m_searchStop.reset();
@@ -288,7 +371,17 @@ void TasksBuilds::searchBuilt(std::shared_ptr<Built> built)
     // built at once), never for its own.
     if (!built->stopped && m_searchNext && m_searchNext->asked == built->asked)
         m_searchNext.reset();
-    if (built->stopped) {
+    if (built->asked == m_preparedAsked) {
+        // Made ahead and not asked for yet: kept aside, no view told, the one kept before it
+        // let go of.
+        m_preparedAsked = 0;
+        if (built->stopped) {
+            releaseOnPool(std::move(built));
+        } else {
+            std::swap(m_prepared, built);
+            if (built) releaseOnPool(std::move(built));
+        }
+    } else if (built->stopped) {
         // Stopped for a newer request, which starts now; the unfinished lists go on the pool.
         releaseOnPool(std::move(built));
     } else if (m_builds.newer(*built)) {

@@ -31,9 +31,12 @@ public:
 
     // Builds one request: the main list with Today's budget and, with a pick, the picked list.
     // Once `stop` is raised the build ends early, unfinished and marked `stopped`.
+    // With `focused`, the main list's focus stage is taken over from it when it fits (see
+    // `TaskList::build`), and it holds what the build chose.
     static Built build(const SearchRequest& request, const IndexSnapshot& snapshot,
                        const QDateTime& now, const Calendar& calendar,
-                       const std::atomic<bool>* stop = nullptr);
+                       const std::atomic<bool>* stop = nullptr,
+                       std::shared_ptr<const TaskList::Focused>* focused = nullptr);
     using Builder =
         std::function<Built(const SearchRequest&, const IndexSnapshot&, const QDateTime&)>;
     // Builds a request by `once` until it settles: the controller asks Today's next list to
@@ -58,6 +61,11 @@ public:
     // and kept nowhere.
     std::shared_ptr<const Built> looked(const SearchRequest& request, const Snapshot& snapshot,
                                         const QDateTime& now);
+    // A search typed but not yet applied (its typing delay still running) is built ahead, so
+    // that its list is ready, or on its way, when the search applies. The build is kept aside,
+    // no view told, until `searched` asks for an equal request; nothing is made for a request
+    // that `searched` would build at once.
+    void prepare(const SearchRequest& request, const Snapshot& snapshot, const QDateTime& now);
     bool searchRunning() const { return m_searchRunning; }
     // Whether the build under way was told to stop, a newer request of its view having come.
     bool searchStopping() const { return m_searchStop && m_searchStop->load(); }
@@ -73,7 +81,11 @@ public:
         return m_builds.find(request, generation);
     }
     // Builds made for the current moment are made again when next asked for.
-    void forgetRecent() { m_builds.forgetRecent(); }
+    void forgetRecent()
+    {
+        m_builds.forgetRecent();
+        m_focused.clear();
+    }
 
 signals:
     // A background build came in: the lists it belongs to are built again.
@@ -81,6 +93,10 @@ signals:
 
 private:
     void startSearch();
+    // Whether a request not kept goes to the pool rather than being built at once.
+    bool buildsAway(const SearchRequest& request, const Snapshot& snapshot) const;
+    // Whether the build under way (or waiting) is the one for this request.
+    bool nextIs(const SearchRequest& request, quint64 generation) const;
     void searchBuilt(std::shared_ptr<Built> built);
     // A newer request of the view the build under way is for: that build is stopped, so the
     // newer one starts as soon as it can instead of after a list nobody will see.
@@ -97,7 +113,21 @@ private:
         TaskListRows card;
     };
     std::optional<SearchNext> m_searchNext;
+    // The focus stages the last few background builds chose, most recent first, each by its
+    // request without the search: every key of one search chooses the same focus.
+    struct FocusChosen {
+        SearchRequest request;
+        std::shared_ptr<const TaskList::Focused> focused;
+    };
+    std::vector<FocusChosen> m_focused;
+    static constexpr size_t focusedCount = 3;
+    std::shared_ptr<const TaskList::Focused> focusFor(const SearchRequest& request) const;
+    void keepFocus(const Built& built);
     qint64 m_searchAsked = 0;
+    // The request number of a build made ahead that no view has asked for yet; 0 for none.
+    qint64 m_preparedAsked = 0;
+    // A build made ahead, waiting for its request.
+    std::shared_ptr<Built> m_prepared;
     bool m_searchRunning = false;
     // The request the build under way is for, and the flag that stops it.
     std::optional<SearchRequest> m_searchBuilding;

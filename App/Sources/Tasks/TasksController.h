@@ -156,6 +156,9 @@ public:
                     const std::optional<TaskList::Pick>& pick, bool looking, const QDateTime& now);
     // The list the panel shows now.
     SharedList list(const PanelState& state);
+    // Builds ahead the list the panel is about to show for text typed into its search and held
+    // back by the typing delay, so the list is ready, or on its way, when the search applies.
+    void prepare(const PanelState& state);
     std::optional<IndexedItem> todayFocus();
     std::optional<IndexedItem> focus(const RootPath& project);
     std::optional<Next> next(const RootPath& project);
@@ -226,6 +229,12 @@ private:
     FocusPromptsSeen::Result seenFocus(const Snapshot& snapshot, const QSet<TaskListKey>& kept,
                                        const QDateTime& now, const QString& day);
     void seeFocusLines();
+    // What a list request is for: the shown list, a side look, or a build made ahead (which
+    // gives no list).
+    enum class ListUse { show, look, prepare };
+    SharedList list(const TaskList::Scope& scope, bool tasks, bool ideas, const SearchQuery& search,
+                    const std::optional<ShowFile>& files, const std::optional<RootPath>& within,
+                    const std::optional<TaskList::Pick>& pick, ListUse use, const QDateTime& now);
     // The steps after a build that depend on the controller's state.
     SharedList afterBuild(const std::shared_ptr<const Built>& built, const TaskList::Scope& scope,
                           const SearchQuery& search, const std::optional<RootPath>& within,

@@ -67,7 +67,20 @@ TasksController::SharedList TasksController::list(const TaskList::Scope& scope, 
                                                   const std::optional<TaskList::Pick>& pick,
                                                   bool looking, const QDateTime& now)
 {
+    return list(scope, tasks, ideas, search, files, within, pick,
+                looking ? ListUse::look : ListUse::show, now);
+}
+
+TasksController::SharedList TasksController::list(const TaskList::Scope& scope, bool tasks,
+                                                  bool ideas, const SearchQuery& search,
+                                                  const std::optional<ShowFile>& files,
+                                                  const std::optional<RootPath>& within,
+                                                  const std::optional<TaskList::Pick>& pick,
+                                                  ListUse use, const QDateTime& now)
+{
     onMainThread();
+    // A build made ahead and a side look change nothing the shown list's build would.
+    const bool looking = use != ListUse::show;
     const Snapshot snapshot = m_library.snapshot();
     if (!snapshot) return nullptr;
     TasksSnapshotFacts& known = facts(snapshot);
@@ -132,6 +145,10 @@ TasksController::SharedList TasksController::list(const TaskList::Scope& scope, 
     request.pick = pick;
     request.project = within;
 
+    if (use == ListUse::prepare) {
+        m_builds->prepare(request, snapshot, now);
+        return nullptr;
+    }
     if (looking) {
         // A side look changes nothing: a kept build serves it, else one made for it alone (in
         // the pool over a large snapshot, when it has none yet).
@@ -278,6 +295,26 @@ TasksController::SharedList TasksController::list(const PanelState& state)
         if (const auto built = m_shown->searchOf(made))
             m_shown->builtFor(joined, SearchQuery(*built));
     return joined;
+}
+
+void TasksController::prepare(const PanelState& state)
+{
+    onMainThread();
+    // Only while the typing delay holds typed text back from a search under way.
+    if (state.query().isEmpty() || state.typed() == state.query()) return;
+    const SearchQuery search(state.typed());
+    if (search.isEmpty() || !m_library.snapshot() || state.showsSnoozed()) return;
+    const QDateTime now = m_clock.now();
+    const bool onToday = state.tab() == PanelState::Tab::today;
+    const std::optional<TaskList::Pick> dayPick =
+        onToday ? pick(state.todayShow(), now) : std::nullopt;
+    // A stale pick is dated by the moment itself: the request asked later would differ.
+    if (dayPick && dayPick->kind == TaskList::Pick::Kind::stale) return;
+    const QString name =
+        onToday ? state.scope(PanelState::Tab::today) : state.scope(PanelState::Tab::tasks);
+    const TaskList::Scope listScope = m_scopes->scope(name).value_or(TaskList::Scope::today());
+    (void)list(listScope, state.showsTasks(), state.showsIdeas(), search, state.listFile(),
+               onToday ? state.pick() : std::nullopt, dayPick, ListUse::prepare, now);
 }
 
 bool TasksController::showsP0Card(const TaskList::Scope& scope, const PanelState& state)

@@ -140,6 +140,11 @@ TasksState::SharedList TasksState::list(const PanelState& state) const
     return m_owner.list(state);
 }
 
+void TasksState::prepare(const PanelState& state) const
+{
+    m_owner.prepare(state);
+}
+
 TasksState::SharedList TasksState::displayed(const SharedList& list) const
 {
     return m_owner.displayed(list);

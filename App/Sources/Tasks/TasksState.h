@@ -89,6 +89,8 @@ public:
                     const std::optional<TaskList::Pick>& pick, bool looking,
                     const QDateTime& now) const;
     SharedList list(const PanelState& state) const;
+    // Builds ahead the list for the panel's typed search that the typing delay holds back.
+    void prepare(const PanelState& state) const;
     // The list as a view shows it now: held rows kept, leaving rows marked.
     SharedList displayed(const SharedList& list) const;
     SharedList shown(const SharedList& list, const QString& view) const;

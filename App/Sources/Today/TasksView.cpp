@@ -170,6 +170,16 @@ TasksView::TasksView(PanelState& state, TasksHandle tasks, Preferences& preferen
                         &PanelState::pickedChanged, &PanelState::queryChanged,
                         &PanelState::projectCardOpenChanged})
         connect(&m_state, signal, this, later);
+    // Typed text the typing delay holds back is built ahead, after the panel state has taken
+    // the edit in, so that its list is ready when the search applies.
+    connect(&m_state, &PanelState::typedChanged, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!putAway()) m_tasks.state().prepare(m_state);
+            },
+            Qt::QueuedConnection);
+    });
     for (auto signal : {&Library::snapshotChanged, &Library::catchingUpChanged,
                         &Library::interruptedChanged, &Library::nothingGrantedChanged})
         connect(&library, signal, this, later);

@@ -17,6 +17,7 @@
 #include "TaskList/ShowFile.h"
 #include "TaskList/TaskListBudget.h"
 #include "TaskList/TaskListEndedBlock.h"
+#include "TaskList/TaskListFocused.h"
 #include "TaskList/TaskListGroup.h"
 #include "TaskList/TaskListKey.h"
 #include "TaskList/TaskListLayout.h"
@@ -343,6 +344,13 @@ struct TaskList {
     // The list the request asks for: Today, all tasks, one project, a search, or one of the
     // day's picks.
     static TaskList build(const IndexSnapshot& snapshot, const Request& request);
+    // The same list, its focus stage taken over from `focused` when that was chosen by a build
+    // of a request equal but for its search, over the same snapshot on the same day (one over
+    // another snapshot or day is ignored); `focused` then holds what this build chose, or null
+    // when it stopped early or the request has a pick (a pick's choice is never taken over).
+    using Focused = TaskListFocused;
+    static TaskList build(const IndexSnapshot& snapshot, const Request& request,
+                          std::shared_ptr<const Focused>& focused);
 
     // The builders of the snapshot caches that belong to the task lists, for `warm()`.
     static IndexSnapshot::TaskListBuilders builders();

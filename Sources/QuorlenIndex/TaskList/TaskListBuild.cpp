@@ -6,6 +6,7 @@
 #include "TaskList/RowFacts.h"
 #include "TaskList/TaskList.h"
 #include "TaskList/TaskListFileIndex.h"
+#include "TaskList/TaskListFocused.h"
 #include "TaskList/TaskListLineChanges.h"
 #include "TaskList/TaskListSectioning.h"
 #include "TaskList/TaskListShares.h"
@@ -70,8 +71,10 @@ std::vector<TaskList::SharedItem> heldFinished(const TaskList::Section& section,
 class Build {
 public:
     Build(const IndexSnapshot& snapshot, const TaskList::Request& request,
-          const std::optional<Pick>& only, const QHash<RootPath, QDateTime>& editing)
-        : m_snapshot(snapshot),
+          const std::optional<Pick>& only, const QHash<RootPath, QDateTime>& editing,
+          std::shared_ptr<const TaskListFocused> chosen = nullptr)
+        : m_chosen(std::move(chosen)),
+          m_snapshot(snapshot),
           m_request(request),
           m_only(only),
           m_editing(editing),
@@ -94,6 +97,8 @@ public:
     }
 
     TaskList run();
+    // What the focus stage chose (or took over); null when the build stopped before it.
+    const std::shared_ptr<const TaskListFocused>& chosen() const { return m_chosen; }
 
 private:
     // Whether the caller no longer wants the list: the stages end early, leaving it unfinished.
@@ -120,6 +125,8 @@ private:
 
     void fillFromRecent();
     void place();
+    // The focus stage, from the placement to the offers, kept as `m_chosen`.
+    void choose();
     void addCandidates();
     void chooseFocus();
     void addP0Block();
@@ -137,6 +144,8 @@ private:
                                         const std::optional<Key>& except) const;
     std::optional<IndexedItem> offeredFocus(qsizetype g) const;
 
+    // Taken over from an earlier build of the same request but its search, or made by `choose`.
+    std::shared_ptr<const TaskListFocused> m_chosen;
     const IndexSnapshot& m_snapshot;
     const TaskList::Request& m_request;
     const std::optional<Pick>& m_only;
@@ -464,24 +473,36 @@ void Build::place()
 {
     // Today and all read the snapshot's shares, with the focusable items at the build's moment
     // (the snapshot keeps those of the first moment asked for); a project's share is placed for
-    // each build.
+    // each build. A focus taken over needs only the groups and their rows.
+    const bool choosing = !m_chosen;
     std::vector<std::vector<qsizetype>> focusableNow;
     const std::vector<std::vector<qsizetype>>* focusable = nullptr;
     if (m_request.scope.isProject()) {
         m_placed = TaskList::placed(m_snapshot, m_request.scope, m_clockNow, m_request.calendar);
     } else {
         m_placed = TaskListShares::of(m_snapshot).placed;
-        focusableNow = TaskListShares::focusable(m_snapshot, m_clockNow, m_request.calendar);
-        focusable = &focusableNow;
+        if (choosing) {
+            focusableNow = TaskListShares::focusable(m_snapshot, m_clockNow, m_request.calendar);
+            focusable = &focusableNow;
+        }
     }
     const std::vector<TaskList::Placed>& placed = *m_placed;
-    const size_t items = m_snapshot.items().size();
-    m_firstGroup.assign(items, kNoGroup);
-    m_restGroup.assign(items, kNoGroup);
-    m_focusable.resize(placed.size());
+    if (choosing) {
+        const size_t items = m_snapshot.items().size();
+        m_firstGroup.assign(items, kNoGroup);
+        m_restGroup.assign(items, kNoGroup);
+        m_focusable.resize(placed.size());
+    }
     if (m_searching) m_searchRows.resize(placed.size());
     for (qsizetype g = 0; g < qsizetype(placed.size()) && !stopped(); ++g) {
         const TaskList::Placed& share = placed[size_t(g)];
+        if (m_searching) {
+            for (const qsizetype at : share.indices) {
+                if (m_hits[size_t(at)] || m_facts[size_t(at)].taggedHeading)
+                    m_searchRows[size_t(g)].push_back(at);
+            }
+        }
+        if (!choosing) continue;
         if (share.project && !m_projectGroup.contains(*share.project))
             m_projectGroup.insert(*share.project, g);
         for (const qsizetype at : share.indices) {
@@ -490,12 +511,6 @@ void Build::place()
             if (!share.project) {
                 qsizetype& rest = m_restGroup[size_t(at)];
                 rest = std::min(rest, g);
-            }
-        }
-        if (m_searching) {
-            for (const qsizetype at : share.indices) {
-                if (m_hits[size_t(at)] || m_facts[size_t(at)].taggedHeading)
-                    m_searchRows[size_t(g)].push_back(at);
             }
         }
         const auto offer = [&](const IndexedItem& item) {
@@ -1024,8 +1039,9 @@ void Build::makeGroups(TaskList& list)
     const auto makeGroup = [&](qsizetype g) {
         if (stopped()) return;
         const TaskList::Placed& share = placed[size_t(g)];
+        const auto led = m_chosen->byGroup.constFind(g);
         const std::optional<IndexedItem> focus =
-            m_focusByGroup.contains(g) ? std::optional(m_focusByGroup.value(g)) : std::nullopt;
+            led != m_chosen->byGroup.constEnd() ? std::optional(*led) : std::nullopt;
         const std::optional<RootPath> owner = share.project ? share.project : share.folder;
         std::optional<HealthSignal::Tone> tone;
         if (share.project)
@@ -1155,9 +1171,9 @@ void Build::makeGroups(TaskList& list)
             folded.push_back(std::move(*foldedGroups[g]));
     }
 
-    if (m_request.scope.kind != TaskList::Scope::Kind::project && !m_offer && m_top &&
-        m_top->index) {
-        const QString id = groupID(*m_top->index);
+    if (m_request.scope.kind != TaskList::Scope::Kind::project && !m_chosen->offer &&
+        m_chosen->top && m_chosen->topGroup) {
+        const QString id = groupID(*m_chosen->topGroup);
         const auto found = std::find_if(groups.begin(), groups.end(),
                                         [&](const TaskList::Group& g) { return g.id() == id; });
         if (found != groups.end()) std::rotate(groups.begin(), found, found + 1);
@@ -1188,6 +1204,43 @@ void Build::makeGroups(TaskList& list)
     }
 }
 
+void Build::choose()
+{
+    if (m_request.tasks) addCandidates();
+    if (stopped()) return;
+    for (const std::vector<IndexedItem>& list : m_focusable)
+        for (const IndexedItem& item : list) m_focusableKeys.insert(TaskList::key(item));
+    chooseFocus();
+    if (stopped()) return;
+    addP0Block();
+    offerAfterFinish();
+    offerAfterEnded();
+
+    auto made = std::make_shared<TaskListFocused>();
+    made->generation = m_snapshot.generation();
+    made->day = m_request.calendar.day(m_request.now);
+    made->byGroup = std::move(m_focusByGroup);
+    made->top = m_top.has_value();
+    if (m_top) made->topGroup = m_top->index;
+    made->focus = m_focus;
+    made->offer = m_offer;
+    made->queued = qsizetype(m_focusableKeys.size()) + (m_p0Block ? 1 : 0);
+    // Only a list that shows its focus shows the queue.
+    if (!m_offer && m_focus) {
+        // The queue list is not read after this.
+        made->queue = m_request.skipped.empty()
+                          ? std::move(m_queueList)
+                          : TaskList::skipping(m_queueList, m_request.skipped);
+        if (!m_request.skipped.empty()) {
+            QSet<Key> queued;
+            for (const IndexedItem& item : made->queue) queued.insert(TaskList::key(item));
+            for (const Key& key : m_request.skipped)
+                if (queued.contains(key)) made->skipped.insert(key);
+        }
+    }
+    m_chosen = std::move(made);
+}
+
 TaskList Build::run()
 {
     const Calendar& calendar = m_request.calendar;
@@ -1209,36 +1262,23 @@ TaskList Build::run()
     if (m_request.scope.kind == TaskList::Scope::Kind::today && !m_searching) fillFromRecent();
     place();
     if (stopped()) return {};
-    if (m_request.tasks) addCandidates();
-    if (stopped()) return {};
-    for (const std::vector<IndexedItem>& list : m_focusable)
-        for (const IndexedItem& item : list) m_focusableKeys.insert(TaskList::key(item));
-    chooseFocus();
-    if (stopped()) return {};
-    addP0Block();
-    offerAfterFinish();
-    offerAfterEnded();
+    if (!m_chosen) choose();
+    if (stopped() || !m_chosen) return {};
     spendBudget();
 
     TaskList list;
     makeGroups(list);
     if (stopped()) return list;
-    list.offer = m_offer;
-    if (!m_offer) {
-        list.focus = m_focus;
-        if (m_top && m_top->index) list.focusGroup = groupID(*m_top->index);
+    const TaskListFocused& chosen = *m_chosen;
+    list.offer = chosen.offer;
+    if (!chosen.offer) {
+        list.focus = chosen.focus;
+        if (chosen.top && chosen.topGroup) list.focusGroup = groupID(*chosen.topGroup);
     }
-    list.queued = qsizetype(m_focusableKeys.size()) + (m_p0Block ? 1 : 0);
+    list.queued = chosen.queued;
     if (list.focus) {
-        // The queue list is not read after this.
-        list.queue = m_request.skipped.empty() ? std::move(m_queueList)
-                                               : TaskList::skipping(m_queueList, m_request.skipped);
-        if (!m_request.skipped.empty()) {
-            QSet<Key> queued;
-            for (const IndexedItem& item : list.queue) queued.insert(TaskList::key(item));
-            for (const Key& key : m_request.skipped)
-                if (queued.contains(key)) list.skipped.insert(key);
-        }
+        list.queue = chosen.queue;
+        list.skipped = chosen.skipped;
     }
     std::optional<QDateTime> clear = m_rollOff;
     if (m_rollOffMs) {
@@ -1276,6 +1316,26 @@ QHash<RootPath, QDateTime> TaskList::editing(const IndexSnapshot& snapshot, cons
 {
     // The snapshot's change times are put in order once; each build reads the last hour's.
     return TaskListFileIndex::of(snapshot).changes->within(snapshot.changed(), now, settlingTime);
+}
+
+TaskList TaskList::build(const IndexSnapshot& snapshot, const Request& request,
+                         std::shared_ptr<const Focused>& focused)
+{
+    if (request.pick) {
+        focused = nullptr;
+        return build(snapshot, request);
+    }
+    // A choice made over another snapshot or on another day is made again.
+    if (focused && (focused->generation != snapshot.generation() ||
+                    focused->day != request.calendar.day(request.now)))
+        focused = nullptr;
+    const QHash<RootPath, QDateTime> editing =
+        request.editing ? *request.editing : TaskList::editing(snapshot, request.now);
+    const std::optional<Pick> unpicked;  // held by the build for as long as it runs
+    Build made(snapshot, request, unpicked, editing, focused);
+    TaskList list = made.run();
+    focused = made.chosen();
+    return list;
 }
 
 TaskList TaskList::build(const IndexSnapshot& snapshot, const Request& request)

@@ -9,6 +9,7 @@
 using namespace quorlen;
 using namespace quorlen::support;
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -438,6 +439,58 @@ TEST_F(BackgroundTest, ANewerKeyStopsTheBuildUnderWay)
     EXPECT_EQ(tasks.shownState().searchOf(type(tasks, "read")), QString("read"));
     EXPECT_EQ(made, (QStringList{"r", "x", "re", "read"}));  // each as its job ran
     EXPECT_TRUE(jobs.empty());
+}
+
+// Text the typing delay holds back is built ahead: no view is told when it comes, the panel
+// shows the search applied until the delay ends, and then takes the build without another.
+TEST_F(BackgroundTest, TypedTextIsBuiltAheadAndShownOnceApplied)
+{
+    TasksController& tasks = start();
+    auto state = panel(tasks);
+    state->setTab(PanelState::Tab::tasks);
+    state->setTyped(u"r"_s);  // the first letter applies at once, built at once
+    EXPECT_EQ(tasks.shownState().searchOf(tasks.list(*state)), u"r"_s);
+    QSignalSpy arrived(&tasks.listBuilds(), &TasksBuilds::arrived);
+
+    state->setTyped(u"re"_s);
+    ASSERT_EQ(state->query(), u"r"_s);
+    tasks.prepare(*state);
+    tasks.prepare(*state);  // asked again: the one build
+    ASSERT_EQ(jobs.size(), 1u);
+    finish();
+    EXPECT_EQ(arrived.count(), 0);
+    EXPECT_EQ(tasks.shownState().searchOf(tasks.list(*state)), u"r"_s);
+    timers.advance(40ms);
+    ASSERT_EQ(state->query(), u"re"_s);
+    EXPECT_EQ(tasks.shownState().searchOf(tasks.list(*state)), u"re"_s);
+    EXPECT_EQ(made, (QStringList{"r", "re"}));
+
+    // Applied before its build came: shown when it comes, as any build made in the pool.
+    state->setTyped(u"rea"_s);
+    tasks.prepare(*state);
+    timers.advance(40ms);
+    EXPECT_EQ(tasks.shownState().searchOf(tasks.list(*state)), u"re"_s);
+    ASSERT_EQ(jobs.size(), 1u);
+    finish();
+    EXPECT_EQ(arrived.count(), 1);
+    EXPECT_EQ(tasks.shownState().searchOf(tasks.list(*state)), u"rea"_s);
+
+    // Typed over before it was applied: never shown, and another search of the view lets go of
+    // it; nothing is built ahead of an applied search or an emptied field.
+    state->setTyped(u"reap"_s);
+    tasks.prepare(*state);
+    finish();
+    state->setTyped(u"real"_s);
+    timers.advance(40ms);
+    tasks.list(*state);
+    ASSERT_EQ(jobs.size(), 1u);
+    finish();
+    EXPECT_EQ(tasks.shownState().searchOf(tasks.list(*state)), u"real"_s);
+    tasks.prepare(*state);
+    state->setTyped(QString());
+    tasks.prepare(*state);
+    EXPECT_TRUE(jobs.empty());
+    EXPECT_EQ(made, (QStringList{"r", "re", "rea", "reap", "real"}));
 }
 
 // A view's first list over a large snapshot is made in the pool: until it comes the view has

@@ -6,6 +6,7 @@
 
 using namespace quorlen;
 using namespace quorlen::build_fixture;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -281,4 +282,82 @@ TEST(TaskListBuild, AFocusFileOutsideProjectsFindsItsFolderGroupPastATagGroup)
     ASSERT_TRUE(kept.focus && kept.focus->fileFocus) << render(kept).toStdString();
     EXPECT_EQ(kept.focus->item.path, "notes.md");
     EXPECT_EQ(kept.focusGroup, focused.focusGroup);
+}
+
+// The focus stage a build chose, taken over by builds of the same request with another search,
+// gives the very list those builds give choosing for themselves: focus, queue, offers, groups.
+TEST(TaskListBuild, ATakenOverFocusGivesTheListOfItsOwnChoice)
+{
+    const support::FixedClock clock(kNow);
+    IndexSnapshot snapshot = fixture();
+    snapshot.setFocusFiles({{{"r1", "notes.md"}, 1}});
+    const IndexedItem order = inProject(task("r1", "shop/TODO.md", 3, "ship order #focus"), "shop");
+    const IndexedItem old =
+        finishedAt(inProject(task("r1", "shop/TODO.md", 4, "old thing"), "shop"), kNow);
+    const std::vector<std::pair<const char*, TaskList::Request>> requests{
+        {"today", with(request(TaskList::Scope::today(), false),
+                       [](TaskList::Request& r) { r.budget = TaskList::Budget::today(); })},
+        {"all", request(TaskList::Scope::all())},
+        {"project", request(TaskList::Scope::of({"r1", "shop"}))},
+        {"kept file", with(request(TaskList::Scope::all()),
+                           [](TaskList::Request& r) {
+                               r.kept.files = {{"r1", "blog/TODO.md"}};
+                           })},
+        {"skipped", with(request(TaskList::Scope::today()),
+                         [&](TaskList::Request& r) { r.skipped = {TaskList::key(order)}; })},
+        {"not now", with(request(TaskList::Scope::all()),
+                         [&](TaskList::Request& r) { r.notNow = {TaskList::key(order)}; })},
+        {"offer",
+         with(request(TaskList::Scope::all()), [&](TaskList::Request& r) { r.finished = old; })},
+    };
+    const std::vector<QString> searches{QString(), u"order"_s, u"new"_s, u"bob"_s, u"zzz"_s};
+    for (auto [name, made] : requests) {
+        made.clock = &clock;
+        std::shared_ptr<const TaskList::Focused> chosen;
+        (void)TaskList::build(snapshot, made, chosen);
+        ASSERT_TRUE(chosen) << name;
+        for (const QString& text : searches) {
+            made.search = SearchQuery(text);
+            const TaskList own = TaskList::build(snapshot, made);
+            std::shared_ptr<const TaskList::Focused> taken = chosen;
+            const TaskList list = TaskList::build(snapshot, made, taken);
+            EXPECT_EQ(render(list).toStdString(), render(own).toStdString())
+                << name << " / " << text.toStdString();
+            EXPECT_TRUE(list == own) << name << " / " << text.toStdString();
+            EXPECT_EQ(taken, chosen) << name;
+        }
+    }
+}
+
+// A choice made over another snapshot, or on another day, is not taken over; a pick's build
+// hands none out.
+TEST(TaskListBuild, AFocusChosenElsewhereIsChosenAgain)
+{
+    const support::FixedClock clock(kNow);
+    IndexSnapshot first = fixture();
+    first.setGeneration(1);
+    TaskList::Request made = request(TaskList::Scope::all());
+    made.clock = &clock;
+    std::shared_ptr<const TaskList::Focused> chosen;
+    ASSERT_TRUE(TaskList::build(first, made, chosen).focus);
+
+    IndexSnapshot next = fixture();
+    next.setGeneration(2);
+    next.setFocusFiles({{{"r1", "notes.md"}, 1}});
+    std::shared_ptr<const TaskList::Focused> taken = chosen;
+    EXPECT_EQ(render(TaskList::build(next, made, taken)), render(TaskList::build(next, made)));
+    EXPECT_NE(taken, chosen);
+
+    const support::FixedClock tomorrow(kNow.addDays(1));
+    TaskList::Request later = made;
+    later.now = kNow.addDays(1);
+    later.clock = &tomorrow;
+    taken = chosen;
+    EXPECT_EQ(render(TaskList::build(first, later, taken)), render(TaskList::build(first, later)));
+    EXPECT_NE(taken, chosen);
+
+    made.pick = TaskList::Pick::top();
+    taken = chosen;
+    EXPECT_EQ(render(TaskList::build(first, made, taken)), render(TaskList::build(first, made)));
+    EXPECT_EQ(taken, nullptr);
 }
