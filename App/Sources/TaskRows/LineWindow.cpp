@@ -13,6 +13,14 @@ LineWindow::LineWindow(QWidget& column, std::function<void()> moved)
     : QObject(&column), m_column(column), m_moved(std::move(moved))
 {
     m_column.installEventFilter(this);
+    m_later = new QTimer(this);
+    m_later->setSingleShot(true);
+    m_later->setInterval(0);
+    connect(m_later, &QTimer::timeout, this, [this] {
+        m_catchingUp = true;
+        m_moved();
+        m_catchingUp = false;
+    });
 }
 
 // A filter is let go of by what it watched once it is gone.
@@ -31,8 +39,11 @@ QAbstractScrollArea* LineWindow::follow()
     m_viewport = area ? area->viewport() : nullptr;
     if (area) {
         area->viewport()->installEventFilter(this);
-        m_scrolled = connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
-                             [this] { m_moved(); });
+        m_scrolled = connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            m_scrolling = true;
+            m_moved();
+            m_scrolling = false;
+        });
     }
     return area;
 }
@@ -45,6 +56,27 @@ std::optional<LineWindow::Span> LineWindow::span()
     const int top = m_column.mapFrom(viewport, QPoint(0, 0)).y();
     const int height = viewport->height();
     return Span{top - height / 2, top + height + height / 2};
+}
+
+std::optional<LineWindow::Span> LineWindow::view()
+{
+    QAbstractScrollArea* area = follow();
+    if (!area) return std::nullopt;
+    const int top = m_column.mapFrom(area->viewport(), QPoint(0, 0)).y();
+    return Span{top, top + area->viewport()->height()};
+}
+
+std::optional<qsizetype> LineWindow::offScreenBudget() const
+{
+    // Two lines cost a few milliseconds: a key pressed meanwhile waits no longer.
+    if (m_scrolling) return 0;
+    if (m_catchingUp) return 2;
+    return std::nullopt;
+}
+
+void LineWindow::later()
+{
+    m_later->start();
 }
 
 std::optional<int> LineWindow::viewTop()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -30,6 +31,14 @@ public:
     // What the scroll area shows of the column, with half a screen above and below; none while
     // the column lies in no scroll area (it then draws every line).
     std::optional<Span> span();
+    // What the scroll area shows of the column, without the half screens; none outside one.
+    std::optional<Span> view();
+    // How many lines off screen the column makes now, when it cannot make them all: none while
+    // a scroll moves the window (the lines on screen are made at once, the key that scrolled
+    // waits for nothing else), a few on each later turn until the window is whole.
+    std::optional<qsizetype> offScreenBudget() const;
+    // Asks the column to fit once more on a later turn, with the few lines' budget.
+    void later();
     // Where the top of the scroll area's view lies in the column; none outside one.
     std::optional<int> viewTop();
     // Scrolls the view by `delta` points, down when positive.
@@ -54,6 +63,9 @@ private:
     QPointer<QObject> m_area;
     QPointer<QObject> m_viewport;
     QMetaObject::Connection m_scrolled;
+    bool m_scrolling = false;
+    bool m_catchingUp = false;
+    QTimer* m_later = nullptr;
 };
 
 }  // namespace quorlen

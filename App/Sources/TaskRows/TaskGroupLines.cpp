@@ -598,13 +598,29 @@ void TaskGroupLines::fit()
     };
     tops();
     auto [first, last] = window();
+    // Off screen, the window's lines may wait for later turns (a scroll makes those on screen).
+    const std::optional<qsizetype> allowed = m_window ? m_window->offScreenBudget() : std::nullopt;
+    qsizetype budget = allowed.value_or(0);
+    const auto onScreen = [&] {
+        const auto view = m_window ? m_window->view() : std::nullopt;
+        return view ? LineWindow::lines(m_tops, *view) : std::pair<qsizetype, qsizetype>{0, count};
+    };
+    bool waiting = false;
     // The lines made now change the heights the window was found with: found once more.
     for (int pass = 0; pass < 2; ++pass) {
         bool madeAny = false;
         const auto& all = m_lines->lines();
+        const auto [shownFirst, shownLast] = allowed ? onScreen() : std::pair{first, last};
         for (qsizetype i = first; i < last; ++i) {
             Made& made = m_made[size_t(i)];
             if (made.view) continue;
+            if (allowed && (i < shownFirst || i >= shownLast)) {
+                if (budget == 0) {
+                    waiting = true;
+                    continue;
+                }
+                --budget;
+            }
             made.view = madeLine(all[size_t(i)]);
             made.stamp = stamp(all[size_t(i)]);
             madeAny = true;
@@ -613,6 +629,7 @@ void TaskGroupLines::fit()
         tops();
         std::tie(first, last) = window();
     }
+    if (waiting) m_window->later();
     // A view out of the window that must stay keeps its place; the others are let go.
     for (qsizetype i = 0; i < count; ++i) {
         Made& made = m_made[size_t(i)];

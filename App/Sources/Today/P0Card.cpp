@@ -248,10 +248,26 @@ void P0Card::fit()
     };
     measure();
     auto [first, last] = window();
+    // Off screen, the window's rows may wait for later turns (a scroll makes those on screen).
+    const std::optional<qsizetype> allowed = m_window ? m_window->offScreenBudget() : std::nullopt;
+    qsizetype budget = allowed.value_or(0);
+    const auto onScreen = [&] {
+        const auto view = m_window ? m_window->view() : std::nullopt;
+        return view ? LineWindow::lines(tops, *view) : std::pair<qsizetype, qsizetype>{0, count};
+    };
+    bool waiting = false;
     for (int pass = 0; pass < 2; ++pass) {
         bool madeAny = false;
+        const auto [shownFirst, shownLast] = allowed ? onScreen() : std::pair{first, last};
         for (qsizetype at = first; at < last; ++at) {
             if (m_rows[size_t(at)] || !m_views.p0Row) continue;
+            if (allowed && (at < shownFirst || at >= shownLast)) {
+                if (budget == 0) {
+                    waiting = true;
+                    continue;
+                }
+                --budget;
+            }
             QWidget* row =
                 m_views.p0Row(m_list, *m_items[size_t(at)], m_selection == m_rowKeys[size_t(at)]);
             if (!row) row = new QWidget;
@@ -263,6 +279,7 @@ void P0Card::fit()
         measure();
         std::tie(first, last) = window();
     }
+    if (waiting) m_window->later();
     place(m_header, QRect(margins.left(), margins.top(), inner, headerHeight));
     if (m_placement)
         place(m_placement, QRect(margins.left(), margins.top() + headerHeight + spacing, inner,
