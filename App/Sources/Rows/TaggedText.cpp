@@ -193,8 +193,18 @@ const TaggedText::Form& TaggedText::form(qreal width, bool done) const
 {
     std::unique_ptr<Form>& kept = m_forms[done ? 1 : 0];
     if (kept && kept->width == width) return *kept;
+    if (m_measured && m_measured->width == width && m_measured->done == done)
+        kept = std::move(m_measured);
+    else
+        kept = laidOut(width, done);
+    return *kept;
+}
+
+std::unique_ptr<TaggedText::Form> TaggedText::laidOut(qreal width, bool done) const
+{
     auto made = std::make_unique<Form>();
     made->width = width;
+    made->done = done;
     const auto parsed = Parsed::of(m_text, m_hidesLifecycle);
     const TaggedTextStyle current = style(done);
     const TaggedTextComposer composer(current);
@@ -226,8 +236,7 @@ const TaggedText::Form& TaggedText::form(qreal width, bool done) const
         made->composed = composer.compose(*parsed);
         made->laid = ChipRenderer::lay(made->composed, width, m_lineLimit);
     }
-    kept = std::move(made);
-    return *kept;
+    return made;
 }
 
 const ComposedText& TaggedText::composed() const
@@ -249,7 +258,7 @@ void TaggedText::changed()
 {
     m_forms[0].reset();
     m_forms[1].reset();
-    m_measured = {};
+    m_measured.reset();
     const auto parsed = Parsed::of(m_text, m_hidesLifecycle);
     setToolTip(parsed->links.join(u'\n'));
     updateGeometry();
@@ -265,18 +274,17 @@ int TaggedText::heightForWidth(int width) const
 {
     // Measuring at another width must not throw away the layout kept for the current one.
     const qreal inner = textWidth(width);
-    if (width == this->width()) return int(std::ceil(form(inner).laid.size.height() + 2 * kBleedY));
-    // A row not laid out yet is measured at its column's width again and again as the rows
-    // around it come and go: the text is laid out for that width once.
     const bool done = shownDone();
-    if (m_measured.width == inner && m_measured.done == done) return m_measured.height;
-    const auto parsed = Parsed::of(m_text, m_hidesLifecycle);
-    const TaggedTextStyle current = style();
-    const ComposedText text = TaggedTextComposer(current).compose(*parsed);
-    const int height =
-        int(std::ceil(ChipRenderer::lay(text, inner, m_lineLimit).size.height() + 2 * kBleedY));
-    m_measured = {inner, done, height};
-    return height;
+    const std::unique_ptr<Form>& kept = m_forms[done ? 1 : 0];
+    const Form* measured = kept.get();
+    if (width == this->width()) {
+        measured = &form(inner, done);
+    } else if (!kept || kept->width != inner) {
+        if (!m_measured || m_measured->width != inner || m_measured->done != done)
+            m_measured = laidOut(inner, done);
+        measured = m_measured.get();
+    }
+    return int(std::ceil(measured->laid.size.height() + 2 * kBleedY));
 }
 
 QSize TaggedText::sizeHint() const

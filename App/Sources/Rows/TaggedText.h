@@ -102,6 +102,7 @@ protected:
 private:
     struct Form {
         qreal width = -1;
+        bool done = false;
         ComposedText composed;
         ChipRenderer::Laid laid;
         bool shortened = false;
@@ -113,6 +114,7 @@ private:
     RowColours colours() const;
     const Form& form(qreal width) const { return form(width, shownDone()); }
     const Form& form(qreal width, bool done) const;
+    std::unique_ptr<Form> laidOut(qreal width, bool done) const;
     void changed();
     void follow(const QUrl& url);
 
@@ -137,13 +139,9 @@ private:
     QVariantAnimation m_fade{this};
     // The open and the done look, each at the width it was last laid out for.
     mutable std::unique_ptr<Form> m_forms[2];
-    // The height last measured at a width other than its own, with the look it was measured in.
-    struct Measured {
-        qreal width = -1;
-        bool done = false;
-        int height = 0;
-    };
-    mutable Measured m_measured;
+    // The look last measured at another width: a row placed at a new width is measured there
+    // several times before it takes that width, and drawn there after.
+    mutable std::unique_ptr<Form> m_measured;
 };
 
 }  // namespace quorlen

@@ -293,6 +293,8 @@ private:
     TimerSource* m_timers = nullptr;
     std::unique_ptr<TimerSource::Pending> m_clearTimer;
     std::optional<QDateTime> m_clearAt;
+    // The build behind the last list a view with the #p0 card asked for.
+    std::weak_ptr<const Built> m_cardBuilt;
 };
 
 }  // namespace quorlen

@@ -165,6 +165,7 @@ TasksController::SharedList TasksController::list(const TaskList::Scope& scope, 
         request, snapshot, now, card ? known.p0(now, m_calendar, tasks, ideas) : TaskListRows());
     // A first build made in the pool: the page shows what it shows before a snapshot.
     if (!built) return nullptr;
+    if (card) m_cardBuilt = built;
     scheduleClear(built->list.nextClear);
     SharedList shown = afterBuild(built, scope, search, within, now);
     m_shown->builtFor(shown, built->request.search);

@@ -121,6 +121,18 @@ TasksController::SharedList TasksController::withP0(const SharedList& list, bool
     const Snapshot snapshot = m_library.snapshot();
     if (!snapshot || !list) return list;
     const QDateTime now = m_clock.now();
+    // An older snapshot's build shown while the newer one is made in the pool keeps the card it
+    // came with: the page stays as drawn, instead of the list being copied for the newer rows
+    // and the card's rows found again, only to be drawn once more when that build comes. While
+    // a completion hold stands the rows are the snapshot's own, as the hold shows them.
+    if (const auto built = m_cardBuilt.lock();
+        built && &built->list == list.get() && built->withCard &&
+        built->generation != snapshot->generation() && !m_completion->hold()) {
+        const auto waiting = m_builds->searchWaiting();
+        if (waiting && waiting->sameView(built->request))
+            return m_shown->withP0(list, built->withCard->list().p0,
+                                   {built->generation, m_calendar.day(now), tasks, ideas});
+    }
     return m_shown->withP0(list, facts(snapshot).p0(now, m_calendar, tasks, ideas),
                            {snapshot->generation(), m_calendar.day(now), tasks, ideas});
 }

@@ -1,6 +1,7 @@
 #include "Mutations/SectionFocus.h"
 #include "Mutations/TestRound.h"
 #include "TaskList/TaskList.h"
+#include "TaskList/TaskListFileIndex.h"
 
 #include <algorithm>
 
@@ -64,10 +65,14 @@ std::optional<TaskList::EndedBlock> TaskList::ending(const IndexedItem& item,
 
     if (!SectionFocus::isOpenTask(item.item, clock, calendar)) return std::nullopt;
     std::vector<qsizetype> others;  // lines of the file's other open tasks
-    for (const IndexedItem& other : snapshot.items())
-        if (other.root == file.root && other.item.path == file.path && key(other) != own &&
-            SectionFocus::isOpenTask(other.item, clock, calendar))
+    // Only the file's own items are looked at: a Space asks this on its way to the screen, and
+    // a walk of every item of a large workspace would hold the row back.
+    const SnapshotItems& items = snapshot.items();
+    for (const qsizetype at : TaskListFileIndex::of(snapshot).positions(file)) {
+        const IndexedItem& other = items[size_t(at)];
+        if (key(other) != own && SectionFocus::isOpenTask(other.item, clock, calendar))
             others.push_back(other.item.line);
+    }
 
     const auto focusLine = snapshot.focusFiles().constFind(file);
     const bool focusedFile = focusLine != snapshot.focusFiles().cend() || kept.files.contains(file);

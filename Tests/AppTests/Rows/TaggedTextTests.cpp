@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace quorlen;
 
 namespace {
@@ -71,6 +73,24 @@ TEST(TaggedText, aHitFarBeyondTheLineLimitStartsShortlyBeforeIt)
     // Wide enough to show the hit within two lines, the whole line stays.
     view->resize(4000, 100);
     EXPECT_FALSE(view->shortened());
+}
+
+// Measured at another width before it is laid out there, the text stands as high as it does
+// once it has that width; a text changed since is measured anew.
+TEST(TaggedText, aHeightAtAnotherWidthIsTheOneItTakesThere)
+{
+    const QString text = longLine(30, false);
+    auto view = row(text, 400);
+    const int narrow = view->heightForWidth(120);
+    EXPECT_GT(narrow, view->heightForWidth(400));
+    EXPECT_EQ(view->heightForWidth(120), narrow);
+    view->setText(QStringLiteral("short"));
+    EXPECT_LT(view->heightForWidth(120), narrow);
+    view->setText(text);
+    EXPECT_EQ(view->heightForWidth(120), narrow);
+    view->resize(120, 100);
+    EXPECT_EQ(view->heightForWidth(120), narrow);
+    EXPECT_EQ(int(std::ceil(view->laid().size.height() + 2 * TaggedText::kBleedY)), narrow);
 }
 
 TEST(TaggedText, aTickedRowKeepsItsOpenLookForAMomentAndReopeningIsImmediate)

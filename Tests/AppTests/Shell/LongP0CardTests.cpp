@@ -1,5 +1,6 @@
 #include "Shell/DockPanelFixture.h"
 
+#include "Panel/Metrics.h"
 #include "Panel/PanelWindow.h"
 #include "TaskRows/TaskRow.h"
 #include "TaskRows/TaskRowAccessible.h"
@@ -13,6 +14,7 @@
 #include <QChildEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -210,6 +212,38 @@ TEST_F(LongP0CardTest, DownSpaceAndTheAccessibleNameWorkOnARowFarDownTheCard)
     ASSERT_EQ(engine->changeSets.size(), 1u);
     ASSERT_EQ(engine->changeSets[0].size(), 1u);
     EXPECT_EQ(engine->changeSets[0][0].file, note);
+}
+
+// A scroll makes the rows that come on screen in its own turn, and the rest of the window on
+// later turns: a key that scrolls far waits for no row it does not show.
+TEST_F(LongP0CardTest, AScrollMakesTheRowsOnScreenAtOnceAndTheRestLater)
+{
+    ASSERT_TRUE(page && card);
+    const qsizetype window = screenAndPage();
+    QWidget* viewport = page->body()->viewport();
+    const auto meetsView = [&](const TaskRow* row) {
+        return viewport->rect().intersects(QRect(row->mapTo(viewport, QPoint(0, 0)), row->size()));
+    };
+    QScrollBar* bar = page->body()->verticalScrollBar();
+    bar->setValue(bar->value() + 10 * viewport->height());
+    const auto now = made();
+    ASSERT_FALSE(now.empty());
+    EXPECT_TRUE(std::ranges::all_of(now, meetsView));
+    // From the view's top to its bottom.
+    int top = std::numeric_limits<int>::max();
+    int bottom = std::numeric_limits<int>::min();
+    for (const TaskRow* row : now) {
+        const int at = row->mapTo(viewport, QPoint(0, 0)).y();
+        top = std::min(top, at);
+        bottom = std::max(bottom, at + row->height());
+    }
+    EXPECT_LE(top, Metrics::textLineSpacing());
+    EXPECT_GE(bottom, viewport->height() - Metrics::textLineSpacing());
+
+    support::settle([&] { return !std::ranges::all_of(made(), meetsView); });
+    support::settle([&] { return qsizetype(made().size()) * 3 >= window * 2; });
+    EXPECT_TRUE(std::ranges::any_of(made(), meetsView));
+    EXPECT_LE(qsizetype(made().size()), window);
 }
 
 TEST_F(LongP0CardTest, ANewerBuildWithTheSameRowsKeepsEveryMadeRow)

@@ -245,11 +245,12 @@ protected:
     TasksController& fresh()
     {
         return make([this](TasksOptions& services) {
-            services.builder = [this](const SearchRequest& request, const IndexSnapshot&,
+            services.builder = [this](const SearchRequest& request, const IndexSnapshot& snapshot,
                                       const QDateTime&, const std::atomic<bool>* stop) {
                 made << request.search.terms.join(' ');
                 TasksController::Built built;
                 built.request = request;
+                built.generation = snapshot.generation();
                 built.took = took;
                 built.stopped = heeds && stop && stop->load();
                 return built;
@@ -365,6 +366,52 @@ TEST_F(BackgroundTest, ATodayBuildMadeInThePoolBringsItsCard)
     type(tasks, "x");
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs.front().first().withCard, nullptr);
+}
+
+// While the next Today build is made in the pool the page goes on showing the build before
+// with the card it came with, as drawn; it takes the newer rows with the newer build. While a
+// completion hold stands the card shows the snapshot's own rows at once.
+TEST_F(BackgroundTest, ATodayBuildKeepsItsOwnCardUntilTheNextComes)
+{
+    quint64 generation = 0;
+    fill = [this, &generation, filled = fill](IndexSnapshot& snapshot) {
+        filled(snapshot);
+        snapshot.setGeneration(++generation);
+    };
+    TasksController& tasks = start();
+    auto state = panel(tasks);
+    ASSERT_NE(tasks.list(*state), nullptr);  // the first build is made at once
+    refresh();
+    tasks.list(*state);
+    finish();
+    const auto drawn = tasks.list(*state);
+    ASSERT_NE(drawn, nullptr);
+    const auto p0 = [](const TaskList& list) {
+        QStringList texts;
+        for (const IndexedItem& item : list.p0) texts << item.item.anchor.text;
+        return texts;
+    };
+    ASSERT_EQ(p0(*drawn), (QStringList{"ship the beta #p0", "order toner #p0"}));
+
+    std::erase_if(items, [](const IndexedItem& item) {
+        return item.item.anchor.text == QStringLiteral("ship the beta #p0");
+    });
+    refresh();
+    EXPECT_EQ(tasks.list(*state), drawn);
+    EXPECT_EQ(tasks.list(*state), drawn);
+    ASSERT_EQ(jobs.size(), 1u);
+    finish();
+    const auto next = tasks.list(*state);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(p0(*next), QStringList{"order toner #p0"});
+
+    items.push_back(line("b", "inbox.md", 3, "post the parcel #p0"));
+    refresh();
+    tasks.completion().holdInPlace(*next, next->p0.front());
+    ASSERT_TRUE(tasks.completion().hold());
+    const auto held = tasks.list(*state);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(p0(*held), (QStringList{"order toner #p0", "post the parcel #p0"}));
 }
 
 TEST_F(BackgroundTest, ASearchLeavesTheFrameSoonerThanAList)
