@@ -238,7 +238,7 @@ TEST(TaskListBuild, FocusTieBreaksAndTheP0Block)
     list = TaskList::build(snapshot, made);
     EXPECT_EQ(focusText(list), "one #focus #p1");
     ASSERT_EQ(list.queue.size(), 3u);
-    EXPECT_TRUE(list.queue[1].fileFocus && list.queue[1].fileFocus->p0s);
+    EXPECT_TRUE(list.queue[1]->fileFocus && list.queue[1]->fileFocus->p0s);
     // Skipped, it goes to the end.
     made.queue.clear();
     made.skipped = {TaskList::p0Key()};
